@@ -1,5 +1,5 @@
-// The day load as the day grows: generated days of 10,000, 50,000 and 200,000 payments (PacketEPD
-// files of 2,500 payments each, and one single ED206 per 50 payments). Each load runs in a fresh
+// The day load as the day grows: generated days of 10,000, 50,000, 200,000 and 500,000
+// payments (PacketEPD files of 2,500 payments each, and one single ED206 per 50 payments). Each load runs in a fresh
 // process of this program (started again with --child): the first load of that process, a later
 // load, the peak resident set and the resident set the loaded day holds per payment (with the
 // shares of the day's tag queue, the payment rows and the payments' messages), and the cost of
@@ -258,12 +258,23 @@ void BM_Libxml2Parse(benchmark::State& state) {
     tqbench::libxml2DayParse(state, dayOf(payments).files, static_cast<std::size_t>(payments));
 }
 
-BENCHMARK(BM_OurParse)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libxml2Parse)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurParse)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Parse)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayLoad)
     ->Arg(10000)
     ->Arg(50000)
     ->Arg(200000)
+    ->Arg(500000)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include <cstring>
+#include <tuple>
 
 namespace tq {
 
@@ -255,18 +256,22 @@ void cUFEBC::appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int 
     r.DATE = now.date;
     r.TIME = now.time;
     r.ERROR = level;
-    r.SZDESC = text;
-    tqUfebsLog e = r;
-    if (level != 0 && errors) {
-        std::string d(trimRight(text));
-        d += " ";
-        d += SZCURRFILE.view();
-        e.SZDESC = d;
+    if (level == 0 || !errors) {
+        r.SZDESC = text;
+        std::lock_guard<std::mutex> g(log_);
+        trace.add(r);
+        return;
     }
+    // The error list's line is the trace's one with the current file after it: one value, the
+    // file's name shared by the lines of the file.
+    thread_local stext<255> file;
+    if (file.view() != SZCURRFILE.view())
+        file = SZCURRFILE.view();
+    tqUfebsLog e = r;
+    std::tie(r.SZDESC, e.SZDESC) = LogText::pair(text, file);
     std::lock_guard<std::mutex> g(log_);
     trace.add(r);
-    if (level != 0 && errors)
-        errors->add(e);
+    errors->add(e);
 }
 
 Queue<tqUfebsLog>* cUFEBC::logList(LogList which) const {

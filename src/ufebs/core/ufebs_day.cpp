@@ -6,6 +6,7 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/pooled_text.h"
 #include "ufebs/core/ufebs.h"
 
 #include <algorithm>
@@ -18,12 +19,13 @@ namespace tq {
 
 const tqEDDay* EdDayIndex::find(std::string_view author, int32_t date, int32_t no,
                                 int32_t fcopy) const {
-    auto it = m_.find(Key{Key::Author(author), date, no, fcopy});
-    return it == m_.end() ? nullptr : &it->second;
+    const Key k{author, date, no, fcopy};
+    auto it = m_.lower_bound(k);
+    return it == m_.end() || ByKey()(k, *it) ? nullptr : &*it;
 }
 
 void EdDayIndex::insert(const tqEDDay& r) {
-    m_.emplace(Key{Key::Author(r.EDAUTHOR.view()), r.EDDATE, r.EDNO, r.FCOPY}, r);
+    m_.insert(r);
 }
 
 stext<255> EdDayIndex::filePath(std::string_view path) {
@@ -39,7 +41,7 @@ stext<255> EdDayIndex::filePath(std::string_view path) {
 std::size_t EdDayIndex::removeByFile(int32_t fileId) {
     std::size_t n = 0;
     for (auto it = m_.begin(); it != m_.end();) {
-        if (it->second.ID_FILE == fileId) {
+        if (it->ID_FILE == fileId) {
             it = m_.erase(it);
             ++n;
         } else {
@@ -52,7 +54,7 @@ std::size_t EdDayIndex::removeByFile(int32_t fileId) {
 std::vector<const tqEDDay*> EdDayIndex::ordered() const {
     std::vector<const tqEDDay*> v;
     v.reserve(m_.size());
-    for (const auto& [k, r] : m_)
+    for (const tqEDDay& r : m_)
         v.push_back(&r);
     return v;
 }
@@ -64,16 +66,16 @@ int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32
     if (from < lo)
         return 0;
     // Registered numbers at or below `from`, walked downwards.
-    auto it = m_.upper_bound(Key{Key::Author(author), date, from, INT32_MAX});
+    auto it = m_.upper_bound(Key{author, date, from, INT32_MAX});
     auto tk = taken.upper_bound(from);
     int32_t n = from;
     while (n >= lo) {
         bool used = false;
         while (it != m_.begin()) {
             auto prev = std::prev(it);
-            if (prev->first.author != author || prev->first.date != date || prev->first.no < n)
+            if (prev->EDAUTHOR.view() != author || prev->EDDATE != date || prev->EDNO < n)
                 break;
-            if (prev->first.no == n)
+            if (prev->EDNO == n)
                 used = true;
             it = prev;
             if (used)
@@ -166,7 +168,7 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     r.EDNO = no;
     r.EDDATE = date;
     r.EDAUTHOR = author;
-    r.SZTYPE = type;
+    r.SZTYPE = pooledText<31>(type);
     r.GFILEPOS.ID = f ? f->ID : 0;
     r.ID_FILE = r.GFILEPOS.ID;
     if (f)

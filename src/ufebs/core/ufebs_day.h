@@ -29,10 +29,10 @@ struct tqEDDay {
     int32_t EDNO = 0;
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;
-    cstring<31> SZTYPE;
+    stext<31> SZTYPE; // a day's registrations share their types' names (pooledText)
     int32_t FCOPY = 0; // 0 the first registration; 1 each further copy of a payment
-    gFilePosDay GFILEPOS;
     int32_t ID_FILE = 0;
+    gFilePosDay GFILEPOS;
     // A payment's message as it was read (shared with its payment list row), to tell a copy of
     // it from another payment under the same key; empty for every other registration.
     EdRecord BODY;
@@ -43,40 +43,23 @@ struct tqEDDay {
 // copy of a payment may stand several times under one key (in the order it was met).
 class EdDayIndex {
 public:
+    // A key as asked for. The author as a registration holds it is 10 characters at most: one
+    // asked for longer matches none.
     struct Key {
-        // The author as a registration holds it (10 characters at most) and as it is asked
-        // for: one cut at 11 characters matches no registration, as it did whole.
-        struct Author {
-            char text[11] = {};
-            uint8_t size = 0;
-            Author() = default;
-            Author(std::string_view s)
-                : size(static_cast<uint8_t>(std::min<std::size_t>(s.size(), 11))) {
-                std::copy_n(s.data(), size, text);
-            }
-            std::string_view view() const { return {text, size}; }
-            auto operator<=>(const Author& o) const { return view() <=> o.view(); }
-            bool operator==(const Author& o) const { return view() == o.view(); }
-            bool operator==(std::string_view s) const { return view() == s; }
-        };
-        Author author;
+        std::string_view author;
         int32_t date = 0;
         int32_t no = 0;
         int32_t fcopy = 0;
-        auto operator<=>(const Key& o) const {
-            return std::tie(author, date, no, fcopy) <=> std::tie(o.author, o.date, o.no, o.fcopy);
-        }
-        bool operator==(const Key& o) const = default;
     };
     // The first record with the key, or nullptr.
     const tqEDDay* find(std::string_view author, int32_t date, int32_t no, int32_t fcopy = 0) const;
     // The first record with the key (FCOPY 0) that `pick` accepts, or nullptr.
     template <class Pick>
     const tqEDDay* findIf(std::string_view author, int32_t date, int32_t no, Pick pick) const {
-        auto [from, to] = m_.equal_range(Key{Key::Author(author), date, no, 0});
+        auto [from, to] = m_.equal_range(Key{author, date, no, 0});
         for (auto it = from; it != to; ++it)
-            if (pick(it->second))
-                return &it->second;
+            if (pick(*it))
+                return &*it;
         return nullptr;
     }
     void insert(const tqEDDay& r);
@@ -100,7 +83,19 @@ public:
                             std::set<int32_t>& taken) const;
 
 private:
-    std::multimap<Key, tqEDDay> m_;
+    // The registrations in key order; a registration's own fields are its key.
+    struct ByKey {
+        using is_transparent = void;
+        static Key keyOf(const tqEDDay& r) { return {r.EDAUTHOR.view(), r.EDDATE, r.EDNO, r.FCOPY}; }
+        static Key keyOf(const Key& k) { return k; }
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            const Key x = keyOf(a), y = keyOf(b);
+            if (x.author != y.author)
+                return x.author < y.author;
+            return std::tie(x.date, x.no, x.fcopy) < std::tie(y.date, y.no, y.fcopy);
+        }
+    };
+    std::multiset<tqEDDay, ByKey> m_;
     std::map<std::string, stext<255>, std::less<>> paths_;
     stext<255> lastPath_;
 };

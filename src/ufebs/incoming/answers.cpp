@@ -4,12 +4,14 @@
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
+#include "ufebs/core/pooled_text.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/incoming_windows.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string>
 
 namespace tq {
 
@@ -24,10 +26,10 @@ template <class T> void fileIdAt(EdTable& x) {
 
 // The text of a code from its list into the field beside the code (empty when not listed).
 template <std::size_t N>
-void codeTextInto(cUFEBC& u, const char* list, std::string_view code, cstring<N>& out) {
+void codeTextInto(cUFEBC& u, const char* list, std::string_view code, stext<N>& out) {
     std::string s;
     u.mGetCodeText(list, code, s);
-    out = s;
+    out = pooledText<N>(s);
 }
 
 // A control time in UTC ("Z") shifted past midnight (or before it) belongs to the next (or the
@@ -116,7 +118,7 @@ const EdTable& tED205() {
                                  auto& g = *static_cast<gED205*>(r);
                                  std::string s;
                                  u.mGetStatusStateCodeText(g.STATUSSTATECODE.view(), s);
-                                 g.SZSTATUS = s;
+                                 g.SZSTATUS = pooledText<255>(s);
                              }),
                          ED_ROW(gED205, BALANCE, "Balance", Amount),
                          ED_ROW(gED205, CTRLCODE, "CtrlCode", Text),

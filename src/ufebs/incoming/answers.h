@@ -5,7 +5,9 @@
 // their readers and day loaders.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
+#include "platform/shared_text.h"
 #include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs_blocks.h"
 
@@ -56,7 +58,7 @@ struct gED205 {
     cstring<11> EDAUTHOR;
     cstring<11> EDRECEIVER;
     cstring<11> STATUSSTATECODE;
-    cstring<255> SZSTATUS;
+    stext<255> SZSTATUS; // the code's text, shared by every notice with the code
     edsum BALANCE;
     cstring<6> CTRLCODE;
     int32_t CTRLDATE = 0;
@@ -89,7 +91,7 @@ struct gED206 {
     int32_t DC = 0;
     cstring<3> VDKCODE;
     cstring<3> PAYTKIND;
-    cstring<31> SZPAYTKIND;
+    stext<31> SZPAYTKIND; // the code's text, shared by every confirmation with the code
     cstring<11> ACTUALRECEIVER;
     cstring<4> SESSIONID;
     gAccDoc GACCDOC;
@@ -97,14 +99,13 @@ struct gED206 {
     int32_t LSESSIONID = 0;
     gSigValue GSIGVALUE;
     gFilePos GFILEPOS;
-    cstring<31> SZTRIP;
+    ctext<31> SZTRIP;
     int32_t FSKIP = 0;
     cstring<31> XMLNS;
     cstring<4> SYSTEMCODE;
-    cstring<31> SZSYSTEMCODE;
+    stext<31> SZSYSTEMCODE; // as SZPAYTKIND
     edsum VDKSUM;
-    gProcessingDetails GPROCESSINGDETAILS;
-    gSession GSESSION; // left empty: the run read is the one inside ProcessingDetails
+    gProcessingDetails GPROCESSINGDETAILS; // its session is the run when SessionID is absent
 };
 
 struct gED207 {

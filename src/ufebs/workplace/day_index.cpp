@@ -6,6 +6,7 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "ufebs/core/pooled_text.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/workplace/ed_tree.h"
@@ -59,7 +60,7 @@ tqEDDay DayIndex::parseLine(std::string_view line) {
     r.EDDATE = parseDmy(cols(line, 1, 10));
     r.EDAUTHOR = wp::trimmed(cols(line, 12, 21));
     r.EDNO = wp::whole(cols(line, 23, 31));
-    r.SZTYPE = wp::trimmed(cols(line, 33, 47));
+    r.SZTYPE = pooledText<31>(wp::trimmed(cols(line, 33, 47)));
     r.GFILEPOS.SZFN = cols(line, 49, 0);
     return r;
 }

@@ -81,15 +81,8 @@ void fillFromPayment(cUFEBC& u, std::size_t pos, tqURow& row) {
     const tqED1__* e = u.PQED1__->get(pos);
     if (!e)
         return;
-    if (row.DC == 2 || row.DC == 1) {
-        const bool credit = row.DC == 2;
-        row.SZACCCLIENT = (credit ? e->PAYEEPERSONALACC : e->PAYERPERSONALACC).view();
-        row.SZNAMECLIENT = (credit ? e->PAYEENAME : e->PAYERNAME).view();
-        row.SZNAMECA = (credit ? e->PAYERNAME : e->PAYEENAME).view();
-        row.SZACCCA = (credit ? e->PAYERPERSONALACC : e->PAYEEPERSONALACC).view();
-        row.SZBICCA = (credit ? e->PAYERBANKBIC : e->PAYEEBANKBIC).view();
-        row.SZCORRCA = (credit ? e->PAYERBANKCORRESPACC : e->PAYEEBANKCORRESPACC).view();
-    }
+    if (row.DC == 2 || row.DC == 1)
+        partyTextsInto(*e, row.DC == 2, row);
     row.SZDEST = e->PURPOSE.view();
     row.SZTRIP = e->SZTRIP.view();
     row.EDTYPE = e->ED_TYPE;
@@ -404,7 +397,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     std::vector<gED206> none206;
     std::vector<gED206>& l206 = u.PQof<gED206>("ED206") ? *u.PQof<gED206>("ED206") : none206;
     std::vector<int32_t> session206(l206.size(), 0);
-    std::vector<std::string> trip206(l206.size());
+    std::vector<ctext<64>> trip206(l206.size()); // "run в hh:mm:ss", never cut
     std::multimap<Key, std::size_t> trans; // transfer entries by the document they refer to
     for (std::size_t i = 0; i < u.PQTRANSINFO->records(); ++i)
         trans.emplace(keyOf(u.PQTRANSINFO->items()[i].GEDREFID), i);
@@ -440,19 +433,34 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
                         x.GEDREFID.EDNO) < std::tie(y.TRANSDATE, y.TRANSTIME, y.GEDREFID.EDAUTHOR,
                                                     y.GEDREFID.EDDATE, y.GEDREFID.EDNO);
     });
-    std::map<Key, std::size_t> chosen; // payment -> ED206 index
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const std::size_t i = *it;
-        auto [at, added] = chosen.emplace(keyOf(l206[i].GEDREFID), i);
-        if (!added) {
-            const int32_t race = session206[at->second];
-            if (race < 1 || race > 7)
-                at->second = i;
+    // Walked from the latest, the ED206 of each payment in turn; the first stays while its
+    // session is 1-7, else the next replaces it. The walk's order kept within each payment.
+    std::vector<char> isChosen(l206.size(), 0);
+    {
+        std::vector<uint32_t> walk(order.rbegin(), order.rend());
+        std::stable_sort(walk.begin(), walk.end(), [&](uint32_t a, uint32_t b) {
+            const gEDRef& x = l206[a].GEDREFID;
+            const gEDRef& y = l206[b].GEDREFID;
+            const std::string_view xa = x.EDAUTHOR.view(), ya = y.EDAUTHOR.view();
+            if (xa != ya)
+                return xa < ya;
+            return x.EDDATE != y.EDDATE ? x.EDDATE < y.EDDATE : x.EDNO < y.EDNO;
+        });
+        for (std::size_t from = 0; from < walk.size();) {
+            const gEDRef& k = l206[walk[from]].GEDREFID;
+            std::size_t at = walk[from], to = from + 1;
+            for (; to < walk.size(); ++to) {
+                const gEDRef& n = l206[walk[to]].GEDREFID;
+                if (n.EDAUTHOR.view() != k.EDAUTHOR.view() || n.EDDATE != k.EDDATE ||
+                    n.EDNO != k.EDNO)
+                    break;
+                if (session206[at] < 1 || session206[at] > 7)
+                    at = walk[to];
+            }
+            isChosen[at] = 1;
+            from = to;
         }
     }
-    std::vector<char> isChosen(l206.size(), 0);
-    for (const auto& [k, i] : chosen)
-        isChosen[i] = 1;
 
     // 6.6. The ED206 rows: credits first, then by session and amount.
     std::vector<std::size_t> rowsOrder(l206.size());
@@ -490,7 +498,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             if (session206[i] != 0) {
                 pay->LSESSIONID = session206[i];
                 pay->SZSESSIONID = std::to_string(session206[i]).substr(0, 3);
-                pay->SZTRIP = trip206[i].empty() ? std::to_string(session206[i]) : trip206[i];
+                pay->SZTRIP = trip206[i].empty() ? std::to_string(session206[i]) : trip206[i].str();
             } else {
                 const std::string_view code = pay->SYSTEMCODE.view();
                 const int32_t run = code == "01" ? 8 : code == "05" ? 9 : 0;
@@ -532,7 +540,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             doc.ID_FILE1 = pay->GFILEPOS.ID;
             fillFromPayment(u, pit->second, doc);
         }
-        doc.SZTRIP = trip206[i].empty() ? std::to_string(run) : trip206[i];
+        doc.SZTRIP = trip206[i].empty() ? std::to_string(run) : trip206[i].str();
         tb.add(group, group == 1 ? "Поступило" : "Списано", std::string(s.SESSIONID.view()),
                sessionTitle(run, maxRace, true), run, doc);
     }
@@ -908,6 +916,15 @@ template <class To, class From> void copyTreeColumn(To& to, const From& from) {
 }
 
 } // namespace
+
+void partyTextsInto(const tqED1__& e, bool credit, tqURow& row) {
+    row.SZACCCLIENT = (credit ? e.PAYEEPERSONALACC : e.PAYERPERSONALACC).view();
+    row.SZNAMECLIENT = (credit ? e.PAYEENAME : e.PAYERNAME).view();
+    row.SZNAMECA = (credit ? e.PAYERNAME : e.PAYEENAME).view();
+    row.SZACCCA = (credit ? e.PAYERPERSONALACC : e.PAYEEPERSONALACC).view();
+    row.SZBICCA = (credit ? e.PAYERBANKBIC : e.PAYEEBANKBIC).view();
+    row.SZCORRCA = (credit ? e.PAYERBANKCORRESPACC : e.PAYEEBANKCORRESPACC).view();
+}
 
 tqURow uRowOf(const tqTreeRow& t) {
     tqURow r;

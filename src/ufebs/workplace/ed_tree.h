@@ -17,6 +17,7 @@
 #include "ufebs/core/ufebs_blocks.h"
 #include "ufebs/core/ufebs_day.h"
 #include "ufebs/incoming/account_tree.h"
+#include "ufebs/workplace/sv_list.h"
 #include "ufebs/workplace/workplace_rows.h"
 
 #include <cstdint>
@@ -77,7 +78,7 @@ public:
 
     // ---- The lists --------------------------------------------------------------------------
     Queue<tqURow> PQU;      // "По рейсам"
-    Queue<tqURow> PQSV;     // "Поступления/Списания"
+    SvList PQSV;            // "Поступления/Списания" (its full rows: PQSV.rows())
     Queue<tqURow> QGISGMP;  // "ГИС-ГМП"
     Queue<tqVIP> PQVIP;     // "Выписки"
     Queue<tqNOP> PQNOP;     // "по Банкам"
@@ -118,6 +119,10 @@ cED_Tree& edTree(cUFEBC& u);
 // The session text of a tree node: "Текущий сеанс" for the last session of the day, "НОП" and
 // "БЭСП" for the ED206 sessions 8 and 9, else "Рейс " + number.
 std::string sessionTitle(int32_t session, int32_t maxRace, bool ed206Names);
+
+// A payment's parties on a row of the day's lists: the client's and the other party's account,
+// name, bank and correspondent account, the payee being the client of a credit.
+void partyTextsInto(const tqED1__& e, bool credit, tqURow& row);
 
 // A tree row in the layout of the incoming helpers and back (the branches they build, the
 // statement prints): the columns both layouts carry.

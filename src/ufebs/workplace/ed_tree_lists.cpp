@@ -22,11 +22,6 @@ using wp::keyOf;
 
 namespace {
 
-void styles(tqURow& r, int s) {
-    r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 = r.LSTYLE8 =
-        s;
-}
-
 using wp::field;
 
 // Walks the day list of a registered type (nothing when the type is not in this build).
@@ -46,42 +41,62 @@ template <class Fn> void eachOf(cUFEBC& u, std::string_view type, Fn fn) {
 void cED_Tree::buildSV() {
     cUFEBC& u = *PCUFEBC;
     PQSV.free();
-    std::set<Key> listed;
     std::set<int32_t> headers;
     std::map<Key, std::size_t> payments;
     for (std::size_t i = 1; i <= u.PQED1__->records(); ++i) {
         const tqED1__& e = (*u.PQED1__)[i];
         payments.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i);
     }
+    auto& v = PQSV.entries();
     {
         // A row for each confirmation and each debit, and the two headers: sized once.
         const EdDayList* l206 = u.PQ("ED206");
-        PQSV.items().reserve((l206 ? l206->records() : 0) + u.PQED1__->records() + 2);
+        v.reserve((l206 ? l206->records() : 0) + u.PQED1__->records() + 2);
     }
     auto header = [&](int32_t group) {
         if (!headers.insert(group).second)
             return;
-        tqURow h;
-        h.STR = group == 1 ? "Поступления" : "Списания";
-        h.LEVEL = 1;
-        h.ULEVEL = 1;
-        h.STAT = group;
-        styles(h, group);
-        PQSV.add(h);
+        SvList::Entry h;
+        h.group = true;
+        h.STAT = static_cast<uint8_t>(group);
+        v.push_back(std::move(h));
     };
-    if (auto* l206 = u.PQof<gED206>("ED206"))
-        for (const gED206& s : *l206) {
-            if (s.DC != 1 && s.DC != 2)
-                continue;
-            if (!listed.insert(keyOf(s.GEDREFID)).second)
+    // A document is listed once: by its first debit or credit confirmation, else (a debit) by
+    // its first payment. The documents worked out on positions sorted by key.
+    auto* l206 = u.PQof<gED206>("ED206");
+    const std::size_t n206 = l206 ? l206->size() : 0;
+    auto keyLess = [](std::string_view aa, int32_t ad, int32_t an, std::string_view ba, int32_t bd,
+                      int32_t bn) {
+        if (aa != ba)
+            return aa < ba;
+        return ad != bd ? ad < bd : an < bn;
+    };
+    std::vector<uint32_t> by206; // the first confirmation of each document, by key
+    std::vector<char> first206(n206, 0);
+    for (uint32_t i = 0; i < n206; ++i)
+        if ((*l206)[i].DC == 1 || (*l206)[i].DC == 2)
+            by206.push_back(i);
+    auto less206 = [&](uint32_t a, uint32_t b) {
+        const gEDRef& x = (*l206)[a].GEDREFID;
+        const gEDRef& y = (*l206)[b].GEDREFID;
+        return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, y.EDAUTHOR.view(), y.EDDATE, y.EDNO);
+    };
+    std::stable_sort(by206.begin(), by206.end(), less206);
+    by206.erase(std::unique(by206.begin(), by206.end(),
+                            [&](uint32_t a, uint32_t b) { return !less206(a, b); }),
+                by206.end());
+    for (uint32_t i : by206)
+        first206[i] = 1;
+    if (l206)
+        for (std::size_t i = 0; i < n206; ++i) {
+            const gED206& s = (*l206)[i];
+            if (!first206[i])
                 continue;
             const int32_t group = s.DC == 1 ? 2 : 1;
             header(group);
-            tqURow r;
-            r.LEVEL = 2;
-            r.ULEVEL = 2;
-            r.STAT = group;
-            r.DC = s.DC;
+            SvList::Entry r;
+            r.STAT = static_cast<uint8_t>(group);
+            r.DC = static_cast<uint8_t>(s.DC);
             r.LSESSIONID = wp::whole(s.SESSIONID.view());
             r.STR = s.GACCDOC.ACCDOCNO.view();
             r.EDNO = s.GEDREFID.EDNO;
@@ -91,17 +106,46 @@ void cED_Tree::buildSV() {
             r.LDATE = s.GACCDOC.ACCDOCDATE;
             if (auto p = payments.find(keyOf(s.GEDREFID)); p != payments.end())
                 r.SZTRIP = (*u.PQED1__)[p->second].SZTRIP.view();
-            styles(r, group);
-            PQSV.add(r);
+            v.push_back(std::move(r));
         }
-    if (u.LDATE > dateFromYmd(2018, 7, 1))
-        for (const tqED1__& e : *u.PQED1__) {
-            if (e.FDC != 2 || !listed.insert(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO)).second)
+    if (u.LDATE > dateFromYmd(2018, 7, 1)) {
+        // The debits, the first of each document kept unless a confirmation lists it.
+        const auto& pays = u.PQED1__->items();
+        std::vector<uint32_t> byPay;
+        for (uint32_t i = 0; i < pays.size(); ++i)
+            if (pays[i].FDC == 2)
+                byPay.push_back(i);
+        auto lessPay = [&](uint32_t a, uint32_t b) {
+            const tqED1__& x = pays[a];
+            const tqED1__& y = pays[b];
+            return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, y.EDAUTHOR.view(), y.EDDATE,
+                           y.EDNO);
+        };
+        std::stable_sort(byPay.begin(), byPay.end(), lessPay);
+        byPay.erase(std::unique(byPay.begin(), byPay.end(),
+                                [&](uint32_t a, uint32_t b) { return !lessPay(a, b); }),
+                    byPay.end());
+        std::vector<char> firstPay(pays.size(), 0);
+        for (uint32_t i : byPay) {
+            const tqED1__& e = pays[i];
+            auto at = std::lower_bound(by206.begin(), by206.end(), e, [&](uint32_t c, const tqED1__& p) {
+                const gEDRef& x = (*l206)[c].GEDREFID;
+                return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, p.EDAUTHOR.view(), p.EDDATE,
+                               p.EDNO);
+            });
+            const bool confirmed = at != by206.end() && [&] {
+                const gEDRef& x = (*l206)[*at].GEDREFID;
+                return x.EDAUTHOR.view() == e.EDAUTHOR.view() && x.EDDATE == e.EDDATE &&
+                       x.EDNO == e.EDNO;
+            }();
+            firstPay[i] = !confirmed;
+        }
+        for (std::size_t i = 0; i < pays.size(); ++i) {
+            const tqED1__& e = pays[i];
+            if (!firstPay[i])
                 continue;
             header(1);
-            tqURow r;
-            r.LEVEL = 2;
-            r.ULEVEL = 2;
+            SvList::Entry r;
             r.STAT = 1;
             r.DC = 2;
             r.LSESSIONID = e.LSESSIONID;
@@ -112,56 +156,40 @@ void cED_Tree::buildSV() {
             r.RSUM = e.SUM;
             r.LDATE = e.ACCDOCDATE;
             r.SZTRIP = e.SZTRIP.view();
-            styles(r, 1);
-            PQSV.add(r);
+            v.push_back(std::move(r));
         }
+    }
     {
-        // The order on positions, then the large rows move once.
-        auto& v = PQSV.items();
+        // The order on positions, then the rows move once.
         std::vector<uint32_t> at(v.size());
         for (uint32_t i = 0; i < at.size(); ++i)
             at[i] = i;
         std::stable_sort(at.begin(), at.end(), [&](uint32_t x, uint32_t y) {
-            const tqURow& a = v[x];
-            const tqURow& b = v[y];
+            const SvList::Entry& a = v[x];
+            const SvList::Entry& b = v[y];
             if (a.STAT != b.STAT)
                 return a.STAT < b.STAT;
             // The header first within its group, then the documents by amount.
-            if (a.ULEVEL != b.ULEVEL)
-                return a.ULEVEL < b.ULEVEL;
+            if (a.group != b.group)
+                return a.group;
             return a.RSUM.v < b.RSUM.v;
         });
         putInOrder(v, at);
     }
     int64_t sum = 0;
     int32_t count = 0;
-    for (auto it = PQSV.items().rbegin(); it != PQSV.items().rend(); ++it) {
-        tqURow& r = *it;
-        if (r.ULEVEL == 2) {
+    for (auto it = v.rbegin(); it != v.rend(); ++it) {
+        SvList::Entry& r = *it;
+        if (!r.group) {
             sum += r.RSUM.v;
             ++count;
+            // The payment the row is: its texts are taken from it when the row is shown.
             if (auto p = payments.find(keyOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO));
-                p != payments.end()) {
-                const tqED1__& e = (*u.PQED1__)[p->second];
-                const bool credit = r.DC == 2;
-                r.SZACCCLIENT = (credit ? e.PAYEEPERSONALACC : e.PAYERPERSONALACC).view();
-                r.SZNAMECLIENT = (credit ? e.PAYEENAME : e.PAYERNAME).view();
-                r.SZNAMECA = (credit ? e.PAYERNAME : e.PAYEENAME).view();
-                r.SZACCCA = (credit ? e.PAYERPERSONALACC : e.PAYEEPERSONALACC).view();
-                r.SZBICCA = (credit ? e.PAYERBANKBIC : e.PAYEEBANKBIC).view();
-                r.SZCORRCA = (credit ? e.PAYERBANKCORRESPACC : e.PAYEEBANKCORRESPACC).view();
-                r.OCH = std::to_string(e.PRIORITY).substr(0, 2);
-                r.SZDEST = e.PURPOSE.view();
-                r.NDOC = std::to_string(e.ACCDOCNO).substr(0, 4);
-                r.EDTYPE = e.ED_TYPE;
-                r.PEPD_EDNO = e.GPARENT_REF.EDNO;
-                r.PEPD_EDDATE = e.GPARENT_REF.EDDATE;
-                r.PEPD_EDAUTHOR = e.GPARENT_REF.EDAUTHOR.view();
+                p != payments.end())
                 r.EDPTR = static_cast<int32_t>(p->second);
-            }
         } else {
             r.RSUM.v = sum;
-            r.SZNAMECLIENT = "Кол-во: " + std::to_string(count);
+            r.COUNT = count;
             if (r.STAT == 1 && u.SUM[1].v == 0)
                 u.SUM[1].v = sum;
             if (r.STAT == 2 && u.SUM[2].v == 0)

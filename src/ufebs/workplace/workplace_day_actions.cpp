@@ -77,7 +77,7 @@ void registerWorkplaceDayActions() {
         std::vector<tqTreeRow> rows;
         {
             std::lock_guard<std::recursive_mutex> g(u.ownerLock());
-            rows = printRowsOf(edTree(u).PQSV);
+            rows = printRowsOf(edTree(u).PQSV.rows(u));
         }
         return RnpReports::printStatement(u, rows, printDay(u));
     };

@@ -18,24 +18,27 @@ namespace tq {
 // A row of the day tree (PQU), of PQSV and of the GIS GMP list. The day holds one or two per
 // message, so its long texts take the room their values need.
 struct tqURow {
+    // Laid out by size, the texts that take their room first (a day holds a row per document).
     ctext<255> STR;
+    ctext<21> SZACCCLIENT;
+    ctext<255> SZNAMECLIENT;
+    ctext<255> SZNAMECA;
+    ctext<255> SZDEST;
+    ctext<255> SZCORRCA;
+    ctext<21> SZACCCA;
+    ctext<31> SZTRIP;
+    ctext<255> ERRORDIAGNOSTIC;
+    edsum RSUM;
     int32_t LEVEL = 0; // 1 group, -2 session (collapsed), 3 document; 1 and 2 in PQSV
     int32_t LSTYLE1 = 0;
-    cstring<12> SZSYSTEMCODE;
+    int32_t LSTYLE2 = 0;
+    int32_t LSTYLE3 = 0;
+    int32_t LSTYLE4 = 0;
+    int32_t LSTYLE5 = 0;
+    int32_t LSTYLE6 = 0;
+    int32_t LSTYLE7 = 0;
     int32_t LSTYLE8 = 0;
     int32_t LDATE = 0;
-    int32_t LSTYLE3 = 0;
-    edsum RSUM;
-    int32_t LSTYLE2 = 0;
-    ctext<21> SZACCCLIENT;
-    int32_t LSTYLE4 = 0;
-    ctext<255> SZNAMECLIENT;
-    int32_t LSTYLE5 = 0;
-    ctext<255> SZNAMECA;
-    int32_t LSTYLE6 = 0;
-    ctext<255> SZDEST;
-    int32_t LSTYLE7 = 0;
-    cstring<11> EDAUTHOR;
     int32_t EDDATE = 0;
     int32_t EDNO = 0;
     int32_t DC = 0;
@@ -43,19 +46,17 @@ struct tqURow {
     int32_t EDTYPE = 0;
     int32_t EDPTR = 0;
     int32_t STAT = 0;
-    cstring<10> SZBICCA;
-    ctext<255> SZCORRCA;
-    ctext<21> SZACCCA;
-    cstring<5> NDOC;
-    cstring<3> OCH;
-    ctext<31> SZTRIP;
     int32_t PEPD_EDNO = 0; // the packet that carried the payment
     int32_t PEPD_EDDATE = 0;
-    cstring<11> PEPD_EDAUTHOR;
-    ctext<255> ERRORDIAGNOSTIC;
     int32_t ULEVEL = 0;
     int32_t ID_FILE1 = 0;
     int32_t ID_FILE2 = 0;
+    cstring<12> SZSYSTEMCODE;
+    cstring<11> EDAUTHOR;
+    cstring<10> SZBICCA;
+    cstring<5> NDOC;
+    cstring<3> OCH;
+    cstring<11> PEPD_EDAUTHOR;
     cstring<4> SYSTEMCODE;
 };
 TQ_RECORD(tqURow, TQ_HEAPTEXT(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE1), TQ_FIELD(SZSYSTEMCODE),

@@ -157,7 +157,7 @@ int workplaceLoad(tq::cUFEBC& u, int32_t date, const std::string& tree, const st
         if (tree == "U")
             s += tsv(t.PQU);
         else if (tree == "SV")
-            s += tsv(t.PQSV);
+            s += tsv(t.PQSV.rows(u));
         else if (tree == "NOP")
             s += tsv(t.PQNOP);
         else if (tree == "ACC")

@@ -402,6 +402,57 @@ TEST(UfebsReader, LogLinesNameTheCurrentFile) {
     EXPECT_EQ(errors(u)[1], "Обработка X. Тэг не обработан: \"Y\" f.xml");
 }
 
+// A line at an error level stands in the trace as said and in the error list trimmed, with the
+// current file after it, both cut at 254 bytes and at a NUL; the two share one value, which
+// copies of the lines keep after the logs are cleared.
+TEST(UfebsLog, TheErrorLineIsTheTraceLineWithTheFileAfterIt) {
+    const std::string long300(300, 'x');
+    struct Case {
+        std::string text, file;
+        int level;
+        std::string trace, error; // error "-": no error line
+    } cases[] = {
+        {"Не найден ED1**", "a.xml", 4, "Не найден ED1**", "Не найден ED1** a.xml"},
+        {"Не найден ED1**", "", 4, "Не найден ED1**", "Не найден ED1** "},
+        {"хвост  ", "a.xml", 1, "хвост  ", "хвост a.xml"},
+        {long300, "a.xml", 1, std::string(254, 'x'), std::string(254, 'x')},
+        {std::string(250, 'y'), "abcdef.xml", 1, std::string(250, 'y'),
+         std::string(250, 'y') + " abc"},
+        {std::string("до\0после", 13), "a.xml", 1, "до", "до"},
+        {"", "a.xml", 1, "", " a.xml"},
+        {"сведение", "a.xml", 0, "сведение", "-"},
+    };
+    std::vector<tqUfebsLog> kept;
+    for (const Case& c : cases) {
+        cUFEBC u;
+        u.mInit();
+        u.SZCURRFILE = c.file;
+        u.mLog(c.level, c.text);
+        const auto trace = u.logLines(cUFEBC::LogList::Trace);
+        const auto errs = u.logLines(cUFEBC::LogList::Errors);
+        ASSERT_EQ(trace.size(), 1u) << c.text;
+        EXPECT_EQ(trace[0].SZDESC.str(), c.trace) << c.text;
+        EXPECT_EQ(trace[0].ERROR, c.level);
+        if (c.error == "-") {
+            EXPECT_TRUE(errs.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(errs.size(), 1u) << c.text;
+        EXPECT_EQ(errs[0].SZDESC.str(), c.error) << c.text;
+        kept.push_back(trace[0]);
+        kept.push_back(errs[0]);
+        u.clearLogs();
+        EXPECT_EQ(u.logRecords(cUFEBC::LogList::Errors), 0u);
+    }
+    EXPECT_EQ(kept[0].SZDESC.view(), "Не найден ED1**");
+    EXPECT_EQ(kept[1].SZDESC.view(), "Не найден ED1** a.xml");
+    // A text given a value of its own leaves the line it shared with alone.
+    tqUfebsLog other = kept[1];
+    other.SZDESC = "другое";
+    EXPECT_EQ(kept[0].SZDESC.view(), "Не найден ED1**");
+    EXPECT_EQ(kept[1].SZDESC.view(), "Не найден ED1** a.xml");
+}
+
 // The object's trace and error lists take lines from every thread that works on the object (the
 // window, the day load, the exchange tab's worker, the transport-server client's relay) while a
 // window reads them: every line arrives whole and in its thread's order, each error beside it in

@@ -148,9 +148,21 @@ TEST(WorkplaceDay, SummariesAndTheListsOfTheDayTabs) {
     cED_Tree& t = d.tree();
     // "Поступления/Списания": one row per ED206'd payment plus the uncredited incoming one.
     std::vector<std::string> sv;
-    for (const tqURow& r : t.PQSV)
+    const Queue<tqURow> svRows = t.PQSV.rows(d.u);
+    for (const tqURow& r : svRows) {
         sv.push_back(std::to_string(r.LEVEL) + "|" + r.STR.str() + "|" + r.RSUM.text() + "|" +
                      r.SZNAMECLIENT.str());
+        // Every row carries its group's style; a document row points at the payment it is.
+        EXPECT_EQ(r.LSTYLE1, r.STAT);
+        EXPECT_EQ(r.LSTYLE8, r.STAT);
+        if (r.LEVEL == 2) {
+            const tqED1__* p = d.u.PQED1__->get(static_cast<std::size_t>(r.EDPTR));
+            ASSERT_NE(p, nullptr) << r.STR.str();
+            EXPECT_EQ(p->EDNO, r.EDNO);
+            EXPECT_EQ(r.SZDEST.view(), p->PURPOSE.view());
+        }
+    }
+    ASSERT_EQ(t.PQSV.records(), svRows.records());
     EXPECT_EQ(sv, (std::vector<std::string>{
                       "1|Поступления|4700.00|Кол-во: 4", "2|3|500.00|АО Получатель 3",
                       "2|4|700.00|АО Получатель 4", "2|1|1500.00|АО Получатель 1",

@@ -1239,7 +1239,7 @@ void UfebsWorkplaceWindow::showDay(int result) {
         std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
         cED_Tree& t = edTree(u_);
         qU_ = t.PQU;
-        qSV_ = t.PQSV;
+        qSV_ = t.PQSV.rows(u_);
         qGIS_ = t.QGISGMP;
         qVIP_ = t.PQVIP;
         qNOP_ = t.PQNOP;
