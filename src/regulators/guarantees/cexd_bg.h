@@ -45,6 +45,36 @@ public:
     // The document text of a record, as mSave_gGarant writes it.
     static std::string documentText(gGarant& g);
 
+    // ---- The editor -----------------------------------------------------------------------------
+    // Each starts from a cleared record and frees its lists at the end; 1 when the operator saved
+    // or confirmed, else 0 (viewing is always 0).
+    int mView_gGarant(std::string_view path);
+    // On confirmation the file is deleted.
+    int mDelete_gGarant(std::string_view path);
+    // On saving the record replaces the file at the same path.
+    int mChange_gGarant(std::string_view path);
+    // A copy under a new number and identifier, saved beside the source under its working name.
+    int mCopy_gGarant(std::string_view path);
+    // A new guarantee, saved to `path` or, when it is empty, into `folder` under its working name
+    // (then returned in `path`).
+    int mCreate_gGarant(std::string_view folder, std::string& path);
+    // The editor window on the record (modes of GarantEditRules): 1 when "Да" was pressed. The
+    // record changes in place in every mode; unbound, nothing is shown and the answer is 0.
+    int mEdit_gGarant(gGarant& g, int mode);
+    // The goods and excise-stamp windows on `buffer`; on confirmation the buffer is added (1),
+    // put back at `at` (2) or the record at `at` deleted (3). 1 when confirmed.
+    int mEditTovar(std::vector<gSvedeniaTovar>& list, gSvedeniaTovar& buffer, std::size_t at,
+                   int mode);
+    int mEditMarki(std::vector<gSvedeniaMarki>& list, gSvedeniaMarki& buffer, std::size_t at,
+                   int mode);
+    // A fresh number ("БГ_" + the guarantor's INN + the date and time) and document identifier.
+    void mNewNumber_gGarant(gGarant& g);
+    // The working name of a guarantee: "ESBG_" + the bank's registration number (four digits) +
+    // "_" + the date of issue + "_" + the number, characters a name cannot hold made "_", ".xml".
+    std::string mWorkName(const gGarant& g) const;
+    // The working name of the guarantee a file holds ("" when it cannot be read).
+    std::string mWorkName_File(std::string_view path);
+
     // ---- The printout -------------------------------------------------------------------------
     // The report of the records, one after another.
     report::Report mReport_gGarant(const std::vector<gGarant>& list);

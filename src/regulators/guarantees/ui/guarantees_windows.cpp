@@ -1,7 +1,9 @@
 // Bank guarantees (545-P): the module's windows.
 #include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/ui/code_pick_window.h"
+#include "regulators/guarantees/ui/garant_edit_window.h"
 #include "regulators/guarantees/ui/list_pick_window.h"
+#include "regulators/guarantees/ui/list_record_window.h"
 #include "regulators/guarantees/ui/principals_window.h"
 
 namespace tq::modules::guarantees {
@@ -16,6 +18,16 @@ std::size_t pickFrom(Queue<T>& q, typename ListPickWindow<T>::Setup s, std::stri
 class Windows : public BgWindows {
 public:
     std::size_t pickPrincipal(cEXD_BG& bg) override { return PrincipalsWindow::pick(bg); }
+
+    int editGarant(cEXD_BG& bg, gGarant& g, int mode) override {
+        return GarantEditWindow(bg, g, mode).ask();
+    }
+    int editTovar(gSvedeniaTovar& buffer, int mode) override {
+        return ListRecordWindow(buffer, mode).ask();
+    }
+    int editMarki(gSvedeniaMarki& buffer, int mode) override {
+        return ListRecordWindow(buffer, mode).ask();
+    }
 
     std::size_t pickCode(List list, cEXD_BG& bg, std::string_view code) override {
         cBgLists& l = bg.LISTS;
