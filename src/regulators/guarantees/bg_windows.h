@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tq::modules::guarantees {
@@ -11,6 +13,7 @@ class cEXD_BG;
 struct gGarant;
 struct gSvedeniaTovar;
 struct gSvedeniaMarki;
+struct BgSendAsk;
 
 class BgWindows {
 public:
@@ -36,6 +39,17 @@ public:
     }
     virtual int editMarki(gSvedeniaMarki& buffer, int mode) {
         (void)buffer, (void)mode;
+        return 0;
+    }
+
+    // "cEXD_BG.mCreateBG  Ведение БГ": the register, modal. "БГ на отправку": 1 on "Да" (the
+    // answers in `ask`).
+    virtual void openRegister(cEXD_BG& bg, int32_t formId, int32_t reportDate,
+                              const std::string& sendFolder) {
+        (void)bg, (void)formId, (void)reportDate, (void)sendFolder;
+    }
+    virtual int askSend(BgSendAsk& ask) {
+        (void)ask;
         return 0;
     }
 

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_object.h"
 #include "platform/queue.h"
 #include "platform/report.h"
+#include "common/files_queue.h"
 #include "regulators/guarantees/bg_lists.h"
 #include "regulators/guarantees/garant.h"
 #include "regulators/guarantees/principal_row.h"
@@ -74,6 +75,34 @@ public:
     std::string mWorkName(const gGarant& g) const;
     // The working name of the guarantee a file holds ("" when it cannot be read).
     std::string mWorkName_File(std::string_view path);
+
+    // ---- The register and sending -------------------------------------------------------------
+    // The menu entry: the settings and journal, the form of type 27, the register for today.
+    int mRegister();
+    // The register window of the form for the report date; returns when it closes. 0.
+    int mCreateBG(int32_t formId, int32_t reportDate);
+    // The register's folders: working, templates, and the form's sending folder (its szFN).
+    static std::string workFolder() { return "work\\BG\\"; }
+    static std::string templateFolder() { return "work\\BG\\Template\\"; }
+    // The guarantee files ("*.xml") of a folder, newest first. The number of files.
+    int mFillList(Queue<tqFiles>& q, std::string_view folder);
+    // base + year + month + day + the file name without its extension, each followed by "\"
+    // (the name and its backslash only when there is a name).
+    static std::string mArhFolder(std::string_view base, int32_t date, std::string_view fileName = {});
+    // 1 when no file of the name is in either folder or their subfolders.
+    int mNameAbsent(std::string_view name, std::string_view folder1, std::string_view folder2);
+    // The sending name for the report date: "ESBG_" + the bank's number + "_" + the date + "_" +
+    // the first free of 001..999 + ".xml"; "" when all are taken.
+    std::string mSendName(int32_t reportDate, std::string_view sendFolder);
+    // "Переместить на отправку": the dialog, the rename, the qualified signature, the settings.
+    // 1 when the file was moved.
+    int mToSend(std::string_view file, std::string_view sendFolder, int32_t reportDate);
+    // The detached qualified signature of a file beside it (".sign"), made with the certificate
+    // of that serial and checked. 1 when made and verified.
+    int mSignFileBG(std::string_view file, std::string_view serial, std::string_view pin);
+    // "Снять с отправки": asks, moves the file back under its working name and removes its
+    // signature. 1 when moved.
+    int mFromSend(std::string_view file);
 
     // ---- The printout -------------------------------------------------------------------------
     // The report of the records, one after another.

@@ -16,7 +16,14 @@ ExdModule bgModule() {
 }
 
 void assembleNumbers(cEXD& exd) {
-    exd.registerModule(bgModule());
+    ExdModule m = bgModule();
+    // The guarantee register, for today, of the form of type 27.
+    m.menuEntries.push_back({"EXD", "Создание БГ", [&exd] {
+                                 exd.mInit();
+                                 if (cEXD_BG* bg = exd.modules().handler<cEXD_BG>())
+                                     bg->mRegister();
+                             }});
+    exd.registerModule(std::move(m));
 }
 
 } // namespace tq::modules::guarantees

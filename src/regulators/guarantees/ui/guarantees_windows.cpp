@@ -1,5 +1,7 @@
 // Bank guarantees (545-P): the module's windows.
 #include "regulators/guarantees/bg_windows.h"
+#include "regulators/guarantees/ui/bg_register_window.h"
+#include "regulators/guarantees/ui/bg_send_window.h"
 #include "regulators/guarantees/ui/code_pick_window.h"
 #include "regulators/guarantees/ui/garant_edit_window.h"
 #include "regulators/guarantees/ui/list_pick_window.h"
@@ -22,6 +24,11 @@ public:
     int editGarant(cEXD_BG& bg, gGarant& g, int mode) override {
         return GarantEditWindow(bg, g, mode).ask();
     }
+    void openRegister(cEXD_BG& bg, int32_t formId, int32_t reportDate,
+                      const std::string& sendFolder) override {
+        BgRegisterWindow(bg, formId, reportDate, sendFolder).run();
+    }
+    int askSend(BgSendAsk& ask) override { return BgSendWindow(ask).ask(); }
     int editTovar(gSvedeniaTovar& buffer, int mode) override {
         return ListRecordWindow(buffer, mode).ask();
     }
