@@ -6,6 +6,9 @@
 #include "platform/queue.h"
 #include "platform/report.h"
 #include "common/files_queue.h"
+#include "crypto/cryptoapi/cert_records.h"
+#include "exchange/core/exd_lists.h"
+#include "regulators/guarantees/bg_file_row.h"
 #include "regulators/guarantees/bg_lists.h"
 #include "regulators/guarantees/garant.h"
 #include "regulators/guarantees/principal_row.h"
@@ -103,6 +106,17 @@ public:
     // "Снять с отправки": asks, moves the file back under its working name and removes its
     // signature. 1 when moved.
     int mFromSend(std::string_view file);
+
+    // ---- Outgoing archives ----------------------------------------------------------------
+    static constexpr int kMaxArchiveFiles = 2000;
+    // The sending folder's files grouped into archives, with their descriptions and contents.
+    // The number of rows.
+    int mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows);
+    // "Дальше": every archive of the list signed, packed, encrypted, wrapped into its transport
+    // file, journaled and its files moved. 0 when done or nothing was to be sent, -1 when the
+    // run stopped (said in the run log and boxes). The list is empty afterwards.
+    int mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t date,
+                 std::string_view pin, const tqCertList* cert, int32_t formId);
 
     // ---- The printout -------------------------------------------------------------------------
     // The report of the records, one after another.
