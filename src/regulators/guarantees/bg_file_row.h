@@ -62,5 +62,6 @@ struct BgScanState {
     int archiveIndex = 0;
     int filesInArchive = 0;
 };
+TQ_RECORD(BgScanState, TQ_FIELD(reportDate), TQ_FIELD(sign), TQ_FIELD(noPaper))
 
 } // namespace tq::modules::guarantees

@@ -14,6 +14,7 @@ struct gGarant;
 struct gSvedeniaTovar;
 struct gSvedeniaMarki;
 struct BgSendAsk;
+struct BgForm;
 
 class BgWindows {
 public:
@@ -48,6 +49,8 @@ public:
                               const std::string& sendFolder) {
         (void)bg, (void)formId, (void)reportDate, (void)sendFolder;
     }
+    // "Дата отчета": the form window, modal.
+    virtual void openForm(cEXD_BG& bg, BgForm& form) { (void)bg, (void)form; }
     virtual int askSend(BgSendAsk& ask) {
         (void)ask;
         return 0;

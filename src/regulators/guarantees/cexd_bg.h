@@ -9,6 +9,7 @@
 #include "crypto/cryptoapi/cert_records.h"
 #include "exchange/core/exd_lists.h"
 #include "regulators/guarantees/bg_file_row.h"
+#include "regulators/guarantees/bg_form.h"
 #include "regulators/guarantees/bg_lists.h"
 #include "regulators/guarantees/garant.h"
 #include "regulators/guarantees/principal_row.h"
@@ -117,6 +118,16 @@ public:
     // run stopped (said in the run log and boxes). The list is empty afterwards.
     int mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t date,
                  std::string_view pin, const tqCertList* cert, int32_t formId);
+
+    // ---- The form window "Дата отчета" (form type 27) -----------------------------------------
+    // The window of the form; returns when it closes. 0.
+    int mFormRunWindow(int32_t formId);
+    // Its state read: the form, its masks from the steps, the report date, the certificates.
+    int mFormOpen(int32_t formId, BgForm& f);
+    // "Дальше" with the highlighted certificate (null: none): the settings written, the run.
+    int mFormNext(BgForm& f, const tqCertList* cert);
+    // Closing: the run log to the day's log file.
+    void mFormClose(BgForm& f);
 
     // ---- The printout -------------------------------------------------------------------------
     // The report of the records, one after another.

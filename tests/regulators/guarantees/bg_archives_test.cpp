@@ -148,5 +148,26 @@ TEST_F(BgArchives, RunWritesTheTransportFileJournalsAndMoves) {
     EXPECT_TRUE(sfs::exists(dir / "send" / "KEDBG_1234_20260512_002.xml"));
 }
 
+// The form window's state comes from the form of type 27 and its steps.
+TEST_F(BgArchives, FormOpensWithItsMasksAndDate) {
+    const int32_t id = addForm(27, "БГ", "fts545",
+                               {step(61, "*.xml|*.sign"), step(62, "out\\"), step(7, "x")},
+                               "БГ в ФТС (545П)");
+    BgForm f;
+    ASSERT_EQ(bg.mFormOpen(id, f), 0);
+    EXPECT_EQ(f.regn, "1234");
+    EXPECT_EQ(f.scan.fileMask, "*.xml|*.sign");
+    EXPECT_EQ(f.scan.outMask, "out\\");
+    EXPECT_EQ(f.scan.pathMask, fs::fromPosix(dir.str()));
+    EXPECT_EQ(f.scan.reportDate, cEXD::mGetPeriodDate(localNow().date, 0));
+    const std::string t = traceText(f.trace);
+    EXPECT_NE(t.find("Маска файлов: *.xml|*.sign"), std::string::npos) << shown(f.trace);
+    EXPECT_NE(t.find("Этот шаг не обрабатывается"), std::string::npos) << shown(f.trace);
+    // Nothing in the sending folder: the run says so and the window may close.
+    ASSERT_EQ(bg.mScan(f.scan, f.trace, f.rows), 0);
+    EXPECT_EQ(bg.mFormNext(f, nullptr), 0);
+    EXPECT_NE(traceText(f.trace).find("Нет отмеченных записей - завершение"), std::string::npos);
+}
+
 } // namespace
 } // namespace tq::modules::guarantees

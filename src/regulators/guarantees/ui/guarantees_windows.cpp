@@ -1,5 +1,6 @@
 // Bank guarantees (545-P): the module's windows.
 #include "regulators/guarantees/bg_windows.h"
+#include "regulators/guarantees/ui/bg_form_window.h"
 #include "regulators/guarantees/ui/bg_register_window.h"
 #include "regulators/guarantees/ui/bg_send_window.h"
 #include "regulators/guarantees/ui/code_pick_window.h"
@@ -28,6 +29,7 @@ public:
                       const std::string& sendFolder) override {
         BgRegisterWindow(bg, formId, reportDate, sendFolder).run();
     }
+    void openForm(cEXD_BG& bg, BgForm& form) override { BgFormWindow(bg, form).run(); }
     int askSend(BgSendAsk& ask) override { return BgSendWindow(ask).ask(); }
     int editTovar(gSvedeniaTovar& buffer, int mode) override {
         return ListRecordWindow(buffer, mode).ask();
