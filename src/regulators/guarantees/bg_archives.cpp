@@ -106,15 +106,21 @@ int cEXD_BG::mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& r
         if (s.filesInArchive == 0) {
             // A new archive: the first index whose archive is not in the dated folder yet.
             std::string arh;
-            for (int i = s.archiveIndex + 1; i < 1000; ++i) {
+            bool free = false;
+            for (int i = s.archiveIndex + 1; i < 1000 && !free; ++i) {
                 arh = "ARHBG_" + std::string(regn) + "_" + day + "_" + three(i);
                 const std::string path = base + arh + "\\" + arh + ".arj";
                 exd.mQLog(trace, "Поиск архива: " + path);
                 if (!fs::exists(path)) {
                     exd.mQLog(trace, "не найден. index = " + std::to_string(i));
                     s.archiveIndex = i;
-                    break;
+                    free = true;
                 }
+            }
+            if (!free) {
+                // Every archive name of the day is taken: nothing is sent under another's name.
+                exd.mQLog(trace, "Пропускаем: " + name + ". Все имена архивов на дату заняты");
+                continue;
             }
             tqBgFileRow a;
             a.SZSTR = arh;

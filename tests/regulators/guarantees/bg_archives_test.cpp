@@ -148,6 +148,20 @@ TEST_F(BgArchives, RunWritesTheTransportFileJournalsAndMoves) {
     EXPECT_TRUE(sfs::exists(dir / "send" / "KEDBG_1234_20260512_002.xml"));
 }
 
+// With every archive name of the day taken nothing is listed for sending.
+TEST_F(BgArchives, AllArchiveNamesTakenListNothing) {
+    for (int i = 1; i <= 999; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "ARHBG_1234_20260512_%03d", i);
+        const sfs::path d = dir / "arh" / "2026" / "05" / "12" / name;
+        sfs::create_directories(d);
+        writeFile(d / (std::string(name) + ".arj"), "");
+    }
+    put("KEDBG_1234_20260512_001.xml");
+    EXPECT_EQ(bg.mScan(s, trace, rows), 0);
+    EXPECT_NE(traceText(trace).find("Все имена архивов на дату заняты"), std::string::npos);
+}
+
 // The form window's state comes from the form of type 27 and its steps.
 TEST_F(BgArchives, FormOpensWithItsMasksAndDate) {
     const int32_t id = addForm(27, "БГ", "fts545",

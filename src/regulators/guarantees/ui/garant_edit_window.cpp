@@ -162,6 +162,18 @@ kit::Entry* GarantEditWindow::codeEntry(kit::Form& f, std::string_view prompt, k
     return e;
 }
 
+// "КодСтраны" with its picker and "НаимСтраны" of an address (the guarantor's, the principal's).
+template <class A> void GarantEditWindow::countryRows(kit::Form& f, A& a) {
+    codeEntry(
+        f, "КодСтраны", kit::field(a, "SZKODSTRANY"), 2,
+        [this, &a](int m) {
+            bg_.mPick_Country(a.SZKODSTRANY.data(), a.SZKODSTRANY.capacity, m,
+                              a.SZNAIMSTRANY.data(), a.SZNAIMSTRANY.capacity);
+        },
+        "Выбрать страну из списка");
+    text(f, "НаимСтраны", kit::field(a, "SZNAIMSTRANY"), 40);
+}
+
 void GarantEditWindow::buildGuarantor(kit::Form& p) {
     gGarantSved& s = g_.GGARANTSVED;
     text(p, "НаимГарант:", kit::field(s, "SZNAIMGARANT"), 150);
@@ -174,14 +186,7 @@ void GarantEditWindow::buildGuarantor(kit::Form& p) {
     gAdressGarant& a = s.GADRESSGARANT;
     kit::Form& adr = group(p, "АдресГаранта - Указывается юридический адрес гаранта");
     text(adr, "Индекс", kit::field(a, "SZINDEX"), 6);
-    codeEntry(
-        adr, "КодСтраны", kit::field(a, "SZKODSTRANY"), 2,
-        [this, &a](int m) {
-            bg_.mPick_Country(a.SZKODSTRANY.data(), a.SZKODSTRANY.capacity, m,
-                              a.SZNAIMSTRANY.data(), a.SZNAIMSTRANY.capacity);
-        },
-        "Выбрать страну из списка");
-    text(adr, "НаимСтраны", kit::field(a, "SZNAIMSTRANY"), 40);
+    countryRows(adr, a);
     text(adr, "КодОКАТО", kit::field(a, "SZKODOKATO"), 5);
     text(adr, "НаселПункт", kit::field(a, "SZNASELPUNKT"), 50);
     text(adr, "УлицаДомОфис", kit::field(a, "SZULISADOMOFIS"), 50);
@@ -337,14 +342,7 @@ void GarantEditWindow::buildGuarantee(kit::Form& page) {
     gAdressPrincipal& a = pr.GADRESSPRINCIPAL;
     kit::Form& adr = group(sp, "АдресПринципал");
     text(adr, "Индекс", kit::field(a, "SZINDEXPRINC"), 6);
-    codeEntry(
-        adr, "КодСтраны", kit::field(a, "SZKODSTRANY"), 2,
-        [this, &a](int m) {
-            bg_.mPick_Country(a.SZKODSTRANY.data(), a.SZKODSTRANY.capacity, m,
-                              a.SZNAIMSTRANY.data(), a.SZNAIMSTRANY.capacity);
-        },
-        "Выбрать страну из списка");
-    text(adr, "НаимСтраны", kit::field(a, "SZNAIMSTRANY"), 40);
+    countryRows(adr, a);
     text(adr, "Область", kit::field(a, "SZOBLAST"), 40);
     text(adr, "НаселПункт", kit::field(a, "SZNASELPUNKT"), 50);
     text(adr, "УлицаДомОфис", kit::field(a, "SZULISADOMOFIS"), 50);

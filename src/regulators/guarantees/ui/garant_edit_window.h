@@ -60,6 +60,7 @@ private:
     // A code entry with its picker button: `pick` runs with the mode (0 picker, -1 lookup).
     kit::Entry* codeEntry(kit::Form& f, std::string_view prompt, kit::FieldRef r, int width,
                           std::function<void(int)> pick, std::string_view tip);
+    template <class A> void countryRows(kit::Form& f, A& a);
     void buildGuarantor(kit::Form& p);
     void buildGuarantee(kit::Form& p);
     void buildBeneficiary(kit::Form& p);
