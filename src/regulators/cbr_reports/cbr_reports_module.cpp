@@ -5,12 +5,17 @@
 #include "platform/window_binding.h"
 #include "regulators/cbr_reports/cbr_reports_form_run.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
+#include "regulators/cbr_reports/sw_list_windows.h"
 
 namespace tq::modules::cbr_reports {
 
 namespace {
 constinit WindowBinding<RepCodeWindows> gRepCodeWindows;
+constinit WindowBinding<SWListWindows> gSWListWindows;
 } // namespace
+
+SWListWindows* SWListWindows::bind(SWListWindows* w) { return gSWListWindows.set(w); }
+SWListWindows* SWListWindows::bound() { return gSWListWindows.get(); }
 
 RepCodeWindows* RepCodeWindows::bind(RepCodeWindows* w) { return gRepCodeWindows.set(w); }
 RepCodeWindows* RepCodeWindows::bound() { return gRepCodeWindows.get(); }
@@ -25,6 +30,12 @@ void assemble(cEXD& exd) {
                              if (c.exd.mInit() != 0)
                                  return 0;
                              if (RepCodeWindows* w = RepCodeWindows::bound())
+                                 w->open(c.exd, c.window);
+                             return 0;
+                         }});
+    // The main window's list menu: the reporting program's list files cleaned up.
+    m.actions.push_back({ExdWindow::Main, "Удаление SW_List", [](const ExdActionContext& c) {
+                             if (SWListWindows* w = SWListWindows::bound())
                                  w->open(c.exd, c.window);
                              return 0;
                          }});
