@@ -8,8 +8,11 @@
 #include "common/files_queue.h"
 #include "crypto/cryptoapi/cert_records.h"
 #include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "formats/arj/arj_list.h"
 #include "regulators/guarantees/bg_file_row.h"
 #include "regulators/guarantees/bg_form.h"
+#include "regulators/guarantees/bg_in_row.h"
 #include "regulators/guarantees/bg_lists.h"
 #include "regulators/guarantees/garant.h"
 #include "regulators/guarantees/principal_row.h"
@@ -161,6 +164,17 @@ public:
     std::string defaultsFile() const { return LISTS.SPR + "tq_exd_gr.ini"; }
     std::string principalsFile() const { return LISTS.SPR + "tq_exd_sp.xls"; }
     Queue<tqPrincipal> PQPRINCIPALS;
+
+    // ---- Received archives ------------------------------------------------------------
+    // The customs archive (archive type 28): each member for this bank, its transport
+    // signature valid, decrypted into the entry's inner archive and file list. 0.
+    int mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    // The territorial office's notice archive (archive type 29): the notice and one file-list
+    // row per sent record of the archive it answers. 0.
+    int mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    // The files of a decrypted customs member, classified and parsed, the answers' qualified
+    // signatures checked, sorted by kind; -1 when it is no archive.
+    int mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows);
 
     // ---- Settings ---------------------------------------------------------------------------
     // The qualified-signature switch and the certificate's serial number.
