@@ -86,6 +86,32 @@ std::string hmsOf(int32_t time) {
     return b;
 }
 
+// A member unpacked and its transport signature checked with the key folder of the kind: true
+// when both hold (the check's text added to the archive's result, the member's moment kept);
+// false, logged, when either fails: such a member is not filed.
+bool takeMember(cExdIntake& in, const QAR& src, const qArjList& m, int keyKind,
+                const std::string& P, QAR& e, std::string& data) {
+    cEXD& exd = in.exd();
+    const std::string name = clip(m.SZFN.view());
+    if (in.unpack(src, m, data) != 0) {
+        exd.mLog(P + " Ошибка встроенного UnArj: " + name, 2);
+        return false;
+    }
+    exd.mLog(P + " Файл разархивирован: " + name, 1);
+    std::string R;
+    const bool valid = in.checkSign(data, keyKind, R) == 0;
+    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
+    if (!valid) {
+        exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R + " " + name, 2);
+        e.FOK = -1;
+        return false;
+    }
+    exd.mLog("----Подпись верна " + R, 1);
+    e.ARJDATE = m.DDATE;
+    e.ARJTIME = m.TTIME;
+    return true;
+}
+
 } // namespace
 
 int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
@@ -293,24 +319,10 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qAr
             e.SZDTMO = p[2];
             e.SZGTD_ESDT = name;
             std::string data;
-            if (in.unpack(src, m, data) != 0) {
-                exd.mLog(P + " Ошибка встроенного UnArj: " + name, 2);
+            // A member whose signature fails is neither decrypted nor filed.
+            if (!takeMember(in, src, m, 5, P, e, data))
                 continue;
-            }
-            exd.mLog(P + " Файл разархивирован: " + name, 1);
-            std::string R;
-            if (in.checkSign(data, 5, R) != 0) {
-                // A member whose signature fails is neither decrypted nor filed.
-                exd.mLog(P + " Подпись не принята: " + R + " " + name, 2);
-                e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
-                e.FOK = -1;
-                continue;
-            }
-            exd.mLog("----Подпись верна " + R, 1);
-            e.ARJDATE = m.DDATE;
-            e.ARJTIME = m.TTIME;
             e.ARJCOUNT = 0;
-            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
             std::string text;
             if (keys.mDecryptn(data, 6, text) != 0) {
                 exd.mLog(P + " mDeCryptMemAsFile вернул ошибку " + name, 2);
@@ -371,23 +383,9 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
         e.SZRNKO = name.substr(8, 4);
         e.LDATE_GF = ymdDate(name.substr(13, 8));
         std::string data;
-        if (in.unpack(src, m, data) != 0) {
-            exd.mLog(P + " Ошибка встроенного UnArj: " + name, 2);
+        // An unchecked notice sets no status.
+        if (!takeMember(in, src, m, 1, P, e, data))
             continue;
-        }
-        exd.mLog(P + " Файл разархивирован: " + name, 1);
-        std::string R;
-        if (in.checkSign(data, 1, R) != 0) {
-            // An unchecked notice sets no status.
-            exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R + " " + name, 2);
-            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
-            e.FOK = -1;
-            continue;
-        }
-        exd.mLog("----Подпись верна " + R, 1);
-        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
-        e.ARJDATE = m.DDATE;
-        e.ARJTIME = m.TTIME;
         e.LTYPE = 27;
         e.LSUBTYPE = 0;
         e.SZTIED = "1";
