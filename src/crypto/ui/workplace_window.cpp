@@ -1,5 +1,7 @@
 #include "crypto/ui/workplace_window.h"
 
+#include "crypto/ui/cert_list_columns.h"
+
 #include "crypto/cryptoapi/crypt32.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -23,28 +25,6 @@ const std::vector<std::string> kActions = {"Только подпись",
                                            "Шифрование + подпись (отдельная)",
                                            "Подпись отдельная + архивирование (ZIP) + шифрование",
                                            "Подпись отдельная  + шифрование + архивирование (ZIP)"};
-
-kit::ListView& fileColumns(kit::ListView& l) {
-    return l.column("NAME", "Имя", "@s60", 120)
-        .column("DATE", "Дата создания|День", "@d6.", 44)
-        .column("TIME", "Дата создания|Время", "@t4", 36)
-        .column("SIZE", "Размер", "@n13", 48)
-        .column("ATTRIB", "Флаги", "@n3", 20)
-        .column("SZFULLNAME", "Полное имя", "@s255", 200);
-}
-
-kit::ListView& certColumns(kit::ListView& l) {
-    return l.column("SZNAME", "Название", "@s60", 100)
-        .column("SZISSUER", "Издатель", "@s60", 100)
-        .column("LDATE1", "Время действия|c", "@d6.", 44)
-        .column("LDATE2", "Время действия|по", "@d6.", 44)
-        .column("SZSTORAGE", "Хранилище", "@s20", 40)
-        .column("SZCONTAINER", "Контейнер", "@s40", 60)
-        .column("SZPROVNAME", "Провайдер", "@s40", 60)
-        .column("SZIDENTITY", "Идентификатор ключа субъекта", "@s60", 80)
-        .column("SZSERIALNUMBER", "Серийный номер", "@s60", 80)
-        .column("SZSERVER", "Сервер", "@s20", 40);
-}
 
 } // namespace
 

@@ -5,6 +5,14 @@
 #include "exchange/core/exd_object.h"
 #include "platform/queue.h"
 #include "platform/report.h"
+#include "common/files_queue.h"
+#include "crypto/cryptoapi/cert_records.h"
+#include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "formats/arj/arj_list.h"
+#include "regulators/guarantees/bg_file_row.h"
+#include "regulators/guarantees/bg_form.h"
+#include "regulators/guarantees/bg_in_row.h"
 #include "regulators/guarantees/bg_lists.h"
 #include "regulators/guarantees/garant.h"
 #include "regulators/guarantees/principal_row.h"
@@ -45,6 +53,85 @@ public:
     // The document text of a record, as mSave_gGarant writes it.
     static std::string documentText(gGarant& g);
 
+    // ---- The editor -----------------------------------------------------------------------------
+    // Each starts from a cleared record and frees its lists at the end; 1 when the operator saved
+    // or confirmed, else 0 (viewing is always 0).
+    int mView_gGarant(std::string_view path);
+    // On confirmation the file is deleted.
+    int mDelete_gGarant(std::string_view path);
+    // On saving the record replaces the file at the same path.
+    int mChange_gGarant(std::string_view path);
+    // A copy under a new number and identifier, saved beside the source under its working name.
+    int mCopy_gGarant(std::string_view path);
+    // A new guarantee, saved to `path` or, when it is empty, into `folder` under its working name
+    // (then returned in `path`).
+    int mCreate_gGarant(std::string_view folder, std::string& path);
+    // The editor window on the record (modes of GarantEditRules): 1 when "Да" was pressed. The
+    // record changes in place in every mode; unbound, nothing is shown and the answer is 0.
+    int mEdit_gGarant(gGarant& g, int mode);
+    // The goods and excise-stamp windows on `buffer`; on confirmation the buffer is added (1),
+    // put back at `at` (2) or the record at `at` deleted (3). 1 when confirmed.
+    int mEditTovar(std::vector<gSvedeniaTovar>& list, gSvedeniaTovar& buffer, std::size_t at,
+                   int mode);
+    int mEditMarki(std::vector<gSvedeniaMarki>& list, gSvedeniaMarki& buffer, std::size_t at,
+                   int mode);
+    // A fresh number ("БГ_" + the guarantor's INN + the date and time) and document identifier.
+    void mNewNumber_gGarant(gGarant& g);
+    // The working name of a guarantee: "ESBG_" + the bank's registration number (four digits) +
+    // "_" + the date of issue + "_" + the number, characters a name cannot hold made "_", ".xml".
+    std::string mWorkName(const gGarant& g) const;
+    // The working name of the guarantee a file holds ("" when it cannot be read).
+    std::string mWorkName_File(std::string_view path);
+
+    // ---- The register and sending -------------------------------------------------------------
+    // The menu entry: the settings and journal, the form of type 27, the register for today.
+    int mRegister();
+    // The register window of the form for the report date; returns when it closes. 0.
+    int mCreateBG(int32_t formId, int32_t reportDate);
+    // The register's folders: working, templates, and the form's sending folder (its szFN).
+    static std::string workFolder() { return "work\\BG\\"; }
+    static std::string templateFolder() { return "work\\BG\\Template\\"; }
+    // The guarantee files ("*.xml") of a folder, newest first. The number of files.
+    int mFillList(Queue<tqFiles>& q, std::string_view folder);
+    // base + year + month + day + the file name without its extension, each followed by "\"
+    // (the name and its backslash only when there is a name).
+    static std::string mArhFolder(std::string_view base, int32_t date, std::string_view fileName = {});
+    // 1 when no file of the name is in either folder or their subfolders.
+    int mNameAbsent(std::string_view name, std::string_view folder1, std::string_view folder2);
+    // The sending name for the report date: "ESBG_" + the bank's number + "_" + the date + "_" +
+    // the first free of 001..999 + ".xml"; "" when all are taken.
+    std::string mSendName(int32_t reportDate, std::string_view sendFolder);
+    // "Переместить на отправку": the dialog, the rename, the qualified signature, the settings.
+    // 1 when the file was moved.
+    int mToSend(std::string_view file, std::string_view sendFolder, int32_t reportDate);
+    // The detached qualified signature of a file beside it (".sign"), made with the certificate
+    // of that serial and checked. 1 when made and verified.
+    int mSignFileBG(std::string_view file, std::string_view serial, std::string_view pin);
+    // "Снять с отправки": asks, moves the file back under its working name and removes its
+    // signature. 1 when moved.
+    int mFromSend(std::string_view file);
+
+    // ---- Outgoing archives ----------------------------------------------------------------
+    static constexpr int kMaxArchiveFiles = 2000;
+    // The sending folder's files grouped into archives, with their descriptions and contents.
+    // The number of rows.
+    int mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows);
+    // "Дальше": every archive of the list signed, packed, encrypted, wrapped into its transport
+    // file, journaled and its files moved. 0 when done or nothing was to be sent, -1 when the
+    // run stopped (said in the run log and boxes). The list is empty afterwards.
+    int mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t date,
+                 std::string_view pin, const tqCertList* cert, int32_t formId);
+
+    // ---- The form window "Дата отчета" (form type 27) -----------------------------------------
+    // The window of the form; returns when it closes. 0.
+    int mFormRunWindow(int32_t formId);
+    // Its state read: the form, its masks from the steps, the report date, the certificates.
+    int mFormOpen(int32_t formId, BgForm& f);
+    // "Дальше" with the highlighted certificate (null: none): the settings written, the run.
+    int mFormNext(BgForm& f, const tqCertList* cert);
+    // Closing: the run log to the day's log file.
+    void mFormClose(BgForm& f);
+
     // ---- The printout -------------------------------------------------------------------------
     // The report of the records, one after another.
     report::Report mReport_gGarant(const std::vector<gGarant>& list);
@@ -77,6 +164,17 @@ public:
     std::string defaultsFile() const { return LISTS.SPR + "tq_exd_gr.ini"; }
     std::string principalsFile() const { return LISTS.SPR + "tq_exd_sp.xls"; }
     Queue<tqPrincipal> PQPRINCIPALS;
+
+    // ---- Received archives ------------------------------------------------------------
+    // The customs archive (archive type 28): each member for this bank, its transport
+    // signature valid, decrypted into the entry's inner archive and file list. 0.
+    int mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    // The territorial office's notice archive (archive type 29): the notice and one file-list
+    // row per sent record of the archive it answers. 0.
+    int mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list);
+    // The files of a decrypted customs member, classified and parsed, the answers' qualified
+    // signatures checked, sorted by kind; -1 when it is no archive.
+    int mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows);
 
     // ---- Settings ---------------------------------------------------------------------------
     // The qualified-signature switch and the certificate's serial number.

@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/receipt_page.h"
+#include "regulators/guarantees/cexd_bg.h"
 
 namespace tq::modules::guarantees {
 
@@ -45,6 +46,15 @@ void assembleIntake(cEXD& exd) {
         .printPage = printBg,
         .printQuiet = true,
     });
+    // The customs archives and the territorial office's notices on guarantee archives.
+    m.archiveScanners[28] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list) {
+        cEXD_BG* bg = x.modules().handler<cEXD_BG>();
+        return bg ? bg->mScanKVT_ARJ_onType_FTS545(qAr, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[29] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list) {
+        cEXD_BG* bg = x.modules().handler<cEXD_BG>();
+        return bg ? bg->mScanKVT_ARJ_onType_FTS545_Uv(qAr, e, list) : EXD_NOT_AVAILABLE;
+    };
     exd.registerModule(std::move(m));
 }
 

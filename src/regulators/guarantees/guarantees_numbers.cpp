@@ -12,11 +12,25 @@ ExdModule bgModule() {
                                 {61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62,
                                  "ФТС БГ - ОБРАБОТКА", "~Path_S~\\", ""});
     m.makeHandler = [] { return std::make_unique<cEXD_BG>(); };
+    ExdFormTypeEntry form;
+    form.type = 27;
+    form.openWindow = [](cEXD& exd, int32_t formId) {
+        cEXD_BG* bg = exd.modules().handler<cEXD_BG>();
+        return bg ? bg->mFormRunWindow(formId) : EXD_NOT_AVAILABLE;
+    };
+    m.formTypes.push_back(std::move(form));
     return m;
 }
 
 void assembleNumbers(cEXD& exd) {
-    exd.registerModule(bgModule());
+    ExdModule m = bgModule();
+    // The guarantee register, for today, of the form of type 27.
+    m.menuEntries.push_back({"EXD", "Создание БГ", [&exd] {
+                                 exd.mInit();
+                                 if (cEXD_BG* bg = exd.modules().handler<cEXD_BG>())
+                                     bg->mRegister();
+                             }});
+    exd.registerModule(std::move(m));
 }
 
 } // namespace tq::modules::guarantees

@@ -121,9 +121,9 @@ TEST_F(Module, TheFrameShowsAndTriggersItsMenuEntries) {
     QAction* entry = f.entry(kTestMenu, kTestMenuEntry);
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    f.entry("EXD", "Создание БГ")->trigger();
+    f.entry("EXD", "Авто")->trigger();
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
-    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", "БГ"}));
+    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", "Авто"}));
     gEXD.registerModule(ExdModule{.name = "test"});
 }
 
@@ -416,8 +416,8 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
          }},
         {"прием квитанций типа формы 90",
          [](ExdModule& m) { m.intakeKinds.push_back({.formType = kTestFormType}); }},
-        {"пункт меню \"EXD\" \"Создание БГ\"",
-         [](ExdModule& m) { m.menuEntries.push_back({"EXD", "Создание БГ", [] {}}); }},
+        {"пункт меню \"EXD\" \"Авто\"",
+         [](ExdModule& m) { m.menuEntries.push_back({"EXD", "Авто", [] {}}); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

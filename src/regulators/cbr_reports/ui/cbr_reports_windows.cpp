@@ -1,10 +1,38 @@
 // Bank of Russia reports in transport containers: the module's windows.
+#include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/ui/cbr_reports_tabs.h"
+#include "regulators/cbr_reports/sw_list_windows.h"
+#include "regulators/cbr_reports/ui/check_rep_code_window.h"
+#include "regulators/cbr_reports/ui/sw_list_window.h"
 
 namespace tq::modules::cbr_reports {
 
+namespace {
+
+class Windows : public RepCodeWindows {
+public:
+    void open(cEXD& exd, void* parent) override {
+        cCheckRepCode c(exd);
+        CheckRepCodeWindow(c, static_cast<QWidget*>(parent)).run();
+    }
+};
+
+class SWWindows : public SWListWindows {
+public:
+    void open(cEXD& exd, void* parent) override {
+        cSWList s(exd);
+        SWListWindow(s, static_cast<QWidget*>(parent)).run();
+    }
+};
+
+} // namespace
+
 void setupWindows() {
     bindFormRunTabs();
+    static Windows windows;
+    RepCodeWindows::bind(&windows);
+    static SWWindows sw;
+    SWListWindows::bind(&sw);
 }
 
 } // namespace tq::modules::cbr_reports

@@ -1,7 +1,12 @@
 // Bank guarantees (545-P): the module's windows.
 #include "regulators/guarantees/bg_windows.h"
+#include "regulators/guarantees/ui/bg_form_window.h"
+#include "regulators/guarantees/ui/bg_register_window.h"
+#include "regulators/guarantees/ui/bg_send_window.h"
 #include "regulators/guarantees/ui/code_pick_window.h"
+#include "regulators/guarantees/ui/garant_edit_window.h"
 #include "regulators/guarantees/ui/list_pick_window.h"
+#include "regulators/guarantees/ui/list_record_window.h"
 #include "regulators/guarantees/ui/principals_window.h"
 
 namespace tq::modules::guarantees {
@@ -16,6 +21,22 @@ std::size_t pickFrom(Queue<T>& q, typename ListPickWindow<T>::Setup s, std::stri
 class Windows : public BgWindows {
 public:
     std::size_t pickPrincipal(cEXD_BG& bg) override { return PrincipalsWindow::pick(bg); }
+
+    int editGarant(cEXD_BG& bg, gGarant& g, int mode) override {
+        return GarantEditWindow(bg, g, mode).ask();
+    }
+    void openRegister(cEXD_BG& bg, int32_t formId, int32_t reportDate,
+                      const std::string& sendFolder) override {
+        BgRegisterWindow(bg, formId, reportDate, sendFolder).run();
+    }
+    void openForm(cEXD_BG& bg, BgForm& form) override { BgFormWindow(bg, form).run(); }
+    int askSend(BgSendAsk& ask) override { return BgSendWindow(ask).ask(); }
+    int editTovar(gSvedeniaTovar& buffer, int mode) override {
+        return ListRecordWindow(buffer, mode).ask();
+    }
+    int editMarki(gSvedeniaMarki& buffer, int mode) override {
+        return ListRecordWindow(buffer, mode).ask();
+    }
 
     std::size_t pickCode(List list, cEXD_BG& bg, std::string_view code) override {
         cBgLists& l = bg.LISTS;

@@ -1,0 +1,446 @@
+// The received guarantee archives: the customs archive "FTCBG" (its signed, encrypted members
+// each hold an inner archive of answers, their qualified signatures and receipts) and the
+// territorial office's notice archive "UVARHBG". Each fills the archive entry's file list.
+#include "regulators/guarantees/bg_in_row.h"
+#include "regulators/guarantees/cexd_bg.h"
+
+#include "crypto/cryptoapi/crypt32.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_readers.h"
+#include "exchange/engine/crypto/exd_keys.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
+#include "platform/clock.h"
+#include "platform/crypto/cryptoapi_api.h"
+#include "platform/text_trim.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace tq::modules::guarantees {
+
+using namespace tq::intake;
+
+namespace {
+
+// A yyyymmdd text as a day number; 0 when it is none.
+int32_t ymdDate(std::string_view s) {
+    if (s.size() < 8)
+        return 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return 0;
+    auto n = [&](std::size_t at, std::size_t len) { return std::stoi(std::string(s.substr(at, len))); };
+    return dateFromYmd(n(0, 4), n(4, 2), n(6, 2));
+}
+
+std::string clip(std::string_view s) { return std::string(trim(s)); }
+
+// A name split at "_", with at least `count` parts (the missing ones empty).
+std::vector<std::string> parts(std::string_view name, std::size_t count = 4) {
+    std::vector<std::string> p = nameParts(name);
+    if (p.size() < count)
+        p.resize(count);
+    return p;
+}
+
+// The value of the first element of that name in an XML text, "" when there is none.
+std::string element(std::string_view xml, std::string_view name) {
+    const std::string open = "<" + std::string(name);
+    std::size_t at = 0;
+    while ((at = xml.find(open, at)) != std::string_view::npos) {
+        const std::size_t after = at + open.size();
+        if (after < xml.size() && (xml[after] == '>' || xml[after] == ' ' || xml[after] == '/')) {
+            const std::size_t gt = xml.find('>', after);
+            if (gt == std::string_view::npos || xml[gt - 1] == '/')
+                return {};
+            const std::size_t end = xml.find('<', gt + 1);
+            if (end == std::string_view::npos)
+                return {};
+            return std::string(xml.substr(gt + 1, end - gt - 1));
+        }
+        at = after;
+    }
+    return {};
+}
+
+std::string ymdOf(int32_t date) {
+    if (date <= 0)
+        return {};
+    const Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
+    return b;
+}
+
+std::string hmsOf(int32_t time) {
+    if (time <= 0)
+        return "000000";
+    const int32_t s = (time - 1) / 100;
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d%02d%02d", s / 3600 % 100, s / 60 % 60, s % 60);
+    return b;
+}
+
+// A member unpacked and its transport signature checked with the key folder of the kind: true
+// when both hold (the check's text added to the archive's result, the member's moment kept);
+// false, logged, when either fails: such a member is not filed.
+bool takeMember(cExdIntake& in, const QAR& src, const qArjList& m, int keyKind,
+                const std::string& P, QAR& e, std::string& data) {
+    cEXD& exd = in.exd();
+    const std::string name = clip(m.SZFN.view());
+    if (in.unpack(src, m, data) != 0) {
+        exd.mLog(P + " Ошибка встроенного UnArj: " + name, 2);
+        return false;
+    }
+    exd.mLog(P + " Файл разархивирован: " + name, 1);
+    std::string R;
+    const bool valid = in.checkSign(data, keyKind, R) == 0;
+    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
+    if (!valid) {
+        exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R + " " + name, 2);
+        e.FOK = -1;
+        return false;
+    }
+    exd.mLog("----Подпись верна " + R, 1);
+    e.ARJDATE = m.DDATE;
+    e.ARJTIME = m.TTIME;
+    return true;
+}
+
+} // namespace
+
+int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
+    cEXD& exd = *PCEXD;
+    const std::string P = "cBG.mScanKVT_ARJ_onType_FTS545";
+    cUnArj un;
+    Queue<qArjList> list;
+    // Anything but an ARJ archive (its header begins 60 EA) is refused before it is listed.
+    if (arj.size() < 2 || static_cast<unsigned char>(arj[0]) != 0x60 ||
+        static_cast<unsigned char>(arj[1]) != 0xEA ||
+        un.mARJ_ListBuff(arj.data(), static_cast<uint32_t>(arj.size()), list) != 0)
+        return -1;
+    exd.mLog(P + " в архиве " + std::to_string(list.records() ? list.records() - 1 : 0) + " ", 1);
+    // The answers and their signatures, paired by the file name without its extension.
+    std::map<std::string, std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 1; i <= list.records(); ++i) {
+        const qArjList& m = list[i];
+        if (m.LEVEL == 1 && i == 1)
+            continue; // the archive's own header
+        const std::string name = clip(m.SZFN.view());
+        tqBgInRow r;
+        if (m.LEVEL != 2) {
+            r.LEVEL = 1;
+            r.STR = name;
+            r.SZFN = name;
+            rows.add(r);
+            continue;
+        }
+        std::string data;
+        if (m.LDATAOFFSET > arj.size() || m.COMPRESSED_SIZE > arj.size() - m.LDATAOFFSET ||
+            un.mUnARJ_Buff2Heap(arj.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, data, m.METHOD,
+                                m.LCRC, m.ORIGINAL_SIZE) != 0) {
+            exd.mLog(P + " Ошибка встроенного UnArj: " + name, 2);
+            continue;
+        }
+        if (data.size() > m.ORIGINAL_SIZE)
+            data.resize(m.ORIGINAL_SIZE);
+        const std::size_t dot = name.find('.');
+        const std::string base = name.substr(0, dot);
+        const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+        exd.mLog(P + " " + base + " " + ext, 1);
+        const std::vector<std::string> p = parts(base);
+        const std::string first = upper(p[0]);
+        int32_t kind = 0;
+        if (upper(ext) == "SIGN")
+            kind = 3;
+        else if (first == "KVESBG")
+            kind = 1;
+        else if (first == "RRARHBG")
+            kind = 4;
+        else if (first == "EDBG")
+            kind = 2;
+        exd.mLog(P + " Файл в архиве: " + name + " тип " + std::to_string(kind), 1);
+        r.STR = name;
+        r.LEVEL = 2;
+        r.LTYPEREC = kind;
+        r.LFILESIZE = static_cast<int32_t>(m.ORIGINAL_SIZE);
+        r.LFILEDATE = m.DDATE;
+        r.LFILETIME = m.TTIME;
+        const std::string fileMoment = ymdOf(m.DDATE) + hmsOf(m.TTIME);
+        auto texts = [&] {
+            r.SZBUFFFILE = data;
+            std::string shown = data;
+            exd.mXMLBuff2Text(shown, shown.size());
+            r.SZBUFF = shown;
+        };
+        if (kind == 1) {
+            texts();
+            mParse_KVT_ES(exd, r.GFTS, data);
+            std::string es = clip(r.GFTS.ES.view());
+            const std::vector<std::string> q = parts(es.substr(0, es.rfind('.')));
+            r.SZDATE = q[2];
+            r.SZRNKO = q[1];
+            r.SZOKUD = q[0] + q[3];
+            if (clip(r.GFTS.REZ_ES.view()) != "0") {
+                r.FOK = -1;
+                r.SZRESULT = r.GFTS.GERRORREC[0].NAM_ERR.view();
+                r.SZSTR2 = clip(r.GFTS.GERRORREC[0].KOD_ERR.view()) + " " +
+                           clip(r.GFTS.GERRORREC[0].NAM_ERR.view());
+            } else {
+                r.FOK = 1;
+                r.SZRESULT = "Принят";
+            }
+            r.ID_SENT = exd.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0,
+                                                                r.SZDATE.view(), r.SZRNKO.view());
+            r.SZFN = es;
+            r.STR1 = r.SZOKUD.view();
+            r.SZDTMG = ymdOf(r.GFTS.DATE_KVIT) + hmsOf(r.GFTS.TIME_KVIT);
+        } else if (kind == 2) {
+            texts();
+            r.SZOKUD = p[0] + p[3];
+            r.SZDATE = p[2];
+            r.SZDTMO = p[2];
+            r.SZDTMG = fileMoment;
+            r.SZRNKO = p[1];
+            r.SZRESULT = "Принято";
+            r.SZSTR2 = element(data, "Решение") + " " + element(data, "Причина") + " БГ № " +
+                       element(data, "НомерГарант");
+        } else if (kind == 3) {
+            r.PBIN = std::make_shared<const std::string>(data);
+            r.LENBIN = static_cast<int32_t>(data.size());
+            r.STR1 = name;
+            r.SZDATE = p[2];
+            r.SZDTMO = p[2];
+            r.SZDTMG = fileMoment;
+            r.SZRNKO = p[1];
+            r.SZOKUD = p[0] + p[3];
+        } else if (kind == 4) {
+            texts();
+            tqKvtArh g;
+            mParse_KVT_ARH(exd, data, g);
+            const std::string rez = clip(g.REZ_ARH.view());
+            if (rez == "0") {
+                r.FOK = 1;
+                r.SZRESULT = "Архив принят";
+            } else if (rez == "1") {
+                r.FOK = -1;
+                r.SZRESULT = "Архив НЕ принят";
+            }
+            r.SZSTR2 = r.SZRESULT.view();
+            r.STR1 = g.ARH.view();
+            r.SZFN = ymdOf(g.LDATE_KVIT) + hmsOf(g.LTIME_KVIT);
+        }
+        rows.add(r);
+        if (kind == 2)
+            pairs[base].first = rows.records();
+        else if (kind == 3)
+            pairs[base].second = rows.records();
+    }
+    // The qualified signatures of the answers, over the answer's bytes as received.
+    for (const auto& [key, at] : pairs) {
+        if (!at.first || !at.second)
+            continue;
+        const tqBgInRow& answer = rows[at.first];
+        tqBgInRow& sign = rows[at.second];
+        cCrypt32* c = exd.PCCRYPT32;
+        cCrypt32::Cert signer = nullptr;
+        if (c && sign.PBIN &&
+            c->mCryptVerifyDetachedMessageSignature(*sign.PBIN, answer.SZBUFFFILE.view(), &signer) >
+                0) {
+            exd.mLog(P + " Подпись УКЭП верна", 1);
+            sign.STR1 = "Подпись верна!";
+            if (signer) {
+                GCMI g;
+                c->mGetCertInfo(signer, g);
+                sign.SZSTR2 = g.SZSUBJECT.view();
+            }
+        } else {
+            const std::string err = cCrypt32::mGetErrorText(capi::lastError());
+            exd.mLog(P + " Подпись не верна: " + err, 2);
+            sign.STR1 = "Подпись НЕ верна!";
+            sign.SZSTR2 = err;
+        }
+        if (signer)
+            c->mCertFreeCertificateContext(signer);
+    }
+    // An answer without its signature file is not taken as signed.
+    for (const auto& [key, at] : pairs)
+        if (at.first && !at.second)
+            rows[at.first].SZSTR2 = rows[at.first].SZSTR2.str() + " (нет подписи)";
+    rows.sortBy([](const tqBgInRow& a, const tqBgInRow& b) { return a.LTYPEREC < b.LTYPEREC; });
+    exd.mLog(P + " сортировка по lTypeRec", 1);
+    return 0;
+}
+
+int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list) {
+    (void)qAr;
+    cEXD& exd = *PCEXD;
+    const std::string P = "cBG.mScanKVT_ARJ_onType_FTS545";
+    cExdIntake in(exd);
+    cExdKeys keys(exd);
+    e.ID_SENT = -1;
+    e.FOK = 1;
+    e.LTYPE = 27;
+    e.LSUBTYPE = 0;
+    e.SZTIED = "2";
+    e.FXML = 1;
+    int32_t count = 0;
+    const std::string bankRegn = clip(exd.SZBANKREGN.view());
+    // The members are read from a copy: the entry's data is replaced by the inner archive.
+    QAR src;
+    const std::string archive(e.PTR ? e.PTR : "", e.PTR && e.LSIZE > 0 ? e.LSIZE : 0);
+    src.PTR = const_cast<char*>(archive.data());
+    src.LSIZE = static_cast<int32_t>(archive.size());
+    if (clip(exd.SZTRANSPORTTYPE.view()) != "2") {
+        for (std::size_t i = 1; i <= list.records(); ++i) {
+            const qArjList& m = list[i];
+            if (m.LEVEL != 2)
+                continue;
+            const std::string name = clip(m.SZFN.view());
+            const std::vector<std::string> p = parts(name.substr(0, name.find('.')));
+            if (upper(p[0]) != "FTCBG") {
+                exd.mLog(P + " нераспознанный файл (" + p[0] + ") в архиве: " + name, 2);
+                continue;
+            }
+            // A member for another bank is refused.
+            if (p[1] != bankRegn) {
+                exd.mLog(P + " Архивный файл \"" + name + "\" не для вас: рег. № банка в имени " +
+                             p[1] + " не совпадает с установкой " + bankRegn,
+                         2);
+                e.FOK = -1;
+                continue;
+            }
+            e.LDATE_GF = ymdDate(p[2]);
+            e.SZDTMO = p[2];
+            e.SZGTD_ESDT = name;
+            std::string data;
+            // A member whose signature fails is neither decrypted nor filed.
+            if (!takeMember(in, src, m, 5, P, e, data))
+                continue;
+            e.ARJCOUNT = 0;
+            std::string text;
+            if (keys.mDecryptn(data, 6, text) != 0) {
+                exd.mLog(P + " mDeCryptMemAsFile вернул ошибку " + name, 2);
+                e.FOK = -1;
+                continue;
+            }
+            exd.mLog(P + " файл расшифрован " + name + " " + text, 1);
+            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + text;
+            if (data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0x1F &&
+                static_cast<unsigned char>(data[1]) == 0x8B)
+                exd.mLog(P + (exd.mUnGZipBuff(data) == 0 ? " mUnGZipBuff распакован"
+                                                         : " mUnGZipBuff ошибка распаковки"),
+                         1);
+            Queue<tqBgInRow>& rows = makeRows<tqBgInRow>(e.PQFNS);
+            rows.free();
+            if (mReadFtsInner(data, rows) != 0) {
+                exd.mLog(P + " данные в архиве должны содержать вложенный архив(arj): " + name, 2);
+                e.FOK = -1;
+                continue;
+            }
+            ++count;
+            exd.PCIO->mHeapFree(e.ARJPTR);
+            e.ARJPTR = exd.PCIO->mHeapAlloc(data.size() + 1);
+            if (e.ARJPTR) {
+                std::memcpy(e.ARJPTR, data.data(), data.size());
+                e.ARJSIZE = static_cast<int32_t>(data.size());
+            }
+        }
+    }
+    e.SZOKUD = "БГ в ФТС (545П)";
+    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
+    return 0;
+}
+
+int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list) {
+    (void)qAr;
+    cEXD& exd = *PCEXD;
+    const std::string P = "fts545";
+    cExdIntake in(exd);
+    e.ID_SENT = -1;
+    e.FOK = 1;
+    exd.mLog(P + " Вход", 1);
+    int32_t count = 0;
+    const std::string archive(e.PTR ? e.PTR : "", e.PTR && e.LSIZE > 0 ? e.LSIZE : 0);
+    QAR src;
+    src.PTR = const_cast<char*>(archive.data());
+    src.LSIZE = static_cast<int32_t>(archive.size());
+    for (std::size_t i = 1; clip(exd.SZTRANSPORTTYPE.view()) != "2" && i <= list.records(); ++i) {
+        const qArjList& m = list[i];
+        if (m.LEVEL != 2)
+            continue;
+        const std::string name = clip(m.SZFN.view());
+        if (name.size() != 29) {
+            exd.mLog(P + " Неверная длина имени файла " + std::to_string(name.size()) + " " + name,
+                     2);
+            break;
+        }
+        e.SZRNKO = name.substr(8, 4);
+        e.LDATE_GF = ymdDate(name.substr(13, 8));
+        std::string data;
+        // An unchecked notice sets no status.
+        if (!takeMember(in, src, m, 1, P, e, data))
+            continue;
+        e.LTYPE = 27;
+        e.LSUBTYPE = 0;
+        e.SZTIED = "1";
+        e.FXML = 1;
+        in.setEntryData(e, data);
+        mParse_KVT_TU_ARH(exd, data, e.GUV_XML);
+        const std::string arh = upper(clip(e.GUV_XML.ARH.view()));
+        e.ID_GF = exd.journal().mGet_ID_GF_szGF(arh);
+        if (!e.ID_GF) {
+            exd.mLog(P + " не найден групповой файл " + arh, 2);
+            break;
+        }
+        Queue<ZN_EXDSent> sent;
+        exd.journal().mFill_qSent_By_ID_GF(e.ID_GF, sent);
+        exd.mLog(P + " групповой файл " + arh + " имеет " + std::to_string(sent.records()) +
+                     " записей",
+                 1);
+        e.FOK = e.GUV_XML.FOK_;
+        Queue<tqBgInRow>& rows = makeRows<tqBgInRow>(e.PQFNS);
+        rows.free();
+        tqBgInRow head;
+        head.LEVEL = 1;
+        head.STR = name;
+        head.SZBUFFFILE = data;
+        std::string shown = data;
+        exd.mXMLBuff2Text(shown, shown.size());
+        head.SZBUFF = shown;
+        rows.add(head);
+        for (const ZN_EXDSent& s : sent) {
+            if (s.lStatus != 0) {
+                exd.mLog(P + ". " + clip(s.OKUD.view()) + " пропускаем: статус <> 0 " +
+                             std::to_string(s.lStatus),
+                         1);
+                continue;
+            }
+            tqBgInRow r;
+            r.LEVEL = 2;
+            r.STR = clip(s.OKUD.view());
+            r.STR1 = e.GUV_XML.REZ_ARH.view();
+            r.SZRESULT = e.GUV_XML.REZ_ARH.view();
+            r.SZDATE = clip(s.DTMO.view());
+            r.SZRNKO = clip(s.RNKO.view());
+            r.SZOKUD = clip(s.OKUD.view());
+            r.ID_SENT = r.CODE = s.ID;
+            r.FOK = e.GUV_XML.FOK_;
+            r.LFILESIZE = s.lCtrlSum;
+            if (!e.ID_LIST)
+                e.ID_LIST = s.ID_List;
+            rows.add(r);
+            ++count;
+        }
+    }
+    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
+    exd.mLog(P + " Выход", 1);
+    return 0;
+}
+
+} // namespace tq::modules::guarantees

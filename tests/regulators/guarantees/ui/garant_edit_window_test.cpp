@@ -1,0 +1,208 @@
+// "Гарантия": the editor on the example guarantee - its rules as the operator works, what "Да"
+// keeps, the read-only modes and the goods and excise-stamp windows.
+#include "platform/fs.h"
+#include "platform/ui/qt_text.h"
+#include "regulators/guarantees/bg_windows.h"
+#include "regulators/guarantees/ui/garant_edit_window.h"
+#include "regulators/guarantees/ui/list_record_window.h"
+#include "support/button_of.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+#include "support/when_modal.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace tq::modules::guarantees {
+
+void setupWindows();
+
+namespace {
+
+class GarantEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setupWindows();
+        bg.LISTS.SPR = fs::fromPosix(dir.str() + "/spr") + "\\";
+        gSvedeniaPodpisant s;
+        s.SZFIO1 = "Иванов И.И.";
+        bg.mIniPodpisant(s, 0);
+        ASSERT_EQ(bg.mLoad_gGarant(g, fs::fromPosix(TQ_BG_DATA "/guarantee.xml")), 0);
+    }
+    void TearDown() override { BgWindows::bind(nullptr); }
+    static std::string shown(kit::Entry* e) { return fromQs(e->text()); }
+    void shot(GarantEditWindow& w, const char* name) {
+        w.resize(900, 760);
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/" + name));
+    }
+
+    test::TempDir dir;
+    cEXD_BG bg;
+    gGarant g;
+};
+
+TEST_F(GarantEdit, ChangeAppliesTheRulesAndKeepsWhatItShows) {
+    test::ScriptedUi ui;
+    g.GSVEDENIAPODPISANT = {};
+    GarantEditWindow w(bg, g, 2);
+    EXPECT_EQ(fromQs(w.windowTitle()), "Гарантия Изменение");
+    EXPECT_EQ(w.pages()->currentIndex(), 1);
+    for (int i = 0; i < 3; ++i) {
+        w.pages()->setCurrentIndex(i);
+        shot(w, ("bg_edit_tab" + std::to_string(i + 1) + ".png").c_str());
+    }
+    // A paper guarantee without signers takes them from the defaults file.
+    EXPECT_TRUE(w.signers()->isEnabled());
+    EXPECT_EQ(shown(w.entryOf("ФИО1")), "Иванов И.И.");
+    EXPECT_TRUE(w.marks()->isEnabled());
+    EXPECT_FALSE(w.resident()->isHidden());
+    EXPECT_TRUE(w.nonResident()->isHidden());
+    EXPECT_FALSE(fromQs(w.obligation()->text()).empty());
+
+    // A general security is of kind 200000, which has no excise stamps; back to simple keeps it.
+    QComboBox* type = w.choice("ТипГарант:");
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    EXPECT_EQ(shown(w.entryOf("ВидОбязат")), "200000");
+    EXPECT_FALSE(w.marks()->isEnabled());
+    type->setCurrentIndex(0);
+    emit type->activated(0);
+    EXPECT_EQ(g.SZVIDOBYAZT.str(), "200000");
+
+    QComboBox* rez = w.choice("ПризнакРез:");
+    rez->setCurrentIndex(0);
+    emit rez->activated(0);
+    EXPECT_TRUE(w.resident()->isHidden());
+    EXPECT_FALSE(w.nonResident()->isHidden());
+
+    // An electronic guarantee has no signers.
+    QComboBox* kind = w.choice("ВидГарант:");
+    kind->setCurrentIndex(1);
+    emit kind->activated(1);
+    EXPECT_FALSE(w.signers()->isEnabled());
+
+    ui.setClipboard("1.500.000,00");
+    w.pasteAmount();
+    EXPECT_EQ(shown(w.entryOf("Сумма:")), "1,500,000.00");
+
+    // A country code not in the list empties the name beside it.
+    kit::Entry* country = w.entryOf("КодСтраны");
+    country->setText(qs("ZZ"));
+    emit country->textEdited(qs("ZZ"));
+    emit country->editingFinished();
+    EXPECT_EQ(g.GGARANTSVED.GADRESSGARANT.SZKODSTRANY.str(), "ZZ");
+    EXPECT_EQ(shown(w.entryOf("НаимСтраны")), "");
+
+    w.entryOf("НомПредГарант:")->setText(qs("БГ-1"));
+    w.buttonOf("Да")->click();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(g.SZNOMPREDGARANT.str(), "БГ-1");
+    EXPECT_EQ(g.SZSUMMA.v, 150000000);
+    EXPECT_EQ(g.SZVIDGARANT.str(), "1");
+    EXPECT_EQ(g.GSVEDENIAPRINCIPAL.SZPRIZNAKREZ.str(), "0");
+    EXPECT_EQ(g.GSVEDENIAPODPISANT.SZFIO1.str(), "Иванов И.И.");
+}
+
+TEST_F(GarantEdit, SignersReadFromTheFileStay) {
+    GarantEditWindow w(bg, g, 2);
+    EXPECT_EQ(shown(w.entryOf("ФИО1")), "");
+    EXPECT_EQ(shown(w.entryOf("ФИО2")), "Петров П.П.");
+}
+
+// The guarantor's "Сохранить" and "Загрузить" go through the defaults file.
+TEST_F(GarantEdit, GuarantorDefaultsSaveAndLoad) {
+    auto byTip = [](QWidget& w, const char* tip) -> QPushButton* {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (fromQs(b->toolTip()) == tip)
+                return b;
+        return nullptr;
+    };
+    GarantEditWindow w(bg, g, 2);
+    w.entryOf("НаимГарантСокр:")->setText(qs("Банк-2"));
+    byTip(w, "Сохранить в INI файле данные по КО")->click();
+    gGarantSved saved;
+    bg.mIniGarantSved(saved, 1);
+    EXPECT_EQ(saved.SZNAIMGARANTSOKR.str(), "Банк-2");
+    EXPECT_EQ(saved.SZINNGARANT.str(), g.GGARANTSVED.SZINNGARANT.str());
+
+    saved.SZNAIMGARANTSOKR = "Банк-3";
+    bg.mIniGarantSved(saved, 0);
+    byTip(w, "Загрузить из INI файла данные по КО")->click();
+    EXPECT_EQ(shown(w.entryOf("НаимГарантСокр:")), "Банк-3");
+    EXPECT_EQ(g.GGARANTSVED.SZNAIMGARANTSOKR.str(), "Банк-3");
+}
+
+TEST_F(GarantEdit, DeleteShowsEverythingReadOnlyAndViewHasNoYes) {
+    {
+        GarantEditWindow w(bg, g, 3);
+        EXPECT_EQ(fromQs(w.windowTitle()), "Гарантия Удаление");
+        for (kit::Entry* e : w.findChildren<kit::Entry*>())
+            EXPECT_FALSE(e->isEnabled()) << fromQs(e->text());
+        for (QComboBox* c : w.findChildren<QComboBox*>())
+            EXPECT_FALSE(c->isEnabled());
+        EXPECT_TRUE(w.pages()->isEnabled());
+        EXPECT_TRUE(w.buttonOf("Да")->isEnabled());
+        shot(w, "bg_edit_delete.png");
+    }
+    GarantEditWindow v(bg, g, 4);
+    EXPECT_TRUE(v.buttonOf("Да")->isHidden());
+    EXPECT_FALSE(v.buttonOf("Да")->isEnabled());
+    EXPECT_TRUE(v.buttonOf("Выход")->isEnabled());
+}
+
+TEST_F(GarantEdit, GoodsAndStampWindowsAddChangeAndCancel) {
+    test::ScriptedUi ui;
+    GarantEditWindow w(bg, g, 2);
+    ASSERT_EQ(w.goodsList()->model()->rowCount(), 1);
+    ASSERT_EQ(w.marksList()->model()->rowCount(), 2);
+
+    // Add starts from the highlighted record; "Отмена" adds nothing.
+    w.goodsList()->select(1);
+    std::string prefilled;
+    test::whenModal<ListRecordWindow>([&](ListRecordWindow* r) {
+        prefilled = fromQs(r->findChildren<kit::Entry*>().at(0)->text());
+        test::buttonOf(*r, "Отмена")->click();
+    });
+    w.listAction(false, 1);
+    EXPECT_EQ(prefilled, "Сигареты");
+    EXPECT_EQ(w.goodsList()->model()->rowCount(), 1);
+
+    test::whenModal<ListRecordWindow>([&](ListRecordWindow* r) {
+        EXPECT_EQ(fromQs(r->windowTitle()), "Сведения о товарах Добавление записи");
+        r->findChildren<kit::Entry*>().at(0)->setText(qs("Табак"));
+        r->grab().save(QString::fromStdString(test::binaryDir() + "/bg_edit_goods.png"));
+        test::buttonOf(*r, "Да")->click();
+    });
+    w.listAction(false, 1);
+    ASSERT_EQ(g.PQSVEDENIATOVAR->size(), 2u);
+    EXPECT_EQ((*g.PQSVEDENIATOVAR)[1].SZINFOTOVAR.str(), "Табак");
+    EXPECT_EQ(w.goodsList()->model()->rowCount(), 2);
+
+    // A change of the second stamp record; delete shows it read-only and removes it.
+    w.marksList()->select(2);
+    test::whenModal<ListRecordWindow>([&](ListRecordWindow* r) {
+        EXPECT_EQ(fromQs(r->windowTitle()), "Сведения о марках Изменение записи");
+        r->grab().save(QString::fromStdString(test::binaryDir() + "/bg_edit_marks.png"));
+        r->findChildren<kit::Entry*>().back()->setText(qs("З-9"));
+        test::buttonOf(*r, "Да")->click();
+    });
+    w.listAction(true, 2);
+    EXPECT_EQ((*g.PQSVEDENIAMARKI)[1].GZAYAVMARKI.SZNOMZAYAVMARK.str(), "З-9");
+    w.marksList()->select(1);
+    test::whenModal<ListRecordWindow>([&](ListRecordWindow* r) {
+        for (kit::Entry* e : r->findChildren<kit::Entry*>())
+            EXPECT_FALSE(e->isEnabled());
+        test::buttonOf(*r, "Да")->click();
+    });
+    w.listAction(true, 3);
+    ASSERT_EQ(g.PQSVEDENIAMARKI->size(), 1u);
+    EXPECT_EQ((*g.PQSVEDENIAMARKI)[0].GZAYAVMARKI.SZNOMZAYAVMARK.str(), "З-9");
+    EXPECT_EQ(w.marksList()->model()->rowCount(), 1);
+}
+
+} // namespace
+} // namespace tq::modules::guarantees
