@@ -7,6 +7,7 @@
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/rfm349.h"
 
 namespace tq::modules::finmon {
 
@@ -189,7 +190,12 @@ void assembleIntake(cEXD& exd) {
                    }}},
         .save = ExdIntakeSave::Parse,
         .parse = {20, "mParse_qKVT_FSFM349",
-                  [](ExdIntake& r) { return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0); }},
+                  [](ExdIntake& r) {
+                      // The received archives join the run's move list.
+                      if (auto* h = r.exd.modules().handler<cEXD_349P>())
+                          return h->mParse_qKVT(r.lists.qKVT, r.qTransfer, r.fPrint);
+                      return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0);
+                  }},
         .printAlone = print349p,
         .sentEntry = sent349p,
     });

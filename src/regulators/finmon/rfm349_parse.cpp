@@ -8,6 +8,8 @@
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/member_path.h"
 #include "platform/clock.h"
@@ -77,9 +79,8 @@ int cEXD_349P::mGetArhPath(std::string_view base, int32_t date, std::string_view
 int cEXD_349P::writeKvit(std::string_view es, int32_t time, int32_t date, int32_t size,
                          const std::string& path) {
     cEXD& exd = *PCEXD;
-    std::size_t cut = path.find_last_of('\\');
-    if (cut != std::string::npos)
-        (void)fs::createFolders(path.substr(0, cut));
+    if (const std::string folder = fs::folderOf(path); !folder.empty())
+        (void)fs::createFolders(folder);
     if (fs::exists(path))
         return 0;
     std::string oper = exd.mGetIniValue("RFM349P_Oper", "");
@@ -112,7 +113,43 @@ int cEXD_349P::writeKvit(std::string_view es, int32_t time, int32_t date, int32_
     return fs::exists(path) ? 1 : 0;
 }
 
+int cEXD_349P::mWriteKVIT(const QAR& m) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    cEXD& exd = *PCEXD;
+    const std::string name = clip(m.NAME.view());
+    if (!plainFileName(name))
+        return 0;
+    std::string path = clip(m.SZSAVEPATH.view());
+    if (path.empty()) {
+        Queue<ZN_EXDList> f;
+        if (m.ID_LIST != 0)
+            exd.journal().mFill_qList_ByID(m.ID_LIST, f);
+        if (f.empty())
+            return 0;
+        path = join(exd.mExpandTokens(clip(f[1].szFN.view()), m.ID_LIST, 0, today()), "K" + name);
+    }
+    return writeKvit(name, m.TIME, m.DATE, m.SIZE, path);
+}
+
 int cEXD_349P::mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    Queue<tqKvtTransfer> moves;
+    const int rc = mParse_qKVT(qKVT, moves, print);
+    for (const tqKvtTransfer& t : moves) {
+        const std::string from = t.SZCURRFN.str(), to = t.SZNEWFN.str();
+        if (!fs::exists(from) || fs::exists(to))
+            continue;
+        if (fs::rename(from, to, false))
+            PCEXD->mLog(kLog + " Файл перемещен: " + from + " -> " + to, 1);
+        else
+            PCEXD->mLog(kLog + " Файл не перемещен: " + from + " -> " + to, 2);
+    }
+    return rc;
+}
+
+int cEXD_349P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print) {
     if (!PCEXD)
         return EXD_NOT_AVAILABLE;
     cEXD& exd = *PCEXD;
@@ -125,7 +162,6 @@ int cEXD_349P::mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t) {
     exd.mLog(kLog + " Создавать отбойку " + genK, 1);
     ZN_EXDList form;
     bool haveForm = false;
-    moves_.clear();
     for (QKVT& k : qKVT) {
         if (k.LTYPE != 26)
             continue;
@@ -144,17 +180,17 @@ int cEXD_349P::mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t) {
             haveForm = true;
         }
         if (k.LSUBTYPE == 2)
-            parseNotice(k, print, copyTo, savePath);
+            parseNotice(k, print, copyTo, savePath, moves);
         else
-            parseRequest(k, form, print, genK == "1", copyTo, savePath);
+            parseRequest(k, form, print, genK == "1", copyTo, savePath, moves);
     }
-    moveReceived();
     exd.mLog(kLog + " Разбор ФСФМ 349П конец", 1);
     return 0;
 }
 
 void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, bool receipt,
-                             const std::string& copyTo, const std::string& savePath) {
+                             const std::string& copyTo, const std::string& savePath,
+                             Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
     ExdJournal& j = exd.journal();
     exd.mLog(kLog + " Разбор Запроса", 1);
@@ -217,13 +253,13 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
                      sig,
                  1);
     }
-    keepReceived(k, arh, kvt4);
+    keepReceived(k, arh, kvt4, moves);
     if (auto* tax = exd.modules().handler<modules::tax_accounts::cExdTaxAccountsHandler>())
         tax->mail().mAdd_FSFM349p_Request(k);
 }
 
 void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
-                            const std::string& savePath) {
+                            const std::string& savePath, Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
     ExdJournal& j = exd.journal();
     const int32_t date = dateOf8(k.SZDTMO.view());
@@ -250,7 +286,7 @@ void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
     if (print)
         k.FTOPRINT = 1;
     const std::string arh = copies(k, date, afn, true, copyTo, savePath);
-    keepReceived(k, arh, kvt4);
+    keepReceived(k, arh, kvt4, moves);
 }
 
 // The text as received: a copy for the core banking system, never over one it has there, and
@@ -284,9 +320,10 @@ std::string cEXD_349P::copies(const QKVT& k, int32_t date, std::string_view arhN
     return arh;
 }
 
-// The received archive: a copy in the archive folder, and the file itself moved into the
-// received-files folder once the run's records are done.
-void cEXD_349P::keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4) {
+// The received archive: a copy in the archive folder, and the file itself on the run's move
+// list into the received-files folder.
+void cEXD_349P::keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4,
+                             Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
     const std::string src = clip(k.SZFN1.view());
     const std::string copy = join(arh, kvt4);
@@ -297,22 +334,8 @@ void cEXD_349P::keepReceived(const QKVT& k, const std::string& arh, const std::s
     if (src.empty() || dir.empty())
         return;
     (void)fs::createFolders(dir);
-    for (const auto& m : moves_)
-        if (m.first == src)
-            return;
-    moves_.emplace_back(src, join(dir, kvt4));
-}
-
-void cEXD_349P::moveReceived() {
-    for (const auto& [from, to] : moves_) {
-        if (!fs::exists(from) || fs::exists(to))
-            continue;
-        if (fs::rename(from, to, false))
-            PCEXD->mLog(kLog + " Файл перемещен: " + from + " -> " + to, 1);
-        else
-            PCEXD->mLog(kLog + " Файл не перемещен: " + from + " -> " + to, 2);
-    }
-    moves_.clear();
+    if (auto* services = exd.modules().handler<ExdTaxAccountsServices>())
+        services->mAdd_qMoveFile(moves, kvt4, fs::withBackslash(dir, fs::kBackslash), src);
 }
 
 } // namespace tq

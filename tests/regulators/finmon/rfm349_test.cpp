@@ -8,6 +8,9 @@
 #include "exchange/core/exd_journal.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
+#include "regulators/modules.h"
+#include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "net/peer_process.h"
 
 #include <cstring>
 
@@ -41,7 +44,7 @@ struct Rfm349 : test::EngineFixture {
         exd->FUSEINTERNALARJ = 1;
         exd->SZBANKBIC = "044525000";
         exd->SZBANKREGN = "1234";
-        exd->registerModule(modules::finmon::p349Module());
+        assembleModules(*exd);
         tmp = dir / "tmp";
         sfs::create_directories(tmp);
         setenv("TMPDIR", tmp.c_str(), 1);
@@ -240,27 +243,48 @@ TEST_F(Rfm349, NoticeUpdatesTheGroupFileAndBindsItsSentRecords) {
 }
 
 // The parse of a request: registered once, the bank's receipt written only then (read back by
-// xmllint), the copy for the core system equal to what arrived and the dated archive folder;
-// an unverified request changes nothing.
-TEST_F(Rfm349, RequestIsRegisteredAnsweredAndCopied) {
+// xmllint), the copy for the core system equal to what arrived, the dated archive folder, the
+// received archive on the run's move list and one mail in the SMTP sink; an unverified request
+// changes nothing.
+TEST_F(Rfm349, RequestIsRegisteredAnsweredCopiedAndMailed) {
+    sfs::create_directories(dir / "mail");
+    test::PeerProcess sink({"/usr/bin/python3", test::sourceDir() + "/tests/net/peers/smtp_sink.py",
+                            "--dir", (dir / "mail").string(), "--limit", "120"});
+    ASSERT_GT(sink.port(), 0);
+    auto* tax = exd->modules().handler<modules::tax_accounts::cExdTaxAccountsHandler>();
+    ASSERT_NE(tax, nullptr);
+    modules::tax_accounts::ZN_EXD_eMailList acc;
+    acc.SZFROM = "tq@bank.example";
+    acc.SZSMTPSERVER = "127.0.0.1";
+    acc.SZSMTPPORT = std::to_string(sink.port());
+    ASSERT_EQ(tax->mail().mUpdate_eMailList(acc, 1), 1);
+    tax->mail().mCheckLoad_eMailList(1);
+
     const std::string bytes = request(zip({{kXml, kRequest}, {kSign, "qsig"}}));
     QAR& e = entry("RRFM.ARJ", bytes);
+    test::writeFile(dir / "RRFM.ARJ", bytes);
     ASSERT_EQ(exd->mScanKVT_ARJ_onType_FSFM349(e, qAr), 0);
-    addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    const int32_t form = addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
+    ASSERT_EQ(exd->journal().mPutAF(1, form, "000000000100001ops@example.org", "Ext_gEMail"), 0);
     exd->mPutIniValue("f349p_GenKRFM", "1");
     exd->mPutIniValue("szCopyRFM_349p_to", fs::fromPosix((dir / "imp").string()) + "\\");
     exd->mPutIniValue("szSavePathRFM_349p_to", fs::fromPosix((dir / "arh").string()) + "\\");
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "got").string());
     const path kvit = dir / (std::string("K") + kXml);
     const path imp = dir / "imp" / kXml;
     const path arh = dir / "arh" / "2024" / "01" / "15" / "RRFM_044525000_20240115_001";
+    auto* h = exd->modules().handler<cEXD_349P>();
+    ASSERT_NE(h, nullptr);
 
-    // Not verified: nothing is registered, answered or copied.
+    // Not verified: nothing is registered, answered, copied, moved or mailed.
     {
         Queue<QKVT> q;
+        Queue<tqKvtTransfer> moves;
         ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
         q[1].FOK1 = -1;
-        ASSERT_EQ(exd->mRFM349_RunOver_qKVT(q, 0, 0), 0);
+        ASSERT_EQ(h->mParse_qKVT(q, moves, 0), 0);
         EXPECT_EQ(q[1].ID_SENT, 0);
+        EXPECT_EQ(moves.records(), 0u);
         EXPECT_FALSE(sfs::exists(kvit));
         EXPECT_FALSE(sfs::exists(imp));
         exd->mFree_qKVT(q);
@@ -269,13 +293,17 @@ TEST_F(Rfm349, RequestIsRegisteredAnsweredAndCopied) {
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         Queue<QKVT> q;
+        Queue<tqKvtTransfer> moves;
         ASSERT_EQ(exd->mMove_qAr_qKVT_FSFM349(qAr, q), 0);
-        ASSERT_EQ(exd->mRFM349_RunOver_qKVT(q, 1, 0), 0);
+        ASSERT_EQ(h->mParse_qKVT(q, moves, 1), 0);
         EXPECT_GT(q[1].ID_SENT, 0);
         EXPECT_EQ(q[1].FTOPRINT, 1);
         if (run == 0)
             first = q[1].ID_SENT;
         EXPECT_EQ(q[1].ID_SENT, first); // found again by its keys
+        ASSERT_EQ(moves.records(), 1u);
+        EXPECT_EQ(moves[1].SZCURRFN.str(), fs::fromPosix((dir / "RRFM.ARJ").string()));
+        EXPECT_EQ(moves[1].SZNEWFN.str(), fs::fromPosix((dir / "got").string()) + "\\RRFM.ARJ");
         exd->mFree_qKVT(q);
         if (run == 0)
             test::writeFile(imp, "changed by the core system");
@@ -289,15 +317,45 @@ TEST_F(Rfm349, RequestIsRegisteredAnsweredAndCopied) {
     };
     EXPECT_EQ(xpath("string(/KVIT/REZ_ES)"), "0");
     EXPECT_EQ(xpath("string(/KVIT/ES)"), kXml);
+    EXPECT_EQ(xpath("string(/KVIT/SIZE_ES)"), std::to_string(kRequest.size()));
     EXPECT_EQ(xpath("string(/KVIT/OPER)"), cp1251ToUtf8("[Должностное лицо]"));
     EXPECT_EQ(exd->mGetIniValue("RFM349P_Oper", ""), "[Должностное лицо]");
     // The import copy is not replaced; the archive copy is, with the signature beside it.
     EXPECT_EQ(test::readFile(imp), "changed by the core system");
     EXPECT_EQ(test::readFile(arh / kXml), kRequest);
     EXPECT_EQ(test::readFile(arh / kSign), "qsig");
+    EXPECT_EQ(test::readFile(arh / "RRFM.ARJ"), bytes);
     std::string text, name;
     EXPECT_GT(exd->journal().mGetKVTFileFromDB_Short(first, 19, text, name), 0);
     EXPECT_EQ(text, kRequest);
+
+    // The request was mailed once, for both runs, and the mail reader sees its request number.
+    auto& agent = tax->agent();
+    agent.interval = std::chrono::milliseconds(50);
+    agent.mStartMailAgent();
+    agent.mStopWhenIdle();
+    EXPECT_TRUE(sfs::exists(dir / "mail" / "1.eml"));
+    EXPECT_FALSE(sfs::exists(dir / "mail" / "2.eml"));
+    const std::string seen = test::python(test::utf8(u8R"(
+import email, email.policy, sys
+m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
+part = m if not m.is_multipart() else next(m.iter_parts())
+print(m['to'], 'RFM001' in m['subject'], 'RFM_044525000_20240115_001.xml' in part.get_content(), end='')
+)"),
+                                          {(dir / "mail" / "1.eml").string()});
+    EXPECT_EQ(seen, "ops@example.org True True");
+
+    // The same receipt on a received entry's own values, into the path it names.
+    QAR m;
+    m.NAME = kXml;
+    m.SIZE = 77;
+    m.DATE = dateFromYmd(2024, 1, 15);
+    m.SZSAVEPATH = fs::fromPosix((dir / "k2" / "K.xml").string());
+    EXPECT_EQ(exd->mRFM349_WriteKVIT(m), 1);
+    EXPECT_EQ(exd->mRFM349_WriteKVIT(m), 0); // there already
+    const path k2 = dir / "k2" / "K.xml";
+    test::RunResult x = test::run({"xmllint", "--xpath", "string(/KVIT/SIZE_ES)", k2.string()});
+    EXPECT_EQ(x.out, "77\n");
 }
 
 // The dated archive folder: the extension is cut from the name only, and a name that is not a
