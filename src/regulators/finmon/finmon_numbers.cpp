@@ -1,5 +1,7 @@
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/rfm349_form.h"
+#include "regulators/finmon/u4077.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
@@ -47,6 +49,19 @@ std::vector<ExdDefaultStep> set115() {
         {25, 5, kExdRunStepName, kExdAstraCommand, "~AstraPath~", "", 0},
         {26, 35, kExdCloseStepName, "", "", " "},
     };
+}
+
+// The form type of the 349-P or 4077-U twin window: the window, and its model for the test tool.
+ExdFormTypeEntry rfm349FormType(const FsfmFormKind& kind) {
+    ExdFormTypeEntry f;
+    f.type = kind.formType;
+    f.openWindow = [&kind](cEXD& exd, int32_t formId) {
+        return openRfm349Window(exd, kind, formId);
+    };
+    f.model = [&kind](cEXD& exd, int32_t formId, int32_t date) -> std::unique_ptr<ExdFormModel> {
+        return std::make_unique<cRfm349FormModel>(exd, kind, formId, date);
+    };
+    return f;
 }
 
 } // namespace
@@ -111,13 +126,17 @@ ExdModule p349Module() {
                          {59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60,
                           "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", ""});
     m.makeHandler = [] { return std::make_unique<cEXD_349P>(); };
+    m.formTypes.push_back(rfm349FormType(kind349()));
     return m;
 }
 
 ExdModule u4077Module() {
-    return exdListModule(
+    ExdModule m = exdListModule(
         "4077u", {28, "FSFM4077", "fsfm4077", 0, 3, ""}, "FM4077U - список", "FM4077U - обработка",
         {63, "FM4077U - список", "*.xml", "", "", 64, "FM4077U - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.makeHandler = [] { return std::make_unique<cEXD_4077U>(); };
+    m.formTypes.push_back(rfm349FormType(kind4077()));
+    return m;
 }
 
 ExdModule p550Module() {

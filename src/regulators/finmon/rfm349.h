@@ -12,6 +12,7 @@
 
 #include "exchange/core/exd_handler_349p.h"
 #include "exchange/core/exd_intake_handler.h"
+#include "exchange/core/exd_lists.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -27,6 +28,9 @@ namespace tq {
 
 class cExdIntake;
 struct qArjList;
+namespace modules::finmon {
+struct tqRfm349Row;
+}
 struct ZN_EXDList;
 
 // An item of a received 349-P archive (its PQFNS list). FLAG and LEVEL: 1 a signed member,
@@ -90,6 +94,12 @@ public:
     // goes to SZSAVEPATH when set, else "K" + its name in the folder of its form's file-name
     // mask for today. 0 also when the entry names no form or plain file.
     int mWriteKVIT(const QAR& message) override;
+
+    // The form window of a form of type 26; returns when it closes.
+    int mFormRunWindow(int32_t formId) override;
+    // The outgoing run over the window's list: 0 done, -1 stopped.
+    int mRunMake(Queue<tqRunMsg>& trace, Queue<modules::finmon::tqRfm349Row>& list, int32_t date,
+                 int32_t formId);
 
     // The same readers over a listing the receipt search made.
     int scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
