@@ -2,12 +2,14 @@
 // and prints them.
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/u4077.h"
 
 namespace tq::modules::finmon {
 
@@ -231,6 +233,17 @@ void assembleIntake(cEXD& exd) {
     };
     m.archiveScanners[27] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
         return x.mScanKVT_ARJ_onType_FSFM349p_Uv(e, qAr);
+    };
+    // The 4077-U receipts and notices: its handler reads them through the receipt search.
+    m.archiveScanners[30] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_4077U>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_4077U(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[31] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_4077U>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_4077U_Uv(in, e, list) : EXD_NOT_AVAILABLE;
     };
     exd.registerModule(std::move(m));
 }

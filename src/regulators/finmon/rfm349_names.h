@@ -1,11 +1,14 @@
 // Names and texts the 349-P readers and the parse share.
 #pragma once
 
+#include "formats/arj/arj_list.h"
 #include "formats/member_path.h"
+#include "platform/queue.h"
 #include "platform/text_trim.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq::rfm349 {
 
@@ -18,6 +21,25 @@ inline bool plainFileName(std::string_view name) {
     std::string rel;
     return !name.empty() && safeMemberPath(name, rel) && rel == name &&
            rel.find('\\') == std::string::npos;
+}
+
+// Digits only, at least one.
+inline bool digits(std::string_view s) {
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// The members of an archive's listing without the archive's own header.
+inline std::vector<const qArjList*> members(const Queue<qArjList>& list) {
+    std::vector<const qArjList*> out;
+    for (const qArjList& m : list)
+        if (m.LEVEL != 1 && m.LEVEL != -1)
+            out.push_back(&m);
+    return out;
 }
 
 } // namespace tq::rfm349

@@ -28,20 +28,13 @@ namespace tq {
 using namespace tq::intake;
 using rfm349::clip;
 using rfm349::plainFileName;
+using rfm349::digits;
+using rfm349::members;
 
 namespace {
 
 constexpr std::size_t kXmlField = 255999;
 constexpr std::size_t kMaxZipFile = 64u << 20;
-
-bool digits(std::string_view s) {
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 // "dd.mm.yyyy" of a yyyymmdd text.
 std::string dotted(std::string_view ymd) {
@@ -52,15 +45,6 @@ std::string dotted(std::string_view ymd) {
 }
 
 void styles(tqRfm349Item& r, int32_t v) { r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v; }
-
-// The members of a listing without the archive's own header.
-std::vector<const qArjList*> members(const Queue<qArjList>& list) {
-    std::vector<const qArjList*> out;
-    for (const qArjList& m : list)
-        if (m.LEVEL != 1 && m.LEVEL != -1)
-            out.push_back(&m);
-    return out;
-}
 
 // A private scratch folder, removed with everything in it.
 struct Scratch {

@@ -8,6 +8,9 @@
 #include "exchange/core/exd_journal.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/u4077.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
 #include "regulators/modules.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "net/peer_process.h"
@@ -124,6 +127,15 @@ struct Rfm349 : test::EngineFixture {
         return f;
     }
     bool tmpEmpty() const { return sfs::is_empty(tmp); }
+    // The module's reader of the archive type, as the receipt search calls it.
+    int scan(QAR& e, int32_t type) {
+        cExdIntake in(*exd);
+        Queue<qArjList> list;
+        EXPECT_EQ(in.arj().mARJ_ListBuff(e.PTR, static_cast<uint32_t>(e.LSIZE), list), 0);
+        auto scanner = exd->modules().archiveScanner(type);
+        EXPECT_TRUE(scanner) << type;
+        return scanner ? scanner(*exd, qAr, e, list) : -99;
+    }
 
     Queue<QAR> qAr;
     path tmp;
@@ -382,6 +394,141 @@ TEST_F(Rfm349, ArchiveFolderOfAName) {
         EXPECT_EQ(h.mGetArhPath(c.base, d, c.name, out), c.rc) << c.name;
         EXPECT_EQ(out, c.path) << c.name;
     }
+}
+
+// ---- 4077-U receipts and notices -------------------------------------------------------------
+
+constexpr const char* kArh4077 = "FM4077U_044525000_20240116_001.ARJ";
+
+std::string kvit4077(const std::string& es, const std::vector<const char*>& results) {
+    std::string t = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><BIK>044525000</BIK><ES>" +
+                    es + "</ES><SIZE_ES>10</SIZE_ES><DATE_ES>15/01/2024</DATE_ES><RECNO_ES><NREC>" +
+                    std::to_string(results.size()) + "</NREC>";
+    int n = 0;
+    for (const char* r : results)
+        t += "<ES_REC><IDINFOKO>" + std::to_string(++n) + "</IDINFOKO><REZ_ES>" + r +
+             "</REZ_ES></ES_REC>";
+    return t + "</RECNO_ES><DATE_KVIT>17/01/2024</DATE_KVIT><TIME_KVIT>10:11:12</TIME_KVIT>"
+               "<OPER>Петров</OPER></KVIT>";
+}
+
+// The bank's archive of three refusals as the outgoing run registers it: one of them already
+// answered (status 1).
+struct Sent4077 {
+    int32_t form = 0, gf = 0;
+    std::vector<int32_t> ids;
+};
+Sent4077 sent4077(test::EngineFixture& f) {
+    Sent4077 r;
+    r.form = f.addForm(28, "fsfm4077", "1", {}, "FSFM4077");
+    r.gf = f.exd->journal().mAdd_EXDGF_Short(kArh4077, dateFromYmd(2024, 1, 16), 15);
+    for (int n = 1; n <= 3; ++n) {
+        ZN_EXDSent s;
+        s.ID_List = r.form;
+        s.OKUD = "FM4077U_0" + std::to_string(n) + "_000" + std::to_string(n);
+        s.RNKO = "1234";
+        s.DTMO = "20240115";
+        s.DTMF = "20240115101010";
+        s.ID_GF = r.gf;
+        s.lStatus = n == 3 ? 1 : 0;
+        r.ids.push_back(f.exd->journal().mAdd_EXDSent_Rec(s));
+    }
+    return r;
+}
+
+// A receipt answering the first refusal and a notice accepting the archive, moved in one run,
+// end in one receipt row holding both; the second refusal gets the notice alone, the answered
+// third nothing, and a receipt on a file the bank never sent is not filed.
+TEST_F(Rfm349, RefusalReceiptAndNoticeShareTheirSentRecordsRow) {
+    const Sent4077 s = sent4077(*this);
+    const std::string es1 = "FM4077U_01_044525000_20240115_0001.xml";
+    const std::string inner = arj(kArh4077, {{"KVIT_1.xml", kvit4077(es1, {"0", "0"})},
+                                             {"KVIT_2.xml", kvit4077("FM4077U_01_044525000_20240101_0009.xml", {"0"})}});
+    path m = dir / "kv_member";
+    test::writeFile(m, inner);
+    toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", m.string()});
+    QAR& kv = entry("RFMFM4077U.ARJ",
+                    arj("RFMFM4077U.ARJ", {{"RFMFM4077U_044525000_20240116_001.ARJ", test::readFile(m)}}));
+    auto* h = exd->modules().handler<cEXD_4077U>();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(scan(kv, 30), 0);
+
+    const std::string uvName = "UVFM4077U_044525000_20240117_001.xml";
+    const std::string uv = std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>") +
+                           kArh4077 + "</ARH><SIZE_ARH>99</SIZE_ARH><DATE_ARH>16/01/2024</DATE_ARH>"
+                           "<TIME_ARH>09:00:00</TIME_ARH><REZ_ARH>принят</REZ_ARH><DATE_UV>17/01/2024"
+                           "</DATE_UV><TIME_UV>11:00:00</TIME_UV></UV>";
+    path u = dir / uvName;
+    test::writeFile(u, uv);
+    toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", u.string()});
+    QAR& nv = entry("UVFM4077U.ARJ", arj("UVFM4077U.ARJ", {{uvName, test::readFile(u)}}));
+    ASSERT_EQ(scan(nv, 31), 0);
+    EXPECT_EQ(nv.ID_GF, s.gf);
+
+    Queue<QKVT> q;
+    ASSERT_EQ(h->mIntakeMove(28, qAr, q), 0);
+    ASSERT_EQ(q.records(), 2u);
+    const QKVT* first = nullptr;
+    const QKVT* second = nullptr;
+    for (const QKVT& k : q)
+        (k.ID_SENT == s.ids[0] ? first : second) = &k;
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->ID_SENT, s.ids[1]);
+    EXPECT_EQ(first->SZFILE1.view(), uvName);
+    EXPECT_EQ(first->FOK1, 1);
+    EXPECT_EQ(first->SZFILE2.view(), es1);
+    EXPECT_EQ(first->FOK2, 1);
+    EXPECT_EQ(first->SZDTMG.view(), "20240117101112");
+    EXPECT_EQ(first->SZAFN.view(), kArh4077);
+    EXPECT_EQ(first->ID_LIST, s.form);
+    EXPECT_NE(std::string_view(first->SZORIGINBUFF2.view()).find(es1), std::string_view::npos);
+    EXPECT_EQ(second->SZFILE1.view(), uvName);
+    EXPECT_EQ(second->SZFILE2.view(), "");
+    exd->mFree_qKVT(q);
+}
+
+// What must never be filed: a receipt archive for another bank is set aside whole, one signed
+// with an unknown key lists only its error; a notice for another bank is set aside too.
+TEST_F(Rfm349, UntrustedRefusalReceiptsAndNoticesYieldNothing) {
+    sent4077(*this);
+    auto* h = exd->modules().handler<cEXD_4077U>();
+    ASSERT_NE(h, nullptr);
+    const std::string inner = arj(kArh4077, {{"KVIT_1.xml", kvit4077("FM4077U_01_044525000_20240115_0001.xml", {"0"})}});
+    path m = dir / "kv";
+    test::writeFile(m, inner);
+    path foreign = dir / "foreign";
+    toolOk({"verba-keygen", foreign.string(), "0003ABCDEF01"});
+    toolOk({"verba-sign", foreign.string(), "0003ABCDEF01", m.string()});
+    ui.allowAll();
+    QAR& bad = entry("A.ARJ", arj("A.ARJ", {{"RFMFM4077U_044525000_20240116_001.ARJ", test::readFile(m)}}));
+    ASSERT_EQ(scan(bad, 30), 0);
+    QAR& other = entry("B.ARJ", arj("B.ARJ", {{"RFMFM4077U_044525999_20240116_001.ARJ", test::readFile(m)}}));
+    ASSERT_EQ(scan(other, 30), 0);
+    EXPECT_EQ(other.PQFNS, nullptr);
+    QAR& uv = entry("C.ARJ", arj("C.ARJ", {{"UVFM4077U_044525999_20240117_001.xml", "<UV/>"}}));
+    ASSERT_EQ(scan(uv, 31), 0);
+    EXPECT_EQ(uv.PQFNS, nullptr);
+    Queue<QKVT> q;
+    ASSERT_EQ(h->mIntakeMove(28, qAr, q), 0);
+    EXPECT_EQ(q.records(), 0u);
+}
+
+// A receipt keeps its first sixteen records and says so; any refused record refuses the file.
+TEST_F(Rfm349, RefusalReceiptKeepsSixteenRecords) {
+    auto* h = exd->modules().handler<cEXD_4077U>();
+    ASSERT_NE(h, nullptr);
+    std::vector<const char*> results(17, "0");
+    G4077U_KVIT g;
+    ASSERT_EQ(h->mReadKVIT(g, kvit4077("F.xml", results)), 0);
+    EXPECT_EQ(g.NRECREAD, 17);
+    EXPECT_EQ(g.NREC_ES, 17);
+    EXPECT_EQ(g.GES_REC[15].IDINFOKO.view(), "16");
+    EXPECT_EQ(g.FOK, 1);
+    EXPECT_EQ(g.ES.view(), "F.xml");
+    EXPECT_EQ(g.LTIME_KVIT, clockFromHms(10, 11, 12));
+    G4077U_KVIT r;
+    ASSERT_EQ(h->mReadKVIT(r, kvit4077("F.xml", {"0", "12"})), 0);
+    EXPECT_EQ(r.FOK, -1);
 }
 
 } // namespace
