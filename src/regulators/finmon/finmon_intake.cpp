@@ -10,6 +10,7 @@
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/u4077.h"
+#include "regulators/finmon/p550.h"
 
 namespace tq::modules::finmon {
 
@@ -244,6 +245,17 @@ void assembleIntake(cEXD& exd) {
         auto* h = x.modules().handler<cEXD_4077U>();
         cExdIntake in(x);
         return h ? h->mScanKVT_ARJ_onType_4077U_Uv(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    // The 550-P messages and notices.
+    m.archiveScanners[32] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_550P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_CB_550P(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[33] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_550P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_CB_550P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
     };
     exd.registerModule(std::move(m));
 }

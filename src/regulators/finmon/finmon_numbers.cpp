@@ -2,6 +2,7 @@
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
 #include "regulators/finmon/u4077.h"
+#include "regulators/finmon/p550.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
@@ -140,9 +141,11 @@ ExdModule u4077Module() {
 }
 
 ExdModule p550Module() {
-    return exdListModule(
+    ExdModule m = exdListModule(
         "550p", {29, "ФСФМ 550П", "fsfm550", 0, 3, ""}, "CB_550P - список", "CB_550P - обработка",
         {65, "ФСФМ 550p - список", "*.xml", "", "", 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.makeHandler = [] { return std::make_unique<cEXD_550P>(); };
+    return m;
 }
 
 void assembleNumbers(cEXD& exd) {

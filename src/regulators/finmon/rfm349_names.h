@@ -3,9 +3,12 @@
 
 #include "formats/arj/arj_list.h"
 #include "formats/member_path.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/queue.h"
 #include "platform/text_trim.h"
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,25 @@ inline bool plainFileName(std::string_view name) {
     std::string rel;
     return !name.empty() && safeMemberPath(name, rel) && rel == name &&
            rel.find('\\') == std::string::npos;
+}
+
+// dd/mm/yyyy and hh:mm:ss as the bank's receipts write them.
+inline std::string slashDate(int32_t d) {
+    const Ymd y = ymdFromDate(d);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d/%02d/%04d", y.day, y.month, y.year);
+    return b;
+}
+inline std::string colonTime(int32_t t) {
+    const Hms h = hmsFromClock(t);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", h.hour, h.minute, h.second);
+    return b;
+}
+
+// A name inside a folder (one backslash between).
+inline std::string join(std::string_view folder, std::string_view name) {
+    return fs::withBackslash(folder, fs::kBackslash) + std::string(name);
 }
 
 // Digits only, at least one.

@@ -26,31 +26,14 @@ namespace tq {
 
 using namespace tq::intake;
 using rfm349::clip;
+using rfm349::colonTime;
+using rfm349::join;
+using rfm349::slashDate;
 using rfm349::plainFileName;
 
 namespace {
 
 const std::string kLog = "RFM349p - ";
-
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
-}
-
-std::string slashDate(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    return two(y.day) + "/" + two(y.month) + "/" + std::to_string(y.year);
-}
-
-std::string colonTime(int32_t t) {
-    const Hms h = hmsFromClock(t);
-    return two(h.hour) + ":" + two(h.minute) + ":" + two(h.second);
-}
-
-std::string join(std::string_view folder, std::string_view name) {
-    return fs::withBackslash(folder, fs::kBackslash) + std::string(name);
-}
 
 // Writes a file that is not there yet; false when it was there or could not be written.
 bool writeNew(const std::string& path, std::string_view data) {
@@ -69,8 +52,9 @@ int cEXD_349P::mGetArhPath(std::string_view base, int32_t date, std::string_view
         return -1;
     // The extension is cut from the name alone, never from the base.
     std::string_view stem = fileName.substr(0, std::min(fileName.rfind('.'), fileName.size()));
-    out = fs::withBackslash(base, fs::kBackslash) + std::to_string(y.year) + "\\" + two(y.month) +
-          "\\" + two(y.day);
+    char ymd[16];
+    std::snprintf(ymd, sizeof ymd, "%04d\\%02d\\%02d", y.year, y.month, y.day);
+    out = fs::withBackslash(base, fs::kBackslash) + ymd;
     if (!fileName.empty())
         out += "\\" + std::string(stem) + "\\";
     return 0;

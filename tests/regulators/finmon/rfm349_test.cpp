@@ -9,6 +9,7 @@
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/u4077.h"
+#include "regulators/finmon/p550.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "regulators/modules.h"
@@ -529,6 +530,92 @@ TEST_F(Rfm349, RefusalReceiptKeepsSixteenRecords) {
     G4077U_KVIT r;
     ASSERT_EQ(h->mReadKVIT(r, kvit4077("F.xml", {"0", "12"})), 0);
     EXPECT_EQ(r.FOK, -1);
+}
+
+// ---- 550-P messages -----------------------------------------------------------------------------
+
+// A message of the Bank of Russia with three record numbers, one of them holding "&<": signed,
+// encrypted for the bank, in a signed archive of the transport archive; the bank's receipt
+// answers each record (read back by xmllint), the message is copied for the core system and
+// into the archive folder, the received archive goes on the move list. The same message under
+// an unknown signature is answered negatively and copied nowhere.
+TEST_F(Rfm349, MessageOfTheBankOfRussiaIsAnsweredRecordByRecord) {
+    exd->SZDITPATH = keys("0001ABCDEF");
+    exd->SZDITCODERECEIVER = "0001ABCDEF";
+    exd->mPutIniValue("szDITPath", keys("0001ABCDEF"));
+    exd->mPutIniValue("szDITCodeReceiver", "0001ABCDEF");
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "got").string());
+    const int32_t form = addForm(29, "fsfm550", "1", {}, "ФСФМ 550П");
+    ZN_EXDList f;
+    exd->journal().mGet_EXDList_rec(f, form);
+    f.szFN = fs::fromPosix((dir / "uv").string());
+    std::string err;
+    exd->journal().mPut_EXDList(f, err);
+    ASSERT_EQ(exd->journal().mPutAF(1, form, fs::fromPosix((dir / "arh550").string()), "ExtSavePathMask"), 0);
+    ASSERT_EQ(exd->journal().mPutAF(1, form, fs::fromPosix((dir / "abs").string()), "ExtSavePathMask2"), 0);
+    auto* h = exd->modules().handler<cEXD_550P>();
+    ASSERT_NE(h, nullptr);
+    const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ES550P>"
+                            "<Запись><НомерЗаписи>1</НомерЗаписи></Запись>"
+                            "<Запись><НомерЗаписи>A&amp;&lt;2</НомерЗаписи></Запись>"
+                            "<Запись><НомерЗаписи>3</НомерЗаписи></Запись></ES550P>";
+    const std::string name = "CB_ES550P_20240115_001.xml";
+    const std::string nested = "CB_550P_20240115_001.arj";
+    auto transport = [&](const char* signer) {
+        path m = dir / ("msg_" + std::to_string(++count));
+        test::writeFile(m, msg);
+        if (std::string(signer) == "foreign") {
+            path foreign = dir / "foreign";
+            if (!sfs::exists(foreign))
+                toolOk({"verba-keygen", foreign.string(), "0003ABCDEF01"});
+            toolOk({"verba-sign", foreign.string(), "0003ABCDEF01", m.string()});
+        } else {
+            toolOk({"verba-sign", (dir / "base").string(), signer, m.string()});
+        }
+        toolOk({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01", "0001ABCDEF", m.string()});
+        path inner = dir / ("inner_" + std::to_string(++count));
+        test::writeFile(inner, arj(nested, {{name, test::readFile(m)}, {"CB_XX_20240115_002.xml", "x"}}));
+        toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", inner.string()});
+        return arj("CB_550P_20240115.ARJ", {{nested, test::readFile(inner)}});
+    };
+    const path uvFile = dir / "uv" / ("Uv_1234_0000_" + name);
+    auto run = [&](const char* signer) {
+        const std::string bytes = transport(signer);
+        test::writeFile(dir / "CB_550P_20240115.ARJ", bytes);
+        QAR& e = entry("CB_550P_20240115.ARJ", bytes);
+        EXPECT_EQ(scan(e, 32), 0);
+        Queue<QKVT> q;
+        EXPECT_EQ(h->mIntakeMoveItem(29, qAr, qAr.records(), q), 0);
+        Queue<tqKvtTransfer> moves;
+        EXPECT_EQ(h->mIntakeParse(29, q, moves, 0, qAr), 0);
+        const std::size_t rows = q.records(), moved = moves.records();
+        exd->mFree_qKVT(q);
+        return std::make_pair(rows, moved);
+    };
+    auto xpath = [&](const std::string& expr) {
+        test::RunResult x = test::run({"xmllint", "--xpath", expr, uvFile.string()});
+        EXPECT_EQ(x.exitCode, 0) << x.out;
+        while (!x.out.empty() && x.out.back() == '\n')
+            x.out.pop_back();
+        return x.out;
+    };
+
+    ui.allowAll();
+    ASSERT_EQ(run("0002ABCDEF01"), std::make_pair(std::size_t(1), std::size_t(1)));
+    EXPECT_EQ(xpath("string(/KVIT/RECNO_ES/@nRec)"), "3");
+    EXPECT_EQ(xpath("count(//ES_REC[REZ_ES='0'])"), "3");
+    EXPECT_EQ(xpath("string(//ES_REC[2]/@IdInfoOR)"), "A&<2");
+    EXPECT_EQ(xpath("string(/KVIT/ES)"), name);
+    EXPECT_EQ(xpath("string(/KVIT/IDNOR)"), "1234_0000");
+    EXPECT_EQ(test::readFile(dir / "abs" / name), msg);
+    EXPECT_EQ(test::readFile(dir / "arh550" / "CB_550P_20240115_001" / name), msg);
+    EXPECT_TRUE(sfs::exists(dir / "arh550" / "CB_550P_20240115_001" / "CB_550P_20240115.ARJ"));
+
+    sfs::remove_all(dir / "abs");
+    ASSERT_EQ(run("foreign"), std::make_pair(std::size_t(1), std::size_t(1)));
+    EXPECT_EQ(xpath("count(//ES_REC[REZ_ES='1'])"), "3");
+    EXPECT_EQ(xpath("count(//ES_REC[REZ_ES='0'])"), "0");
+    EXPECT_FALSE(sfs::exists(dir / "abs" / name));
 }
 
 } // namespace
