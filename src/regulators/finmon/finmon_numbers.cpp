@@ -145,6 +145,7 @@ ExdModule p550Module() {
         "550p", {29, "ФСФМ 550П", "fsfm550", 0, 3, ""}, "CB_550P - список", "CB_550P - обработка",
         {65, "ФСФМ 550p - список", "*.xml", "", "", 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\", ""});
     m.makeHandler = [] { return std::make_unique<cEXD_550P>(); };
+    m.formTypes.push_back(rfm349FormType(kind550()));
     return m;
 }
 

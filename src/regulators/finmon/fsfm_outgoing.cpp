@@ -96,6 +96,15 @@ struct Run {
         return rc == 0;
     }
     bool archive(tqFsfmOutArchive& a);
+    bool commit(const tqFsfmOutArchive& a);
+    // Transport kind "2" of a kind that sends its signed archive bare, under its own name in
+    // the output folder.
+    bool bare() const {
+        return kind.bareForType2 && trim(exd.SZTRANSPORTTYPE.view()) == "2";
+    }
+    std::string outPath(const tqFsfmOutArchive& a) const {
+        return fs::folderOf(a.transportPath) + a.name + ".ARJ";
+    }
 };
 
 bool Run::archive(tqFsfmOutArchive& a) {
@@ -112,6 +121,8 @@ bool Run::archive(tqFsfmOutArchive& a) {
     data.reserve(a.files.size());
     for (const tqFsfmOutFile& f : a.files) {
         data.push_back(f.data);
+        if (!kind.signFiles)
+            continue;
         std::string& d = data.back();
         exd.mWStatus_SetProp(exd.ESTATUS2, cEXD::StatusProp::Text, f.name);
         const std::size_t before = d.size();
@@ -145,20 +156,32 @@ bool Run::archive(tqFsfmOutArchive& a) {
     }
     // The archive of the files, signed.
     const std::string A = a.name + ".ARJ";
-    log(" Создаем архив в памяти с именем: " + A);
-    std::vector<ArjMemberIn> members;
-    for (std::size_t i = 0; i < a.files.size(); ++i)
-        members.push_back({a.files[i].name, data[i].data(), int32_t(data[i].size()),
-                           a.files[i].date, a.files[i].time});
     cUnArj arj;
     std::string block;
     uint32_t length = 0;
-    if (arj.mARJ_WriteMembers(A, members, block, length) != 0 || length == 0) {
-        log(" Ошибка! Архив в памяти: данные нулевые");
-        message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
-        return false;
+    if (kind.archiver) {
+        log(" Создаем архив с именем: " + A);
+        std::vector<std::pair<std::string, std::string>> marked;
+        for (const tqFsfmOutFile& f : a.files)
+            marked.emplace_back("*", f.path);
+        if (exd.mArjMarkedFilesToMem(A, marked, block) != 1 || block.empty()) {
+            log(" архив пустой : " + A);
+            return false;
+        }
+        length = uint32_t(block.size());
+    } else {
+        log(" Создаем архив в памяти с именем: " + A);
+        std::vector<ArjMemberIn> members;
+        for (std::size_t i = 0; i < a.files.size(); ++i)
+            members.push_back({a.files[i].name, data[i].data(), int32_t(data[i].size()),
+                               a.files[i].date, a.files[i].time});
+        if (arj.mARJ_WriteMembers(A, members, block, length) != 0 || length == 0) {
+            log(" Ошибка! Архив в памяти: данные нулевые");
+            message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+            return false;
+        }
+        block.resize(length);
     }
-    block.resize(length);
     data.clear();
     listMembers(arj, block);
     exd.mQLog(trace, "Создан архив в памяти с именем: " + A + " размер: " + std::to_string(length));
@@ -173,6 +196,18 @@ bool Run::archive(tqFsfmOutArchive& a) {
     exd.mQLog(trace, (keep(path, block) ? " Подписанный архив сохранен в "
                                         : " Ошибка сохранения подписанного архива в ") +
                          path);
+    if (bare()) {
+        // The signed archive is the transport file.
+        const std::string out = outPath(a);
+        exd.mQLog(trace, kind.prefix + " Выходной файл " + out);
+        if (!saveNew(out, block)) {
+            exd.mQLog(trace, kind.prefix + " Ошибка сохранения файла на отправку " + out);
+            message("", "Ошибка сохранения файла на отправку|" + out, Icon::Error);
+            return false;
+        }
+        exd.mQLog(trace, kind.prefix + " Файл на отправку сохранен в " + out);
+        return commit(a);
+    }
     // The transport archive: the signed archive its only member.
     log("Создаем выходной транспортный архив в памяти с именем: " + a.transportName);
     std::string wrapped;
@@ -200,7 +235,13 @@ bool Run::archive(tqFsfmOutArchive& a) {
         return false;
     }
     exd.mQLog(trace, " Файл на отправку для транспорта сохранен в " + a.transportPath);
+    return commit(a);
+}
 
+// The journal and the move of an archive whose transport file is out.
+bool Run::commit(const tqFsfmOutArchive& a) {
+    const std::string& F = a.folder;
+    ExdJournal& j = exd.journal();
     exd.mWStatus_Step("4. Сохранение в базе");
     const int32_t gf = j.mAdd_EXDGF_Short(a.name + ".arj", date, kind.gfType);
     for (const tqFsfmOutFile& f : a.files) {
@@ -236,7 +277,13 @@ int fsfmRunMake(cEXD& exd, Queue<tqRunMsg>& trace, const FsfmOutgoingKind& kind,
     // archives of the run may share a name or a transport file.
     std::set<std::string> names, paths;
     for (const tqFsfmOutArchive& a : archives) {
-        if (fs::exists(a.transportPath)) {
+        if (run.bare() && fs::exists(run.outPath(a))) {
+            message("Прерывание", "В выходной папке уже есть такой файл|" + run.outPath(a) +
+                                      "||Отправьте его и повторите вновь ");
+            exd.mQLog(trace, kind.prefix + kind.stopText + run.outPath(a));
+            return -1;
+        }
+        if (!run.bare() && fs::exists(a.transportPath)) {
             message("Прерывание", "В выходной папке уже есть файл " + a.transportPath +
                                       "|Отправьте его и попробуйте вновь.");
             exd.mQLog(trace, kind.prefix + kind.stopText + a.transportPath);

@@ -42,6 +42,9 @@ struct FsfmOutgoingKind {
     bool encrypt = false; // files encrypted for financial monitoring after signing
     int32_t gfType = 0;   // the group-file type of its archives
     std::string stopText; // the log line when a transport file is still waiting
+    bool signFiles = true;     // each file signed before packing
+    bool archiver = false;     // packed by the archiver from the files on disk, not in memory
+    bool bareForType2 = false; // transport kind "2": the signed archive itself goes out
 };
 
 // 0 done (or nothing to do), -1 stopped (logged, the operator told).

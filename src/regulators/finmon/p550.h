@@ -73,6 +73,10 @@ public:
     // The bank's receipt "Uv_..." on a message: its path, or empty when none was written.
     std::string mGenUv(const QKVT& k, const Queue<tq550Item>& items, std::size_t at);
 
+    // The form window of a form of type 29; returns when it closes.
+    int mFormRunWindow(int32_t formId);
+    int mOpenFormWindow(int32_t formId) override { return mFormRunWindow(formId); }
+
     int mIntakeMoveItem(int32_t formType, Queue<QAR>& qAr, std::size_t pos,
                         Queue<QKVT>& qKVT) override;
     int mIntakeParse(int32_t formType, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers,

@@ -34,22 +34,6 @@ const std::string kUv550 = "fsfm550p_Uv";
 // Record numbers kept of one message: more are refused rather than cut.
 constexpr std::size_t kMostRecords = 100000;
 
-// A name split at "_" into at most ten parts.
-std::vector<std::string> parts10(std::string_view name) {
-    std::vector<std::string> p;
-    std::size_t at = 0;
-    while (p.size() < 9) {
-        const std::size_t u = name.find('_', at);
-        if (u == std::string_view::npos)
-            break;
-        p.emplace_back(name.substr(at, u - at));
-        at = u + 1;
-    }
-    p.emplace_back(name.substr(std::min(at, name.size())));
-    p.resize(10);
-    return p;
-}
-
 std::string regn4(cEXD& exd) {
     char r[16] = {};
     exd.mBankRegnNumFil(r, sizeof r);
@@ -66,7 +50,7 @@ void cEXD_550P::message550(cExdIntake& in, QAR& e, const qArjList& m, const std:
     const std::size_t dot = name.find('.');
     const std::string base = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     exd.mLog(kCB + " " + base + " " + ext, 1);
-    const std::vector<std::string> p = parts10(base);
+    const std::vector<std::string> p = rfm349::splitParts(base, 10);
     const int32_t type = intake::upper(p[0]) == "CB" && intake::upper(p[1]) == "ES550P" ? 1 : 0;
     exd.mLog(kCB + " Файл в архиве: " + name + " тип " + std::to_string(type), 1);
     if (type != 1) {
@@ -190,7 +174,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(cExdIntake& in, QAR& e, const Queue<q
         for (const qArjList* mp : members(list)) {
             const qArjList& m = *mp;
             const std::string name = clip(m.SZFN.view());
-            const std::vector<std::string> p = parts10(name);
+            const std::vector<std::string> p = rfm349::splitParts(name, 10);
             if (intake::upper(p[0]) != "CB") {
                 exd.mLog(kCB + " нераспознанный файл (" + p[0] + ") в архиве: " + name, 1);
                 continue;

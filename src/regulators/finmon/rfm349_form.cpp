@@ -10,6 +10,8 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/finmon/p550.h"
+#include "regulators/finmon/rfm349_names.h"
 
 #include <cctype>
 #include <cstdio>
@@ -84,6 +86,27 @@ const FsfmFormKind& kind4077() {
     return k;
 }
 
+const FsfmFormKind& kind550() {
+    static const FsfmFormKind k = [] {
+        FsfmFormKind x;
+        x.formType = 29;
+        x.p550 = true;
+        x.filesPerArchive = 1000;
+        x.stepFiles = 65;
+        x.stepOut = 66;
+        x.archivePrefix = "ARH550P_";
+        x.transport = "fsfm550";
+        x.tab = "ФСФМ 550П";
+        x.printStub = "Заглушка";
+        x.out = {"fsfm550", false, 16, "выполнение mRunMake 550P прервано: выходной файл уже существует: "};
+        x.out.signFiles = false;
+        x.out.archiver = true;
+        x.out.bareForType2 = true;
+        return x;
+    }();
+    return k;
+}
+
 cRfm349FormModel::cRfm349FormModel(cEXD& exd, const FsfmFormKind& kind, int32_t formId,
                                    int32_t date)
     : exd_(exd), kind_(kind), formId_(formId), date_(date) {}
@@ -94,7 +117,8 @@ cRfm349FormModel::~cRfm349FormModel() {
 }
 
 bool cRfm349FormModel::load() {
-    komita_ = exd_.mGetIniValue(kind_.komitaKey, "0", kind_.komitaText) == "1";
+    komita_ = !kind_.komitaKey.empty() &&
+              exd_.mGetIniValue(kind_.komitaKey, "0", kind_.komitaText) == "1";
     exd_.journal().mOpenFiles();
     ZN_EXDList form;
     if (exd_.journal().mGet_EXDList_rec(form, formId_) != 0)
@@ -153,7 +177,13 @@ void cRfm349FormModel::mRefreshFileList() {
         path += komitaFolder_ + "\\";
     }
     exd_.mQLog(QTRACE, "Путь поиска: " + path + " " + fileMask);
-    if (kind_.u4077) {
+    if (kind_.p550) {
+        std::string ext;
+        exd_.journal().mGetAF(1, formId_, ext, "ExtSavePathMask");
+        auto* h = exd_.modules().handler<cEXD_550P>();
+        if (!h || h->mGetArhPath(trimRight(ext), date_, "", outFolder_) != 0)
+            outFolder_.clear();
+    } else if (kind_.u4077) {
         std::string ext;
         exd_.journal().mGetAF(1, formId_, ext, "ExtSavePathMask");
         outFolder_ = exd_.mExpandTokens(trimRight(ext), formId_, 0, date_);
@@ -192,7 +222,7 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
                                      int32_t fdate, int32_t ftime, uint64_t size) {
     const std::string clipped(trimRight(name));
     const std::size_t n = clipped.size();
-    if (kind_.u4077 ? n != 38 : (n != 31 && n != 34)) {
+    if (kind_.p550 ? n != 39 : kind_.u4077 ? n != 38 : (n != 31 && n != 34)) {
         exd_.mQLog(QTRACE, "Пропускаем: " + clipped + ". Неверная длина имени файла " +
                                std::to_string(n));
         return;
@@ -225,7 +255,9 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
     r.SZBUFF = std::string_view(r.DATA).substr(0, 16000);
     const std::string bic(trimRight(exd_.SZBANKBIC.view()));
     std::string okudBic;
-    if (kind_.u4077) {
+    if (kind_.p550) {
+        parse550(clipped, r);
+    } else if (kind_.u4077) {
         mParseFileName(clipped, r);
     } else {
         if (n == 31) {
@@ -243,7 +275,7 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
         }
     }
     rows.add(std::move(r));
-    if (++files_ >= kArchiveFiles)
+    if (++files_ >= kind_.filesPerArchive)
         files_ = 0;
 }
 
@@ -271,14 +303,35 @@ void cRfm349FormModel::mParseFileName(std::string_view name, tqRfm349Row& r) con
                                   : "";
 }
 
+// 550-P receipts "Uv_regn_fil_CB_ES550P_yyyymmdd_nnn.xml": OKUD parts 1, 4, 5 and 7, DTMO
+// part 6, RNKO part 2.
+void cRfm349FormModel::parse550(std::string_view name, tqRfm349Row& r) const {
+    std::vector<std::string> p = rfm349::splitParts(name, 12);
+    p[6] = p[6].substr(0, p[6].find('.'));
+    r.SZOKUD = p[0] + "_" + p[3] + "_" + p[4] + "_" + p[6];
+    r.SZDTMO = p[5];
+    r.SZRNKO = p[1];
+}
+
+// The archive name before its number.
+std::string cRfm349FormModel::archiveHead() const {
+    const std::string day = dateText(date_, "@d12");
+    if (kind_.p550) {
+        char regn[16] = {}, fil[16] = {};
+        std::snprintf(regn, sizeof regn, "%04d", std::atoi(std::string(trim(exd_.SZBANKREGN.view())).c_str()));
+        std::snprintf(fil, sizeof fil, "%04d", std::atoi(std::string(trim(exd_.SZNUMFIL.view())).c_str()));
+        return kind_.archivePrefix + regn + "_" + fil + "_" + day + "_";
+    }
+    return kind_.archivePrefix + std::string(trimRight(exd_.SZBANKBIC.view())) + "_" + day + "_";
+}
+
 bool cRfm349FormModel::mNewArchiveEntry() {
-    const std::string bic(trimRight(exd_.SZBANKBIC.view()));
     std::string name;
     if (komita_) {
         name = komitaFolder_;
         counter_ = std::atoi(chars(name, 28, 30).c_str());
     } else {
-        const std::string head = kind_.archivePrefix + bic + "_" + dateText(date_, "@d12") + "_";
+        const std::string head = archiveHead();
         int n = counter_ + 1;
         for (; n <= 999; ++n) {
             const std::string candidate = head + three(n);
@@ -324,7 +377,8 @@ std::vector<std::string> cRfm349FormModel::listing() const {
 }
 
 ExdStepEnd cRfm349FormModel::next() {
-    exd_.mPutIniValue(kind_.komitaKey, komita_ ? "1" : "0");
+    if (!kind_.komitaKey.empty())
+        exd_.mPutIniValue(kind_.komitaKey, komita_ ? "1" : "0");
     const int rc = rfm349RunMake(exd_, kind_, QTRACE, rows, date_, formId_);
     return rc == 0 ? ExdStepEnd::Finish : ExdStepEnd::Pause;
 }

@@ -1,6 +1,7 @@
-// The form windows of the bank's outgoing 349-P receipts (form type 26) and 4077-U refusal
-// messages (form type 28), twins: the files waiting in the form's folder, grouped into numbered
-// transport archives of at most 2000 files, and "Дальше", the outgoing run over them. The
+// The form windows of the bank's outgoing 349-P receipts (form type 26), 4077-U refusal
+// messages (form type 28) and 550-P receipts (form type 29), triplets: the files waiting in the
+// form's folder, grouped into numbered transport archives (2000 files at most, 1000 for 550-P),
+// and "Дальше", the outgoing run over them. The
 // window shows this model; the test tool drives the same object without a display.
 #pragma once
 
@@ -46,6 +47,8 @@ TQ_RECORD(tqRfm349Row, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FI
 struct FsfmFormKind {
     int32_t formType = 0;
     bool u4077 = false;
+    bool p550 = false;            // 550-P: names of 39 characters, no Komita mode
+    int32_t filesPerArchive = 2000;
     std::string komitaKey, komitaText;
     int32_t stepFiles = 0, stepOut = 0;
     std::string archivePrefix; // the archive name before the bank's BIC
@@ -56,6 +59,7 @@ struct FsfmFormKind {
 };
 const FsfmFormKind& kind349();
 const FsfmFormKind& kind4077();
+const FsfmFormKind& kind550();
 
 class cRfm349FormModel : public ExdFormModel {
 public:
@@ -86,6 +90,7 @@ public:
     int32_t formId() const { return formId_; }
     int32_t date() const { return date_; }
     bool komita() const { return komita_; }
+    const std::string& outFolder() const { return outFolder_; }
     const std::string& formName() const { return formName_; }
     Queue<tqRfm349Row> rows;
     Queue<tqRunMsg> QTRACE;
@@ -95,6 +100,8 @@ private:
                        int32_t ftime, uint64_t size);
     bool mNewArchiveEntry();
     void mParseFileName(std::string_view name, tqRfm349Row& r) const;
+    void parse550(std::string_view name, tqRfm349Row& r) const;
+    std::string archiveHead() const;
 
     cEXD& exd_;
     const FsfmFormKind& kind_;

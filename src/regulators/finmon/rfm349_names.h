@@ -45,6 +45,23 @@ inline std::string join(std::string_view folder, std::string_view name) {
     return fs::withBackslash(folder, fs::kBackslash) + std::string(name);
 }
 
+// A name split at "_" into at most `most` parts (the last takes the rest), padded with empty
+// parts to `most`.
+inline std::vector<std::string> splitParts(std::string_view name, std::size_t most) {
+    std::vector<std::string> p;
+    std::size_t at = 0;
+    while (p.size() + 1 < most) {
+        const std::size_t u = name.find('_', at);
+        if (u == std::string_view::npos)
+            break;
+        p.emplace_back(name.substr(at, u - at));
+        at = u + 1;
+    }
+    p.emplace_back(name.substr(std::min(at, name.size())));
+    p.resize(most);
+    return p;
+}
+
 // Digits only, at least one.
 inline bool digits(std::string_view s) {
     if (s.empty())

@@ -6,6 +6,7 @@
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
 #include "regulators/finmon/u4077.h"
+#include "regulators/finmon/p550.h"
 
 namespace tq {
 
@@ -21,7 +22,7 @@ FinmonWindows* FinmonWindows::get() { return gFinmonWindows.get(); }
 int openRfm349Window(cEXD& exd, const FsfmFormKind& kind, int32_t formId) {
     FinmonWindows* w = FinmonWindows::get();
     if (!w)
-        return cEXD::mNotAvailable(kind.u4077 ? "4077-У" : "349-П");
+        return cEXD::mNotAvailable(kind.p550 ? "550-П" : kind.u4077 ? "4077-У" : "349-П");
     cRfm349FormModel model(exd, kind, formId, 0);
     if (!model.load())
         return 0;
@@ -57,6 +58,12 @@ int cEXD_4077U::mRunMake(Queue<tqRunMsg>& trace, Queue<modules::finmon::tqRfm349
         return EXD_NOT_AVAILABLE;
     return modules::finmon::rfm349RunMake(*PCEXD, modules::finmon::kind4077(), trace, list, date,
                                           formId);
+}
+
+int cEXD_550P::mFormRunWindow(int32_t formId) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    return modules::finmon::openRfm349Window(*PCEXD, modules::finmon::kind550(), formId);
 }
 
 } // namespace tq

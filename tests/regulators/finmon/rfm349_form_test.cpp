@@ -192,5 +192,78 @@ TEST_F(Rfm349Form, KomitaFolderNeedingTwoArchivesIsRefused) {
     EXPECT_FALSE(sfs::exists(dir / "arh" / "2024" / "01" / "16" / sub));
 }
 
+// The bank's 550-P receipts: 1,001 files make two archives of 1,000 and 1 under the day's free
+// numbers; the run packs each with the arj tool unsigned files, signs the archive, wraps it, and
+// journals it under group-file kind 16; with transport kind "2" the signed archive itself goes
+// out under its own name.
+TEST_F(Rfm349Form, ReceiptsOfTheBankOfRussiaGoOutInArchivesOfAThousand) {
+    const int32_t id = form(kind550());
+    ASSERT_EQ(exd->journal().mPutAF(1, id, win(dir / "arh550"), "ExtSavePathMask"), 0);
+    auto uv = [&](int n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Uv_1234_0000_CB_ES550P_20240115_%03d.xml", n % 1000);
+        std::string s(name);
+        if (n >= 1000)
+            s[24] = '9'; // another day's message, the same length
+        test::writeFile(dir / "req" / s, "<KVIT>" + std::to_string(n) + "</KVIT>");
+        return s;
+    };
+    for (int n = 1; n <= 1001; ++n)
+        uv(n);
+    test::writeFile(dir / "req" / "Uv_1234_0000_CB_ES550P_20240115_01.xml", "short");
+    auto m = model(kind550(), id);
+    auto a = archives(*m);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0]->SZSTR.str(), "ARH550P_1234_0000_" + day + "_001");
+    EXPECT_EQ(a[0]->SZOKUD.str(), "1000");
+    EXPECT_EQ(a[1]->SZOKUD.str(), "1");
+    EXPECT_EQ(a[1]->SZDESC.str(), "fsfm550.002");
+    EXPECT_EQ(m->rows[2].SZOKUD.str(), "Uv_CB_ES550P_001");
+    EXPECT_EQ(m->rows[2].SZRNKO.str(), "1234");
+    EXPECT_EQ(m->rows[2].SZDTMO.str(), "20240115");
+
+    // Two receipts sent.
+    sfs::remove_all(dir / "req");
+    const std::string f1 = uv(1), f2 = uv(2);
+    m = model(kind550(), id);
+    a = archives(*m);
+    ASSERT_EQ(a.size(), 1u);
+    const std::string N = a[0]->SZSTR.str();
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    const sfs::path F = dir / "arh550" / N;
+    auto l = test::run({"arj", "l", (dir / "out" / "fsfm550.001").string()});
+    EXPECT_EQ(l.exitCode, 0) << l.out;
+    EXPECT_NE(l.out.find(N + ".ARJ"), std::string::npos) << l.out;
+    EXPECT_EQ(test::tqtool({"verba-check", (dir / "base").string(), (F / (N + ".ARJ")).string()})
+                  .exitCode,
+              0);
+    std::string inner = test::readFile(F / (N + ".ARJ"));
+    ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(inner), 0);
+    test::writeFile(dir / "inner.arj", inner);
+    sfs::create_directories(dir / "x");
+    auto x = test::run({"arj", "x", "-y", (dir / "inner.arj").string(), (dir / "x").string() + "/"});
+    EXPECT_EQ(x.exitCode, 0) << x.out;
+    EXPECT_EQ(test::readFile(dir / "x" / f1), "<KVIT>1</KVIT>"); // packed as they are
+    EXPECT_TRUE(sfs::exists(F / f2));
+    EXPECT_FALSE(sfs::exists(dir / "req" / f2));
+    const int32_t gf = exd->journal().mGet_ID_GF_szGF_Type_Short(N + ".ARJ", 16);
+    EXPECT_GT(gf, 0);
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(id, sent);
+    EXPECT_EQ(sent.records(), 2u);
+
+    // Transport kind "2": the signed archive under its own name, no transport archive.
+    exd->SZTRANSPORTTYPE = "2";
+    uv(3);
+    m = model(kind550(), id);
+    a = archives(*m);
+    ASSERT_EQ(a.size(), 1u);
+    const std::string N2 = a[0]->SZSTR.str();
+    EXPECT_EQ(N2, "ARH550P_1234_0000_" + day + "_002");
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    EXPECT_TRUE(sfs::exists(dir / "out" / (N2 + ".ARJ")));
+    EXPECT_FALSE(sfs::exists(dir / "out" / "fsfm550.002"));
+}
+
 } // namespace
 } // namespace tq

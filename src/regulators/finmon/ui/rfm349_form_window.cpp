@@ -2,6 +2,8 @@
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "regulators/finmon/p550.h"
 
 #include <QLabel>
 
@@ -19,9 +21,11 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     connect(dateEntry_, &QLineEdit::editingFinished, this, [this] { dateChanged(); });
     weekday_ = new QLabel(this);
     add(weekday_, true);
-    komita_ = check("Из Комиты (имя папки - имя архив)", kit::field(edit_, "FKOMITA"));
-    komita_->setObjectName(u"Komita"_qs);
-    connect(komita_, &QCheckBox::toggled, this, [this] { komitaChanged(); });
+    if (!model_.kind().p550) {
+        komita_ = check("Из Комиты (имя папки - имя архив)", kit::field(edit_, "FKOMITA"));
+        komita_->setObjectName(u"Komita"_qs);
+        connect(komita_, &QCheckBox::toggled, this, [this] { komitaChanged(); });
+    }
     tabs();
     kit::Form& files = tab(model_.kind().tab);
     tree_ = &files.tree(model_.rows, "LLEVEL")
@@ -45,7 +49,9 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     tree_->defineStyle(5, {QColor(Qt::red)});
     tree_->onChoose([this](std::size_t pos) { model_.open(pos); });
     files.button("Печать", [this] { print(); }, "Печать распоряжения");
-    if (!model_.kind().u4077)
+    if (model_.kind().p550)
+        files.button("Заявка", [this] { request550(); });
+    else if (!model_.kind().u4077)
         files.button("Заявка", [&exd] { exd.mMailRegRequest(2); });
     kit::Form& run = tab("Выполнение");
     trace_ = &run.list(model_.QTRACE)
@@ -100,6 +106,18 @@ void Rfm349FormWindow::next() {
     shown();
     if (end == ExdStepEnd::Finish)
         closeWith(1);
+}
+
+// The mail-address registration request of the 550-P exchange, with the bank's official of its
+// receipts; the window closes when the request was made.
+void Rfm349FormWindow::request550() {
+    cEXD& exd = model_.exd();
+    auto* h = exd.modules().handler<cEXD_550P>();
+    std::string oper, tel;
+    if (h)
+        h->mGetUvOperator(oper, tel);
+    if (exd.mMailRegRequestWindow(3, model_.outFolder(), tel, oper) != 0)
+        closeWith(0);
 }
 
 void Rfm349FormWindow::print() {

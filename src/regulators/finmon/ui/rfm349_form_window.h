@@ -33,6 +33,7 @@ private:
     void shown();
     void dateChanged();
     void komitaChanged();
+    void request550();
 
     cRfm349FormModel& model_;
     tqRfm349Edit edit_;

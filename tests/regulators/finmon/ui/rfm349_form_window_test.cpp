@@ -44,6 +44,17 @@ TEST_F(Rfm349Form, WindowListsTheArchiveAndRunsTheBuild) {
     EXPECT_TRUE(model.rows.empty());
 }
 
+TEST_F(Rfm349Form, The550WindowHasNoKomitaMode) {
+    const int32_t id = form(kind550());
+    test::writeFile(dir / "req" / "Uv_1234_0000_CB_ES550P_20240115_001.xml", "<KVIT/>");
+    cRfm349FormModel model(*exd, kind550(), id, date);
+    ASSERT_TRUE(model.load());
+    Rfm349FormWindow w(model);
+    ASSERT_EQ(model.rows.records(), 2u);
+    EXPECT_EQ(w.findChild<QWidget*>(u"Komita"_qs), nullptr);
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/fsfm550_form.png"));
+}
+
 TEST_F(Rfm349Form, RunOfTheFormOpensItsWindow) {
     const int32_t id = form(kind349());
     receipt(1);
