@@ -618,5 +618,68 @@ TEST_F(Rfm349, MessageOfTheBankOfRussiaIsAnsweredRecordByRecord) {
     EXPECT_FALSE(sfs::exists(dir / "abs" / name));
 }
 
+// A notice of the territorial office accepting the bank's 550-P archive: its sent record that
+// still waits is answered (status 2, the notice kept in the journal) and the notice is filed
+// beside the archive; the record answered before is passed over; a notice naming another bank
+// is set aside whole.
+TEST_F(Rfm349, NoticeAcceptingThe550ArchiveAnswersItsWaitingRecords) {
+    const int32_t form = addForm(29, "fsfm550", "1", {}, "ФСФМ 550П");
+    ASSERT_EQ(exd->journal().mPutAF(1, form, fs::fromPosix((dir / "arh550").string()), "ExtSavePathMask"), 0);
+    ASSERT_EQ(exd->journal().mPutAF(1, form, fs::fromPosix((dir / "abs").string()), "ExtSavePathMask2"), 0);
+    const std::string arh = "ARH550P_1234_0000_20240116_001.ARJ";
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short(arh, dateFromYmd(2024, 1, 16), 16);
+    std::vector<int32_t> ids;
+    for (int n = 1; n <= 2; ++n) {
+        ZN_EXDSent r;
+        r.ID_List = form;
+        r.OKUD = "Uv_CB_ES550P_00" + std::to_string(n);
+        r.RNKO = "1234";
+        r.DTMO = "20240115";
+        r.ID_GF = gf;
+        r.lStatus = n == 2 ? 2 : 0;
+        ids.push_back(exd->journal().mAdd_EXDSent_Rec(r));
+    }
+    auto* h = exd->modules().handler<cEXD_550P>();
+    ASSERT_NE(h, nullptr);
+    auto notice = [&](const std::string& name) {
+        const std::string uv = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>" + arh +
+                               "</ARH><REZ_ARH>принят</REZ_ARH><DATE_UV>17/01/2024</DATE_UV>"
+                               "<TIME_UV>11:00:00</TIME_UV></UV>";
+        path f = dir / name;
+        test::writeFile(f, uv);
+        toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()});
+        const std::string bytes = arj("UVARH550P.ARJ", {{name, test::readFile(f)}});
+        test::writeFile(dir / "UVARH550P.ARJ", bytes);
+        return &entry("UVARH550P.ARJ", bytes);
+    };
+    const std::string name = "UVARH550P_1234_0000_20240117_001.xml";
+    QAR* e = notice(name);
+    ASSERT_EQ(scan(*e, 33), 0);
+    EXPECT_EQ(e->ID_GF, gf);
+    Queue<QKVT> q;
+    ASSERT_EQ(h->mIntakeMoveItem(29, qAr, qAr.records(), q), 0);
+    ASSERT_EQ(q.records(), 1u);
+    EXPECT_EQ(q[1].ID_SENT, ids[0]);
+    EXPECT_EQ(q[1].FOK1, 1);
+    Queue<tqKvtTransfer> moves;
+    ASSERT_EQ(h->mIntakeParse(29, q, moves, 1, qAr), 0);
+    EXPECT_EQ(q[1].FTOPRINT, 1);
+    ZN_EXDSent s;
+    ASSERT_EQ(exd->journal().mGet_EXDSent_ByID(s, ids[0]), 0);
+    EXPECT_EQ(s.lStatus, 2);
+    EXPECT_EQ(s.szKVT1_FN.str(), name);
+    std::string text, file;
+    EXPECT_GT(exd->journal().mGetKVTFileFromDB_Short(ids[0], 22, text, file), 0);
+    EXPECT_NE(text.find(arh), std::string::npos);
+    EXPECT_TRUE(sfs::exists(dir / "arh550" / "ARH550P_1234_0000_20240116_001" / name));
+    EXPECT_TRUE(sfs::exists(dir / "abs" / name));
+    exd->mFree_qKVT(q);
+
+    ui.allowAll();
+    QAR* other = notice("UVARH550P_9999_0000_20240117_001.xml");
+    ASSERT_EQ(scan(*other, 33), 0);
+    EXPECT_EQ(other->PQFNS, nullptr);
+}
+
 } // namespace
 } // namespace tq
