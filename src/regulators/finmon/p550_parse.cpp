@@ -2,6 +2,7 @@
 // bank's receipt written; a notice that accepts the bank's archive updates its sent records and
 // is filed beside that archive; the mails follow.
 #include "regulators/finmon/p550.h"
+#include "regulators/finmon/fsfm_member.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/xml.h"
@@ -267,32 +268,12 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                 mails.emplace(k.ID_QAR, std::move(m));
             }
         } else if (k.LSUBTYPE == 1) {
-            exd.mLog(kP + " Разбор Уведомления Дата: " + intake::showDate(date), 1);
-            if (k.FOK1 == 0) {
-                exd.mLog(kP + " Непонятный статус pqKVT.fOK1 = 0. Сообщите разработчику", 1);
+            if (!modules::finmon::fsfmAnswerNotice(exd, k, kP, print, 4096))
                 continue;
-            }
-            if (k.FOK1 != 1)
-                continue;
-            const std::string file1 = clip(k.SZFILE1.view()), afn = clip(k.SZAFN.view());
-            const std::string kvt4 = clip(k.SZKVT4.view());
-            if (!plainFileName(file1) || !plainFileName(afn) || !plainFileName(kvt4) || date == 0) {
-                exd.mLog(kP + " Недопустимое имя файла или дата в уведомлении: " + file1, 2);
-                continue;
-            }
             if (tax)
                 tax->mail().mAdd_FSFM550P_Uv(k);
-            exd.mLog(kP + " Обновление записи ID_Sent =  " + std::to_string(k.ID_SENT), 1);
-            const std::string str = kvt4 + "|" + clip(k.SZKVT5.view()) + "|" + file1 + "|" +
-                                    clip(k.SZFILE2.view()) + "|" + afn;
-            j.mUpdate_EXDSent_Str(k.ID_SENT, k.SZDTMR.view(), 2, str, k.SZRESULTAT2.view(),
-                                  k.SZRESULTAT1.view(), k.SZFILE2.view(), file1, k.SZDTMG.view());
-            j.mSaveKVTFileInDB_Short(k.ID_SENT, 1, k.SZBUFF1.view(), file1);
-            j.mSaveKVTFileInDB_Short(k.ID_SENT, 22,
-                                     std::string(trimRight(k.SZORIGINBUFF1.view())).substr(0, 4096),
-                                     file1);
-            if (print)
-                k.FTOPRINT = 1;
+            const std::string file1 = clip(k.SZFILE1.view()), afn = clip(k.SZAFN.view());
+            const std::string kvt4 = clip(k.SZKVT4.view());
             const std::string_view text = k.SZORIGINBUFF1.view().substr(
                 0, static_cast<std::size_t>(std::max(k.LORIGINBUFF1LEN, 0)));
             std::string imp;

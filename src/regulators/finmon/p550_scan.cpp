@@ -1,5 +1,6 @@
 // The 550-P readers of received archives and their receipt rows.
 #include "regulators/finmon/p550.h"
+#include "regulators/finmon/fsfm_member.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/tcio.h"
@@ -181,18 +182,12 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(cExdIntake& in, QAR& e, const Queue<q
             }
             e.SZDTMO = p[2];
             e.SZGTD_ESDT = name;
-            std::string block;
-            if (in.unpack(e, m, block) != 0) {
-                exd.mLog(kCB + "Ошибка встроенного UnArj: " + name, 1);
+            std::string block, R;
+            const int src = modules::finmon::fsfmReadMember(in, e, m, 8, kCB, block, R);
+            if (src < 0)
                 continue;
-            }
-            exd.mLog(kCB + "Файл разархивирован: " + name, 1);
-            std::string R;
-            const int src = in.checkSign(block, 8, R);
-            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
             if (src != 0) {
                 // Not trusted: listed as an error, nothing inside is read or filed.
-                exd.mLog(kCB + " Подпись под архивом не принята: " + R + " " + name, 2);
                 error("Отладка", clip(e.SZRESULTAT.view()) + " " + R);
                 tq550Item bad;
                 bad.STR = bad.SZFN = name;
@@ -245,14 +240,9 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e,
         const std::string bank = regn4(exd).substr(0, 4);
         for (const qArjList* m : members(list)) {
             const std::string name = clip(m->SZFN.view());
-            if (name.size() == 36 && intake::chars(name, 11, 14) != bank) {
-                const std::string t = "Архивный файл \"" + name + "\" не для вас|Рег. номер в имени файла " +
-                                      intake::chars(name, 11, 14) + " не совпадает с установкой " + bank;
-                exd.mLog(kUv550 + " " + t + "|Архив отложен, не обработан", 2);
-                error("Отладка", t + "|Архив отложен, не обработан");
-                e.SZRESULTAT = "Архив не для этого банка: не обработан";
+            if (name.size() == 36 && modules::finmon::fsfmOtherBank(exd, e, kUv550, name, "Рег. номер",
+                                                                    intake::chars(name, 11, 14), bank))
                 return 0;
-            }
         }
         delete e.PQFNS;
         e.PQFNS = nullptr;
@@ -274,18 +264,12 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e,
             }
             e.LDATE_GF = intake::dateOf8(ymd);
             exd.mLog(kUv550 + " " + regn + " " + fil + " " + intake::showDate(e.LDATE_GF), 1);
-            std::string block;
-            if (in.unpack(e, m, block) != 0) {
-                exd.mLog(kUv550 + " Ошибка встроенного UnArj: " + name, 1);
+            std::string block, R;
+            const int src = modules::finmon::fsfmReadMember(in, e, m, 1, kUv550, block, R);
+            if (src < 0)
                 continue;
-            }
-            exd.mLog(kUv550 + "Файл разархивирован: " + name, 1);
-            std::string R;
-            const int src = in.checkSign(block, 1, R);
-            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
             if (src != 0) {
                 // Kept aside: the notice updates nothing.
-                exd.mLog(kUv550 + " mCheckMEMSignEx вернул ошибку " + R + " " + name, 2);
                 e.FOK = 0;
                 continue;
             }

@@ -36,16 +36,6 @@ std::string chars(std::string_view s, std::size_t from, std::size_t to) {
     return std::string(s.substr(from - 1, std::min(to, s.size()) - from + 1));
 }
 
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 const FsfmFormKind& kind349() {

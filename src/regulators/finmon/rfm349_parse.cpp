@@ -3,6 +3,7 @@
 // announced by mail; a notice updates the sent records of the bank's archive it names and is
 // filed beside that archive.
 #include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/fsfm_member.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/xml.h"
@@ -245,30 +246,10 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
 void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
                             const std::string& savePath, Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
-    ExdJournal& j = exd.journal();
+    if (!modules::finmon::fsfmAnswerNotice(exd, k, kLog, print, 8000))
+        return;
     const int32_t date = dateOf8(k.SZDTMO.view());
-    exd.mLog(kLog + " Разбор Уведомления Дата: " + showDate(date), 1);
-    if (k.FOK1 == 0) {
-        exd.mLog(kLog + " Непонятный статус pqKVT.fOK1 = 0. Сообщите разработчику", 1);
-        return;
-    }
-    if (k.FOK1 != 1)
-        return;
-    const std::string file1 = clip(k.SZFILE1.view()), afn = clip(k.SZAFN.view());
-    const std::string kvt4 = clip(k.SZKVT4.view());
-    if (!plainFileName(file1) || !plainFileName(afn) || !plainFileName(kvt4) || date == 0) {
-        exd.mLog(kLog + " Недопустимое имя файла или дата в уведомлении: " + file1, 2);
-        return;
-    }
-    exd.mLog(kLog + " Обновление записи ID_Sent =  " + std::to_string(k.ID_SENT), 1);
-    const std::string str = clip(k.SZKVT4.view()) + "|" + clip(k.SZKVT5.view()) + "|" + file1 + "|" +
-                            clip(k.SZFILE2.view()) + "|" + afn;
-    j.mUpdate_EXDSent_Str(k.ID_SENT, k.SZDTMR.view(), 2, str, k.SZRESULTAT2.view(),
-                          k.SZRESULTAT1.view(), k.SZFILE2.view(), file1, k.SZDTMG.view());
-    j.mSaveKVTFileInDB_Short(k.ID_SENT, 1, k.SZBUFF1.view(), file1);
-    j.mSaveKVTFileInDB_Short(k.ID_SENT, 22, clip(k.SZORIGINBUFF1.view()).substr(0, 8000), file1);
-    if (print)
-        k.FTOPRINT = 1;
+    const std::string afn = clip(k.SZAFN.view()), kvt4 = clip(k.SZKVT4.view());
     const std::string arh = copies(k, date, afn, true, copyTo, savePath);
     keepReceived(k, arh, kvt4, moves);
 }

@@ -1,5 +1,6 @@
 // The 4077-U readers of received receipts and notices and their move into receipt rows.
 #include "regulators/finmon/u4077.h"
+#include "regulators/finmon/fsfm_member.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/tcio.h"
@@ -43,18 +44,11 @@ int32_t clockOf6(std::string_view t) {
     return h < 24 && m < 60 && sec < 60 ? clockFromHms(h, m, sec) : 0;
 }
 
-// An archive for another bank is set aside whole: logged, shown, nothing of it read.
+// An archive for another bank is set aside whole.
 bool otherBank(cEXD& exd, QAR& e, const std::string& prefix, const std::string& name,
                const std::string& bic) {
-    const std::string bank = clip(exd.SZBANKBIC.view());
-    if (bic == bank)
-        return false;
-    const std::string t = "Архивный файл \"" + name + "\" не для вас|БИК банка в имени файла " + bic +
-                          " не совпадает в установкой " + bank;
-    exd.mLog(prefix + " " + t + "|Архив отложен, не обработан", 2);
-    error("Отладка", t + "|Архив отложен, не обработан");
-    e.SZRESULTAT = "Архив не для этого банка: не обработан";
-    return true;
+    return modules::finmon::fsfmOtherBank(exd, e, prefix, name, "БИК банка", bic,
+                                          clip(exd.SZBANKBIC.view()));
 }
 
 // The keys the outgoing list gave the bank's refusal file of that name: OKUD, RNKO and DTMO.
@@ -212,24 +206,18 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U(cExdIntake& in, QAR& e, const Queue<qA
     for (const qArjList* mp : members(list)) {
         const qArjList& m = *mp;
         const std::string name = clip(m.SZFN.view());
-        std::string block;
-        if (in.unpack(e, m, block) != 0) {
-            exd.mLog(kScan + " Ошибка встроенного UnArj: " + name, 1);
+        std::string block, R;
+        const int src = modules::finmon::fsfmReadMember(in, e, m, 5, kScan, block, R);
+        if (src < 0)
             continue;
-        }
-        exd.mLog(kScan + " Файл разархивирован: " + name, 1);
         tq4077Item head;
         head.STR = clip(list[1].SZFN.view());
         head.LEVEL = head.FLAG = 1;
         head.STR1 = clip(e.NAME.view());
         head.SZDATE = head.SZSTR2 = name;
         styles4077(head, 1);
-        std::string R;
-        const int src = in.checkSign(block, 5, R);
-        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
         if (src != 0) {
             // Not trusted: listed as an error, nothing inside is read or filed.
-            exd.mLog(kScan + "mCheckMEMSignEx вернул ошибку " + R, 2);
             head.SZRESULT = "Подпись не принята: " + R;
             styles4077(head, 3);
             items.add(head);
@@ -313,18 +301,12 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(cExdIntake& in, QAR& e, const Queue
             continue;
         }
         e.LDATE_GF = dateOf8(ymd);
-        std::string block;
-        if (in.unpack(e, m, block) != 0) {
-            exd.mLog(kUv + " Ошибка встроенного UnArj: " + name, 1);
+        std::string block, R;
+        const int src = modules::finmon::fsfmReadMember(in, e, m, 1, kUv, block, R);
+        if (src < 0)
             continue;
-        }
-        exd.mLog(kUv + "Файл разархивирован: " + name, 1);
-        std::string R;
-        const int src = in.checkSign(block, 1, R);
-        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
         if (src != 0) {
             // Kept aside: the notice updates nothing.
-            exd.mLog(kUv + " mCheckMEMSignEx вернул ошибку " + R, 2);
             e.FOK = 0;
             e.ID_GF = 0;
             continue;
