@@ -1,6 +1,7 @@
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
+#include "regulators/finmon/f407p.h"
 #include "regulators/finmon/u4077.h"
 #include "regulators/finmon/p550.h"
 
@@ -106,6 +107,7 @@ ExdModule p407Module() {
         {51, "ФСФМ 407П - Список", {{1, 1, 0, "Маска папки"}}},
         {52, "ФСФМ 407П - Обработка", processSlots()},
     };
+    m.makeHandler = [] { return std::make_unique<cEXD_407P>(); };
     return m;
 }
 

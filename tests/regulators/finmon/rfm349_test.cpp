@@ -6,6 +6,7 @@
 #include "common/tcio.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
+#include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/u4077.h"
@@ -679,6 +680,228 @@ TEST_F(Rfm349, NoticeAcceptingThe550ArchiveAnswersItsWaitingRecords) {
     QAR* other = notice("UVARH550P_9999_0000_20240117_001.xml");
     ASSERT_EQ(scan(*other, 33), 0);
     EXPECT_EQ(other->PQFNS, nullptr);
+}
+
+
+// ---- 407-P receipt archives ------------------------------------------------------------------
+
+const std::string kMsgId = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const std::string kDi = "DI_" + kMsgId + "_04452500020240115.xml";
+std::string inc407(int n) {
+    return "INC_01_" + kMsgId + "_04452500020240115_00" + std::to_string(n) + ".pdf";
+}
+constexpr const char* kDifm = "DIFM_044525000_20240115_01_000";
+
+// The bank's message with three attachments as the outgoing run registers them; the third
+// already answered (status 1).
+struct Sent407 {
+    int32_t gf = 0, msg = 0;
+    std::vector<int32_t> inc;
+};
+Sent407 sent407(test::EngineFixture& f) {
+    Sent407 r;
+    const int32_t form = f.addForm(21, "FSFM407P", "1", {}, "FSFM407P");
+    r.gf = f.exd->journal().mAdd_EXDGF_Short(kDifm, dateFromYmd(2024, 1, 15), 10);
+    auto add = [&](const std::string& okud, int32_t status) {
+        ZN_EXDSent s;
+        s.ID_List = form;
+        s.OKUD = okud;
+        s.RNKO = "1234";
+        s.DTMO = "20240115";
+        s.DTMF = "20240115101010";
+        s.ID_GF = r.gf;
+        s.lStatus = status;
+        return f.exd->journal().mAdd_EXDSent_Rec(s);
+    };
+    r.msg = add("D" + kMsgId, 0);
+    for (int n = 1; n <= 3; ++n)
+        r.inc.push_back(add("I" + kMsgId + "00" + std::to_string(n), n == 3 ? 1 : 0));
+    return r;
+}
+
+std::string tail407() {
+    return "<DATE_KVIT>16.01.2024</DATE_KVIT><TIME_KVIT>10:11:12</TIME_KVIT><OPER>Петров</OPER>";
+}
+
+// A PI receipt: the message's result and one REZ_FV per attachment.
+std::string pi407(const std::string& es, const std::string& rez,
+                  const std::vector<std::pair<std::string, const char*>>& files) {
+    std::string t = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><PI><BIK>044525000</BIK><ES>" +
+                    es + "</ES><DATE_ES>15.01.2024</DATE_ES><REZ_ES>" + rez + "</REZ_ES><nRec>" +
+                    std::to_string(files.size()) + "</nRec>";
+    int n = 0;
+    for (const auto& [f, r] : files)
+        t += "<REC><RecId>" + std::to_string(++n) + "</RecId><NAME_FV>" + f + "</NAME_FV><REZ_FV>" +
+             r + "</REZ_FV></REC>";
+    return t + tail407() + "</PI>";
+}
+
+// An NI or ERRINC receipt (`tag` "ES" or "FV") with its error lines.
+std::string err407(const char* root, const char* tag, const std::string& es,
+                   const std::vector<std::pair<const char*, const char*>>& errs) {
+    std::string t = std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><") + root +
+                    "><BIK>044525000</BIK><" + tag + ">" + es + "</" + tag + "><nRec>" +
+                    std::to_string(errs.size()) + "</nRec>";
+    int n = 0;
+    for (const auto& [k, m] : errs)
+        t += "<REC><RecId>" + std::to_string(++n) + "</RecId><KOD_ERR>" + k + "</KOD_ERR><NAM_ERR>" +
+             m + "</NAM_ERR></REC>";
+    return t + tail407() + "</" + root + ">";
+}
+
+struct Line407 {
+    int32_t level;
+    std::string str;
+    int32_t idSent, fok;
+};
+std::vector<Line407> lines407(const QAR& e) {
+    std::vector<Line407> l;
+    if (auto* items = rowsOf<tq407Item>(e.PQFNS))
+        for (const tq407Item& i : *items)
+            l.push_back({i.LEVEL, std::string(i.STR.view()), i.ID_SENT, i.FOK});
+    return l;
+}
+
+struct F407 : Rfm349 {
+    // The receipt archive "ZRFM_..." of the members, each signed by the office's key.
+    std::string receipts(const std::vector<std::pair<std::string, std::string>>& files) {
+        std::vector<std::pair<std::string, std::string>> signedFiles;
+        for (const auto& [name, text] : files) {
+            path f = dir / ("r407_" + std::to_string(++count));
+            test::writeFile(f, text);
+            toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()});
+            signedFiles.push_back({name, test::readFile(f)});
+        }
+        return arj("ZRFM_044525000_20240116_001.ARJ", signedFiles);
+    }
+    const tq407Item* item(const QAR& e, std::string_view str) {
+        if (auto* items = rowsOf<tq407Item>(e.PQFNS))
+            for (const tq407Item& i : *items)
+                if (i.STR.view() == str && i.LEVEL >= 2)
+                    return &i;
+        return nullptr;
+    }
+};
+
+// A PI receipt binds the message and each attachment it names to the bank's sent records; an
+// ERRINC receipt in the same archive turns the line of the attachment it names into a refusal
+// with its error lines; a container of the archive gives the same.
+TEST_F(F407, ReceiptArchiveBindsTheMessageAndItsAttachments) {
+    const Sent407 s = sent407(*this);
+    const std::string bytes = receipts(
+        {{"PI_1.xml", pi407(kDi, "1", {{inc407(1), "0"}, {inc407(2), "1"}, {"INC_bad.pdf", "0"}})},
+         {"ERRINC_1.xml", err407("ERRINC", "FV", inc407(2), {{"E12", "Файл поврежден & пуст"}})}});
+    for (const bool container : {false, true}) {
+        SCOPED_TRACE(container);
+        QAR& e = container ? entry("FORSEND.ARJ", arj("FORSEND.ARJ", {{"ZRFM_044525000_20240116_001.ARJ", bytes}}))
+                           : entry("ZRFM_044525000_20240116_001.ARJ", bytes);
+        ASSERT_EQ(scan(e, container ? 46 : 19), 0);
+        EXPECT_EQ(e.LTYPE, 21);
+        EXPECT_EQ(e.SZTIED.view(), "2");
+        EXPECT_EQ(e.SZ365P_AFN.view(), "ZRFM_044525000_20240116_001.ARJ");
+        EXPECT_EQ(e.SZDTMO.view(), "20240116");
+        EXPECT_EQ(e.ID_GF, s.gf);
+        const tq407Item* msg = item(e, kDi);
+        ASSERT_TRUE(msg);
+        EXPECT_EQ(msg->ID_SENT, s.msg);
+        EXPECT_EQ(msg->FOK, 2);
+        EXPECT_EQ(msg->SZRESULT.view(), "ЭС принято не полностью");
+        EXPECT_EQ(msg->SZSTR2.view(), "20240116101112");
+        const tq407Item* one = item(e, inc407(1));
+        ASSERT_TRUE(one);
+        EXPECT_EQ(one->ID_SENT, s.inc[0]);
+        EXPECT_EQ(one->FOK, 1);
+        EXPECT_EQ(one->SZRESULT.view(), "файл вложения принят");
+        // The ERRINC line itself binds nothing; the PI line of its file carries the errors.
+        std::vector<const tq407Item*> two;
+        for (const tq407Item& i : *rowsOf<tq407Item>(e.PQFNS))
+            if (i.STR.view() == inc407(2))
+                two.push_back(&i);
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_EQ(two[0]->ID_SENT, s.inc[1]);
+        EXPECT_EQ(two[0]->FOK, -1);
+        EXPECT_EQ(two[0]->SZRESULT.view(), "вложение не принято: E12 Файл поврежден & пуст\r\n");
+        EXPECT_EQ(two[1]->ID_SENT, 0);
+        EXPECT_EQ(two[1]->LTYPEREC, 1);
+        const tq407Item* bad = item(e, "INC_bad.pdf");
+        ASSERT_TRUE(bad);
+        EXPECT_EQ(bad->ID_SENT, 0);
+        // Both texts are kept for the receipt row, marked by their names.
+        const std::string orig(e.SZORIGINBUFF.view());
+        EXPECT_NE(orig.find("!?:PI_1.xml\r\n"), std::string::npos);
+        EXPECT_NE(orig.find("!?:ERRINC_1.xml\r\n"), std::string::npos);
+        EXPECT_NE(orig.find("<ERRINC>"), std::string::npos);
+    }
+}
+
+// An NI receipt on the message refuses the other records of its group file (the message and
+// answered records skipped); one on the transport archive refuses the message too.
+TEST_F(F407, NotAcceptedMessageOrArchiveRefusesItsGroupFile) {
+    const Sent407 s = sent407(*this);
+    struct Case {
+        std::string es;
+        std::vector<Line407> want;
+    };
+    const Case cases[] = {
+        {kDi,
+         {{1, "ZRFM_044525000_20240116_001.ARJ", 0, 0},
+          {2, kDi, s.msg, -1},
+          {3, "Список ошибок", 0, 0},
+          {4, "Нет подписи", 0, 0},
+          {3, "I" + kMsgId + "001", s.inc[0], -1},
+          {3, "I" + kMsgId + "002", s.inc[1], -1}}},
+        {std::string(kDifm) + ".ARJ",
+         {{1, "ZRFM_044525000_20240116_001.ARJ", 0, 0},
+          {2, std::string(kDifm) + ".ARJ", 0, -1},
+          {3, "Список ошибок", 0, 0},
+          {4, "Нет подписи", 0, 0},
+          {3, "D" + kMsgId, s.msg, -1},
+          {3, "I" + kMsgId + "001", s.inc[0], -1},
+          {3, "I" + kMsgId + "002", s.inc[1], -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.es);
+        QAR& e = entry("ZRFM.ARJ", receipts({{"NI_1.xml", err407("NI", "ES", c.es, {{"E1", "Нет подписи"}})}}));
+        ASSERT_EQ(scan(e, 19), 0);
+        EXPECT_EQ(e.ID_GF, s.gf);
+        const std::vector<Line407> got = lines407(e);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].level, c.want[i].level) << i;
+            EXPECT_EQ(got[i].str, c.want[i].str) << i;
+            EXPECT_EQ(got[i].idSent, c.want[i].idSent) << i;
+            EXPECT_EQ(got[i].fok, c.want[i].fok) << i;
+        }
+    }
+}
+
+// The readers keep 64 records: a RecId past them or before any is dropped, and a PI result
+// other than 0 or 1 decides nothing.
+TEST_F(F407, ReceiptReadersKeepTheirTable) {
+    auto* h = exd->modules().handler<cEXD_407P>();
+    ASSERT_TRUE(h);
+    std::string t = "<PI><ES>x</ES><REZ_ES>7</REZ_ES><NAME_FV>early</NAME_FV>";
+    for (int n : {1, 64, 65})
+        t += "<RecId>" + std::to_string(n) + "</RecId><NAME_FV>f" + std::to_string(n) +
+             "</NAME_FV><REZ_FV>0</REZ_FV>";
+    G407P_PI g;
+    ASSERT_EQ(h->mF407P_ParsePI(t + "</PI>", g), 0);
+    EXPECT_EQ(g.FOK, 0);
+    EXPECT_EQ(g.SZREZ_ES.view(), "");
+    EXPECT_EQ(g.GERR_FV_REC[0].NAME_FV.view(), "f1");
+    EXPECT_EQ(g.GERR_FV_REC[0].FOK, 1);
+    EXPECT_EQ(g.GERR_FV_REC[63].NAME_FV.view(), "f64");
+    EXPECT_EQ(g.NOUTSIDE, 4);
+    std::string okud, rnko, dtmo;
+    EXPECT_TRUE(h->mF407P_ParseDIFMName(std::string(kDifm) + ".ARJ", okud, rnko, dtmo));
+    EXPECT_EQ(okud, "DIFM01000ARJ");
+    EXPECT_EQ(rnko, "1234");
+    EXPECT_EQ(dtmo, "20240115");
+    EXPECT_FALSE(h->mF407P_ParseDIFMName("FSFM407P.01000", okud, rnko, dtmo));
+    rnko.clear();
+    EXPECT_TRUE(h->mF407P_GetOKUD(inc407(2), rnko, dtmo, okud));
+    EXPECT_EQ(okud, "I" + kMsgId + "002");
+    EXPECT_EQ(rnko, "1234");
 }
 
 } // namespace
