@@ -100,8 +100,19 @@ struct G407P_PI {
     int32_t NOUTSIDE = 0;
 };
 
+struct G407P_DI;
+
 class cEXD_407P : public ExdObject {
 public:
+    // Notices of the Bank of Russia office on the bank's transport archives (archive type 18),
+    // bound to the message and attachment records of the archive's group file. 0.
+    int mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    // The message file into its group, cleared first: 0; -1 when it cannot be read.
+    int m407p_ParseDI(std::string_view path, G407P_DI& g);
+    // The order text kept in the receipt journal into the message group, cleared first. 0.
+    int mF407P_ParseOrderText(std::string_view text, G407P_DI& g);
+    // The text of an attachment kind; an unknown code leaves `text` as it was.
+    static void mF407P_GetKindText(std::string_view code, std::string& text);
     // Receipt archives (type 19) and containers of them (type 46) read into the entry's items:
     // 0; -1 when a container's member cannot be unpacked.
     int mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
@@ -118,6 +129,9 @@ public:
     // A transport archive or notice name into OKUD, RNKO, DTMO; false when it is neither.
     bool mF407P_ParseDIFMName(std::string_view name, std::string& okud, std::string& rnko,
                               std::string& dtmo);
+    // A member of the archive held in `archive` unpacked: 0, or the reader's code.
+    static int unpackFrom(cExdIntake& in, std::string& archive, const qArjList& m,
+                          std::string& out);
     // OKUD upper-cased, the list sorted by it.
     static void mUpperSortSentQueue(Queue<ZN_EXDSent>& q);
 };

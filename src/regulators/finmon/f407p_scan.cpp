@@ -502,6 +502,16 @@ bool cEXD_407P::mF407P_ParseDIFMName(std::string_view name, std::string& okud, s
     return true;
 }
 
+int cEXD_407P::unpackFrom(cExdIntake& in, std::string& archive, const qArjList& m,
+                          std::string& out) {
+    QAR src;
+    src.PTR = archive.data();
+    src.LSIZE = static_cast<int32_t>(archive.size());
+    const int rc = in.unpack(src, m, out);
+    src.PTR = nullptr;
+    return rc;
+}
+
 void cEXD_407P::mUpperSortSentQueue(Queue<ZN_EXDSent>& q) {
     for (ZN_EXDSent& s : q)
         s.OKUD = up407(s.OKUD.view());
@@ -523,6 +533,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue
     e.PQFNS = nullptr;
     Scan407 s{exd, *this, e, makeRows<tq407Item>(e.PQFNS), {}, 0};
     std::string summary;
+    std::string archive(e.PTR ? e.PTR : "", e.PTR ? static_cast<std::size_t>(e.LSIZE) : 0);
     for (const qArjList& m : list) {
         const std::string name = clip(m.SZFN.view());
         exd.mLog(k407 + " " + name, m.LEVEL);
@@ -538,18 +549,28 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue
         if (m.LEVEL != 2)
             continue;
         std::string block, status;
-        if (in.unpack(e, m, block) != 0) {
+        if (unpackFrom(in, archive, m, block) != 0) {
             exd.mLog(k407 + " Ошибка встроенного UnArj: " + name, 1);
             continue;
         }
         exd.mLog(k407 + " Файл разархивирован: " + name + " размер " + std::to_string(block.size()),
                  1);
-        // A receipt whose signature fails is processed all the same: its verdict comes from
-        // its own fields.
-        if (in.checkSign(block, 5, status) != 0)
-            exd.mLog(k407 + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 1);
-        else
-            exd.mWriteLog(status, 1);
+        // A receipt whose signature fails is listed as an error and kept aside: nothing in it
+        // is read, bound or carried into the receipt rows.
+        if (in.checkSign(block, 5, status) != 0) {
+            exd.mLog(k407 + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 2);
+            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + status;
+            tq407Item bad;
+            bad.LEVEL = 2;
+            bad.STR = name;
+            bad.STR1 = "Подпись не принята";
+            bad.SZRESULT = "Подпись не принята: " + status;
+            bad.FOK = -1;
+            styles407(bad, 3);
+            s.items.add(bad);
+            continue;
+        }
+        exd.mWriteLog(status, 1);
         const std::string kind = up407(name.substr(0, name.find('_')));
         if (kind == "NI")
             s.ni(block);
@@ -574,14 +595,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue
     e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " +
                    std::to_string(static_cast<long>(list.records()) - 1);
     if (!summary.empty()) {
-        if (e.PTR)
-            exd.PCIO->mHeapFree(e.PTR);
-        const std::size_t size = summary.size() + 32;
-        e.PTR = exd.PCIO->mHeapAlloc(size);
-        std::memcpy(e.PTR, summary.data(), summary.size());
-        e.PTR[summary.size()] = 0;
-        e.PSTR = e.PTR;
-        e.LSIZE = static_cast<int32_t>(size);
+        in.setEntryData(e, summary, 32);
     }
     s.markAttachmentErrors();
     return 0;
@@ -591,6 +605,8 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e,
                                                      const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     int rc = 0;
+    // Each member takes the container's place in the entry: the container is read from a copy.
+    std::string container(e.PTR ? e.PTR : "", e.PTR ? static_cast<std::size_t>(e.LSIZE) : 0);
     for (const qArjList& m : list) {
         const std::string name = clip(m.SZFN.view());
         if (m.LEVEL == 1) {
@@ -600,18 +616,12 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e,
         if (m.LEVEL != 2)
             continue;
         std::string block;
-        if (in.unpack(e, m, block) != 0) {
+        if (unpackFrom(in, container, m, block) != 0) {
             exd.mLog(k407ForSend + " Ошибка встроенного UnArj: " + name, 1);
             return -1;
         }
         exd.mLog(k407ForSend + " Файл разархивирован: " + name, 1);
-        // The member takes the archive's place in the entry.
-        if (e.PTR)
-            exd.PCIO->mHeapFree(e.PTR);
-        e.PTR = exd.PCIO->mHeapAlloc(block.size() + 1);
-        std::memcpy(e.PTR, block.data(), block.size());
-        e.PSTR = e.PTR;
-        e.LSIZE = static_cast<int32_t>(block.size());
+        in.setEntryData(e, block);
         Queue<qArjList> inner;
         if (in.arj().mARJ_ListBuff(e.PTR, static_cast<uint32_t>(e.LSIZE), inner) == 0)
             rc = mScanKVT_ARJ_onType_FSFM_407P(in, e, inner);

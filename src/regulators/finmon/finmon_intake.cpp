@@ -236,7 +236,12 @@ void assembleIntake(cEXD& exd) {
     m.archiveScanners[27] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
         return x.mScanKVT_ARJ_onType_FSFM349p_Uv(e, qAr);
     };
-    // The 407-P receipt archives and their containers.
+    // The 407-P notices, receipt archives and their containers.
+    m.archiveScanners[18] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_407P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
+    };
     m.archiveScanners[19] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
         auto* h = x.modules().handler<cEXD_407P>();
         cExdIntake in(x);

@@ -6,6 +6,7 @@
 #include "common/tcio.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_finmon.h"
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
@@ -764,15 +765,24 @@ std::vector<Line407> lines407(const QAR& e) {
 
 struct F407 : Rfm349 {
     // The receipt archive "ZRFM_..." of the members, each signed by the office's key.
-    std::string receipts(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string receipts(const std::vector<std::pair<std::string, std::string>>& files,
+                         bool foreign = false,
+                         const std::string& archive = "ZRFM_044525000_20240116_001.ARJ") {
         std::vector<std::pair<std::string, std::string>> signedFiles;
         for (const auto& [name, text] : files) {
             path f = dir / ("r407_" + std::to_string(++count));
             test::writeFile(f, text);
-            toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()});
+            if (foreign) {
+                path keysOf = dir / "foreign407";
+                if (!sfs::exists(keysOf))
+                    toolOk({"verba-keygen", keysOf.string(), "0003ABCDEF01"});
+                toolOk({"verba-sign", keysOf.string(), "0003ABCDEF01", f.string()});
+            } else {
+                toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()});
+            }
             signedFiles.push_back({name, test::readFile(f)});
         }
-        return arj("ZRFM_044525000_20240116_001.ARJ", signedFiles);
+        return arj(archive, signedFiles);
     }
     const tq407Item* item(const QAR& e, std::string_view str) {
         if (auto* items = rowsOf<tq407Item>(e.PQFNS))
@@ -902,6 +912,113 @@ TEST_F(F407, ReceiptReadersKeepTheirTable) {
     EXPECT_TRUE(h->mF407P_GetOKUD(inc407(2), rnko, dtmo, okud));
     EXPECT_EQ(okud, "I" + kMsgId + "002");
     EXPECT_EQ(rnko, "1234");
+}
+
+
+// A receipt signed by a key the bank does not trust is listed as an error: nothing in it is
+// bound or kept for the receipt rows.
+TEST_F(F407, UntrustedReceiptBindsNothing) {
+    sent407(*this);
+    QAR& e = entry("ZRFM.ARJ", receipts({{"PI_1.xml", pi407(kDi, "0", {{inc407(1), "0"}})}}, true));
+    ASSERT_EQ(scan(e, 19), 0);
+    const std::vector<Line407> got = lines407(e);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].str, "PI_1.xml");
+    EXPECT_EQ(got[1].fok, -1);
+    EXPECT_EQ(got[1].idSent, 0);
+    EXPECT_EQ(std::string(e.SZORIGINBUFF.view()).find("<PI>"), std::string::npos);
+}
+
+// The office's notice on the bank's transport archive binds the message and the attachments
+// the order text in the receipt journal names (the message file is gone from the work folder);
+// a notice of another bank or of an untrusted key binds nothing.
+TEST_F(F407, NoticeBindsTheMessageAndItsAttachments) {
+    const Sent407 s = sent407(*this);
+    const std::string order = "01" + std::string(kDifm) + "\r\n02" + kDi + "\r\n232\r\n2401\r\n25" +
+                              inc407(1) + "\r\n2410\r\n25" + inc407(2) + "\r\n";
+    exd->journal().mSaveKVTFileInDB_Short(s.msg, 14, order, kDi);
+    const std::string uv = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>" +
+                           std::string(kDifm) +
+                           ".ARJ</ARH><SIZE_ARH>1234</SIZE_ARH><REZ_ARH>принят</REZ_ARH></UV>";
+    const std::string name = "UVDIFM_044525000_240116_001.xml";
+    QAR& e = entry("UV1.ARJ", receipts({{name, uv}}, false, "UV1.ARJ"));
+    ASSERT_EQ(scan(e, 18), 0);
+    EXPECT_EQ(e.FOK, 1);
+    EXPECT_EQ(e.SZTIED.view(), "1");
+    EXPECT_EQ(e.ID_GF, s.gf);
+    EXPECT_EQ(e.SZ365P_AFN.view(), kDifm);
+    EXPECT_EQ(e.SZRNKO.view(), "1234");
+    EXPECT_EQ(e.SZDTMO.view(), "20240115");
+    EXPECT_EQ(e.LDATE_GF, dateFromYmd(2024, 1, 16));
+    const std::vector<Line407> want = {{1, name, 0, 0},
+                                       {2, std::string(kDifm) + ".ARJ", 0, 0},
+                                       {3, kDi, s.msg, 1},
+                                       {4, inc407(1), s.inc[0], 1},
+                                       {4, inc407(2), s.inc[1], 1}};
+    const std::vector<Line407> got = lines407(e);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].level, want[i].level) << i;
+        EXPECT_EQ(got[i].str, want[i].str) << i;
+        EXPECT_EQ(got[i].idSent, want[i].idSent) << i;
+    }
+    const tq407Item* two = item(e, inc407(2));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->SZSTR2.view(), "скан-копия паспорта");
+    EXPECT_EQ(two->SZFNTR.view(), kDifm);
+
+    ui.allowAll();
+    QAR& other = entry("UV2.ARJ", receipts({{"UVDIFM_044525999_240116_001.xml", uv}}, false, "UV2.ARJ"));
+    ASSERT_EQ(scan(other, 18), 0);
+    EXPECT_EQ(other.PQFNS, nullptr);
+    EXPECT_EQ(other.SZTIED.view(), "");
+    QAR& untrusted = entry("UV3.ARJ", receipts({{name, uv}}, true, "UV3.ARJ"));
+    ASSERT_EQ(scan(untrusted, 18), 0);
+    EXPECT_EQ(untrusted.SZTIED.view(), "");
+    const std::vector<Line407> bad = lines407(untrusted);
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(bad[0].fok, -1);
+}
+
+
+// The message file in UTF-8 as the core system writes it: the person's name from its parts,
+// code texts, and attachments past 64 dropped with a box; the order text gives the same group.
+TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
+    auto* h = exd->modules().handler<cEXD_407P>();
+    ASSERT_TRUE(h);
+    std::string x = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Сообщение><НомЗапр>12</НомЗапр>"
+                    "<ТипКлиент>2</ТипКлиент><ФИОФЛ><Фам>Иванов</Фам><Имя>Иван</Имя><Отч>Иванович"
+                    "</Отч></ФИОФЛ><ИННЮЛ>7700</ИННЮЛ>";
+    for (int n = 1; n <= 65; ++n)
+        x += "<Влож><КодВидИнф>10</КодВидИнф><ИмФайлВлож>f" + std::to_string(n) +
+             "</ИмФайлВлож><РазмФайлВлож>" + std::to_string(n) + "</РазмФайлВлож></Влож>";
+    x += "</Сообщение>";
+    const path f = dir / kDi;
+    test::writeFile(f, cp1251ToUtf8(x));
+    ui.allowAll();
+    G407P_DI g;
+    ASSERT_EQ(h->m407p_ParseDI(f.string(), g), 0);
+    EXPECT_EQ(g.SZDI.view(), kDi);
+    EXPECT_EQ(g.NOMZAPR.view(), "12");
+    EXPECT_EQ(g.SZTYPKLIENT.view(), "Физическое лицо");
+    EXPECT_EQ(g.NAIM.view(), "Иванов Иван Иванович");
+    EXPECT_EQ(g.INN.view(), "7700");
+    EXPECT_EQ(g.LINCCOUNT, 64);
+    EXPECT_EQ(g.GINC[63].IMFILEVLOJ.view(), "f64");
+    EXPECT_EQ(g.GINC[63].RAZMFILEVLOJ.view(), "64");
+    EXPECT_EQ(g.GINC[0].SZKODVIDINF.view(), "скан-копия паспорта");
+    EXPECT_EQ(h->m407p_ParseDI((dir / "none.xml").string(), g), -1);
+
+    G407P_DI o;
+    ASSERT_EQ(h->mF407P_ParseOrderText("0412\r\n15Иванов Иван\r\nxx\r\n2401\r\n25a.pdf\r\n26"
+                                       "7\r\n2512\r\n9999\r\n",
+                                       o),
+              0);
+    EXPECT_EQ(o.NOMZAPR.view(), "12");
+    EXPECT_EQ(o.NAIM.view(), "Иванов Иван");
+    EXPECT_EQ(o.GINC[0].IMFILEVLOJ.view(), "12");
+    EXPECT_EQ(o.GINC[0].RAZMFILEVLOJ.view(), "7");
+    EXPECT_EQ(o.GINC[0].SZKODVIDINF.view(), "скан-копия договора");
 }
 
 } // namespace
