@@ -134,6 +134,11 @@ public:
                           std::string& out);
     // OKUD upper-cased, the list sorted by it.
     static void mUpperSortSentQueue(Queue<ZN_EXDSent>& q);
+
+private:
+    // A container's archives add to one entry: their items and texts are kept together.
+    bool keep_ = false;
+    std::string summary_;
 };
 
 } // namespace tq

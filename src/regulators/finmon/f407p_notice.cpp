@@ -251,6 +251,8 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e,
     // The entry's data becomes each notice's text: the members are read from a copy.
     std::string archive(e.PTR ? e.PTR : "", e.PTR ? static_cast<std::size_t>(e.LSIZE) : 0);
     std::string bic;
+    delete e.PQFNS;
+    e.PQFNS = nullptr;
     for (const qArjList& m : list) {
         if (m.LEVEL == 1)
             continue;
@@ -275,9 +277,13 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e,
         e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + status;
         if (src != 0)
             exd.mLog(kUv407 + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 2);
-        delete e.PQFNS;
-        e.PQFNS = nullptr;
-        Queue<tq407Item>& items = makeRows<tq407Item>(e.PQFNS);
+        // The lines of every notice of the archive are kept.
+        Queue<tq407Item>* kept = rowsOf<tq407Item>(e.PQFNS);
+        if (!kept) {
+            delete e.PQFNS;
+            e.PQFNS = nullptr;
+        }
+        Queue<tq407Item>& items = kept ? *kept : makeRows<tq407Item>(e.PQFNS);
         tq407Item head;
         head.LEVEL = 1;
         head.STR = name;
@@ -287,8 +293,8 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e,
             head.FOK = -1;
             uvStyles(head, 3);
             items.add(head);
-            e.SZTIED = "";
-            e.FOK = -1;
+            if (e.SZTIED.view().empty())
+                e.FOK = -1;
             continue;
         }
         exd.mLog("----Подпись верна " + status, 1);

@@ -527,12 +527,16 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue
     e.SZTIED = "2";
     e.FXML = 1;
     e.SZOKUD = "407П";
-    e.SZORIGINBUFF = "";
-    e.LORIGINBUFFLEN = 0;
-    delete e.PQFNS;
-    e.PQFNS = nullptr;
-    Scan407 s{exd, *this, e, makeRows<tq407Item>(e.PQFNS), {}, 0};
-    std::string summary;
+    // The items of every archive of a container are kept.
+    Queue<tq407Item>* prior = keep_ ? rowsOf<tq407Item>(e.PQFNS) : nullptr;
+    if (!prior) {
+        e.SZORIGINBUFF = "";
+        e.LORIGINBUFFLEN = 0;
+        delete e.PQFNS;
+        e.PQFNS = nullptr;
+    }
+    Scan407 s{exd, *this, e, prior ? *prior : makeRows<tq407Item>(e.PQFNS), {}, 0};
+    std::string summary = keep_ ? summary_ : std::string();
     std::string archive(e.PTR ? e.PTR : "", e.PTR ? static_cast<std::size_t>(e.LSIZE) : 0);
     for (const qArjList& m : list) {
         const std::string name = clip(m.SZFN.view());
@@ -594,6 +598,8 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue
     }
     e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " +
                    std::to_string(static_cast<long>(list.records()) - 1);
+    if (keep_)
+        summary_ = summary;
     if (!summary.empty()) {
         in.setEntryData(e, summary, 32);
     }
@@ -607,6 +613,10 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e,
     int rc = 0;
     // Each member takes the container's place in the entry: the container is read from a copy.
     std::string container(e.PTR ? e.PTR : "", e.PTR ? static_cast<std::size_t>(e.LSIZE) : 0);
+    delete e.PQFNS;
+    e.PQFNS = nullptr;
+    summary_.clear();
+    keep_ = true;
     for (const qArjList& m : list) {
         const std::string name = clip(m.SZFN.view());
         if (m.LEVEL == 1) {
@@ -618,6 +628,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e,
         std::string block;
         if (unpackFrom(in, container, m, block) != 0) {
             exd.mLog(k407ForSend + " Ошибка встроенного UnArj: " + name, 1);
+            keep_ = false;
             return -1;
         }
         exd.mLog(k407ForSend + " Файл разархивирован: " + name, 1);
@@ -626,6 +637,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e,
         if (in.arj().mARJ_ListBuff(e.PTR, static_cast<uint32_t>(e.LSIZE), inner) == 0)
             rc = mScanKVT_ARJ_onType_FSFM_407P(in, e, inner);
     }
+    keep_ = false;
     return rc;
 }
 

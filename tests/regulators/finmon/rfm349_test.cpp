@@ -1021,5 +1021,28 @@ TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
     EXPECT_EQ(o.GINC[0].SZKODVIDINF.view(), "скан-копия договора");
 }
 
+
+// A container of two receipt archives keeps the lines and texts of both.
+TEST_F(F407, ContainerKeepsTheItemsOfEveryArchive) {
+    const Sent407 s = sent407(*this);
+    const std::string a = receipts({{"PI_1.xml", pi407(kDi, "0", {{inc407(1), "0"}})}}, false, "ZRFM_A.ARJ");
+    const std::string b = receipts({{"NI_1.xml", err407("NI", "ES", kDi, {{"E1", "Нет подписи"}})}}, false, "ZRFM_B.ARJ");
+    QAR& e = entry("FORSEND.ARJ", arj("FORSEND.ARJ", {{"ZRFM_A.ARJ", a}, {"ZRFM_B.ARJ", b}}));
+    ASSERT_EQ(scan(e, 46), 0);
+    std::vector<int32_t> foks;
+    for (const Line407& l : lines407(e))
+        if (l.str == kDi && l.level == 2) {
+            EXPECT_EQ(l.idSent, s.msg);
+            foks.push_back(l.fok);
+        }
+    EXPECT_EQ(foks, (std::vector<int32_t>{1, -1}));
+    const std::string orig(e.SZORIGINBUFF.view());
+    EXPECT_NE(orig.find("!?:PI_1.xml\r\n"), std::string::npos);
+    EXPECT_NE(orig.find("!?:NI_1.xml\r\n"), std::string::npos);
+    const std::string summary(e.PTR, std::strlen(e.PTR));
+    EXPECT_NE(summary.find("PI_1.xml"), std::string::npos);
+    EXPECT_NE(summary.find("NI_1.xml"), std::string::npos);
+}
+
 } // namespace
 } // namespace tq
