@@ -70,21 +70,31 @@ template <class R, class G> R* record407(std::array<R, k407Records>& t, int32_t 
     return &t[cur - 1];
 }
 
-// The NI reader; ERRINC reads the attachment's FV fields in place of ES.
-int readNi407(cEXD& exd, std::string_view text, G407P_NI& g, const char* es, const char* date,
-           const char* time) {
-    g = G407P_NI{};
+// The tags of a receipt walked once: the fields every kind shares are filled here, the others
+// handed to `own`. 0; -1 when the text is no XML.
+template <class G, class Own>
+int walk407(cEXD& exd, const char* reader, std::string_view text, G& g, Own own) {
     receipt::Parsed p(exd.PCXML, "", text);
     if (p.rc < 0)
         return -1;
-    receipt::Cuts cuts(exd, "mF407P_ParseNI");
-    int32_t cur = 0;
+    receipt::Cuts cuts(exd, reader);
     for (std::size_t i = 1; i <= p.q.records(); ++i) {
         const std::string name(p.q.name(i));
         const std::string_view v = p.q.data(i);
         const bool longer = p.longer(i);
-        if (common407(cuts, g, name, v, longer))
-            continue;
+        if (!common407(cuts, g, name, v, longer))
+            own(cuts, name, v, longer);
+    }
+    return 0;
+}
+
+// The NI reader; ERRINC reads the attachment's FV fields in place of ES.
+int readNi407(cEXD& exd, std::string_view text, G407P_NI& g, const char* es, const char* date,
+           const char* time) {
+    g = G407P_NI{};
+    int32_t cur = 0;
+    return walk407(exd, "mF407P_ParseNI", text, g, [&](receipt::Cuts& cuts, const std::string& name,
+                                                       std::string_view v, bool longer) {
         if (name == es) {
             cuts.put(g.ES, v, es, longer);
         } else if (name == date) {
@@ -102,8 +112,7 @@ int readNi407(cEXD& exd, std::string_view text, G407P_NI& g, const char* es, con
             if (auto* r = record407(g.GERR_REC, cur, g))
                 cuts.put(r->NAM_ERR, v, "NAM_ERR", longer);
         }
-    }
-    return 0;
+    });
 }
 
 // The records a receipt says it has, within the table; the overflow logged.
@@ -138,22 +147,22 @@ struct Scan407 {
         if (!h.mF407P_GetOKUD(name, rnko, dtmo, okud))
             exd.mLog(k407 + " Файл нераспознан \"" + std::string(name) + "\"", 1);
     }
-    Queue<ZN_EXDSent> sentOf(int32_t gf) {
+    // The sent records of a group file, their count logged.
+    Queue<ZN_EXDSent> sentOf(int32_t gf, bool log = false) {
         Queue<ZN_EXDSent> q;
         if (gf != 0)
             exd.journal().mFill_qSent_By_ID_GF(gf, q);
+        if (log && q.records() == 0)
+            exd.mLog(k407 + " По гр. файлу " + std::to_string(gf) + " не найдено записей", 1);
+        else if (log)
+            exd.mLog(k407 + " По гр. файлу " + std::to_string(gf) + " найдено " +
+                         std::to_string(q.records()) + " записей",
+                     1);
         return q;
     }
     // The group file's records marked not accepted, the message itself skipped when asked.
     void markGroup(int32_t gf, bool skipMessage, const std::string& when) {
-        Queue<ZN_EXDSent> q = sentOf(gf);
-        if (q.records() == 0) {
-            exd.mLog(k407 + " По гр. файлу " + std::to_string(gf) + " не найдено записей", 1);
-            return;
-        }
-        exd.mLog(k407 + " По гр. файлу " + std::to_string(gf) + " найдено " +
-                     std::to_string(q.records()) + " записей",
-                 1);
+        Queue<ZN_EXDSent> q = sentOf(gf, true);
         for (const ZN_EXDSent& s : q) {
             const std::string okud = clip(s.OKUD.view());
             if (skipMessage && !okud.empty() && okud[0] == 'D') {
@@ -263,19 +272,7 @@ struct Scan407 {
         it.LTYPEREC = 1;
         styles407(it, 3);
         items.add(it);
-        tq407Item head;
-        head.LEVEL = 3;
-        head.STR = "Список ошибок";
-        items.add(head);
-        for (int32_t i = 0; i < n; ++i) {
-            const tq407ErrRec& r = g.GERR_REC[i];
-            tq407Item line;
-            line.LEVEL = 4;
-            line.STR = r.NAM_ERR.view();
-            line.SZDATE = r.KOD_ERR.view();
-            items.add(line);
-            errors.push_back({up407(fv), clip(r.KOD_ERR.view()), clip(r.NAM_ERR.view())});
-        }
+        listErrors(g, n, up407(fv));
     }
 
     // The attachment lines of a PI or PIFM receipt.
@@ -338,14 +335,9 @@ struct Scan407 {
             const int32_t gf = exd.journal().mGet_ID_GF_szGF(es.substr(0, es.find('.')));
             e.ID_GF = gf;
             items.add(it);
-            sent = sentOf(gf);
-            if (sent.records() == 0) {
-                exd.mLog(k407 + " По гр. файлу " + std::to_string(gf) + " не найдено записей", 1);
+            sent = sentOf(gf, true);
+            if (sent.records() == 0)
                 return;
-            }
-            exd.mLog(k407 + " По гр. файлу " + std::to_string(gf) + " найдено " +
-                         std::to_string(sent.records()) + " записей",
-                     1);
         } else {
             std::string okud, dtmo, rnko;
             keyOf(es, okud, dtmo, rnko);
@@ -405,17 +397,9 @@ int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g) {
         return EXD_NOT_AVAILABLE;
     cEXD& exd = *PCEXD;
     g = G407P_PI{};
-    receipt::Parsed p(exd.PCXML, "", text);
-    if (p.rc < 0)
-        return -1;
-    receipt::Cuts cuts(exd, "mF407P_ParsePI");
     int32_t cur = 0;
-    for (std::size_t i = 1; i <= p.q.records(); ++i) {
-        const std::string name(p.q.name(i));
-        const std::string_view v = p.q.data(i);
-        const bool longer = p.longer(i);
-        if (common407(cuts, g, name, v, longer))
-            continue;
+    return walk407(exd, "mF407P_ParsePI", text, g, [&](receipt::Cuts& cuts, const std::string& name,
+                                                       std::string_view v, bool longer) {
         tq407FvRec* r = nullptr;
         if (name == "RecId" || name == "NAME_FV" || name == "SIZE_FV" || name == "DATE_FV" ||
             name == "TIME_FV" || name == "REZ_FV") {
@@ -423,7 +407,7 @@ int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g) {
                 cur = receipt::readNumber(v);
             r = record407(g.GERR_FV_REC, cur, g);
             if (!r)
-                continue;
+                return;
         }
         if (name == "ES") {
             cuts.put(g.ES, v, "ES", longer);
@@ -454,8 +438,7 @@ int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g) {
             else if (v == "1")
                 r->FOK = -1, r->SZREZ_FV = "файл вложения не принят";
         }
-    }
-    return 0;
+    });
 }
 
 bool cEXD_407P::mF407P_GetOKUD(std::string_view name, std::string& rnko, std::string& dtmo,
