@@ -7,7 +7,6 @@
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
-#include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/u4077.h"
@@ -235,22 +234,6 @@ void assembleIntake(cEXD& exd) {
     };
     m.archiveScanners[27] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
         return x.mScanKVT_ARJ_onType_FSFM349p_Uv(e, qAr);
-    };
-    // The 407-P notices, receipt archives and their containers.
-    m.archiveScanners[18] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_407P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
-    };
-    m.archiveScanners[19] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_407P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_FSFM_407P(in, e, list) : EXD_NOT_AVAILABLE;
-    };
-    m.archiveScanners[46] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_407P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_ForSend(in, e, list) : EXD_NOT_AVAILABLE;
     };
     // The 4077-U receipts and notices: its handler reads them through the receipt search.
     m.archiveScanners[30] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {

@@ -6,6 +6,7 @@
 #include "regulators/finmon/p550.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/engine/intake/intake.h"
 #include "exchange/core/exd_default_steps.h"
 
 namespace tq::modules::finmon {
@@ -108,6 +109,22 @@ ExdModule p407Module() {
         {52, "ФСФМ 407П - Обработка", processSlots()},
     };
     m.makeHandler = [] { return std::make_unique<cEXD_407P>(); };
+    // The 407-P notices, receipt archives and their containers.
+    m.archiveScanners[18] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_407P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[19] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_407P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_407P(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[46] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_407P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_ForSend(in, e, list) : EXD_NOT_AVAILABLE;
+    };
     return m;
 }
 
