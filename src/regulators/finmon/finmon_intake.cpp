@@ -2,11 +2,15 @@
 // and prints them.
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/u4077.h"
+#include "regulators/finmon/p550.h"
 
 namespace tq::modules::finmon {
 
@@ -189,7 +193,12 @@ void assembleIntake(cEXD& exd) {
                    }}},
         .save = ExdIntakeSave::Parse,
         .parse = {20, "mParse_qKVT_FSFM349",
-                  [](ExdIntake& r) { return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0); }},
+                  [](ExdIntake& r) {
+                      // The received archives join the run's move list.
+                      if (auto* h = r.exd.modules().handler<cEXD_349P>())
+                          return h->mParse_qKVT(r.lists.qKVT, r.qTransfer, r.fPrint);
+                      return r.exd.mRFM349_RunOver_qKVT(r.lists.qKVT, r.fPrint, 0);
+                  }},
         .printAlone = print349p,
         .sentEntry = sent349p,
     });
@@ -225,6 +234,28 @@ void assembleIntake(cEXD& exd) {
     };
     m.archiveScanners[27] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
         return x.mScanKVT_ARJ_onType_FSFM349p_Uv(e, qAr);
+    };
+    // The 4077-U receipts and notices: its handler reads them through the receipt search.
+    m.archiveScanners[30] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_4077U>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_4077U(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[31] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_4077U>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_4077U_Uv(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    // The 550-P messages and notices.
+    m.archiveScanners[32] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_550P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_CB_550P(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[33] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_550P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_CB_550P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
     };
     exd.registerModule(std::move(m));
 }

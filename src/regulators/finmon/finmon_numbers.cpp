@@ -1,7 +1,12 @@
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/rfm349_form.h"
+#include "regulators/finmon/f407p.h"
+#include "regulators/finmon/u4077.h"
+#include "regulators/finmon/p550.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/engine/intake/intake.h"
 #include "exchange/core/exd_default_steps.h"
 
 namespace tq::modules::finmon {
@@ -49,6 +54,19 @@ std::vector<ExdDefaultStep> set115() {
     };
 }
 
+// The form type of the 349-P or 4077-U twin window: the window, and its model for the test tool.
+ExdFormTypeEntry rfm349FormType(const FsfmFormKind& kind) {
+    ExdFormTypeEntry f;
+    f.type = kind.formType;
+    f.openWindow = [&kind](cEXD& exd, int32_t formId) {
+        return openRfm349Window(exd, kind, formId);
+    };
+    f.model = [&kind](cEXD& exd, int32_t formId, int32_t date) -> std::unique_ptr<ExdFormModel> {
+        return std::make_unique<cRfm349FormModel>(exd, kind, formId, date);
+    };
+    return f;
+}
+
 } // namespace
 
 ExdModule fz115Module() {
@@ -90,6 +108,23 @@ ExdModule p407Module() {
         {51, "ФСФМ 407П - Список", {{1, 1, 0, "Маска папки"}}},
         {52, "ФСФМ 407П - Обработка", processSlots()},
     };
+    m.makeHandler = [] { return std::make_unique<cEXD_407P>(); };
+    // The 407-P notices, receipt archives and their containers.
+    m.archiveScanners[18] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_407P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[19] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_407P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_407P(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[46] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_407P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_ForSend(in, e, list) : EXD_NOT_AVAILABLE;
+    };
     return m;
 }
 
@@ -111,19 +146,26 @@ ExdModule p349Module() {
                          {59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60,
                           "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", ""});
     m.makeHandler = [] { return std::make_unique<cEXD_349P>(); };
+    m.formTypes.push_back(rfm349FormType(kind349()));
     return m;
 }
 
 ExdModule u4077Module() {
-    return exdListModule(
+    ExdModule m = exdListModule(
         "4077u", {28, "FSFM4077", "fsfm4077", 0, 3, ""}, "FM4077U - список", "FM4077U - обработка",
         {63, "FM4077U - список", "*.xml", "", "", 64, "FM4077U - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.makeHandler = [] { return std::make_unique<cEXD_4077U>(); };
+    m.formTypes.push_back(rfm349FormType(kind4077()));
+    return m;
 }
 
 ExdModule p550Module() {
-    return exdListModule(
+    ExdModule m = exdListModule(
         "550p", {29, "ФСФМ 550П", "fsfm550", 0, 3, ""}, "CB_550P - список", "CB_550P - обработка",
         {65, "ФСФМ 550p - список", "*.xml", "", "", 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\", ""});
+    m.makeHandler = [] { return std::make_unique<cEXD_550P>(); };
+    m.formTypes.push_back(rfm349FormType(kind550()));
+    return m;
 }
 
 void assembleNumbers(cEXD& exd) {

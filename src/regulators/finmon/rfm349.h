@@ -11,6 +11,8 @@
 #pragma once
 
 #include "exchange/core/exd_handler_349p.h"
+#include "exchange/core/exd_intake_handler.h"
+#include "exchange/core/exd_lists.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -26,6 +28,9 @@ namespace tq {
 
 class cExdIntake;
 struct qArjList;
+namespace modules::finmon {
+struct tqRfm349Row;
+}
 struct ZN_EXDList;
 
 // An item of a received 349-P archive (its PQFNS list). FLAG and LEVEL: 1 a signed member,
@@ -72,7 +77,11 @@ public:
     int mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) override;
     // The parse of the receipt rows (print: mark what was processed for printing); -2 when the
     // form of the rows is not found.
+    // Here without the run's move list: the received archives are moved at its end, never over
+    // a file there.
     int mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t unused) override;
+    // The same parse inside a receipt run: the received archives join the run's move list.
+    int mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print);
     // base\yyyy\mm\dd\ and the file name without its extension and a final backslash (the day
     // folder for an empty name); -1 for a name that is not a plain file name or no date.
     int mGetArhPath(std::string_view base, int32_t date, std::string_view fileName,
@@ -81,6 +90,16 @@ public:
     // written.
     int writeKvit(std::string_view es, int32_t time, int32_t date, int32_t size,
                   const std::string& path);
+    // The same receipt on a received file's entry: its name, time, date and size; the file
+    // goes to SZSAVEPATH when set, else "K" + its name in the folder of its form's file-name
+    // mask for today. 0 also when the entry names no form or plain file.
+    int mWriteKVIT(const QAR& message) override;
+
+    // The form window of a form of type 26; returns when it closes.
+    int mFormRunWindow(int32_t formId) override;
+    // The outgoing run over the window's list: 0 done, -1 stopped.
+    int mRunMake(Queue<tqRunMsg>& trace, Queue<modules::finmon::tqRfm349Row>& list, int32_t date,
+                 int32_t formId);
 
     // The same readers over a listing the receipt search made.
     int scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
@@ -97,15 +116,14 @@ private:
              const std::string& data, Queue<tqRfm349Item>& items);
     void fillNotice(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT);
     void parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, bool receipt,
-                      const std::string& copyTo, const std::string& savePath);
+                      const std::string& copyTo, const std::string& savePath,
+                      Queue<tqKvtTransfer>& moves);
     void parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
-                     const std::string& savePath);
+                     const std::string& savePath, Queue<tqKvtTransfer>& moves);
     std::string copies(const QKVT& k, int32_t date, std::string_view arhName, bool notice,
                        const std::string& copyTo, const std::string& savePath);
-    void keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4);
-    void moveReceived();
-    // The received archives moved into the received-files folder after the parse.
-    std::vector<std::pair<std::string, std::string>> moves_;
+    void keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4,
+                      Queue<tqKvtTransfer>& moves);
 };
 
 } // namespace tq

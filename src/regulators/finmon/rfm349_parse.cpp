@@ -3,11 +3,14 @@
 // announced by mail; a notice updates the sent records of the bank's archive it names and is
 // filed beside that archive.
 #include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/fsfm_member.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/member_path.h"
 #include "platform/clock.h"
@@ -24,31 +27,14 @@ namespace tq {
 
 using namespace tq::intake;
 using rfm349::clip;
+using rfm349::colonTime;
+using rfm349::join;
+using rfm349::slashDate;
 using rfm349::plainFileName;
 
 namespace {
 
 const std::string kLog = "RFM349p - ";
-
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
-}
-
-std::string slashDate(int32_t d) {
-    const Ymd y = ymdFromDate(d);
-    return two(y.day) + "/" + two(y.month) + "/" + std::to_string(y.year);
-}
-
-std::string colonTime(int32_t t) {
-    const Hms h = hmsFromClock(t);
-    return two(h.hour) + ":" + two(h.minute) + ":" + two(h.second);
-}
-
-std::string join(std::string_view folder, std::string_view name) {
-    return fs::withBackslash(folder, fs::kBackslash) + std::string(name);
-}
 
 // Writes a file that is not there yet; false when it was there or could not be written.
 bool writeNew(const std::string& path, std::string_view data) {
@@ -67,8 +53,9 @@ int cEXD_349P::mGetArhPath(std::string_view base, int32_t date, std::string_view
         return -1;
     // The extension is cut from the name alone, never from the base.
     std::string_view stem = fileName.substr(0, std::min(fileName.rfind('.'), fileName.size()));
-    out = fs::withBackslash(base, fs::kBackslash) + std::to_string(y.year) + "\\" + two(y.month) +
-          "\\" + two(y.day);
+    char ymd[16];
+    std::snprintf(ymd, sizeof ymd, "%04d\\%02d\\%02d", y.year, y.month, y.day);
+    out = fs::withBackslash(base, fs::kBackslash) + ymd;
     if (!fileName.empty())
         out += "\\" + std::string(stem) + "\\";
     return 0;
@@ -77,9 +64,8 @@ int cEXD_349P::mGetArhPath(std::string_view base, int32_t date, std::string_view
 int cEXD_349P::writeKvit(std::string_view es, int32_t time, int32_t date, int32_t size,
                          const std::string& path) {
     cEXD& exd = *PCEXD;
-    std::size_t cut = path.find_last_of('\\');
-    if (cut != std::string::npos)
-        (void)fs::createFolders(path.substr(0, cut));
+    if (const std::string folder = fs::folderOf(path); !folder.empty())
+        (void)fs::createFolders(folder);
     if (fs::exists(path))
         return 0;
     std::string oper = exd.mGetIniValue("RFM349P_Oper", "");
@@ -112,7 +98,43 @@ int cEXD_349P::writeKvit(std::string_view es, int32_t time, int32_t date, int32_
     return fs::exists(path) ? 1 : 0;
 }
 
+int cEXD_349P::mWriteKVIT(const QAR& m) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    cEXD& exd = *PCEXD;
+    const std::string name = clip(m.NAME.view());
+    if (!plainFileName(name))
+        return 0;
+    std::string path = clip(m.SZSAVEPATH.view());
+    if (path.empty()) {
+        Queue<ZN_EXDList> f;
+        if (m.ID_LIST != 0)
+            exd.journal().mFill_qList_ByID(m.ID_LIST, f);
+        if (f.empty())
+            return 0;
+        path = join(exd.mExpandTokens(clip(f[1].szFN.view()), m.ID_LIST, 0, today()), "K" + name);
+    }
+    return writeKvit(name, m.TIME, m.DATE, m.SIZE, path);
+}
+
 int cEXD_349P::mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    Queue<tqKvtTransfer> moves;
+    const int rc = mParse_qKVT(qKVT, moves, print);
+    for (const tqKvtTransfer& t : moves) {
+        const std::string from = t.SZCURRFN.str(), to = t.SZNEWFN.str();
+        if (!fs::exists(from) || fs::exists(to))
+            continue;
+        if (fs::rename(from, to, false))
+            PCEXD->mLog(kLog + " Файл перемещен: " + from + " -> " + to, 1);
+        else
+            PCEXD->mLog(kLog + " Файл не перемещен: " + from + " -> " + to, 2);
+    }
+    return rc;
+}
+
+int cEXD_349P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print) {
     if (!PCEXD)
         return EXD_NOT_AVAILABLE;
     cEXD& exd = *PCEXD;
@@ -125,7 +147,6 @@ int cEXD_349P::mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t) {
     exd.mLog(kLog + " Создавать отбойку " + genK, 1);
     ZN_EXDList form;
     bool haveForm = false;
-    moves_.clear();
     for (QKVT& k : qKVT) {
         if (k.LTYPE != 26)
             continue;
@@ -144,17 +165,17 @@ int cEXD_349P::mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t) {
             haveForm = true;
         }
         if (k.LSUBTYPE == 2)
-            parseNotice(k, print, copyTo, savePath);
+            parseNotice(k, print, copyTo, savePath, moves);
         else
-            parseRequest(k, form, print, genK == "1", copyTo, savePath);
+            parseRequest(k, form, print, genK == "1", copyTo, savePath, moves);
     }
-    moveReceived();
     exd.mLog(kLog + " Разбор ФСФМ 349П конец", 1);
     return 0;
 }
 
 void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, bool receipt,
-                             const std::string& copyTo, const std::string& savePath) {
+                             const std::string& copyTo, const std::string& savePath,
+                             Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
     ExdJournal& j = exd.journal();
     exd.mLog(kLog + " Разбор Запроса", 1);
@@ -217,40 +238,20 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
                      sig,
                  1);
     }
-    keepReceived(k, arh, kvt4);
+    keepReceived(k, arh, kvt4, moves);
     if (auto* tax = exd.modules().handler<modules::tax_accounts::cExdTaxAccountsHandler>())
         tax->mail().mAdd_FSFM349p_Request(k);
 }
 
 void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
-                            const std::string& savePath) {
+                            const std::string& savePath, Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
-    ExdJournal& j = exd.journal();
+    if (!modules::finmon::fsfmAnswerNotice(exd, k, kLog, print, 8000))
+        return;
     const int32_t date = dateOf8(k.SZDTMO.view());
-    exd.mLog(kLog + " Разбор Уведомления Дата: " + showDate(date), 1);
-    if (k.FOK1 == 0) {
-        exd.mLog(kLog + " Непонятный статус pqKVT.fOK1 = 0. Сообщите разработчику", 1);
-        return;
-    }
-    if (k.FOK1 != 1)
-        return;
-    const std::string file1 = clip(k.SZFILE1.view()), afn = clip(k.SZAFN.view());
-    const std::string kvt4 = clip(k.SZKVT4.view());
-    if (!plainFileName(file1) || !plainFileName(afn) || !plainFileName(kvt4) || date == 0) {
-        exd.mLog(kLog + " Недопустимое имя файла или дата в уведомлении: " + file1, 2);
-        return;
-    }
-    exd.mLog(kLog + " Обновление записи ID_Sent =  " + std::to_string(k.ID_SENT), 1);
-    const std::string str = clip(k.SZKVT4.view()) + "|" + clip(k.SZKVT5.view()) + "|" + file1 + "|" +
-                            clip(k.SZFILE2.view()) + "|" + afn;
-    j.mUpdate_EXDSent_Str(k.ID_SENT, k.SZDTMR.view(), 2, str, k.SZRESULTAT2.view(),
-                          k.SZRESULTAT1.view(), k.SZFILE2.view(), file1, k.SZDTMG.view());
-    j.mSaveKVTFileInDB_Short(k.ID_SENT, 1, k.SZBUFF1.view(), file1);
-    j.mSaveKVTFileInDB_Short(k.ID_SENT, 22, clip(k.SZORIGINBUFF1.view()).substr(0, 8000), file1);
-    if (print)
-        k.FTOPRINT = 1;
+    const std::string afn = clip(k.SZAFN.view()), kvt4 = clip(k.SZKVT4.view());
     const std::string arh = copies(k, date, afn, true, copyTo, savePath);
-    keepReceived(k, arh, kvt4);
+    keepReceived(k, arh, kvt4, moves);
 }
 
 // The text as received: a copy for the core banking system, never over one it has there, and
@@ -284,9 +285,10 @@ std::string cEXD_349P::copies(const QKVT& k, int32_t date, std::string_view arhN
     return arh;
 }
 
-// The received archive: a copy in the archive folder, and the file itself moved into the
-// received-files folder once the run's records are done.
-void cEXD_349P::keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4) {
+// The received archive: a copy in the archive folder, and the file itself on the run's move
+// list into the received-files folder.
+void cEXD_349P::keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4,
+                             Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
     const std::string src = clip(k.SZFN1.view());
     const std::string copy = join(arh, kvt4);
@@ -297,22 +299,8 @@ void cEXD_349P::keepReceived(const QKVT& k, const std::string& arh, const std::s
     if (src.empty() || dir.empty())
         return;
     (void)fs::createFolders(dir);
-    for (const auto& m : moves_)
-        if (m.first == src)
-            return;
-    moves_.emplace_back(src, join(dir, kvt4));
-}
-
-void cEXD_349P::moveReceived() {
-    for (const auto& [from, to] : moves_) {
-        if (!fs::exists(from) || fs::exists(to))
-            continue;
-        if (fs::rename(from, to, false))
-            PCEXD->mLog(kLog + " Файл перемещен: " + from + " -> " + to, 1);
-        else
-            PCEXD->mLog(kLog + " Файл не перемещен: " + from + " -> " + to, 2);
-    }
-    moves_.clear();
+    if (auto* services = exd.modules().handler<ExdTaxAccountsServices>())
+        services->mAdd_qMoveFile(moves, kvt4, fs::withBackslash(dir, fs::kBackslash), src);
 }
 
 } // namespace tq

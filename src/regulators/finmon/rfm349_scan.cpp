@@ -1,5 +1,6 @@
 // The 349-P readers of received archives and their move into receipt rows.
 #include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/fsfm_member.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/tcio.h"
@@ -28,20 +29,13 @@ namespace tq {
 using namespace tq::intake;
 using rfm349::clip;
 using rfm349::plainFileName;
+using rfm349::digits;
+using rfm349::members;
 
 namespace {
 
 constexpr std::size_t kXmlField = 255999;
 constexpr std::size_t kMaxZipFile = 64u << 20;
-
-bool digits(std::string_view s) {
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 // "dd.mm.yyyy" of a yyyymmdd text.
 std::string dotted(std::string_view ymd) {
@@ -52,15 +46,6 @@ std::string dotted(std::string_view ymd) {
 }
 
 void styles(tqRfm349Item& r, int32_t v) { r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v; }
-
-// The members of a listing without the archive's own header.
-std::vector<const qArjList*> members(const Queue<qArjList>& list) {
-    std::vector<const qArjList*> out;
-    for (const qArjList& m : list)
-        if (m.LEVEL != 1 && m.LEVEL != -1)
-            out.push_back(&m);
-    return out;
-}
 
 // A private scratch folder, removed with everything in it.
 struct Scratch {
@@ -147,12 +132,7 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
         if (name.size() != 31)
             continue; // reported in order below
         const std::string bic = chars(name, 6, 14);
-        if (bic != bank) {
-            const std::string t = "Архивный файл \"" + name + "\" не для вас|БИК банка в имени файла " +
-                                  bic + " не совпадает в установкой " + bank;
-            exd.mLog(P + " " + t + "|Архив отложен, не обработан", 2);
-            error("Отладка", t + "|Архив отложен, не обработан");
-            e.SZRESULTAT = "Архив не для этого банка: не обработан";
+        if (modules::finmon::fsfmOtherBank(exd, e, P, name, "БИК банка", bic, bank)) {
             e.SZOKUD = P;
             return 0;
         }
@@ -176,12 +156,10 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
             continue;
         }
         e.LDATE_GF = dateOf8(ymd);
-        std::string block;
-        if (in.unpack(e, m, block) != 0) {
-            exd.mLog(P + "Ошибка встроенного UnArj: " + name, 1);
+        std::string block, R;
+        const int src = modules::finmon::fsfmReadMember(in, e, m, 5, P, block, R);
+        if (src < 0)
             continue;
-        }
-        exd.mLog(P + "Файл разархивирован: " + name, 1);
         tqRfm349Item head;
         head.STR = "Арх. файл РФМ";
         head.LEVEL = head.FLAG = 1;
@@ -191,12 +169,8 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
         styles(head, 1);
         e.ARJDATE = m.DDATE;
         e.ARJTIME = m.TTIME;
-        std::string R;
-        const int src = in.checkSign(block, 5, R);
-        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
         if (src != 0) {
             // Not trusted: listed as an error, nothing inside is read or filed.
-            exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R, 2);
             head.SZRESULT = "Подпись не принята: " + R;
             styles(head, 3);
             items.add(head);
@@ -389,18 +363,12 @@ int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) 
         }
         e.LDATE_GF = dateOf8(ymd);
         e.SZGTD_ESDT = name.substr(0, name.find('.'));
-        std::string block;
-        if (in.unpack(e, m, block) != 0) {
-            exd.mLog(P + "Ошибка встроенного UnArj: " + name, 1);
+        std::string block, R;
+        const int src = modules::finmon::fsfmReadMember(in, e, m, 1, P, block, R);
+        if (src < 0)
             continue;
-        }
-        exd.mLog(P + "Файл разархивирован: " + name, 1);
-        std::string R;
-        const int src = in.checkSign(block, 1, R);
-        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
         if (src != 0) {
             // Kept aside: the notice updates nothing.
-            exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R, 2);
             e.FOK = 0;
             e.ID_GF = 0;
             e.SZUV = name;

@@ -1,0 +1,21 @@
+// The windows of the financial-monitoring module as its headless side opens them. The module's
+// window library binds them (setupWindows); unbound, a window that is asked for says it is not
+// available.
+#pragma once
+
+namespace tq::modules::finmon {
+
+class cRfm349FormModel;
+
+class FinmonWindows {
+public:
+    virtual ~FinmonWindows() = default;
+    // The 349-P or 4077-U form window over its loaded model; returns when it closes.
+    virtual int mRfm349FormRunWindow(cRfm349FormModel& model) = 0;
+
+    // The bound windows (null: none); set returns what was bound before.
+    static FinmonWindows* set(FinmonWindows* windows);
+    static FinmonWindows* get();
+};
+
+} // namespace tq::modules::finmon

@@ -1,0 +1,127 @@
+#include "regulators/finmon/ui/rfm349_form_window.h"
+
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "regulators/finmon/p550.h"
+
+#include <QLabel>
+
+namespace tq::modules::finmon {
+
+Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
+    : kit::Window(model.formName(), parent), model_(model) {
+    setObjectName(u"Rfm349FormWindow"_qs);
+    cEXD& exd = model_.exd();
+    edit_.LDATE = model_.date();
+    edit_.FKOMITA = model_.komita() ? 1 : 0;
+    text("Форма: " + model_.formName());
+    dateEntry_ = entry("Дата", kit::field(edit_, "LDATE"), "@d05.", 40);
+    dateEntry_->setObjectName(u"Date"_qs);
+    connect(dateEntry_, &QLineEdit::editingFinished, this, [this] { dateChanged(); });
+    weekday_ = new QLabel(this);
+    add(weekday_, true);
+    if (!model_.kind().p550) {
+        komita_ = check("Из Комиты (имя папки - имя архив)", kit::field(edit_, "FKOMITA"));
+        komita_->setObjectName(u"Komita"_qs);
+        connect(komita_, &QCheckBox::toggled, this, [this] { komitaChanged(); });
+    }
+    tabs();
+    kit::Form& files = tab(model_.kind().tab);
+    tree_ = &files.tree(model_.rows, "LLEVEL")
+                 .column("SZSTR", "Файл", "@s254", 160, "LSTYLE01")
+                 .column("LFILEDATE", "Дата", "@d06.b", 40)
+                 .column("LFILETIME", "Время", "@t4b", 30)
+                 .column("LFILESIZE", "Размер", "@n_10b", 36)
+                 .column("SZDESC", "Описание", "@s254", 80)
+                 .column("SZFULLFN", "Полный путь", "@s254", 120)
+                 .column("SZOKUD", "OKUD", "@s30", 40)
+                 .column("SZDTMO", "DTMO", "@s12", 36)
+                 .column("SZDTMF", "DTMF", "@s30", 50)
+                 .column("SZRNKO", "RNKO", "@s12", 30)
+                 .column("LCTRLSUM", "CtrlSum", "@n-12b", 36)
+                 .column("SZARHPATH", "Путь архива", "@s254", 120);
+    tree_->setObjectName(u"Files"_qs);
+    tree_->defineStyle(1, {QColor(Qt::blue), {}, {}, {}, true});
+    tree_->defineStyle(2, {QColor(Qt::darkGreen)});
+    tree_->defineStyle(3, {QColor(Qt::black)});
+    tree_->defineStyle(4, {QColor(Qt::gray)});
+    tree_->defineStyle(5, {QColor(Qt::red)});
+    tree_->onChoose([this](std::size_t pos) { model_.open(pos); });
+    files.button("Печать", [this] { print(); }, "Печать распоряжения");
+    if (model_.kind().p550)
+        files.button("Заявка", [this] { request550(); });
+    else if (!model_.kind().u4077)
+        files.button("Заявка", [&exd] { exd.mMailRegRequest(2); });
+    kit::Form& run = tab("Выполнение");
+    trace_ = &run.list(model_.QTRACE)
+                  .column("DATE", "Дата", "@d06.", 40)
+                  .column("TIME", "Время", "@t4", 32)
+                  .column("LSORT", "Шаг", "@n3", 16)
+                  .column("SZSTR", "Отчет", "@s255", 300);
+    trace_->setObjectName(u"Trace"_qs);
+    button("Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
+    button("Дальше", [this] { next(); });
+    button("Прервать", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+    loadAll();
+    weekday_->setText(qs(exd.PCIO ? exd.PCIO->mDate2Words(edit_.LDATE, 0) : std::string()));
+    shown();
+    tree_->setFocus();
+    resize(1000, 600);
+}
+
+Rfm349FormWindow::~Rfm349FormWindow() = default;
+
+void Rfm349FormWindow::shown() {
+    tree_->refresh();
+    trace_->refresh();
+    if (model_.QTRACE.records())
+        trace_->select(model_.QTRACE.records());
+}
+
+void Rfm349FormWindow::refresh() {
+    model_.mRefreshFileList();
+    shown();
+}
+
+void Rfm349FormWindow::dateChanged() {
+    if (!dateEntry_->store() || edit_.LDATE == model_.date())
+        return;
+    cEXD& exd = model_.exd();
+    weekday_->setText(qs(exd.PCIO ? exd.PCIO->mDate2Words(edit_.LDATE, 0) : std::string()));
+    model_.setDate(edit_.LDATE);
+    shown();
+}
+
+void Rfm349FormWindow::komitaChanged() {
+    komita_->store();
+    model_.setKomita(edit_.FKOMITA != 0);
+    shown();
+}
+
+void Rfm349FormWindow::next() {
+    const ExdStepEnd end = model_.next();
+    shown();
+    if (end == ExdStepEnd::Finish)
+        closeWith(1);
+}
+
+// The mail-address registration request of the 550-P exchange, with the bank's official of its
+// receipts; the window closes when the request was made.
+void Rfm349FormWindow::request550() {
+    cEXD& exd = model_.exd();
+    auto* h = exd.modules().handler<cEXD_550P>();
+    std::string oper, tel;
+    if (h)
+        h->mGetUvOperator(oper, tel);
+    if (exd.mMailRegRequestWindow(3, model_.outFolder(), tel, oper) != 0)
+        closeWith(0);
+}
+
+void Rfm349FormWindow::print() {
+    model_.print(tree_->current());
+}
+
+} // namespace tq::modules::finmon
