@@ -4,6 +4,7 @@
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/fts390/fts390_intake.h"
 
 namespace tq::modules::customs {
 
@@ -15,6 +16,7 @@ void assemble(cEXD& exd) {
     assembleNumbers(exd);
     assembleIntake(exd);
     assembleScanners(exd);
+    assembleFts390Intake(exd);
     assembleFormRun(exd);
 }
 

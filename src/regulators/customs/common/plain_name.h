@@ -2,6 +2,7 @@
 // folder of ours.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tq::modules::customs {
@@ -9,5 +10,8 @@ namespace tq::modules::customs {
 // True for a plain file name: one component, no "..", no ":", no separator, no control
 // character.
 bool isPlainFileName(std::string_view name);
+
+// A received text without its trailing blanks.
+std::string trimmedText(std::string_view text);
 
 } // namespace tq::modules::customs

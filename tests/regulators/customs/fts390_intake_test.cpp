@@ -1,0 +1,302 @@
+// The intake of customs 390-P archives over archives made by the arj tool and files signed and
+// encrypted by the Verba-OW tools: trusted decisions and receipts are read and bound; a forged
+// signature, an undecryptable file, a CRC error, an archive for another bank and names that
+// would leave a folder are never taken.
+#include "common/tcio.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/engine_fixture.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
+#include "platform/text_trim.h"
+#include "regulators/customs/fts390/fts390_intake.h"
+#include "support/scripted_ui.h"
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using sfs::path;
+using namespace modules::customs;
+using test::tqtool;
+
+const std::string kIntakeXmlHead = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+
+std::string customsDecision(const char* root, const char* number) {
+    return kIntakeXmlHead + "<" + root + " ИдРеш=\"ID-" + number + "\"><Решение НомРешПр=\"" + number +
+           "\" ДатаРешПр=\"31.01.2024\"><Банк БИК=\"044525000\" НаимБ=\"Банк\" НомФ=\"0\"/>"
+           "<СведПл><ПлатЮЛ ИННЮЛ=\"7701000000\" НаимЮЛ=\"ООО Ромашка\" КППЮЛ=\"770101001\"/>"
+           "</СведПл><Счет НомСч=\"40702810000000000001\" ВидСч=\"1\"/></Решение></" +
+           root + ">";
+}
+
+std::string customsReceipt(const std::string& file, const char* code) {
+    return kIntakeXmlHead + "<Квитанция ИдКвит=\"K1\" ИмяФайла=\"" + file + "\" КодРезПроверки=\"" + code +
+           "\" ДатаВремяПроверки=\"2024-01-31T10:11:12\"/>";
+}
+
+std::string officeNotice(const std::string& archive, const char* code) {
+    return kIntakeXmlHead + "<Извещение ИдИзв=\"I1\" ИмяФайла=\"" + archive + "\" КодРезПроверки=\"" +
+           code + "\" ДатаВремяПроверки=\"2024-01-31T10:11:12\"/>";
+}
+
+struct Fts390Intake : test::EngineFixture {
+    void SetUp() override {
+        test::EngineFixture::SetUp();
+        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"szTransportType", "0"},
+                 {"szCryPath", keys("0001ABCDEF")},
+                 {"szFTSPath", keys("0001ABCDEF")},
+                 {"szFTSCodeBy", "0001ABCDEF"},
+                 {"szFTS_390p_SavePath", fs::fromPosix((dir / "arch").string()) + "\\"}})
+            exd->mPutIniValue(k, v);
+        exd->mInit();
+        exd->SZTRANSPORTTYPE = "0";
+        exd->SZCRYPATH = keys("0001ABCDEF");
+        exd->SZFTSPATH = keys("0001ABCDEF");
+        exd->SZFTSCODEBY = "0001ABCDEF";
+        exd->SZFTS_390P_SAVEPATH = fs::fromPosix((dir / "arch").string()) + "\\";
+    }
+    void TearDown() override {
+        exd->mFree_qAr_Main(qAr);
+        test::EngineFixture::TearDown();
+    }
+    // A file of customs signed by its key; encrypted for the bank when asked.
+    std::string signedFile(const std::string& name, const std::string& body, bool encrypt) {
+        path f = dir / "files" / std::to_string(++fileCount) / name;
+        sfs::create_directories(f.parent_path());
+        test::writeFile(f, body);
+        EXPECT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()}).exitCode, 0);
+        if (encrypt)
+            EXPECT_EQ(tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01",
+                              "0001ABCDEF", f.string()})
+                          .exitCode,
+                      0);
+        return test::readFile(f);
+    }
+    std::string arj(const std::string& archive,
+                    const std::vector<std::pair<std::string, std::string>>& members) {
+        path work = dir / ("arj_" + std::to_string(++fileCount));
+        sfs::create_directories(work);
+        for (const auto& [name, bytes] : members) {
+            test::writeFile(work / name, bytes);
+            test::RunResult r = test::run(
+                {"arj", "a", "-e", "-y", "-m1", (work / archive).string(), (work / name).string()});
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+        }
+        return test::readFile(work / archive);
+    }
+    QAR& entry(std::string_view name, const std::string& bytes) {
+        QAR e;
+        e.NAME = name;
+        e.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
+        std::memcpy(e.PTR, bytes.data(), bytes.size());
+        e.PSTR = e.PTR;
+        e.LSIZE = static_cast<int32_t>(bytes.size());
+        qAr.add(e);
+        return qAr[qAr.records()];
+    }
+    int scan(cExdIntake& in, QAR& e, int type) {
+        Queue<qArjList> list;
+        EXPECT_EQ(in.arj().mARJ_ListBuff(e.PTR, uint32_t(e.LSIZE), list), 0);
+        return type == 36 ? mScanKVT_ARJ_onType_FTS390p_IZVTUB(in, e, list)
+                          : mScanKVT_ARJ_onType_AFT(in, e, list);
+    }
+    std::vector<std::string> listed(const QAR& e) {
+        std::vector<std::string> out;
+        if (Queue<tqFts390Row>* rows = fts390Rows(e))
+            for (const tqFts390Row& r : *rows)
+                out.push_back(std::to_string(r.LEVEL) + " " + r.STR.str() + " " +
+                              std::to_string(r.CODE) + " " + std::to_string(r.FTRUSTED));
+        return out;
+    }
+    std::vector<path> filesUnder(const path& p) {
+        std::vector<path> out;
+        if (sfs::exists(p))
+            for (const auto& e : sfs::recursive_directory_iterator(p))
+                if (e.is_regular_file())
+                    out.push_back(e.path());
+        return out;
+    }
+
+    Queue<QAR> qAr;
+    int fileCount = 0;
+};
+
+const std::string kArchive = "AFT_FTS0000_1234_20240131_00007.arj";
+const std::string kTpo = "TPOA0001_1234202401310_00001.xml.vrb";
+const std::string kToo = "TOOA0001_1234202401310_00002.xml";
+const std::string kKvt = "KVT_PB1_TPOA0001_1234202401310_00003.xml";
+const std::string kLocked = "TPOA0001_1234202401310_00004.xml.vrb";
+
+// Customs' archive: the decision is decrypted, verified and read; the receipt finds the bank's
+// confirmation it answers; the forged decision and the ".vrb" one that was never encrypted are kept
+// aside as they came and listed as refused, and the entry is failed.
+TEST_F(Fts390Intake, CustomsArchiveTakesOnlyTrustedFiles) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const int32_t sent = exd->journal().mAdd_EXDSent_Short(0, 0, 0, "", "20240131101112",
+                                                           "20240131", "1234", "1_TPOA123400003");
+    ASSERT_GT(sent, 0);
+    std::string forged = signedFile(kToo, customsDecision("РешОтмена", "2"), false);
+    forged[forged.size() / 2] ^= 0x20;
+    std::string locked = signedFile(kLocked, customsDecision("РешПриост", "4"), false);
+    const std::string nested =
+        arj("AFT_FTS0000_1234_20240131_00007.arj",
+            {{kTpo, signedFile(kTpo, customsDecision("РешПриост", "1"), true)},
+             {kToo, forged},
+             {kKvt, signedFile(kKvt, customsReceipt("PB1_TPOA0001_1234202401310_00003.xml", "01"), false)},
+             {kLocked, locked}});
+    const std::string envelope =
+        arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, nested, false)}, {"ZZZ_1.txt", "x"}});
+    cExdIntake in(*exd);
+    QAR& e = entry("KVIT.ARJ", envelope);
+    EXPECT_EQ(scan(in, e, 37), 0);
+    EXPECT_EQ(e.LTYPE, 24);
+    EXPECT_EQ(e.LSUBTYPE, 2);
+    EXPECT_EQ(e.FOK, -1);
+    EXPECT_EQ(e.SZOKUD.str(), "ФТС 390-П архив.файл");
+    EXPECT_EQ(e.SZRESULTAT.str(), "записей 4");
+    EXPECT_EQ(e.LDATE_GF, dateFromYmd(2024, 1, 31));
+    const std::vector<std::string> expected = {"1 " + kArchive + " 0 1", "2 " + kTpo + " 0 1",
+                                               "2 " + kToo + " -1 0", "2 " + kKvt + " 1 1",
+                                               "2 " + kLocked + " -1 0"};
+    EXPECT_EQ(listed(e), expected);
+    Queue<tqFts390Row>& rows = *fts390Rows(e);
+    const tqFts390Row& tpo = rows[2];
+    EXPECT_EQ(tpo.GFILE_390P.SZTIPINF.str(), "РешПриост");
+    EXPECT_EQ(tpo.GFILE_390P.GTPO.GRESHENIE_TPO.SZNOMRESHPR.str(), "1");
+    EXPECT_EQ(tpo.SZOKUD.str(), "__TPOA123400001");
+    EXPECT_EQ(tpo.SZAFN.str(), kArchive);
+    EXPECT_EQ(tpo.SZBUFF.str(), customsDecision("РешПриост", "1"));
+    EXPECT_GT(tpo.LORIGINBUFFLEN, int32_t(tpo.SZBUFF.size()));
+    const tqFts390Row& kvt = rows[4];
+    EXPECT_EQ(kvt.FLAG, 2);
+    EXPECT_EQ(kvt.SZOKUD_PARENT.str(), "1_TPOA123400003");
+    EXPECT_EQ(kvt.ID_SENT, sent);
+    // Kept aside whole, where nothing files it from.
+    const tqFts390Row& bad = rows[3];
+    EXPECT_EQ(bad.SZREFUSAL.str(), "04");
+    ASSERT_FALSE(bad.SZQUARANTINE.empty());
+    const path q = fs::toPosix(bad.SZQUARANTINE.view());
+    EXPECT_NE(q.string().find("2024/01/31/AFT_FTS0000_1234_20240131_00007/Quarantine"),
+              std::string::npos)
+        << q;
+    EXPECT_EQ(test::readFile(q), forged);
+    EXPECT_EQ(rows[5].SZREFUSAL.str(), "11");
+}
+
+// What is refused before any file is read: a damaged member, an archive for another bank, a
+// member that is no archive. None gives a trusted row; the entry is failed or has no rows.
+TEST_F(Fts390Intake, DamagedOrForeignArchivesGiveNoFile) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const std::string tpo = "TPOA0001_1234202401310_00001.xml";
+    const std::string good = signedFile(kArchive, arj(kArchive, {{tpo, signedFile(tpo, customsDecision("РешПриост", "1"), false)}}), false);
+    const std::string foreignName = "AFT_FTS0000_9999_20240131_00007.arj";
+    // The archive reader tells of a damaged member and of data that are no archive.
+    ui.on("", "Ошибка CRC", BtnOk, 0);
+    ui.on("", "HEADER_ID", BtnOk, 0);
+    struct Case {
+        const char* what;
+        std::string member;
+        std::string bytes;
+        bool damage;
+        int32_t fok;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"crc", kArchive, good, true, -1, {"1 " + kArchive + " -1 0"}},
+        {"another bank", foreignName, good, false, -1, {}},
+        {"no archive", kArchive, signedFile(kArchive, "plain text, no archive", false), false, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Stored (-m0) so that a byte of the member can be damaged where it lies.
+        path work = dir / ("env_" + std::to_string(++fileCount));
+        sfs::create_directories(work);
+        test::writeFile(work / c.member, c.bytes);
+        ASSERT_EQ(test::run({"arj", "a", "-e", "-y", "-m0", (work / "KVIT.ARJ").string(),
+                             (work / c.member).string()})
+                      .exitCode,
+                  0);
+        std::string envelope = test::readFile(work / "KVIT.ARJ");
+        if (c.damage) {
+            const std::size_t at = envelope.find(c.bytes);
+            ASSERT_NE(at, std::string::npos);
+            envelope[at + c.bytes.size() / 2] ^= 0x01;
+        }
+        cExdIntake in(*exd);
+        QAR& e = entry("KVIT.ARJ", envelope);
+        EXPECT_EQ(scan(in, e, 37), 0);
+        EXPECT_EQ(e.FOK, c.fok);
+        EXPECT_EQ(listed(e), c.rows);
+    }
+}
+
+// Names that would leave a folder: the arj tool refuses to store them, our writer does. The
+// file is refused and nothing is written outside the folders of the run.
+TEST_F(Fts390Intake, MemberNamesThatLeaveTheFolderWriteNothing) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const std::string evil = signedFile("evil.xml", customsDecision("РешПриост", "9"), false);
+    cUnArj writer;
+    std::string nested;
+    uint32_t len = 0;
+    ASSERT_EQ(writer.mARJ_WriteMembers(kArchive, {{"..\\..\\evil.xml", evil.data(), int32_t(evil.size())}},
+                                       nested, len),
+              0);
+    nested.resize(len);
+    const std::string envelope = arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, nested, false)}});
+    const auto before = sfs::file_time_type::clock::now();
+    cExdIntake in(*exd);
+    QAR& e = entry("KVIT.ARJ", envelope);
+    scan(in, e, 37);
+    const std::vector<std::string> expected = {"1 " + kArchive + " 0 1",
+                                               "2 ..\\..\\evil.xml -1 0"};
+    EXPECT_EQ(listed(e), expected);
+    for (const path& f : filesUnder(dir.path()))
+        if (sfs::last_write_time(f) >= before)
+            EXPECT_EQ(f.filename().string().find("evil"), std::string::npos) << f;
+    std::error_code ec;
+    for (const auto& f : sfs::directory_iterator(dir.path().parent_path(), ec))
+        EXPECT_NE(f.path().filename(), "evil.xml");
+}
+
+// The office's notice on the bank's archive: one row for the notice and one for every sent
+// record of the archive, whatever its status, each with the notice's result; a notice on
+// another bank's archive ends the walk.
+TEST_F(Fts390Intake, OfficeNoticeListsEverySentRecordOfItsArchive) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const std::string bankArchive = "AFT_1234_FTS0000_20240131_00008.arj";
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short(bankArchive, dateFromYmd(2024, 1, 31), 24);
+    ASSERT_GT(gf, 0);
+    for (const char* okud : {"1_TPOA123400001", "3_TPOA123400002", "2_UVA00003"})
+        ASSERT_GT(exd->journal().mAdd_EXDSent_Short(0, 0, gf, "", "20240131101112", "20240131",
+                                                    "1234", okud),
+                  0);
+    const std::string name = "IZVTTUB_AFT_1234_FTS0000_20240131_00008.xml";
+    const std::string foreign = "IZVTTUB_AFT_9999_FTS0000_20240131_00009.xml";
+    const std::string envelope =
+        arj("UV.ARJ", {{name, signedFile(name, officeNotice(bankArchive, "01"), false)},
+                       {foreign, signedFile(foreign, officeNotice("AFT_9999_FTS0000_20240131_00009.arj", "01"), false)}});
+    cExdIntake in(*exd);
+    QAR& e = entry("UV.ARJ", envelope);
+    EXPECT_EQ(scan(in, e, 36), 1);
+    EXPECT_EQ(e.SZOKUD.str(), "ФТС 390-П извещение ТУ БР");
+    EXPECT_EQ(e.SZ365P_AFN.str(), bankArchive);
+    const std::vector<std::string> expected = {
+        "1 " + name + " 0 1", "2 1_TPOA123400001 1 1", "2 3_TPOA123400002 1 1", "2 2_UVA00003 1 1"};
+    EXPECT_EQ(listed(e), expected);
+    Queue<tqFts390Row>& rows = *fts390Rows(e);
+    EXPECT_EQ(rows[2].SZOKUD.str(), "11TPOA123400001");
+    EXPECT_EQ(rows[2].FLAG, 1);
+    EXPECT_EQ(rows[2].SZRESULT.str(), "01 Положительный результат проверки");
+    EXPECT_EQ(e.FOK, -1); // the second notice was not for this bank
+}
+
+} // namespace
+} // namespace tq
