@@ -8,6 +8,8 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_intake.h"
 #include "support/scripted_ui.h"
 
@@ -18,6 +20,10 @@ namespace sfs = std::filesystem;
 using sfs::path;
 using namespace modules::customs;
 using test::tqtool;
+
+std::string trimmedOf(std::string_view s) {
+    return std::string(trimRight(s));
+}
 
 const std::string kIntakeXmlHead = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
 
@@ -118,8 +124,46 @@ struct Fts390Intake : test::EngineFixture {
         return out;
     }
 
+    // One run of the receipts over the received envelopes: intake, move, hand-over.
+    void runOver(ExdReceiptLists& lists,
+                 const std::vector<std::tuple<std::string, std::string, int>>& envelopes) {
+        for (const auto& [name, bytes, type] : envelopes) {
+            const path received = dir / "in" / name;
+            sfs::create_directories(received.parent_path());
+            test::writeFile(received, bytes);
+            QAR a;
+            a.NAME = name;
+            a.SZFNFULL = fs::fromPosix(received.string());
+            a.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
+            std::memcpy(a.PTR, bytes.data(), bytes.size());
+            a.LSIZE = int32_t(bytes.size());
+            lists.qAr.add(a);
+            a.PTR = nullptr;
+            cExdIntake in(*exd);
+            scan(in, lists.qAr[lists.qAr.records()], type);
+        }
+        ExdIntake run(*exd, lists);
+        mMove_qAr_qKVT_FTS390p(run);
+        mRunOverKVT_FTS390p(run);
+        transfers = run.qTransfer.records();
+    }
+    // The result code of a confirmation, by xmllint.
+    std::string pb1Code(const path& file) {
+        test::RunResult r = test::run(
+            {"xmllint", "--xpath",
+             test::utf8(u8"string(//*[local-name()='РезПроверки']/@КодРезПроверки)"), file.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return std::string(trimRight(r.out, " \r\n"));
+    }
+    ZN_EXDSent sentRecord(int32_t id) {
+        ZN_EXDSent s;
+        exd->journal().mGet_EXDSent_ByID(s, id);
+        return s;
+    }
+
     Queue<QAR> qAr;
     int fileCount = 0;
+    std::size_t transfers = 0;
 };
 
 const std::string kArchive = "AFT_FTS0000_1234_20240131_00007.arj";
@@ -296,6 +340,117 @@ TEST_F(Fts390Intake, OfficeNoticeListsEverySentRecordOfItsArchive) {
     EXPECT_EQ(rows[2].FLAG, 1);
     EXPECT_EQ(rows[2].SZRESULT.str(), "01 Положительный результат проверки");
     EXPECT_EQ(e.FOK, -1); // the second notice was not for this bank
+}
+
+// A decision of customs, end to end: written for the core banking system and into its dated
+// folder (its signed file beside), journaled once under its own key and confirmed with a PB1
+// that xmllint reads as "01"; the same envelope again adds no record.
+TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
+    if (!test::haveProgram("arj") || !test::haveProgram("xmllint"))
+        GTEST_SKIP() << "arj or xmllint missing";
+    test::ScriptedUi ui;
+    const int32_t form = addForm(24, "390", "", {});
+    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+    exd->SZGENFTS390PB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
+    exd->FGENFTS390PB1 = 1;
+    const std::string tpo = "TPOA0001_1234202401310_00001.xml";
+    const std::string body = customsDecision("РешПриост", "1");
+    const std::string signedTpo = signedFile(tpo, body, false);
+    const std::string envelope =
+        arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, arj(kArchive, {{tpo, signedTpo}}), false)}});
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ExdReceiptLists lists;
+        runOver(lists, {{"KVIT.ARJ", envelope, 37}});
+        ASSERT_EQ(lists.qKVT.records(), 1u);
+        const QKVT& e = lists.qKVT[1];
+        EXPECT_EQ(e.LSUBTYPE, 1);
+        EXPECT_EQ(e.ID_LIST, form);
+        EXPECT_EQ(e.SZSTATUS.str(), "TPO");
+        ASSERT_GT(e.ID_SENT, 0);
+        const ZN_EXDSent s = sentRecord(e.ID_SENT);
+        EXPECT_EQ(s.OKUD.str(), "__TPOA123400001");
+        EXPECT_EQ(trimmedOf(s.szKVT1_FN.view()), "KVIT.ARJ");
+        const path A = dir / "arch" / "2024" / "01" / "31" / "AFT_FTS0000_1234_20240131_00007";
+        const std::string file = "TPOA0001_1234202401310_00001";
+        EXPECT_EQ(test::readFile(dir / "abs" / (file + ".xml")), body);
+        EXPECT_EQ(test::readFile(A / (file + ".xml")), body);
+        EXPECT_EQ(test::readFile(A / "Signed" / (file + ".xml")), signedTpo);
+        EXPECT_EQ(test::readFile(A / "KVIT.ARJ"), envelope);
+        std::string text, name;
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB(e.ID_SENT, 25, 0, nullptr, text, name), 0);
+        EXPECT_EQ(text, body);
+        const path pb1 = dir / "pb1" / ("PB1_" + file + ".xml");
+        ASSERT_TRUE(sfs::exists(pb1));
+        EXPECT_EQ(pb1Code(pb1), "01");
+        EXPECT_EQ(transfers, 1u);
+        Queue<ZN_EXDSent> all;
+        exd->journal().mFill_qSent_OfForm(form, all);
+        EXPECT_EQ(all.records(), 1u);
+        exd->mFree_qAr_Main(lists.qAr);
+    }
+}
+
+// The office's notice and customs' receipts on the bank's messages in one run: notice and
+// positive receipt give status 2, notice and refusal -2, a refusing notice -1; a receipt whose
+// notice came before takes it from the sibling that has one.
+TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const int32_t form = addForm(24, "390", "", {});
+    const std::string ours = "AFT_1234_FTS0000_20240131_00008.arj";
+    const std::string refused = "AFT_1234_FTS0000_20240131_00009.arj";
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short(ours, dateFromYmd(2024, 1, 31), 24);
+    const int32_t gf2 = exd->journal().mAdd_EXDGF_Short(refused, dateFromYmd(2024, 1, 31), 24);
+    const int32_t accepted = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131101112",
+                                                               "20240131", "1234", "1_TPOA123400001");
+    const int32_t rejected = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131101112",
+                                                               "20240131", "1234", "1_TPOA123400002");
+    const int32_t unsent = exd->journal().mAdd_EXDSent_Short(form, 1, gf2, "", "20240131101112",
+                                                             "20240131", "1234", "1_TPOA123400003");
+    const std::string n1 = "IZVTTUB_AFT_1234_FTS0000_20240131_00008.xml";
+    const std::string n2 = "IZVTTUB_AFT_1234_FTS0000_20240131_00009.xml";
+    const std::string notices =
+        arj("UV.ARJ", {{n1, signedFile(n1, officeNotice(ours, "01"), false)},
+                       {n2, signedFile(n2, officeNotice(refused, "11"), false)}});
+    const std::string k1 = "KVT_PB1_TPOA0001_1234202401310_00001.xml";
+    const std::string k2 = "KVT_PB1_TPOA0001_1234202401310_00002.xml";
+    const std::string nested = arj(kArchive, {
+        {k1, signedFile(k1, customsReceipt("PB1_TPOA0001_1234202401310_00001.xml", "01"), false)},
+        {k2, signedFile(k2, customsReceipt("PB1_TPOA0001_1234202401310_00002.xml", "21"), false)}});
+    const std::string receipts = arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, nested, false)}});
+    ExdReceiptLists lists;
+    runOver(lists, {{"UV.ARJ", notices, 36}, {"KVIT.ARJ", receipts, 37}});
+    EXPECT_EQ(sentRecord(accepted).lStatus, 2);
+    EXPECT_EQ(sentRecord(rejected).lStatus, -2);
+    EXPECT_EQ(sentRecord(unsent).lStatus, -1);
+    EXPECT_EQ(trimmedOf(sentRecord(accepted).szKVT2_FN.view()), "KVT_PB1_TPOA0001_1234202401310_00001");
+    const path A = dir / "arch" / "2024" / "01" / "31" / ours.substr(0, ours.size() - 4);
+    EXPECT_TRUE(sfs::exists(A / "KVT_PB1_TPOA0001_1234202401310_00001.xml"));
+    std::string text, name;
+    EXPECT_GT(exd->journal().mGetKVTFileFromDB(accepted, 2, 0, nullptr, text, name), 0);
+    for (const QKVT& e : lists.qKVT)
+        if (e.ID_SENT == accepted)
+            EXPECT_EQ(e.SZSTATUS.str(), "Выполнено");
+        else if (e.ID_SENT == rejected)
+            EXPECT_EQ(e.SZSTATUS.str(), "ФТС отказ");
+    exd->mFree_qAr_Main(lists.qAr);
+
+    // A later receipt on a message of the same archive borrows the notice the others got.
+    const int32_t later = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131101112",
+                                                            "20240131", "1234", "1_TPOA123400004");
+    const std::string k4 = "KVT_PB1_TPOA0001_1234202401310_00004.xml";
+    const std::string nested2 = arj("AFT_FTS0000_1234_20240131_00010.arj", {
+        {k4, signedFile(k4, customsReceipt("PB1_TPOA0001_1234202401310_00004.xml", "01"), false)}});
+    ExdReceiptLists second;
+    runOver(second, {{"KVIT2.ARJ", arj("KVIT2.ARJ", {{"AFT_FTS0000_1234_20240131_00010.arj",
+                                                      signedFile("AFT_FTS0000_1234_20240131_00010.arj", nested2, false)}}), 37}});
+    ASSERT_EQ(second.qKVT.records(), 1u);
+    EXPECT_EQ(second.qKVT[1].SZSTATUS.str(), "Выполнено");
+    EXPECT_EQ(sentRecord(later).lStatus, 2);
+    exd->mFree_qAr_Main(second.qAr);
 }
 
 } // namespace

@@ -17,7 +17,6 @@ namespace tq::modules::customs {
 
 namespace {
 
-const std::string kTag = "ФТС 390-П";
 const std::string kNoticeScanner = "mScanKVT_ARJ_onType_FTS390p_IZVTUB";
 
 std::string cutAtDot(std::string_view name) {
@@ -128,6 +127,7 @@ struct NoticeIntake {
             r.SZDATE = s.DTMO.view();
             r.DTMF = s.DTMF.view();
             r.SZRNKO = s.RNKO.view();
+            r.SZAFN = archive;
             r.GFT = name;
             r.SZFN = name.SZFN.view();
             r.LDATE = izv.LDATE;
@@ -160,7 +160,7 @@ TransportKind noticeKind(NoticeIntake& n) {
     k.setUp = [](TransportWalk& w) {
         w.entry.LTYPE = 24;
         w.entry.LSUBTYPE = 1;
-        w.entry.SZOKUD = (kTag + " " + kNoticeScanner).substr(0, 30);
+        w.entry.SZOKUD = (kFts390Tag + " " + kNoticeScanner).substr(0, 30);
         rowsOfEntry(w.entry).free();
         w.log(" in");
     };
@@ -168,7 +168,7 @@ TransportKind noticeKind(NoticeIntake& n) {
     k.refuse = refuseRow;
     k.quarantine = quarantineFolder;
     k.summary = [](TransportWalk& w) {
-        w.entry.SZOKUD = kTag + " извещение ТУ БР";
+        w.entry.SZOKUD = kFts390Tag + " извещение ТУ БР";
         w.log(" out");
     };
     return k;
@@ -282,7 +282,7 @@ TransportKind archiveKind(ArchiveIntake& a) {
     TransportKind k;
     k.archiveType = 37;
     k.prefix = "AFT";
-    k.logTag = kTag;
+    k.logTag = kFts390Tag;
     k.nameParts = 8;
     // AFT_FTS0000_<bank>_<date>_<number>: from customs to the bank.
     k.bankPart = 2;
@@ -308,7 +308,7 @@ TransportKind archiveKind(ArchiveIntake& a) {
     k.quarantine = quarantineFolder;
     k.summary = [](TransportWalk& w) {
         w.entry.SZRESULTAT = "записей " + std::to_string(w.nestedCount - 1);
-        w.entry.SZOKUD = kTag + " архив.файл";
+        w.entry.SZOKUD = kFts390Tag + " архив.файл";
     };
     return k;
 }

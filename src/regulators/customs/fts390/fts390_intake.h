@@ -21,6 +21,9 @@ class cExdIntake;
 
 namespace tq::modules::customs {
 
+// The head of the 390-P log lines and labels.
+inline const std::string kFts390Tag = "ФТС 390-П";
+
 // A row of a 390-P archive entry: level 1 the archive or notice itself, level 2 a message, a
 // receipt or a sent record under it.
 struct tqFts390Row {
