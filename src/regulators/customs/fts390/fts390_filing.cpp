@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/pair_move.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
@@ -35,244 +36,6 @@ std::string withoutExt(std::string_view name) {
     const std::size_t dot = n.rfind('.');
     return dot == std::string::npos ? n : n.substr(0, dot);
 }
-
-// ---- The move ----------------------------------------------------------------------------------
-
-class Move {
-public:
-    explicit Move(ExdIntake& run) : run_(run), exd_(run.exd) {}
-
-    int go() {
-        log(": Вход");
-        std::string formName;
-        const bool found = run_.activeForm(kFts390FormType, formId_, formName);
-        if (!found && exd_.FSKIPNONACTIVE) {
-            log(": Выход");
-            return 0;
-        }
-        if (formId_) {
-            ZN_EXDList f;
-            exd_.journal().mGet_EXDList_rec(f, formId_);
-            formFlag_ = f.lFlag;
-        }
-        bool first = true;
-        for (QAR& a : run_.lists.qAr) {
-            if (a.LTYPE != kFts390FormType)
-                continue;
-            if (a.FXML == 0) {
-                log(": pqAr.fXML = 0");
-                continue;
-            }
-            Queue<tqFts390Row>* rows = fts390Rows(a);
-            if (!rows) {
-                log(": ФТС 390pП - пропускаем запись. Причина pqAR.pqFTS_390p_In &= NULL");
-                continue;
-            }
-            exd_.mWStatus_Step("Обработка " + trimmedText(a.NAME.view()));
-            if (first) {
-                exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "");
-                progress_ = 0;
-                first = false;
-            }
-            scan(a, *rows);
-        }
-        borrowNotices();
-        log(": Выход");
-        return 0;
-    }
-
-private:
-    void log(const std::string& text) { exd_.mLog(kMove + text, 1); }
-
-    void scan(const QAR& a, Queue<tqFts390Row>& rows) {
-        log(": Scan_ListArj in");
-        for (tqFts390Row& r : rows) {
-            if (r.LEVEL == 1 || r.LEVEL == -1)
-                continue;
-            exd_.mWStatus_SetPropLong(2, cEXD::StatusProp::Progress, ++progress_);
-            exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, r.STR.view());
-            if (!r.FTRUSTED) {
-                // Refused at the intake: shown on its archive, never a line to file.
-                log(": Scan_ListArj файл не принят: " + r.STR.str() + " " + r.SZRESULT.str());
-                continue;
-            }
-            const std::string route = r.SZOKUD.str().substr(0, 2);
-            if (route == "__")
-                message_(a, r);
-            else if (route == "11" || route == "12")
-                receipt(a, r, 2, route[1] == '1');
-            else if (route == "21" || route == "31" || route == "41" || route == "22" ||
-                     route == "32" || route == "42")
-                receipt(a, r, 3, route[1] == '1');
-            else
-                log(": Scan_ListArj пропускаем " + r.SZOKUD.str());
-        }
-        log(": Scan_ListArj out");
-    }
-
-    // A text goes into a line only whole.
-    template <class Field> bool whole(const Field& f, std::string_view text, const tqFts390Row& r) {
-        if (f.fits(text))
-            return true;
-        log(": файл слишком велик для списка квитанций, не перенесен: " + r.STR.str() + " (" +
-            std::to_string(text.size()) + ")");
-        return false;
-    }
-
-    bool fits(const tqFts390Row& r) {
-        return whole(QKVT().SZBUFF1, r.SZBUFF.view(), r) &&
-               whole(QKVT().SZORIGINBUFF1, r.SZORIGINBUFF.view(), r);
-    }
-
-    void line(QKVT& e, int32_t subType) const {
-        e.LTYPE = kFts390FormType;
-        e.LSUBTYPE = subType;
-        e.ID_LIST = formId_;
-        e.LFLAG = formFlag_;
-        std::string arc;
-        exd_.mKVT_TestArcPath(arc, formId_, e.SZDTMO.view());
-        e.SZSAVEDIRKVT = arc;
-        e.LTYPEREC = 1;
-    }
-
-    // A message of customs: a line of its own, every time it comes.
-    void message_(const QAR& a, tqFts390Row& r) {
-        if (!fits(r))
-            return;
-        if (!r.SZOKUD.empty())
-            r.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0,
-                                                               r.SZDATE.view(), r.SZRNKO.view());
-        QKVT e;
-        e.ID_SENT = 0;
-        e.SZDESCR = "390-П";
-        ExdIntake::setAllStyles(e, 1);
-        e.FEXISTKVT1 = 1;
-        e.FOK1 = 1;
-        e.SZDTMR = ymd8(a.DATE) + hms6(a.TIME);
-        e.SZDTMF = ymd8(r.LDATE) + hms6(r.LTIME);
-        e.SZSTATUS = r.GFT.SZTYPE[0].view();
-        e.SZOKUD = r.SZOKUD.view();
-        e.SZDTMO = r.SZDATE.view();
-        e.SZFILE1 = r.SZFN.view();
-        e.SZFN1 = a.SZFNFULL.view();
-        e.SZKVT4 = trimRight(a.NAME.view());
-        e.SZBUFF1 = r.SZBUFF.view();
-        e.SZRESULTAT1 = r.SZRESULT.view();
-        // The archive of the row itself: an envelope may bring several.
-        e.SZFNTR = withoutExt(r.SZAFN.view());
-        e.LCTRLSUM = uint32_t(trimRight(r.SZBUFF.view()).size());
-        e.SZRNKO = r.SZRNKO.view();
-        e.LDATE_GF = a.LDATE_GF;
-        e.SZORIGINBUFF1 = r.SZORIGINBUFF.view();
-        e.LORIGINBUFF1LEN = r.LORIGINBUFFLEN;
-        line(e, 1);
-        run_.lists.qKVT.add(e);
-    }
-
-    // The office's notice (first) or customs' receipt (second) on a message of the bank.
-    void receipt(const QAR& a, const tqFts390Row& r, int32_t subType, bool notice) {
-        if (!fits(r))
-            return;
-        // Receipts bound to no sent record keep a line each: one key would merge them all.
-        std::size_t at = r.ID_SENT ? run_.findKvt(r.ID_SENT, kFts390FormType, subType) : 0;
-        if (!r.ID_SENT)
-            log(": квитанция не привязана к отправленному файлу (ID_Sent = 0): " + r.STR.str());
-        if (!at) {
-            QKVT e;
-            e.ID_SENT = r.ID_SENT;
-            e.SZDTMO = r.SZDATE.view();
-            e.SZDTMF = r.DTMF.view();
-            e.SZOKUD = notice ? r.STR.view() : r.SZOKUD_PARENT.view();
-            e.SZRNKO = r.SZRNKO.view();
-            if (!notice)
-                e.SZAFN = r.SZAFN.view();
-            std::string text, file;
-            if (r.ID_SENT)
-                exd_.journal().mGetKVTFileFromDB(r.ID_SENT, 3, 0, nullptr, text, file);
-            e.SZBUFF3 = text;
-            e.SZFILE3 = file;
-            e.SZDESCR = "390-П " + file;
-            line(e, subType);
-            at = r.ID_SENT ? run_.addKvt(e) : run_.lists.qKVT.add(e);
-        }
-        QKVT& e = run_.lists.qKVT[at];
-        const std::string when = ymd8(r.LDATE) + hms6(r.LTIME);
-        const int32_t fok = r.CODE == 1 ? 1 : -1;
-        if (notice) {
-            e.FEXISTKVT1 = 1;
-            e.SZORIGINBUFF1 = r.SZORIGINBUFF.view();
-            e.LORIGINBUFF1LEN = r.LORIGINBUFFLEN;
-            e.SZDTMR = when;
-            e.SZFILE1 = r.SZFN.view();
-            e.SZFN1 = a.SZFNFULL.view();
-            e.SZKVT4 = trimRight(a.NAME.view());
-            e.SZBUFF1 = r.SZBUFF.view();
-            e.SZRESULTAT1 = r.SZRESULT.view();
-            e.SZFNTR = withoutExt(r.SZAFN.view());
-            e.FOK1 = fok;
-        } else {
-            e.FEXISTKVT2 = 1;
-            if (r.LORIGINBUFFLEN != 0) {
-                e.SZORIGINBUFF2 = r.SZORIGINBUFF.view();
-                e.LORIGINBUFF2LEN = r.LORIGINBUFFLEN;
-            }
-            e.SZDTMG = when;
-            e.SZFILE2 = r.SZFN.view();
-            e.SZFN2 = a.SZFNFULL.view();
-            e.SZKVT5 = trimRight(a.NAME.view());
-            e.SZBUFF2 = r.SZBUFF.view();
-            e.SZRESULTAT2 = r.SZRESULT.view();
-            e.SZAFN = withoutExt(r.SZAFN.view());
-            e.FOK2 = fok;
-        }
-        e.LCTRLSUM = 0;
-        e.LDATE_GF = a.LDATE_GF;
-        e.LTYPEREC = 1;
-        fts390LineStatus(e);
-    }
-
-    // The office acknowledges the bank's archive as a whole: a receipt whose notice did not
-    // come in this run takes the one another message of the same archive got.
-    void borrowNotices() {
-        for (QKVT& e : run_.lists.qKVT) {
-            if (e.ID_SENT == 0 || e.LTYPE != kFts390FormType || e.LSUBTYPE == 1 ||
-                e.FEXISTKVT1 != 0 || e.FEXISTKVT2 != 1)
-                continue;
-            const int32_t gf = exd_.journal().mGet_ID_GF_by_ID_Sent(e.ID_SENT);
-            if (gf == 0) {
-                message("", "390pП Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" +
-                                std::to_string(e.ID_SENT) + ")");
-                continue;
-            }
-            Queue<ZN_EXDSent> group;
-            exd_.journal().mFill_qSent_By_ID_GF(gf, group);
-            for (const ZN_EXDSent& s : group) {
-                if (s.ID == e.ID_SENT || s.DTMR.empty())
-                    continue;
-                e.SZDTMF = s.DTMF.view();
-                e.SZDTMR = s.DTMR.view();
-                e.SZRESULTAT1 = s.szTIED1.view();
-                e.SZFILE1 = s.szKVT1_FN.view();
-                std::string text, file;
-                exd_.journal().mGetKVTFileFromDB(s.ID, 1, 0, nullptr, text, file);
-                e.SZBUFF1 = text;
-                const std::string str = trimmedText(s.szStr.view());
-                e.SZKVT4 = str.substr(0, str.find('|'));
-                e.FEXISTKVT1 = 0;
-                // A notice that refused the archive set its record's status -1.
-                e.FOK1 = s.lStatus == -1 ? -1 : 1;
-                fts390LineStatus(e);
-                break;
-            }
-        }
-    }
-
-    ExdIntake& run_;
-    cEXD& exd_;
-    int32_t formId_ = 0;
-    int32_t formFlag_ = 0;
-    int32_t progress_ = 0;
-};
 
 // ---- The hand-over -----------------------------------------------------------------------------
 
@@ -539,7 +302,20 @@ std::string fts390DatedFolder(cEXD& exd, int32_t formId, int32_t date, std::stri
 }
 
 int mMove_qAr_qKVT_FTS390p(ExdIntake& run) {
-    return Move(run).go();
+    ExdPairMoveTraits<tqFts390Row> t;
+    t.formType = kFts390FormType;
+    t.method = kMove;
+    t.descr = "390-П";
+    t.noRows = ": ФТС 390pП - пропускаем запись. Причина pqAR.pqFTS_390p_In &= NULL";
+    t.rows = [](const QAR& a) { return fts390Rows(a); };
+    t.kind = [](const tqFts390Row& r) { return r.GFT.SZTYPE[0].str(); };
+    // The archive of the row itself: an envelope may bring several.
+    t.archive = [](const QAR&, const tqFts390Row& r) { return withoutExt(r.SZAFN.view()); };
+    t.status = [](ExdIntake&, QKVT& e) { fts390LineStatus(e); };
+    t.noGroup = [](cEXD&, int32_t id) {
+        message("", "390pП Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" + std::to_string(id) + ")");
+    };
+    return ExdPairMove<tqFts390Row>(run, std::move(t)).go();
 }
 
 int mRunOverKVT_FTS390p(ExdIntake& run) {
