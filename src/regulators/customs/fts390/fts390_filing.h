@@ -27,8 +27,4 @@ int mRunOverKVT_FTS390p(ExdIntake& run);
 // column styles; a pair with a refused notice and a receipt keeps what it had.
 void fts390LineStatus(QKVT& e);
 
-// The dated folder of the 390-P archive for a date and a customs archive: the save path's
-// tokens expanded, yyyy\mm\dd\, the archive's name and "\"; "" when the name is no plain name.
-std::string fts390DatedFolder(cEXD& exd, int32_t formId, int32_t date, std::string_view archive);
-
 } // namespace tq::modules::customs
