@@ -47,53 +47,19 @@ public:
 
 private:
     void log(const std::string& text) { exd_.mLog(kRunTag + text, 1); }
-    void plain(const std::string& text) { exd_.mLog(text, 1); }
-    void toPrint(QKVT& e) {
-        if (run_.fPrint)
-            e.FTOPRINT = 1;
-    }
     static bool flag(const QKVT& e, int n) { return (uint32_t(e.LFLAG) >> (n - 1)) & 1u; }
 
     void entry(QKVT& e) {
-        log(" " + rt(e.SZFILE1.view()));
-        if (e.ID_LIST == 0) {
-            log(" Ошибка: pqKVT.ID_List = 0: Приложение не смогло привязать файл в форме. "
-                "Возможно не заведена форма " +
-                kRunTag);
-            return;
+        switch (h_.record(e, true, true)) {
+        case ExdMessageHandOver::Line::Message:
+            first(e);
+            break;
+        case ExdMessageHandOver::Line::Recorded:
+            saveReceipts(e);
+            break;
+        case ExdMessageHandOver::Line::Skip:
+            break;
         }
-        if (e.LSUBTYPE == 1) {
-            if (e.FOK1 == 1 && e.FOK2 == 0)
-                first(e);
-            return;
-        }
-        // A receipt bound to no sent record changes none.
-        if (e.ID_SENT == 0) {
-            log(" квитанция не привязана к отправленному файлу (ID_Sent = 0), не сохранена: " +
-                rt(e.SZFILE1.view()) + rt(e.SZFILE2.view()));
-            return;
-        }
-        const std::string summary = rt(e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() +
-                                       "|" + e.SZACCNAME.str() + "|" + e.SZAFN.str());
-        if (e.FOK1 == -1) {
-            log(" Подлинность не подтверждена Не ждать второго KVT");
-            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), -1, "", "",
-                                               e.SZRESULTAT1.view(), "", e.SZFILE1.view(), "");
-        } else if (e.FOK2 != 0) {
-            // Both receipts, or the tax service's receipt alone: its outcome is recorded now.
-            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), e.FOK2 == 1 ? 2 : -2,
-                                               summary, e.SZRESULTAT2.view(),
-                                               e.SZRESULTAT1.view(), e.SZFILE2.view(),
-                                               e.SZFILE1.view(), e.SZDTMG.view());
-        } else if (e.FOK1 == 1) {
-            // The office's notice alone is stored at once: the receipt may come after a restart.
-            exd_.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
-                                                e.SZFILE1.view());
-        } else {
-            return;
-        }
-        toPrint(e);
-        saveReceipts(e);
     }
 
     void first(QKVT& e) {

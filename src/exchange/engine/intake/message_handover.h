@@ -96,6 +96,55 @@ public:
                     : plain(text + std::string(source) + " в " + target));
     }
 
+    // What the run over receipts does with a line of the regulator's form type.
+    enum class Line { Skip, Message, Recorded };
+    // A line without its form or, for a receipt, without its sent record is only logged
+    // (Skip); a message line whose notice is its own (FOK1 1, FOK2 0) is to be handed over
+    // (Message); a bank file's line records its receipts in the sent record: a refusing notice
+    // -1, the regulator's answer 2 or -2 (without the notice only when `answerAlone`), a notice
+    // alone only when `noticeAlone` (Recorded, marked for the print); else it waits (Skip).
+    Line record(QKVT& e, bool noticeAlone, bool answerAlone) {
+        log(" " + std::string(trimRight(e.SZFILE1.view())));
+        if (e.ID_LIST == 0) {
+            log(" Ошибка: pqKVT.ID_List = 0: Приложение не смогло привязать файл в форме. "
+                "Возможно не заведена форма " +
+                s_.tag);
+            return Line::Skip;
+        }
+        if (e.LSUBTYPE == 1)
+            return e.FOK1 == 1 && e.FOK2 == 0 ? Line::Message : Line::Skip;
+        // A receipt bound to no sent record changes none.
+        if (e.ID_SENT == 0) {
+            log(" квитанция не привязана к отправленному файлу (ID_Sent = 0), не сохранена: " +
+                std::string(trimRight(e.SZFILE1.view())) +
+                std::string(trimRight(e.SZFILE2.view())));
+            return Line::Skip;
+        }
+        const std::string summary(trimRight(e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" +
+                                            e.SZACC.str() + "|" + e.SZACCNAME.str() + "|" +
+                                            e.SZAFN.str()));
+        if (e.FOK1 == -1) {
+            log(" Подлинность не подтверждена Не ждать второго KVT");
+            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), -1, "", "",
+                                               e.SZRESULTAT1.view(), "", e.SZFILE1.view(), "");
+        } else if ((e.FOK2 == 1 || e.FOK2 == -1) && (e.FOK1 == 1 || answerAlone)) {
+            // Both receipts, or the regulator's alone: its outcome is recorded now.
+            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), e.FOK2 == 1 ? 2 : -2,
+                                               summary, e.SZRESULTAT2.view(),
+                                               e.SZRESULTAT1.view(), e.SZFILE2.view(),
+                                               e.SZFILE1.view(), e.SZDTMG.view());
+        } else if (e.FOK1 == 1 && noticeAlone) {
+            // The office's notice alone is stored at once: the receipt may come after a restart.
+            exd_.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
+                                                e.SZFILE1.view());
+        } else {
+            return Line::Skip;
+        }
+        if (run_.fPrint)
+            e.FTOPRINT = 1;
+        return Line::Recorded;
+    }
+
     // The message of the line (SZBUFF1 under SZFILE1 from the archive SZFNTR): its copies, then
     // its registration. True when it was registered (ID_SENT set); otherwise the line shows why.
     bool message(QKVT& e, int32_t D, bool nameAccepted) {

@@ -57,42 +57,11 @@ public:
 
 private:
     void line(QKVT& e) {
-        h_.log(" " + trimmedText(e.SZFILE1.view()));
-        if (e.ID_LIST == 0) {
-            h_.log(" Ошибка: pqKVT.ID_List = 0: Приложение не смогло привязать файл в форме. "
-                   "Возможно не заведена форма " +
-                   kFts390Tag);
+        const ExdMessageHandOver::Line what = h_.record(e, false, false);
+        if (what == ExdMessageHandOver::Line::Message)
+            first(e);
+        if (what != ExdMessageHandOver::Line::Recorded)
             return;
-        }
-        if (e.LSUBTYPE == 1) {
-            if (e.FOK1 == 1 && e.FOK2 == 0)
-                first(e);
-            return;
-        }
-        // A receipt bound to no sent record changes none.
-        if (e.ID_SENT == 0) {
-            h_.log(" квитанция не привязана к отправленному файлу (ID_Sent = 0), не сохранена: " +
-                   trimmedText(e.SZFILE1.view()) + trimmedText(e.SZFILE2.view()));
-            return;
-        }
-        if (e.FOK1 == -1) {
-            h_.log(" Подлинность не подтверждена Не ждать второго KVT");
-            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), -1, "", "",
-                                               e.SZRESULTAT1.view(), "", e.SZFILE1.view(), "");
-        } else if (e.FOK1 == 1 && (e.FOK2 == 1 || e.FOK2 == -1)) {
-            const std::string str = trimmedText(e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" +
-                                                e.SZACC.str() + "|" + e.SZACCNAME.str() + "|" +
-                                                e.SZAFN.str());
-            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), e.FOK2 == 1 ? 2 : -2,
-                                               str, e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
-                                               e.SZFILE2.view(), e.SZFILE1.view(),
-                                               e.SZDTMG.view());
-        } else {
-            // Waits for customs' receipt: nothing recorded, nothing moved.
-            return;
-        }
-        if (run_.fPrint)
-            e.FTOPRINT = 1;
         // A line of customs' receipt alone is kept under the customs archive that brought it.
         if (e.SZFNTR.empty())
             e.SZFNTR = e.SZAFN.view();
