@@ -2,9 +2,9 @@
 // encrypted by the Verba-OW tools: trusted decisions and receipts are read and bound; a forged
 // signature, an undecryptable file, a CRC error, an archive for another bank and names that
 // would leave a folder are never taken.
-#include "common/tcio.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
+#include "exchange/engine/received_files.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
@@ -68,38 +68,15 @@ struct Fts390Intake : test::EngineFixture {
     }
     // A file of customs signed by its key; encrypted for the bank when asked.
     std::string signedFile(const std::string& name, const std::string& body, bool encrypt) {
-        path f = dir / "files" / std::to_string(++fileCount) / name;
-        sfs::create_directories(f.parent_path());
-        test::writeFile(f, body);
-        EXPECT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()}).exitCode, 0);
-        if (encrypt)
-            EXPECT_EQ(tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01",
-                              "0001ABCDEF", f.string()})
-                          .exitCode,
-                      0);
-        return test::readFile(f);
+        return test::verbaSigned(dir / "base", dir / "files" / std::to_string(++fileCount) / name,
+                                 body, "0002ABCDEF01", encrypt ? "0001ABCDEF" : nullptr);
     }
     std::string arj(const std::string& archive,
                     const std::vector<std::pair<std::string, std::string>>& members) {
-        path work = dir / ("arj_" + std::to_string(++fileCount));
-        sfs::create_directories(work);
-        for (const auto& [name, bytes] : members) {
-            test::writeFile(work / name, bytes);
-            test::RunResult r = test::run(
-                {"arj", "a", "-e", "-y", "-m1", (work / archive).string(), (work / name).string()});
-            EXPECT_EQ(r.exitCode, 0) << r.out;
-        }
-        return test::readFile(work / archive);
+        return test::arjArchive(dir / ("arj_" + std::to_string(++fileCount)), archive, members);
     }
     QAR& entry(std::string_view name, const std::string& bytes) {
-        QAR e;
-        e.NAME = name;
-        e.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
-        std::memcpy(e.PTR, bytes.data(), bytes.size());
-        e.PSTR = e.PTR;
-        e.LSIZE = static_cast<int32_t>(bytes.size());
-        qAr.add(e);
-        return qAr[qAr.records()];
+        return test::receivedEntry(*exd, qAr, name, bytes);
     }
     int scan(cExdIntake& in, QAR& e, int type) {
         Queue<qArjList> list;
@@ -115,15 +92,6 @@ struct Fts390Intake : test::EngineFixture {
                               std::to_string(r.CODE) + " " + std::to_string(r.FTRUSTED));
         return out;
     }
-    std::vector<path> filesUnder(const path& p) {
-        std::vector<path> out;
-        if (sfs::exists(p))
-            for (const auto& e : sfs::recursive_directory_iterator(p))
-                if (e.is_regular_file())
-                    out.push_back(e.path());
-        return out;
-    }
-
     // One run of the receipts over the received envelopes: intake, move, hand-over.
     void runOver(ExdReceiptLists& lists,
                  const std::vector<std::tuple<std::string, std::string, int>>& envelopes) {
@@ -131,16 +99,10 @@ struct Fts390Intake : test::EngineFixture {
             const path received = dir / "in" / name;
             sfs::create_directories(received.parent_path());
             test::writeFile(received, bytes);
-            QAR a;
-            a.NAME = name;
+            QAR& a = test::receivedEntry(*exd, lists.qAr, name, bytes);
             a.SZFNFULL = fs::fromPosix(received.string());
-            a.PTR = exd->PCIO->mHeapAlloc(bytes.size() + 1);
-            std::memcpy(a.PTR, bytes.data(), bytes.size());
-            a.LSIZE = int32_t(bytes.size());
-            lists.qAr.add(a);
-            a.PTR = nullptr;
             cExdIntake in(*exd);
-            scan(in, lists.qAr[lists.qAr.records()], type);
+            scan(in, a, type);
         }
         ExdIntake run(*exd, lists);
         mMove_qAr_qKVT_FTS390p(run);
@@ -257,14 +219,8 @@ TEST_F(Fts390Intake, DamagedOrForeignArchivesGiveNoFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Stored (-m0) so that a byte of the member can be damaged where it lies.
-        path work = dir / ("env_" + std::to_string(++fileCount));
-        sfs::create_directories(work);
-        test::writeFile(work / c.member, c.bytes);
-        ASSERT_EQ(test::run({"arj", "a", "-e", "-y", "-m0", (work / "KVIT.ARJ").string(),
-                             (work / c.member).string()})
-                      .exitCode,
-                  0);
-        std::string envelope = test::readFile(work / "KVIT.ARJ");
+        std::string envelope = test::arjArchive(dir / ("env_" + std::to_string(++fileCount)),
+                                                "KVIT.ARJ", {{c.member, c.bytes}}, "-m0");
         if (c.damage) {
             const std::size_t at = envelope.find(c.bytes);
             ASSERT_NE(at, std::string::npos);
@@ -300,9 +256,10 @@ TEST_F(Fts390Intake, MemberNamesThatLeaveTheFolderWriteNothing) {
     const std::vector<std::string> expected = {"1 " + kArchive + " 0 1",
                                                "2 ..\\..\\evil.xml -1 0"};
     EXPECT_EQ(listed(e), expected);
-    for (const path& f : filesUnder(dir.path()))
-        if (sfs::last_write_time(f) >= before)
+    for (const path& f : test::filesBelow(dir.path()))
+        if (sfs::last_write_time(f) >= before) {
             EXPECT_EQ(f.filename().string().find("evil"), std::string::npos) << f;
+        }
     std::error_code ec;
     for (const auto& f : sfs::directory_iterator(dir.path().parent_path(), ec))
         EXPECT_NE(f.path().filename(), "evil.xml");
@@ -431,11 +388,13 @@ TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
     EXPECT_TRUE(sfs::exists(A / "KVT_PB1_TPOA0001_1234202401310_00001.xml"));
     std::string text, name;
     EXPECT_GT(exd->journal().mGetKVTFileFromDB(accepted, 2, 0, nullptr, text, name), 0);
-    for (const QKVT& e : lists.qKVT)
-        if (e.ID_SENT == accepted)
+    for (const QKVT& e : lists.qKVT) {
+        if (e.ID_SENT == accepted) {
             EXPECT_EQ(e.SZSTATUS.str(), "Выполнено");
-        else if (e.ID_SENT == rejected)
+        } else if (e.ID_SENT == rejected) {
             EXPECT_EQ(e.SZSTATUS.str(), "ФТС отказ");
+        }
+    }
     exd->mFree_qAr_Main(lists.qAr);
 
     // A later receipt on a message of the same archive borrows the notice the others got.
