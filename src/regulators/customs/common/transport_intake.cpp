@@ -97,6 +97,21 @@ std::string TransportWalk::keepAside(const TransportFile& f) const {
     return path;
 }
 
+bool TransportWalk::verified(TransportFile& f, int keyKind, const std::string& failHead,
+                             const std::string& failTail, bool tagged) {
+    std::string T;
+    const bool ok = in.checkSign(f.data, keyKind, T) == 0;
+    f.signer = T;
+    if (ok) {
+        log(" " + T);
+        return true;
+    }
+    log(failHead + T + failTail, tagged);
+    appendResult(T);
+    refused(f, "04", "Подпись не принята: " + T);
+    return false;
+}
+
 void TransportWalk::refused(const TransportFile& f, std::string code, std::string why) {
     entry.FOK = -1;
     if (kind.refuse)
@@ -206,16 +221,8 @@ void TransportWalk::envelopeMember(const qArjList& m) {
     }
     log(" Файл разархивирован: " + f.name);
     f.received = f.data;
-    std::string T;
-    if (in.checkSign(f.data, kind.signKind, T) != 0) {
-        log(" mCheckMEMSignEx вернул ошибку " + T);
-        appendResult(T);
-        f.signer = T;
-        refused(f, "04", "Подпись не принята: " + T);
+    if (!verified(f, kind.signKind, " mCheckMEMSignEx вернул ошибку ", "", true))
         return;
-    }
-    log(" " + T);
-    f.signer = T;
     if (!kind.nested) {
         if (kind.read)
             kind.read(*this, f);
@@ -275,18 +282,9 @@ void TransportWalk::nestedFile(TransportFile& f) {
         appendResult(text);
     }
     f.received = f.data;
-    if (kind.innerSignKind != 0) {
-        std::string T;
-        if (in.checkSign(f.data, kind.innerSignKind, T) != 0) {
-            log("mCheckMEMSignEx вернул ошибку " + T + " " + f.name, false);
-            appendResult(T);
-            f.signer = T;
-            refused(f, "04", "Подпись не принята: " + T);
-            return;
-        }
-        log(" " + T);
-        f.signer = T;
-    }
+    if (kind.innerSignKind != 0 &&
+        !verified(f, kind.innerSignKind, "mCheckMEMSignEx вернул ошибку ", " " + f.name, false))
+        return;
     if (kind.read)
         kind.read(*this, f);
 }

@@ -110,6 +110,9 @@ private:
     void nestedArchive(std::string_view base, const Queue<qArjList>& list);
     void nestedFile(TransportFile& f);
     void refused(const TransportFile& f, std::string code, std::string why);
+    // Verifies and removes the file's signature: false when it is refused.
+    bool verified(TransportFile& f, int keyKind, const std::string& failHead,
+                  const std::string& failTail, bool tagged);
     bool stopped_ = false;
 };
 
