@@ -337,7 +337,7 @@ int mScanKVT_ARJ_onType_AFT(cExdIntake& in, QAR& entry, const Queue<qArjList>& l
 
 void assembleFts390Intake(cEXD& exd) {
     ExdModule m;
-    m.name = "fts390p";
+    m.name = "fts390p_intake";
     m.archiveKinds.push_back(
         {.type = 36,
          .name = kNoticeScanner,
@@ -350,9 +350,6 @@ void assembleFts390Intake(cEXD& exd) {
          .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_AFT(in, e, list);
          }});
-    // Its form window is the next module's: the form type is listed for the intake's sake.
-    m.formTypes.push_back({.type = 24});
-    m.makeHandler = [] { return std::make_unique<cEXD_FTS390p>(); };
     // A lone office notice under transport kind "2" is left alone.
     m.receiptScanners[ExdReceiptKind::Izvttub] = [](cEXD&, Queue<QAR>&, QAR&,
                                                      const Queue<qArjList>&) { return 0; };

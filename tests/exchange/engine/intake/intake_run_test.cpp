@@ -732,7 +732,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
                   "cEXD_4077U.mMove_qAr_qKVT: обработчик не подключен, записи типа 28 не разобраны",
                   "cEXD_BG.mMove_qAr_qKVT: обработчик не подключен, записи типа 27 не разобраны",
-                  "cEXD_FTS390p.mMove_qAr_qKVT: обработчик не подключен, записи типа 24 не разобраны",
                   "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
                   "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
                   "разобраны",
@@ -757,8 +756,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "mRunOver_qKVT_FromList: обработчик DIVBK не подключен",
                   "cEXD_BG.mParse_qKVT: обработчик не подключен, квитанции типа 27 не разобраны",
                   "cEXD_550P.mParse_qKVT: обработчик не подключен, квитанции типа 29 не разобраны",
-                  "cEXD_FTS390p.mParse_qKVT: обработчик не подключен, квитанции типа 24 не "
-                  "разобраны",
                   "cEXD_VF.mParse_qKVT: обработчик не подключен, квитанции типа 16 не разобраны",
                   "cEXD_DIVBK.mRunOver_UKVBK: обработчик не подключен, квитанции типа 31 не "
                   "разобраны",
