@@ -4,20 +4,11 @@
 // list PQFNS_365P_IN for the move.
 #pragma once
 
-#include "exchange/core/exd_receipt_queues.h"
-#include "formats/arj/arj_list.h"
 #include "platform/fixed_text.h"
-#include "platform/queue.h"
 #include "platform/record.h"
+#include "regulators/customs/common/transport_intake.h"
 #include "regulators/customs/fts390/fts390_message.h"
 #include "regulators/customs/fts390/fts390_names.h"
-
-#include <string>
-
-namespace tq {
-class cEXD;
-class cExdIntake;
-} // namespace tq
 
 namespace tq::modules::customs {
 
