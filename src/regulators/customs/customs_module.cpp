@@ -4,6 +4,7 @@
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/deal_passports/ps_intake.h"
 #include "regulators/customs/fts390/fts390_intake.h"
 
 namespace tq::modules::customs {
@@ -17,6 +18,7 @@ void assemble(cEXD& exd) {
     assembleIntake(exd);
     assembleScanners(exd);
     assembleFts390Intake(exd);
+    assemblePsIntake(exd);
     assembleFormRun(exd);
 }
 

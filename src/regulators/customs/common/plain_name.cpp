@@ -18,4 +18,8 @@ std::string trimmedText(std::string_view text) {
     return std::string(trimRight(text));
 }
 
+std::string cutAtDot(std::string_view name) {
+    return trimmedText(name.substr(0, name.find('.')));
+}
+
 } // namespace tq::modules::customs

@@ -14,4 +14,7 @@ bool isPlainFileName(std::string_view name);
 // A received text without its trailing blanks.
 std::string trimmedText(std::string_view text);
 
+// A received name up to its first ".", without trailing blanks.
+std::string cutAtDot(std::string_view name);
+
 } // namespace tq::modules::customs

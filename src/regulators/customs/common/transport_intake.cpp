@@ -196,6 +196,17 @@ bool TransportWalk::memberOfKind(const qArjList& m, std::vector<std::string>& pa
         stopped_ = true;
         return false;
     }
+    if (kind.branchPart >= 0) {
+        const std::string& branch = parts[std::size_t(kind.branchPart)];
+        // Read as numbers: "0000" and "000" are both the head office.
+        if (!sameBankNumber(branch, exd.SZNUMFIL.view())) {
+            log("  Архивный файл \"" + name + "\" не для вас|Номер филиала банка в имени файла " +
+                branch + " не совпадает в устанвкой " + trimmedText(exd.SZNUMFIL.view()));
+            entry.FOK = -1;
+            stopped_ = true;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -221,7 +232,8 @@ void TransportWalk::envelopeMember(const qArjList& m) {
     }
     log(" Файл разархивирован: " + f.name);
     f.received = f.data;
-    if (!verified(f, kind.signKind, " mCheckMEMSignEx вернул ошибку ", "", true))
+    if (kind.signKind != 0 &&
+        !verified(f, kind.signKind, " mCheckMEMSignEx вернул ошибку ", "", true))
         return;
     if (!kind.nested) {
         if (kind.read)

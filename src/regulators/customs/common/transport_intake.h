@@ -60,10 +60,13 @@ struct TransportKind {
     // The index of the name part that holds the bank's code (compared with the registration
     // number as numbers); -1: no identity check.
     int32_t bankPart = -1;
+    // The index of the name part that holds the branch number (compared with szNumFil as
+    // numbers); -1: none.
+    int32_t branchPart = -1;
     // The index of the name part read as yyyymmdd into the entry's LDATE_GF; -1: none.
     int32_t datePart = -1;
     TransportGate gate = TransportGate::None;
-    int signKind = 0;       // key kind of the member's signature
+    int signKind = 0;       // key kind of the member's signature; 0: the member is not signed
     bool nested = false;    // the member carries a nested archive
     int innerSignKind = 0;  // key kind of the signature of a nested archive's file
     int decryptKind = 0;    // key kind of the decryption of a nested archive's file ...

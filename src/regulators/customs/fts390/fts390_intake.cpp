@@ -19,10 +19,6 @@ namespace {
 
 const std::string kNoticeScanner = "mScanKVT_ARJ_onType_FTS390p_IZVTUB";
 
-std::string cutAtDot(std::string_view name) {
-    return trimmedText(name.substr(0, name.find('.')));
-}
-
 Queue<tqFts390Row>& rowsOfEntry(QAR& e) {
     return makeRows<tqFts390Row>(e.PQFNS_365P_IN);
 }
