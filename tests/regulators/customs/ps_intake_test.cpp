@@ -78,7 +78,8 @@ struct PsIntake : test::EngineFixture {
         EXPECT_EQ(in.arj().mARJ_ListBuff(e.PTR, uint32_t(e.LSIZE), list), 0);
         const int rc = type == 7    ? mScanKVT_ARJ_onType_FTS_PS(in, e, list)
                        : type == 15 ? mScanKVT_ARJ_onType_FNS_PS(in, e, list)
-                                    : mScanKVT_ARJ_onType_FNS_PS_UVPSKR(in, e, list);
+                       : type == 12 ? mScanKVT_ARJ_onType_FNS_PS_UVPSKR(in, e, list)
+                                    : mScanKVT_ARJ_onType_PS_UVXML(in, e, list);
         EXPECT_EQ(rc, 0);
         return e;
     }
@@ -218,6 +219,56 @@ TEST_F(PsIntake, OfficeNoticeIsReadOnlyForTheBanksBranch) {
         EXPECT_TRUE(listed(e).empty());
         EXPECT_NE(e.SZRESULTAT.str().find("Записей -1"), std::string::npos);
     }
+}
+
+// The office's XML notice on the bank's archive: bound to each sent record of the archive still
+// waiting (status 0); its result and dates go to the entry, the name's date when it has none.
+TEST_F(PsIntake, XmlNoticeListsTheWaitingSentRecordsOfItsArchive) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const std::string archive = "PSEI_1234_0000_20240131_007.arj";
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short(archive.substr(0, 27) + ".ARJ",
+                                                       dateFromYmd(2024, 1, 31), 13);
+    ASSERT_GT(gf, 0);
+    const int32_t waiting = exd->journal().mAdd_EXDSent_Short(
+        7, 0, gf, "", "20240131090000", "20240131", "1234", "12345678_1");
+    const int32_t done = exd->journal().mAdd_EXDSent_Short(7, 0, gf, "", "20240131090000",
+                                                           "20240131", "1234", "87654321_1");
+    ASSERT_GT(done, 0);
+    exd->journal().mUpdate_EXDSent(done, "20240131100000", 1, "", "", "", "", "", "");
+    const std::string notice =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>" + archive +
+        "</ARH><REZ_ARH>принят</REZ_ARH><DATE_ARH>31.01.2024</DATE_ARH>"
+        "<TIME_ARH>09:00:00</TIME_ARH><DATE_UV>31.01.2024</DATE_UV><TIME_UV>10:11:12</TIME_UV></UV>";
+    const std::string member = "UVPSEI_1234_0000_20240131_007.XML";
+    QAR& e = scan("UV.ARJ", arj("UV.ARJ", {{member, signedFile(member, notice)}}), 39);
+    EXPECT_EQ(e.LTYPE, 13);
+    EXPECT_EQ(e.SZTIED.str(), "1");
+    EXPECT_EQ(e.FOK, 1);
+    EXPECT_EQ(e.ID_GF, gf);
+    EXPECT_EQ(e.ID_LIST, 7);
+    EXPECT_EQ(e.SZDTMO.str(), "20240131");
+    EXPECT_EQ(e.SZDTMF.str(), "20240131090000");
+    const std::vector<std::string> expected = {"1 " + member + " 1 0 " + std::to_string(0),
+                                               "2 12345678_1 1 1 " + std::to_string(waiting)};
+    EXPECT_EQ(listed(e), expected);
+    Queue<tqFnsRow>& rows = *rowsOf<tqFnsRow>(e.PQFNS);
+    EXPECT_EQ(rows[2].ID_SENT, waiting);
+    EXPECT_EQ(rows[2].SZFNTR.str(), "PSEI_1234_0000_20240131_007");
+    EXPECT_EQ(rows[2].SZORIGINFILE.str(),
+              exd->SZFTSSAVEPATH.str() + "2024\\01\\31\\PSEI_1234_0000_20240131_007\\");
+    EXPECT_EQ(e.SZORIGINBUFF.str(), notice);
+
+    // A notice on an archive the journal does not know binds nothing (the journal says it has
+    // no such group file).
+    ui.allowAll();
+    const std::string unknown = "UVPSEI_1234_0000_20240131_008.XML";
+    std::string other = notice;
+    other.replace(other.find("_007"), 4, "_008");
+    QAR& u = scan("UV.ARJ", arj("UV.ARJ", {{unknown, signedFile(unknown, other)}}), 39);
+    EXPECT_TRUE(listed(u).empty());
+    EXPECT_EQ(u.ID_GF, 0);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/text_trim.h"
 #include "regulators/customs/common/plain_name.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tq::modules::customs {
@@ -181,7 +182,11 @@ int TransportWalk::run(const Queue<qArjList>& list) {
 bool TransportWalk::memberOfKind(const qArjList& m, std::vector<std::string>& parts) {
     const std::string name = trimmedText(m.SZFN.view());
     parts = splitName(name, kind.nameParts);
-    if (parts[0] != kind.prefix) {
+    const bool ofKind = kind.prefixes.empty()
+                            ? parts[0] == kind.prefix
+                            : std::find(kind.prefixes.begin(), kind.prefixes.end(), parts[0]) !=
+                                  kind.prefixes.end();
+    if (!ofKind) {
         if (kind.otherMember)
             log(kind.otherMember(name, parts[0]));
         return false;

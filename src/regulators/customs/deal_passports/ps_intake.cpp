@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/intake.h"
@@ -275,6 +276,123 @@ int mScanKVT_ARJ_onType_FNS_PS_UVPSKR(cExdIntake& in, QAR& entry, const Queue<qA
     return 0;
 }
 
+int mScanKVT_ARJ_onType_PS_UVXML(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+    std::string text; // the last notice read
+    bool read = false;
+    TransportKind k;
+    k.archiveType = 38;
+    k.prefixes = {"UVPSEI", "UVDCEI", "UVPSKR", "UVDCKR"};
+    k.logTag = "PS Uv ";
+    k.nameParts = 10;
+    // UVPSEI_<bank>_<branch>_<yyyymmdd>_...: the notice on the bank's own archive.
+    k.bankPart = 1;
+    k.branchPart = 2;
+    k.datePart = 3;
+    k.gate = TransportGate::Skip;
+    k.signKind = 1;
+    k.otherMember = [](std::string_view name, std::string_view part) {
+        return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
+    };
+    k.setUp = [](TransportWalk& w) {
+        w.log(" вход: mScanKVT_ARJ_onType_PS_UVXML");
+        w.entry.LTYPE = 13;
+        w.entry.LSUBTYPE = 0;
+        w.entry.SZTIED = "1";
+        w.entry.SZOKUD = "ПС - Уведомление ТУ на архив";
+        linesOf(w.entry).free();
+    };
+    k.read = [&](TransportWalk& w, TransportFile& f) {
+        QAR& e = w.entry;
+        cEXD& exd = w.exd;
+        e.SZGTD_ESDT = cutAtDot(f.name);
+        e.ARJDATE = f.date;
+        e.ARJTIME = f.time;
+        e.ARJSIZE = int32_t(f.data.size());
+        text = f.data;
+        read = true;
+        tqUvXml& g = e.GUV_XML;
+        g = tqUvXml{};
+        if (mParse_KVT_TU_ARH(exd, text, g) < 0) {
+            w.log(" уведомление не прочитано: " + f.name);
+            e.FOK = -1;
+            return;
+        }
+        const std::string arh = trimmedText(g.ARH.view());
+        const std::string transport = cutAtDot(arh);
+        w.log(" транспортный файл " + transport);
+        e.SZORIGINBUFF = text;
+        e.LORIGINBUFFLEN = e.ARJSIZE;
+        std::string readable = text;
+        exd.mXMLBuff2Text(readable, readable.size());
+        const std::string group = intake::upper(arh);
+        const int32_t idGF = exd.journal().mGet_ID_GF_szGF(group);
+        if (idGF == 0) {
+            w.log(" не найден групповой файл " + group);
+            return;
+        }
+        e.ID_GF = idGF;
+        Queue<ZN_EXDSent> sent;
+        exd.journal().mFill_qSent_By_ID_GF(idGF, sent);
+        w.log(" групповой файл " + arh + " (ID_GF = " + std::to_string(idGF) + ") имеет " +
+              std::to_string(sent.records()) + " записей");
+        w.log(" Ответ ТУ " + trimmedText(g.REZ_ARH.view()));
+        e.FOK = g.FOK_;
+        const int32_t status = e.FOK == 1 ? 1 : 3;
+        if (!sent.empty()) {
+            Queue<tqFnsRow>& lines = linesOf(e);
+            tqFnsRow head;
+            head.STR = f.name;
+            head.LEVEL = 1;
+            head.SZBUFF = readable;
+            head.LSTYLE01 = head.LSTYLE02 = head.LSTYLE03 = head.LSTYLE04 = status;
+            lines.add(std::move(head));
+            const std::string name = cutAtDot(group);
+            const std::string folder = exd.SZFTSSAVEPATH.str() + nameChars(transport, 16, 19) +
+                                       "\\" + nameChars(transport, 20, 21) + "\\" +
+                                       nameChars(transport, 22, 23) + "\\" + transport + "\\";
+            for (const ZN_EXDSent& s : sent) {
+                const std::string okud = trimmedText(s.OKUD.view());
+                if (s.lStatus != 0) {
+                    w.log(". " + okud + " пропускаем: статус <> 0 " + std::to_string(s.lStatus));
+                    continue;
+                }
+                tqFnsRow r;
+                r.LEVEL = 2;
+                r.STR = okud;
+                r.STR1 = g.REZ_ARH.view();
+                r.SZRESULT = g.REZ_ARH.view();
+                r.SZDATE = s.DTMO.view();
+                r.SZRNKO = s.RNKO.view();
+                r.SZOKUD = okud;
+                r.ID_SENT = s.ID;
+                r.CODE = s.ID;
+                r.SZFNTR = name;
+                r.FOK = e.FOK;
+                r.FLAG = 1;
+                r.SZORIGINFILE = folder;
+                w.log(" OriginFile =  " + folder);
+                r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = status;
+                if (e.ID_LIST == 0)
+                    e.ID_LIST = s.ID_List;
+                lines.add(std::move(r));
+            }
+        }
+        const std::string dtmo = trimmedText(g.SZDTMO_.view());
+        e.SZDTMO = dtmo.empty() ? intake::nameParts(f.name)[3] : dtmo;
+        e.SZDTMF = g.SZDTMF_.view();
+        e.SZDTMR = g.SZDTMR_.view();
+    };
+    k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
+        w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
+        w.entry.SZRESULTAT = why.why;
+    };
+    k.summary = [](TransportWalk& w) { w.appendResult("Записей -1"); };
+    TransportWalk(in, entry, k).run(list);
+    if (read)
+        in.setEntryData(entry, text, 512);
+    return 0;
+}
+
 void assemblePsIntake(cEXD& exd) {
     ExdModule m;
     m.name = "ps_intake";
@@ -296,6 +414,13 @@ void assemblePsIntake(cEXD& exd) {
          .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_FNS_PS(in, e, list);
          }});
+    for (int32_t type : {38, 39, 40, 41})
+        m.archiveKinds.push_back(
+            {.type = type,
+             .name = "mScanKVT_ARJ_onType_PS_UVXML",
+             .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+                 return mScanKVT_ARJ_onType_PS_UVXML(in, e, list);
+             }});
     exd.registerModule(std::move(m));
 }
 
