@@ -52,6 +52,39 @@ void refuseLine(TransportWalk& w, const TransportFile& f, const TransportRefusal
     linesOf(w.entry).add(std::move(r));
 }
 
+std::string unknownMember(std::string_view name, std::string_view part) {
+    return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
+}
+
+// The office's notices (types 12, 38 to 41): <kind>_<bank>_<branch>_<yyyymmdd>_..., signed,
+// on the bank's own file; with transport kind "2" no member is walked.
+TransportKind officeNoticeKind(int32_t type, std::string tag) {
+    TransportKind k;
+    k.archiveType = type;
+    k.logTag = std::move(tag);
+    k.nameParts = 10;
+    k.bankPart = 1;
+    k.branchPart = 2;
+    k.datePart = 3;
+    k.gate = TransportGate::Skip;
+    k.signKind = 1;
+    k.otherMember = unknownMember;
+    k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
+        w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
+        w.entry.SZRESULTAT = why.why;
+    };
+    k.summary = [](TransportWalk& w) { w.appendResult("Записей -1"); };
+    return k;
+}
+
+// The member a notice came in, noted on the entry.
+void noteNoticeMember(QAR& e, const TransportFile& f) {
+    e.SZGTD_ESDT = cutAtDot(f.name);
+    e.ARJDATE = f.date;
+    e.ARJTIME = f.time;
+    e.ARJSIZE = int32_t(f.data.size());
+}
+
 // What differs between customs' receipts (type 7) and the tax service's (type 15).
 struct SecondReceipts {
     bool customs = true;
@@ -194,9 +227,7 @@ TransportKind secondKind(SecondReceipts& s, int32_t type) {
     k.signKind = 0;
     k.nested = true;
     k.innerSignKind = 5;
-    k.otherMember = [](std::string_view name, std::string_view part) {
-        return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
-    };
+    k.otherMember = unknownMember;
     k.setUp = [type](TransportWalk& w) {
         if (type == 7)
             w.log("mScanKVT_ARJ_onType_FTS_PS");
@@ -235,27 +266,12 @@ int mScanKVT_ARJ_onType_FNS_PS(cExdIntake& in, QAR& entry, const Queue<qArjList>
 int mScanKVT_ARJ_onType_FNS_PS_UVPSKR(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
     std::string text; // the last notice read, code page 1251
     bool read = false;
-    TransportKind k;
-    k.archiveType = 12;
+    TransportKind k = officeNoticeKind(12, "ФНС402 - ");
     k.prefix = "UVPSKR";
-    k.logTag = "ФНС402 - ";
-    k.nameParts = 10;
-    // UVPSKR_<bank>_<branch>_<yyyymmdd>_...: the notice on the bank's own transport file.
-    k.bankPart = 1;
-    k.branchPart = 2;
-    k.datePart = 3;
-    k.gate = TransportGate::Skip;
-    k.signKind = 1;
-    k.otherMember = [](std::string_view name, std::string_view part) {
-        return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
-    };
     k.setUp = [](TransportWalk& w) { w.log(" вход: mScanKVT_ARJ_onType_FNS_PS_UVPSKR"); };
     k.read = [&](TransportWalk& w, TransportFile& f) {
         QAR& e = w.entry;
-        e.SZGTD_ESDT = cutAtDot(f.name);
-        e.ARJDATE = f.date;
-        e.ARJTIME = f.time;
-        e.ARJSIZE = int32_t(f.data.size());
+        noteNoticeMember(e, f);
         text = cp866ToCp1251(f.data);
         // The reader takes the notice's text from PSTR; the envelope stays in PTR for the walk.
         char* envelope = e.PSTR;
@@ -264,11 +280,6 @@ int mScanKVT_ARJ_onType_FNS_PS_UVPSKR(cExdIntake& in, QAR& entry, const Queue<qA
         e.PSTR = envelope;
         read = true;
     };
-    k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
-        w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
-        w.entry.SZRESULTAT = why.why;
-    };
-    k.summary = [](TransportWalk& w) { w.appendResult("Записей -1"); };
     TransportWalk(in, entry, k).run(list);
     // The entry's data become the notice it brought.
     if (read)
@@ -279,20 +290,8 @@ int mScanKVT_ARJ_onType_FNS_PS_UVPSKR(cExdIntake& in, QAR& entry, const Queue<qA
 int mScanKVT_ARJ_onType_PS_UVXML(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
     std::string text; // the last notice read
     bool read = false;
-    TransportKind k;
-    k.archiveType = 38;
+    TransportKind k = officeNoticeKind(38, "PS Uv ");
     k.prefixes = {"UVPSEI", "UVDCEI", "UVPSKR", "UVDCKR"};
-    k.logTag = "PS Uv ";
-    k.nameParts = 10;
-    // UVPSEI_<bank>_<branch>_<yyyymmdd>_...: the notice on the bank's own archive.
-    k.bankPart = 1;
-    k.branchPart = 2;
-    k.datePart = 3;
-    k.gate = TransportGate::Skip;
-    k.signKind = 1;
-    k.otherMember = [](std::string_view name, std::string_view part) {
-        return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
-    };
     k.setUp = [](TransportWalk& w) {
         w.log(" вход: mScanKVT_ARJ_onType_PS_UVXML");
         w.entry.LTYPE = 13;
@@ -304,10 +303,7 @@ int mScanKVT_ARJ_onType_PS_UVXML(cExdIntake& in, QAR& entry, const Queue<qArjLis
     k.read = [&](TransportWalk& w, TransportFile& f) {
         QAR& e = w.entry;
         cEXD& exd = w.exd;
-        e.SZGTD_ESDT = cutAtDot(f.name);
-        e.ARJDATE = f.date;
-        e.ARJTIME = f.time;
-        e.ARJSIZE = int32_t(f.data.size());
+        noteNoticeMember(e, f);
         text = f.data;
         read = true;
         tqUvXml& g = e.GUV_XML;
@@ -382,11 +378,6 @@ int mScanKVT_ARJ_onType_PS_UVXML(cExdIntake& in, QAR& entry, const Queue<qArjLis
         e.SZDTMF = g.SZDTMF_.view();
         e.SZDTMR = g.SZDTMR_.view();
     };
-    k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
-        w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
-        w.entry.SZRESULTAT = why.why;
-    };
-    k.summary = [](TransportWalk& w) { w.appendResult("Записей -1"); };
     TransportWalk(in, entry, k).run(list);
     if (read)
         in.setEntryData(entry, text, 512);
