@@ -6,6 +6,7 @@
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/fts390/fts390_filing.h"
 
 namespace tq::modules::customs {
 
@@ -130,10 +131,9 @@ void assembleIntake(cEXD& exd) {
     // Its items also take the common path.
     m.intakeKinds.push_back({
         .formType = 24,
-        .moves = {{120, "cEXD_FTS390p.mMove_qAr_qKVT", {}}},
+        .moves = {{120, "cEXD_FTS390p.mMove_qAr_qKVT", mMove_qAr_qKVT_FTS390p}},
         .save = ExdIntakeSave::Parse,
-        .parse = {70, "cEXD_FTS390p.mParse_qKVT", {}},
-        .print = ExdIntakePrint::Handler,
+        .parse = {70, "cEXD_FTS390p.mParse_qKVT", mRunOverKVT_FTS390p},
     });
     m.intakeKinds.push_back({
         .formType = 31,

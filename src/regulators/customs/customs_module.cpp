@@ -4,6 +4,8 @@
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/deal_passports/ps_intake.h"
+#include "regulators/customs/fts390/fts390_intake.h"
 
 namespace tq::modules::customs {
 
@@ -15,6 +17,8 @@ void assemble(cEXD& exd) {
     assembleNumbers(exd);
     assembleIntake(exd);
     assembleScanners(exd);
+    assembleFts390Intake(exd);
+    assemblePsIntake(exd);
     assembleFormRun(exd);
 }
 

@@ -1,4 +1,5 @@
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/fts390/fts390_handler.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
@@ -62,6 +63,9 @@ ExdModule fts390Module() {
                        "Сообщения в ФТС 390-П - ОБРАБОТКА", "~Path_S~\\", "fts390.~NSend~"});
     m.stepKindRows.push_back({55, "ФТС 390 - список"});
     m.stepKindRows.push_back({56, "ФТС 390- обработка"});
+    // Its form window is the next module's: the form type is listed for the intake's sake.
+    m.formTypes.push_back({.type = 24});
+    m.makeHandler = [] { return std::make_unique<cEXD_FTS390p>(); };
     return m;
 }
 

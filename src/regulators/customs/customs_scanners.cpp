@@ -1,6 +1,6 @@
 // The customs' recognisers of received archives: the CKKI answers (TMP.ARJ with one encrypted,
 // signed "_CKKI.XML" file), and the archives its handlers read through the exchange object
-// (deal-passport notices, the DIVBK notices and receipts).
+// (the DIVBK notices and receipts).
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -139,8 +139,7 @@ static int mScanKVT_ARJ_onType_CKKI(cExdIntake& in, QAR& e, const Queue<qArjList
     return 0;
 }
 
-// The archive types of deal passports (38 to 41) and of DIVBK (24, 25): their handlers read
-// them through the exchange object.
+// The archive types of DIVBK (24, 25): their handlers read them through the exchange object.
 void assembleScanners(cEXD& exd) {
     ExdModule m;
     m.name = "customs_scanners";
@@ -156,10 +155,6 @@ void assembleScanners(cEXD& exd) {
     m.archiveScanners[25] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
         return x.mScanKVT_ARJ_onType_DIVBK_KVIT(e, qAr);
     };
-    for (int32_t type : {38, 39, 40, 41})
-        m.archiveScanners[type] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
-            return x.mScanKVT_ARJ_onType_PS_UVXML(e, qAr);
-        };
     m.receiptScanners[ExdReceiptKind::Kvt1Ps] =
         [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>&) { return mParse_KVT1_PS(x, e); };
     exd.registerModule(std::move(m));

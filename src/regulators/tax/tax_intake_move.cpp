@@ -5,6 +5,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/pair_move.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -175,30 +176,7 @@ int mMove_qAr_qKVT_365P(ExdIntake& run) {
 }
 
 int copyGroupNotice(cEXD& exd, QKVT& e) {
-    const int32_t gf = exd.journal().mGet_ID_GF_by_ID_Sent(e.ID_SENT);
-    if (gf == 0)
-        return -1;
-    Queue<ZN_EXDSent> group;
-    exd.journal().mFill_qSent_By_ID_GF(gf, group);
-    for (const ZN_EXDSent& s : group) {
-        if (s.ID == e.ID_SENT || s.DTMR.empty())
-            continue;
-        e.SZDTMF = s.DTMF.view();
-        e.SZDTMR = s.DTMR.view();
-        e.SZRESULTAT1 = s.szTIED1.view();
-        e.SZFILE1 = s.szKVT1_FN.view();
-        std::string text, file;
-        exd.journal().mGetKVTFileFromDB(s.ID, 1, 0, nullptr, text, file);
-        e.SZBUFF1 = text;
-        if (!file.empty())
-            e.SZFILE1 = file;
-        e.SZKVT4 = mSplit_szStr(s.szStr.view())[0];
-        e.FEXISTKVT1 = 0;
-        // The notice filed on that record: refused when it set the record's status -1.
-        e.FOK1 = s.lStatus == -1 ? -1 : 1;
-        return 1;
-    }
-    return 0;
+    return exdBorrowGroupNotice(exd, e);
 }
 
 int mFind_365P_TU_KVT(ExdIntake& run) {

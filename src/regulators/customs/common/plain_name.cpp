@@ -1,6 +1,7 @@
 #include "regulators/customs/common/plain_name.h"
 
 #include "formats/member_path.h"
+#include "platform/text_trim.h"
 
 #include <string>
 
@@ -11,6 +12,14 @@ bool isPlainFileName(std::string_view name) {
     if (name.find_first_of("/\\") != std::string_view::npos || !safeMemberPath(name, rel, '\\'))
         return false;
     return rel == name && rel != "." && rel != "..";
+}
+
+std::string trimmedText(std::string_view text) {
+    return std::string(trimRight(text));
+}
+
+std::string cutAtDot(std::string_view name) {
+    return trimmedText(name.substr(0, name.find('.')));
 }
 
 } // namespace tq::modules::customs

@@ -2,6 +2,7 @@
 // folder of ours.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tq::modules::customs {
@@ -9,5 +10,11 @@ namespace tq::modules::customs {
 // True for a plain file name: one component, no "..", no ":", no separator, no control
 // character.
 bool isPlainFileName(std::string_view name);
+
+// A received text without its trailing blanks.
+std::string trimmedText(std::string_view text);
+
+// A received name up to its first ".", without trailing blanks.
+std::string cutAtDot(std::string_view name);
 
 } // namespace tq::modules::customs

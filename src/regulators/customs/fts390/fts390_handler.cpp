@@ -59,7 +59,7 @@ const char* fts390CheckText(std::string_view code) {
 
 int cEXD_FTS390p::mInit() {
     SZINIFILE = "data\\TQ_FTS390p.ini";
-    FINIT = true;
+    FINIT = 1;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // check-result codes the reader and the bank's confirmations use.
 #pragma once
 
+#include "exchange/core/exd_object.h"
 #include "platform/fixed_text.h"
 #include "regulators/customs/fts390/fts390_windows.h"
 
@@ -15,12 +16,13 @@ class cEXD;
 
 namespace tq::modules::customs {
 
-class cEXD_FTS390p {
+// The module's handler object: the exchange object makes it for the form type of 390-P.
+class cEXD_FTS390p : public ExdObject {
 public:
-    explicit cEXD_FTS390p(cEXD* exd = nullptr) : PCEXD(exd) {}
+    explicit cEXD_FTS390p(cEXD* exd = nullptr) { PCEXD = exd; }
 
     // Sets the settings file; 0.
-    int mInit();
+    int mInit() override;
     // The stub of the extension sending of the form type: says so; 0.
     int mSentExt();
     // Logs each line of a read's errors; on the workstation named in the settings (section
@@ -36,9 +38,7 @@ public:
     static Fts390Windows* setFts390Windows(Fts390Windows* windows);
     static Fts390Windows* fts390Windows();
 
-    cEXD* PCEXD = nullptr;
     cstring<255> SZINIFILE;
-    bool FINIT = false;
 };
 
 // The text of a check-result code, null when the code is not known.

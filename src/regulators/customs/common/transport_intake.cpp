@@ -1,0 +1,309 @@
+#include "regulators/customs/common/transport_intake.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/engine/crypto/exd_keys.h"
+#include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "formats/arj/unarj.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "regulators/customs/common/plain_name.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tq::modules::customs {
+
+using namespace tq::intake;
+
+namespace {
+
+// The name split at "_" into at most `count` parts (the last takes the rest), "" for the
+// parts it lacks.
+std::vector<std::string> splitName(std::string_view name, int32_t count) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (int32_t(parts.size()) + 1 < count) {
+        const std::size_t cut = name.find('_', at);
+        if (cut == std::string_view::npos)
+            break;
+        parts.emplace_back(name.substr(at, cut - at));
+        at = cut + 1;
+    }
+    parts.emplace_back(name.substr(at));
+    parts.resize(std::size_t(std::max(count, 1)));
+    return parts;
+}
+
+std::string extensionOf(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    std::string ext = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// A member of an archive held in `base`, unpacked: 0, or the reader's code (-1 a CRC error).
+int unpackFrom(cExdIntake& in, std::string_view base, const qArjList& m, std::string& out) {
+    QAR src;
+    src.PTR = const_cast<char*>(base.data());
+    src.LSIZE = int32_t(base.size());
+    const int rc = in.unpack(src, m, out);
+    src.PTR = nullptr;
+    src.PSTR = nullptr;
+    return rc;
+}
+
+} // namespace
+
+bool sameBankNumber(std::string_view code, std::string_view regn) {
+    auto digits = [](std::string_view s) {
+        s = trim(s);
+        while (!s.empty() && s.front() == '0')
+            s.remove_prefix(1);
+        for (char c : s)
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                return std::string("?");
+        return std::string(s);
+    };
+    const std::string a = digits(code), b = digits(regn);
+    return a != "?" && !trim(code).empty() && a == b;
+}
+
+TransportWalk::TransportWalk(cExdIntake& i, QAR& e, const TransportKind& k)
+    : in(i), exd(i.exd()), entry(e), kind(k) {}
+
+void TransportWalk::log(std::string_view text, bool tagged) const {
+    exd.mLog(tagged ? kind.logTag + std::string(text) : std::string(text), 1);
+}
+
+void TransportWalk::appendResult(std::string_view text) const {
+    entry.SZRESULTAT = trimmedText(entry.SZRESULTAT.view()) + " " + std::string(text);
+}
+
+std::string TransportWalk::keepAside(const TransportFile& f) const {
+    if (!kind.quarantine || f.received.empty() || !isPlainFileName(f.name))
+        return {};
+    std::string folder = kind.quarantine(const_cast<TransportWalk&>(*this),
+                                         f.archive.empty() ? member : f.archive);
+    if (folder.empty())
+        return {};
+    folder = fs::withBackslash(folder);
+    const std::string path = folder + f.name;
+    if (!fs::createFolders(folder).ok() || !fs::writeAtomic(path, f.received).ok()) {
+        log(" файл НЕ отложен в карантин: " + path);
+        return {};
+    }
+    log(" файл отложен в карантин: " + path);
+    return path;
+}
+
+bool TransportWalk::verified(TransportFile& f, int keyKind, const std::string& failHead,
+                             const std::string& failTail, bool tagged) {
+    std::string T;
+    const bool ok = in.checkSign(f.data, keyKind, T) == 0;
+    f.signer = T;
+    if (ok) {
+        log(" " + T);
+        return true;
+    }
+    log(failHead + T + failTail, tagged);
+    appendResult(T);
+    refused(f, "04", "Подпись не принята: " + T);
+    return false;
+}
+
+void TransportWalk::refused(const TransportFile& f, std::string code, std::string why) {
+    entry.FOK = -1;
+    if (kind.refuse)
+        kind.refuse(*this, f, TransportRefusal{std::move(code), std::move(why)});
+}
+
+int TransportWalk::run(const Queue<qArjList>& list) {
+    entry.ID_SENT = -1;
+    entry.FOK = 1;
+    if (kind.setUp)
+        kind.setUp(*this);
+    const bool gated = trimmedText(exd.SZTRANSPORTTYPE.view()) == "2";
+    if (gated && kind.gate == TransportGate::Whole) {
+        // The received data are the kind's archive itself.
+        TransportFile f;
+        f.level = 1;
+        f.received.assign(entry.PTR ? entry.PTR : "",
+                          entry.PTR && entry.LSIZE > 0 ? std::size_t(entry.LSIZE) : 0);
+        f.data = f.received;
+        for (const qArjList& m : list)
+            if (std::abs(m.LEVEL) != 1) {
+                f.name = trimmedText(m.SZFN.view());
+                break;
+            }
+        member = f.name;
+        std::vector<std::string> parts = splitName(f.name, kind.nameParts);
+        if (kind.datePart >= 0)
+            entry.LDATE_GF = dateOf8(parts[std::size_t(kind.datePart)]);
+        if (kind.bankPart >= 0 &&
+            !sameBankNumber(parts[std::size_t(kind.bankPart)], exd.SZBANKREGN.view())) {
+            log("  Архивный файл \"" + f.name + "\" не для вас|Рег № банка в имени файла " +
+                parts[std::size_t(kind.bankPart)] + " не совпадает в устанвкой " +
+                trimmedText(exd.SZBANKREGN.view()));
+            entry.FOK = -1;
+        } else {
+            std::string T;
+            const int rc = in.checkSign(f.data, kind.signKind, T);
+            log(" " + T);
+            f.signer = T;
+            entry.SZSIGNBY = T;
+            if (rc != 0) {
+                appendResult(T);
+                refused(f, "04", "Подпись не принята: " + T);
+            } else {
+                Queue<qArjList> inner;
+                if (in.arj().mARJ_ListBuff(f.data.data(), uint32_t(f.data.size()), inner) != 0 ||
+                    inner.empty())
+                    log("данные в архиве должны содержать вложенный архив(arj): " + f.name);
+                else
+                    nestedArchive(f.data, inner);
+            }
+        }
+    } else if (!(gated && kind.gate == TransportGate::Skip)) {
+        for (const qArjList& m : list) {
+            if (stopped_)
+                break;
+            if (std::abs(m.LEVEL) == 1)
+                continue;
+            envelopeMember(m);
+        }
+    }
+    if (kind.summary)
+        kind.summary(*this);
+    return 0;
+}
+
+bool TransportWalk::memberOfKind(const qArjList& m, std::vector<std::string>& parts) {
+    const std::string name = trimmedText(m.SZFN.view());
+    parts = splitName(name, kind.nameParts);
+    const bool ofKind = kind.prefixes.empty()
+                            ? parts[0] == kind.prefix
+                            : std::find(kind.prefixes.begin(), kind.prefixes.end(), parts[0]) !=
+                                  kind.prefixes.end();
+    if (!ofKind) {
+        if (kind.otherMember)
+            log(kind.otherMember(name, parts[0]));
+        return false;
+    }
+    if (kind.bankPart >= 0 &&
+        !sameBankNumber(parts[std::size_t(kind.bankPart)], exd.SZBANKREGN.view())) {
+        // A member for another bank ends the walk: nothing of it is read.
+        log("  Архивный файл \"" + name + "\" не для вас|Рег № банка в имени файла " +
+            parts[std::size_t(kind.bankPart)] + " не совпадает в устанвкой " +
+            trimmedText(exd.SZBANKREGN.view()));
+        entry.FOK = -1;
+        stopped_ = true;
+        return false;
+    }
+    if (kind.branchPart >= 0) {
+        const std::string& branch = parts[std::size_t(kind.branchPart)];
+        // Read as numbers: "0000" and "000" are both the head office.
+        if (!sameBankNumber(branch, exd.SZNUMFIL.view())) {
+            log("  Архивный файл \"" + name + "\" не для вас|Номер филиала банка в имени файла " +
+                branch + " не совпадает в устанвкой " + trimmedText(exd.SZNUMFIL.view()));
+            entry.FOK = -1;
+            stopped_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TransportWalk::envelopeMember(const qArjList& m) {
+    std::vector<std::string> parts;
+    if (!memberOfKind(m, parts))
+        return;
+    TransportFile f;
+    f.name = trimmedText(m.SZFN.view());
+    f.level = 1;
+    f.date = m.DDATE;
+    f.time = m.TTIME;
+    member = f.name;
+    entry.LSUBTYPE = entry.LSUBTYPE == 0 ? 1 : entry.LSUBTYPE;
+    if (kind.datePart >= 0)
+        entry.LDATE_GF = dateOf8(parts[std::size_t(kind.datePart)]);
+    const int urc = in.unpack(entry, m, f.data);
+    if (urc != 0) {
+        log(" Ошибка встроенного UnArj: " + f.name);
+        refused(f, "05", urc == -1 ? "Ошибка CRC при распаковке: " + f.name
+                                   : "Ошибка распаковки: " + f.name);
+        return;
+    }
+    log(" Файл разархивирован: " + f.name);
+    f.received = f.data;
+    if (kind.signKind != 0 &&
+        !verified(f, kind.signKind, " mCheckMEMSignEx вернул ошибку ", "", true))
+        return;
+    if (!kind.nested) {
+        if (kind.read)
+            kind.read(*this, f);
+        return;
+    }
+    Queue<qArjList> inner;
+    if (in.arj().mARJ_ListBuff(f.data.data(), uint32_t(f.data.size()), inner) != 0 ||
+        inner.empty()) {
+        log("данные в архиве должны содержать вложенный архив(arj): " + f.name);
+        return;
+    }
+    if (kind.archive)
+        kind.archive(*this, f.signer);
+    nestedArchive(f.data, inner);
+}
+
+void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& list) {
+    log(" Файлов в архиве: " + std::to_string(long(list.records()) - 1));
+    nestedCount = long(list.records());
+    std::string archive;
+    for (std::size_t i = 1; i <= list.records(); ++i) {
+        const qArjList& m = list[i];
+        const std::string name = trimmedText(m.SZFN.view());
+        if (std::abs(m.LEVEL) == 1) {
+            archive = name;
+            continue;
+        }
+        log(std::to_string(i) + " Запись во вложенном архиве: " + name);
+        TransportFile f;
+        f.name = name;
+        f.archive = archive.empty() ? member : archive;
+        f.date = m.DDATE;
+        f.time = m.TTIME;
+        const int rc = unpackFrom(in, base, m, f.data);
+        if (rc != 0) {
+            log("Вложенный архив. Ошибка разархивирования: " + name);
+            refused(f, "05", rc == -1 ? "Ошибка CRC при распаковке: " + name
+                                      : "Ошибка распаковки: " + name);
+            continue;
+        }
+        log("Вложенный архив. Файл разархивирован: " + name);
+        nestedFile(f);
+    }
+}
+
+void TransportWalk::nestedFile(TransportFile& f) {
+    f.received = f.data;
+    if (kind.decryptKind != 0 && !kind.decryptExt.empty() && extensionOf(f.name) == kind.decryptExt) {
+        cExdKeys keys(exd);
+        std::string text;
+        if (keys.mDecryptn(f.data, kind.decryptKind, text) != 0) {
+            log("mDeCryptMemAsFile вернул ошибку " + f.name, false);
+            refused(f, "11", "Отрицательный результат расшифрования зашифрованного файла");
+            return;
+        }
+        log(" " + text);
+        appendResult(text);
+    }
+    f.received = f.data;
+    if (kind.innerSignKind != 0 &&
+        !verified(f, kind.innerSignKind, "mCheckMEMSignEx вернул ошибку ", " " + f.name, false))
+        return;
+    if (kind.read)
+        kind.read(*this, f);
+}
+
+} // namespace tq::modules::customs

@@ -1,0 +1,127 @@
+// The one walk over a received transport archive of the customs and currency-control exchanges:
+// the entry is set up, each member of the kind is checked by name and bank, unpacked, its
+// signature verified and removed, the nested archive it carries opened, its files decrypted and
+// verified, and what is left is handed to the kind's reader. A kind is a table of what differs
+// (TransportKind); the walk is the same for every kind.
+//
+// A file whose signature fails, that cannot be decrypted or unpacked is never handed to the
+// reader: it is refused (TransportKind::refuse), kept aside in the quarantine folder when the
+// kind names one, logged, and the entry is marked failed.
+#pragma once
+
+#include "exchange/core/exd_receipt_queues.h"
+#include "formats/arj/arj_list.h"
+#include "platform/queue.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+class cEXD;
+class cExdIntake;
+} // namespace tq
+
+namespace tq::modules::customs {
+
+class TransportWalk;
+
+// A file the walk hands to the kind's reader or refuses.
+struct TransportFile {
+    std::string name;     // as stored in its archive
+    std::string data;     // decrypted, its signature removed
+    std::string received; // as received in its archive (after decryption), signature included
+    std::string signer;   // the signature check's text
+    std::string archive;  // the nested archive it came in (empty for a member of the envelope)
+    int32_t date = 0, time = 0; // its date and time in the archive
+    int32_t level = 2;    // 1 a member of the envelope, 2 a file of a nested archive
+};
+
+// Why a file was refused: the check-result code of the bank's confirmation and the text.
+struct TransportRefusal {
+    std::string code; // "04" signature, "05" unpacking, "11" decryption
+    std::string why;
+};
+
+// What happens when the setting szTransportType is "2".
+enum class TransportGate {
+    None,  // the members are walked as usual
+    Skip,  // no member is walked; the entry is set up and summed up
+    Whole, // the received data are themselves the kind's archive (a nested archive)
+};
+
+struct TransportKind {
+    int32_t archiveType = 0;
+    std::string prefix; // the first "_" part of a member's name the kind takes ...
+    std::vector<std::string> prefixes; // ... or any of these, when given
+    std::string logTag; // the head of the kind's log lines
+    int32_t nameParts = 8;
+    // The index of the name part that holds the bank's code (compared with the registration
+    // number as numbers); -1: no identity check.
+    int32_t bankPart = -1;
+    // The index of the name part that holds the branch number (compared with szNumFil as
+    // numbers); -1: none.
+    int32_t branchPart = -1;
+    // The index of the name part read as yyyymmdd into the entry's LDATE_GF; -1: none.
+    int32_t datePart = -1;
+    TransportGate gate = TransportGate::None;
+    int signKind = 0;       // key kind of the member's signature; 0: the member is not signed
+    bool nested = false;    // the member carries a nested archive
+    int innerSignKind = 0;  // key kind of the signature of a nested archive's file
+    int decryptKind = 0;    // key kind of the decryption of a nested archive's file ...
+    std::string decryptExt; // ... whose extension (lower case) is this; empty: none
+    // The name of a member not of the kind: the log line; the member is passed over.
+    std::function<std::string(std::string_view name, std::string_view part)> otherMember;
+
+    // ---- The kind's steps ----
+    std::function<void(TransportWalk&)> setUp;                        // before the walk
+    std::function<void(TransportWalk&, const std::string&)> archive;  // a nested archive opened
+    std::function<void(TransportWalk&, TransportFile&)> read;         // a file that passed
+    std::function<void(TransportWalk&, const TransportFile&, const TransportRefusal&)> refuse;
+    std::function<void(TransportWalk&)> summary; // after the walk
+    // The folder of refused files for the entry (empty: none kept).
+    std::function<std::string(TransportWalk&, std::string_view archiveName)> quarantine;
+};
+
+// One walk of one received archive.
+class TransportWalk {
+public:
+    TransportWalk(cExdIntake& in, QAR& entry, const TransportKind& kind);
+    // The walk over the envelope's member list; always 0.
+    int run(const Queue<qArjList>& list);
+
+    cExdIntake& in;
+    cEXD& exd;
+    QAR& entry;
+    const TransportKind& kind;
+    // Entries of the last nested archive listed (its own line included); 0 when none was.
+    long nestedCount = 0;
+    // The member of the envelope being walked (its name).
+    std::string member;
+
+    // A log line with the kind's head (without when `tagged` is false).
+    void log(std::string_view text, bool tagged = true) const;
+    // Appends " " and the text to the entry's SZRESULTAT.
+    void appendResult(std::string_view text) const;
+    // Keeps a refused file's data in the kind's quarantine folder: the path, "" when none.
+    std::string keepAside(const TransportFile& f) const;
+
+private:
+    bool memberOfKind(const qArjList& m, std::vector<std::string>& parts);
+    void envelopeMember(const qArjList& m);
+    void nestedArchive(std::string_view base, const Queue<qArjList>& list);
+    void nestedFile(TransportFile& f);
+    void refused(const TransportFile& f, std::string code, std::string why);
+    // Verifies and removes the file's signature: false when it is refused.
+    bool verified(TransportFile& f, int keyKind, const std::string& failHead,
+                  const std::string& failTail, bool tagged);
+    bool stopped_ = false;
+};
+
+// True when the bank code of a received name is the bank's registration number (both read as
+// numbers, so "0254" is 254).
+bool sameBankNumber(std::string_view code, std::string_view regn);
+
+} // namespace tq::modules::customs
