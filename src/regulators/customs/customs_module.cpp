@@ -4,6 +4,7 @@
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/fts390/fts390_form.h"
 
 namespace tq::modules::customs {
 
@@ -16,6 +17,7 @@ void assemble(cEXD& exd) {
     assembleIntake(exd);
     assembleScanners(exd);
     assembleFormRun(exd);
+    assembleFts390Form(exd);
 }
 
 } // namespace tq::modules::customs
