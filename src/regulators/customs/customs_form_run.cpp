@@ -4,6 +4,7 @@
 #include "exchange/core/exd_module.h"
 #include "exchange/engine/form/form_run.h"
 #include "regulators/customs/ckki_list.h"
+#include "regulators/customs/ckki_make.h"
 #include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
@@ -15,6 +16,15 @@ void assembleFormRun(cEXD& exd) {
     ckki.handoffs[39] = [](cExdFormRun& run) {
         run.part<cExdCkkiList>().FillCkkiList(run);
         return run.showRunTab(kCkkiTab);
+    };
+    ckki.handoffs[40] = [](cExdFormRun& run) {
+        std::string folder;
+        if (!run.expand(run.step.szParam1.view(), folder))
+            return ExdStepEnd::Fail;
+        cExdCkkiList& list = run.part<cExdCkkiList>();
+        const int rc = mCKKI_MakeArchives(run, list.QFILES39, folder);
+        list.QFILES39.free();
+        return rc == 0 ? ExdStepEnd::Next : ExdStepEnd::Fail;
     };
     ckki.formRunTabs = {{kCkkiTab}};
     exd.registerModule(std::move(ckki));
