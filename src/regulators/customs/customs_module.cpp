@@ -4,6 +4,7 @@
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/fts390/fts390_form.h"
 
 namespace tq::modules::customs {
@@ -18,6 +19,7 @@ void assemble(cEXD& exd) {
     assembleScanners(exd);
     assembleFormRun(exd);
     assembleFts390Form(exd);
+    assembleVfForm(exd);
 }
 
 } // namespace tq::modules::customs
