@@ -33,6 +33,18 @@ std::string bareOutput(const tqCustomsSend& a) {
     return fs::withBackslash(fs::folderOf(a.SZFULLFN.view())) + a.SZSTR.str() + ".ARJ";
 }
 
+// The archive row a file row belongs to: the nearest archive row above it.
+const tqCustomsSend& archiveOf(const Queue<tqCustomsSend>& list, const tqCustomsSend& file) {
+    const tqCustomsSend* found = &file;
+    for (const tqCustomsSend& r : list) {
+        if (&r == &file)
+            break;
+        if (isArchiveRow(r))
+            found = &r;
+    }
+    return *found;
+}
+
 } // namespace
 
 CustomsMakeKind fts390MakeKind(cEXD& exd) {
@@ -117,6 +129,8 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
             return rc;
         }
         log(r.SZSTR.str() + ". Подписано: " + keyText + beforeAfter(before, r.content.size()));
+        if (kind_.onFile)
+            kind_.onFile(archiveOf(list, r), r, 1);
     }
     crypto.mDeleteVirtualDisk();
     return 0;
@@ -136,11 +150,13 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
     for (tqCustomsSend& r : list) {
         if (!isDataRow(r) || !kind_.encrypt(r))
             continue;
-        std::string member = r.SZFN_VRB.str(), full = r.SZFN_FULL_VRB.str();
-        cExdKeys::mSetExt_vrb(member);
-        cExdKeys::mSetExt_vrb(full);
-        r.SZFN_VRB = member;
-        r.SZFN_FULL_VRB = full;
+        if (kind_.vrbNames) {
+            std::string member = r.SZFN_VRB.str(), full = r.SZFN_FULL_VRB.str();
+            cExdKeys::mSetExt_vrb(member);
+            cExdKeys::mSetExt_vrb(full);
+            r.SZFN_VRB = member;
+            r.SZFN_FULL_VRB = full;
+        }
         const std::size_t before = r.content.size();
         if (crypto.mCryptMem(r.content, kind_.viaFiles, error, recipient, own, kind_.forSender) !=
             1) {
@@ -150,6 +166,8 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
         }
         log(r.SZSTR.str() + ". Зашифрован " + own + recipient +
             (kind_.forSender ? "," + own : std::string()) + beforeAfter(before, r.content.size()));
+        if (kind_.onFile)
+            kind_.onFile(archiveOf(list, r), r, 2);
     }
     crypto.mDeleteVirtualDisk();
     return 0;
@@ -217,6 +235,8 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     if (!put(saved, block))
         return leave(" Ошибка сохранения подписанного архива в ", saved, false);
     log(" Подписанный архив сохранен в " + saved);
+    if (kind_.onArchive)
+        kind_.onArchive(a, block);
 
     if (kind_.bareArchive) {
         const std::string out = bareOutput(a);
@@ -257,7 +277,8 @@ void cExdCustomsMake::journal(const Queue<tqCustomsSend>& list, std::size_t arch
                               int32_t reportDate, int32_t formId, const std::string& keyText) {
     ExdJournal& j = exd_.journal();
     const tqCustomsSend& a = list[archiveRow];
-    const int32_t idGF = j.mAdd_EXDGF_Short(a.SZSTR.view(), reportDate, kind_.groupKind);
+    const int32_t idGF =
+        j.mAdd_EXDGF_Short(a.SZSTR.str() + kind_.groupSuffix, reportDate, kind_.groupKind);
     Queue<tqFileOrder> moves;
     for (std::size_t i = archiveRow + 1; i <= list.records() && !isArchiveRow(list[i]); ++i) {
         const tqCustomsSend& r = list[i];
@@ -266,14 +287,24 @@ void cExdCustomsMake::journal(const Queue<tqCustomsSend>& list, std::size_t arch
         tqFileOrder m;
         m.SZFN1 = r.SZFULLFN.view();
         m.SZFN2 = a.SZARHPATH.str() + r.SZSTR.str();
-        m.LACTION = 2;
+        m.LACTION = kind_.fileAction;
         moves.add(m);
-        if (j.mFind_EXDSent(r.SZOKUD.view(), r.LCTRLSUM, r.SZDTMF.view(), r.SZDTMO.view(),
-                            r.SZRNKO.view()) != 0)
-            continue; // sent before: its record stays as it is
-        const int32_t id = j.mAdd_EXDSent_Short(formId, r.LCTRLSUM, idGF, keyText, r.SZDTMF.view(),
-                                                r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
-        if (id > 0)
+        if (kind_.moreOrders)
+            kind_.moreOrders(a, r, moves);
+        if (r.SZOKUD.view().empty())
+            continue;
+        // A record sent before stays as it is.
+        int32_t id = j.mFind_EXDSent(r.SZOKUD.view(), r.LCTRLSUM, r.SZDTMF.view(), r.SZDTMO.view(),
+                                     r.SZRNKO.view());
+        const bool added = id == 0;
+        if (added)
+            id = j.mAdd_EXDSent_Short(formId, r.LCTRLSUM, idGF, keyText, r.SZDTMF.view(),
+                                      r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
+        if (id <= 0)
+            continue;
+        if (kind_.saveText)
+            kind_.saveText(r, id, added);
+        else if (added)
             j.mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZSTR.view());
     }
     exd_.mRunFile2Arh(moves, runLog_);

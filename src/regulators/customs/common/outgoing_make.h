@@ -67,6 +67,25 @@ struct CustomsMakeKind {
     bool bareArchive = false;
     int viaFiles = 0;   // encryption through files
     int forSender = 0;  // encrypted for the sender too
+    // An encrypted file enters the archive under its name with ".vrb".
+    bool vrbNames = true;
+    // The group-file record of an archive: its name followed by this.
+    std::string groupSuffix;
+    // What becomes of a source file once its archive is journaled (a tqFileOrder action: 2
+    // moved into the archive folder, 1 copied there).
+    int32_t fileAction = 2;
+    // ---- Steps of a kind's own, each given the archive row and the file row ----
+    // After a file was signed (stage 1) and encrypted (stage 2), with its content then.
+    std::function<void(const tqCustomsSend& archive, const tqCustomsSend& file, int stage)> onFile;
+    // After the archive was signed and written to its folder, with the signed archive.
+    std::function<void(const tqCustomsSend& archive, std::string_view signedArchive)> onArchive;
+    // The text a file's sent record keeps (`added` false: the record was there before); empty:
+    // the file's text under its name, for a record just added.
+    std::function<void(const tqCustomsSend& file, int32_t idSent, bool added)> saveText;
+    // Orders on a source file carried out after its archive's own.
+    std::function<void(const tqCustomsSend& archive, const tqCustomsSend& file,
+                       Queue<tqFileOrder>& orders)>
+        moreOrders;
 };
 
 // The kind of the customs 390-P archives as the exchange's settings give it.
