@@ -48,23 +48,36 @@ struct Fill {
 
     void log(std::string_view text) { run.exd.mQLog(run.trace, text); }
 
-    void add(const tqFtsPs& e) {
-        auto key = [](const tqFtsPs& r) { return std::tuple(r.LTYPE, r.LNFILE, r.LREC); };
+    static auto key(const tqFtsPs& r) { return std::tuple(r.LTYPE, r.LNFILE, r.LREC); }
+
+    // Adds by key; an entry is mostly the last of its key, and goes to the end without a copy
+    // of what stands before it.
+    void add(tqFtsPs&& e) {
         std::vector<tqFtsPs>& rows = list.items();
+        if (rows.empty() || !(key(e) < key(rows.back()))) {
+            rows.push_back(std::move(e));
+            return;
+        }
         rows.insert(std::upper_bound(rows.begin(), rows.end(), e,
                                      [&](const tqFtsPs& a, const tqFtsPs& b) {
                                          return key(a) < key(b);
                                      }),
-                    e);
+                    std::move(e));
+    }
+
+    // The archive entry of the kind's current archive (the list is in key order).
+    tqFtsPs* archiveEntry(int kind) {
+        std::vector<tqFtsPs>& rows = list.items();
+        const auto want = std::tuple(int32_t(kind), archives[kind], int32_t(0));
+        auto at = std::lower_bound(rows.begin(), rows.end(), want,
+                                   [](const tqFtsPs& a, const auto& k) { return key(a) < k; });
+        return at != rows.end() && key(*at) == want ? &*at : nullptr;
     }
 
     // The archive entry a file of the kind and size goes into (a new one when it would pass
     // the limit).
     void slot(int kind, int32_t size) {
-        tqFtsPs* open = nullptr;
-        for (tqFtsPs& r : list)
-            if (r.LTYPE == kind && r.LNFILE == archives[kind] && r.LREC == 0)
-                open = &r;
+        tqFtsPs* open = archives[kind] ? archiveEntry(kind) : nullptr;
         if (!open || int64_t(open->LFILESIZE) + size > kMostArchiveBytes) {
             ++archives[kind];
             std::string name;
@@ -83,10 +96,8 @@ struct Fill {
                 transport = lower1251(transport);
             a.SZPS = transport;
             a.SZFN_FULL = sendFolder(kind);
-            add(a);
-            for (tqFtsPs& r : list)
-                if (r.LTYPE == kind && r.LNFILE == archives[kind] && r.LREC == 0)
-                    open = &r;
+            add(std::move(a));
+            open = archiveEntry(kind);
         }
         open->LFILESIZE += size;
     }
@@ -138,7 +149,7 @@ struct Fill {
             e.LCTRLSUM = int32_t(Crc32NoFinalXor(text.data(), uint32_t(text.size())));
             e.SZBUFF = e.LDOS ? cp866ToCp1251(text) : std::string(text);
         }
-        add(e);
+        add(std::move(e));
     }
 
     // The day's archive folder and what it holds, listed once.
@@ -193,6 +204,10 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     tqXML q;
     (void)xml.mDir2XML(q, folders, 0, psMask);
     xml.FCHECKXML = 0;
+    std::size_t fileEntries = 0;
+    for (std::size_t i = 1; i <= q.records(); ++i)
+        fileEntries += q.level(i) == 2;
+    list.items().reserve(2 * fileEntries + 8);
     tqFtsPs e;
     // The items of the passport that only its operation text uses.
     struct {
