@@ -8,6 +8,7 @@
 #include "exchange/core/journal_fixture.h"
 #include "exchange/engine/formats/exd_arj_writer.h"
 #include "platform/clock.h"
+#include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/fts390/fts390_form.h"
 
 #include <filesystem>
@@ -80,29 +81,9 @@ struct Fts390Make : test::JournalFixture {
         sfs::create_directories(in);
     }
     int32_t addForm(int32_t flag = 0, const std::string& masks = "*.*") {
-        ZN_EXDList f;
-        f.szName = "ФТС 390-П";
-        f.szCode = "fts390";
-        f.lType = 24;
-        f.lFlag = flag;
-        f.szFN = in.string() + "/";
-        std::string err;
-        const int32_t id = exd->journal().mAdd_EXDList(f, err);
-        Queue<ZN_EXDStep> steps;
-        for (auto [sort, kind, p1] : {std::tuple{1, 67, masks},
-                                      {2, 68, out.string() + "/"},
-                                      {3, 5, std::string("x")},
-                                      {4, 12, std::string("y")}}) {
-            ZN_EXDStep s;
-            s.ID_List = id;
-            s.lSort = sort;
-            s.lStep = kind;
-            s.szParam1 = p1;
-            s.lStatus = 1;
-            steps.add(s);
-        }
-        exd->journal().mAddStepsFromQueue(steps);
-        return id;
+        return test::addCustomsForm(*exd, 24, in.string() + "/", flag,
+                                    {{1, 67, masks}, {2, 68, out.string() + "/"}, {3, 5, "x"},
+                                     {4, 12, "y"}});
     }
     // A bank message of 390-P (an electronic document: encrypted) or a confirmation.
     static std::string message(int n, bool document) {

@@ -80,6 +80,24 @@ void listDeep(const std::string& folder, std::string_view mask, int depth,
             listDeep(folder + e.name + "\\", mask, depth + 1, out);
 }
 
+// The level-1 row of an archive to send.
+tq4498Row archiveRow(const std::string& path, const fs::Info& info, bool arh,
+                     const std::string& sendFolder) {
+    const std::string name = fs::nameOf(path);
+    tq4498Row a;
+    a.SZSTR = name;
+    a.SZINN = dateText(info.time, "@t04", true);
+    a.LDATE = info.date;
+    a.SZVAL = std::to_string(info.size);
+    a.SZPUNKT = vfTransportName(name, arh);
+    a.SZLAWBROKEN = path;
+    a.SZSENDPATH = sendFolder;
+    a.LACTION = arh ? 3 : 1;
+    a.LICON = a.LLEVEL = 1;
+    setStyles(a, 1);
+    return a;
+}
+
 } // namespace
 
 Vf4498Keys mKeysFromFileName(std::string_view name) {
@@ -126,31 +144,14 @@ std::string vfTransportName(std::string_view name, bool arh) {
 }
 
 cExdVfForm::cExdVfForm(cEXD& exd, int32_t formId, int32_t date)
-    : exd_(exd), formId_(formId), date_(date) {}
+    : cExdCustomsForm(exd, formId, date) {}
 
 cExdVfForm::~cExdVfForm() {
     close();
 }
 
-void cExdVfForm::log(std::string_view text) {
-    exd_.mQLog(runLog_, text);
-    if (!runLog_.empty())
-        runLog_.items().back().LSORT = sort_;
-}
-
 bool cExdVfForm::open() {
-    if (exd_.mInit() != 0 || exd_.journal().mOpenFiles() != 1)
-        return false;
-    exd_.journal().mGet_EXDList_rec(form_, formId_);
-    if (form_.ID == 0 || form_.ID != formId_)
-        return false;
-    log("Маска пути: " + form_.szFN.str());
-    Queue<ZN_EXDStep> steps;
-    exd_.journal().mFill_qSteps(steps, formId_, 1);
-    for (const ZN_EXDStep& s : steps) {
-        if (s.lStatus == 0)
-            continue;
-        sort_ = s.lSort;
+    return openForm([&](const ZN_EXDStep& s) {
         if (s.lStep == 41) {
             arhMask_ = s.szParam2.str();
             log("Маска OS файла: " + s.szParam1.str());
@@ -158,15 +159,11 @@ bool cExdVfForm::open() {
         } else if (s.lStep == 42) {
             outMask_ = s.szParam1.str();
             log("Маска выходного пути: " + outMask_);
-        } else if (s.lStep != 5 && s.lStep != 35) {
-            log("Этот шаг не обрабатывается");
+        } else {
+            return false;
         }
-    }
-    if (date_ == 0)
-        date_ = cEXD::mGetPeriodDate(today(), form_.lPeriod);
-    opened_ = true;
-    closed_ = false;
-    return true;
+        return true;
+    });
 }
 
 void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
@@ -175,19 +172,8 @@ void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
         log("Файл не прочитан: " + path);
         return;
     }
-    const std::string name = fs::nameOf(path);
-    tq4498Row a;
-    a.SZSTR = name;
-    a.SZINN = dateText(info.time, "@t04", true);
-    a.LDATE = info.date;
-    a.SZVAL = std::to_string(info.size);
-    a.SZPUNKT = vfTransportName(name, false);
-    a.SZLAWBROKEN = path;
-    a.SZSENDPATH = sendFolder_;
-    a.LACTION = 1;
-    a.LICON = a.LLEVEL = 1;
-    setStyles(a, 1);
-    const std::size_t archiveRow = rows_.add(a);
+    const std::size_t first = rows_.add(archiveRow(path, info, false, sendFolder_));
+    const std::string transport = rows_[first].SZPUNKT.str();
 
     // A damaged archive, or one whose message cannot be read or is misnamed, is shown but
     // not sent.
@@ -265,11 +251,11 @@ void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
         }
         cEXD_VF::mFreeVFOS(g);
     }
-    if (!isPlainFileName(a.SZPUNKT.view()))
-        refused = "имя транспортного файла " + a.SZPUNKT.str();
+    if (!isPlainFileName(transport))
+        refused = "имя транспортного файла " + transport;
     if (!refused.empty()) {
         log("Архив не будет отправлен (" + refused + "): " + path);
-        for (std::size_t i = archiveRow; i <= rows_.records(); ++i)
+        for (std::size_t i = first; i <= rows_.records(); ++i)
             if (rows_[i].LACTION == 1 || rows_[i].LACTION == 2)
                 rows_[i].LACTION = 0;
     }
@@ -277,20 +263,10 @@ void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
 
 void cExdVfForm::addArhArchive(const std::string& path, const fs::Info& info) {
     const std::string name = fs::nameOf(path);
-    tq4498Row a;
-    a.SZSTR = name;
-    a.SZINN = dateText(info.time, "@t04", true);
-    a.LDATE = info.date;
-    a.SZVAL = std::to_string(info.size);
-    a.SZPUNKT = vfTransportName(name, true);
-    a.SZLAWBROKEN = path;
+    tq4498Row a = archiveRow(path, info, true, sendFolder_);
     setKeys(a, name);
     a.SZDTMF = stamp(info.date, info.time);
     a.LCTRLSUM = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
-    a.SZSENDPATH = sendFolder_;
-    a.LACTION = 3;
-    a.LICON = a.LLEVEL = 1;
-    setStyles(a, 1);
     // A misnamed archive is marked and held back: its error text never names a file.
     if (!isDecade(name, 10)) {
         a.LSTYLE01 = 6;
@@ -459,20 +435,36 @@ int cExdVfForm::mRunMake() {
         log2(" Ошибка mSetCrypt(eCryptCB,");
         return done(0);
     }
-    for (tq4498Row& r : rows_) {
-        if (!sent(r))
-            continue;
-        const std::size_t before = r.data.size();
-        if (crypto.mCryptMem_Short(r.data, 0, error, recipient, own) != 1) {
-            crypto.mDeleteVirtualDisk();
-            log2(" Ошибка шифрования: " + r.SZSTR.str());
-            return done(0);
+    // Each archive to send protected in place by `protect` (false stops the run), logged with
+    // `done` and its sizes.
+    auto eachSent = [&](const std::function<bool(tq4498Row&)>& protect,
+                        const std::function<std::string(const tq4498Row&)>& how) {
+        for (tq4498Row& r : rows_) {
+            if (!sent(r))
+                continue;
+            const std::size_t before = r.data.size();
+            if (!protect(r)) {
+                crypto.mDeleteVirtualDisk();
+                return false;
+            }
+            log2(how(r) + " Размер \"до\": " + std::to_string(before) + ", \"после\" размер: " +
+                 std::to_string(r.data.size()));
         }
-        log2(" Зашифрован: " + r.SZSTR.str() + " ключом " + own + " для " + recipient +
-             " Размер \"до\": " + std::to_string(before) + ", \"после\" размер: " +
-             std::to_string(r.data.size()));
-    }
-    crypto.mDeleteVirtualDisk();
+        crypto.mDeleteVirtualDisk();
+        return true;
+    };
+    const bool encrypted = eachSent(
+        [&](tq4498Row& r) {
+            if (crypto.mCryptMem_Short(r.data, 0, error, recipient, own) == 1)
+                return true;
+            log2(" Ошибка шифрования: " + r.SZSTR.str());
+            return false;
+        },
+        [&](const tq4498Row& r) {
+            return " Зашифрован: " + r.SZSTR.str() + " ключом " + own + " для " + recipient;
+        });
+    if (!encrypted)
+        return done(0);
 
     log2(" Подписание");
     std::string key, alias;
@@ -481,20 +473,19 @@ int cExdVfForm::mRunMake() {
         log2(" Ошибка mSetSign(eSignCB,");
         return done(0);
     }
-    for (tq4498Row& r : rows_) {
-        if (!sent(r))
-            continue;
-        const std::size_t before = r.data.size();
-        if (const int rc = crypto.mSignMemEx(r.data, key); rc != 0) {
-            crypto.mDeleteVirtualDisk();
-            message(std::string(kMake) + alias, crypto.mErrorText(rc), Icon::Error);
-            return done(0);
-        }
-        log2(" Блок памяти: " + r.SZSTR.str() + " подписан " + alias + " " + key +
-             ". Размер \"до\": " + std::to_string(before) + ", \"после\" размер: " +
-             std::to_string(r.data.size()));
-    }
-    crypto.mDeleteVirtualDisk();
+    const bool signedAll = eachSent(
+        [&](tq4498Row& r) {
+            if (const int rc = crypto.mSignMemEx(r.data, key); rc != 0) {
+                message(std::string(kMake) + alias, crypto.mErrorText(rc), Icon::Error);
+                return false;
+            }
+            return true;
+        },
+        [&](const tq4498Row& r) {
+            return " Блок памяти: " + r.SZSTR.str() + " подписан " + alias + " " + key + ".";
+        });
+    if (!signedAll)
+        return done(0);
 
     // Each archive written in turn; what was written is recorded even when a later archive
     // stops the run, and an archive that was not written is not recorded.
@@ -543,15 +534,8 @@ int cExdVfForm::mRunMake() {
 }
 
 void cExdVfForm::close() {
-    if (!opened_ || closed_)
-        return;
-    closed_ = true;
-    exd_.mQLog2File(runLog_, formId_, date_, form_.szName.view());
-    rows_.free();
-}
-
-std::string cExdVfForm::title() const {
-    return "Дата отчета";
+    if (closeForm())
+        rows_.free();
 }
 
 bool cExdVfForm::load() {
@@ -585,14 +569,7 @@ ExdStepEnd cExdVfForm::next() {
 }
 
 void assembleVfForm(cEXD& exd) {
-    ExdModule m = u4498Module();
-    ExdFormTypeEntry form;
-    form.type = 16;
-    form.model = [](cEXD& e, int32_t formId, int32_t date) {
-        return std::make_unique<cExdVfForm>(e, formId, date);
-    };
-    m.formTypes.push_back(std::move(form));
-    exd.registerModule(std::move(m));
+    registerFormModel<cExdVfForm>(exd, u4498Module(), 16);
 }
 
 } // namespace tq::modules::customs

@@ -4,9 +4,7 @@
 // as the one member of its "rosfinad." transport file.
 #pragma once
 
-#include "exchange/core/exd_lists.h"
-#include "exchange/core/exd_module.h"
-#include "exchange/core/journal_records.h"
+#include "regulators/customs/common/customs_form.h"
 #include "platform/fixed_text.h"
 #include "platform/fs.h"
 #include "platform/queue.h"
@@ -56,7 +54,7 @@ Vf4498Keys mKeysFromFileName(std::string_view name);
 // "rosfinad." and the name's characters that make the transport name of an archive.
 std::string vfTransportName(std::string_view archiveName, bool arh);
 
-class cExdVfForm : public ExdFormModel {
+class cExdVfForm : public cExdCustomsForm {
 public:
     // `date` 0: the date of the form's period for today.
     cExdVfForm(cEXD& exd, int32_t formId, int32_t date = 0);
@@ -69,37 +67,25 @@ public:
     int mRunMake();
     void close();
 
-    int32_t date() const { return date_; }
-    void setDate(int32_t date) { date_ = date; }
     const std::string& folder() const { return folder_; }
     const std::string& sendFolder() const { return sendFolder_; }
     Queue<tq4498Row>& rows() { return rows_; }
-    Queue<tqRunMsg>& runLog() { return runLog_; }
 
     // ---- ExdFormModel ----------------------------------------------------------------------
-    std::string title() const override;
     bool load() override;
     std::vector<std::pair<std::string, std::string>> defaults() const override;
     std::vector<std::string> listing() const override;
     ExdStepEnd next() override;
 
 private:
-    void log(std::string_view text);
     void addOsArchive(const std::string& path, const fs::Info& info);
     void addArhArchive(const std::string& path, const fs::Info& info);
     // Writes one archive's transport file: false stops the run.
     // `written` tells whether its file is there.
     bool handOver(tq4498Row& row, bool& written);
 
-    cEXD& exd_;
-    int32_t formId_;
-    int32_t date_;
-    ZN_EXDList form_;
-    int32_t sort_ = 0;
     std::string arhMask_, outMask_, folder_, sendFolder_;
     Queue<tq4498Row> rows_;
-    Queue<tqRunMsg> runLog_;
-    bool opened_ = false, closed_ = false;
 };
 
 // Gives the 4498-U module its form window.

@@ -35,50 +35,32 @@ std::string padded(int32_t value, int width) {
 } // namespace
 
 cExdFts390Form::cExdFts390Form(cEXD& exd, int32_t formId, int32_t date)
-    : exd_(exd), formId_(formId), date_(date) {}
+    : cExdCustomsForm(exd, formId, date) {}
 
 cExdFts390Form::~cExdFts390Form() {
     close();
 }
 
-void cExdFts390Form::log(std::string_view text) {
-    exd_.mQLog(runLog_, text);
-    if (!runLog_.empty())
-        runLog_.items().back().LSORT = sort_;
-}
-
 bool cExdFts390Form::open() {
-    if (exd_.mInit() != 0 || exd_.journal().mOpenFiles() != 1)
-        return false;
-    exd_.journal().mGet_EXDList_rec(form_, formId_);
-    if (form_.ID == 0 || form_.ID != formId_)
-        return false;
-    pathMask_ = form_.szFN.str();
-    log("Маска пути: " + pathMask_);
-    maxPerArchive_ = (form_.lFlag & 16) ? 1 : 50;
-    char regn[32] = {};
-    exd_.mBankRegnNumFil(regn, sizeof regn);
-    regn_ = regn;
-    Queue<ZN_EXDStep> steps;
-    exd_.journal().mFill_qSteps(steps, formId_, 1);
-    for (const ZN_EXDStep& s : steps) {
-        if (s.lStatus == 0)
-            continue;
-        sort_ = s.lSort;
+    const bool read = openForm([&](const ZN_EXDStep& s) {
         if (s.lStep == 67) {
             fileMask_ = s.szParam1.str();
             log("Маска файлов: " + fileMask_);
         } else if (s.lStep == 68) {
             outMask_ = s.szParam1.str();
             log("Маска выходного пути: " + outMask_);
-        } else if (s.lStep != 5 && s.lStep != 35) {
-            log("Этот шаг не обрабатывается");
+        } else {
+            return false;
         }
-    }
-    if (date_ == 0)
-        date_ = cEXD::mGetPeriodDate(today(), form_.lPeriod);
-    opened_ = true;
-    closed_ = false;
+        return true;
+    });
+    if (!read)
+        return false;
+    pathMask_ = form_.szFN.str();
+    maxPerArchive_ = (form_.lFlag & 16) ? 1 : 50;
+    char regn[32] = {};
+    exd_.mBankRegnNumFil(regn, sizeof regn);
+    regn_ = regn;
     return true;
 }
 
@@ -249,15 +231,8 @@ int cExdFts390Form::send() {
 }
 
 void cExdFts390Form::close() {
-    if (!opened_ || closed_)
-        return;
-    closed_ = true;
-    exd_.mQLog2File(runLog_, formId_, date_, form_.szName.view());
-    files_.free();
-}
-
-std::string cExdFts390Form::title() const {
-    return "Дата отчета";
+    if (closeForm())
+        files_.free();
 }
 
 bool cExdFts390Form::load() {
@@ -289,14 +264,7 @@ ExdStepEnd cExdFts390Form::next() {
 }
 
 void assembleFts390Form(cEXD& exd) {
-    ExdModule m = fts390Module();
-    ExdFormTypeEntry form;
-    form.type = 24;
-    form.model = [](cEXD& e, int32_t formId, int32_t date) {
-        return std::make_unique<cExdFts390Form>(e, formId, date);
-    };
-    m.formTypes.push_back(std::move(form));
-    exd.registerModule(std::move(m));
+    registerFormModel<cExdFts390Form>(exd, fts390Module(), 24);
 }
 
 } // namespace tq::modules::customs

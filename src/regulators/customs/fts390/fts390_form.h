@@ -3,8 +3,7 @@
 // report date and a running number, and handed to the outgoing make by "Дальше".
 #pragma once
 
-#include "exchange/core/exd_module.h"
-#include "exchange/core/journal_records.h"
+#include "regulators/customs/common/customs_form.h"
 #include "regulators/customs/common/outgoing_make.h"
 
 #include <cstdint>
@@ -16,7 +15,7 @@ struct Info;
 
 namespace tq::modules::customs {
 
-class cExdFts390Form : public ExdFormModel {
+class cExdFts390Form : public cExdCustomsForm {
 public:
     // `date` 0: the date of the form's period for today.
     cExdFts390Form(cEXD& exd, int32_t formId, int32_t date = 0);
@@ -33,17 +32,13 @@ public:
     // The run log into the day's run-log file; the listing freed.
     void close();
 
-    int32_t date() const { return date_; }
-    void setDate(int32_t date) { date_ = date; }
     const std::string& warning() const { return warning_; }
     const std::string& searchFolder() const { return searchFolder_; }
     const std::string& archiveFolder() const { return archiveFolder_; }
     int32_t maxPerArchive() const { return maxPerArchive_; }
     Queue<tqCustomsSend>& files() { return files_; }
-    Queue<tqRunMsg>& runLog() { return runLog_; }
 
     // ---- ExdFormModel ----------------------------------------------------------------------
-    std::string title() const override;
     bool load() override;
     std::vector<std::pair<std::string, std::string>> defaults() const override;
     std::vector<std::string> listing() const override;
@@ -59,13 +54,7 @@ private:
     // counter ran over.
     bool archiveForFile();
     void addFile(const std::string& name, const fs::Info& info);
-    void log(std::string_view text);
 
-    cEXD& exd_;
-    int32_t formId_;
-    int32_t date_;
-    ZN_EXDList form_;
-    int32_t sort_ = 0; // of the step whose line the log is writing
     int32_t maxPerArchive_ = 50;
     int32_t counter_ = 0;
     std::string pathMask_, fileMask_, outMask_, regn_;
@@ -73,8 +62,6 @@ private:
     std::string archiveName_;
     std::vector<Group> groups_;
     Queue<tqCustomsSend> files_;
-    Queue<tqRunMsg> runLog_;
-    bool opened_ = false, closed_ = false;
 };
 
 // Gives the 390-P module its form window.

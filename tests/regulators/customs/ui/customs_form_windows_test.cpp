@@ -4,6 +4,7 @@
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/module_form_window.h"
 #include "platform/clock.h"
+#include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/fts390/fts390_form.h"
 
@@ -26,24 +27,7 @@ struct CustomsFormWindows : test::JournalFixture {
         ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     }
     int32_t addForm(int32_t type, std::vector<std::tuple<int, int, std::string>> steps) {
-        ZN_EXDList f;
-        f.szName = type == 24 ? "ФТС 390-П" : "Валютные нарушения";
-        f.lType = type;
-        f.szFN = (dir / "in").string() + "/";
-        std::string err;
-        const int32_t id = exd->journal().mAdd_EXDList(f, err);
-        Queue<ZN_EXDStep> q;
-        for (auto& [sort, kind, p1] : steps) {
-            ZN_EXDStep s;
-            s.ID_List = id;
-            s.lSort = sort;
-            s.lStep = kind;
-            s.szParam1 = p1;
-            s.lStatus = 1;
-            q.add(s);
-        }
-        exd->journal().mAddStepsFromQueue(q);
-        return id;
+        return test::addCustomsForm(*exd, type, (dir / "in").string() + "/", 0, steps);
     }
     void shot(QWidget& w, const std::string& name) {
         w.resize(760, 420);
