@@ -59,6 +59,8 @@ const sfs::path& tree() {
 tq::cEXD& exchange() {
     static tq::cEXD* e = [] {
         auto* x = new tq::cEXD;
+        // The run's log files go into the tree, not where the benchmark was started.
+        tq::fs::setStartFolder(tree().string() + "/");
         std::ofstream(tree() / "TQ_EXD.ini") << "[Global]\r\nOnlyUFEBS=0\r\n";
         x->INIFILE = (tree() / "TQ_EXD.ini").string();
         tq::assembleExchange(*x);
