@@ -9,7 +9,10 @@
 #include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/fts390/fts390_handler.h"
+#include "regulators/customs/fts390/fts390_message.h"
 #include "regulators/customs/fts390/fts390_names.h"
+#include "regulators/customs/fts390/fts390_reply.h"
 
 #include <algorithm>
 #include <climits>
@@ -261,6 +264,27 @@ ExdStepEnd cExdFts390Form::next() {
         return ExdStepEnd::Fail;
     close();
     return ExdStepEnd::Finish;
+}
+
+ExdStepEnd cExdFts390Form::popupItem(int item, int) {
+    if (item == 1)
+        return exd_.mMailRegRequest(1) != 0 ? ExdStepEnd::Finish : ExdStepEnd::Pause;
+    if (item != 2)
+        return ExdStepEnd::Pause;
+    const std::string folder = exd_.mExpandTokens(pathMask_, formId_, 0, date_);
+    if (!folder.empty())
+        (void)fs::createFolders(folder);
+    cEXD_FTS390p handler(&exd_);
+    gFTS390p_File g;
+    if (handler.mNoticeWindow(g) == 1 && mWriteReplyTo(handler, g, folder) != 0)
+        log("Не удалось записать уведомление в " + folder);
+    mFree_gFile(g);
+    return refresh() < 0 ? ExdStepEnd::Fail : ExdStepEnd::Next;
+}
+
+void cExdFts390Form::choose(int row) {
+    if (row >= 0 && static_cast<std::size_t>(row) < files_.records())
+        tcIO().mShellOpen(files_[static_cast<std::size_t>(row) + 1].SZFULLFN.view());
 }
 
 void assembleFts390Form(cEXD& exd) {

@@ -43,6 +43,13 @@ public:
     std::vector<std::pair<std::string, std::string>> defaults() const override;
     std::vector<std::string> listing() const override;
     ExdStepEnd next() override;
+    // "Создать Заявку" (the registration request; the window closes when one was made) and
+    // "Создать UV" (the bank's notification through the notice window into the search folder,
+    // then the listing anew).
+    std::string popupMenu() const override { return "Создать Заявку|Создать UV"; }
+    ExdStepEnd popupItem(int item, int row) override;
+    // The row's file or transport file opened with the shell.
+    void choose(int row) override;
 
 private:
     struct Group {

@@ -7,6 +7,8 @@
 #include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/fts390/fts390_form.h"
+#include "regulators/customs/fts390/fts390_handler.h"
+#include "regulators/customs/fts390/fts390_notice.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -63,6 +65,40 @@ TEST_F(CustomsFormWindows, VfFormOverAnEmptyFolderSaysSoAndSendsNothing) {
         notFound = notFound || m.SZSTR.str().starts_with("Файл OS не найден по маске: ");
     EXPECT_TRUE(notFound);
     shot(w, "vf_form.png");
+}
+
+// "Создать UV" of the listing's popup: the notice confirmed in the notice window is written into
+// the search folder and the listing then holds it alone, with the warning to send it first; a
+// notice not confirmed writes nothing.
+TEST_F(CustomsFormWindows, Fts390NoticeFromThePopupGoesIntoTheFolderFirst) {
+    struct Answer : Fts390Windows {
+        int answer = 0, opened = 0;
+        void errorWindow(const Fts390Errors&) override {}
+        int noticeWindow(cExdFts390Notice&) override {
+            ++opened;
+            return answer;
+        }
+    } windows;
+    Fts390Windows* before = cEXD_FTS390p::setFts390Windows(&windows);
+    exd->SZBANKBIC = "044525001";
+    exd->SZFTS_390P_SAVEPATH = (dir / "arch").string() + "/";
+    test::writeFile(dir / "in" / "PB1_TPOA0001_1234201903050_00001.xml", "<a/>");
+    cExdFts390Form model(*exd, addForm(24, {{1, 67, "*.xml"}, {2, 68, (dir / "out").string()}}),
+                         dateFromYmd(2019, 3, 5));
+    ASSERT_TRUE(model.load());
+    ModuleFormWindow w(model);
+    EXPECT_EQ(model.popupMenu(), "Создать Заявку|Создать UV");
+    w.popupItem(2);
+    EXPECT_EQ(windows.opened, 1);
+    EXPECT_EQ(w.listing()->count(), 2);
+    EXPECT_TRUE(model.warning().empty());
+
+    windows.answer = 1;
+    w.popupItem(2);
+    ASSERT_EQ(w.listing()->count(), 2);
+    EXPECT_TRUE(w.listing()->item(1)->text().contains(u"UV14525001_"));
+    EXPECT_EQ(model.warning(), "Отправляем сначала Уведомление UV");
+    cEXD_FTS390p::setFts390Windows(before);
 }
 
 } // namespace
