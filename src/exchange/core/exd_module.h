@@ -154,6 +154,13 @@ public:
     // "Дальше": the next stage of the form's work. Next: more stages follow; Finish: done;
     // Pause or Return: the window waits for the operator; Fail: the work failed.
     virtual ExdStepEnd next() = 0;
+    // The listing's popup menu ("Пункт|Пункт"; empty: none).
+    virtual std::string popupMenu() const { return {}; }
+    // The popup's item (1-based) on the listing's row (0-based, -1 none). Pause: the window
+    // stays as it is; Next: the listing changed; Finish or Fail: the window closes.
+    virtual ExdStepEnd popupItem(int /*item*/, int /*row*/) { return ExdStepEnd::Pause; }
+    // Enter or double click on the listing's row (0-based).
+    virtual void choose(int /*row*/) {}
 };
 // Makes the model of a form (its ID) for a working date (0: the model's own default).
 using ExdFormModelMaker =

@@ -4,7 +4,9 @@
 #include "exchange/core/exd_module.h"
 #include "exchange/engine/form/form_run.h"
 #include "regulators/customs/ckki_list.h"
+#include "regulators/customs/ckki_make.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/deal_passports/ps_export.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
 
@@ -15,6 +17,15 @@ void assembleFormRun(cEXD& exd) {
     ckki.handoffs[39] = [](cExdFormRun& run) {
         run.part<cExdCkkiList>().FillCkkiList(run);
         return run.showRunTab(kCkkiTab);
+    };
+    ckki.handoffs[40] = [](cExdFormRun& run) {
+        std::string folder;
+        if (!run.expand(run.step.szParam1.view(), folder))
+            return ExdStepEnd::Fail;
+        cExdCkkiList& list = run.part<cExdCkkiList>();
+        const int rc = mCKKI_MakeArchives(run, list.QFILES39, folder);
+        list.QFILES39.free();
+        return rc == 0 ? ExdStepEnd::Next : ExdStepEnd::Fail;
     };
     ckki.formRunTabs = {{kCkkiTab}};
     exd.registerModule(std::move(ckki));
@@ -28,13 +39,19 @@ void assembleFormRun(cEXD& exd) {
     exd.registerModule(std::move(gtd));
 
     ExdModule ps = psModule();
-    ps.handoffs[33] = [](cExdFormRun& run) {
-        run.part<cExdFtsPsList>().FillFtsPsList(run);
+    // The deal-passport export fills the list and sends its marked files.
+    auto withExport = [](cExdFormRun& run) -> cExdFtsPsList& {
+        cExdFtsPsList& list = run.part<cExdFtsPsList>();
+        list.handler.fill = modules::customs::mFill_qFTS;
+        list.handler.make = modules::customs::mRunMake_FTS;
+        return list;
+    };
+    ps.handoffs[33] = [withExport](cExdFormRun& run) {
+        withExport(run).FillFtsPsList(run);
         return run.showRunTab(kFtsPsTab);
     };
-    ps.handoffs[34] = [](cExdFormRun& run) {
-        run.part<cExdFtsPsList>().ExportFtsPs(run);
-        return ExdStepEnd::Next;
+    ps.handoffs[34] = [withExport](cExdFormRun& run) {
+        return withExport(run).ExportFtsPs(run) == 0 ? ExdStepEnd::Next : ExdStepEnd::Fail;
     };
     ps.formRunTabs = {{kFtsPsTab}};
     exd.registerModule(std::move(ps));

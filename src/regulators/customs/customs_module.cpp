@@ -4,7 +4,9 @@
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/deal_passports/ps_intake.h"
+#include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/fts390/fts390_intake.h"
 
 namespace tq::modules::customs {
@@ -20,6 +22,8 @@ void assemble(cEXD& exd) {
     assembleFts390Intake(exd);
     assemblePsIntake(exd);
     assembleFormRun(exd);
+    assembleFts390Form(exd);
+    assembleVfForm(exd);
 }
 
 } // namespace tq::modules::customs

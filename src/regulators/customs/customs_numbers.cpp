@@ -63,7 +63,7 @@ ExdModule fts390Module() {
                        "Сообщения в ФТС 390-П - ОБРАБОТКА", "~Path_S~\\", "fts390.~NSend~"});
     m.stepKindRows.push_back({55, "ФТС 390 - список"});
     m.stepKindRows.push_back({56, "ФТС 390- обработка"});
-    // Its form window is the next module's: the form type is listed for the intake's sake.
+    // The form window's model joins the form type when the module's forms are assembled.
     m.formTypes.push_back({.type = 24});
     m.makeHandler = [] { return std::make_unique<cEXD_FTS390p>(); };
     return m;

@@ -14,18 +14,20 @@ void cExdFtsPsList::FillFtsPsList(cExdFormRun& run) {
     run.AddTrace(" ФТС-ПС mFill_qFTS вернул записей: " + std::to_string(qFTS.records()));
 }
 
-void cExdFtsPsList::ExportFtsPs(cExdFormRun& run) {
+int cExdFtsPsList::ExportFtsPs(cExdFormRun& run) {
     run.AddTrace(" ФТС-ПС " + std::to_string(qFTS.records()));
     if (qFTS.empty()) {
         message("", "Пусто: records(qFTS) = 0");
-        return;
+        return 0;
     }
     const Handler& h = handler;
+    int rc = 0;
     if (h.make)
-        h.make(run, qFTS);
+        rc = h.make(run, qFTS);
     else
         run.AddTrace(" ФТС-ПС: модуль паспортов сделок не подключен, ничего не отправлено");
     qFTS.free();
+    return rc;
 }
 
 void cExdFtsPsList::SetFtsPsRowOk(tqFtsPs& e) {

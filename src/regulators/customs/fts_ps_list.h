@@ -61,8 +61,9 @@ public:
     Handler handler;
 
     void FillFtsPsList(cExdFormRun& run);
-    // Step kind 34: the marked messages handed to the module, then the list released.
-    void ExportFtsPs(cExdFormRun& run);
+    // Step kind 34: the marked messages handed to the module, then the list released; the
+    // module's result (0 done).
+    int ExportFtsPs(cExdFormRun& run);
     static bool folderRow(const tqFtsPs& e) { return e.LLEVEL == 1 || e.LLEVEL == -1; }
     void ClearFtsPsError(std::size_t row);
     void ClearAllFtsPsErrors();

@@ -3,6 +3,7 @@
 #include "exchange/core/exd_module.h"
 #include "platform/ui/qt_ui.h"
 
+#include <QCursor>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -16,6 +17,14 @@ ModuleFormWindow::ModuleFormWindow(ExdFormModel& model, QWidget* parent)
     listing_ = new QListWidget(this);
     add(listing_);
     showListing();
+    connect(listing_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { model_.choose(listing_->row(item)); });
+    if (!model_.popupMenu().empty()) {
+        listing_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(listing_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+            popupItem(kit::popup(model_.popupMenu(), this, QCursor::pos()));
+        });
+    }
     next_ = button(
         "Дальше", [this] { next(); }, "Выполнить следующие шаги");
     button(
@@ -30,7 +39,18 @@ void ModuleFormWindow::showListing() {
 }
 
 void ModuleFormWindow::next() {
-    const ExdStepEnd end = model_.next();
+    ended(model_.next());
+}
+
+void ModuleFormWindow::popupItem(int item) {
+    if (item <= 0)
+        return;
+    const ExdStepEnd end = model_.popupItem(item, listing_->currentRow());
+    if (end != ExdStepEnd::Pause)
+        ended(end);
+}
+
+void ModuleFormWindow::ended(ExdStepEnd end) {
     showListing();
     if (end == ExdStepEnd::Finish)
         closeWith(0);

@@ -14,6 +14,7 @@ namespace tq {
 
 class cEXD;
 class ExdFormModel;
+enum class ExdStepEnd;
 
 class ModuleFormWindow : public kit::Window {
     Q_OBJECT
@@ -22,11 +23,14 @@ public:
 
     // "Дальше": the model's next stage; the window closes when the work ends or fails.
     void next();
+    // The model's popup item on the current row of the listing.
+    void popupItem(int item);
     QListWidget* listing() const { return listing_; }
     QPushButton* nextButton() const { return next_; }
 
 private:
     void showListing();
+    void ended(ExdStepEnd end);
 
     ExdFormModel& model_;
     QListWidget* listing_ = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
+#include "regulators/customs/fts390/fts390_notice.h"
 
 namespace tq::modules::customs {
 
@@ -88,6 +89,16 @@ int cEXD_FTS390p::mShowErrors(const Fts390Errors& errors) {
     if (w && PCEXD && !regn.empty() && regn == trim(PCEXD->SZBANKREGN.view()))
         w->errorWindow(errors);
     return 0;
+}
+
+int cEXD_FTS390p::mNoticeWindow(gFTS390p_File& g) {
+    mInit();
+    Fts390Windows* w = fts390Windows();
+    if (!w || !PCEXD)
+        return 0;
+    cExdFts390Notice notice(*PCEXD, SZINIFILE.str(), g);
+    notice.open();
+    return w->noticeWindow(notice) == 1 ? 1 : 0;
 }
 
 int cEXD_FTS390p::mRezProverkiText(std::string_view code, std::string& text) const {

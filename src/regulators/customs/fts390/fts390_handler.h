@@ -16,6 +16,8 @@ class cEXD;
 
 namespace tq::modules::customs {
 
+struct gFTS390p_File;
+
 // The module's handler object: the exchange object makes it for the form type of 390-P.
 class cEXD_FTS390p : public ExdObject {
 public:
@@ -29,6 +31,10 @@ public:
     // "Errors", key "szRegnShowErrors", empty by default: none) it also shows them in the
     // window "Ошибки" and waits for it. 0.
     int mShowErrors(const Fts390Errors& errors);
+    // The bank's notification in `g`: kind, new identifier, the bank's BIC and name; the
+    // operator marks its branches in the notice window. 1 when confirmed (the marked branch
+    // numbers are in the notification), else 0; 0 when no window is bound.
+    int mNoticeWindow(gFTS390p_File& g);
     // The text of a two-character check-result code into `text`; 0. An unknown code leaves
     // `text` as it was.
     int mRezProverkiText(std::string_view code, std::string& text) const;

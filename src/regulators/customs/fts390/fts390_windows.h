@@ -18,11 +18,15 @@ struct tqFts390Error {
 };
 TQ_RECORD(tqFts390Error, TQ_FIELD(SZSTR))
 
+class cExdFts390Notice;
+
 class Fts390Windows {
 public:
     virtual ~Fts390Windows() = default;
     // The window "Ошибки" with the lines of a read's errors, until the operator closes it.
     virtual void errorWindow(const Fts390Errors& errors) = 0;
+    // The notice window "Создание BUV" over an opened notice: 1 when the operator confirmed.
+    virtual int noticeWindow(cExdFts390Notice& notice) = 0;
 };
 
 } // namespace tq::modules::customs

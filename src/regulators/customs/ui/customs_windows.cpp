@@ -2,6 +2,7 @@
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/ui/customs_tabs.h"
 #include "regulators/customs/ui/fts390_error_window.h"
+#include "regulators/customs/ui/fts390_notice_window.h"
 
 namespace tq::modules::customs {
 
@@ -11,6 +12,7 @@ namespace {
 class Fts390KitWindows : public Fts390Windows {
 public:
     void errorWindow(const Fts390Errors& errors) override { Fts390ErrorWindow(errors).run(); }
+    int noticeWindow(cExdFts390Notice& notice) override { return Fts390NoticeWindow(notice).run(); }
 };
 
 } // namespace

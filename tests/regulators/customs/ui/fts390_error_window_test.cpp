@@ -33,6 +33,7 @@ TEST(Fts390ErrorWindow, OpensOnlyOnTheNamedWorkstation) {
     struct Recorder : Fts390Windows {
         int shown = 0;
         void errorWindow(const Fts390Errors&) override { ++shown; }
+        int noticeWindow(cExdFts390Notice&) override { return 0; }
     } rec;
     Fts390Windows* before = cEXD_FTS390p::setFts390Windows(&rec);
     test::TempDir dir;

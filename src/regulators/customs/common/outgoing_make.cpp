@@ -1,0 +1,368 @@
+#include "regulators/customs/common/outgoing_make.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/crypto/exd_keys.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
+
+#include <cstdlib>
+
+namespace tq::modules::customs {
+
+namespace {
+
+bool isArchiveRow(const tqCustomsSend& r) {
+    return r.LLEVEL == 1 || r.LLEVEL == -1;
+}
+
+bool isDataRow(const tqCustomsSend& r) {
+    return (r.LLEVEL == 2 || r.LLEVEL == -2) && r.loaded;
+}
+
+std::string beforeAfter(std::size_t before, std::size_t after) {
+    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
+}
+
+// The path the bare archive of a row goes to: beside its transport path, under its own name.
+std::string bareOutput(const tqCustomsSend& a) {
+    return fs::withBackslash(fs::folderOf(a.SZFULLFN.view())) + a.SZSTR.str() + ".ARJ";
+}
+
+// The archive row a file row belongs to: the nearest archive row above it.
+const tqCustomsSend& archiveOf(const Queue<tqCustomsSend>& list, const tqCustomsSend& file) {
+    const tqCustomsSend* found = &file;
+    for (const tqCustomsSend& r : list) {
+        if (&r == &file)
+            break;
+        if (isArchiveRow(r))
+            found = &r;
+    }
+    return *found;
+}
+
+} // namespace
+
+CustomsMakeKind fts390MakeKind(cEXD& exd) {
+    CustomsMakeKind k;
+    k.prefix = "fts390";
+    k.signCaption = "390p";
+    k.signKind = 6;
+    k.groupKind = 18;
+    k.bareArchive = exd.SZTRANSPORTTYPE.view() == "2";
+    const std::string viaFiles = exd.SZFTSCODEASFILE.str();
+    k.viaFiles = viaFiles.empty() ? 0 : viaFiles[0] - '0';
+    k.forSender = exd.FFTSCODEANDFORSENDER;
+    return k;
+}
+
+void cExdCustomsMake::log(std::string_view text) {
+    exd_.mQLog(runLog_, kind_.prefix + std::string(text));
+}
+
+// A file handed over appears whole under its name or not at all (a temporary name renamed
+// onto it) and never replaces what is there: an archive of an earlier run not yet sent.
+bool cExdCustomsMake::writeNew(const std::string& path, std::string_view data) {
+    const std::string folder = fs::folderOf(path);
+    if (!folder.empty() && !fs::createFolders(folder))
+        return false;
+    if (fs::exists(path))
+        return false;
+    std::string tmp;
+    if (!fs::createTempFile(folder, "tqfts", tmp))
+        return false;
+    if (fs::writeAtomic(tmp, data) && fs::rename(tmp, path, false))
+        return true;
+    (void)fs::removeFile(tmp);
+    return false;
+}
+
+bool cExdCustomsMake::refusedByOutput(const Queue<tqCustomsSend>& list) {
+    for (const tqCustomsSend& a : list) {
+        if (!isArchiveRow(a))
+            continue;
+        if (kind_.bareArchive) {
+            const std::string out = bareOutput(a);
+            (void)fs::createFolders(fs::folderOf(out));
+            if (fs::exists(out)) {
+                message("", "В выходной папке уже есть такой файл|" + out +
+                                "||Отправьте его и повторите вновь ");
+                return true;
+            }
+        } else if (fs::exists(a.SZFULLFN.view())) {
+            message("Прерывание",
+                    "В выходной папке уже есть файл " + a.SZFULLFN.str() +
+                        "|Отправьте его и попробуйте вновь.",
+                    Icon::Error);
+            log("выполнение mRunMake 390P прервано: выходной файл уже существует: " +
+                a.SZFULLFN.str());
+            return true;
+        }
+    }
+    return false;
+}
+
+int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText) {
+    ExdCrypto& crypto = *exd_.PCCRYPTO;
+    std::string key, alias;
+    if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
+        crypto.mDeleteVirtualDisk();
+        exd_.mQLogC(runLog_, kind_.prefix + "ошибка mSetSign");
+        message(kind_.signCaption, kind_.prefix + "ошибка mSetSign", Icon::Error);
+        return -1;
+    }
+    keyText = key + " " + alias;
+    log(". Выбран ключ подписи");
+    for (tqCustomsSend& r : list) {
+        if (!isDataRow(r))
+            continue;
+        r.SZFN_VRB = r.SZSTR.view();
+        r.SZFN_FULL_VRB = r.SZFULLFN.view();
+        const std::size_t before = r.content.size();
+        if (const int rc = crypto.mSignMemEx(r.content, key); rc != 0) {
+            crypto.mDeleteVirtualDisk();
+            message(kind_.prefix + ".SignMemEx", key + ": " + crypto.mErrorText(rc), Icon::Error);
+            return rc;
+        }
+        log(r.SZSTR.str() + ". Подписано: " + keyText + beforeAfter(before, r.content.size()));
+        if (kind_.onFile)
+            kind_.onFile(archiveOf(list, r), r, 1);
+    }
+    crypto.mDeleteVirtualDisk();
+    return 0;
+}
+
+int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
+    ExdCrypto& crypto = *exd_.PCCRYPTO;
+    log("Извлекаем ключ шифрования для ЭД");
+    std::string own, recipient, error;
+    if (exd_.PCENGINE->mSetCrypt_Short(kind_.signKind, own, recipient, error) != 1) {
+        crypto.mDeleteVirtualDisk();
+        exd_.mQLogC(runLog_, kind_.prefix + "ошибка mSetCrypt");
+        message(kind_.prefix, kind_.prefix + "ошибка mSetCrypt", Icon::Error);
+        return -1;
+    }
+    log("Ключ шифрования: отправитель: " + own + ", получатель: " + recipient);
+    for (tqCustomsSend& r : list) {
+        if (!isDataRow(r) || !kind_.encrypt(r))
+            continue;
+        if (kind_.vrbNames) {
+            std::string member = r.SZFN_VRB.str(), full = r.SZFN_FULL_VRB.str();
+            cExdKeys::mSetExt_vrb(member);
+            cExdKeys::mSetExt_vrb(full);
+            r.SZFN_VRB = member;
+            r.SZFN_FULL_VRB = full;
+        }
+        const std::size_t before = r.content.size();
+        if (crypto.mCryptMem(r.content, kind_.viaFiles, error, recipient, own, kind_.forSender) !=
+            1) {
+            crypto.mDeleteVirtualDisk();
+            log("mCryptMem не зашифровано - прерывание");
+            return -1;
+        }
+        log(r.SZSTR.str() + ". Зашифрован " + own + recipient +
+            (kind_.forSender ? "," + own : std::string()) + beforeAfter(before, r.content.size()));
+        if (kind_.onFile)
+            kind_.onFile(archiveOf(list, r), r, 2);
+    }
+    crypto.mDeleteVirtualDisk();
+    return 0;
+}
+
+int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupMember>& members) {
+    ExdCrypto& crypto = *exd_.PCCRYPTO;
+    ExdArjWriter* arj = exd_.mArjWriter();
+    const std::string arjName = a.SZSTR.str() + ".ARJ";
+    auto listMembers = [&](const std::string& block) {
+        std::vector<std::pair<int, std::string>> entries;
+        if (arj->mList(block, entries) != 0)
+            return;
+        for (const auto& [level, name] : entries)
+            log((level == 2 ? " ---> " : " Архив в памяти : ") + name);
+    };
+
+    log(" Создаем архив в памяти с именем: " + arjName);
+    std::string block;
+    if (!arj || arj->mWriteStored(arjName, members, block) != 0 || block.empty()) {
+        log(" Ошибка! Архив в памяти: данные нулевые");
+        message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+        return -1;
+    }
+    listMembers(block);
+    log("Создан архив в памяти с именем: " + arjName + " размер: " + std::to_string(block.size()));
+
+    crypto.mDeleteVirtualDisk();
+    std::string key, alias;
+    if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
+        crypto.mDeleteVirtualDisk();
+        message("", "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)", Icon::Error);
+        return 1;
+    }
+    const std::string keyText = key + " " + alias;
+    log(" Ключ для подписи  " + keyText);
+    if (const int rc = crypto.mSignMemEx(block, key); rc != 0) {
+        crypto.mDeleteVirtualDisk();
+        log(" Ошибка подписи транспортного файла (" + arjName + "): " + std::to_string(rc));
+        message(kind_.prefix + ".SignMemEx 2", key + ": " + crypto.mErrorText(rc), Icon::Error);
+        return -1;
+    }
+    log("Архив в памяти (" + arjName + ") подписан: " + keyText +
+        " размер \"после\": " + std::to_string(block.size()));
+
+    // What this archive wrote so far goes again when a later write fails: an archive is
+    // handed over whole or not at all.
+    std::vector<std::string> written;
+    auto put = [&](const std::string& path, std::string_view data) {
+        if (!writeNew(path, data))
+            return false;
+        written.push_back(path);
+        return true;
+    };
+    auto leave = [&](std::string_view line, const std::string& path, bool show) {
+        log(std::string(line) + path);
+        if (show)
+            message("", "Ошибка: файл на отправку не записан " + path, Icon::Error);
+        for (const std::string& w : written)
+            (void)fs::removeFile(w);
+        return 1;
+    };
+
+    const std::string saved = a.SZARHPATH.str() + arjName;
+    if (!put(saved, block))
+        return leave(" Ошибка сохранения подписанного архива в ", saved, false);
+    log(" Подписанный архив сохранен в " + saved);
+    if (kind_.onArchive)
+        kind_.onArchive(a, block);
+
+    if (kind_.bareArchive) {
+        const std::string out = bareOutput(a);
+        log(" Выходной файл " + out);
+        if (!put(out, block))
+            return leave(" Ошибка сохранения файла на отправку ", out, true);
+        log(" Файл на отправку сохранен в " + out);
+        return 0;
+    }
+
+    const std::string tname = a.SZDESC.str();
+    log("Создаем выходной транспортный архив в памяти с именем: " + tname);
+    const DateTime now = localNow();
+    std::string outer;
+    if (arj->mWriteStored(tname, {tqGroupMember{arjName, block, now.date, now.time}}, outer) != 0 ||
+        outer.empty()) {
+        exd_.mQLogC(runLog_, kind_.prefix + "Ошибка! Транспортный архив в памяти: данные нулевые");
+        message("", kind_.prefix + "Ошибка! Транспортный архив в памяти: данные нулевые",
+                Icon::Error);
+        (void)fs::removeFile(saved);
+        return -1;
+    }
+    listMembers(outer);
+    log(" Создан Транспортный архив в памяти: " + tname + " размер: " +
+        std::to_string(outer.size()));
+    const std::string copy = a.SZARHPATH.str() + tname;
+    if (!put(copy, outer))
+        return leave(" Ошибка сохранения файла на отправку в ", copy, false);
+    log(" Файл на отправку сохранен в " + copy);
+    const std::string transport = a.SZFULLFN.str();
+    if (!put(transport, outer))
+        return leave(" Ошибка сохранения файла на отправку для транспорта ", transport, true);
+    log(" Файл на отправку для транспорта сохранен в " + transport);
+    return 0;
+}
+
+void cExdCustomsMake::journal(const Queue<tqCustomsSend>& list, std::size_t archiveRow,
+                              int32_t reportDate, int32_t formId, const std::string& keyText) {
+    ExdJournal& j = exd_.journal();
+    const tqCustomsSend& a = list[archiveRow];
+    const int32_t idGF =
+        j.mAdd_EXDGF_Short(a.SZSTR.str() + kind_.groupSuffix, reportDate, kind_.groupKind);
+    Queue<tqFileOrder> moves;
+    for (std::size_t i = archiveRow + 1; i <= list.records() && !isArchiveRow(list[i]); ++i) {
+        const tqCustomsSend& r = list[i];
+        if (!isDataRow(r))
+            continue;
+        tqFileOrder m;
+        m.SZFN1 = r.SZFULLFN.view();
+        m.SZFN2 = a.SZARHPATH.str() + r.SZSTR.str();
+        m.LACTION = kind_.fileAction;
+        moves.add(m);
+        if (kind_.moreOrders)
+            kind_.moreOrders(a, r, moves);
+        if (r.SZOKUD.view().empty())
+            continue;
+        // A record sent before stays as it is.
+        int32_t id = j.mFind_EXDSent(r.SZOKUD.view(), r.LCTRLSUM, r.SZDTMF.view(), r.SZDTMO.view(),
+                                     r.SZRNKO.view());
+        const bool added = id == 0;
+        if (added)
+            id = j.mAdd_EXDSent_Short(formId, r.LCTRLSUM, idGF, keyText, r.SZDTMF.view(),
+                                      r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
+        if (id <= 0)
+            continue;
+        if (kind_.saveText)
+            kind_.saveText(r, id, added);
+        else if (added)
+            j.mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZSTR.view());
+    }
+    exd_.mRunFile2Arh(moves, runLog_);
+}
+
+int cExdCustomsMake::mRunMake(Queue<tqCustomsSend>& list, int32_t reportDate, int32_t formId) {
+    if (list.records() <= 1)
+        return 0;
+    if (!kind_.encrypt)
+        kind_.encrypt = [](const tqCustomsSend& r) { return r.LTYPE == 4; };
+    exd_.mQLog(runLog_, "-------- Запуск " + kind_.prefix);
+
+    // Nothing is signed while an archive of an earlier run still waits in the output folder.
+    if (refusedByOutput(list))
+        return -1;
+    std::size_t marked = 0, toEncrypt = 0;
+    for (const tqCustomsSend& r : list)
+        if (isDataRow(r)) {
+            ++marked;
+            toEncrypt += kind_.encrypt(r);
+        }
+    if (marked == 0) {
+        log(" Нет отмеченных записей - завершение");
+        return 0;
+    }
+    log(" Записей на обработку: " + std::to_string(marked));
+
+    std::string keyText;
+    if (const int rc = signFiles(list, keyText); rc != 0)
+        return rc;
+    if (toEncrypt > 0)
+        if (const int rc = encryptFiles(list); rc != 0)
+            return rc;
+
+    // Each archive in turn: packed, signed, written; then journaled and its files moved.
+    int result = 0;
+    bool anyLeft = false;
+    for (std::size_t i = 1; i <= list.records() && result == 0; ++i) {
+        if (!isArchiveRow(list[i]))
+            continue;
+        std::vector<tqGroupMember> members;
+        for (std::size_t f = i + 1; f <= list.records() && !isArchiveRow(list[f]); ++f)
+            if (const tqCustomsSend& r = list[f]; isDataRow(r))
+                members.push_back(
+                    tqGroupMember{r.SZFN_VRB.str(), r.content, r.LFILEDATE, r.LFILETIME});
+        if (members.empty())
+            continue;
+        const int rc = handOver(list[i], members);
+        if (rc == 0)
+            journal(list, i, reportDate, formId, keyText);
+        else if (rc == 1)
+            anyLeft = true;
+        else
+            result = rc;
+    }
+    exd_.PCCRYPTO->mDeleteVirtualDisk();
+    // An archive left behind is no finished run: the window stays open with its log.
+    return result != 0 ? result : anyLeft ? -1 : 0;
+}
+
+} // namespace tq::modules::customs

@@ -1,0 +1,478 @@
+#include "regulators/customs/deal_passports/ps_export.h"
+
+#include "common/crc32.h"
+#include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/form/form_run.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/picture.h"
+#include "platform/text_trim.h"
+#include "regulators/customs/common/outgoing_make.h"
+#include "regulators/customs/deal_passports/ps_names.h"
+#include "regulators/customs/fts_ps_list.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <cstdlib>
+#include <set>
+#include <tuple>
+
+namespace tq::modules::customs {
+
+namespace {
+
+constexpr int32_t kMostArchiveBytes = 5'000'000;
+// A file larger than this is no passport message: it is listed but not loaded.
+constexpr uint64_t kMostFile = 256u << 20;
+constexpr const char* kPrefix[5] = {"", "PSEI", "PSKR", "DCEI", "DCKR"};
+
+// The kind of a passport type digit: 1 the bank's own types, 2 types 5 and 6, 0 none.
+int typeGroup(char t) {
+    if (t == '1' || t == '2' || t == '3' || t == '4' || t == '9')
+        return 1;
+    return t == '5' || t == '6' ? 2 : 0;
+}
+
+struct Fill {
+    cExdFormRun& run;
+    Queue<tqFtsPs>& list;
+    std::string archive, sendTemplate;
+    int32_t archives[5] = {}, files[5] = {};
+    std::set<std::string> sentBefore; // upper-cased names of the day's archive folder
+    std::map<std::string, std::pair<int, std::string>> sentWhere;
+
+    void log(std::string_view text) { run.exd.mQLog(run.trace, text); }
+
+    static auto key(const tqFtsPs& r) { return std::tuple(r.LTYPE, r.LNFILE, r.LREC); }
+
+    // Adds by key; an entry is mostly the last of its key, and goes to the end without a copy
+    // of what stands before it.
+    void add(tqFtsPs&& e) {
+        std::vector<tqFtsPs>& rows = list.items();
+        if (rows.empty() || !(key(e) < key(rows.back()))) {
+            rows.push_back(std::move(e));
+            return;
+        }
+        rows.insert(std::upper_bound(rows.begin(), rows.end(), e,
+                                     [&](const tqFtsPs& a, const tqFtsPs& b) {
+                                         return key(a) < key(b);
+                                     }),
+                    std::move(e));
+    }
+
+    // The archive entry of the kind's current archive (the list is in key order).
+    tqFtsPs* archiveEntry(int kind) {
+        std::vector<tqFtsPs>& rows = list.items();
+        const auto want = std::tuple(int32_t(kind), archives[kind], int32_t(0));
+        auto at = std::lower_bound(rows.begin(), rows.end(), want,
+                                   [](const tqFtsPs& a, const auto& k) { return key(a) < k; });
+        return at != rows.end() && key(*at) == want ? &*at : nullptr;
+    }
+
+    // The archive entry a file of the kind and size goes into (a new one when it would pass
+    // the limit).
+    void slot(int kind, int32_t size) {
+        tqFtsPs* open = archives[kind] ? archiveEntry(kind) : nullptr;
+        if (!open || int64_t(open->LFILESIZE) + size > kMostArchiveBytes) {
+            ++archives[kind];
+            std::string name;
+            mGetNewArjName(run.exd, kPrefix[kind], run.DATE, archive, name, archives[kind]);
+            tqFtsPs a;
+            a.SZFN = name;
+            a.LLEVEL = a.LICON = 1;
+            a.LTYPE = kind;
+            a.LNFILE = archives[kind];
+            a.LSTYLE01 = a.LSTYLE02 = a.LSTYLE03 = a.LSTYLE04 = a.LSTYLE05 = a.LSTYLE06 =
+                a.LSTYLE07 = a.LSTYLE08 = a.LSTYLE09 = a.LSTYLE10 = a.LSTYLE11 = 5;
+            char number[8];
+            std::snprintf(number, sizeof number, "%03d", archives[kind]);
+            std::string transport = "4512u." + std::string(kPrefix[kind]) + number;
+            if (run.exd.FLOWREGISTERTRNFILE)
+                transport = lower1251(transport);
+            a.SZPS = transport;
+            a.SZFN_FULL = sendFolder(kind);
+            add(std::move(a));
+            open = archiveEntry(kind);
+        }
+        open->LFILESIZE += size;
+    }
+
+    std::string sendFolder(int kind) {
+        int32_t form = run.form.ID;
+        if (kind == 2 || kind == 4) {
+            char fn[256] = {};
+            int32_t id = 0;
+            run.exd.journal().mGetFormFN_ByType(19, id, fn, sizeof fn);
+            if (id != 0)
+                form = id;
+        }
+        return run.exd.mExpandTokens(sendTemplate, form, 0, run.DATE);
+    }
+
+    // The common end of a file: mark, keys, load, and its place in the list.
+    void finish(tqFtsPs& e, int kind, bool passport) {
+        e.LTYPE = kind;
+        e.LNFILE = archives[kind];
+        e.LREC = files[kind];
+        e.LLEVEL = e.LICON = 2;
+        e.LDOS = run.form.lDOS;
+        e.OKUD = "fts";
+        e.DTMO = dateText(run.DATE, "@d12");
+        std::string okud, rnko;
+        mFN2OKUD(e.SZFN.view(), okud);
+        e.SZOKUD = okud;
+        const std::string ps = e.SZPS.str();
+        rnko = nameChars(ps, 10, 13);
+        if (nameChars(ps, 15, 18) != "0000")
+            rnko += nameChars(ps, 15, 18);
+        e.RNKO = rnko;
+        e.FOK = 1;
+        if (auto it = sentWhere.find(upper1251(e.SZFN.view())); it != sentWhere.end()) {
+            e.FOK = 0;
+            e.SZERROR = "Уже отправлен " + std::to_string(it->second.first) +
+                        " раз: " + it->second.second + "\r\n";
+        }
+        e.M = e.FOK ? "*" : "";
+        const int32_t style = e.FOK ? 3 : 1;
+        e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = e.LSTYLE05 = e.LSTYLE06 = e.LSTYLE07 =
+            e.LSTYLE08 = e.LSTYLE09 = e.LSTYLE10 = e.LSTYLE11 = style;
+        fs::Info info;
+        if (fs::stat(e.SZFN_FULL.view(), info) && info.size <= kMostFile &&
+            fs::readAll(e.SZFN_FULL.view(), e.data) && passport) {
+            std::string_view text(e.data);
+            text = text.substr(0, std::min(text.find('\0'), std::size_t(5999)));
+            e.LCTRLSUM = int32_t(Crc32NoFinalXor(text.data(), uint32_t(text.size())));
+            e.SZBUFF = e.LDOS ? cp866ToCp1251(text) : std::string(text);
+        }
+        add(std::move(e));
+    }
+
+    // The day's archive folder and what it holds, listed once.
+    void listSent(const std::string& folder, int depth) {
+        std::vector<fs::Entry> found;
+        if (!fs::list(folder, found) || depth > 8)
+            return;
+        for (const fs::Entry& e : found) {
+            if (e.info.attrib & fs::AttrDirectory) {
+                listSent(folder + e.name + "\\", depth + 1);
+                continue;
+            }
+            auto& [count, path] = sentWhere[upper1251(e.name)];
+            if (count++ == 0)
+                path = folder + e.name;
+        }
+    }
+};
+
+std::string expandedMask(cExdFormRun& run, std::string_view text) {
+    return run.exd.mExpandTokens(trimRight(text), run.form.ID, 0, run.DATE);
+}
+
+} // namespace
+
+int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
+    cEXD& exd = run.exd;
+    list.free();
+    Fill f{run, list};
+    std::string folders(trimRight(run.form.szFN.view()));
+    while (!folders.empty() && (folders.back() == '\\' || folders.back() == '/'))
+        folders.pop_back();
+    folders = exd.mExpandTokens(folders + "\\", run.form.ID, 0, run.DATE);
+    const std::string psMask = expandedMask(run, run.step.szParam1.view());
+    const std::string dcMask = expandedMask(run, run.step.szParam3.view());
+    f.sendTemplate = trimRight(run.step.szParam2.view()).empty()
+                         ? std::string("~Path_S~\\")
+                         : std::string(trimRight(run.step.szParam2.view()));
+    std::string base = exd.SZFTSSAVEPATH.str();
+    exd.mGetDatePathRaw(base, run.DATE, f.archive);
+    if (!f.archive.empty())
+        f.listSent(f.archive, 0);
+    f.log("Сообщения ФТС. дата " + dateText(run.DATE, "@d06.") + " Флаг 4512u = 1");
+    f.log("Пути: " + folders + " Путь архива: " + f.archive + " Маска файлов PS: " + psMask +
+          " Маска файлов DC: " + dcMask);
+
+    // The passport files: one tag queue over every file; the passport's items are the
+    // grandchildren of the document's root element and the entries two levels below them.
+    cXML xml;
+    xml.mInit();
+    xml.FCHECKXML = 1;
+    tqXML q;
+    (void)xml.mDir2XML(q, folders, 0, psMask);
+    xml.FCHECKXML = 0;
+    std::size_t fileEntries = 0;
+    for (std::size_t i = 1; i <= q.records(); ++i)
+        fileEntries += q.level(i) == 2;
+    list.items().reserve(2 * fileEntries + 8);
+    tqFtsPs e;
+    // The items of the passport that only its operation text uses.
+    struct {
+        std::string p18, p19, number, numberDate, opened;
+    } items;
+    bool open = false;
+    auto finishPassport = [&]() {
+        if (!open || trim(e.SZPS.view()).empty())
+            return;
+        const std::string ps = e.SZPS.str();
+        const char t = ps.size() >= 20 ? ps[19] : ' ';
+        const int kind = typeGroup(t);
+        if (kind == 0) {
+            f.log("Тип паспорта должен быть 1,2,3,4,5,6,9 а не " + std::string(1, t));
+            return;
+        }
+        ++f.files[kind];
+        f.slot(kind, e.LFILESIZE);
+        std::string client = cXML::decodeEntities(e.SZCLIENT.view());
+        cEXD::mCutQuoted(client);
+        e.SZCLIENT = client;
+        if (!trim(items.p18).empty())
+            e.SZOPER = "Закрытие " + items.p18 + " " + items.p19;
+        else if (!trim(items.number).empty())
+            e.SZOPER = "Изменение " + items.number + " от " + items.numberDate;
+        else
+            e.SZOPER = "Открытие " + items.opened;
+        e.DTMF = e.SZDATE.view();
+        f.finish(e, kind, true);
+    };
+    for (std::size_t i = 1; i <= q.records(); ++i) {
+        const int level = q.level(i);
+        const std::string_view name = q.name(i);
+        if (level == 2) {
+            finishPassport();
+            e = tqFtsPs{};
+            items = {};
+            open = true;
+            e.SZFN = fs::nameOf(q[i].value());
+            e.SZFN_FULL = q[i].value();
+            fs::Info info;
+            if (fs::stat(e.SZFN_FULL.view(), info)) {
+                e.LFILEDATE = info.date;
+                e.LFILETIME = info.time;
+                e.LFILESIZE = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
+            }
+        } else if (level == 5) {
+            if (name == "Pasport")
+                e.SZPS = q[i].value();
+            else if (name == "date")
+                e.SZDATE = q[i].value();
+            else if (name == "Date")
+                items.opened = q[i].value();
+            else if (name == "Resident")
+                e.SZCLIENT = cXML::decodeEntities(q[i].value());
+        } else if (level == 7) {
+            if (name == "D113")
+                items.p18 = q[i].value();
+            else if (name == "D114")
+                items.p19 = q[i].value();
+            else if (name == "D115")
+                items.number = q[i].value();
+            else if (name == "D116")
+                items.numberDate = q[i].value();
+        }
+    }
+    finishPassport();
+    xml.mFreeQueue(q);
+
+    // The documents, smallest first.
+    std::vector<std::pair<std::string, fs::Info>> docs;
+    std::function<void(const std::string&, int)> walk = [&](const std::string& dir, int depth) {
+        std::vector<fs::Entry> found;
+        (void)fs::list(dir, found, dcMask);
+        for (const fs::Entry& d : found)
+            if (!(d.info.attrib & fs::AttrDirectory))
+                docs.emplace_back(dir + d.name, d.info);
+        std::vector<fs::Entry> all;
+        if (depth < 8 && fs::list(dir, all))
+            for (const fs::Entry& d : all)
+                if (d.info.attrib & fs::AttrDirectory)
+                    walk(dir + d.name + "\\", depth + 1);
+    };
+    std::size_t bar = 0;
+    for (std::size_t at = 0; at <= folders.size(); at = bar + 1) {
+        bar = folders.find('|', at);
+        if (bar == std::string::npos)
+            bar = folders.size();
+        std::string dir = folders.substr(at, bar - at);
+        if (!dir.empty())
+            walk(fs::withBackslash(dir, fs::kBackslash), 0);
+    }
+    f.log("DC Path: " + folders);
+    f.log("DC mask: " + dcMask);
+    f.log(" Найдено файлов DC: " + std::to_string(docs.size()));
+    std::erase_if(docs, [&](const auto& d) {
+        const std::string name = upper1251(fs::nameOf(d.first));
+        const std::size_t dot = name.rfind('.');
+        const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+        const bool volume = ext.size() >= 3 && ext[0] == 'A' && std::isdigit((unsigned char)ext[1]) &&
+                            std::isdigit((unsigned char)ext[2]);
+        if (ext == "PDF" || ext == "ARJ" || ext == "TIF" || ext == "TIFF" || volume)
+            return false;
+        f.log("DC файл пропускаем по расширению: \"" + ext + "\" " + d.first);
+        return true;
+    });
+    f.log("DC файлов на обработку: " + std::to_string(docs.size()));
+    std::stable_sort(docs.begin(), docs.end(),
+                     [](const auto& a, const auto& b) { return a.second.size < b.second.size; });
+    for (const auto& [path, info] : docs) {
+        tqFtsPs d;
+        const std::string name = fs::nameOf(path);
+        d.SZFN = name;
+        d.SZFN_FULL = path;
+        d.LFILEDATE = info.date;
+        d.LFILETIME = info.time;
+        d.LFILESIZE = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
+        std::string ps = nameChars(name, 3, 24);
+        for (std::size_t at : {8u, 13u, 18u, 20u})
+            if (at < ps.size())
+                ps[at] = '/';
+        d.SZPS = ps;
+        const char t = ps.size() >= 20 ? ps[19] : ' ';
+        const int group = typeGroup(t);
+        if (group == 0) {
+            f.log("Тип паспорта должен быть 1,2,3,4,5,6,9 а не " + std::string(1, t));
+            continue;
+        }
+        const int kind = group + 2;
+        ++f.files[kind];
+        f.slot(kind, d.LFILESIZE);
+        const std::string number = nameChars(name, 36, 39);
+        if (number != "0000") {
+            const int32_t when = journalDateValue(nameChars(name, 41, 48));
+            d.SZOPER = "Изменение " + std::to_string(std::atoi(number.c_str())) + " от " +
+                       dateText(when, "@d06.");
+        } else {
+            d.SZOPER = "Контракт";
+        }
+        d.LCTRLSUM = d.LFILESIZE;
+        d.DTMF = dateText(info.date, "@d12") + dateText(info.time, "@t05", true);
+        f.finish(d, kind, false);
+    }
+    return 0;
+}
+
+int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
+    cEXD& exd = run.exd;
+    std::string base = exd.SZFTSSAVEPATH.str(), archive;
+    exd.mGetDatePathRaw(base, run.DATE, archive);
+    archive = fs::withBackslash(exd.mExpandTokens(archive, run.form.ID, 0, run.DATE), fs::kBackslash);
+    exd.mQLog(run.trace, "-------- Запуск mRunMake_FTS ФТС-ПС. флаг 4512u = 1, записей на входе: " +
+                             std::to_string(list.records()));
+
+    // The list as the make takes it: an archive row with its transport path, then its files.
+    Queue<tqCustomsSend> rows;
+    for (tqFtsPs& p : list) {
+        tqCustomsSend r;
+        r.SZSTR = p.SZFN.view();
+        r.LTRFILETYPE = p.LTYPE;
+        r.LNNN = p.LNFILE;
+        r.LTYPE = p.LTYPE;
+        if (cExdFtsPsList::folderRow(p)) {
+            r.LLEVEL = 1;
+            r.SZDESC = p.SZPS.view();
+            r.SZFULLFN = fs::withBackslash(p.SZFN_FULL.view()) + p.SZPS.str();
+            r.SZARHPATH = archive + p.SZFN.str() + "\\";
+        } else {
+            r.LLEVEL = 2;
+            r.SZFULLFN = p.SZFN_FULL.view();
+            r.SZOKUD = p.SZOKUD.view();
+            r.LCTRLSUM = p.LCTRLSUM;
+            r.LFILEDATE = p.LFILEDATE;
+            r.LFILETIME = p.LFILETIME;
+            r.SZDTMF = dateText(p.LFILEDATE, "@d12") + dateText(p.LFILETIME, "@t05", true);
+            r.SZDTMO = p.DTMO.view();
+            r.SZRNKO = p.RNKO.view();
+            r.SZBUFF = p.SZBUFF.view();
+            r.SZDESC = p.SZPS.view(); // the passport number names the journal's text
+            r.loaded = p.M == "*" && !p.data.empty();
+            if (r.loaded)
+                r.content = std::move(p.data);
+        }
+        rows.add(std::move(r));
+    }
+    auto ext = [&](const tqCustomsSend& r) -> const tqFtsExt* {
+        const int e = r.LTYPE == 1 || r.LTYPE == 3 ? 1 : r.LTYPE == 2 || r.LTYPE == 4 ? 2 : 0;
+        return e ? &exd.GFTSEXT[e - 1] : nullptr;
+    };
+    auto exportTo = [&](bool use, std::string_view folder, const std::string& name,
+                        std::string_view data, const std::string& what) {
+        if (!use || trim(folder).empty())
+            return;
+        const std::string target =
+            fs::withBackslash(exd.mExpandTokens(folder, run.form.ID, 0, run.DATE)) + name;
+        (void)fs::createFolders(fs::folderOf(target));
+        const bool ok = fs::writeAtomic(target, data).ok();
+        exd.mQLog(run.trace, (ok ? what + " сохранено в " : what + ": ошибка сохранения в ") + target);
+    };
+
+    CustomsMakeKind kind;
+    kind.prefix = "ФТС-ПС";
+    kind.signCaption = "ФТС-ПС";
+    kind.signKind = 6;
+    kind.groupKind = 2;
+    kind.groupSuffix = ".arj";
+    kind.encrypt = [](const tqCustomsSend&) { return true; };
+    kind.vrbNames = false;
+    kind.fileAction = 1;
+    const std::string viaFiles = exd.SZFTSCODEASFILE.str();
+    kind.viaFiles = viaFiles.empty() ? 0 : viaFiles[0] - '0';
+    kind.forSender = exd.FFTSCODEANDFORSENDER;
+    kind.onFile = [&](const tqCustomsSend& a, const tqCustomsSend& r, int stage) {
+        const std::string path = a.SZARHPATH.str() + r.SZSTR.str() + (stage == 1 ? ".signed" : ".enc");
+        (void)fs::createFolders(fs::folderOf(path));
+        const bool ok = fs::writeAtomic(path, r.content).ok();
+        exd.mQLog(run.trace, std::string("ФТС-ПС") +
+                                 (stage == 1 ? (ok ? " Подписанный XML сохранен в "
+                                                   : " Ошибка сохранения подписанного XML в ")
+                                             : (ok ? " Зашифрованный XML сохранен в "
+                                                   : " Ошибка сохранения зашифрованного XML в ")) +
+                                 path);
+        if (const tqFtsExt* x = ext(r)) {
+            if (stage == 1) {
+                std::string source;
+                if (x->FUSE1 && fs::readAll(r.SZFULLFN.view(), source))
+                    exportTo(true, x->SZPATH1.view(), r.SZSTR.str(), source, "ФТС-ПС FTSExt_1: исходное сообщение");
+                exportTo(x->FUSE2, x->SZPATH2.view(), r.SZSTR.str(), r.content,
+                         "ФТС-ПС FTSExt_2: подписанное сообщение");
+            } else {
+                exportTo(x->FUSE6, x->SZPATH6.view(), r.SZSTR.str(), r.content,
+                         "ФТС-ПС FTSExt_6: зашифрованное сообщение");
+            }
+        }
+    };
+    kind.onArchive = [&](const tqCustomsSend& a, std::string_view block) {
+        if (const tqFtsExt* x = ext(a))
+            exportTo(x->FUSE3, x->SZPATH3.view(), a.SZSTR.str() + ".ARJ", block,
+                     "FTSExt_3: Подписанный архив");
+    };
+    kind.saveText = [&](const tqCustomsSend& r, int32_t id, bool) {
+        if (r.LTYPE == 1 || r.LTYPE == 2)
+            exd.journal().mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZDESC.view());
+    };
+    // The source removed, or replaced by its encrypted form, where the settings ask for it.
+    kind.moreOrders = [&](const tqCustomsSend& a, const tqCustomsSend& r,
+                          Queue<tqFileOrder>& orders) {
+        const tqFtsExt* x = ext(r);
+        if (!x || (!x->FFTS_ORIGINEREMOVE && !x->FFTS_ORIGINEOVERRIDE))
+            return;
+        tqFileOrder o;
+        if (x->FFTS_ORIGINEREMOVE) {
+            o.SZFN1 = r.SZFULLFN.view();
+            o.LACTION = 3;
+        } else {
+            o.SZFN1 = a.SZARHPATH.str() + r.SZSTR.str() + ".enc";
+            o.SZFN2 = r.SZFULLFN.view();
+            o.LACTION = 1;
+        }
+        orders.add(o);
+    };
+    cExdCustomsMake make(exd, kind, run.trace);
+    const int rc = make.mRunMake(rows, run.DATE, run.form.ID);
+    list.free();
+    return rc;
+}
+
+} // namespace tq::modules::customs

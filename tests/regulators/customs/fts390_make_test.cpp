@@ -1,0 +1,344 @@
+// The customs 390-P form and its outgoing make on a fixture journal: the folder listed into
+// archives of 50 (or one file each, numbers skipping archives already made, the request and
+// notice files first, other extensions passed over), the make read back with the arj tool
+// (signatures cut off), the journal and the moves, and the failures that hand over nothing.
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_fixture.h"
+#include "exchange/engine/formats/exd_arj_writer.h"
+#include "platform/clock.h"
+#include "regulators/customs/customs_form_fixture.h"
+#include "regulators/customs/fts390/fts390_form.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+using namespace modules::customs;
+namespace sfs = std::filesystem;
+
+constexpr std::string_view kSig = "|SIGNATURE-";
+constexpr std::string_view kEnc = "ENC:";
+
+// Appends a visible signature and prefixes what it encrypts, so the order of both shows;
+// `failSignAt` makes the n-th signature fail, `noKeys` refuses the key choice.
+struct MarkingCrypto : ExdCrypto {
+    int signs = 0, failSignAt = 0;
+    int mSignMemEx(std::string& data, std::string_view key) override {
+        if (++signs == failSignAt)
+            return 17;
+        data += std::string(kSig) + std::string(key);
+        return 0;
+    }
+    int mCryptMem(std::string& data, int, std::string&, std::string_view, std::string_view,
+                  int) override {
+        data = std::string(kEnc) + data;
+        return 1;
+    }
+    std::string mErrorText(int code) override { return "ошибка " + std::to_string(code); }
+};
+
+struct Keys : ExdEngine {
+    std::vector<int> kinds;
+    bool refuse = false;
+    int mSetSign(int32_t kind, std::string& key, std::string& alias) override {
+        kinds.push_back(kind);
+        key = "FTS6";
+        alias = "Банк";
+        return refuse ? 0 : 1;
+    }
+    int mSetCrypt_Short(int32_t, std::string& own, std::string& to, std::string&) override {
+        own = "OWN";
+        to = "FTS";
+        return 1;
+    }
+};
+
+struct Fts390Make : test::JournalFixture {
+    MarkingCrypto* crypto = nullptr;
+    Keys* keys = nullptr;
+    sfs::path in, arch, out;
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    const std::string day = "2019/03/05";
+
+    void SetUp() override {
+        JournalFixture::SetUp();
+        delete exd->PCCRYPTO;
+        exd->PCCRYPTO = crypto = new MarkingCrypto;
+        delete exd->PCENGINE;
+        exd->PCENGINE = keys = new Keys;
+        registerExdArjWriter(*exd);
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+        exd->SZBANKBIC = "044525001";
+        exd->SZTRANSPORTTYPE = "0";
+        in = dir / "in";
+        arch = dir / "arch";
+        out = dir / "out";
+        exd->SZFTS_390P_SAVEPATH = arch.string() + "/";
+        sfs::create_directories(in);
+    }
+    int32_t addForm(int32_t flag = 0, const std::string& masks = "*.*") {
+        return test::addCustomsForm(*exd, 24, in.string() + "/", flag,
+                                    {{1, 67, masks}, {2, 68, out.string() + "/"}, {3, 5, "x"},
+                                     {4, 12, "y"}});
+    }
+    // A bank message of 390-P (an electronic document: encrypted) or a confirmation.
+    static std::string message(int n, bool document) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%s_TPOA0001_1234201903050_%05d.xml",
+                      document ? "BNS" : "PB1", n);
+        return b;
+    }
+    void file(const std::string& name, const std::string& body) { test::writeFile(in / name, body); }
+    static std::string archive(int n) {
+        return "AFT_4525001_FTS0000_20190305_00" + std::to_string(n);
+    }
+    static std::vector<std::string> rows(cExdFts390Form& f) {
+        std::vector<std::string> r;
+        for (const tqCustomsSend& s : f.files())
+            r.push_back((s.LLEVEL == 1 ? "" : " ") + s.SZSTR.str());
+        return r;
+    }
+    static std::string logText(cExdFts390Form& f) {
+        std::string s;
+        for (const tqRunMsg& m : f.runLog())
+            s += m.SZSTR.str() + "\n";
+        return s;
+    }
+    // The bytes before the stand-in's signature, checked to be there.
+    static std::string unsign(const std::string& bytes) {
+        const std::size_t at = bytes.rfind(kSig);
+        EXPECT_NE(at, std::string::npos);
+        return bytes.substr(0, at);
+    }
+    // The arj tool's test and listing of an archive.
+    std::string arjList(const std::string& bytes) {
+        const sfs::path copy = dir / "check.arj";
+        test::writeFile(copy, bytes);
+        auto tst = test::run({"arj", "t", copy.string()});
+        EXPECT_EQ(tst.exitCode, 0) << tst.out;
+        return test::run({"arj", "l", copy.string()}).out;
+    }
+    // One member of an archive as the arj tool extracts it.
+    std::string arjMember(const std::string& bytes, const std::string& member) {
+        const sfs::path copy = dir / "member.arj", x = dir / "x";
+        sfs::remove_all(x);
+        sfs::create_directories(x);
+        test::writeFile(copy, bytes);
+        auto r = test::run({"arj", "e", "-y", copy.string(), x.string() + "/", member});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        return test::readFile(x / member);
+    }
+};
+
+// 120 files (every tenth an electronic document) into three archives of 50, 50 and 20; each
+// signed, in its own transport file, journaled as a group file of kind 18 with a sent record a
+// file, and the files moved into the archive folders.
+TEST_F(Fts390Make, HundredTwentyFilesGoOutInThreeArchives) {
+    std::map<std::string, std::string> bodies;
+    for (int i = 1; i <= 120; ++i) {
+        const std::string name = message(i, i % 10 == 0);
+        bodies[name] = "<?xml version=\"1.0\"?><Файл N=\"" + std::to_string(i) + "\"/>";
+        file(name, bodies[name]);
+    }
+    const int32_t form = addForm();
+    cExdFts390Form f(*exd, form, date);
+    ASSERT_TRUE(f.load()) << logText(f);
+    std::vector<std::string> got = rows(f);
+    ASSERT_EQ(got.size(), 123u);
+    EXPECT_EQ(got[0], archive(1));
+    EXPECT_EQ(got[51], archive(2));
+    EXPECT_EQ(got[102], archive(3));
+    EXPECT_EQ(f.files()[103].SZOKUD.view(), "20");
+    EXPECT_EQ(f.files()[1].SZDESC.view(), "fts390.00001");
+    EXPECT_EQ(f.archiveFolder(), arch.string() + "/2019\\03\\05\\");
+    EXPECT_EQ(f.files()[11].SZDESC.view(), "*-Приостановление") << "a document is marked";
+    EXPECT_NE(logText(f).find("Этот шаг не обрабатывается"), std::string::npos);
+
+    ASSERT_EQ(f.next(), ExdStepEnd::Finish) << logText(f);
+    const std::string log = logText(f);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const std::string name = archive(n);
+        const std::string transport = test::readFile(out / ("fts390.0000" + std::to_string(n)));
+        // The transport file: a plain archive of one member, the signed archive.
+        const std::string outer = arjList(transport);
+        EXPECT_NE(outer.find("1 file"), std::string::npos) << outer;
+        EXPECT_NE(outer.find(name + ".ARJ"), std::string::npos) << outer;
+        const std::string inner = arjMember(transport, name + ".ARJ");
+        EXPECT_EQ(inner, test::readFile(arch / day / name / (name + ".ARJ")));
+        EXPECT_EQ(transport, test::readFile(arch / day / name / ("fts390.0000" + std::to_string(n))));
+        const std::string list = arjList(unsign(inner));
+        EXPECT_NE(list.find(n < 3 ? "50 files" : "20 files"), std::string::npos) << list;
+
+        const int32_t gf = exd->journal().mGet_ID_GF_szGF_Type_Short(name, 18);
+        EXPECT_GT(gf, 0);
+        Queue<ZN_EXDSent> sent;
+        exd->journal().mFill_qSent_By_szGF(name, sent);
+        EXPECT_EQ(sent.records(), n < 3 ? 50u : 20u);
+    }
+    // A document (they sort first) is signed, then encrypted, under its ".vrb" name; the
+    // others are signed only.
+    const std::string first =
+        unsign(arjMember(test::readFile(out / "fts390.00001"), archive(1) + ".ARJ"));
+    const std::string doc = arjMember(first, "BNS_TPOA0001_1234201903050_00110.vrb");
+    ASSERT_TRUE(doc.starts_with(kEnc)) << doc;
+    EXPECT_EQ(unsign(doc.substr(kEnc.size())), bodies[message(110, true)]);
+    EXPECT_EQ(unsign(arjMember(first, message(1, false))), bodies[message(1, false)]);
+
+    EXPECT_TRUE(sfs::is_empty(in)) << "every file moved into its archive folder";
+    EXPECT_EQ(test::readFile(arch / day / archive(3) / message(101, false)),
+              bodies[message(101, false)]);
+    EXPECT_NE(log.find("fts390 Записей на обработку: 120"), std::string::npos) << log;
+    EXPECT_NE(log.find(" ---> BNS_TPOA0001_1234201903050_00010.vrb"), std::string::npos) << log;
+    EXPECT_EQ(keys->kinds, (std::vector<int>{6, 6, 6, 6}));
+
+    // The same files again: their sent records are found, none added.
+    for (int i = 1; i <= 2; ++i)
+        file(message(i, false), bodies[message(i, false)]);
+    sfs::last_write_time(in / message(1, false), sfs::last_write_time(arch / day / archive(1) / message(1, false)));
+    sfs::last_write_time(in / message(2, false), sfs::last_write_time(arch / day / archive(1) / message(2, false)));
+    cExdFts390Form again(*exd, form, date);
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(rows(again)[0], archive(4)) << "the numbers of the day's archives are taken";
+    ASSERT_EQ(again.next(), ExdStepEnd::Finish) << logText(again);
+    Queue<ZN_EXDSent> none;
+    exd->journal().mFill_qSent_By_szGF(archive(4), none);
+    EXPECT_EQ(none.records(), 0u);
+    EXPECT_TRUE(sfs::exists(arch / day / archive(4) / message(1, false))) << "still moved";
+}
+
+// The listing's own rules: one file an archive, numbers past archives already there, the
+// request file first, notices alone, other extensions passed over.
+TEST_F(Fts390Make, ListingRules) {
+    test::writeFile(arch / day / archive(1) / (archive(1) + ".arj"), "old");
+    file(message(1, false), "<a/>");
+    file(message(2, false), "<b/>");
+    file("note.txt", "x");
+    {
+        cExdFts390Form f(*exd, addForm(16), date);
+        ASSERT_TRUE(f.load());
+        EXPECT_EQ(rows(f), (std::vector<std::string>{archive(2), " " + message(1, false),
+                                                     archive(3), " " + message(2, false)}));
+        EXPECT_EQ(f.files()[3].SZDESC.view(), "fts390.00003");
+        const std::string log = logText(f);
+        const std::string first = arch.string() + "/2019\\03\\05\\" + archive(1);
+        EXPECT_LT(log.find("-" + first), log.find("+" + arch.string() + "/2019\\03\\05\\" + archive(2)))
+            << log;
+        EXPECT_NE(log.find("Пропускаем: note.txt. Нераспознаное расширение TXT"), std::string::npos);
+        EXPECT_EQ(f.warning(), "");
+    }
+    file("ЗАЯВКА.XML", "<z/>");
+    {
+        cExdFts390Form f(*exd, addForm(), date);
+        ASSERT_TRUE(f.load());
+        EXPECT_EQ(f.warning(), "Отправляем сначала файл ЗАЯВКА.XML");
+        EXPECT_EQ(rows(f).size(), 4u) << "the other files stay listed";
+    }
+    sfs::remove(in / "ЗАЯВКА.XML");
+    file("UV1BANK_20190305_00003.xml", "<uv/>");
+    {
+        cExdFts390Form f(*exd, addForm(), date);
+        ASSERT_TRUE(f.load());
+        EXPECT_EQ(f.warning(), "Отправляем сначала Уведомление UV");
+        EXPECT_EQ(rows(f), (std::vector<std::string>{archive(2), " UV1BANK_20190305_00003.xml"}));
+    }
+}
+
+// Transport "2": the signed archive itself goes beside the transport path.
+TEST_F(Fts390Make, BareArchiveForTransportTwo) {
+    exd->SZTRANSPORTTYPE = "2";
+    file(message(1, false), "<a/>");
+    cExdFts390Form f(*exd, addForm(), date);
+    ASSERT_TRUE(f.load());
+    EXPECT_EQ(f.files()[1].SZDESC.view(), "fts390.00001");
+    ASSERT_EQ(f.next(), ExdStepEnd::Finish) << logText(f);
+    EXPECT_FALSE(sfs::exists(out / "fts390.00001"));
+    const std::string bare = test::readFile(out / (archive(1) + ".ARJ"));
+    EXPECT_NE(arjList(unsign(bare)).find(message(1, false)), std::string::npos);
+}
+
+// What hands over nothing: an output file of an earlier run refuses the whole run before any
+// signature; a copy that cannot be written leaves that archive unjournaled with its files in
+// place while the next archive goes; a refused key and a failed signature write nothing.
+TEST_F(Fts390Make, FailuresHandOverNothing) {
+    for (int i = 1; i <= 3; ++i)
+        file(message(i, false), "<m/>");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int result;
+        std::vector<int> handedOver; // archives whose transport file was written
+    };
+    const Case cases[] = {
+        {"the last transport name is taken",
+         [&] { sfs::create_directories(out / "fts390.00003"); }, -1, {}},
+        {"the first archive's copy is a folder",
+         [&] { sfs::create_directories(arch / day / archive(1) / "fts390.00001"); }, -1, {2, 3}},
+        {"the key is refused", [&] { keys->refuse = true; }, -1, {}},
+        {"a file's signature fails", [&] { crypto->failSignAt = 2; }, 17, {}},
+        {"the second archive's signature fails", [&] { crypto->failSignAt = 5; }, -1, {1}},
+    };
+    ui.allowAll();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string suffix = "N" + std::to_string(++round);
+        auto name = [&](int i) { return "AFT_" + std::to_string(i) + suffix; };
+        sfs::remove_all(out);
+        sfs::remove_all(arch);
+        crypto->signs = crypto->failSignAt = 0;
+        keys->refuse = false;
+        c.arrange();
+        cExdFts390Form f(*exd, addForm(1), date); // bit 0 only: 50 an archive
+        ASSERT_TRUE(f.load());
+        // Three archives of one file each, so each can fail alone.
+        f.files().free();
+        for (int i = 1; i <= 3; ++i) {
+            tqCustomsSend a;
+            a.SZSTR = name(i);
+            a.LLEVEL = 1;
+            a.LNNN = i;
+            a.SZDESC = "fts390.0000" + std::to_string(i);
+            a.SZFULLFN = (out / a.SZDESC.str()).string();
+            a.SZARHPATH = (arch / day / archive(i)).string() + "/";
+            f.files().add(a);
+            tqCustomsSend r;
+            r.SZSTR = message(i, false);
+            r.SZFULLFN = (in / r.SZSTR.str()).string();
+            r.LLEVEL = 2;
+            r.LNNN = i;
+            r.SZOKUD = "K" + std::to_string(i) + suffix;
+            r.SZDTMF = "20190305101500";
+            r.SZDTMO = "20190305";
+            r.SZRNKO = "1234";
+            r.LCTRLSUM = 4;
+            r.content = "<m/>";
+            r.loaded = true;
+            f.files().add(r);
+        }
+        EXPECT_EQ(f.send(), c.result) << logText(f);
+        for (int i = 1; i <= 3; ++i) {
+            const bool sent = std::find(c.handedOver.begin(), c.handedOver.end(), i) !=
+                              c.handedOver.end();
+            EXPECT_EQ(sfs::is_regular_file(out / ("fts390.0000" + std::to_string(i))), sent) << i;
+            Queue<ZN_EXDSent> records;
+            exd->journal().mFill_qSent_By_szGF(name(i), records);
+            EXPECT_EQ(records.records(), sent ? 1u : 0u) << i << "\n" << logText(f);
+            EXPECT_EQ(sfs::exists(in / message(i, false)), !sent) << i;
+            if (!sent)
+                EXPECT_FALSE(sfs::exists(arch / day / archive(i) / (name(i) + ".ARJ")))
+                    << "a failed archive leaves no copy";
+        }
+        // What was handed over goes back for the next case.
+        for (int i = 1; i <= 3; ++i)
+            if (!sfs::exists(in / message(i, false)))
+                file(message(i, false), "<m/>");
+    }
+}
+
+} // namespace
+} // namespace tq

@@ -1,0 +1,148 @@
+// The deal-passport export of the form run with the Verba-OW stand-in: passport files of
+// 2,000,000 bytes grouped into archives of at most 5,000,000, documents taken smallest first
+// and filtered by extension, each marked file signed and encrypted with its ".signed" and
+// ".enc" copies, the transport files read by the arj tool, the journal; a second run finds
+// everything sent before.
+#include "exchange/core/exd_journal.h"
+#include "regulators/customs/fts_ps_list.h"
+#include "regulators/form_tabs_fixture.h"
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using test::FormTabsTest;
+
+struct PsExport : FormTabsTest {
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    void SetUp() override {
+        FormTabsTest::SetUp();
+        const std::string bank = keys("0001ABCDEF");
+        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"szVerbaPathFTS", bank},
+                 {"szVerbaSignFTS", "0001ABCDEF01"},
+                 {"szFTSPath", bank},
+                 {"szFTSVDisk", "K:"},
+                 {"szFTSCodeBy", "0001ABCDEF"},
+                 {"szFTSCodeFor", "0002ABCDEF"},
+                 {"szFTSSavePath", win(dir / "arch")},
+                 {"fLowRegisterTRNFile", "1"}})
+            exd->mPutIniValue(k, v);
+        loadRunSettings(*exd);
+        exd->SZFTSSAVEPATH = win(dir / "arch") + "\\";
+        exd->FLOWREGISTERTRNFILE = 1;
+    }
+    // A passport of type `t` whose file is `size` bytes.
+    void passport(const std::string& number, char t, std::size_t size) {
+        const std::string ps = number + "/1234/0000/" + t + "/9";
+        std::string body = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Doc><Head>"
+                           "<Pasport>" + ps + "</Pasport><date>20190304101010</date>"
+                           "<Date>01.02.2019</Date><Resident>ООО &quot;Ромашка&quot;</Resident>"
+                           "</Head><Pad>";
+        body += std::string(size - body.size() - std::string("</Pad></Doc>").size(), 'x');
+        body += "</Pad></Doc>";
+        test::writeFile(dir / "req" / ("PS" + number + "_1234_0000_" + t + "_9_1234_0000.xml"),
+                        body);
+    }
+    std::unique_ptr<cExdFormRun> run() {
+        return open(13,
+                    {step(33, "PS????????_????_????_?_?_~BankRegn~_~NumFil4~.xml",
+                          win(dir / "send"),
+                          "DC????????_????_????_?_?_~BankRegn~_~NumFil4~_????_????????_??????.*"),
+                     step(34, "")},
+                    date);
+    }
+    std::vector<std::string> rows(cExdFormRun& r) {
+        std::vector<std::string> out;
+        for (const tqFtsPs& e : r.part<cExdFtsPsList>().qFTS)
+            out.push_back(std::to_string(e.LLEVEL) + " " + e.SZFN.str() + " " + e.M.str() + " " +
+                          e.SZPS.str());
+        return out;
+    }
+};
+
+TEST_F(PsExport, PassportsAndDocumentsGoOutInArchivesOfFiveMillionBytes) {
+    for (const char* n : {"00000001", "00000002", "00000003"})
+        passport(n, '1', 2'000'000);
+    passport("00000004", '7', 1000); // no such passport type: left out
+    const std::string doc = "DC00000005_1234_0000_5_9_1234_0000_0012_20190506_101010.pdf";
+    test::writeFile(dir / "req" / doc, std::string(300, 'p'));
+    test::writeFile(dir / "req" / "DC00000005_1234_0000_5_9_1234_0000_0000_20190506_101010.doc",
+                    "d");
+    auto r = run();
+    ASSERT_EQ(r->mRunSteps(), cExdFormRun::State::Paused);
+    const std::string a1 = "PSEI_1234_0_20190305_001", a2 = "PSEI_1234_0_20190305_002",
+                      d1 = "DCKR_1234_0_20190305_001";
+    const std::string p1 = "PS00000001_1234_0000_1_9_1234_0000.xml",
+                      p2 = "PS00000002_1234_0000_1_9_1234_0000.xml",
+                      p3 = "PS00000003_1234_0000_1_9_1234_0000.xml";
+    EXPECT_EQ(rows(*r), (std::vector<std::string>{
+                            "1 " + a1 + "  4512u.psei001",
+                            "2 " + p1 + " * 00000001/1234/0000/1/9",
+                            "2 " + p2 + " * 00000002/1234/0000/1/9",
+                            "1 " + a2 + "  4512u.psei002",
+                            "2 " + p3 + " * 00000003/1234/0000/1/9",
+                            "1 " + d1 + "  4512u.dckr001",
+                            "2 " + doc + " * 00000005/1234/0000/5/9",
+                        }))
+        << shown(r->trace);
+    const tqFtsPs& first = r->part<cExdFtsPsList>().qFTS[2];
+    EXPECT_EQ(first.SZCLIENT.str(), "Ромашка");
+    EXPECT_EQ(first.SZOPER.str(), "Открытие 01.02.2019");
+    EXPECT_EQ(first.RNKO.str(), "1234");
+    EXPECT_EQ(r->part<cExdFtsPsList>().qFTS[7].SZOPER.str(), "Изменение 12 от 06.05.2019");
+    const std::string trace = traceText(r->trace);
+    EXPECT_NE(trace.find("Тип паспорта должен быть 1,2,3,4,5,6,9 а не 7"), std::string::npos);
+    EXPECT_NE(trace.find("DC файл пропускаем по расширению: \"DOC\""), std::string::npos);
+
+    r->mRunSteps();
+    EXPECT_FALSE(r->failed()) << shown(r->trace);
+    const sfs::path day = dir / "arch" / "2019" / "03" / "05";
+    for (const auto& [archive, transport, count] :
+         {std::tuple{a1, std::string("4512u.psei001"), 2}, {a2, "4512u.psei002", 1},
+          {d1, "4512u.dckr001", 1}}) {
+        SCOPED_TRACE(archive);
+        const sfs::path out = dir / "send" / transport;
+        ASSERT_TRUE(sfs::exists(out));
+        EXPECT_EQ(test::readFile(out), test::readFile(day / archive / transport));
+        const std::string list = test::run({"arj", "l", out.string()}).out;
+        EXPECT_NE(list.find(archive + ".ARJ"), std::string::npos) << list;
+        auto check = test::tqtool(
+            {"verba-check", (dir / "base").string(), (day / archive / (archive + ".ARJ")).string()});
+        EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+        Queue<ZN_EXDSent> sent;
+        exd->journal().mFill_qSent_By_szGF(upper1251(archive + ".arj"), sent);
+        EXPECT_EQ(sent.records(), std::size_t(count));
+    }
+    // The intermediate copies: the signed file, and the encrypted one that opens to it.
+    const std::string original = test::readFile(dir / "req" / p1);
+    auto check = test::tqtool({"verba-check", (dir / "base").string(),
+                               (day / a1 / (p1 + ".signed")).string()});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const sfs::path enc = day / a1 / (p1 + ".enc");
+    const sfs::path copy = dir / "opened";
+    sfs::copy_file(enc, copy);
+    auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", copy.string()});
+    ASSERT_EQ(d.exitCode, 0) << d.out << d.err;
+    EXPECT_EQ(test::readFile(copy), test::readFile(day / a1 / (p1 + ".signed")));
+    EXPECT_TRUE(test::readFile(copy).starts_with(original));
+    EXPECT_EQ(test::readFile(day / a1 / p1), original) << "the source is copied";
+    EXPECT_TRUE(sfs::exists(dir / "req" / p1));
+
+    // Again: every file is in the day's archive folder already.
+    for (const std::string t : {"4512u.psei001", "4512u.psei002", "4512u.dckr001"})
+        sfs::remove(dir / "send" / t);
+    auto again = run();
+    ASSERT_EQ(again->mRunSteps(), cExdFormRun::State::Paused);
+    const tqFtsPs& sentBefore = again->part<cExdFtsPsList>().qFTS[2];
+    EXPECT_EQ(sentBefore.M.str(), "");
+    EXPECT_TRUE(sentBefore.SZERROR.str().starts_with("Уже отправлен 1 раз: "))
+        << cp1251ToUtf8(sentBefore.SZERROR.str());
+    again->mRunSteps();
+    EXPECT_NE(traceText(again->trace).find(" Нет отмеченных записей - завершение"),
+              std::string::npos)
+        << shown(again->trace);
+}
+
+} // namespace
+} // namespace tq
