@@ -75,7 +75,7 @@ private:
                                  : " Записано пол. подтверждение PB1: ") +
                     pb1);
         }
-        mAdd_440P_First(exd_, e.ID_LIST, e.ID_SENT, text, file, rt(e.SZOKUD.view()),
+        mAdd_440P_First(exd_, e.ID_LIST, e.ID_SENT, e.SZBUFF1.view(), file, rt(e.SZOKUD.view()),
                         rt(e.SZDESCR.view()));
         if (flag(e, 10))
             Add_Message_forDBO(exd_, e, dbo_);
