@@ -535,7 +535,7 @@ TEST_F(FsTest, WalkFileNamesFollowsNoLinkAndLeavesTheSkippedFolderOut) {
         std::sort(names.begin(), names.end());
         return std::make_pair(st.ok(), names);
     };
-    const std::string cyr = tq::utf8ToCp1251("счет.xml");
+    const std::string cyr = "счет.xml"; // the tests are compiled to CP1251
     EXPECT_EQ(walk(a.string(), (dir / "inlink").string()),
               std::make_pair(true, std::vector<std::string>{"deep.xml", "top.xml", cyr}));
     EXPECT_EQ(
