@@ -1,5 +1,6 @@
 #include "platform/fs.h"
 #include "platform/fs_posix.h"
+#include "platform/fs_walk.h"
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tq::fs::detail {
 
@@ -180,6 +183,71 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         std::string ua = upper1251(a.name), ub = upper1251(b.name);
         return ua != ub ? ua < ub : a.name < b.name;
     });
+    return Status();
+}
+
+Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink onFile,
+                     void* context) {
+    const std::string top = root.empty() ? startFolder() : toPosix(root);
+    struct ::stat st;
+    dev_t skipDev = 0;
+    ino_t skipIno = 0;
+    const bool haveSkip = !skip.empty() && ::stat(toPosix(skip).c_str(), &st) == 0;
+    if (haveSkip) {
+        skipDev = st.st_dev;
+        skipIno = st.st_ino;
+    }
+    const int rootFd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0)
+        return failOpen(errno, top);
+    bool rootSkipped = false;
+    if (haveSkip && ::fstat(rootFd, &st) == 0)
+        rootSkipped = st.st_dev == skipDev && st.st_ino == skipIno;
+    DIR* rootDir = ::fdopendir(rootFd);
+    if (!rootDir) {
+        const int e = errno;
+        ::close(rootFd);
+        return failOpen(e, top);
+    }
+    // The open folders, the deepest last; each one's files go out as its entries are read.
+    constexpr std::size_t kMaxDepth = 64;
+    std::vector<DIR*> open{rootDir};
+    while (!open.empty()) {
+        DIR* d = open.back();
+        dirent* e = ::readdir(d);
+        if (!e) {
+            ::closedir(d);
+            open.pop_back();
+            continue;
+        }
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(::dirfd(d), n, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+        }
+        if (type == DT_REG) {
+            if (!(open.size() == 1 && rootSkipped))
+                onFile(diskToCp1251(n), context);
+            continue;
+        }
+        if (type != DT_DIR || open.size() > kMaxDepth)
+            continue;
+        const int fd = ::openat(::dirfd(d), n, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (haveSkip && ::fstat(fd, &st) == 0 && st.st_dev == skipDev && st.st_ino == skipIno) {
+            ::close(fd);
+            continue;
+        }
+        if (DIR* sub = ::fdopendir(fd))
+            open.push_back(sub);
+        else
+            ::close(fd);
+    }
     return Status();
 }
 

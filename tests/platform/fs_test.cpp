@@ -1,11 +1,13 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_walk.h"
 #include "platform/ini.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -503,6 +505,45 @@ TEST(FsPathText, FolderAndNameOfAPath) {
         const fs::PathParts parts = fs::splitPath(c.in);
         EXPECT_EQ(std::string(parts.folder) + std::string(parts.name), c.in);
     }
+}
+
+// One walk names every file under the root: nested folders, a Cyrillic name in CP1251; never
+// through a link (to a file or a folder), never into the skipped folder even by another path;
+// a root that is the skipped folder gives its subfolders' files only; a missing root fails.
+TEST_F(FsTest, WalkFileNamesFollowsNoLinkAndLeavesTheSkippedFolderOut) {
+    const stdfs::path a = dir / "arh";
+    stdfs::create_directories(a / "2024" / "03" / "G0");
+    stdfs::create_directories(a / "in");
+    stdfs::create_directories(dir / "outside");
+    writeFile(a / "top.xml", "x");
+    writeFile(a / "2024" / "03" / "G0" / "deep.xml", "x");
+    writeFile(a / "2024" / "03" / "G0" / "счет.xml", "x");
+    writeFile(a / "in" / "waiting.xml", "x");
+    writeFile(dir / "outside" / "foreign.xml", "x");
+    stdfs::create_directory_symlink(dir / "outside", a / "linkdir");
+    stdfs::create_symlink(dir / "outside" / "foreign.xml", a / "link.xml");
+    stdfs::create_directory_symlink(a / "in", dir / "inlink");
+
+    auto walk = [](const std::string& root, const std::string& skip) {
+        std::vector<std::string> names;
+        tq::Status st = fs::walkFileNames(
+            root, skip,
+            [](std::string_view n, void* v) {
+                static_cast<std::vector<std::string>*>(v)->emplace_back(n);
+            },
+            &names);
+        std::sort(names.begin(), names.end());
+        return std::make_pair(st.ok(), names);
+    };
+    const std::string cyr = "счет.xml"; // the tests are compiled to CP1251
+    EXPECT_EQ(walk(a.string(), (dir / "inlink").string()),
+              std::make_pair(true, std::vector<std::string>{"deep.xml", "top.xml", cyr}));
+    EXPECT_EQ(
+        walk(a.string(), ""),
+        std::make_pair(true, std::vector<std::string>{"deep.xml", "top.xml", "waiting.xml", cyr}));
+    EXPECT_EQ(walk(a.string(), a.string()),
+              std::make_pair(true, std::vector<std::string>{"deep.xml", "waiting.xml", cyr}));
+    EXPECT_FALSE(walk((dir / "nosuch").string(), "").first);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_walk.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace tq::modules::tax_accounts {
 
@@ -31,8 +31,8 @@ std::string f311Stamp(int32_t date, int32_t time) {
     Ymd d = ymdFromDate(date);
     Hms t = hmsFromClock(time);
     char b[32];
-    std::snprintf(b, sizeof b, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, t.hour,
-                  t.minute, t.second);
+    std::snprintf(b, sizeof b, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, t.hour, t.minute,
+                  t.second);
     return b;
 }
 
@@ -85,8 +85,8 @@ std::string cF311Listing::mF311_ArchiveRoot(cEXD& exd, int32_t date) {
         exd.SZFNSSAVEPATH = root;
     }
     Ymd d = ymdFromDate(date);
-    root += f311Number(d.year, 4) + "\\" + f311Number(d.month, 2) + "\\" + f311Number(d.day, 2) +
-            "\\";
+    root +=
+        f311Number(d.year, 4) + "\\" + f311Number(d.month, 2) + "\\" + f311Number(d.day, 2) + "\\";
     return exd.mExpandTokens(root, 0, 0, date);
 }
 
@@ -100,26 +100,14 @@ void cF311Listing::readArchiveNames(std::string_view inputFolder) {
     // input folder is never its own archive (an empty archive setting walks the working
     // folder, which may hold it). Symbolic links are not followed.
     archived_.clear();
-    namespace sfs = std::filesystem;
-    std::error_code ec;
-    const sfs::path input =
-        sfs::weakly_canonical(fs::toPosix(fs::withoutBackslash(inputFolder)), ec);
-    const sfs::path root =
-        fs::toPosix(archiveRoot.empty() ? std::string(".") : fs::withoutBackslash(archiveRoot));
-    sfs::recursive_directory_iterator it(root, sfs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != sfs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code e2;
-        if (it->is_symlink(e2))
-            continue;
-        if (it->is_directory(e2)) {
-            if (sfs::weakly_canonical(it->path(), e2) == input)
-                it.disable_recursion_pending();
-            continue;
-        }
-        if (it.depth() == 0 && sfs::weakly_canonical(root, e2) == input)
-            continue;
-        archived_.insert(upper1251(utf8ToCp1251(it->path().filename().string())));
-    }
+    const std::string root =
+        archiveRoot.empty() ? std::string(".") : fs::withoutBackslash(archiveRoot);
+    fs::walkFileNames(
+        root, fs::withoutBackslash(inputFolder),
+        [](std::string_view name, void* set) {
+            static_cast<std::unordered_set<std::string>*>(set)->insert(upper1251(name));
+        },
+        &archived_);
 }
 
 bool cF311Listing::newGroup(int32_t fxml, int32_t type, int32_t date, tqTrCounter& out,
@@ -128,17 +116,22 @@ bool cF311Listing::newGroup(int32_t fxml, int32_t type, int32_t date, tqTrCounte
     for (const tqTrCounter& c : counters)
         if (c.FXML == fxml && c.LTRFILETYPE == type)
             n = std::max(n, c.LNNN + 1);
-    const std::string prefix = fxml ? (type == 1 ? "AN" : type == 2 ? "BN" : "EN")
-                                    : (type == 1 ? "A" : type == 2 ? "B" : "E");
+    const std::string prefix = fxml ? (type == 1   ? "AN"
+                                       : type == 2 ? "BN"
+                                                   : "EN")
+                                    : (type == 1   ? "A"
+                                       : type == 2 ? "B"
+                                                   : "E");
     const std::string bic(exd_.SZBANKBIC.view());
-    const std::string bic59 = bic.size() >= 9 ? bic.substr(4, 5) : bic.substr(std::min<std::size_t>(4, bic.size()));
+    const std::string bic59 =
+        bic.size() >= 9 ? bic.substr(4, 5) : bic.substr(std::min<std::size_t>(4, bic.size()));
     const std::string yymmdd = dateText(date, "@d12").substr(2, 6);
     const int32_t limit = fxml ? 9999 : 99;
     for (int32_t i = n; i <= limit; ++i) {
         const std::string candidate = prefix + bic59 + yymmdd + f311Number(i, fxml ? 4 : 2);
         const std::string path = archiveRoot + candidate + "\\" + candidate + ".arj";
-        const bool taken = fs::exists(path) ||
-                           fs::exists(archiveRoot + candidate + "\\" + candidate + ".ARJ");
+        const bool taken =
+            fs::exists(path) || fs::exists(archiveRoot + candidate + "\\" + candidate + ".ARJ");
         exd_.mQLog(trace_, (taken ? "-" : "+") + path);
         if (!taken) {
             out = tqTrCounter{fxml, type, 0, 0, i};
@@ -259,12 +252,12 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         if (archived_.count(upper1251(r.SZSTR))) {
             r.M.clear();
             r.style = 3;
-            r.SZERROR = "Файл уже был обработан: " + r.SZSTR + "." + "\r\n" + "См. в папке: " +
-                        archiveRoot;
+            r.SZERROR =
+                "Файл уже был обработан: " + r.SZSTR + "." + "\r\n" + "См. в папке: " + archiveRoot;
         }
         for (auto& [g, members] : groups)
-            if (g.group && g.FXML == r.FXML && g.LTRFILETYPE == r.LTRFILETYPE &&
-                g.LNNN == r.LNNN && !g.SZSTR.empty()) {
+            if (g.group && g.FXML == r.FXML && g.LTRFILETYPE == r.LTRFILETYPE && g.LNNN == r.LNNN &&
+                !g.SZSTR.empty()) {
                 members.push_back(std::move(r));
                 break;
             }

@@ -10,8 +10,8 @@
 #include "regulators/tax_accounts/f311_names.h"
 
 #include <cstdint>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tq {
@@ -25,22 +25,22 @@ struct tq311Bal;
 // A row of the listing: a group (a transport file) or one of its message files.
 struct tq311Row {
     bool group = false;
-    std::string SZSTR;   // group name, or file name
-    std::string M;       // "*" when the file is to be sent
-    int style = 1;       // 1 group, 2 file, 3 file already processed
+    std::string SZSTR; // group name, or file name
+    std::string M;     // "*" when the file is to be sent
+    int style = 1;     // 1 group, 2 file, 3 file already processed
     std::string VER;
-    G311P_FN_V2 name;    // the parsed file name
-    GF311_ACC acc;       // the body's fields
-    std::string SZACC;   // marked count (" из " all) / account number
+    G311P_FN_V2 name;      // the parsed file name
+    GF311_ACC acc;         // the body's fields
+    std::string SZACC;     // marked count (" из " all) / account number
     std::string SZACCNAME; // group name + ".arj" / account holder
-    std::string SZFN;    // transport file / file name
-    std::string SZFNFULL; // output folder / full path
+    std::string SZFN;      // transport file / file name
+    std::string SZFNFULL;  // output folder / full path
     int32_t LFILEDATE = 0, LFILETIME = 0, LFILESIZE = 0, LCTRLSUM = 0;
-    std::string DTMF;    // yyyymmddhhmmss
+    std::string DTMF; // yyyymmddhhmmss
     int32_t FXML = 0, LTRFILETYPE = 0, LNNN = 0;
     int32_t LCOUNT = 0, LCOUNTALL = 0;
-    std::string data;    // the file's bytes (signed and encrypted in place by the run)
-    std::string SZBUFF;  // the file's text (its first 5,999 characters)
+    std::string data;   // the file's bytes (signed and encrypted in place by the run)
+    std::string SZBUFF; // the file's text (its first 5,999 characters)
     std::string SZERROR;
     // The one line a plain list shows of the row.
     std::string line() const;
@@ -66,8 +66,8 @@ public:
 
     // Lists the files of the form: 0, or -1 when a file could not be read (said; the list is
     // then empty).
-    int refresh(int32_t formId, int32_t date, std::string_view pathMask,
-                std::string_view fileMask, std::string_view outMask);
+    int refresh(int32_t formId, int32_t date, std::string_view pathMask, std::string_view fileMask,
+                std::string_view outMask);
     // Empties the list (cEXD.mF311_FreeList).
     void mF311_FreeList();
 
@@ -83,7 +83,8 @@ private:
     cEXD& exd_;
     Queue<tq311Bal>& tf2_;
     Queue<tqRunMsg>& trace_;
-    std::set<std::string> archived_; // upper-cased names of every file under the archive root
+    std::unordered_set<std::string>
+        archived_; // upper-cased names of every file under the archive root
 };
 
 } // namespace tq::modules::tax_accounts

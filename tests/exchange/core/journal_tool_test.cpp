@@ -3,6 +3,7 @@
 #include "journal_fixture.h"
 
 #include "exchange/core/exd_journal.h"
+#include "platform/codepage.h"
 
 #include <filesystem>
 
@@ -83,6 +84,57 @@ TEST_F(JournalToolOfABank, EveryVerbWorksOnTheProgramsJournal) {
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_NE(again.out.find("OKUD=0409101\tRNKO=1234"), std::string::npos) << again.out;
     EXPECT_TRUE(sfs::exists(b / "12340" / "px_EXDSent.sqlite"));
+}
+
+// add-form seeds a form of a type with that type's default steps, read back by the program's own
+// journal: the settings' set of type 25, a module's own set of type 4; a type that is no number
+// adds nothing.
+TEST_F(JournalToolOfABank, AddFormWritesTheFormAndTheDefaultStepsOfItsType) {
+    const sfs::path a = dir / "a";
+    sfs::create_directories(a);
+    test::writeFile(a / "TQ_EXD.ini", "[EXD]\r\nszBankRegn=1234\r\nszNumFil=0\r\n");
+    auto files =
+        test::tqtool({"journal", "add-form", a.string(), "25", "Счета 311-П", "77", "C:\\EXD\\in"});
+    ASSERT_EQ(files.exitCode, 0) << files.err;
+    auto own = test::tqtool({"journal", "add-form", a.string(), "4", "ФМ"});
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"journal", "add-form", a.string(), "x6", "Плохой"},
+          {"journal", "add-form", a.string(), "0", "Нулевой"},
+          {"journal", "add-form", a.string(), "6"}}) {
+        auto r = test::tqtool(bad);
+        EXPECT_NE(r.exitCode, 0) << bad[3];
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+
+    cEXD e;
+    e.INIFILE = fs::fromPosix((a / "TQ_EXD.ini").string());
+    e.SZPATH = fs::fromPosix(a.string()) + "/";
+    e.SZBANKREGN = "1234";
+    e.SZNUMFIL = "0";
+    ASSERT_EQ(e.journal().mOpenFiles(), 1);
+    Queue<ZN_EXDList> forms;
+    e.journal().mFill_qList(forms);
+    ASSERT_EQ(forms.records(), 2u);
+    ZN_EXDList f;
+    ASSERT_EQ(e.journal().mGet_EXDList_rec(f, std::stoi(files.out)), 0);
+    EXPECT_EQ(f.lType, 25);
+    EXPECT_EQ(f.szName.view(), utf8ToCp1251("Счета 311-П"));
+    EXPECT_EQ(f.szCode.view(), "77");
+    EXPECT_EQ(f.szFN.view(), "C:\\EXD\\in");
+    // Type 25 lists its files (57), processes them (58), runs the transport and closes; the
+    // module's type 4 starts with its own list step (49).
+    auto kinds = [&](const std::string& id) {
+        Queue<ZN_EXDStep> q;
+        e.journal().mGetSteps(q, std::stoi(id));
+        std::vector<int32_t> k;
+        for (const ZN_EXDStep& s : q)
+            k.push_back(s.lStep);
+        return k;
+    };
+    EXPECT_EQ(kinds(files.out), (std::vector<int32_t>{57, 58, 5, 35}));
+    EXPECT_EQ(kinds(own.out), (std::vector<int32_t>{49, 50, 5, 35}));
+    e.journal().mCloseFiles();
 }
 
 } // namespace

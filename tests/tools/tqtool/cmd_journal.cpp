@@ -48,6 +48,40 @@ int journalCmd(const Args& a) {
         std::cout << id << "\n";
         return 0;
     }
+    if (verb == "add-form") {
+        // journal add-form DIR TYPE NAME [CODE [FOLDER]]: a form of the type with the type's
+        // default steps, as the form editor and its "по умолчанию" leave it.
+        if (a.size() < 4 || a.size() > 6)
+            return usageError("journal");
+        const std::string& type = a[2];
+        if (type.empty() || type.size() > 4 ||
+            type.find_first_not_of("0123456789") != std::string::npos ||
+            std::atoi(type.c_str()) == 0) {
+            std::fprintf(stderr, "journal add-form: no such form type: %s\n", shown(type).c_str());
+            return 2;
+        }
+        tq::ZN_EXDList form;
+        form.lType = std::atoi(type.c_str());
+        form.szName = a[3];
+        if (a.size() > 4)
+            form.szCode = a[4];
+        if (a.size() > 5)
+            form.szFN = a[5];
+        std::string error;
+        const int32_t id = e->journal().mAdd_EXDList(form, error);
+        if (id == 0)
+            return failed("the form was not added: " + error);
+        // The type's set is built in memory, then written here, so a failed write is seen.
+        tq::Queue<tq::ZN_EXDStep> steps;
+        if (e->mDefSteps(steps, id, 1) != 0)
+            return failed("the type has no default steps here");
+        for (tq::ZN_EXDStep& s : steps)
+            s.ID_List = id;
+        if (e->journal().mReplaceStepsOfForm(id, steps) != 0)
+            return failed("the default steps of the form were not written");
+        std::cout << id << "\n";
+        return 0;
+    }
     if (verb == "export" || verb == "import") {
         // journal export DIR LIST | journal import DIR LIST: LIST is EXDList, EXDStep, EXDSent,
         // EXDGF, EXDKVT (or its text file's name) or "all"; the text files are DIR/Exp/ and
@@ -133,6 +167,7 @@ int logCmd(const Args& a) {
 
 Register journalReg{"journal",
                     "journal init DIR | add-sent DIR OKUD RNKO DTMO DTMF [CTRLSUM [ID_LIST]] | "
+                    "add-form DIR TYPE NAME [CODE [FOLDER]] | "
                     "dump DIR TABLE | make-v1 DIR TABLE | export DIR LIST | import DIR LIST",
                     journalCmd};
 Register logReg{"log", "log TEXT   (one line of the exchange log, in the start folder)", logCmd};
