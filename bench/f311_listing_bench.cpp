@@ -2,12 +2,12 @@
 // 100,000 files of the day's archive tree (one walk of the tree into a set), beside
 // `find ROOT -type f` over the same tree in the same run.
 #include "bench_count.h"
+#include "bench_exchange.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "regulators/tax_accounts/f311_listing.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
-#include "shell/program.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace bench {
 
@@ -31,8 +30,8 @@ std::string messageName(int n) {
 }
 
 const sfs::path& tree() {
-    static const sfs::path root = [] {
-        sfs::path r = sfs::temp_directory_path() / ("tq_bench_f311_" + std::to_string(getpid()));
+    static const sfs::path& root = []() -> const sfs::path& {
+        const sfs::path& r = tqbench::scratchFolder("tq_bench_f311_");
         sfs::create_directories(r / "req");
         for (int n = 0; n < kMessages; ++n)
             std::ofstream(r / "req" / messageName(n))
@@ -48,23 +47,13 @@ const sfs::path& tree() {
         }
         return r;
     }();
-    // The tree goes with the process.
-    static const struct Gone {
-        ~Gone() {
-            std::error_code ec;
-            sfs::remove_all(root, ec);
-        }
-    } gone;
     return root;
 }
 
 tq::cEXD& exchange() {
     static tq::cEXD* e = [] {
         auto* x = new tq::cEXD;
-        std::ofstream(tree() / "TQ_EXD.ini") << "[Global]\r\nOnlyUFEBS=0\r\n";
-        x->INIFILE = (tree() / "TQ_EXD.ini").string();
-        tq::assembleExchange(*x);
-        x->mInit();
+        tqbench::setUpExchange(*x, tree());
         x->SZFNSSAVEPATH = tq::fs::fromPosix((tree() / "arh").string()) + "\\";
         x->SZBANKBIC = "044525000";
         return x;

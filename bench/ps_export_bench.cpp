@@ -2,13 +2,13 @@
 // every file, the day's archive folder listed once), beside pugixml loading the same files in
 // the same run.
 #include "bench_count.h"
+#include "bench_exchange.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "regulators/customs/deal_passports/ps_export.h"
 #include "regulators/customs/fts_ps_list.h"
-#include "shell/program.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace bench {
 
@@ -32,8 +31,8 @@ std::string passportName(int n) {
 }
 
 const sfs::path& tree() {
-    static const sfs::path root = [] {
-        sfs::path r = sfs::temp_directory_path() / ("tq_bench_ps_" + std::to_string(getpid()));
+    static const sfs::path& root = []() -> const sfs::path& {
+        const sfs::path& r = tqbench::scratchFolder("tq_bench_ps_");
         sfs::create_directories(r / "req");
         sfs::create_directories(r / "arh" / "2019" / "03" / "05");
         for (int n = 0; n < kPassports; ++n) {
@@ -47,12 +46,6 @@ const sfs::path& tree() {
         }
         return r;
     }();
-    static const struct Gone {
-        ~Gone() {
-            std::error_code ec;
-            sfs::remove_all(root, ec);
-        }
-    } gone;
     return root;
 }
 
@@ -61,10 +54,7 @@ tq::cEXD& exchange() {
         auto* x = new tq::cEXD;
         // The run's log files go into the tree, not where the benchmark was started.
         tq::fs::setStartFolder(tree().string() + "/");
-        std::ofstream(tree() / "TQ_EXD.ini") << "[Global]\r\nOnlyUFEBS=0\r\n";
-        x->INIFILE = (tree() / "TQ_EXD.ini").string();
-        tq::assembleExchange(*x);
-        x->mInit();
+        tqbench::setUpExchange(*x, tree());
         x->SZFTSSAVEPATH = tq::fs::fromPosix((tree() / "arh").string()) + "\\";
         x->SZBANKREGN = "1234";
         x->SZNUMFIL = "0";

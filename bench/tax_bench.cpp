@@ -4,13 +4,13 @@
 // - the request tree over 100,000 sent records of one form and their stored texts, beside one
 //   indexed SQLite query returning the same rows (each record joined to its texts).
 #include "bench_count.h"
+#include "bench_exchange.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 #include "regulators/tax/fns440_file.h"
 #include "regulators/tax/tax_request_tree.h"
-#include "shell/program.h"
 #include "support/scripted_ui.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -130,19 +129,8 @@ BENCHMARK(BM_Fns440Pugixml)->Unit(benchmark::kMillisecond);
 constexpr int kRequests = 50000; // and as many files of the bank in reply
 constexpr int kClients = 1000;
 
-sfs::path folder() {
-    static const sfs::path p = [] {
-        sfs::path r = sfs::temp_directory_path() / ("tq_bench_tax_" + std::to_string(getpid()));
-        sfs::create_directories(r);
-        return r;
-    }();
-    static const struct Gone {
-        ~Gone() {
-            std::error_code ec;
-            sfs::remove_all(p, ec);
-        }
-    } gone;
-    return p;
+const sfs::path& folder() {
+    return tqbench::scratchFolder("tq_bench_tax_");
 }
 
 std::string key(const char* head, int n) {
@@ -168,11 +156,8 @@ struct Tree {
 Tree& tree() {
     static Tree* t = [] {
         auto* x = new Tree;
-        std::ofstream(folder() / "TQ_EXD.ini") << "[Global]\r\nOnlyUFEBS=0\r\n";
         sfs::current_path(folder());
-        x->exd.INIFILE = (folder() / "TQ_EXD.ini").string();
-        tq::assembleExchange(x->exd);
-        x->exd.mInit();
+        tqbench::setUpExchange(x->exd, folder());
         x->exd.journal().mOpenFiles();
         tq::ZN_EXDList f;
         f.lType = 15;

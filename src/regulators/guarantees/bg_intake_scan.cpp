@@ -8,6 +8,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
@@ -66,15 +67,6 @@ std::string element(std::string_view xml, std::string_view name) {
         at = after;
     }
     return {};
-}
-
-std::string ymdOf(int32_t date) {
-    if (date <= 0)
-        return {};
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d%02d%02d", d.year, d.month, d.day);
-    return b;
 }
 
 std::string hmsOf(int32_t time) {
@@ -171,7 +163,7 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         r.LFILESIZE = static_cast<int32_t>(m.ORIGINAL_SIZE);
         r.LFILEDATE = m.DDATE;
         r.LFILETIME = m.TTIME;
-        const std::string fileMoment = ymdOf(m.DDATE) + hmsOf(m.TTIME);
+        const std::string fileMoment = journalDate(m.DDATE) + hmsOf(m.TTIME);
         auto texts = [&] {
             r.SZBUFFFILE = data;
             std::string shown = data;
@@ -199,7 +191,7 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
                                                                 r.SZDATE.view(), r.SZRNKO.view());
             r.SZFN = es;
             r.STR1 = r.SZOKUD.view();
-            r.SZDTMG = ymdOf(r.GFTS.DATE_KVIT) + hmsOf(r.GFTS.TIME_KVIT);
+            r.SZDTMG = journalDate(r.GFTS.DATE_KVIT) + hmsOf(r.GFTS.TIME_KVIT);
         } else if (kind == 2) {
             texts();
             r.SZOKUD = p[0] + p[3];
@@ -233,7 +225,7 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
             }
             r.SZSTR2 = r.SZRESULT.view();
             r.STR1 = g.ARH.view();
-            r.SZFN = ymdOf(g.LDATE_KVIT) + hmsOf(g.LTIME_KVIT);
+            r.SZFN = journalDate(g.LDATE_KVIT) + hmsOf(g.LTIME_KVIT);
         }
         rows.add(r);
         if (kind == 2)
