@@ -235,28 +235,14 @@ int ExdJournal::mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q) {
 int ExdJournal::mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textSize,
                                        Queue<tqKvtText>& q) {
     q.free();
-    if (exd_.FSKIPUSING_KVT_TPS)
-        return 0;
-    JournalLock lock(*this);
-    isam::IsamFile* f = need(jfKVT);
-    if (!f)
-        return 0;
-    ZN_EXDKvt r;
-    r.ID_Sent = lo;
-    f->set(3, &r);
-    while (f->next(&r) == Ok && r.ID_Sent <= hi) {
-        if (r.ID_Sent < lo)
-            continue;
+    return mForEachKVT_BySentRange(lo, hi, [&](const ZN_EXDKvt& r, std::string&& t) {
         tqKvtText e;
         copyByName(r, e);
-        std::string t = f->memo();
         if (t.size() > textSize)
             t.resize(textSize);
-        mUnescapeKVTText(t);
         e.szText = t;
         q.add(e);
-    }
-    return 0;
+    });
 }
 
 int ExdJournal::mForEachKVT_BySentRange(
