@@ -8,6 +8,7 @@
 #pragma once
 
 #include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_object.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 
@@ -100,7 +102,16 @@ struct G407P_PI {
     int32_t NOUTSIDE = 0;
 };
 
-struct G407P_DI;
+// An entry of the message window's list handed to the transport run: level 1 a message folder
+// (STR its name, DESC the output folder of its transport files), levels 2 and 3 the message
+// file (with its request) and its attachments.
+struct QF407P {
+    int32_t LEVEL = 0;
+    std::string STR, DESC, FULLFN;
+    int32_t LFILEDATE = 0, LFILETIME = 0, LFILESIZE = 0, LCTRLSUM = 0;
+    std::string OKUD, RNKO, DTMO, DTMF;
+    G407P_DI DI;
+};
 
 class cEXD_407P : public ExdObject {
 public:
@@ -134,6 +145,14 @@ public:
                           std::string& out);
     // OKUD upper-cased, the list sorted by it.
     static void mUpperSortSentQueue(Queue<ZN_EXDSent>& q);
+    // The archive folder of a report date: the 407-P archive path + yyyy\\mm\\dd\\.
+    std::string mF407P_GetArhPath(int32_t date);
+    // The messages of the list signed, packed into volumes, encrypted, signed again and written
+    // as "FSFM407P" transport files; each message journaled and its sources moved once its
+    // files are out. 0 done (or a transport file still waiting), -1 signing, encryption, the
+    // archiver or the memory archive failed, -2 a volume unread or a transport file unwritten.
+    int mF407P_MakeTransport(Queue<tqRunMsg>& trace, const std::vector<QF407P>& input,
+                             int32_t date, int32_t formId);
 
 private:
     // A container's archives add to one entry: their items and texts are kept together.

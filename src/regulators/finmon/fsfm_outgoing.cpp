@@ -20,22 +20,18 @@
 
 namespace tq::modules::finmon {
 
-namespace {
-
-constexpr int kFsfm = cExdKeys::eSignFSFM;
-
-std::string sizes(std::size_t before, std::size_t after) {
+std::string fsfmSizes(std::size_t before, std::size_t after) {
     return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
 }
 
 // A copy kept in the archive folder (created; an older copy is replaced).
-bool keep(std::string_view path, std::string_view data) {
+bool fsfmKeep(std::string_view path, std::string_view data) {
     (void)fs::createFolders(fs::folderOf(path));
     return fs::writeAtomic(path, data).ok();
 }
 
 // A file for the transport: written beside its place and renamed, never over a file there.
-bool saveNew(std::string_view path, std::string_view data) {
+bool fsfmSaveNew(std::string_view path, std::string_view data) {
     const std::string folder = fs::folderOf(path);
     (void)fs::createFolders(folder);
     std::string temp;
@@ -47,6 +43,10 @@ bool saveNew(std::string_view path, std::string_view data) {
     }
     return true;
 }
+
+namespace {
+
+constexpr int kFsfm = cExdKeys::eSignFSFM;
 
 // The status window for the length of a run.
 struct Status {
@@ -131,9 +131,9 @@ bool Run::archive(tqFsfmOutArchive& a) {
             exdWBotho(exd).mShowErrorStr(rc, kind.prefix + " mSignMemEx", signKey);
             return false;
         }
-        log(" " + f.name + ". Подписано: " + signText + sizes(before, d.size()));
+        log(" " + f.name + ". Подписано: " + signText + fsfmSizes(before, d.size()));
         const std::string path = F + f.name + ".signed";
-        exd.mQLog(trace, (keep(path, d) ? " Подписанный XML сохранен в "
+        exd.mQLog(trace, (fsfmKeep(path, d) ? " Подписанный XML сохранен в "
                                         : " Ошибка сохранения подписанного XML в ") +
                              path);
     }
@@ -147,9 +147,9 @@ bool Run::archive(tqFsfmOutArchive& a) {
                 return false;
             }
             log(" " + a.files[i].name + ". Зашифрован " + own + " " + recipient +
-                sizes(before, d.size()));
+                fsfmSizes(before, d.size()));
             const std::string path = F + a.files[i].name + ".enc";
-            exd.mQLog(trace, (keep(path, d) ? " Зашифрованный XML сохранен в "
+            exd.mQLog(trace, (fsfmKeep(path, d) ? " Зашифрованный XML сохранен в "
                                             : " Ошибка сохранения зашифрованного XML в ") +
                                  path);
         }
@@ -193,14 +193,14 @@ bool Run::archive(tqFsfmOutArchive& a) {
     log("Архив в памяти (" + A + ") подписан: " + signText + " размер \"после\": " +
         std::to_string(block.size()));
     std::string path = F + A;
-    exd.mQLog(trace, (keep(path, block) ? " Подписанный архив сохранен в "
+    exd.mQLog(trace, (fsfmKeep(path, block) ? " Подписанный архив сохранен в "
                                         : " Ошибка сохранения подписанного архива в ") +
                          path);
     if (bare()) {
         // The signed archive is the transport file.
         const std::string out = outPath(a);
         exd.mQLog(trace, kind.prefix + " Выходной файл " + out);
-        if (!saveNew(out, block)) {
+        if (!fsfmSaveNew(out, block)) {
             exd.mQLog(trace, kind.prefix + " Ошибка сохранения файла на отправку " + out);
             message("", "Ошибка сохранения файла на отправку|" + out, Icon::Error);
             return false;
@@ -224,11 +224,11 @@ bool Run::archive(tqFsfmOutArchive& a) {
     log(" Создан Транспортный архив в памяти: " + a.transportName + " размер: " +
         std::to_string(wrappedLength));
     path = F + a.transportName;
-    exd.mQLog(trace, (keep(path, wrapped) ? " Файл на отправку сохранен в "
+    exd.mQLog(trace, (fsfmKeep(path, wrapped) ? " Файл на отправку сохранен в "
                                           : " Ошибка сохранения файла на отправку в ") +
                          path);
     // The transport file first: nothing is journaled or moved for a file that is not out.
-    if (!saveNew(a.transportPath, wrapped)) {
+    if (!fsfmSaveNew(a.transportPath, wrapped)) {
         exd.mQLog(trace, " Ошибка сохранения файла на отправку для транспорта " + a.transportPath);
         message("", "Ошибка сохранения файла на отправку для транспорта|" + a.transportPath,
                 Icon::Error);

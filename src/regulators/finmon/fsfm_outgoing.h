@@ -47,6 +47,13 @@ struct FsfmOutgoingKind {
     bool bareForType2 = false; // transport kind "2": the signed archive itself goes out
 };
 
+// A copy kept in the archive folder (folders created; an older copy is replaced).
+bool fsfmKeep(std::string_view path, std::string_view data);
+// A file for the transport: written beside its place and renamed, never over a file there.
+bool fsfmSaveNew(std::string_view path, std::string_view data);
+// ". Размер "до": N, "после": M" of a log line.
+std::string fsfmSizes(std::size_t before, std::size_t after);
+
 // 0 done (or nothing to do), -1 stopped (logged, the operator told).
 int fsfmRunMake(cEXD& exd, Queue<tqRunMsg>& trace, const FsfmOutgoingKind& kind,
                 std::vector<tqFsfmOutArchive>& archives, int32_t date, int32_t formId);
