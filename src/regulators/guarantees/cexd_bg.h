@@ -2,6 +2,7 @@
 // reference lists, the guarantor defaults and principal directory, the module's settings.
 #pragma once
 
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
 #include "platform/queue.h"
 #include "platform/report.h"
@@ -26,7 +27,7 @@
 
 namespace tq::modules::guarantees {
 
-class cEXD_BG : public ExdObject {
+class cEXD_BG : public ExdObject, public ExdIntakeHandler {
 public:
     // Guarantee files are small; a larger file is refused before it is parsed.
     static constexpr std::size_t kMaxFile = 16u << 20;
@@ -176,6 +177,25 @@ public:
     // signatures checked, sorted by kind; -1 when it is no archive.
     int mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows);
 
+    // ---- Receipts and statuses ----------------------------------------------------------
+    // The file lists of the received guarantee archives (form type 27) made into receipt rows,
+    // one per sent message, and the answers' rows. 0.
+    int mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT);
+    // The rows of form type 27 filed: the sent records' receipts and statuses, the receipt
+    // texts, the files in the save folders; the archives to move queued. 0.
+    int mParse(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print, Queue<QAR>& qAr);
+    // An answer's row filed: its group file and sent record made, its texts and files stored.
+    int SaveKVT_EDBG(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, Queue<QAR>& qAr);
+    // The row's status columns from its two results.
+    static void mSetStatus(QKVT& k);
+    int mIntakeMove(int32_t formType, Queue<QAR>& qAr, Queue<QKVT>& qKVT) override {
+        return formType == 27 ? mMove_qAr_qKVT(qAr, qKVT) : EXD_NOT_AVAILABLE;
+    }
+    int mIntakeParse(int32_t formType, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves,
+                     int32_t print, Queue<QAR>& qAr) override {
+        return formType == 27 ? mParse(qKVT, moves, print, qAr) : EXD_NOT_AVAILABLE;
+    }
+
     // ---- Settings ---------------------------------------------------------------------------
     // The qualified-signature switch and the certificate's serial number.
     int mGetSettings(int32_t& sign, std::string& certSN);
@@ -185,6 +205,21 @@ public:
     cBgLists LISTS;
     // The names the last read passed over, each as the message the reader gives.
     std::vector<std::string> UNKNOWN;
+
+private:
+    // The steps of taking the customs files into rows (mMove_qAr_qKVT).
+    void addKvt2(Queue<QKVT>& qKVT, const QAR& a, std::size_t pos, const tqBgInRow& r,
+                 const std::string& file);
+    void addAnswer(Queue<QKVT>& qKVT, const QAR& a, std::size_t pos, const tqBgInRow& r,
+                   const std::string& file);
+    void addSign(Queue<QKVT>& qKVT, const tqBgInRow& r);
+    void addKvtArchive(Queue<QKVT>& qKVT, const QAR& a, const tqBgInRow& r);
+    // The steps of filing a row (mParse).
+    void fileReceipts(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, Queue<QAR>& qAr);
+    void fileArchives(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, Queue<QAR>& qAr);
+    // A text written into a folder under a received name, an existing file kept; false when
+    // the name is refused or the file was not written.
+    bool writeKept(std::string_view folder, std::string_view file, std::string_view text);
 };
 
 } // namespace tq::modules::guarantees

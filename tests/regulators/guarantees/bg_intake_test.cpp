@@ -6,6 +6,10 @@
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/crypto/gost.h"
 #include "regulators/guarantees/cexd_bg.h"
+#include "common/tcio.h"
+#include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +129,164 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
     Queue<tqBgInRow> none;
     EXPECT_EQ(bg.mReadFtsInner("not an archive", none), -1);
     EXPECT_EQ(none.records(), 0u);
+}
+
+
+// A run of receipts end to end: the territorial office's notice accepts one message and rejects
+// another; the customs archive (made by the arj tool) rejects the first message, accepts the
+// bank's archive, and brings two answers of one day with their openssl signatures. The rows,
+// their statuses, the sent records, the stored receipts and the files in the save folders.
+TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
+    ExdJournal& j = exd->journal();
+    const int32_t form = addForm(27, "BG", "545", {});
+    const std::string archive = "ARHBG_0254_20260512_001.ARJ";
+    const int32_t gf = j.mAdd_EXDGF_Short(archive, dateFromYmd(2026, 5, 12), 14);
+    ASSERT_GT(gf, 0);
+    auto sent = [&](const char* okud) {
+        return j.mAdd_EXDSent(form, 100, "", "", gf, "Подписант", "20260512101010", "20260512",
+                              "0254", okud);
+    };
+    const int32_t s1 = sent("ESBG001"), s2 = sent("ESBG002"), s3 = sent("ESBG003");
+    ASSERT_TRUE(s1 > 0 && s2 > s1 && s3 > s2);
+    const std::string save = fs::fromPosix((dir / "arh").string()) + "\\";
+    exd->SZFTSBGSAVEPATH = save;
+    exd->SZFTSBGCOPYTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvt").string()) + "\\";
+
+    Queue<QAR> qAr;
+    // The notice: the first message accepted, the second rejected, the third not named.
+    QAR notice;
+    notice.LTYPE = 27;
+    notice.SZTIED = "1";
+    notice.NAME = "UVARHBG_0254_20260512_001.xml";
+    notice.SZOKUD = "БГ в ФТС (545П)";
+    notice.ID_LIST = form;
+    notice.SZDTMO = "20260512";
+    Queue<tqBgInRow>& nr = makeRows<tqBgInRow>(notice.PQFNS);
+    tqBgInRow head;
+    head.LEVEL = 1;
+    head.STR = "UVARHBG_0254_20260512_001.xml";
+    nr.add(head);
+    for (auto [id, ok, okud] : {std::tuple{s1, 1, "ESBG001"}, std::tuple{s2, -1, "ESBG002"}}) {
+        tqBgInRow r;
+        r.LEVEL = 2;
+        r.ID_SENT = id;
+        r.FOK = ok;
+        r.SZOKUD = okud;
+        r.SZRNKO = "0254";
+        r.SZRESULT = ok == 1 ? "Принят" : "Не принят";
+        nr.add(r);
+    }
+    qAr.add(notice);
+
+    // The customs archive.
+    writeFile(dir / "in" / "KVESBG_0254_20260512_001.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ES>ESBG_0254_20260512_001.xml</ES>"
+              "<REZ_ES>1</REZ_ES><ERRORS_ES><nRec>1</nRec><E><RECID>1</RECID><KOD_ERR>017</KOD_ERR>"
+              "<NAM_ERR>Неверный ИНН</NAM_ERR></E></ERRORS_ES></KVIT>");
+    writeFile(dir / "in" / "RRARHBG_0254_20260512_001.xml",
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ARH>" + archive +
+                  "</ARH><REZ_ARH>0</REZ_ARH></KVIT>");
+    writeFile(dir / "in" / "EDBG_0254_20260512_007.xml", answer("77", "1"));
+    writeFile(dir / "in" / "EDBG_0254_20260512_008.xml", answer("78", "2"));
+    sign("EDBG_0254_20260512_007.xml", "EDBG_0254_20260512_007.sign");
+    sign("EDBG_0254_20260512_008.xml", "EDBG_0254_20260512_008.sign");
+    const std::string inner = packed();
+    QAR customs;
+    customs.LTYPE = 27;
+    customs.SZTIED = "2";
+    customs.NAME = "FTCBG_0254_20260512_001.arj";
+    customs.SZOKUD = "БГ в ФТС (545П)";
+    customs.ARJPTR = exd->PCIO->mHeapAlloc(inner.size() + 1);
+    std::memcpy(customs.ARJPTR, inner.data(), inner.size());
+    customs.ARJSIZE = static_cast<int32_t>(inner.size());
+    Queue<tqBgInRow>& cr = makeRows<tqBgInRow>(customs.PQFNS);
+    tqBgInRow member;
+    member.LEVEL = 1;
+    member.STR = "FTCBG_0254_20260512_001.arj";
+    cr.add(member);
+    Queue<tqBgInRow> read;
+    ASSERT_EQ(bg.mReadFtsInner(inner, read), 0);
+    for (const tqBgInRow& r : read)
+        cr.add(r);
+    qAr.add(customs);
+
+    Queue<QKVT> qKVT;
+    ASSERT_EQ(bg.mMove_qAr_qKVT(qAr, qKVT), 0);
+    std::map<int32_t, const QKVT*> byId;
+    std::vector<const QKVT*> answers;
+    for (const QKVT& k : qKVT)
+        if (k.ID_SENT)
+            byId[k.ID_SENT] = &k;
+        else
+            answers.push_back(&k);
+    ASSERT_EQ(byId.size(), 3u);
+    // Notice accepted, receipt on the message rejected; the archive receipt leaves it alone.
+    EXPECT_EQ(byId[s1]->FOK1, 1);
+    EXPECT_EQ(byId[s1]->FOK2, -1);
+    EXPECT_EQ(byId[s1]->SZSTATUS.str(), "отвергнут ФТС");
+    EXPECT_EQ(byId[s1]->LSTYLE01, 3);
+    EXPECT_EQ(byId[s1]->LSTYLE05, 1);
+    EXPECT_EQ(byId[s1]->LSTYLE07, 3);
+    EXPECT_EQ(byId[s1]->SZFILE2.str(), "KVESBG_0254_20260512_001.xml");
+    // The notice's own rejection.
+    EXPECT_EQ(byId[s2]->FOK1, -1);
+    // Only the archive receipt names the third message: accepted by customs, no notice yet.
+    EXPECT_EQ(byId[s3]->FOK1, 0);
+    EXPECT_EQ(byId[s3]->FOK2, 1);
+    EXPECT_EQ(byId[s3]->SZSTATUS.str(), "Архив принят");
+    // Two answers of one day: two rows, each with the signature made over it.
+    ASSERT_EQ(answers.size(), 2u);
+    for (const QKVT* a : answers) {
+        const std::string f = a->SZFILE1.str();
+        EXPECT_EQ(a->SZFILESIGN.str(), f.substr(0, f.find('.')) + ".sign");
+        EXPECT_EQ(a->SZCHECKSIGN.str(), "Подпись верна!");
+        EXPECT_EQ(std::string(a->LBINPTR, a->LBINSIZE),
+                  readFile(dir / "in" / a->SZFILESIGN.str()));
+    }
+
+    // A file already in the save folder is kept.
+    const std::string folder = cEXD_BG::mArhFolder(save, dateFromYmd(2026, 5, 12),
+                                                   "FTCBG_0254_20260512_001.arj");
+    const std::string kept = folder + "KVESBG_0254_20260512_001.xml";
+    ASSERT_TRUE(fs::createFolders(folder));
+    ASSERT_TRUE(fs::writeAtomic(kept, "old"));
+    auto saved = [](const std::string& path) {
+        std::string out;
+        return fs::readAll(path, out) ? out : std::string("(нет файла)");
+    };
+
+    Queue<tqKvtTransfer> moves;
+    ASSERT_EQ(bg.mParse(qKVT, moves, 1, qAr), 0);
+    auto status = [&](int32_t id) {
+        Queue<ZN_EXDSent> q;
+        j.mFill_qSent_ByID(id, q);
+        return q.records() ? q[1] : ZN_EXDSent{};
+    };
+    EXPECT_EQ(status(s1).lStatus, -2);
+    EXPECT_EQ(status(s1).szKVT2_FN.str(), "KVESBG_0254_20260512_001.xml");
+    EXPECT_EQ(status(s2).lStatus, -1);
+    EXPECT_EQ(status(s2).szKVT2_FN.str(), "");
+    EXPECT_EQ(status(s3).lStatus, 0); // waits for the notice
+    // Both receipts of the first message stored, the customs one as received.
+    std::string text, name;
+    j.mGetKVTFileFromDB_Short(s1, 23, text, name);
+    EXPECT_EQ(name, "KVESBG_0254_20260512_001.xml");
+    EXPECT_EQ(text, readFile(dir / "in" / "KVESBG_0254_20260512_001.xml"));
+    EXPECT_EQ(saved(kept), "old");
+    EXPECT_EQ(saved(exd->SZFTSBGCOPYTO.str() + "KVESBG_0254_20260512_001.xml"),
+              text);
+    // The decrypted inner archive kept beside its receipts, byte for byte.
+    EXPECT_EQ(saved(folder + "FTCBG_0254_20260512_001.arj"), inner);
+    // The answers filed with sent records of their own, their texts written.
+    for (const QKVT* a : answers) {
+        EXPECT_GT(a->ID_SENT, s3);
+        EXPECT_EQ(status(a->ID_SENT).OKUD.str(), a->SZOKUD.str());
+        EXPECT_EQ(saved(folder + a->SZFILE1.str()),
+                  readFile(dir / "in" / a->SZFILE1.str()));
+    }
+    EXPECT_NE(answers[0]->ID_SENT, answers[1]->ID_SENT);
+    exd->mFree_qKVT(qKVT);
 }
 
 } // namespace

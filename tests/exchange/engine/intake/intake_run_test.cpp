@@ -729,7 +729,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
                   "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
-                  "cEXD_BG.mMove_qAr_qKVT: обработчик не подключен, записи типа 27 не разобраны",
                   "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
                   "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
                   "разобраны",
@@ -752,7 +751,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
               (std::vector<std::string>{
                   "mParse_qKVT_407P: обработчик не подключен, квитанции типа 21 не разобраны",
                   "mRunOver_qKVT_FromList: обработчик DIVBK не подключен",
-                  "cEXD_BG.mParse_qKVT: обработчик не подключен, квитанции типа 27 не разобраны",
                   "cEXD_VF.mParse_qKVT: обработчик не подключен, квитанции типа 16 не разобраны",
                   "cEXD_DIVBK.mRunOver_UKVBK: обработчик не подключен, квитанции типа 31 не "
                   "разобраны",
