@@ -1,10 +1,11 @@
 // Customs exchange (390-P, deal passports, control statements, declarations): the module's
 // registration with the exchange object.
 #include "exchange/core/exd.h"
+#include "regulators/customs/currency_violations/vf_form.h"
+#include "regulators/customs/currency_violations/vf_intake.h"
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
-#include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/deal_passports/ps_intake.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/fts390/fts390_intake.h"
@@ -24,6 +25,7 @@ void assemble(cEXD& exd) {
     assembleFormRun(exd);
     assembleFts390Form(exd);
     assembleVfForm(exd);
+    assembleVfIntake(exd);
 }
 
 } // namespace tq::modules::customs

@@ -182,7 +182,8 @@ int TransportWalk::run(const Queue<qArjList>& list) {
 bool TransportWalk::memberOfKind(const qArjList& m, std::vector<std::string>& parts) {
     const std::string name = trimmedText(m.SZFN.view());
     parts = splitName(name, kind.nameParts);
-    const bool ofKind = kind.prefixes.empty()
+    const bool ofKind = kind.accepts ? kind.accepts(parts[0])
+                        : kind.prefixes.empty()
                             ? parts[0] == kind.prefix
                             : std::find(kind.prefixes.begin(), kind.prefixes.end(), parts[0]) !=
                                   kind.prefixes.end();

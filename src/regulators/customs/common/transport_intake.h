@@ -55,7 +55,9 @@ enum class TransportGate {
 struct TransportKind {
     int32_t archiveType = 0;
     std::string prefix; // the first "_" part of a member's name the kind takes ...
-    std::vector<std::string> prefixes; // ... or any of these, when given
+    std::vector<std::string> prefixes; // ... or any of these, when given ...
+    // ... or the part this tells of the kind, when given.
+    std::function<bool(std::string_view part)> accepts;
     std::string logTag; // the head of the kind's log lines
     int32_t nameParts = 8;
     // The index of the name part that holds the bank's code (compared with the registration

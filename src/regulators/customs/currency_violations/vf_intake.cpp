@@ -1,0 +1,152 @@
+#include "regulators/customs/currency_violations/vf_intake.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/core/exd_receipt_readers.h"
+#include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "platform/text_trim.h"
+#include "regulators/customs/common/plain_name.h"
+#include "regulators/customs/common/transport_intake.h"
+#include "regulators/customs/currency_violations/vf_form.h"
+
+namespace tq::modules::customs {
+
+namespace {
+
+// What the notice and the receipt share: <kind>_<bank>_<branch>_<yyyymmdd>_..., signed with
+// key kind 1, no member walked with transport kind "2".
+TransportKind vfKind(int32_t type, std::string tag, bool notice) {
+    TransportKind k;
+    k.archiveType = type;
+    k.logTag = std::move(tag);
+    k.nameParts = 10;
+    k.bankPart = 1;
+    k.branchPart = 2;
+    k.datePart = 3;
+    k.gate = TransportGate::Skip;
+    k.signKind = 1;
+    k.otherMember = [](std::string_view name, std::string_view part) {
+        return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
+    };
+    k.setUp = [notice](TransportWalk& w) {
+        QAR& e = w.entry;
+        w.log(" Вход");
+        e.LTYPE = 16;
+        e.LSUBTYPE = 0;
+        e.ID_SENT = -1;
+        e.ID_LIST = 0;
+        e.FOK = 1;
+        e.SZTIED = notice ? "1" : "2";
+        e.SZOKUD = notice ? "4498У - Уведомление ТУ" : "4498У - квитанция";
+    };
+    // A file whose signature fails is never bound: it is logged and marks the entry failed.
+    k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
+        w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
+        w.appendResult(why.why);
+        w.entry.FOK = -1;
+    };
+    k.summary = [notice](TransportWalk& w) {
+        // A notice left unbound by a refusal (another bank, a failed signature) stays out of
+        // the move.
+        if (notice && w.entry.FOK == -1 && w.entry.ID_SENT == -1)
+            w.entry.LSUBTYPE = 1;
+        w.appendResult("Записей -1");
+        w.log(" Выход");
+    };
+    return k;
+}
+
+// The member's own fields, its keys and the sent record they name.
+void bind(TransportWalk& w, const TransportFile& f, const Vf4498Keys& keys) {
+    QAR& e = w.entry;
+    cEXD& exd = w.exd;
+    e.SZGTD_ESDT = cutAtDot(f.name);
+    e.ARJDATE = f.date;
+    e.ARJTIME = f.time;
+    e.ARJSIZE = int32_t(f.data.size());
+    e.SZOKUD = keys.okud;
+    e.SZRNKO = keys.rnko;
+    e.SZDTMO = keys.dtmo;
+    int32_t form = 0;
+    const int32_t id = exd.journal().mFindPrevSent_DTMO(keys.okud, &form, 0, keys.dtmo, keys.rnko);
+    e.ID_SENT = id;
+    e.ID_LIST = id != 0 ? form : 0;
+    e.SZORIGINBUFF = f.data;
+    e.LORIGINBUFFLEN = e.ARJSIZE;
+    std::string text = f.data;
+    exd.mXMLBuff2Text(text, text.size());
+    w.in.setEntryData(e, text, 512);
+}
+
+} // namespace
+
+int mScanKVT_ARJ_onType_Uv(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+    TransportKind k = vfKind(42, "cVF.mScanKVT_ARJ_onType_Uv", true);
+    // The first seven characters, letter case as written.
+    k.accepts = [](std::string_view part) {
+        const std::string_view head = part.substr(0, 7);
+        return head == "UVARHOS" || head == "UVARHVB" || head == "UVARHSP";
+    };
+    k.read = [](TransportWalk& w, TransportFile& f) {
+        QAR& e = w.entry;
+        // Passed the identity check and its date read.
+        e.LSUBTYPE = 0;
+        tqUvXml& g = e.GUV_XML;
+        g = tqUvXml{};
+        mParse_KVT_TU_ARH(w.exd, f.data, g);
+        const std::string transport = cutAtDot(trimmedText(g.ARH.view()));
+        w.log(" транспортный файл " + transport);
+        // The notice's own acceptance does not change FOK.
+        bind(w, f, mKeysFromFileName(transport));
+    };
+    TransportWalk(in, entry, k).run(list);
+    return 0;
+}
+
+int mScanKVT_ARJ_onType_Kvit(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+    TransportKind k = vfKind(43, "cVF.mScanKVT_ARJ_onType_Kvit", false);
+    k.accepts = [](std::string_view part) {
+        const std::string head = intake::upper(part);
+        return head.starts_with("UVOS") || head.starts_with("KVITOS");
+    };
+    k.read = [](TransportWalk& w, TransportFile& f) {
+        QAR& e = w.entry;
+        e.LSUBTYPE = 0;
+        tqKvtXml& g = e.GKVT_XML;
+        g = tqKvtXml{};
+        mParse_KVT_ES_Contact(w.exd, g, f.data);
+        const std::string rez = trimmedText(g.REZ_ES.view());
+        if (rez == "0") {
+            e.FOK = 1;
+            g.SZREZ_ES = "принято";
+        } else if (rez == "1") {
+            e.FOK = -1;
+            g.SZREZ_ES = "НЕ принято";
+        }
+        bind(w, f, mKeysFromFileName(trimmedText(g.ES.view())));
+    };
+    TransportWalk(in, entry, k).run(list);
+    return 0;
+}
+
+void assembleVfIntake(cEXD& exd) {
+    ExdModule m;
+    m.name = "vf_intake";
+    m.archiveKinds.push_back(
+        {.type = 42,
+         .name = "mScanKVT_ARJ_onType_Uv",
+         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             return mScanKVT_ARJ_onType_Uv(in, e, list);
+         }});
+    m.archiveKinds.push_back(
+        {.type = 43,
+         .name = "mScanKVT_ARJ_onType_Kvit",
+         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+             return mScanKVT_ARJ_onType_Kvit(in, e, list);
+         }});
+    exd.registerModule(std::move(m));
+}
+
+} // namespace tq::modules::customs
