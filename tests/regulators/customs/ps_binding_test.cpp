@@ -9,6 +9,7 @@
 #include "exchange/engine/received_files.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
+#include "ps_receipt_texts.h"
 #include "regulators/customs/deal_passports/ps_binding.h"
 #include "regulators/customs/deal_passports/ps_intake.h"
 #include "support/scripted_ui.h"
@@ -17,30 +18,8 @@ namespace tq {
 namespace {
 
 using namespace modules::customs;
-
-std::string customsReceipt(const char* es) {
-    return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>1234</REGN>"
-                       "<FILB>0000</FILB><ES>") +
-           es +
-           "</ES><SIZE_ES>100</SIZE_ES><DATE_ES>30.01.2024</DATE_ES><TIME_ES>09:00:00</TIME_ES>"
-           "<REZ_ES>1</REZ_ES><DATE_KVIT>31.01.2024</DATE_KVIT><TIME_KVIT>10:11:12</TIME_KVIT>"
-           "<OPER>Петров</OPER><TEL_OPER>1</TEL_OPER></KVIT>";
-}
-
-std::string taxReceipt(const char* es, bool errors) {
-    return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>1234</REGN>"
-                       "<FILB>0000</FILB><ES>") +
-           es +
-           "</ES><SIZE_ES>100</SIZE_ES><DATE_ES>30.01.2024</DATE_ES><TIME_ES>09:00:00</TIME_ES>"
-           "<DATE_REZ>30.01.2024</DATE_REZ><REZ_ES>" +
-           (errors ? "0" : "1") +
-           "</REZ_ES><DATE_KVIT>31.01.2024</DATE_KVIT><TIME_KVIT>10:11:12</TIME_KVIT>"
-           "<OPER>Иванов</OPER><TEL_OPER>2</TEL_OPER><ERRORS_ES>" +
-           (errors ? "<NREC>1</NREC><ERR><RECID>1</RECID><KOD_ERR>E1</KOD_ERR>"
-                     "<NAM_ERR>ошибка</NAM_ERR></ERR>"
-                   : "<NREC>0</NREC>") +
-           "</ERRORS_ES></KVIT>";
-}
+using test::psCustomsReceipt;
+using test::psTaxReceipt;
 
 struct PsBinding : test::EngineFixture {
     void SetUp() override {
@@ -156,8 +135,8 @@ TEST_F(PsBinding, CustomsReceiptsBindTheAnsweredReportOfTheirDay) {
         sent("12345678_1", "1234", "20240130", "20240130090000", "20240130120000");
     const int32_t refused =
         sent("87654321_5", "1234", "20240130", "20240130090000", "20240130120000");
-    receipts(7, {{"F_1.xml", customsReceipt("PS12345678_1234_0000_1_9.xml")},
-                 {"E_2.xml", customsReceipt("PS87654321_1234_0000_5_9.xml")}});
+    receipts(7, {{"F_1.xml", psCustomsReceipt("1234", "PS12345678_1234_0000_1_9.xml")},
+                 {"E_2.xml", psCustomsReceipt("1234", "PS87654321_1234_0000_5_9.xml")}});
     ASSERT_EQ(move(), 0);
     ASSERT_EQ(lists.qKVT.records(), 2u);
     EXPECT_EQ(entryOf(waiting, 0), nullptr);
@@ -173,7 +152,7 @@ TEST_F(PsBinding, CustomsReceiptsBindTheAnsweredReportOfTheirDay) {
     EXPECT_EQ(a->SZFNTR.str(), "PS_1234_0000_G_20240129_001");
     EXPECT_EQ(a->LDATE_GF, dateFromYmd(2024, 1, 29));
     EXPECT_EQ(a->SZSAVEPATH.str(), "kvt\\FNS_PS\\2024\\01\\29\\PS_1234_0000_G_20240129_001\\");
-    EXPECT_EQ(a->SZORIGINBUFF2.str(), customsReceipt("PS12345678_1234_0000_1_9.xml"));
+    EXPECT_EQ(a->SZORIGINBUFF2.str(), psCustomsReceipt("1234", "PS12345678_1234_0000_1_9.xml"));
     EXPECT_EQ(a->FEXISTKVT2, 1);
     const QKVT* r = entryOf(refused, 0);
     ASSERT_NE(r, nullptr);
@@ -202,9 +181,9 @@ TEST_F(PsBinding, FirstAndSecondReceiptsMeetInOneEntry) {
     firstReceipt("11111111_1", 2);
     firstReceipt("12345678_1", 2);
     firstReceipt("87654321_1", 2);
-    receipts(7, {{"F_1.xml", customsReceipt("PS12345678_1234_0000_1_9.xml")},
-                 {"E_2.xml", customsReceipt("PS87654321_1234_0000_1_9.xml")}});
-    receipts(15, {{"K1.xml", taxReceipt("PS12345678_1234_0000_1_9.xml", true)}});
+    receipts(7, {{"F_1.xml", psCustomsReceipt("1234", "PS12345678_1234_0000_1_9.xml")},
+                 {"E_2.xml", psCustomsReceipt("1234", "PS87654321_1234_0000_1_9.xml")}});
+    receipts(15, {{"K1.xml", psTaxReceipt("PS12345678_1234_0000_1_9.xml", true)}});
     ASSERT_EQ(move(), 0);
     const QKVT* a = entryOf(alone, 0);
     ASSERT_NE(a, nullptr);
