@@ -6,6 +6,7 @@
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/deal_passports/ps_binding.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 
 namespace tq::modules::customs {
@@ -55,7 +56,7 @@ void assembleIntake(cEXD& exd) {
         .formType = 13,
         .signersHead = "Подписи (ФТС): ",
         .ownMove = true,
-        .moves = {{20, "cEXD_PS.mMove_qAr_to_qKVT", {}}},
+        .moves = {{20, "cEXD_PS.mMove_qAr_to_qKVT", mMove_qAr_to_qKVT_PS}},
         // The second receipt alone: the tax service's on a passport is saved.
         .secondOnly =
             [](ExdIntake& r, QKVT& e) {

@@ -727,7 +727,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     EXPECT_EQ(missing(),
               (std::vector<std::string>{
                   "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
-                  "cEXD_PS.mMove_qAr_to_qKVT: обработчик не подключен, записи типа 13 не разобраны",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
                   "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
                   "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
