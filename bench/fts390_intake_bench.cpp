@@ -57,8 +57,8 @@ std::string carrier(const sfs::path& base, const char* id) {
 
 struct Envelope {
     test::TempDir dir;
-    std::string bytes;       // the envelope as received
-    std::string nestedPlain; // the nested archive without its signature (for `arj e`)
+    std::string bytes;              // the envelope as received
+    std::string nestedPlain;        // the nested archive without its signature (for `arj e`)
     std::vector<std::string> texts; // the decisions as they read after decryption
     cEXD exd;
     bool ok = false;
@@ -84,10 +84,17 @@ struct Envelope {
         assembleExchange(exd);
         const std::string keys = fs::fromPosix(bank.string());
         for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"szVerbaPath", keys}, {"szVerbaCode", "0001ABCDEF"},
-                 {"szVerbaVirtualDisk", keys}, {"szFNSVDisk", "K:"}, {"szBankRegn", "1234"},
-                 {"szNumFil", "0"}, {"szTransportType", "0"}, {"szCryPath", keys},
-                 {"szFTSPath", keys}, {"szFTSCodeBy", "0001ABCDEF"}, {"fLog", "0"}})
+                 {"szVerbaPath", keys},
+                 {"szVerbaCode", "0001ABCDEF"},
+                 {"szVerbaVirtualDisk", keys},
+                 {"szFNSVDisk", "K:"},
+                 {"szBankRegn", "1234"},
+                 {"szNumFil", "0"},
+                 {"szTransportType", "0"},
+                 {"szCryPath", keys},
+                 {"szFTSPath", keys},
+                 {"szFTSCodeBy", "0001ABCDEF"},
+                 {"fLog", "0"}})
             exd.mPutIniValue(k, v);
         exd.mInit();
         exd.SZBANKREGN = "1234";
@@ -219,14 +226,15 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
         std::error_code ec;
         sfs::remove_all(out, ec);
         sfs::create_directories(out);
-        if (runQuiet({"arj", "e", "-y", (env.dir / "nested.arj").string(), out.string() + "/"}) != 0) {
+        if (runQuiet({"arj", "e", "-y", (env.dir / "nested.arj").string(), out.string() + "/"}) !=
+            0) {
             state.SkipWithError("arj e failed");
             return;
         }
         read = 0;
         for (const std::string& text : env.texts) {
-            xmlTextReaderPtr r = xmlReaderForMemory(text.data(), int(text.size()), nullptr,
-                                                    "windows-1251", 0);
+            xmlTextReaderPtr r =
+                xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
             int elements = 0;
             while (r && xmlTextReaderRead(r) == 1)
                 elements += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;

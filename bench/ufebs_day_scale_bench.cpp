@@ -1,11 +1,11 @@
 // The day load as the day grows: generated days of 10,000, 50,000, 200,000 and 500,000
-// payments (PacketEPD files of 2,500 payments each, and one single ED206 per 50 payments). Each load runs in a fresh
-// process of this program (started again with --child): the first load of that process, a later
-// load, the peak resident set and the resident set the loaded day holds per payment (with the
-// shares of the day's tag queue, the payment rows and the payments' messages), and the cost of
-// first writes to as much fresh memory as the first load held, the floor of what a first load
-// pays more than a later one. Beside it the bare parse of the same files by our XML reader and
-// by libxml2's pull reader, in this process.
+// payments (PacketEPD files of 2,500 payments each, and one single ED206 per 50 payments). Each
+// load runs in a fresh process of this program (started again with --child): the first load of that
+// process, a later load, the peak resident set and the resident set the loaded day holds per
+// payment (with the shares of the day's tag queue, the payment rows and the payments' messages),
+// and the cost of first writes to as much fresh memory as the first load held, the floor of what a
+// first load pays more than a later one. Beside it the bare parse of the same files by our XML
+// reader and by libxml2's pull reader, in this process.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"

@@ -316,9 +316,9 @@ uint32_t tqXML::storeData(std::string_view data) {
     h ^= h >> 32;
     const uint32_t slot = static_cast<uint32_t>(h ^ (h >> 15)) & (Recent::kValues - 1);
     if (const uint32_t at = recent_->values[slot]; at && recent_->valueLen[slot] == n) {
-        if (n <= Recent::kValueKeyed ? recent_->valueKey[slot][0] == k.x &&
-                                           recent_->valueKey[slot][1] == k.y
-                                     : sameBytes(text(at - 1), data.data(), n))
+        if (n <= Recent::kValueKeyed
+                ? recent_->valueKey[slot][0] == k.x && recent_->valueKey[slot][1] == k.y
+                : sameBytes(text(at - 1), data.data(), n))
             return at - 1;
     }
     const uint32_t off = reserve(n);

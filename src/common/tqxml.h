@@ -146,7 +146,8 @@ public:
         return storeName(prefix.substr(0, tqXMLEntry::kPrefix), name.substr(0, tqXMLEntry::kStr));
     }
     void settle(XmlKind kind) {
-        if (sink_ && kind != XmlKind::Attribute && count_ - base_ >= (std::size_t(1) << kEntryShift))
+        if (sink_ && kind != XmlKind::Attribute &&
+            count_ - base_ >= (std::size_t(1) << kEntryShift))
             drain();
     }
     uint64_t generation() const { return generation_; }

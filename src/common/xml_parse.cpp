@@ -820,8 +820,8 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
         for (; n_ - eq >= 16; eq += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + eq));
             const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
-            const unsigned low = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v)));
+            const unsigned low =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v)));
             if (m) {
                 const unsigned k = static_cast<unsigned>(__builtin_ctz(m));
                 blanks |= (low & ((1u << k) - 1)) != 0;

@@ -14,11 +14,19 @@ constinit WindowBinding<RepCodeWindows> gRepCodeWindows;
 constinit WindowBinding<SWListWindows> gSWListWindows;
 } // namespace
 
-SWListWindows* SWListWindows::bind(SWListWindows* w) { return gSWListWindows.set(w); }
-SWListWindows* SWListWindows::bound() { return gSWListWindows.get(); }
+SWListWindows* SWListWindows::bind(SWListWindows* w) {
+    return gSWListWindows.set(w);
+}
+SWListWindows* SWListWindows::bound() {
+    return gSWListWindows.get();
+}
 
-RepCodeWindows* RepCodeWindows::bind(RepCodeWindows* w) { return gRepCodeWindows.set(w); }
-RepCodeWindows* RepCodeWindows::bound() { return gRepCodeWindows.get(); }
+RepCodeWindows* RepCodeWindows::bind(RepCodeWindows* w) {
+    return gRepCodeWindows.set(w);
+}
+RepCodeWindows* RepCodeWindows::bound() {
+    return gRepCodeWindows.get();
+}
 
 void assemble(cEXD& exd) {
     (void)exd;

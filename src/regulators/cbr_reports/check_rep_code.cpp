@@ -14,17 +14,19 @@ void cCheckRepCode::mReadReport(tqRepCode& e, std::string_view text) {
     const std::string key = "\"OKUD\",\"";
     while (at <= text.size()) {
         std::size_t end = text.find('\n', at);
-        std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        std::string_view line =
+            text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (first) {
             // The report line: fields split at single blanks, the report code first.
-            cstring<64>* fields[] = {nullptr, &e.SZFIELD_01, &e.SZFIELD_02, &e.SZFIELD_03,
-                                     &e.SZFIELD_04, &e.SZFIELD_05};
+            cstring<64>* fields[] = {nullptr,       &e.SZFIELD_01, &e.SZFIELD_02,
+                                     &e.SZFIELD_03, &e.SZFIELD_04, &e.SZFIELD_05};
             std::size_t from = 0;
             for (int n = 0; n < 6 && from <= line.size(); ++n) {
                 const std::size_t blank = line.find(' ', from);
-                const std::string_view f = line.substr(from, blank == std::string_view::npos ? std::string_view::npos : blank - from);
+                const std::string_view f = line.substr(
+                    from, blank == std::string_view::npos ? std::string_view::npos : blank - from);
                 if (n == 0)
                     e.SZFC = f;
                 else

@@ -14,7 +14,8 @@ constexpr std::string_view kDeleted = "+ Удален ";
 } // namespace
 
 cSWList::cSWList(cEXD& exd)
-    : SZPATH(exd.mGetIniValue("SW_List_Path", "R:\\Kliko\\", "Путь для поиска и уделения SW_List")) {}
+    : SZPATH(
+          exd.mGetIniValue("SW_List_Path", "R:\\Kliko\\", "Путь для поиска и уделения SW_List")) {}
 
 const std::vector<std::string>& cSWList::masks() {
     static const std::vector<std::string> m = {"SW_List.db*", "*INN*.*", "*OKTMO*.*", "*OKATO*.*"};

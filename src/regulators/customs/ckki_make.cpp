@@ -49,7 +49,9 @@ std::string quoted(std::string_view v) {
 int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_view sendFolder) {
     cEXD& exd = run.exd;
     ExdCrypto& crypto = *exd.PCCRYPTO;
-    auto log = [&](std::string_view text) { run.AddTrace(std::string(kPrefix) + std::string(text)); };
+    auto log = [&](std::string_view text) {
+        run.AddTrace(std::string(kPrefix) + std::string(text));
+    };
     if (files.empty())
         return 0;
     const std::string archive = cExdCkkiList::MakeCkkiSavePath(exd, run.DATE);
@@ -125,8 +127,8 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             f.FOK = 0;
             continue;
         }
-        log("Создан Транспортный архив в памяти: " + tr + " размер: " +
-            std::to_string(block.size()));
+        log("Создан Транспортный архив в памяти: " + tr +
+            " размер: " + std::to_string(block.size()));
         const std::string kept = folder + tr + "\\" + tr;
         if (!writeNew(kept, block)) {
             log("Транспортный Файл не записан в архивную папку " + kept);

@@ -7,8 +7,8 @@
 // stays unbound.
 #pragma once
 
-#include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_finmon.h"
+#include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
@@ -44,9 +44,9 @@ struct tq407Item {
 };
 TQ_RECORD(tq407Item, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(STR1), TQ_FIELD(SZDATE),
           TQ_FIELD(SZSTR2), TQ_LTEXT(SZRESULT), TQ_FIELD(SZOKUD), TQ_FIELD(SZRNKO),
-          TQ_FIELD(ID_SENT), TQ_FIELD(CODE), TQ_FIELD(FOK), TQ_FIELD(SZFNTR),
-          TQ_LTEXT(SZBUFFFILE), TQ_FIELD(LTYPEREC), TQ_FIELD(LSTYLE01), TQ_FIELD(LSTYLE02),
-          TQ_FIELD(LSTYLE03), TQ_FIELD(LSTYLE04))
+          TQ_FIELD(ID_SENT), TQ_FIELD(CODE), TQ_FIELD(FOK), TQ_FIELD(SZFNTR), TQ_LTEXT(SZBUFFFILE),
+          TQ_FIELD(LTYPEREC), TQ_FIELD(LSTYLE01), TQ_FIELD(LSTYLE02), TQ_FIELD(LSTYLE03),
+          TQ_FIELD(LSTYLE04))
 
 // The records a receipt table holds (RecId 1 to 64).
 constexpr int k407Records = 64;
@@ -127,8 +127,7 @@ public:
     // Receipt archives (type 19) and containers of them (type 46) read into the entry's items:
     // 0; -1 when a container's member cannot be unpacked.
     int mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
-    int mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e,
-                                              const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
     // The receipt readers: the group cleared, then filled from the XML. 0; -1 no XML.
     int mF407P_ParseNI(std::string_view text, G407P_NI& g);
     int mF407P_ParseErrInc(std::string_view text, G407P_NI& g);
@@ -151,8 +150,8 @@ public:
     // as "FSFM407P" transport files; each message journaled and its sources moved once its
     // files are out. 0 done (or a transport file still waiting), -1 signing, encryption, the
     // archiver or the memory archive failed, -2 a volume unread or a transport file unwritten.
-    int mF407P_MakeTransport(Queue<tqRunMsg>& trace, const std::vector<QF407P>& input,
-                             int32_t date, int32_t formId);
+    int mF407P_MakeTransport(Queue<tqRunMsg>& trace, const std::vector<QF407P>& input, int32_t date,
+                             int32_t formId);
 
 private:
     // A container's archives add to one entry: their items and texts are kept together.

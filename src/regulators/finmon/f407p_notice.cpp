@@ -32,7 +32,9 @@ const std::string kUv407 = "407П - ";
 // A message file is small; a larger one is not read.
 constexpr uint64_t kMostDi = 4u << 20;
 
-void uvStyles(tq407Item& r, int32_t v) { r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v; }
+void uvStyles(tq407Item& r, int32_t v) {
+    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
+}
 
 const char* codeText(std::string_view field, std::string_view code) {
     struct T {
@@ -41,10 +43,14 @@ const char* codeText(std::string_view field, std::string_view code) {
         const char* text;
     };
     static const T table[] = {
-        {"ТипКлиент", "1", "Юридическое лицо"}, {"ТипКлиент", "2", "Физическое лицо"},
-        {"ТипКлиент", "3", "ИП"},               {"ПризнРез", "1", "резидент"},
-        {"ПризнРез", "2", "нерезидент"},        {"НалЗапрИнф", "0", "нет"},
-        {"НалЗапрИнф", "1", "вся"},             {"НалЗапрИнф", "2", "частично"},
+        {"ТипКлиент", "1", "Юридическое лицо"},
+        {"ТипКлиент", "2", "Физическое лицо"},
+        {"ТипКлиент", "3", "ИП"},
+        {"ПризнРез", "1", "резидент"},
+        {"ПризнРез", "2", "нерезидент"},
+        {"НалЗапрИнф", "0", "нет"},
+        {"НалЗапрИнф", "1", "вся"},
+        {"НалЗапрИнф", "2", "частично"},
     };
     for (const T& t : table)
         if (field == t.field && code == t.code)
@@ -169,11 +175,12 @@ int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g) {
             mF407P_GetKindText(kind, t);
             a.SZKODVIDINF = t;
             a.IMFILEVLOJ = v;
-        } else if (stored && (name == "РазмФайлВлож" || name == "ДатФайлВлож" ||
-                              name == "ВремФайлВлож")) {
+        } else if (stored &&
+                   (name == "РазмФайлВлож" || name == "ДатФайлВлож" || name == "ВремФайлВлож")) {
             tq407pInc& a = g.GINC[g.LINCCOUNT - 1];
-            (name == "РазмФайлВлож" ? a.RAZMFILEVLOJ
-                                    : name == "ДатФайлВлож" ? a.DATFILEVLOJ : a.VREMFILEVLOJ) = v;
+            (name == "РазмФайлВлож"  ? a.RAZMFILEVLOJ
+             : name == "ДатФайлВлож" ? a.DATFILEVLOJ
+                                     : a.VREMFILEVLOJ) = v;
         }
     }
     // The count names the attachments kept.
@@ -199,27 +206,69 @@ int cEXD_407P::mF407P_ParseOrderText(std::string_view text, G407P_DI& g) {
                            ? &g.GINC[opened - 1]
                            : nullptr;
         switch (code) {
-        case 1: g.SZDIFM = v; break;
-        case 2: g.SZDI = v; break;
-        case 3: g.DATZAPR = v; break;
-        case 4: g.NOMZAPR = v; break;
-        case 5: g.DATPOLUCHZAPR = v; break;
-        case 6: g.VIDINF = v; break;
-        case 7: g.DATASOOB = v; break;
-        case 8: g.NAIMKO = v; break;
-        case 9: g.REGNOMKO = v; break;
-        case 10: g.BICKO = v; break;
-        case 11: g.TYPKLIENT = v; break;
-        case 12: g.SZTYPKLIENT = v; break;
-        case 13: g.PRIZNREZ = v; break;
-        case 14: g.SZPRIZNREZ = v; break;
-        case 15: g.NAIM = v; break;
-        case 16: g.INN = v; break;
-        case 17: g.NALZAPRINF = v; break;
-        case 20: g.OTVSOTRUDN = v; break;
-        case 21: g.SZFIOOTVSOTRUDN = v; break;
-        case 22: g.TELOTVSOTRUDN = v; break;
-        case 23: g.LINCCOUNT = std::clamp<int32_t>(receipt::readNumber(v), 0, 64); break;
+        case 1:
+            g.SZDIFM = v;
+            break;
+        case 2:
+            g.SZDI = v;
+            break;
+        case 3:
+            g.DATZAPR = v;
+            break;
+        case 4:
+            g.NOMZAPR = v;
+            break;
+        case 5:
+            g.DATPOLUCHZAPR = v;
+            break;
+        case 6:
+            g.VIDINF = v;
+            break;
+        case 7:
+            g.DATASOOB = v;
+            break;
+        case 8:
+            g.NAIMKO = v;
+            break;
+        case 9:
+            g.REGNOMKO = v;
+            break;
+        case 10:
+            g.BICKO = v;
+            break;
+        case 11:
+            g.TYPKLIENT = v;
+            break;
+        case 12:
+            g.SZTYPKLIENT = v;
+            break;
+        case 13:
+            g.PRIZNREZ = v;
+            break;
+        case 14:
+            g.SZPRIZNREZ = v;
+            break;
+        case 15:
+            g.NAIM = v;
+            break;
+        case 16:
+            g.INN = v;
+            break;
+        case 17:
+            g.NALZAPRINF = v;
+            break;
+        case 20:
+            g.OTVSOTRUDN = v;
+            break;
+        case 21:
+            g.SZFIOOTVSOTRUDN = v;
+            break;
+        case 22:
+            g.TELOTVSOTRUDN = v;
+            break;
+        case 23:
+            g.LINCCOUNT = std::clamp<int32_t>(receipt::readNumber(v), 0, 64);
+            break;
         case 24:
             ++opened;
             if (opened <= static_cast<int32_t>(g.GINC.size())) {
@@ -229,11 +278,24 @@ int cEXD_407P::mF407P_ParseOrderText(std::string_view text, G407P_DI& g) {
                 g.GINC[opened - 1].SZKODVIDINF = t;
             }
             break;
-        case 25: if (a) a->IMFILEVLOJ = v; break;
-        case 26: if (a) a->RAZMFILEVLOJ = v; break;
-        case 27: if (a) a->DATFILEVLOJ = v; break;
-        case 28: if (a) a->VREMFILEVLOJ = v; break;
-        default: break;
+        case 25:
+            if (a)
+                a->IMFILEVLOJ = v;
+            break;
+        case 26:
+            if (a)
+                a->RAZMFILEVLOJ = v;
+            break;
+        case 27:
+            if (a)
+                a->DATFILEVLOJ = v;
+            break;
+        case 28:
+            if (a)
+                a->VREMFILEVLOJ = v;
+            break;
+        default:
+            break;
         }
     }
     return 0;
@@ -373,8 +435,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e,
         if (order.size() > 120000)
             order.resize(120000);
         G407P_DI di;
-        const std::string path =
-            fs::withBackslash(fs::startFolder()) + "Work\\" + clip(stored);
+        const std::string path = fs::withBackslash(fs::startFolder()) + "Work\\" + clip(stored);
         if (rfm349::plainFileName(clip(stored)) && fs::exists(fs::toPosix(path)) &&
             m407p_ParseDI(fs::toPosix(path), di) == 0) {
             exd.mLog(kUv407 + ".DI файл " + path + " существует, загружаем из него", 1);

@@ -27,9 +27,13 @@ namespace {
 const std::string k407 = "407П - ";
 const std::string k407ForSend = "FSFM_407P_ForSend ";
 
-void styles407(tq407Item& r, int32_t v) { r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v; }
+void styles407(tq407Item& r, int32_t v) {
+    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
+}
 
-std::string up407(std::string_view s) { return upper1251(clip(s)); }
+std::string up407(std::string_view s) {
+    return upper1251(clip(s));
+}
 
 // The characters from..to (1-based) of a text, as far as it reaches.
 std::string part407(std::string_view s, std::size_t from, std::size_t to) {
@@ -43,7 +47,8 @@ template <class G> std::string moment407(const G& g) {
 
 // The fields every receipt kind shares; true when the tag was one of them.
 template <class G>
-bool common407(receipt::Cuts& cuts, G& g, const std::string& name, std::string_view v, bool longer) {
+bool common407(receipt::Cuts& cuts, G& g, const std::string& name, std::string_view v,
+               bool longer) {
     if (name == "BIK")
         cuts.put(g.BIK, v, "BIK", longer);
     else if (name == "nRec")
@@ -90,29 +95,30 @@ int walk407(cEXD& exd, const char* reader, std::string_view text, G& g, Own own)
 
 // The NI reader; ERRINC reads the attachment's FV fields in place of ES.
 int readNi407(cEXD& exd, std::string_view text, G407P_NI& g, const char* es, const char* date,
-           const char* time) {
+              const char* time) {
     g = G407P_NI{};
     int32_t cur = 0;
-    return walk407(exd, "mF407P_ParseNI", text, g, [&](receipt::Cuts& cuts, const std::string& name,
-                                                       std::string_view v, bool longer) {
-        if (name == es) {
-            cuts.put(g.ES, v, es, longer);
-        } else if (name == date) {
-            cuts.put(g.DATE_ES, v, date, longer), g.LDATE_ES = receipt::readDate(v);
-        } else if (name == time) {
-            cuts.put(g.TIME_ES, v, time, longer), g.LTIME_ES = receipt::readTime(v);
-        } else if (name == "RecId") {
-            cur = receipt::readNumber(v);
-            if (auto* r = record407(g.GERR_REC, cur, g))
-                r->RECID = std::to_string(cur);
-        } else if (name == "KOD_ERR") {
-            if (auto* r = record407(g.GERR_REC, cur, g))
-                cuts.put(r->KOD_ERR, v, "KOD_ERR", longer);
-        } else if (name == "NAM_ERR") {
-            if (auto* r = record407(g.GERR_REC, cur, g))
-                cuts.put(r->NAM_ERR, v, "NAM_ERR", longer);
-        }
-    });
+    return walk407(
+        exd, "mF407P_ParseNI", text, g,
+        [&](receipt::Cuts& cuts, const std::string& name, std::string_view v, bool longer) {
+            if (name == es) {
+                cuts.put(g.ES, v, es, longer);
+            } else if (name == date) {
+                cuts.put(g.DATE_ES, v, date, longer), g.LDATE_ES = receipt::readDate(v);
+            } else if (name == time) {
+                cuts.put(g.TIME_ES, v, time, longer), g.LTIME_ES = receipt::readTime(v);
+            } else if (name == "RecId") {
+                cur = receipt::readNumber(v);
+                if (auto* r = record407(g.GERR_REC, cur, g))
+                    r->RECID = std::to_string(cur);
+            } else if (name == "KOD_ERR") {
+                if (auto* r = record407(g.GERR_REC, cur, g))
+                    cuts.put(r->KOD_ERR, v, "KOD_ERR", longer);
+            } else if (name == "NAM_ERR") {
+                if (auto* r = record407(g.GERR_REC, cur, g))
+                    cuts.put(r->NAM_ERR, v, "NAM_ERR", longer);
+            }
+        });
 }
 
 // The records a receipt says it has, within the table; the overflow logged.
@@ -120,8 +126,7 @@ int32_t recordsOf407(cEXD& exd, std::string_view nrec, int32_t outside, const st
     const int32_t n = receipt::readNumber(nrec);
     if (n > k407Records || outside > 0)
         exd.mLog(k407 + " " + file + ": записей " + std::to_string(n) + ", за пределами таблицы " +
-                     std::to_string(outside) + ", прочитаны первые " +
-                     std::to_string(k407Records),
+                     std::to_string(outside) + ", прочитаны первые " + std::to_string(k407Records),
                  2);
     return std::clamp<int32_t>(n, 0, k407Records);
 }
@@ -398,47 +403,48 @@ int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g) {
     cEXD& exd = *PCEXD;
     g = G407P_PI{};
     int32_t cur = 0;
-    return walk407(exd, "mF407P_ParsePI", text, g, [&](receipt::Cuts& cuts, const std::string& name,
-                                                       std::string_view v, bool longer) {
-        tq407FvRec* r = nullptr;
-        if (name == "RecId" || name == "NAME_FV" || name == "SIZE_FV" || name == "DATE_FV" ||
-            name == "TIME_FV" || name == "REZ_FV") {
-            if (name == "RecId")
-                cur = receipt::readNumber(v);
-            r = record407(g.GERR_FV_REC, cur, g);
-            if (!r)
-                return;
-        }
-        if (name == "ES") {
-            cuts.put(g.ES, v, "ES", longer);
-        } else if (name == "DATE_ES") {
-            cuts.put(g.DATE_ES, v, "DATE_ES", longer), g.LDATE_ES = receipt::readDate(v);
-        } else if (name == "TIME_ES") {
-            cuts.put(g.TIME_ES, v, "TIME_ES", longer), g.LTIME_ES = receipt::readTime(v);
-        } else if (name == "REZ_ES") {
-            cuts.put(g.REZ_ES, v, "REZ_ES", longer);
-            if (v == "0")
-                g.SZREZ_ES = "ЭС принято полностью", g.FOK = 1;
-            else if (v == "1")
-                g.SZREZ_ES = "ЭС принято не полностью", g.FOK = 2;
-        } else if (name == "RecId") {
-            r->RECID = std::to_string(cur);
-        } else if (name == "NAME_FV") {
-            cuts.put(r->NAME_FV, v, "NAME_FV", longer);
-        } else if (name == "SIZE_FV") {
-            cuts.put(r->SIZE_FV, v, "SIZE_FV", longer);
-        } else if (name == "DATE_FV") {
-            cuts.put(r->DATE_FV, v, "DATE_FV", longer);
-        } else if (name == "TIME_FV") {
-            cuts.put(r->TIME_FV, v, "TIME_FV", longer);
-        } else if (name == "REZ_FV") {
-            cuts.put(r->REZ_FV, v, "REZ_FV", longer);
-            if (v == "0")
-                r->FOK = 1, r->SZREZ_FV = "файл вложения принят";
-            else if (v == "1")
-                r->FOK = -1, r->SZREZ_FV = "файл вложения не принят";
-        }
-    });
+    return walk407(
+        exd, "mF407P_ParsePI", text, g,
+        [&](receipt::Cuts& cuts, const std::string& name, std::string_view v, bool longer) {
+            tq407FvRec* r = nullptr;
+            if (name == "RecId" || name == "NAME_FV" || name == "SIZE_FV" || name == "DATE_FV" ||
+                name == "TIME_FV" || name == "REZ_FV") {
+                if (name == "RecId")
+                    cur = receipt::readNumber(v);
+                r = record407(g.GERR_FV_REC, cur, g);
+                if (!r)
+                    return;
+            }
+            if (name == "ES") {
+                cuts.put(g.ES, v, "ES", longer);
+            } else if (name == "DATE_ES") {
+                cuts.put(g.DATE_ES, v, "DATE_ES", longer), g.LDATE_ES = receipt::readDate(v);
+            } else if (name == "TIME_ES") {
+                cuts.put(g.TIME_ES, v, "TIME_ES", longer), g.LTIME_ES = receipt::readTime(v);
+            } else if (name == "REZ_ES") {
+                cuts.put(g.REZ_ES, v, "REZ_ES", longer);
+                if (v == "0")
+                    g.SZREZ_ES = "ЭС принято полностью", g.FOK = 1;
+                else if (v == "1")
+                    g.SZREZ_ES = "ЭС принято не полностью", g.FOK = 2;
+            } else if (name == "RecId") {
+                r->RECID = std::to_string(cur);
+            } else if (name == "NAME_FV") {
+                cuts.put(r->NAME_FV, v, "NAME_FV", longer);
+            } else if (name == "SIZE_FV") {
+                cuts.put(r->SIZE_FV, v, "SIZE_FV", longer);
+            } else if (name == "DATE_FV") {
+                cuts.put(r->DATE_FV, v, "DATE_FV", longer);
+            } else if (name == "TIME_FV") {
+                cuts.put(r->TIME_FV, v, "TIME_FV", longer);
+            } else if (name == "REZ_FV") {
+                cuts.put(r->REZ_FV, v, "REZ_FV", longer);
+                if (v == "0")
+                    r->FOK = 1, r->SZREZ_FV = "файл вложения принят";
+                else if (v == "1")
+                    r->FOK = -1, r->SZREZ_FV = "файл вложения не принят";
+            }
+        });
 }
 
 bool cEXD_407P::mF407P_GetOKUD(std::string_view name, std::string& rnko, std::string& dtmo,
@@ -498,7 +504,8 @@ int cEXD_407P::unpackFrom(cExdIntake& in, std::string& archive, const qArjList& 
 void cEXD_407P::mUpperSortSentQueue(Queue<ZN_EXDSent>& q) {
     for (ZN_EXDSent& s : q)
         s.OKUD = up407(s.OKUD.view());
-    q.sortBy([](const ZN_EXDSent& a, const ZN_EXDSent& b) { return a.OKUD.view() < b.OKUD.view(); });
+    q.sortBy(
+        [](const ZN_EXDSent& a, const ZN_EXDSent& b) { return a.OKUD.view() < b.OKUD.view(); });
 }
 
 int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
@@ -569,8 +576,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue
             s.errInc(block);
         else
             exd.mLog(k407 + " --- нераспознан тип файла " + kind, 1);
-        const std::string orig =
-            clip(e.SZORIGINBUFF.view()) + "!?:" + name + "\r\n" + block;
+        const std::string orig = clip(e.SZORIGINBUFF.view()) + "!?:" + name + "\r\n" + block;
         e.SZORIGINBUFF = std::string_view(orig).substr(0, 128000);
         e.LORIGINBUFFLEN += static_cast<int32_t>(block.size());
         std::string shown;

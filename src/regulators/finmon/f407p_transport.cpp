@@ -121,8 +121,7 @@ int Transport::finish(Message& m) {
     if (int rc = exd.mMakeArjFromList_v3(m.name, kVolumeKb, trace, m.files, paths);
         rc != 0 || paths.empty()) {
         log(P + " Ошибка архиватора " + std::to_string(rc) + " - прерывание");
-        message("", "Архив " + m.name + " не создан (код " + std::to_string(rc) + ")",
-                Icon::Error);
+        message("", "Архив " + m.name + " не создан (код " + std::to_string(rc) + ")", Icon::Error);
         return -1;
     }
     if (paths.size() > kMaxVolumes) {
@@ -213,8 +212,8 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
         log("Создаем выходной транспортный архив в памяти с именем: " + t);
         std::string wrapped;
         uint32_t length = 0;
-        if (arj.mARJ_BuffInMem(t, wrapped, int32_t(v.data.size()), v.data.data(), v.name,
-                               length) != 0 ||
+        if (arj.mARJ_BuffInMem(t, wrapped, int32_t(v.data.size()), v.data.data(), v.name, length) !=
+                0 ||
             length == 0) {
             log("Ошибка! Транспортный архив в памяти: данные нулевые");
             message("", "Ошибка! Транспортный архив в памяти: данные нулевые", Icon::Error);
@@ -270,10 +269,10 @@ void Transport::commit(const Message& m, const std::vector<Volume>& volumes) {
     for (const QF407P* e : m.entries) {
         int32_t sent = j.mFind_EXDSent(e->OKUD, e->LCTRLSUM, e->DTMF, e->DTMO, e->RNKO);
         if (!sent) {
-            const std::string dtmf = dateText(e->LFILEDATE, "@d12", true) +
-                                     dateText(e->LFILETIME, "@t05", true);
-            sent = j.mAdd_EXDSent_Short(formId, e->LFILESIZE, gf, signText, dtmf, e->DTMO,
-                                        e->RNKO, e->OKUD);
+            const std::string dtmf =
+                dateText(e->LFILEDATE, "@d12", true) + dateText(e->LFILETIME, "@t05", true);
+            sent = j.mAdd_EXDSent_Short(formId, e->LFILESIZE, gf, signText, dtmf, e->DTMO, e->RNKO,
+                                        e->OKUD);
         }
         if (sent > 0 && e->LEVEL == 2)
             exd.mSaveKVT_407P_DI(sent, e->DI, e->STR);
@@ -352,8 +351,7 @@ int cEXD_407P::mF407P_MakeTransport(Queue<tqRunMsg>& trace, const std::vector<QF
             exd.mQLog(trace, P + " проверка на перезапись  " + target);
             if (fs::exists(target)) {
                 exd.mQLog(trace, P + " Выходной файл на отправку уже есть!  " + target);
-                message("Внимание", "В выходной папке уже есть тр. файл с таким именем|" +
-                                        target +
+                message("Внимание", "В выходной папке уже есть тр. файл с таким именем|" + target +
                                         "||Отправьте его и попробуйте еще раз.|/Создание "
                                         "архива прервано.");
                 return 0;

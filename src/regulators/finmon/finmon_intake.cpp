@@ -8,9 +8,9 @@
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/u4077.h"
-#include "regulators/finmon/p550.h"
 
 namespace tq::modules::finmon {
 

@@ -1,13 +1,13 @@
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/f407p.h"
+#include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
-#include "regulators/finmon/f407p.h"
 #include "regulators/finmon/u4077.h"
-#include "regulators/finmon/p550.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/engine/intake/intake.h"
 #include "exchange/core/exd_default_steps.h"
+#include "exchange/engine/intake/intake.h"
 
 namespace tq::modules::finmon {
 

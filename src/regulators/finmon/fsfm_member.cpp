@@ -59,8 +59,8 @@ bool fsfmAnswerNotice(cEXD& exd, QKVT& k, const std::string& prefix, int32_t pri
     }
     ExdJournal& j = exd.journal();
     exd.mLog(prefix + " Обновление записи ID_Sent =  " + std::to_string(k.ID_SENT), 1);
-    const std::string str = kvt4 + "|" + clip(k.SZKVT5.view()) + "|" + file1 + "|" +
-                            clip(k.SZFILE2.view()) + "|" + afn;
+    const std::string str =
+        kvt4 + "|" + clip(k.SZKVT5.view()) + "|" + file1 + "|" + clip(k.SZFILE2.view()) + "|" + afn;
     j.mUpdate_EXDSent_Str(k.ID_SENT, k.SZDTMR.view(), 2, str, k.SZRESULTAT2.view(),
                           k.SZRESULTAT1.view(), k.SZFILE2.view(), file1, k.SZDTMG.view());
     j.mSaveKVTFileInDB_Short(k.ID_SENT, 1, k.SZBUFF1.view(), file1);

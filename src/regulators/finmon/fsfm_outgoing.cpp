@@ -99,9 +99,7 @@ struct Run {
     bool commit(const tqFsfmOutArchive& a);
     // Transport kind "2" of a kind that sends its signed archive bare, under its own name in
     // the output folder.
-    bool bare() const {
-        return kind.bareForType2 && trim(exd.SZTRANSPORTTYPE.view()) == "2";
-    }
+    bool bare() const { return kind.bareForType2 && trim(exd.SZTRANSPORTTYPE.view()) == "2"; }
     std::string outPath(const tqFsfmOutArchive& a) const {
         return fs::folderOf(a.transportPath) + a.name + ".ARJ";
     }
@@ -134,7 +132,7 @@ bool Run::archive(tqFsfmOutArchive& a) {
         log(" " + f.name + ". Подписано: " + signText + fsfmSizes(before, d.size()));
         const std::string path = F + f.name + ".signed";
         exd.mQLog(trace, (fsfmKeep(path, d) ? " Подписанный XML сохранен в "
-                                        : " Ошибка сохранения подписанного XML в ") +
+                                            : " Ошибка сохранения подписанного XML в ") +
                              path);
     }
     if (kind.encrypt) {
@@ -150,7 +148,7 @@ bool Run::archive(tqFsfmOutArchive& a) {
                 fsfmSizes(before, d.size()));
             const std::string path = F + a.files[i].name + ".enc";
             exd.mQLog(trace, (fsfmKeep(path, d) ? " Зашифрованный XML сохранен в "
-                                            : " Ошибка сохранения зашифрованного XML в ") +
+                                                : " Ошибка сохранения зашифрованного XML в ") +
                                  path);
         }
     }
@@ -190,11 +188,11 @@ bool Run::archive(tqFsfmOutArchive& a) {
         exdWBotho(exd).mShowErrorStr(rc, kind.prefix + ".SignMemEx 2", signKey);
         return false;
     }
-    log("Архив в памяти (" + A + ") подписан: " + signText + " размер \"после\": " +
-        std::to_string(block.size()));
+    log("Архив в памяти (" + A + ") подписан: " + signText +
+        " размер \"после\": " + std::to_string(block.size()));
     std::string path = F + A;
     exd.mQLog(trace, (fsfmKeep(path, block) ? " Подписанный архив сохранен в "
-                                        : " Ошибка сохранения подписанного архива в ") +
+                                            : " Ошибка сохранения подписанного архива в ") +
                          path);
     if (bare()) {
         // The signed archive is the transport file.
@@ -221,11 +219,11 @@ bool Run::archive(tqFsfmOutArchive& a) {
     }
     wrapped.resize(wrappedLength);
     listMembers(arj, wrapped);
-    log(" Создан Транспортный архив в памяти: " + a.transportName + " размер: " +
-        std::to_string(wrappedLength));
+    log(" Создан Транспортный архив в памяти: " + a.transportName +
+        " размер: " + std::to_string(wrappedLength));
     path = F + a.transportName;
     exd.mQLog(trace, (fsfmKeep(path, wrapped) ? " Файл на отправку сохранен в "
-                                          : " Ошибка сохранения файла на отправку в ") +
+                                              : " Ошибка сохранения файла на отправку в ") +
                          path);
     // The transport file first: nothing is journaled or moved for a file that is not out.
     if (!fsfmSaveNew(a.transportPath, wrapped)) {

@@ -38,10 +38,10 @@ struct tqFsfmOutArchive {
 
 // What tells one exchange's run from another's.
 struct FsfmOutgoingKind {
-    std::string prefix;   // of every log line
-    bool encrypt = false; // files encrypted for financial monitoring after signing
-    int32_t gfType = 0;   // the group-file type of its archives
-    std::string stopText; // the log line when a transport file is still waiting
+    std::string prefix;        // of every log line
+    bool encrypt = false;      // files encrypted for financial monitoring after signing
+    int32_t gfType = 0;        // the group-file type of its archives
+    std::string stopText;      // the log line when a transport file is still waiting
     bool signFiles = true;     // each file signed before packing
     bool archiver = false;     // packed by the archiver from the files on disk, not in memory
     bool bareForType2 = false; // transport kind "2": the signed archive itself goes out

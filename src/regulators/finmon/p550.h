@@ -61,8 +61,7 @@ public:
     // The receipt rows of the entry at pos. 0.
     int mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT);
     // Files the rows of form type 29; moves: the run's move-file list. 0.
-    int mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print,
-                    Queue<QAR>& qAr);
+    int mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print, Queue<QAR>& qAr);
     // The bank's official and telephone of its receipts ("data\TQ_EXD_FSFM550.ini", "Uv").
     int mGetUvOperator(std::string& oper, std::string& tel);
     // The mask's folder, expanded for the date, and the file name without its extension as a

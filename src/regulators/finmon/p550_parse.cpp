@@ -1,8 +1,8 @@
 // The 550-P parse of the receipt rows: a message is copied, its received archive kept and the
 // bank's receipt written; a notice that accepts the bank's archive updates its sent records and
 // is filed beside that archive; the mails follow.
-#include "regulators/finmon/p550.h"
 #include "regulators/finmon/fsfm_member.h"
+#include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/xml.h"
@@ -30,8 +30,8 @@ namespace tq {
 using rfm349::clip;
 using rfm349::colonTime;
 using rfm349::join;
-using rfm349::slashDate;
 using rfm349::plainFileName;
+using rfm349::slashDate;
 
 namespace {
 
@@ -162,7 +162,8 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
     std::string mailTo;
     bool mailRead = false;
     auto queueMove = [&](const QKVT& k, int32_t date) {
-        const std::string dir = exd.mExpandTokens(clip(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0, date);
+        const std::string dir =
+            exd.mExpandTokens(clip(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0, date);
         if (dir.empty())
             return;
         (void)fs::createFolders(dir);
@@ -174,8 +175,10 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
         if (k.LTYPE != 29)
             continue;
         if (k.ID_LIST == 0) {
-            exd.mLog(kP + " Ошибка: pqKVT.ID_List = 0: Приложение не смогло привязать файл в форме. "
-                          "Возможно не заведена форма " + kP,
+            exd.mLog(kP +
+                         " Ошибка: pqKVT.ID_List = 0: Приложение не смогло привязать файл в форме. "
+                         "Возможно не заведена форма " +
+                         kP,
                      1);
             continue;
         }
@@ -205,7 +208,8 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
             }
             const tq550Item& it = (*items)[k.ID_QAR2];
             if (it.LEVEL != 2) {
-                exd.mLog(kP + " Ошибка: pqAR.pqFNS.Level != 2 (" + std::to_string(it.LEVEL) + ")", 1);
+                exd.mLog(kP + " Ошибка: pqAR.pqFNS.Level != 2 (" + std::to_string(it.LEVEL) + ")",
+                         1);
                 continue;
             }
             if (!mailRead && tax) {
@@ -215,13 +219,13 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                 mailRead = true;
             }
             const std::string name = clip(it.STR.view()), afn = clip(k.SZAFN.view());
-            exd.mLog(kP + " вышли на запись pqAR.pqFNS: File: \"" + name + "\", Size = " +
-                         std::to_string(it.LFILESIZE) + ", Date: " + intake::showDate(date) +
-                         ", Recs: " + clip(it.SZFNTR.view()) + ", BuffSize: " +
-                         std::to_string(it.DATA.size()),
+            exd.mLog(kP + " вышли на запись pqAR.pqFNS: File: \"" + name +
+                         "\", Size = " + std::to_string(it.LFILESIZE) +
+                         ", Date: " + intake::showDate(date) + ", Recs: " + clip(it.SZFNTR.view()) +
+                         ", BuffSize: " + std::to_string(it.DATA.size()),
                      1);
-            if (!plainFileName(name) || !plainFileName(afn) || !plainFileName(clip(k.SZKVT4.view())) ||
-                date == 0) {
+            if (!plainFileName(name) || !plainFileName(afn) ||
+                !plainFileName(clip(k.SZKVT4.view())) || date == 0) {
                 exd.mLog(kP + " Недопустимое имя файла или дата: " + name, 2);
                 continue;
             }
@@ -234,14 +238,15 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                     mGetArhPath(clip(k.SZSAVEPATH.view()), date, afn, arh);
                 const Copy copies[] = {
                     {arh, " ЭС сохранен в архив: ", " ЭС НЕ сохранен в архив: "},
-                    {clip(k.SZSAVEDIRKVT.view()), " ЭС сохранен для АБС: ",
-                     " ЭС НЕ сохранен для АБС: "},
+                    {clip(k.SZSAVEDIRKVT.view()),
+                     " ЭС сохранен для АБС: ", " ЭС НЕ сохранен для АБС: "},
                     {extra, " ЭС сохранен в доп.папку: ", " ЭС НЕ сохранен в доп.папку: "},
                 };
                 for (const Copy& c : copies) {
                     if (c.folder.empty())
                         continue;
-                    const std::string path = exd.mExpandTokens(join(c.folder, name), k.ID_LIST, 0, date);
+                    const std::string path =
+                        exd.mExpandTokens(join(c.folder, name), k.ID_LIST, 0, date);
                     (void)fs::createFolders(fs::folderOf(path));
                     exd.mLog(kP + (fs::writeAtomic(path, it.DATA) ? c.ok : c.bad) + path, 1);
                 }
@@ -281,13 +286,15 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
             imp = std::string(trimRight(imp));
             auto write = [&](const std::string& path) {
                 if (fs::exists(path)) {
-                    exd.mLog(kP + "     такой файл уже существует - пропускаем выгрузку " + path, 1);
+                    exd.mLog(kP + "     такой файл уже существует - пропускаем выгрузку " + path,
+                             1);
                     return;
                 }
                 (void)fs::createFolders(fs::folderOf(path));
-                exd.mLog(kP + (fs::writeAtomic(path, text) && fs::exists(path)
-                                   ? "   - файл успешно записан: "
-                                   : "  !!! файл не записан: ") +
+                exd.mLog(kP +
+                             (fs::writeAtomic(path, text) && fs::exists(path)
+                                  ? "   - файл успешно записан: "
+                                  : "  !!! файл не записан: ") +
                              path,
                          1);
             };

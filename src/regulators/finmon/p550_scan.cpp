@@ -1,6 +1,6 @@
 // The 550-P readers of received archives and their receipt rows.
-#include "regulators/finmon/p550.h"
 #include "regulators/finmon/fsfm_member.h"
+#include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/tcio.h"
@@ -49,7 +49,8 @@ void cEXD_550P::message550(cExdIntake& in, QAR& e, const qArjList& m, const std:
     const std::string name = clip(m.SZFN.view());
     exd.mWStatus_SetProp(exd.ESTATUS2, cEXD::StatusProp::Text, name);
     const std::size_t dot = name.find('.');
-    const std::string base = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    const std::string base = name.substr(0, dot),
+                      ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     exd.mLog(kCB + " " + base + " " + ext, 1);
     const std::vector<std::string> p = rfm349::splitParts(base, 10);
     const int32_t type = intake::upper(p[0]) == "CB" && intake::upper(p[1]) == "ES550P" ? 1 : 0;
@@ -124,7 +125,9 @@ void cEXD_550P::message550(cExdIntake& in, QAR& e, const qArjList& m, const std:
         for (std::size_t i = 1; x.rc >= 0 && i <= x.q.records(); ++i)
             if (x.q.name(i) == "НомерЗаписи") {
                 if (recs.size() >= kMostRecords || x.longer(i)) {
-                    exd.mLog(kCB + " Номер записи слишком длинный или записей слишком много: " + name, 2);
+                    exd.mLog(kCB +
+                                 " Номер записи слишком длинный или записей слишком много: " + name,
+                             2);
                     refuse("Номера записей не прочитаны");
                     return;
                 }
@@ -202,9 +205,11 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(cExdIntake& in, QAR& e, const Queue<q
             e.ARJTIME = m.TTIME;
             e.ARJCOUNT = 0;
             Queue<qArjList> inner;
-            if (in.arj().mARJ_ListBuff(block.data(), static_cast<uint32_t>(block.size()), inner) != 0 ||
+            if (in.arj().mARJ_ListBuff(block.data(), static_cast<uint32_t>(block.size()), inner) !=
+                    0 ||
                 inner.empty()) {
-                exd.mLog(kCB + " данные в архиве должны содержать вложенный архив(arj): " + name, 1);
+                exd.mLog(kCB + " данные в архиве должны содержать вложенный архив(arj): " + name,
+                         1);
                 continue;
             }
             exd.mLog(kCB + " в архиве " + std::to_string(long(inner.records()) - 1) + " ", 1);
@@ -228,8 +233,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(cExdIntake& in, QAR& e, const Queue<q
     return 0;
 }
 
-int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e,
-                                              const Queue<qArjList>& list) {
+int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     e.ID_SENT = -1;
     e.FOK = 1;
@@ -240,8 +244,9 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e,
         const std::string bank = regn4(exd).substr(0, 4);
         for (const qArjList* m : members(list)) {
             const std::string name = clip(m->SZFN.view());
-            if (name.size() == 36 && modules::finmon::fsfmOtherBank(exd, e, kUv550, name, "Рег. номер",
-                                                                    intake::chars(name, 11, 14), bank))
+            if (name.size() == 36 &&
+                modules::finmon::fsfmOtherBank(exd, e, kUv550, name, "Рег. номер",
+                                               intake::chars(name, 11, 14), bank))
                 return 0;
         }
         delete e.PQFNS;
@@ -294,8 +299,8 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e,
             e.SZGTD_ESDT = arh;
             Queue<ZN_EXDSent> sent;
             exd.journal().mFill_qSent_By_ID_GF(e.ID_GF, sent);
-            exd.mLog(kUv550 + " групповой файл " + arh + " имеет " + std::to_string(sent.records()) +
-                         " записей",
+            exd.mLog(kUv550 + " групповой файл " + arh + " имеет " +
+                         std::to_string(sent.records()) + " записей",
                      1);
             e.FOK = e.GUV_XML.FOK_ == 1 ? 1 : -1;
             if (!sent.empty()) {
@@ -348,7 +353,8 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e,
     return 0;
 }
 
-// ---- Receipt rows --------------------------------------------------------------------------------
+// ---- Receipt rows
+// --------------------------------------------------------------------------------
 
 int cEXD_550P::mIntakeMoveItem(int32_t formType, Queue<QAR>& qAr, std::size_t pos,
                                Queue<QKVT>& qKVT) {
@@ -430,8 +436,9 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
                 continue;
             }
             if (it.LEVEL == 2)
-                contents += "  - " + clip(it.STR.view()) + " Дата: " +
-                            intake::showDate(intake::dateOf8(it.SZDATE.view())) + "\r\n";
+                contents += "  - " + clip(it.STR.view()) +
+                            " Дата: " + intake::showDate(intake::dateOf8(it.SZDATE.view())) +
+                            "\r\n";
         }
         for (const tq550Item& it : *items) {
             if (it.LEVEL != 2 || it.ID_SENT == 0)
@@ -477,8 +484,8 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
             k->LDATE_GF = e.LDATE_GF;
             k->ID_GF = e.ID_GF;
             k->ID_QAR = static_cast<int32_t>(pos);
-            const std::string_view text =
-                e.SZORIGINBUFF.view().substr(0, static_cast<std::size_t>(std::max(e.LORIGINBUFFLEN, 0)));
+            const std::string_view text = e.SZORIGINBUFF.view().substr(
+                0, static_cast<std::size_t>(std::max(e.LORIGINBUFFLEN, 0)));
             k->SZORIGINBUFF1 = text;
             k->LORIGINBUFF1LEN = static_cast<int32_t>(text.size());
             k->SZBUFF2 = contents;

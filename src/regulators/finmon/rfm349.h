@@ -118,8 +118,8 @@ private:
     void parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, bool receipt,
                       const std::string& copyTo, const std::string& savePath,
                       Queue<tqKvtTransfer>& moves);
-    void parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
-                     const std::string& savePath, Queue<tqKvtTransfer>& moves);
+    void parseNotice(QKVT& k, int32_t print, const std::string& copyTo, const std::string& savePath,
+                     Queue<tqKvtTransfer>& moves);
     std::string copies(const QKVT& k, int32_t date, std::string_view arhName, bool notice,
                        const std::string& copyTo, const std::string& savePath);
     void keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4,

@@ -70,7 +70,8 @@ const FsfmFormKind& kind4077() {
         x.transport = "fsfm4077";
         x.tab = "FM4077U";
         x.printStub = "qFM4077U печать распоряжения - заглушка";
-        x.out = {"FM4077U", true, 15, "выполнение mRunMake прервано: выходной файл уже существует: "};
+        x.out = {"FM4077U", true, 15,
+                 "выполнение mRunMake прервано: выходной файл уже существует: "};
         return x;
     }();
     return k;
@@ -88,7 +89,8 @@ const FsfmFormKind& kind550() {
         x.transport = "fsfm550";
         x.tab = "ФСФМ 550П";
         x.printStub = "Заглушка";
-        x.out = {"fsfm550", false, 16, "выполнение mRunMake 550P прервано: выходной файл уже существует: "};
+        x.out = {"fsfm550", false, 16,
+                 "выполнение mRunMake 550P прервано: выходной файл уже существует: "};
         x.out.signFiles = false;
         x.out.archiver = true;
         x.out.bareForType2 = true;
@@ -178,7 +180,8 @@ void cRfm349FormModel::mRefreshFileList() {
         exd_.journal().mGetAF(1, formId_, ext, "ExtSavePathMask");
         outFolder_ = exd_.mExpandTokens(trimRight(ext), formId_, 0, date_);
     } else {
-        const std::string base = exd_.mGetIniValue("szSavePathRFM_349p_to", "work\\RFM_349p\\Arh\\");
+        const std::string base =
+            exd_.mGetIniValue("szSavePathRFM_349p_to", "work\\RFM_349p\\Arh\\");
         std::string day;
         exd_.mRFM349_GetArhPath(base, date_, "", day);
         outFolder_ = exd_.mExpandTokens(day, formId_, 0, date_);
@@ -213,15 +216,15 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
     const std::string clipped(trimRight(name));
     const std::size_t n = clipped.size();
     if (kind_.p550 ? n != 39 : kind_.u4077 ? n != 38 : (n != 31 && n != 34)) {
-        exd_.mQLog(QTRACE, "Пропускаем: " + clipped + ". Неверная длина имени файла " +
-                               std::to_string(n));
+        exd_.mQLog(QTRACE,
+                   "Пропускаем: " + clipped + ". Неверная длина имени файла " + std::to_string(n));
         return;
     }
     if (full_)
         return;
     if (size > kMostFileBytes) {
-        exd_.mQLog(QTRACE, "Пропускаем: " + clipped + ". Файл слишком велик: " +
-                               std::to_string(size));
+        exd_.mQLog(QTRACE,
+                   "Пропускаем: " + clipped + ". Файл слишком велик: " + std::to_string(size));
         return;
     }
     tqRfm349Row r;
@@ -308,8 +311,10 @@ std::string cRfm349FormModel::archiveHead() const {
     const std::string day = dateText(date_, "@d12");
     if (kind_.p550) {
         char regn[16] = {}, fil[16] = {};
-        std::snprintf(regn, sizeof regn, "%04d", std::atoi(std::string(trim(exd_.SZBANKREGN.view())).c_str()));
-        std::snprintf(fil, sizeof fil, "%04d", std::atoi(std::string(trim(exd_.SZNUMFIL.view())).c_str()));
+        std::snprintf(regn, sizeof regn, "%04d",
+                      std::atoi(std::string(trim(exd_.SZBANKREGN.view())).c_str()));
+        std::snprintf(fil, sizeof fil, "%04d",
+                      std::atoi(std::string(trim(exd_.SZNUMFIL.view())).c_str()));
         return kind_.archivePrefix + regn + "_" + fil + "_" + day + "_";
     }
     return kind_.archivePrefix + std::string(trimRight(exd_.SZBANKBIC.view())) + "_" + day + "_";
@@ -358,11 +363,11 @@ std::vector<std::pair<std::string, std::string>> cRfm349FormModel::defaults() co
 std::vector<std::string> cRfm349FormModel::listing() const {
     std::vector<std::string> l;
     for (const tqRfm349Row& r : rows)
-        l.push_back(r.LLEVEL == 1 ? r.SZSTR.str() + " " + r.SZDESC.str() + " " + r.SZOKUD.str() +
-                                        " " + r.SZFULLFN.str()
-                                  : "  " + r.SZSTR.str() + " " + r.SZOKUD.str() + " " +
-                                        r.SZDTMO.str() + " " + r.SZRNKO.str() + " " +
-                                        r.SZDESC.str());
+        l.push_back(r.LLEVEL == 1
+                        ? r.SZSTR.str() + " " + r.SZDESC.str() + " " + r.SZOKUD.str() + " " +
+                              r.SZFULLFN.str()
+                        : "  " + r.SZSTR.str() + " " + r.SZOKUD.str() + " " + r.SZDTMO.str() + " " +
+                              r.SZRNKO.str() + " " + r.SZDESC.str());
     return l;
 }
 
@@ -394,8 +399,8 @@ int rfm349RunMake(cEXD& exd, const FsfmFormKind& kind, Queue<tqRunMsg>& trace,
     std::vector<tqFsfmOutArchive> archives;
     for (const tqRfm349Row& r : rows) {
         if (r.LLEVEL == 1) {
-            archives.push_back({r.SZSTR.str(), r.SZDESC.str(), r.SZFULLFN.str(),
-                                r.SZARHPATH.str(), {}});
+            archives.push_back(
+                {r.SZSTR.str(), r.SZDESC.str(), r.SZFULLFN.str(), r.SZARHPATH.str(), {}});
             continue;
         }
         if (archives.empty() || r.DATA.empty())

@@ -20,7 +20,7 @@ namespace tq::modules::finmon {
 
 // A row of the file list: an archive (LLEVEL 1) followed by the rows of its files (LLEVEL 2).
 struct tqRfm349Row {
-    cstring<255> SZSTR;   // archive name / file name
+    cstring<255> SZSTR; // archive name / file name
     int32_t LICON = 0, LLEVEL = 0, LSTYLE01 = 0;
     int32_t LFILEDATE = 0, LFILETIME = 0;
     int32_t LFILESIZE = 0; // archive: the sum of its files' sizes
@@ -47,7 +47,7 @@ TQ_RECORD(tqRfm349Row, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FI
 struct FsfmFormKind {
     int32_t formType = 0;
     bool u4077 = false;
-    bool p550 = false;            // 550-P: names of 39 characters, no Komita mode
+    bool p550 = false; // 550-P: names of 39 characters, no Komita mode
     int32_t filesPerArchive = 2000;
     std::string komitaKey, komitaText;
     int32_t stepFiles = 0, stepOut = 0;

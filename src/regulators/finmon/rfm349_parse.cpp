@@ -2,8 +2,8 @@
 // the bank's receipt, copied for the core banking system and into the dated archive and
 // announced by mail; a notice updates the sent records of the bank's archive it names and is
 // filed beside that archive.
-#include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/fsfm_member.h"
+#include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/xml.h"
@@ -29,8 +29,8 @@ using namespace tq::intake;
 using rfm349::clip;
 using rfm349::colonTime;
 using rfm349::join;
-using rfm349::slashDate;
 using rfm349::plainFileName;
+using rfm349::slashDate;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The 349-P readers of received archives and their move into receipt rows.
-#include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/fsfm_member.h"
+#include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_names.h"
 
 #include "common/tcio.h"
@@ -28,9 +28,9 @@ namespace tq {
 
 using namespace tq::intake;
 using rfm349::clip;
-using rfm349::plainFileName;
 using rfm349::digits;
 using rfm349::members;
+using rfm349::plainFileName;
 
 namespace {
 

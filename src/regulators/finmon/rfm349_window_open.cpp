@@ -3,10 +3,10 @@
 #include "exchange/core/exd.h"
 #include "platform/window_binding.h"
 #include "regulators/finmon/finmon_windows.h"
+#include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
 #include "regulators/finmon/u4077.h"
-#include "regulators/finmon/p550.h"
 
 namespace tq {
 
@@ -16,8 +16,12 @@ namespace {
 constinit WindowBinding<FinmonWindows> gFinmonWindows;
 } // namespace
 
-FinmonWindows* FinmonWindows::set(FinmonWindows* windows) { return gFinmonWindows.set(windows); }
-FinmonWindows* FinmonWindows::get() { return gFinmonWindows.get(); }
+FinmonWindows* FinmonWindows::set(FinmonWindows* windows) {
+    return gFinmonWindows.set(windows);
+}
+FinmonWindows* FinmonWindows::get() {
+    return gFinmonWindows.get();
+}
 
 int openRfm349Window(cEXD& exd, const FsfmFormKind& kind, int32_t formId) {
     FinmonWindows* w = FinmonWindows::get();

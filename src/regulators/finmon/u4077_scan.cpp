@@ -1,7 +1,7 @@
 // The 4077-U readers of received receipts and notices and their move into receipt rows.
-#include "regulators/finmon/u4077.h"
 #include "regulators/finmon/fsfm_member.h"
 #include "regulators/finmon/rfm349_names.h"
+#include "regulators/finmon/u4077.h"
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
@@ -33,7 +33,9 @@ const std::string kScan = "cEXD_4077U.mScanKVT_ARJ_onType_4077U ";
 const std::string kUv = "4077U";
 const std::string kMove = "cEXD_4077U.mMove_qAr_qKVT";
 
-void styles4077(tq4077Item& r, int32_t v) { r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v; }
+void styles4077(tq4077Item& r, int32_t v) {
+    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
+}
 
 // The clock value of an hhmmss text; 0 when it is none.
 int32_t clockOf6(std::string_view t) {
@@ -353,7 +355,8 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(cExdIntake& in, QAR& e, const Queue
         items.add(one);
         for (const ZN_EXDSent& s : sent) {
             if (s.lStatus != 0) {
-                exd.mLog(". " + s.OKUD.str() + " пропускаем: статус <> 0 " + std::to_string(s.lStatus),
+                exd.mLog(". " + s.OKUD.str() + " пропускаем: статус <> 0 " +
+                             std::to_string(s.lStatus),
                          1);
                 continue;
             }
@@ -511,7 +514,8 @@ int cEXD_4077U::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 k.ID_QAR = static_cast<int32_t>(pos);
             }
         } else {
-            exd.mLog(kMove + " !! " + name + " p_lTIED = " + tied + ", пропускаем, нераспознано", 1);
+            exd.mLog(kMove + " !! " + name + " p_lTIED = " + tied + ", пропускаем, нераспознано",
+                     1);
         }
     }
     return 0;

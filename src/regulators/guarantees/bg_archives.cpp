@@ -41,7 +41,8 @@ std::vector<std::string> nameParts(std::string_view name) {
     std::size_t from = 0;
     while (parts.size() < 8) {
         const std::size_t at = name.find('_', from);
-        parts.emplace_back(name.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        parts.emplace_back(
+            name.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos)
             break;
         from = at + 1;
@@ -223,7 +224,8 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
                 message("Прерывание", "В выходной папке уже есть файл " + r.SZDESC.str() +
                                           "|Отправьте его и попробуйте вновь.");
                 exd.mQLog(trace, "выполнение mFM443_mRunMake прервано: выходной файл уже "
-                                 "существует: " + r.SZDESC.str());
+                                 "существует: " +
+                                     r.SZDESC.str());
                 rows.free();
                 return -1;
             }
@@ -266,12 +268,13 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         const std::string store = cert ? cert->SZSTORAGE.str() : std::string("MY");
         log(" УКЭП необходима - ищем сертификат SN = " + serial + " в хранилише " + store);
         if (c)
-            signer = c->mFindCertBySN(capi::kProvSystemA, capi::kCurrentUser, serial,
-                                      cert ? cert->SZSERVER.view() : "", store.empty() ? "MY" : store);
+            signer =
+                c->mFindCertBySN(capi::kProvSystemA, capi::kCurrentUser, serial,
+                                 cert ? cert->SZSERVER.view() : "", store.empty() ? "MY" : store);
         if (!signer) {
             const std::string text = "Сертификат отправителя не найден|Cert = " +
-                                     (cert ? cert->SZNAME.str() : std::string()) + "|Store = " +
-                                     store + "| SerialNumber = " + serial;
+                                     (cert ? cert->SZNAME.str() : std::string()) +
+                                     "|Store = " + store + "| SerialNumber = " + serial;
             log(text);
             message("", text, Icon::Error);
             rows.free();
@@ -323,11 +326,13 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
                 rc = -1;
                 continue;
             }
-            log(" УКЭП создана для " + f->SZSTR.str() + " размер " + std::to_string(f->DATA.size()));
+            log(" УКЭП создана для " + f->SZSTR.str() + " размер " +
+                std::to_string(f->DATA.size()));
             if (c->mCryptVerifyDetachedMessageSignature(f->GSIGN, f->DATA, nullptr) != 0) {
                 log(" Подпись УКЭП верна (доп. проверка)");
             } else {
-                const std::string t = " Подпись не верна: " + cCrypt32::mGetErrorText(capi::lastError());
+                const std::string t =
+                    " Подпись не верна: " + cCrypt32::mGetErrorText(capi::lastError());
                 log(t);
                 message("", t, Icon::Error);
                 rc = -1;
@@ -369,8 +374,8 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         archive.resize(length);
         for (const ArjMemberIn& m : members)
             exd.mQLog(trace, " ---> " + std::string(m.name));
-        exd.mQLog(trace, "Создан архив в памяти с именем: " + inner + " размер: " +
-                             std::to_string(length));
+        exd.mQLog(trace, "Создан архив в памяти с именем: " + inner +
+                             " размер: " + std::to_string(length));
         std::string path = F + N + ".ARJ";
         exd.mQLog(trace, (keepCopy(path, archive) ? " Подписанный архив сохранен в "
                                                   : " Ошибка сохранения подписанного архива в ") +
@@ -392,9 +397,9 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
             rc = -1;
             break;
         }
-        log(" " + inner + ". Зашифрован " + own + " для " + recipient + (forSender ? "," + own : "") +
-            ". Размер \"до\": " + std::to_string(plain) + ", \"после\": " +
-            std::to_string(archive.size()));
+        log(" " + inner + ". Зашифрован " + own + " для " + recipient +
+            (forSender ? "," + own : "") + ". Размер \"до\": " + std::to_string(plain) +
+            ", \"после\": " + std::to_string(archive.size()));
         path = F + N + ".ARJ.enc";
         (void)keepCopy(path, archive);
         if (!chooseSign()) {
@@ -407,8 +412,8 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
             rc = -1;
             break;
         }
-        log("Архив в памяти (" + path + ") подписан: " + signText + " размер \"после\": " +
-            std::to_string(archive.size()));
+        log("Архив в памяти (" + path + ") подписан: " + signText +
+            " размер \"после\": " + std::to_string(archive.size()));
         (void)keepCopy(path + ".sign", archive);
         log("Создаем выходной транспортный архив в памяти с именем: " + T);
         std::string wrapped;
@@ -423,7 +428,8 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         }
         wrapped.resize(wrappedLength);
         exd.mQLog(trace, " ---> " + inner);
-        log(" Создан Транспортный архив в памяти: " + T + " размер: " + std::to_string(wrappedLength));
+        log(" Создан Транспортный архив в памяти: " + T +
+            " размер: " + std::to_string(wrappedLength));
         path = F + T;
         exd.mQLog(trace, (keepCopy(path, wrapped) ? " Файл на отправку сохранен в "
                                                   : " Ошибка сохранения файла на отправку в ") +

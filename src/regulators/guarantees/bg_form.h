@@ -16,10 +16,10 @@ namespace tq::modules::guarantees {
 
 struct BgForm {
     ZN_EXDList form;
-    BgScanState scan;      // form ID, report date, masks, signing flag, paper exclusion
-    std::string regn;      // the bank's number, four digits
-    std::string serial;    // the stored certificate serial
-    cstring<31> SZPIN;     // this run's only, never stored
+    BgScanState scan;   // form ID, report date, masks, signing flag, paper exclusion
+    std::string regn;   // the bank's number, four digits
+    std::string serial; // the stored certificate serial
+    cstring<31> SZPIN;  // this run's only, never stored
     Queue<tqCertList> certs;
     Queue<tqBgFileRow> rows;
     Queue<tqRunMsg> trace;

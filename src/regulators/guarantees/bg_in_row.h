@@ -20,12 +20,12 @@ struct tqBgInRow {
     cstring<255> SZSTR2; // the answer's decision, an error, the signer
     int32_t CODE = 0;    // notices: the sent record
     cstring<64> SZFN;
-    ltext<256000> SZBUFF;     // the text as a readable list
+    ltext<256000> SZBUFF; // the text as a readable list
     ltext<1024> SZRESULT;
     cstring<64> SZOKUD;
     cstring<12> SZRNKO;
     int32_t ID_SENT = 0;
-    int32_t FOK = 0; // 1 accepted, -1 rejected, 0 unknown
+    int32_t FOK = 0;          // 1 accepted, -1 rejected, 0 unknown
     ltext<256000> SZBUFFFILE; // the text as received
     tqFts GFTS;               // receipts on messages: the parsed receipt
     int32_t LTYPEREC = 0; // 0 other, 1 receipt on a message, 2 answer, 3 signature, 4 receipt on

@@ -8,8 +8,8 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/core/journal_records.h"
 #include "exchange/core/exd_receipt_readers.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
@@ -35,11 +35,15 @@ int32_t ymdDate(std::string_view s) {
     for (std::size_t i = 0; i < 8; ++i)
         if (s[i] < '0' || s[i] > '9')
             return 0;
-    auto n = [&](std::size_t at, std::size_t len) { return std::stoi(std::string(s.substr(at, len))); };
+    auto n = [&](std::size_t at, std::size_t len) {
+        return std::stoi(std::string(s.substr(at, len)));
+    };
     return dateFromYmd(n(0, 4), n(4, 2), n(6, 2));
 }
 
-std::string clip(std::string_view s) { return std::string(trim(s)); }
+std::string clip(std::string_view s) {
+    return std::string(trim(s));
+}
 
 // A name split at "_", with at least `count` parts (the missing ones empty).
 std::vector<std::string> parts(std::string_view name, std::size_t count = 4) {
@@ -187,8 +191,8 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
                 r.FOK = 1;
                 r.SZRESULT = "Принят";
             }
-            r.ID_SENT = exd.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0,
-                                                                r.SZDATE.view(), r.SZRNKO.view());
+            r.ID_SENT = exd.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0, r.SZDATE.view(),
+                                                               r.SZRNKO.view());
             r.SZFN = es;
             r.STR1 = r.SZOKUD.view();
             r.SZDTMG = journalDate(r.GFTS.DATE_KVIT) + hmsOf(r.GFTS.TIME_KVIT);

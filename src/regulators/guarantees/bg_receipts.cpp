@@ -25,7 +25,9 @@ namespace tq::modules::guarantees {
 
 namespace {
 
-std::string cut(std::string_view s) { return std::string(trim(s)); }
+std::string cut(std::string_view s) {
+    return std::string(trim(s));
+}
 
 // Names from received archives are joined to folders only when they are plain file names.
 bool plainName(std::string_view name) {
@@ -34,7 +36,9 @@ bool plainName(std::string_view name) {
            rel.find('\\') == std::string::npos;
 }
 
-int32_t styleOf(int32_t ok) { return ok == 1 ? 1 : ok == 0 ? 2 : 3; }
+int32_t styleOf(int32_t ok) {
+    return ok == 1 ? 1 : ok == 0 ? 2 : 3;
+}
 
 bool keyLess(int32_t id, int32_t type, int32_t sub, const QKVT& k) {
     if (id != k.ID_SENT)
@@ -62,7 +66,9 @@ std::size_t addByKey(Queue<QKVT>& q, const QKVT& k) {
     return q.add(k, pos);
 }
 
-std::string fileMoment(const QAR& a) { return intake::ymd8(a.DATE) + intake::hms6(a.TIME); }
+std::string fileMoment(const QAR& a) {
+    return intake::ymd8(a.DATE) + intake::hms6(a.TIME);
+}
 
 const std::string kMove = "BG.mMove_qAr_qKVT";
 const std::string kParse = "ФТС 545-П";
@@ -97,8 +103,8 @@ void setFolders(cEXD& exd, QKVT& k) {
         return;
     const int32_t date = intake::dateOf8(dtmo);
     if (cut(k.SZSAVEPATH.view()).empty() && !cut(exd.SZFTSBGSAVEPATH.view()).empty())
-        k.SZSAVEPATH = cEXD_BG::mArhFolder(cut(exd.SZFTSBGSAVEPATH.view()), date,
-                                           cut(k.SZAFN.view()));
+        k.SZSAVEPATH =
+            cEXD_BG::mArhFolder(cut(exd.SZFTSBGSAVEPATH.view()), date, cut(k.SZAFN.view()));
     if (cut(k.SZSAVEDIRKVT.view()).empty() && !cut(exd.SZFTSBGCOPYTO.view()).empty())
         k.SZSAVEDIRKVT = exd.mExpandTokens(cut(exd.SZFTSBGCOPYTO.view()), k.ID_LIST, 0, date);
 }
@@ -227,9 +233,8 @@ void cEXD_BG::addKvt2(Queue<QKVT>& qKVT, const QAR& a, std::size_t pos, const tq
     k.LSUBTYPE = a.LSUBTYPE;
     k.LTYPEREC = r.LTYPEREC;
     exd.mLog(kMove + (at ? ": Add_KVT2 Изменить ID_Sent: " : ": Add_KVT2 Добавить ID_Sent: ") +
-                 std::to_string(k.ID_SENT) + " lType: " + std::to_string(k.LTYPE) +
-                 " lSubType: " + std::to_string(k.LSUBTYPE) + " lTypeRec: " +
-                 std::to_string(k.LTYPEREC),
+                 std::to_string(k.ID_SENT) + " lType: " + std::to_string(k.LTYPE) + " lSubType: " +
+                 std::to_string(k.LSUBTYPE) + " lTypeRec: " + std::to_string(k.LTYPEREC),
              1);
     k.FEXISTKVT2 = 1;
     k.SZOKUD = r.SZOKUD.view();
@@ -305,8 +310,9 @@ void cEXD_BG::addSign(Queue<QKVT>& qKVT, const tqBgInRow& r) {
             k.LBINSIZE = r.LENBIN;
             k.LBINPTR = exd.PCIO->mHeapAlloc(static_cast<std::size_t>(r.LENBIN));
             if (k.LBINPTR) {
-                std::memcpy(k.LBINPTR, r.PBIN->data(),
-                            std::min<std::size_t>(r.PBIN->size(), static_cast<std::size_t>(r.LENBIN)));
+                std::memcpy(
+                    k.LBINPTR, r.PBIN->data(),
+                    std::min<std::size_t>(r.PBIN->size(), static_cast<std::size_t>(r.LENBIN)));
                 k.SZFILESIGN = r.STR.view();
                 k.SZCHECKSIGN = r.STR1.view();
                 k.SZSIGNEDBY = r.SZSTR2.view();
@@ -327,8 +333,9 @@ void cEXD_BG::addSign(Queue<QKVT>& qKVT, const tqBgInRow& r) {
 void cEXD_BG::addKvtArchive(Queue<QKVT>& qKVT, const QAR& a, const tqBgInRow& r) {
     cEXD& exd = *PCEXD;
     if (r.FOK == -1)
-        message("Загрузка", "Архив НЕ принят 545-П (Банковские гарантии)||В разработке реакция на "
-                            "данную квитанцию - сообщите разработчику",
+        message("Загрузка",
+                "Архив НЕ принят 545-П (Банковские гарантии)||В разработке реакция на "
+                "данную квитанцию - сообщите разработчику",
                 Icon::Warning);
     const std::string name = cut(r.STR1.view());
     const int32_t gf = exd.journal().mGet_ID_GF_szGF_Type_Short(name, 14);
@@ -358,14 +365,14 @@ void cEXD_BG::addKvtArchive(Queue<QKVT>& qKVT, const QAR& a, const tqBgInRow& r)
             k.ID_GF = gf;
             k.SZAFN = name;
         } else if (k.LTYPEREC == 1) {
-            exd.mLog(kMove + ": архив " + name + " квитанцию припускаем ID_Sent: " +
-                         std::to_string(s.ID),
+            exd.mLog(kMove + ": архив " + name +
+                         " квитанцию припускаем ID_Sent: " + std::to_string(s.ID),
                      1);
             continue;
         } else {
             exd.mLog(kMove + ": архив " + name + " изменить ID_Sent: " + std::to_string(s.ID) +
-                         " lType: " + std::to_string(k.LTYPE) + " lSubType: " +
-                         std::to_string(k.LSUBTYPE),
+                         " lType: " + std::to_string(k.LTYPE) +
+                         " lSubType: " + std::to_string(k.LSUBTYPE),
                      1);
         }
         k.SZDTMR = r.SZFN.view();
@@ -420,7 +427,8 @@ void cEXD_BG::fileArchives(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, 
     const std::string save = cut(k.SZSAVEPATH.view());
     if (k.ID_QAR2 != 0) {
         if (static_cast<std::size_t>(k.ID_QAR2) > qAr.records()) {
-            exd.mLog(" Ошибка выхода на запись qAr: pqKVT.ID_qAR2 = " + std::to_string(k.ID_QAR2), 1);
+            exd.mLog(" Ошибка выхода на запись qAr: pqKVT.ID_qAR2 = " + std::to_string(k.ID_QAR2),
+                     1);
         } else if (const QAR& a = qAr[k.ID_QAR2]; !save.empty() && plainName(cut(k.SZAFN.view()))) {
             const std::string path = fs::withBackslash(save, fs::kBackslash) + cut(k.SZAFN.view());
             (void)fs::createFolders(fs::folderOf(path));
@@ -450,8 +458,8 @@ void cEXD_BG::fileArchives(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, 
             (void)fs::createFolders(fs::folderOf(target));
             const Status st = fs::copyFile(from, target, false);
             exd.mLog(st ? kParse + " скопирован " + from + " в " + target
-                        : kParse + " Ошибка копирования " + std::to_string(st.code()) + " " + from + " в " +
-                              target,
+                        : kParse + " Ошибка копирования " + std::to_string(st.code()) + " " + from +
+                              " в " + target,
                      1);
         }
         if (services && !dated.empty())
@@ -499,9 +507,9 @@ int cEXD_BG::SaveKVT_EDBG(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, Q
         signer = signer.substr(0, inn);
     signer = signer.substr(0, 80);
     if (!k.ID_SENT) {
-        k.ID_SENT = j.mAdd_EXDSent(k.ID_LIST, static_cast<int32_t>(k.LCTRLSUM), "", "", k.ID_GF,
-                                   signer, k.SZDTMF.view(), k.SZDTMO.view(), k.SZRNKO.view(),
-                                   k.SZOKUD.view());
+        k.ID_SENT =
+            j.mAdd_EXDSent(k.ID_LIST, static_cast<int32_t>(k.LCTRLSUM), "", "", k.ID_GF, signer,
+                           k.SZDTMF.view(), k.SZDTMO.view(), k.SZRNKO.view(), k.SZOKUD.view());
         exd.mLog(kParse + " ID_Sent добавлен: ID_Sent = " + std::to_string(k.ID_SENT), 1);
     }
     const std::string_view original =

@@ -17,8 +17,8 @@
 #include "platform/ui_port.h"
 
 #include <cstdio>
-#include <set>
 #include <cstdlib>
+#include <set>
 
 namespace tq::modules::guarantees {
 
@@ -30,7 +30,8 @@ constexpr std::string_view kCaption = "cEXD_BG.mCreateBG";
 std::string signaturePath(std::string_view file) {
     const std::size_t dot = file.rfind('.');
     const std::size_t sep = file.find_last_of("\\/");
-    const bool hasExt = dot != std::string_view::npos && (sep == std::string_view::npos || dot > sep);
+    const bool hasExt =
+        dot != std::string_view::npos && (sep == std::string_view::npos || dot > sep);
     return std::string(file.substr(0, hasExt ? dot : file.size())) + ".sign";
 }
 
@@ -40,7 +41,9 @@ std::string regn4(const cEXD* exd) {
     return num;
 }
 
-std::string errorText(const Status& st) { return cCrypt32::mGetErrorText(st.code()); }
+std::string errorText(const Status& st) {
+    return cCrypt32::mGetErrorText(st.code());
+}
 
 } // namespace
 
@@ -89,7 +92,8 @@ std::string cEXD_BG::mArhFolder(std::string_view base, int32_t date, std::string
     return p;
 }
 
-int cEXD_BG::mNameAbsent(std::string_view name, std::string_view folder1, std::string_view folder2) {
+int cEXD_BG::mNameAbsent(std::string_view name, std::string_view folder1,
+                         std::string_view folder2) {
     tcIO io;
     for (std::string_view f : {folder1, folder2}) {
         if (f.empty() || !fs::exists(f))
@@ -105,7 +109,8 @@ int cEXD_BG::mNameAbsent(std::string_view name, std::string_view folder1, std::s
 
 std::string cEXD_BG::mSendName(int32_t reportDate, std::string_view sendFolder) {
     const std::string arh = mArhFolder(PCEXD ? PCEXD->SZFTSBGSAVEPATH.view() : "", reportDate);
-    const std::string prefix = "ESBG_" + regn4(PCEXD) + "_" + dateText(reportDate, "@d012", true) + "_";
+    const std::string prefix =
+        "ESBG_" + regn4(PCEXD) + "_" + dateText(reportDate, "@d012", true) + "_";
     // The day's names taken in either folder tree, listed once rather than once per number.
     std::set<std::string> taken;
     tcIO io;
@@ -176,8 +181,8 @@ int cEXD_BG::mToSend(std::string_view file, std::string_view sendFolder, int32_t
     int moved = 1;
     if (Status st = fs::rename(file, target, false); !st.ok()) {
         message("Ощибка!",
-                "Ошибка перемещения файла в отправку||" + std::string(file) + "||" + target +
-                    "||" + errorText(st),
+                "Ошибка перемещения файла в отправку||" + std::string(file) + "||" + target + "||" +
+                    errorText(st),
                 Icon::Error);
         moved = 0;
     } else if (ask.LSIGN && mSignFileBG(target, ask.serial, ask.SZPIN.view()) == -1) {
@@ -185,7 +190,8 @@ int cEXD_BG::mToSend(std::string_view file, std::string_view sendFolder, int32_t
         moved = fs::rename(target, file, false).ok() ? 0 : 1;
         message(kCaption,
                 "Сертификат не найден: " + ask.serial +
-                    (moved ? "|Файл остался в отправке без подписи." : "|Файл возвращен в " + std::string(file)),
+                    (moved ? "|Файл остался в отправке без подписи."
+                           : "|Файл возвращен в " + std::string(file)),
                 Icon::Warning);
     }
     mPutSettings(paper ? sign : ask.LSIGN, ask.serial);
@@ -200,7 +206,8 @@ int cEXD_BG::mSignFileBG(std::string_view file, std::string_view serial, std::st
     std::string data;
     if (!fs::readAll(file, data).ok())
         return 0;
-    cCrypt32::Cert cert = c->mFindCertBySN(capi::kProvSystemA, capi::kCurrentUser, serial, "", "MY");
+    cCrypt32::Cert cert =
+        c->mFindCertBySN(capi::kProvSystemA, capi::kCurrentUser, serial, "", "MY");
     if (!cert)
         return -1;
     intptr_t prov = 0;

@@ -13,10 +13,10 @@
 namespace tq::modules::guarantees {
 
 struct BgSendAsk {
-    cstring<255> SZARHPATH; // "Путь архива:", shown
-    cstring<255> SZTARGET;  // "Имя файла БГ:", the operator may change it
-    int32_t LSIGN = 0;      // "Создавать УКЭП"
-    cstring<31> SZPIN;      // never stored
+    cstring<255> SZARHPATH;  // "Путь архива:", shown
+    cstring<255> SZTARGET;   // "Имя файла БГ:", the operator may change it
+    int32_t LSIGN = 0;       // "Создавать УКЭП"
+    cstring<31> SZPIN;       // never stored
     Queue<tqCertList> certs; // the certificates of the store "MY"
     std::string serial;      // the stored serial on opening, the highlighted one on "Да"
     // "...": shows the certificate of a serial number.

@@ -2,15 +2,15 @@
 // reference lists, the guarantor defaults and principal directory, the module's settings.
 #pragma once
 
-#include "exchange/core/exd_intake_handler.h"
-#include "exchange/core/exd_object.h"
-#include "platform/queue.h"
-#include "platform/report.h"
 #include "common/files_queue.h"
 #include "crypto/cryptoapi/cert_records.h"
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_lists.h"
+#include "exchange/core/exd_object.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "formats/arj/arj_list.h"
+#include "platform/queue.h"
+#include "platform/report.h"
 #include "regulators/guarantees/bg_file_row.h"
 #include "regulators/guarantees/bg_form.h"
 #include "regulators/guarantees/bg_in_row.h"
@@ -96,7 +96,8 @@ public:
     int mFillList(Queue<tqFiles>& q, std::string_view folder);
     // base + year + month + day + the file name without its extension, each followed by "\"
     // (the name and its backslash only when there is a name).
-    static std::string mArhFolder(std::string_view base, int32_t date, std::string_view fileName = {});
+    static std::string mArhFolder(std::string_view base, int32_t date,
+                                  std::string_view fileName = {});
     // 1 when no file of the name is in either folder or their subfolders.
     int mNameAbsent(std::string_view name, std::string_view folder1, std::string_view folder2);
     // The sending name for the report date: "ESBG_" + the bank's number + "_" + the date + "_" +

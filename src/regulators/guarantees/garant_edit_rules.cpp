@@ -11,9 +11,13 @@ namespace tq::modules::guarantees {
 
 namespace {
 
-bool isNumberOne(std::string_view s) { return std::atoi(std::string(s).c_str()) == 1; }
+bool isNumberOne(std::string_view s) {
+    return std::atoi(std::string(s).c_str()) == 1;
+}
 
-void dropBlanks(std::string& s) { std::erase(s, ' '); }
+void dropBlanks(std::string& s) {
+    std::erase(s, ' ');
+}
 
 } // namespace
 
@@ -37,13 +41,16 @@ std::string GarantEditRules::listTitle(int mode) {
     return {};
 }
 
-bool GarantEditRules::signersEnabled(const gGarant& g) { return !isNumberOne(g.SZVIDGARANT.view()); }
+bool GarantEditRules::signersEnabled(const gGarant& g) {
+    return !isNumberOne(g.SZVIDGARANT.view());
+}
 
 bool GarantEditRules::signersFromDefaults(const gGarant& g, int mode) {
     if (!signersEnabled(g) || mode == Delete || mode == View)
         return false;
     const gSvedeniaPodpisant& s = g.GSVEDENIAPODPISANT;
-    return mode == New || (trimRight(s.SZFIO1.view()).empty() && trimRight(s.SZFIO2.view()).empty());
+    return mode == New ||
+           (trimRight(s.SZFIO1.view()).empty() && trimRight(s.SZFIO2.view()).empty());
 }
 
 bool GarantEditRules::goodsEnabled(const gGarant& g) {
@@ -79,11 +86,13 @@ void GarantEditRules::newMarks(gSvedeniaMarki& m, const gGarant& g, int32_t toda
         m.LSROKOBYAZAT = today;
     const std::string_view kind = g.SZVIDOBYAZT.view();
     if (kind == "080100")
-        m.SZNAIMOBYAZAT = "обязательства импортера об использовании приобретенных акцизных марках в "
-                          "соответствии с их назначением";
+        m.SZNAIMOBYAZAT =
+            "обязательства импортера об использовании приобретенных акцизных марках в "
+            "соответствии с их назначением";
     else if (kind == "080200")
-        m.SZNAIMOBYAZAT = "обязательства организации об использовании акцизных марок в соответствии "
-                          "с их назначением";
+        m.SZNAIMOBYAZAT =
+            "обязательства организации об использовании акцизных марок в соответствии "
+            "с их назначением";
 }
 
 std::optional<decimal<18, 2>> GarantEditRules::amountOf(std::string_view clip) {

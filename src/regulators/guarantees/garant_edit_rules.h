@@ -42,7 +42,8 @@ public:
 
 // The add, change and delete of a goods or excise-stamp list with the record the window edited:
 // `at` is the highlighted position (1-based) for a change or a delete.
-template <class T> bool applyListEdit(std::vector<T>& list, const T& buffer, std::size_t at, int mode) {
+template <class T>
+bool applyListEdit(std::vector<T>& list, const T& buffer, std::size_t at, int mode) {
     if (mode == 1) {
         list.push_back(buffer);
         return true;

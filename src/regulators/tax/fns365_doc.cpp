@@ -126,17 +126,16 @@ std::string firstChar(std::string_view v) {
 template <class T> using K = Key365<T>;
 using A = G365PAcc;
 
-const Group365<G365POffice> kOffice{
-    "",
-    {{"ИдФайл", &G365POffice::IDFILE},
-     {"ТипИнф", &G365POffice::TYPEINF},
-     {"ВерсПрог", &G365POffice::VERSPROG},
-     {"ТелОтпр", &G365POffice::TELOTPR},
-     {"ДолжнОтпр", &G365POffice::DOLJOTPR},
-     {"ФамОтпр", &G365POffice::FAMOTPR},
-     {"КолДок", &G365POffice::KOLDOC},
-     {"НомЧасти", &G365POffice::NOMCHASTI},
-     {"ВерсФорм", &G365POffice::VERSFORM}}};
+const Group365<G365POffice> kOffice{"",
+                                    {{"ИдФайл", &G365POffice::IDFILE},
+                                     {"ТипИнф", &G365POffice::TYPEINF},
+                                     {"ВерсПрог", &G365POffice::VERSPROG},
+                                     {"ТелОтпр", &G365POffice::TELOTPR},
+                                     {"ДолжнОтпр", &G365POffice::DOLJOTPR},
+                                     {"ФамОтпр", &G365POffice::FAMOTPR},
+                                     {"КолДок", &G365POffice::KOLDOC},
+                                     {"НомЧасти", &G365POffice::NOMCHASTI},
+                                     {"ВерсФорм", &G365POffice::VERSFORM}}};
 
 const Group365<G365PRPO> kRPO{
     "RPO",
@@ -166,120 +165,118 @@ const Group365<G365PRPO> kRPO{
     {{"ВидСч", &A::SZTYPEACC}},
     true};
 
-const Group365<G365PROO> kROO{
-    "ROO",
-    {{"ИдДок", &G365PROO::IDDOC},
-     {"НомРешОт", &G365PROO::NRESHOT},
-     {"ДатаРешОт", &G365PROO::DATERESHOT},
-     {"КодНО", &G365PROO::KODNO},
-     {"НаимНО", &G365PROO::NAMENO},
-     {"НомРешВзыск", &G365PROO::NOMRESHVZ},
-     {"ДатаРешВзыск", &G365PROO::DATERESHVZ},
-     {"ИНННП", &G365PROO::INNNP},
-     {"КППНП", &G365PROO::KPPNP},
-     {"НаимНП", &G365PROO::NAMENP},
-     {"ФИОИП", &G365PROO::FIONP},
-     {"НомРешПр", &G365PROO::NOMRESHPR},
-     {"ДатаРешПр", &G365PROO::DATERESHPR},
-     {"ВидРеш", &G365PROO::VIDRESH,
-      [](G365PROO& g) {
-          g.VIDRESH = firstChar(g.VIDRESH);
-          g.SZVIDRESH = vidResh365(g.VIDRESH);
-      }},
-     {"БИК", &G365PROO::BIC},
-     {"НаимКО", &G365PROO::BANKNAME},
-     {"НомФ", &G365PROO::NOMF},
-     {"Номф", &G365PROO::NOMF},
-     {"КласЧинРук", &G365PROO::KLASCHINRUK},
-     {"ФИОРук", &G365PROO::FIORUK},
-     {"ДолжРук", &G365PROO::POSTRUK}},
-    {{"ВидСч", &A::SZTYPEACC}},
-    true};
+const Group365<G365PROO> kROO{"ROO",
+                              {{"ИдДок", &G365PROO::IDDOC},
+                               {"НомРешОт", &G365PROO::NRESHOT},
+                               {"ДатаРешОт", &G365PROO::DATERESHOT},
+                               {"КодНО", &G365PROO::KODNO},
+                               {"НаимНО", &G365PROO::NAMENO},
+                               {"НомРешВзыск", &G365PROO::NOMRESHVZ},
+                               {"ДатаРешВзыск", &G365PROO::DATERESHVZ},
+                               {"ИНННП", &G365PROO::INNNP},
+                               {"КППНП", &G365PROO::KPPNP},
+                               {"НаимНП", &G365PROO::NAMENP},
+                               {"ФИОИП", &G365PROO::FIONP},
+                               {"НомРешПр", &G365PROO::NOMRESHPR},
+                               {"ДатаРешПр", &G365PROO::DATERESHPR},
+                               {"ВидРеш", &G365PROO::VIDRESH,
+                                [](G365PROO& g) {
+                                    g.VIDRESH = firstChar(g.VIDRESH);
+                                    g.SZVIDRESH = vidResh365(g.VIDRESH);
+                                }},
+                               {"БИК", &G365PROO::BIC},
+                               {"НаимКО", &G365PROO::BANKNAME},
+                               {"НомФ", &G365PROO::NOMF},
+                               {"Номф", &G365PROO::NOMF},
+                               {"КласЧинРук", &G365PROO::KLASCHINRUK},
+                               {"ФИОРук", &G365PROO::FIORUK},
+                               {"ДолжРук", &G365PROO::POSTRUK}},
+                              {{"ВидСч", &A::SZTYPEACC}},
+                              true};
 
-const Group365<G365PPNO> kPNO{
-    "PNO",
-    {{"ИдДок", &G365PPNO::IDDOC},
-     {"ОКУД", &G365PPNO::OKUD},
-     {"НомПоруч", &G365PPNO::NOMPORUCH},
-     {"ДатаПоруч", &G365PPNO::DATEPORUCH},
-     {"ВидПлат", &G365PPNO::VIDPLAT},
-     {"СумПоруч", &G365PPNO::SUMPORUCH,
-      [](G365PPNO& g) {
-          // Written in kopecks: a whole number.
-          const std::string t = fns440Trim(g.SUMPORUCH);
-          g.RSUM = t.find('.') == std::string::npos ? kopecks365(t) / 100 : 0;
-      }},
-     {"ИНННП", &G365PPNO::INNPL},
-     {"КППНП", &G365PPNO::KPPPL},
-     {"Плательщ", &G365PPNO::NAMEPL},
-     {"НомСчПл", &G365PPNO::ACCPL},
-     {"БанкПл", &G365PPNO::BANKPL},
-     {"БИКБПл", &G365PPNO::BICPL},
-     {"НомСчБПл", &G365PPNO::BANKACCPL},
-     {"НомФ", &G365PPNO::NOMFPL},
-     {"Номф", &G365PPNO::NOMFPL},
-     {"БанкПол", &G365PPNO::BANKPOL},
-     {"НомСчБПол", &G365PPNO::BANKACCPOL},
-     {"БИКБПол", &G365PPNO::BICPOL},
-     {"ИННПол", &G365PPNO::INNPOL},
-     {"КПППол", &G365PPNO::KPPPOL},
-     {"НаимПол", &G365PPNO::NAMEPOL},
-     {"НомСчПол", &G365PPNO::ACCPOL},
-     {"ВидОп", &G365PPNO::VIDOP},
-     {"НазПлКод", &G365PPNO::NAZPLCODE},
-     {"ОчерПл", &G365PPNO::OCHER},
-     {"КодПл", &G365PPNO::KODPL},
-     {"РезПоле", &G365PPNO::REZ},
-     {"НазнПл", &G365PPNO::NAZNPL},
-     {"Статус", &G365PPNO::STATUS},
-     {"КБК", &G365PPNO::KBK},
-     {"ОКТМО", &G365PPNO::OKATO},
-     {"ОКАТО", &G365PPNO::OKATO},
-     {"ОснПл", &G365PPNO::OSNPL},
-     {"СрокУплТр", &G365PPNO::SROKUP},
-     {"НомТреб", &G365PPNO::NUMTREB},
-     {"ДатаТреб", &G365PPNO::DATETREB},
-     {"ТипПлат", &G365PPNO::TYPEPL},
-     {"НомПорВал", &G365PPNO::VALNOMPORUCH},
-     {"ДатаПорВал", &G365PPNO::VALDATEPORUCH},
-     {"НомВалСч", &G365PPNO::VALACC}}};
+const Group365<G365PPNO> kPNO{"PNO",
+                              {{"ИдДок", &G365PPNO::IDDOC},
+                               {"ОКУД", &G365PPNO::OKUD},
+                               {"НомПоруч", &G365PPNO::NOMPORUCH},
+                               {"ДатаПоруч", &G365PPNO::DATEPORUCH},
+                               {"ВидПлат", &G365PPNO::VIDPLAT},
+                               {"СумПоруч", &G365PPNO::SUMPORUCH,
+                                [](G365PPNO& g) {
+                                    // Written in kopecks: a whole number.
+                                    const std::string t = fns440Trim(g.SUMPORUCH);
+                                    g.RSUM =
+                                        t.find('.') == std::string::npos ? kopecks365(t) / 100 : 0;
+                                }},
+                               {"ИНННП", &G365PPNO::INNPL},
+                               {"КППНП", &G365PPNO::KPPPL},
+                               {"Плательщ", &G365PPNO::NAMEPL},
+                               {"НомСчПл", &G365PPNO::ACCPL},
+                               {"БанкПл", &G365PPNO::BANKPL},
+                               {"БИКБПл", &G365PPNO::BICPL},
+                               {"НомСчБПл", &G365PPNO::BANKACCPL},
+                               {"НомФ", &G365PPNO::NOMFPL},
+                               {"Номф", &G365PPNO::NOMFPL},
+                               {"БанкПол", &G365PPNO::BANKPOL},
+                               {"НомСчБПол", &G365PPNO::BANKACCPOL},
+                               {"БИКБПол", &G365PPNO::BICPOL},
+                               {"ИННПол", &G365PPNO::INNPOL},
+                               {"КПППол", &G365PPNO::KPPPOL},
+                               {"НаимПол", &G365PPNO::NAMEPOL},
+                               {"НомСчПол", &G365PPNO::ACCPOL},
+                               {"ВидОп", &G365PPNO::VIDOP},
+                               {"НазПлКод", &G365PPNO::NAZPLCODE},
+                               {"ОчерПл", &G365PPNO::OCHER},
+                               {"КодПл", &G365PPNO::KODPL},
+                               {"РезПоле", &G365PPNO::REZ},
+                               {"НазнПл", &G365PPNO::NAZNPL},
+                               {"Статус", &G365PPNO::STATUS},
+                               {"КБК", &G365PPNO::KBK},
+                               {"ОКТМО", &G365PPNO::OKATO},
+                               {"ОКАТО", &G365PPNO::OKATO},
+                               {"ОснПл", &G365PPNO::OSNPL},
+                               {"СрокУплТр", &G365PPNO::SROKUP},
+                               {"НомТреб", &G365PPNO::NUMTREB},
+                               {"ДатаТреб", &G365PPNO::DATETREB},
+                               {"ТипПлат", &G365PPNO::TYPEPL},
+                               {"НомПорВал", &G365PPNO::VALNOMPORUCH},
+                               {"ДатаПорВал", &G365PPNO::VALDATEPORUCH},
+                               {"НомВалСч", &G365PPNO::VALACC}}};
 
-const Group365<G365PZNO> kZNO{
-    "ZNO",
-    {{"ИдДок", &G365PZNO::IDDOC},
-     {"НомЗапр", &G365PZNO::NOMZAPR},
-     {"ДатаЗапр", &G365PZNO::DATAZAPR},
-     {"КодНО", &G365PZNO::KODNO},
-     {"НаимНО", &G365PZNO::NAIMNO},
-     {"АдрНО", &G365PZNO::ADRNO},
-     {"ИННКО", &G365PZNO::INNKO},
-     {"КППКО", &G365PZNO::KPPKO},
-     {"БИК", &G365PZNO::BIC},
-     {"НаимКО", &G365PZNO::NAIMKO},
-     {"НомФ", &G365PZNO::NOMF},
-     {"Номф", &G365PZNO::NOMF},
-     {"ОсновЗапр", &G365PZNO::OSNOVZAPR},
-     {"ВидЗапр", &G365PZNO::VIDZAPR,
-      [](G365PZNO& g) {
-          g.VIDZAPR = firstChar(g.VIDZAPR);
-          g.SZVIDZAPR = vidZapr365(g.VIDZAPR);
-      }},
-     {"ТипЗапр", &G365PZNO::TIPZAPR,
-      [](G365PZNO& g) {
-          g.TIPZAPR = firstChar(g.TIPZAPR);
-          g.SZTIPZAPR = tipZapr365(g.TIPZAPR);
-      }},
-     {"ДатаНач", &G365PZNO::DATANACH},
-     {"ДатаКон", &G365PZNO::DATAKON},
-     {"ИНННП", &G365PZNO::INNNP},
-     {"КППНП", &G365PZNO::KPPNP},
-     {"НаимНП", &G365PZNO::NAIMNP},
-     {"ФИОИП", &G365PZNO::FIOIP},
-     {"КласЧинРук", &G365PZNO::KLASCHINRUK},
-     {"ФИОРук", &G365PZNO::FIORUK},
-     {"ДолжРук", &G365PZNO::POSTRUK}},
-    {},
-    true};
+const Group365<G365PZNO> kZNO{"ZNO",
+                              {{"ИдДок", &G365PZNO::IDDOC},
+                               {"НомЗапр", &G365PZNO::NOMZAPR},
+                               {"ДатаЗапр", &G365PZNO::DATAZAPR},
+                               {"КодНО", &G365PZNO::KODNO},
+                               {"НаимНО", &G365PZNO::NAIMNO},
+                               {"АдрНО", &G365PZNO::ADRNO},
+                               {"ИННКО", &G365PZNO::INNKO},
+                               {"КППКО", &G365PZNO::KPPKO},
+                               {"БИК", &G365PZNO::BIC},
+                               {"НаимКО", &G365PZNO::NAIMKO},
+                               {"НомФ", &G365PZNO::NOMF},
+                               {"Номф", &G365PZNO::NOMF},
+                               {"ОсновЗапр", &G365PZNO::OSNOVZAPR},
+                               {"ВидЗапр", &G365PZNO::VIDZAPR,
+                                [](G365PZNO& g) {
+                                    g.VIDZAPR = firstChar(g.VIDZAPR);
+                                    g.SZVIDZAPR = vidZapr365(g.VIDZAPR);
+                                }},
+                               {"ТипЗапр", &G365PZNO::TIPZAPR,
+                                [](G365PZNO& g) {
+                                    g.TIPZAPR = firstChar(g.TIPZAPR);
+                                    g.SZTIPZAPR = tipZapr365(g.TIPZAPR);
+                                }},
+                               {"ДатаНач", &G365PZNO::DATANACH},
+                               {"ДатаКон", &G365PZNO::DATAKON},
+                               {"ИНННП", &G365PZNO::INNNP},
+                               {"КППНП", &G365PZNO::KPPNP},
+                               {"НаимНП", &G365PZNO::NAIMNP},
+                               {"ФИОИП", &G365PZNO::FIOIP},
+                               {"КласЧинРук", &G365PZNO::KLASCHINRUK},
+                               {"ФИОРук", &G365PZNO::FIORUK},
+                               {"ДолжРук", &G365PZNO::POSTRUK}},
+                              {},
+                              true};
 
 const Group365<G365PTRB> kTRB{"TRB",
                               {{"ИдДок", &G365PTRB::IDDOC},
@@ -351,25 +348,17 @@ const Group365<G365PTRG> kTRG{"TRG",
 
 // The keys the balance and account certificates share.
 std::vector<K<G365PBOS>> certificateKeys(bool balances) {
-    std::vector<K<G365PBOS>> k = {{"ИдДок", &G365PBOS::IDDOC},
-                                  {"НомСправ", &G365PBOS::NOMSPRAV},
-                                  {"ИННКО", &G365PBOS::INNKO},
-                                  {"КППКО", &G365PBOS::KPPKO},
-                                  {"БИК", &G365PBOS::BIC},
-                                  {"НаимКО", &G365PBOS::NAIMKO},
-                                  {"НомФ", &G365PBOS::NOMF},
-                                  {"Номф", &G365PBOS::NOMF},
-                                  {"НомЗапр", &G365PBOS::NOMZAPR},
-                                  {"ДатаЗапр", &G365PBOS::DATAZAPR},
-                                  {"КодНО", &G365PBOS::KODNO},
-                                  {"ИНННП", &G365PBOS::INNNP},
-                                  {"КППНП", &G365PBOS::KPPNP},
-                                  {"НаимНП", &G365PBOS::NAIMNP},
-                                  {"ФИОИП", &G365PBOS::FIOIP},
-                                  {"ДолжнПрБ", &G365PBOS::DOLJNPRB},
-                                  {"ФИОПрБ", &G365PBOS::FIOPRB},
-                                  {"ДатаСправ", &G365PBOS::DATASPRAV},
-                                  {"ДатаСооб", &G365PBOS::DATASOOB}};
+    std::vector<K<G365PBOS>> k = {
+        {"ИдДок", &G365PBOS::IDDOC},      {"НомСправ", &G365PBOS::NOMSPRAV},
+        {"ИННКО", &G365PBOS::INNKO},      {"КППКО", &G365PBOS::KPPKO},
+        {"БИК", &G365PBOS::BIC},          {"НаимКО", &G365PBOS::NAIMKO},
+        {"НомФ", &G365PBOS::NOMF},        {"Номф", &G365PBOS::NOMF},
+        {"НомЗапр", &G365PBOS::NOMZAPR},  {"ДатаЗапр", &G365PBOS::DATAZAPR},
+        {"КодНО", &G365PBOS::KODNO},      {"ИНННП", &G365PBOS::INNNP},
+        {"КППНП", &G365PBOS::KPPNP},      {"НаимНП", &G365PBOS::NAIMNP},
+        {"ФИОИП", &G365PBOS::FIOIP},      {"ДолжнПрБ", &G365PBOS::DOLJNPRB},
+        {"ФИОПрБ", &G365PBOS::FIOPRB},    {"ДатаСправ", &G365PBOS::DATASPRAV},
+        {"ДатаСооб", &G365PBOS::DATASOOB}};
     if (balances) {
         k.push_back({"НомРеш", &G365PBOS::NOMRESH});
         k.push_back({"ДатаРеш", &G365PBOS::DATARESH});
@@ -377,10 +366,11 @@ std::vector<K<G365PBOS>> certificateKeys(bool balances) {
     return k;
 }
 
-const Group365<G365PBOS> kBOS{"BOS",
-                              certificateKeys(true),
-                              {{"ВидСч", &A::SZTYPEACC}, {"ВалСч", &A::SZVAL}, {"Остаток", &A::SZREST}},
-                              true};
+const Group365<G365PBOS> kBOS{
+    "BOS",
+    certificateKeys(true),
+    {{"ВидСч", &A::SZTYPEACC}, {"ВалСч", &A::SZVAL}, {"Остаток", &A::SZREST}},
+    true};
 const Group365<G365PBNS> kBNS{"BNS",
                               certificateKeys(false),
                               {{"ВидСч", &A::SZTYPEACC},
@@ -470,8 +460,8 @@ void readRows(const std::vector<Line365>& lines, std::size_t pos, std::vector<Q3
         static const std::vector<std::string_view> accountKeys = {
             "ВалСч", "ДатаНачала", "ДатаКонца", "ОстатНач", "СуммаДеб", "СуммаКред", "ОстатКон"};
         static const std::vector<std::string_view> operationKeys = {
-            "ВидДок", "НомДок", "ДатаДок", "НомКорСч", "НаимБП", "БИКБП", "НаимПП", "ФИОПП",
-            "ИННПП", "КПППП", "НомСчПП", "Дебет", "Кредит", "НазнПл"};
+            "ВидДок", "НомДок", "ДатаДок", "НомКорСч", "НаимБП", "БИКБП",  "НаимПП",
+            "ФИОПП",  "ИННПП",  "КПППП",   "НомСчПП",  "Дебет",  "Кредит", "НазнПл"};
         const bool accountKey =
             std::find(accountKeys.begin(), accountKeys.end(), l.key) != accountKeys.end();
         const bool operationKey =
@@ -536,7 +526,7 @@ void readRows(const std::vector<Line365>& lines, std::size_t pos, std::vector<Q3
 
 const std::vector<Kind365>& kinds365() {
     static const std::vector<Kind365> k = {
-        {"РЕШЕНПРИОСТ", "RPO"}, {"РЕШЕНОТМЕНА", "ROO"}, {"ПОРУЧЕНИЕНО", "PNO"},
+        {"РЕШЕНПРИОСТ", "RPO"}, {"РЕШЕНОТМЕНА", "ROO"},  {"ПОРУЧЕНИЕНО", "PNO"},
         {"ЗАПРОСНО", "ZNO"},    {"ТРЕБОВАНИЕНО", "TRB"}, {"ТРЕБОВАНИЕБГ", "TRG"},
         {"ОСТАТКИ", "BOS"},     {"НАЛСЧЕТОВ", "BNS"},    {"ОПЕРАЦИИПОСЧ", "BV"}};
     return k;
@@ -626,7 +616,7 @@ std::string money365(int64_t kopecks) {
 
 std::string vidZapr365(std::string_view code) {
     const char c = code.empty() ? 0 : code[0];
-    return c == '1'   ? "запрос о наличии счетов в банке"
+    return c == '1' ? "запрос о наличии счетов в банке"
            : c == '2' ? "запрос об остатках денежных средств на счете"
            : c == '3' ? "запрос выписки по операциям на счете"
                       : "";
@@ -641,7 +631,9 @@ std::string vidResh365(std::string_view code) {
     const char c = code.empty() ? 0 : code[0];
     const std::string base = "об отмене приостановления операций по счетам налогоплательщика "
                              "(плательщика сборов) или налогового агента в банке";
-    return c == '1' ? base : c == '2' ? base + " в части превышения суммы, указанной в решении" : "";
+    return c == '1' ? base
+           : c == '2' ? base + " в части превышения суммы, указанной в решении"
+                      : "";
 }
 
 } // namespace tq::modules::tax

@@ -50,9 +50,9 @@ struct G365PROO {
 
 struct G365PPNO {
     std::string IDDOC, OKUD, NOMPORUCH, DATEPORUCH, VIDPLAT, SZVIDPLAT, SUMPORUCH, INNPL, KPPPL,
-        NAMEPL, ACCPL, BANKPL, BICPL, BANKACCPL, NOMFPL, BANKPOL, BANKACCPOL, BICPOL, INNPOL, KPPPOL,
-        NAMEPOL, ACCPOL, VIDOP, NAZPLCODE, OCHER, KODPL, REZ, NAZNPL, STATUS, KBK, OKATO, OSNPL,
-        SROKUP, NUMTREB, DATETREB, TYPEPL, VALNOMPORUCH, VALDATEPORUCH, VALACC;
+        NAMEPL, ACCPL, BANKPL, BICPL, BANKACCPL, NOMFPL, BANKPOL, BANKACCPOL, BICPOL, INNPOL,
+        KPPPOL, NAMEPOL, ACCPOL, VIDOP, NAZPLCODE, OCHER, KODPL, REZ, NAZNPL, STATUS, KBK, OKATO,
+        OSNPL, SROKUP, NUMTREB, DATETREB, TYPEPL, VALNOMPORUCH, VALDATEPORUCH, VALACC;
     int64_t RSUM = 0; // "СумПоруч" in kopecks
 };
 
@@ -108,7 +108,7 @@ struct G365PGN {
 
 // A row of a statement: an account (level 1) or an operation (level 2).
 struct Q365P_BV_VIP {
-    std::string SZSTR;    // the account; the counterparty's account
+    std::string SZSTR; // the account; the counterparty's account
     int32_t LLEVEL = 0;
     int32_t LSTYLE01 = 0;
     int32_t LINE = 0;     // the line of the text the row starts at (from 1)
@@ -117,15 +117,15 @@ struct Q365P_BV_VIP {
     std::string DATADOK;  // account: "ДатаКонца"; operation: "ДатаДок"
     std::string NAIMPP;   // account: the opening balance formatted; operation: the counterparty
     int32_t LSTYLE_NAIMPP = 0;
-    int64_t RDEBET = 0;   // kopecks: account "СуммаДеб", operation "Дебет"
+    int64_t RDEBET = 0; // kopecks: account "СуммаДеб", operation "Дебет"
     int32_t LSTYLE_RDEBET = 0;
-    int64_t RCREDIT = 0;  // kopecks: account "СуммаКред", operation "Кредит"
+    int64_t RCREDIT = 0; // kopecks: account "СуммаКред", operation "Кредит"
     int32_t LSTYLE_RCREDIT = 0;
-    std::string DEST;     // account: the closing balance formatted; operation: "НазнПл"
+    std::string DEST; // account: the closing balance formatted; operation: "НазнПл"
     int32_t LSTYLE_DEST = 0;
-    std::string VIDDOK;   // account: "ВалСч"; operation: "ВидДок"
+    std::string VIDDOK; // account: "ВалСч"; operation: "ВидДок"
     std::string INNPP, KPPPP, BANKBIC, BANKACC, BANKNAME;
-    std::string ACC;      // account: "ОстатНач" as written; operation: "НомСчПП"
+    std::string ACC; // account: "ОстатНач" as written; operation: "НомСчПП"
     std::string DEBET, CREDIT; // operation: as written
     std::string SUMDB, SUMCR;  // account: as written
 };

@@ -6,6 +6,7 @@
 // read from the DOS code page. A file or archive whose signature is not accepted is put into
 // the quarantine folder of its dated archive folder and listed as refused; it is never moved
 // or filed. A file that cannot be decrypted is logged and dropped.
+#include "regulators/tax/fns365_intake.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
@@ -19,7 +20,6 @@
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "regulators/tax/fns365_doc.h"
-#include "regulators/tax/fns365_intake.h"
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/fns_util.h"
@@ -70,7 +70,9 @@ public:
     void archiveCrcError(const std::string&) {}
     void memberCrcError(const std::string&) {}
     // A file that cannot be decrypted is logged and dropped.
-    void undecryptable(const std::string& fn) { log("mDeCryptMemAsFile вернул ошибку " + fn, false); }
+    void undecryptable(const std::string& fn) {
+        log("mDeCryptMemAsFile вернул ошибку " + fn, false);
+    }
     void refuseFile(const std::string& name, std::string_view data, const std::string& why) {
         refuse(name, data, why, 2);
     }
@@ -98,7 +100,8 @@ private:
     }
 
 public:
-    void oneFile(std::string& B, const qArjList& m, const std::string& name, const std::string& inner) {
+    void oneFile(std::string& B, const qArjList& m, const std::string& name,
+                 const std::string& inner) {
         const std::string fn = stem365(name);
         if (!isTaxFileName(name)) {
             log("имя файла не принято: " + name);
@@ -144,8 +147,8 @@ public:
         if (parent.size() > 1)
             parent[1] = '_';
         r.SZOKUD_PARENT = parent;
-        r.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(parent, 3, r.SZDATE.view(),
-                                                           r.SZRNKO.view());
+        r.ID_SENT =
+            exd_.journal().mFindPrevSent_DTMO_Short(parent, 3, r.SZDATE.view(), r.SZRNKO.view());
         const auto k = std::make_unique<G365P_KWT>();
         m365P_Buff2gKWT(text, *k);
         r.CODE = k->FOK ? 1 : -1;
@@ -180,8 +183,8 @@ int mScanKVT_ARJ_onType_365p_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& 
 int mScanKVT_ARJ_onType_365p_Reg(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     const std::string kName = "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML";
-    const int32_t id = exd.journal().mFindPrevSent_Short(
-        "ЗАЯВКА.XML", 0, ymdText(localNow().date), rt(exd.SZBANKREGN.view()));
+    const int32_t id = exd.journal().mFindPrevSent_Short("ЗАЯВКА.XML", 0, ymdText(localNow().date),
+                                                         rt(exd.SZBANKREGN.view()));
     for (const qArjList& m : list) {
         if (std::abs(m.LEVEL) == 1)
             continue;
@@ -207,10 +210,12 @@ int mScanKVT_ARJ_onType_365p_Reg(cExdIntake& in, QAR& e, const Queue<qArjList>& 
         G365P_ZAYAVKA z;
         m365P_XML2gZAYAVKA(text, z);
         exd.mLog(kTag365 + "Заявка - подтверждение регистрации " + rt(z.GCLAIM.SZNR_MGTU.view()) +
-                     " от " + rt(z.GCLAIM.SZDR.view()) + ": " + rt(z.GRESULT.SZTEXT.view()) + " " + T,
+                     " от " + rt(z.GCLAIM.SZDR.view()) + ": " + rt(z.GRESULT.SZTEXT.view()) + " " +
+                     T,
                  1);
         if (id == 0) {
-            exd.mLog(kTag365 + "Заявка - отправленная заявка не найдена, подтверждение не сохранено", 1);
+            exd.mLog(
+                kTag365 + "Заявка - отправленная заявка не найдена, подтверждение не сохранено", 1);
             continue;
         }
         // Kept with the sent application as the office's answer on it.

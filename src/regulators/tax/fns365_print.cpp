@@ -91,7 +91,8 @@ void roo(Bands& b, const G365PROO& d) {
     b.fields({{"Номер решения об отмене:", d.NRESHOT}, {"от:", d.DATERESHOT}});
     b.fields({{"Налоговый орган:", d.KODNO}, {"", d.NAMENO}});
     b.fields({{"Номер решения о взыскании:", d.NOMRESHVZ}, {"от:", d.DATERESHVZ}});
-    b.fields({{"Номер отмененного решения о приостановлении:", d.NOMRESHPR}, {"от:", d.DATERESHPR}});
+    b.fields(
+        {{"Номер отмененного решения о приостановлении:", d.NOMRESHPR}, {"от:", d.DATERESHPR}});
     b.fields({{"Вид решения:", d.VIDRESH}, {"", d.SZVIDRESH}});
     b.caption("Налогоплательщик");
     b.line(d.NAMENP.empty() ? d.FIONP : d.NAMENP);
@@ -193,8 +194,10 @@ void trg(Bands& b, const G365PTRG& d) {
     b.line(d.NAIMUL.empty() ? d.FIOFL : d.NAIMUL);
     b.fields({{"ИНН:", d.INNNP}, {"КПП:", d.KPPUL}});
     b.field("Адрес:", d.ADRNP);
-    b.fields({{"Требование об уплате/ возврате", d.NOMTREBUPL}, {"от", d.DATATREBUPL},
-              {"/", d.NOMTREBVOZV}, {"от", d.DATATREBVOZV}});
+    b.fields({{"Требование об уплате/ возврате", d.NOMTREBUPL},
+              {"от", d.DATATREBUPL},
+              {"/", d.NOMTREBVOZV},
+              {"от", d.DATATREBVOZV}});
     b.fields({{"Сумма:", d.SUMMAPLAT}, {"КБК:", d.KBK}, {"ОКАТО:", d.OKATO}});
     b.field("Срок уплаты по требованию:", d.SROKPLAT);
     b.fields({{"Фамилия исполнителя:", d.FAMISP}, {"Телефон исполнителя:", d.TELISP}});
@@ -224,7 +227,8 @@ void shortForm(cEXD& exd, Bands& b, const G365PGN& g) {
     } else if (t == "ПОРУЧЕНИЕНО") {
         const G365PPNO& d = g.GPNO;
         b.caption("Поручение налогового органа");
-        b.fields({{"Номер Поручения:", d.NOMPORUCH}, {"Дата Поручения", d.DATEPORUCH},
+        b.fields({{"Номер Поручения:", d.NOMPORUCH},
+                  {"Дата Поручения", d.DATEPORUCH},
                   {"Сумма", sumOrBlank(d.RSUM)}});
         b.fields({{"Плательщик ИНН", d.INNPL}, {"Счет", d.ACCPL}, {"", d.NAMEPL}});
     } else if (t == "ЗАПРОСНО") {
@@ -240,7 +244,8 @@ void shortForm(cEXD& exd, Bands& b, const G365PGN& g) {
         b.fields({{"Номер:", d.NOMTREB}, {"от", d.DATATREB}, {"Налоговый орган:", d.KODNO}});
         b.fields({{"Сообщение банка:", d.NOMSOOB}, {"от", d.DATASOOB}});
         b.fields({{"Поручение:", d.NOMPORUCH}, {"от", d.DATAPORUCH}});
-        b.fields({{"", d.NAIMUL.empty() ? d.FIOFL : d.NAIMUL}, {"ИНН:", d.INNNP},
+        b.fields({{"", d.NAIMUL.empty() ? d.FIOFL : d.NAIMUL},
+                  {"ИНН:", d.INNNP},
                   {"Сумма:", d.SUMMAPLAT}});
     } else if (t == "ТРЕБОВАНИЕБГ") {
         const G365PTRG& d = g.GTRG;
@@ -248,12 +253,16 @@ void shortForm(cEXD& exd, Bands& b, const G365PGN& g) {
         b.fields({{"Номер:", d.NOMTREB}, {"от", d.DATATREB}, {"Налоговый орган:", d.KODNO}});
         b.fields({{"Банковская гарантия:", d.NOMBG}, {"от", d.DATABG}});
         b.fields({{"", d.NAIMUL.empty() ? d.FIOFL : d.NAIMUL}, {"ИНН:", d.INNNP}});
-        b.fields({{"Требование об уплате/ возврате", d.NOMTREBUPL}, {"от", d.DATATREBUPL},
-                  {"/", d.NOMTREBVOZV}, {"от", d.DATATREBVOZV}, {"Сумма:", d.SUMMAPLAT}});
+        b.fields({{"Требование об уплате/ возврате", d.NOMTREBUPL},
+                  {"от", d.DATATREBUPL},
+                  {"/", d.NOMTREBVOZV},
+                  {"от", d.DATATREBVOZV},
+                  {"Сумма:", d.SUMMAPLAT}});
     } else if (t == "ОСТАТКИ") {
         const G365PBOS& d = g.GBOS;
         b.caption("Справка об остатках денежных средств");
-        b.fields({{"Налоговый орган:", d.KODNO}, {"Номер справки:", d.NOMSPRAV},
+        b.fields({{"Налоговый орган:", d.KODNO},
+                  {"Номер справки:", d.NOMSPRAV},
                   {"Дата формирования справки", d.DATASPRAV}});
         b.fields({{"Запрос (решение):", d.NOMZAPR.empty() ? d.NOMRESH : d.NOMZAPR},
                   {"от", d.DATAZAPR.empty() ? d.DATARESH : d.DATAZAPR}});
@@ -290,7 +299,8 @@ void noticeAndReceipt(Bands& b, const QKVT& e) {
     b.field("Код:", withSecond(code, '1'));
     b.field("Транспортный файл:", e.SZKVT4.view());
     b.field("Файл-извещение:", e.SZFILE1.view());
-    b.fields({{"На файл:", n.SZFN.view()}, {"Время:", rt(n.SZDATE.view()) + " " + rt(n.SZTIME.view())}});
+    b.fields(
+        {{"На файл:", n.SZFN.view()}, {"Время:", rt(n.SZDATE.view()) + " " + rt(n.SZTIME.view())}});
     b.fields({{"Результат проверки:", n.SZCODE.view()}, {"", n.SZDESCR.view()}});
     b.rule();
     const auto k = std::make_unique<G365P_KWT>();
@@ -299,7 +309,8 @@ void noticeAndReceipt(Bands& b, const QKVT& e) {
     b.field("Код:", withSecond(code, '2'));
     b.field("Транспортный файл:", e.SZKVT5.view());
     b.field("Файл-извещение:", e.SZFILE2.view());
-    b.fields({{"На файл:", k->SZFN.view()}, {"Время:", rt(k->SZDATE.view()) + " " + rt(k->SZTIME.view())}});
+    b.fields({{"На файл:", k->SZFN.view()},
+              {"Время:", rt(k->SZDATE.view()) + " " + rt(k->SZTIME.view())}});
     receiptCodes(b, *k);
     b.rule();
 }

@@ -44,12 +44,11 @@ std::string moneyOrBlank365(int64_t kopecks) {
 
 P440ViewTab serviceTab365(const G365POffice& o) {
     P440ViewGroup s;
-    s.rows = {r365("ИдФайл:", o.IDFILE),     r365("ТипИнф:", o.TYPEINF),
-              r365("ВерсПрог:", o.VERSPROG), r365("ТелОтпр:", o.TELOTPR),
-              r365("ДолжнОтпр:", o.DOLJOTPR), r365("ФамОтпр:", o.FAMOTPR),
-              r365("КолДок:", o.KOLDOC),     r365("НомЧасти:", o.NOMCHASTI),
-              r365("ВерсФорм:", o.VERSFORM), r365("Файл:", o.SZFN),
-              r365("Путь:", o.SZPATH)};
+    s.rows = {
+        r365("ИдФайл:", o.IDFILE),   r365("ТипИнф:", o.TYPEINF),     r365("ВерсПрог:", o.VERSPROG),
+        r365("ТелОтпр:", o.TELOTPR), r365("ДолжнОтпр:", o.DOLJOTPR), r365("ФамОтпр:", o.FAMOTPR),
+        r365("КолДок:", o.KOLDOC),   r365("НомЧасти:", o.NOMCHASTI), r365("ВерсФорм:", o.VERSFORM),
+        r365("Файл:", o.SZFN),       r365("Путь:", o.SZPATH)};
     return {"Служебная часть", {std::move(s)}};
 }
 
@@ -87,8 +86,9 @@ P440ViewTab rpoTab(const G365PRPO& d) {
               r365("НаимКО:", d.BANKNAME),
               r365("СумВзыск:", moneyOrBlank365(d.RSUM)),
               pair365("НомРешВзыск: / ДатаРешВзыск:", d.NOMRESHVZ, d.DATERESHVZ)};
-    return {"Решение о приостановлении операций по счетам",
-            {std::move(g), accounts365(d.AG365P_LISTACC), head365(d.KLASCHINRUK, d.FIORUK, d.POSTRUK)}};
+    return {
+        "Решение о приостановлении операций по счетам",
+        {std::move(g), accounts365(d.AG365P_LISTACC), head365(d.KLASCHINRUK, d.FIORUK, d.POSTRUK)}};
 }
 
 P440ViewTab rooTab(const G365PROO& d) {
@@ -104,28 +104,29 @@ P440ViewTab rooTab(const G365PROO& d) {
               r365("ФИОИП:", d.FIONP),
               pair365("БИК: / НомФ:", bic9_365(d.BIC), d.NOMF),
               r365("НаимКО:", d.BANKNAME)};
-    return {"Решение об отмене приостановления операций по счетам",
-            {std::move(g), accounts365(d.AG365P_LISTACC), head365(d.KLASCHINRUK, d.FIORUK, d.POSTRUK)}};
+    return {
+        "Решение об отмене приостановления операций по счетам",
+        {std::move(g), accounts365(d.AG365P_LISTACC), head365(d.KLASCHINRUK, d.FIORUK, d.POSTRUK)}};
 }
 
 P440ViewTab pnoTab(const G365PPNO& d) {
     P440ViewGroup g;
-    g.rows = {r365("ИдДок:", d.IDDOC),
-              r365("ОКУД:", d.OKUD),
+    g.rows = {r365("ИдДок:", d.IDDOC), r365("ОКУД:", d.OKUD),
               pair365("НомПоруч: / ДатаПоруч:", d.NOMPORUCH, d.DATEPORUCH),
-              pair365("ВидПлат:", d.VIDPLAT, d.SZVIDPLAT),
-              r365("Сумма:", moneyOrBlank365(d.RSUM))};
+              pair365("ВидПлат:", d.VIDPLAT, d.SZVIDPLAT), r365("Сумма:", moneyOrBlank365(d.RSUM))};
     P440ViewGroup payer;
     payer.title = "Плательщик";
-    payer.rows = {pair365("ИНН: / КПП:", d.INNPL, d.KPPPL), r365("Плательщ:", d.NAMEPL),
-                  r365("НомСчПл:", accountPicture365(d.ACCPL)), r365("БанкПл:", d.BANKPL),
-                  pair365("БИКБПл: / НомСчБПл:", bic9_365(d.BICPL), d.BANKACCPL), r365("НомФ:", d.NOMFPL)};
+    payer.rows = {pair365("ИНН: / КПП:", d.INNPL, d.KPPPL),
+                  r365("Плательщ:", d.NAMEPL),
+                  r365("НомСчПл:", accountPicture365(d.ACCPL)),
+                  r365("БанкПл:", d.BANKPL),
+                  pair365("БИКБПл: / НомСчБПл:", bic9_365(d.BICPL), d.BANKACCPL),
+                  r365("НомФ:", d.NOMFPL)};
     P440ViewGroup payee;
     payee.title = "Получатель";
     payee.rows = {r365("БанкПол:", d.BANKPOL),
                   pair365("БИКБПол: / НомСчБПол:", bic9_365(d.BICPOL), d.BANKACCPOL),
-                  pair365("ИННПол: / КПППол:", d.INNPOL, d.KPPPOL),
-                  r365("НаимПол:", d.NAMEPOL),
+                  pair365("ИННПол: / КПППол:", d.INNPOL, d.KPPPOL), r365("НаимПол:", d.NAMEPOL),
                   r365("НомСчПол:", accountPicture365(d.ACCPOL))};
     P440ViewGroup tax;
     tax.title = "Налоговый платеж";
@@ -145,8 +146,9 @@ P440ViewTab pnoTab(const G365PPNO& d) {
     currency.title = "Поручение на продажу валюты";
     currency.rows = {pair365("НомПорВал: / ДатаПорВал:", d.VALNOMPORUCH, d.VALDATEPORUCH),
                      r365("НомВалСч:", accountPicture365(d.VALACC))};
-    return {"Поручение налогового органа",
-            {std::move(g), std::move(payer), std::move(payee), std::move(tax), std::move(currency)}};
+    return {
+        "Поручение налогового органа",
+        {std::move(g), std::move(payer), std::move(payee), std::move(tax), std::move(currency)}};
 }
 
 P440ViewTab znoTab(const G365PZNO& d) {
@@ -192,10 +194,15 @@ P440ViewTab trbTab(const G365PTRB& d) {
     g.rows.push_back(pair365("НомПоруч: / ДатаПоруч:", d.NOMPORUCH, d.DATAPORUCH));
     P440ViewGroup p;
     p.title = "Плательщик";
-    p.rows = {r365("НаимЮЛ:", d.NAIMUL), r365("ФИОФЛ:", d.FIOFL), pair365("ИНННП: / КППЮЛ:", d.INNNP, d.KPPUL),
-              r365("СуммаПлат:", d.SUMMAPLAT), pair365("КБК: / ОКАТО:", d.KBK, d.OKATO),
-              r365("СрокИсп:", d.SROKISP), multi365("СведВзыск:", d.SVEDVZYSK),
-              pair365("ФамИсп: / ТелИсп:", d.FAMISP, d.TELISP), r365("ДатаПодп:", d.DATAPODP)};
+    p.rows = {r365("НаимЮЛ:", d.NAIMUL),
+              r365("ФИОФЛ:", d.FIOFL),
+              pair365("ИНННП: / КППЮЛ:", d.INNNP, d.KPPUL),
+              r365("СуммаПлат:", d.SUMMAPLAT),
+              pair365("КБК: / ОКАТО:", d.KBK, d.OKATO),
+              r365("СрокИсп:", d.SROKISP),
+              multi365("СведВзыск:", d.SVEDVZYSK),
+              pair365("ФамИсп: / ТелИсп:", d.FAMISP, d.TELISP),
+              r365("ДатаПодп:", d.DATAPODP)};
     return {"Требование налогового органа",
             {std::move(g), std::move(p), head365(d.KLASCHINRUK, d.FIORUK, {})}};
 }
@@ -206,12 +213,16 @@ P440ViewTab trgTab(const G365PTRG& d) {
     g.rows.push_back(r365("ДатаБГ:", d.DATABG));
     P440ViewGroup p;
     p.title = "Плательщик";
-    p.rows = {r365("НаимЮЛ:", d.NAIMUL), r365("ФИОФЛ:", d.FIOFL), pair365("ИНННП: / КППЮЛ:", d.INNNP, d.KPPUL),
+    p.rows = {r365("НаимЮЛ:", d.NAIMUL),
+              r365("ФИОФЛ:", d.FIOFL),
+              pair365("ИНННП: / КППЮЛ:", d.INNNP, d.KPPUL),
               multi365("АдрНП:", d.ADRNP),
               pair365("НомТребУпл: / ДатаТребУпл:", d.NOMTREBUPL, d.DATATREBUPL),
               pair365("НомТребВозв: / ДатаТребВозв:", d.NOMTREBVOZV, d.DATATREBVOZV),
-              r365("СуммаПлат:", d.SUMMAPLAT), r365("СрокПлат:", d.SROKPLAT),
-              pair365("КБК: / ОКАТО:", d.KBK, d.OKATO), pair365("ФамИсп: / ТелИсп:", d.FAMISP, d.TELISP),
+              r365("СуммаПлат:", d.SUMMAPLAT),
+              r365("СрокПлат:", d.SROKPLAT),
+              pair365("КБК: / ОКАТО:", d.KBK, d.OKATO),
+              pair365("ФамИсп: / ТелИсп:", d.FAMISP, d.TELISP),
               r365("ДатаПодп:", d.DATAPODP)};
     return {"Требование налогового органа",
             {std::move(g), std::move(p), head365(d.KLASCHINRUK, d.FIORUK, {})}};
@@ -245,7 +256,8 @@ P440ViewTab bosTab(const G365PBOS& d) {
     for (const G365PAcc& a : d.AG365P_LISTACC)
         l.list.rows.push_back({accountPicture365(a.SZACC), a.SZTYPEACC, a.SZVAL,
                                moneyOrBlank365(kopecks365(a.SZREST))});
-    return {"Сведения об остатках денежный средств на счете (счетах)", {std::move(g), std::move(l)}};
+    return {"Сведения об остатках денежный средств на счете (счетах)",
+            {std::move(g), std::move(l)}};
 }
 
 P440ViewTab bnsTab(const G365PBNS& d) {
@@ -273,9 +285,9 @@ P440ViewTab operationsTab(const G365POffice& o) {
     P440ViewGroup g;
     g.rows = {r365("Файл:", path)};
     g.hasList = true;
-    g.list.heads = {"Счет",        "Строка", "",      "проводки", "документа", "Контрагент",
-                    "Дебет",       "Кредит", "Назначение", "Вид", "ИНН",     "КПП",
-                    "БИК",         "Счет",   "Банк"};
+    g.list.heads = {"Счет",       "Строка", "",       "проводки",   "документа",
+                    "Контрагент", "Дебет",  "Кредит", "Назначение", "Вид",
+                    "ИНН",        "КПП",    "БИК",    "Счет",       "Банк"};
     g.list.widths = {26, 6, 3, 10, 10, 30, 14, 14, 40, 4, 12, 10, 9, 20, 30};
     g.loadCaption = "Загрузить файл:";
     g.load = [path](P440ViewList& list) {
@@ -346,8 +358,7 @@ void p365ReceiptView(const G365P_KWT& k, P440View& v) {
     g.rows = {r365("Полученный файл:", k.SZFN.str()),
               pair365("Дата проверки:", k.SZDATE.str(), dateText(k.LDATE, "@d06.")),
               pair365("Время проверки:", k.SZTIME.str(), dateText(k.LTIME, "@t04")),
-              r365("Принято:", std::to_string(k.FOK)),
-              multi365("Описание:", k.SZDESCR.str())};
+              r365("Принято:", std::to_string(k.FOK)), multi365("Описание:", k.SZDESCR.str())};
     g.hasList = true;
     g.list.heads = {"Код", "Описание"};
     g.list.widths = {6, 60};
@@ -365,15 +376,15 @@ void p365NoticeView(cEXD* exd, const tq365pIzv& n, P440View& v) {
     g.rows = {r365("Полученный файл:", n.SZFN.str()),
               pair365("Дата проверки:", n.SZDATE.str(), dateText(n.LDATE, "@d06.")),
               pair365("Время проверки:", n.SZTIME.str(), dateText(n.LTIME, "@t04")),
-              r365("Результат контроля:", n.SZCODE.str()),
-              multi365("Описание:", n.SZDESCR.str())};
+              r365("Результат контроля:", n.SZCODE.str()), multi365("Описание:", n.SZDESCR.str())};
     if (exd) {
         const std::string name = rt(n.SZFN.view());
         g.buttons.push_back({"Дочерние записи", [exd, name] {
                                  if (exd->journal().mGet_ID_GF_szGF(name) != 0)
                                      exd->mGroupFilesWindow();
                                  else
-                                     message("Дочерние записи", "Групповой файл не найден: " + name);
+                                     message("Дочерние записи",
+                                             "Групповой файл не найден: " + name);
                              }});
     }
     v.tabs.push_back({"Извещение", {std::move(g)}});
@@ -431,8 +442,8 @@ void statementList365(const std::vector<Q365P_BV_VIP>& rows, P440ViewList& list)
         const bool account = r.LLEVEL == 1;
         list.rows.push_back({account ? accountPicture365(r.SZSTR) : "   " + r.SZSTR,
                              std::to_string(r.LINE), r.NOMDOK.substr(0, 3), r.DATEOPER, r.DATADOK,
-                             r.NAIMPP, moneyOrBlank365(r.RDEBET), moneyOrBlank365(r.RCREDIT), r.DEST,
-                             r.VIDDOK, r.INNPP, r.KPPPP, r.BANKBIC, r.BANKACC, r.BANKNAME});
+                             r.NAIMPP, moneyOrBlank365(r.RDEBET), moneyOrBlank365(r.RCREDIT),
+                             r.DEST, r.VIDDOK, r.INNPP, r.KPPPP, r.BANKBIC, r.BANKACC, r.BANKNAME});
         list.styles.push_back(account ? 1 : 0);
     }
 }
@@ -531,17 +542,16 @@ void assembleFns365Views(cEXD& exd) {
     ExdModule m;
     m.name = "365p_views";
     // An entry of a received 365-P archive's file list.
-    m.actions.push_back({ExdWindow::ArchiveView, "Просмотр сообщения 365-П",
-                         [](const ExdActionContext& c) {
-                             const auto* rows =
-                                 c.archive ? dynamic_cast<const ExdRowList<tq365pRow>*>(
-                                                 c.archive->PQFNS_365P_IN)
-                                           : nullptr;
-                             const tq365pRow* r = rows ? rows->rows.get(c.row) : nullptr;
-                             if (!r)
-                                 return EXD_NOT_AVAILABLE;
-                             return mViewQueueRecord(c.exd, *r);
-                         }});
+    m.actions.push_back(
+        {ExdWindow::ArchiveView, "Просмотр сообщения 365-П", [](const ExdActionContext& c) {
+             const auto* rows =
+                 c.archive ? dynamic_cast<const ExdRowList<tq365pRow>*>(c.archive->PQFNS_365P_IN)
+                           : nullptr;
+             const tq365pRow* r = rows ? rows->rows.get(c.row) : nullptr;
+             if (!r)
+                 return EXD_NOT_AVAILABLE;
+             return mViewQueueRecord(c.exd, *r);
+         }});
     exd.registerModule(std::move(m));
 }
 

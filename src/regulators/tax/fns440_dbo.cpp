@@ -340,9 +340,8 @@ int mAddMessagesDBO(cEXD& exd, std::vector<tqDboMessage>& queue) {
         exd.mWStatus_SetProp(2, cEXD::StatusProp::Text,
                              std::to_string(i + 1) + " из " + std::to_string(all.size()));
         std::string returned;
-        const int r = c.mCallProc(sp, {"2", m.SZINN, m.SZREF, m.SZSUBJECT, m.SZBODY,
-                                       c.USERNAME.str()},
-                                  &returned);
+        const int r = c.mCallProc(
+            sp, {"2", m.SZINN, m.SZREF, m.SZSUBJECT, m.SZBODY, c.USERNAME.str()}, &returned);
         // The procedure's own answer, at most 30 characters of it; a failed call answers
         // nothing.
         exd.mLog(kDboTag + " " + sp + " с INN = \"" + m.SZINN + "\"  вернул " +

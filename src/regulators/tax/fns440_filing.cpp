@@ -10,10 +10,10 @@
 #include "exchange/engine/intake/message_handover.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
-#include "regulators/tax/fns_util.h"
 #include "regulators/tax/fns440_dbo.h"
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns_names.h"
+#include "regulators/tax/fns_util.h"
 #include "regulators/tax/tax_summary.h"
 
 namespace tq::modules::tax {

@@ -9,12 +9,12 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
-#include "regulators/tax/fns_util.h"
 #include "platform/ui_port.h"
+#include "regulators/tax/fns_util.h"
+#include "regulators/tax/tax_archive_walk.h"
 #include "regulators/tax/tax_bank_docs.h"
 #include "regulators/tax/tax_bank_xml.h"
 #include "regulators/tax/tax_check_results.h"
-#include "regulators/tax/tax_archive_walk.h"
 
 #include <cstdio>
 

@@ -51,7 +51,8 @@ void setStyles(tq365pNode& n, int32_t style) {
 
 // An amount in kopecks with two decimals.
 std::string amount(int64_t kopecks) {
-    const uint64_t v = kopecks < 0 ? 0 - static_cast<uint64_t>(kopecks) : static_cast<uint64_t>(kopecks);
+    const uint64_t v =
+        kopecks < 0 ? 0 - static_cast<uint64_t>(kopecks) : static_cast<uint64_t>(kopecks);
     const uint64_t cents = v % 100;
     return (kopecks < 0 ? "-" : "") + std::to_string(v / 100) + (cents < 10 ? ".0" : ".") +
            std::to_string(cents);
@@ -88,7 +89,7 @@ std::string cExd365PFiles::typeText(std::string_view name, int32_t& kind) {
     }
     if (two == "PN" || two == "RO" || two == "RP" || two == "ZN" || two == "RB") {
         kind = 1;
-        return two == "PN" ? "Инкассо"
+        return two == "PN"   ? "Инкассо"
                : two == "RO" ? "Отмена"
                : two == "RP" ? "Приост."
                : two == "ZN" ? "Запрос"
@@ -226,8 +227,9 @@ void cExd365PFiles::load() {
             if (f.LSTATUS != 0 || f.SZDATE.str() != top.SZDATE.str())
                 continue;
             const std::string t = f.SZT.str();
-            const int32_t level =
-                has(f.NAME.str(), "RBN") || at(t, 1, 1) == "0" ? 2 : at(t, 1, 1) == "2" ? 3 : 0;
+            const int32_t level = has(f.NAME.str(), "RBN") || at(t, 1, 1) == "0" ? 2
+                                  : at(t, 1, 1) == "2"                           ? 3
+                                                                                 : 0;
             tq365pNode n;
             placeNode(f, static_cast<int32_t>(i), level, n);
             tree_.add(n);
@@ -354,7 +356,10 @@ bool cExd365PFiles::recognise(std::size_t pos) {
             inn = g.GPNO.INNPL;
         } else if (type == "ЗАПРОСНО") {
             const std::string& k = g.GZNO.VIDZAPR;
-            typeText += k == "1" ? " о наличии" : k == "2" ? " о остатки" : k == "3" ? " выписки" : "";
+            typeText += k == "1"   ? " о наличии"
+                        : k == "2" ? " о остатки"
+                        : k == "3" ? " выписки"
+                                   : "";
             desc = nameOrPerson(g.GZNO.NAIMNP, g.GZNO.FIOIP);
             inn = g.GZNO.INNNP;
         } else if (type == "ТРЕБОВАНИЕНО" || type == "ТРЕБОВАНИЕБГ" || type == "НАЛСЧЕТОВ" ||

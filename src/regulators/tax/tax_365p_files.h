@@ -35,8 +35,8 @@ struct tq365pFile {
     int32_t LSTATUS = 0; // -1 left out, 0 not placed yet, 1 a top node
 };
 TQ_RECORD(tq365pFile, TQ_FIELD(NAME), TQ_FIELD(SHORTNAME), TQ_FIELD(DATE), TQ_FIELD(TIME),
-          TQ_FIELD(SIZE), TQ_FIELD(SZFULLNAME), TQ_FIELD(SZOKUD), TQ_FIELD(SZT),
-          TQ_FIELD(SZDATE), TQ_FIELD(LSTATUS))
+          TQ_FIELD(SIZE), TQ_FIELD(SZFULLNAME), TQ_FIELD(SZOKUD), TQ_FIELD(SZT), TQ_FIELD(SZDATE),
+          TQ_FIELD(LSTATUS))
 
 // What a node's file was recognised as.
 struct tq365pRead {

@@ -7,12 +7,11 @@
 //
 //   bool takesArchive(const std::string& firstNamePart);
 //   void addHeading(const std::string& archiveName, const std::string& signature);
-//   void refuseArchive(const std::string& name, std::string_view signedData, const std::string& why);
-//   void archiveCrcError(const std::string& name);
-//   void memberCrcError(const std::string& name);
-//   void oneFile(std::string& data, const qArjList& m, const std::string& name, const std::string& inner);
-//   void undecryptable(const std::string& nameWithoutExt);
-//   void refuseFile(const std::string& name, std::string_view signedData, const std::string& why);
+//   void refuseArchive(const std::string& name, std::string_view signedData, const std::string&
+//   why); void archiveCrcError(const std::string& name); void memberCrcError(const std::string&
+//   name); void oneFile(std::string& data, const qArjList& m, const std::string& name, const
+//   std::string& inner); void undecryptable(const std::string& nameWithoutExt); void
+//   refuseFile(const std::string& name, std::string_view signedData, const std::string& why);
 #pragma once
 
 #include "exchange/core/exd.h"
@@ -21,8 +20,8 @@
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/unarj.h"
-#include "regulators/tax/fns440_intake.h"
 #include "platform/fs.h"
+#include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/fns_util.h"
 
@@ -109,7 +108,9 @@ protected:
 
 private:
     Intake& self() { return static_cast<Intake&>(*this); }
-    static std::string cutAtDot(std::string_view name) { return rt(name.substr(0, name.find('.'))); }
+    static std::string cutAtDot(std::string_view name) {
+        return rt(name.substr(0, name.find('.')));
+    }
 
     void wholeArchive(const Queue<qArjList>& list) {
         std::string data(e_.PTR ? e_.PTR : "", e_.PTR && e_.LSIZE > 0 ? std::size_t(e_.LSIZE) : 0);
@@ -130,7 +131,8 @@ private:
         }
         // The listing of the archive without its signature.
         Queue<qArjList> work;
-        if (in_.arj().mARJ_ListBuff(data.data(), uint32_t(data.size()), work) != 0 || work.empty()) {
+        if (in_.arj().mARJ_ListBuff(data.data(), uint32_t(data.size()), work) != 0 ||
+            work.empty()) {
             log("данные в архиве должны содержать вложенный архив(arj): " + archiveName());
             return;
         }
@@ -180,7 +182,8 @@ private:
         log(" " + T);
         log(" после снятия подписи   size: " + std::to_string(block.size()));
         Queue<qArjList> work;
-        if (in_.arj().mARJ_ListBuff(block.data(), uint32_t(block.size()), work) != 0 || work.empty()) {
+        if (in_.arj().mARJ_ListBuff(block.data(), uint32_t(block.size()), work) != 0 ||
+            work.empty()) {
             log("данные в архиве должны содержать вложенный архив(arj): " + name);
             return;
         }

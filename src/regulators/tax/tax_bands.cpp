@@ -32,8 +32,8 @@ std::string moment14(std::string_view d) {
     d = trimRight(d);
     if (d.size() < 14)
         return date8(d);
-    return date8(d) + " " + std::string(d.substr(8, 2)) + ":" + std::string(d.substr(10, 2)) +
-           "." + std::string(d.substr(12, 2));
+    return date8(d) + " " + std::string(d.substr(8, 2)) + ":" + std::string(d.substr(10, 2)) + "." +
+           std::string(d.substr(12, 2));
 }
 
 void messageHeader(Bands& b, const QKVT& e, std::string_view title) {
@@ -55,9 +55,7 @@ void savePageCopy(cEXD& exd, std::string_view fileName, const report::Report& pa
     const std::string name = rt(fileName);
     const std::string tag(logTag);
     if (!isTaxFileName(name)) {
-        exd.mLog(tag + ": копия страницы не сохранена, имя файла \"" + name +
-                     "\" недопустимо",
-                 1);
+        exd.mLog(tag + ": копия страницы не сохранена, имя файла \"" + name + "\" недопустимо", 1);
         return;
     }
     if (!pageSaver()) {
@@ -69,6 +67,5 @@ void savePageCopy(cEXD& exd, std::string_view fileName, const report::Report& pa
     if (!pageSaver()(pages.pages.back(), path))
         message("Печать", "Не удалось сохранить копию страницы в файл " + path);
 }
-
 
 } // namespace tq::modules::tax

@@ -71,23 +71,54 @@ DocFields fields365(const G365PGN& g) {
     const std::string& t = g.GOFFICE.TYPEINF;
     f.known = true;
     if (t == "РЕШЕНПРИОСТ") {
-        f = {true, "Приостановление", g.GRPO.NRESH, g.GRPO.NAMENO, g.GRPO.INNNP,
-             orEmpty(g.GRPO.NAMENP, g.GRPO.FIONP), money(g.GRPO.RSUM), dotDate(g.GRPO.DATERESH), 1};
+        f = {true,
+             "Приостановление",
+             g.GRPO.NRESH,
+             g.GRPO.NAMENO,
+             g.GRPO.INNNP,
+             orEmpty(g.GRPO.NAMENP, g.GRPO.FIONP),
+             money(g.GRPO.RSUM),
+             dotDate(g.GRPO.DATERESH),
+             1};
     } else if (t == "ОСТАТКИ") {
-        f = {true, "Приостановление на бумаге", g.GBOS.NOMZAPR, "", g.GBOS.INNNP,
-             orEmpty(g.GBOS.NAIMNP, g.GBOS.FIOIP), "", dotDate(g.GBOS.DATAZAPR), 2};
+        f = {true,
+             "Приостановление на бумаге",
+             g.GBOS.NOMZAPR,
+             "",
+             g.GBOS.INNNP,
+             orEmpty(g.GBOS.NAIMNP, g.GBOS.FIOIP),
+             "",
+             dotDate(g.GBOS.DATAZAPR),
+             2};
     } else if (t == "РЕШЕНОТМЕНА") {
-        f = {true, "Отмена", g.GROO.NOMRESHPR, g.GROO.NAMENO, g.GROO.INNNP,
-             orEmpty(g.GROO.NAMENP, g.GROO.FIONP), "", dotDate(g.GROO.DATERESHPR), 3};
+        f = {true,
+             "Отмена",
+             g.GROO.NOMRESHPR,
+             g.GROO.NAMENO,
+             g.GROO.INNNP,
+             orEmpty(g.GROO.NAMENP, g.GROO.FIONP),
+             "",
+             dotDate(g.GROO.DATERESHPR),
+             3};
     } else if (t == "ПОРУЧЕНИЕНО") {
-        f = {true, "Инкассо", g.GPNO.NOMPORUCH, "", g.GPNO.INNPL, g.GPNO.NAMEPL, money(g.GPNO.RSUM),
-             dotDate(g.GPNO.DATEPORUCH), 4};
+        f = {true,          "Инкассо",          g.GPNO.NOMPORUCH,           "", g.GPNO.INNPL,
+             g.GPNO.NAMEPL, money(g.GPNO.RSUM), dotDate(g.GPNO.DATEPORUCH), 4};
     } else if (t == "ЗАПРОСНО") {
         const std::string& v = g.GZNO.VIDZAPR;
         std::string d = "Запрос ";
-        d += v == "1" ? " о наличии счетов" : v == "2" ? " об остатках" : v == "3" ? " выписки" : "";
-        f = {true, d, g.GZNO.NOMZAPR, g.GZNO.NAIMNO, g.GZNO.INNNP,
-             orEmpty(g.GZNO.NAIMNP, g.GZNO.FIOIP), "", dotDate(g.GZNO.DATAZAPR), 5};
+        d += v == "1"   ? " о наличии счетов"
+             : v == "2" ? " об остатках"
+             : v == "3" ? " выписки"
+                        : "";
+        f = {true,
+             d,
+             g.GZNO.NOMZAPR,
+             g.GZNO.NAIMNO,
+             g.GZNO.INNNP,
+             orEmpty(g.GZNO.NAIMNP, g.GZNO.FIOIP),
+             "",
+             dotDate(g.GZNO.DATAZAPR),
+             5};
     } else {
         f.known = false;
     }
@@ -114,8 +145,8 @@ DocFields fields440(const gFile& g) {
         f.date = dotDate(d->SZDATARESHPR);
         f.no = d->gSVNO.SZNAIMNO;
         mPayer440(d->gSVPL, f.inn, f.client);
-    } else if (const GPoruch* d = g.as<GPNO>() ? static_cast<const GPoruch*>(g.as<GPNO>())
-                                               : g.as<GPKO>()) {
+    } else if (const GPoruch* d =
+                   g.as<GPNO>() ? static_cast<const GPoruch*>(g.as<GPNO>()) : g.as<GPKO>()) {
         f.descr = "Инкассо";
         f.sort = 4;
         f.nn = d->SZNOMPORUCH;
@@ -214,9 +245,10 @@ void cExd440PRequestTree::readSent() {
             return;
         texts_.try_emplace({k.ID_Sent, kind}, Stored{rt(k.szKVT.view()), std::move(text)});
     });
-    std::stable_sort(sent_.begin(), sent_.end(), [](const Tax440TreeSent& a, const Tax440TreeSent& b) {
-        return a.SZSORT1 != b.SZSORT1 ? a.SZSORT1 < b.SZSORT1 : a.SZSORT2 < b.SZSORT2;
-    });
+    std::stable_sort(
+        sent_.begin(), sent_.end(), [](const Tax440TreeSent& a, const Tax440TreeSent& b) {
+            return a.SZSORT1 != b.SZSORT1 ? a.SZSORT1 < b.SZSORT1 : a.SZSORT2 < b.SZSORT2;
+        });
 }
 
 void cExd440PRequestTree::take(std::size_t pos, int type) {
@@ -343,14 +375,16 @@ int cExd440PRequestTree::load() {
         if (k365 != k440)
             replies_[k365].push_back(i);
     }
-    std::stable_sort(docs_.begin(), docs_.end(), [](const Tax440TreeDoc& a, const Tax440TreeDoc& b) {
-        return std::tie(a.SZINN, a.KODNO, a.DATE, a.NN, a.LSORT) <
-               std::tie(b.SZINN, b.KODNO, b.DATE, b.NN, b.LSORT);
-    });
+    std::stable_sort(docs_.begin(), docs_.end(),
+                     [](const Tax440TreeDoc& a, const Tax440TreeDoc& b) {
+                         return std::tie(a.SZINN, a.KODNO, a.DATE, a.NN, a.LSORT) <
+                                std::tie(b.SZINN, b.KODNO, b.DATE, b.NN, b.LSORT);
+                     });
     std::vector<tq440pTreeClient> cs(clients_.begin(), clients_.end());
-    std::stable_sort(cs.begin(), cs.end(), [](const tq440pTreeClient& a, const tq440pTreeClient& b) {
-        return a.SZCLIENT.view() < b.SZCLIENT.view();
-    });
+    std::stable_sort(cs.begin(), cs.end(),
+                     [](const tq440pTreeClient& a, const tq440pTreeClient& b) {
+                         return a.SZCLIENT.view() < b.SZCLIENT.view();
+                     });
     clients_.free();
     for (const tq440pTreeClient& c : cs)
         clients_.add(c);
@@ -412,8 +446,9 @@ void cExd440PRequestTree::build() {
         std::string office, nn;
         int32_t date = 0;
         const std::string inn = rt(c.SZINN.view());
-        auto first = std::lower_bound(docs_.begin(), docs_.end(), inn,
-                                      [](const Tax440TreeDoc& d, const std::string& v) { return d.SZINN < v; });
+        auto first = std::lower_bound(
+            docs_.begin(), docs_.end(), inn,
+            [](const Tax440TreeDoc& d, const std::string& v) { return d.SZINN < v; });
         for (auto it = first; it != docs_.end() && it->SZINN == inn; ++it) {
             const Tax440TreeDoc& d = *it;
             if (!haveOffice || d.KODNO != office) {
@@ -437,7 +472,8 @@ void cExd440PRequestTree::build() {
                 nn = d.NN;
                 if (!d.NN.empty() || d.DATE != 0) {
                     tq440pTreeRow r;
-                    r.SZSTR = "№ " + d.NN + " от " + (d.DATE ? dateText(d.DATE, "@d05.", true) : "");
+                    r.SZSTR =
+                        "№ " + d.NN + " от " + (d.DATE ? dateText(d.DATE, "@d05.", true) : "");
                     r.LICON = 1;
                     r.LLEVEL = 3;
                     r.LSTYLE01 = 3;
@@ -626,7 +662,8 @@ void cExd440PRequestTree::findClients(std::string_view text, Queue<tq440pTreeCli
 }
 
 void cExd440PRequestTree::maskBankCode() {
-    std::string code = exd_.mGetIniValue("szFNSBankCode7", "", "Код банка (7 цифр), скрываемый по Ctrl+D");
+    std::string code =
+        exd_.mGetIniValue("szFNSBankCode7", "", "Код банка (7 цифр), скрываемый по Ctrl+D");
     code = rt(code);
     if (code.size() != 7)
         return;

@@ -18,11 +18,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace tq {
@@ -34,7 +34,7 @@ namespace tq::modules::tax {
 // A row of the tree (levels 1 client, 2 tax office, 3 request, 4 document, 5 the bank's file).
 struct tq440pTreeRow {
     cstring<255> SZSTR;
-    int32_t LICON = 0; // 1 open folder, 3 dot
+    int32_t LICON = 0;  // 1 open folder, 3 dot
     int32_t LLEVEL = 0; // negative while collapsed
     int32_t LSTYLE01 = 0;
     cstring<31> SZSTATUS;
@@ -171,7 +171,7 @@ private:
     // The positions in the sent list of the records answering a request key, in list order.
     std::unordered_map<std::string, std::vector<std::size_t>> replies_;
     std::unordered_map<int32_t, std::string> groupFiles_; // names by ID
-    std::unordered_set<std::string> inns_;                 // the clients' INNs
+    std::unordered_set<std::string> inns_;                // the clients' INNs
 
     Queue<tq440pTreeClient> clients_;
     Queue<tq440pTreeRow> rows_;

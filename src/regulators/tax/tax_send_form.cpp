@@ -13,8 +13,8 @@
 #include "platform/ui_port.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/tax_bank_xml.h"
-#include "regulators/tax/tax_send_windows.h"
 #include "regulators/tax/tax_request_tree.h"
+#include "regulators/tax/tax_send_windows.h"
 #include "regulators/tax/tax_text.h"
 #include "regulators/tax/tax_view.h"
 

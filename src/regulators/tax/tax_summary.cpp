@@ -98,8 +98,8 @@ int mMailNoticeArchive(cEXD& exd, int32_t formId, int32_t gfId, std::string_view
     const std::pair<std::string_view, std::string_view> rows[] = {
         {"Архив:", archive}, {"", accepted}, {"Записей", count}, {"", ""}};
     for (const auto& [left, right] : rows)
-        body += "<tr><td>" + shown(left, 254) + "</td><td><b>" + shown(right, 254) +
-                "</b></td></tr>";
+        body +=
+            "<tr><td>" + shown(left, 254) + "</td><td><b>" + shown(right, 254) + "</b></td></tr>";
     body += "</Table>";
     std::string lines(notice.substr(0, std::min<std::size_t>(notice.size(), 1023)));
     exd.mXMLBuff2Text(lines, lines.size() * 4 + 1024);

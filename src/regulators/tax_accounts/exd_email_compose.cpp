@@ -331,9 +331,8 @@ int cEXD_eMail::mAdd_311P_Uv(int32_t formId, std::string_view formName, std::str
     return 0;
 }
 
-int cEXD_eMail::mGet_eMail_Fields_365P(cEXD& exd, std::string_view text,
-                                       std::string_view fileName, std::string& body,
-                                       std::string& subject) {
+int cEXD_eMail::mGet_eMail_Fields_365P(cEXD& exd, std::string_view text, std::string_view fileName,
+                                       std::string& body, std::string& subject) {
     body.clear();
     subject.clear();
     const std::string_view kind = fileName.substr(0, 3);

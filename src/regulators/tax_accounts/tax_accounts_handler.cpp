@@ -44,8 +44,8 @@ int cExdTaxAccountsHandler::mIntakeStep(IntakeStep step, QKVT* e, int32_t) {
     case IntakeStep::Mail365P:
         if (!e)
             return 0;
-        return mail().mAdd_365P_First(e->ID_LIST, e->ID_SENT, e->SZBUFF1.view(),
-                                      e->SZFILE1.view(), e->SZOKUD.view(), e->SZDESCR.view());
+        return mail().mAdd_365P_First(e->ID_LIST, e->ID_SENT, e->SZBUFF1.view(), e->SZFILE1.view(),
+                                      e->SZOKUD.view(), e->SZDESCR.view());
     default:
         return EXD_NOT_AVAILABLE;
     }

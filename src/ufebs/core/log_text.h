@@ -51,8 +51,11 @@ public:
             // One value: the text and the shared name, joined when the error line is read.
             const std::size_t whole = std::min(capacity - 1, text.size() + 1 + f.size());
             auto* b = static_cast<Joined*>(::operator new(sizeof(Joined) + text.size()));
-            new (b) Joined{{1}, static_cast<uint32_t>(whole), static_cast<uint32_t>(text.size()),
-                           file, {nullptr}};
+            new (b) Joined{{1},
+                           static_cast<uint32_t>(whole),
+                           static_cast<uint32_t>(text.size()),
+                           file,
+                           {nullptr}};
             std::memcpy(b->text(), text.data(), text.size());
             LogText w;
             w.p_ = reinterpret_cast<uintptr_t>(b) | kJoined;

@@ -29,7 +29,7 @@ struct tqEDDay {
     int32_t EDNO = 0;
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;
-    stext<31> SZTYPE; // a day's registrations share their types' names (pooledText)
+    stext<31> SZTYPE;  // a day's registrations share their types' names (pooledText)
     int32_t FCOPY = 0; // 0 the first registration; 1 each further copy of a payment
     int32_t ID_FILE = 0;
     gFilePosDay GFILEPOS;
@@ -86,7 +86,9 @@ private:
     // The registrations in key order; a registration's own fields are its key.
     struct ByKey {
         using is_transparent = void;
-        static Key keyOf(const tqEDDay& r) { return {r.EDAUTHOR.view(), r.EDDATE, r.EDNO, r.FCOPY}; }
+        static Key keyOf(const tqEDDay& r) {
+            return {r.EDAUTHOR.view(), r.EDDATE, r.EDNO, r.FCOPY};
+        }
         static Key keyOf(const Key& k) { return k; }
         template <class A, class B> bool operator()(const A& a, const B& b) const {
             const Key x = keyOf(a), y = keyOf(b);

@@ -15,7 +15,7 @@ struct tqUfebsLog {
     int32_t DATE = 0;
     int32_t TIME = 0;
     int32_t ERROR = 0; // 0 information, anything else an error
-    LogText SZDESC; // a day may log a line per message: the room its text needs
+    LogText SZDESC;    // a day may log a line per message: the room its text needs
 };
 TQ_RECORD(tqUfebsLog, TQ_FIELD(DATE).asKind(Kind::Date).picture("@d06."),
           TQ_FIELD(TIME).asKind(Kind::Time).picture("@t4"), TQ_FIELD(ERROR), TQ_HEAPTEXT(SZDESC))

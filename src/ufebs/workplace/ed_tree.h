@@ -78,7 +78,7 @@ public:
 
     // ---- The lists --------------------------------------------------------------------------
     Queue<tqURow> PQU;      // "По рейсам"
-    SvList PQSV;            // "Поступления/Списания" (its full rows: PQSV.rows())
+    SvList PQSV; // "Поступления/Списания" (its full rows: PQSV.rows())
     Queue<tqURow> QGISGMP;  // "ГИС-ГМП"
     Queue<tqVIP> PQVIP;     // "Выписки"
     Queue<tqNOP> PQNOP;     // "по Банкам"

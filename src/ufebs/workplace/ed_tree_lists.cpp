@@ -128,11 +128,12 @@ void cED_Tree::buildSV() {
         std::vector<char> firstPay(pays.size(), 0);
         for (uint32_t i : byPay) {
             const tqED1__& e = pays[i];
-            auto at = std::lower_bound(by206.begin(), by206.end(), e, [&](uint32_t c, const tqED1__& p) {
-                const gEDRef& x = (*l206)[c].GEDREFID;
-                return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, p.EDAUTHOR.view(), p.EDDATE,
-                               p.EDNO);
-            });
+            auto at =
+                std::lower_bound(by206.begin(), by206.end(), e, [&](uint32_t c, const tqED1__& p) {
+                    const gEDRef& x = (*l206)[c].GEDREFID;
+                    return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, p.EDAUTHOR.view(), p.EDDATE,
+                                   p.EDNO);
+                });
             const bool confirmed = at != by206.end() && [&] {
                 const gEDRef& x = (*l206)[*at].GEDREFID;
                 return x.EDAUTHOR.view() == e.EDAUTHOR.view() && x.EDDATE == e.EDDATE &&

@@ -15,8 +15,8 @@ tqURow SvList::row(const cUFEBC& u, std::size_t pos) const {
         return r;
     const Entry& e = rows_[pos - 1];
     r.STAT = e.STAT;
-    r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 =
-        r.LSTYLE8 = e.STAT;
+    r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 = r.LSTYLE8 =
+        e.STAT;
     r.RSUM = e.RSUM;
     if (e.group) {
         r.STR = e.STAT == 1 ? "Поступления" : "Списания";

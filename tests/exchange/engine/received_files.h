@@ -27,8 +27,8 @@ inline std::string arjArchive(const std::filesystem::path& work, const std::stri
     std::filesystem::create_directories(work);
     for (const auto& [name, bytes] : members) {
         writeFile(work / name, bytes);
-        RunResult r = run({"arj", "a", "-e", "-y", method, (work / archive).string(),
-                           (work / name).string()});
+        RunResult r = run(
+            {"arj", "a", "-e", "-y", method, (work / archive).string(), (work / name).string()});
         EXPECT_EQ(r.exitCode, 0) << r.out;
     }
     return readFile(work / archive);
@@ -43,8 +43,8 @@ inline std::string verbaSigned(const std::filesystem::path& base, const std::fil
     writeFile(file, body);
     EXPECT_EQ(tqtool({"verba-sign", base.string(), signer, file.string()}).exitCode, 0);
     if (recipient) {
-        EXPECT_EQ(tqtool({"verba-encrypt", base.string(), signer, recipient, file.string()}).exitCode,
-                  0);
+        EXPECT_EQ(
+            tqtool({"verba-encrypt", base.string(), signer, recipient, file.string()}).exitCode, 0);
     }
     return readFile(file);
 }

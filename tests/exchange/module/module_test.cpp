@@ -417,7 +417,9 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
         {"прием квитанций типа формы 90",
          [](ExdModule& m) { m.intakeKinds.push_back({.formType = kTestFormType}); }},
         {"пункт меню \"EXD\" \"Авто\"",
-         [](ExdModule& m) { m.menuEntries.push_back({"EXD", "Авто", [] {}}); }},
+         [](ExdModule& m) {
+             m.menuEntries.push_back({"EXD", "Авто", [] {}});
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -34,7 +34,8 @@ struct CheckRepCodeWindowTest : test::JournalFixture {};
 TEST_F(CheckRepCodeWindowTest, ListsEachFormsFileAndCopiesThem) {
     ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     sfs::create_directories(dir / "rep");
-    test::writeFile(dir / "rep" / "r101.txt", "0409101 1234\r\n\"OKUD\",\"0409101\"\r\nEND_REPORT 77\r\n");
+    test::writeFile(dir / "rep" / "r101.txt",
+                    "0409101 1234\r\n\"OKUD\",\"0409101\"\r\nEND_REPORT 77\r\n");
     for (const char* fn : {"rep/r101.txt", "rep/none.txt"}) {
         ZN_EXDList f;
         f.szName = "Форма";

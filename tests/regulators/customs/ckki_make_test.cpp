@@ -40,8 +40,8 @@ TEST_F(FormTabsTest, CkkiRequestsGoOutEachInItsOwnTransportFile) {
               0);
     const sfs::path member = x / "R04a.xml";
     EXPECT_NE(test::readFile(member), a) << "the request travels encrypted";
-    auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01",
-                           member.string()});
+    auto d =
+        test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", member.string()});
     ASSERT_EQ(d.exitCode, 0) << d.out << d.err;
     EXPECT_TRUE(test::readFile(member).starts_with(a));
     auto c = test::tqtool({"verba-check", (dir / "base").string(), member.string()});

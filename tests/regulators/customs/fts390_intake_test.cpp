@@ -4,11 +4,11 @@
 // would leave a folder are never taken.
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
-#include "exchange/engine/received_files.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
+#include "exchange/engine/received_files.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
-#include "exchange/engine/intake/exd_intake.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_intake.h"
 #include "support/scripted_ui.h"
@@ -28,7 +28,8 @@ std::string trimmedOf(std::string_view s) {
 const std::string kIntakeXmlHead = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
 
 std::string customsDecision(const char* root, const char* number) {
-    return kIntakeXmlHead + "<" + root + " ИдРеш=\"ID-" + number + "\"><Решение НомРешПр=\"" + number +
+    return kIntakeXmlHead + "<" + root + " ИдРеш=\"ID-" + number + "\"><Решение НомРешПр=\"" +
+           number +
            "\" ДатаРешПр=\"31.01.2024\"><Банк БИК=\"044525000\" НаимБ=\"Банк\" НомФ=\"0\"/>"
            "<СведПл><ПлатЮЛ ИННЮЛ=\"7701000000\" НаимЮЛ=\"ООО Ромашка\" КППЮЛ=\"770101001\"/>"
            "</СведПл><Счет НомСч=\"40702810000000000001\" ВидСч=\"1\"/></Решение></" +
@@ -36,13 +37,13 @@ std::string customsDecision(const char* root, const char* number) {
 }
 
 std::string customsReceipt(const std::string& file, const char* code) {
-    return kIntakeXmlHead + "<Квитанция ИдКвит=\"K1\" ИмяФайла=\"" + file + "\" КодРезПроверки=\"" + code +
-           "\" ДатаВремяПроверки=\"2024-01-31T10:11:12\"/>";
+    return kIntakeXmlHead + "<Квитанция ИдКвит=\"K1\" ИмяФайла=\"" + file + "\" КодРезПроверки=\"" +
+           code + "\" ДатаВремяПроверки=\"2024-01-31T10:11:12\"/>";
 }
 
 std::string officeNotice(const std::string& archive, const char* code) {
-    return kIntakeXmlHead + "<Извещение ИдИзв=\"I1\" ИмяФайла=\"" + archive + "\" КодРезПроверки=\"" +
-           code + "\" ДатаВремяПроверки=\"2024-01-31T10:11:12\"/>";
+    return kIntakeXmlHead + "<Извещение ИдИзв=\"I1\" ИмяФайла=\"" + archive +
+           "\" КодРезПроверки=\"" + code + "\" ДатаВремяПроверки=\"2024-01-31T10:11:12\"/>";
 }
 
 struct Fts390Intake : test::EngineFixture {
@@ -111,9 +112,10 @@ struct Fts390Intake : test::EngineFixture {
     }
     // The result code of a confirmation, by xmllint.
     std::string pb1Code(const path& file) {
-        test::RunResult r = test::run(
-            {"xmllint", "--xpath",
-             test::utf8(u8"string(//*[local-name()='РезПроверки']/@КодРезПроверки)"), file.string()});
+        test::RunResult r =
+            test::run({"xmllint", "--xpath",
+                       test::utf8(u8"string(//*[local-name()='РезПроверки']/@КодРезПроверки)"),
+                       file.string()});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return std::string(trimRight(r.out, " \r\n"));
     }
@@ -151,7 +153,8 @@ TEST_F(Fts390Intake, CustomsArchiveTakesOnlyTrustedFiles) {
         arj("AFT_FTS0000_1234_20240131_00007.arj",
             {{kTpo, signedFile(kTpo, customsDecision("РешПриост", "1"), true)},
              {kToo, forged},
-             {kKvt, signedFile(kKvt, customsReceipt("PB1_TPOA0001_1234202401310_00003.xml", "01"), false)},
+             {kKvt, signedFile(kKvt, customsReceipt("PB1_TPOA0001_1234202401310_00003.xml", "01"),
+                               false)},
              {kLocked, locked}});
     const std::string envelope =
         arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, nested, false)}, {"ZZZ_1.txt", "x"}});
@@ -199,7 +202,9 @@ TEST_F(Fts390Intake, DamagedOrForeignArchivesGiveNoFile) {
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
     const std::string tpo = "TPOA0001_1234202401310_00001.xml";
-    const std::string good = signedFile(kArchive, arj(kArchive, {{tpo, signedFile(tpo, customsDecision("РешПриост", "1"), false)}}), false);
+    const std::string good = signedFile(
+        kArchive, arj(kArchive, {{tpo, signedFile(tpo, customsDecision("РешПриост", "1"), false)}}),
+        false);
     const std::string foreignName = "AFT_FTS0000_9999_20240131_00007.arj";
     // The archive reader tells of a damaged member and of data that are no archive.
     ui.on("", "Ошибка CRC", BtnOk, 0);
@@ -214,7 +219,12 @@ TEST_F(Fts390Intake, DamagedOrForeignArchivesGiveNoFile) {
     } cases[] = {
         {"crc", kArchive, good, true, -1, {"1 " + kArchive + " -1 0"}},
         {"another bank", foreignName, good, false, -1, {}},
-        {"no archive", kArchive, signedFile(kArchive, "plain text, no archive", false), false, 1, {}},
+        {"no archive",
+         kArchive,
+         signedFile(kArchive, "plain text, no archive", false),
+         false,
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,8 +254,8 @@ TEST_F(Fts390Intake, MemberNamesThatLeaveTheFolderWriteNothing) {
     cUnArj writer;
     std::string nested;
     uint32_t len = 0;
-    ASSERT_EQ(writer.mARJ_WriteMembers(kArchive, {{"..\\..\\evil.xml", evil.data(), int32_t(evil.size())}},
-                                       nested, len),
+    ASSERT_EQ(writer.mARJ_WriteMembers(
+                  kArchive, {{"..\\..\\evil.xml", evil.data(), int32_t(evil.size())}}, nested, len),
               0);
     nested.resize(len);
     const std::string envelope = arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, nested, false)}});
@@ -253,8 +263,7 @@ TEST_F(Fts390Intake, MemberNamesThatLeaveTheFolderWriteNothing) {
     cExdIntake in(*exd);
     QAR& e = entry("KVIT.ARJ", envelope);
     scan(in, e, 37);
-    const std::vector<std::string> expected = {"1 " + kArchive + " 0 1",
-                                               "2 ..\\..\\evil.xml -1 0"};
+    const std::vector<std::string> expected = {"1 " + kArchive + " 0 1", "2 ..\\..\\evil.xml -1 0"};
     EXPECT_EQ(listed(e), expected);
     for (const path& f : test::filesBelow(dir.path()))
         if (sfs::last_write_time(f) >= before) {
@@ -281,16 +290,18 @@ TEST_F(Fts390Intake, OfficeNoticeListsEverySentRecordOfItsArchive) {
                   0);
     const std::string name = "IZVTTUB_AFT_1234_FTS0000_20240131_00008.xml";
     const std::string foreign = "IZVTTUB_AFT_9999_FTS0000_20240131_00009.xml";
-    const std::string envelope =
-        arj("UV.ARJ", {{name, signedFile(name, officeNotice(bankArchive, "01"), false)},
-                       {foreign, signedFile(foreign, officeNotice("AFT_9999_FTS0000_20240131_00009.arj", "01"), false)}});
+    const std::string envelope = arj(
+        "UV.ARJ",
+        {{name, signedFile(name, officeNotice(bankArchive, "01"), false)},
+         {foreign,
+          signedFile(foreign, officeNotice("AFT_9999_FTS0000_20240131_00009.arj", "01"), false)}});
     cExdIntake in(*exd);
     QAR& e = entry("UV.ARJ", envelope);
     EXPECT_EQ(scan(in, e, 36), 1);
     EXPECT_EQ(e.SZOKUD.str(), "ФТС 390-П извещение ТУ БР");
     EXPECT_EQ(e.SZ365P_AFN.str(), bankArchive);
-    const std::vector<std::string> expected = {
-        "1 " + name + " 0 1", "2 1_TPOA123400001 1 1", "2 3_TPOA123400002 1 1", "2 2_UVA00003 1 1"};
+    const std::vector<std::string> expected = {"1 " + name + " 0 1", "2 1_TPOA123400001 1 1",
+                                               "2 3_TPOA123400002 1 1", "2 2_UVA00003 1 1"};
     EXPECT_EQ(listed(e), expected);
     Queue<tqFts390Row>& rows = *fts390Rows(e);
     EXPECT_EQ(rows[2].SZOKUD.str(), "11TPOA123400001");
@@ -314,8 +325,8 @@ TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
     const std::string tpo = "TPOA0001_1234202401310_00001.xml";
     const std::string body = customsDecision("РешПриост", "1");
     const std::string signedTpo = signedFile(tpo, body, false);
-    const std::string envelope =
-        arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, arj(kArchive, {{tpo, signedTpo}}), false)}});
+    const std::string envelope = arj(
+        "KVIT.ARJ", {{kArchive, signedFile(kArchive, arj(kArchive, {{tpo, signedTpo}}), false)}});
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         ExdReceiptLists lists;
@@ -361,10 +372,10 @@ TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
     const std::string refused = "AFT_1234_FTS0000_20240131_00009.arj";
     const int32_t gf = exd->journal().mAdd_EXDGF_Short(ours, dateFromYmd(2024, 1, 31), 24);
     const int32_t gf2 = exd->journal().mAdd_EXDGF_Short(refused, dateFromYmd(2024, 1, 31), 24);
-    const int32_t accepted = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131101112",
-                                                               "20240131", "1234", "1_TPOA123400001");
-    const int32_t rejected = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131101112",
-                                                               "20240131", "1234", "1_TPOA123400002");
+    const int32_t accepted = exd->journal().mAdd_EXDSent_Short(
+        form, 1, gf, "", "20240131101112", "20240131", "1234", "1_TPOA123400001");
+    const int32_t rejected = exd->journal().mAdd_EXDSent_Short(
+        form, 1, gf, "", "20240131101112", "20240131", "1234", "1_TPOA123400002");
     const int32_t unsent = exd->journal().mAdd_EXDSent_Short(form, 1, gf2, "", "20240131101112",
                                                              "20240131", "1234", "1_TPOA123400003");
     const std::string n1 = "IZVTTUB_AFT_1234_FTS0000_20240131_00008.xml";
@@ -374,16 +385,19 @@ TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
                        {n2, signedFile(n2, officeNotice(refused, "11"), false)}});
     const std::string k1 = "KVT_PB1_TPOA0001_1234202401310_00001.xml";
     const std::string k2 = "KVT_PB1_TPOA0001_1234202401310_00002.xml";
-    const std::string nested = arj(kArchive, {
-        {k1, signedFile(k1, customsReceipt("PB1_TPOA0001_1234202401310_00001.xml", "01"), false)},
-        {k2, signedFile(k2, customsReceipt("PB1_TPOA0001_1234202401310_00002.xml", "21"), false)}});
+    const std::string nested = arj(
+        kArchive,
+        {{k1, signedFile(k1, customsReceipt("PB1_TPOA0001_1234202401310_00001.xml", "01"), false)},
+         {k2,
+          signedFile(k2, customsReceipt("PB1_TPOA0001_1234202401310_00002.xml", "21"), false)}});
     const std::string receipts = arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, nested, false)}});
     ExdReceiptLists lists;
     runOver(lists, {{"UV.ARJ", notices, 36}, {"KVIT.ARJ", receipts, 37}});
     EXPECT_EQ(sentRecord(accepted).lStatus, 2);
     EXPECT_EQ(sentRecord(rejected).lStatus, -2);
     EXPECT_EQ(sentRecord(unsent).lStatus, -1);
-    EXPECT_EQ(trimmedOf(sentRecord(accepted).szKVT2_FN.view()), "KVT_PB1_TPOA0001_1234202401310_00001");
+    EXPECT_EQ(trimmedOf(sentRecord(accepted).szKVT2_FN.view()),
+              "KVT_PB1_TPOA0001_1234202401310_00001");
     const path A = dir / "arch" / "2024" / "01" / "31" / ours.substr(0, ours.size() - 4);
     EXPECT_TRUE(sfs::exists(A / "KVT_PB1_TPOA0001_1234202401310_00001.xml"));
     std::string text, name;
@@ -401,11 +415,16 @@ TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
     const int32_t later = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20240131101112",
                                                             "20240131", "1234", "1_TPOA123400004");
     const std::string k4 = "KVT_PB1_TPOA0001_1234202401310_00004.xml";
-    const std::string nested2 = arj("AFT_FTS0000_1234_20240131_00010.arj", {
-        {k4, signedFile(k4, customsReceipt("PB1_TPOA0001_1234202401310_00004.xml", "01"), false)}});
+    const std::string nested2 =
+        arj("AFT_FTS0000_1234_20240131_00010.arj",
+            {{k4, signedFile(k4, customsReceipt("PB1_TPOA0001_1234202401310_00004.xml", "01"),
+                             false)}});
     ExdReceiptLists second;
-    runOver(second, {{"KVIT2.ARJ", arj("KVIT2.ARJ", {{"AFT_FTS0000_1234_20240131_00010.arj",
-                                                      signedFile("AFT_FTS0000_1234_20240131_00010.arj", nested2, false)}}), 37}});
+    runOver(second, {{"KVIT2.ARJ",
+                      arj("KVIT2.ARJ",
+                          {{"AFT_FTS0000_1234_20240131_00010.arj",
+                            signedFile("AFT_FTS0000_1234_20240131_00010.arj", nested2, false)}}),
+                      37}});
     ASSERT_EQ(second.qKVT.records(), 1u);
     EXPECT_EQ(second.qKVT[1].SZSTATUS.str(), "Выполнено");
     EXPECT_EQ(sentRecord(later).lStatus, 2);

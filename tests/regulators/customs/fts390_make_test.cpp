@@ -81,18 +81,20 @@ struct Fts390Make : test::JournalFixture {
         sfs::create_directories(in);
     }
     int32_t addForm(int32_t flag = 0, const std::string& masks = "*.*") {
-        return test::addCustomsForm(*exd, 24, in.string() + "/", flag,
-                                    {{1, 67, masks}, {2, 68, out.string() + "/"}, {3, 5, "x"},
-                                     {4, 12, "y"}});
+        return test::addCustomsForm(
+            *exd, 24, in.string() + "/", flag,
+            {{1, 67, masks}, {2, 68, out.string() + "/"}, {3, 5, "x"}, {4, 12, "y"}});
     }
     // A bank message of 390-P (an electronic document: encrypted) or a confirmation.
     static std::string message(int n, bool document) {
         char b[64];
-        std::snprintf(b, sizeof b, "%s_TPOA0001_1234201903050_%05d.xml",
-                      document ? "BNS" : "PB1", n);
+        std::snprintf(b, sizeof b, "%s_TPOA0001_1234201903050_%05d.xml", document ? "BNS" : "PB1",
+                      n);
         return b;
     }
-    void file(const std::string& name, const std::string& body) { test::writeFile(in / name, body); }
+    void file(const std::string& name, const std::string& body) {
+        test::writeFile(in / name, body);
+    }
     static std::string archive(int n) {
         return "AFT_4525001_FTS0000_20190305_00" + std::to_string(n);
     }
@@ -170,7 +172,8 @@ TEST_F(Fts390Make, HundredTwentyFilesGoOutInThreeArchives) {
         EXPECT_NE(outer.find(name + ".ARJ"), std::string::npos) << outer;
         const std::string inner = arjMember(transport, name + ".ARJ");
         EXPECT_EQ(inner, test::readFile(arch / day / name / (name + ".ARJ")));
-        EXPECT_EQ(transport, test::readFile(arch / day / name / ("fts390.0000" + std::to_string(n))));
+        EXPECT_EQ(transport,
+                  test::readFile(arch / day / name / ("fts390.0000" + std::to_string(n))));
         const std::string list = arjList(unsign(inner));
         EXPECT_NE(list.find(n < 3 ? "50 files" : "20 files"), std::string::npos) << list;
 
@@ -199,8 +202,10 @@ TEST_F(Fts390Make, HundredTwentyFilesGoOutInThreeArchives) {
     // The same files again: their sent records are found, none added.
     for (int i = 1; i <= 2; ++i)
         file(message(i, false), bodies[message(i, false)]);
-    sfs::last_write_time(in / message(1, false), sfs::last_write_time(arch / day / archive(1) / message(1, false)));
-    sfs::last_write_time(in / message(2, false), sfs::last_write_time(arch / day / archive(1) / message(2, false)));
+    sfs::last_write_time(in / message(1, false),
+                         sfs::last_write_time(arch / day / archive(1) / message(1, false)));
+    sfs::last_write_time(in / message(2, false),
+                         sfs::last_write_time(arch / day / archive(1) / message(2, false)));
     cExdFts390Form again(*exd, form, date);
     ASSERT_TRUE(again.load());
     EXPECT_EQ(rows(again)[0], archive(4)) << "the numbers of the day's archives are taken";
@@ -226,9 +231,11 @@ TEST_F(Fts390Make, ListingRules) {
         EXPECT_EQ(f.files()[3].SZDESC.view(), "fts390.00003");
         const std::string log = logText(f);
         const std::string first = arch.string() + "/2019\\03\\05\\" + archive(1);
-        EXPECT_LT(log.find("-" + first), log.find("+" + arch.string() + "/2019\\03\\05\\" + archive(2)))
+        EXPECT_LT(log.find("-" + first),
+                  log.find("+" + arch.string() + "/2019\\03\\05\\" + archive(2)))
             << log;
-        EXPECT_NE(log.find("Пропускаем: note.txt. Нераспознаное расширение TXT"), std::string::npos);
+        EXPECT_NE(log.find("Пропускаем: note.txt. Нераспознаное расширение TXT"),
+                  std::string::npos);
         EXPECT_EQ(f.warning(), "");
     }
     file("ЗАЯВКА.XML", "<z/>");
@@ -275,9 +282,13 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
     };
     const Case cases[] = {
         {"the last transport name is taken",
-         [&] { sfs::create_directories(out / "fts390.00003"); }, -1, {}},
+         [&] { sfs::create_directories(out / "fts390.00003"); },
+         -1,
+         {}},
         {"the first archive's copy is a folder",
-         [&] { sfs::create_directories(arch / day / archive(1) / "fts390.00001"); }, -1, {2, 3}},
+         [&] { sfs::create_directories(arch / day / archive(1) / "fts390.00001"); },
+         -1,
+         {2, 3}},
         {"the key is refused", [&] { keys->refuse = true; }, -1, {}},
         {"a file's signature fails", [&] { crypto->failSignAt = 2; }, 17, {}},
         {"the second archive's signature fails", [&] { crypto->failSignAt = 5; }, -1, {1}},
@@ -322,8 +333,8 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
         }
         EXPECT_EQ(f.send(), c.result) << logText(f);
         for (int i = 1; i <= 3; ++i) {
-            const bool sent = std::find(c.handedOver.begin(), c.handedOver.end(), i) !=
-                              c.handedOver.end();
+            const bool sent =
+                std::find(c.handedOver.begin(), c.handedOver.end(), i) != c.handedOver.end();
             EXPECT_EQ(sfs::is_regular_file(out / ("fts390.0000" + std::to_string(i))), sent) << i;
             Queue<ZN_EXDSent> records;
             exd->journal().mFill_qSent_By_szGF(name(i), records);

@@ -37,7 +37,7 @@ struct PsBinding : test::EngineFixture {
         exd->SZNUMFIL = "0000";
         form = addForm(13, "ps", "1", {}, "Паспорт сделки");
         gf = exd->journal().mAdd_EXDGF_Short("PS_1234_0000_G_20240129_001.ARJ",
-                                              dateFromYmd(2024, 1, 29), 13);
+                                             dateFromYmd(2024, 1, 29), 13);
     }
     void TearDown() override {
         exd->mFree_qKVT(lists.qKVT);
@@ -57,8 +57,8 @@ struct PsBinding : test::EngineFixture {
         return exd->journal().mAdd_EXDSent_Rec(s);
     }
     std::string signedFile(const std::string& name, const std::string& body) {
-        return test::verbaSigned(dir / "base", dir / "files" / std::to_string(++count) / name,
-                                 body, "0002ABCDEF01");
+        return test::verbaSigned(dir / "base", dir / "files" / std::to_string(++count) / name, body,
+                                 "0002ABCDEF01");
     }
     void receipts(int type, const std::vector<std::pair<std::string, std::string>>& files) {
         std::vector<std::pair<std::string, std::string>> members;

@@ -36,7 +36,9 @@ struct PsExport : FormTabsTest {
     void passport(const std::string& number, char t, std::size_t size) {
         const std::string ps = number + "/1234/0000/" + t + "/9";
         std::string body = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Doc><Head>"
-                           "<Pasport>" + ps + "</Pasport><date>20190304101010</date>"
+                           "<Pasport>" +
+                           ps +
+                           "</Pasport><date>20190304101010</date>"
                            "<Date>01.02.2019</Date><Resident>ООО &quot;Ромашка&quot;</Resident>"
                            "</Head><Pad>";
         body += std::string(size - body.size() - std::string("</Pad></Doc>").size(), 'x');
@@ -45,12 +47,12 @@ struct PsExport : FormTabsTest {
                         body);
     }
     std::unique_ptr<cExdFormRun> run() {
-        return open(13,
-                    {step(33, "PS????????_????_????_?_?_~BankRegn~_~NumFil4~.xml",
-                          win(dir / "send"),
-                          "DC????????_????_????_?_?_~BankRegn~_~NumFil4~_????_????????_??????.*"),
-                     step(34, "")},
-                    date);
+        return open(
+            13,
+            {step(33, "PS????????_????_????_?_?_~BankRegn~_~NumFil4~.xml", win(dir / "send"),
+                  "DC????????_????_????_?_?_~BankRegn~_~NumFil4~_????_????????_??????.*"),
+             step(34, "")},
+            date);
     }
     std::vector<std::string> rows(cExdFormRun& r) {
         std::vector<std::string> out;
@@ -98,17 +100,17 @@ TEST_F(PsExport, PassportsAndDocumentsGoOutInArchivesOfFiveMillionBytes) {
     r->mRunSteps();
     EXPECT_FALSE(r->failed()) << shown(r->trace);
     const sfs::path day = dir / "arch" / "2019" / "03" / "05";
-    for (const auto& [archive, transport, count] :
-         {std::tuple{a1, std::string("4512u.psei001"), 2}, {a2, "4512u.psei002", 1},
-          {d1, "4512u.dckr001", 1}}) {
+    for (const auto& [archive, transport, count] : {std::tuple{a1, std::string("4512u.psei001"), 2},
+                                                    {a2, "4512u.psei002", 1},
+                                                    {d1, "4512u.dckr001", 1}}) {
         SCOPED_TRACE(archive);
         const sfs::path out = dir / "send" / transport;
         ASSERT_TRUE(sfs::exists(out));
         EXPECT_EQ(test::readFile(out), test::readFile(day / archive / transport));
         const std::string list = test::run({"arj", "l", out.string()}).out;
         EXPECT_NE(list.find(archive + ".ARJ"), std::string::npos) << list;
-        auto check = test::tqtool(
-            {"verba-check", (dir / "base").string(), (day / archive / (archive + ".ARJ")).string()});
+        auto check = test::tqtool({"verba-check", (dir / "base").string(),
+                                   (day / archive / (archive + ".ARJ")).string()});
         EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
         Queue<ZN_EXDSent> sent;
         exd->journal().mFill_qSent_By_szGF(upper1251(archive + ".arj"), sent);
@@ -116,13 +118,14 @@ TEST_F(PsExport, PassportsAndDocumentsGoOutInArchivesOfFiveMillionBytes) {
     }
     // The intermediate copies: the signed file, and the encrypted one that opens to it.
     const std::string original = test::readFile(dir / "req" / p1);
-    auto check = test::tqtool({"verba-check", (dir / "base").string(),
-                               (day / a1 / (p1 + ".signed")).string()});
+    auto check = test::tqtool(
+        {"verba-check", (dir / "base").string(), (day / a1 / (p1 + ".signed")).string()});
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     const sfs::path enc = day / a1 / (p1 + ".enc");
     const sfs::path copy = dir / "opened";
     sfs::copy_file(enc, copy);
-    auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", copy.string()});
+    auto d =
+        test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", copy.string()});
     ASSERT_EQ(d.exitCode, 0) << d.out << d.err;
     EXPECT_EQ(test::readFile(copy), test::readFile(day / a1 / (p1 + ".signed")));
     EXPECT_TRUE(test::readFile(copy).starts_with(original));

@@ -92,9 +92,11 @@ TEST_F(PsIntake, CustomsReceiptsAreReadAndUntrustedOnesRefused) {
     const std::string nested =
         arj("TRNS.ARJ",
             {{"F_1.xml", signedFile("F_1.xml", psCustomsReceipt("1234", kPassportFile.c_str()))},
-             {"E_2.xml", signedFile("E_2.xml", psCustomsReceipt("1234", "PS87654321_1234_0002_2_9.xml"))},
+             {"E_2.xml",
+              signedFile("E_2.xml", psCustomsReceipt("1234", "PS87654321_1234_0002_2_9.xml"))},
              {"F_3.xml", forged},
-             {"F_4.xml", signedFile("F_4.xml", psCustomsReceipt("9999", "PS11111111_9999_0000_1_9.xml"))}});
+             {"F_4.xml",
+              signedFile("F_4.xml", psCustomsReceipt("9999", "PS11111111_9999_0000_1_9.xml"))}});
     const std::string envelope = arj("KVIT.ARJ", {{"FTSPS_1234_0000_20240131_001.ARJ", nested}});
     QAR& e = scan("KVIT.ARJ", envelope, 7);
     EXPECT_EQ(e.LTYPE, 13);
@@ -137,8 +139,9 @@ TEST_F(PsIntake, TaxServiceReceiptsKeepTheirSourceAndResult) {
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
     const std::string nested =
-        arj("TRNS.ARJ", {{"K1.xml", signedFile("K1.xml", psTaxReceipt("PS12345678_1234_0000_6_9.xml", false))},
-                         {"K2.xml", signedFile("K2.xml", psTaxReceipt("PS12345678_1234_0000_2_9.xml", true))}});
+        arj("TRNS.ARJ",
+            {{"K1.xml", signedFile("K1.xml", psTaxReceipt("PS12345678_1234_0000_6_9.xml", false))},
+             {"K2.xml", signedFile("K2.xml", psTaxReceipt("PS12345678_1234_0000_2_9.xml", true))}});
     const std::string member = "FNSPS_1234_0000_20240131_002.ARJ";
     const std::string envelope = arj("KVIT.ARJ", {{member, nested}});
     QAR& e = scan("KVIT.ARJ", envelope, 15);
@@ -163,11 +166,11 @@ TEST_F(PsIntake, OfficeNoticeIsReadOnlyForTheBanksBranch) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
-    const std::string notice = cp1251ToCp866(
-        "Файл PSKR_1234_0000_20240131_007.arj\r\n" + kPassportFile +
-        "\r\nАрхивный файл принят\r\n"
-        "Дата получения архивного файла уполномоченного банка: 31.01.2024\r\n"
-        "Время получения архивного файла уполномоченного банка: 10:11:12\r\n");
+    const std::string notice =
+        cp1251ToCp866("Файл PSKR_1234_0000_20240131_007.arj\r\n" + kPassportFile +
+                      "\r\nАрхивный файл принят\r\n"
+                      "Дата получения архивного файла уполномоченного банка: 31.01.2024\r\n"
+                      "Время получения архивного файла уполномоченного банка: 10:11:12\r\n");
     const std::string own = "UVPSKR_1234_0000_20240131_007.TXT";
     {
         QAR& e = scan("UV.ARJ", arj("UV.ARJ", {{own, signedFile(own, notice)}}), 12);
@@ -188,7 +191,10 @@ TEST_F(PsIntake, OfficeNoticeIsReadOnlyForTheBanksBranch) {
     }
     {
         const std::string other = "UVPSKR_1234_0005_20240131_007.TXT";
-        QAR& e = scan("UV.ARJ", arj("UV.ARJ", {{other, signedFile(other, notice)}, {own, signedFile(own, notice)}}), 12);
+        QAR& e = scan(
+            "UV.ARJ",
+            arj("UV.ARJ", {{other, signedFile(other, notice)}, {own, signedFile(own, notice)}}),
+            12);
         EXPECT_EQ(e.FOK, -1);
         EXPECT_TRUE(listed(e).empty());
     }
@@ -211,16 +217,17 @@ TEST_F(PsIntake, XmlNoticeListsTheWaitingSentRecordsOfItsArchive) {
     const int32_t gf = exd->journal().mAdd_EXDGF_Short(archive.substr(0, 27) + ".ARJ",
                                                        dateFromYmd(2024, 1, 31), 13);
     ASSERT_GT(gf, 0);
-    const int32_t waiting = exd->journal().mAdd_EXDSent_Short(
-        7, 0, gf, "", "20240131090000", "20240131", "1234", "12345678_1");
+    const int32_t waiting = exd->journal().mAdd_EXDSent_Short(7, 0, gf, "", "20240131090000",
+                                                              "20240131", "1234", "12345678_1");
     const int32_t done = exd->journal().mAdd_EXDSent_Short(7, 0, gf, "", "20240131090000",
                                                            "20240131", "1234", "87654321_1");
     ASSERT_GT(done, 0);
     exd->journal().mUpdate_EXDSent(done, "20240131100000", 1, "", "", "", "", "", "");
-    const std::string notice =
-        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>" + archive +
-        "</ARH><REZ_ARH>принят</REZ_ARH><DATE_ARH>31.01.2024</DATE_ARH>"
-        "<TIME_ARH>09:00:00</TIME_ARH><DATE_UV>31.01.2024</DATE_UV><TIME_UV>10:11:12</TIME_UV></UV>";
+    const std::string notice = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>" +
+                               archive +
+                               "</ARH><REZ_ARH>принят</REZ_ARH><DATE_ARH>31.01.2024</DATE_ARH>"
+                               "<TIME_ARH>09:00:00</TIME_ARH><DATE_UV>31.01.2024</"
+                               "DATE_UV><TIME_UV>10:11:12</TIME_UV></UV>";
     const std::string member = "UVPSEI_1234_0000_20240131_007.XML";
     QAR& e = scan("UV.ARJ", arj("UV.ARJ", {{member, signedFile(member, notice)}}), 39);
     EXPECT_EQ(e.LTYPE, 13);

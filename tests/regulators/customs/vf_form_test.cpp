@@ -62,10 +62,10 @@ TEST_F(FormTabsTest, CurrencyViolationArchivesGoOutAndAreRecorded) {
     const std::string arh = "ARHVBK190301_1234_0000_20190305_003.arj";
     pack(folder / arh, "VBK1.txt", "справка");
 
-    const int32_t id = addForm(
-        16, "F", "1",
-        {step(41, "OS", "ARH?????????_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.arj"),
-         step(42, win(dir / "send"))});
+    const int32_t id =
+        addForm(16, "F", "1",
+                {step(41, "OS", "ARH?????????_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.arj"),
+                 step(42, win(dir / "send"))});
     ZN_EXDList f;
     exd->journal().mGet_EXDList_rec(f, id);
     f.szFN = win(dir / "vf") + "\\~kk~_~y4~~m2~~d2~\\";

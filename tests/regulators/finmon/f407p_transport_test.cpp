@@ -62,9 +62,9 @@ struct F407PTransport : Rfm349Form {
         sfs::create_directories(x);
         auto r = test::run({"arj", "x", "-y", transport.string(), x.string() + "/"});
         EXPECT_EQ(r.exitCode, 0) << r.out;
-        EXPECT_EQ(test::tqtool({"verba-check", (dir / "base").string(), (x / member).string()})
-                      .exitCode,
-                  0);
+        EXPECT_EQ(
+            test::tqtool({"verba-check", (dir / "base").string(), (x / member).string()}).exitCode,
+            0);
         std::string v = test::readFile(x / member);
         EXPECT_EQ(exd->PCCRYPTO->mDelSignMem(v), 0);
         test::writeFile(x / member, v);
@@ -122,8 +122,8 @@ TEST_F(F407PTransport, MessagesGoOutAsVolumesJournaledAndMoved) {
             test::writeFile(joined / volumes[i], volume(dir / "out" / t, volumes[i]));
         }
         const std::string first = volumes[0];
-        auto r = test::run({"arj", "x", "-y", "-v", (joined / first).string(),
-                            joined.string() + "/"});
+        auto r =
+            test::run({"arj", "x", "-y", "-v", (joined / first).string(), joined.string() + "/"});
         EXPECT_EQ(r.exitCode, 0) << r.out;
         for (const std::string f : {"DI_" + c.name + ".xml", "INC_" + c.name + ".bin"}) {
             EXPECT_EQ(test::tqtool({"verba-check", (dir / "base").string(), (joined / f).string()})

@@ -13,8 +13,8 @@ namespace {
 
 namespace sfs = std::filesystem;
 using namespace modules::finmon;
-using test::Rfm349Form;
 using test::kBic;
+using test::Rfm349Form;
 
 TEST_F(Rfm349Form, FilesAreGroupedByTwoThousandUnderTheDaysFreeNumbers) {
     const int32_t id = form(kind349());
@@ -49,8 +49,7 @@ TEST_F(Rfm349Form, FilesAreGroupedByTwoThousandUnderTheDaysFreeNumbers) {
     EXPECT_EQ(file.SZRNKO.str(), "1234");
     bool skipped = false;
     for (const tqRunMsg& t : m->QTRACE)
-        skipped = skipped ||
-                  t.SZSTR.str() == "Пропускаем: short.xml. Неверная длина имени файла 9";
+        skipped = skipped || t.SZSTR.str() == "Пропускаем: short.xml. Неверная длина имени файла 9";
     EXPECT_TRUE(skipped);
 }
 
@@ -72,7 +71,8 @@ TEST_F(Rfm349Form, RefusalNamesGiveTheirKindAndKeys) {
     auto m = model(kind4077(), id);
     ASSERT_EQ(m->rows.records(), 4u);
     EXPECT_EQ(m->rows[1].SZSTR.str(), std::string("FM4077U_") + kBic + "_" + day + "_001");
-    EXPECT_EQ(m->rows[1].SZARHPATH.str(), win(dir / "arh4077") + "\\" + m->rows[1].SZSTR.str() + "\\");
+    EXPECT_EQ(m->rows[1].SZARHPATH.str(),
+              win(dir / "arh4077") + "\\" + m->rows[1].SZSTR.str() + "\\");
     for (std::size_t i = 0; i < 3; ++i) {
         const tqRfm349Row& r = m->rows[i + 2];
         EXPECT_EQ(r.SZOKUD.str(), cases[i].okud);
@@ -113,7 +113,8 @@ TEST_F(Rfm349Form, ReceiptsAreSignedPackedSentJournaledAndMoved) {
     EXPECT_NE(t.out.find("3 file(s)"), std::string::npos) << t.out;
     // Each member is its file signed; the sources are in the archive folder.
     sfs::create_directories(dir / "x");
-    auto x = test::run({"arj", "x", "-y", (dir / "inner.arj").string(), (dir / "x").string() + "/"});
+    auto x =
+        test::run({"arj", "x", "-y", (dir / "inner.arj").string(), (dir / "x").string() + "/"});
     EXPECT_EQ(x.exitCode, 0) << x.out;
     for (const std::string& n : names) {
         EXPECT_EQ(test::readFile(dir / "x" / n), test::readFile(F / (n + ".signed"))) << n;
@@ -188,7 +189,7 @@ TEST_F(Rfm349Form, KomitaFolderNeedingTwoArchivesIsRefused) {
     test::ScriptedUi ui;
     ui.on("Прерывание", "одно имя", BtnOk);
     EXPECT_EQ(m->next(), ExdStepEnd::Pause);
-    EXPECT_FALSE(sfs::exists(dir / "out"/ "fsfm349.007"));
+    EXPECT_FALSE(sfs::exists(dir / "out" / "fsfm349.007"));
     EXPECT_FALSE(sfs::exists(dir / "arh" / "2024" / "01" / "16" / sub));
 }
 
@@ -241,7 +242,8 @@ TEST_F(Rfm349Form, ReceiptsOfTheBankOfRussiaGoOutInArchivesOfAThousand) {
     ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(inner), 0);
     test::writeFile(dir / "inner.arj", inner);
     sfs::create_directories(dir / "x");
-    auto x = test::run({"arj", "x", "-y", (dir / "inner.arj").string(), (dir / "x").string() + "/"});
+    auto x =
+        test::run({"arj", "x", "-y", (dir / "inner.arj").string(), (dir / "x").string() + "/"});
     EXPECT_EQ(x.exitCode, 0) << x.out;
     EXPECT_EQ(test::readFile(dir / "x" / f1), "<KVIT>1</KVIT>"); // packed as they are
     EXPECT_TRUE(sfs::exists(F / f2));

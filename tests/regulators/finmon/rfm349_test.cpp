@@ -4,19 +4,19 @@
 // receipt rows of the move.
 #include "../../exchange/engine/engine_fixture.h"
 #include "common/tcio.h"
+#include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/core/exd_finmon.h"
-#include "regulators/finmon/f407p.h"
-#include "regulators/finmon/finmon_numbers.h"
-#include "regulators/finmon/rfm349.h"
-#include "regulators/finmon/u4077.h"
-#include "regulators/finmon/p550.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
+#include "net/peer_process.h"
+#include "regulators/finmon/f407p.h"
+#include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/p550.h"
+#include "regulators/finmon/rfm349.h"
+#include "regulators/finmon/u4077.h"
 #include "regulators/modules.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
-#include "net/peer_process.h"
 
 #include <cstring>
 
@@ -404,9 +404,10 @@ TEST_F(Rfm349, ArchiveFolderOfAName) {
 constexpr const char* kArh4077 = "FM4077U_044525000_20240116_001.ARJ";
 
 std::string kvit4077(const std::string& es, const std::vector<const char*>& results) {
-    std::string t = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><BIK>044525000</BIK><ES>" +
-                    es + "</ES><SIZE_ES>10</SIZE_ES><DATE_ES>15/01/2024</DATE_ES><RECNO_ES><NREC>" +
-                    std::to_string(results.size()) + "</NREC>";
+    std::string t =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><BIK>044525000</BIK><ES>" + es +
+        "</ES><SIZE_ES>10</SIZE_ES><DATE_ES>15/01/2024</DATE_ES><RECNO_ES><NREC>" +
+        std::to_string(results.size()) + "</NREC>";
     int n = 0;
     for (const char* r : results)
         t += "<ES_REC><IDINFOKO>" + std::to_string(++n) + "</IDINFOKO><REZ_ES>" + r +
@@ -445,22 +446,25 @@ Sent4077 sent4077(test::EngineFixture& f) {
 TEST_F(Rfm349, RefusalReceiptAndNoticeShareTheirSentRecordsRow) {
     const Sent4077 s = sent4077(*this);
     const std::string es1 = "FM4077U_01_044525000_20240115_0001.xml";
-    const std::string inner = arj(kArh4077, {{"KVIT_1.xml", kvit4077(es1, {"0", "0"})},
-                                             {"KVIT_2.xml", kvit4077("FM4077U_01_044525000_20240101_0009.xml", {"0"})}});
+    const std::string inner =
+        arj(kArh4077, {{"KVIT_1.xml", kvit4077(es1, {"0", "0"})},
+                       {"KVIT_2.xml", kvit4077("FM4077U_01_044525000_20240101_0009.xml", {"0"})}});
     path m = dir / "kv_member";
     test::writeFile(m, inner);
     toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", m.string()});
-    QAR& kv = entry("RFMFM4077U.ARJ",
-                    arj("RFMFM4077U.ARJ", {{"RFMFM4077U_044525000_20240116_001.ARJ", test::readFile(m)}}));
+    QAR& kv = entry(
+        "RFMFM4077U.ARJ",
+        arj("RFMFM4077U.ARJ", {{"RFMFM4077U_044525000_20240116_001.ARJ", test::readFile(m)}}));
     auto* h = exd->modules().handler<cEXD_4077U>();
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(scan(kv, 30), 0);
 
     const std::string uvName = "UVFM4077U_044525000_20240117_001.xml";
-    const std::string uv = std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>") +
-                           kArh4077 + "</ARH><SIZE_ARH>99</SIZE_ARH><DATE_ARH>16/01/2024</DATE_ARH>"
-                           "<TIME_ARH>09:00:00</TIME_ARH><REZ_ARH>принят</REZ_ARH><DATE_UV>17/01/2024"
-                           "</DATE_UV><TIME_UV>11:00:00</TIME_UV></UV>";
+    const std::string uv =
+        std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>") + kArh4077 +
+        "</ARH><SIZE_ARH>99</SIZE_ARH><DATE_ARH>16/01/2024</DATE_ARH>"
+        "<TIME_ARH>09:00:00</TIME_ARH><REZ_ARH>принят</REZ_ARH><DATE_UV>17/01/2024"
+        "</DATE_UV><TIME_UV>11:00:00</TIME_UV></UV>";
     path u = dir / uvName;
     test::writeFile(u, uv);
     toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", u.string()});
@@ -496,16 +500,19 @@ TEST_F(Rfm349, UntrustedRefusalReceiptsAndNoticesYieldNothing) {
     sent4077(*this);
     auto* h = exd->modules().handler<cEXD_4077U>();
     ASSERT_NE(h, nullptr);
-    const std::string inner = arj(kArh4077, {{"KVIT_1.xml", kvit4077("FM4077U_01_044525000_20240115_0001.xml", {"0"})}});
+    const std::string inner =
+        arj(kArh4077, {{"KVIT_1.xml", kvit4077("FM4077U_01_044525000_20240115_0001.xml", {"0"})}});
     path m = dir / "kv";
     test::writeFile(m, inner);
     path foreign = dir / "foreign";
     toolOk({"verba-keygen", foreign.string(), "0003ABCDEF01"});
     toolOk({"verba-sign", foreign.string(), "0003ABCDEF01", m.string()});
     ui.allowAll();
-    QAR& bad = entry("A.ARJ", arj("A.ARJ", {{"RFMFM4077U_044525000_20240116_001.ARJ", test::readFile(m)}}));
+    QAR& bad = entry("A.ARJ",
+                     arj("A.ARJ", {{"RFMFM4077U_044525000_20240116_001.ARJ", test::readFile(m)}}));
     ASSERT_EQ(scan(bad, 30), 0);
-    QAR& other = entry("B.ARJ", arj("B.ARJ", {{"RFMFM4077U_044525999_20240116_001.ARJ", test::readFile(m)}}));
+    QAR& other = entry(
+        "B.ARJ", arj("B.ARJ", {{"RFMFM4077U_044525999_20240116_001.ARJ", test::readFile(m)}}));
     ASSERT_EQ(scan(other, 30), 0);
     EXPECT_EQ(other.PQFNS, nullptr);
     QAR& uv = entry("C.ARJ", arj("C.ARJ", {{"UVFM4077U_044525999_20240117_001.xml", "<UV/>"}}));
@@ -553,8 +560,12 @@ TEST_F(Rfm349, MessageOfTheBankOfRussiaIsAnsweredRecordByRecord) {
     f.szFN = fs::fromPosix((dir / "uv").string());
     std::string err;
     exd->journal().mPut_EXDList(f, err);
-    ASSERT_EQ(exd->journal().mPutAF(1, form, fs::fromPosix((dir / "arh550").string()), "ExtSavePathMask"), 0);
-    ASSERT_EQ(exd->journal().mPutAF(1, form, fs::fromPosix((dir / "abs").string()), "ExtSavePathMask2"), 0);
+    ASSERT_EQ(
+        exd->journal().mPutAF(1, form, fs::fromPosix((dir / "arh550").string()), "ExtSavePathMask"),
+        0);
+    ASSERT_EQ(
+        exd->journal().mPutAF(1, form, fs::fromPosix((dir / "abs").string()), "ExtSavePathMask2"),
+        0);
     auto* h = exd->modules().handler<cEXD_550P>();
     ASSERT_NE(h, nullptr);
     const std::string msg = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ES550P>"
@@ -574,9 +585,11 @@ TEST_F(Rfm349, MessageOfTheBankOfRussiaIsAnsweredRecordByRecord) {
         } else {
             toolOk({"verba-sign", (dir / "base").string(), signer, m.string()});
         }
-        toolOk({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01", "0001ABCDEF", m.string()});
+        toolOk(
+            {"verba-encrypt", (dir / "base").string(), "0002ABCDEF01", "0001ABCDEF", m.string()});
         path inner = dir / ("inner_" + std::to_string(++count));
-        test::writeFile(inner, arj(nested, {{name, test::readFile(m)}, {"CB_XX_20240115_002.xml", "x"}}));
+        test::writeFile(inner,
+                        arj(nested, {{name, test::readFile(m)}, {"CB_XX_20240115_002.xml", "x"}}));
         toolOk({"verba-sign", (dir / "base").string(), "0002ABCDEF01", inner.string()});
         return arj("CB_550P_20240115.ARJ", {{nested, test::readFile(inner)}});
     };
@@ -626,8 +639,12 @@ TEST_F(Rfm349, MessageOfTheBankOfRussiaIsAnsweredRecordByRecord) {
 // is set aside whole.
 TEST_F(Rfm349, NoticeAcceptingThe550ArchiveAnswersItsWaitingRecords) {
     const int32_t form = addForm(29, "fsfm550", "1", {}, "ФСФМ 550П");
-    ASSERT_EQ(exd->journal().mPutAF(1, form, fs::fromPosix((dir / "arh550").string()), "ExtSavePathMask"), 0);
-    ASSERT_EQ(exd->journal().mPutAF(1, form, fs::fromPosix((dir / "abs").string()), "ExtSavePathMask2"), 0);
+    ASSERT_EQ(
+        exd->journal().mPutAF(1, form, fs::fromPosix((dir / "arh550").string()), "ExtSavePathMask"),
+        0);
+    ASSERT_EQ(
+        exd->journal().mPutAF(1, form, fs::fromPosix((dir / "abs").string()), "ExtSavePathMask2"),
+        0);
     const std::string arh = "ARH550P_1234_0000_20240116_001.ARJ";
     const int32_t gf = exd->journal().mAdd_EXDGF_Short(arh, dateFromYmd(2024, 1, 16), 16);
     std::vector<int32_t> ids;
@@ -683,7 +700,6 @@ TEST_F(Rfm349, NoticeAcceptingThe550ArchiveAnswersItsWaitingRecords) {
     EXPECT_EQ(other->PQFNS, nullptr);
 }
 
-
 // ---- 407-P receipt archives ------------------------------------------------------------------
 
 const std::string kMsgId = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -727,9 +743,10 @@ std::string tail407() {
 // A PI receipt: the message's result and one REZ_FV per attachment.
 std::string pi407(const std::string& es, const std::string& rez,
                   const std::vector<std::pair<std::string, const char*>>& files) {
-    std::string t = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><PI><BIK>044525000</BIK><ES>" +
-                    es + "</ES><DATE_ES>15.01.2024</DATE_ES><REZ_ES>" + rez + "</REZ_ES><nRec>" +
-                    std::to_string(files.size()) + "</nRec>";
+    std::string t =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><PI><BIK>044525000</BIK><ES>" + es +
+        "</ES><DATE_ES>15.01.2024</DATE_ES><REZ_ES>" + rez + "</REZ_ES><nRec>" +
+        std::to_string(files.size()) + "</nRec>";
     int n = 0;
     for (const auto& [f, r] : files)
         t += "<REC><RecId>" + std::to_string(++n) + "</RecId><NAME_FV>" + f + "</NAME_FV><REZ_FV>" +
@@ -745,8 +762,8 @@ std::string err407(const char* root, const char* tag, const std::string& es,
                     std::to_string(errs.size()) + "</nRec>";
     int n = 0;
     for (const auto& [k, m] : errs)
-        t += "<REC><RecId>" + std::to_string(++n) + "</RecId><KOD_ERR>" + k + "</KOD_ERR><NAM_ERR>" +
-             m + "</NAM_ERR></REC>";
+        t += "<REC><RecId>" + std::to_string(++n) + "</RecId><KOD_ERR>" + k +
+             "</KOD_ERR><NAM_ERR>" + m + "</NAM_ERR></REC>";
     return t + tail407() + "</" + root + ">";
 }
 
@@ -803,7 +820,8 @@ TEST_F(F407, ReceiptArchiveBindsTheMessageAndItsAttachments) {
          {"ERRINC_1.xml", err407("ERRINC", "FV", inc407(2), {{"E12", "Файл поврежден & пуст"}})}});
     for (const bool container : {false, true}) {
         SCOPED_TRACE(container);
-        QAR& e = container ? entry("FORSEND.ARJ", arj("FORSEND.ARJ", {{"ZRFM_044525000_20240116_001.ARJ", bytes}}))
+        QAR& e = container ? entry("FORSEND.ARJ",
+                                   arj("FORSEND.ARJ", {{"ZRFM_044525000_20240116_001.ARJ", bytes}}))
                            : entry("ZRFM_044525000_20240116_001.ARJ", bytes);
         ASSERT_EQ(scan(e, container ? 46 : 19), 0);
         EXPECT_EQ(e.LTYPE, 21);
@@ -871,7 +889,8 @@ TEST_F(F407, NotAcceptedMessageOrArchiveRefusesItsGroupFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.es);
-        QAR& e = entry("ZRFM.ARJ", receipts({{"NI_1.xml", err407("NI", "ES", c.es, {{"E1", "Нет подписи"}})}}));
+        QAR& e = entry("ZRFM.ARJ",
+                       receipts({{"NI_1.xml", err407("NI", "ES", c.es, {{"E1", "Нет подписи"}})}}));
         ASSERT_EQ(scan(e, 19), 0);
         EXPECT_EQ(e.ID_GF, s.gf);
         const std::vector<Line407> got = lines407(e);
@@ -913,7 +932,6 @@ TEST_F(F407, ReceiptReadersKeepTheirTable) {
     EXPECT_EQ(okud, "I" + kMsgId + "002");
     EXPECT_EQ(rnko, "1234");
 }
-
 
 // A receipt signed by a key the bank does not trust is listed as an error: nothing in it is
 // bound or kept for the receipt rows.
@@ -968,7 +986,8 @@ TEST_F(F407, NoticeBindsTheMessageAndItsAttachments) {
     EXPECT_EQ(two->SZFNTR.view(), kDifm);
 
     ui.allowAll();
-    QAR& other = entry("UV2.ARJ", receipts({{"UVDIFM_044525999_240116_001.xml", uv}}, false, "UV2.ARJ"));
+    QAR& other =
+        entry("UV2.ARJ", receipts({{"UVDIFM_044525999_240116_001.xml", uv}}, false, "UV2.ARJ"));
     ASSERT_EQ(scan(other, 18), 0);
     EXPECT_EQ(other.PQFNS, nullptr);
     EXPECT_EQ(other.SZTIED.view(), "");
@@ -979,7 +998,6 @@ TEST_F(F407, NoticeBindsTheMessageAndItsAttachments) {
     ASSERT_EQ(bad.size(), 1u);
     EXPECT_EQ(bad[0].fok, -1);
 }
-
 
 // The message file in UTF-8 as the core system writes it: the person's name from its parts,
 // code texts, and attachments past 64 dropped with a box; the order text gives the same group.
@@ -1021,12 +1039,13 @@ TEST_F(F407, MessageFileAndOrderTextFillTheMessageGroup) {
     EXPECT_EQ(o.GINC[0].SZKODVIDINF.view(), "скан-копия договора");
 }
 
-
 // A container of two receipt archives keeps the lines and texts of both.
 TEST_F(F407, ContainerKeepsTheItemsOfEveryArchive) {
     const Sent407 s = sent407(*this);
-    const std::string a = receipts({{"PI_1.xml", pi407(kDi, "0", {{inc407(1), "0"}})}}, false, "ZRFM_A.ARJ");
-    const std::string b = receipts({{"NI_1.xml", err407("NI", "ES", kDi, {{"E1", "Нет подписи"}})}}, false, "ZRFM_B.ARJ");
+    const std::string a =
+        receipts({{"PI_1.xml", pi407(kDi, "0", {{inc407(1), "0"}})}}, false, "ZRFM_A.ARJ");
+    const std::string b = receipts({{"NI_1.xml", err407("NI", "ES", kDi, {{"E1", "Нет подписи"}})}},
+                                   false, "ZRFM_B.ARJ");
     QAR& e = entry("FORSEND.ARJ", arj("FORSEND.ARJ", {{"ZRFM_A.ARJ", a}, {"ZRFM_B.ARJ", b}}));
     ASSERT_EQ(scan(e, 46), 0);
     std::vector<int32_t> foks;

@@ -2,8 +2,8 @@
 // transport file the arj tool lists, with the guarantee and its qualified signature in the
 // archive kept in the dated folder, the journal's group file of type 14 and the files moved.
 #include "../../exchange/engine/engine_fixture.h"
-#include "platform/crypto/cryptoapi_api.h"
 #include "crypto/cryptoapi/crypt32.h"
+#include "platform/crypto/cryptoapi_api.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +57,8 @@ TEST_F(BgArchives, ScanGroupsDescribesAndSkips) {
     put("ESBG_1234_20260512_001.xml", TQ_BG_DATA "/guarantee.xml"); // 26: a paper guarantee
     put("ESBG_1234_20260512_002.xml", TQ_BG_DATA "/guarantee.xml");
     put("ESBG_1234_20260512_002.sign");
-    put("KEDBG_1234_20260512_0001.xml");                             // 28: left out
-    put("KEDBG_1234_20260512_001.xml");                              // 27
+    put("KEDBG_1234_20260512_0001.xml"); // 28: left out
+    put("KEDBG_1234_20260512_001.xml");  // 27
     sfs::create_directories(dir / "arh" / "2026" / "05" / "12" / "ARHBG_1234_20260512_001");
     writeFile(dir / "arh/2026/05/12/ARHBG_1234_20260512_001/ARHBG_1234_20260512_001.arj", "");
     s.sign = 1;
@@ -164,9 +164,9 @@ TEST_F(BgArchives, AllArchiveNamesTakenListNothing) {
 
 // The form window's state comes from the form of type 27 and its steps.
 TEST_F(BgArchives, FormOpensWithItsMasksAndDate) {
-    const int32_t id = addForm(27, "БГ", "fts545",
-                               {step(61, "*.xml|*.sign"), step(62, "out\\"), step(7, "x")},
-                               "БГ в ФТС (545П)");
+    const int32_t id =
+        addForm(27, "БГ", "fts545", {step(61, "*.xml|*.sign"), step(62, "out\\"), step(7, "x")},
+                "БГ в ФТС (545П)");
     BgForm f;
     ASSERT_EQ(bg.mFormOpen(id, f), 0);
     EXPECT_EQ(f.regn, "1234");

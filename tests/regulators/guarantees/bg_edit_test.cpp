@@ -81,7 +81,8 @@ TEST_F(BgEdit, ChangeRewritesOnlyWhenSavedAndViewNeverWrites) {
     EXPECT_EQ(bg.mChange_gGarant(file), 1);
     EXPECT_EQ(editor.modes, (std::vector<int>{2, 4, 2}));
     EXPECT_NE(now(), original());
-    EXPECT_EQ(test::run({"xmllint", "--noout", (dir.path() / "work" / "g.xml").string()}).exitCode, 0);
+    EXPECT_EQ(test::run({"xmllint", "--noout", (dir.path() / "work" / "g.xml").string()}).exitCode,
+              0);
     gGarant back;
     ASSERT_EQ(bg.mLoad_gGarant(back, file), 0);
     EXPECT_EQ(back.SZNOMPREDGARANT.str(), "БГ-предыдущая");
@@ -126,7 +127,8 @@ TEST_F(BgEdit, CopyGetsANewNumberAndIdentityBesideTheSource) {
     gGarant copy;
     ASSERT_EQ(bg.mLoad_gGarant(copy, fs::fromPosix(made[0].string())), 0);
     EXPECT_EQ(fs::fromPosix(made[0].filename().string()), bg.mWorkName(copy));
-    EXPECT_EQ(copy.SZNOMERGARANT.str().rfind("БГ_" + src.GGARANTSVED.SZINNGARANT.str() + "_", 0), 0u);
+    EXPECT_EQ(copy.SZNOMERGARANT.str().rfind("БГ_" + src.GGARANTSVED.SZINNGARANT.str() + "_", 0),
+              0u);
     EXPECT_NE(copy.SZIDDOCUM.str(), src.SZIDDOCUM.str());
     EXPECT_EQ(copy.SZIDDOCUM.size(), 36u);
     EXPECT_EQ(copy.SZIDDOCUM.str(), lower1251(copy.SZIDDOCUM.str()));
@@ -139,8 +141,8 @@ TEST_F(BgEdit, CreateSavesUnderTheWorkingNameOrTheGivenPath) {
     std::string path;
     editor.change = [](gGarant& g) { g.SZNOMERGARANT = "12/3.4"; };
     ASSERT_EQ(bg.mCreate_gGarant(folder, path), 1);
-    EXPECT_EQ(path, folder + "\\ESBG_0254_" + dateText(localNow().date, "@d012", true) +
-                        "_12_3_4.xml");
+    EXPECT_EQ(path,
+              folder + "\\ESBG_0254_" + dateText(localNow().date, "@d012", true) + "_12_3_4.xml");
     gGarant g;
     ASSERT_EQ(bg.mLoad_gGarant(g, path), 0);
     EXPECT_EQ(g.SZVIDGARANT.str(), "1");
@@ -186,9 +188,15 @@ TEST(GarantEditRules, AmountsFromTheClipboard) {
         const char* clip;
         int64_t cents; // -1: nothing taken
     } cases[] = {
-        {"1 500 000,00", 150000000}, {"1.500.000,00", 150000000}, {"1500000-00", 150000000},
-        {"1,500,000", 150000000},    {"1500000=50", 150000050},   {"12.50", 1250},
-        {" 7 ", 700},                {"abc", -1},                 {"", -1},
+        {"1 500 000,00", 150000000},
+        {"1.500.000,00", 150000000},
+        {"1500000-00", 150000000},
+        {"1,500,000", 150000000},
+        {"1500000=50", 150000050},
+        {"12.50", 1250},
+        {" 7 ", 700},
+        {"abc", -1},
+        {"", -1},
     };
     for (const auto& c : cases) {
         auto d = GarantEditRules::amountOf(c.clip);

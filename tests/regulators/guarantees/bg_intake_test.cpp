@@ -2,14 +2,14 @@
 // message and on an archive, answers and their qualified signatures (one made by openssl, one
 // forged, one missing) read into the file list, classified, parsed and checked.
 #include "../../exchange/engine/engine_fixture.h"
-#include "crypto/cryptoapi/crypt32.h"
-#include "platform/crypto/cryptoapi_api.h"
-#include "platform/crypto/gost.h"
-#include "regulators/guarantees/cexd_bg.h"
 #include "common/tcio.h"
+#include "crypto/cryptoapi/crypt32.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
+#include "platform/crypto/cryptoapi_api.h"
+#include "platform/crypto/gost.h"
+#include "regulators/guarantees/cexd_bg.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +43,17 @@ protected:
     }
     // The customs service's detached signature of a file, made by openssl.
     void sign(const std::string& file, const std::string& sig) {
-        auto r = test::run({"env", "OPENSSL_CONF=" + (dir / "tq.cnf").string(), "openssl", "cms",
-                            "-sign", "-engine", "gost", "-binary", "-outform", "DER", "-in",
-                            (dir / "in" / file).string(), "-signer",
-                            (dir / "fts" / "cert.pem").string(), "-inkey",
-                            (dir / "fts" / "key.pem").string(), "-out",
-                            (dir / "in" / sig).string()});
+        auto r = test::run(
+            {"env", "OPENSSL_CONF=" + (dir / "tq.cnf").string(), "openssl", "cms", "-sign",
+             "-engine", "gost", "-binary", "-outform", "DER", "-in", (dir / "in" / file).string(),
+             "-signer", (dir / "fts" / "cert.pem").string(), "-inkey",
+             (dir / "fts" / "key.pem").string(), "-out", (dir / "in" / sig).string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     std::string packed() {
-        auto r = test::run({"sh", "-c", "cd '" + (dir / "in").string() +
-                                            "' && arj a -m0 -y ../inner.arj * >/dev/null"});
+        auto r = test::run(
+            {"sh", "-c",
+             "cd '" + (dir / "in").string() + "' && arj a -m0 -y ../inner.arj * >/dev/null"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return readFile(dir / "inner.arj");
     }
@@ -64,20 +64,25 @@ protected:
 };
 
 std::string answer(const char* number, const char* decision) {
-    return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Ответ><ИдДокум>1</ИдДокум>"
-                       "<НомерГарант>") +
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Ответ><ИдДокум>1</ИдДокум>"
+               "<НомерГарант>") +
            number + "</НомерГарант><Решение>" + decision +
            "</Решение><Причина>нет</Причина></Ответ>\r\n";
 }
 
 TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) {
-    writeFile(dir / "in" / "KVESBG_0254_20260512_001.xml",
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ES>ESBG_0254_20260512_001.xml</ES>"
-              "<REZ_ES>1</REZ_ES><ERRORS_ES><nRec>1</nRec><E><RECID>1</RECID><KOD_ERR>017</KOD_ERR>"
-              "<NAM_ERR>Неверный ИНН</NAM_ERR></E></ERRORS_ES></KVIT>");
-    writeFile(dir / "in" / "RRARHBG_0254_20260512_001.xml",
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ARH>ARHBG_0254_20260512_001.ARJ</ARH>"
-              "<REZ_ARH>1</REZ_ARH></KVIT>");
+    writeFile(
+        dir / "in" / "KVESBG_0254_20260512_001.xml",
+        "<?xml version=\"1.0\" "
+        "encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ES>ESBG_0254_20260512_001.xml</ES>"
+        "<REZ_ES>1</REZ_ES><ERRORS_ES><nRec>1</nRec><E><RECID>1</RECID><KOD_ERR>017</KOD_ERR>"
+        "<NAM_ERR>Неверный ИНН</NAM_ERR></E></ERRORS_ES></KVIT>");
+    writeFile(
+        dir / "in" / "RRARHBG_0254_20260512_001.xml",
+        "<?xml version=\"1.0\" "
+        "encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ARH>ARHBG_0254_20260512_001.ARJ</ARH>"
+        "<REZ_ARH>1</REZ_ARH></KVIT>");
     // A long answer: the signature is checked over every byte.
     std::string longAnswer = answer("77", "1");
     longAnswer.insert(longAnswer.size() - 11, std::string(9000, ' '));
@@ -131,7 +136,6 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
     EXPECT_EQ(none.records(), 0u);
 }
 
-
 // A run of receipts end to end: the territorial office's notice accepts one message and rejects
 // another; the customs archive (made by the arj tool) rejects the first message, accepts the
 // bank's archive, and brings two answers of one day with their openssl signatures. The rows,
@@ -180,13 +184,15 @@ TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
     qAr.add(notice);
 
     // The customs archive.
-    writeFile(dir / "in" / "KVESBG_0254_20260512_001.xml",
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ES>ESBG_0254_20260512_001.xml</ES>"
-              "<REZ_ES>1</REZ_ES><ERRORS_ES><nRec>1</nRec><E><RECID>1</RECID><KOD_ERR>017</KOD_ERR>"
-              "<NAM_ERR>Неверный ИНН</NAM_ERR></E></ERRORS_ES></KVIT>");
+    writeFile(
+        dir / "in" / "KVESBG_0254_20260512_001.xml",
+        "<?xml version=\"1.0\" "
+        "encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ES>ESBG_0254_20260512_001.xml</ES>"
+        "<REZ_ES>1</REZ_ES><ERRORS_ES><nRec>1</nRec><E><RECID>1</RECID><KOD_ERR>017</KOD_ERR>"
+        "<NAM_ERR>Неверный ИНН</NAM_ERR></E></ERRORS_ES></KVIT>");
     writeFile(dir / "in" / "RRARHBG_0254_20260512_001.xml",
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ARH>" + archive +
-                  "</ARH><REZ_ARH>0</REZ_ARH></KVIT>");
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ARH>" +
+                  archive + "</ARH><REZ_ARH>0</REZ_ARH></KVIT>");
     writeFile(dir / "in" / "EDBG_0254_20260512_007.xml", answer("77", "1"));
     writeFile(dir / "in" / "EDBG_0254_20260512_008.xml", answer("78", "2"));
     sign("EDBG_0254_20260512_007.xml", "EDBG_0254_20260512_007.sign");
@@ -241,13 +247,12 @@ TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
         const std::string f = a->SZFILE1.str();
         EXPECT_EQ(a->SZFILESIGN.str(), f.substr(0, f.find('.')) + ".sign");
         EXPECT_EQ(a->SZCHECKSIGN.str(), "Подпись верна!");
-        EXPECT_EQ(std::string(a->LBINPTR, a->LBINSIZE),
-                  readFile(dir / "in" / a->SZFILESIGN.str()));
+        EXPECT_EQ(std::string(a->LBINPTR, a->LBINSIZE), readFile(dir / "in" / a->SZFILESIGN.str()));
     }
 
     // A file already in the save folder is kept.
-    const std::string folder = cEXD_BG::mArhFolder(save, dateFromYmd(2026, 5, 12),
-                                                   "FTCBG_0254_20260512_001.arj");
+    const std::string folder =
+        cEXD_BG::mArhFolder(save, dateFromYmd(2026, 5, 12), "FTCBG_0254_20260512_001.arj");
     const std::string kept = folder + "KVESBG_0254_20260512_001.xml";
     ASSERT_TRUE(fs::createFolders(folder));
     ASSERT_TRUE(fs::writeAtomic(kept, "old"));
@@ -274,16 +279,14 @@ TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
     EXPECT_EQ(name, "KVESBG_0254_20260512_001.xml");
     EXPECT_EQ(text, readFile(dir / "in" / "KVESBG_0254_20260512_001.xml"));
     EXPECT_EQ(saved(kept), "old");
-    EXPECT_EQ(saved(exd->SZFTSBGCOPYTO.str() + "KVESBG_0254_20260512_001.xml"),
-              text);
+    EXPECT_EQ(saved(exd->SZFTSBGCOPYTO.str() + "KVESBG_0254_20260512_001.xml"), text);
     // The decrypted inner archive kept beside its receipts, byte for byte.
     EXPECT_EQ(saved(folder + "FTCBG_0254_20260512_001.arj"), inner);
     // The answers filed with sent records of their own, their texts written.
     for (const QKVT* a : answers) {
         EXPECT_GT(a->ID_SENT, s3);
         EXPECT_EQ(status(a->ID_SENT).OKUD.str(), a->SZOKUD.str());
-        EXPECT_EQ(saved(folder + a->SZFILE1.str()),
-                  readFile(dir / "in" / a->SZFILE1.str()));
+        EXPECT_EQ(saved(folder + a->SZFILE1.str()), readFile(dir / "in" / a->SZFILE1.str()));
     }
     EXPECT_NE(answers[0]->ID_SENT, answers[1]->ID_SENT);
     exd->mFree_qKVT(qKVT);

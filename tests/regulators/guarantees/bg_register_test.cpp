@@ -85,9 +85,7 @@ protected:
         sfs::current_path(was);
         fs::setStartFolder(wasStart);
     }
-    std::string sent(int n) const {
-        return "ESBG_0254_20260512_00" + std::to_string(n) + ".xml";
-    }
+    std::string sent(int n) const { return "ESBG_0254_20260512_00" + std::to_string(n) + ".xml"; }
 
     test::TempDir dir;
     sfs::path was;
@@ -125,10 +123,11 @@ TEST_F(BgRegister, AMovedGuaranteeGetsASignatureOpensslVerifies) {
     const std::string sig = "send/ESBG_0254_20260512_001.sign";
     ASSERT_TRUE(sfs::exists(sig));
     test::writeFile(dir.path() / "tq.cnf", gost::configText());
-    auto v = test::run({"env", "OPENSSL_CONF=" + (dir.path() / "tq.cnf").string(), "openssl", "cms",
-                        "-verify", "-engine", "gost", "-inform", "DER", "-binary", "-in",
-                        (dir.path() / sig).string(), "-content", (dir.path() / xml).string(),
-                        "-CAfile", (dir.path() / "keys" / "cert.pem").string(), "-out", "/dev/null"});
+    auto v =
+        test::run({"env", "OPENSSL_CONF=" + (dir.path() / "tq.cnf").string(), "openssl", "cms",
+                   "-verify", "-engine", "gost", "-inform", "DER", "-binary", "-in",
+                   (dir.path() / sig).string(), "-content", (dir.path() / xml).string(), "-CAfile",
+                   (dir.path() / "keys" / "cert.pem").string(), "-out", "/dev/null"});
     EXPECT_EQ(v.exitCode, 0) << v.err;
     // The flag kept aside for a paper guarantee is what the settings keep; the serial is stored.
     int32_t flag = 7;
@@ -146,7 +145,8 @@ TEST_F(BgRegister, AMovedGuaranteeGetsASignatureOpensslVerifies) {
     EXPECT_EQ(bg.mFromSend("send\\" + sent(1)), 1) << ui.transcript();
     EXPECT_FALSE(sfs::exists(xml));
     EXPECT_FALSE(sfs::exists(sig));
-    EXPECT_TRUE(sfs::exists("work/BG/ESBG_0254_20260512_" + test::utf8(u8"БГ_7701000000_20260512_101500") + ".xml"));
+    EXPECT_TRUE(sfs::exists("work/BG/ESBG_0254_20260512_" +
+                            test::utf8(u8"БГ_7701000000_20260512_101500") + ".xml"));
 }
 
 TEST_F(BgRegister, CancelMovesNothingAndAnUnknownCertificateSendsTheFileBack) {

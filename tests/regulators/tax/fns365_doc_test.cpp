@@ -43,7 +43,7 @@ TEST(Text365, RequestFieldsCodesAndUnknownKeys) {
     m365P_Buff2gN(dos365(kRequest), g, &log);
     EXPECT_EQ(g.GOFFICE.TYPEINF, "ЗАПРОСНО");
     EXPECT_EQ(g.GOFFICE.NOMCHASTI, "1");
-    EXPECT_EQ(g.GZNO.IDDOC, "D1"); // a blank before the colon does not matter
+    EXPECT_EQ(g.GZNO.IDDOC, "D1");    // a blank before the colon does not matter
     EXPECT_EQ(g.GZNO.NOMZAPR, "123"); // the part after "===" is not read
     EXPECT_EQ(g.GZNO.VIDZAPR, "2");
     EXPECT_EQ(g.GZNO.SZVIDZAPR, "запрос об остатках денежных средств на счете");
@@ -64,14 +64,15 @@ TEST(Text365, KindsAndTheirGroups) {
         std::function<std::string(const G365PGN&)> field;
         std::string expected;
     } cases[] = {
-        {"РЕШЕНПРИОСТ", "СумВзыск:1234.56\r\n", [](const G365PGN& g) { return std::to_string(g.GRPO.RSUM); },
-         "123456"},
+        {"РЕШЕНПРИОСТ", "СумВзыск:1234.56\r\n",
+         [](const G365PGN& g) { return std::to_string(g.GRPO.RSUM); }, "123456"},
         {"ПОРУЧЕНИЕНО", "СумПоруч:123456\r\nНомПоруч:123456\r\nОКТМО:45000",
          [](const G365PGN& g) {
              return std::to_string(g.GPNO.RSUM) + " " + g.GPNO.NOMPORUCH + " " + g.GPNO.OKATO;
          },
          "123456 123456 45000"},
-        {"РЕШЕНОТМЕНА", "ВидРеш:2", [](const G365PGN& g) { return g.GROO.VIDRESH + g.GROO.SZVIDRESH.substr(0, 9); },
+        {"РЕШЕНОТМЕНА", "ВидРеш:2",
+         [](const G365PGN& g) { return g.GROO.VIDRESH + g.GROO.SZVIDRESH.substr(0, 9); },
          "2об отмене"},
         {"ТРЕБОВАНИЕНО", "НаимЮЛ:Лютик", [](const G365PGN& g) { return g.GTRB.NAIMUL; }, "Лютик"},
         {"ТРЕБОВАНИЕБГ", "НомБГ:БГ-1", [](const G365PGN& g) { return g.GTRG.NOMBG; }, "БГ-1"},
@@ -101,8 +102,8 @@ TEST(Text365, UnknownKindAndTooManyAccounts) {
     // Every account is kept with its row keys; a row key before the first account is dropped.
     std::string text = "ТипИнф:ОСТАТКИ\r\n@@@\r\nВидСч:X\r\n";
     for (int i = 1; i <= 70; ++i)
-        text += "НомСч:" + std::to_string(i) + "\r\nВидСч:V" + std::to_string(i) + "\r\nОстаток:" +
-                std::to_string(i) + ".50\r\n";
+        text += "НомСч:" + std::to_string(i) + "\r\nВидСч:V" + std::to_string(i) +
+                "\r\nОстаток:" + std::to_string(i) + ".50\r\n";
     m365P_Buff2gN(text, g, &log);
     EXPECT_EQ(g.GBOS.NCOUNT, 70);
     ASSERT_EQ(g.GBOS.AG365P_LISTACC.size(), 70u);
@@ -121,15 +122,15 @@ TEST(Text365, UnknownKindAndTooManyAccounts) {
 // belongs to its account.
 TEST(Text365, StatementRows) {
     const std::string text = dos365(u8"ТипИнф:ОПЕРАЦИИПОСЧ\r\nНомЧасти:1\r\n@@@\r\n"
-                                     u8"НомВыпис:5\r\n"
-                                     u8"НомСч:40702810000000000001\r\n"  // line 5
-                                     u8"ВалСч:810\r\nОстатНач:1234567.5\r\n"
-                                     u8"ДатаОпер:2019-03-01\r\n"          // line 8
-                                     u8"НомДок:17\r\nДебет:100.25\r\nНазнПл:Оплата: счет 1\r\n"
-                                     u8"ДатаОпер:2019-03-02\r\nКредит:50\r\nФИОПП:Иванов\r\n"
-                                     u8"ОстатКон:-1234.00\r\nСуммаДеб:100.25\r\n"
-                                     u8"НомСч:40702810000000000002\r\nДатаОпер:2019-03-03\r\n"
-                                     u8"Странно:1\r\n===\r\n");
+                                    u8"НомВыпис:5\r\n"
+                                    u8"НомСч:40702810000000000001\r\n" // line 5
+                                    u8"ВалСч:810\r\nОстатНач:1234567.5\r\n"
+                                    u8"ДатаОпер:2019-03-01\r\n" // line 8
+                                    u8"НомДок:17\r\nДебет:100.25\r\nНазнПл:Оплата: счет 1\r\n"
+                                    u8"ДатаОпер:2019-03-02\r\nКредит:50\r\nФИОПП:Иванов\r\n"
+                                    u8"ОстатКон:-1234.00\r\nСуммаДеб:100.25\r\n"
+                                    u8"НомСч:40702810000000000002\r\nДатаОпер:2019-03-03\r\n"
+                                    u8"Странно:1\r\n===\r\n");
     G365PGN g;
     m365P_Buff2gN(text, g);
     EXPECT_EQ(g.GBV.NOMVYPIS, "5");

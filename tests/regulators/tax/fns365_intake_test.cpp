@@ -36,19 +36,20 @@ TEST_F(Fns365Intake, DocumentsAndReceiptsAreListedAndMoved) {
     const std::string rpo = "RPO11234567_770120240131_000002.txt";
     const std::string roo = "ROO11234567_770120240131_000003.txt";
     const std::string bad = "PNO11234567_770120240131_000004.txt.vrb";
-    const std::string request = dos(u8"ТипИнф:ЗАПРОСНО\r\n@@@\r\nНомЗапр:7\r\nНомСч:40702810000000000001\r\n===\r\n");
+    const std::string request =
+        dos(u8"ТипИнф:ЗАПРОСНО\r\n@@@\r\nНомЗапр:7\r\nНомСч:40702810000000000001\r\n===\r\n");
     std::string forged = signedFile(roo, dos(u8"ТипИнф:РЕШЕНОТМЕНА\r\n@@@\r\n"), false);
     forged[forged.size() - 11 - 40] ^= 0x55;
     // A long text: received data is kept whole.
     std::string longText = "ТипИнф:ЗАПРОСНО\r\n@@@\r\n";
     for (int i = 0; longText.size() < 40000; ++i)
         longText += "НомСч:407028100000000" + std::to_string(10000 + i) + "\r\n";
-    const std::string archive = signedArchive(
-        "AFN_MIFNS00_1234567_20240131_001.arj",
-        {{zno, signedFile(zno, request, true)},
-         {rpo, signedFile(rpo, cp1251ToCp866(longText), false)},
-         {roo, forged},
-         {bad, "not encrypted at all"}});
+    const std::string archive =
+        signedArchive("AFN_MIFNS00_1234567_20240131_001.arj",
+                      {{zno, signedFile(zno, request, true)},
+                       {rpo, signedFile(rpo, cp1251ToCp866(longText), false)},
+                       {roo, forged},
+                       {bad, "not encrypted at all"}});
     const std::string envelope =
         arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_001.arj", archive},
                          {"AFD_MIFNS00_1234567_20240131_002.arj", archive}});
@@ -63,7 +64,8 @@ TEST_F(Fns365Intake, DocumentsAndReceiptsAreListedAndMoved) {
     ASSERT_NE(rows, nullptr);
     std::vector<std::string> listed;
     for (const tq365pRow& r : *rows)
-        listed.push_back(std::to_string(r.LEVEL) + " " + r.STR.str() + " " + std::to_string(r.FREFUSED));
+        listed.push_back(std::to_string(r.LEVEL) + " " + r.STR.str() + " " +
+                         std::to_string(r.FREFUSED));
     const std::vector<std::string> expected = {"1 AFN_MIFNS00_1234567_20240131_001.arj 0",
                                                "2 " + zno + " 0", "2 " + rpo + " 0",
                                                "2 " + roo + " 1"};
@@ -118,10 +120,10 @@ TEST_F(Fns365Intake, RegistrationConfirmation) {
         std::string bytes;
         uint32_t len = 0;
         const std::string name = utf8ToCp1251(lower);
-        ASSERT_EQ(writer.mARJ_WriteMembers("REG.ARJ",
-                                           {{name, member.data(), int32_t(member.size())},
-                                            {"OTHER.TXT", "x", 1}},
-                                           bytes, len),
+        ASSERT_EQ(writer.mARJ_WriteMembers(
+                      "REG.ARJ",
+                      {{name, member.data(), int32_t(member.size())}, {"OTHER.TXT", "x", 1}}, bytes,
+                      len),
                   0);
         bytes.resize(len);
         cExdIntake in(*exd);

@@ -3,16 +3,16 @@
 // undecryptable file, a CRC error and names that would leave a folder are never taken, and the
 // negative confirmations are read back by xmllint.
 #include "common/tcio.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
-#include "exchange/core/exd_journal.h"
-#include "exchange/engine/intake/exd_intake.h"
+#include "platform/text_trim.h"
 #include "regulators/tax/fns440_filing.h"
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns440_move.h"
 #include "regulators/tax/fns440_notices.h"
-#include "platform/text_trim.h"
 #include "support/scripted_ui.h"
 #include "tax_intake_fixture.h"
 #include "tax_mail_sink.h"
@@ -155,9 +155,9 @@ TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
     ASSERT_TRUE(mail.ok());
     ASSERT_TRUE(mail.mailsFrom(form));
     const std::string rpo = "RPO11234567_770120240131_000001.xml.vrb";
-    const std::string body = message440(
-        "РЕШНОПРИОС", "<РЕШНОПРИОС НомРешПр=\"1\"><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" "
-                      "НаимЮЛ=\"ООО &lt;Ромашка&gt;\"/></СвПл></РЕШНОПРИОС>");
+    const std::string body =
+        message440("РЕШНОПРИОС", "<РЕШНОПРИОС НомРешПр=\"1\"><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" "
+                                 "НаимЮЛ=\"ООО &lt;Ромашка&gt;\"/></СвПл></РЕШНОПРИОС>");
     const std::string archive = signedArchive("AFN_MIFNS00_1234567_20240131_00001.arj",
                                               {{rpo, signedFile(rpo, body, true)}});
     const std::string envelope = arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_00001.arj", archive}});

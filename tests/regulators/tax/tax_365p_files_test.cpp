@@ -15,7 +15,7 @@ using namespace modules::tax;
 namespace sfs = std::filesystem;
 
 const char8_t* const kRpo = u8"ИдФайл:X\r\nТипИнф:РЕШЕНПРИОСТ\r\n@@@\r\nНаимНП:ООО \"Ромашка\"\r\n"
-                           u8"ИНННП:7701000001\r\nСумВзыск:1234.50\r\n===\r\n";
+                            u8"ИНННП:7701000001\r\nСумВзыск:1234.50\r\n===\r\n";
 
 struct Files365 : test::EngineFixture {
     sfs::path a, b;
@@ -136,12 +136,9 @@ TEST_F(Files365, NodesReadOnSelection) {
 
 TEST(Files365Names, ShortNamesAndTypes) {
     const std::pair<const char*, const char*> names[] = {
-        {"Без кавычек  ", "Без кавычек"},
-        {"ООО \"Ромашка", "Ромашка"},
-        {"ООО \" Ромашка \" и др", "Ромашка"},
-        {"АО \"Х \"Лютик\" x", "Лютик"},
-        {"\"Банк\" и \"Клиент\"", "Банк Клиент"},
-        {"\"a\"\"b\"\"c\"", "\"a\"\"b\"\"c\""},
+        {"Без кавычек  ", "Без кавычек"},         {"ООО \"Ромашка", "Ромашка"},
+        {"ООО \" Ромашка \" и др", "Ромашка"},    {"АО \"Х \"Лютик\" x", "Лютик"},
+        {"\"Банк\" и \"Клиент\"", "Банк Клиент"}, {"\"a\"\"b\"\"c\"", "\"a\"\"b\"\"c\""},
     };
     for (const auto& [in, out] : names)
         EXPECT_EQ(cExd365PFiles::shortName(in), out) << in;

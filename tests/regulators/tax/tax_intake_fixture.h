@@ -45,10 +45,12 @@ struct TaxIntakeFixture : EngineFixture {
         path f = dir / "files" / name;
         sfs::create_directories(f.parent_path());
         test::writeFile(f, body);
-        EXPECT_EQ(test::tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()}).exitCode, 0);
+        EXPECT_EQ(test::tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()})
+                      .exitCode,
+                  0);
         if (encrypt)
-            EXPECT_EQ(test::tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01", "0001ABCDEF",
-                              f.string()})
+            EXPECT_EQ(test::tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01",
+                                    "0001ABCDEF", f.string()})
                           .exitCode,
                       0);
         return test::readFile(f);

@@ -63,7 +63,7 @@ while os.path.exists(os.path.join(sys.argv[1], '%d.eml' % n)):
     print(m['subject'] + '\t' + body)
     n += 1
 )"),
-                             {dir_.string()}));
+                                   {dir_.string()}));
     }
 
 private:

@@ -21,11 +21,12 @@ struct RequestTree : test::EngineFixture {
         form = addForm(15, "440", "", {});
     }
     int32_t sent(const char* okud, const char* dtmo, int32_t status = 0) {
-        const int32_t id = exd->journal().mAdd_EXDSent_Short(form, 0, 0, "Подписал", "20240301101112",
-                                                             dtmo, "1234", okud);
+        const int32_t id = exd->journal().mAdd_EXDSent_Short(form, 0, 0, "Подписал",
+                                                             "20240301101112", dtmo, "1234", okud);
         EXPECT_GT(id, 0);
         if (status != 0)
-            exd->journal().mUpdate_EXDSent_Str(id, "20240302090000", status, "", "", "", "", "", "");
+            exd->journal().mUpdate_EXDSent_Str(id, "20240302090000", status, "", "", "", "", "",
+                                               "");
         return id;
     }
     void text(int32_t id, int32_t kind, const std::string& body, const char* name) {
@@ -35,7 +36,8 @@ struct RequestTree : test::EngineFixture {
     static std::vector<std::string> lines(const cExd440PRequestTree& t) {
         std::vector<std::string> out;
         for (const tq440pTreeRow& r : t.tree())
-            out.push_back(std::to_string(r.LLEVEL) + " " + r.SZSTR.str() + " | " + r.SZSTATUS.str());
+            out.push_back(std::to_string(r.LLEVEL) + " " + r.SZSTR.str() + " | " +
+                          r.SZSTATUS.str());
         return out;
     }
 };
@@ -72,12 +74,14 @@ TEST_F(RequestTree, DocumentsRepliesAndTheirStates) {
                                 "ИНННП:7720000000\r\nНаимНП:Астра\r\n"),
          "ROO10001234_772020240302_000124.txt");
     const int32_t reply = sent("2_P17720000123", "20240303", -1);
-    text(reply, 3, "ИдФайл:Y\r\nТипИнф:ОСТАТКИ\r\n@@@\r\n===\r\n", "BOS20001234_772020240303_000123.txt");
+    text(reply, 3, "ИдФайл:Y\r\nТипИнф:ОСТАТКИ\r\n@@@\r\n===\r\n",
+         "BOS20001234_772020240303_000123.txt");
     text(reply, 1, "IZV.TXT\r\n11;Ошибка в имени@@@\r\n", "IZV.TXT");
     // A document whose text was never stored, and one outside the period.
     sent("__ZSN17701000009", "20240301");
     const int32_t late = sent("__P17720000999", "20240501");
-    text(late, 6, text365("ЗАПРОСНО", "НомЗапр:9\r\nИНННП:1\r\n"), "ZNO10001234_772020240501_000999.txt");
+    text(late, 6, text365("ЗАПРОСНО", "НомЗапр:9\r\nИНННП:1\r\n"),
+         "ZNO10001234_772020240501_000999.txt");
 
     cExd440PRequestTree t(*exd, form);
     t.from = dateFromYmd(2024, 1, 1);
@@ -85,16 +89,11 @@ TEST_F(RequestTree, DocumentsRepliesAndTheirStates) {
     ui.allowAll();
     ASSERT_EQ(t.load(), 0);
     const std::vector<std::string> expected = {
-        "1 Астра | 7720000000",
-        "2 7720 ИФНС № 20 | ",
-        "3 № 5 от 01.03.24 | ",
-        "4 Приостановление | 1,234.50",
-        "5 Остатки (повтор 2) | Ошибки!",
-        "4 Отмена | ",
-        "1 Ромашка | 7701000000",
-        "2 7701 ИФНС № 1 | ",
-        "3 № 1 от 31.01.24 | ",
-        "4 Приостановление | ",
+        "1 Астра | 7720000000",           "2 7720 ИФНС № 20 | ",
+        "3 № 5 от 01.03.24 | ",           "4 Приостановление | 1,234.50",
+        "5 Остатки (повтор 2) | Ошибки!", "4 Отмена | ",
+        "1 Ромашка | 7701000000",         "2 7701 ИФНС № 1 | ",
+        "3 № 1 от 31.01.24 | ",           "4 Приостановление | ",
         "5 Получено банком | Создано",
     };
     EXPECT_EQ(lines(t), expected);

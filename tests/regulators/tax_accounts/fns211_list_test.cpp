@@ -186,7 +186,6 @@ TEST_F(FormTabsTest, Fns211RequestsAreSentAsOneTransportArchive) {
     EXPECT_EQ(sent.records(), 2u);
 }
 
-
 // Requests the bank's system writes in the DOS code page (iconv): listed with their names read
 // back, sent into "FNS211.01", and the kept copy is the file as given, which iconv reads back
 // into the original text.

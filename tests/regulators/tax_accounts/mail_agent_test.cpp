@@ -1,10 +1,10 @@
 // The mail agent in the program's own process: mails queued during a batch go out after it,
 // in the order they were queued, and a mail whose account is gone stays queued.
-#include "net/peer_process.h"
-#include "regulators/form_tabs_fixture.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_queues.h"
+#include "net/peer_process.h"
 #include "platform/codepage.h"
+#include "regulators/form_tabs_fixture.h"
 #include "regulators/tax/tax_intake_save.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
@@ -139,7 +139,6 @@ TEST_F(FormTabsTest, ReportReceiptNoticeFollowsTheFormSetting) {
     EXPECT_NE(all[1].SZBODY.find("<tr><td>Контрольная сумма:</td><td><b>4711</b></td></tr>"),
               std::string::npos);
 }
-
 
 // A 365-P message saved by the receipt run is mailed once, through the SMTP sink: the subject
 // names its kind, office and client, the body its rows and the text as the tax service wrote it

@@ -1,6 +1,7 @@
-// The module's services to other regulators (and the script of its accepted archives): the move-file queue keeps the first request of a
-// name, refuses names that are not plain file names and keeps long ones whole; the receipt text
-// of kind 8 is found among a sent record's receipts, or the caller's text stays.
+// The module's services to other regulators (and the script of its accepted archives): the
+// move-file queue keeps the first request of a name, refuses names that are not plain file names
+// and keeps long ones whole; the receipt text of kind 8 is found among a sent record's receipts, or
+// the caller's text stays.
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/engine/intake/exd_intake.h"
@@ -79,7 +80,6 @@ TEST_F(FormTabsTest, ReceiptTextOfKindEightIsFoundOrLeftAlone) {
     EXPECT_EQ(text, "declaration");
 }
 
-
 // The bank's script of an accepted account archive gets the four values the receipt search
 // hands it (code, result text, archive name, path), each whole as its own argument: quotes,
 // "&", ";" and "$(x)" reach the script as text, no shell reads them.
@@ -93,7 +93,8 @@ TEST_F(FormTabsTest, AcceptedArchiveScriptGetsItsArgumentsWhole) {
     const sfs::path out = dir / "argv.txt";
     const sfs::path script = folder / k->acceptedScript;
     test::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.string() +
-                                ".tmp\"\nmv \"" + out.string() + ".tmp\" \"" + out.string() + "\"\n");
+                                ".tmp\"\nmv \"" + out.string() + ".tmp\" \"" + out.string() +
+                                "\"\n");
     sfs::permissions(script, sfs::perms::owner_all, sfs::perm_options::replace);
     exd->mPutIniValue("szCmdPath", win(folder));
     const std::vector<std::string> args = {"\" & ; $(x)", "Принят \"a\" & rm -rf / ; `id`",

@@ -44,19 +44,21 @@ int fnsRead365(const std::string& dos) {
     std::vector<std::string> messages;
     m365P_Buff2gN(text, g, &messages);
     std::string out = "ТипИнф\t" + g.GOFFICE.TYPEINF + "\nИдФайл\t" + g.GOFFICE.IDFILE + "\n";
-    for (const auto* accounts : {&g.GRPO.AG365P_LISTACC, &g.GROO.AG365P_LISTACC,
-                                 &g.GZNO.AG365P_LISTACC, &g.GBOS.AG365P_LISTACC,
-                                 &g.GBNS.AG365P_LISTACC})
+    for (const auto* accounts :
+         {&g.GRPO.AG365P_LISTACC, &g.GROO.AG365P_LISTACC, &g.GZNO.AG365P_LISTACC,
+          &g.GBOS.AG365P_LISTACC, &g.GBNS.AG365P_LISTACC})
         for (const G365PAcc& a : *accounts)
-            out += "Счет\t" + a.SZACC + "\t" + a.SZTYPEACC + "\t" + a.SZVAL + "\t" + a.SZREST + "\n";
+            out +=
+                "Счет\t" + a.SZACC + "\t" + a.SZTYPEACC + "\t" + a.SZVAL + "\t" + a.SZREST + "\n";
     if (g.GOFFICE.TYPEINF == "ОПЕРАЦИИПОСЧ") {
         G365POffice office;
         G365PBV header;
         std::vector<Q365P_BV_VIP> rows;
         m365P_Buff2qBV(text, office, header, rows);
         for (const Q365P_BV_VIP& r : rows)
-            out += "Строка\t" + std::to_string(r.LLEVEL) + "\t" + r.SZSTR + "\t" + r.DATEOPER + "\t" +
-                   std::to_string(r.RDEBET) + "\t" + std::to_string(r.RCREDIT) + "\t" + r.DEST + "\n";
+            out += "Строка\t" + std::to_string(r.LLEVEL) + "\t" + r.SZSTR + "\t" + r.DATEOPER +
+                   "\t" + std::to_string(r.RDEBET) + "\t" + std::to_string(r.RCREDIT) + "\t" +
+                   r.DEST + "\n";
     }
     for (const std::string& m : messages)
         out += "Ошибка\t" + m + "\n";

@@ -130,9 +130,8 @@ public:
         } else if ((e.FOK2 == 1 || e.FOK2 == -1) && (e.FOK1 == 1 || answerAlone)) {
             // Both receipts, or the regulator's alone: its outcome is recorded now.
             exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), e.FOK2 == 1 ? 2 : -2,
-                                               summary, e.SZRESULTAT2.view(),
-                                               e.SZRESULTAT1.view(), e.SZFILE2.view(),
-                                               e.SZFILE1.view(), e.SZDTMG.view());
+                                               summary, e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
+                                               e.SZFILE2.view(), e.SZFILE1.view(), e.SZDTMG.view());
         } else if (e.FOK1 == 1 && noticeAlone) {
             // The office's notice alone is stored at once: the receipt may come after a restart.
             exd_.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
@@ -159,15 +158,14 @@ public:
             ok = write(join(folder, file + ".xml"), text, from + " записано для импорта в АБС: ",
                        from + " НЕ записано для импорта в АБС: ");
         }
-        const std::string A =
-            ok ? archiveFolder(e, D, trimRight(e.SZFNTR.view())) : std::string();
+        const std::string A = ok ? archiveFolder(e, D, trimRight(e.SZFNTR.view())) : std::string();
         if (ok && A.empty()) {
             log(" имя архива не принято: " + std::string(trimRight(e.SZFNTR.view())));
             ok = false;
         }
         if (ok)
-            ok = write(A + file + ".xml", text, from + " записано в архив: ",
-                       from + " НЕ записано в архив: ");
+            ok = write(A + file + ".xml", text,
+                       from + " записано в архив: ", from + " НЕ записано в архив: ");
         if (ok && e.LORIGINBUFF1LEN != 0)
             ok = write(A + "Signed\\" + file + ".xml",
                        e.SZORIGINBUFF1.view().substr(0, std::size_t(e.LORIGINBUFF1LEN)),
@@ -177,8 +175,8 @@ public:
         if (ok && !F.empty() && !fs::exists(F)) {
             std::string err;
             ok = run_.copyReplacing(e.SZFN1.view(), F, err);
-            log((ok ? " KVT скопировано в архив: " : " KVT НЕ скопировано в архив: ") + F +
-                " из " + std::string(trimRight(e.SZFN1.view())));
+            log((ok ? " KVT скопировано в архив: " : " KVT НЕ скопировано в архив: ") + F + " из " +
+                std::string(trimRight(e.SZFN1.view())));
         }
         if (!ok) {
             e.SZSTATUS = "Ошибка записи: сообщение не принято";
@@ -187,10 +185,9 @@ public:
             return false;
         }
         const int32_t G = exd_.journal().mAdd_EXDGF_Short(e.SZFNTR.view(), D, s_.groupType);
-        e.ID_SENT = exd_.journal().mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), G,
-                                                      e.SZRESULTAT1.view(), e.SZDTMF.view(),
-                                                      e.SZDTMO.view(), e.SZRNKO.view(),
-                                                      e.SZOKUD.view());
+        e.ID_SENT = exd_.journal().mAdd_EXDSent_Short(
+            e.ID_LIST, int32_t(e.LCTRLSUM), G, e.SZRESULTAT1.view(), e.SZDTMF.view(),
+            e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
         if (e.ID_SENT == 0) {
             e.SZSTATUS = "Ошибка журнала: сообщение не зарегистрировано";
             ExdIntake::setAllStyles(e, 3);
@@ -247,8 +244,8 @@ public:
                 plain(head + " имя файла не принято: " + file);
                 return;
             }
-            write(A + file + ".xml", text, head + " записано в: ", head + " НЕ записано в: ",
-                  false);
+            write(A + file + ".xml", text,
+                  head + " записано в: ", head + " НЕ записано в: ", false);
             if (k.toImport[n - 1] && !importFolder.empty())
                 write(join(importFolder, file + ".xml"), text,
                       head + " записано для импорта в АБС: ",

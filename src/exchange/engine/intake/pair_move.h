@@ -170,8 +170,8 @@ private:
         if (!whole(r))
             return;
         if (!r.SZOKUD.empty())
-            r.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0,
-                                                               r.SZDATE.view(), r.SZRNKO.view());
+            r.ID_SENT = exd_.journal().mFindPrevSent_DTMO_Short(r.SZOKUD.view(), 0, r.SZDATE.view(),
+                                                                r.SZRNKO.view());
         QKVT e;
         ExdIntake::fillFromRow(e, a, r, formId_, t_.descr);
         common(e, 1);
@@ -254,8 +254,8 @@ private:
 
     void borrow() {
         for (QKVT& e : run_.lists.qKVT) {
-            if (e.ID_SENT == 0 || e.LTYPE != t_.formType || e.LSUBTYPE == 1 ||
-                e.LTYPEREC != 1 || e.FEXISTKVT1 != 0 || e.FEXISTKVT2 != 1)
+            if (e.ID_SENT == 0 || e.LTYPE != t_.formType || e.LSUBTYPE == 1 || e.LTYPEREC != 1 ||
+                e.FEXISTKVT1 != 0 || e.FEXISTKVT2 != 1)
                 continue;
             const int rc = exdBorrowGroupNotice(exd_, e);
             if (rc < 0)

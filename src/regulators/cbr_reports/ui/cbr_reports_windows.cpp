@@ -1,7 +1,7 @@
 // Bank of Russia reports in transport containers: the module's windows.
 #include "regulators/cbr_reports/rep_code_windows.h"
-#include "regulators/cbr_reports/ui/cbr_reports_tabs.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
+#include "regulators/cbr_reports/ui/cbr_reports_tabs.h"
 #include "regulators/cbr_reports/ui/check_rep_code_window.h"
 #include "regulators/cbr_reports/ui/sw_list_window.h"
 

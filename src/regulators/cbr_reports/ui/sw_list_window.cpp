@@ -36,7 +36,8 @@ SWListWindow::SWListWindow(cSWList& s, QWidget* parent) : kit::Window("SW_List",
     ctrlDel->setContext(Qt::WidgetShortcut);
     QObject::connect(ctrlDel, &QShortcut::activated, this, [this] { remove(false); });
     button("Запрос", [this] { search(); });
-    button("Выполнить", [] {}, "Нет действия");
+    button(
+        "Выполнить", [] {}, "Нет действия");
     button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);

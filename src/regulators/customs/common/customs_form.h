@@ -20,7 +20,8 @@ namespace tq::modules::customs {
 class cExdCustomsForm : public ExdFormModel {
 public:
     // `date` 0: the date of the form's period for today.
-    cExdCustomsForm(cEXD& exd, int32_t formId, int32_t date) : exd_(exd), formId_(formId), date_(date) {}
+    cExdCustomsForm(cEXD& exd, int32_t formId, int32_t date)
+        : exd_(exd), formId_(formId), date_(date) {}
 
     int32_t date() const { return date_; }
     void setDate(int32_t date) { date_ = date; }

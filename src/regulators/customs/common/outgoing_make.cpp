@@ -260,8 +260,8 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
         return -1;
     }
     listMembers(outer);
-    log(" Создан Транспортный архив в памяти: " + tname + " размер: " +
-        std::to_string(outer.size()));
+    log(" Создан Транспортный архив в памяти: " + tname +
+        " размер: " + std::to_string(outer.size()));
     const std::string copy = a.SZARHPATH.str() + tname;
     if (!put(copy, outer))
         return leave(" Ошибка сохранения файла на отправку в ", copy, false);

@@ -56,17 +56,17 @@ TQ_RECORD(tqCustomsSend, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_
 
 // What one kind of outgoing archive does its own way.
 struct CustomsMakeKind {
-    std::string prefix;       // of every run-log line ("fts390")
-    std::string signCaption;  // of the box when the signing key is not chosen ("390p")
-    int32_t signKind = 6;     // key kind of the files and of the archive
-    int32_t groupKind = 18;   // kind of the group-file record of an archive
+    std::string prefix;      // of every run-log line ("fts390")
+    std::string signCaption; // of the box when the signing key is not chosen ("390p")
+    int32_t signKind = 6;    // key kind of the files and of the archive
+    int32_t groupKind = 18;  // kind of the group-file record of an archive
     // Which files are encrypted (default: the electronic documents, kind 4).
     std::function<bool(const tqCustomsSend&)> encrypt;
     // The archive itself is the outgoing file (transport "2"); otherwise it travels as the one
     // member of a transport archive named by the archive row's SZDESC.
     bool bareArchive = false;
-    int viaFiles = 0;   // encryption through files
-    int forSender = 0;  // encrypted for the sender too
+    int viaFiles = 0;  // encryption through files
+    int forSender = 0; // encrypted for the sender too
     // An encrypted file enters the archive under its name with ".vrb".
     bool vrbNames = true;
     // The group-file record of an archive: its name followed by this.

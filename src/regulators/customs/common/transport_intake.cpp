@@ -37,7 +37,8 @@ std::vector<std::string> splitName(std::string_view name, int32_t count) {
 
 std::string extensionOf(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    std::string ext = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+    std::string ext =
+        dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
     for (char& c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext;
@@ -84,8 +85,8 @@ void TransportWalk::appendResult(std::string_view text) const {
 std::string TransportWalk::keepAside(const TransportFile& f) const {
     if (!kind.quarantine || f.received.empty() || !isPlainFileName(f.name))
         return {};
-    std::string folder = kind.quarantine(const_cast<TransportWalk&>(*this),
-                                         f.archive.empty() ? member : f.archive);
+    std::string folder =
+        kind.quarantine(const_cast<TransportWalk&>(*this), f.archive.empty() ? member : f.archive);
     if (folder.empty())
         return {};
     folder = fs::withBackslash(folder);
@@ -232,8 +233,9 @@ void TransportWalk::envelopeMember(const qArjList& m) {
     const int urc = in.unpack(entry, m, f.data);
     if (urc != 0) {
         log(" Ошибка встроенного UnArj: " + f.name);
-        refused(f, "05", urc == -1 ? "Ошибка CRC при распаковке: " + f.name
-                                   : "Ошибка распаковки: " + f.name);
+        refused(f, "05",
+                urc == -1 ? "Ошибка CRC при распаковке: " + f.name
+                          : "Ошибка распаковки: " + f.name);
         return;
     }
     log(" Файл разархивирован: " + f.name);
@@ -277,8 +279,8 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
         const int rc = unpackFrom(in, base, m, f.data);
         if (rc != 0) {
             log("Вложенный архив. Ошибка разархивирования: " + name);
-            refused(f, "05", rc == -1 ? "Ошибка CRC при распаковке: " + name
-                                      : "Ошибка распаковки: " + name);
+            refused(f, "05",
+                    rc == -1 ? "Ошибка CRC при распаковке: " + name : "Ошибка распаковки: " + name);
             continue;
         }
         log("Вложенный архив. Файл разархивирован: " + name);
@@ -288,7 +290,8 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
 
 void TransportWalk::nestedFile(TransportFile& f) {
     f.received = f.data;
-    if (kind.decryptKind != 0 && !kind.decryptExt.empty() && extensionOf(f.name) == kind.decryptExt) {
+    if (kind.decryptKind != 0 && !kind.decryptExt.empty() &&
+        extensionOf(f.name) == kind.decryptExt) {
         cExdKeys keys(exd);
         std::string text;
         if (keys.mDecryptn(f.data, kind.decryptKind, text) != 0) {

@@ -36,7 +36,7 @@ struct TransportFile {
     std::string signer;   // the signature check's text
     std::string archive;  // the nested archive it came in (empty for a member of the envelope)
     int32_t date = 0, time = 0; // its date and time in the archive
-    int32_t level = 2;    // 1 a member of the envelope, 2 a file of a nested archive
+    int32_t level = 2;          // 1 a member of the envelope, 2 a file of a nested archive
 };
 
 // Why a file was refused: the check-result code of the bank's confirmation and the text.
@@ -54,7 +54,7 @@ enum class TransportGate {
 
 struct TransportKind {
     int32_t archiveType = 0;
-    std::string prefix; // the first "_" part of a member's name the kind takes ...
+    std::string prefix;                // the first "_" part of a member's name the kind takes ...
     std::vector<std::string> prefixes; // ... or any of these, when given ...
     // ... or the part this tells of the kind, when given.
     std::function<bool(std::string_view part)> accepts;
@@ -78,9 +78,9 @@ struct TransportKind {
     std::function<std::string(std::string_view name, std::string_view part)> otherMember;
 
     // ---- The kind's steps ----
-    std::function<void(TransportWalk&)> setUp;                        // before the walk
-    std::function<void(TransportWalk&, const std::string&)> archive;  // a nested archive opened
-    std::function<void(TransportWalk&, TransportFile&)> read;         // a file that passed
+    std::function<void(TransportWalk&)> setUp;                       // before the walk
+    std::function<void(TransportWalk&, const std::string&)> archive; // a nested archive opened
+    std::function<void(TransportWalk&, TransportFile&)> read;        // a file that passed
     std::function<void(TransportWalk&, const TransportFile&, const TransportRefusal&)> refuse;
     std::function<void(TransportWalk&)> summary; // after the walk
     // The folder of refused files for the entry (empty: none kept).

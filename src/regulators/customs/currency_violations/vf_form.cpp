@@ -107,10 +107,9 @@ Vf4498Keys mKeysFromFileName(std::string_view name) {
     std::size_t n = 0, at = 0;
     while (n < 6) {
         const std::size_t bar = name.find('_', at);
-        part[n++] = std::string(name.substr(at, std::min<std::size_t>(
-                                                    bar == std::string_view::npos ? name.size() - at
-                                                                                  : bar - at,
-                                                    30)));
+        part[n++] = std::string(
+            name.substr(at, std::min<std::size_t>(
+                                bar == std::string_view::npos ? name.size() - at : bar - at, 30)));
         if (bar == std::string_view::npos)
             break;
         at = bar + 1;
@@ -352,13 +351,16 @@ void cExdVfForm::search() {
 }
 
 bool cExdVfForm::handOver(tq4498Row& a, bool& written) {
-    auto log2 = [&](std::string_view text) { exd_.mQLog(runLog_, std::string(kMake) + std::string(text)); };
+    auto log2 = [&](std::string_view text) {
+        exd_.mQLog(runLog_, std::string(kMake) + std::string(text));
+    };
     ExdArjWriter* arj = exd_.mArjWriter();
     const std::string tname = a.SZPUNKT.str();
     const DateTime now = localNow();
     std::string outer;
-    if (!arj || arj->mWriteStored(tname, {tqGroupMember{a.SZSTR.str(), a.data, now.date, now.time}},
-                                  outer) != 0 ||
+    if (!arj ||
+        arj->mWriteStored(tname, {tqGroupMember{a.SZSTR.str(), a.data, now.date, now.time}},
+                          outer) != 0 ||
         outer.empty()) {
         log2("ошибка создания исходящего архива ");
         message("", "ошибка создания архива " + a.SZSTR.str(), Icon::Error);
@@ -390,7 +392,9 @@ bool cExdVfForm::handOver(tq4498Row& a, bool& written) {
 
 int cExdVfForm::mRunMake() {
     ExdCrypto& crypto = *exd_.PCCRYPTO;
-    auto log2 = [&](std::string_view text) { exd_.mQLog(runLog_, std::string(kMake) + std::string(text)); };
+    auto log2 = [&](std::string_view text) {
+        exd_.mQLog(runLog_, std::string(kMake) + std::string(text));
+    };
     auto sent = [](const tq4498Row& r) { return r.LACTION == 1 || r.LACTION == 3; };
     log2("вход");
     int result = 0;
@@ -447,8 +451,8 @@ int cExdVfForm::mRunMake() {
                 crypto.mDeleteVirtualDisk();
                 return false;
             }
-            log2(how(r) + " Размер \"до\": " + std::to_string(before) + ", \"после\" размер: " +
-                 std::to_string(r.data.size()));
+            log2(how(r) + " Размер \"до\": " + std::to_string(before) +
+                 ", \"после\" размер: " + std::to_string(r.data.size()));
         }
         crypto.mDeleteVirtualDisk();
         return true;
@@ -511,8 +515,8 @@ int cExdVfForm::mRunMake() {
             continue;
         if (r.LACTION == 1) {
             idGF = j.mAdd_EXDGF_Short(r.SZSTR.view(), date_, 20);
-            log2(idGF > 0 ? " Добавлен групповой файл " + r.SZSTR.str() + " ID_GF = " +
-                                std::to_string(idGF)
+            log2(idGF > 0 ? " Добавлен групповой файл " + r.SZSTR.str() +
+                                " ID_GF = " + std::to_string(idGF)
                           : " ОШИБКА добавления Группового файл " + r.SZSTR.str());
             continue;
         }

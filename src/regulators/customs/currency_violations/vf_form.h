@@ -4,11 +4,11 @@
 // as the one member of its "rosfinad." transport file.
 #pragma once
 
-#include "regulators/customs/common/customs_form.h"
 #include "platform/fixed_text.h"
 #include "platform/fs.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "regulators/customs/common/customs_form.h"
 
 #include <cstdint>
 #include <string>
@@ -40,10 +40,10 @@ struct tq4498Row {
 };
 TQ_RECORD(tq4498Row, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01),
           TQ_FIELD(LSTYLE02), TQ_FIELD(LSTYLE03), TQ_FIELD(LSTYLE04), TQ_FIELD(LSTYLE05),
-          TQ_FIELD(LSTYLE06), TQ_FIELD(LSTYLE07), TQ_FIELD(SZINN), TQ_FIELD(LDATE),
-          TQ_FIELD(RSUM), TQ_FIELD(SZVAL), TQ_FIELD(SZPUNKT), TQ_FIELD(SZLAWBROKEN),
-          TQ_FIELD(SZOKUD), TQ_FIELD(SZRNKO), TQ_FIELD(SZDTMO), TQ_FIELD(SZDTMF),
-          TQ_FIELD(LCTRLSUM), TQ_FIELD(SZSENDPATH), TQ_FIELD(LACTION))
+          TQ_FIELD(LSTYLE06), TQ_FIELD(LSTYLE07), TQ_FIELD(SZINN), TQ_FIELD(LDATE), TQ_FIELD(RSUM),
+          TQ_FIELD(SZVAL), TQ_FIELD(SZPUNKT), TQ_FIELD(SZLAWBROKEN), TQ_FIELD(SZOKUD),
+          TQ_FIELD(SZRNKO), TQ_FIELD(SZDTMO), TQ_FIELD(SZDTMF), TQ_FIELD(LCTRLSUM),
+          TQ_FIELD(SZSENDPATH), TQ_FIELD(LACTION))
 
 // The report keys of a file name: report code, registration number (with the branch number)
 // and report date.

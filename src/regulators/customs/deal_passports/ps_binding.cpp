@@ -23,18 +23,24 @@ namespace {
 
 const std::string kLabel = "cEXD_PS.mMove_qAr_to_qKVT";
 
-std::string rtrim(std::string_view s) { return std::string(trimRight(s)); }
+std::string rtrim(std::string_view s) {
+    return std::string(trimRight(s));
+}
 
-std::string q(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string q(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 // The display style of a receipt's columns by its result.
-int32_t styleOf(int32_t fok) { return fok == 1 ? 1 : fok == -1 ? 3 : 0; }
+int32_t styleOf(int32_t fok) {
+    return fok == 1 ? 1 : fok == -1 ? 3 : 0;
+}
 
 // The receipt as received, as many bytes as the line says it holds.
 std::string received(const tqFnsRow& r) {
     const std::string_view all = r.SZORIGINBUFF.view();
-    return std::string(all.substr(0, std::size_t(std::clamp<int32_t>(r.LORIGINBUFFLEN, 0,
-                                                                      int32_t(all.size())))));
+    return std::string(
+        all.substr(0, std::size_t(std::clamp<int32_t>(r.LORIGINBUFFLEN, 0, int32_t(all.size())))));
 }
 
 // Characters 16 to 23 of the group file's name as a day; 0 when the name is shorter.
@@ -165,8 +171,8 @@ struct Binding {
         k.SZFILE3 = file3;
         const std::string dtmr = trimmedText(k.SZDTMR.view());
         if (k.LTYPEREC == 1 && !dtmr.empty())
-            k.SZSAVEDIRUV = exd.mExpandTokens(exd.SZCOPYFTSFNSUVTO.str(), k.ID_LIST, 0,
-                                              intake::dateOf8(dtmr));
+            k.SZSAVEDIRUV =
+                exd.mExpandTokens(exd.SZCOPYFTSFNSUVTO.str(), k.ID_LIST, 0, intake::dateOf8(dtmr));
     }
 
     // The sent report the line answers: its ID (0 none), with the report date used.
@@ -195,8 +201,7 @@ struct Binding {
             if (id)
                 return id;
             exd.mLog(" Не найдена запись (in RangeDate) в EXDSent: OKUD = '" + okud +
-                         "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo +
-                         "' Ищем по-старому...",
+                         "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo + "' Ищем по-старому...",
                      1);
             id = mGetSentID_From_OKUD_RNKO(exd, okud, rnko, dtmo);
             if (!id)
@@ -240,8 +245,7 @@ struct Binding {
         const std::string tied = trimmedText(a.SZTIED.view());
         if (id == 0) {
             exd.mLog(" TIED = " + tied + " Не найдена запись (min) в EXDSent: OKUD = '" + okud +
-                         "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo + "', DTMR = " +
-                         q(dtmf),
+                         "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo + "', DTMR = " + q(dtmf),
                      1);
             return;
         }
@@ -262,9 +266,8 @@ struct Binding {
             exd.journal().mGetFormOfSent(id, form, formName);
             if (form == 0 && exd.FSKIPNONACTIVE)
                 return;
-            k.SZDESCR = formName + (okud.size() >= 10 && (okud[9] == '5' || okud[9] == '6')
-                                        ? " (5,6)"
-                                        : "");
+            k.SZDESCR = formName +
+                        (okud.size() >= 10 && (okud[9] == '5' || okud[9] == '6') ? " (5,6)" : "");
             k.ID_LIST = form;
             ZN_EXDList rec;
             if (form)

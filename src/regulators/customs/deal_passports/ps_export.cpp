@@ -16,9 +16,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <map>
-#include <cstdlib>
 #include <set>
 #include <tuple>
 
@@ -58,11 +58,10 @@ struct Fill {
             rows.push_back(std::move(e));
             return;
         }
-        rows.insert(std::upper_bound(rows.begin(), rows.end(), e,
-                                     [&](const tqFtsPs& a, const tqFtsPs& b) {
-                                         return key(a) < key(b);
-                                     }),
-                    std::move(e));
+        rows.insert(
+            std::upper_bound(rows.begin(), rows.end(), e,
+                             [&](const tqFtsPs& a, const tqFtsPs& b) { return key(a) < key(b); }),
+            std::move(e));
     }
 
     // The archive entry of the kind's current archive (the list is in key order).
@@ -307,7 +306,8 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         const std::string name = upper1251(fs::nameOf(d.first));
         const std::size_t dot = name.rfind('.');
         const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-        const bool volume = ext.size() >= 3 && ext[0] == 'A' && std::isdigit((unsigned char)ext[1]) &&
+        const bool volume = ext.size() >= 3 && ext[0] == 'A' &&
+                            std::isdigit((unsigned char)ext[1]) &&
                             std::isdigit((unsigned char)ext[2]);
         if (ext == "PDF" || ext == "ARJ" || ext == "TIF" || ext == "TIFF" || volume)
             return false;
@@ -358,7 +358,8 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     cEXD& exd = run.exd;
     std::string base = exd.SZFTSSAVEPATH.str(), archive;
     exd.mGetDatePathRaw(base, run.DATE, archive);
-    archive = fs::withBackslash(exd.mExpandTokens(archive, run.form.ID, 0, run.DATE), fs::kBackslash);
+    archive =
+        fs::withBackslash(exd.mExpandTokens(archive, run.form.ID, 0, run.DATE), fs::kBackslash);
     exd.mQLog(run.trace, "-------- Запуск mRunMake_FTS ФТС-ПС. флаг 4512u = 1, записей на входе: " +
                              std::to_string(list.records()));
 
@@ -405,7 +406,8 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
             fs::withBackslash(exd.mExpandTokens(folder, run.form.ID, 0, run.DATE)) + name;
         (void)fs::createFolders(fs::folderOf(target));
         const bool ok = fs::writeAtomic(target, data).ok();
-        exd.mQLog(run.trace, (ok ? what + " сохранено в " : what + ": ошибка сохранения в ") + target);
+        exd.mQLog(run.trace,
+                  (ok ? what + " сохранено в " : what + ": ошибка сохранения в ") + target);
     };
 
     CustomsMakeKind kind;
@@ -421,7 +423,8 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     kind.viaFiles = viaFiles.empty() ? 0 : viaFiles[0] - '0';
     kind.forSender = exd.FFTSCODEANDFORSENDER;
     kind.onFile = [&](const tqCustomsSend& a, const tqCustomsSend& r, int stage) {
-        const std::string path = a.SZARHPATH.str() + r.SZSTR.str() + (stage == 1 ? ".signed" : ".enc");
+        const std::string path =
+            a.SZARHPATH.str() + r.SZSTR.str() + (stage == 1 ? ".signed" : ".enc");
         (void)fs::createFolders(fs::folderOf(path));
         const bool ok = fs::writeAtomic(path, r.content).ok();
         exd.mQLog(run.trace, std::string("ФТС-ПС") +
@@ -434,7 +437,8 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
             if (stage == 1) {
                 std::string source;
                 if (x->FUSE1 && fs::readAll(r.SZFULLFN.view(), source))
-                    exportTo(true, x->SZPATH1.view(), r.SZSTR.str(), source, "ФТС-ПС FTSExt_1: исходное сообщение");
+                    exportTo(true, x->SZPATH1.view(), r.SZSTR.str(), source,
+                             "ФТС-ПС FTSExt_1: исходное сообщение");
                 exportTo(x->FUSE2, x->SZPATH2.view(), r.SZSTR.str(), r.content,
                          "ФТС-ПС FTSExt_2: подписанное сообщение");
             } else {

@@ -198,8 +198,8 @@ struct SecondReceipts {
         r.SZRNKO = rnko;
         r.SZDATE = when;
         r.SZORIGINMESS = es;
-        r.SZORIGINFILE = w.exd.SZFTSSAVEPATH.str() + when.substr(0, 4) + "\\" +
-                         when.substr(4, 2) + "\\" + when.substr(6, 2) + "\\";
+        r.SZORIGINFILE = w.exd.SZFTSSAVEPATH.str() + when.substr(0, 4) + "\\" + when.substr(4, 2) +
+                         "\\" + when.substr(6, 2) + "\\";
         r.SZBUFF = readable;
         r.SZORIGINBUFF = f.data;
         r.LORIGINBUFFLEN = int32_t(f.data.size());
@@ -211,8 +211,8 @@ struct SecondReceipts {
         long files = 0;
         for (const tqFnsRow& r : linesOf(w.entry))
             files += r.LEVEL == 2;
-        w.entry.SZRESULTAT = "принято " + std::to_string(accepted) + " из " +
-                             std::to_string(files) + " " + tag;
+        w.entry.SZRESULTAT =
+            "принято " + std::to_string(accepted) + " из " + std::to_string(files) + " " + tag;
     }
 };
 

@@ -1,8 +1,8 @@
 // The intake of what comes back on the bank's deal-passport files: customs' and the tax
 // service's receipts on each file (archive types 7 and 15, a nested archive of signed receipts)
 // and the territorial office's text notice on the bank's transport file to the tax service
-// (archive type 12) or its XML notice on the bank's archive (38 to 41). Each is a kind of the one transport walk; what it reads is left as lines
-// of the entry's PQFNS (tqFnsRow) for the move.
+// (archive type 12) or its XML notice on the bank's archive (38 to 41). Each is a kind of the one
+// transport walk; what it reads is left as lines of the entry's PQFNS (tqFnsRow) for the move.
 //
 // A receipt line (level 2, FLAG 1) carries in CODE where the receipt comes from: 0 customs, 1 the
 // tax service on a passport of type 5 or 6, 2 the tax service on another passport; SZORIGINBUFF

@@ -68,7 +68,8 @@ bool cExdFts390Form::open() {
 }
 
 bool cExdFts390Form::archiveForFile() {
-    auto open = std::find_if(groups_.begin(), groups_.end(), [](const Group& g) { return !g.closed; });
+    auto open =
+        std::find_if(groups_.begin(), groups_.end(), [](const Group& g) { return !g.closed; });
     if (open == groups_.end()) {
         const std::string bic = exd_.SZBANKBIC.str();
         const std::string bic7 = bic.size() > 2 ? bic.substr(2, 7) : std::string();
@@ -78,8 +79,8 @@ bool cExdFts390Form::archiveForFile() {
                                 std::to_string(counter_));
                 return false;
             }
-            archiveName_ = "AFT_" + bic7 + "_FTS0000_" + dateText(date_, "@d12") + "_" +
-                           padded(counter_, 3);
+            archiveName_ =
+                "AFT_" + bic7 + "_FTS0000_" + dateText(date_, "@d12") + "_" + padded(counter_, 3);
             const std::string path = archiveFolder_ + archiveName_ + "\\" + archiveName_;
             if (fs::exists(path + ".arj") || fs::exists(path + ".ARJ")) {
                 log("-" + path + ".arj");
@@ -254,8 +255,8 @@ std::vector<std::pair<std::string, std::string>> cExdFts390Form::defaults() cons
 std::vector<std::string> cExdFts390Form::listing() const {
     std::vector<std::string> rows;
     for (const tqCustomsSend& r : files_)
-        rows.push_back((r.LLEVEL == 1 ? "" : "  ") + r.SZSTR.str() + "\t" + r.SZDESC.str() +
-                       "\t" + r.SZOKUD.str());
+        rows.push_back((r.LLEVEL == 1 ? "" : "  ") + r.SZSTR.str() + "\t" + r.SZDESC.str() + "\t" +
+                       r.SZOKUD.str());
     return rows;
 }
 

@@ -33,8 +33,8 @@ std::string quarantineFolder(TransportWalk& w, std::string_view archiveName) {
     const std::string name = cutAtDot(archiveName);
     if (name.empty() || !fs::isPlainName(name) || name.find('~') != std::string::npos)
         return {};
-    const std::string base = w.exd.mExpandTokens(w.exd.SZFTS_390P_SAVEPATH.view(), 0, 0,
-                                                 w.entry.LDATE_GF);
+    const std::string base =
+        w.exd.mExpandTokens(w.exd.SZFTS_390P_SAVEPATH.view(), 0, 0, w.entry.LDATE_GF);
     if (trimmedText(base).empty())
         return {};
     return fs::withBackslash(base) + dateText(w.entry.LDATE_GF, "@d10\\", true) + "\\" + name +
@@ -101,8 +101,8 @@ struct NoticeIntake {
         rows.add(head);
         GFTS390P_FT name;
         mParseFileName(f.name, 1, name);
-        w.log("390pП - первый квиток (от ТУ) на " + trimmedText(name.SZREPLYON.view()) + ", код проверки " +
-                  codeText,
+        w.log("390pП - первый квиток (от ТУ) на " + trimmedText(name.SZREPLYON.view()) +
+                  ", код проверки " + codeText,
               false);
         result = 1;
         Queue<ZN_EXDSent> sent;
@@ -249,8 +249,8 @@ struct ArchiveIntake {
         if (parent.size() > 1)
             parent[1] = '_';
         r.SZOKUD_PARENT = parent;
-        r.ID_SENT = w.exd.journal().mFindPrevSent_DTMO_Short(parent, 3, r.SZDATE.view(),
-                                                            r.SZRNKO.view());
+        r.ID_SENT =
+            w.exd.journal().mFindPrevSent_DTMO_Short(parent, 3, r.SZDATE.view(), r.SZRNKO.view());
         if (readText(w, r, f)) {
             const tqKvit& k = r.GFILE_390P.GKVT;
             if (r.ID_SENT == 0)
@@ -348,7 +348,7 @@ void assembleFts390Intake(cEXD& exd) {
          }});
     // A lone office notice under transport kind "2" is left alone.
     m.receiptScanners[ExdReceiptKind::Izvttub] = [](cEXD&, Queue<QAR>&, QAR&,
-                                                     const Queue<qArjList>&) { return 0; };
+                                                    const Queue<qArjList>&) { return 0; };
     exd.registerModule(std::move(m));
 }
 

@@ -36,7 +36,7 @@ struct tqFts390Row {
     int32_t FLAG = 0; // 1 notice of the office, 2 receipt of customs, 0 message of customs
     int32_t LDATE = 0, LTIME = 0;
     cstring<21> DTMF;
-    cstring<64> SZAFN; // the nested archive the file came in
+    cstring<64> SZAFN;               // the nested archive the file came in
     ltext<(64u << 20)> SZORIGINBUFF; // the file as received, its signature included, whole
     int32_t LORIGINBUFFLEN = 0;
     int32_t FTRUSTED = 0;      // 1 its signatures are valid and from trusted keys
@@ -50,8 +50,7 @@ TQ_RECORD(tqFts390Row, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FI
           TQ_FIELD(LSTYLE04), TQ_FIELD(SZOKUD_PARENT), TQ_FIELD(ID_SENT), TQ_FIELD(SZFN),
           TQ_LTEXT(SZBUFF), TQ_LTEXT(SZRESULT), TQ_FIELD(CODE), TQ_FIELD(FLAG), TQ_FIELD(LDATE),
           TQ_FIELD(LTIME), TQ_FIELD(DTMF), TQ_FIELD(SZAFN), TQ_LTEXT(SZORIGINBUFF),
-          TQ_FIELD(LORIGINBUFFLEN), TQ_FIELD(FTRUSTED), TQ_FIELD(SZQUARANTINE),
-          TQ_FIELD(SZREFUSAL))
+          TQ_FIELD(LORIGINBUFFLEN), TQ_FIELD(FTRUSTED), TQ_FIELD(SZQUARANTINE), TQ_FIELD(SZREFUSAL))
 
 // The rows of an entry (null when it has none).
 Queue<tqFts390Row>* fts390Rows(const QAR& entry);

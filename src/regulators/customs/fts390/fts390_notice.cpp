@@ -40,7 +40,8 @@ void cExdFts390Notice::open() {
     const std::string list = ini::getString(ini_, "UV", "Filials", "");
     for (std::size_t at = 0; at <= list.size();) {
         const std::size_t end = std::min(list.find(',', at), list.size());
-        if (const std::string_view f = trim(std::string_view(list).substr(at, end - at)); !f.empty())
+        if (const std::string_view f = trim(std::string_view(list).substr(at, end - at));
+            !f.empty())
             preset.emplace_back(f);
         at = end + 1;
     }

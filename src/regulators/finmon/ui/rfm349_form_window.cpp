@@ -48,7 +48,8 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     tree_->defineStyle(4, {QColor(Qt::gray)});
     tree_->defineStyle(5, {QColor(Qt::red)});
     tree_->onChoose([this](std::size_t pos) { model_.open(pos); });
-    files.button("Печать", [this] { print(); }, "Печать распоряжения");
+    files.button(
+        "Печать", [this] { print(); }, "Печать распоряжения");
     if (model_.kind().p550)
         files.button("Заявка", [this] { request550(); });
     else if (!model_.kind().u4077)
@@ -60,7 +61,8 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
                   .column("LSORT", "Шаг", "@n3", 16)
                   .column("SZSTR", "Отчет", "@s255", 300);
     trace_->setObjectName(u"Trace"_qs);
-    button("Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
+    button(
+        "Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
     button("Дальше", [this] { next(); });
     button("Прервать", [this] { closeWith(0); });
     kit::setListStyle(this, 10);

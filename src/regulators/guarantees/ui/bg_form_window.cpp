@@ -34,9 +34,9 @@ BgFormWindow::BgFormWindow(cEXD_BG& bg, BgForm& f, QWidget* parent)
 
     kit::Form& p = tab("ФТС 545");
     kit::CheckBox* sign = p.check("Создавать УКЭП", kit::field(f_.scan, "sign"));
-    for (const char* t : {"Подписывать каждый файл", "Усиленной Квалёифицированной",
-                          "Электронной Подписью (УКЭП)",
-                          "в виде отдельного файла со включением в архив"})
+    for (const char* t :
+         {"Подписывать каждый файл", "Усиленной Квалёифицированной", "Электронной Подписью (УКЭП)",
+          "в виде отдельного файла со включением в архив"})
         p.text(t);
     p.lookup(
         [this] {
@@ -44,9 +44,9 @@ BgFormWindow::BgFormWindow(cEXD_BG& bg, BgForm& f, QWidget* parent)
             cCrypt32* crypt = bg_.PCEXD ? bg_.PCEXD->PCCRYPT32 : nullptr;
             if (!c || !crypt)
                 return;
-            if (cCrypt32::Cert cert = crypt->mFindCertBySN(capi::kProvSystemA, capi::kCurrentUser,
-                                                          c->SZSERIALNUMBER.view(),
-                                                          c->SZSERVER.view(), "MY")) {
+            if (cCrypt32::Cert cert =
+                    crypt->mFindCertBySN(capi::kProvSystemA, capi::kCurrentUser,
+                                         c->SZSERIALNUMBER.view(), c->SZSERVER.view(), "MY")) {
                 crypt->mViewCert(cert);
                 crypt->mCertFreeCertificateContext(cert);
             }
@@ -123,7 +123,8 @@ BgFormWindow::BgFormWindow(cEXD_BG& bg, BgForm& f, QWidget* parent)
                 .column("TIME", "Время", "@t4", 36)
                 .column("LSORT", "Шаг", "", 20)
                 .column("SZSTR", "Отчет", "", 400);
-    button("Обновить", [this] { scan(); }, "Обновить список файлов по маске");
+    button(
+        "Обновить", [this] { scan(); }, "Обновить список файлов по маске");
     button("Дальше", [this] { next(); });
     button("Прервать", [this] { closeWith(0); });
     kit::setListStyle(this, 10);

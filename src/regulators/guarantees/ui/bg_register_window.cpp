@@ -16,8 +16,7 @@ namespace {
 const char* const kCaptions[3] = {"Подготовка", "Шаблоны", "На отпраку"};
 constexpr const char* kWorkMenu = "Добавить БГ|Скопировать БГ|Изменить БГ|Удалить БГ|Печатаь БГ|-|"
                                   "Переместить на отправку|-|XML|-|Открыть папку";
-constexpr const char* kSendMenu =
-    "Просмотр БГ|Печать БГ|-|Снять с отправки|-|XML|-|Открыть папку";
+constexpr const char* kSendMenu = "Просмотр БГ|Печать БГ|-|Снять с отправки|-|XML|-|Открыть папку";
 
 } // namespace
 

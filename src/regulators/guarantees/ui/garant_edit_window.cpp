@@ -25,7 +25,8 @@ using Items = std::vector<std::pair<std::string, std::string>>;
 // The list keys: Ins adds, Del deletes, Ctrl+Enter changes (a double click too).
 class ListKeys : public QObject {
 public:
-    ListKeys(QObject* parent, std::function<void(int)> act) : QObject(parent), act_(std::move(act)) {}
+    ListKeys(QObject* parent, std::function<void(int)> act)
+        : QObject(parent), act_(std::move(act)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::KeyPress)
             return QObject::eventFilter(o, e);
@@ -107,8 +108,8 @@ kit::Form& GarantEditWindow::group(kit::Form& in, std::string_view title, QGroup
     return *groups_.back();
 }
 
-kit::Entry* GarantEditWindow::text(kit::Form& f, std::string_view prompt, kit::FieldRef r, int width,
-                                   std::string_view picture) {
+kit::Entry* GarantEditWindow::text(kit::Form& f, std::string_view prompt, kit::FieldRef r,
+                                   int width, std::string_view picture) {
     kit::Entry* e = f.entry(prompt, r, picture);
     if (width > 0 && picture.empty())
         e->setMaxLength(width);
@@ -277,7 +278,8 @@ void GarantEditWindow::buildGuarantee(kit::Form& page) {
     choose(p, "СоглСумма:", kit::field(g_, "SZSOGLSUMMA"), Items{{"1 - да, согласен", "1"}});
     choose(p, "СогласиеТип:", kit::field(g_, "SZSOGLASIETIP"), Items{{"1 - да, согласен", "1"}});
     choose(p, "СоглФакт:", kit::field(g_, "SZSOGLFACT"), Items{{"1 - да, согласен", "1"}});
-    choose(p, "ОбязатСумма:", kit::field(g_, "SZOBAZSUMMA"), Items{{"1 - да, ограничивается", "1"}});
+    choose(p, "ОбязатСумма:", kit::field(g_, "SZOBAZSUMMA"),
+           Items{{"1 - да, ограничивается", "1"}});
     choose(p, "БКИ:", kit::field(g_, "SZBKI"),
            Items{{"Незаполнено", ""},
                  {"1 - условие содержится в гарантии", "1"},
@@ -322,10 +324,9 @@ void GarantEditWindow::buildGuarantee(kit::Form& page) {
     text(nerez, "НомКорСчет:", kit::field(n, "SZ_NOMKORSCHET"), 20);
     text(nerez, "НомРасчСчет:", kit::field(n, "SZ_NOMRASCHSCHET"), 20);
     gDocument& d = pr.GDOCUMENT;
-    kit::Form& doc = group(sp,
-                           "Документ - Документ, удостоверяющий личность заполняется по "
-                           "индивидуальному предпринимателю и физическому лицу (резиденту и "
-                           "нерезиденту РФ)");
+    kit::Form& doc = group(sp, "Документ - Документ, удостоверяющий личность заполняется по "
+                               "индивидуальному предпринимателю и физическому лицу (резиденту и "
+                               "нерезиденту РФ)");
     codeEntry(
         doc, "КодДок", kit::field(d, "SZKODDOC"), 2,
         [this, &d](int m) {
@@ -370,8 +371,7 @@ void GarantEditWindow::buildGuarantee(kit::Form& page) {
 
 void GarantEditWindow::buildBeneficiary(kit::Form& p) {
     gSvedeniaBene& b = g_.GSVEDENIABENE;
-    kit::Form& bene =
-        group(p, "СведенияБенефициар -  Сведения о бенефициаре (таможенном органе)");
+    kit::Form& bene = group(p, "СведенияБенефициар -  Сведения о бенефициаре (таможенном органе)");
     codeEntry(
         bene, "КодТО:", kit::field(b, "SZKODTO"), 8,
         [this, &b](int m) {
@@ -398,9 +398,12 @@ void GarantEditWindow::buildBeneficiary(kit::Form& p) {
 }
 
 void GarantEditWindow::listButtons(kit::Form& f, kit::ListView* list, bool marks) {
-    f.button("Добавить", [this, marks] { listAction(marks, 1); }, "Добавить запись");
-    f.button("Изменить", [this, marks] { listAction(marks, 2); }, "Изменить запись");
-    f.button("Удалить", [this, marks] { listAction(marks, 3); }, "Удалить запись");
+    f.button(
+        "Добавить", [this, marks] { listAction(marks, 1); }, "Добавить запись");
+    f.button(
+        "Изменить", [this, marks] { listAction(marks, 2); }, "Изменить запись");
+    f.button(
+        "Удалить", [this, marks] { listAction(marks, 3); }, "Удалить запись");
     list->onChoose([this, marks](std::size_t) { listAction(marks, 2); });
     list->installEventFilter(new ListKeys(list, [this, marks](int m) { listAction(marks, m); }));
     list->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -20,9 +20,10 @@ ListRecordWindow::ListRecordWindow(gSvedeniaMarki& buffer, int mode, QWidget* pa
     kit::Entry* name = entry("НаимОбязат:", kit::field(buffer, "SZNAIMOBYAZAT"));
     name->setMaxLength(150);
     // The two usual names, offered to the entry.
-    QComboBox* offer = drop("", {"", "приобретенных акцизных марках в соответствии с их назначением",
-                                 "обязательства организации об использовании акцизных марок в "
-                                 "соответствии с их назначением"});
+    QComboBox* offer =
+        drop("", {"", "приобретенных акцизных марках в соответствии с их назначением",
+                  "обязательства организации об использовании акцизных марок в "
+                  "соответствии с их назначением"});
     QObject::connect(offer, &QComboBox::activated, name, [offer, name](int i) {
         if (i > 0) {
             name->setText(offer->itemText(i));
@@ -31,16 +32,21 @@ ListRecordWindow::ListRecordWindow(gSvedeniaMarki& buffer, int mode, QWidget* pa
     });
     auto* rekv = new QGroupBox(
         qs("РеквОбязат - Реквизиты обязательства импортера об использовании приобретенных "
-                "акцизных марок в соответствии с их назначением"),
+           "акцизных марок в соответствии с их назначением"),
         this);
     add(rekv);
     groups_.push_back(std::make_unique<kit::Form>(rekv));
-    groups_.back()->entry("НомОбязат:", kit::field(buffer.GREKVOBYAZAT, "SZNOMOBYAZAT"))->setMaxLength(50);
+    groups_.back()
+        ->entry("НомОбязат:", kit::field(buffer.GREKVOBYAZAT, "SZNOMOBYAZAT"))
+        ->setMaxLength(50);
     auto* zayav = new QGroupBox(qs("ЗаявМарки - Заявление о выдаче акцизных марок "), this);
     add(zayav);
     groups_.push_back(std::make_unique<kit::Form>(zayav));
-    groups_.back()->entry("ДатаЗаявМарк:", kit::field(buffer.GZAYAVMARKI, "LDATAZAYAVMARK"), "@d10-");
-    groups_.back()->entry("НомЗаявМарк:", kit::field(buffer.GZAYAVMARKI, "SZNOMZAYAVMARK"))->setMaxLength(50);
+    groups_.back()->entry("ДатаЗаявМарк:", kit::field(buffer.GZAYAVMARKI, "LDATAZAYAVMARK"),
+                          "@d10-");
+    groups_.back()
+        ->entry("НомЗаявМарк:", kit::field(buffer.GZAYAVMARKI, "SZNOMZAYAVMARK"))
+        ->setMaxLength(50);
     finish(mode);
 }
 

@@ -1,7 +1,7 @@
 #include "regulators/tax/ui/tax_files_window.h"
 
-#include "platform/ui_port.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
 
 #include <QDate>
 #include <QDateEdit>

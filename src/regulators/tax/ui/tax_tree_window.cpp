@@ -5,8 +5,8 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_tax_accounts_services.h"
-#include "platform/ui/qt_date.h"
 #include "platform/text_trim.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "regulators/tax/tax_view.h"
 
@@ -100,7 +100,9 @@ TaxTreeWindow::TaxTreeWindow(cExd440PRequestTree& model, QWidget* parent)
     for (const char* t : {"По Налоговым", "Неисполненные банком"})
         tab(t);
     Form& clients = tab("Client");
-    clients.list(model_.clients()).column("SZINN", "ИНН", "", 50).column("SZCLIENT", "Наименование", "", 200);
+    clients.list(model_.clients())
+        .column("SZINN", "ИНН", "", 50)
+        .column("SZCLIENT", "Наименование", "", 200);
     QTabWidget* sheet = tabs();
     for (int i = 1; i < sheet->count(); ++i)
         sheet->setTabVisible(i, false);
@@ -114,10 +116,11 @@ TaxTreeWindow::TaxTreeWindow(cExd440PRequestTree& model, QWidget* parent)
     search_ = new QLineEdit(this);
     search_->setMaxLength(30);
     add(search_, true);
-    connect(search_, &QLineEdit::returnPressed, this,
-            [this] { search(fromQs(search_->text())); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { search(fromQs(search_->text())); });
     text("Найденные:");
-    found_ = &this->list(foundList_).column("SZCLIENT", "Название", "", 200).column("SZINN", "ИНН", "", 50);
+    found_ = &this->list(foundList_)
+                  .column("SZCLIENT", "Название", "", 200)
+                  .column("SZINN", "ИНН", "", 50);
     auto pick = [this](std::size_t pos) {
         if (const tq440pTreeClient* c = foundList_.get(pos))
             tree_->select(std::size_t(c->PTR));
@@ -185,9 +188,9 @@ std::string TaxTreeWindow::popupText(std::size_t pos) const {
     if (level == 2 || level == 3)
         return "Просмотр налоговой";
     const bool noFile = trimRight(r->SZFN1.view()).empty();
-    const std::string first = std::string(noFile ? "~" : "") + "Просмотр " +
-                              (r->SZFN1.view().substr(0, 3) == "IZV" ? "Извещения ТУ БР"
-                                                                     : "Сообщения из Налоговой");
+    const std::string first =
+        std::string(noFile ? "~" : "") + "Просмотр " +
+        (r->SZFN1.view().substr(0, 3) == "IZV" ? "Извещения ТУ БР" : "Сообщения из Налоговой");
     if (level == 4)
         return first + "|Печать|Просмотр налоговой";
     if (level == 5) {
@@ -210,8 +213,7 @@ void TaxTreeWindow::popupItem(std::size_t pos, int item) {
     auto print = [&] {
         cEXD& exd = model_.exd();
         exd.mInit();
-        if (!exd.PCENGINE ||
-            exd.PCENGINE->mPrintKVTByID(r->ID_SENT, 0, 0, 0) == EXD_NOT_AVAILABLE)
+        if (!exd.PCENGINE || exd.PCENGINE->mPrintKVTByID(r->ID_SENT, 0, 0, 0) == EXD_NOT_AVAILABLE)
             cEXD::mNotAvailable("Печать");
     };
     if (level == 2 || level == 3) {

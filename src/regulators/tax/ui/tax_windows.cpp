@@ -1,8 +1,8 @@
 // The tax service's requests, decisions and orders (440-P, 365-P): the module's windows.
+#include "platform/ui/report_render.h"
 #include "regulators/tax/tax_bank_xml.h"
 #include "regulators/tax/tax_print.h"
 #include "regulators/tax/tax_send_windows.h"
-#include "platform/ui/report_render.h"
 #include "regulators/tax/ui/tax_branch_window.h"
 #include "regulators/tax/ui/tax_files_window.h"
 #include "regulators/tax/ui/tax_send_window.h"

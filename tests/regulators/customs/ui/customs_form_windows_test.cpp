@@ -4,8 +4,8 @@
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/module_form_window.h"
 #include "platform/clock.h"
-#include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/currency_violations/vf_form.h"
+#include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/fts390/fts390_notice.h"
@@ -43,8 +43,8 @@ TEST_F(CustomsFormWindows, Fts390FormShowsItsArchivesAndFiles) {
     exd->SZBANKBIC = "044525001";
     exd->SZFTS_390P_SAVEPATH = (dir / "arch").string() + "/";
     for (int i = 1; i <= 3; ++i)
-        test::writeFile(dir / "in" / ("PB1_TPOA0001_1234201903050_0000" + std::to_string(i) + ".xml"),
-                        "<a/>");
+        test::writeFile(
+            dir / "in" / ("PB1_TPOA0001_1234201903050_0000" + std::to_string(i) + ".xml"), "<a/>");
     cExdFts390Form model(*exd, addForm(24, {{1, 67, "*.xml"}, {2, 68, (dir / "out").string()}}),
                          dateFromYmd(2019, 3, 5));
     ASSERT_TRUE(model.load());

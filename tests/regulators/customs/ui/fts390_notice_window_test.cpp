@@ -49,7 +49,7 @@ for row in [('', 'Филиал Пятый', '044000015', '254/5'),
     t.append(row)
 t.close()
 )"),
-                             path});
+                            path});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
 };

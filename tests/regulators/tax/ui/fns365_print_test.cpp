@@ -69,9 +69,8 @@ TEST_F(Print365, AnswersWithTheirCodesAndTheEarlierMessage) {
                                                    "20240102103000", "20240102", "1234", "__0017");
     ASSERT_GT(id, 0);
     tqKvtExtra none;
-    exd->journal().mSaveKVTFileInDB(id, 6, none,
-                                    "ТипИнф:ЗАПРОСНО\r\n@@@\r\nНомЗапр:555\r\nВидЗапр:1\r\n",
-                                    "ZNO.TXT");
+    exd->journal().mSaveKVTFileInDB(
+        id, 6, none, "ТипИнф:ЗАПРОСНО\r\n@@@\r\nНомЗапр:555\r\nВидЗапр:1\r\n", "ZNO.TXT");
     entry->LSUBTYPE = 2;
     entry->SZOKUD = "110017";
     entry->SZRNKO = "1234";

@@ -9,8 +9,8 @@
 #include "regulators/tax/tax_handler.h"
 #include "regulators/tax/tax_print.h"
 #include "support/test_env.h"
-#include "tax_pdf.h"
 #include "tax_doc_group.h"
+#include "tax_pdf.h"
 
 #include <QApplication>
 

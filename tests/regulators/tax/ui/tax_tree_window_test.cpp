@@ -35,7 +35,8 @@ TEST_F(TaxTreeWindowTest, LoadsSearchesAndMasks) {
     const int32_t form = addForm();
     ASSERT_GT(form, 0);
     auto sent = [&](const char* okud, const char* dtmo) {
-        return exd->journal().mAdd_EXDSent_Short(form, 0, 0, "", "20240301101112", dtmo, "1234", okud);
+        return exd->journal().mAdd_EXDSent_Short(form, 0, 0, "", "20240301101112", dtmo, "1234",
+                                                 okud);
     };
     const int32_t doc = sent("__P17720000123", "20240301");
     exd->journal().mSaveKVTFileInDB_Short(
@@ -44,7 +45,8 @@ TEST_F(TaxTreeWindowTest, LoadsSearchesAndMasks) {
         "ИНННП:7720000000\r\nНаимНП:Астра\r\n===\r\n",
         "RPO10001234_772020240301_000123.txt");
     const int32_t reply = sent("2_P17720000123", "20240302");
-    exd->journal().mSaveKVTFileInDB_Short(reply, 3, "x", "PB10001234_RPO10001234_772020240301_000123.txt");
+    exd->journal().mSaveKVTFileInDB_Short(reply, 3, "x",
+                                          "PB10001234_RPO10001234_772020240301_000123.txt");
     ASSERT_EQ(exd->mPutIniValue("szFNSBankCode7", "0001234"), 0);
 
     cExd440PRequestTree model(*exd, form);
