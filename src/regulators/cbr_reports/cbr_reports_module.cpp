@@ -4,6 +4,7 @@
 #include "exchange/core/exd_module.h"
 #include "platform/window_binding.h"
 #include "regulators/cbr_reports/cbr_reports_form_run.h"
+#include "regulators/cbr_reports/cexd_kliko.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
 
@@ -48,6 +49,11 @@ void assemble(cEXD& exd) {
                              return 0;
                          }});
     exd.registerModule(std::move(m));
+    // The reporting program's report files: the KFO report of the currency-control statements.
+    ExdModule kliko;
+    kliko.name = "kliko";
+    kliko.makeHandler = [] { return std::make_unique<cExdKliko>(); };
+    exd.registerModule(std::move(kliko));
 }
 
 } // namespace tq::modules::cbr_reports

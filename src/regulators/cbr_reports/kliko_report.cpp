@@ -1,0 +1,275 @@
+#include "regulators/cbr_reports/kliko_report.h"
+
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/ini.h"
+#include "platform/record.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tq::modules::cbr_reports {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
+
+std::string ymd(int32_t date, const char* format) {
+    const Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, format, d.year, d.month, d.day);
+    return b;
+}
+std::string dmy(int32_t date) {
+    const Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return b;
+}
+
+// "key","value" with nothing between the quotes and the comma.
+std::string keyLine(std::string_view key, std::string_view value) {
+    return "\"" + std::string(key) + "\",\"" + std::string(value) + "\"\r\n";
+}
+
+// A KFB file larger than this is not a KFO report of ours.
+constexpr std::size_t kMaxKfb = 4u << 20;
+
+} // namespace
+
+int mKliko_GetKeys(std::string_view text, KlikoKeys& keys) {
+    keys = KlikoKeys{};
+    int state = 0;
+    std::string form;
+    std::size_t at = 0;
+    while (at <= text.size() && state != 3) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, std::min<std::size_t>(end - at, 511));
+        at = end + 2;
+        switch (state) {
+        case 0:
+            if (startsWith(line, "BEGIN_REPORT "))
+                state = 1;
+            break;
+        case 1:
+            if (startsWith(line, "END_REPORT ")) {
+                keys.ctrlSum = std::atoi(std::string(line.substr(11)).c_str());
+                state = 3;
+            } else if (startsWith(line, "BEGIN_FORM ")) {
+                std::string_view name = line.substr(11, 30);
+                form = std::string(name.substr(0, name.find(' ')));
+                state = 2;
+            }
+            break;
+        case 2:
+            if (startsWith(line, "END_FORM ")) {
+                state = 1;
+            } else if (startsWith(form, "EXD_") && line.size() >= 9) {
+                const std::string_view key = line.substr(1, 4);
+                std::string value(line.substr(8, std::min<std::size_t>(line.size() - 9, 30)));
+                if (key == "OKUD")
+                    keys.OKUD = value;
+                else if (key == "RNKO")
+                    keys.RNKO = value;
+                else if (key == "DTMO")
+                    keys.DTMO = value;
+                else if (key == "DTMF")
+                    keys.DTMF = value;
+            }
+            break;
+        }
+    }
+    return 0;
+}
+
+const gReq::Field gReq::kFields[gReq::kCount] = {
+    {"BNK_RUKDLG", 255, "BNK_RUKDLG"},
+    {"BNK_RUK_FIO", 255, "BNK_RUK_FIO"},
+    {"BNK_BUHDLG", 255, "BNK_BUHDLG"},
+    {"BNK_BUH_FIO", 255, "BNK_BUH_FIO"},
+    {"REP_OI_DOLG", 255, "REP_OI_DOLG"},
+    {"REP_OI_FIO", 255, "REP_OI_FIO"},
+    {"REP_OI_PHONE", 255, "REP_OI_PHONE"},
+    {"EXE_DATE", 12, "15.03.2018"},
+    {"EXE_VERS", 12, "1.38"},
+    {"BNK_ADRJ", 255, "Юридический адрес"},
+    {"BNK_ADRF", 255, "Фактический адрес"},
+    {"BNK_OKPO", 31, "12345678"},
+    {"BNK_SOATO", 31, "45"},
+    {"BNK_TYPE", 31, "B"},
+    {"BNK_STATE", 31, "B"},
+};
+
+const std::string& gReq::operator[](std::string_view key) const {
+    static const std::string none;
+    for (std::size_t i = 0; i < kCount; ++i)
+        if (key == kFields[i].key)
+            return values[i];
+    return none;
+}
+
+int mReqIni(gReq& req, int32_t mode, std::string_view file) {
+    if (mode != 1 && mode != 2)
+        return 0;
+    if (mode == 1)
+        for (std::size_t i = 0; i < gReq::kCount; ++i) {
+            const gReq::Field& f = gReq::kFields[i];
+            std::string v = ini::getString(file, "VBK", f.key, f.def);
+            if (v.size() >= f.capacity)
+                v.resize(f.capacity - 1);
+            req.values[i] = std::move(v);
+        }
+    (void)fs::createFolders(fs::folderOf(file));
+    for (std::size_t i = 0; i < gReq::kCount; ++i)
+        (void)ini::putString(file, "VBK", gReq::kFields[i].key, req.values[i]);
+    return 0;
+}
+
+std::string klikoBankName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '"' || c == '\'')
+            c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' '))
+            continue;
+        out += c;
+    }
+    out = std::string(trimRight(out));
+    if (out.size() > 127)
+        out = std::string(trimRight(std::string_view(out).substr(0, 127)));
+    return out;
+}
+
+void listVbkVolumes(cEXD& exd, std::string_view folder, Queue<tqFiles>& files) {
+    files.free();
+    const std::string num8 = exd.mBankIdentity(cEXD::BankIdentity::NumFil8);
+    tcIO io;
+    Queue<tqFiles> found;
+    for (const char* prefix : {"KR_", "VBK"}) {
+        found.free();
+        io.mDir2Queue(found, folder, true, std::string(prefix) + num8 + "_??????.a??");
+        for (const tqFiles& f : found)
+            files.add(f);
+    }
+    files.sortBy([](const tqFiles& a, const tqFiles& b) {
+        return detail::compareText(a.NAME.view(), b.NAME.view(), false) < 0;
+    });
+}
+
+std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, int32_t date,
+                       int32_t nowDate, int32_t nowTime) {
+    const std::string crlf = "\r\n";
+    const std::string name = klikoBankName(exd.SZBANKNAME.view());
+    const Hms t = hmsFromClock(nowTime);
+    char hhmm[8], hhmmss[8];
+    std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", t.hour, t.minute);
+    std::snprintf(hhmmss, sizeof hhmmss, "%02d%02d%02d", t.hour, t.minute, t.second);
+    const long fil = std::atol(exd.SZNUMFIL.c_str());
+    char filn[16];
+    std::snprintf(filn, sizeof filn, "%04ld", fil);
+
+    std::string s = "BEGIN_REPORT KFO " + dmy(date) + " " + dmy(nowDate) + " " + hhmm + " " +
+                    req["EXE_DATE"] + " " +
+                    exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil4) + " ''" + name + "'' " +
+                    crlf;
+    s += "BEGIN_FORM REKW FULL" + crlf;
+    s += keyLine("BNK_MNSNUM", "");
+    s += keyLine("BNK_REGN", exd.SZBANKREGN.view());
+    s += keyLine("BNK_N", "");
+    std::string filnLine = keyLine("BNK_FILN", fil == 0 ? "0" : filn);
+    filnLine.insert(filnLine.size() - 2, " ");
+    s += filnLine;
+    s += keyLine("BNK_BIK", exd.SZBANKBIC.view());
+    s += keyLine("BNK_NAME", name);
+    s += keyLine("BNK_SNAME", name);
+    for (const char* k : {"BNK_ADRJ", "BNK_ADRF", "BNK_OKPO", "BNK_SOATO", "BNK_TYPE", "BNK_STATE",
+                          "BNK_RUKDLG", "BNK_RUK_FIO", "BNK_BUHDLG", "BNK_BUH_FIO", "REP_OI_DOLG",
+                          "REP_OI_FIO", "REP_OI_PHONE", "EXE_DATE", "EXE_VERS"})
+        s += keyLine(k, req[k]);
+    s += "END_FORM REKW 0" + crlf;
+    s += "BEGIN_FORM KFO_OP FULL" + crlf;
+    int n = 0;
+    for (const tqFiles& f : files) {
+        std::string fname(trimRight(f.NAME.view()));
+        if (fname.size() > 63)
+            fname.resize(63);
+        const std::size_t dot = fname.rfind('.');
+        const std::string ext = dot == std::string::npos ? "" : fname.substr(dot + 1);
+        s += "\"" + std::to_string(++n) + "\",\"" + fname + "\",\"" + ext + "\",\"" +
+             std::to_string(f.SIZE) + "\",\"\"" + crlf;
+    }
+    s += "END_FORM KFO_OP 0" + crlf;
+    s += "BEGIN_FORM EXD_FO FULL" + crlf;
+    s += keyLine("OKUD", "PSVBK");
+    s += keyLine("OKATO", "45");
+    s += keyLine("OKPO", "12345678");
+    s += keyLine("RNKO", exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil));
+    s += keyLine("BIKKO", exd.SZBANKBIC.view());
+    s += keyLine("DTMO", ymd(date, "%04d%02d%02d"));
+    s += keyLine("DTME", ymd(date, "%04d%02d%02d"));
+    s += keyLine("DTMF", ymd(nowDate, "%04d%02d%02d") + hhmmss);
+    s += "END_FORM EXD_FO 0" + crlf;
+    s += "BEGIN_FORM KFO_PROT FULL" + crlf;
+    s += "END_FORM KFO_PROT 0" + crlf;
+    s += "END_REPORT 0" + crlf;
+    return s;
+}
+
+std::string kfbFileName(cEXD& exd, int32_t date) {
+    return exd.mBankIdentity(cEXD::BankIdentity::UnderNumFil) + "_" +
+           ymd(date, "%04d-%02d-%02d") + ".KFB";
+}
+
+bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& dtmf,
+                 Queue<tqFiles>& files, std::string& reportName) {
+    const std::string rnko = exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil);
+    listVbkVolumes(exd, folder, files);
+    dtmf.clear();
+    reportName.clear();
+    const std::string name = kfbFileName(exd, date);
+    const std::string path = std::string(folder) + name;
+    if (!fs::exists(path)) {
+        gReq req;
+        mReqIni(req, 1);
+        const DateTime now = localNow();
+        const std::string text = composeKfo(exd, req, files, date, now.date, now.time);
+        if (Status st = fs::writeAtomic(path, cp1251ToCp866(text)); !st)
+            exd.mLog("mPS_VBK_KFB: " + path + ": код " + std::to_string(st.code()));
+    }
+    fs::Info info;
+    if (!fs::exists(path) || !fs::stat(path, info) || info.size > kMaxKfb) {
+        message("mPS_VBK_KFB", "Не удалось записать файл " + path, Icon::Error);
+        return false;
+    }
+    std::string raw;
+    (void)fs::readAll(path, raw);
+    KlikoKeys keys;
+    mKliko_GetKeys(cp866ToCp1251(raw), keys);
+    const std::string dtmo = ymd(date, "%04d%02d%02d");
+    bool same = true;
+    auto check = [&](const std::string& read, const std::string& expected) {
+        if (read == expected)
+            return;
+        same = false;
+        message("mPS_VBK_KFB", read + " != " + expected, Icon::Error);
+    };
+    check(keys.OKUD, "PSVBK");
+    check(keys.RNKO, rnko);
+    check(keys.DTMO, dtmo);
+    if (!same)
+        return false;
+    dtmf = keys.DTMF;
+    reportName = name;
+    return true;
+}
+
+} // namespace tq::modules::cbr_reports
