@@ -2,9 +2,12 @@
 // object.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "exchange/engine/form/form_run.h"
 #include "platform/window_binding.h"
 #include "regulators/cbr_reports/cbr_reports_form_run.h"
 #include "regulators/cbr_reports/cexd_kliko.h"
+#include "regulators/cbr_reports/kliko_windows.h"
+#include "regulators/cbr_reports/violations_steps.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
 
@@ -13,6 +16,7 @@ namespace tq::modules::cbr_reports {
 namespace {
 constinit WindowBinding<RepCodeWindows> gRepCodeWindows;
 constinit WindowBinding<SWListWindows> gSWListWindows;
+constinit WindowBinding<KlikoWindows> gKlikoWindows;
 } // namespace
 
 SWListWindows* SWListWindows::bind(SWListWindows* w) {
@@ -20,6 +24,13 @@ SWListWindows* SWListWindows::bind(SWListWindows* w) {
 }
 SWListWindows* SWListWindows::bound() {
     return gSWListWindows.get();
+}
+
+KlikoWindows* KlikoWindows::bind(KlikoWindows* w) {
+    return gKlikoWindows.set(w);
+}
+KlikoWindows* KlikoWindows::bound() {
+    return gKlikoWindows.get();
 }
 
 RepCodeWindows* RepCodeWindows::bind(RepCodeWindows* w) {
@@ -49,10 +60,24 @@ void assemble(cEXD& exd) {
                              return 0;
                          }});
     exd.registerModule(std::move(m));
-    // The reporting program's report files: the KFO report of the currency-control statements.
+    // The reporting program's report files: the KFO report of the currency-control statements,
+    // the currency-violation archives of the form run and the test send of a sample report.
     ExdModule kliko;
     kliko.name = "kliko";
     kliko.makeHandler = [] { return std::make_unique<cExdKliko>(); };
+    kliko.handoffs[41] = ResignArhArchives;
+    kliko.handoffs[42] = Send308P;
+    kliko.actions.push_back({ExdWindow::FormRun, "Ctrl-T", [](const ExdActionContext& c) {
+                                 auto* k = c.exd.modules().handler<cExdKliko>();
+                                 KlikoWindows* w = KlikoWindows::bound();
+                                 cExdFormRun* run = w ? w->formRunOf(c.window) : nullptr;
+                                 if (!k || !run)
+                                     return 0;
+                                 Queue<tqRunMsg> lines;
+                                 k->mKUB_TestSend(lines, run->DATE, c.formId);
+                                 traceInto(*run, lines);
+                                 return 0;
+                             }});
     exd.registerModule(std::move(kliko));
 }
 

@@ -21,12 +21,6 @@ bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
 
-std::string ymd(int32_t date, const char* format) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, format, d.year, d.month, d.day);
-    return b;
-}
 std::string dmy(int32_t date) {
     const Ymd d = ymdFromDate(date);
     char b[16];
@@ -34,15 +28,23 @@ std::string dmy(int32_t date) {
     return b;
 }
 
-// "key","value" with nothing between the quotes and the comma.
-std::string keyLine(std::string_view key, std::string_view value) {
-    return "\"" + std::string(key) + "\",\"" + std::string(value) + "\"\r\n";
-}
 
 // A KFB file larger than this is not a KFO report of ours.
 constexpr std::size_t kMaxKfb = 4u << 20;
 
 } // namespace
+
+std::string klikoDate(int32_t date, const char* format) {
+    const Ymd d = ymdFromDate(date);
+    char b[16];
+    std::snprintf(b, sizeof b, format, d.year, d.month, d.day);
+    return b;
+}
+
+// Nothing stands between the quotes and the comma.
+std::string klikoKeyLine(std::string_view key, std::string_view value) {
+    return "\"" + std::string(key) + "\",\"" + std::string(value) + "\"\r\n";
+}
 
 int mKliko_GetKeys(std::string_view text, KlikoKeys& keys) {
     keys = KlikoKeys{};
@@ -182,19 +184,19 @@ std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, 
                     exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil4) + " ''" + name + "'' " +
                     crlf;
     s += "BEGIN_FORM REKW FULL" + crlf;
-    s += keyLine("BNK_MNSNUM", "");
-    s += keyLine("BNK_REGN", exd.SZBANKREGN.view());
-    s += keyLine("BNK_N", "");
-    std::string filnLine = keyLine("BNK_FILN", fil == 0 ? "0" : filn);
+    s += klikoKeyLine("BNK_MNSNUM", "");
+    s += klikoKeyLine("BNK_REGN", exd.SZBANKREGN.view());
+    s += klikoKeyLine("BNK_N", "");
+    std::string filnLine = klikoKeyLine("BNK_FILN", fil == 0 ? "0" : filn);
     filnLine.insert(filnLine.size() - 2, " ");
     s += filnLine;
-    s += keyLine("BNK_BIK", exd.SZBANKBIC.view());
-    s += keyLine("BNK_NAME", name);
-    s += keyLine("BNK_SNAME", name);
+    s += klikoKeyLine("BNK_BIK", exd.SZBANKBIC.view());
+    s += klikoKeyLine("BNK_NAME", name);
+    s += klikoKeyLine("BNK_SNAME", name);
     for (const char* k : {"BNK_ADRJ", "BNK_ADRF", "BNK_OKPO", "BNK_SOATO", "BNK_TYPE", "BNK_STATE",
                           "BNK_RUKDLG", "BNK_RUK_FIO", "BNK_BUHDLG", "BNK_BUH_FIO", "REP_OI_DOLG",
                           "REP_OI_FIO", "REP_OI_PHONE", "EXE_DATE", "EXE_VERS"})
-        s += keyLine(k, req[k]);
+        s += klikoKeyLine(k, req[k]);
     s += "END_FORM REKW 0" + crlf;
     s += "BEGIN_FORM KFO_OP FULL" + crlf;
     int n = 0;
@@ -209,14 +211,14 @@ std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, 
     }
     s += "END_FORM KFO_OP 0" + crlf;
     s += "BEGIN_FORM EXD_FO FULL" + crlf;
-    s += keyLine("OKUD", "PSVBK");
-    s += keyLine("OKATO", "45");
-    s += keyLine("OKPO", "12345678");
-    s += keyLine("RNKO", exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil));
-    s += keyLine("BIKKO", exd.SZBANKBIC.view());
-    s += keyLine("DTMO", ymd(date, "%04d%02d%02d"));
-    s += keyLine("DTME", ymd(date, "%04d%02d%02d"));
-    s += keyLine("DTMF", ymd(nowDate, "%04d%02d%02d") + hhmmss);
+    s += klikoKeyLine("OKUD", "PSVBK");
+    s += klikoKeyLine("OKATO", "45");
+    s += klikoKeyLine("OKPO", "12345678");
+    s += klikoKeyLine("RNKO", exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil));
+    s += klikoKeyLine("BIKKO", exd.SZBANKBIC.view());
+    s += klikoKeyLine("DTMO", klikoDate(date, "%04d%02d%02d"));
+    s += klikoKeyLine("DTME", klikoDate(date, "%04d%02d%02d"));
+    s += klikoKeyLine("DTMF", klikoDate(nowDate, "%04d%02d%02d") + hhmmss);
     s += "END_FORM EXD_FO 0" + crlf;
     s += "BEGIN_FORM KFO_PROT FULL" + crlf;
     s += "END_FORM KFO_PROT 0" + crlf;
@@ -226,7 +228,7 @@ std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, 
 
 std::string kfbFileName(cEXD& exd, int32_t date) {
     return exd.mBankIdentity(cEXD::BankIdentity::UnderNumFil) + "_" +
-           ymd(date, "%04d-%02d-%02d") + ".KFB";
+           klikoDate(date, "%04d-%02d-%02d") + ".KFB";
 }
 
 bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& dtmf,
@@ -254,7 +256,7 @@ bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& 
     (void)fs::readAll(path, raw);
     KlikoKeys keys;
     mKliko_GetKeys(cp866ToCp1251(raw), keys);
-    const std::string dtmo = ymd(date, "%04d%02d%02d");
+    const std::string dtmo = klikoDate(date, "%04d%02d%02d");
     bool same = true;
     auto check = [&](const std::string& read, const std::string& expected) {
         if (read == expected)

@@ -1,4 +1,6 @@
 // Bank of Russia reports in transport containers: the module's windows.
+#include "exchange/engine/ui/form_run_window.h"
+#include "regulators/cbr_reports/kliko_windows.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
 #include "regulators/cbr_reports/ui/cbr_reports_tabs.h"
@@ -25,6 +27,15 @@ public:
     }
 };
 
+class Kliko : public KlikoWindows {
+public:
+    cExdFormRun* formRunOf(void* window) override {
+        auto* w = qobject_cast<FormRunWindow*>(static_cast<QWidget*>(window));
+        return w ? &w->formRun() : nullptr;
+    }
+    int openAuto(cEXD&, void*) override { return 0; }
+};
+
 } // namespace
 
 void setupWindows() {
@@ -33,6 +44,8 @@ void setupWindows() {
     RepCodeWindows::bind(&windows);
     static SWWindows sw;
     SWListWindows::bind(&sw);
+    static Kliko kliko;
+    KlikoWindows::bind(&kliko);
 }
 
 } // namespace tq::modules::cbr_reports

@@ -1,0 +1,107 @@
+#include "regulators/cbr_reports/violations_steps.h"
+
+#include "crypto/verba/wbotho.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_keys.h"
+#include "exchange/engine/form/form_run.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "regulators/cbr_reports/cbr_reports_form_run.h"
+#include "regulators/cbr_reports/cexd_kliko.h"
+#include "regulators/cbr_reports/files_2828.h"
+
+namespace tq::modules::cbr_reports {
+
+namespace {
+
+// An ARH archive larger than this is not re-signed.
+constexpr uint64_t kMaxArchive = 256u << 20;
+
+} // namespace
+
+void traceInto(cExdFormRun& run, const Queue<tqRunMsg>& lines) {
+    for (const tqRunMsg& m : lines)
+        run.AddTrace(m.SZSTR.view());
+}
+
+ExdStepEnd ResignArhArchives(cExdFormRun& run) {
+    cEXD& exd = run.exd;
+    std::string folder;
+    if (!run.expand("~path~\\~y4~\\~m2~\\", folder))
+        return ExdStepEnd::Fail;
+    folder = fs::withBackslash(folder, fs::kBackslash);
+    std::vector<fs::Entry> found;
+    (void)fs::list(folder, found, "ARH*.arj");
+    std::erase_if(found, [](const fs::Entry& e) { return e.info.attrib & fs::AttrDirectory; });
+    cExdKeys keys(exd);
+    auto lock = cExdKeys::keyUse();
+    for (const fs::Entry& e : found) {
+        const std::string path = folder + e.name;
+        std::string data;
+        if (e.info.size > kMaxArchive || !fs::readAll(path, data)) {
+            run.AddTrace("Файл не загружен " + path);
+            break;
+        }
+        std::string own, recipient, error;
+        if (keys.mSetCrypt_Short(cExdKeys::eCryptCB, own, recipient, error) != 1 ||
+            keys.mCryptMem_Short(data, 0, recipient, own) != 1)
+            break;
+        message("", "Зашифрован!|" + path + "|" + e.name);
+        keys.mDeleteVirtualDisk();
+        std::string key, alias;
+        if (keys.mSetSign(cExdKeys::eSignCB, key, alias) != 1)
+            break;
+        // A signature that failed stops the step: nothing half-made is written.
+        if (int rc = keys.mSignMem(data, key)) {
+            run.AddTrace("Ошибка подписи " + std::to_string(rc) + " " + path);
+            exdWBotho(exd).mShowErrorStr(rc, " mSignMemEx", key);
+            break;
+        }
+        message("", "Подписан!|" + path + "|" + e.name);
+        // Into the start folder, under a temporary name first.
+        if (Status st = fs::writeAtomic(e.name, data); st && fs::exists(e.name))
+            message("", "Сохранен " + e.name);
+    }
+    keys.mDeleteVirtualDisk();
+    return run.showRunTab(k2828uTab);
+}
+
+ExdStepEnd Send308P(cExdFormRun& run) {
+    cEXD& exd = run.exd;
+    auto* kliko = exd.modules().handler<cExdKliko>();
+    std::string name, base, folder;
+    if (!kliko || !run.expand(run.step.szParam2.view(), name, true, 64) ||
+        !run.expand("~SendTo~", base, true, 64) || !run.expand(run.step.szParam1.view(), folder))
+        return ExdStepEnd::Fail;
+    folder = fs::withBackslash(folder, fs::kBackslash);
+    if (run.blocks.empty()) {
+        run.AddTrace(std::string(cExdKliko::k308Prefix) + " Отчет не загружен в память");
+        return ExdStepEnd::Fail;
+    }
+    // The report the run loaded last.
+    const std::size_t at = run.blocks.records();
+    std::string block = run.blocks[at].data;
+    Queue<tqRunMsg> lines;
+    const int rc =
+        kliko->mArhInMem(lines, run.lastLoaded, base, run.part<cExd2828Files>().files, block);
+    traceInto(run, lines);
+    if (rc == 1) {
+        exd.journal().mAdd_EXDSent_Short(run.form.ID, run.ctrlSum, 0, "", run.DTMF, run.DTMO,
+                                         run.RNKO, run.OKUD);
+        const std::string path = folder + name;
+        (void)fs::createFolders(folder);
+        std::string error;
+        const bool placed = run.place(path, block, error);
+        run.AddTrace(std::string(cExdKliko::k308Prefix) +
+                     (placed && fs::exists(path) ? " Файл выложен на отправку "
+                                                 : " Файл НЕ выложен на отправку ") +
+                     path);
+    }
+    run.blocks.del(at);
+    return rc == 1 ? ExdStepEnd::Next : ExdStepEnd::Fail;
+}
+
+} // namespace tq::modules::cbr_reports

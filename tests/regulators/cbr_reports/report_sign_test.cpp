@@ -1,0 +1,170 @@
+// The in-memory archive of a 308-P report (listed and unpacked by the arj tool: every member
+// signed, then encrypted) and the test send of the sample report with its sent record.
+#include "../../exchange/core/journal_fixture.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "regulators/cbr_reports/cexd_kliko.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace tq::modules::cbr_reports {
+namespace {
+
+namespace sfs = std::filesystem;
+
+// Marks what it signs and encrypts, so the members show what was done in which order.
+struct MarkingCrypto : ExdCrypto {
+    bool signOk = true;
+    int mInitKey_Sign(std::string_view, std::string_view, std::string& key,
+                      std::string_view) override {
+        key = "0001CB";
+        return 1;
+    }
+    int mSignMemEx(std::string& data, std::string_view key) override {
+        if (!signOk)
+            return 7;
+        data += "|SIGNED " + std::string(key);
+        return 0;
+    }
+    int mInitKey_Crypt(std::string_view, std::string&, std::string_view, std::string_view) override {
+        return 1;
+    }
+    int mCryptMem_Short(std::string& data, int, std::string&, std::string_view to,
+                        std::string_view from) override {
+        data = "ENC[" + std::string(from) + ">" + std::string(to) + "]" + data;
+        return 1;
+    }
+};
+
+std::string shell(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    char buf[4096];
+    std::size_t n;
+    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    if (p)
+        pclose(p);
+    return out;
+}
+
+std::string traceText(const Queue<tqRunMsg>& t) {
+    std::string all;
+    for (const tqRunMsg& m : t)
+        all += m.SZSTR.str() + "\n";
+    return all;
+}
+
+struct ReportSign : test::JournalFixture {
+    MarkingCrypto* crypto = nullptr;
+    cExdKliko* kliko = nullptr;
+    Queue<tqRunMsg> trace;
+    void SetUp() override {
+        JournalFixture::SetUp();
+        delete exd->PCCRYPTO;
+        exd->PCCRYPTO = crypto = new MarkingCrypto;
+        exd->SZVERBASIGN = "0001CB";
+        exd->SZVERBACODE = "0001CB";
+        exd->SZVERBACODEFOR = "0002CBR";
+        kliko = test::installHandler<cExdKliko>(*exd, "kliko");
+    }
+};
+
+TEST_F(ReportSign, TheArchiveHoldsEveryMemberSignedThenEncrypted) {
+    test::writeFile(dir / "a.txt", "первый");
+    test::writeFile(dir / "b.txt", "второй");
+    Queue<tqFiles> files;
+    for (const char* n : {"a.txt", "b.txt"}) {
+        tqFiles f;
+        f.NAME = n;
+        f.SZFULLNAME = fs::fromPosix((dir / n).string());
+        files.add(f);
+    }
+    std::string block = "UNB+НАРУШЕНИЯ";
+    ASSERT_EQ(kliko->mArhInMem(trace, "c:\\rep\\R308.txt", "A308", files, block), 1)
+        << ui.transcript();
+    test::writeFile(dir / "A308.arj", block);
+    const std::string listing = shell("cd '" + dir.str() + "' && arj l A308.arj");
+    EXPECT_NE(listing.find("3 files"), std::string::npos) << listing;
+    sfs::create_directories(dir / "x");
+    shell("cd '" + (dir / "x").string() + "' && arj e ../A308.arj");
+    const std::string mark = "ENC[0001CB>0002CBR]";
+    EXPECT_EQ(test::readFile(dir / "x" / "R308.txt"), mark + "UNB+НАРУШЕНИЯ|SIGNED 0001CB");
+    EXPECT_EQ(test::readFile(dir / "x" / "a.txt"), mark + "первый|SIGNED 0001CB");
+    EXPECT_EQ(test::readFile(dir / "x" / "b.txt"), mark + "второй|SIGNED 0001CB");
+    const std::string t = traceText(trace);
+    EXPECT_NE(t.find("-------- Запуск 308П R308.txt\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("308П ---> a.txt\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("308П Создан архив в памяти с именем: A308.arj размер: " +
+                     std::to_string(block.size())),
+              std::string::npos)
+        << t;
+}
+
+// A failure leaves the caller's report as it was: nothing of it is signed in place.
+TEST_F(ReportSign, AFailureLeavesTheReportBlockUntouched) {
+    std::string block = "UNB+НАРУШЕНИЯ";
+    Queue<tqFiles> files;
+    crypto->signOk = false;
+    ui.on("", "mSignMemEx", BtnOk);
+    EXPECT_EQ(kliko->mArhInMem(trace, "R308.txt", "A308", files, block), 255);
+    EXPECT_EQ(block, "UNB+НАРУШЕНИЯ");
+    EXPECT_NE(traceText(trace).find(" Ошибка подписи 7"), std::string::npos);
+
+    tqFiles f;
+    f.NAME = "gone.txt";
+    f.SZFULLNAME = fs::fromPosix((dir / "gone.txt").string());
+    files.add(f);
+    crypto->signOk = true;
+    ui.on("", "Файл не загружен ", BtnOk, 1);
+    EXPECT_EQ(kliko->mArhInMem(trace, "R308.txt", "A308", files, block), 255);
+    EXPECT_EQ(block, "UNB+НАРУШЕНИЯ");
+}
+
+TEST_F(ReportSign, TheSampleIsSentForKubAndFudFormsAlone) {
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    exd->SZTRANSPORTTYPE = "2";
+    exd->SZPSD_SEND = fs::fromPosix((dir / "out").string());
+    exd->SZBANKBIC = "044525999";
+    exd->SZBANKNAME = "АО Банк";
+    auto addForm = [&](const char* code) {
+        ZN_EXDList f;
+        f.szName = code;
+        f.szCode = code;
+        f.szNumForm = "000";
+        f.lType = 18;
+        std::string err;
+        return exd->journal().mAdd_EXDList(f, err);
+    };
+    const int32_t date = dateFromYmd(2026, 12, 1);
+    for (const char* code : {"KU", "SUB1"}) {
+        const int32_t id = addForm(code);
+        EXPECT_EQ(kliko->mKUB_TestSend(trace, date, id), 0);
+    }
+    EXPECT_EQ(trace.records(), 0u);
+    const int32_t id = addForm("KUB1");
+    ui.on("", "Файл создан: ", BtnOk, 1);
+    EXPECT_EQ(kliko->mKUB_TestSend(trace, date, id), 0);
+    const std::string path = exd->mExpandTokens("~Path_S~\\~SendTo~.~NumForm~", id, 0, date);
+    ASSERT_TRUE(fs::exists(path)) << traceText(trace) << ui.transcript();
+    const std::string written = test::readFile(fs::toPosix(path));
+    EXPECT_EQ(written.rfind("ENC[0001CB>0002CBR]BEGIN_REPORT KUB 01.12.2026", 0), 0u);
+    // The text is in CP866 and signed before it was encrypted.
+    EXPECT_NE(written.find(cp1251ToCp866("**Арифметический контроль")), std::string::npos);
+    EXPECT_EQ(written.substr(written.size() - 14), "|SIGNED 0001CB");
+    // The sent record carries the keys read back from the sample itself.
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(id, sent);
+    ASSERT_EQ(sent.records(), 1u);
+    EXPECT_EQ(sent[1].lCtrlSum, 16973);
+    EXPECT_EQ(sent[1].OKUD.str(), "0409000");
+    EXPECT_EQ(sent[1].DTMO.str(), "20261201");
+}
+
+} // namespace
+} // namespace tq::modules::cbr_reports
