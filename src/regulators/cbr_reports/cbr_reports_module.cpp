@@ -78,6 +78,17 @@ void assemble(cEXD& exd) {
                                  traceInto(*run, lines);
                                  return 0;
                              }});
+    // "Авто": the automatic processing of the reporting program's reports, from the frame and
+    // from the exchange main window's Ctrl+A.
+    kliko.menuEntries.push_back({"EXD", "Авто", [&exd] {
+                                     if (KlikoWindows* w = KlikoWindows::bound())
+                                         w->openAuto(exd, nullptr);
+                                 }});
+    kliko.actions.push_back({ExdWindow::Main, "Ctrl+A", [](const ExdActionContext& c) {
+                                 if (KlikoWindows* w = KlikoWindows::bound())
+                                     w->openAuto(c.exd, c.window);
+                                 return 0;
+                             }});
     exd.registerModule(std::move(kliko));
 }
 

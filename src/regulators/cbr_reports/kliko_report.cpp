@@ -9,6 +9,7 @@
 #include "platform/record.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/cbr_reports/report_dates.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,25 +22,12 @@ bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
 
-std::string dmy(int32_t date) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return b;
-}
 
 
 // A KFB file larger than this is not a KFO report of ours.
 constexpr std::size_t kMaxKfb = 4u << 20;
 
 } // namespace
-
-std::string klikoDate(int32_t date, const char* format) {
-    const Ymd d = ymdFromDate(date);
-    char b[16];
-    std::snprintf(b, sizeof b, format, d.year, d.month, d.day);
-    return b;
-}
 
 // Nothing stands between the quotes and the comma.
 std::string klikoKeyLine(std::string_view key, std::string_view value) {
@@ -171,15 +159,12 @@ std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, 
                        int32_t nowDate, int32_t nowTime) {
     const std::string crlf = "\r\n";
     const std::string name = klikoBankName(exd.SZBANKNAME.view());
-    const Hms t = hmsFromClock(nowTime);
-    char hhmm[8], hhmmss[8];
-    std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", t.hour, t.minute);
-    std::snprintf(hhmmss, sizeof hhmmss, "%02d%02d%02d", t.hour, t.minute, t.second);
+    const std::string hhmm = timeHms(nowTime, true, true), hhmmss = timeHms(nowTime, false);
     const long fil = std::atol(exd.SZNUMFIL.c_str());
     char filn[16];
     std::snprintf(filn, sizeof filn, "%04ld", fil);
 
-    std::string s = "BEGIN_REPORT KFO " + dmy(date) + " " + dmy(nowDate) + " " + hhmm + " " +
+    std::string s = "BEGIN_REPORT KFO " + dateDmy(date) + " " + dateDmy(nowDate) + " " + hhmm + " " +
                     req["EXE_DATE"] + " " +
                     exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil4) + " ''" + name + "'' " +
                     crlf;
@@ -216,9 +201,9 @@ std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, 
     s += klikoKeyLine("OKPO", "12345678");
     s += klikoKeyLine("RNKO", exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil));
     s += klikoKeyLine("BIKKO", exd.SZBANKBIC.view());
-    s += klikoKeyLine("DTMO", klikoDate(date, "%04d%02d%02d"));
-    s += klikoKeyLine("DTME", klikoDate(date, "%04d%02d%02d"));
-    s += klikoKeyLine("DTMF", klikoDate(nowDate, "%04d%02d%02d") + hhmmss);
+    s += klikoKeyLine("DTMO", dateYmd(date));
+    s += klikoKeyLine("DTME", dateYmd(date));
+    s += klikoKeyLine("DTMF", dateYmd(nowDate) + hhmmss);
     s += "END_FORM EXD_FO 0" + crlf;
     s += "BEGIN_FORM KFO_PROT FULL" + crlf;
     s += "END_FORM KFO_PROT 0" + crlf;
@@ -228,7 +213,7 @@ std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, 
 
 std::string kfbFileName(cEXD& exd, int32_t date) {
     return exd.mBankIdentity(cEXD::BankIdentity::UnderNumFil) + "_" +
-           klikoDate(date, "%04d-%02d-%02d") + ".KFB";
+           dateYmd(date, "-") + ".KFB";
 }
 
 bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& dtmf,
@@ -256,7 +241,7 @@ bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& 
     (void)fs::readAll(path, raw);
     KlikoKeys keys;
     mKliko_GetKeys(cp866ToCp1251(raw), keys);
-    const std::string dtmo = klikoDate(date, "%04d%02d%02d");
+    const std::string dtmo = dateYmd(date);
     bool same = true;
     auto check = [&](const std::string& read, const std::string& expected) {
         if (read == expected)

@@ -27,8 +27,6 @@ struct KlikoKeys {
 
 // A key line: "key","value" and CR LF.
 std::string klikoKeyLine(std::string_view key, std::string_view value);
-// A date by a printf format of year, month and day ("%04d%02d%02d").
-std::string klikoDate(int32_t date, const char* format);
 
 // cEXD.mKliko_GetKeys: the keys of the report's identity form ("EXD_...") and the control sum
 // of its END_REPORT line. A text without BEGIN_REPORT gives empty keys and 0. Result 0.

@@ -15,6 +15,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/cbr_reports/kliko_report.h"
+#include "regulators/cbr_reports/report_dates.h"
 
 #include <cstdio>
 
@@ -29,9 +30,6 @@ std::string sizes(std::size_t before, std::size_t after) {
     return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
 }
 
-std::string ymd(int32_t date) {
-    return klikoDate(date, "%04d%02d%02d");
-}
 
 } // namespace
 
@@ -158,16 +156,12 @@ int cExdKliko::mKUB_Sample(std::string& text, int32_t date, int32_t formId,
     cEXD& exd = *PCEXD;
     fileName = exd.mExpandTokens("~BankRegn~~NumFil~~m1~.~Code2~~d1~", formId, 0, date);
     const DateTime now = localNow();
-    const Hms t = hmsFromClock(now.time);
-    char hhmm[8], hhmmss[8], filn[16];
-    std::snprintf(hhmm, sizeof hhmm, "%02d:%02d", t.hour, t.minute);
-    std::snprintf(hhmmss, sizeof hhmmss, "%02d%02d%02d", t.hour, t.minute, t.second);
+    const std::string hhmm = timeHms(now.time, true, true), hhmmss = timeHms(now.time, false);
+    const std::string dmy = dateDmy(date);
+    char filn[16];
     std::snprintf(filn, sizeof filn, "%04d", std::atoi(exd.SZNUMFIL.c_str()));
-    const Ymd d = ymdFromDate(date);
-    char dmy[16];
-    std::snprintf(dmy, sizeof dmy, "%02d.%02d.%04d", d.day, d.month, d.year);
     const std::string crlf = "\r\n";
-    std::string s = "BEGIN_REPORT KUB " + std::string(dmy) + " " + dmy + " " + hhmm +
+    std::string s = "BEGIN_REPORT KUB " + dmy + " " + dmy + " " + hhmm +
                     " 20.05.2005 " + exd.SZBANKREGN.str() + "/" + filn + " " +
                     exd.SZBANKNAME.str() + crlf;
     s += "BEGIN_FORM REKW FULL" + crlf;
@@ -202,9 +196,9 @@ int cExdKliko::mKUB_Sample(std::string& text, int32_t date, int32_t formId,
     s += klikoKeyLine("OKPO", "00000001");
     s += klikoKeyLine("RNKO", "0001");
     s += klikoKeyLine("BIKKO", exd.SZBANKBIC.view());
-    s += klikoKeyLine("DTMO", ymd(date));
-    s += klikoKeyLine("DTME", ymd(date));
-    s += klikoKeyLine("DTMF", ymd(date) + hhmmss);
+    s += klikoKeyLine("DTMO", dateYmd(date));
+    s += klikoKeyLine("DTME", dateYmd(date));
+    s += klikoKeyLine("DTMF", dateYmd(date) + hhmmss);
     s += "END_FORM EXD_UB 8200" + crlf;
     s += "BEGIN_FORM KUB_PROT FULL" + crlf;
     s += "\"**Арифметический контроль\"" + crlf;

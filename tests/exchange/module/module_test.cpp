@@ -121,9 +121,9 @@ TEST_F(Module, TheFrameShowsAndTriggersItsMenuEntries) {
     QAction* entry = f.entry(kTestMenu, kTestMenuEntry);
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    f.entry("EXD", "Авто")->trigger();
+    f.entry("EXD", kTestListedEntry)->trigger();
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
-    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", "Авто"}));
+    EXPECT_EQ(log->events, (std::vector<std::string>{"menu", kTestListedEntry}));
     gEXD.registerModule(ExdModule{.name = "test"});
 }
 
@@ -416,9 +416,9 @@ TEST_F(Module, ASecondClaimOfOneNumberOrActionIsRefusedNamingBothModules) {
          }},
         {"прием квитанций типа формы 90",
          [](ExdModule& m) { m.intakeKinds.push_back({.formType = kTestFormType}); }},
-        {"пункт меню \"EXD\" \"Авто\"",
+        {"пункт меню \"EXD\" \"Отчет \"Сведения об операции\" (ФСФМ 375-П)\"",
          [](ExdModule& m) {
-             m.menuEntries.push_back({"EXD", "Авто", [] {}});
+             m.menuEntries.push_back({"EXD", kTestListedEntry, [] {}});
          }},
     };
     for (const Row& r : rows) {

@@ -62,7 +62,7 @@ ExdModule testModule(std::shared_ptr<TestModuleLog> log) {
     };
     m.menuEntries.push_back({kTestMenu, kTestMenuEntry, [record] { record("menu"); }});
     // An entry the frame lists that no module of this build fills.
-    m.menuEntries.push_back({"EXD", "Авто", [record] { record("Авто"); }});
+    m.menuEntries.push_back({"EXD", kTestListedEntry, [record] { record(kTestListedEntry); }});
     addTestActions(m, log);
     addTestFormModel(m, log);
     declareNumbers(m);

@@ -21,6 +21,8 @@ inline constexpr int32_t kTestFormType = 90;
 inline constexpr int32_t kTestStepKind = 90;
 inline constexpr const char* kTestMenu = "EXD";
 inline constexpr const char* kTestMenuEntry = "Тестовый модуль";
+// An entry the frame lists for a module this build does not have.
+inline constexpr const char* kTestListedEntry = "Отчет \"Сведения об операции\" (ФСФМ 375-П)";
 // What the recogniser writes into the entries it reads.
 inline constexpr const char* kTestResult = "Разобрано тестовым модулем";
 

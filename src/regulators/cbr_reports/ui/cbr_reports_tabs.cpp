@@ -9,6 +9,7 @@
 #include "regulators/cbr_reports/cbr_reports_form_run.h"
 #include "regulators/cbr_reports/files_2828.h"
 #include "regulators/cbr_reports/ui/violations_2828_tab.h"
+#include "regulators/cbr_reports/violations_308p.h"
 
 namespace tq {
 
@@ -43,11 +44,37 @@ namespace modules::cbr_reports {
 
 namespace {
 
-// The 308-P file is shown as text by the show step; the page itself carries one label.
+// The violations of the 308-P file the show step shows; "Печать распоряжения" on the list
+// prints the dispatch order.
 class Violations308Tab : public FormRunTabView {
 public:
-    Violations308Tab(FormRunWindow&, kit::Form& page) { page.text(""); }
-    void show() override {}
+    Violations308Tab(FormRunWindow& w, kit::Form& page) : w_(w) {
+        list_ = &page.list(q_)
+                     .column("ID", "N", "@n8", 30)
+                     .column("DDATE", "Дата", "@d6.", 44)
+                     .column("SZVAL", "Вал", "", 24)
+                     .column("RSUM", "Сумма", "@n-15.2", 60)
+                     .column("SZCLIENT", "Клиент", "", 140)
+                     .column("SZLAW", "Зак.акт", "", 50)
+                     .column("DDATELAW", "от", "@d6.", 44)
+                     .column("SZPOINT", "пункт", "", 40);
+        list_->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list_, &QWidget::customContextMenuRequested, &w, [this](QPoint at) {
+            if (kit::popup("Печать распоряжения", &w_, list_->viewport()->mapToGlobal(at)) == 1)
+                mPrint308P_Short(w_.exd(), g_, q_);
+        });
+    }
+    void show() override {
+        if (mRead308P(w_.formRun().SZTEXT, q_, g_) != 0)
+            q_.free();
+        list_->refresh();
+    }
+
+private:
+    FormRunWindow& w_;
+    PG308 g_;
+    Queue<PQ308> q_;
+    kit::ListView* list_ = nullptr;
 };
 
 } // namespace

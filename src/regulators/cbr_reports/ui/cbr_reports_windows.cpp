@@ -2,6 +2,7 @@
 #include "exchange/engine/ui/form_run_window.h"
 #include "regulators/cbr_reports/kliko_windows.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
+#include "regulators/cbr_reports/ui/auto_process_window.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
 #include "regulators/cbr_reports/ui/cbr_reports_tabs.h"
 #include "regulators/cbr_reports/ui/check_rep_code_window.h"
@@ -33,7 +34,13 @@ public:
         auto* w = qobject_cast<FormRunWindow*>(static_cast<QWidget*>(window));
         return w ? &w->formRun() : nullptr;
     }
-    int openAuto(cEXD&, void*) override { return 0; }
+    int openAuto(cEXD& exd, void* parent) override {
+        cAutoProcess p(exd);
+        if (!p.open())
+            return 0;
+        AutoProcessWindow(p, static_cast<QWidget*>(parent)).run();
+        return 0;
+    }
 };
 
 } // namespace

@@ -1,0 +1,211 @@
+// The automatic processing of reports: a CP866 report of the input folder signed, encrypted,
+// written for the transport, archived under its keys and told to the bank's command (a real
+// /bin/sh script); receipts filed beside their reports only when their signature holds, their
+// values reaching the command as arguments; the passes on the program's clock.
+#include "../../exchange/core/journal_fixture.h"
+#include "exchange/core/exd_crypto.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fixed_clock.h"
+#include "platform/ini.h"
+#include "regulators/cbr_reports/auto_process.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace tq::modules::cbr_reports {
+namespace {
+
+namespace sfs = std::filesystem;
+
+// A signature trailer of the provider's size (11 bytes and 87 a signature) naming its key.
+std::string signature(std::string_view key) {
+    std::string s = "|SIGNED " + std::string(key) + " ";
+    s.resize(98, '.');
+    return s;
+}
+
+// Marks what it signs and encrypts; a signature verifies unless its key is "BAD".
+struct AutoCrypto : ExdCrypto {
+    int mInitKey_Sign(std::string_view, std::string_view, std::string& key,
+                      std::string_view number) override {
+        key = number;
+        return 1;
+    }
+    int mSignMemEx(std::string& data, std::string_view key) override {
+        data += signature(key);
+        return 0;
+    }
+    int mInitKey_Crypt(std::string_view, std::string&, std::string_view, std::string_view) override {
+        return 1;
+    }
+    int mCryptMem_Short(std::string& data, int, std::string&, std::string_view to,
+                        std::string_view from) override {
+        data = "ENC[" + std::string(from) + ">" + std::string(to) + "]" + data;
+        return 1;
+    }
+    int mDelSignMem(std::string& data) override {
+        const std::size_t at = data.rfind("|SIGNED ");
+        if (at != std::string::npos)
+            data.resize(at);
+        return 0;
+    }
+    int mVerifyMem(std::string_view data, std::string& signer) override {
+        const std::string_view sig = data.substr(data.rfind("|SIGNED ") + 8);
+        signer = std::string(sig.substr(0, sig.find(' ')));
+        return signer == "BAD" ? 1 : 0;
+    }
+};
+
+const char* kReport = "BEGIN_REPORT KUB 01.12.2026 01.12.2026 10:10 20.05.2005 1234/0000 Банк\r\n"
+                      "BEGIN_FORM EXD_UB FULL\r\n"
+                      "\"OKUD\",\"0409000\"\r\n\"RNKO\",\"1234\"\r\n\"DTMO\",\"20261201\"\r\n"
+                      "\"DTMF\",\"20261201101010\"\r\n"
+                      "END_FORM EXD_UB 8200\r\n"
+                      "END_REPORT 16973\r\n";
+
+struct Auto : test::JournalFixture {
+    AutoCrypto* crypto = nullptr;
+    std::string ini;
+    sfs::path base;
+    void SetUp() override {
+        JournalFixture::SetUp();
+        delete exd->PCCRYPTO;
+        exd->PCCRYPTO = crypto = new AutoCrypto;
+        ini = fs::fromPosix((dir / "zn_exd_auto.ini").string());
+        base = dir / "ZN_AUTO" / "ReportCB";
+    }
+    void setKeys() {
+        ASSERT_TRUE(ini::putString(ini, kAutoSection, "KeySignWith", "0001CB"));
+        ASSERT_TRUE(ini::putString(ini, kAutoSection, "KeyEncryptWith", "0001CBE"));
+        ASSERT_TRUE(ini::putString(ini, kAutoSection, "KeyEncryptFor", "0002CBR"));
+    }
+    // A script in place of a command: it records its arguments one per line.
+    void recorder(const char* key, const char* out) {
+        const sfs::path script = dir / (std::string(key) + ".sh");
+        test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\" >> '" +
+                                    (dir / out).string() + "'; done\n");
+        ::chmod(script.c_str(), 0700);
+        ASSERT_TRUE(ini::putString(ini, kAutoSection, key, fs::fromPosix(script.string())));
+    }
+    std::string events(const cAutoProcess& p) {
+        std::string all;
+        for (const tqAutoEvent& e : p.events)
+            all += e.SZSTR.str() + "\n";
+        return all;
+    }
+};
+
+TEST_F(Auto, OpeningWritesTheSettingsAndCommandFilesThatTraceTheirArguments) {
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    EXPECT_EQ(ini::getString(ini, "Global", "Timer"), "10");
+    EXPECT_EQ(ini::getString(ini, kAutoSection, "PathIn"), "ZN_AUTO\\ReportCB\\In\\");
+    EXPECT_EQ(ini::getString(ini, kAutoSection, "KeySignWith", "unset"), "");
+    EXPECT_EQ(ini::getString(ini, kAutoSection, "KlikoKeepFN", "unset"), "unset");
+    EXPECT_TRUE(sfs::is_directory(base / "KVTArh"));
+    // The trace of a default command file sits under the first folder of its path.
+    EXPECT_EQ(p.traceFile(false), "ZN_AUTO\\tq_exd_trace_report_cb.txt");
+    const sfs::path script = base / "tq_exd_rep_run_after.cmd";
+    ASSERT_TRUE(sfs::exists(script));
+    EXPECT_EQ(sfs::status(script).permissions() & sfs::perms::all, sfs::perms::owner_all);
+    ASSERT_EQ(std::system(("cd '" + dir.str() + "' && '" + script.string() +
+                           "' Банк 0409000 01.12.2026 16973 20261201101010 KUB")
+                              .c_str()),
+              0);
+    const std::string trace = test::readFile(dir / "ZN_AUTO" / "tq_exd_trace_report_cb.txt");
+    EXPECT_NE(trace.find("Контрольная сумма  16973\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Код формы          KUB\n" + std::string(60, '-')), std::string::npos)
+        << trace;
+    // Without the bank's key identifiers a pass does nothing.
+    test::writeFile(base / "In" / "r.txt", cp1251ToCp866(kReport));
+    p.pass();
+    EXPECT_NE(events(p).find("Не заданы ключи Verba-OW"), std::string::npos) << events(p);
+    EXPECT_TRUE(sfs::exists(base / "In" / "r.txt"));
+}
+
+TEST_F(Auto, AReportIsSentArchivedAndToldToTheCommandAsSixArguments) {
+    setKeys();
+    recorder("RunAfter", "after.txt");
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    test::writeFile(base / "In" / "r1.txt", cp1251ToCp866(kReport));
+    test::writeFile(base / "In" / "r2.txt", cp1251ToCp866(kReport));
+    p.pass();
+    const std::string out = test::readFile(base / "Out" / "Crypt.KUB");
+    EXPECT_EQ(out, "ENC[0001CBE>0002CBR]" + cp1251ToCp866(kReport) + signature("0001CB"));
+    const sfs::path arh = base / "Arh" / "f0409000" / "20261201" / "20261201101010";
+    EXPECT_TRUE(sfs::exists(arh / "r1.txt"));
+    EXPECT_NE(test::readFile(arh / "EXD_Log.txt").find("Банк: 1234/0000, ОКУД 0409000, Дата отчета: "
+                                                       "01.12.2026, К/сумма: 16973"),
+              std::string::npos);
+    EXPECT_EQ(test::readFile(dir / "after.txt"),
+              "[1234/0000]\n[0409000]\n[01.12.2026]\n[16973]\n[20261201101010]\n[KUB]\n");
+    // The second report of the same code waits while the first is in the output folder.
+    EXPECT_TRUE(sfs::exists(base / "In" / "r2.txt"));
+    EXPECT_NE(events(p).find("еще не забран транспортом"), std::string::npos) << events(p);
+    sfs::remove(base / "Out" / "Crypt.KUB");
+    p.pass();
+    EXPECT_FALSE(sfs::exists(base / "In" / "r2.txt"));
+    EXPECT_TRUE(sfs::exists(base / "Out" / "Crypt.KUB"));
+}
+
+TEST_F(Auto, OnlyReceiptsWhoseSignatureHoldsAreFiledAndTheirValuesStayArguments) {
+    setKeys();
+    recorder("RunKVTAfter", "kvt.txt");
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    auto receipt = [](const char* result, const char* key) {
+        return cp1251ToCp866(std::string("OKUD: 0409000\r\nRNKO: 1234\r\nDTMO: 20261201\r\n"
+                                         "DTMF: 20261201101010\r\nTIED: 1\r\nRESULTAT: ") +
+                             result + "\r\n") +
+               signature(key);
+    };
+    test::writeFile(base / "KVTIn" / "good.kvt", receipt("\"; touch PWNED", "0009CBR"));
+    test::writeFile(base / "KVTIn" / "forged.kvt", receipt("Принят", "BAD"));
+    p.pass();
+    const std::string e = events(p);
+    // The forged one stays where it came.
+    EXPECT_TRUE(sfs::exists(base / "KVTIn" / "forged.kvt")) << e;
+    EXPECT_NE(e.find("подпись не подтверждена (Статус: 1 - подпись не верна"), std::string::npos)
+        << e;
+    ASSERT_TRUE(sfs::exists(base / "KVTArh" / "good.kvt")) << e;
+    const sfs::path filed =
+        base / "Arh" / "f0409000" / "20261201" / "20261201101010" / "good.kvt";
+    EXPECT_EQ(test::readFile(filed),
+              cp1251ToCp866("OKUD: 0409000\r\nRNKO: 1234\r\nDTMO: 20261201\r\n"
+                            "DTMF: 20261201101010\r\nTIED: 1\r\nRESULTAT: \"; touch PWNED\r\n") +
+                  "\r\n\r\nРезультат проверки подписи Статус: 0 - подпись верна. Подписан: "
+                  "0009CBR. \r\n");
+    const std::string args = test::readFile(dir / "kvt.txt");
+    EXPECT_NE(args.find("[\"; touch PWNED]\n[good.kvt]\n"), std::string::npos) << args;
+    EXPECT_FALSE(sfs::exists(dir / "PWNED"));
+    EXPECT_FALSE(sfs::exists(base / "Arh" / "PWNED"));
+}
+
+TEST_F(Auto, PassesFollowTheClockAndAChangedIntervalCountsFromTheNextPass) {
+    setKeys();
+    FixedClock c(1'800'000'000);
+    setClock(&c);
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    EXPECT_FALSE(p.tick()); // nothing before the first pass
+    p.pass();
+    p.interval = 60;
+    c.set(1'800'000'009);
+    EXPECT_FALSE(p.tick());
+    c.set(1'800'000'010); // the old interval still holds for this wait
+    EXPECT_TRUE(p.tick());
+    c.set(1'800'000'069);
+    EXPECT_FALSE(p.tick());
+    c.set(1'800'000'070);
+    EXPECT_TRUE(p.tick());
+    setClock(nullptr);
+    EXPECT_EQ(std::count_if(p.events.begin(), p.events.end(),
+                            [](const tqAutoEvent& e) { return e.SZSTR.view() == "Прогон"; }),
+              3);
+}
+
+} // namespace
+} // namespace tq::modules::cbr_reports
