@@ -17,8 +17,8 @@ AutoProcessWindow::AutoProcessWindow(cAutoProcess& p, QWidget* parent)
     : kit::Window("Авто", parent), p_(p) {
     kit::Form& page = tab("Список");
     list_ = &page.list(shown_)
-                 .column("DDATE", "Дата", "@d6.", 44)
-                 .column("TTIME", "Время", "@t8", 44)
+                 .column("DDATE", "Дата", "@d05.", 40)
+                 .column("TTIME", "Время", "@t04", 44)
                  .column("SZSTR", "Событие", "", 400);
     // "Просмотр файла" is offered, not available.
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
