@@ -410,6 +410,7 @@ void cAutoProcess::receiptPass() {
         message("", "~self.mSetSign_Path(, ...)", Icon::Error);
         return;
     }
+    cExdIntake intake(exd_);
     const std::string folder = settings.SZREP_PATHKVTIN.str();
     std::vector<fs::Entry> found;
     (void)fs::list(folder, found);
@@ -424,18 +425,14 @@ void cAutoProcess::receiptPass() {
         Item it{e.name, folder + e.name, {}, {}};
         if (e.info.size <= kMaxFile)
             (void)fs::readAll(it.full, it.raw);
-        if (!it.raw.empty()) {
-            std::string signText;
-            it.check = keys.mCheckMEMSign(it.raw, it.status, signText, cExdKeys::eSignCB);
-            if (signText.empty())
-                it.check = -1; // not signed: nothing vouches for it
-        }
+        // Unsigned, or signed by the bank's own key, is not the Bank of Russia's receipt.
+        if (!it.raw.empty())
+            it.check = intake.checkSign(it.raw, cExdKeys::eSignCB, it.status);
         items.push_back(std::move(it));
     }
     keys.mDeleteVirtualDisk();
     lock.unlock();
 
-    cExdIntake intake(exd_);
     for (Item& it : items) {
         event("Файл на обработку " + it.full);
         Queue<QAR> q;

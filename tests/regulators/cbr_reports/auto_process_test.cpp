@@ -168,7 +168,7 @@ TEST_F(Auto, OnlyReceiptsWhoseSignatureHoldsAreFiledAndTheirValuesStayArguments)
     const std::string e = events(p);
     // The forged one stays where it came.
     EXPECT_TRUE(sfs::exists(base / "KVTIn" / "forged.kvt")) << e;
-    EXPECT_NE(e.find("подпись не подтверждена (Статус: 1 - подпись не верна"), std::string::npos)
+    EXPECT_NE(e.find("подпись не подтверждена (Статус: 1 - подпись не принята"), std::string::npos)
         << e;
     ASSERT_TRUE(sfs::exists(base / "KVTArh" / "good.kvt")) << e;
     const sfs::path filed =
@@ -177,7 +177,7 @@ TEST_F(Auto, OnlyReceiptsWhoseSignatureHoldsAreFiledAndTheirValuesStayArguments)
               cp1251ToCp866("OKUD: 0409000\r\nRNKO: 1234\r\nDTMO: 20261201\r\n"
                             "DTMF: 20261201101010\r\nTIED: 1\r\nRESULTAT: \"; touch PWNED\r\n") +
                   "\r\n\r\nРезультат проверки подписи Статус: 0 - подпись верна. Подписан: "
-                  "0009CBR. \r\n");
+                  "0009CBR.\r\n");
     const std::string args = test::readFile(dir / "kvt.txt");
     EXPECT_NE(args.find("[\"; touch PWNED]\n[good.kvt]\n"), std::string::npos) << args;
     EXPECT_FALSE(sfs::exists(dir / "PWNED"));
