@@ -15,6 +15,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/crypto/cryptoapi_api.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 
 #include <algorithm>
@@ -327,6 +328,17 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qAr
             }
             exd.mLog(P + " файл расшифрован " + name + " " + text, 1);
             e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + text;
+            // The decrypted member is kept in data\ under its own name, when that name stays
+            // inside the folder.
+            if (fs::isPlainName(name)) {
+                const std::string copy = "data\\" + name;
+                (void)fs::createFolders("data");
+                (void)fs::removeFile(copy);
+                if (fs::writeAtomic(copy, data))
+                    exd.mLog(P + " выгруз в " + copy, 1);
+            } else {
+                exd.mLog(P + " имя файла не годится для выгрузки: " + name, 2);
+            }
             if (data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0x1F &&
                 static_cast<unsigned char>(data[1]) == 0x8B)
                 exd.mLog(P + (exd.mUnGZipBuff(data) == 0 ? " mUnGZipBuff распакован"

@@ -4,11 +4,13 @@
 #include "../../exchange/engine/engine_fixture.h"
 #include "common/tcio.h"
 #include "crypto/cryptoapi/crypt32.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/crypto/gost.h"
+#include "formats/arj/unarj.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,99 @@ TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
     }
     EXPECT_NE(answers[0]->ID_SENT, answers[1]->ID_SENT);
     exd->mFree_qKVT(qKVT);
+}
+
+} // namespace
+} // namespace tq::modules::guarantees
+
+namespace tq::modules::guarantees {
+namespace {
+
+// The transport layer of the customs archive: a member signed by customs ("FTS") verifies with
+// the key kind 5; "ENC[...]" is what the customs key kind 6 decrypts.
+struct CustomsVerba : ExdCrypto {
+    static std::string signature(std::string_view who) {
+        std::string s = "|SIG " + std::string(who) + " ";
+        s.resize(98, '.');
+        return s;
+    }
+    int mDelSignMem(std::string& data) override {
+        const std::size_t at = data.rfind("|SIG ");
+        if (at != std::string::npos)
+            data.resize(at);
+        return 0;
+    }
+    int mVerifyMem(std::string_view data, std::string& signer, int kind) override {
+        const std::string_view s = data.substr(data.rfind("|SIG ") + 5);
+        signer = std::string(s.substr(0, s.find(' ')));
+        return kind == 5 && signer == "FTS" ? 0 : 1;
+    }
+    int mInitKey_Crypt(std::string_view, std::string&, std::string_view, std::string_view) override {
+        return 1;
+    }
+    int mDecryptMem(std::string& data, std::string& error) override {
+        if (data.rfind("ENC[", 0) != 0) {
+            error = "не для этого ключа";
+            return -5;
+        }
+        data.erase(0, 4);
+        return 0;
+    }
+};
+
+// The customs archive as the intake hands it over: members for this bank and another, one
+// forged; only the bank's genuine member is decrypted, read, and kept in data\.
+TEST_F(BgIntake, TheCustomsArchiveFilesOnlyTheBanksGenuineMembers) {
+    auto* verba = new CustomsVerba;
+    delete exd->PCCRYPTO;
+    exd->PCCRYPTO = verba;
+    writeFile(
+        dir / "in" / "KVESBG_0254_20260512_001.xml",
+        "<?xml version=\"1.0\" "
+        "encoding=\"windows-1251\"?><KVIT><REGN>0254</REGN><ES>ESBG_0254_20260512_001.xml</ES>"
+        "<REZ_ES>1</REZ_ES></KVIT>");
+    const std::string inner = packed();
+    sfs::create_directories(dir / "outer");
+    const std::string sealed = "ENC[" + inner + CustomsVerba::signature("FTS");
+    writeFile(dir / "outer" / "FTCBG_0254_20260512_001.arj", sealed);
+    writeFile(dir / "outer" / "FTCBG_9999_20260512_002.arj", sealed);
+    writeFile(dir / "outer" / "FTCBG_0254_20260512_003.arj",
+              "ENC[" + inner + CustomsVerba::signature("ЧУЖОЙ"));
+    auto r = test::run({"sh", "-c",
+                        "cd '" + (dir / "outer").string() +
+                            "' && arj a -m0 -y ../FTCBG_0254_20260512.arj * >/dev/null"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string outer = readFile(dir / "FTCBG_0254_20260512.arj");
+
+    Queue<QAR> qAr;
+    QAR e;
+    e.NAME = "FTCBG_0254_20260512.arj";
+    e.PTR = exd->PCIO->mHeapAlloc(outer.size() + 1);
+    std::memcpy(e.PTR, outer.data(), outer.size());
+    e.LSIZE = static_cast<int32_t>(outer.size());
+    cUnArj un;
+    Queue<qArjList> list;
+    ASSERT_EQ(un.mARJ_ListBuff(outer.data(), uint32_t(outer.size()), list), 0);
+    ASSERT_EQ(bg.mScanKVT_ARJ_onType_FTS545(qAr, e, list), 0);
+
+    EXPECT_EQ(e.FOK, -1); // a member was refused
+    EXPECT_EQ(e.LTYPE, 27);
+    EXPECT_NE(e.SZRESULTAT.str().find("Записей 1"), std::string::npos) << e.SZRESULTAT.str();
+    ASSERT_EQ(e.ARJSIZE, static_cast<int32_t>(inner.size()));
+    EXPECT_EQ(std::string(e.ARJPTR, e.ARJSIZE), inner);
+    const Queue<tqBgInRow>* rows = rowsOf<tqBgInRow>(e.PQFNS);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->records(), 1u);
+    EXPECT_EQ((*rows)[1].STR.str(), "KVESBG_0254_20260512_001.xml");
+    EXPECT_EQ((*rows)[1].FOK, -1);
+    // The genuine member's decrypted data, and nothing of the others.
+    EXPECT_EQ(readFile(dir / "data" / "FTCBG_0254_20260512_001.arj"), inner);
+    EXPECT_FALSE(sfs::exists(dir / "data" / "FTCBG_9999_20260512_002.arj"));
+    EXPECT_FALSE(sfs::exists(dir / "data" / "FTCBG_0254_20260512_003.arj"));
+    exd->PCIO->mHeapFree(e.PTR);
+    exd->PCIO->mHeapFree(e.ARJPTR);
+    delete e.PQFNS;
+    e.PQFNS = nullptr;
 }
 
 } // namespace
