@@ -300,8 +300,9 @@ TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
 namespace tq::modules::guarantees {
 namespace {
 
-// The transport layer of the customs archive: a member signed by customs ("FTS") verifies with
-// the key kind 5; "ENC[...]" is what the customs key kind 6 decrypts.
+// The transport layer of the received archives: a member signed by customs ("FTS") verifies
+// with the key kind 5, one signed by the territorial office ("CBR") with kind 1; "ENC[...]" is
+// what the customs key kind 6 decrypts.
 struct CustomsVerba : ExdCrypto {
     static std::string signature(std::string_view who) {
         std::string s = "|SIG " + std::string(who) + " ";
@@ -317,7 +318,7 @@ struct CustomsVerba : ExdCrypto {
     int mVerifyMem(std::string_view data, std::string& signer, int kind) override {
         const std::string_view s = data.substr(data.rfind("|SIG ") + 5);
         signer = std::string(s.substr(0, s.find(' ')));
-        return kind == 5 && signer == "FTS" ? 0 : 1;
+        return (kind == 5 && signer == "FTS") || (kind == 1 && signer == "CBR") ? 0 : 1;
     }
     int mInitKey_Crypt(std::string_view, std::string&, std::string_view, std::string_view) override {
         return 1;
@@ -329,6 +330,20 @@ struct CustomsVerba : ExdCrypto {
         }
         data.erase(0, 4);
         return 0;
+    }
+};
+
+// An archive as the intake hands it over to a scanner: the entry holding it and its listing.
+struct Received {
+    QAR e;
+    Queue<qArjList> list;
+    Received(cEXD& exd, const std::string& name, const std::string& bytes) {
+        e.NAME = name;
+        e.PTR = exd.PCIO->mHeapAlloc(bytes.size() + 1);
+        std::memcpy(e.PTR, bytes.data(), bytes.size());
+        e.LSIZE = static_cast<int32_t>(bytes.size());
+        cUnArj un;
+        EXPECT_EQ(un.mARJ_ListBuff(bytes.data(), uint32_t(bytes.size()), list), 0);
     }
 };
 
@@ -357,15 +372,9 @@ TEST_F(BgIntake, TheCustomsArchiveFilesOnlyTheBanksGenuineMembers) {
     const std::string outer = readFile(dir / "FTCBG_0254_20260512.arj");
 
     Queue<QAR> qAr;
-    QAR e;
-    e.NAME = "FTCBG_0254_20260512.arj";
-    e.PTR = exd->PCIO->mHeapAlloc(outer.size() + 1);
-    std::memcpy(e.PTR, outer.data(), outer.size());
-    e.LSIZE = static_cast<int32_t>(outer.size());
-    cUnArj un;
-    Queue<qArjList> list;
-    ASSERT_EQ(un.mARJ_ListBuff(outer.data(), uint32_t(outer.size()), list), 0);
-    ASSERT_EQ(bg.mScanKVT_ARJ_onType_FTS545(qAr, e, list), 0);
+    Received a(*exd, "FTCBG_0254_20260512.arj", outer);
+    QAR& e = a.e;
+    ASSERT_EQ(bg.mScanKVT_ARJ_onType_FTS545(qAr, e, a.list), 0);
 
     EXPECT_EQ(e.FOK, -1); // a member was refused
     EXPECT_EQ(e.LTYPE, 27);
@@ -385,6 +394,56 @@ TEST_F(BgIntake, TheCustomsArchiveFilesOnlyTheBanksGenuineMembers) {
     exd->PCIO->mHeapFree(e.ARJPTR);
     delete e.PQFNS;
     e.PQFNS = nullptr;
+}
+
+// The territorial office's notice on the bank's archive: a genuine one binds its result to the
+// waiting sent records of the archive's group file; a forged one sets nothing.
+TEST_F(BgIntake, TheNoticeArchiveBindsOnlyAGenuineNoticeToTheWaitingRecords) {
+    delete exd->PCCRYPTO;
+    exd->PCCRYPTO = new CustomsVerba;
+    ExdJournal& j = exd->journal();
+    const int32_t form = addForm(27, "BG", "545", {});
+    const int32_t gf = j.mAdd_EXDGF_Short("ARHBG_0254_20260512_001.ARJ", dateFromYmd(2026, 5, 12), 14);
+    std::vector<int32_t> ids;
+    for (const char* okud : {"ESBG001", "ESBG002"})
+        ids.push_back(j.mAdd_EXDSent(form, 100, "", "", gf, "", "20260512101010", "20260512",
+                                     "0254", okud));
+    const std::string notice = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV>"
+                               "<ARH>ARHBG_0254_20260512_001.ARJ</ARH><REZ_ARH>принят</REZ_ARH>"
+                               "</UV>";
+    struct Case {
+        const char* signer;
+        int32_t fok;
+        std::size_t rows;
+    } cases[] = {{"CBR", 1, 3}, {"ЧУЖОЙ", -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signer);
+        sfs::remove_all(dir / "uv");
+        sfs::create_directories(dir / "uv");
+        writeFile(dir / "uv" / "UVARHBG_0254_20260512_001.xml",
+                  notice + CustomsVerba::signature(c.signer));
+        sfs::remove(dir / "uv.arj");
+        auto r = test::run({"sh", "-c",
+                            "cd '" + (dir / "uv").string() +
+                                "' && arj a -m0 -y ../uv.arj * >/dev/null"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        Received a(*exd, "UVARHBG_0254_20260512.arj", readFile(dir / "uv.arj"));
+        Queue<QAR> qAr;
+        ASSERT_EQ(bg.mScanKVT_ARJ_onType_FTS545_Uv(qAr, a.e, a.list), 0);
+        EXPECT_EQ(a.e.FOK, c.fok);
+        const Queue<tqBgInRow>* rows = rowsOf<tqBgInRow>(a.e.PQFNS);
+        EXPECT_EQ(rows ? rows->records() : 0u, c.rows);
+        if (c.rows) {
+            EXPECT_EQ(a.e.ID_GF, gf);
+            EXPECT_EQ(a.e.ID_LIST, form);
+            EXPECT_EQ((*rows)[2].ID_SENT, ids[0]);
+            EXPECT_EQ((*rows)[3].FOK, 1);
+            EXPECT_EQ(std::string(a.e.PTR, a.e.LSIZE), notice);
+        }
+        exd->PCIO->mHeapFree(a.e.PTR);
+        delete a.e.PQFNS;
+        a.e.PQFNS = nullptr;
+    }
 }
 
 } // namespace
