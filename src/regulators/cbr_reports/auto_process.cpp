@@ -32,7 +32,8 @@ namespace {
 constexpr uint64_t kMaxFile = 64u << 20;
 
 bool allOf(std::string_view s, int (*is)(int)) {
-    return std::all_of(s.begin(), s.end(), [is](char c) { return is(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(s.begin(), s.end(),
+                       [is](char c) { return is(static_cast<unsigned char>(c)) != 0; });
 }
 bool alnum(std::string_view s) {
     return !s.empty() && allOf(s, isalnum);
@@ -160,8 +161,7 @@ void cAutoProcess::makeCommandFile(const std::string& path, bool receipts) {
     int n = 0;
     for (const char* l : receipts ? std::span<const char* const>(kReceiptLines)
                                   : std::span<const char* const>(kReportLines))
-        text += "echo \"" + std::string(l) + "$" + std::to_string(++n) + "\" >> '" + quoted +
-                "'\n";
+        text += "echo \"" + std::string(l) + "$" + std::to_string(++n) + "\" >> '" + quoted + "'\n";
     text += "echo \"" + std::string(60, '-') + "\" >> '" + quoted + "'\n";
     text += "echo \"\" >> '" + quoted + "'\n";
     (void)fs::createFolders(fs::folderOf(path, fs::kBackslash));
@@ -181,7 +181,8 @@ bool cAutoProcess::open() {
         forms_.free();
         exd_.journal().mFill_qList(forms_);
         forms_.sortBy([](const ZN_EXDList& a, const ZN_EXDList& b) {
-            return a.lStatus != b.lStatus ? a.lStatus < b.lStatus : a.szCode.view() < b.szCode.view();
+            return a.lStatus != b.lStatus ? a.lStatus < b.lStatus
+                                          : a.szCode.view() < b.szCode.view();
         });
         event("LoadINI: Обработка KVT отключена (UseAutoDB=1)");
     }
@@ -309,8 +310,8 @@ void cAutoProcess::processReport(Report& r) {
               " оставлен: код формы, ОКУД, дата отчета или DTMF не годятся для имени файла");
         return;
     }
-    const std::string out = settings.SZREP_PATHOUT.str() +
-                            (settings.FKLIKOKEEPFN ? r.name : "Crypt." + r.code);
+    const std::string out =
+        settings.SZREP_PATHOUT.str() + (settings.FKLIKOKEEPFN ? r.name : "Crypt." + r.code);
     // A report of the same code waits until the transport has taken the previous one.
     if (!settings.FKLIKOKEEPFN && fs::exists(out)) {
         event("Отчет " + r.path + " ждет: файл " + out + " еще не забран транспортом");
@@ -318,8 +319,7 @@ void cAutoProcess::processReport(Report& r) {
     }
     r.log.clear();
     status(r, "Банк: " + r.bank + ", ОКУД " + r.OKUD + ", Дата отчета: " + r.date +
-                  ", К/сумма: " + r.ctrlSum + ", Сформирован: " + r.DTMF + ", Код формы " +
-                  r.code);
+                  ", К/сумма: " + r.ctrlSum + ", Сформирован: " + r.DTMF + ", Код формы " + r.code);
     std::string block;
     fs::Info info;
     if (!fs::stat(r.path, info) || info.size > kMaxFile || !fs::readAll(r.path, block))
@@ -392,9 +392,9 @@ void cAutoProcess::processReport(Report& r) {
                           std::to_string(st.code()));
         } else {
             status(r, "Файл  " + r.path + " перемещен в " + archive);
-            runCommand({settings.SZREP_RUNAFTER.str(), r.bank, r.OKUD, r.date, r.ctrlSum, r.DTMF,
-                        r.code},
-                       &r.log);
+            runCommand(
+                {settings.SZREP_RUNAFTER.str(), r.bank, r.OKUD, r.date, r.ctrlSum, r.DTMF, r.code},
+                &r.log);
         }
     }
     event("");
@@ -508,8 +508,8 @@ void cAutoProcess::runCommand(const std::vector<std::string>& argv, std::string*
 }
 
 void cAutoProcess::testReceiptCommand() {
-    runCommand({settings.SZREP_RUNKVTAFTER.str(), "РНКОБанка", "ОКУД", "ДатаОтчета",
-                "НомОтбойки", "ВремяФорм", "ДаНет", "Принято", "Имя файла", "Полное имя файла"},
+    runCommand({settings.SZREP_RUNKVTAFTER.str(), "РНКОБанка", "ОКУД", "ДатаОтчета", "НомОтбойки",
+                "ВремяФорм", "ДаНет", "Принято", "Имя файла", "Полное имя файла"},
                nullptr);
 }
 

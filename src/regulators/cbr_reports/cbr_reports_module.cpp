@@ -7,9 +7,9 @@
 #include "regulators/cbr_reports/cbr_reports_form_run.h"
 #include "regulators/cbr_reports/cexd_kliko.h"
 #include "regulators/cbr_reports/kliko_windows.h"
-#include "regulators/cbr_reports/violations_steps.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
+#include "regulators/cbr_reports/violations_steps.h"
 
 namespace tq::modules::cbr_reports {
 

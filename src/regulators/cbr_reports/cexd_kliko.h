@@ -43,8 +43,8 @@ public:
     int mArhInMem(Queue<tqRunMsg>& trace, std::string_view reportPath, std::string_view baseName,
                   const Queue<tqFiles>& files, std::string& block);
     // Signs, then encrypts, every member that has content: 0, or -1 after a failure (shown).
-    int mSignCryptMemQueue(Queue<tqRunMsg>& trace, std::vector<tqMemMember>& members,
-                           int cryptKind, int signKind);
+    int mSignCryptMemQueue(Queue<tqRunMsg>& trace, std::vector<tqMemMember>& members, int cryptKind,
+                           int signKind);
     // Ctrl-T of the form window: for a form whose code begins "KUB" or "FUD", the sample
     // report signed, encrypted, written to the transport's outgoing folder and recorded as
     // sent. 0.

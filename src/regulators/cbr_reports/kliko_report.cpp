@@ -22,8 +22,6 @@ bool startsWith(std::string_view s, std::string_view p) {
     return s.substr(0, p.size()) == p;
 }
 
-
-
 // A KFB file larger than this is not a KFO report of ours.
 constexpr std::size_t kMaxKfb = 4u << 20;
 
@@ -164,8 +162,8 @@ std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, 
     char filn[16];
     std::snprintf(filn, sizeof filn, "%04ld", fil);
 
-    std::string s = "BEGIN_REPORT KFO " + dateDmy(date) + " " + dateDmy(nowDate) + " " + hhmm + " " +
-                    req["EXE_DATE"] + " " +
+    std::string s = "BEGIN_REPORT KFO " + dateDmy(date) + " " + dateDmy(nowDate) + " " + hhmm +
+                    " " + req["EXE_DATE"] + " " +
                     exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil4) + " ''" + name + "'' " +
                     crlf;
     s += "BEGIN_FORM REKW FULL" + crlf;
@@ -212,8 +210,7 @@ std::string composeKfo(cEXD& exd, const gReq& req, const Queue<tqFiles>& files, 
 }
 
 std::string kfbFileName(cEXD& exd, int32_t date) {
-    return exd.mBankIdentity(cEXD::BankIdentity::UnderNumFil) + "_" +
-           dateYmd(date, "-") + ".KFB";
+    return exd.mBankIdentity(cEXD::BankIdentity::UnderNumFil) + "_" + dateYmd(date, "-") + ".KFB";
 }
 
 bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& dtmf,

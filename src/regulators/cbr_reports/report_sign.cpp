@@ -30,7 +30,6 @@ std::string sizes(std::size_t before, std::size_t after) {
     return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
 }
 
-
 } // namespace
 
 bool cExdKliko::mPS_VBK_KFB(std::string_view folder, int32_t date, std::string& dtmf,
@@ -151,8 +150,7 @@ int cExdKliko::mArhInMem(Queue<tqRunMsg>& trace, std::string_view reportPath,
     return 1;
 }
 
-int cExdKliko::mKUB_Sample(std::string& text, int32_t date, int32_t formId,
-                           std::string& fileName) {
+int cExdKliko::mKUB_Sample(std::string& text, int32_t date, int32_t formId, std::string& fileName) {
     cEXD& exd = *PCEXD;
     fileName = exd.mExpandTokens("~BankRegn~~NumFil~~m1~.~Code2~~d1~", formId, 0, date);
     const DateTime now = localNow();
@@ -161,9 +159,8 @@ int cExdKliko::mKUB_Sample(std::string& text, int32_t date, int32_t formId,
     char filn[16];
     std::snprintf(filn, sizeof filn, "%04d", std::atoi(exd.SZNUMFIL.c_str()));
     const std::string crlf = "\r\n";
-    std::string s = "BEGIN_REPORT KUB " + dmy + " " + dmy + " " + hhmm +
-                    " 20.05.2005 " + exd.SZBANKREGN.str() + "/" + filn + " " +
-                    exd.SZBANKNAME.str() + crlf;
+    std::string s = "BEGIN_REPORT KUB " + dmy + " " + dmy + " " + hhmm + " 20.05.2005 " +
+                    exd.SZBANKREGN.str() + "/" + filn + " " + exd.SZBANKNAME.str() + crlf;
     s += "BEGIN_FORM REKW FULL" + crlf;
     s += klikoKeyLine("BNK_MNSNUM", "1027700000000");
     s += klikoKeyLine("BNK_REGN", exd.SZBANKREGN.view());
@@ -238,8 +235,8 @@ int cExdKliko::mKUB_TestSend(Queue<tqRunMsg>& trace, int32_t date, int32_t formI
         exdWBotho(exd).mShowErrorStr(rc, std::string(P) + " mSignMemEx", key);
         return 0;
     }
-    log(trace, P, " " + fileName + ". Подписано: " + keyText + ". Размер: " +
-                      std::to_string(block.size()));
+    log(trace, P,
+        " " + fileName + ". Подписано: " + keyText + ". Размер: " + std::to_string(block.size()));
     keys.mDeleteVirtualDisk();
     log(trace, P, " Извлекаем ключ шифрования для ЭС");
     std::string own, recipient, error;
@@ -253,8 +250,9 @@ int cExdKliko::mKUB_TestSend(Queue<tqRunMsg>& trace, int32_t date, int32_t formI
         keys.mDeleteVirtualDisk();
         return 0;
     }
-    log(trace, P, fileName + ". Зашифрован " + own + " для " + recipient + ". Размер: " +
-                      std::to_string(block.size()));
+    log(trace, P,
+        fileName + ". Зашифрован " + own + " для " + recipient +
+            ". Размер: " + std::to_string(block.size()));
     keys.mDeleteVirtualDisk();
     const std::string path = exd.mExpandTokens("~Path_S~\\~SendTo~.~NumForm~", formId, 0, date);
     (void)fs::createFolders(fs::folderOf(path));

@@ -37,31 +37,79 @@ std::vector<std::string_view> elements(std::string_view line) {
 bool storeCes1(PQ308& r, std::string_view code, std::string_view v) {
     const int c = std::atoi(std::string(code).c_str());
     switch (c) {
-    case 1: return true;
-    case 2: r.DDATE = dateFromDmy(v); return true;
-    case 3: r.SZVAL = v; return true;
-    case 4: r.RSUM = std::atof(std::string(v).c_str()); return true;
-    case 5: r.SZREZ = v; return true;
-    case 6: r.SZCLIENT = v; return true;
-    case 7: r.SZINN = v; return true;
-    case 8: r.F08 = v; return true;
-    case 9: r.SZGNI = v; return true;
-    case 10: r.F10 = v; return true;
-    case 11: r.F11 = v; return true;
-    case 12: r.SZJA = v; return true;
-    case 13: r.SZPA = v; return true;
-    case 14: r.F14 = v; return true;
-    case 15: r.F15 = v; return true;
-    case 16: r.F16 = v; return true;
-    case 17: r.F17 = v; return true;
-    case 18: r.F18 = dateFromDmy(v); return true;
-    case 19: r.F19 = std::atoi(std::string(v).c_str()); return true;
-    case 41: r.F41 = dateFromDmy(v); return true;
-    case 42: r.F42 = v; return true;
-    case 43: r.F43 = dateFromDmy(v); return true;
-    case 44: r.F44 = v; return true;
-    case 71: r.F71 = v; return true;
-    default: return false;
+    case 1:
+        return true;
+    case 2:
+        r.DDATE = dateFromDmy(v);
+        return true;
+    case 3:
+        r.SZVAL = v;
+        return true;
+    case 4:
+        r.RSUM = std::atof(std::string(v).c_str());
+        return true;
+    case 5:
+        r.SZREZ = v;
+        return true;
+    case 6:
+        r.SZCLIENT = v;
+        return true;
+    case 7:
+        r.SZINN = v;
+        return true;
+    case 8:
+        r.F08 = v;
+        return true;
+    case 9:
+        r.SZGNI = v;
+        return true;
+    case 10:
+        r.F10 = v;
+        return true;
+    case 11:
+        r.F11 = v;
+        return true;
+    case 12:
+        r.SZJA = v;
+        return true;
+    case 13:
+        r.SZPA = v;
+        return true;
+    case 14:
+        r.F14 = v;
+        return true;
+    case 15:
+        r.F15 = v;
+        return true;
+    case 16:
+        r.F16 = v;
+        return true;
+    case 17:
+        r.F17 = v;
+        return true;
+    case 18:
+        r.F18 = dateFromDmy(v);
+        return true;
+    case 19:
+        r.F19 = std::atoi(std::string(v).c_str());
+        return true;
+    case 41:
+        r.F41 = dateFromDmy(v);
+        return true;
+    case 42:
+        r.F42 = v;
+        return true;
+    case 43:
+        r.F43 = dateFromDmy(v);
+        return true;
+    case 44:
+        r.F44 = v;
+        return true;
+    case 71:
+        r.F71 = v;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -204,8 +252,7 @@ report::Report report308P(const PG308& g, const Queue<PQARJ_CONTENT>& content,
     row("Время создания: " + dateDmy(g.DATECREATE) + " " + timeHms(g.TIMECREATE));
     row("Записей: " + std::to_string(g.RECS));
     p.gap();
-    std::snprintf(b, sizeof b, "%-6s %-8s %-4s %15s %-30s %s", "", "", "", "", "",
-                  "Основание");
+    std::snprintf(b, sizeof b, "%-6s %-8s %-4s %15s %-30s %s", "", "", "", "", "", "Основание");
     row(b);
     std::snprintf(b, sizeof b, "%-6s %-8s %-4s %15s %-30s %-12s %-8s %s", "", "Дата", "Вал",
                   "Сумма", "Клиент", "Зак.акт", "от", "пункт");

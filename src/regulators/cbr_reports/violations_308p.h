@@ -5,8 +5,8 @@
 #include "common/files_queue.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
-#include "platform/report.h"
 #include "platform/record.h"
+#include "platform/report.h"
 
 #include <cstdint>
 #include <string_view>
@@ -70,9 +70,9 @@ struct PQ308 {
 TQ_RECORD(PQ308, TQ_FIELD(ID), TQ_FIELD(DDATE), TQ_FIELD(SZVAL), TQ_FIELD(RSUM), TQ_FIELD(SZREZ),
           TQ_FIELD(SZCLIENT), TQ_FIELD(SZINN), TQ_FIELD(F08), TQ_FIELD(SZGNI), TQ_FIELD(F10),
           TQ_FIELD(F11), TQ_FIELD(SZJA), TQ_FIELD(SZPA), TQ_FIELD(F14), TQ_FIELD(F15),
-          TQ_FIELD(F16), TQ_FIELD(F17), TQ_FIELD(F18), TQ_FIELD(F19), TQ_FIELD(F41),
-          TQ_FIELD(F42), TQ_FIELD(F43), TQ_FIELD(F44), TQ_FIELD(F71), TQ_FIELD(SZLAW),
-          TQ_FIELD(DDATELAW), TQ_FIELD(SZPOINT))
+          TQ_FIELD(F16), TQ_FIELD(F17), TQ_FIELD(F18), TQ_FIELD(F19), TQ_FIELD(F41), TQ_FIELD(F42),
+          TQ_FIELD(F43), TQ_FIELD(F44), TQ_FIELD(F71), TQ_FIELD(SZLAW), TQ_FIELD(DDATELAW),
+          TQ_FIELD(SZPOINT))
 
 // A member of an archive of the order's file list.
 struct PQARJ_CONTENT {

@@ -37,7 +37,8 @@ struct AutoCrypto : ExdCrypto {
         data += signature(key);
         return 0;
     }
-    int mInitKey_Crypt(std::string_view, std::string&, std::string_view, std::string_view) override {
+    int mInitKey_Crypt(std::string_view, std::string&, std::string_view,
+                       std::string_view) override {
         return 1;
     }
     int mCryptMem_Short(std::string& data, int, std::string&, std::string_view to,
@@ -137,8 +138,9 @@ TEST_F(Auto, AReportIsSentArchivedAndToldToTheCommandAsSixArguments) {
     EXPECT_EQ(out, "ENC[0001CBE>0002CBR]" + cp1251ToCp866(kReport) + signature("0001CB"));
     const sfs::path arh = base / "Arh" / "f0409000" / "20261201" / "20261201101010";
     EXPECT_TRUE(sfs::exists(arh / "r1.txt"));
-    EXPECT_NE(test::readFile(arh / "EXD_Log.txt").find("Банк: 1234/0000, ОКУД 0409000, Дата отчета: "
-                                                       "01.12.2026, К/сумма: 16973"),
+    EXPECT_NE(test::readFile(arh / "EXD_Log.txt")
+                  .find("Банк: 1234/0000, ОКУД 0409000, Дата отчета: "
+                        "01.12.2026, К/сумма: 16973"),
               std::string::npos);
     EXPECT_EQ(test::readFile(dir / "after.txt"),
               "[1234/0000]\n[0409000]\n[01.12.2026]\n[16973]\n[20261201101010]\n[KUB]\n");
@@ -171,8 +173,7 @@ TEST_F(Auto, OnlyReceiptsWhoseSignatureHoldsAreFiledAndTheirValuesStayArguments)
     EXPECT_NE(e.find("подпись не подтверждена (Статус: 1 - подпись не принята"), std::string::npos)
         << e;
     ASSERT_TRUE(sfs::exists(base / "KVTArh" / "good.kvt")) << e;
-    const sfs::path filed =
-        base / "Arh" / "f0409000" / "20261201" / "20261201101010" / "good.kvt";
+    const sfs::path filed = base / "Arh" / "f0409000" / "20261201" / "20261201101010" / "good.kvt";
     EXPECT_EQ(test::readFile(filed),
               cp1251ToCp866("OKUD: 0409000\r\nRNKO: 1234\r\nDTMO: 20261201\r\n"
                             "DTMF: 20261201101010\r\nTIED: 1\r\nRESULTAT: \"; touch PWNED\r\n") +

@@ -25,8 +25,8 @@ struct AutoWindow : test::JournalFixture {};
 TEST_F(AutoWindow, PassesRunOnTheWorkerAndTheirLinesReachTheList) {
     const std::string ini = fs::fromPosix((dir / "zn_exd_auto.ini").string());
     const sfs::path script = dir / "kvt.sh";
-    test::writeFile(script, "#!/bin/sh\necho \"$#:$2:$9\" >> '" + (dir / "kvt.txt").string() +
-                                "'\n");
+    test::writeFile(script,
+                    "#!/bin/sh\necho \"$#:$2:$9\" >> '" + (dir / "kvt.txt").string() + "'\n");
     ::chmod(script.c_str(), 0700);
     ASSERT_TRUE(ini::putString(ini, kAutoSection, "RunKVTAfter", fs::fromPosix(script.string())));
     cAutoProcess p(*exd, ini);

@@ -110,31 +110,34 @@ TEST_F(Kfo, ListsTheVolumesWritesTheReportInCp866AndReadsItsKeysBack) {
     const std::string text = utf8ToCp1251(utf8);
     const std::string now = text.substr(28, 16); // today and the time of writing
     EXPECT_EQ(text,
-              "BEGIN_REPORT KFO 30.06.2026 " + now + " 15.03.2018 1234/0002 ''АО Тест Банк'' \r\n"
-              "BEGIN_FORM REKW FULL\r\n"
-              "\"BNK_MNSNUM\",\"\"\r\n\"BNK_REGN\",\"1234\"\r\n\"BNK_N\",\"\"\r\n"
-              "\"BNK_FILN\",\"0002\" \r\n"
-              "\"BNK_BIK\",\"044525999\"\r\n\"BNK_NAME\",\"АО Тест Банк\"\r\n"
-              "\"BNK_SNAME\",\"АО Тест Банк\"\r\n"
-              "\"BNK_ADRJ\",\"Юридический адрес\"\r\n\"BNK_ADRF\",\"Фактический адрес\"\r\n"
-              "\"BNK_OKPO\",\"12345678\"\r\n\"BNK_SOATO\",\"45\"\r\n\"BNK_TYPE\",\"B\"\r\n"
-              "\"BNK_STATE\",\"B\"\r\n\"BNK_RUKDLG\",\"BNK_RUKDLG\"\r\n"
-              "\"BNK_RUK_FIO\",\"BNK_RUK_FIO\"\r\n\"BNK_BUHDLG\",\"BNK_BUHDLG\"\r\n"
-              "\"BNK_BUH_FIO\",\"BNK_BUH_FIO\"\r\n\"REP_OI_DOLG\",\"REP_OI_DOLG\"\r\n"
-              "\"REP_OI_FIO\",\"REP_OI_FIO\"\r\n\"REP_OI_PHONE\",\"REP_OI_PHONE\"\r\n"
-              "\"EXE_DATE\",\"15.03.2018\"\r\n\"EXE_VERS\",\"1.38\"\r\n"
-              "END_FORM REKW 0\r\n"
-              "BEGIN_FORM KFO_OP FULL\r\n"
-              "\"1\",\"KR_12340002_000002.a02\",\"a02\",\"5\",\"\"\r\n"
-              "\"2\",\"VBK12340002_000001.a01\",\"a01\",\"5\",\"\"\r\n"
-              "END_FORM KFO_OP 0\r\n"
-              "BEGIN_FORM EXD_FO FULL\r\n"
-              "\"OKUD\",\"PSVBK\"\r\n\"OKATO\",\"45\"\r\n\"OKPO\",\"12345678\"\r\n"
-              "\"RNKO\",\"1234/0002\"\r\n\"BIKKO\",\"044525999\"\r\n"
-              "\"DTMO\",\"20260630\"\r\n\"DTME\",\"20260630\"\r\n"
-              "\"DTMF\",\"" + dtmf + "\"\r\n"
-              "END_FORM EXD_FO 0\r\n"
-              "BEGIN_FORM KFO_PROT FULL\r\nEND_FORM KFO_PROT 0\r\nEND_REPORT 0\r\n");
+              "BEGIN_REPORT KFO 30.06.2026 " + now +
+                  " 15.03.2018 1234/0002 ''АО Тест Банк'' \r\n"
+                  "BEGIN_FORM REKW FULL\r\n"
+                  "\"BNK_MNSNUM\",\"\"\r\n\"BNK_REGN\",\"1234\"\r\n\"BNK_N\",\"\"\r\n"
+                  "\"BNK_FILN\",\"0002\" \r\n"
+                  "\"BNK_BIK\",\"044525999\"\r\n\"BNK_NAME\",\"АО Тест Банк\"\r\n"
+                  "\"BNK_SNAME\",\"АО Тест Банк\"\r\n"
+                  "\"BNK_ADRJ\",\"Юридический адрес\"\r\n\"BNK_ADRF\",\"Фактический адрес\"\r\n"
+                  "\"BNK_OKPO\",\"12345678\"\r\n\"BNK_SOATO\",\"45\"\r\n\"BNK_TYPE\",\"B\"\r\n"
+                  "\"BNK_STATE\",\"B\"\r\n\"BNK_RUKDLG\",\"BNK_RUKDLG\"\r\n"
+                  "\"BNK_RUK_FIO\",\"BNK_RUK_FIO\"\r\n\"BNK_BUHDLG\",\"BNK_BUHDLG\"\r\n"
+                  "\"BNK_BUH_FIO\",\"BNK_BUH_FIO\"\r\n\"REP_OI_DOLG\",\"REP_OI_DOLG\"\r\n"
+                  "\"REP_OI_FIO\",\"REP_OI_FIO\"\r\n\"REP_OI_PHONE\",\"REP_OI_PHONE\"\r\n"
+                  "\"EXE_DATE\",\"15.03.2018\"\r\n\"EXE_VERS\",\"1.38\"\r\n"
+                  "END_FORM REKW 0\r\n"
+                  "BEGIN_FORM KFO_OP FULL\r\n"
+                  "\"1\",\"KR_12340002_000002.a02\",\"a02\",\"5\",\"\"\r\n"
+                  "\"2\",\"VBK12340002_000001.a01\",\"a01\",\"5\",\"\"\r\n"
+                  "END_FORM KFO_OP 0\r\n"
+                  "BEGIN_FORM EXD_FO FULL\r\n"
+                  "\"OKUD\",\"PSVBK\"\r\n\"OKATO\",\"45\"\r\n\"OKPO\",\"12345678\"\r\n"
+                  "\"RNKO\",\"1234/0002\"\r\n\"BIKKO\",\"044525999\"\r\n"
+                  "\"DTMO\",\"20260630\"\r\n\"DTME\",\"20260630\"\r\n"
+                  "\"DTMF\",\"" +
+                  dtmf +
+                  "\"\r\n"
+                  "END_FORM EXD_FO 0\r\n"
+                  "BEGIN_FORM KFO_PROT FULL\r\nEND_FORM KFO_PROT 0\r\nEND_REPORT 0\r\n");
     // A second call keeps the file and answers its keys.
     const std::string before = test::readFile(vbk / name);
     std::string dtmf2, name2;
@@ -160,9 +163,10 @@ TEST_F(Kfo, HeadOfficeNamesAndAnEmptyVolumeList) {
 // A KFB file of another report is not rewritten; each mismatch is shown and the header is not
 // made on it.
 TEST_F(Kfo, AnExistingReportOfOtherKeysIsRefused) {
-    const std::string other = "BEGIN_REPORT KFO\r\nBEGIN_FORM EXD_FO FULL\r\n\"OKUD\",\"0409101\"\r\n"
-                              "\"RNKO\",\"1234/0002\"\r\n\"DTMO\",\"20250101\"\r\n"
-                              "END_FORM EXD_FO 0\r\nEND_REPORT 0\r\n";
+    const std::string other =
+        "BEGIN_REPORT KFO\r\nBEGIN_FORM EXD_FO FULL\r\n\"OKUD\",\"0409101\"\r\n"
+        "\"RNKO\",\"1234/0002\"\r\n\"DTMO\",\"20250101\"\r\n"
+        "END_FORM EXD_FO 0\r\nEND_REPORT 0\r\n";
     test::writeFile(vbk / "1234_0002_2026-06-30.KFB", other);
     ui.on("mPS_VBK_KFB", "0409101 != PSVBK", BtnOk, 1);
     ui.on("mPS_VBK_KFB", "20250101 != 20260630", BtnOk, 1);

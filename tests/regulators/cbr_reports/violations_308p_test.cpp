@@ -14,7 +14,9 @@ struct Read308P : test::JournalFixture {};
 std::string file(std::string_view reportDate, bool unt = true) {
     std::string s = "UNB+НАРУШЕНИЯ+0001'\r\n"
                     "ZGL+Сведения'\r\n"
-                    "DTM+0115.06.2026+0210:20:30+03" + std::string(reportDate) + "+042'\r\n"
+                    "DTM+0115.06.2026+0210:20:30+03" +
+                    std::string(reportDate) +
+                    "+042'\r\n"
                     "NAD+011234+02001+03044525999+04АО Банк'\r\n"
                     "STA+01Иванов И.И.+02(495) 123-45-67'\r\n"
                     "UNH+12345'\r\n"

@@ -8,9 +8,9 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
+#include "formats/arj/unarj.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/crypto/gost.h"
-#include "formats/arj/unarj.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include <gtest/gtest.h>
@@ -320,7 +320,8 @@ struct CustomsVerba : ExdCrypto {
         signer = std::string(s.substr(0, s.find(' ')));
         return (kind == 5 && signer == "FTS") || (kind == 1 && signer == "CBR") ? 0 : 1;
     }
-    int mInitKey_Crypt(std::string_view, std::string&, std::string_view, std::string_view) override {
+    int mInitKey_Crypt(std::string_view, std::string&, std::string_view,
+                       std::string_view) override {
         return 1;
     }
     int mDecryptMem(std::string& data, std::string& error) override {
@@ -403,11 +404,12 @@ TEST_F(BgIntake, TheNoticeArchiveBindsOnlyAGenuineNoticeToTheWaitingRecords) {
     exd->PCCRYPTO = new CustomsVerba;
     ExdJournal& j = exd->journal();
     const int32_t form = addForm(27, "BG", "545", {});
-    const int32_t gf = j.mAdd_EXDGF_Short("ARHBG_0254_20260512_001.ARJ", dateFromYmd(2026, 5, 12), 14);
+    const int32_t gf =
+        j.mAdd_EXDGF_Short("ARHBG_0254_20260512_001.ARJ", dateFromYmd(2026, 5, 12), 14);
     std::vector<int32_t> ids;
     for (const char* okud : {"ESBG001", "ESBG002"})
-        ids.push_back(j.mAdd_EXDSent(form, 100, "", "", gf, "", "20260512101010", "20260512",
-                                     "0254", okud));
+        ids.push_back(
+            j.mAdd_EXDSent(form, 100, "", "", gf, "", "20260512101010", "20260512", "0254", okud));
     const std::string notice = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV>"
                                "<ARH>ARHBG_0254_20260512_001.ARJ</ARH><REZ_ARH>принят</REZ_ARH>"
                                "</UV>";
@@ -423,9 +425,9 @@ TEST_F(BgIntake, TheNoticeArchiveBindsOnlyAGenuineNoticeToTheWaitingRecords) {
         writeFile(dir / "uv" / "UVARHBG_0254_20260512_001.xml",
                   notice + CustomsVerba::signature(c.signer));
         sfs::remove(dir / "uv.arj");
-        auto r = test::run({"sh", "-c",
-                            "cd '" + (dir / "uv").string() +
-                                "' && arj a -m0 -y ../uv.arj * >/dev/null"});
+        auto r = test::run(
+            {"sh", "-c",
+             "cd '" + (dir / "uv").string() + "' && arj a -m0 -y ../uv.arj * >/dev/null"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         Received a(*exd, "UVARHBG_0254_20260512.arj", readFile(dir / "uv.arj"));
         Queue<QAR> qAr;

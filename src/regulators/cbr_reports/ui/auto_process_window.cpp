@@ -33,7 +33,8 @@ AutoProcessWindow::AutoProcessWindow(cAutoProcess& p, QWidget* parent)
         if (!running_)
             p_.testReceiptCommand();
     });
-    button("Прогон", [this] { runPass(); }, "Запуск вручную");
+    button(
+        "Прогон", [this] { runPass(); }, "Запуск вручную");
     interval_ = spin("Таймер (секунд)", 1, 86400, p_.interval);
     QObject::connect(interval_, &QSpinBox::valueChanged, this, [this](int v) {
         if (!running_)
@@ -75,7 +76,8 @@ void AutoProcessWindow::runPass() {
     running_ = true;
     p_.interval = interval_->value();
     workers_.run<int>(
-        "Авто", [this] {
+        "Авто",
+        [this] {
             p_.pass();
             return 0;
         },
