@@ -103,8 +103,8 @@ int cExdKliko::mArhInMem(Queue<tqRunMsg>& trace, std::string_view reportPath,
                          std::string_view baseName, const Queue<tqFiles>& files,
                          std::string& block) {
     const std::string_view P = k308Prefix;
-    const std::size_t slash = reportPath.rfind('\\');
-    const std::string name(slash == std::string_view::npos ? "" : reportPath.substr(slash + 1));
+    // The report's member is named by the path's last part (either separator).
+    const std::string name = fs::nameOf(reportPath);
     log(trace, "-------- Запуск ", std::string(P) + " " + name);
     // The members are copies: the caller's block keeps its content until the archive is made.
     std::vector<tqMemMember> members;
