@@ -52,5 +52,35 @@ TEST_F(FormTabsTest, TheViolationReportGoesOutAsOneArchiveOfSignedEncryptedMembe
     EXPECT_TRUE(run->blocks.empty());
 }
 
+// Step 41: the month's ARH archives encrypted for the Bank of Russia, then signed, written into
+// the start folder under their names; the run waits on the 2828-U tab.
+TEST_F(FormTabsTest, TheMonthsArchivesAreResignedIntoTheStartFolder) {
+    const std::string arh = "ARH archive bytes";
+    test::writeFile(dir / "req" / "2026" / "06" / "ARH000001.arj", arh);
+    test::writeFile(dir / "req" / "2026" / "06" / "other.arj", "not this one");
+    ui.on("", "Зашифрован!|", BtnOk, 1);
+    ui.on("", "Подписан!|", BtnOk, 1);
+    ui.on("", "Сохранен ARH000001.arj", BtnOk, 1);
+    auto run = open(16, {step(41, "")}, dateFromYmd(2026, 6, 30));
+    EXPECT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
+    EXPECT_EQ(run->shownTab, "2828-У Валютные нарушения");
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    const std::filesystem::path out = dir / "ARH000001.arj";
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(dir / "other.arj"));
+    // Signed over the encrypted archive: the signature checks, then it decrypts to the archive.
+    auto c = test::tqtool({"verba-check", (dir / "base").string(), out.string()});
+    EXPECT_EQ(c.exitCode, 0) << c.out << c.err;
+    // One signature block (11 bytes of trailer and 87 of signature) cut off, the rest decrypts.
+    std::string bytes = test::readFile(out);
+    ASSERT_GT(bytes.size(), 98u);
+    bytes.resize(bytes.size() - 98);
+    const std::filesystem::path enc = dir / "enc.bin";
+    test::writeFile(enc, bytes);
+    auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", enc.string()});
+    ASSERT_EQ(d.exitCode, 0) << d.out << d.err;
+    EXPECT_TRUE(test::readFile(enc).starts_with(arh));
+}
+
 } // namespace
 } // namespace tq
