@@ -210,3 +210,56 @@ TEST_F(Auto, PassesFollowTheClockAndAChangedIntervalCountsFromTheNextPass) {
 
 } // namespace
 } // namespace tq::modules::cbr_reports
+
+namespace tq::modules::cbr_reports {
+namespace {
+
+// With the journal: a report goes only for an active form of its code with K in front, and is
+// recorded as sent once.
+TEST_F(Auto, WithTheJournalAReportNeedsItsActiveFormAndIsRecordedOnce) {
+    setKeys();
+    ASSERT_TRUE(ini::putString(ini, kAutoSection, "AutoUseDB", "1"));
+    ASSERT_TRUE(ini::putString(ini, kAutoSection, "KlikoKeepFN", "1"));
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    ZN_EXDList f;
+    f.szName = "Клико";
+    f.szCode = "KUB";
+    f.lStatus = 1;
+    std::string err;
+    const int32_t form = exd->journal().mAdd_EXDList(f, err);
+    ASSERT_GT(form, 0);
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    std::string fub = kReport;
+    fub.replace(fub.find("KUB"), 3, "FUB");
+    std::string xyz = kReport;
+    xyz.replace(xyz.find("KUB"), 3, "XYZ");
+    test::writeFile(base / "In" / "fub.txt", cp1251ToCp866(fub));
+    test::writeFile(base / "In" / "xyz.txt", cp1251ToCp866(xyz));
+    p.pass();
+    std::string e = events(p);
+    EXPECT_NE(e.find("LoadINI: Обработка KVT отключена (UseAutoDB=1)"), std::string::npos) << e;
+    EXPECT_NE(e.find("lAutoUseDB: отчет с кодом формы KYZ не найден в списке активных форм "
+                     "(записей: 1)"),
+              std::string::npos)
+        << e;
+    EXPECT_TRUE(sfs::exists(base / "In" / "xyz.txt"));
+    EXPECT_TRUE(sfs::exists(base / "Out" / "fub.txt")); // the report's own name kept
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(form, sent);
+    ASSERT_EQ(sent.records(), 1u);
+    EXPECT_EQ(sent[1].OKUD.str(), "0409000");
+    EXPECT_EQ(sent[1].lCtrlSum, 16973);
+    // The same report again: archived again (the old copy replaced), recorded once.
+    test::writeFile(base / "In" / "fub.txt", cp1251ToCp866(fub));
+    p.pass();
+    e = events(p);
+    EXPECT_NE(e.find("mAdd_EXDSent - Запись уже есть(ID_Sent = "), std::string::npos) << e;
+    EXPECT_NE(e.find("Файл уже существует в архиве - Удалеям его "), std::string::npos) << e;
+    sent.free();
+    exd->journal().mFill_qSent_OfForm(form, sent);
+    EXPECT_EQ(sent.records(), 1u);
+}
+
+} // namespace
+} // namespace tq::modules::cbr_reports

@@ -21,15 +21,16 @@ TEST_F(FormTabsTest, TheViolationReportGoesOutAsOneArchiveOfSignedEncryptedMembe
                                "UNH+12345'\r\n"
                                "UNT+1'\r\nUNZ+1'\r\n";
     test::writeFile(dir / "req" / "R308.txt", report);
-    auto run = open(5, {step(1, win(dir / "req" / "R308.txt"), "mf1"),
-                         step(42, win(dir / "send"), "A308.rep")},
-                    date);
+    auto run = open(
+        5, {step(1, win(dir / "req" / "R308.txt"), "mf1"), step(42, win(dir / "send"), "A308.rep")},
+        date);
     run->mRunSteps();
     const std::string trace = shown(run->trace);
     ASSERT_FALSE(run->failed()) << trace;
     const sfs::path sent = dir / "send" / "A308.rep";
     ASSERT_TRUE(sfs::exists(sent)) << trace;
-    EXPECT_NE(trace.find(cp1251ToUtf8("308П Файл выложен на отправку ")), std::string::npos) << trace;
+    EXPECT_NE(trace.find(cp1251ToUtf8("308П Файл выложен на отправку ")), std::string::npos)
+        << trace;
     auto l = test::run({"arj", "l", sent.string()});
     EXPECT_NE(l.out.find("R308.txt"), std::string::npos) << l.out;
     const sfs::path x = dir / "x";
