@@ -237,6 +237,16 @@ bool cAutoProcess::tick() {
     return true;
 }
 
+bool cAutoProcess::prepareSign(cExdKeys& keys, std::string& signKey) {
+    keys.mDeleteVirtualDisk();
+    signKey = prefix(settings.SZREP_KEYSIGNWITH.view(), 20);
+    std::string signer;
+    if (keys.mInitKey_Sign(settings.SZREP_PATHVERBA.view(), "b:", signer, signKey) == 1)
+        return true;
+    message("", "~self.mSetSign_Path(, ...)", Icon::Error);
+    return false;
+}
+
 void cAutoProcess::readReport(const std::string& path, Report& r) {
     fs::Info info;
     std::string data;
@@ -328,12 +338,9 @@ void cAutoProcess::processReport(Report& r) {
 
     cExdKeys keys(exd_);
     auto lock = cExdKeys::keyUse();
-    keys.mDeleteVirtualDisk();
-    std::string signKey = prefix(settings.SZREP_KEYSIGNWITH.view(), 20), signer;
-    if (keys.mInitKey_Sign(settings.SZREP_PATHVERBA.view(), "b:", signer, signKey) != 1) {
-        message("", "~self.mSetSign_Path(, ...)", Icon::Error);
+    std::string signKey;
+    if (!prepareSign(keys, signKey))
         return;
-    }
     status(r, "Попытка подписать блок памяти ключом " + signKey + ". Размер " +
                   std::to_string(block.size()));
     if (int rc = keys.mSignMem(block, signKey)) {
@@ -404,12 +411,9 @@ void cAutoProcess::processReport(Report& r) {
 void cAutoProcess::receiptPass() {
     cExdKeys keys(exd_);
     auto lock = cExdKeys::keyUse();
-    keys.mDeleteVirtualDisk();
-    std::string signKey = prefix(settings.SZREP_KEYSIGNWITH.view(), 20), signer;
-    if (keys.mInitKey_Sign(settings.SZREP_PATHVERBA.view(), "b:", signer, signKey) != 1) {
-        message("", "~self.mSetSign_Path(, ...)", Icon::Error);
+    std::string signKey;
+    if (!prepareSign(keys, signKey))
         return;
-    }
     cExdIntake intake(exd_);
     const std::string folder = settings.SZREP_PATHKVTIN.str();
     std::vector<fs::Entry> found;

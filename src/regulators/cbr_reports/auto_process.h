@@ -22,7 +22,8 @@
 
 namespace tq {
 class cEXD;
-}
+class cExdKeys;
+} // namespace tq
 
 namespace tq::modules::cbr_reports {
 
@@ -92,6 +93,8 @@ private:
     void event(std::string_view text);
     void status(Report& r, std::string_view text);
     bool keysSet();
+    // The signing key mounted from the key folder ("~self.mSetSign_Path" shown when not).
+    bool prepareSign(cExdKeys& keys, std::string& signKey);
     void readReport(const std::string& path, Report& r);
     void processReport(Report& r);
     void receiptPass();

@@ -3,12 +3,12 @@
 // /bin/sh script); receipts filed beside their reports only when their signature holds, their
 // values reaching the command as arguments; the passes on the program's clock.
 #include "../../exchange/core/journal_fixture.h"
-#include "exchange/core/exd_crypto.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fixed_clock.h"
 #include "platform/ini.h"
 #include "regulators/cbr_reports/auto_process.h"
+#include "regulators/cbr_reports/marking_crypto.h"
 
 #include <gtest/gtest.h>
 
@@ -19,46 +19,6 @@ namespace {
 
 namespace sfs = std::filesystem;
 
-// A signature trailer of the provider's size (11 bytes and 87 a signature) naming its key.
-std::string signature(std::string_view key) {
-    std::string s = "|SIGNED " + std::string(key) + " ";
-    s.resize(98, '.');
-    return s;
-}
-
-// Marks what it signs and encrypts; a signature verifies unless its key is "BAD".
-struct AutoCrypto : ExdCrypto {
-    int mInitKey_Sign(std::string_view, std::string_view, std::string& key,
-                      std::string_view number) override {
-        key = number;
-        return 1;
-    }
-    int mSignMemEx(std::string& data, std::string_view key) override {
-        data += signature(key);
-        return 0;
-    }
-    int mInitKey_Crypt(std::string_view, std::string&, std::string_view,
-                       std::string_view) override {
-        return 1;
-    }
-    int mCryptMem_Short(std::string& data, int, std::string&, std::string_view to,
-                        std::string_view from) override {
-        data = "ENC[" + std::string(from) + ">" + std::string(to) + "]" + data;
-        return 1;
-    }
-    int mDelSignMem(std::string& data) override {
-        const std::size_t at = data.rfind("|SIGNED ");
-        if (at != std::string::npos)
-            data.resize(at);
-        return 0;
-    }
-    int mVerifyMem(std::string_view data, std::string& signer) override {
-        const std::string_view sig = data.substr(data.rfind("|SIGNED ") + 8);
-        signer = std::string(sig.substr(0, sig.find(' ')));
-        return signer == "BAD" ? 1 : 0;
-    }
-};
-
 const char* kReport = "BEGIN_REPORT KUB 01.12.2026 01.12.2026 10:10 20.05.2005 1234/0000 Банк\r\n"
                       "BEGIN_FORM EXD_UB FULL\r\n"
                       "\"OKUD\",\"0409000\"\r\n\"RNKO\",\"1234\"\r\n\"DTMO\",\"20261201\"\r\n"
@@ -67,13 +27,13 @@ const char* kReport = "BEGIN_REPORT KUB 01.12.2026 01.12.2026 10:10 20.05.2005 1
                       "END_REPORT 16973\r\n";
 
 struct Auto : test::JournalFixture {
-    AutoCrypto* crypto = nullptr;
+    test::MarkingCrypto* crypto = nullptr;
     std::string ini;
     sfs::path base;
     void SetUp() override {
         JournalFixture::SetUp();
         delete exd->PCCRYPTO;
-        exd->PCCRYPTO = crypto = new AutoCrypto;
+        exd->PCCRYPTO = crypto = new test::MarkingCrypto;
         ini = fs::fromPosix((dir / "zn_exd_auto.ini").string());
         base = dir / "ZN_AUTO" / "ReportCB";
     }
@@ -135,7 +95,7 @@ TEST_F(Auto, AReportIsSentArchivedAndToldToTheCommandAsSixArguments) {
     test::writeFile(base / "In" / "r2.txt", cp1251ToCp866(kReport));
     p.pass();
     const std::string out = test::readFile(base / "Out" / "Crypt.KUB");
-    EXPECT_EQ(out, "ENC[0001CBE>0002CBR]" + cp1251ToCp866(kReport) + signature("0001CB"));
+    EXPECT_EQ(out, "ENC[0001CBE>0002CBR]" + cp1251ToCp866(kReport) + test::markedSignature("0001CB"));
     const sfs::path arh = base / "Arh" / "f0409000" / "20261201" / "20261201101010";
     EXPECT_TRUE(sfs::exists(arh / "r1.txt"));
     EXPECT_NE(test::readFile(arh / "EXD_Log.txt")
@@ -162,7 +122,7 @@ TEST_F(Auto, OnlyReceiptsWhoseSignatureHoldsAreFiledAndTheirValuesStayArguments)
         return cp1251ToCp866(std::string("OKUD: 0409000\r\nRNKO: 1234\r\nDTMO: 20261201\r\n"
                                          "DTMF: 20261201101010\r\nTIED: 1\r\nRESULTAT: ") +
                              result + "\r\n") +
-               signature(key);
+               test::markedSignature(key);
     };
     test::writeFile(base / "KVTIn" / "good.kvt", receipt("\"; touch PWNED", "0009CBR"));
     test::writeFile(base / "KVTIn" / "forged.kvt", receipt("Принят", "BAD"));

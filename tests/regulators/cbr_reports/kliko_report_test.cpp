@@ -10,24 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace tq::modules::cbr_reports {
 namespace {
 
 namespace sfs = std::filesystem;
-
-std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    if (p)
-        pclose(p);
-    return out;
-}
 
 TEST(KlikoKeys, TheIdentityFormAloneBeforeTheEndOfTheReportCounts) {
     const std::string text = "BEGIN_REPORT KUB 01.06.2026\r\n"
@@ -106,7 +93,7 @@ TEST_F(Kfo, ListsTheVolumesWritesTheReportInCp866AndReadsItsKeysBack) {
     EXPECT_EQ(files[2].NAME.str(), "VBK12340002_000001.a01");
     EXPECT_EQ(dtmf.size(), 14u);
 
-    const std::string utf8 = run("iconv -f CP866 -t UTF-8 '" + (vbk / name).string() + "'");
+    const std::string utf8 = test::run({"iconv", "-f", "CP866", "-t", "UTF-8", (vbk / name).string()}).out;
     const std::string text = utf8ToCp1251(utf8);
     const std::string now = text.substr(28, 16); // today and the time of writing
     EXPECT_EQ(text,

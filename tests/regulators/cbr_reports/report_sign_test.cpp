@@ -1,58 +1,20 @@
 // The in-memory archive of a 308-P report (listed and unpacked by the arj tool: every member
 // signed, then encrypted) and the test send of the sample report with its sent record.
 #include "../../exchange/core/journal_fixture.h"
-#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "regulators/cbr_reports/cexd_kliko.h"
+#include "regulators/cbr_reports/marking_crypto.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 namespace tq::modules::cbr_reports {
 namespace {
 
 namespace sfs = std::filesystem;
-
-// Marks what it signs and encrypts, so the members show what was done in which order.
-struct MarkingCrypto : ExdCrypto {
-    bool signOk = true;
-    int mInitKey_Sign(std::string_view, std::string_view, std::string& key,
-                      std::string_view) override {
-        key = "0001CB";
-        return 1;
-    }
-    int mSignMemEx(std::string& data, std::string_view key) override {
-        if (!signOk)
-            return 7;
-        data += "|SIGNED " + std::string(key);
-        return 0;
-    }
-    int mInitKey_Crypt(std::string_view, std::string&, std::string_view,
-                       std::string_view) override {
-        return 1;
-    }
-    int mCryptMem_Short(std::string& data, int, std::string&, std::string_view to,
-                        std::string_view from) override {
-        data = "ENC[" + std::string(from) + ">" + std::string(to) + "]" + data;
-        return 1;
-    }
-};
-
-std::string shell(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    if (p)
-        pclose(p);
-    return out;
-}
 
 std::string traceText(const Queue<tqRunMsg>& t) {
     std::string all;
@@ -62,13 +24,13 @@ std::string traceText(const Queue<tqRunMsg>& t) {
 }
 
 struct ReportSign : test::JournalFixture {
-    MarkingCrypto* crypto = nullptr;
+    test::MarkingCrypto* crypto = nullptr;
     cExdKliko* kliko = nullptr;
     Queue<tqRunMsg> trace;
     void SetUp() override {
         JournalFixture::SetUp();
         delete exd->PCCRYPTO;
-        exd->PCCRYPTO = crypto = new MarkingCrypto;
+        exd->PCCRYPTO = crypto = new test::MarkingCrypto;
         exd->SZVERBASIGN = "0001CB";
         exd->SZVERBACODE = "0001CB";
         exd->SZVERBACODEFOR = "0002CBR";
@@ -90,14 +52,16 @@ TEST_F(ReportSign, TheArchiveHoldsEveryMemberSignedThenEncrypted) {
     ASSERT_EQ(kliko->mArhInMem(trace, "c:\\rep\\R308.txt", "A308", files, block), 1)
         << ui.transcript();
     test::writeFile(dir / "A308.arj", block);
-    const std::string listing = shell("cd '" + dir.str() + "' && arj l A308.arj");
+    const std::string listing = test::run({"arj", "l", (dir / "A308.arj").string()}).out;
     EXPECT_NE(listing.find("3 files"), std::string::npos) << listing;
     sfs::create_directories(dir / "x");
-    shell("cd '" + (dir / "x").string() + "' && arj e ../A308.arj");
+    ASSERT_EQ(test::run({"arj", "e", "-y", (dir / "A308.arj").string(), (dir / "x").string() + "/"})
+                  .exitCode,
+              0);
     const std::string mark = "ENC[0001CB>0002CBR]";
-    EXPECT_EQ(test::readFile(dir / "x" / "R308.txt"), mark + "UNB+НАРУШЕНИЯ|SIGNED 0001CB");
-    EXPECT_EQ(test::readFile(dir / "x" / "a.txt"), mark + "первый|SIGNED 0001CB");
-    EXPECT_EQ(test::readFile(dir / "x" / "b.txt"), mark + "второй|SIGNED 0001CB");
+    EXPECT_EQ(test::readFile(dir / "x" / "R308.txt"), mark + "UNB+НАРУШЕНИЯ" + test::markedSignature("0001CB"));
+    EXPECT_EQ(test::readFile(dir / "x" / "a.txt"), mark + "первый" + test::markedSignature("0001CB"));
+    EXPECT_EQ(test::readFile(dir / "x" / "b.txt"), mark + "второй" + test::markedSignature("0001CB"));
     const std::string t = traceText(trace);
     EXPECT_NE(t.find("-------- Запуск 308П R308.txt\n"), std::string::npos) << t;
     EXPECT_NE(t.find("308П ---> a.txt\n"), std::string::npos) << t;
@@ -157,7 +121,7 @@ TEST_F(ReportSign, TheSampleIsSentForKubAndFudFormsAlone) {
     EXPECT_EQ(written.rfind("ENC[0001CB>0002CBR]BEGIN_REPORT KUB 01.12.2026", 0), 0u);
     // The text is in CP866 and signed before it was encrypted.
     EXPECT_NE(written.find(cp1251ToCp866("**Арифметический контроль")), std::string::npos);
-    EXPECT_EQ(written.substr(written.size() - 14), "|SIGNED 0001CB");
+    EXPECT_TRUE(written.ends_with(test::markedSignature("0001CB")));
     // The sent record carries the keys read back from the sample itself.
     Queue<ZN_EXDSent> sent;
     exd->journal().mFill_qSent_OfForm(id, sent);

@@ -3,6 +3,7 @@
 #include "../../exchange/core/journal_fixture.h"
 #include "platform/clock.h"
 #include "regulators/cbr_reports/violations_308p.h"
+#include "support/report_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -77,16 +78,6 @@ TEST_F(Read308P, DecemberReportsGoToJanuaryAndTheLastRecordNeedsItsTrailer) {
     EXPECT_EQ(g.RECS, 0);
 }
 
-// The text of the order's pages, line by line.
-std::string pageText(const report::Report& r) {
-    std::string all;
-    for (const report::Page& p : r.pages)
-        for (const report::Item& i : p.items)
-            if (const auto* t = std::get_if<report::Text>(&i))
-                all += t->text + "\n";
-    return all;
-}
-
 TEST_F(Read308P, TheOrderListsViolationsAndTheArchivesOfItsFiles) {
     ui.on("308p", "99", BtnOk);
     Queue<PQ308> q;
@@ -94,7 +85,7 @@ TEST_F(Read308P, TheOrderListsViolationsAndTheArchivesOfItsFiles) {
     ASSERT_EQ(mRead308P(file("150626"), q, g), 0);
     Queue<PQARJ_CONTENT> content;
     Queue<tqFiles> files;
-    std::string t = pageText(report308P(g, content, files, q));
+    std::string t = test::reportTexts(report308P(g, content, files, q));
     EXPECT_NE(t.find("Распоряжение об отправке\n"), std::string::npos) << t;
     EXPECT_NE(t.find("Банк: АО Банк\n"), std::string::npos) << t;
     EXPECT_NE(t.find("Время создания: 15.06.2026 10:20:30\n"), std::string::npos) << t;
@@ -114,7 +105,7 @@ TEST_F(Read308P, TheOrderListsViolationsAndTheArchivesOfItsFiles) {
         c.SZFN = std::string("член_") + a;
         content.add(c);
     }
-    t = pageText(report308P(g, content, files, q));
+    t = test::reportTexts(report308P(g, content, files, q));
     EXPECT_NE(t.find("Список ЭВБК:\n"), std::string::npos) << t;
     EXPECT_NE(t.find("ARH0001.arj"), std::string::npos) << t;
     EXPECT_NE(t.find("    член_arh0001.ARJ  \n"), std::string::npos) << t;

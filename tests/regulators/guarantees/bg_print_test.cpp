@@ -1,6 +1,7 @@
 // The guarantee printout: which bands a record prints and the texts of its coded values.
 #include "platform/fs.h"
 #include "regulators/guarantees/cexd_bg.h"
+#include "support/report_texts.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,6 @@
 
 namespace tq::modules::guarantees {
 namespace {
-
-// Every text of the report, one a line.
-std::string texts(const report::Report& r) {
-    std::string all;
-    for (const report::Page& p : r.pages)
-        for (const report::Item& i : p.items)
-            if (const auto* t = std::get_if<report::Text>(&i))
-                all += t->text + "\n";
-    return all;
-}
 
 gGarant electronicResident() {
     gGarant g;
@@ -100,7 +91,7 @@ TEST(BgPrint, BandsFollowTheRecord) {
         bg.LISTS.SPR = fs::fromPosix(dir.str()) + "\\";
         std::vector<gGarant> list(1, electronicResident());
         c.set(list[0]);
-        const std::string all = texts(bg.mReport_gGarant(list));
+        const std::string all = test::reportTexts(bg.mReport_gGarant(list));
         for (const char* s : c.present)
             EXPECT_NE(all.find(s), std::string::npos) << c.what << ": " << s << "\n" << all;
         for (const char* s : c.absent)
@@ -116,7 +107,7 @@ TEST(BgPrint, AnUnknownKindKeepsTheHeadingPrintedBefore) {
     list[0].SZVIDGARANT = "7"; // first: no heading yet
     list[1].SZVIDGARANT = "0";
     list[2].SZVIDGARANT = "9";
-    const std::string all = texts(bg.mReport_gGarant(list));
+    const std::string all = test::reportTexts(bg.mReport_gGarant(list));
     std::size_t first = all.find("Уведомление о Банковской Гарантии\n");
     ASSERT_NE(first, std::string::npos) << all;
     EXPECT_NE(all.find("Уведомление о Банковской Гарантии\n", first + 1), std::string::npos);
