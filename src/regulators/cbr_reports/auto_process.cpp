@@ -263,16 +263,7 @@ void cAutoProcess::readReport(const std::string& path, Report& r) {
         at = end + 2;
         if (first) {
             first = false;
-            std::vector<std::string_view> f;
-            std::string_view rest = line;
-            while (f.size() < 31) {
-                const std::size_t b = rest.find(' ');
-                if (b == std::string_view::npos)
-                    break;
-                f.push_back(rest.substr(0, std::min<std::size_t>(b, 63)));
-                rest = rest.substr(b + 1);
-            }
-            f.push_back(rest);
+            const std::vector<std::string_view> f = splitFields(line, ' ', 32, 63);
             auto field = [&](std::size_t i) { return i < f.size() ? std::string(f[i]) : ""; };
             r.code = field(1);
             r.date = field(2);

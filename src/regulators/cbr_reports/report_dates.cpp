@@ -65,4 +65,18 @@ int32_t timeFromHms(std::string_view s) {
     return h < 0 || m < 0 || c < 0 ? 0 : clockFromHms(h, m, c);
 }
 
+std::vector<std::string_view> splitFields(std::string_view line, char separator, std::size_t most,
+                                          std::size_t longest) {
+    std::vector<std::string_view> out;
+    while (out.size() + 1 < most) {
+        const std::size_t at = line.find(separator);
+        if (at == std::string_view::npos)
+            break;
+        out.push_back(line.substr(0, std::min(at, longest)));
+        line = line.substr(at + 1);
+    }
+    out.push_back(line);
+    return out;
+}
+
 } // namespace tq::modules::cbr_reports

@@ -1,9 +1,10 @@
-// The dates and times of the reporting program's files and of the 308-P file, as texts.
+// The dates, times and fields of the reporting program's files and of the 308-P file, as texts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq::modules::cbr_reports {
 
@@ -17,5 +18,10 @@ int32_t dateFromDmy(std::string_view text);
 std::string timeHms(int32_t time, bool colons = true, bool minutesOnly = false);
 // A runtime time of hh:mm:ss; 0 for another text.
 int32_t timeFromHms(std::string_view text);
+
+// A line split at `separator` into at most `most` fields of at most `longest` characters; the
+// last field takes the rest of the line.
+std::vector<std::string_view> splitFields(std::string_view line, char separator, std::size_t most,
+                                          std::size_t longest);
 
 } // namespace tq::modules::cbr_reports

@@ -20,17 +20,7 @@ namespace {
 
 // The elements of a segment: cut at its first "'", split at "+" into at most 31.
 std::vector<std::string_view> elements(std::string_view line) {
-    line = line.substr(0, line.find('\''));
-    std::vector<std::string_view> out;
-    while (out.size() < 30) {
-        const std::size_t plus = line.find('+');
-        if (plus == std::string_view::npos)
-            break;
-        out.push_back(line.substr(0, std::min<std::size_t>(plus, 254)));
-        line = line.substr(plus + 1);
-    }
-    out.push_back(line);
-    return out;
+    return splitFields(line.substr(0, line.find('\'')), '+', 31, 254);
 }
 
 // CES1 "02" .. "71" and CES2 "02" .. "04" into the record; false for a code not known.
