@@ -311,8 +311,10 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
     tqFiles report;
     report.NAME = "ARH_1.xml";
     report.SZFULLNAME = fs::fromPosix((work / "ARH_1.xml").string());
+    // It stands in for the reports module's own steps 41 and 42 ("kliko"), whose description it
+    // replaces.
     ExdModule module;
-    module.name = "4498u";
+    module.name = "kliko";
     auto show = [](cExdFormRun& run, const char* tab) {
         if (FormRunWindows* w = cExdFormRun::formRunWindows()) {
             w->showTab(run, tab);
