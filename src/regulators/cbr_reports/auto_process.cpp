@@ -203,11 +203,12 @@ bool cAutoProcess::keysSet() {
     return false;
 }
 
-void cAutoProcess::pass() {
+bool cAutoProcess::pass() {
     event("Прогон");
     due_ = 0;
     lastPass = localNow().time;
-    if (keysSet()) {
+    const bool run = keysSet();
+    if (run) {
         std::vector<fs::Entry> found;
         (void)fs::list(settings.SZREP_PATHIN.view(), found);
         for (const fs::Entry& e : found) {
@@ -224,6 +225,7 @@ void cAutoProcess::pass() {
             receiptPass();
     }
     due_ = nowSeconds() + std::max<int32_t>(interval, 1);
+    return run;
 }
 
 bool cAutoProcess::due() const {

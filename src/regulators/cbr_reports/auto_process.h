@@ -64,8 +64,8 @@ public:
     // it is used, the command files created when missing. False: the window does not open.
     bool open();
     // A pass: the report pass, then (without the journal) the receipt pass; the timer is due
-    // again `interval` seconds after it ended.
-    void pass();
+    // again `interval` seconds after it ended. False when it was refused (no key identifiers).
+    bool pass();
     // The timer is due (a pass has ended and its interval has passed).
     bool due() const;
     // The timer: a pass when it is due. True when one ran.

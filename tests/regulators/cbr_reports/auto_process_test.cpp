@@ -81,7 +81,7 @@ TEST_F(Auto, OpeningWritesTheSettingsAndCommandFilesThatTraceTheirArguments) {
         << trace;
     // Without the bank's key identifiers a pass does nothing.
     test::writeFile(base / "In" / "r.txt", cp1251ToCp866(kReport));
-    p.pass();
+    EXPECT_FALSE(p.pass());
     EXPECT_NE(events(p).find("Не заданы ключи Verba-OW"), std::string::npos) << events(p);
     EXPECT_TRUE(sfs::exists(base / "In" / "r.txt"));
 }

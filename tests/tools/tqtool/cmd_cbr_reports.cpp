@@ -31,7 +31,8 @@ int reportKeys(const Args& a) {
 }
 
 // auto-pass --ini F: one pass of "Авто" with the settings beside F (zn_exd_auto.ini in its
-// folder); the event lines on standard output. Exit 1 when the processing could not open.
+// folder); the event lines on standard output. Exit 1 when the processing could not open or
+// the pass was refused.
 int autoPass(const Args& a) {
     if (a.size() != 2 || a[0] != "--ini")
         return usageError("auto-pass");
@@ -43,12 +44,12 @@ int autoPass(const Args& a) {
         std::fprintf(stderr, "auto-pass: the processing did not open\n");
         return 1;
     }
-    p.pass();
+    const bool ran = p.pass();
     std::string out;
     for (const tqAutoEvent& e : p.events)
         out += e.SZSTR.str() + "\n";
     writeOut(out);
-    return 0;
+    return ran ? 0 : 1;
 }
 
 Register reportKeysReg{"report-keys", "report-keys F", reportKeys};
