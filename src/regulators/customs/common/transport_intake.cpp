@@ -221,6 +221,10 @@ void TransportWalk::envelopeMember(const qArjList& m) {
     std::vector<std::string> parts;
     if (!memberOfKind(m, parts))
         return;
+    if (kind.nameCheck && !kind.nameCheck(*this, trimmedText(m.SZFN.view()))) {
+        stopped_ = true;
+        return;
+    }
     TransportFile f;
     f.name = trimmedText(m.SZFN.view());
     f.level = 1;
@@ -254,9 +258,11 @@ void TransportWalk::envelopeMember(const qArjList& m) {
         log("данные в архиве должны содержать вложенный архив(arj): " + f.name);
         return;
     }
+    memberFile = &f;
     if (kind.archive)
         kind.archive(*this, f.signer);
     nestedArchive(f.data, inner);
+    memberFile = nullptr;
 }
 
 void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& list) {
@@ -291,7 +297,7 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
 void TransportWalk::nestedFile(TransportFile& f) {
     f.received = f.data;
     if (kind.decryptKind != 0 && !kind.decryptExt.empty() &&
-        extensionOf(f.name) == kind.decryptExt) {
+        (kind.decryptExt == "*" || extensionOf(f.name) == kind.decryptExt)) {
         cExdKeys keys(exd);
         std::string text;
         if (keys.mDecryptn(f.data, kind.decryptKind, text) != 0) {
