@@ -173,8 +173,7 @@ TEST_F(Fts390Intake, CustomsArchiveTakesOnlyTrustedFiles) {
     EXPECT_EQ(listed(e), expected);
     Queue<tqFts390Row>& rows = *fts390Rows(e);
     const tqFts390Row& tpo = rows[2];
-    EXPECT_EQ(tpo.GFILE_390P.SZTIPINF.str(), "РешПриост");
-    EXPECT_EQ(tpo.GFILE_390P.GTPO.GRESHENIE_TPO.SZNOMRESHPR.str(), "1");
+    EXPECT_EQ(tpo.SZTIPINF.str(), "РешПриост");
     EXPECT_EQ(tpo.SZOKUD.str(), "__TPOA123400001");
     EXPECT_EQ(tpo.SZAFN.str(), kArchive);
     EXPECT_EQ(tpo.SZBUFF.str(), customsDecision("РешПриост", "1"));

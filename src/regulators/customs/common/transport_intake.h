@@ -119,7 +119,6 @@ private:
     bool memberOfKind(const qArjList& m, std::vector<std::string>& parts);
     void envelopeMember(const qArjList& m);
     void nestedArchive(std::string_view base, const Queue<qArjList>& list);
-    void nestedFile(TransportFile& f);
     void refused(const TransportFile& f, std::string code, std::string why);
     // Verifies and removes the file's signature: false when it is refused.
     bool verified(TransportFile& f, int keyKind, const std::string& failHead,
