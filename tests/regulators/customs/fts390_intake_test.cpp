@@ -11,6 +11,7 @@
 #include "platform/text_trim.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_intake.h"
+#include "regulators/tax/tax_mail_sink.h"
 #include "support/scripted_ui.h"
 
 namespace tq {
@@ -357,6 +358,39 @@ TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
         EXPECT_EQ(all.records(), 1u);
         exd->mFree_qAr_Main(lists.qAr);
     }
+}
+
+// The decision's notification mail, as the mail agent delivers it to an SMTP sink: the payer's
+// short name in the subject as it stands, in the HTML body escaped.
+TEST_F(Fts390Intake, DecisionMailIsDeliveredWithReceivedValuesEscaped) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    test::TaxMailSink mail(*exd, dir.path());
+    ASSERT_TRUE(mail.ok());
+    const int32_t form = addForm(24, "390", "", {});
+    ASSERT_TRUE(mail.mailsFrom(form));
+    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+    const std::string tpo = "TPOA0001_1234202401310_00001.xml";
+    std::string body = customsDecision("РешПриост", "1");
+    const std::string plainName = "ООО Ромашка";
+    body.replace(body.find(plainName), plainName.size(), "ООО &quot;&lt;b&gt;&amp;Ромашка&quot;");
+    const std::string envelope =
+        arj("KVIT.ARJ", {{kArchive, signedFile(kArchive, arj(kArchive, {{tpo, signedFile(
+                                                                           tpo, body, false)}}),
+                                               false)}});
+    ExdReceiptLists lists;
+    runOver(lists, {{"KVIT.ARJ", envelope, 37}});
+    ASSERT_EQ(lists.qKVT.records(), 1u);
+    ASSERT_GT(lists.qKVT[1].ID_SENT, 0);
+    const std::string got = mail.delivered();
+    EXPECT_NE(got.find("390-П Приостановление ТО () <b>&Ромашка\t"), std::string::npos)
+        << cp1251ToUtf8(got);
+    EXPECT_NE(got.find("<td>Клиент:</td><td><b>&lt;b&gt;&amp;Ромашка</b></td>"), std::string::npos)
+        << cp1251ToUtf8(got);
+    EXPECT_EQ(got.find("<b><b>&"), std::string::npos);
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 // The office's notice and customs' receipts on the bank's messages in one run: notice and
