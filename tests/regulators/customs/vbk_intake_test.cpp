@@ -3,11 +3,10 @@
 // bank's requests, the office's notices and the department's receipts on its statements, each
 // read, moved into receipt entries and filed into the journal and the folders of the form; files
 // for another bank, forged or misnamed, are never bound.
+#include "customs_intake_fixture.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
-#include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/intake.h"
-#include "exchange/engine/received_files.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/control_statements/vbk_filing.h"
@@ -42,41 +41,19 @@ const std::string kVbkFile1 = "VBK04091810_1234_00000001_190101_01.xml";
 const std::string kVbkFile2 = "VBK04091810_1234_00000002_190101_02.xml";
 const std::string kVbkOkud1 = "040918100001", kVbkOkud2 = "040918100002", kVbkRnko = "12340000";
 
-struct VbkIntake : test::EngineFixture {
+struct VbkIntake : test::CustomsIntakeFixture {
     void SetUp() override {
-        test::EngineFixture::SetUp();
-        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"szTransportType", "0"},
-                 {"szCryPath", keys("0001ABCDEF")},
-                 {"szFTSPath", keys("0001ABCDEF")},
-                 {"szFTSCodeBy", "0001ABCDEF"},
-                 {"szAstraArc", win(dir / "save") + "\\"}})
-            exd->mPutIniValue(k, v);
-        exd->mInit();
-        exd->SZTRANSPORTTYPE = "0";
-        exd->SZCRYPATH = keys("0001ABCDEF");
-        exd->SZFTSPATH = keys("0001ABCDEF");
-        exd->SZFTSCODEBY = "0001ABCDEF";
+        test::CustomsIntakeFixture::SetUp();
+        exd->mPutIniValue("szAstraArc", win(dir / "save") + "\\");
         exd->SZMASKSAVEDIR = win(dir / "save") + "\\";
-        exd->SZBANKREGN = "1234";
-        exd->SZNUMFIL = "0000";
         exd->registerModule(divbkModule());
     }
     void TearDown() override {
         exd->mFree_qKVT(lists.qKVT);
         exd->mFree_qAr_Main(lists.qAr);
-        test::EngineFixture::TearDown();
+        test::CustomsIntakeFixture::TearDown();
     }
     static std::string win(const path& p) { return fs::fromPosix(p.string()); }
-    // A file of the department or the office, signed by its key (and encrypted for the bank).
-    std::string signedFile(const std::string& name, const std::string& body, bool encrypt = false) {
-        return test::verbaSigned(dir / "base", dir / "files" / std::to_string(++fileCount) / name,
-                                 body, "0002ABCDEF01", encrypt ? "0001ABCDEF" : nullptr);
-    }
-    std::string arj(const std::string& archive,
-                    const std::vector<std::pair<std::string, std::string>>& members) {
-        return test::arjArchive(dir / ("arj_" + std::to_string(++fileCount)), archive, members);
-    }
     // The envelope received into the incoming folder and read by the kind's intake.
     QAR& receive(const std::string& name, const std::string& bytes,
                  int (*scan)(cExdIntake&, QAR&, const Queue<qArjList>&)) {
@@ -136,7 +113,6 @@ struct VbkIntake : test::EngineFixture {
     }
 
     ExdReceiptLists lists;
-    int fileCount = 0;
 };
 
 // The keys the names give, the department's result texts and the member token of a folder.
@@ -154,17 +130,20 @@ TEST(VbkNames, KeysResultsAndMemberToken) {
         const char* dtmo;
         const char* okud;
     };
-    for (const Case& c : {Case{"DIVBK_1234_0000_190101_001.arj", "1234", "20190101", "DIVBK_001"},
-                          Case{"DFMVK_1234_0001_191231_017.arj", "12340001", "20191231", "DIVBK_017"},
-                          Case{"UVDIV_1234_0000_190101_001.arj", "", "", ""}}) {
+    for (const Case& c :
+         {Case{"DIVBK_1234_0000_190101_001.arj", "1234", "20190101", "DIVBK_001"},
+          Case{"DFMVK_1234_0001_191231_017.arj", "12340001", "20191231", "DIVBK_017"},
+          Case{"UVDIV_1234_0000_190101_001.arj", "", "", ""}}) {
         std::string r = "x", d = "x", o = "x";
         mDIVBK_GetUKUD_From_FN(nullptr, c.name, r, d, o);
         EXPECT_EQ(r, c.rnko) << c.name;
         EXPECT_EQ(d, c.dtmo) << c.name;
         EXPECT_EQ(o, c.okud) << c.name;
     }
-    for (auto [rez, text] : {std::pair{"0", "подтверждено"}, {"1", "не подтверждено"},
-                             {"2", "ВБК отсутствует в ДФМиВК"}, {"3", "ошибка формата"},
+    for (auto [rez, text] : {std::pair{"0", "подтверждено"},
+                             {"1", "не подтверждено"},
+                             {"2", "ВБК отсутствует в ДФМиВК"},
+                             {"3", "ошибка формата"},
                              {"7", "????"}})
         EXPECT_EQ(vbkReceiptResult(rez), text) << rez;
     EXPECT_EQ(vbkMemberToken("C:\\vbk\\~nnn~\\x~NNN~\\", "DFMVK_1234_0000_190101_001.arj"),
@@ -188,23 +167,22 @@ TEST_F(VbkIntake, RequestNoticeAndAnswerFileTheRequests) {
     const int32_t second = sent(list, gf, kVbkOkud2);
 
     const std::string noticeName = "UVUKVBK_1234_0000_190102_001.xml";
-    const std::string notice = signedFile(noticeName, vbkOfficeNotice("ukvbk_1234_0000_190101_001.arj",
-                                                                   "принят"));
+    const std::string notice =
+        signedFile(noticeName, vbkOfficeNotice("ukvbk_1234_0000_190101_001.arj", "принят"));
     QAR& uv = receive("UV.ARJ", arj("UV.ARJ", {{noticeName, notice}}), mScanKVT_ARJ_onType_UvUKVBK);
     EXPECT_EQ(uv.LTYPE, 31);
     EXPECT_EQ(uv.SZTIED.str(), "1");
     EXPECT_EQ(uv.FOK, 1);
     EXPECT_EQ(uv.ID_LIST, list);
     EXPECT_EQ(uv.SZDTMR.str(), "20190102101112");
-    EXPECT_EQ(nodes(uv), (std::vector<std::string>{"1 " + noticeName + " 0 0",
-                                                   "2 " + kVbkOkud1 + " " + std::to_string(older) +
-                                                       " 1",
-                                                   "2 " + kVbkOkud2 + " " + std::to_string(second) +
-                                                       " 1"}));
+    EXPECT_EQ(nodes(uv),
+              (std::vector<std::string>{"1 " + noticeName + " 0 0",
+                                        "2 " + kVbkOkud1 + " " + std::to_string(older) + " 1",
+                                        "2 " + kVbkOkud2 + " " + std::to_string(second) + " 1"}));
     EXPECT_NE(logText().find(". " + kVbkOkud1 + " пропускаем: статус <> 0 2"), std::string::npos);
 
     const std::string statement = kVbkXmlHead + "<Table1><Resident>ООО &lt;Ромашка&gt;</Resident>"
-                                             "</Table1><Tail>after</Tail>";
+                                                "</Table1><Tail>after</Tail>";
     const std::string nested =
         arj("DFMVKUK_1234_0000_190102_001.ARJ",
             {{kVbkFile1, signedFile(kVbkFile1, statement, true)},
@@ -261,8 +239,8 @@ TEST_F(VbkIntake, StatementNoticeAndReceiptsFileTheStatements) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
-    const int32_t list = form(25, "DIVBK",
-                              {win(dir / "arj") + "\\~nnn~\\", win(dir / "uv"), win(dir / "xml")});
+    const int32_t list =
+        form(25, "DIVBK", {win(dir / "arj") + "\\~nnn~\\", win(dir / "uv"), win(dir / "xml")});
     const std::string group = "DIVBK_1234_0000_190101_001.ARJ";
     const int32_t gf = exd->journal().mAdd_EXDGF_Short(group, dateFromYmd(2019, 1, 1), 21);
     const int32_t s1 = sent(list, gf, kVbkOkud1);
@@ -270,8 +248,8 @@ TEST_F(VbkIntake, StatementNoticeAndReceiptsFileTheStatements) {
 
     const std::string noticeName = "UVDIVBK_12340000_190102_0001.xml";
     const std::string notice = signedFile(noticeName, vbkOfficeNotice(group, "принят"));
-    QAR& uv = receive("UV.ARJ", arj("UV.ARJ", {{noticeName, notice}}),
-                      mScanKVT_ARJ_onType_DIVBK_Uv);
+    QAR& uv =
+        receive("UV.ARJ", arj("UV.ARJ", {{noticeName, notice}}), mScanKVT_ARJ_onType_DIVBK_Uv);
     EXPECT_EQ(uv.LTYPE, 25);
     EXPECT_EQ(uv.SZTIED.str(), "1");
     EXPECT_EQ(uv.ID_LIST, list);
@@ -282,8 +260,8 @@ TEST_F(VbkIntake, StatementNoticeAndReceiptsFileTheStatements) {
     const std::string r2 = signedFile("r2.xml", vbkDepartmentReceipt(kVbkFile2, "2"));
     const std::string member = "DFMVK_1234_0000_190103_007.arj";
     const std::string nested = arj(member, {{"r1.xml", r1}, {"r2.xml", r2}});
-    QAR& kv = receive("KVIT.ARJ", arj("KVIT.ARJ", {{member, nested}}),
-                      mScanKVT_ARJ_onType_DIVBK_KVIT);
+    QAR& kv =
+        receive("KVIT.ARJ", arj("KVIT.ARJ", {{member, nested}}), mScanKVT_ARJ_onType_DIVBK_KVIT);
     EXPECT_EQ(kv.SZRESULTAT.str(), "mScanKVT_ARJ_onType_DIVBK_KVIT: принято 1 из 2");
     EXPECT_EQ(kv.ID_LIST, list);
     EXPECT_EQ(nodes(kv), (std::vector<std::string>{"1 KVIT.ARJ 0 0", "2 " + member + " 0 0",
@@ -328,12 +306,13 @@ TEST_F(VbkIntake, ForeignForgedAndMisnamedFilesAreNeverBound) {
     const std::string ours = "DFMVKUK_1234_0000_190102_001.arj";
     const std::string theirs = "DFMVKUK_9999_0000_190102_002.arj";
     const std::string nested = arj("N1.ARJ", {{kVbkFile1, forged}});
-    QAR& kv = receive("KVIT.ARJ",
-                      arj("KVIT.ARJ", {{ours, signedFile(ours, nested)},
-                                       {theirs, signedFile(theirs, nested)}}),
-                      mScanKVT_ARJ_onType_UKVBK);
+    QAR& kv = receive(
+        "KVIT.ARJ",
+        arj("KVIT.ARJ", {{ours, signedFile(ours, nested)}, {theirs, signedFile(theirs, nested)}}),
+        mScanKVT_ARJ_onType_UKVBK);
     EXPECT_EQ(kv.FOK, -1);
-    EXPECT_EQ(nodes(kv), (std::vector<std::string>{"1 " + ours + " 0 0", "2 " + kVbkFile1 + " 0 -1"}));
+    EXPECT_EQ(nodes(kv),
+              (std::vector<std::string>{"1 " + ours + " 0 0", "2 " + kVbkFile1 + " 0 -1"}));
     const std::string log = logText();
     EXPECT_NE(log.find("\"" + theirs + "\" не для вас"), std::string::npos) << cp1251ToUtf8(log);
     const std::vector<path> kept = test::filesBelow(dir / "save");
@@ -351,19 +330,21 @@ TEST_F(VbkIntake, ForeignForgedAndMisnamedFilesAreNeverBound) {
                                                         dateFromYmd(2019, 1, 1), 21);
     sent(statements, gf9, kVbkOkud1);
     const std::string foreign = "UVDIVBK_99990000_190102_0001.xml";
-    QAR& a = receive("UV1.ARJ",
-                     arj("UV1.ARJ", {{foreign, signedFile(foreign, vbkOfficeNotice(
-                                                                 "DIVBK_9999_0000_190101_001.arj",
-                                                                 "принят"))}}),
-                     mScanKVT_ARJ_onType_DIVBK_Uv);
+    QAR& a = receive(
+        "UV1.ARJ",
+        arj("UV1.ARJ",
+            {{foreign,
+              signedFile(foreign, vbkOfficeNotice("DIVBK_9999_0000_190101_001.arj", "принят"))}}),
+        mScanKVT_ARJ_onType_DIVBK_Uv);
     EXPECT_EQ(a.FOK, -1);
     EXPECT_TRUE(nodes(a).empty());
     const std::string shortName = "UVDIVBK_12340000_190102_001.xml";
-    QAR& b = receive("UV2.ARJ",
-                     arj("UV2.ARJ", {{shortName, signedFile(shortName, vbkOfficeNotice(
-                                                                   "DIVBK_1234_0000_190101_001.arj",
-                                                                   "принят"))}}),
-                     mScanKVT_ARJ_onType_DIVBK_Uv);
+    QAR& b = receive(
+        "UV2.ARJ",
+        arj("UV2.ARJ",
+            {{shortName,
+              signedFile(shortName, vbkOfficeNotice("DIVBK_1234_0000_190101_001.arj", "принят"))}}),
+        mScanKVT_ARJ_onType_DIVBK_Uv);
     EXPECT_TRUE(nodes(b).empty());
     ASSERT_FALSE(ui.boxes().empty());
     EXPECT_NE(ui.boxes().back().text.find("Неверная длина имени файла 31"), std::string::npos);

@@ -291,8 +291,8 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
         const int rc = unpackFrom(in, base, m, f.data);
         if (rc != 0) {
             log("Вложенный архив. Ошибка разархивирования: " + name);
-            why = {"05", rc == -1 ? "Ошибка CRC при распаковке: " + name
-                                  : "Ошибка распаковки: " + name};
+            why = {"05",
+                   rc == -1 ? "Ошибка CRC при распаковке: " + name : "Ошибка распаковки: " + name};
             f.data.clear();
         } else {
             log("Вложенный архив. Файл разархивирован: " + name);

@@ -11,8 +11,7 @@ namespace tq::modules::customs {
 namespace {
 
 // An entry's received archive walked by one of the intakes.
-int vbkScanEntry(cEXD& exd, QAR& entry,
-              int (*scan)(cExdIntake&, QAR&, const Queue<qArjList>&)) {
+int vbkScanEntry(cEXD& exd, QAR& entry, int (*scan)(cExdIntake&, QAR&, const Queue<qArjList>&)) {
     cExdIntake in(exd);
     Queue<qArjList> list;
     if (!entry.PTR || entry.LSIZE <= 0 ||

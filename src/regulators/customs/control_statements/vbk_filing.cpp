@@ -97,6 +97,25 @@ std::string vbkArchiveFolder(const std::string& folder, std::string_view archive
     return joined.empty() ? std::string() : joined + "\\";
 }
 
+// The office's notice as the first receipt of the entry (both streams): a notice that refused
+// the archive answers the report negatively.
+void vbkFirstReceipt(QKVT& e, const QAR& a, const tqVbkNode& n, const tqVbkNode* head) {
+    e.FOK1 = n.FOK == 1 ? 1 : -1;
+    e.FEXISTKVT1 = 1;
+    e.SZDTMR = a.SZDTMR.view();
+    e.SZDTMF = ymd8(n.LFILEDATE) + hms6(n.LFILETIME);
+    e.SZFILE1 = head ? head->STR.view() : std::string_view();
+    e.SZFN1 = a.SZFNFULL.view();
+    e.SZKVT4 = trimmedText(a.NAME.view());
+    e.SZBUFF1 = head ? head->SZBUFF.view() : std::string_view();
+    e.SZRESULTAT1 = n.SZRESULT.view();
+    e.SZORIGINBUFF1 = a.SZORIGINBUFF.view();
+    e.LORIGINBUFF1LEN = int32_t(vbkTrimmedLength(a.SZORIGINBUFF.view()));
+    e.LCTRLSUM = uint32_t(n.LFILESIZE);
+    e.DFILEDATE = n.LFILEDATE;
+    e.TFILETIME = n.LFILETIME;
+}
+
 } // namespace
 
 void vbkStatementStyles(QKVT& e) {
@@ -106,7 +125,8 @@ void vbkStatementStyles(QKVT& e) {
     e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = e.FOK1 == 1 && e.FOK2 == 1 ? 1 : 2;
 }
 
-// ---- Moves ---------------------------------------------------------------------------------------
+// ---- Moves
+// ---------------------------------------------------------------------------------------
 
 int mUKVBKMove_qAr_qKVT(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
     const std::string M = "mUKVBKMove_qAr_qKVT";
@@ -154,25 +174,14 @@ int mUKVBKMove_qAr_qKVT(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             e.ID_GF = a.ID_GF;
             const std::string when = ymd8(n.LFILEDATE) + hms6(n.LFILETIME);
             if (notice) {
-                // A notice that refused the archive answers the report negatively.
-                e.FOK1 = a.FOK == 1 ? 1 : -1;
-                e.FEXISTKVT1 = 1;
-                e.SZDTMR = a.SZDTMR.view();
-                e.SZDTMF = when;
+                vbkFirstReceipt(e, a, n, head);
                 e.SZDTMO = n.SZDATE.view();
-                e.SZFILE1 = head ? head->STR.view() : std::string_view();
-                e.SZFN1 = a.SZFNFULL.view();
-                e.SZKVT4 = trimmedText(a.NAME.view());
-                e.SZBUFF1 = head ? head->SZBUFF.view() : std::string_view();
-                e.SZRESULTAT1 = n.SZRESULT.view();
-                e.SZORIGINBUFF1 = a.SZORIGINBUFF.view();
-                e.LORIGINBUFF1LEN = int32_t(vbkTrimmedLength(a.SZORIGINBUFF.view()));
                 e.SZGF = a.GUV_XML.ARH.view();
                 const int32_t day = dateOf8(a.SZDTMO.view());
                 if (e.SZSAVEPATH.empty() && !mask1.empty()) {
                     const std::string path =
                         vbkArchiveFolder(exd.mExpandTokens(mask1, e.ID_LIST, 0, day),
-                                          trimmedText(a.SZ365P_AFN.view()));
+                                         trimmedText(a.SZ365P_AFN.view()));
                     if (path.empty())
                         log(M + " имя архива не принято: " + trimmedText(a.SZ365P_AFN.view()));
                     e.SZSAVEPATH = path;
@@ -213,8 +222,7 @@ int mMove_qAr_qKVT_DIVBK(cEXD& exd, const QAR& a, Queue<QKVT>& qKVT, int32_t num
     log(number == 1 ? " KVT1 " : " KVT2 ");
     Queue<tqVbkNode>* nodes = vbkNodes(a);
     if (!nodes || nodes->empty()) {
-        log("!! " + M +
-            (number == 1 ? " Uv: pqAR.pqFNS &= NULL" : " KVIT2: pqAR.pqFNS &= NULL"));
+        log("!! " + M + (number == 1 ? " Uv: pqAR.pqFNS &= NULL" : " KVIT2: pqAR.pqFNS &= NULL"));
         log(" Выход");
         return 0;
     }
@@ -242,26 +250,12 @@ int mMove_qAr_qKVT_DIVBK(cEXD& exd, const QAR& a, Queue<QKVT>& qKVT, int32_t num
             e.SZSAVEPATH = vbkFormMask(exd, e.ID_LIST, "ExtSavePathMask");
             e.SZSAVEDIRUV = vbkFormMask(exd, e.ID_LIST, "ExtSavePathMask2");
             e.SZSAVEDIRKVT = vbkFormMask(exd, e.ID_LIST, "ExtSavePathMask3");
-            // A notice that refused the archive answers the statement negatively.
-            e.FOK1 = n.FOK == 1 ? 1 : -1;
-            e.FEXISTKVT1 = 1;
+            vbkFirstReceipt(e, a, n, head);
             e.SZSTATUS = n.SZRESULT.view();
-            e.SZDTMR = a.SZDTMR.view();
-            e.SZDTMF = ymd8(n.LFILEDATE) + hms6(n.LFILETIME);
             e.SZDTMO = a.SZDTMO.view();
             e.SZOKUD = n.SZOKUD.view();
             e.SZRNKO = n.SZRNKO.view();
             e.SZFNTR = n.SZFNTR.view();
-            e.SZFILE1 = head ? head->STR.view() : std::string_view();
-            e.SZFN1 = a.SZFNFULL.view();
-            e.SZKVT4 = trimmedText(a.NAME.view());
-            e.SZBUFF1 = head ? head->SZBUFF.view() : std::string_view();
-            e.SZRESULTAT1 = n.SZRESULT.view();
-            e.SZORIGINBUFF1 = a.SZORIGINBUFF.view();
-            e.LORIGINBUFF1LEN = int32_t(vbkTrimmedLength(a.SZORIGINBUFF.view()));
-            e.LCTRLSUM = uint32_t(n.LFILESIZE);
-            e.DFILEDATE = n.LFILEDATE;
-            e.TFILETIME = n.LFILETIME;
         } else {
             // Any result but "подтверждено" answers the statement negatively.
             e.FOK2 = n.FOK == 1 ? 1 : -1;
@@ -279,7 +273,7 @@ int mMove_qAr_qKVT_DIVBK(cEXD& exd, const QAR& a, Queue<QKVT>& qKVT, int32_t num
             e.SZORIGINBUFF2 = n.SZORIGINBUFF.view();
             e.LORIGINBUFF2LEN = n.LORIGINBUFFLEN;
             vbkHoldBlock(exd, e.LBINPTR, e.LBINSIZE,
-                      member ? member->PSTR.view() : std::string_view());
+                         member ? member->PSTR.view() : std::string_view());
         }
         // The folders are completed once the member that held the receipts is known.
         if (!e.SZAFN.empty())
@@ -293,7 +287,8 @@ int mMove_qAr_qKVT_DIVBK(cEXD& exd, const QAR& a, Queue<QKVT>& qKVT, int32_t num
     return 0;
 }
 
-// ---- VbkFiling --------------------------------------------------------------------------------------
+// ---- VbkFiling
+// --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -309,8 +304,8 @@ struct VbkFiling {
                 trimmedText(e.SZFILE1.view()) + trimmedText(e.SZFILE2.view()));
             return 0;
         }
-        const std::string str = trimmedText(e.SZKVT4.view()) + "|" +
-                                trimmedText(e.SZKVT5.view()) + "|" + trimmedText(e.SZAFN.view());
+        const std::string str = trimmedText(e.SZKVT4.view()) + "|" + trimmedText(e.SZKVT5.view()) +
+                                "|" + trimmedText(e.SZAFN.view());
         int32_t status = 0;
         if (e.FOK1 == -1) {
             log("Подлинность не подтверждена Не ждать второго KVT");
@@ -321,8 +316,7 @@ struct VbkFiling {
             status = e.FOK2 == 1 ? 2 : -2;
             exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str,
                                               e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
-                                              e.SZFILE2.view(), e.SZFILE1.view(),
-                                              e.SZDTMG.view());
+                                              e.SZFILE2.view(), e.SZFILE1.view(), e.SZDTMG.view());
         } else {
             return 0;
         }
@@ -333,8 +327,8 @@ struct VbkFiling {
 
     // F2: the save folder of the report's date, made when missing.
     std::string saveFolder(const QKVT& e) const {
-        const std::string folder = fs::withBackslash(exd.mExpandTokens(
-            exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, dateOf8(e.SZDTMO.view())));
+        const std::string folder = fs::withBackslash(
+            exd.mExpandTokens(exd.SZMASKSAVEDIR.view(), e.ID_LIST, 0, dateOf8(e.SZDTMO.view())));
         (void)fs::createFolders(folder);
         log("Save Path = " + folder);
         return folder;
@@ -400,12 +394,12 @@ int mRunOver_UKVBK(cEXD& exd, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers
                        e.SZORIGINBUFF1.view().substr(0, std::size_t(e.LORIGINBUFF1LEN)),
                        " Записан Uv: ", " НЕ записан Uv: ", true);
             if (!answer.empty())
-                f.copy(e.SZSAVEPATH.view(), e.SZFILE2.view(), answer, " ВБК Записан : ",
-                       " ВБК НЕ записан: ", true);
+                f.copy(e.SZSAVEPATH.view(), e.SZFILE2.view(), answer,
+                       " ВБК Записан : ", " ВБК НЕ записан: ", true);
         }
         if (!answer.empty())
-            f.copy(e.SZSAVEDIRKVT.view(), e.SZFILE2.view(), answer, " ВБК Записан : ",
-                   " ВБК НЕ записан: ", true);
+            f.copy(e.SZSAVEDIRKVT.view(), e.SZFILE2.view(), answer,
+                   " ВБК Записан : ", " ВБК НЕ записан: ", true);
         // F5: the received archives into the save folder after the pass.
         for (auto [name, source] : {std::pair{e.SZKVT4.view(), e.SZFN1.view()},
                                     std::pair{e.SZKVT5.view(), e.SZFN2.view()}}) {
@@ -453,9 +447,8 @@ int mRunOver_Curr_qKVT_FromList(cEXD& exd, Queue<QKVT>& qKVT, std::size_t pos, i
                " Записан XML: ", " НЕ записан XML: ", false, " XML = ");
     if (e.LBINPTR && e.LBINSIZE > 0 && !trimRight(e.SZSAVEPATH.view()).empty()) {
         const std::string afn = trimmedText(e.SZAFN.view());
-        f.copy(e.SZSAVEPATH.view(), afn,
-               std::string_view(e.LBINPTR, std::size_t(e.LBINSIZE)), " Записан ARJ: ",
-               " НЕ записан ARJ: ", false, " ARJ = ");
+        f.copy(e.SZSAVEPATH.view(), afn, std::string_view(e.LBINPTR, std::size_t(e.LBINSIZE)),
+               " Записан ARJ: ", " НЕ записан ARJ: ", false, " ARJ = ");
         const std::string path = ExdMessageHandOver::join(trimRight(e.SZSAVEPATH.view()), afn);
         if (auto it = times.find(afn); it != times.end() && !path.empty() && fs::exists(path))
             (void)fs::setTimes(path, it->second.first, it->second.second);

@@ -52,7 +52,7 @@ std::string vbkQuarantine(TransportWalk& w, std::string_view archiveName) {
 
 // A refused file is shown as a node of its own, bound to no sent report, and kept aside.
 void vbkRefusedNode(TransportWalk& w, const TransportFile& f, const TransportRefusal& why,
-                 int32_t level) {
+                    int32_t level) {
     tqVbkNode n;
     n.STR = f.name;
     n.STR1 = why.why;
@@ -293,8 +293,7 @@ int mScanKVT_ARJ_onType_UKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList>&
         mVBK_GetOKUD_From_FN(f.name, rnko, okud);
         n.SZOKUD = okud;
         n.SZRNKO = rnko;
-        n.ID_SENT =
-            okud.empty() ? 0 : w.exd.journal().mFindPrevSent_List(okud, 0, e.ID_LIST, rnko);
+        n.ID_SENT = okud.empty() ? 0 : w.exd.journal().mFindPrevSent_List(okud, 0, e.ID_LIST, rnko);
         n.LFILESIZE = int32_t(f.data.size());
         n.LFILEDATE = f.date;
         n.LFILETIME = f.time;
@@ -435,9 +434,8 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(cExdIntake& in, QAR& entry, const Queue<qArjL
         n.SZOKUD = okud;
         n.SZRNKO = rnko;
         std::string dtmo = "99999999";
-        n.ID_SENT = okud.empty()
-                        ? 0
-                        : exd.journal().mFindPrevSent(okud, nullptr, nullptr, 3, dtmo, rnko);
+        n.ID_SENT =
+            okud.empty() ? 0 : exd.journal().mFindPrevSent(okud, nullptr, nullptr, 3, dtmo, rnko);
         n.SZDTMO = n.ID_SENT ? dtmo : std::string();
         w.log("ID_Sent = " + std::to_string(n.ID_SENT) + ", OKUD = " + okud + ", RNKO = " + rnko +
                   ", DTMO найдено = " + trimmedText(n.SZDTMO.view()),

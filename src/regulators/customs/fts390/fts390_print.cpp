@@ -158,8 +158,8 @@ bool mPrintDecision(ExdReceiptPage& p, const gFTS390p_File& g, const QKVT& e) {
         r.field("Номер требования об уплате:", d.SZNOMTREB.view());
         r.field("Дата требования об уплате:", d.SZDATATREB.view());
         r.field("Сумма взыскания:", sum);
-        p.line("№ решения о бесспорном взыскании: " + tt(d.SZNOMRESHVZYSK.view()) + " от: " +
-               tt(d.SZDATARESHVZYSK.view()));
+        p.line("№ решения о бесспорном взыскании: " + tt(d.SZNOMRESHVZYSK.view()) +
+               " от: " + tt(d.SZDATARESHVZYSK.view()));
         r.parties(d);
         r.head(d, d.SZSPECZVAN.view());
     } else if (kind == "РешОтмена") {
@@ -174,8 +174,8 @@ bool mPrintDecision(ExdReceiptPage& p, const gFTS390p_File& g, const QKVT& e) {
         r.field("Вид решения:", tt(d.SZVIDRESH.view()) + " " + tt(d.SZVIDRESH_DESC.view()));
         r.field("Номер решения ТО о приостановлении:", d.SZNOMRESHPR.view());
         r.field("Дата:", d.SZDATARESHPR.view());
-        p.line("№ решения о бесспорном взыскании: " + tt(d.SZNOMRESHVZYSK.view()) + " от: " +
-               tt(d.SZDATARESHVZYSK.view()));
+        p.line("№ решения о бесспорном взыскании: " + tt(d.SZNOMRESHVZYSK.view()) +
+               " от: " + tt(d.SZDATARESHVZYSK.view()));
         r.parties(d);
         r.head(d, d.SZSPECZVAN.view());
     } else {

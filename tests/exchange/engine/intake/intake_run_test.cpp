@@ -711,8 +711,7 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     assembleModules(*exd);
     const int32_t s = sent("0409101", "20261201");
     for (int32_t type : {6, 13, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 28, 29, 31})
-        received("T" + std::to_string(type) + ".txt", "x", s, "1", 1, "0409101", "20261201",
-                 type);
+        received("T" + std::to_string(type) + ".txt", "x", s, "1", 1, "0409101", "20261201", type);
     ExdIntake run = intake();
     auto missing = [&] {
         std::vector<std::string> lines;

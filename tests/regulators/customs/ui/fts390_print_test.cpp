@@ -77,8 +77,7 @@ TEST_F(Fts390Print, SuspensionAndCancellationReports) {
     EXPECT_TRUE(drawn);
     EXPECT_EQ(first, "Отмена Ромашка");
     EXPECT_NE(out.find("Отмена Ромашка"), std::string::npos) << cp1251ToUtf8(out);
-    EXPECT_NE(out.find("Решение об отмене приостановления операций по счетам"),
-              std::string::npos);
+    EXPECT_NE(out.find("Решение об отмене приостановления операций по счетам"), std::string::npos);
     EXPECT_NE(out.find("Номер решения ТО о приостановлении: 5"), std::string::npos);
     // No account list: no header.
     EXPECT_EQ(out.find("Список счетов"), std::string::npos);
