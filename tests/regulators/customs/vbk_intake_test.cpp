@@ -289,6 +289,43 @@ TEST_F(VbkIntake, StatementNoticeAndReceiptsFileTheStatements) {
     EXPECT_FALSE(sfs::exists(dir / "in" / "KVIT.ARJ"));
 }
 
+// The filing decides by the two receipts: both positive 2, a negative answer -2, a refusing
+// notice -1 whatever the answer, and an entry still waiting for a receipt or bound to no
+// request is not filed.
+TEST_F(VbkIntake, FilingDecidesByBothReceipts) {
+    const int32_t list = form(31, "UKVBK", {});
+    struct Case {
+        int32_t fok1, fok2, status;
+    };
+    const Case cases[] = {{1, 1, 2}, {1, -1, -2}, {-1, 1, -1}, {0, 1, 0}, {1, 0, 0}};
+    std::vector<int32_t> ids;
+    for (const Case& c : cases) {
+        QKVT k;
+        k.ID_SENT = sent(list, 0, kVbkOkud1, int32_t(100 + ids.size()));
+        k.LTYPE = 31;
+        k.FOK1 = c.fok1;
+        k.FOK2 = c.fok2;
+        k.FEXISTKVT1 = c.fok1 != 0;
+        k.FEXISTKVT2 = c.fok2 != 0;
+        k.SZFILE1 = "uv.xml";
+        k.SZFILE2 = "answer.xml";
+        ids.push_back(k.ID_SENT);
+        lists.qKVT.add(k);
+    }
+    QKVT unbound;
+    unbound.LTYPE = 31;
+    unbound.FOK1 = unbound.FOK2 = 1;
+    lists.qKVT.add(unbound);
+    Queue<tqKvtTransfer> transfers;
+    ASSERT_EQ(mRunOver_UKVBK(*exd, lists.qKVT, transfers, 1), 0);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(record(ids[i]).lStatus, cases[i].status) << i;
+        EXPECT_EQ(lists.qKVT[i + 1].FTOPRINT, cases[i].status != 0 ? 1 : 0) << i;
+    }
+    EXPECT_EQ(record(ids[2]).szKVT2_FN.str(), "");
+    EXPECT_EQ(lists.qKVT[6].FTOPRINT, 0);
+}
+
 // What is not the bank's or not trustworthy is never bound: a member for another bank ends the
 // walk after the members before it; a forged answer is kept aside and refused; a notice on
 // another bank's statements and a notice of a wrong name length make no node.
