@@ -184,6 +184,8 @@ void BM_Fts390Intake(benchmark::State& state) {
         state.SkipWithError("the envelope was not made");
         return;
     }
+    // The high-water mark restarts here: the making of the envelope is not the intake's.
+    std::ofstream("/proc/self/clear_refs") << "5";
     const long before = currentKb();
     std::size_t read = 0;
     for (auto _ : state) {
@@ -202,9 +204,11 @@ void BM_Fts390Intake(benchmark::State& state) {
         read = 0;
         if (auto* rows = modules::customs::fts390Rows(a))
             for (const auto& r : *rows)
-                read += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.GFILE_390P.SZTIPINF.empty();
+                read += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
         a.PTR = nullptr;
         env.exd.mFree_qAr_Main(qAr);
+        // Each run is measured with its own log lines only, as the window shows one run's.
+        env.exd.PQLOG->free();
     }
     if (!tqbench::countIs(state, "decisions", read, kDecisions))
         return;

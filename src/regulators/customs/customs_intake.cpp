@@ -8,6 +8,8 @@
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/deal_passports/ps_binding.h"
 #include "regulators/customs/fts390/fts390_filing.h"
+#include "regulators/customs/fts390/fts390_handler.h"
+#include "regulators/customs/fts390/fts390_print.h"
 
 namespace tq::modules::customs {
 
@@ -135,6 +137,12 @@ void assembleIntake(cEXD& exd) {
         .moves = {{120, "cEXD_FTS390p.mMove_qAr_qKVT", mMove_qAr_qKVT_FTS390p}},
         .save = ExdIntakeSave::Parse,
         .parse = {70, "cEXD_FTS390p.mParse_qKVT", mRunOverKVT_FTS390p},
+        // A decision prints as its report (P39, P41).
+        .printPage =
+            [](ExdReceiptPage& p, const QKVT& e) {
+                cEXD_FTS390p handler(&p.exd);
+                mPrintKVT(p, handler, e);
+            },
     });
     m.intakeKinds.push_back({
         .formType = 31,

@@ -1,6 +1,7 @@
 // Customs exchange (390-P, deal passports, control statements, declarations): the module's
 // registration with the exchange object.
 #include "exchange/core/exd.h"
+#include "regulators/customs/control_statements/vbk_intake.h"
 #include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/currency_violations/vf_intake.h"
 #include "regulators/customs/customs_form_run.h"
@@ -26,6 +27,7 @@ void assemble(cEXD& exd) {
     assembleFts390Form(exd);
     assembleVfForm(exd);
     assembleVfIntake(exd);
+    assembleVbkIntake(exd);
 }
 
 } // namespace tq::modules::customs

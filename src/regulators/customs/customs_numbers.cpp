@@ -1,4 +1,5 @@
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/control_statements/divbk_handler.h"
 #include "regulators/customs/fts390/fts390_handler.h"
 
 #include "exchange/core/exd.h"
@@ -70,10 +71,14 @@ ExdModule fts390Module() {
 }
 
 ExdModule divbkModule() {
-    return exdListModule(
+    ExdModule m = exdListModule(
         "divbk", {31, "UKVBK", "vbk181", 0, 2, ""}, "UKVBK - список", "UKVBK - ОБРАБОТКА",
         {69, "UKVBK - список", "UKVBK????????_????_????_?_?_~BankRegn~_~NumFil4~_??????.xml", "",
          "", 70, "UKVBK - ОБРАБОТКА", "~Path_S~\\", ""});
+    // The receipts of the requests and of the statements are filed by the module's handler.
+    m.formTypes.push_back({.type = 31});
+    m.makeHandler = [] { return std::make_unique<cEXD_DIVBK>(); };
+    return m;
 }
 
 void assembleNumbers(cEXD& exd) {

@@ -1,6 +1,5 @@
 // The customs' recognisers of received archives: the CKKI answers (TMP.ARJ with one encrypted,
-// signed "_CKKI.XML" file), and the archives its handlers read through the exchange object
-// (the DIVBK notices and receipts).
+// signed "_CKKI.XML" file).
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -139,7 +138,6 @@ static int mScanKVT_ARJ_onType_CKKI(cExdIntake& in, QAR& e, const Queue<qArjList
     return 0;
 }
 
-// The archive types of DIVBK (24, 25): their handlers read them through the exchange object.
 void assembleScanners(cEXD& exd) {
     ExdModule m;
     m.name = "customs_scanners";
@@ -149,12 +147,6 @@ void assembleScanners(cEXD& exd) {
          .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_CKKI(in, e, list);
          }});
-    m.archiveScanners[24] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
-        return x.mScanKVT_ARJ_onType_DIVBK_Uv(e, qAr);
-    };
-    m.archiveScanners[25] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&) {
-        return x.mScanKVT_ARJ_onType_DIVBK_KVIT(e, qAr);
-    };
     m.receiptScanners[ExdReceiptKind::Kvt1Ps] =
         [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>&) { return mParse_KVT1_PS(x, e); };
     exd.registerModule(std::move(m));

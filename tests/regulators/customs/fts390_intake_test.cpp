@@ -2,15 +2,15 @@
 // encrypted by the Verba-OW tools: trusted decisions and receipts are read and bound; a forged
 // signature, an undecryptable file, a CRC error, an archive for another bank and names that
 // would leave a folder are never taken.
+#include "customs_intake_fixture.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
-#include "exchange/engine/received_files.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_intake.h"
+#include "regulators/tax/tax_mail_sink.h"
 #include "support/scripted_ui.h"
 
 namespace tq {
@@ -46,35 +46,15 @@ std::string officeNotice(const std::string& archive, const char* code) {
            "\" КодРезПроверки=\"" + code + "\" ДатаВремяПроверки=\"2024-01-31T10:11:12\"/>";
 }
 
-struct Fts390Intake : test::EngineFixture {
+struct Fts390Intake : test::CustomsIntakeFixture {
     void SetUp() override {
-        test::EngineFixture::SetUp();
-        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"szTransportType", "0"},
-                 {"szCryPath", keys("0001ABCDEF")},
-                 {"szFTSPath", keys("0001ABCDEF")},
-                 {"szFTSCodeBy", "0001ABCDEF"},
-                 {"szFTS_390p_SavePath", fs::fromPosix((dir / "arch").string()) + "\\"}})
-            exd->mPutIniValue(k, v);
-        exd->mInit();
-        exd->SZTRANSPORTTYPE = "0";
-        exd->SZCRYPATH = keys("0001ABCDEF");
-        exd->SZFTSPATH = keys("0001ABCDEF");
-        exd->SZFTSCODEBY = "0001ABCDEF";
+        test::CustomsIntakeFixture::SetUp();
+        exd->mPutIniValue("szFTS_390p_SavePath", fs::fromPosix((dir / "arch").string()) + "\\");
         exd->SZFTS_390P_SAVEPATH = fs::fromPosix((dir / "arch").string()) + "\\";
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);
-        test::EngineFixture::TearDown();
-    }
-    // A file of customs signed by its key; encrypted for the bank when asked.
-    std::string signedFile(const std::string& name, const std::string& body, bool encrypt) {
-        return test::verbaSigned(dir / "base", dir / "files" / std::to_string(++fileCount) / name,
-                                 body, "0002ABCDEF01", encrypt ? "0001ABCDEF" : nullptr);
-    }
-    std::string arj(const std::string& archive,
-                    const std::vector<std::pair<std::string, std::string>>& members) {
-        return test::arjArchive(dir / ("arj_" + std::to_string(++fileCount)), archive, members);
+        test::CustomsIntakeFixture::TearDown();
     }
     QAR& entry(std::string_view name, const std::string& bytes) {
         return test::receivedEntry(*exd, qAr, name, bytes);
@@ -126,7 +106,6 @@ struct Fts390Intake : test::EngineFixture {
     }
 
     Queue<QAR> qAr;
-    int fileCount = 0;
     std::size_t transfers = 0;
 };
 
@@ -173,8 +152,7 @@ TEST_F(Fts390Intake, CustomsArchiveTakesOnlyTrustedFiles) {
     EXPECT_EQ(listed(e), expected);
     Queue<tqFts390Row>& rows = *fts390Rows(e);
     const tqFts390Row& tpo = rows[2];
-    EXPECT_EQ(tpo.GFILE_390P.SZTIPINF.str(), "РешПриост");
-    EXPECT_EQ(tpo.GFILE_390P.GTPO.GRESHENIE_TPO.SZNOMRESHPR.str(), "1");
+    EXPECT_EQ(tpo.SZTIPINF.str(), "РешПриост");
     EXPECT_EQ(tpo.SZOKUD.str(), "__TPOA123400001");
     EXPECT_EQ(tpo.SZAFN.str(), kArchive);
     EXPECT_EQ(tpo.SZBUFF.str(), customsDecision("РешПриост", "1"));
@@ -358,6 +336,39 @@ TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
         EXPECT_EQ(all.records(), 1u);
         exd->mFree_qAr_Main(lists.qAr);
     }
+}
+
+// The decision's notification mail, as the mail agent delivers it to an SMTP sink: the payer's
+// short name in the subject as it stands, in the HTML body escaped.
+TEST_F(Fts390Intake, DecisionMailIsDeliveredWithReceivedValuesEscaped) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    test::TaxMailSink mail(*exd, dir.path());
+    ASSERT_TRUE(mail.ok());
+    const int32_t form = addForm(24, "390", "", {});
+    ASSERT_TRUE(mail.mailsFrom(form));
+    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+    const std::string tpo = "TPOA0001_1234202401310_00001.xml";
+    std::string body = customsDecision("РешПриост", "1");
+    const std::string plainName = "ООО Ромашка";
+    body.replace(body.find(plainName), plainName.size(), "ООО &quot;&lt;b&gt;&amp;Ромашка&quot;");
+    const std::string envelope =
+        arj("KVIT.ARJ",
+            {{kArchive,
+              signedFile(kArchive, arj(kArchive, {{tpo, signedFile(tpo, body, false)}}), false)}});
+    ExdReceiptLists lists;
+    runOver(lists, {{"KVIT.ARJ", envelope, 37}});
+    ASSERT_EQ(lists.qKVT.records(), 1u);
+    ASSERT_GT(lists.qKVT[1].ID_SENT, 0);
+    const std::string got = mail.delivered();
+    EXPECT_NE(got.find("390-П Приостановление ТО () <b>&Ромашка\t"), std::string::npos)
+        << cp1251ToUtf8(got);
+    EXPECT_NE(got.find("<td>Клиент:</td><td><b>&lt;b&gt;&amp;Ромашка</b></td>"), std::string::npos)
+        << cp1251ToUtf8(got);
+    EXPECT_EQ(got.find("<b><b>&"), std::string::npos);
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 // The office's notice and customs' receipts on the bank's messages in one run: notice and

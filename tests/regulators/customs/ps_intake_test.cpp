@@ -3,10 +3,9 @@
 // lines bound by passport key and bank; a forged receipt and a receipt for another bank are
 // refused; the office's notice in code page 866 is read, and one for another branch stops the
 // walk.
+#include "customs_intake_fixture.h"
 #include "exchange/core/exd_intake_rows.h"
-#include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/intake.h"
-#include "exchange/engine/received_files.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "ps_receipt_texts.h"
@@ -22,34 +21,15 @@ using namespace modules::customs;
 using test::psCustomsReceipt;
 using test::psTaxReceipt;
 
-struct PsIntake : test::EngineFixture {
+struct PsIntake : test::CustomsIntakeFixture {
     void SetUp() override {
-        test::EngineFixture::SetUp();
-        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"szTransportType", "0"},
-                 {"szCryPath", keys("0001ABCDEF")},
-                 {"szFTSPath", keys("0001ABCDEF")},
-                 {"szFTSSavePath", fs::fromPosix((dir / "kvt").string()) + "\\"}})
-            exd->mPutIniValue(k, v);
-        exd->mInit();
-        exd->SZTRANSPORTTYPE = "0";
-        exd->SZCRYPATH = keys("0001ABCDEF");
-        exd->SZFTSPATH = keys("0001ABCDEF");
+        test::CustomsIntakeFixture::SetUp();
+        exd->mPutIniValue("szFTSSavePath", fs::fromPosix((dir / "kvt").string()) + "\\");
         exd->SZFTSSAVEPATH = fs::fromPosix((dir / "kvt").string()) + "\\";
-        exd->SZBANKREGN = "1234";
-        exd->SZNUMFIL = "0000";
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);
-        test::EngineFixture::TearDown();
-    }
-    std::string signedFile(const std::string& name, const std::string& body) {
-        return test::verbaSigned(dir / "base", dir / "files" / std::to_string(++fileCount) / name,
-                                 body, "0002ABCDEF01");
-    }
-    std::string arj(const std::string& archive,
-                    const std::vector<std::pair<std::string, std::string>>& members) {
-        return test::arjArchive(dir / ("arj_" + std::to_string(++fileCount)), archive, members);
+        test::CustomsIntakeFixture::TearDown();
     }
     QAR& scan(const std::string& name, const std::string& bytes, int type) {
         QAR& e = test::receivedEntry(*exd, qAr, name, bytes);
@@ -75,7 +55,6 @@ struct PsIntake : test::EngineFixture {
     }
 
     Queue<QAR> qAr;
-    int fileCount = 0;
 };
 
 const std::string kPassportFile = "PS12345678_1234_0000_1_9.xml";

@@ -295,6 +295,37 @@ int cExdKeys::mDelSign(std::string_view file) {
 }
 
 int cExdKeys::mDecryptn(std::string& block, int kind, std::string& resultText) {
+    if (mounted_ != 0 && mounted_ == kind) {
+        exd_.mInit();
+        resultText.clear();
+        return exd_.FWBOTHOERROR ? -1 : decryptPrepared(block, resultText);
+    }
+    // The own key's folder mounted for this block alone: the provider reads the sender's key
+    // and the recipients' secret keys through it.
+    if (const int rc = mMountDecrypt(kind, resultText); rc != 0)
+        return rc;
+    const int rc = decryptPrepared(block, resultText);
+    mUnmountDecrypt();
+    return rc;
+}
+
+int cExdKeys::decryptPrepared(std::string& block, std::string& resultText) {
+    std::string error;
+    std::string copy = block;
+    int rc = exd_.PCCRYPTO->mDecryptMem(copy, error);
+    resultText = cut(error, 255);
+    if (rc == 0) {
+        block.swap(copy);
+        return 0;
+    }
+    exd_.mWriteLog("---Error---Файл НЕ расшифрован. " + resultText, 1);
+    if (rc == -1 || rc == -3 || rc == -4 || rc == -5)
+        return rc;
+    return -5;
+}
+
+int cExdKeys::mMountDecrypt(int kind, std::string& resultText) {
+    mUnmountDecrypt();
     exd_.mInit();
     resultText.clear();
     if (exd_.FWBOTHOERROR)
@@ -307,8 +338,6 @@ int cExdKeys::mDecryptn(std::string& block, int kind, std::string& resultText) {
     }
     auto lock = keyUse();
     std::string error;
-    // The own key's folder mounted: the provider reads the sender's key and the recipients'
-    // secret keys through it.
     if (exd_.PCCRYPTO->mInitKey_Crypt(c.folder, error, c.own, cut(c.own, 21)) != 1) {
         exd_.PCCRYPTO->mDeleteVirtualDisk();
         resultText = cut("---Error---Ключ подписи не извлечен: " + c.own + ". Путь:" + c.drive +
@@ -317,18 +346,17 @@ int cExdKeys::mDecryptn(std::string& block, int kind, std::string& resultText) {
         exd_.mWriteLog(resultText, 1);
         return -3;
     }
-    std::string copy = block;
-    int rc = exd_.PCCRYPTO->mDecryptMem(copy, error);
+    mounted_ = kind;
+    mountLock_ = std::move(lock);
+    return 0;
+}
+
+void cExdKeys::mUnmountDecrypt() {
+    if (mounted_ == 0)
+        return;
     exd_.PCCRYPTO->mDeleteVirtualDisk();
-    resultText = cut(error, 255);
-    if (rc == 0) {
-        block.swap(copy);
-        return 0;
-    }
-    exd_.mWriteLog("---Error---Файл НЕ расшифрован. " + resultText, 1);
-    if (rc == -1 || rc == -3 || rc == -4 || rc == -5)
-        return rc;
-    return -5;
+    mounted_ = 0;
+    mountLock_ = {};
 }
 
 int cExdKeys::mSeparateSign(std::string& block, int n, std::string& signText) {

@@ -20,6 +20,10 @@ class cEXD;
 class cExdKeys {
 public:
     explicit cExdKeys(cEXD& exd) : exd_(exd) {}
+    // A key left mounted (mMountDecrypt) is removed with the object.
+    ~cExdKeys() { mUnmountDecrypt(); }
+    cExdKeys(const cExdKeys&) = delete;
+    cExdKeys& operator=(const cExdKeys&) = delete;
 
     // Key kinds.
     enum : int {
@@ -81,6 +85,12 @@ public:
     // Decrypts a block received for the kind: 0, -1 provider not usable, -2 kind outside the
     // table, -3 sender's key not extracted, -4 recipients not read, -5 nothing decrypted.
     int mDecryptn(std::string& block, int kind, std::string& resultText);
+    // Mounts the decryption key of the kind for the decryptions that follow: until
+    // mUnmountDecrypt (or the object's end) mDecryptn of that kind through this object decrypts
+    // without mounting and removing the key for each block, and holds keyUse(). 0, or
+    // mDecryptn's codes -1 to -3 (resultText says why).
+    int mMountDecrypt(int kind, std::string& resultText);
+    void mUnmountDecrypt();
     // Verifies the block's signatures and cuts them off: 0 unsigned or all valid, 1 a
     // signature invalid or without its key, 2 kind outside the table, -1 provider not usable,
     // -3 the signatures could not be read.
@@ -92,7 +102,12 @@ public:
     static int mSetExt_vrb(std::string& name);
 
 private:
+    // Decrypts the block with the key the provider has prepared.
+    int decryptPrepared(std::string& block, std::string& resultText);
+
     cEXD& exd_;
+    int mounted_ = 0; // the kind whose key is mounted, 0 none
+    std::unique_lock<std::recursive_mutex> mountLock_;
 };
 
 } // namespace tq

@@ -221,6 +221,10 @@ void TransportWalk::envelopeMember(const qArjList& m) {
     std::vector<std::string> parts;
     if (!memberOfKind(m, parts))
         return;
+    if (kind.nameCheck && !kind.nameCheck(*this, trimmedText(m.SZFN.view()))) {
+        stopped_ = true;
+        return;
+    }
     TransportFile f;
     f.name = trimmedText(m.SZFN.view());
     f.level = 1;
@@ -254,15 +258,22 @@ void TransportWalk::envelopeMember(const qArjList& m) {
         log("данные в архиве должны содержать вложенный архив(arj): " + f.name);
         return;
     }
+    memberFile = &f;
     if (kind.archive)
         kind.archive(*this, f.signer);
     nestedArchive(f.data, inner);
+    memberFile = nullptr;
 }
 
 void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& list) {
     log(" Файлов в архиве: " + std::to_string(long(list.records()) - 1));
     nestedCount = long(list.records());
     std::string archive;
+    // Every file unpacked first, then the encrypted ones decrypted under one mounting of the
+    // key, then each verified and read: the key is mounted once for the archive, and the
+    // signature checks never come between the decryptions.
+    std::vector<TransportFile> files;
+    std::vector<TransportRefusal> refusal; // a code: refused in its turn
     for (std::size_t i = 1; i <= list.records(); ++i) {
         const qArjList& m = list[i];
         const std::string name = trimmedText(m.SZFN.view());
@@ -276,38 +287,59 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
         f.archive = archive.empty() ? member : archive;
         f.date = m.DDATE;
         f.time = m.TTIME;
+        TransportRefusal why;
         const int rc = unpackFrom(in, base, m, f.data);
         if (rc != 0) {
             log("Вложенный архив. Ошибка разархивирования: " + name);
-            refused(f, "05",
-                    rc == -1 ? "Ошибка CRC при распаковке: " + name : "Ошибка распаковки: " + name);
-            continue;
+            why = {"05",
+                   rc == -1 ? "Ошибка CRC при распаковке: " + name : "Ошибка распаковки: " + name};
+            f.data.clear();
+        } else {
+            log("Вложенный архив. Файл разархивирован: " + name);
+            f.received = f.data;
         }
-        log("Вложенный архив. Файл разархивирован: " + name);
-        nestedFile(f);
+        files.push_back(std::move(f));
+        refusal.push_back(std::move(why));
     }
-}
-
-void TransportWalk::nestedFile(TransportFile& f) {
-    f.received = f.data;
-    if (kind.decryptKind != 0 && !kind.decryptExt.empty() &&
-        extensionOf(f.name) == kind.decryptExt) {
-        cExdKeys keys(exd);
+    const bool any = kind.decryptKind != 0 && !kind.decryptExt.empty();
+    cExdKeys keys(exd);
+    bool mounted = false;
+    for (std::size_t i = 0; any && i < files.size(); ++i) {
+        TransportFile& f = files[i];
+        if (!refusal[i].code.empty() ||
+            (kind.decryptExt != "*" && extensionOf(f.name) != kind.decryptExt))
+            continue;
         std::string text;
+        if (!mounted) {
+            if (keys.mMountDecrypt(kind.decryptKind, text) != 0)
+                log(" " + text);
+            mounted = true;
+        }
         if (keys.mDecryptn(f.data, kind.decryptKind, text) != 0) {
             log("mDeCryptMemAsFile вернул ошибку " + f.name, false);
-            refused(f, "11", "Отрицательный результат расшифрования зашифрованного файла");
-            return;
+            refusal[i] = {"11", "Отрицательный результат расшифрования зашифрованного файла"};
+            continue;
         }
         log(" " + text);
         appendResult(text);
+        f.received = f.data;
     }
-    f.received = f.data;
-    if (kind.innerSignKind != 0 &&
-        !verified(f, kind.innerSignKind, "mCheckMEMSignEx вернул ошибку ", " " + f.name, false))
-        return;
-    if (kind.read)
-        kind.read(*this, f);
+    keys.mUnmountDecrypt();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        TransportFile& f = files[i];
+        if (!refusal[i].code.empty()) {
+            refused(f, refusal[i].code, refusal[i].why);
+            continue;
+        }
+        if (kind.innerSignKind != 0 &&
+            !verified(f, kind.innerSignKind, "mCheckMEMSignEx вернул ошибку ", " " + f.name, false))
+            continue;
+        if (kind.read)
+            kind.read(*this, f);
+        // Its data are released as soon as it was read.
+        std::string().swap(f.data);
+        std::string().swap(f.received);
+    }
 }
 
 } // namespace tq::modules::customs

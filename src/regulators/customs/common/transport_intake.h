@@ -73,7 +73,10 @@ struct TransportKind {
     bool nested = false;    // the member carries a nested archive
     int innerSignKind = 0;  // key kind of the signature of a nested archive's file
     int decryptKind = 0;    // key kind of the decryption of a nested archive's file ...
-    std::string decryptExt; // ... whose extension (lower case) is this; empty: none
+    std::string decryptExt; // ... whose extension (lower case) is this ("*": any); empty: none
+    // A member of the kind whose name the kind refuses: false ends the walk (the kind has said
+    // why); empty: every name of the kind is taken.
+    std::function<bool(TransportWalk&, std::string_view name)> nameCheck;
     // The name of a member not of the kind: the log line; the member is passed over.
     std::function<std::string(std::string_view name, std::string_view part)> otherMember;
 
@@ -102,6 +105,8 @@ public:
     long nestedCount = 0;
     // The member of the envelope being walked (its name).
     std::string member;
+    // While its nested archive is walked: that member, unpacked and verified (else null).
+    const TransportFile* memberFile = nullptr;
 
     // A log line with the kind's head (without when `tagged` is false).
     void log(std::string_view text, bool tagged = true) const;
@@ -114,7 +119,6 @@ private:
     bool memberOfKind(const qArjList& m, std::vector<std::string>& parts);
     void envelopeMember(const qArjList& m);
     void nestedArchive(std::string_view base, const Queue<qArjList>& list);
-    void nestedFile(TransportFile& f);
     void refused(const TransportFile& f, std::string code, std::string why);
     // Verifies and removes the file's signature: false when it is refused.
     bool verified(TransportFile& f, int keyKind, const std::string& failHead,

@@ -13,6 +13,7 @@
 #include "regulators/customs/common/plain_name.h"
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/fts390/fts390_intake.h"
+#include "regulators/customs/fts390/fts390_mail.h"
 #include "regulators/customs/fts390/fts390_reply.h"
 
 namespace tq::modules::customs {
@@ -90,6 +91,8 @@ private:
             return;
         if (exd_.FGENFTS390PB1)
             confirm(e, D, file);
+        mAdd_FTS390p_First(exd_, e.ID_LIST, e.ID_SENT, e.SZBUFF1.view(), file,
+                           trimmedText(e.SZOKUD.view()), trimmedText(e.SZDESCR.view()));
     }
 
     // The bank's positive confirmation PB1 on a customs message.

@@ -97,7 +97,7 @@ struct NoticeIntake {
         head.FTRUSTED = 1;
         head.LDATE = izv.LDATE;
         head.LTIME = izv.LTIME;
-        head.GFILE_390P = g;
+        head.SZTIPINF = g.SZTIPINF.view();
         rows.add(head);
         GFTS390P_FT name;
         mParseFileName(f.name, 1, name);
@@ -135,7 +135,7 @@ struct NoticeIntake {
             r.FTRUSTED = 1;
             r.SZORIGINBUFF = f.received;
             r.LORIGINBUFFLEN = int32_t(f.received.size());
-            r.GFILE_390P = g;
+            r.SZTIPINF = g.SZTIPINF.view();
             rows.add(std::move(r));
         }
     }
@@ -188,13 +188,14 @@ struct ArchiveIntake {
     }
 
     // Reads the text into the row: false when it could not be read (the row is refused).
-    bool readText(TransportWalk& w, tqFts390Row& r, const TransportFile& f) {
+    bool readText(TransportWalk& w, tqFts390Row& r, const TransportFile& f, gFTS390p_File& g) {
         r.SZBUFF = f.data;
         r.SZORIGINBUFF = f.received;
         r.LORIGINBUFFLEN = int32_t(f.received.size());
-        mParseXML(handler, f.data, r.GFILE_390P);
-        handler.mShowErrors(r.GFILE_390P.errors);
-        if (!r.GFILE_390P.SZTIPINF.empty())
+        mParseXML(handler, f.data, g);
+        handler.mShowErrors(g.errors);
+        r.SZTIPINF = g.SZTIPINF.view();
+        if (!g.SZTIPINF.empty())
             return true;
         w.log(" файл поврежден, не прочитан: " + f.name);
         r.CODE = -1;
@@ -231,7 +232,8 @@ struct ArchiveIntake {
         const std::string kind1 = trimmedText(r.GFT.SZTYPE[1].view());
         if (kind0 != "KVT") {
             w.log("Сообщение от налоговой Буфер " + r.SZFN.str(), false);
-            if (readText(w, r, f))
+            gFTS390p_File g;
+            if (readText(w, r, f, g))
                 checkKind(r);
             rowsOfEntry(w.entry).add(std::move(r));
             return;
@@ -251,8 +253,9 @@ struct ArchiveIntake {
         r.SZOKUD_PARENT = parent;
         r.ID_SENT =
             w.exd.journal().mFindPrevSent_DTMO_Short(parent, 3, r.SZDATE.view(), r.SZRNKO.view());
-        if (readText(w, r, f)) {
-            const tqKvit& k = r.GFILE_390P.GKVT;
+        gFTS390p_File g;
+        if (readText(w, r, f, g)) {
+            const tqKvit& k = g.GKVT;
             if (r.ID_SENT == 0)
                 w.log(" нет записи в базе об отправке этого отчета:ID_Sent = 0. " +
                       trimmedText(k.SZIMAFAILA.view()));
@@ -266,7 +269,7 @@ struct ArchiveIntake {
 
     // A decision whose name says another kind than its content.
     static void checkKind(const tqFts390Row& r) {
-        const std::string tip = trimmedText(r.GFILE_390P.SZTIPINF.view());
+        const std::string tip = trimmedText(r.SZTIPINF.view());
         const std::string head = tq::intake::upper(r.SZFN.view().substr(0, 3));
         if ((tip == "РешПриост" && head != "TPO") || (tip == "РешОтмена" && head != "TOO"))
             warning("Внимание!", "390p-П||Несоответствие имении файла его содержимому|" +

@@ -43,7 +43,10 @@ struct tqFts390Row {
     cstring<255> SZQUARANTINE; // where a refused file was kept aside
     cstring<3> SZREFUSAL;      // a refused file: the check-result code of the refusal
     GFTS390P_FT GFT;           // the parsed name
-    gFTS390p_File GFILE_390P;  // the message read from SZBUFF
+    // The kind of the message read from SZBUFF (empty: not read). The message itself is read
+    // again from SZBUFF where it is needed: a row never holds its fixed-size record, so a
+    // thousand messages cost what their texts cost.
+    cstring<31> SZTIPINF;
 };
 TQ_RECORD(tqFts390Row, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(SZRNKO),
           TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_FIELD(SZOKUD),

@@ -2,6 +2,8 @@
 
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/core/exd_tax_accounts_services.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/fts390/fts390_names.h"
 
@@ -83,6 +85,21 @@ int mMailText(cEXD_FTS390p& handler, cEXD& exd, std::string_view fileName, std::
     subject = head + " (" + code + ") " + cEXD::mShortOrgName(client);
     mFree_gFile(g);
     return 0;
+}
+
+int mAdd_FTS390p_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view text,
+                       std::string_view fileName, std::string_view okud, std::string_view descr) {
+    auto* mail = exd.modules().handler<ExdTaxAccountsServices>();
+    if (!mail) {
+        exd.mLog("mAdd_FTS390p_First: обработчик не подключен", 2);
+        return 0;
+    }
+    cEXD_FTS390p handler(&exd);
+    std::string subject, body;
+    mMailText(handler, exd, fileName, text, subject, body);
+    if (body.empty())
+        return 0;
+    return mail->mAdd_First(formId, sentId, okud, descr, subject, body);
 }
 
 } // namespace tq::modules::customs

@@ -3,6 +3,7 @@
 
 #include "regulators/customs/fts390/fts390_message.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,11 @@ std::string fts390PayerName(const tqSvedPl& payer);
 // received value in the body is HTML-escaped. 0.
 int mMailText(cEXD_FTS390p& handler, cEXD& exd, std::string_view fileName, std::string_view text,
               std::string& subject, std::string& body);
+
+// Queues the notification mail on a decision handed over to the core banking system (its form,
+// sent record, text, file name, OKUD and description) through the account messages module,
+// which sends it only when the form's mail setting names an account; 0.
+int mAdd_FTS390p_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view text,
+                       std::string_view fileName, std::string_view okud, std::string_view descr);
 
 } // namespace tq::modules::customs

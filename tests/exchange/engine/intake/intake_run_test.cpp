@@ -711,8 +711,7 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     assembleModules(*exd);
     const int32_t s = sent("0409101", "20261201");
     for (int32_t type : {6, 13, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 28, 29, 31})
-        received("T" + std::to_string(type) + ".txt", "x", s, "1", 1, "0409101", "20261201",
-                 type);
+        received("T" + std::to_string(type) + ".txt", "x", s, "1", 1, "0409101", "20261201", type);
     ExdIntake run = intake();
     auto missing = [&] {
         std::vector<std::string> lines;
@@ -729,8 +728,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
                   "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
                   "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
-                  "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
-                  "разобраны",
               }));
 
     // The run over: the receipts of the types left to a parse are parsed in its order; a
@@ -749,10 +746,7 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     EXPECT_EQ(missing(),
               (std::vector<std::string>{
                   "mParse_qKVT_407P: обработчик не подключен, квитанции типа 21 не разобраны",
-                  "mRunOver_qKVT_FromList: обработчик DIVBK не подключен",
                   "cEXD_VF.mParse_qKVT: обработчик не подключен, квитанции типа 16 не разобраны",
-                  "cEXD_DIVBK.mRunOver_UKVBK: обработчик не подключен, квитанции типа 31 не "
-                  "разобраны",
               }));
 }
 

@@ -1,0 +1,29 @@
+// What the currency-control department and its territorial office send back on the bank's
+// control statements (VBK): the office's notice on a statement archive (archive type 24,
+// "UVDIVBK"), the department's receipts on the statements (25, "DFMVK"), the office's notice on
+// a request archive (44, "UVUKVBK") and the department's answer with the requested statements
+// (45, "DFMVKUK"). Each is one walk of the shared transport intake, leaving the entry and its
+// nodes (tqVbkNode) for the move.
+#pragma once
+
+#include "exchange/core/exd_receipt_queues.h"
+#include "formats/arj/arj_list.h"
+#include "platform/queue.h"
+
+namespace tq {
+class cEXD;
+class cExdIntake;
+} // namespace tq
+
+namespace tq::modules::customs {
+
+// Each always 0: what is found is left in the entry, its nodes and the log.
+int mScanKVT_ARJ_onType_DIVBK_Uv(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_DIVBK_KVIT(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_UvUKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_UKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+
+// The archive kinds 24, 25, 44 and 45.
+void assembleVbkIntake(cEXD& exd);
+
+} // namespace tq::modules::customs
