@@ -248,7 +248,7 @@ void BM_CopyOnceFloor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["entries"] = static_cast<double>(entries.size());
     state.counters["store_bytes_per_input_byte"] =
-        static_cast<double>(store.capacity() + entries.capacity() * sizeof(FloorEntry)) /
+        static_cast<double>(store.size() + entries.size() * sizeof(FloorEntry)) /
         static_cast<double>(text.size());
     tqbench::countIs(state, "messages", messages, kMessages);
 }
