@@ -5,6 +5,7 @@
 // count; the rate ("members_per_s") stays flat when extraction is linear in the count, and
 // "us_per_member" compares directly with the floor's.
 #include "bench_count.h"
+#include "common/crc32.h"
 #include "formats/arj/arj_file.h"
 #include "formats/arj/unarj.h"
 #include "formats/member_path.h"
@@ -224,9 +225,13 @@ void BM_ArjTool(benchmark::State& state) {
 
 // A stored archive of 20 files of 10 MB (random bytes, as packed data look), made by the arj
 // tool; extracted by our road, copied by `cp -r` from the folder the archive was made of, and
-// extracted by `arj e`, in turns within each iteration so that all see the same load. The
-// reported time is ours; "per_copy" and "per_arj" are our time over theirs. Every pass must
-// leave the 20 files with their sizes.
+// extracted by `arj e`, in turns within each iteration so that all see the same load. Beside
+// them two floors: a plain copy of the same files through a buffer in user space (read and
+// write, 1 MB at a time), and the one read of the archive's bytes with their CRC-32 that any
+// extractor that checks its members must make (nothing written). The reported time is ours;
+// "per_copy" and "per_arj" are our time over theirs, "crc_read_per_copy" the check's own floor
+// over `cp -r`. Every pass that writes must leave the 20 files with their sizes; the read must
+// see the whole archive.
 struct BigArchive {
     sfs::path dir;
     bool ok = false;
@@ -272,6 +277,39 @@ struct BigArchive {
     }
 };
 
+// The plain copy of every file of `from` into `to` through a buffer of 1 MB.
+bool readWriteCopy(const sfs::path& from, const std::string& to, std::vector<char>& buf) {
+    for (const auto& e : sfs::directory_iterator(from)) {
+        const int in = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open((to + "/" + e.path().filename().string()).c_str(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        bool ok = in >= 0 && out >= 0;
+        for (ssize_t n; ok && (n = ::read(in, buf.data(), buf.size())) != 0;)
+            ok = n > 0 && ::write(out, buf.data(), std::size_t(n)) == n;
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ok = ::close(out) == 0 && ok;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The bytes of the file read 1 MB at a time with their CRC-32; the count read.
+std::size_t crcRead(const sfs::path& file, std::vector<char>& buf, uint32_t& crc) {
+    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t total = 0;
+    crc = 0;
+    for (ssize_t n; in >= 0 && (n = ::read(in, buf.data(), buf.size())) > 0;) {
+        crc = tq::Crc32Update(crc, buf.data(), static_cast<uint32_t>(n));
+        total += std::size_t(n);
+    }
+    if (in >= 0)
+        ::close(in);
+    return total;
+}
+
 void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
     BigArchive a;
     if (!a.ok) {
@@ -279,26 +317,36 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
         return;
     }
     using Clock = std::chrono::steady_clock;
-    double taken[3] = {};
-    std::size_t files[3] = {};
+    constexpr int kPasses = 5; // ours, cp -r, arj e, read and write, CRC read
+    double taken[kPasses] = {};
+    std::size_t files[kPasses] = {};
+    std::size_t crcBytes = 0;
+    const std::size_t archiveBytes = sfs::file_size(a.dir / "big.arj");
+    std::vector<char> buf(1u << 20);
+    uint32_t crc = 0;
     int turn = 0;
     for (auto _ : state) {
-        double t[3] = {};
-        for (int k = 0; k < 3; ++k) {
-            const int which = (k + turn) % 3;
+        double t[kPasses] = {};
+        for (int k = 0; k < kPasses; ++k) {
+            const int which = (k + turn) % kPasses;
             const std::string out = a.freshOut("out");
             const auto t0 = Clock::now();
             if (which == 0)
                 (void)extractFile((a.dir / "big.arj").string(), out);
             else if (which == 1)
                 (void)runQuiet({"cp", "-r", (a.dir / "src").string(), out + "/src"});
-            else
+            else if (which == 2)
                 (void)runQuiet({"arj", "e", "-y", (a.dir / "big.arj").string(), out + "/"});
+            else if (which == 3)
+                (void)readWriteCopy(a.dir / "src", out, buf);
+            else
+                crcBytes = crcRead(a.dir / "big.arj", buf, crc);
             t[which] = std::chrono::duration<double>(Clock::now() - t0).count();
             files[which] = a.whole(out);
         }
+        benchmark::DoNotOptimize(crc);
         ++turn;
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < kPasses; ++k)
             taken[k] += t[k];
         state.SetIterationTime(t[0]);
     }
@@ -306,15 +354,21 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
     state.counters["ours_ms"] = taken[0] / n * 1e3;
     state.counters["cp_r_ms"] = taken[1] / n * 1e3;
     state.counters["arj_e_ms"] = taken[2] / n * 1e3;
+    state.counters["read_write_ms"] = taken[3] / n * 1e3;
+    state.counters["crc_read_ms"] = taken[4] / n * 1e3;
     state.counters["per_copy"] = taken[0] / taken[1];
     state.counters["per_arj"] = taken[0] / taken[2];
-    for (int k = 0; k < 3; ++k)
+    state.counters["read_write_per_copy"] = taken[3] / taken[1];
+    state.counters["crc_read_per_copy"] = taken[4] / taken[1];
+    for (int k = 0; k < 4; ++k)
         if (!tqbench::countIs(state,
                               k == 0   ? "files_ours"
                               : k == 1 ? "files_cp"
-                                       : "files_arj",
+                              : k == 2 ? "files_arj"
+                                       : "files_read_write",
                               files[k], BigArchive::kFiles))
             return;
+    tqbench::countIs(state, "crc_read_bytes", crcBytes, archiveBytes);
 }
 
 BENCHMARK(BM_StoredArchiveBesideCopyAndArj)

@@ -35,6 +35,18 @@ inline std::size_t walkAndFree(xmlTextReaderPtr r, const char* counted = nullptr
     return n;
 }
 
+// The day's files parsed into the tag queue `q`, as the day load parses them.
+inline void parseDayInto(tq::cXML& x, tq::tqXML& q, const std::vector<std::string>& files) {
+    q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
+    for (const std::string& f : files) {
+        std::string text;
+        (void)tq::fs::readAll(f, text);
+        q.add(tq::XmlKind::File, 2, {}, "f", f);
+        std::size_t i = 0;
+        x.mXML_FindNextTag(q, text, 2, i);
+    }
+}
+
 // The day's files into one tag queue, as the day load parses them; the queue is freed outside
 // the timing. The messages (`element` elements: payments unless told) in the queue must be
 // `expected`.
@@ -46,14 +58,7 @@ inline void ourDayParse(benchmark::State& state, const std::vector<std::string>&
     x.FXML = 1;
     tq::tqXML q;
     for (auto _ : state) {
-        q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
-        for (const std::string& f : files) {
-            std::string text;
-            (void)tq::fs::readAll(f, text);
-            q.add(tq::XmlKind::File, 2, {}, "f", f);
-            std::size_t i = 0;
-            x.mXML_FindNextTag(q, text, 2, i);
-        }
+        parseDayInto(x, q, files);
         benchmark::DoNotOptimize(q.records());
         state.PauseTiming();
         found = 0;

@@ -3,7 +3,9 @@
 
 Both run offscreen as whole processes with the probe loaded (startup_probe), which ends each
 at its first exposed window; the two are started in turns, `pairs` times, and the ratio of
-each pair is kept. Prints the medians, the median ratio and the machine's load.
+each pair is kept. Prints the medians, the median ratio and the machine's load. Where it was
+built, the floor runs in the same turns: the bare window made to load the libraries the
+program adds (bare_qt_window_with_libs), and its ratio to the bare window is printed beside.
 
     bench/startup_pairs.py BUILD_DIR [pairs] [PROGRAM]
 
@@ -41,6 +43,9 @@ def main():
     for f in (probe, bare, program):
         if not os.path.exists(f):
             sys.exit("missing: " + f)
+    floor = os.path.join(build, "bench", "bare_qt_window_with_libs")
+    if not os.path.exists(floor):
+        floor = None
     run_dir = tempfile.mkdtemp(prefix="tq_startup_")
     try:
         for d in ("drives/c", "drives/d", "EXD_Log", "tools", "work/temp"):
@@ -57,7 +62,7 @@ def main():
         for _ in range(2):  # warm the page cache
             run([bare], run_dir, env)
             run([program, ini], run_dir, env)
-        ours, peers = [], []
+        ours, peers, floors = [], [], []
         for k in range(pairs):
             if k % 2:
                 p = run([bare], run_dir, env)
@@ -67,6 +72,8 @@ def main():
                 p = run([bare], run_dir, env)
             ours.append(o)
             peers.append(p)
+            if floor:
+                floors.append(run([floor], run_dir, env))
         print("load: %s" % open("/proc/loadavg").read().strip())
         print("pairs: %d" % pairs)
         # Wall time counts what the machine's load takes from each run as well; CPU time
@@ -78,6 +85,13 @@ def main():
             print("%s: tq_exd %.1f ms, bare Qt window %.1f ms (medians), median ratio %.2f "
                   "(goal at most 1.3)" % (what, statistics.median(o) * 1e3,
                                           statistics.median(p) * 1e3, ratio))
+            if floors:
+                f = [x[i] for x in floors]
+                print("%s: floor (bare window with the program's libraries) %.1f ms, median "
+                      "ratio to the bare window %.2f, tq_exd to the floor %.2f"
+                      % (what, statistics.median(f) * 1e3,
+                         statistics.median(a / b for a, b in zip(f, p)),
+                         statistics.median(a / b for a, b in zip(o, f))))
     finally:
         shutil.rmtree(run_dir, ignore_errors=True)
 

@@ -4,8 +4,10 @@
 // process, a later load, the peak resident set and the resident set the loaded day holds per
 // payment (with the shares of the day's tag queue, the payment rows and the payments' messages),
 // and the cost of first writes to as much fresh memory as the first load held, the floor of what a
-// first load pays more than a later one. Beside it the bare parse of the same files by our XML
-// reader and by libxml2's pull reader, in this process.
+// first load pays more than a later one; then, in the same child right after the loads, the bare
+// parse of the same files (the second of two, warm as the later load is), the peer the load's
+// ratio is taken against. Beside it the bare parse of the same files by our XML reader and by
+// libxml2's pull reader, in this process.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -193,24 +195,40 @@ int runChild(int payments) {
             munmap(m, bytes);
         }
     }
-    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f\n", loaded, first, later,
-                static_cast<long long>(ru.ru_maxrss) * 1024, static_cast<long long>(held), tags,
-                rows, messages, firstCpu, laterCpu, touchCpu);
+    // The bare parse beside the loads: its CPU time, -1 when it did not find every payment.
+    double parseCpu = -1;
+    {
+        tq::cXML x;
+        x.mInit();
+        x.FXML = 1;
+        tq::tqXML q;
+        for (int pass = 0; pass < 2; ++pass) {
+            c0 = cpuMs();
+            tqbench::parseDayInto(x, q, d.files);
+            const double taken = cpuMs() - c0;
+            const std::size_t found = tqbench::countNamed(q, "ED101");
+            x.mFreeQueue(q);
+            parseCpu = found == static_cast<std::size_t>(payments) ? taken : -1;
+        }
+    }
+    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f\n", loaded, first,
+                later, static_cast<long long>(ru.ru_maxrss) * 1024, static_cast<long long>(held),
+                tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
-           firstCpu = 0, laterCpu = 0, touchCpu = 0;
+           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
     std::string out;
     if (!tq::bench::runSelfChild("ufebs_day_scale_bench", std::to_string(payments), out))
         return false;
-    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.payments,
+    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.payments,
                        &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,
-                       &r.firstCpu, &r.laterCpu, &r.touchCpu) == 11;
+                       &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu) == 12;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -234,6 +252,16 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["first_cpu_ms"] = r.firstCpu;
     state.counters["later_cpu_ms"] = r.laterCpu;
     state.counters["cpu_first_per_later"] = r.firstCpu / r.laterCpu;
+    // Against the bare parse of the same files in the same child, CPU time: the later load's
+    // ratio (the goal is at most 2), the first load's, and the later load per payment.
+    if (r.parseCpu <= 0) {
+        state.SkipWithError("the bare parse beside the load did not find every payment");
+        return;
+    }
+    state.counters["parse_cpu_ms"] = r.parseCpu;
+    state.counters["later_per_parse"] = r.laterCpu / r.parseCpu;
+    state.counters["first_per_parse"] = r.firstCpu / r.parseCpu;
+    state.counters["later_us_per_payment"] = r.laterCpu * 1000 / r.payments;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;

@@ -1,6 +1,7 @@
 // The XML reader on a day's payment packet (100,000 ED101 in a PacketEPD, about 55 MB),
 // once UTF-8 and once windows-1251, beside libxml2's pull reader and pugixml's parse (of its
-// own copy and in place) of the same bytes; every parser warmed by one parse first. Counters:
+// own copy and in place) of the same bytes, and the floor of a reader that copies each name and
+// value once; every parser warmed by one parse first. Counters:
 // entries of our tag queue and the queue's memory per input byte.
 #include "bench_count.h"
 #include "ufebs_packet.h"
@@ -160,6 +161,98 @@ void BM_PugixmlInplace(benchmark::State& state) {
 
 // A single message, as the readers of receipts and envelopes parse it: a local queue made,
 // filled and freed for each document.
+// The floor of a reader that keeps its own copy of what it read, as our queue does: one pass
+// that finds each tag, attribute and text of the same bytes and copies each name and value once
+// into a store kept between passes (an entry of 16 bytes each: where its name and value stand,
+// its kind and level), with no checks, no entities and no change of encoding. pugixml's
+// load_buffer copies the whole input once and parses that copy in place.
+struct FloorEntry {
+    uint32_t name, value;
+    uint16_t nameLen, kind;
+    uint32_t valueLen;
+};
+
+std::size_t copyOncePass(const std::string& text, std::vector<FloorEntry>& entries,
+                         std::string& store) {
+    entries.clear();
+    store.clear();
+    std::size_t messages = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto keep = [&](const char* s, std::size_t n) {
+        const auto at = static_cast<uint32_t>(store.size());
+        store.append(s, n);
+        return at;
+    };
+    auto isName = [](char c) {
+        return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '>' && c != '/' && c != '=';
+    };
+    while (p < end) {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!lt)
+            break;
+        // The text before the tag, when it is more than blanks.
+        const char* t = p;
+        while (t < lt && (*t == ' ' || *t == '\n' || *t == '\r' || *t == '\t'))
+            ++t;
+        if (t < lt)
+            entries.push_back({0, keep(p, std::size_t(lt - p)), 0, 2, uint32_t(lt - p)});
+        p = lt + 1;
+        if (p < end && (*p == '/' || *p == '?' || *p == '!')) {
+            const char* gt = static_cast<const char*>(std::memchr(p, '>', std::size_t(end - p)));
+            p = gt ? gt + 1 : end;
+            continue;
+        }
+        const char* n = p;
+        while (p < end && isName(*p))
+            ++p;
+        messages += std::size_t(p - n) == 5 && std::memcmp(n, "ED101", 5) == 0;
+        entries.push_back({keep(n, std::size_t(p - n)), 0, uint16_t(p - n), 0, 0});
+        for (;;) {
+            while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+                ++p;
+            if (p >= end || *p == '>' || *p == '/')
+                break;
+            const char* an = p;
+            while (p < end && isName(*p))
+                ++p;
+            const std::size_t anLen = std::size_t(p - an);
+            const char* q = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)));
+            if (!q)
+                return messages;
+            const char* v = q + 1;
+            const char* ve = static_cast<const char*>(std::memchr(v, '"', std::size_t(end - v)));
+            if (!ve)
+                return messages;
+            const uint32_t at = keep(an, anLen);
+            entries.push_back(
+                {at, keep(v, std::size_t(ve - v)), uint16_t(anLen), 1, uint32_t(ve - v)});
+            p = ve + 1;
+        }
+        const char* gt = static_cast<const char*>(std::memchr(p, '>', std::size_t(end - p)));
+        p = gt ? gt + 1 : end;
+    }
+    return messages;
+}
+
+void BM_CopyOnceFloor(benchmark::State& state) {
+    const std::string& text = packet(state.range(0) != 0);
+    std::vector<FloorEntry> entries;
+    std::string store;
+    (void)copyOncePass(text, entries, store); // warmed as the others are
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        messages = copyOncePass(text, entries, store);
+        benchmark::DoNotOptimize(store.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["entries"] = static_cast<double>(entries.size());
+    state.counters["store_bytes_per_input_byte"] =
+        static_cast<double>(store.size() + entries.size() * sizeof(FloorEntry)) /
+        static_cast<double>(text.size());
+    tqbench::countIs(state, "messages", messages, kMessages);
+}
+
 const std::string& oneMessage() {
     static const std::string text = tq::cp1251ToUtf8(tqbench::ufebsPacketCp1251(1, true));
     return text;
@@ -205,6 +298,7 @@ BENCHMARK(BM_PugixmlLoadBuffer)
     ->Arg(0)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyOnceFloor)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlInplace)
     ->ArgName("utf8")
     ->Arg(1)

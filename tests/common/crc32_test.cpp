@@ -1,6 +1,7 @@
 #include "common/crc32.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <thread>
@@ -47,4 +48,31 @@ TEST(Crc32, TheLazyTableIsBuiltOnceUnderConcurrentFirstUse) {
         th.join();
     for (uint32_t g : got)
         EXPECT_EQ(g, expected);
+}
+
+// Against zlib's own CRC-32, the peer every zip and gzip tool agrees with: lengths around the
+// 16- and 64-byte steps of the folded path and beyond, at every alignment, carried on from
+// several registers.
+TEST(Crc32, AgreesWithZlibAtEveryLengthAlignmentAndRegister) {
+    std::vector<unsigned char> data((1u << 16) + 64);
+    uint32_t seed = 12345;
+    for (unsigned char& c : data) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<unsigned char>(seed >> 24);
+    }
+    std::vector<uint32_t> lengths;
+    for (uint32_t n = 0; n <= 300; ++n)
+        lengths.push_back(n);
+    for (uint32_t n : {1000u, 4095u, 4096u, 4097u, 65535u, 65536u})
+        lengths.push_back(n);
+    int wrong = 0;
+    for (uint32_t n : lengths)
+        for (std::size_t at = 0; at < 16; at += (n > 300 ? 5 : 1))
+            for (uint32_t reg : {0u, 0xFFFFFFFFu, 0x9E3779B9u}) {
+                const unsigned char* p = data.data() + at;
+                const auto want = static_cast<uint32_t>(::crc32_z(reg, p, n));
+                if (tq::Crc32Update(reg, p, n) != want && ++wrong <= 5)
+                    ADD_FAILURE() << "length " << n << " at " << at << " register " << reg;
+            }
+    EXPECT_EQ(wrong, 0);
 }

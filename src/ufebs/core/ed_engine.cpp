@@ -334,8 +334,23 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
 
 } // namespace
 
+namespace {
+// The record the next edRead on this thread finds cleared (EdReadCleared).
+thread_local void* gClearedRecord = nullptr;
+} // namespace
+
+EdReadCleared::EdReadCleared(void* rec) {
+    gClearedRecord = rec;
+}
+EdReadCleared::~EdReadCleared() {
+    gClearedRecord = nullptr;
+}
+
 int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
-    return readRecord(u, t, rec, q, pos, fileId, false);
+    const bool cleared = rec && rec == gClearedRecord;
+    if (cleared)
+        gClearedRecord = nullptr;
+    return readRecord(u, t, rec, q, pos, fileId, cleared);
 }
 
 namespace {

@@ -29,6 +29,17 @@ inline constexpr int kEdBadValue = -3;
 // kEdBadValue when one of the element or of its blocks did not.
 int edRead(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& pos, int32_t fileId = 0);
 
+// While it lives, the next edRead of `rec` on this thread takes the record as cleared already
+// (fresh from its type's make) and does not clear it again: most of a payment's record is room
+// the read never writes. Reads of other records clear as ever. A null `rec` marks nothing.
+class EdReadCleared {
+public:
+    explicit EdReadCleared(void* rec);
+    ~EdReadCleared();
+    EdReadCleared(const EdReadCleared&) = delete;
+    EdReadCleared& operator=(const EdReadCleared&) = delete;
+};
+
 // Whether a value's text reads as a value of the kind: blanks around it aside, an empty text
 // (a value left out) or a whole number within 32 bits (Whole, TextNum; 0-255 for Byte), whole
 // kopecks of up to 18 digits without a sign (Amount), a date of the calendar (Date), a time of

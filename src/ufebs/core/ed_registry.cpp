@@ -62,13 +62,19 @@ std::mutex& wholeLock() {
 // Fewer zero bytes than this between two stretches cost less inside one than a new header.
 constexpr std::size_t kZeroGap = 4;
 
-// The first non-zero byte at or after `from` (`size` when there is none); whole zero words are
-// passed over eight bytes at a time.
+// The first non-zero byte at or after `from` (`size` when there is none); zero bytes are
+// passed over 32, then eight at a time.
 std::size_t nextNonZero(const unsigned char* p, std::size_t from, std::size_t size) {
     if constexpr (std::endian::native == std::endian::little) {
         for (; from < size && from % 8; ++from)
             if (p[from])
                 return from;
+        for (; from + 32 <= size; from += 32) {
+            uint64_t w[4];
+            std::memcpy(w, p + from, sizeof w);
+            if (w[0] | w[1] | w[2] | w[3])
+                break;
+        }
         for (; from + 8 <= size; from += 8) {
             uint64_t w;
             std::memcpy(&w, p + from, 8);
@@ -121,13 +127,66 @@ const unsigned char* getNumber(const unsigned char* i, std::size_t& v) {
 
 namespace {
 
+// ---- Spare records ----------------------------------------------------------------------------
+
+// At most this many bytes of spare records per type: a packet of a few thousand payments reads
+// them all before it keeps them.
+constexpr std::size_t kSpareBytes = std::size_t(32) << 20;
+
+struct SparePool {
+    EdSpareKind kind;
+    std::size_t most = 0;
+    std::vector<std::shared_ptr<void>> spare;
+};
+
+std::mutex& spareLock() {
+    static std::mutex m;
+    return m;
+}
+
+// The pools of the types that keep spares (a few: the payments and the service messages).
+std::vector<std::unique_ptr<SparePool>>& sparePools() {
+    static std::vector<std::unique_ptr<SparePool>> pools;
+    return pools;
+}
+
+SparePool* poolOfLocked(std::shared_ptr<void> (*make)()) {
+    for (const auto& p : sparePools())
+        if (p->kind.make == make)
+            return p.get();
+    return nullptr;
+}
+
+// The kind of the type made by `make` when it keeps spares (copied: the pools never go).
+bool spareKindOf(std::shared_ptr<void> (*make)(), EdSpareKind& kind) {
+    std::lock_guard<std::mutex> g(spareLock());
+    const SparePool* p = poolOfLocked(make);
+    if (p)
+        kind = p->kind;
+    return p != nullptr;
+}
+
+// Keeps a cleared record (all its bytes zero) for the next make() of its type; one beyond the
+// pool's bound, or of a type without spares, goes.
+void giveSpare(std::shared_ptr<void> (*make)(), std::shared_ptr<void> rec) {
+    std::unique_lock<std::mutex> g(spareLock());
+    SparePool* p = poolOfLocked(make);
+    if (p && p->spare.size() < p->most) {
+        p->spare.push_back(std::move(rec));
+        return;
+    }
+    g.unlock();
+    rec.reset();
+}
+
 // A cleared record of the packed one's type with its words laid back in: it owns what they point
 // to from now on.
 std::shared_ptr<void> unpacked(const unsigned char* in, std::size_t held, std::size_t size,
-                               std::shared_ptr<void> (*make)()) {
+                               std::shared_ptr<void> (*make)(), bool cleared) {
     std::shared_ptr<void> w = make();
     auto* out = static_cast<unsigned char*>(w.get());
-    std::memset(out, 0, size);
+    if (!cleared)
+        std::memset(out, 0, size);
     const unsigned char* const end = in + held;
     std::size_t at = 0;
     while (in < end) {
@@ -143,9 +202,43 @@ std::shared_ptr<void> unpacked(const unsigned char* in, std::size_t held, std::s
 
 } // namespace
 
+void edEnableSpares(const EdSpareKind& kind) {
+    if (!kind.make || !kind.renew || kind.size == 0)
+        return;
+    std::lock_guard<std::mutex> g(spareLock());
+    if (poolOfLocked(kind.make))
+        return;
+    auto p = std::make_unique<SparePool>();
+    p->kind = kind;
+    p->most = std::max<std::size_t>(1, kSpareBytes / kind.size);
+    sparePools().push_back(std::move(p));
+}
+
+std::shared_ptr<void> edTakeSpare(std::shared_ptr<void> (*make)()) {
+    std::lock_guard<std::mutex> g(spareLock());
+    SparePool* p = poolOfLocked(make);
+    if (!p || p->spare.empty())
+        return {};
+    std::shared_ptr<void> r = std::move(p->spare.back());
+    p->spare.pop_back();
+    return r;
+}
+
 EdRecord::State::~State() {
-    if (bytes && make)
-        (void)unpacked(bytes.get(), held, size, make);
+    if (!bytes || !make)
+        return;
+    EdSpareKind kind;
+    if (!spareKindOf(make, kind)) {
+        (void)unpacked(bytes.get(), held, size, make, false);
+        return;
+    }
+    // A plain record's bytes own nothing; otherwise what its words point to is let go through a
+    // record made of them, which is then cleared and kept for the next make().
+    if (kind.plain)
+        return;
+    std::shared_ptr<void> w = unpacked(bytes.get(), held, size, make, true);
+    kind.renew(w.get());
+    giveSpare(make, std::move(w));
 }
 
 EdRecord::EdRecord(std::shared_ptr<void> whole) {
@@ -165,7 +258,9 @@ void* EdRecord::get() const {
     if (void* p = s_->ready.load(std::memory_order_relaxed))
         return p;
     State& st = *s_;
-    std::shared_ptr<void> w = unpacked(st.bytes.get(), st.held, st.size, st.make);
+    EdSpareKind kind;
+    std::shared_ptr<void> w =
+        unpacked(st.bytes.get(), st.held, st.size, st.make, spareKindOf(st.make, kind));
     st.bytes.reset();
     st.held = 0;
     st.whole = std::move(w);
@@ -203,13 +298,16 @@ void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
     }
     st.ready.store(nullptr, std::memory_order_relaxed);
     // The packed bytes own what the record's pointers hold now: the record let go of it (zero
-    // bytes are its empty state) before it goes.
-    std::memset(st.whole.get(), 0, size);
+    // bytes are its empty state; only the stretches held anything) before it goes, cleared, to
+    // the spares of its type.
+    auto* out = static_cast<unsigned char*>(st.whole.get());
+    for (const auto& [from, to] : stretches)
+        std::memset(out + from, 0, to - from);
     st.bytes = std::move(bytes);
     st.held = static_cast<uint32_t>(total);
     st.size = static_cast<uint32_t>(size);
     st.make = make;
-    st.whole.reset();
+    giveSpare(make, std::move(st.whole));
 }
 
 bool EdRecord::packed() const {
@@ -358,14 +456,22 @@ EdAny EdRegistry::make(std::string_view name) const {
     const EdType* t = find(name);
     if (!t || !t->make)
         return {};
-    return EdAny{t, t->make()};
+    EdAny a{t, t->make()};
+    a.fresh = bool(a.rec);
+    return a;
 }
 
 int EdRegistry::read(cUFEBC& u, EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const {
     if (!a || !a.type->read)
         return UFEBS_NOT_AVAILABLE;
     const std::size_t said = u.PQXMLERROR ? u.PQXMLERROR->records() : 0;
-    const int r = a.type->read(u, a.rec.get(), q, pos, fileId);
+    void* rec = a.rec.get();
+    int r;
+    {
+        const EdReadCleared cleared(a.fresh ? rec : nullptr);
+        a.fresh = false;
+        r = a.type->read(u, rec, q, pos, fileId);
+    }
     a.damaged = r == kEdBadValue;
     // The day's log names what refused the message, not only the reader's own list.
     if (a.damaged && u.PQXMLERROR)

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -310,6 +311,9 @@ struct EdAny {
     EdRecord rec;
     // The read met a value that is not of its kind (kEdBadValue): the message is never loaded.
     bool damaged = false;
+    // Made by EdRegistry::make and not read yet: the record is cleared, and the read does not
+    // clear it again.
+    bool fresh = false;
     explicit operator bool() const { return type && rec; }
 };
 
@@ -444,12 +448,58 @@ private:
     const EdType* type_;
 };
 
+// Spare records of a packable type: a packed record hands its whole record back cleared
+// (EdRecord::pack clears only the bytes it held) instead of freeing it, and the next make() of
+// the type takes it, so that a day of payments does not allocate and zero several kilobytes
+// for each. Only a type whose value-initialised record is all zero bytes takes part, as a
+// packed record is laid back into zero bytes. The pool of a type is bounded; spare records are
+// shared by threads under a lock.
+struct EdSpareKind {
+    std::shared_ptr<void> (*make)() = nullptr;
+    // Lets go of what the record holds and leaves it cleared (value-initialised anew).
+    void (*renew)(void*) = nullptr;
+    std::size_t size = 0;
+    bool plain = false; // trivially destructible: dropping its bytes lets go of nothing
+};
+void edEnableSpares(const EdSpareKind& kind);
+// A cleared spare record of the type made by `make`; nullptr when there is none.
+std::shared_ptr<void> edTakeSpare(std::shared_ptr<void> (*make)());
+
+// A cleared record of T (a spare one when the type keeps spares).
+template <class T> std::shared_ptr<void> edMakeRecord() {
+    static const bool spares = [] {
+        if constexpr (!EdRelocatable<T>::value) {
+            return false;
+        } else {
+            const auto fresh = std::make_shared<T>();
+            const auto* b = reinterpret_cast<const unsigned char*>(fresh.get());
+            if (std::any_of(b, b + sizeof(T), [](unsigned char c) { return c != 0; }))
+                return false;
+            EdSpareKind k;
+            k.make = &edMakeRecord<T>;
+            k.renew = [](void* p) {
+                T* r = static_cast<T*>(p);
+                r->~T();
+                ::new (static_cast<void*>(r)) T();
+            };
+            k.size = sizeof(T);
+            k.plain = std::is_trivially_destructible_v<T>;
+            edEnableSpares(k);
+            return true;
+        }
+    }();
+    if (spares)
+        if (std::shared_ptr<void> p = edTakeSpare(&edMakeRecord<T>))
+            return p;
+    return std::make_shared<T>();
+}
+
 template <class T> EdType edTypeOf(std::string name, int number, const EdTable& table) {
     EdType t;
     t.name = std::move(name);
     t.number = number;
     t.table = &table;
-    t.make = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+    t.make = &edMakeRecord<T>;
     t.packable = EdRelocatable<T>::value;
     t.makeDayList = [](const EdType& ty) -> std::unique_ptr<EdDayList> {
         return std::make_unique<EdDayListOf<T>>(ty);
