@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/ui_port.h"
+#include "regulators/customs/common/customs_form_windows.h"
 #include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/fts390/fts390_message.h"
@@ -289,7 +290,9 @@ void cExdFts390Form::choose(int row) {
 }
 
 void assembleFts390Form(cEXD& exd) {
-    registerFormModel<cExdFts390Form>(exd, fts390Module(), 24);
+    registerFormModel<cExdFts390Form>(exd, fts390Module(), 24, [](cEXD& e, int32_t formId) {
+        return openCustomsFormWindow(e, formId, &CustomsFormWindows::fts390FormWindow);
+    });
 }
 
 } // namespace tq::modules::customs
