@@ -9,6 +9,7 @@
 #include "regulators/customs/deal_passports/ps_intake.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/fts390/fts390_intake.h"
+#include "regulators/customs/ukvbk_form.h"
 
 namespace tq::modules::customs {
 
@@ -26,6 +27,7 @@ void assemble(cEXD& exd) {
     assembleFts390Form(exd);
     assembleVfForm(exd);
     assembleVfIntake(exd);
+    assembleUkvbkForm(exd);
 }
 
 } // namespace tq::modules::customs

@@ -10,6 +10,7 @@
 namespace tq::modules::customs {
 
 class cExdFts390Form;
+class cExdUkvbkForm;
 class cExdVfForm;
 
 class CustomsFormWindows {
@@ -20,6 +21,8 @@ public:
     virtual int fts390FormWindow(cExdFts390Form& form) = 0;
     // The 4498-U form window over its loaded form; returns when it closes.
     virtual int vfFormWindow(cExdVfForm& form) = 0;
+    // The UKVBK form window over its loaded form; returns when it closes.
+    virtual int ukvbkFormWindow(cExdUkvbkForm& form) = 0;
 
     // The bound windows (null: none); set returns what was bound before.
     static CustomsFormWindows* set(CustomsFormWindows* windows);

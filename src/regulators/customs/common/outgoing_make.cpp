@@ -98,8 +98,8 @@ bool cExdCustomsMake::refusedByOutput(const Queue<tqCustomsSend>& list) {
                     "В выходной папке уже есть файл " + a.SZFULLFN.str() +
                         "|Отправьте его и попробуйте вновь.",
                     Icon::Error);
-            log("выполнение mRunMake 390P прервано: выходной файл уже существует: " +
-                a.SZFULLFN.str());
+            log("выполнение mRunMake " + kind_.refusedName +
+                " прервано: выходной файл уже существует: " + a.SZFULLFN.str());
             return true;
         }
     }

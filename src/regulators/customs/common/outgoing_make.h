@@ -71,6 +71,8 @@ struct CustomsMakeKind {
     bool vrbNames = true;
     // The group-file record of an archive: its name followed by this.
     std::string groupSuffix;
+    // The name the log gives the run refused by an outgoing file already there.
+    std::string refusedName = "390P";
     // What becomes of a source file once its archive is journaled (a tqFileOrder action: 2
     // moved into the archive folder, 1 copied there).
     int32_t fileAction = 2;

@@ -5,6 +5,7 @@
 #include "regulators/customs/ui/fts390_error_window.h"
 #include "regulators/customs/ui/fts390_form_window.h"
 #include "regulators/customs/ui/fts390_notice_window.h"
+#include "regulators/customs/ui/ukvbk_form_window.h"
 #include "regulators/customs/ui/vf_form_window.h"
 
 namespace tq::modules::customs {
@@ -23,6 +24,7 @@ class CustomsKitFormWindows : public CustomsFormWindows {
 public:
     int fts390FormWindow(cExdFts390Form& form) override { return Fts390FormWindow(form).run(); }
     int vfFormWindow(cExdVfForm& form) override { return VfFormWindow(form).run(); }
+    int ukvbkFormWindow(cExdUkvbkForm& form) override { return UkvbkFormWindow(form).run(); }
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/fts390/fts390_notice.h"
 #include "regulators/customs/ui/fts390_form_window.h"
+#include "regulators/customs/ui/ukvbk_form_window.h"
 #include "regulators/customs/ui/vf_form_window.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ TEST_F(CustomsFormWindowTest, VfFormOverAnEmptyFolderSaysSoAndSendsNothing) {
     shot(w, "vf_form.png");
 }
 
-// The module's form types 24 and 16 open their own windows over the form read and listed; with
+// The module's form types 24, 16 and 31 open their own windows over the form read and listed; with
 // no window bound the type answers that it is not available.
 TEST_F(CustomsFormWindowTest, FormTypesOpenTheirOwnWindows) {
     struct Record : CustomsFormWindows {
@@ -107,17 +108,25 @@ TEST_F(CustomsFormWindowTest, FormTypesOpenTheirOwnWindows) {
             opened.push_back("16 " + f.formName());
             return 0;
         }
+        int ukvbkFormWindow(cExdUkvbkForm& f) override {
+            opened.push_back("31 " + f.formName());
+            return 0;
+        }
     } windows;
     assembleFts390Form(*exd);
     assembleVfForm(*exd);
+    assembleUkvbkForm(*exd);
     const int32_t fts = addForm(24, {{1, 67, "*.xml"}, {2, 68, (dir / "out").string()}});
     const int32_t vf = addForm(16, {{1, 42, (dir / "send").string()}});
+    const int32_t ukvbk = addForm(31, {{1, 69, "UKVBK*.xml"}, {2, 70, (dir / "out").string()}});
     CustomsFormWindows* before = CustomsFormWindows::set(nullptr);
     EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), EXD_NOT_AVAILABLE);
     CustomsFormWindows::set(&windows);
     EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);
     EXPECT_EQ(exd->modules().formWindow(16)(*exd, vf), 0);
-    EXPECT_EQ(windows.opened, (std::vector<std::string>{"24 Форма 24", "16 Форма 16"}));
+    EXPECT_EQ(exd->modules().formWindow(31)(*exd, ukvbk), 0);
+    EXPECT_EQ(windows.opened,
+              (std::vector<std::string>{"24 Форма 24", "16 Форма 16", "31 Форма 31"}));
     CustomsFormWindows::set(before);
 }
 
