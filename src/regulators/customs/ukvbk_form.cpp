@@ -239,11 +239,7 @@ std::vector<std::pair<std::string, std::string>> cExdUkvbkForm::defaults() const
 }
 
 std::vector<std::string> cExdUkvbkForm::listing() const {
-    std::vector<std::string> rows;
-    for (const tqCustomsSend& r : files_)
-        rows.push_back((r.LLEVEL == 1 ? "" : "  ") + r.SZSTR.str() + "\t" + r.SZDESC.str() + "\t" +
-                       r.SZOKUD.str());
-    return rows;
+    return customsSendListing(files_);
 }
 
 ExdStepEnd cExdUkvbkForm::next() {

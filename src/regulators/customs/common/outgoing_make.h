@@ -54,6 +54,10 @@ TQ_RECORD(tqCustomsSend, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_
           TQ_FIELD(SZDTMF), TQ_FIELD(SZRNKO), TQ_FIELD(LCTRLSUM), TQ_FIELD(SZARHPATH),
           TQ_FIELD(LTYPE), TQ_FIELD(LTRFILETYPE), TQ_FIELD(LNNN))
 
+// The rows as the form's listing shows them: an archive, then its files indented, each with its
+// description and its count or report code.
+std::vector<std::string> customsSendListing(const Queue<tqCustomsSend>& rows);
+
 // What one kind of outgoing archive does its own way.
 struct CustomsMakeKind {
     std::string prefix;      // of every run-log line ("fts390")

@@ -76,6 +76,19 @@ private:
         return run_.lists.qKVT[run_.addKvt(e)];
     }
 
+    // The received archive's member into the fields of one receipt of the entry.
+    template <class File, class Path, class Name, class Text, class Origin>
+    static void received(const QAR& a, int32_t& exists, File& file, Path& path, Name& name,
+                         Text& text, Origin& origin, int32_t& originLength) {
+        exists = 1;
+        file = a.SZGTD_ESDT.view();
+        path = a.SZFNFULL.view();
+        name = trimRight(a.NAME.view());
+        text = vfEntryText(a);
+        origin = vfOriginText(a);
+        originLength = int32_t(vfOriginText(a).size());
+    }
+
     static void status(QKVT& e) {
         const cEXD::KvtStatus s = cEXD::mFill_SentStatus(e.FOK1, e.FOK2);
         e.SZSTATUS = s.SZSTATUS;
@@ -98,15 +111,10 @@ private:
         e.SZDTMO = a.SZDTMO.view();
         // The office's own verdict on the archive counts: a refusing notice is no acceptance.
         e.FOK1 = a.FOK != 1 ? 0 : a.GUV_XML.FOK_ == -1 ? -1 : 1;
-        e.FEXISTKVT1 = 1;
         e.SZDTMR = vfDateTime(a.GUV_XML.LDATE_UV, a.GUV_XML.LTIME_UV);
         e.SZRESULTAT1 = a.GUV_XML.REZ_ARH.view();
-        e.SZFILE1 = a.SZGTD_ESDT.view();
-        e.SZFN1 = a.SZFNFULL.view();
-        e.SZKVT4 = trimRight(a.NAME.view());
-        e.SZBUFF1 = vfEntryText(a);
-        e.SZORIGINBUFF1 = vfOriginText(a);
-        e.LORIGINBUFF1LEN = int32_t(vfOriginText(a).size());
+        received(a, e.FEXISTKVT1, e.SZFILE1, e.SZFN1, e.SZKVT4, e.SZBUFF1, e.SZORIGINBUFF1,
+                 e.LORIGINBUFF1LEN);
         status(e);
     }
 
@@ -137,15 +145,10 @@ private:
         e.SZRNKO = keys.rnko;
         e.SZDTMO = keys.dtmo;
         e.FOK2 = a.FOK;
-        e.FEXISTKVT2 = 1;
         e.SZDTMG = vfDateTime(a.GKVT_XML.LDATE_KVIT, a.GKVT_XML.LTIME_KVIT);
         e.SZRESULTAT2 = a.GKVT_XML.SZREZ_ES.view();
-        e.SZFILE2 = a.SZGTD_ESDT.view();
-        e.SZFN2 = a.SZFNFULL.view();
-        e.SZKVT5 = trimRight(a.NAME.view());
-        e.SZBUFF2 = vfEntryText(a);
-        e.SZORIGINBUFF2 = vfOriginText(a);
-        e.LORIGINBUFF2LEN = int32_t(vfOriginText(a).size());
+        received(a, e.FEXISTKVT2, e.SZFILE2, e.SZFN2, e.SZKVT5, e.SZBUFF2, e.SZORIGINBUFF2,
+                 e.LORIGINBUFF2LEN);
         status(e);
     }
 

@@ -254,11 +254,7 @@ std::vector<std::pair<std::string, std::string>> cExdFts390Form::defaults() cons
 }
 
 std::vector<std::string> cExdFts390Form::listing() const {
-    std::vector<std::string> rows;
-    for (const tqCustomsSend& r : files_)
-        rows.push_back((r.LLEVEL == 1 ? "" : "  ") + r.SZSTR.str() + "\t" + r.SZDESC.str() + "\t" +
-                       r.SZOKUD.str());
-    return rows;
+    return customsSendListing(files_);
 }
 
 ExdStepEnd cExdFts390Form::next() {

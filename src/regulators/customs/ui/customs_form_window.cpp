@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 
+#include <QCursor>
 #include <QLabel>
 
 namespace tq::modules::customs {
@@ -31,6 +32,43 @@ void CustomsFormWindow::traceTab() {
                   .column("LSORT", "Шаг", "@n3", 16)
                   .column("SZSTR", "Отчет", "@s255", 300);
     trace_->setObjectName(u"Trace"_qs);
+}
+
+kit::TreeView& CustomsFormWindow::sendingTree(kit::Form& page, const Queue<tqCustomsSend>& files,
+                                              std::function<void(int row)> choose,
+                                              const std::string& popup,
+                                              std::function<void(int item, int row)> popupItem) {
+    kit::TreeView& t = page.tree(files, "LLEVEL")
+                           .column("SZSTR", "Файл", "@s254", 160, "LSTYLE01")
+                           .column("LFILEDATE", "Дата", "@d06.b", 40, "LSTYLE02")
+                           .column("LFILETIME", "Время", "@t4b", 30, "LSTYLE03")
+                           .column("LFILESIZE", "Размер", "@n_10b", 36, "LSTYLE04")
+                           .column("SZDESC", "Описание", "@s254", 80, "LSTYLE05")
+                           .column("SZFULLFN", "Полный путь", "@s254", 120, "LSTYLE06")
+                           .column("SZOKUD", "OKUD", "@s30", 50)
+                           .column("SZDTMO", "DTMO", "@s12", 36)
+                           .column("SZDTMF", "DTMF", "@s30", 50)
+                           .column("SZRNKO", "RNKO", "@s12", 36)
+                           .column("LCTRLSUM", "CtrlSum", "@n-12b", 36)
+                           .column("SZARHPATH", "Путь архива", "@s254", 120);
+    t.setObjectName(u"Files"_qs);
+    t.defineStyle(1, {QColor(Qt::blue), {}, {}, {}, true});
+    t.defineStyle(2, {QColor(Qt::darkGreen)});
+    t.defineStyle(3, {QColor(Qt::black)});
+    t.defineStyle(4, {QColor(Qt::gray)});
+    t.defineStyle(5, {QColor(Qt::red)});
+    t.onChoose([choose](std::size_t pos) { choose(int(pos) - 1); });
+    if (!popup.empty()) {
+        t.setContextMenuPolicy(Qt::CustomContextMenu);
+        kit::TreeView* tree = &t;
+        connect(tree, &QWidget::customContextMenuRequested, this, [=, this](const QPoint&) {
+            const int item = kit::popup(popup, this, QCursor::pos());
+            const std::size_t pos = tree->current();
+            if (item > 0)
+                popupItem(item, pos ? int(pos) - 1 : -1);
+        });
+    }
+    return t;
 }
 
 void CustomsFormWindow::finish() {

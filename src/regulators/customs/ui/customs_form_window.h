@@ -5,6 +5,9 @@
 
 #include "platform/ui/kit.h"
 #include "regulators/customs/common/customs_form.h"
+#include "regulators/customs/common/outgoing_make.h"
+
+#include <functional>
 
 class QLabel;
 
@@ -35,6 +38,12 @@ protected:
     CustomsFormWindow(cExdCustomsForm& form, std::string_view datePicture, QWidget* parent);
     // The tab of the run log.
     void traceTab();
+    // A tree of archives and their files on the page, with their styles; Enter or a double
+    // click gives `choose` the row (0-based), the right button `popup` ("" none) and the item
+    // chosen with the current row (0-based, -1 none).
+    kit::TreeView& sendingTree(kit::Form& page, const Queue<tqCustomsSend>& files,
+                               std::function<void(int row)> choose, const std::string& popup,
+                               std::function<void(int item, int row)> popupItem);
     // The buttons, the styles and the first showing; called once the tabs are built.
     void finish();
     // Shows the listing (and whatever else the window shows of the form) again.
