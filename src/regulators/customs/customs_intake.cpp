@@ -5,6 +5,7 @@
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/ui_port.h"
+#include "regulators/customs/currency_violations/vf_filing.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/deal_passports/ps_binding.h"
 #include "regulators/customs/fts390/fts390_filing.h"
@@ -85,9 +86,9 @@ void assembleIntake(cEXD& exd) {
     m.intakeKinds.push_back({
         .formType = 16,
         .ownMove = true,
-        .moves = {{130, "cEXD_VF.mMove_qAr_qKVT", {}}},
+        .moves = {{130, "cEXD_VF.mMove_qAr_qKVT", mMove_qAr_qKVT_VF}},
         .save = ExdIntakeSave::Parse,
-        .parse = {80, "cEXD_VF.mParse_qKVT", {}},
+        .parse = {80, "cEXD_VF.mParse_qKVT", mRunOver_qKVT_VF},
     });
     m.intakeKinds.push_back({
         .formType = 17,

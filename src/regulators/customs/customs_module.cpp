@@ -10,6 +10,7 @@
 #include "regulators/customs/deal_passports/ps_intake.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/fts390/fts390_intake.h"
+#include "regulators/customs/ukvbk_form.h"
 
 namespace tq::modules::customs {
 
@@ -28,6 +29,7 @@ void assemble(cEXD& exd) {
     assembleVfForm(exd);
     assembleVfIntake(exd);
     assembleVbkIntake(exd);
+    assembleUkvbkForm(exd);
 }
 
 } // namespace tq::modules::customs

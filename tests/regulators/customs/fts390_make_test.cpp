@@ -1,7 +1,8 @@
 // The customs 390-P form and its outgoing make on a fixture journal: the folder listed into
 // archives of 50 (or one file each, numbers skipping archives already made, the request and
 // notice files first, other extensions passed over), the make read back with the arj tool
-// (signatures cut off), the journal and the moves, and the failures that hand over nothing.
+// (signatures cut off), the journal and the moves, and the failures that hand over nothing. The
+// UKVBK requests for bank control statements go through the same make with their own listing.
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
@@ -10,6 +11,8 @@
 #include "platform/clock.h"
 #include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/fts390/fts390_form.h"
+#include "regulators/customs/ukvbk_form.h"
+#include "support/scripted_ui.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -349,6 +352,108 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
             if (!sfs::exists(in / message(i, false)))
                 file(message(i, false), "<m/>");
     }
+}
+
+// ---- UKVBK ---------------------------------------------------------------------------------
+
+struct UkvbkMake : Fts390Make {
+    void SetUp() override {
+        Fts390Make::SetUp();
+        exd->SZBANKREGN = "1234";
+        exd->SZNUMFIL = "0";
+    }
+    int32_t addUkvbkForm() {
+        const int32_t form = test::addCustomsForm(*exd, 31, in.string() + "/", 0,
+                                                  {{1, 69, "UKVBK*.xml"}, {2, 70, out.string() + "/"}});
+        exd->journal().mPutAF(1, form, arch.string(), "ExtSavePathMask");
+        return form;
+    }
+    static std::string request(int n) {
+        char b[80];
+        std::snprintf(b, sizeof b, "UKVBK%08d_0001_0002_1_2_1234_0000_190305.xml", n);
+        return b;
+    }
+    static std::string ukvbk(int n) { return "UKVBK_1234_0000_190305_00" + std::to_string(n); }
+};
+
+// A request's keys come from its name: the eight characters after "UKVBK" with parts 4 and 5,
+// parts 2 and 3, and part 8 as a date of this century.
+TEST_F(UkvbkMake, RequestKeysComeFromTheName) {
+    const UkvbkKeys k = ukvbkKeys("UKVBK12345678_0001_0002_1_2_1234_0000_190305.xml");
+    EXPECT_EQ(k.okud, "12345678_1_2");
+    EXPECT_EQ(k.rnko, "00010002");
+    EXPECT_EQ(k.dtmo, "20190305");
+    const UkvbkKeys none = ukvbkKeys("UKVBK.xml");
+    EXPECT_EQ(none.rnko, "");
+    EXPECT_EQ(none.dtmo, "");
+}
+
+// 1001 requests: archives of 1000 and 1 under the first free numbers; each signed and encrypted
+// under its own name, packed, the archive signed into its transport file "vbk181.nnn", journaled
+// as a group file of kind 19 with a sent record a request (its text not kept), and the requests
+// moved into the archive folders.
+TEST_F(UkvbkMake, ThousandAndOneRequestsGoOutInTwoArchives) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::writeFile(arch / ukvbk(1) / (ukvbk(1) + ".arj"), "old");
+    for (int i = 1; i <= 1001; ++i)
+        file(request(i), "<r n=\"" + std::to_string(i) + "\"/>");
+    file("note.txt", "x");
+    const int32_t form = addUkvbkForm();
+    cExdUkvbkForm f(*exd, form, date);
+    ASSERT_TRUE(f.load());
+    ASSERT_EQ(f.files().records(), 1003u);
+    EXPECT_EQ(f.files()[1].SZSTR.str(), ukvbk(2));
+    EXPECT_EQ(f.files()[1].SZOKUD.str(), "1000");
+    EXPECT_EQ(f.files()[1].SZDESC.str(), "vbk181.002");
+    EXPECT_EQ(f.files()[1002].SZSTR.str(), ukvbk(3));
+    EXPECT_EQ(f.files()[1002].SZOKUD.str(), "1");
+    EXPECT_EQ(f.files()[2].SZOKUD.str(), "00000001_1_2");
+
+    ASSERT_EQ(f.mRunMake(), 1);
+    EXPECT_TRUE(f.files().empty());
+    for (int n = 2; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const std::string name = ukvbk(n);
+        const std::string transport = test::readFile(out / ("vbk181.00" + std::to_string(n)));
+        EXPECT_NE(arjList(transport).find(name + ".ARJ"), std::string::npos);
+        const std::string inner = unsign(arjMember(transport, name + ".ARJ"));
+        EXPECT_NE(arjList(inner).find(n == 2 ? "1000 files" : "1 file"), std::string::npos);
+        const int32_t gf = exd->journal().mGet_ID_GF_szGF_Type_Short(upper1251(name + ".arj"), 19);
+        EXPECT_GT(gf, 0);
+        Queue<ZN_EXDSent> sent;
+        exd->journal().mFill_qSent_By_ID_GF(gf, sent);
+        EXPECT_EQ(sent.records(), n == 2 ? 1000u : 1u);
+    }
+    const std::string last =
+        arjMember(unsign(arjMember(test::readFile(out / "vbk181.003"), ukvbk(3) + ".ARJ")),
+                  request(1001));
+    ASSERT_TRUE(last.starts_with(kEnc)) << last;
+    EXPECT_EQ(unsign(last.substr(kEnc.size())), "<r n=\"1001\"/>");
+    EXPECT_EQ(test::readFile(arch / ukvbk(3) / request(1001)), "<r n=\"1001\"/>");
+    EXPECT_FALSE(sfs::exists(in / request(1)));
+    EXPECT_TRUE(sfs::exists(in / "note.txt"));
+    for (int kind : keys->kinds)
+        EXPECT_EQ(kind, 9);
+}
+
+// When every archive number of the day is taken no number is used twice: the operator is told
+// and nothing is listed.
+TEST_F(UkvbkMake, EveryNumberTakenListsNothing) {
+    for (int n = 1; n <= cExdUkvbkForm::kMostArchive; ++n) {
+        char b[40];
+        std::snprintf(b, sizeof b, "UKVBK_1234_0000_190305_%03d", n);
+        test::writeFile(arch / b / (std::string(b) + ".arj"), "old");
+    }
+    file(request(1), "<r/>");
+    test::ScriptedUi ui;
+    ui.on("UKVBK", "", BtnOk);
+    cExdUkvbkForm f(*exd, addUkvbkForm(), date);
+    ASSERT_TRUE(f.load());
+    EXPECT_TRUE(f.files().empty());
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("заняты"), std::string::npos);
+    EXPECT_EQ(f.mRunMake(), 0);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // the arj tool and files signed by the Verba-OW tools: the office's notice and the receipt on a
 // message are bound to the latest sent record of the report their names key; a receipt's result
 // code sets the entry's outcome; a notice for another bank binds nothing and stays out of the
-// move.
+// move. The move and the filing make one receipt entry of a report's notice and receipt and file
+// the report only when both came.
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/received_files.h"
 #include "platform/clock.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "regulators/customs/currency_violations/vf_filing.h"
 #include "regulators/customs/currency_violations/vf_intake.h"
 #include "support/scripted_ui.h"
 
@@ -173,6 +176,171 @@ TEST_F(VfIntake, NoticeForAnotherBankOrForgedBindsNothing) {
         EXPECT_EQ(e.ID_SENT, -1);
         EXPECT_EQ(e.LSUBTYPE, 0);
         EXPECT_EQ(e.FOK, 1);
+    }
+}
+
+// ---- The move and the filing --------------------------------------------------------------------
+
+namespace sfs = std::filesystem;
+
+struct VfFiling : VfIntake {
+    void SetUp() override {
+        VfIntake::SetUp();
+        form = addForm(16, "4498", "", {});
+        save = dir / "save";
+        kvt = dir / "kvt";
+        exd->journal().mPutAF(1, form, fs::fromPosix(save.string()) + "\\", "ExtSavePathMask");
+        exd->journal().mPutAF(1, form, fs::fromPosix(kvt.string()) + "\\", "ExtSavePathMask2");
+        exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+    }
+    // One archive received into the run's list, its file on disk.
+    void receive(ExdReceiptLists& lists, const std::string& archive, const std::string& member,
+                 const std::string& body, bool isNotice) {
+        const sfs::path work = dir / ("arj_" + std::to_string(++fileCount));
+        const std::string bytes = test::arjArchive(work, archive, {{member, signedFile(member, body)}});
+        QAR& e = test::receivedEntry(*exd, lists.qAr, archive, bytes);
+        e.SZFNFULL = fs::fromPosix((work / archive).string());
+        cExdIntake in(*exd);
+        Queue<qArjList> list;
+        ASSERT_EQ(in.arj().mARJ_ListBuff(e.PTR, uint32_t(e.LSIZE), list), 0);
+        if (isNotice)
+            mScanKVT_ARJ_onType_Uv(in, e, list);
+        else
+            mScanKVT_ARJ_onType_Kvit(in, e, list);
+    }
+    // Move and filing over the lists: the transfers queued.
+    std::size_t file(ExdReceiptLists& lists) {
+        ExdIntake run(*exd, lists);
+        EXPECT_EQ(mMove_qAr_qKVT_VF(run), 0);
+        EXPECT_EQ(mRunOver_qKVT_VF(run), 0);
+        return run.qTransfer.records();
+    }
+    ZN_EXDSent sentRecord(int32_t id) {
+        ZN_EXDSent s;
+        exd->journal().mGet_EXDSent_ByID(s, id);
+        return s;
+    }
+    const QKVT* entryOf(const ExdReceiptLists& lists, int32_t id) {
+        for (const QKVT& k : lists.qKVT)
+            if (k.ID_SENT == id)
+                return &k;
+        return nullptr;
+    }
+
+    int32_t form = 0;
+    sfs::path save, kvt;
+};
+
+const char* kNoticeMember = "UVARHOS_1234_0000_20240131_001.xml";
+const char* kReceiptMember = "KVITOS_1234_0000_20240131_001.xml";
+
+// A notice and its receipt in one run: one receipt entry, the sent record filed by the receipt's
+// code, the texts in the journal, ".txt" and ".xml" copies (the ".xml" without signature, kept
+// when already there; the ".txt" rewritten), both archives queued for moving. The receipt also
+// becomes the second receipt of the unanswered sister report, which stays unfiled without its
+// own notice.
+TEST_F(VfFiling, NoticeAndReceiptFileTheReport) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    struct Case {
+        const char* rez;
+        int32_t status;
+        const char* tied2;
+    };
+    for (const Case& c : {Case{"0", 2, "принято"}, Case{"1", -2, "НЕ принято"},
+                          Case{"2", 2, ""}}) {
+        SCOPED_TRACE(c.rez);
+        sfs::remove_all(save);
+        sfs::remove_all(kvt);
+        const int32_t id = sent(form, "OS001");
+        const int32_t sister = sent(form, "VBK001");
+        const std::string uv = notice("ARHOS_1234_0000_20240131_001.ARJ");
+        const std::string kv = receipt("OS_1234_0000_20240131_001.xml", c.rez);
+        ExdReceiptLists lists;
+        receive(lists, "UV.ARJ", kNoticeMember, uv, true);
+        receive(lists, "KV.ARJ", kReceiptMember, kv, false);
+        EXPECT_EQ(file(lists), 2u);
+        ASSERT_EQ(lists.qKVT.records(), 2u);
+        const QKVT* e = entryOf(lists, id);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->FOK1, 1);
+        EXPECT_EQ(e->SZDESCR.str(), "Вал.Наруш.");
+        EXPECT_EQ(e->SZKVT4.str(), "UV.ARJ");
+        EXPECT_EQ(e->SZKVT5.str(), "KV.ARJ");
+        const ZN_EXDSent s = sentRecord(id);
+        EXPECT_EQ(s.lStatus, c.status);
+        EXPECT_EQ(s.szTIED1.str(), "принят");
+        EXPECT_EQ(s.szTIED2.str(), c.tied2);
+        EXPECT_EQ(s.szKVT1_FN.str(), "UVARHOS_1234_0000_20240131_001");
+        EXPECT_EQ(s.szKVT2_FN.str(), "KVITOS_1234_0000_20240131_001");
+        EXPECT_EQ(s.DTMR.str(), "20240131101112");
+        EXPECT_TRUE(s.szStr.str().starts_with("UV.ARJ|KV.ARJ|")) << s.szStr.str();
+        const QKVT* v = entryOf(lists, sister);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->SZOKUD.str(), "VBK001");
+        EXPECT_EQ(v->FOK1, 0);
+        EXPECT_EQ(sentRecord(sister).lStatus, 0);
+
+        std::string text, name;
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB(id, 1, 0, nullptr, text, name), 0);
+        EXPECT_NE(text.find("REZ_ARH"), std::string::npos);
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB(id, 2, 0, nullptr, text, name), 0);
+        EXPECT_EQ(name, "KVITOS_1234_0000_20240131_001");
+        for (const char* m : {"UVARHOS_1234_0000_20240131_001", "KVITOS_1234_0000_20240131_001"}) {
+            EXPECT_TRUE(sfs::exists(save / (std::string(m) + ".txt"))) << m;
+            const std::string signedless = m[0] == 'U' ? uv : kv;
+            EXPECT_EQ(test::readFile(save / (std::string(m) + ".xml")), signedless);
+            EXPECT_EQ(test::readFile(kvt / (std::string(m) + ".xml")), signedless);
+        }
+        // Once more: the ".txt" copies are written again, the ".xml" copies stay as they are.
+        const sfs::path txt = save / "UVARHOS_1234_0000_20240131_001.txt";
+        const sfs::path xml = save / "UVARHOS_1234_0000_20240131_001.xml";
+        test::writeFile(txt, "old");
+        test::writeFile(xml, "kept");
+        ExdReceiptLists again;
+        receive(again, "UV.ARJ", kNoticeMember, uv, true);
+        receive(again, "KV.ARJ", kReceiptMember, kv, false);
+        file(again);
+        EXPECT_NE(test::readFile(txt), "old");
+        EXPECT_EQ(test::readFile(xml), "kept");
+        exd->mFree_qAr_Main(lists.qAr);
+        exd->mFree_qAr_Main(again.qAr);
+    }
+}
+
+// What is not filed changes nothing: a receipt without its notice, a notice without its
+// receipt, a notice and a receipt of a report never sent. A notice refusing the archive
+// records the refusal.
+TEST_F(VfFiling, IncompleteOrUnboundChangesNothing) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const int32_t id = sent(form, "OS001");
+    {
+        ExdReceiptLists lists;
+        receive(lists, "KV.ARJ", kReceiptMember, receipt("OS_1234_0000_20240131_001.xml", "0"),
+                false);
+        receive(lists, "UV.ARJ", kNoticeMember, notice("ARHOS_1234_0000_20240131_009.ARJ"), true);
+        EXPECT_EQ(file(lists), 0u);
+        EXPECT_EQ(sentRecord(id).lStatus, 0);
+        EXPECT_TRUE(test::filesBelow(save).empty());
+        // The unbound notice sits under identifier 0 without a form.
+        const QKVT* unbound = entryOf(lists, 0);
+        ASSERT_NE(unbound, nullptr);
+        EXPECT_EQ(unbound->ID_LIST, 0);
+        exd->mFree_qAr_Main(lists.qAr);
+    }
+    {
+        ExdReceiptLists lists;
+        std::string refusing = notice("ARHOS_1234_0000_20240131_001.ARJ");
+        refusing.replace(refusing.find("<REZ_ARH>принят"), 15, "<REZ_ARH>не принят");
+        receive(lists, "UV.ARJ", kNoticeMember, refusing, true);
+        EXPECT_EQ(file(lists), 1u);
+        const ZN_EXDSent s = sentRecord(id);
+        EXPECT_EQ(s.lStatus, -1);
+        EXPECT_EQ(s.szTIED1.str(), "не принят");
+        exd->mFree_qAr_Main(lists.qAr);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -27,6 +28,17 @@ public:
     void setDate(int32_t date) { date_ = date; }
     Queue<tqRunMsg>& runLog() { return runLog_; }
     std::string title() const override { return "Дата отчета"; }
+    std::string formName() const { return form_.szName.str(); }
+    // The listing made anew for the report date ("Обновить", a new date): -1 when the form can
+    // no longer be worked (the window ends), else 0.
+    virtual int refreshList() = 0;
+    // The warning line over the listing (empty: none).
+    virtual std::string warning() const { return {}; }
+    // A new report date and the listing made anew for it.
+    int changeDate(int32_t date) {
+        date_ = date;
+        return refreshList();
+    }
 
 protected:
     // Reads the form and hands each active step to `step`, which tells whether it knew the
@@ -48,8 +60,10 @@ private:
     bool opened_ = false, closed_ = false;
 };
 
-// Registers the module again with the form model of the form type.
-template <class Form> void registerFormModel(cEXD& exd, ExdModule module, int32_t type) {
+// Registers the module again with the form model of the form type and its own window (empty:
+// the core's module form window over the model).
+template <class Form>
+void registerFormModel(cEXD& exd, ExdModule module, int32_t type, ExdFormAction window = {}) {
     auto model = [](cEXD& e, int32_t formId, int32_t date) {
         return std::make_unique<Form>(e, formId, date);
     };
@@ -57,14 +71,14 @@ template <class Form> void registerFormModel(cEXD& exd, ExdModule module, int32_
     // entry rather than a second one.
     auto it = std::find_if(module.formTypes.begin(), module.formTypes.end(),
                            [type](const ExdFormTypeEntry& f) { return f.type == type; });
-    if (it != module.formTypes.end()) {
-        it->model = std::move(model);
-    } else {
-        ExdFormTypeEntry form;
-        form.type = type;
-        form.model = std::move(model);
-        module.formTypes.push_back(std::move(form));
+    if (it == module.formTypes.end()) {
+        module.formTypes.push_back({});
+        it = std::prev(module.formTypes.end());
+        it->type = type;
     }
+    it->model = std::move(model);
+    if (window)
+        it->openWindow = std::move(window);
     exd.registerModule(std::move(module));
 }
 

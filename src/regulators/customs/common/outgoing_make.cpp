@@ -47,6 +47,14 @@ const tqCustomsSend& archiveOf(const Queue<tqCustomsSend>& list, const tqCustoms
 
 } // namespace
 
+std::vector<std::string> customsSendListing(const Queue<tqCustomsSend>& rows) {
+    std::vector<std::string> out;
+    for (const tqCustomsSend& r : rows)
+        out.push_back((r.LLEVEL == 1 ? "" : "  ") + r.SZSTR.str() + "\t" + r.SZDESC.str() + "\t" +
+                      r.SZOKUD.str());
+    return out;
+}
+
 CustomsMakeKind fts390MakeKind(cEXD& exd) {
     CustomsMakeKind k;
     k.prefix = "fts390";
@@ -98,8 +106,8 @@ bool cExdCustomsMake::refusedByOutput(const Queue<tqCustomsSend>& list) {
                     "В выходной папке уже есть файл " + a.SZFULLFN.str() +
                         "|Отправьте его и попробуйте вновь.",
                     Icon::Error);
-            log("выполнение mRunMake 390P прервано: выходной файл уже существует: " +
-                a.SZFULLFN.str());
+            log("выполнение mRunMake " + kind_.refusedName +
+                " прервано: выходной файл уже существует: " + a.SZFULLFN.str());
             return true;
         }
     }

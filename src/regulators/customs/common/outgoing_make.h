@@ -54,6 +54,10 @@ TQ_RECORD(tqCustomsSend, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_
           TQ_FIELD(SZDTMF), TQ_FIELD(SZRNKO), TQ_FIELD(LCTRLSUM), TQ_FIELD(SZARHPATH),
           TQ_FIELD(LTYPE), TQ_FIELD(LTRFILETYPE), TQ_FIELD(LNNN))
 
+// The rows as the form's listing shows them: an archive, then its files indented, each with its
+// description and its count or report code.
+std::vector<std::string> customsSendListing(const Queue<tqCustomsSend>& rows);
+
 // What one kind of outgoing archive does its own way.
 struct CustomsMakeKind {
     std::string prefix;      // of every run-log line ("fts390")
@@ -71,6 +75,8 @@ struct CustomsMakeKind {
     bool vrbNames = true;
     // The group-file record of an archive: its name followed by this.
     std::string groupSuffix;
+    // The name the log gives the run refused by an outgoing file already there.
+    std::string refusedName = "390P";
     // What becomes of a source file once its archive is journaled (a tqFileOrder action: 2
     // moved into the archive folder, 1 copied there).
     int32_t fileAction = 2;

@@ -1,6 +1,7 @@
 #include "regulators/customs/currency_violations/vf_form.h"
 
 #include "common/tcio.h"
+#include "regulators/customs/common/customs_form_windows.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_arj_writer.h"
 #include "exchange/core/exd_crypto.h"
@@ -573,7 +574,9 @@ ExdStepEnd cExdVfForm::next() {
 }
 
 void assembleVfForm(cEXD& exd) {
-    registerFormModel<cExdVfForm>(exd, u4498Module(), 16);
+    registerFormModel<cExdVfForm>(exd, u4498Module(), 16, [](cEXD& e, int32_t formId) {
+        return openCustomsFormWindow(e, formId, &CustomsFormWindows::vfFormWindow);
+    });
 }
 
 } // namespace tq::modules::customs

@@ -63,6 +63,10 @@ public:
     bool open();
     // Lists the archives of the report date.
     void search();
+    int refreshList() override {
+        search();
+        return 0;
+    }
     // "Дальше": 1 when the run recorded what it sent (the window closes), else 0.
     int mRunMake();
     void close();

@@ -41,11 +41,14 @@ TransportKind vfKind(int32_t type, std::string tag, bool notice) {
         e.SZTIED = notice ? "1" : "2";
         e.SZOKUD = notice ? "4498У - Уведомление ТУ" : "4498У - квитанция";
     };
-    // A file whose signature fails is never bound: it is logged and marks the entry failed.
+    // A file whose signature fails is never bound: it is logged, marks the entry failed and
+    // unbinds what an earlier member of the archive bound, so a forged member never files.
     k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
         w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
         w.appendResult(why.why);
         w.entry.FOK = -1;
+        w.entry.ID_SENT = -1;
+        w.entry.ID_LIST = 0;
     };
     k.summary = [notice](TransportWalk& w) {
         // A notice left unbound by a refusal (another bank, a failed signature) stays out of

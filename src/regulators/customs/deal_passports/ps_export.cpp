@@ -1,6 +1,8 @@
 #include "regulators/customs/deal_passports/ps_export.h"
 
 #include "common/crc32.h"
+#include "common/files_queue.h"
+#include "common/tcio.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -21,6 +23,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace tq::modules::customs {
 
@@ -30,6 +33,24 @@ constexpr int32_t kMostArchiveBytes = 5'000'000;
 // A file larger than this is no passport message: it is listed but not loaded.
 constexpr uint64_t kMostFile = 256u << 20;
 constexpr const char* kPrefix[5] = {"", "PSEI", "PSKR", "DCEI", "DCKR"};
+
+// The file's bytes when it holds at most `cap`; its size is asked of the open file, so a file
+// that grew since it was listed is not read past the cap. False when it is larger or unread.
+bool readUpTo(std::string_view path, uint64_t cap, std::string& out) {
+    out.clear();
+    fs::File f;
+    uint64_t size = 0;
+    if (!f.open(path, fs::Mode::Read) || !f.size(size) || size > cap)
+        return false;
+    out.resize(size);
+    std::size_t done = 0;
+    if (!f.read(out.data(), out.size(), done)) {
+        out.clear();
+        return false;
+    }
+    out.resize(done);
+    return true;
+}
 
 // The kind of a passport type digit: 1 the bank's own types, 2 types 5 and 6, 0 none.
 int typeGroup(char t) {
@@ -48,40 +69,23 @@ struct Fill {
 
     void log(std::string_view text) { run.exd.mQLog(run.trace, text); }
 
-    static auto key(const tqFtsPs& r) { return std::tuple(r.LTYPE, r.LNFILE, r.LREC); }
+    // The rows of each kind in the order they are made, which is their key order (an archive
+    // row before its files, archive numbers and file numbers growing); each row is made in its
+    // place, and the kinds join into the list once at the end.
+    std::vector<tqFtsPs> rows[5];
+    std::size_t openArchive[5] = {}; // the kind's current archive row (position + 1), 0 none
 
-    // Adds by key; an entry is mostly the last of its key, and goes to the end without a copy
-    // of what stands before it.
-    void add(tqFtsPs&& e) {
-        std::vector<tqFtsPs>& rows = list.items();
-        if (rows.empty() || !(key(e) < key(rows.back()))) {
-            rows.push_back(std::move(e));
-            return;
-        }
-        rows.insert(
-            std::upper_bound(rows.begin(), rows.end(), e,
-                             [&](const tqFtsPs& a, const tqFtsPs& b) { return key(a) < key(b); }),
-            std::move(e));
-    }
-
-    // The archive entry of the kind's current archive (the list is in key order).
-    tqFtsPs* archiveEntry(int kind) {
-        std::vector<tqFtsPs>& rows = list.items();
-        const auto want = std::tuple(int32_t(kind), archives[kind], int32_t(0));
-        auto at = std::lower_bound(rows.begin(), rows.end(), want,
-                                   [](const tqFtsPs& a, const auto& k) { return key(a) < k; });
-        return at != rows.end() && key(*at) == want ? &*at : nullptr;
-    }
+    tqFtsPs& newRow(int kind) { return rows[kind].emplace_back(); }
 
     // The archive entry a file of the kind and size goes into (a new one when it would pass
     // the limit).
     void slot(int kind, int32_t size) {
-        tqFtsPs* open = archives[kind] ? archiveEntry(kind) : nullptr;
+        tqFtsPs* open = openArchive[kind] ? &rows[kind][openArchive[kind] - 1] : nullptr;
         if (!open || int64_t(open->LFILESIZE) + size > kMostArchiveBytes) {
             ++archives[kind];
             std::string name;
             mGetNewArjName(run.exd, kPrefix[kind], run.DATE, archive, name, archives[kind]);
-            tqFtsPs a;
+            tqFtsPs& a = newRow(kind);
             a.SZFN = name;
             a.LLEVEL = a.LICON = 1;
             a.LTYPE = kind;
@@ -95,10 +99,31 @@ struct Fill {
                 transport = lower1251(transport);
             a.SZPS = transport;
             a.SZFN_FULL = sendFolder(kind);
-            add(std::move(a));
-            open = archiveEntry(kind);
+            openArchive[kind] = rows[kind].size();
+            open = &a;
         }
         open->LFILESIZE += size;
+    }
+
+    // The rows of every kind into the list, in kind order.
+    void done() {
+        std::size_t total = 0, kinds = 0;
+        int only = 0;
+        for (int k = 1; k < 5; ++k)
+            if (!rows[k].empty()) {
+                total += rows[k].size();
+                ++kinds;
+                only = k;
+            }
+        std::vector<tqFtsPs>& out = list.items();
+        if (kinds == 1 && out.empty()) {
+            out.swap(rows[only]);
+            return;
+        }
+        out.reserve(out.size() + total);
+        for (int k = 1; k < 5; ++k)
+            for (tqFtsPs& r : rows[k])
+                out.push_back(std::move(r));
     }
 
     std::string sendFolder(int kind) {
@@ -113,7 +138,7 @@ struct Fill {
         return run.exd.mExpandTokens(sendTemplate, form, 0, run.DATE);
     }
 
-    // The common end of a file: mark, keys, load, and its place in the list.
+    // The common end of a file row (made in its kind's place): mark, keys, load.
     void finish(tqFtsPs& e, int kind, bool passport) {
         e.LTYPE = kind;
         e.LNFILE = archives[kind];
@@ -140,15 +165,12 @@ struct Fill {
         const int32_t style = e.FOK ? 3 : 1;
         e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = e.LSTYLE05 = e.LSTYLE06 = e.LSTYLE07 =
             e.LSTYLE08 = e.LSTYLE09 = e.LSTYLE10 = e.LSTYLE11 = style;
-        fs::Info info;
-        if (fs::stat(e.SZFN_FULL.view(), info) && info.size <= kMostFile &&
-            fs::readAll(e.SZFN_FULL.view(), e.data) && passport) {
+        if (readUpTo(e.SZFN_FULL.view(), kMostFile, e.data) && passport) {
             std::string_view text(e.data);
             text = text.substr(0, std::min(text.find('\0'), std::size_t(5999)));
             e.LCTRLSUM = int32_t(Crc32NoFinalXor(text.data(), uint32_t(text.size())));
             e.SZBUFF = e.LDOS ? cp866ToCp1251(text) : std::string(text);
         }
-        add(std::move(e));
     }
 
     // The day's archive folder and what it holds, listed once.
@@ -168,6 +190,19 @@ struct Fill {
     }
 };
 
+// Each folder of a list ("|" between them), empty ones passed over.
+void eachFolder(const std::string& folders, const std::function<void(const std::string&)>& fn) {
+    std::size_t bar = 0;
+    for (std::size_t at = 0; at <= folders.size(); at = bar + 1) {
+        bar = folders.find('|', at);
+        if (bar == std::string::npos)
+            bar = folders.size();
+        const std::string dir = folders.substr(at, bar - at);
+        if (!dir.empty())
+            fn(dir);
+    }
+}
+
 std::string expandedMask(cExdFormRun& run, std::string_view text) {
     return run.exd.mExpandTokens(trimRight(text), run.form.ID, 0, run.DATE);
 }
@@ -178,6 +213,8 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     cEXD& exd = run.exd;
     list.free();
     Fill f{run, list};
+    // The list's room (kept from its last filling) serves the passports of the bank's types.
+    f.rows[1].swap(list.items());
     std::string folders(trimRight(run.form.szFN.view()));
     while (!folders.empty() && (folders.back() == '\\' || folders.back() == '/'))
         folders.pop_back();
@@ -202,21 +239,51 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     xml.FCHECKXML = 1;
     tqXML q;
     (void)xml.mDir2XML(q, folders, 0, psMask);
+    // The dates, times and sizes of the files the queue read, from one listing of the folders
+    // as the queue listed them.
+    std::unordered_map<std::string, const tqFiles*> listed;
+    Queue<tqFiles> listing;
+    {
+        tcIO io;
+        eachFolder(folders, [&](const std::string& dir) {
+            io.mDir2Queue(listing, fs::withSeparator(dir), false, psMask);
+        });
+        listed.reserve(listing.records());
+        for (const tqFiles& r : listing)
+            listed.emplace(r.SZFULLNAME.str(), &r);
+    }
     xml.FCHECKXML = 0;
-    std::size_t fileEntries = 0;
-    for (std::size_t i = 1; i <= q.records(); ++i)
-        fileEntries += q.level(i) == 2;
-    list.items().reserve(2 * fileEntries + 8);
-    tqFtsPs e;
+    // Room for the rows of each kind (a file and at most one archive a file), so that no row
+    // is moved while the list is made.
+    {
+        std::size_t count[5] = {};
+        for (std::size_t i = 1; i <= q.records(); ++i)
+            if (q.level(i) == 5 && q.name(i) == "Pasport") {
+                const std::string ps = decltype(tqFtsPs::SZPS)(q[i].value()).str();
+                ++count[typeGroup(ps.size() >= 20 ? ps[19] : ' ')];
+            }
+        for (int k = 1; k <= 2; ++k)
+            f.rows[k].reserve(2 * count[k] + 2);
+    }
+    // What a passport file gives before its kind is known; its row is made in its kind's place
+    // once the file is read.
+    struct {
+        decltype(tqFtsPs::SZFN) SZFN;
+        decltype(tqFtsPs::SZFN_FULL) SZFN_FULL;
+        decltype(tqFtsPs::SZPS) SZPS;
+        decltype(tqFtsPs::SZDATE) SZDATE;
+        decltype(tqFtsPs::SZCLIENT) SZCLIENT;
+        int32_t LFILEDATE = 0, LFILETIME = 0, LFILESIZE = 0;
+    } head;
     // The items of the passport that only its operation text uses.
     struct {
         std::string p18, p19, number, numberDate, opened;
     } items;
     bool open = false;
     auto finishPassport = [&]() {
-        if (!open || trim(e.SZPS.view()).empty())
+        if (!open || trim(head.SZPS.view()).empty())
             return;
-        const std::string ps = e.SZPS.str();
+        const std::string ps = head.SZPS.str();
         const char t = ps.size() >= 20 ? ps[19] : ' ';
         const int kind = typeGroup(t);
         if (kind == 0) {
@@ -224,8 +291,16 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
             return;
         }
         ++f.files[kind];
-        f.slot(kind, e.LFILESIZE);
-        std::string client = cXML::decodeEntities(e.SZCLIENT.view());
+        f.slot(kind, head.LFILESIZE);
+        tqFtsPs& e = f.newRow(kind);
+        e.SZFN = head.SZFN.view();
+        e.SZFN_FULL = head.SZFN_FULL.view();
+        e.SZPS = head.SZPS.view();
+        e.SZDATE = head.SZDATE.view();
+        e.LFILEDATE = head.LFILEDATE;
+        e.LFILETIME = head.LFILETIME;
+        e.LFILESIZE = head.LFILESIZE;
+        std::string client = cXML::decodeEntities(head.SZCLIENT.view());
         cEXD::mCutQuoted(client);
         e.SZCLIENT = client;
         if (!trim(items.p18).empty())
@@ -242,26 +317,30 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         const std::string_view name = q.name(i);
         if (level == 2) {
             finishPassport();
-            e = tqFtsPs{};
+            head = {};
             items = {};
             open = true;
-            e.SZFN = fs::nameOf(q[i].value());
-            e.SZFN_FULL = q[i].value();
+            head.SZFN = fs::nameOf(q[i].value());
+            head.SZFN_FULL = q[i].value();
             fs::Info info;
-            if (fs::stat(e.SZFN_FULL.view(), info)) {
-                e.LFILEDATE = info.date;
-                e.LFILETIME = info.time;
-                e.LFILESIZE = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
+            if (auto it = listed.find(std::string(q[i].value())); it != listed.end()) {
+                head.LFILEDATE = it->second->DATE;
+                head.LFILETIME = it->second->TIME;
+                head.LFILESIZE = it->second->SIZE;
+            } else if (fs::stat(head.SZFN_FULL.view(), info)) {
+                head.LFILEDATE = info.date;
+                head.LFILETIME = info.time;
+                head.LFILESIZE = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
             }
         } else if (level == 5) {
             if (name == "Pasport")
-                e.SZPS = q[i].value();
+                head.SZPS = q[i].value();
             else if (name == "date")
-                e.SZDATE = q[i].value();
+                head.SZDATE = q[i].value();
             else if (name == "Date")
                 items.opened = q[i].value();
             else if (name == "Resident")
-                e.SZCLIENT = cXML::decodeEntities(q[i].value());
+                head.SZCLIENT = cXML::decodeEntities(q[i].value());
         } else if (level == 7) {
             if (name == "D113")
                 items.p18 = q[i].value();
@@ -290,15 +369,8 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
                 if (d.info.attrib & fs::AttrDirectory)
                     walk(dir + d.name + "\\", depth + 1);
     };
-    std::size_t bar = 0;
-    for (std::size_t at = 0; at <= folders.size(); at = bar + 1) {
-        bar = folders.find('|', at);
-        if (bar == std::string::npos)
-            bar = folders.size();
-        std::string dir = folders.substr(at, bar - at);
-        if (!dir.empty())
-            walk(fs::withBackslash(dir, fs::kBackslash), 0);
-    }
+    eachFolder(folders,
+               [&](const std::string& dir) { walk(fs::withBackslash(dir, fs::kBackslash), 0); });
     f.log("DC Path: " + folders);
     f.log("DC mask: " + dcMask);
     f.log(" Найдено файлов DC: " + std::to_string(docs.size()));
@@ -317,19 +389,15 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     f.log("DC файлов на обработку: " + std::to_string(docs.size()));
     std::stable_sort(docs.begin(), docs.end(),
                      [](const auto& a, const auto& b) { return a.second.size < b.second.size; });
+    for (int k = 3; k <= 4; ++k)
+        f.rows[k].reserve(2 * docs.size() + 2);
     for (const auto& [path, info] : docs) {
-        tqFtsPs d;
         const std::string name = fs::nameOf(path);
-        d.SZFN = name;
-        d.SZFN_FULL = path;
-        d.LFILEDATE = info.date;
-        d.LFILETIME = info.time;
-        d.LFILESIZE = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
+        const int32_t size = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
         std::string ps = nameChars(name, 3, 24);
         for (std::size_t at : {8u, 13u, 18u, 20u})
             if (at < ps.size())
                 ps[at] = '/';
-        d.SZPS = ps;
         const char t = ps.size() >= 20 ? ps[19] : ' ';
         const int group = typeGroup(t);
         if (group == 0) {
@@ -338,7 +406,14 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         }
         const int kind = group + 2;
         ++f.files[kind];
-        f.slot(kind, d.LFILESIZE);
+        f.slot(kind, size);
+        tqFtsPs& d = f.newRow(kind);
+        d.SZFN = name;
+        d.SZFN_FULL = path;
+        d.LFILEDATE = info.date;
+        d.LFILETIME = info.time;
+        d.LFILESIZE = size;
+        d.SZPS = ps;
         const std::string number = nameChars(name, 36, 39);
         if (number != "0000") {
             const int32_t when = journalDateValue(nameChars(name, 41, 48));
@@ -351,6 +426,7 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         d.DTMF = dateText(info.date, "@d12") + dateText(info.time, "@t05", true);
         f.finish(d, kind, false);
     }
+    f.done();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/ui_port.h"
+#include "regulators/customs/common/customs_form_windows.h"
 #include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/fts390/fts390_message.h"
@@ -253,11 +254,7 @@ std::vector<std::pair<std::string, std::string>> cExdFts390Form::defaults() cons
 }
 
 std::vector<std::string> cExdFts390Form::listing() const {
-    std::vector<std::string> rows;
-    for (const tqCustomsSend& r : files_)
-        rows.push_back((r.LLEVEL == 1 ? "" : "  ") + r.SZSTR.str() + "\t" + r.SZDESC.str() + "\t" +
-                       r.SZOKUD.str());
-    return rows;
+    return customsSendListing(files_);
 }
 
 ExdStepEnd cExdFts390Form::next() {
@@ -289,7 +286,9 @@ void cExdFts390Form::choose(int row) {
 }
 
 void assembleFts390Form(cEXD& exd) {
-    registerFormModel<cExdFts390Form>(exd, fts390Module(), 24);
+    registerFormModel<cExdFts390Form>(exd, fts390Module(), 24, [](cEXD& e, int32_t formId) {
+        return openCustomsFormWindow(e, formId, &CustomsFormWindows::fts390FormWindow);
+    });
 }
 
 } // namespace tq::modules::customs

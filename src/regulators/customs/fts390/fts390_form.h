@@ -32,7 +32,8 @@ public:
     // The run log into the day's run-log file; the listing freed.
     void close();
 
-    const std::string& warning() const { return warning_; }
+    std::string warning() const override { return warning_; }
+    int refreshList() override { return refresh(); }
     const std::string& searchFolder() const { return searchFolder_; }
     const std::string& archiveFolder() const { return archiveFolder_; }
     int32_t maxPerArchive() const { return maxPerArchive_; }

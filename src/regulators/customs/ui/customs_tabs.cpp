@@ -9,10 +9,12 @@
 #include "platform/ui/kit.h"
 #include "regulators/customs/ckki_list.h"
 #include "regulators/customs/customs_form_run.h"
+#include "regulators/customs/deal_passports/ps_send_order.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -181,6 +183,13 @@ public:
             w_.refreshTab(kFtsPsTab);
         });
         ps.button("Просмотр ошибки", viewError);
+        auto order = [this] { mPrintSendOrder(w_.exd(), list().qFTS); };
+        ps.button("Печать Распоряжения", order, "Распоряжение об отправке в ФТС по отмеченным файлам");
+        list_->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list_, &QWidget::customContextMenuRequested, list_, [this, order] {
+            if (kit::popup("Печать Распоряжения списком", list_, QCursor::pos()) == 1)
+                order();
+        });
     }
     void show() override {
         shown_ = list().qFTS;

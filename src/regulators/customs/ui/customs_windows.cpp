@@ -1,8 +1,12 @@
 // Customs exchange (390-P, deal passports, control statements, declarations): the module's windows.
+#include "regulators/customs/common/customs_form_windows.h"
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/ui/customs_tabs.h"
 #include "regulators/customs/ui/fts390_error_window.h"
+#include "regulators/customs/ui/fts390_form_window.h"
 #include "regulators/customs/ui/fts390_notice_window.h"
+#include "regulators/customs/ui/ukvbk_form_window.h"
+#include "regulators/customs/ui/vf_form_window.h"
 
 namespace tq::modules::customs {
 
@@ -15,12 +19,22 @@ public:
     int noticeWindow(cExdFts390Notice& notice) override { return Fts390NoticeWindow(notice).run(); }
 };
 
+// The forms' own windows, modal over the form.
+class CustomsKitFormWindows : public CustomsFormWindows {
+public:
+    int fts390FormWindow(cExdFts390Form& form) override { return Fts390FormWindow(form).run(); }
+    int vfFormWindow(cExdVfForm& form) override { return VfFormWindow(form).run(); }
+    int ukvbkFormWindow(cExdUkvbkForm& form) override { return UkvbkFormWindow(form).run(); }
+};
+
 } // namespace
 
 void setupWindows() {
     bindFormRunTabs();
     static Fts390KitWindows fts390;
     cEXD_FTS390p::setFts390Windows(&fts390);
+    static CustomsKitFormWindows forms;
+    CustomsFormWindows::set(&forms);
 }
 
 } // namespace tq::modules::customs

@@ -727,7 +727,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
               (std::vector<std::string>{
                   "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
-                  "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
               }));
 
     // The run over: the receipts of the types left to a parse are parsed in its order; a
@@ -746,7 +745,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     EXPECT_EQ(missing(),
               (std::vector<std::string>{
                   "mParse_qKVT_407P: обработчик не подключен, квитанции типа 21 не разобраны",
-                  "cEXD_VF.mParse_qKVT: обработчик не подключен, квитанции типа 16 не разобраны",
               }));
 }
 

@@ -1,17 +1,24 @@
-// The 390-P form and the 4498-U form in the module form window: the form's defaults and its
-// listing of archives and files as the operator sees them, and "Дальше" over an empty folder.
+// The 390-P form and the 4498-U form in their own windows: the listing of archives and files as
+// the operator sees it (tree, styles, warning line), a new report date listing anew, the popup
+// of the 390-P listing, the windows opened from the module's form types, and "Дальше" over an
+// empty folder.
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
-#include "exchange/core/ui/module_form_window.h"
+#include "exchange/core/exd_module.h"
 #include "platform/clock.h"
+#include "regulators/customs/common/customs_form_windows.h"
 #include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/fts390/fts390_notice.h"
+#include "regulators/customs/ui/fts390_form_window.h"
+#include "regulators/customs/ui/ukvbk_form_window.h"
+#include "regulators/customs/ui/vf_form_window.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QFont>
+#include <QLabel>
 #include <QPushButton>
 
 #include <filesystem>
@@ -23,7 +30,7 @@ namespace {
 using namespace modules::customs;
 namespace sfs = std::filesystem;
 
-struct CustomsFormWindows : test::JournalFixture {
+struct CustomsFormWindowTest : test::JournalFixture {
     void SetUp() override {
         JournalFixture::SetUp();
         ASSERT_EQ(exd->journal().mOpenFiles(), 1);
@@ -39,38 +46,94 @@ struct CustomsFormWindows : test::JournalFixture {
     }
 };
 
-TEST_F(CustomsFormWindows, Fts390FormShowsItsArchivesAndFiles) {
+// The files of a date under their archive: the archive's row blue and bold, a file's green; a
+// new date in the date field lists the folder under that date's archive name.
+TEST_F(CustomsFormWindowTest, Fts390FormShowsItsArchivesAndFilesAndFollowsTheDate) {
     exd->SZBANKBIC = "044525001";
     exd->SZFTS_390P_SAVEPATH = (dir / "arch").string() + "/";
     for (int i = 1; i <= 3; ++i)
         test::writeFile(
             dir / "in" / ("PB1_TPOA0001_1234201903050_0000" + std::to_string(i) + ".xml"), "<a/>");
+    test::writeFile(dir / "in" / "ЗАЯВКА.XML", "<a/>");
     cExdFts390Form model(*exd, addForm(24, {{1, 67, "*.xml"}, {2, 68, (dir / "out").string()}}),
                          dateFromYmd(2019, 3, 5));
     ASSERT_TRUE(model.load());
-    ModuleFormWindow w(model);
-    ASSERT_EQ(w.listing()->count(), 4);
-    EXPECT_TRUE(w.listing()->item(0)->text().startsWith(u"AFT_4525001_FTS0000_20190305_001"));
+    Fts390FormWindow w(model);
+    kit::RecordModel& m = *w.files().model();
+    ASSERT_EQ(m.rowCount(), 1);
+    const QModelIndex archive = m.index(0, 0);
+    EXPECT_EQ(m.data(archive, Qt::DisplayRole).toString().toStdString(),
+              "AFT_4525001_FTS0000_20190305_001");
+    EXPECT_EQ(m.rowCount(archive), 4);
+    EXPECT_EQ(m.data(archive, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_TRUE(m.data(archive, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(m.data(m.index(0, 0, archive), Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::darkGreen));
+    EXPECT_EQ(w.warning().text().toStdString(),
+              test::utf8(u8"Отправляем сначала файл ЗАЯВКА.XML"));
     shot(w, "fts390_form.png");
+
+    w.changeDate(dateFromYmd(2019, 3, 6));
+    EXPECT_EQ(model.date(), dateFromYmd(2019, 3, 6));
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString().toStdString(),
+              "AFT_4525001_FTS0000_20190306_001");
+    EXPECT_FALSE(w.weekday().text().isEmpty());
 }
 
-TEST_F(CustomsFormWindows, VfFormOverAnEmptyFolderSaysSoAndSendsNothing) {
+TEST_F(CustomsFormWindowTest, VfFormOverAnEmptyFolderSaysSoAndSendsNothing) {
     cExdVfForm model(*exd, addForm(16, {{1, 42, (dir / "send").string()}}),
                      dateFromYmd(2019, 3, 5));
     ASSERT_TRUE(model.load());
-    ModuleFormWindow w(model);
-    EXPECT_EQ(w.listing()->count(), 0);
+    VfFormWindow w(model);
+    EXPECT_EQ(w.reports().model()->rowCount(), 0);
     bool notFound = false;
     for (const tqRunMsg& m : model.runLog())
         notFound = notFound || m.SZSTR.str().starts_with("Файл OS не найден по маске: ");
     EXPECT_TRUE(notFound);
+    EXPECT_GT(w.trace().model()->rowCount(), 0);
     shot(w, "vf_form.png");
+}
+
+// The module's form types 24, 16 and 31 open their own windows over the form read and listed; with
+// no window bound the type answers that it is not available.
+TEST_F(CustomsFormWindowTest, FormTypesOpenTheirOwnWindows) {
+    struct Record : CustomsFormWindows {
+        std::vector<std::string> opened;
+        int fts390FormWindow(cExdFts390Form& f) override {
+            opened.push_back("24 " + f.formName());
+            return 0;
+        }
+        int vfFormWindow(cExdVfForm& f) override {
+            opened.push_back("16 " + f.formName());
+            return 0;
+        }
+        int ukvbkFormWindow(cExdUkvbkForm& f) override {
+            opened.push_back("31 " + f.formName());
+            return 0;
+        }
+    } windows;
+    assembleFts390Form(*exd);
+    assembleVfForm(*exd);
+    assembleUkvbkForm(*exd);
+    const int32_t fts = addForm(24, {{1, 67, "*.xml"}, {2, 68, (dir / "out").string()}});
+    const int32_t vf = addForm(16, {{1, 42, (dir / "send").string()}});
+    const int32_t ukvbk = addForm(31, {{1, 69, "UKVBK*.xml"}, {2, 70, (dir / "out").string()}});
+    CustomsFormWindows* before = CustomsFormWindows::set(nullptr);
+    EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), EXD_NOT_AVAILABLE);
+    CustomsFormWindows::set(&windows);
+    EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);
+    EXPECT_EQ(exd->modules().formWindow(16)(*exd, vf), 0);
+    EXPECT_EQ(exd->modules().formWindow(31)(*exd, ukvbk), 0);
+    EXPECT_EQ(windows.opened,
+              (std::vector<std::string>{"24 Форма 24", "16 Форма 16", "31 Форма 31"}));
+    CustomsFormWindows::set(before);
 }
 
 // "Создать UV" of the listing's popup: the notice confirmed in the notice window is written into
 // the search folder and the listing then holds it alone, with the warning to send it first; a
 // notice not confirmed writes nothing.
-TEST_F(CustomsFormWindows, Fts390NoticeFromThePopupGoesIntoTheFolderFirst) {
+TEST_F(CustomsFormWindowTest, Fts390NoticeFromThePopupGoesIntoTheFolderFirst) {
     struct Answer : Fts390Windows {
         int answer = 0, opened = 0;
         void errorWindow(const Fts390Errors&) override {}
@@ -86,18 +149,24 @@ TEST_F(CustomsFormWindows, Fts390NoticeFromThePopupGoesIntoTheFolderFirst) {
     cExdFts390Form model(*exd, addForm(24, {{1, 67, "*.xml"}, {2, 68, (dir / "out").string()}}),
                          dateFromYmd(2019, 3, 5));
     ASSERT_TRUE(model.load());
-    ModuleFormWindow w(model);
+    Fts390FormWindow w(model);
+    kit::RecordModel& m = *w.files().model();
     EXPECT_EQ(model.popupMenu(), "Создать Заявку|Создать UV");
     w.popupItem(2);
     EXPECT_EQ(windows.opened, 1);
-    EXPECT_EQ(w.listing()->count(), 2);
-    EXPECT_TRUE(model.warning().empty());
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.rowCount(m.index(0, 0)), 1);
+    EXPECT_TRUE(w.warning().text().isEmpty());
 
     windows.answer = 1;
     w.popupItem(2);
-    ASSERT_EQ(w.listing()->count(), 2);
-    EXPECT_TRUE(w.listing()->item(1)->text().contains(u"UV14525001_"));
+    ASSERT_EQ(m.rowCount(), 1);
+    const QModelIndex archive = m.index(0, 0);
+    ASSERT_EQ(m.rowCount(archive), 1);
+    EXPECT_TRUE(m.data(m.index(0, 0, archive), Qt::DisplayRole).toString().contains(u"UV14525001_"));
     EXPECT_EQ(model.warning(), "Отправляем сначала Уведомление UV");
+    EXPECT_EQ(w.warning().text().toStdString(),
+              test::utf8(u8"Отправляем сначала Уведомление UV"));
     cEXD_FTS390p::setFts390Windows(before);
 }
 

@@ -1,0 +1,48 @@
+// The form windows of the customs forms that work in their own window, as the module's headless
+// side opens them. The module's window library binds them (setupWindows); unbound, a window that
+// is asked for says it is not available.
+#pragma once
+
+#include "exchange/core/exd.h"
+
+#include <cstdint>
+
+namespace tq::modules::customs {
+
+class cExdFts390Form;
+class cExdUkvbkForm;
+class cExdVfForm;
+
+class CustomsFormWindows {
+public:
+    virtual ~CustomsFormWindows() = default;
+    // The 390-P form window over its loaded form; returns when it closes (0 the make ran, -1
+    // the listing could not be made).
+    virtual int fts390FormWindow(cExdFts390Form& form) = 0;
+    // The 4498-U form window over its loaded form; returns when it closes.
+    virtual int vfFormWindow(cExdVfForm& form) = 0;
+    // The UKVBK form window over its loaded form; returns when it closes.
+    virtual int ukvbkFormWindow(cExdUkvbkForm& form) = 0;
+
+    // The bound windows (null: none); set returns what was bound before.
+    static CustomsFormWindows* set(CustomsFormWindows* windows);
+    static CustomsFormWindows* get();
+};
+
+// Opens the form's own window (`window` of the bound windows) over the form read and listed:
+// the window's answer; 0 when the form cannot be read, -1 when its listing cannot be made;
+// EXD_NOT_AVAILABLE when no window is bound (a run without a display).
+template <class Form>
+int openCustomsFormWindow(cEXD& exd, int32_t formId, int (CustomsFormWindows::*window)(Form&)) {
+    CustomsFormWindows* w = CustomsFormWindows::get();
+    if (!w)
+        return EXD_NOT_AVAILABLE;
+    Form form(exd, formId);
+    if (!form.open())
+        return 0;
+    if (form.refreshList() < 0)
+        return -1;
+    return (w->*window)(form);
+}
+
+} // namespace tq::modules::customs
