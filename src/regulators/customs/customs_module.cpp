@@ -15,6 +15,8 @@ namespace tq::modules::customs {
 
 // How the receipt intake takes the receipts of its form types (customs_intake.cpp).
 void assembleIntake(cEXD& exd);
+// The module "fts": the routing window between the TU and the branches (fts_routing_windows.cpp).
+void assembleRouting(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
@@ -28,6 +30,7 @@ void assemble(cEXD& exd) {
     assembleVfForm(exd);
     assembleVfIntake(exd);
     assembleUkvbkForm(exd);
+    assembleRouting(exd);
 }
 
 } // namespace tq::modules::customs

@@ -1,0 +1,232 @@
+#include "regulators/customs/ui/fts_routing_window.h"
+
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "formats/arj/unarj.h"
+#include "platform/ui_port.h"
+#include "regulators/customs/routing/fts_carrier.h"
+#include "regulators/customs/routing/fts_routing_windows.h"
+
+#include <QCursor>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTabWidget>
+
+namespace tq::modules::customs {
+
+namespace {
+
+constexpr const char* kTitle = "ФТС - филиалы";
+
+void defineStyles(kit::ListView& l) {
+    l.defineStyle(1, {QColor(Qt::darkGreen)});
+    l.defineStyle(2, {QColor(Qt::blue)});
+    l.defineStyle(3, {QColor(Qt::red)});
+    l.defineStyle(4, {QColor(Qt::gray)});
+}
+
+} // namespace
+
+kit::TreeView& FtsRoutingWindow::fileTree(kit::Form& page, const Queue<tqFtsRouteFile>& files,
+                                          bool todo) {
+    kit::TreeView& t = page.tree(files, "LLEVEL")
+                           .column("SZSTR", "Файл", "@s63", 140, "LSTYLE01")
+                           .column("SZDESC", "Описание", "@s254", 140, "LSTYLE02")
+                           .column("LSIZE", "Размер", "@n_10b", 40, "LSTYLE03")
+                           .column("LDATE", "Дата", "@d06.b", 40, "LSTYLE04")
+                           .column("LTIME", "Время", "@t4b", 30, "LSTYLE05")
+                           .column("SZFULLFN", "Файл", "@s254", 200, "LSTYLE06");
+    t.setObjectName(todo ? u"Todo"_qs : u"Done"_qs);
+    t.defineStyle(1, {QColor(Qt::darkGreen)});
+    t.defineStyle(2, {QColor(Qt::blue)});
+    t.onChoose([this, todo](std::size_t pos) { view(todo, pos); });
+    t.setContextMenuPolicy(Qt::CustomContextMenu);
+    kit::TreeView* tree = &t;
+    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, todo](const QPoint&) {
+        const std::size_t pos = tree->current();
+        const Queue<tqFtsRouteFile>& q = todo ? routing_.todo : routing_.done;
+        if (!q.get(pos) || q.get(pos)->LLEVEL != 2)
+            return;
+        if (kit::popup("Просмотр\tEnter", this, QCursor::pos()) == 1)
+            view(todo, pos);
+    });
+    return t;
+}
+
+void FtsRoutingWindow::settingRow(kit::Form& page, std::string_view prompt, std::string* value) {
+    page.text(prompt);
+    auto* e = new QLineEdit(qs(*value), page.host());
+    page.add(e, true);
+    settings_.emplace_back(e, value);
+}
+
+FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
+    : kit::Window(kTitle, parent), routing_(exd, ftsCarrier()) {
+    setObjectName(u"FtsRoutingWindow"_qs);
+    if (!routing_.open())
+        return;
+    opened_ = true;
+    cExdFtsRouting& r = routing_;
+
+    kit::Form& todo = tab("На обработку");
+    todo_ = &fileTree(todo, r.todo, true);
+    todo.button("Обработать", [this] { processAll(); }, "Обработать все файлы списка");
+    todo.button("Обновить", [this] { refreshAll(); });
+
+    kit::Form& done = tab("На отправку");
+    done_ = &fileTree(done, r.done, false);
+    done.button("Обновить", [this] { refreshAll(); });
+
+    kit::Form& logTab = tab("Лог");
+    log_ = &logTab.list(r.log)
+                .column("LDATE", "Дата", "@d06.", 40, "LSTYLE01")
+                .column("LTIME", "Время", "@t4", 30, "LSTYLE02")
+                .column("SZFN", "Файл", "@s63", 120, "LSTYLE03")
+                .column("SZDESC", "Описание", "@s254", 300, "LSTYLE04");
+    log_->setObjectName(u"Log"_qs);
+    defineStyles(*log_);
+
+    kit::Form& br = tab("Филиалы");
+    branches_ = &br.list(r.branches)
+                     .column("ID", "ID", "@n6", 20)
+                     .column("SZREGN", "РегН", "@s12", 30)
+                     .column("SZBRANCH", "Фил", "@s12", 24)
+                     .column("SZBIC", "БИК", "@s12", 0)
+                     .column("SZNALOG", "№ налог", "@s12", 0)
+                     .column("SZDESC", "Описание", "@s254", 160)
+                     .column("SZPATHKEYKO2FS", "Путь к ключам шифрования (KO2FS)", "@s254", 200);
+    branches_->setObjectName(u"Branches"_qs);
+    const auto cryptTest = [this] {
+        if (routing_.branches.get(branches_->current()))
+            message(kTitle, "Тест шифрования по папке ключей в этой версии программы недоступен",
+                    Icon::Information);
+    };
+    branches_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(branches_, &QWidget::customContextMenuRequested, this, [this, cryptTest](const QPoint&) {
+        if (kit::popup("Тест шифрования\tF5", this, QCursor::pos()) == 1)
+            cryptTest();
+    });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), branches_);
+    connect(f5, &QShortcut::activated, this, cryptTest);
+
+    kit::Form& set = tab("Настройки");
+    bank_ = set.text("");
+    set.button("Все настройки", [this] {
+        routing_.exd().mSettingsWindow();
+        shown();
+    });
+    FtsRoutingSettings& s = r.settings;
+    set.text("Пути к файлам на обработку:");
+    settingRow(set, "Из филиалов:", &s.pathBrFrom);
+    settingRow(set, "Из ТУ:", &s.pathTuFrom);
+    set.text("Пути к обработанным файлам:");
+    settingRow(set, "В филиалы:", &s.pathBrTo);
+    settingRow(set, "В ТУ:", &s.pathTuTo);
+    set.text("1) Подпись (головной банк) под сообщениями");
+    settingRow(set, "Путь к ключам:", &s.signPath);
+    settingRow(set, "Подписывать ключом", &s.signKey);
+    set.text("2) Шифрование (ключи филиалов) для обработки сообщений. При необходимости.");
+    settingRow(set, "Путь к ключам (корень):", &s.rootPath);
+    settingRow(set, "Год ключей (Y2)", &s.yy);
+    set.text("3) Подпись (головной банк) под транспортным файлом. Может совпадать с 1)");
+    settingRow(set, "Путь к ключам:", &s.signPathTrn);
+    settingRow(set, "Подписывать ключом", &s.signKeyTrn);
+    settingRow(set, "Путь к ключам от ФС:", &s.pathFs2Ko);
+    aliases_ = set.text("");
+    set.button("Сохранить", [this] { save(); });
+
+    button("Выход", [this] { closeWith(0); });
+    auto* ctrlT = new QShortcut(QKeySequence(u"Ctrl+T"_qs), this);
+    connect(ctrlT, &QShortcut::activated, this, [this] { sample(); });
+
+    r.load();
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+    shown();
+    resize(1000, 600);
+}
+
+void FtsRoutingWindow::shown() {
+    cExdFtsRouting& r = routing_;
+    QTabWidget* t = tabs();
+    const auto caption = [](std::string base, int a, int b) {
+        return a || b ? base + " (" + std::to_string(a) + "/" + std::to_string(b) + ")" : base;
+    };
+    t->setTabText(0, qs(caption("На обработку", r.todoBranch, r.todoTu)));
+    t->setTabText(1, qs(caption("На отправку", r.doneTu, r.doneBranch)));
+    const std::size_t n = r.branches.records();
+    t->setTabText(3, qs(n >= 2 ? "Филиалы (" + std::to_string(n - 1) + ")" : "Филиалы"));
+    bank_->setText(qs("Рег.номер банка: " + r.bankRegn() + " " + r.bankName()));
+    aliases_->setText(qs("Ключ подписи: " + r.signAlias + "   Ключ тр. файла: " + r.signAliasTrn));
+    for (auto& [edit, value] : settings_)
+        edit->setText(qs(*value));
+    todo_->refresh();
+    done_->refresh();
+    branches_->refresh();
+    log_->refresh();
+    if (r.log.records())
+        log_->select(r.log.records());
+}
+
+void FtsRoutingWindow::refreshAll() {
+    routing_.refreshTodo();
+    routing_.refreshDone();
+    shown();
+}
+
+void FtsRoutingWindow::processAll() {
+    routing_.process();
+    shown();
+}
+
+void FtsRoutingWindow::save() {
+    for (auto& [edit, value] : settings_)
+        *value = fromQs(edit->text());
+    routing_.save();
+    routing_.lookUpAliases();
+    shown();
+}
+
+void FtsRoutingWindow::sample() {
+    routing_.sampleIdentity();
+    shown();
+}
+
+void FtsRoutingWindow::view(bool todo, std::size_t pos) {
+    const Queue<tqFtsRouteFile>& q = todo ? routing_.todo : routing_.done;
+    const tqFtsRouteFile* f = q.get(pos);
+    if (!f || f->LLEVEL != 2)
+        return;
+    const std::string path = f->SZFULLFN.str();
+    const bool archive = todo ? f->LTYPE != 2 : f->LTYPE == 1;
+    if (archive)
+        cUnArj().mARJ_ViewFile(path, 0);
+    else
+        tcIO().mViewTxtFile(path, 0);
+}
+
+namespace {
+
+struct RoutingWindows : FtsRoutingWindows {
+    void open(cEXD& exd) override {
+        auto* w = new FtsRoutingWindow(exd);
+        if (!w->opened()) {
+            delete w;
+            return;
+        }
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->open();
+    }
+};
+
+} // namespace
+
+void bindFtsRoutingWindow() {
+    static RoutingWindows windows;
+    FtsRoutingWindows::bind(&windows);
+}
+
+} // namespace tq::modules::customs
