@@ -255,5 +255,29 @@ TEST_F(FtsRouting, SampleBankStaysInTheLists) {
     EXPECT_EQ(carrier.calls.size(), 1u);
 }
 
+// The test-support tool over the program's own assembly and settings (the built-in branches of
+// bank 9999): the listing, and a run in which nothing is carried yet leaves the file in place.
+TEST(FtsRoutingTool, ListsAndLeavesWhatItCannotCarry) {
+    test::TempDir dir;
+    test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankRegn=9999\r\nszNumFil=000\r\n");
+    const sfs::path br = dir / "work" / "FTSPathBRfrom";
+    test::writeFile(br / "KESDT_9999_0001_1.arj", "abc");
+    test::writeFile(dir / "work" / "FTSPathTUfrom" / "ESDT_0254_0001_1.ARJ", "x");
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+
+    auto r = test::tqtool({"fts-routing", "--ini", ini});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("todo\t4\t9999\t0001\tKESDT_9999_0001_1.arj\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(std::string("ESDT_0254_0001_1.ARJ\tФайл из ТУ не вашего банка")),
+              std::string::npos)
+        << r.out;
+
+    r = test::tqtool({"fts-routing", "--ini", ini, "--run"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_TRUE(sfs::exists(br / "KESDT_9999_0001_1.arj"));
+    EXPECT_FALSE(sfs::exists(br / "Arh"));
+}
+
 } // namespace
 } // namespace tq

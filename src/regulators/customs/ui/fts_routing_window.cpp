@@ -142,6 +142,7 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
     auto* ctrlT = new QShortcut(QKeySequence(u"Ctrl+T"_qs), this);
     connect(ctrlT, &QShortcut::activated, this, [this] { sample(); });
 
+    tabs_ = findChild<QTabWidget*>();
     r.load();
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
@@ -151,7 +152,7 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
 
 void FtsRoutingWindow::shown() {
     cExdFtsRouting& r = routing_;
-    QTabWidget* t = tabs();
+    QTabWidget* t = tabs_;
     const auto caption = [](std::string base, int a, int b) {
         return a || b ? base + " (" + std::to_string(a) + "/" + std::to_string(b) + ")" : base;
     };

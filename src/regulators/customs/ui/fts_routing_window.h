@@ -13,6 +13,7 @@
 
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 
 namespace tq::modules::customs {
 
@@ -42,6 +43,7 @@ private:
     kit::TreeView* done_ = nullptr;
     kit::ListView* log_ = nullptr;
     kit::ListView* branches_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
     QLabel* aliases_ = nullptr;
     QLabel* bank_ = nullptr;
     std::vector<std::pair<QLineEdit*, std::string*>> settings_;
