@@ -166,14 +166,15 @@ void cExdFtsRouting::lookUpAliases() {
     signAliasTrn = alias(settings.signPathTrn, settings.signKeyTrn);
 }
 
-void cExdFtsRouting::addLog(std::string_view file, std::string_view text, int32_t style) {
+void cExdFtsRouting::addLog(Queue<tqFtsRouteLog>& to, std::string_view file,
+                            std::string_view text, int32_t style) {
     tqFtsRouteLog l;
     l.LDATE = today();
     l.LTIME = clockNow();
     l.SZFN = std::string(file);
     l.SZDESC = std::string(text);
     l.LSTYLE01 = l.LSTYLE02 = l.LSTYLE03 = l.LSTYLE04 = style;
-    log.add(l);
+    to.add(l);
 }
 
 cExdFtsRouting::Kind cExdFtsRouting::intakeKindFromBranch(std::string_view name) {
@@ -325,28 +326,42 @@ void cExdFtsRouting::refreshDone() {
 }
 
 void cExdFtsRouting::process() {
-    // The lines as listed: the carriers never change the list.
+    carried(carryAll(filesToCarry()));
+}
+
+std::vector<tqFtsRouteFile> cExdFtsRouting::filesToCarry() const {
     std::vector<tqFtsRouteFile> lines;
     for (const tqFtsRouteFile& f : todo)
         if (f.LLEVEL == 2)
             lines.push_back(f);
+    return lines;
+}
+
+Queue<tqFtsRouteLog> cExdFtsRouting::carryAll(const std::vector<tqFtsRouteFile>& lines) const {
+    Queue<tqFtsRouteLog> out;
     for (const tqFtsRouteFile& f : lines)
-        carry(f);
+        carry(f, out);
+    return out;
+}
+
+void cExdFtsRouting::carried(const Queue<tqFtsRouteLog>& lines) {
+    for (const tqFtsRouteLog& l : lines)
+        log.add(l);
     refreshTodo();
     refreshDone();
 }
 
-void cExdFtsRouting::carry(const tqFtsRouteFile& line) {
+void cExdFtsRouting::carry(const tqFtsRouteFile& line, Queue<tqFtsRouteLog>& out) const {
     const std::string name = line.SZSTR.str();
     const std::string source = line.SZFULLFN.str();
-    addLog(name, "Начало обработки", line.LSTYLE01);
+    addLog(out, name, "Начало обработки", line.LSTYLE01);
     fs::Info now;
     if (!fs::stat(source, now) || int64_t(now.size) != line.LSIZE) {
-        addLog("", "Размер файла изменился - пропускаем", 0);
+        addLog(out, "", "Размер файла изменился - пропускаем", 0);
         return;
     }
     if (now.time != line.LTIME) {
-        addLog("", "Время файла изменился - пропускаем", 0);
+        addLog(out, "", "Время файла изменился - пропускаем", 0);
         return;
     }
     const FtsRoutingSettings& s = settings;
@@ -384,12 +399,13 @@ void cExdFtsRouting::carry(const tqFtsRouteFile& line) {
         return;
     }
     for (const tqLog& l : procLog)
-        addLog("", l.SZSTR.view(), l.LSTYLE1);
+        addLog(out, "", l.SZSTR.view(), l.LSTYLE1);
     if (rc == 1)
-        archive(line, archiveFolder);
+        archive(line, archiveFolder, out);
 }
 
-void cExdFtsRouting::archive(const tqFtsRouteFile& line, const std::string& archiveFolder) {
+void cExdFtsRouting::archive(const tqFtsRouteFile& line, const std::string& archiveFolder,
+                             Queue<tqFtsRouteLog>& out) {
     const std::string name = fs::nameOf(line.SZFULLFN.view());
     const std::string source = line.SZFULLFN.str();
     const std::string target =
@@ -400,9 +416,9 @@ void cExdFtsRouting::archive(const tqFtsRouteFile& line, const std::string& arch
     if (st)
         st = fs::rename(source, target);
     if (st)
-        addLog(line.SZSTR.view(), "Перенос в архив " + source + " " + target, eGreen);
+        addLog(out, line.SZSTR.view(), "Перенос в архив " + source + " " + target, eGreen);
     else
-        addLog(line.SZSTR.view(),
+        addLog(out, line.SZSTR.view(),
                "Ошибка " + std::to_string(st.code()) + " Ошибка переноса " + source + " " + target,
                eRed);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tq {
 class cEXD;
@@ -105,6 +106,12 @@ public:
     void refreshDone();
     // "Обработать": every file line of "На обработку" carried in list order; both lists again.
     void process();
+    // The same in two halves, the carrying on a worker: the file lines as listed, carried with
+    // their log lines into a queue of their own (nothing of this object changes), then those
+    // lines taken into the log and both lists refreshed.
+    std::vector<tqFtsRouteFile> filesToCarry() const;
+    Queue<tqFtsRouteLog> carryAll(const std::vector<tqFtsRouteFile>& lines) const;
+    void carried(const Queue<tqFtsRouteLog>& lines);
     // Ctrl+T: the sample bank shown in this window only.
     void sampleIdentity();
 
@@ -125,7 +132,11 @@ public:
     cEXD& exd() { return exd_; }
 
     // A log line with today's date and the time now.
-    void addLog(std::string_view file, std::string_view text, int32_t style);
+    void addLog(std::string_view file, std::string_view text, int32_t style) {
+        addLog(log, file, text, style);
+    }
+    static void addLog(Queue<tqFtsRouteLog>& to, std::string_view file, std::string_view text,
+                       int32_t style);
 
     // The kind of a file by its name, with its registration and branch number; 0 for a name
     // not recognised (-1 in the outgoing folders, where 0 is a kind).
@@ -146,8 +157,9 @@ private:
               int& count);
     void folderLine(Queue<tqFtsRouteFile>& list, std::string_view text, int32_t style,
                     std::string_view desc, const std::string& folder);
-    void carry(const tqFtsRouteFile& line);
-    void archive(const tqFtsRouteFile& line, const std::string& archiveFolder);
+    void carry(const tqFtsRouteFile& line, Queue<tqFtsRouteLog>& out) const;
+    static void archive(const tqFtsRouteFile& line, const std::string& archiveFolder,
+                        Queue<tqFtsRouteLog>& out);
     std::string alias(const std::string& folder, const std::string& key);
 
     cEXD& exd_;

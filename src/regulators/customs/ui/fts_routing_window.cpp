@@ -179,8 +179,18 @@ void FtsRoutingWindow::refreshAll() {
 }
 
 void FtsRoutingWindow::processAll() {
-    routing_.process();
-    shown();
+    if (workers_.busy())
+        return;
+    // The lists and the settings stay as they are while the files are carried.
+    setEnabled(false);
+    workers_.run<Queue<tqFtsRouteLog>>(
+        "Обработка файлов ФТС",
+        [this, lines = routing_.filesToCarry()] { return routing_.carryAll(lines); },
+        [this](Queue<tqFtsRouteLog> lines) {
+            routing_.carried(lines);
+            setEnabled(true);
+            shown();
+        });
 }
 
 void FtsRoutingWindow::save() {

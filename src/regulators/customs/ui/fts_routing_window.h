@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/kit.h"
+#include "platform/ui/workers.h"
 #include "regulators/customs/routing/fts_routing.h"
 
 #include <functional>
@@ -25,7 +26,9 @@ public:
 
     cExdFtsRouting& routing() { return routing_; }
     // "Обработать", "Обновить" of either list, "Сохранить", Ctrl+T.
+    // "Обработать" carries on a worker; the window's buttons wait until it is done.
     void processAll();
+    void waitForWork() { workers_.waitAll(); }
     void refreshAll();
     void save();
     void sample();
@@ -38,6 +41,7 @@ private:
     void shown();
 
     cExdFtsRouting routing_;
+    kit::Workers workers_{1};
     bool opened_ = false;
     kit::TreeView* todo_ = nullptr;
     kit::TreeView* done_ = nullptr;

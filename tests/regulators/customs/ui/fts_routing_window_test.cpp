@@ -52,6 +52,7 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
 
     // Nothing carries a file in this build: it stays, and the log says why.
     test::buttonOf(w, "Обработать")->click();
+    w.waitForWork();
     EXPECT_TRUE(sfs::exists(br / "KESDT_1234_0002_1.arj"));
     EXPECT_NE(r.log.findIf([](const tqFtsRouteLog& l) {
                   return l.LSTYLE01 == 3 && l.SZDESC.str().find("недоступны") != std::string::npos;
