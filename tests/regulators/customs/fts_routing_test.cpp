@@ -84,16 +84,12 @@ struct RecordingCarrier : FtsCarrier {
     int branchToTuResign(const std::string& s, Queue<tqLog>& log, const std::string& d,
                          const std::string& tk, const std::string&, const std::string& sk,
                          const std::string&, const std::string& bk) override {
-        return note("resign " + fs::nameOf(s) + " " + d + " " + tk + " " + sk +
-                        " " + bk,
-                    log);
+        return note("resign " + fs::nameOf(s) + " " + d + " " + tk + " " + sk + " " + bk, log);
     }
     int branchToTuResignPs(const std::string& s, Queue<tqLog>& log, const std::string& d,
                            const std::string& tk, const std::string&, const std::string& bk,
                            const std::string& sk, const std::string&) override {
-        return note("ps " + fs::nameOf(s) + " " + d + " " + tk + " " + sk +
-                        " " + bk,
-                    log);
+        return note("ps " + fs::nameOf(s) + " " + d + " " + tk + " " + sk + " " + bk, log);
     }
 };
 
@@ -106,8 +102,8 @@ struct FtsRouting : test::JournalFixture {
                         "[EXD]\r\nFTSRootPath=keys\\\r\nFTSyy=26\r\nFTSSignKey=111\r\n"
                         "FTSSignKeyTRN=222\r\n");
         exd->PQBRANCH->free();
-        for (auto [id, branch, desc] : {std::tuple{1, "0002", "Второй"}, {2, "0003", "Третий"},
-                                        {3, "0007", "Седьмой"}}) {
+        for (auto [id, branch, desc] :
+             {std::tuple{1, "0002", "Второй"}, {2, "0003", "Третий"}, {3, "0007", "Седьмой"}}) {
             tqBranch b;
             b.ID = id;
             b.SZREGN = "1234";
@@ -137,10 +133,10 @@ struct FtsRouting : test::JournalFixture {
 TEST_F(FtsRouting, ListsKnownFilesOfTheBankAndLogsTheRest) {
     const sfs::path br = dir / "work" / "FTSPathBRfrom", tu = dir / "work" / "FTSPathTUfrom";
     test::writeFile(br / "KESDT_1234_0002_1.arj", "abc");
-    test::writeFile(br / "PSEI_1234_0009_1.arj", "x");  // no such branch
-    test::writeFile(br / "notes.txt", "x");             // unknown kind
+    test::writeFile(br / "PSEI_1234_0009_1.arj", "x");    // no such branch
+    test::writeFile(br / "notes.txt", "x");               // unknown kind
     test::writeFile(tu / "esdt_1234_0003_1.arj", "abcd"); // listed upper-cased
-    test::writeFile(tu / "ESDT_5555_0003_1.ARJ", "x");  // another bank
+    test::writeFile(tu / "ESDT_5555_0003_1.ARJ", "x");    // another bank
     test::writeFile(dir / "work" / "FTSPathTUto" / "KESDT_1234_0007_1.arj", "x");
     test::writeFile(dir / "work" / "FTSPathBRto" / "DT_a_b_c_1234_0000_1.xml", "x");
     openRouting();
@@ -203,12 +199,13 @@ TEST_F(FtsRouting, CarriesEachFileAndArchivesOnlyWhatWasCarried) {
     r->log.free();
     r->process();
 
-    EXPECT_EQ(carrier.calls,
-              (std::vector<std::string>{
-                  "ps PSEI_1234_0003_1.arj work\\FTSPathTUto\\ 222 111 keys\\12340003\\DiskA_KO2FS_26\\",
-                  "arj 1234_0007_1.ARJ work\\FTSPathBRto\\ keys\\12340007\\DiskA_KO2FS_26\\ "
-                  "d:\\verba_ow\\DiskA_FS2KO_15\\",
-                  "file UVKESDT_1234_0002_1.XML work\\FTSPathBRto\\ d:\\verba_ow\\DiskA_15\\"}));
+    EXPECT_EQ(
+        carrier.calls,
+        (std::vector<std::string>{
+            "ps PSEI_1234_0003_1.arj work\\FTSPathTUto\\ 222 111 keys\\12340003\\DiskA_KO2FS_26\\",
+            "arj 1234_0007_1.ARJ work\\FTSPathBRto\\ keys\\12340007\\DiskA_KO2FS_26\\ "
+            "d:\\verba_ow\\DiskA_FS2KO_15\\",
+            "file UVKESDT_1234_0002_1.XML work\\FTSPathBRto\\ d:\\verba_ow\\DiskA_15\\"}));
     EXPECT_EQ(test::readFile(br / "Arh" / day / "1234_0007_1.ARJ"), "seven");
     EXPECT_EQ(test::readFile(br / "Arh" / day / "PSEI_1234_0003_1.arj"), "ps");
     EXPECT_EQ(test::readFile(tu / "Arh" / day / "UVKESDT_1234_0002_1.XML"), "uv");
@@ -217,12 +214,13 @@ TEST_F(FtsRouting, CarriesEachFileAndArchivesOnlyWhatWasCarried) {
     const std::vector<std::string> lines = logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "0 |Размер файла изменился - пропускаем"),
               lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "1 |перенос: file UVKESDT_1234_0002_1.XML "
-                                                    "work\\FTSPathBRto\\ d:\\verba_ow\\DiskA_15\\"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "1 |перенос: file UVKESDT_1234_0002_1.XML "
+                        "work\\FTSPathBRto\\ d:\\verba_ow\\DiskA_15\\"),
               lines.end());
     // Only the skipped file is listed again.
-    EXPECT_EQ(names(r->todo), (std::vector<std::string>{"+В ТУ", "+В филиалы",
-                                                        "ESDT_1234_0002_9.ARJ"}));
+    EXPECT_EQ(names(r->todo),
+              (std::vector<std::string>{"+В ТУ", "+В филиалы", "ESDT_1234_0002_9.ARJ"}));
 
     // Any answer but 1 leaves the source where it is.
     carrier.answer = 255;

@@ -8,12 +8,12 @@ namespace {
 
 class NoCarrier : public FtsCarrier {
 public:
-    int tuToBranchArj(const std::string&, Queue<tqLog>& log, const std::string&,
-                      const std::string&, const std::string&) override {
+    int tuToBranchArj(const std::string&, Queue<tqLog>& log, const std::string&, const std::string&,
+                      const std::string&) override {
         return refuse(log);
     }
-    int tuToBranchFile(const std::string&, int32_t, int32_t, Queue<tqLog>& log,
-                       const std::string&, const std::string&) override {
+    int tuToBranchFile(const std::string&, int32_t, int32_t, Queue<tqLog>& log, const std::string&,
+                       const std::string&) override {
         return refuse(log);
     }
     int branchToTuResign(const std::string&, Queue<tqLog>& log, const std::string&,

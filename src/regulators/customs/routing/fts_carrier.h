@@ -29,8 +29,7 @@ public:
     virtual int branchToTuResign(const std::string& source, Queue<tqLog>& log,
                                  const std::string& destination, const std::string& trnKey,
                                  const std::string& trnFolder, const std::string& signKey,
-                                 const std::string& signFolder,
-                                 const std::string& branchKeys) = 0;
+                                 const std::string& signFolder, const std::string& branchKeys) = 0;
     // A branch's deal-passport archive for the TU, its members also encrypted for customs.
     virtual int branchToTuResignPs(const std::string& source, Queue<tqLog>& log,
                                    const std::string& destination, const std::string& trnKey,

@@ -137,8 +137,8 @@ void cExdFtsRouting::fillBranches() {
 void cExdFtsRouting::buildLookup() {
     lookup_.clear();
     for (tqFtsRouteBranch& b : branches) {
-        b.SZPATHKEYKO2FS = settings.rootPath + b.SZREGN.str() + b.SZBRANCH.str() + "\\DiskA_KO2FS_" +
-                           settings.yy + "\\";
+        b.SZPATHKEYKO2FS = settings.rootPath + b.SZREGN.str() + b.SZBRANCH.str() +
+                           "\\DiskA_KO2FS_" + settings.yy + "\\";
         const auto key = std::make_pair(b.SZREGN.str(), b.SZBRANCH.str());
         if (lookup_.contains(key))
             message("ФТС - филиалы", "Дублирование филиала " + b.SZBRANCH.str(), Icon::Warning);
@@ -166,8 +166,8 @@ void cExdFtsRouting::lookUpAliases() {
     signAliasTrn = alias(settings.signPathTrn, settings.signKeyTrn);
 }
 
-void cExdFtsRouting::addLog(Queue<tqFtsRouteLog>& to, std::string_view file,
-                            std::string_view text, int32_t style) {
+void cExdFtsRouting::addLog(Queue<tqFtsRouteLog>& to, std::string_view file, std::string_view text,
+                            int32_t style) {
     tqFtsRouteLog l;
     l.LDATE = today();
     l.LTIME = clockNow();
@@ -242,8 +242,8 @@ cExdFtsRouting::Kind cExdFtsRouting::outgoingKind(std::string_view name) {
     return k;
 }
 
-void cExdFtsRouting::folderLine(Queue<tqFtsRouteFile>& list, std::string_view text,
-                                int32_t style, std::string_view desc, const std::string& folder) {
+void cExdFtsRouting::folderLine(Queue<tqFtsRouteFile>& list, std::string_view text, int32_t style,
+                                std::string_view desc, const std::string& folder) {
     tqFtsRouteFile f;
     f.SZSTR = std::string(text);
     f.LICON = 1;
@@ -267,7 +267,7 @@ void cExdFtsRouting::scan(Queue<tqFtsRouteFile>& list, const std::string& folder
         std::string name = routeName(e.name);
         if (fromTu && !outgoing)
             name = upper1251(name);
-        const Kind k = outgoing  ? outgoingKind(name)
+        const Kind k = outgoing ? outgoingKind(name)
                        : fromTu ? intakeKindFromTu(name, realRegn_)
                                 : intakeKindFromBranch(name);
         if (k.type < 0) {

@@ -119,9 +119,9 @@ public:
     void lookUpAliases();
 
     FtsRoutingSettings settings;
-    Queue<tqFtsRouteFile> todo;   // "На обработку"
-    Queue<tqFtsRouteFile> done;   // "На отправку"
-    Queue<tqFtsRouteLog> log;     // "Лог"
+    Queue<tqFtsRouteFile> todo;       // "На обработку"
+    Queue<tqFtsRouteFile> done;       // "На отправку"
+    Queue<tqFtsRouteLog> log;         // "Лог"
     Queue<tqFtsRouteBranch> branches; // "Филиалы"
     std::string signAlias, signAliasTrn;
     // The figures of the tab captions: files from the branches / from the TU in "На обработку",

@@ -73,7 +73,8 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
 
     kit::Form& todo = tab("На обработку");
     todo_ = &fileTree(todo, r.todo, true);
-    todo.button("Обработать", [this] { processAll(); }, "Обработать все файлы списка");
+    todo.button(
+        "Обработать", [this] { processAll(); }, "Обработать все файлы списка");
     todo.button("Обновить", [this] { refreshAll(); });
 
     kit::Form& done = tab("На отправку");
@@ -105,10 +106,11 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
                     Icon::Information);
     };
     branches_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(branches_, &QWidget::customContextMenuRequested, this, [this, cryptTest](const QPoint&) {
-        if (kit::popup("Тест шифрования\tF5", this, QCursor::pos()) == 1)
-            cryptTest();
-    });
+    connect(branches_, &QWidget::customContextMenuRequested, this,
+            [this, cryptTest](const QPoint&) {
+                if (kit::popup("Тест шифрования\tF5", this, QCursor::pos()) == 1)
+                    cryptTest();
+            });
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), branches_);
     connect(f5, &QShortcut::activated, this, cryptTest);
 

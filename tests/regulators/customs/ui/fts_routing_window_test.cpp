@@ -55,8 +55,8 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
     w.waitForWork();
     EXPECT_TRUE(sfs::exists(br / "KESDT_1234_0002_1.arj"));
     EXPECT_NE(r.log.findIf([](const tqFtsRouteLog& l) {
-                  return l.LSTYLE01 == 3 && l.SZDESC.str().find("недоступны") != std::string::npos;
-              }),
+        return l.LSTYLE01 == 3 && l.SZDESC.str().find("недоступны") != std::string::npos;
+    }),
               0u);
     EXPECT_EQ(fromQs(tabs->tabText(0)), "На обработку (1/0)");
 
