@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "formats/arj/unarj.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/routing/fts_carrier.h"
 #include "regulators/customs/routing/fts_routing_windows.h"
@@ -120,23 +121,47 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
         routing_.exd().mSettingsWindow();
         shown();
     });
-    FtsRoutingSettings& s = r.settings;
-    set.text("Пути к файлам на обработку:");
-    settingRow(set, "Из филиалов:", &s.pathBrFrom);
-    settingRow(set, "Из ТУ:", &s.pathTuFrom);
-    set.text("Пути к обработанным файлам:");
-    settingRow(set, "В филиалы:", &s.pathBrTo);
-    settingRow(set, "В ТУ:", &s.pathTuTo);
-    set.text("1) Подпись (головной банк) под сообщениями");
-    settingRow(set, "Путь к ключам:", &s.signPath);
-    settingRow(set, "Подписывать ключом", &s.signKey);
-    set.text("2) Шифрование (ключи филиалов) для обработки сообщений. При необходимости.");
-    settingRow(set, "Путь к ключам (корень):", &s.rootPath);
-    settingRow(set, "Год ключей (Y2)", &s.yy);
-    set.text("3) Подпись (головной банк) под транспортным файлом. Может совпадать с 1)");
-    settingRow(set, "Путь к ключам:", &s.signPathTrn);
-    settingRow(set, "Подписывать ключом", &s.signKeyTrn);
-    settingRow(set, "Путь к ключам от ФС:", &s.pathFs2Ko);
+    // The routing's settings: a group's heading before its first field; a folder field has
+    // its "..." folder choice.
+    using S = FtsRoutingSettings;
+    struct Row {
+        const char* heading;
+        const char* prompt;
+        std::string S::*value;
+        const char* folderTitle;
+    };
+    static const Row rows[] = {
+        {"Пути к файлам на обработку:", "Из филиалов:", &S::pathBrFrom,
+         "Выберите папку к файлам из филиалов на обработку"},
+        {nullptr, "Из ТУ:", &S::pathTuFrom, "Выберите папку к файлам из ТУ на обработку"},
+        {"Пути к обработанным файлам:", "В филиалы:", &S::pathBrTo,
+         "Выберите папку к обработанным файлам в филиал"},
+        {nullptr, "В ТУ:", &S::pathTuTo, "Выберите папку к обработанным файлам в ТУ"},
+        {"1) Подпись (головной банк) под сообщениями", "Путь к ключам:", &S::signPath,
+         "Выберите папку с ключами подписи"},
+        {nullptr, "Подписывать ключом", &S::signKey, nullptr},
+        {"2) Шифрование (ключи филиалов) для обработки сообщений. При необходимости.",
+         "Путь к ключам (корень):", &S::rootPath, "Выберите корневую папку к ключами шифрования"},
+        {nullptr, "Год ключей (Y2)", &S::yy, nullptr},
+        {"3) Подпись (головной банк) под транспортным файлом. Может совпадать с 1)",
+         "Путь к ключам:", &S::signPathTrn, "Выберите папку с ключами подписи тр. файла"},
+        {nullptr, "Подписывать ключом", &S::signKeyTrn, nullptr},
+        {nullptr, "Путь к ключам от ФС:", &S::pathFs2Ko,
+         "Выберите папку к ключами для отработки сообщений из ФС"},
+    };
+    for (const Row& row : rows) {
+        if (row.heading)
+            set.text(row.heading);
+        settingRow(set, row.prompt, &(r.settings.*row.value));
+        if (!row.folderTitle)
+            continue;
+        QLineEdit* edit = settings_.back().first;
+        set.lookup([this, edit, title = row.folderTitle] {
+            const std::string chosen = ui().pickFolder(title, fromQs(edit->text()));
+            if (!chosen.empty())
+                edit->setText(qs(fs::withBackslash(chosen, "\\")));
+        });
+    }
     aliases_ = set.text("");
     set.button("Сохранить", [this] { save(); });
 

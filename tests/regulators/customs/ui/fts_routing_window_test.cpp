@@ -1,6 +1,7 @@
 // The window "ФТС - филиалы" offscreen: the lists and the tab captions with their figures, the
 // branch list with the head office, "Обработать" that leaves a file the carrier cannot carry
-// in its folder with the reason in the log, "Сохранить" that writes the settings, Ctrl+T that
+// in its folder with the reason in the log, "Сохранить" that writes the settings (a folder
+// chosen with its "..." ending in "\\"), Ctrl+T that
 // shows the sample bank without touching the exchange object, and a branch's workstation where
 // the window does not open; a screenshot.
 #include "exchange/core/journal_fixture.h"
@@ -69,6 +70,12 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
     QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(r.todo[2].SZSTR.view(), "KESDT_9999_0002_1.arj");
     EXPECT_EQ(exd->SZBANKREGN.view(), "1234");
+
+    // A chosen folder gets its trailing "\\" and is saved.
+    ui.folderAnswers = {"d:\\in\\br"};
+    test::buttonOf(w, "...")->click();
+    test::buttonOf(w, "Сохранить")->click();
+    EXPECT_EQ(exd->mGetIniValue("FTSPathBRfrom", ""), "d:\\in\\br\\");
 }
 
 TEST_F(RoutingWindow, DoesNotOpenInABranch) {
