@@ -16,6 +16,8 @@ namespace tq::modules::customs {
 
 // How the receipt intake takes the receipts of its form types (customs_intake.cpp).
 void assembleIntake(cEXD& exd);
+// The module "fts": the routing window between the TU and the branches (fts_routing_windows.cpp).
+void assembleRouting(cEXD& exd);
 
 void assemble(cEXD& exd) {
     (void)exd;
@@ -30,6 +32,7 @@ void assemble(cEXD& exd) {
     assembleVfIntake(exd);
     assembleVbkIntake(exd);
     assembleUkvbkForm(exd);
+    assembleRouting(exd);
 }
 
 } // namespace tq::modules::customs

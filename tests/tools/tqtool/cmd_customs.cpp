@@ -7,6 +7,8 @@
 #include "regulators/customs/fts390/fts390_message.h"
 #include "regulators/customs/fts390/fts390_names.h"
 #include "regulators/customs/fts390/fts390_reply.h"
+#include "regulators/customs/routing/fts_carrier.h"
+#include "regulators/customs/routing/fts_routing.h"
 #include "tool.h"
 
 namespace tqtool {
@@ -184,4 +186,51 @@ int vfosRead(const tqtool::Args& a) {
 
 const tqtool::Register kVfosRead{"vfos-read", "vfos-read F", vfosRead};
 
+// fts-routing --ini F [--run]: the routing between the Bank of Russia office and the branches
+// as its window opens it: each listed file (list, kind, registration and branch number, name),
+// with --run every file of "На обработку" carried first; then the log. Exit 1 when the routing
+// does not open here or a carried file stayed in its intake folder.
+int ftsRouting(const tqtool::Args& a) {
+    std::string ini;
+    bool run = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--ini" && i + 1 < a.size())
+            ini = a[++i];
+        else if (a[i] == "--run")
+            run = true;
+        else
+            return tqtool::usageError("fts-routing");
+    }
+    if (ini.empty())
+        return tqtool::usageError("fts-routing");
+    auto exd = tqtool::programExchange("fts-routing", ini);
+    if (!exd)
+        return 1;
+    tq::modules::customs::cExdFtsRouting r(*exd, tq::modules::customs::ftsCarrier());
+    if (!r.open())
+        return 1;
+    r.load();
+    int rc = 0;
+    if (run) {
+        const int waiting = r.todoBranch + r.todoTu;
+        r.process();
+        if (r.todoBranch + r.todoTu > 0 && waiting > 0)
+            rc = 1;
+    }
+    std::string out;
+    for (const auto& [title, q] : {std::pair{"todo", &r.todo}, std::pair{"done", &r.done}})
+        for (const tq::modules::customs::tqFtsRouteFile& f : *q)
+            if (f.LLEVEL == 2)
+                out += std::string(title) + "\t" + std::to_string(f.LTYPE) + "\t" +
+                       f.SZREGN.str() + "\t" + f.SZBRANCH.str() + "\t" + f.SZSTR.str() + "\n";
+    for (const tq::modules::customs::tqFtsRouteLog& l : r.log)
+        out += "log\t" + std::to_string(l.LSTYLE01) + "\t" + l.SZFN.str() + "\t" +
+               l.SZDESC.str() + "\n";
+    tqtool::writeOut(out);
+    return rc;
+}
+
+const tqtool::Register kFtsRouting{"fts-routing", "fts-routing --ini F [--run]", ftsRouting};
+
 } // namespace
+

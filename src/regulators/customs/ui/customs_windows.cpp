@@ -5,6 +5,7 @@
 #include "regulators/customs/ui/fts390_error_window.h"
 #include "regulators/customs/ui/fts390_form_window.h"
 #include "regulators/customs/ui/fts390_notice_window.h"
+#include "regulators/customs/ui/fts_routing_window.h"
 #include "regulators/customs/ui/ukvbk_form_window.h"
 #include "regulators/customs/ui/vf_form_window.h"
 
@@ -35,6 +36,7 @@ void setupWindows() {
     cEXD_FTS390p::setFts390Windows(&fts390);
     static CustomsKitFormWindows forms;
     CustomsFormWindows::set(&forms);
+    bindFtsRoutingWindow();
 }
 
 } // namespace tq::modules::customs

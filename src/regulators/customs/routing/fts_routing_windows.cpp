@@ -1,0 +1,35 @@
+#include "regulators/customs/routing/fts_routing_windows.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+
+#include <atomic>
+
+namespace tq::modules::customs {
+
+namespace {
+std::atomic<FtsRoutingWindows*> bound_{nullptr};
+}
+
+FtsRoutingWindows* FtsRoutingWindows::bind(FtsRoutingWindows* windows) {
+    return bound_.exchange(windows);
+}
+
+FtsRoutingWindows* FtsRoutingWindows::bound() {
+    return bound_.load();
+}
+
+// The module "fts": the frame's entry "ФТС - филиалы".
+void assembleRouting(cEXD& exd) {
+    ExdModule m;
+    m.name = "fts";
+    m.menuEntries.push_back({"EXD", "ФТС - филиалы", [&exd] {
+                                 if (FtsRoutingWindows* w = FtsRoutingWindows::bound())
+                                     w->open(exd);
+                                 else
+                                     ExdModules::unprovidedMenuEntry("ФТС - филиалы");
+                             }});
+    exd.registerModule(std::move(m));
+}
+
+} // namespace tq::modules::customs

@@ -1,0 +1,270 @@
+#include "regulators/customs/ui/fts_routing_window.h"
+
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "formats/arj/unarj.h"
+#include "platform/fs.h"
+#include "platform/ui_port.h"
+#include "regulators/customs/routing/fts_carrier.h"
+#include "regulators/customs/routing/fts_routing_windows.h"
+
+#include <QCursor>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTabWidget>
+
+namespace tq::modules::customs {
+
+namespace {
+
+constexpr const char* kTitle = "ФТС - филиалы";
+
+void defineStyles(kit::ListView& l) {
+    l.defineStyle(1, {QColor(Qt::darkGreen)});
+    l.defineStyle(2, {QColor(Qt::blue)});
+    l.defineStyle(3, {QColor(Qt::red)});
+    l.defineStyle(4, {QColor(Qt::gray)});
+}
+
+} // namespace
+
+kit::TreeView& FtsRoutingWindow::fileTree(kit::Form& page, const Queue<tqFtsRouteFile>& files,
+                                          bool todo) {
+    kit::TreeView& t = page.tree(files, "LLEVEL")
+                           .column("SZSTR", "Файл", "@s63", 140, "LSTYLE01")
+                           .column("SZDESC", "Описание", "@s254", 140, "LSTYLE02")
+                           .column("LSIZE", "Размер", "@n_10b", 40, "LSTYLE03")
+                           .column("LDATE", "Дата", "@d06.b", 40, "LSTYLE04")
+                           .column("LTIME", "Время", "@t4b", 30, "LSTYLE05")
+                           .column("SZFULLFN", "Файл", "@s254", 200, "LSTYLE06");
+    t.setObjectName(todo ? u"Todo"_qs : u"Done"_qs);
+    t.defineStyle(1, {QColor(Qt::darkGreen)});
+    t.defineStyle(2, {QColor(Qt::blue)});
+    t.onChoose([this, todo](std::size_t pos) { view(todo, pos); });
+    t.setContextMenuPolicy(Qt::CustomContextMenu);
+    kit::TreeView* tree = &t;
+    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree, todo](const QPoint&) {
+        const std::size_t pos = tree->current();
+        const Queue<tqFtsRouteFile>& q = todo ? routing_.todo : routing_.done;
+        if (!q.get(pos) || q.get(pos)->LLEVEL != 2)
+            return;
+        if (kit::popup("Просмотр\tEnter", this, QCursor::pos()) == 1)
+            view(todo, pos);
+    });
+    return t;
+}
+
+void FtsRoutingWindow::settingRow(kit::Form& page, std::string_view prompt, std::string* value) {
+    page.text(prompt);
+    auto* e = new QLineEdit(qs(*value), page.host());
+    page.add(e, true);
+    settings_.emplace_back(e, value);
+}
+
+FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
+    : kit::Window(kTitle, parent), routing_(exd, ftsCarrier()) {
+    setObjectName(u"FtsRoutingWindow"_qs);
+    if (!routing_.open())
+        return;
+    opened_ = true;
+    cExdFtsRouting& r = routing_;
+
+    kit::Form& todo = tab("На обработку");
+    todo_ = &fileTree(todo, r.todo, true);
+    todo.button(
+        "Обработать", [this] { processAll(); }, "Обработать все файлы списка");
+    todo.button("Обновить", [this] { refreshAll(); });
+
+    kit::Form& done = tab("На отправку");
+    done_ = &fileTree(done, r.done, false);
+    done.button("Обновить", [this] { refreshAll(); });
+
+    kit::Form& logTab = tab("Лог");
+    log_ = &logTab.list(r.log)
+                .column("LDATE", "Дата", "@d06.", 40, "LSTYLE01")
+                .column("LTIME", "Время", "@t4", 30, "LSTYLE02")
+                .column("SZFN", "Файл", "@s63", 120, "LSTYLE03")
+                .column("SZDESC", "Описание", "@s254", 300, "LSTYLE04");
+    log_->setObjectName(u"Log"_qs);
+    defineStyles(*log_);
+
+    kit::Form& br = tab("Филиалы");
+    branches_ = &br.list(r.branches)
+                     .column("ID", "ID", "@n6", 20)
+                     .column("SZREGN", "РегН", "@s12", 30)
+                     .column("SZBRANCH", "Фил", "@s12", 24)
+                     .column("SZBIC", "БИК", "@s12", 0)
+                     .column("SZNALOG", "№ налог", "@s12", 0)
+                     .column("SZDESC", "Описание", "@s254", 160)
+                     .column("SZPATHKEYKO2FS", "Путь к ключам шифрования (KO2FS)", "@s254", 200);
+    branches_->setObjectName(u"Branches"_qs);
+    const auto cryptTest = [this] {
+        if (routing_.branches.get(branches_->current()))
+            message(kTitle, "Тест шифрования по папке ключей в этой версии программы недоступен",
+                    Icon::Information);
+    };
+    branches_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(branches_, &QWidget::customContextMenuRequested, this,
+            [this, cryptTest](const QPoint&) {
+                if (kit::popup("Тест шифрования\tF5", this, QCursor::pos()) == 1)
+                    cryptTest();
+            });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), branches_);
+    connect(f5, &QShortcut::activated, this, cryptTest);
+
+    kit::Form& set = tab("Настройки");
+    bank_ = set.text("");
+    set.button("Все настройки", [this] {
+        routing_.exd().mSettingsWindow();
+        shown();
+    });
+    // The routing's settings: a group's heading before its first field; a folder field has
+    // its "..." folder choice.
+    using S = FtsRoutingSettings;
+    struct Row {
+        const char* heading;
+        const char* prompt;
+        std::string S::*value;
+        const char* folderTitle;
+    };
+    static const Row rows[] = {
+        {"Пути к файлам на обработку:", "Из филиалов:", &S::pathBrFrom,
+         "Выберите папку к файлам из филиалов на обработку"},
+        {nullptr, "Из ТУ:", &S::pathTuFrom, "Выберите папку к файлам из ТУ на обработку"},
+        {"Пути к обработанным файлам:", "В филиалы:", &S::pathBrTo,
+         "Выберите папку к обработанным файлам в филиал"},
+        {nullptr, "В ТУ:", &S::pathTuTo, "Выберите папку к обработанным файлам в ТУ"},
+        {"1) Подпись (головной банк) под сообщениями", "Путь к ключам:", &S::signPath,
+         "Выберите папку с ключами подписи"},
+        {nullptr, "Подписывать ключом", &S::signKey, nullptr},
+        {"2) Шифрование (ключи филиалов) для обработки сообщений. При необходимости.",
+         "Путь к ключам (корень):", &S::rootPath, "Выберите корневую папку к ключами шифрования"},
+        {nullptr, "Год ключей (Y2)", &S::yy, nullptr},
+        {"3) Подпись (головной банк) под транспортным файлом. Может совпадать с 1)",
+         "Путь к ключам:", &S::signPathTrn, "Выберите папку с ключами подписи тр. файла"},
+        {nullptr, "Подписывать ключом", &S::signKeyTrn, nullptr},
+        {nullptr, "Путь к ключам от ФС:", &S::pathFs2Ko,
+         "Выберите папку к ключами для отработки сообщений из ФС"},
+    };
+    for (const Row& row : rows) {
+        if (row.heading)
+            set.text(row.heading);
+        settingRow(set, row.prompt, &(r.settings.*row.value));
+        if (!row.folderTitle)
+            continue;
+        QLineEdit* edit = settings_.back().first;
+        set.lookup([this, edit, title = row.folderTitle] {
+            const std::string chosen = ui().pickFolder(title, fromQs(edit->text()));
+            if (!chosen.empty())
+                edit->setText(qs(fs::withBackslash(chosen, "\\")));
+        });
+    }
+    aliases_ = set.text("");
+    set.button("Сохранить", [this] { save(); });
+
+    button("Выход", [this] { closeWith(0); });
+    auto* ctrlT = new QShortcut(QKeySequence(u"Ctrl+T"_qs), this);
+    connect(ctrlT, &QShortcut::activated, this, [this] { sample(); });
+
+    tabs_ = findChild<QTabWidget*>();
+    r.load();
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+    shown();
+    resize(1000, 600);
+}
+
+void FtsRoutingWindow::shown() {
+    cExdFtsRouting& r = routing_;
+    QTabWidget* t = tabs_;
+    const auto caption = [](std::string base, int a, int b) {
+        return a || b ? base + " (" + std::to_string(a) + "/" + std::to_string(b) + ")" : base;
+    };
+    t->setTabText(0, qs(caption("На обработку", r.todoBranch, r.todoTu)));
+    t->setTabText(1, qs(caption("На отправку", r.doneTu, r.doneBranch)));
+    const std::size_t n = r.branches.records();
+    t->setTabText(3, qs(n >= 2 ? "Филиалы (" + std::to_string(n - 1) + ")" : "Филиалы"));
+    bank_->setText(qs("Рег.номер банка: " + r.bankRegn() + " " + r.bankName()));
+    aliases_->setText(qs("Ключ подписи: " + r.signAlias + "   Ключ тр. файла: " + r.signAliasTrn));
+    for (auto& [edit, value] : settings_)
+        edit->setText(qs(*value));
+    todo_->refresh();
+    done_->refresh();
+    branches_->refresh();
+    log_->refresh();
+    if (r.log.records())
+        log_->select(r.log.records());
+}
+
+void FtsRoutingWindow::refreshAll() {
+    routing_.refreshTodo();
+    routing_.refreshDone();
+    shown();
+}
+
+void FtsRoutingWindow::processAll() {
+    if (workers_.busy())
+        return;
+    // The lists and the settings stay as they are while the files are carried.
+    setEnabled(false);
+    workers_.run<Queue<tqFtsRouteLog>>(
+        "Обработка файлов ФТС",
+        [this, lines = routing_.filesToCarry()] { return routing_.carryAll(lines); },
+        [this](Queue<tqFtsRouteLog> lines) {
+            routing_.carried(lines);
+            setEnabled(true);
+            shown();
+        });
+}
+
+void FtsRoutingWindow::save() {
+    for (auto& [edit, value] : settings_)
+        *value = fromQs(edit->text());
+    routing_.save();
+    routing_.lookUpAliases();
+    shown();
+}
+
+void FtsRoutingWindow::sample() {
+    routing_.sampleIdentity();
+    shown();
+}
+
+void FtsRoutingWindow::view(bool todo, std::size_t pos) {
+    const Queue<tqFtsRouteFile>& q = todo ? routing_.todo : routing_.done;
+    const tqFtsRouteFile* f = q.get(pos);
+    if (!f || f->LLEVEL != 2)
+        return;
+    const std::string path = f->SZFULLFN.str();
+    const bool archive = todo ? f->LTYPE != 2 : f->LTYPE == 1;
+    if (archive)
+        cUnArj().mARJ_ViewFile(path, 0);
+    else
+        tcIO().mViewTxtFile(path, 0);
+}
+
+namespace {
+
+struct RoutingWindows : FtsRoutingWindows {
+    void open(cEXD& exd) override {
+        auto* w = new FtsRoutingWindow(exd);
+        if (!w->opened()) {
+            delete w;
+            return;
+        }
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->open();
+    }
+};
+
+} // namespace
+
+void bindFtsRoutingWindow() {
+    static RoutingWindows windows;
+    FtsRoutingWindows::bind(&windows);
+}
+
+} // namespace tq::modules::customs

@@ -1,0 +1,90 @@
+// The window "ФТС - филиалы" offscreen: the lists and the tab captions with their figures, the
+// branch list with the head office, "Обработать" that leaves a file the carrier cannot carry
+// in its folder with the reason in the log, "Сохранить" that writes the settings (a folder
+// chosen with its "..." ending in "\\"), Ctrl+T that
+// shows the sample bank without touching the exchange object, and a branch's workstation where
+// the window does not open; a screenshot.
+#include "exchange/core/journal_fixture.h"
+#include "platform/ini.h"
+#include "regulators/customs/ui/fts_routing_window.h"
+#include "support/button_of.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+using namespace modules::customs;
+namespace sfs = std::filesystem;
+
+struct RoutingWindow : test::JournalFixture {};
+
+TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
+    test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nFTSyy=26\r\n");
+    tqBranch b;
+    b.SZREGN = "1234";
+    b.SZBRANCH = "0002";
+    b.SZDESC = "Второй";
+    exd->PQBRANCH->free();
+    exd->PQBRANCH->add(b);
+    const sfs::path br = dir / "work" / "FTSPathBRfrom";
+    test::writeFile(br / "KESDT_1234_0002_1.arj", "abc");
+    test::writeFile(dir / "work" / "FTSPathTUfrom" / "odd.txt", "x");
+
+    FtsRoutingWindow w(*exd);
+    ASSERT_TRUE(w.opened());
+    QTabWidget* tabs = w.findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(fromQs(tabs->tabText(0)), "На обработку (1/0)");
+    EXPECT_EQ(fromQs(tabs->tabText(1)), "На отправку");
+    EXPECT_EQ(fromQs(tabs->tabText(3)), "Филиалы (1)");
+    cExdFtsRouting& r = w.routing();
+    ASSERT_EQ(r.todo.records(), 3u);
+    EXPECT_EQ(r.log[1].SZDESC.view(), "Файл из ТУ нераспознан");
+    w.resize(1000, 500);
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/fts_routing.png"));
+
+    // Nothing carries a file in this build: it stays, and the log says why.
+    test::buttonOf(w, "Обработать")->click();
+    w.waitForWork();
+    EXPECT_TRUE(sfs::exists(br / "KESDT_1234_0002_1.arj"));
+    EXPECT_NE(r.log.findIf([](const tqFtsRouteLog& l) {
+        return l.LSTYLE01 == 3 && l.SZDESC.str().find("недоступны") != std::string::npos;
+    }),
+              0u);
+    EXPECT_EQ(fromQs(tabs->tabText(0)), "На обработку (1/0)");
+
+    // "Сохранить" takes the fields and writes the settings.
+    r.settings.yy = "27";
+    test::buttonOf(w, "Сохранить")->click(); // the fields hold "26" and win
+    EXPECT_EQ(exd->mGetIniValue("FTSyy", ""), "26");
+    EXPECT_EQ(exd->mGetIniValue("FTSPathBRfrom", ""), "work\\FTSPathBRfrom\\");
+
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(r.todo[2].SZSTR.view(), "KESDT_9999_0002_1.arj");
+    EXPECT_EQ(exd->SZBANKREGN.view(), "1234");
+
+    // A chosen folder gets its trailing "\\" and is saved.
+    ui.folderAnswers = {"d:\\in\\br"};
+    test::buttonOf(w, "...")->click();
+    test::buttonOf(w, "Сохранить")->click();
+    EXPECT_EQ(exd->mGetIniValue("FTSPathBRfrom", ""), "d:\\in\\br\\");
+}
+
+TEST_F(RoutingWindow, DoesNotOpenInABranch) {
+    exd->SZNUMFIL = "002";
+    ui.on("", "Только для головного банка", BtnOk, 1);
+    FtsRoutingWindow w(*exd);
+    EXPECT_FALSE(w.opened());
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+} // namespace
+} // namespace tq
