@@ -152,6 +152,14 @@ Status stat(std::string_view path, Info& info) {
     return Status();
 }
 
+namespace {
+// The order of a listing: by name without regard to case, then as written.
+bool listedBefore(const std::string& a, const std::string& b) {
+    const std::string ua = upper1251(a), ub = upper1251(b);
+    return ua != ub ? ua < ub : a < b;
+}
+} // namespace
+
 Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask) {
     out.clear();
     std::string p = folder.empty() ? startFolder() : toPosix(folder);
@@ -179,10 +187,31 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         out.push_back(std::move(en));
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
-        std::string ua = upper1251(a.name), ub = upper1251(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
-    });
+    std::sort(out.begin(), out.end(),
+              [](const Entry& a, const Entry& b) { return listedBefore(a.name, b.name); });
+    return Status();
+}
+
+Status listFolders(std::string_view folder, std::vector<std::string>& names) {
+    names.clear();
+    const std::string p = folder.empty() ? startFolder() : toPosix(folder);
+    DIR* d = ::opendir(p.c_str());
+    if (!d)
+        return failOpen(errno, p);
+    while (dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        bool folderEntry = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct ::stat st;
+            folderEntry = ::fstatat(::dirfd(d), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (folderEntry)
+            names.push_back(diskToCp1251(n));
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end(), listedBefore);
     return Status();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_walk.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -375,11 +376,10 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         for (const fs::Entry& d : found)
             if (!(d.info.attrib & fs::AttrDirectory))
                 docs.emplace_back(dir + d.name, d.info);
-        std::vector<fs::Entry> all;
-        if (depth < 8 && fs::list(dir, all))
-            for (const fs::Entry& d : all)
-                if (d.info.attrib & fs::AttrDirectory)
-                    walk(dir + d.name + "\\", depth + 1);
+        std::vector<std::string> below;
+        if (depth < 8 && fs::listFolders(dir, below))
+            for (const std::string& d : below)
+                walk(dir + d + "\\", depth + 1);
     };
     eachFolder(folders,
                [&](const std::string& dir) { walk(fs::withBackslash(dir, fs::kBackslash), 0); });
