@@ -153,10 +153,22 @@ Status stat(std::string_view path, Info& info) {
 }
 
 namespace {
-// The order of a listing: by name without regard to case, then as written.
-bool listedBefore(const std::string& a, const std::string& b) {
-    const std::string ua = upper1251(a), ub = upper1251(b);
-    return ua != ub ? ua < ub : a < b;
+// A listing in its order: by name without regard to case, then as written. Each name is
+// upper-cased once, not at every comparison.
+template <class T, class Name>
+void sortListed(std::vector<T>& items, Name name) {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(upper1251(name(items[i])), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : name(items[a.second]) < name(items[b.second]);
+    });
+    std::vector<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(items[k.second]));
+    items.swap(sorted);
 }
 } // namespace
 
@@ -187,8 +199,7 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         out.push_back(std::move(en));
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(),
-              [](const Entry& a, const Entry& b) { return listedBefore(a.name, b.name); });
+    sortListed(out, [](const Entry& e) -> const std::string& { return e.name; });
     return Status();
 }
 
@@ -211,7 +222,7 @@ Status listFolders(std::string_view folder, std::vector<std::string>& names) {
             names.push_back(diskToCp1251(n));
     }
     ::closedir(d);
-    std::sort(names.begin(), names.end(), listedBefore);
+    sortListed(names, [](const std::string& n) -> const std::string& { return n; });
     return Status();
 }
 
