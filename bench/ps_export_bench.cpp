@@ -1,6 +1,7 @@
 // The deal-passport export list of the form run over 5,000 passport files (one tag queue over
 // every file, the day's archive folder listed once), beside pugixml loading the same files in
-// the same run.
+// the same run, and beside the floor under both: the folder listed and each file read whole,
+// nothing parsed.
 #include "bench_count.h"
 #include "bench_exchange.h"
 #include "exchange/core/exd.h"
@@ -96,6 +97,25 @@ void BM_PugixmlLoad(benchmark::State& state) {
     tqbench::countIs(state, "passports", passports, kPassports);
 }
 BENCHMARK(BM_PugixmlLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFilesOnly(benchmark::State& state) {
+    std::size_t passports = 0;
+    std::string text;
+    for (auto _ : state) {
+        passports = 0;
+        for (const auto& f : sfs::directory_iterator(tree() / "req")) {
+            std::FILE* in = std::fopen(f.path().c_str(), "rb");
+            if (!in)
+                continue;
+            text.resize(f.file_size());
+            passports += std::fread(text.data(), 1, text.size(), in) == text.size() &&
+                         text.find("<Pasport>") != std::string::npos;
+            std::fclose(in);
+        }
+    }
+    tqbench::countIs(state, "passports", passports, kPassports);
+}
+BENCHMARK(BM_ReadFilesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace bench
 

@@ -152,6 +152,26 @@ Status stat(std::string_view path, Info& info) {
     return Status();
 }
 
+namespace {
+// A listing in its order: by name without regard to case, then as written. Each name is
+// upper-cased once, not at every comparison.
+template <class T, class Name>
+void sortListed(std::vector<T>& items, Name name) {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(upper1251(name(items[i])), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : name(items[a.second]) < name(items[b.second]);
+    });
+    std::vector<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(items[k.second]));
+    items.swap(sorted);
+}
+} // namespace
+
 Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask) {
     out.clear();
     std::string p = folder.empty() ? startFolder() : toPosix(folder);
@@ -179,10 +199,30 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         out.push_back(std::move(en));
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
-        std::string ua = upper1251(a.name), ub = upper1251(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
-    });
+    sortListed(out, [](const Entry& e) -> const std::string& { return e.name; });
+    return Status();
+}
+
+Status listFolders(std::string_view folder, std::vector<std::string>& names) {
+    names.clear();
+    const std::string p = folder.empty() ? startFolder() : toPosix(folder);
+    DIR* d = ::opendir(p.c_str());
+    if (!d)
+        return failOpen(errno, p);
+    while (dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        bool folderEntry = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct ::stat st;
+            folderEntry = ::fstatat(::dirfd(d), n, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (folderEntry)
+            names.push_back(diskToCp1251(n));
+    }
+    ::closedir(d);
+    sortListed(names, [](const std::string& n) -> const std::string& { return n; });
     return Status();
 }
 

@@ -3,7 +3,9 @@
 
 #include "platform/status.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq::fs {
 
@@ -15,5 +17,10 @@ namespace tq::fs {
 using FileNameSink = void (*)(std::string_view name, void* context);
 Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink onFile,
                      void* context);
+
+// The names (CP1251) of the subfolders of a folder, links to folders included, in the order
+// `list` gives its entries; files are not looked at one by one. Fails only when `folder` cannot
+// be read.
+Status listFolders(std::string_view folder, std::vector<std::string>& names);
 
 } // namespace tq::fs

@@ -546,4 +546,31 @@ TEST_F(FsTest, WalkFileNamesFollowsNoLinkAndLeavesTheSkippedFolderOut) {
     EXPECT_FALSE(walk((dir / "nosuch").string(), "").first);
 }
 
+// The subfolders of a folder come as the full listing's folders do: links to folders among
+// them, files, links to files and dangling links not, in the listing's order; a missing folder
+// fails.
+TEST_F(FsTest, ListFoldersGivesTheFoldersTheFullListingGives) {
+    const stdfs::path a = dir / "in";
+    for (const char* d : {"b", "A", "Счета", "c"})
+        stdfs::create_directories(a / d);
+    writeFile(a / "file.xml", "x");
+    writeFile(dir / "target.xml", "x");
+    stdfs::create_directories(dir / "above");
+    stdfs::create_directory_symlink(dir / "above", a / "up");
+    stdfs::create_symlink(dir / "target.xml", a / "tofile");
+    stdfs::create_symlink(dir / "gone", a / "dangling");
+
+    std::vector<fs::Entry> all;
+    ASSERT_TRUE(fs::list(a.string(), all));
+    std::vector<std::string> expected;
+    for (const fs::Entry& e : all)
+        if (e.info.attrib & fs::AttrDirectory)
+            expected.push_back(e.name);
+    std::vector<std::string> names;
+    ASSERT_TRUE(fs::listFolders(a.string(), names));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c", "up", "Счета"}));
+    EXPECT_EQ(names, expected);
+    EXPECT_FALSE(fs::listFolders((dir / "nosuch").string(), names));
+}
+
 } // namespace

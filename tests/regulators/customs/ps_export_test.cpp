@@ -3,9 +3,11 @@
 // and filtered by extension, each marked file signed and encrypted with its ".signed" and
 // ".enc" copies, the transport files read by the arj tool, the journal; a second run finds
 // everything sent before.
+#include "common/crc32.h"
 #include "exchange/core/exd_journal.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/form_tabs_fixture.h"
+#include "support/scripted_ui.h"
 
 namespace tq {
 namespace {
@@ -145,6 +147,46 @@ TEST_F(PsExport, PassportsAndDocumentsGoOutInArchivesOfFiveMillionBytes) {
     EXPECT_NE(traceText(again->trace).find(" Нет отмеченных записей - завершение"),
               std::string::npos)
         << shown(again->trace);
+}
+
+// The passport files of the folder and its subfolders go into the list oldest first, each row
+// holding the bytes its file had when listed; a file that is no XML is passed over with the
+// operator told.
+TEST_F(PsExport, PassportsAreListedOldestFirstWithTheBytesTheirFileHolds) {
+    test::ScriptedUi ui;
+    ui.on("Внимание!", "не распознан как XML", BtnOk);
+    const std::string p1 = "PS00000001_1234_0000_1_9_1234_0000.xml",
+                      p2 = "PS00000002_1234_0000_1_9_1234_0000.xml",
+                      p3 = "PS00000003_1234_0000_1_9_1234_0000.xml";
+    passport("00000001", '1', 700);
+    passport("00000002", '1', 900);
+    sfs::create_directories(dir / "req" / "sub");
+    passport("00000003", '1', 800);
+    sfs::rename(dir / "req" / p3, dir / "req" / "sub" / p3);
+    test::writeFile(dir / "req" / "PS00000009_1234_0000_1_9_1234_0000.xml", "not a passport");
+    const auto now = sfs::last_write_time(dir / "req" / p1);
+    sfs::last_write_time(dir / "req" / p2, now - std::chrono::hours(48));
+    sfs::last_write_time(dir / "req" / "sub" / p3, now - std::chrono::hours(24));
+
+    auto r = run();
+    ASSERT_EQ(r->mRunSteps(), cExdFormRun::State::Paused);
+    const auto& list = r->part<cExdFtsPsList>().qFTS;
+    ASSERT_EQ(list.records(), 4u) << shown(r->trace);
+    EXPECT_EQ(list[1].LLEVEL, 1);
+    for (const auto& [at, name, path] :
+         {std::tuple{2, p2, dir / "req" / p2}, {3, p3, dir / "req" / "sub" / p3},
+          {4, p1, dir / "req" / p1}}) {
+        SCOPED_TRACE(name);
+        const tqFtsPs& e = list[std::size_t(at)];
+        EXPECT_EQ(e.SZFN.str(), name);
+        const std::string bytes = test::readFile(path);
+        EXPECT_EQ(e.data, bytes);
+        EXPECT_EQ(e.LFILESIZE, int32_t(bytes.size()));
+        EXPECT_EQ(e.SZBUFF.str(), bytes);
+        EXPECT_EQ(uint32_t(e.LCTRLSUM), Crc32NoFinalXor(bytes.data(), uint32_t(bytes.size())));
+    }
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("PS00000009_"), std::string::npos);
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_walk.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 #include "regulators/customs/common/outgoing_make.h"
 #include "regulators/customs/deal_passports/ps_names.h"
 #include "regulators/customs/fts_ps_list.h"
@@ -138,8 +140,9 @@ struct Fill {
         return run.exd.mExpandTokens(sendTemplate, form, 0, run.DATE);
     }
 
-    // The common end of a file row (made in its kind's place): mark, keys, load.
-    void finish(tqFtsPs& e, int kind, bool passport) {
+    // The common end of a file row (made in its kind's place): mark, keys, load. A passport's
+    // row holds the bytes its list read (`loaded`: they are its data), a document's is read here.
+    void finish(tqFtsPs& e, int kind, bool passport, bool loaded = false) {
         e.LTYPE = kind;
         e.LNFILE = archives[kind];
         e.LREC = files[kind];
@@ -165,7 +168,11 @@ struct Fill {
         const int32_t style = e.FOK ? 3 : 1;
         e.LSTYLE01 = e.LSTYLE02 = e.LSTYLE03 = e.LSTYLE04 = e.LSTYLE05 = e.LSTYLE06 = e.LSTYLE07 =
             e.LSTYLE08 = e.LSTYLE09 = e.LSTYLE10 = e.LSTYLE11 = style;
-        if (readUpTo(e.SZFN_FULL.view(), kMostFile, e.data) && passport) {
+        if (!passport)
+            loaded = readUpTo(e.SZFN_FULL.view(), kMostFile, e.data);
+        else if (!loaded)
+            e.data.clear();
+        if (loaded && passport) {
             std::string_view text(e.data);
             text = text.substr(0, std::min(text.find('\0'), std::size_t(5999)));
             e.LCTRLSUM = int32_t(Crc32NoFinalXor(text.data(), uint32_t(text.size())));
@@ -232,39 +239,26 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     f.log("Пути: " + folders + " Путь архива: " + f.archive + " Маска файлов PS: " + psMask +
           " Маска файлов DC: " + dcMask);
 
-    // The passport files: one tag queue over every file; the passport's items are the
-    // grandchildren of the document's root element and the entries two levels below them.
-    cXML xml;
-    xml.mInit();
-    xml.FCHECKXML = 1;
-    tqXML q;
-    (void)xml.mDir2XML(q, folders, 0, psMask);
-    // The dates, times and sizes of the files the queue read, from one listing of the folders
-    // as the queue listed them.
-    std::unordered_map<std::string, const tqFiles*> listed;
+    // The passport files, oldest first, each read once: its tag queue is made from the bytes
+    // that become its row's data. The passport's items are the grandchildren of the document's
+    // root element and the entries two levels below them.
     Queue<tqFiles> listing;
     {
         tcIO io;
         eachFolder(folders, [&](const std::string& dir) {
             io.mDir2Queue(listing, fs::withSeparator(dir), false, psMask);
         });
-        listed.reserve(listing.records());
-        for (const tqFiles& r : listing)
-            listed.emplace(r.SZFULLNAME.str(), &r);
     }
-    xml.FCHECKXML = 0;
+    listing.sortBy([](const tqFiles& a, const tqFiles& b) {
+        return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
+    });
     // Room for the rows of each kind (a file and at most one archive a file), so that no row
     // is moved while the list is made.
-    {
-        std::size_t count[5] = {};
-        for (std::size_t i = 1; i <= q.records(); ++i)
-            if (q.level(i) == 5 && q.name(i) == "Pasport") {
-                const std::string ps = decltype(tqFtsPs::SZPS)(q[i].value()).str();
-                ++count[typeGroup(ps.size() >= 20 ? ps[19] : ' ')];
-            }
-        for (int k = 1; k <= 2; ++k)
-            f.rows[k].reserve(2 * count[k] + 2);
-    }
+    for (int k = 1; k <= 2; ++k)
+        f.rows[k].reserve(2 * listing.records() + 2);
+    cXML xml;
+    xml.mInit();
+    tqXML q;
     // What a passport file gives before its kind is known; its row is made in its kind's place
     // once the file is read.
     struct {
@@ -279,9 +273,10 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     struct {
         std::string p18, p19, number, numberDate, opened;
     } items;
-    bool open = false;
+    std::string text; // the file's bytes
+    bool keep = false; // they are small enough to be the row's data
     auto finishPassport = [&]() {
-        if (!open || trim(head.SZPS.view()).empty())
+        if (trim(head.SZPS.view()).empty())
             return;
         const std::string ps = head.SZPS.str();
         const char t = ps.size() >= 20 ? ps[19] : ' ';
@@ -300,6 +295,7 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         e.LFILEDATE = head.LFILEDATE;
         e.LFILETIME = head.LFILETIME;
         e.LFILESIZE = head.LFILESIZE;
+        e.data = std::move(text);
         std::string client = cXML::decodeEntities(head.SZCLIENT.view());
         cEXD::mCutQuoted(client);
         e.SZCLIENT = client;
@@ -310,49 +306,66 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         else
             e.SZOPER = "Открытие " + items.opened;
         e.DTMF = e.SZDATE.view();
-        f.finish(e, kind, true);
+        f.finish(e, kind, true, keep);
     };
-    for (std::size_t i = 1; i <= q.records(); ++i) {
-        const int level = q.level(i);
-        const std::string_view name = q.name(i);
-        if (level == 2) {
-            finishPassport();
-            head = {};
-            items = {};
-            open = true;
-            head.SZFN = fs::nameOf(q[i].value());
-            head.SZFN_FULL = q[i].value();
-            fs::Info info;
-            if (auto it = listed.find(std::string(q[i].value())); it != listed.end()) {
-                head.LFILEDATE = it->second->DATE;
-                head.LFILETIME = it->second->TIME;
-                head.LFILESIZE = it->second->SIZE;
-            } else if (fs::stat(head.SZFN_FULL.view(), info)) {
-                head.LFILEDATE = info.date;
-                head.LFILETIME = info.time;
-                head.LFILESIZE = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
-            }
-        } else if (level == 5) {
-            if (name == "Pasport")
-                head.SZPS = q[i].value();
-            else if (name == "date")
-                head.SZDATE = q[i].value();
-            else if (name == "Date")
-                items.opened = q[i].value();
-            else if (name == "Resident")
-                head.SZCLIENT = cXML::decodeEntities(q[i].value());
-        } else if (level == 7) {
-            if (name == "D113")
-                items.p18 = q[i].value();
-            else if (name == "D114")
-                items.p19 = q[i].value();
-            else if (name == "D115")
-                items.number = q[i].value();
-            else if (name == "D116")
-                items.numberDate = q[i].value();
+    for (const tqFiles& file : listing) {
+        const std::string_view path = file.SZFULLNAME.view();
+        // Positions in the tag queue are 32-bit: a larger file is not read.
+        if (path.empty() || file.SIZE < 0)
+            continue;
+        fs::File in;
+        if (!in.open(path, fs::Mode::Read))
+            continue;
+        text.resize(std::size_t(file.SIZE));
+        std::size_t got = 0;
+        if (!in.read(text.data(), text.size(), got))
+            continue;
+        text.resize(got);
+        in.close();
+        keep = got <= kMostFile;
+        if (text.empty() || text[0] != '<') {
+            message("Внимание!",
+                    "pcXML.mXML_NextFile:|файл:|" + std::string(path) +
+                        "|при проверке не распознан как XML|" + text.substr(0, 1) +
+                        "|Пропускаем...",
+                    Icon::Question, BtnOk, BtnOk);
+            continue;
         }
+        (void)xml.mBuff2XML(q, "Задание", text, path);
+        head = {};
+        items = {};
+        head.SZFN = fs::nameOf(path);
+        head.SZFN_FULL = path;
+        head.LFILEDATE = file.DATE;
+        head.LFILETIME = file.TIME;
+        head.LFILESIZE = file.SIZE;
+        for (std::size_t i = 3; i <= q.records(); ++i) {
+            const int level = q.level(i);
+            std::string_view name = q.name(i);
+            if (name.starts_with("ed:"))
+                name.remove_prefix(3);
+            if (level == 5) {
+                if (name == "Pasport")
+                    head.SZPS = q[i].value();
+                else if (name == "date")
+                    head.SZDATE = q[i].value();
+                else if (name == "Date")
+                    items.opened = q[i].value();
+                else if (name == "Resident")
+                    head.SZCLIENT = cXML::decodeEntities(q[i].value());
+            } else if (level == 7) {
+                if (name == "D113")
+                    items.p18 = q[i].value();
+                else if (name == "D114")
+                    items.p19 = q[i].value();
+                else if (name == "D115")
+                    items.number = q[i].value();
+                else if (name == "D116")
+                    items.numberDate = q[i].value();
+            }
+        }
+        finishPassport();
     }
-    finishPassport();
     xml.mFreeQueue(q);
 
     // The documents, smallest first.
@@ -363,11 +376,10 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         for (const fs::Entry& d : found)
             if (!(d.info.attrib & fs::AttrDirectory))
                 docs.emplace_back(dir + d.name, d.info);
-        std::vector<fs::Entry> all;
-        if (depth < 8 && fs::list(dir, all))
-            for (const fs::Entry& d : all)
-                if (d.info.attrib & fs::AttrDirectory)
-                    walk(dir + d.name + "\\", depth + 1);
+        std::vector<std::string> below;
+        if (depth < 8 && fs::listFolders(dir, below))
+            for (const std::string& d : below)
+                walk(dir + d + "\\", depth + 1);
     };
     eachFolder(folders,
                [&](const std::string& dir) { walk(fs::withBackslash(dir, fs::kBackslash), 0); });
