@@ -179,10 +179,19 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         out.push_back(std::move(en));
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
-        std::string ua = upper1251(a.name), ub = upper1251(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
+    // Each name's upper case once, not once per comparison.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(out.size());
+    for (std::size_t k = 0; k < out.size(); ++k)
+        keys.emplace_back(upper1251(out[k].name), k);
+    std::sort(keys.begin(), keys.end(), [&out](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : out[a.second].name < out[b.second].name;
     });
+    std::vector<Entry> sorted;
+    sorted.reserve(out.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(out[k.second]));
+    out = std::move(sorted);
     return Status();
 }
 
@@ -230,8 +239,15 @@ Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink 
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
         }
         if (type == DT_REG) {
-            if (!(open.size() == 1 && rootSkipped))
-                onFile(diskToCp1251(n), context);
+            if (!(open.size() == 1 && rootSkipped)) {
+                // A name of plain ASCII is its own CP1251: handed on as it stands.
+                const std::string_view name(n);
+                if (std::all_of(name.begin(), name.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                    onFile(name, context);
+                else
+                    onFile(diskToCp1251(name), context);
+            }
             continue;
         }
         if (type != DT_DIR || open.size() > kMaxDepth)
