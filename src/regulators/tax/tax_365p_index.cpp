@@ -157,9 +157,26 @@ std::string cExd365PIndex::readHead(std::string_view path) {
     return cp866ToCp1251(buf);
 }
 
+int cExd365PIndex::beginAppend() {
+    return isOpen() ? file_->begin() : int(isam::FileNotOpen);
+}
+
+int cExd365PIndex::append(const tq365pLX& rec) {
+    if (!isOpen())
+        return isam::FileNotOpen;
+    const int rc = file_->add(&rec);
+    if (rc != isam::Ok)
+        file_->rollback();
+    return rc;
+}
+
+int cExd365PIndex::endAppend() {
+    return isOpen() ? file_->commit() : int(isam::FileNotOpen);
+}
+
 int cExd365PIndex::appendAll(const std::vector<Pending>& files, StatusWindow* status,
                              const std::atomic<bool>& stop) {
-    if (!isOpen() || file_->begin() != isam::Ok)
+    if (beginAppend() != isam::Ok)
         return -1;
     auto rec = std::make_unique<tq365pLX>();
     int done = 0;
@@ -174,10 +191,8 @@ int cExd365PIndex::appendAll(const std::vector<Pending>& files, StatusWindow* st
             rec->LTIME = p.time;
             rec->LSIZE = p.size;
             rec->SZBUFF = readHead(p.path);
-            if (file_->add(rec.get()) != isam::Ok) {
-                file_->rollback();
+            if (append(*rec) != isam::Ok)
                 return -1;
-            }
             ++done;
         }
         if (status)
@@ -185,7 +200,7 @@ int cExd365PIndex::appendAll(const std::vector<Pending>& files, StatusWindow* st
     }
     if (status)
         status->setText(1, "Создание индексов");
-    return file_->commit() == isam::Ok ? done : -1;
+    return endAppend() == isam::Ok ? done : -1;
 }
 
 } // namespace tq::modules::tax

@@ -58,6 +58,13 @@ public:
     // Adds a file's text to the cache and a record to the file: 0, or the store's error code.
     int add(const tq365pLX& rec);
 
+    // Appending many records: one transaction from beginAppend() to endAppend(), which
+    // commits it (0, or the store's error code; a failed append or end leaves nothing of the
+    // run in the file). The cache learns them at the next load().
+    int beginAppend();
+    int append(const tq365pLX& rec);
+    int endAppend();
+
     // A file to be read by "Распознать".
     struct Pending {
         std::string name, path;
