@@ -1,8 +1,9 @@
 // The tax service's 440-P messages and the request tree:
 // - 10,000 messages (decisions, requests and orders) read by the tag queue and the element
 //   readers, beside pugixml parsing the same texts in the same run;
-// - the request tree over 100,000 sent records of one form and their stored texts, beside one
-//   indexed SQLite query returning the same rows (each record joined to its texts);
+// - the request tree over 100,000 sent records of one form and their stored texts, beside the
+//   journal reads the load cannot leave out and one indexed SQLite query returning the same
+//   rows (each record joined to its texts);
 // - the 365-P browser's local index of 100,000 files built (bulk add, then its key), beside raw
 //   SQLite building the same table and key.
 #include "bench_count.h"
@@ -10,6 +11,7 @@
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 #include "platform/clock.h"
 #include "regulators/tax/fns440_file.h"
 #include "regulators/tax/tax_365p_index.h"
@@ -20,7 +22,7 @@
 #include <pugixml.hpp>
 #include <sqlite3.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +211,33 @@ void BM_RequestTreeLoad(benchmark::State& state) {
         tqbench::countIs(state, "replies", replies, kRequests);
 }
 BENCHMARK(BM_RequestTreeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The part of the load no tree can leave out: the period's sent records and their stored texts
+// read from the journal, as the load reads them.
+void BM_RequestTreeJournalRead(benchmark::State& state) {
+    Tree& t = tree();
+    std::size_t records = 0, texts = 0;
+    for (auto _ : state) {
+        tq::Queue<tq::ZN_EXDSent> q;
+        t.exd.journal().mFill_qSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
+                                                       tq::dateFromYmd(2024, 3, 31), q);
+        int32_t lo = 0, hi = 0;
+        for (const tq::ZN_EXDSent& s : q) {
+            lo = lo == 0 ? s.ID : std::min(lo, s.ID);
+            hi = std::max(hi, s.ID);
+        }
+        texts = 0;
+        t.exd.journal().mForEachKVT_BySentRange(lo, hi,
+                                                [&](const tq::ZN_EXDKvt&, std::string&& text) {
+                                                    benchmark::DoNotOptimize(text.data());
+                                                    ++texts;
+                                                });
+        records = q.records();
+    }
+    if (tqbench::countIs(state, "records", records, 2 * kRequests))
+        tqbench::countIs(state, "texts", texts, 2 * kRequests);
+}
+BENCHMARK(BM_RequestTreeJournalRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 sqlite3* sqliteTree() {
     static sqlite3* db = [] {
