@@ -22,7 +22,6 @@
 
 #include "platform/fs_atomic_file.h"
 #include "platform/fs_file.h"
-#include "platform/fs_folder_reader.h"
 #include "platform/fs_mapped_file.h"
 #include "platform/status.h"
 

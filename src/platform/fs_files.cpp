@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/fs_folder_reader.h"
 #include "platform/fs_posix.h"
 
 #include "platform/clock.h"

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_folder_reader.h"
 #include "platform/fs_walk.h"
 #include "platform/ini.h"
 #include "support/test_env.h"

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_folder_reader.h"
 #include "platform/fs_walk.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
