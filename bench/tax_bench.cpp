@@ -13,6 +13,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "regulators/tax/fns440_file.h"
 #include "regulators/tax/tax_365p_index.h"
 #include "regulators/tax/tax_request_tree.h"
@@ -327,7 +328,6 @@ tq::cEXD& indexExchange() {
     static tq::cEXD* e = [] {
         auto* x = new tq::cEXD;
         sfs::create_directories(folder() / "ix");
-        sfs::current_path(folder() / "ix");
         tqbench::setUpExchange(*x, folder() / "ix");
         return x;
     }();
@@ -341,8 +341,10 @@ void BM_Fns365IndexBuild(benchmark::State& state) {
     int failed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        sfs::current_path(folder() / "ix");
-        sfs::remove_all(folder() / "ix" / "data");
+        // A new file each time, wherever the program's folders put it.
+        const std::string file = tq::fs::toPosix(cExd365PIndex::path("044525000"));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            sfs::remove(file + suffix);
         state.ResumeTiming();
         cExd365PIndex index(exd);
         failed += index.open("044525000") != 0 || index.beginAppend() != 0;
