@@ -1,15 +1,21 @@
 // The tax service's 440-P messages and the request tree:
 // - 10,000 messages (decisions, requests and orders) read by the tag queue and the element
 //   readers, beside pugixml parsing the same texts in the same run;
-// - the request tree over 100,000 sent records of one form and their stored texts, beside one
-//   indexed SQLite query returning the same rows (each record joined to its texts).
+// - the request tree over 100,000 sent records of one form and their stored texts, beside the
+//   journal reads the load cannot leave out and one indexed SQLite query returning the same
+//   rows (each record joined to its texts);
+// - the 365-P browser's local index of 100,000 files built (bulk add, then its key), beside raw
+//   SQLite building the same table and key.
 #include "bench_count.h"
 #include "bench_exchange.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "regulators/tax/fns440_file.h"
+#include "regulators/tax/tax_365p_index.h"
 #include "regulators/tax/tax_request_tree.h"
 #include "support/scripted_ui.h"
 
@@ -17,6 +23,7 @@
 #include <pugixml.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +213,33 @@ void BM_RequestTreeLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestTreeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The part of the load no tree can leave out: the period's sent records and their stored texts
+// read from the journal, as the load reads them.
+void BM_RequestTreeJournalRead(benchmark::State& state) {
+    Tree& t = tree();
+    std::size_t records = 0, texts = 0;
+    for (auto _ : state) {
+        tq::Queue<tq::ZN_EXDSent> q;
+        t.exd.journal().mFill_qSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
+                                                       tq::dateFromYmd(2024, 3, 31), q);
+        int32_t lo = 0, hi = 0;
+        for (const tq::ZN_EXDSent& s : q) {
+            lo = lo == 0 ? s.ID : std::min(lo, s.ID);
+            hi = std::max(hi, s.ID);
+        }
+        texts = 0;
+        t.exd.journal().mForEachKVT_BySentRange(lo, hi,
+                                                [&](const tq::ZN_EXDKvt&, std::string&& text) {
+                                                    benchmark::DoNotOptimize(text.data());
+                                                    ++texts;
+                                                });
+        records = q.records();
+    }
+    if (tqbench::countIs(state, "records", records, 2 * kRequests))
+        tqbench::countIs(state, "texts", texts, 2 * kRequests);
+}
+BENCHMARK(BM_RequestTreeJournalRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 sqlite3* sqliteTree() {
     static sqlite3* db = [] {
         sqlite3* d = nullptr;
@@ -272,6 +306,106 @@ void BM_RequestTreeSqlite(benchmark::State& state) {
     tqbench::countIs(state, "rows", rows, 2 * kRequests);
 }
 BENCHMARK(BM_RequestTreeSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- The 365-P browser's index ---------------------------------------------------------------
+
+constexpr int kIndexed = 100000;
+
+// A file's name and the first part of its text, as recognition keeps them.
+std::string indexedName(int n) {
+    return "RPO10001234_7720" + std::to_string(20240000 + n % 10000) + "_" + std::to_string(n) +
+           ".txt";
+}
+std::string indexedHead(int n) {
+    std::string t = text365(n);
+    while (t.size() < cExd365PIndex::kHead)
+        t += "Операция:" + std::to_string(n) + ";01.03.2024;100.00;40702810000000000001\r\n";
+    t.resize(cExd365PIndex::kHead);
+    return t;
+}
+
+tq::cEXD& indexExchange() {
+    static tq::cEXD* e = [] {
+        auto* x = new tq::cEXD;
+        sfs::create_directories(folder() / "ix");
+        tqbench::setUpExchange(*x, folder() / "ix");
+        return x;
+    }();
+    return *e;
+}
+
+void BM_Fns365IndexBuild(benchmark::State& state) {
+    tq::cEXD& exd = indexExchange();
+    tq::test::ScriptedUi ui;
+    auto rec = std::make_unique<tq365pLX>();
+    int failed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new file each time, wherever the program's folders put it.
+        const std::string file = tq::fs::toPosix(cExd365PIndex::path("044525000"));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            sfs::remove(file + suffix);
+        state.ResumeTiming();
+        cExd365PIndex index(exd);
+        failed += index.open("044525000") != 0 || index.beginAppend() != 0;
+        for (int n = 0; n < kIndexed; ++n) {
+            rec->SZFN = indexedName(n);
+            rec->LDATE = 80000 + n % 365;
+            rec->LTIME = n;
+            rec->LSIZE = 2047;
+            rec->SZBUFF = indexedHead(n);
+            failed += index.append(*rec) != 0;
+        }
+        failed += index.endAppend() != 0;
+    }
+    cExd365PIndex index(exd);
+    const int records = index.open("044525000") == 0 && !failed ? index.load() : -1;
+    tqbench::countIs(state, "records", std::size_t(std::max(records, 0)), kIndexed);
+}
+BENCHMARK(BM_Fns365IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Fns365IndexSqlite(benchmark::State& state) {
+    const std::string file = (folder() / "lx_raw.sqlite").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            sfs::remove(file + suffix);
+        state.ResumeTiming();
+        sqlite3* d = nullptr;
+        sqlite3_open(file.c_str(), &d);
+        sqlite3_exec(d,
+                     "pragma journal_mode=wal; pragma synchronous=normal; create table lx(fn text "
+                     "not null, ldate int, ltime int, lsize int, buff text not null); begin;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(d, "insert into lx values(?,?,?,?,?)", -1, &s, nullptr);
+        for (int n = 0; n < kIndexed; ++n) {
+            const std::string name = indexedName(n), head = indexedHead(n);
+            sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, 2, 80000 + n % 365);
+            sqlite3_bind_int(s, 3, n);
+            sqlite3_bind_int(s, 4, 2047);
+            sqlite3_bind_text(s, 5, head.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        // The key on the name, without regard to case, built once after the bulk add.
+        sqlite3_exec(d, "commit; create index lx_fn on lx(fn collate nocase);", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(d);
+    }
+    sqlite3* d = nullptr;
+    sqlite3_open(file.c_str(), &d);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(d, "select count(*) from lx indexed by lx_fn where fn > ''", -1, &q,
+                       nullptr);
+    const int records = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
+    sqlite3_finalize(q);
+    sqlite3_close(d);
+    tqbench::countIs(state, "records", std::size_t(records), kIndexed);
+}
+BENCHMARK(BM_Fns365IndexSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace bench
 

@@ -1,8 +1,11 @@
 #include "platform/fs.h"
+#include "platform/fs_folder_reader.h"
 #include "platform/fs_posix.h"
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -352,6 +355,80 @@ void MappedFile::unmap() {
     }
     data_ = nullptr;
     size_ = 0;
+}
+
+} // namespace tq::fs
+
+// ---- Many files of one folder ------------------------------------------------------------------
+
+namespace tq::fs {
+
+FolderReader::~FolderReader() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Status FolderReader::open(std::string_view folder) {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    folder_.assign(folder);
+    const std::string posix = toPosix(folder);
+    fd_ = ::open(posix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd_ < 0 ? failOpen(errno, posix) : Status();
+}
+
+Status FolderReader::readAll(std::string_view name, std::string& out, std::size_t expected,
+                             std::size_t limit) {
+    out.clear();
+    if (!isPlainName(name))
+        return fail(123);
+    if (fd_ < 0)
+        return fail(6);
+    const int fd = ::openat(fd_, cp1251ToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return failErrno(errno);
+        // Another spelling on disk: the whole lookup.
+        if (Status st = fs::readAll(withBackslash(folder_) + std::string(name), out); !st)
+            return st;
+        if (out.size() > limit) {
+            out.clear();
+            return fail(112);
+        }
+        return Status();
+    }
+    // One byte more than the listing gave: getting the size itself back is the file's end.
+    std::size_t have = 0;
+    out.resize(std::min(expected, limit) + 1);
+    Status result;
+    for (;;) {
+        if (have == out.size()) {
+            if (have > limit) {
+                result = fail(112);
+                break;
+            }
+            out.resize(std::min(std::max<std::size_t>(have * 2, 65536), limit + 1));
+        }
+        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result = failErrno(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        have += static_cast<std::size_t>(n);
+        if (have == expected && have < out.size())
+            break;
+    }
+    ::close(fd);
+    if (!result)
+        out.clear();
+    else
+        out.resize(have);
+    return result;
 }
 
 } // namespace tq::fs

@@ -270,8 +270,15 @@ Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink 
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
         }
         if (type == DT_REG) {
-            if (!(open.size() == 1 && rootSkipped))
-                onFile(diskToCp1251(n), context);
+            if (!(open.size() == 1 && rootSkipped)) {
+                // A name of plain ASCII is its own CP1251: handed on as it stands.
+                const std::string_view name(n);
+                if (std::all_of(name.begin(), name.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                    onFile(name, context);
+                else
+                    onFile(diskToCp1251(name), context);
+            }
             continue;
         }
         if (type != DT_DIR || open.size() > kMaxDepth)

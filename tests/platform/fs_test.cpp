@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_folder_reader.h"
 #include "platform/fs_walk.h"
 #include "platform/ini.h"
 #include "support/test_env.h"
@@ -145,6 +146,47 @@ TEST_F(FsTest, AFolderWriterFindsNamesWithoutRegardToCase) {
     std::string text;
     ASSERT_TRUE(fs::readAll("in\\new.TXT", text));
     EXPECT_EQ(text, "2");
+}
+
+TEST_F(FsTest, AFolderReaderReadsWholeFilesWhateverTheListingSaid) {
+    stdfs::create_directories(dir / "in" / "sub");
+    const std::string big(100000, 'b');
+    writeFile(dir / "in" / "Report.TXT", "report");
+    writeFile(dir / "in" / tq::cp1251ToUtf8("Счет.xml"), "account");
+    writeFile(dir / "in" / "big.bin", big);
+    writeFile(dir / "in" / "empty.txt", "");
+    fs::FolderReader r;
+    std::string out = "stale";
+    EXPECT_EQ(r.readAll("Report.TXT", out, 6, 100).code(), 6u);
+    EXPECT_EQ(r.open("missing").code(), 2u);
+    ASSERT_TRUE(r.open("IN"));
+    struct Read {
+        const char* name;
+        std::size_t expected, limit;
+        uint32_t code;
+        std::string text;
+    } reads[] = {
+        {"Report.TXT", 6, 100, 0, "report"},
+        {"REPORT.txt", 6, 100, 0, "report"},  // another spelling on disk
+        {"Report.TXT", 2, 100, 0, "report"},  // grown since the listing
+        {"Report.TXT", 50, 100, 0, "report"}, // shrunk since the listing
+        {"СЧЕТ.XML", 7, 100, 0, "account"},
+        {"big.bin", 10, 200000, 0, big}, // grown well past the first read
+        {"big.bin", 100000, 100000, 0, big},
+        {"big.bin", 100000, 99999, 112, ""}, // over the limit: nothing kept
+        {"big.bin", 10, 5000, 112, ""},
+        {"empty.txt", 0, 100, 0, ""},
+        {"nosuch.txt", 5, 100, 2, ""},
+        {"..", 0, 100, 123, ""},
+        {"sub\\x.txt", 0, 100, 123, ""},
+    };
+    for (const Read& c : reads) {
+        out = "stale";
+        EXPECT_EQ(r.readAll(c.name, out, c.expected, c.limit).code(), c.code) << c.name;
+        EXPECT_EQ(out, c.text) << c.name << " " << c.expected;
+    }
+    EXPECT_FALSE(r.readAll("sub", out, 0, 100).ok());
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {

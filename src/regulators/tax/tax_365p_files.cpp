@@ -4,19 +4,16 @@
 #include "exchange/core/exd.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/status_window.h"
 #include "platform/text_trim.h"
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <map>
 
 namespace tq::modules::tax {
 
 namespace {
-
-// The part of a file recognition reads.
-constexpr std::size_t kHead = 2047;
 
 bool has(std::string_view s, std::string_view part) {
     return s.find(part) != std::string_view::npos;
@@ -28,16 +25,6 @@ std::string at(std::string_view s, std::size_t from, std::size_t n) {
 
 bool rbnName(std::string_view name) {
     return at(name, 5, 3) == "RBN";
-}
-
-std::string readHead(const std::string& path) {
-    std::ifstream in(fs::toPosix(path), std::ios::binary);
-    if (!in)
-        return {};
-    std::string buf(kHead, '\0');
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    buf.resize(static_cast<std::size_t>(in.gcount()));
-    return cp866ToCp1251(buf);
 }
 
 std::string nameOrPerson(const std::string& name, const std::string& person) {
@@ -62,7 +49,7 @@ Tax365PFilesWindows* gWindows = nullptr;
 
 } // namespace
 
-cExd365PFiles::cExd365PFiles(cEXD& exd) : exd_(exd) {}
+cExd365PFiles::cExd365PFiles(cEXD& exd) : exd_(exd), index_(exd) {}
 
 void cExd365PFiles::readSettings() {
     settings.SZBANKBIC = exd_.mGetIniValue("szBankBIC", "");
@@ -128,7 +115,7 @@ void cExd365PFiles::placeNode(const tq365pFile& f, int32_t pos, int32_t level,
     n.SZTYPE = typeText(f.NAME.str(), n.LTYPE);
 }
 
-void cExd365PFiles::load() {
+void cExd365PFiles::load(StatusWindow* status) {
     const auto started = std::chrono::steady_clock::now();
     files_.free();
     tree_.free();
@@ -235,11 +222,17 @@ void cExd365PFiles::load() {
             tree_.add(n);
         }
     }
-    // With the speed-up on, every node is recognised before the regrouping (the officers and
-    // clients come from what was read); without it, a node is read when it is selected.
-    if (settings.FUSETPS)
-        for (std::size_t i = 1; i <= tree_.records(); ++i)
-            recognise(i);
+    // With the index in use the nodes it holds are recognised before the regrouping (the
+    // officers and clients come from what was read); any other node is read when it is
+    // selected or by "Распознать".
+    missing_ = 0;
+    if (indexInUse()) {
+        if (status) {
+            status->setTitle("Загрузка локальной базы");
+            status->setText(2, index_.openPath());
+        }
+        loadIndex();
+    }
     regroup();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
@@ -329,12 +322,26 @@ bool cExd365PFiles::recognise(std::size_t pos) {
         return false;
     if (n->FLOADED)
         return true;
-    if (n->SZBUFF.empty())
-        n->SZBUFF = readHead(n->SZFULLFN.str());
+    const std::string name = fs::nameOf(n->SZFULLFN.str());
+    if (n->SZBUFF.empty() && indexInUse())
+        if (const std::string* text = index_.cached(name))
+            n->SZBUFF = *text;
+    if (n->SZBUFF.empty()) {
+        n->SZBUFF = cExd365PIndex::readHead(n->SZFULLFN.str());
+        if (!n->SZBUFF.empty() && indexInUse() && !appending) {
+            auto rec = std::make_unique<tq365pLX>();
+            rec->SZFN = name;
+            rec->LDATE = n->DDATE;
+            rec->LTIME = n->TTIME;
+            rec->LSIZE = n->LSIZE;
+            rec->SZBUFF = n->SZBUFF;
+            if (index_.add(*rec) != 0)
+                exd_.mLog("365П: запись не добавлена в локальную базу " + index_.openPath(), 1);
+        }
+    }
     if (n->SZBUFF.empty())
         return false;
     auto r = std::make_shared<tq365pRead>();
-    const std::string name = fs::nameOf(n->SZFULLFN.str());
     if (n->LTYPE == 1) {
         G365PGN& g = r->doc;
         m365P_Buff2gN(n->SZBUFF, g);
@@ -443,6 +450,45 @@ void cExd365PFiles::maskNames() {
     }
 }
 
+int cExd365PFiles::openIndex() {
+    missing_ = 0;
+    return index_.open(settings.SZBANKBIC.str());
+}
+
+void cExd365PFiles::closeIndex() {
+    missing_ = 0;
+    index_.close();
+}
+
+void cExd365PFiles::loadIndex() {
+    missing_ = 0;
+    if (index_.load() < 0)
+        return;
+    for (std::size_t i = 1; i <= tree_.records(); ++i) {
+        if (index_.cached(fs::nameOf(tree_[i].SZFULLFN.str())))
+            recognise(i);
+        else if (!tree_[i].FLOADED)
+            ++missing_;
+    }
+}
+
+std::vector<cExd365PIndex::Pending> cExd365PFiles::pendingFiles() const {
+    std::vector<cExd365PIndex::Pending> out;
+    for (std::size_t i = 1; i <= tree_.records(); ++i) {
+        const tq365pNode& n = tree_[i];
+        const std::string name = fs::nameOf(n.SZFULLFN.str());
+        if (n.FLOADED || index_.cached(name))
+            continue;
+        out.push_back({name, n.SZFULLFN.str(), n.DDATE, n.TTIME, n.LSIZE});
+    }
+    return out;
+}
+
+void cExd365PFiles::afterAppend() {
+    loadIndex();
+    regroup();
+}
+
 void setTax365PFilesWindows(Tax365PFilesWindows* w) {
     gWindows = w;
 }
@@ -452,6 +498,8 @@ int m365P_FilesWindow(cEXD& exd) {
         return -1;
     cExd365PFiles files(exd);
     files.readSettings();
+    if (files.settings.FUSETPS)
+        (void)files.openIndex(); // a failure is said; the window goes on without the index
     return gWindows->filesWindow(files);
 }
 

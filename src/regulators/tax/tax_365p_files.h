@@ -10,6 +10,7 @@
 #include "platform/record.h"
 #include "regulators/tax/fns365_doc.h"
 #include "regulators/tax/fns_names.h"
+#include "regulators/tax/tax_365p_index.h"
 #include "regulators/tax/tax_365p_receipts.h"
 
 #include <cstdint>
@@ -19,7 +20,8 @@
 
 namespace tq {
 class cEXD;
-}
+class StatusWindow;
+} // namespace tq
 
 namespace tq::modules::tax {
 
@@ -108,8 +110,10 @@ public:
     // written.
     int saveSettings();
 
-    // "Загрузить": lists the files and builds the tree and the two regroupings.
-    void load();
+    // "Загрузить": lists the files and builds the tree and the two regroupings; with the index
+    // in use, the nodes it holds are recognised from it. The status window, when given, shows
+    // the steps.
+    void load(StatusWindow* status = nullptr);
     // Recognises a node (1-based) once; false when its text is empty or the node is unknown.
     bool recognise(std::size_t pos);
     // The documents of the officer or the client at `pos` (1-based) into `lower`.
@@ -117,6 +121,26 @@ public:
     void byClient(std::size_t pos, Queue<tq365pNode>& lower) const;
     // Ctrl+D: hides the bank's identity and the clients' names, in the window only.
     void maskNames();
+
+    // The local index, used with sz365p_UseTPS "1": opened with the window (and by the check
+    // box), closed with it. 0, or -1 with the failure said.
+    int openIndex();
+    void closeIndex();
+    bool indexInUse() const { return settings.FUSETPS && index_.isOpen(); }
+    const cExd365PIndex& index() const { return index_; }
+    cExd365PIndex& index() { return index_; }
+    // Reads the index into its cache, counts the nodes it does not hold (missing()) and
+    // recognises the others.
+    void loadIndex();
+    std::size_t missing() const { return missing_; }
+    // "Распознать": the files of the nodes the index does not hold yet.
+    std::vector<cExd365PIndex::Pending> pendingFiles() const;
+    // After "Распознать" appended them: the index read again (the nodes it now holds
+    // recognised) and the regroupings made anew.
+    void afterAppend();
+    // While "Распознать" appends on a worker, the file belongs to it: a node recognised on
+    // selection meanwhile is read from its file and not added to the index.
+    bool appending = false;
 
     const Queue<tq365pFile>& files() const { return files_; }
     const Queue<tq365pNode>& tree() const { return tree_; }
@@ -134,6 +158,8 @@ private:
     void regroup();
     void placeNode(const tq365pFile& f, int32_t pos, int32_t level, tq365pNode& n) const;
     cEXD& exd_;
+    cExd365PIndex index_;
+    std::size_t missing_ = 0;
     Queue<tq365pFile> files_;
     Queue<tq365pNode> tree_;
     Queue<tq365pOfficer> officers_;

@@ -218,13 +218,14 @@ const cExd440PRequestTree::Stored* cExd440PRequestTree::stored(int32_t idSent, i
 void cExd440PRequestTree::readSent() {
     sent_.clear();
     texts_.clear();
-    Queue<ZN_EXDSent> q;
+    Queue<ZN_EXDSent>& q = records_;
+    q.free();
     exd_.journal().mFill_qSent_ByList_inDateRange(formId_, from, to, q);
     int32_t lo = 0, hi = 0;
     sent_.reserve(q.records());
     for (const ZN_EXDSent& s : q) {
         Tax440TreeSent t;
-        t.rec = s;
+        t.rec = &s;
         const std::string okud = rt(s.OKUD.view());
         if (!okud.empty()) {
             t.SZSORT1 = okud.size() > 2 ? okud.substr(2) : std::string();
@@ -253,7 +254,7 @@ void cExd440PRequestTree::readSent() {
 
 void cExd440PRequestTree::take(std::size_t pos, int type) {
     Tax440TreeSent& s = sent_[pos];
-    const std::string okud = rt(s.rec.OKUD.view());
+    const std::string okud = rt(s.rec->OKUD.view());
     Tax440TreeDoc d;
     d.SZOKUD2 = okud.substr(0, 2);
     if (type == 1)
@@ -263,14 +264,14 @@ void cExd440PRequestTree::take(std::size_t pos, int type) {
     d.LTYPE = type;
     // A 440-P message of the tax office is stored as kind 24; a 365-P text as kind 6; the bank's
     // file on a paper suspension as kind 3.
-    const Stored* k = type == 1 ? stored(s.rec.ID, 6) : stored(s.rec.ID, 3);
+    const Stored* k = type == 1 ? stored(s.rec->ID, 6) : stored(s.rec->ID, 3);
     if (!k && type == 1) {
-        k = stored(s.rec.ID, 24);
+        k = stored(s.rec->ID, 24);
         d.is440 = k != nullptr;
     }
     if (!k) {
-        message("", "get(qKVT, qKVT.ID_Sent,qKVT.lTypeKVT) не найдено " + std::to_string(s.rec.ID) +
-                        " " + std::to_string(type == 1 ? 6 : 3));
+        message("", "get(qKVT, qKVT.ID_Sent,qKVT.lTypeKVT) не найдено " +
+                        std::to_string(s.rec->ID) + " " + std::to_string(type == 1 ? 6 : 3));
         return;
     }
     d.SZFN = k->name;
@@ -297,7 +298,7 @@ void cExd440PRequestTree::take(std::size_t pos, int type) {
         if (!f.known)
             message("", "Add_Primo нераспознанный TypeInf: \"" + doc->GOFFICE.TYPEINF + "\".");
         doc->GOFFICE.SZFN = d.SZFN;
-        doc->GOFFICE.ID_SENT = s.rec.ID;
+        doc->GOFFICE.ID_SENT = s.rec->ID;
         doc->GOFFICE.FPRINT = 1;
         d.doc = std::move(doc);
         G365P_FT ft;
@@ -329,8 +330,8 @@ void cExd440PRequestTree::take(std::size_t pos, int type) {
         d.DATE = nameDate;
     }
     d.SZCLIENT = std::string(trimLeft(cEXD::mShortOrgName(f.client)));
-    d.ID_SENT = s.rec.ID;
-    d.ID_GF = s.rec.ID_GF;
+    d.ID_SENT = s.rec->ID;
+    d.ID_GF = s.rec->ID_GF;
     if (inns_.insert(d.SZINN).second) {
         tq440pTreeClient c;
         c.SZINN = d.SZINN;
@@ -356,7 +357,7 @@ int cExd440PRequestTree::load() {
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Отработка данных");
     exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "Поиск первичных запросов");
     for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string_view okud = sent_[i].rec.OKUD.view();
+        const std::string_view okud = sent_[i].rec->OKUD.view();
         if (okud.substr(0, 2) == "__") {
             take(i, 1);
             sent_[i].used = true;
@@ -367,7 +368,7 @@ int cExd440PRequestTree::load() {
     // The bank's files by the key of the request they answer: 440-P keys cut at their first
     // "-", 365-P keys at 14 characters.
     for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string okud = rt(sent_[i].rec.OKUD.view());
+        const std::string okud = rt(sent_[i].rec->OKUD.view());
         if (sent_[i].used || okud.empty())
             continue;
         const std::string k440 = mGetRequestOKUD440(okud), k365 = mGetRequestOKUD365(okud);
@@ -430,6 +431,13 @@ std::string cExd440PRequestTree::archiveFolder(std::size_t pos) const {
 
 void cExd440PRequestTree::build() {
     rows_.free();
+    // Room for every row at once: a client, and per document at most an office, a request, the
+    // document and its replies. The rows are large; growing the list would copy them all.
+    std::size_t room = clients_.records() + 3 * docs_.size();
+    for (const Tax440TreeDoc& d : docs_)
+        if (auto found = replies_.find("__" + d.SZOKUD); found != replies_.end())
+            room += found->second.size();
+    rows_.items().reserve(room);
     for (tq440pTreeClient& c : clients_) {
         tq440pTreeRow client;
         client.SZSTR = c.SZCLIENT.view();
@@ -439,7 +447,7 @@ void cExd440PRequestTree::build() {
         client.SZSTATUS = c.SZINN.view();
         client.LSTYLE_SZSTATUS = 1;
         client.SZINN = c.SZINN.view();
-        rows_.add(client);
+        rows_.items().push_back(std::move(client));
         c.PTR = int32_t(rows_.records());
         exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, c.SZCLIENT.view());
         bool haveOffice = false, haveRequest = false;
@@ -463,7 +471,7 @@ void cExd440PRequestTree::build() {
                     r.LSTYLE01 = 2;
                     r.KODNO = d.KODNO;
                     r.SZINN = d.KODNO;
-                    rows_.add(r);
+                    rows_.items().push_back(std::move(r));
                 }
             }
             if (!haveRequest || d.DATE != date || d.NN != nn) {
@@ -482,13 +490,13 @@ void cExd440PRequestTree::build() {
                     r.DATE = d.DATE;
                     r.SZINN = d.NN;
                     r.ID_SENT = d.ID_SENT;
-                    const ZN_EXDSent& s = sent_[d.PTR].rec;
+                    const ZN_EXDSent& s = *sent_[d.PTR].rec;
                     dateTime14(s.DTMO.view(), r.LDATE1, r.LTIME1);
-                    rows_.add(r);
+                    rows_.items().push_back(std::move(r));
                 }
             }
-            tq440pTreeRow r;
-            const ZN_EXDSent& s = sent_[d.PTR].rec;
+            tq440pTreeRow& r = rows_.items().emplace_back();
+            const ZN_EXDSent& s = *sent_[d.PTR].rec;
             r.SZSTR = d.SZDESCR;
             r.LICON = 3;
             r.LLEVEL = 4;
@@ -511,7 +519,6 @@ void cExd440PRequestTree::build() {
             r.SZ_GF = groupFile(d.ID_GF);
             dateTime14(s.DTMF.view(), r.LDATE1, r.LTIME1);
             r.SZRESULT1 = s.szSignBy.view();
-            rows_.add(r);
             addReplies(d);
         }
     }
@@ -524,25 +531,25 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
         return;
     for (std::size_t pos : found->second) {
         const Tax440TreeSent& s = sent_[pos];
-        const std::string okud = rt(s.rec.OKUD.view());
-        tq440pTreeRow r;
+        const std::string okud = rt(s.rec->OKUD.view());
+        tq440pTreeRow& r = rows_.items().emplace_back();
         r.LICON = 3;
         r.LLEVEL = 5;
-        dateTime14(s.rec.DTMR.view(), r.LDATE1, r.LTIME1);
-        r.SZFN1 = s.rec.szKVT1_FN.view();
-        r.SZRESULT1 = s.rec.szTIED1.view();
-        dateTime14(s.rec.DTMG.view(), r.LDATE2, r.LTIME2);
-        r.SZFN2 = s.rec.szKVT2_FN.view();
-        r.SZRESULT2 = s.rec.szTIED2.view();
-        if (const Stored* k = stored(s.rec.ID, 1)) {
+        dateTime14(s.rec->DTMR.view(), r.LDATE1, r.LTIME1);
+        r.SZFN1 = s.rec->szKVT1_FN.view();
+        r.SZRESULT1 = s.rec->szTIED1.view();
+        dateTime14(s.rec->DTMG.view(), r.LDATE2, r.LTIME2);
+        r.SZFN2 = s.rec->szKVT2_FN.view();
+        r.SZRESULT2 = s.rec->szTIED2.view();
+        if (const Stored* k = stored(s.rec->ID, 1)) {
             r.SZKVT1 = k->name;
             r.notice = k->text;
         }
-        if (const Stored* k = stored(s.rec.ID, 2)) {
+        if (const Stored* k = stored(s.rec->ID, 2)) {
             r.SZKVT2 = k->name;
             r.receipt = k->text;
         }
-        if (const Stored* k = stored(s.rec.ID, 3)) {
+        if (const Stored* k = stored(s.rec->ID, 3)) {
             r.SZFN = k->name;
             r.text = k->text;
             r.SZBUFF = cut(k->text, 255);
@@ -582,7 +589,7 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
             r.SZSTR = "?-" + s.SZSORT2;
             break;
         }
-        switch (s.rec.lStatus) {
+        switch (s.rec->lStatus) {
         case 0:
             r.SZSTATUS = "Создано";
             r.LSTYLE_SZSTATUS = 3;
@@ -606,18 +613,17 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
             r.SZERR = mTaxReceiptDescr(r.receipt);
             break;
         default:
-            r.SZSTATUS = std::to_string(s.rec.lStatus);
+            r.SZSTATUS = std::to_string(s.rec->lStatus);
             break;
         }
         r.SZDESCR = s.SZSORT1 + "  " + s.SZSORT2;
         r.SZOKUD = okud;
-        r.ID_SENT = s.rec.ID;
+        r.ID_SENT = s.rec->ID;
         r.ID_GF = d.ID_GF;
         r.SZ_GF = groupFile(d.ID_GF);
         r.KODNO = d.KODNO;
-        if (s.rec.lStatus == 0)
+        if (s.rec->lStatus == 0)
             liveState(r);
-        rows_.add(r);
     }
 }
 

@@ -98,7 +98,7 @@ struct Tax440TreeDoc {
 
 // A sent record of the period with its sort keys.
 struct Tax440TreeSent {
-    ZN_EXDSent rec;
+    const ZN_EXDSent* rec = nullptr; // in the tree's list of the period's records
     std::string SZSORT1, SZSORT2;
     bool used = false;
 };
@@ -106,6 +106,9 @@ struct Tax440TreeSent {
 class cExd440PRequestTree {
 public:
     cExd440PRequestTree(cEXD& exd, int32_t formId);
+    // The sent list points into the tree's own records.
+    cExd440PRequestTree(const cExd440PRequestTree&) = delete;
+    cExd440PRequestTree& operator=(const cExd440PRequestTree&) = delete;
 
     // The period the window opens with: the first day of the month 35 days before `day`, and
     // `day`.
@@ -165,6 +168,7 @@ private:
 
     cEXD& exd_;
     int32_t formId_;
+    Queue<ZN_EXDSent> records_; // the period's sent records, as read
     std::vector<Tax440TreeSent> sent_;
     std::map<std::pair<int32_t, int32_t>, Stored> texts_; // by sent record and kind
     std::vector<Tax440TreeDoc> docs_;

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_folder_reader.h"
 #include "platform/fs_walk.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -95,19 +96,30 @@ void cF311Listing::mF311_FreeList() {
     counters.clear();
 }
 
-void cF311Listing::readArchiveNames(std::string_view inputFolder) {
-    // One walk of the archive tree into a set: the listing then asks the set per file. The
-    // input folder is never its own archive (an empty archive setting walks the working
-    // folder, which may hold it). Symbolic links are not followed.
+void cF311Listing::markArchived(std::string_view inputFolder) {
+    // One walk of the archive tree, each name asked of the set of the listed names (no set of
+    // the whole archive is built). The input folder is never its own archive (an empty archive
+    // setting walks the working folder, which may hold it). Symbolic links are not followed.
+    struct Walk {
+        const std::unordered_set<std::string>& listed;
+        std::unordered_set<std::string>& found;
+        std::string key;
+    } walk{listed_, archived_, {}};
     archived_.clear();
     const std::string root =
         archiveRoot.empty() ? std::string(".") : fs::withoutBackslash(archiveRoot);
-    fs::walkFileNames(
+    // An archive folder not made yet holds nothing.
+    (void)fs::walkFileNames(
         root, fs::withoutBackslash(inputFolder),
-        [](std::string_view name, void* set) {
-            static_cast<std::unordered_set<std::string>*>(set)->insert(upper1251(name));
+        [](std::string_view name, void* context) {
+            Walk& w = *static_cast<Walk*>(context);
+            w.key.resize(name.size());
+            for (std::size_t i = 0; i < name.size(); ++i)
+                w.key[i] = char(cp1251Upper(static_cast<unsigned char>(name[i])));
+            if (w.listed.count(w.key))
+                w.found.insert(w.key);
         },
-        &archived_);
+        &walk);
 }
 
 bool cF311Listing::newGroup(int32_t fxml, int32_t type, int32_t date, tqTrCounter& out,
@@ -161,24 +173,40 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         exd_.PCIO->mDir2Queue(files, folder, true, masks);
     exd_.mQLog(trace_, "Поиск файлов в папке: " + folder + " по маске " + masks + " найдено " +
                            std::to_string(files.records()));
-    readArchiveNames(folder);
+    listed_.clear();
+    for (const tqFiles& f : files)
+        listed_.insert(upper1251(f.NAME.view()));
+    markArchived(folder);
 
-    // Files per group, in the order found; the groups are put in key order at the end.
-    std::vector<std::pair<tq311Row, std::vector<tq311Row>>> groups;
+    // The files in the order found, each built in place; the groups hold their positions and
+    // are put in key order at the end.
+    std::vector<tq311Row> found;
+    found.reserve(files.records());
+    struct Group {
+        tq311Row row;
+        std::vector<std::size_t> members;
+    };
+    std::vector<Group> groups;
+    fs::FolderReader reader;
+    const bool readerOpen = reader.open(folder).ok();
     int32_t previousType = 0;
     bool noName = false;
+    std::string bytes;
     for (const tqFiles& f : files) {
-        tq311Row r;
+        tq311Row& r = found.emplace_back();
         r.style = 2;
         r.SZSTR = f.NAME.str();
         r.SZFN = r.SZSTR;
         r.SZFNFULL = f.SZFULLNAME.str();
         r.name = mF311_ParseFileName(r.SZSTR);
         r.FXML = r.name.FXML;
-        // The listing's size, date and time; a file larger than any message is not read.
-        std::string bytes;
-        if (f.SIZE < 0 || std::size_t(f.SIZE) > kMaxFile || !fs::readAll(r.SZFNFULL, bytes).ok() ||
-            bytes.size() > kMaxFile) {
+        // One open and one read of the size the listing gave; a file larger than any message
+        // is not read. The sending run reads each file again, so the bytes are not kept.
+        const std::string_view onDisk = r.SZFNFULL.starts_with(folder)
+                                            ? std::string_view(r.SZFNFULL).substr(folder.size())
+                                            : std::string_view(r.SZSTR);
+        if (f.SIZE < 0 || std::size_t(f.SIZE) > kMaxFile || !readerOpen ||
+            !reader.readAll(onDisk, bytes, std::size_t(f.SIZE), kMaxFile).ok()) {
             message("", "Файл не загружен " + r.SZFNFULL);
             mF311_FreeList();
             return -1;
@@ -199,9 +227,11 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         r.LFILESIZE = int32_t(bytes.size());
         r.LCTRLSUM = int32_t(Crc32NoFinalXor(bytes.data(), uint32_t(bytes.size())));
         r.DTMF = f311Stamp(f.DATE, f.TIME);
-        r.data = std::move(bytes);
-        r.SZBUFF = text.substr(0, 5999);
+        if (text.size() > 5999)
+            text.resize(5999);
+        r.SZBUFF = std::move(text);
         r.M = "*";
+        const std::size_t at = found.size() - 1;
 
         // The file's group: the open one of its format and type, or a new one.
         tqTrCounter* c = nullptr;
@@ -220,31 +250,30 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
                 noName = true;
                 r.M.clear();
                 r.SZERROR = "Нет свободного имени транспортного файла";
-                if (groups.empty() || !groups.front().first.SZSTR.empty()) {
-                    tq311Row none;
-                    none.group = true;
-                    none.FXML = -1;
-                    groups.insert(groups.begin(), {none, {}});
+                if (groups.empty() || !groups.front().row.SZSTR.empty()) {
+                    Group none;
+                    none.row.group = true;
+                    none.row.FXML = -1;
+                    groups.insert(groups.begin(), std::move(none));
                 }
-                groups.front().second.push_back(std::move(r));
+                groups.front().members.push_back(at);
                 continue;
             }
             counters.push_back(made);
             c = &counters.back();
-            tq311Row g;
-            g.group = true;
-            g.style = 1;
-            g.SZSTR = groupName;
-            g.SZACCNAME = groupName + ".arj";
-            g.SZFN = r.FXML ? "MIFNS2." + groupName.substr(0, 2) + groupName.substr(13, 4)
-                            : "MIFNS." + groupName.substr(0, 1) + groupName.substr(12, 2);
+            Group& g = groups.emplace_back();
+            g.row.group = true;
+            g.row.style = 1;
+            g.row.SZSTR = groupName;
+            g.row.SZACCNAME = groupName + ".arj";
+            g.row.SZFN = r.FXML ? "MIFNS2." + groupName.substr(0, 2) + groupName.substr(13, 4)
+                                : "MIFNS." + groupName.substr(0, 1) + groupName.substr(12, 2);
             if (exd_.FLOWREGISTERTRNFILE)
-                g.SZFN = lower1251(g.SZFN);
-            g.SZFNFULL = r.FXML ? outXml : outText;
-            g.FXML = c->FXML;
-            g.LTRFILETYPE = c->LTRFILETYPE;
-            g.LNNN = c->LNNN;
-            groups.push_back({g, {}});
+                g.row.SZFN = lower1251(g.row.SZFN);
+            g.row.SZFNFULL = r.FXML ? outXml : outText;
+            g.row.FXML = c->FXML;
+            g.row.LTRFILETYPE = c->LTRFILETYPE;
+            g.row.LNNN = c->LNNN;
         }
         if (++c->LCOUNT >= kGroupSize)
             c->FCLOSE = 1;
@@ -255,35 +284,32 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
             r.SZERROR =
                 "Файл уже был обработан: " + r.SZSTR + "." + "\r\n" + "См. в папке: " + archiveRoot;
         }
-        for (auto& [g, members] : groups)
-            if (g.group && g.FXML == r.FXML && g.LTRFILETYPE == r.LTRFILETYPE && g.LNNN == r.LNNN &&
-                !g.SZSTR.empty()) {
-                members.push_back(std::move(r));
+        for (Group& g : groups)
+            if (g.row.FXML == r.FXML && g.row.LTRFILETYPE == r.LTRFILETYPE &&
+                g.row.LNNN == r.LNNN && !g.row.SZSTR.empty()) {
+                g.members.push_back(at);
                 break;
             }
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
-        const tq311Row &x = a.first, &y = b.first;
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        const tq311Row &x = a.row, &y = b.row;
         return std::tie(x.FXML, x.LTRFILETYPE, x.LNNN) < std::tie(y.FXML, y.LTRFILETYPE, y.LNNN);
     });
-    for (auto& [g, members] : groups) {
-        for (const tq311Row& m : members) {
-            g.LCOUNTALL++;
-            if (m.M == "*")
-                g.LCOUNT++;
+    rows.reserve(found.size() + groups.size());
+    for (Group& g : groups) {
+        for (std::size_t m : g.members) {
+            g.row.LCOUNTALL++;
+            if (found[m].M == "*")
+                g.row.LCOUNT++;
         }
-        g.SZACC = std::to_string(g.LCOUNT);
-        if (g.LCOUNT != g.LCOUNTALL)
-            g.SZACC += " из " + std::to_string(g.LCOUNTALL);
-        if (g.SZSTR.empty()) {
-            // Files no group name was left for: listed unmarked, without a group row.
-            for (tq311Row& m : members)
-                rows.push_back(std::move(m));
-            continue;
-        }
-        rows.push_back(std::move(g));
-        for (tq311Row& m : members)
-            rows.push_back(std::move(m));
+        g.row.SZACC = std::to_string(g.row.LCOUNT);
+        if (g.row.LCOUNT != g.row.LCOUNTALL)
+            g.row.SZACC += " из " + std::to_string(g.row.LCOUNTALL);
+        // Files no group name was left for are listed unmarked, without a group row.
+        if (!g.row.SZSTR.empty())
+            rows.push_back(std::move(g.row));
+        for (std::size_t m : g.members)
+            rows.push_back(std::move(found[m]));
     }
     return 0;
 }

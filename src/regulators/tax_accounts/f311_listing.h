@@ -39,7 +39,6 @@ struct tq311Row {
     std::string DTMF; // yyyymmddhhmmss
     int32_t FXML = 0, LTRFILETYPE = 0, LNNN = 0;
     int32_t LCOUNT = 0, LCOUNTALL = 0;
-    std::string data;   // the file's bytes (signed and encrypted in place by the run)
     std::string SZBUFF; // the file's text (its first 5,999 characters)
     std::string SZERROR;
     // The one line a plain list shows of the row.
@@ -78,13 +77,14 @@ public:
 private:
     // A new group of the format and type; false when every name is taken.
     bool newGroup(int32_t fxml, int32_t type, int32_t date, tqTrCounter& out, std::string& name);
-    void readArchiveNames(std::string_view inputFolder);
+    // Fills archived_ from one walk of the archive tree.
+    void markArchived(std::string_view inputFolder);
 
     cEXD& exd_;
     Queue<tq311Bal>& tf2_;
     Queue<tqRunMsg>& trace_;
-    std::unordered_set<std::string>
-        archived_; // upper-cased names of every file under the archive root
+    std::unordered_set<std::string> listed_;   // upper-cased names of the listed files
+    std::unordered_set<std::string> archived_; // those of them found under the archive root
 };
 
 } // namespace tq::modules::tax_accounts

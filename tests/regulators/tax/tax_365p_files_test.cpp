@@ -1,12 +1,17 @@
 // The 365-P file browser over a test tree of files written in the DOS code page: one node per
 // name, documents with the replies of their key and date, left-out names, recognition by the
-// 365-P readers, the regroupings by officer and by client, and the settings' round trip.
+// 365-P readers, the regroupings by officer and by client, the local index kept encrypted from
+// one opening to the next, and the settings' round trip.
 #include "exchange/engine/engine_fixture.h"
+#include "platform/fs.h"
+#include "platform/ini.h"
 #include "regulators/tax/tax_365p_files.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
+#include <atomic>
 #include <chrono>
+#include <sys/stat.h>
 
 namespace tq {
 namespace {
@@ -58,9 +63,23 @@ struct Files365 : test::EngineFixture {
         exd->mPutIniValue("sz365p_Path", a.parent_path().string() + "|" + b.string() + "|" +
                                              (dir / "missing").string());
         exd->mPutIniValue("sz365p_UseTPS", useIndex ? "1" : "0");
+        exd->mPutIniValue("szBankBIC", "044525225");
         cExd365PFiles f(*exd);
         f.readSettings();
+        if (useIndex)
+            EXPECT_EQ(f.openIndex(), 0) << ui.transcript();
         return f;
+    }
+    // "Распознать" as the window runs it: the missing files appended, the index read again.
+    static int recogniseMissing(cExd365PFiles& f) {
+        const std::atomic<bool> stop{false};
+        const int n = f.index().appendAll(f.pendingFiles(), nullptr, stop);
+        f.afterAppend();
+        return n;
+    }
+    static std::string bytesOf(const sfs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
     static std::vector<std::string> lines(const Queue<tq365pNode>& q) {
         std::vector<std::string> out;
@@ -75,8 +94,12 @@ TEST_F(Files365, TheTreeRecognisedAndRegrouped) {
     tree();
     cExd365PFiles f = files(true);
     f.load();
-    // The listing holds every .txt once per name.
+    // The listing holds every .txt once per name; a new index holds none of them.
     EXPECT_EQ(f.files().records(), 8u);
+    EXPECT_EQ(f.missing(), 5u);
+    EXPECT_EQ(f.tree()[1].FLOADED, 0);
+    EXPECT_EQ(recogniseMissing(f), 5);
+    EXPECT_EQ(f.missing(), 0u);
     EXPECT_EQ(lines(f.tree()),
               (std::vector<std::string>{
                   "1 RPO11234567_770120190131_000001 | Приост. на 1234.50 | Ромашка | ",
@@ -110,6 +133,85 @@ TEST_F(Files365, TheTreeRecognisedAndRegrouped) {
     f.byClient(2, lower);
     EXPECT_EQ(lines(lower).size(), 2u);
     EXPECT_EQ(lower[2].SZSTR.str(), "PB1_RPO11234567_770120190131_000001");
+}
+
+// The index keeps each file's text from one opening of the browser to the next: a node selected
+// once, or read by "Распознать", is recognised from it at the next load, whatever its file holds
+// by then. The texts are not in the clear on disk, and a stopped run appends nothing.
+TEST_F(Files365, TheIndexKeepsTheTextsFromOneOpeningToTheNext) {
+    tree();
+    {
+        cExd365PFiles f = files(true);
+        f.load();
+        EXPECT_EQ(f.missing(), 5u);
+        ASSERT_TRUE(f.recognise(1)); // read from its file and added to the index
+    }
+    cExd365PFiles f = files(true);
+    f.load();
+    EXPECT_EQ(f.missing(), 4u);
+    EXPECT_EQ(f.tree()[1].FLOADED, 1);
+    EXPECT_EQ(f.tree()[1].SZDESC.str(), "Ромашка");
+    ASSERT_EQ(f.clients().records(), 1u);
+    const std::atomic<bool> stopped{true};
+    EXPECT_EQ(f.index().appendAll(f.pendingFiles(), nullptr, stopped), 0);
+    f.afterAppend();
+    EXPECT_EQ(f.missing(), 4u);
+    EXPECT_EQ(recogniseMissing(f), 4);
+    EXPECT_EQ(f.missing(), 0u);
+    EXPECT_EQ(f.clients().records(), 2u);
+    EXPECT_EQ(f.tree()[5].SZOI.str(), "Петров");
+    f.closeIndex();
+
+    put(a, "RPO11234567_770120190131_000001.txt", u8"ИдФайл:X\r\nТипИнф:РЕШЕНОТМЕНА\r\n@@@\r\n");
+    cExd365PFiles g = files(true);
+    g.load();
+    EXPECT_EQ(g.missing(), 0u);
+    // (the newer file now puts its document last)
+    ASSERT_EQ(g.tree()[4].SZSTR.str(), "RPO11234567_770120190131_000001");
+    EXPECT_EQ(g.tree()[4].SZTYPE.str(), "Приост. на 1234.50");
+    EXPECT_EQ(g.index().cachedCount(), 5u);
+    g.closeIndex();
+
+    const sfs::path file = dir / "data" / "044525225_lx.sqlite";
+    ASSERT_TRUE(sfs::exists(file));
+    for (const sfs::path& p : {file, sfs::path(file.string() + "-wal")}) {
+        const std::string bytes = bytesOf(p);
+        EXPECT_EQ(bytes.find("Ромашка"), std::string::npos) << p;
+        EXPECT_EQ(bytes.find("ИдФайл"), std::string::npos) << p;
+        EXPECT_EQ(bytes.find("SQLite format"), std::string::npos) << p;
+    }
+    struct ::stat st {};
+    const std::string secrets = fs::toPosix(exd->mSecretsFile());
+    ASSERT_EQ(::stat(secrets.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(bytesOf(secrets).find("Lx365pOwner="), std::string::npos);
+}
+
+// An index that cannot be used is said once, and the browser goes on reading the files: a BIC
+// that is no BIC never becomes a path, and another owner password does not open the file.
+TEST_F(Files365, AnIndexThatCannotBeOpenedLeavesTheFilesToBeRead) {
+    tree();
+    ui.allowAll();
+    cExd365PFiles f = files(false);
+    f.settings.SZBANKBIC = "..\\..\\x";
+    f.settings.FUSETPS = 1;
+    EXPECT_EQ(f.openIndex(), -1);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Error open");
+    EXPECT_FALSE(sfs::exists(dir / "x_lx.sqlite"));
+
+    f.settings.SZBANKBIC = "044525225";
+    ASSERT_EQ(f.openIndex(), 0);
+    f.closeIndex();
+    ASSERT_TRUE(ini::putString(exd->mSecretsFile(), "EXD", "Lx365pOwner", "another").ok());
+    EXPECT_EQ(f.openIndex(), -1);
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_EQ(ui.boxes()[1].caption.rfind("Error # ", 0), 0u) << ui.transcript();
+    f.load();
+    EXPECT_FALSE(f.indexInUse());
+    EXPECT_EQ(f.missing(), 0u);
+    ASSERT_TRUE(f.recognise(1));
+    EXPECT_EQ(f.tree()[1].SZDESC.str(), "ООО \"Ромашка\"");
 }
 
 // Without the speed-up a node is read only when it is selected, once; an unreadable file stays

@@ -3,10 +3,12 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -54,7 +56,11 @@ TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
     add(to, true);
 
     Form& list = tab("Список");
-    list.button("Загрузить", [this] { load(); });
+    load_ = list.button("Загрузить", [this] { load(); });
+    recognise_ = list.button(
+        "Распознать", [this] { recogniseMissing(); }, "Загрузить и распознать файлы");
+    stop_ = list.button("Прервать", [this] { askStop(); });
+    stop_->hide();
     tree_ = &list.tree(model_.tree(), "LEVEL");
     nodeColumns(*tree_);
     tree_->onSelect([this](std::size_t pos) {
@@ -74,6 +80,7 @@ TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
     });
     count_ = list.text("Записей: 0");
     time_ = list.text("Время: 0.00");
+    missing_ = list.text("Не распознано: 0");
 
     Form& byOfficer = tab("По ОИ");
     officers_ = &byOfficer.list(model_.officers())
@@ -115,14 +122,90 @@ TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
     set.entry("БИК:", kit::field(model_.settings, "SZBANKBIC"));
     set.entry("Пути:", kit::field(model_.settings, "SZPATH"));
     set.entry("Маски файлов:", kit::field(model_.settings, "SZMASK"));
-    set.check("Использовать свою базу для ускорения распознавания",
-              kit::field(model_.settings, "FUSETPS"));
+    use_ = set.check("Использовать свою базу для ускорения распознавания",
+                     kit::field(model_.settings, "FUSETPS"));
+    connect(use_, &QCheckBox::toggled, this, [this](bool on) { useIndex(on); });
     set.button("Сохранить", [this] { save(); });
 
     button("Выход", [this] { closeWith(0); });
     if (model_.settings.SZPATH.str().empty())
         pages()->setCurrentIndex(4);
     kit::setListStyle(this, 10);
+    showRecognise();
+}
+
+TaxFilesWindow::~TaxFilesWindow() {
+    stopped_ = true;
+    workers_.waitAll();
+}
+
+void TaxFilesWindow::showRecognise() {
+    const bool shown = model_.settings.FUSETPS != 0;
+    recognise_->setVisible(shown);
+    missing_->setVisible(shown);
+    missing_->setText(qs("Не распознано: " + std::to_string(model_.missing())));
+    const bool busy = model_.appending; // "Распознать" runs
+    recognise_->setEnabled(!busy && model_.missing() != 0 && model_.indexInUse());
+    recognise_->setToolTip(qs(!model_.indexInUse() ? "Локальная база не открыта"
+                              : model_.missing() == 0 ? "Все файлы дерева уже есть в локальной базе"
+                                                      : "Загрузить и распознать файлы"));
+    stop_->setVisible(busy);
+    load_->setEnabled(!busy);
+    use_->setEnabled(!busy);
+}
+
+void TaxFilesWindow::refreshViews() {
+    tree_->refresh();
+    officers_->refresh();
+    clients_->refresh();
+    files_->refresh();
+}
+
+void TaxFilesWindow::useIndex(bool on) {
+    if (model_.appending)
+        return;
+    model_.settings.FUSETPS = on ? 1 : 0;
+    if (on) {
+        if (model_.openIndex() == 0)
+            model_.loadIndex();
+    } else {
+        model_.closeIndex();
+    }
+    tree_->refresh();
+    showRecognise();
+}
+
+void TaxFilesWindow::recogniseMissing() {
+    if (model_.appending || !model_.indexInUse())
+        return;
+    std::vector<cExd365PIndex::Pending> files = model_.pendingFiles();
+    if (files.empty())
+        return;
+    const std::string title = "Распознавание файлов. Кол-во " + std::to_string(files.size());
+    stopped_ = false;
+    model_.appending = true;
+    workers_.run<int>(
+        title,
+        [this, title, files = std::move(files)] {
+            StatusWindow& status = workers_.status();
+            status.setText(1, title);
+            return model_.index().appendAll(files, &status, stopped_);
+        },
+        [this](int appended) {
+            model_.appending = false;
+            if (appended < 0)
+                error("Распознавание файлов",
+                      "Файлы не добавлены в локальную базу " + model_.index().openPath());
+            model_.afterAppend();
+            refreshViews();
+            showRecognise();
+        });
+    showRecognise();
+}
+
+void TaxFilesWindow::askStop() {
+    if (model_.appending && askYesNo("Вопрос", "Прервать?"))
+        stopped_ = true;
 }
 
 QTabWidget* TaxFilesWindow::pages() const {
@@ -138,18 +221,18 @@ void TaxFilesWindow::showCounts() {
 
 void TaxFilesWindow::load() {
     storeAll();
+    if (model_.appending)
+        return;
     {
         auto status = ui().openStatus("Поиск файлов " + model_.settings.SZMASK.str());
         status->setText(2, model_.settings.SZPATH.str());
-        model_.load();
+        model_.load(status.get());
     }
-    tree_->refresh();
-    officers_->refresh();
-    clients_->refresh();
-    files_->refresh();
+    refreshViews();
     if (model_.tree().records())
         tree_->select(model_.tree().records());
     showCounts();
+    showRecognise();
 }
 
 void TaxFilesWindow::view(const tq365pNode* n) {

@@ -3,9 +3,14 @@
 #pragma once
 
 #include "platform/ui/kit.h"
+#include "platform/ui/workers.h"
 #include "regulators/tax/tax_365p_files.h"
 
+#include <atomic>
+
+class QCheckBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace tq::modules::tax {
@@ -14,6 +19,7 @@ class TaxFilesWindow : public kit::Window {
     Q_OBJECT
 public:
     explicit TaxFilesWindow(cExd365PFiles& files, QWidget* parent = nullptr);
+    ~TaxFilesWindow() override;
 
     // "Загрузить" of the "Список" tab.
     void load();
@@ -23,6 +29,14 @@ public:
     void loadOfficer();
     void loadClient();
     void save();
+    // "Распознать": the files the index does not hold are read and appended to it on a worker;
+    // "Прервать" asks and stops it after the files in hand.
+    void recogniseMissing();
+    void askStop();
+    // The check box of the index: opens or closes it at once.
+    void useIndex(bool on);
+    // Returns once "Распознать" has ended and its result is shown.
+    void waitWork() { workers_.waitAll(); }
 
     kit::TreeView& tree() const { return *tree_; }
     kit::ListView& officers() const { return *officers_; }
@@ -31,14 +45,22 @@ public:
     kit::TreeView& clientTree() const { return *clientTree_; }
     QTabWidget* pages() const;
     QLabel* countLabel() const { return count_; }
+    QPushButton* recogniseButton() const { return recognise_; }
+    QLabel* missingLabel() const { return missing_; }
 
 private:
     void showCounts();
+    void showRecognise();
+    void refreshViews();
     cExd365PFiles& model_;
     kit::TreeView *tree_ = nullptr, *officerTree_ = nullptr, *clientTree_ = nullptr;
     kit::ListView *officers_ = nullptr, *clients_ = nullptr, *files_ = nullptr;
     Queue<tq365pNode> officerDocs_, clientDocs_;
-    QLabel *count_ = nullptr, *time_ = nullptr;
+    QLabel *count_ = nullptr, *time_ = nullptr, *missing_ = nullptr;
+    QPushButton *recognise_ = nullptr, *stop_ = nullptr, *load_ = nullptr;
+    QCheckBox* use_ = nullptr;
+    std::atomic<bool> stopped_{false};
+    kit::Workers workers_{1};
 };
 
 } // namespace tq::modules::tax

@@ -1,12 +1,13 @@
 // The 365-P file browser window offscreen over a test tree: the frame's entry opens it, with no
-// folders it opens on the settings tab, "Загрузить" fills the tree and the counts, selecting a
-// node recognises it, the officer and client tabs list their documents and Ctrl+D masks the
-// bank's code in the names.
+// folders it opens on the settings tab, "Загрузить" fills the tree and the counts, "Распознать"
+// reads the files the index lacks on a worker, the officer and client tabs list their documents
+// and Ctrl+D masks the bank's code in the names.
 #include "exchange/core/journal_fixture.h"
 #include "regulators/tax/ui/tax_files_window.h"
 #include "support/scripted_ui.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -45,14 +46,26 @@ TEST_F(TaxFilesWindowTest, LoadsRecognisesRegroupsAndMasks) {
     ASSERT_EQ(exd->mPutIniValue("szFNSBankCode7", "1234567"), 0);
 
     ASSERT_EQ(exd->mPutIniValue("sz365p_UseTPS", "1"), 0);
+    ASSERT_EQ(exd->mPutIniValue("szBankBIC", "044525225"), 0);
     cExd365PFiles model(*exd);
     model.readSettings();
+    ASSERT_EQ(model.openIndex(), 0) << ui.transcript();
     TaxFilesWindow w(model);
     w.resize(900, 400);
     EXPECT_EQ(w.pages()->tabText(w.pages()->currentIndex()), QStringLiteral("Список"));
+    EXPECT_FALSE(w.recogniseButton()->isEnabled());
     w.load();
     ASSERT_EQ(model.tree().records(), 2u) << ui.transcript();
     EXPECT_EQ(w.countLabel()->text(), QStringLiteral("Записей: 2"));
+    EXPECT_EQ(w.missingLabel()->text(), QStringLiteral("Не распознано: 2"));
+    EXPECT_TRUE(w.recogniseButton()->isEnabled());
+    EXPECT_EQ(model.tree()[1].FLOADED, 0);
+    w.recogniseMissing();
+    EXPECT_FALSE(w.recogniseButton()->isEnabled()); // until the worker's result is shown
+    w.waitWork();
+    EXPECT_EQ(w.missingLabel()->text(), QStringLiteral("Не распознано: 0"));
+    EXPECT_FALSE(w.recogniseButton()->isEnabled());
+    EXPECT_EQ(model.index().cachedCount(), 2u);
     EXPECT_EQ(model.tree()[1].SZTYPE.str(), "Запрос выписки");
     EXPECT_EQ(model.tree()[1].SZDESC.str(), "Астра");
     EXPECT_EQ(model.tree()[1].SZOI.str(), "Петров");

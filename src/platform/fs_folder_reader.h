@@ -1,0 +1,35 @@
+// fs::FolderReader: many files of one folder read whole by one operation.
+#pragma once
+
+#include "platform/status.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tq::fs {
+
+// A listing that reads every file it lists: the folder's path is looked up once when it is
+// opened, and each file is then opened by its name inside it, without looking the path up
+// again. A name that is not there as written is found as readAll() finds it (without regard
+// to case).
+class FolderReader {
+public:
+    FolderReader() = default;
+    ~FolderReader();
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    Status open(std::string_view folder);
+    // Reads the file `name` (a plain name, see isPlainName; error 123 otherwise) whole into
+    // `out`. `expected` is the size the caller's listing gave: a file still of that size is
+    // read in one call. A file larger than `limit` is not kept (error 112; `out` empty).
+    Status readAll(std::string_view name, std::string& out, std::size_t expected,
+                   std::size_t limit);
+
+private:
+    std::string folder_; // as given
+    int fd_ = -1;
+};
+
+} // namespace tq::fs
