@@ -6,6 +6,7 @@
 #include "regulators/customs/ckki_list.h"
 #include "regulators/customs/ckki_make.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/deal_passports/ps_export.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
@@ -32,7 +33,9 @@ void assembleFormRun(cEXD& exd) {
 
     ExdModule gtd = gtdModule();
     gtd.handoffs[43] = [](cExdFormRun& run) {
-        run.part<cExdGtdLists>().SwitchGtdMode(run, 0);
+        cExdGtdLists& lists = run.part<cExdGtdLists>();
+        lists.reader = mFTS_ReadKVIT_ForList;
+        lists.SwitchGtdMode(run, 0);
         return run.showRunTab(kGtdTab);
     };
     gtd.formRunTabs = {{kGtdTab}};
