@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dyn.h"
 #include "regulators/customs/declarations/declarations_module.h"
+#include "regulators/customs/declarations/gtd_report.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
 #include "regulators/customs/declarations/tbsvk_sync.h"
 #include "regulators/customs/gtd_group_dummy.h"
@@ -190,6 +191,77 @@ TEST_F(TbsvkSync, ComparisonAddsAndUpdatesTheDatabasesRecords) {
     s.compare();
     EXPECT_EQ(s.QGF[1].SZSTATUS.str(), "- ко-во");
     EXPECT_EQ(s.QGF[1].LSTYLE_LCOUNT, 4);
+}
+
+// The report on declaration archives: each group file's entry is logged; an outgoing archive of
+// the bank and an archive received from customs print their bands into one report; the
+// outgoing archive goes to the database when asked, once.
+TEST_F(TbsvkSync, GroupFileReportPrintsBothDirectionsAndAddsTheOutgoingArchive) {
+    if (!test::haveProgram("/usr/bin/python3"))
+        GTEST_SKIP() << "python3 missing";
+    installExtension();
+    const int32_t out = archive("KESDT_1234_0000_20190307_001.ARJ", 4000, 2, {"T1", "T2"});
+    GGTD_DUMMY g;
+    g.LCOUNT = 1;
+    g.LSIZEARJ = 777;
+    const int32_t in =
+        exd->journal().mAdd_EXDGF_Group("ESDT_1234_0000_20190307_001.ARJ", 1, mGF_Group2Dummy(g), 8);
+    const std::string dt = "DT_1234_0000_20190307_00001_10702000_0000001.xml";
+    const int32_t id = exd->journal().mAdd_EXDSent_Short(form, 1, in, "", "20190307101010",
+                                                         "20190307", "12340000", "DT0000001");
+    exd->journal().mSaveKVTFileInDB_Short(
+        id, 8,
+        "<ESDT_BNK><G092>ООО &quot;Ромашка&quot;</G092><OPER>Сидоров</OPER>"
+        "<TEL_OPER>123</TEL_OPER></ESDT_BNK>",
+        dt);
+    const int32_t other =
+        exd->journal().mAdd_EXDGF_Group("XESDT_1234_0000_20190307_002.ARJ", 1, mGF_Group2Dummy(g), 8);
+    exd->journal().mAdd_EXDSent_Short(form, 1, other, "", "20190307101010", "20190307", "12340000",
+                                      "FX");
+    Queue<tqGFPrint> q;
+    auto add = [&q](int32_t id, int32_t type, int32_t ext, int32_t print) {
+        tqGFPrint e;
+        e.ID = id;
+        e.ID_TYPE = type;
+        e.FHANDLE_EXT = ext;
+        e.FHANDLE_PRINT = print;
+        q.add(e);
+    };
+    add(0, 1, 0, 1);
+    add(out, 2, 0, 1);
+    add(out, 1, 1, 1);
+    add(in, 1, 0, 1);
+    add(other, 1, 0, 1);
+    add(out, 1, 1, 0);
+    report::Report pages;
+    EXPECT_EQ(mHandle_qID(*exd, q, &pages), 0);
+    std::string logged;
+    for (const tqLog& l : *exd->PQLOG)
+        logged += l.SZSTR.str() + "\n";
+    for (const char* line :
+         {"mHandle_qID - ВХОД. Записей: 6", "mHandle_qID - Банк 1234/0000",
+          "mHandle_qID. pqID.ID = 0", "mHandle_qID - неизвестный тип 2",
+          "mHandle_qID. RepType_FTS_GTD Исходящий архив KESDT_1234_0000_20190307_001.ARJ",
+          "mHandle_qID. RepType_FTS_GTD ФИО  Петров",
+          "mHandle_qID. RepType_FTS_GTD Запись добавлена. size_arxib = 4000",
+          "mHandle_qID. RepType_FTS_GTD TBSVK_KESDT - Surкogat уже есть",
+          "mHandle_qID. RepType_FTS_GTD входящий архив ESDT_1234_0000_20190307_001.ARJ",
+          "mHandle_qID. RepType_FTS_GTD Вид файла не распознан XESDT_1234_0000_20190307_002.ARJ",
+          "mHandle_qID - Завершение"})
+        EXPECT_NE(logged.find(line), std::string::npos) << line;
+    EXPECT_EQ(sql("SELECT file_arxib, id_gf FROM arxib"),
+              "KESDT_1234_0000_20190307_001.ARJ|" + std::to_string(out) + "\n");
+    std::string text;
+    for (const report::Page& p : pages.pages)
+        for (const report::Item& i : p.items)
+            if (const auto* t = std::get_if<report::Text>(&i))
+                text += t->text + "\n";
+    EXPECT_EQ(pages.title, "ФТС 406ФЗ");
+    for (const char* piece : {"Архивный файл КО:   KESDT_1234_0000_20190307_001.ARJ", "T1.xml",
+                              "Размер:        4000", "Архивный файл ФТС:  ESDT_1234",
+                              "ООО \"Ромашка\"  новый", "Исполнитель: Сидоров   Сидоров 123"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    EXPECT_EQ(cExdTbsvk::openCount(), 0);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "regulators/customs/declarations/gtd_intake.h"
+#include "regulators/customs/declarations/gtd_report.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
 
 namespace tq::modules::customs {
@@ -22,6 +24,7 @@ void assembleDeclarations(cEXD& exd) {
          .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(in, e, list);
          }});
+    m.handleGroupFiles = [](ExdIntake& run) { return mHandle_qID(run.exd, run.qGFPrint); };
     m.actions.push_back({ExdWindow::Settings, "Тест ТБСВК",
                          [](const ExdActionContext& c) { return cExdTbsvk::mTBSVK_Test(c.exd); }});
     exd.registerModule(std::move(m));

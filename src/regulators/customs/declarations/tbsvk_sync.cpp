@@ -6,6 +6,7 @@
 #include "platform/ui_port.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
+#include "regulators/customs/declarations/tq_ext_fields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,15 +14,6 @@
 namespace tq {
 
 namespace {
-
-template <std::size_t N> void put(char (&field)[N], std::string_view v) {
-    std::memset(field, 0, N);
-    std::memcpy(field, v.data(), std::min(v.size(), N - 1));
-}
-
-template <std::size_t N> std::string got(const char (&field)[N]) {
-    return std::string(trimRight(std::string_view(field, strnlen(field, N))));
-}
 
 void setAllStyles(tqTbsvkArchive& l, int32_t style) {
     l.LSTYLE_SZSTATUS = l.LSTYLE_SZARJ = l.LSTYLE_LDATEARJ = l.LSTYLE_LTIMEARJ =
@@ -125,7 +117,7 @@ bool cExdTbsvkSync::load() {
             tq_ext_doc d{};
             std::string fn;
             exd_.journal().mGetKVT_FN(s.ID, 9, fn);
-            put(d.SZDT, fn);
+            tqExtPut(d.SZDT, fn);
             d.ID_SENT = s.ID;
             l->PQDT->push_back(d);
         }
@@ -152,18 +144,18 @@ void cExdTbsvkSync::check(tqTbsvkArchive& l) {
         docs.docs = l.PQDT->data();
     }
     tq_ext_find f{};
-    put(f.SZREGN, bank);
-    put(f.SZARJNAME, l.SZARJ.view());
+    tqExtPut(f.SZREGN, bank);
+    tqExtPut(f.SZARJNAME, l.SZARJ.view());
     f.PQDT = &docs;
     if (cExdTbsvk::mTBSVK_Call(TQ_EXT_FIND_ARCHIVE, &f) != 1)
         return;
-    l.SURROGAT = got(f.SURROGAT);
-    l.FILE_ARXIB = got(f.FILE_ARXIB);
+    l.SURROGAT = tqExtText(f.SURROGAT);
+    l.FILE_ARXIB = tqExtText(f.FILE_ARXIB);
     l.DATA_ARXIB = f.DATA_ARXIB;
     l.TIME_ARXIB = f.TIME_ARXIB;
     l.SIZE_ARXIB = f.SIZE_ARXIB;
     l.KOL_ARXIB = f.KOL_ARXIB;
-    l.NOM_ARXIB = got(f.NOM_ARXIB);
+    l.NOM_ARXIB = tqExtText(f.NOM_ARXIB);
     l.FCHECKDT = f.FCHECKDT;
     l.PRIZ_ARXIB = f.PRIZ_ARXIB;
     l.DATA_NAPR = f.DATA_NAPR;
@@ -224,7 +216,7 @@ int cExdTbsvkSync::compare() {
 
 tq_ext_update cExdTbsvkSync::updateOf(const tqTbsvkArchive& l) {
     tq_ext_update u{};
-    put(u.SZSURROGAT, l.SURROGAT.view());
+    tqExtPut(u.SZSURROGAT, l.SURROGAT.view());
     u.FDATA = l.LSTYLE_LDATEARJ != 0;
     u.FTIME = l.LSTYLE_LTIMEARJ != 0;
     u.FSIZE = l.LSTYLE_LSIZEARJ != 0;
@@ -248,14 +240,14 @@ int cExdTbsvkSync::act(std::size_t row) {
             docs.docs = l->PQDT->data();
         }
         tq_ext_add a{};
-        put(a.SZREGN, bank);
-        put(a.FILE_ARXIB, l->SZARJ.view());
+        tqExtPut(a.SZREGN, bank);
+        tqExtPut(a.FILE_ARXIB, l->SZARJ.view());
         a.DATA_ARXIB = l->LDATEARJ;
         a.TIME_ARXIB = l->LTIMEARJ;
         a.SIZE_ARXIB = l->LSIZEARJ;
         a.KOL_ARXIB = l->LCOUNT;
         a.ID_GF = l->ID_GF;
-        put(a.SZFIO, l->SZFIO.view());
+        tqExtPut(a.SZFIO, l->SZFIO.view());
         a.PQDT = &docs;
         rc = cExdTbsvk::mTBSVK_Call(TQ_EXT_ADD_ARCHIVE, &a);
     } else if (l->LSTATUS == 2) {
