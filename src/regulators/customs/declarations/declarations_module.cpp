@@ -3,7 +3,10 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/core/exd_intake_rows.h"
+#include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_intake.h"
+#include "regulators/customs/declarations/gtd_windows.h"
 #include "regulators/customs/declarations/gtd_report.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
 
@@ -27,6 +30,20 @@ void assembleDeclarations(cEXD& exd) {
     m.handleGroupFiles = [](ExdIntake& run) { return mHandle_qID(run.exd, run.qGFPrint); };
     m.actions.push_back({ExdWindow::Settings, "Тест ТБСВК",
                          [](const ExdActionContext& c) { return cExdTbsvk::mTBSVK_Test(c.exd); }});
+    m.actions.push_back({ExdWindow::SentList, "Архивные файлы", [](const ExdActionContext& c) {
+                             return mTBSVK_SyncWindow(c.exd, c.window);
+                         }});
+    m.actions.push_back(
+        {ExdWindow::ArchiveView, "Просмотр сообщения ФТС", [](const ExdActionContext& c) {
+             Queue<tqFtsGtdRow>* rows =
+                 c.archive ? rowsOf<tqFtsGtdRow>(c.archive->PQFTS_GTD_IN) : nullptr;
+             const tqFtsGtdRow* r = rows ? rows->get(c.row) : nullptr;
+             if (!r)
+                 return 0;
+             GFTS_GTD_DT g;
+             mFTS_ReadESDT_BNK(c.exd, r->SZBUFF.view(), g);
+             return mFTS_ViewESDT(g, c.window);
+         }});
     exd.registerModule(std::move(m));
 }
 

@@ -101,6 +101,8 @@ public:
     // The values of the update of the line (what "Изменить" sends).
     static tq_ext_update updateOf(const tqTbsvkArchive& line);
 
+    cEXD& exd() const { return exd_; }
+
     int32_t formId = 0;
     std::string bank; // "RRRR/FFFF"
     Queue<tqTbsvkArchive> QGF, QGF_IN;

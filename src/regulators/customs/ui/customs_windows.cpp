@@ -3,6 +3,7 @@
 #include "regulators/customs/ui/customs_tabs.h"
 #include "regulators/customs/ui/fts390_error_window.h"
 #include "regulators/customs/ui/fts390_notice_window.h"
+#include "regulators/customs/ui/gtd_windows_kit.h"
 
 namespace tq::modules::customs {
 
@@ -21,6 +22,7 @@ void setupWindows() {
     bindFormRunTabs();
     static Fts390KitWindows fts390;
     cEXD_FTS390p::setFts390Windows(&fts390);
+    bindGtdWindows();
 }
 
 } // namespace tq::modules::customs
