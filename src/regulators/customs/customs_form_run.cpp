@@ -7,6 +7,7 @@
 #include "regulators/customs/ckki_make.h"
 #include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/declarations/esdt_message.h"
+#include "regulators/customs/declarations/gtd_make.h"
 #include "regulators/customs/deal_passports/ps_export.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
@@ -38,6 +39,7 @@ void assembleFormRun(cEXD& exd) {
         lists.SwitchGtdMode(run, 0);
         return run.showRunTab(kGtdTab);
     };
+    gtd.handoffs[44] = [](cExdFormRun& run) { return mGtdStep(run); };
     gtd.formRunTabs = {{kGtdTab}};
     exd.registerModule(std::move(gtd));
 

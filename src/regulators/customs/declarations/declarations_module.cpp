@@ -14,7 +14,7 @@ namespace tq::modules::customs {
 
 void assembleDeclarations(cEXD& exd) {
     ExdModule m;
-    m.name = "fts_gtd";
+    m.name = "fts_gtd_declarations";
     m.archiveKinds.push_back(
         {.type = 10,
          .name = "mScanKVT_ARJ_onType_FTS_GTD",
