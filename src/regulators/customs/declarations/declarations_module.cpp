@@ -8,6 +8,7 @@
 #include "regulators/customs/declarations/gtd_intake.h"
 #include "regulators/customs/declarations/gtd_windows.h"
 #include "regulators/customs/declarations/gtd_report.h"
+#include "regulators/customs/declarations/gtd_summary.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
 
 namespace tq::modules::customs {
@@ -27,6 +28,10 @@ void assembleDeclarations(cEXD& exd) {
          .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(in, e, list);
          }});
+    // The form type stays the core's, run by its steps; the module gives its sent list's summary.
+    m.formTypes.push_back({.type = 17, .summary = [](cEXD& exd, int32_t) {
+                               return mFTS_GTD_Report(exd);
+                           }});
     m.handleGroupFiles = [](ExdIntake& run) { return mHandle_qID(run.exd, run.qGFPrint); };
     m.actions.push_back({ExdWindow::Settings, "Тест ТБСВК",
                          [](const ExdActionContext& c) { return cExdTbsvk::mTBSVK_Test(c.exd); }});

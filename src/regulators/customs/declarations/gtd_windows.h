@@ -8,6 +8,7 @@
 namespace tq {
 
 class cEXD;
+class cExdGtdSummary;
 class cExdTbsvkSync;
 struct GFTS_GTD_DT;
 
@@ -18,6 +19,8 @@ public:
     virtual void esdtView(const GFTS_GTD_DT& g, void* parent) = 0;
     // "Синхронизация с ТБСВК": over a loaded comparison, until it is closed.
     virtual void syncWindow(cEXD& exd, cExdTbsvkSync& sync, void* parent) = 0;
+    // "Сводный отчет по ГТД": over the summary, until it is closed.
+    virtual void summaryWindow(cExdGtdSummary& summary, void* parent) = 0;
 };
 
 GtdWindows* setGtdWindows(GtdWindows* windows);

@@ -4,6 +4,7 @@
 #include "regulators/customs/declarations/gtd_report.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -162,6 +163,66 @@ void TbsvkSyncWindow::popupItem(int item, std::size_t row) {
     }
 }
 
+GtdSummaryWindow::GtdSummaryWindow(cExdGtdSummary& summary, QWidget* parent)
+    : kit::Window("Сводный отчет по ГТД", parent), s_(summary) {
+    setObjectName(u"GtdSummaryWindow"_qs);
+    kit::Entry* from = entry("с", kit::field(s_.period, "FROMDATE"), "@d06.");
+    fromDay_ = text("");
+    kit::Entry* to = entry("по", kit::field(s_.period, "TODATE"), "@d06.");
+    toDay_ = text("");
+    connect(from, &QLineEdit::editingFinished, this, [this] { showDays(); });
+    connect(to, &QLineEdit::editingFinished, this, [this] { showDays(); });
+    count_ = text("");
+    list_ = &list(s_.list);
+    list_->column("ID", "ID", "", 24)
+        .column("SZDATEREP", "Дата отчета", "@s9", 40)
+        .column("SZOKUD", "Код Сообщения", "", 60, "LSTYLE")
+        .column("SZMADE", "Создано", "", 56)
+        .column("SZRECEIVED", "Принято", "", 56)
+        .column("SZPROCESSED", "Обработано", "", 56)
+        .column("SZARJ", "Архивный файл", "", 80)
+        .column("ID_KVT", "ID", "", 24)
+        .column("SZKVT", "Отбойка", "", 60, "LSTYLE2")
+        .column("SZKVTMADE", "Создано", "", 56)
+        .column("SZKVTSENT", "Отправлено", "", 56)
+        .column("SZKVTRECEIVED", "Принято", "", 56)
+        .column("SZKVTARJ", "Архивный файл", "", 80)
+        .column("ID_KVTSENT", "ID", "", 24)
+        .column("SZTD", "ТД", "", 60)
+        .column("SZPS", "ПС", "", 60)
+        .column("SZCLIENT", "Клиент", "", 120);
+    list_->defineStyle(1, {QColor(Qt::red)});
+    list_->onChoose([this](std::size_t pos) { s_.view(pos); });
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+        popupItem(kit::popup("Заполнить поля ПС, ТД, Клиент|-|Excel", this, QCursor::pos()));
+    });
+    button("Запрос", [this] { query(); });
+    button("Выход", [this] { closeWith(0); });
+    showDays();
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+    resize(kit::dialogUnitsX(this, 560), kit::dialogUnitsY(this, 260));
+}
+
+void GtdSummaryWindow::showDays() {
+    fromDay_->setText(qs(s_.fromDay()));
+    toDay_->setText(qs(s_.toDay()));
+}
+
+void GtdSummaryWindow::query() {
+    s_.query();
+    count_->setText(QString::number(s_.rows));
+    list_->refresh();
+}
+
+void GtdSummaryWindow::popupItem(int item) {
+    if (item == 1)
+        s_.fillClients();
+    else if (item == 2)
+        (void)s_.excel(0);
+}
+
 namespace {
 
 class GtdKitWindows : public GtdWindows {
@@ -171,6 +232,9 @@ public:
     }
     void syncWindow(cEXD&, cExdTbsvkSync& sync, void* parent) override {
         TbsvkSyncWindow(sync, static_cast<QWidget*>(parent)).run();
+    }
+    void summaryWindow(cExdGtdSummary& summary, void* parent) override {
+        GtdSummaryWindow(summary, static_cast<QWidget*>(parent)).run();
     }
 };
 

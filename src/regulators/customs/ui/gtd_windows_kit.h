@@ -4,8 +4,11 @@
 
 #include "platform/ui/kit.h"
 #include "regulators/customs/declarations/esdt_message.h"
+#include "regulators/customs/declarations/gtd_summary.h"
 #include "regulators/customs/declarations/gtd_windows.h"
 #include "regulators/customs/declarations/tbsvk_sync.h"
+
+class QLabel;
 
 namespace tq::modules::customs {
 
@@ -30,6 +33,23 @@ private:
     cExdTbsvkSync& s_;
     kit::ListView* archives_ = nullptr;
     kit::ListView* incomingArchives_ = nullptr;
+};
+
+class GtdSummaryWindow : public kit::Window {
+public:
+    explicit GtdSummaryWindow(cExdGtdSummary& summary, QWidget* parent = nullptr);
+    void query();
+    // The popup's item: 1 the client columns, 2 the workbook.
+    void popupItem(int item);
+    kit::ListView* rows() const { return list_; }
+
+private:
+    void showDays();
+    cExdGtdSummary& s_;
+    kit::ListView* list_ = nullptr;
+    QLabel* fromDay_ = nullptr;
+    QLabel* toDay_ = nullptr;
+    QLabel* count_ = nullptr;
 };
 
 // Binds the windows above for the module.
