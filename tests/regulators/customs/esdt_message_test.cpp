@@ -108,6 +108,24 @@ TEST_F(EsdtMessage, ReceiptAnswersTheMessage) {
     EXPECT_EQ(xmllint(r.SZBUFF_KVT.str(), "string(/KVIT_ESDT_BNK/REZ_ESDT)"), "1");
 }
 
+// The tool reads a message with the receipt it makes, then that receipt; other text fails.
+TEST_F(EsdtMessage, ToolReadsAMessageThenItsReceipt) {
+    const auto file = dir / "DT_9.xml";
+    test::writeFile(file, message("<N_ESDT>5</N_ESDT><NFILE_ESDT>DT_9.xml</NFILE_ESDT>"));
+    test::RunResult r = test::tqtool({"esdt-read", file.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("SZFN_KVT=FT_9.xml\n"), std::string::npos) << r.out;
+    const std::size_t at = r.out.find("<?xml");
+    ASSERT_NE(at, std::string::npos);
+    test::writeFile(dir / "FT_9.xml", r.out.substr(at));
+    r = test::tqtool({"esdt-read", (dir / "FT_9.xml").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("NFILE_ESDT=DT_9.xml\nSIZE_ESDT="), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("REZ_ESDT=0\n"), std::string::npos) << r.out;
+    test::writeFile(dir / "other.xml", "<OTHER/>");
+    EXPECT_EQ(test::tqtool({"esdt-read", (dir / "other.xml").string()}).exitCode, 1);
+}
+
 TEST_F(EsdtMessage, ReceiptNames) {
     EXPECT_EQ(esdtReceiptName("DT_0001.xml"), "FT_0001.xml");
     EXPECT_EQ(esdtReceiptName(""), "");
