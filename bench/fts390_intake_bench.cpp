@@ -5,6 +5,7 @@
 // side checks it handled every decision; the intake also reports its peak memory growth over the
 // envelope's size.
 #include "bench_count.h"
+#include "customs_bench.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/intake.h"
@@ -51,10 +52,6 @@ std::string decisionName(int n) {
     return b;
 }
 
-std::string carrier(const sfs::path& base, const char* id) {
-    return base.string() + "\\carriers\\" + std::string(id).substr(0, 10) + "\\";
-}
-
 struct Envelope {
     test::TempDir dir;
     std::string bytes;              // the envelope as received
@@ -64,44 +61,9 @@ struct Envelope {
     bool ok = false;
 
     Envelope() {
-        const sfs::path base = dir / "base";
-        for (const char* id : {"0001ABCDEF01", "0002ABCDEF01"})
-            if (test::tqtool({"verba-keygen", base.string(), id}).exitCode != 0)
-                return;
-        // The bank's key folder: the shared open keys and its own carrier.
-        const sfs::path bank = dir / "keys0001ABCDEF";
-        sfs::create_directories(bank);
-        for (const auto& e : sfs::directory_iterator(base))
-            if (e.path().filename() != "carriers")
-                sfs::copy(e.path(), bank / e.path().filename(), sfs::copy_options::recursive);
-        sfs::copy(base / "carriers" / "0001ABCDEF", bank,
-                  sfs::copy_options::recursive | sfs::copy_options::skip_existing);
-        if (!sealDecisions(base))
+        if (!tq::bench::makeKeys(dir.path()) || !sealDecisions(dir / "base"))
             return;
-        verba::resetDriver();
-        fs::setStartFolder(dir.str());
-        exd.INIFILE = (dir / "TQ_EXD.ini").string();
-        assembleExchange(exd);
-        const std::string keys = fs::fromPosix(bank.string());
-        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"szVerbaPath", keys},
-                 {"szVerbaCode", "0001ABCDEF"},
-                 {"szVerbaVirtualDisk", keys},
-                 {"szFNSVDisk", "K:"},
-                 {"szBankRegn", "1234"},
-                 {"szNumFil", "0"},
-                 {"szTransportType", "0"},
-                 {"szCryPath", keys},
-                 {"szFTSPath", keys},
-                 {"szFTSCodeBy", "0001ABCDEF"},
-                 {"fLog", "0"}})
-            exd.mPutIniValue(k, v);
-        exd.mInit();
-        exd.SZBANKREGN = "1234";
-        exd.SZTRANSPORTTYPE = "0";
-        exd.SZCRYPATH = keys;
-        exd.SZFTSPATH = keys;
-        exd.SZFTSCODEBY = "0001ABCDEF";
+        tq::bench::bankExchange(exd, dir.path());
         ok = true;
     }
 
@@ -109,20 +71,8 @@ struct Envelope {
     // envelope.
     bool sealDecisions(const sfs::path& base) {
         tcWBotho w;
-        if (w.mInit() != 0)
-            return false;
-        (void)fs::removeDrive("K:", "");
-        if (!fs::defineDrive("K:", carrier(base, "0002ABCDEF01")))
-            return false;
-        const int key = w.mInitKey("K:", "");
-        if (key != 0 && key != verba::E_REDEFINE)
-            return false;
-        w.SZBASEDIR = base.string();
-        w.SZSECRETDIR = w.SZBASEDIR.str();
-        w.mSignInitOnce();
-        w.mCryptoInitOnce();
         std::string bankKey;
-        if (w.mExtractKey(w.SZBASEDIR.view(), "0001ABCDEF", bankKey) != 0)
+        if (!tq::bench::customsSession(w, base, bankKey))
             return false;
         std::vector<std::string> names, files;
         for (int n = 1; n <= kDecisions; ++n) {
@@ -160,31 +110,13 @@ Envelope& envelope() {
     return *e;
 }
 
-long peakKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
-long currentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 void BM_Fts390Intake(benchmark::State& state) {
     Envelope& env = envelope();
     if (!env.ok) {
         state.SkipWithError("the envelope was not made");
         return;
     }
-    const long before = currentKb();
+    const long before = tq::bench::currentKb();
     std::size_t read = 0;
     for (auto _ : state) {
         Queue<QAR> qAr;
@@ -209,7 +141,7 @@ void BM_Fts390Intake(benchmark::State& state) {
     if (!tqbench::countIs(state, "decisions", read, kDecisions))
         return;
     state.counters["peak_growth_over_envelope"] =
-        double(peakKb() - before) * 1024.0 / double(env.bytes.size());
+        double(tq::bench::peakKb() - before) * 1024.0 / double(env.bytes.size());
     state.counters["envelope_kb"] = double(env.bytes.size()) / 1024.0;
 }
 
