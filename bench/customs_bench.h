@@ -3,12 +3,19 @@
 // object set up for the bank, and the process's memory figures.
 #pragma once
 
+#include "bench_count.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
 #include "platform/crypto/verba_api.h"
 #include "platform/fs.h"
 #include "shell/program.h"
+#include "run_quiet.h"
 #include "support/test_env.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
 
 #include <filesystem>
 #include <fstream>
@@ -56,6 +63,44 @@ inline bool customsSession(tcWBotho& w, const sfs::path& base, std::string& bank
     return w.mExtractKey(w.SZBASEDIR.view(), "0001ABCDEF", bankKey) == 0;
 }
 
+// An envelope of customs as the bank receives it: the files (name, text) signed by customs and
+// encrypted for the bank, packed into the nested archive `nestedName` (kept unsigned as
+// `dir`/nested.arj for `arj e`), which is signed and carried as `member` of the envelope
+// `envelope`. The envelope's bytes in `bytes`; false when a step failed.
+inline bool sealEnvelope(const sfs::path& dir,
+                         const std::vector<std::pair<std::string, std::string>>& files,
+                         const std::string& nestedName, const std::string& member,
+                         const std::string& envelope, std::string& bytes) {
+    tcWBotho w;
+    std::string bankKey;
+    if (!customsSession(w, dir / "base", bankKey))
+        return false;
+    std::vector<std::string> sealed;
+    for (const auto& [name, text] : files) {
+        std::string s = text;
+        if (w.mSignMemEx(s, "0002ABCDEF01") != 0 || w.mEnCryptMemEx(s, "0002ABCDEF", {bankKey}) != 0)
+            return false;
+        sealed.push_back(std::move(s));
+    }
+    std::vector<ArjMemberIn> members;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        members.push_back({files[i].first, sealed[i].data(), int32_t(sealed[i].size())});
+    cUnArj arj;
+    uint32_t length = 0;
+    std::string nested;
+    if (arj.mARJ_WriteMembers(nestedName, members, nested, length) != 0)
+        return false;
+    nested.resize(length);
+    std::ofstream(dir / "nested.arj", std::ios::binary) << nested;
+    if (w.mSignMemEx(nested, "0002ABCDEF01") != 0)
+        return false;
+    if (arj.mARJ_WriteMembers(envelope, {{member, nested.data(), int32_t(nested.size())}}, bytes,
+                              length) != 0)
+        return false;
+    bytes.resize(length);
+    return true;
+}
+
 // The exchange object of the bank 1234, its keys for every check and decryption in `dir`.
 inline void bankExchange(cEXD& exd, const sfs::path& dir) {
     verba::resetDriver();
@@ -100,6 +145,66 @@ inline long peakKb() {
 }
 inline long currentKb() {
     return statusKb("VmRSS:");
+}
+
+// One received archive `bytes` named `name` through a scanner; `count` tells how many of its
+// items the entry holds read as they should.
+template <class Scan, class Count>
+std::size_t scanOnce(cEXD& exd, const std::string& bytes, const char* name, Scan scan,
+                     Count count) {
+    Queue<QAR> qAr;
+    QAR e;
+    e.NAME = name;
+    qAr.add(e);
+    QAR& a = qAr[1];
+    std::string data = bytes;
+    a.PTR = data.data();
+    a.LSIZE = int32_t(data.size());
+    cExdIntake in(exd);
+    Queue<qArjList> list;
+    in.arj().mARJ_ListBuff(a.PTR, uint32_t(a.LSIZE), list);
+    scan(in, a, list);
+    const std::size_t read = count(a);
+    a.PTR = nullptr;
+    exd.mFree_qAr_Main(qAr);
+    return read;
+}
+
+// The floor of an intake: `arj e` of `dir`/nested.arj and libxml2's reader over the texts it
+// holds, each counted when it has `elements` elements. Reports the count as `what`.
+inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
+                          const std::vector<std::string>& texts, int elements, const char* what,
+                          std::size_t expected) {
+    const sfs::path out = dir / "out";
+    std::size_t read = 0;
+    for (auto _ : state) {
+        std::error_code ec;
+        sfs::remove_all(out, ec);
+        sfs::create_directories(out);
+        if (runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(), out.string() + "/"}) != 0) {
+            state.SkipWithError("arj e failed");
+            return;
+        }
+        read = 0;
+        for (const std::string& text : texts) {
+            xmlTextReaderPtr r =
+                xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
+            int found = 0;
+            while (r && xmlTextReaderRead(r) == 1)
+                found += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
+            if (r)
+                xmlFreeTextReader(r);
+            read += found == elements;
+        }
+    }
+    tqbench::countIs(state, what, read, expected);
+}
+
+// The memory counters of an intake run that began at `beforeKb`, over a received file.
+inline void memoryCounters(benchmark::State& state, long beforeKb, std::size_t received,
+                           const char* growth, const char* size) {
+    state.counters[growth] = double(peakKb() - beforeKb) * 1024.0 / double(received);
+    state.counters[size] = double(received) / 1024.0;
 }
 
 } // namespace tq::bench

@@ -55,7 +55,6 @@ std::string decisionName(int n) {
 struct Envelope {
     test::TempDir dir;
     std::string bytes;              // the envelope as received
-    std::string nestedPlain;        // the nested archive without its signature (for `arj e`)
     std::vector<std::string> texts; // the decisions as they read after decryption
     cEXD exd;
     bool ok = false;
@@ -69,39 +68,14 @@ struct Envelope {
 
     // Customs' decisions encrypted for the bank and signed, in a signed nested archive, in an
     // envelope.
-    bool sealDecisions(const sfs::path& base) {
-        tcWBotho w;
-        std::string bankKey;
-        if (!tq::bench::customsSession(w, base, bankKey))
-            return false;
-        std::vector<std::string> names, files;
+    bool sealDecisions(const sfs::path&) {
+        std::vector<std::pair<std::string, std::string>> files;
         for (int n = 1; n <= kDecisions; ++n) {
-            std::string text = decision(n);
-            texts.push_back(text);
-            if (w.mSignMemEx(text, "0002ABCDEF01") != 0 ||
-                w.mEnCryptMemEx(text, "0002ABCDEF", {bankKey}) != 0)
-                return false;
-            names.push_back(decisionName(n));
-            files.push_back(std::move(text));
+            texts.push_back(decision(n));
+            files.emplace_back(decisionName(n), texts.back());
         }
-        std::vector<ArjMemberIn> members;
-        for (std::size_t i = 0; i < files.size(); ++i)
-            members.push_back({names[i], files[i].data(), int32_t(files[i].size())});
-        cUnArj arj;
-        uint32_t length = 0;
         const std::string archive = "AFT_FTS0000_1234_20240131_00007.arj";
-        if (arj.mARJ_WriteMembers(archive, members, nestedPlain, length) != 0)
-            return false;
-        nestedPlain.resize(length);
-        std::ofstream(dir / "nested.arj", std::ios::binary) << nestedPlain;
-        std::string nested = nestedPlain;
-        if (w.mSignMemEx(nested, "0002ABCDEF01") != 0)
-            return false;
-        if (arj.mARJ_WriteMembers("KVIT.ARJ", {{archive, nested.data(), int32_t(nested.size())}},
-                                  bytes, length) != 0)
-            return false;
-        bytes.resize(length);
-        return true;
+        return tq::bench::sealEnvelope(dir.path(), files, archive, archive, "KVIT.ARJ", bytes);
     }
 };
 
@@ -118,31 +92,19 @@ void BM_Fts390Intake(benchmark::State& state) {
     }
     const long before = tq::bench::currentKb();
     std::size_t read = 0;
-    for (auto _ : state) {
-        Queue<QAR> qAr;
-        QAR e;
-        e.NAME = "KVIT.ARJ";
-        qAr.add(e);
-        QAR& a = qAr[1];
-        std::string data = env.bytes;
-        a.PTR = data.data();
-        a.LSIZE = int32_t(data.size());
-        cExdIntake in(env.exd);
-        Queue<qArjList> list;
-        in.arj().mARJ_ListBuff(a.PTR, uint32_t(a.LSIZE), list);
-        modules::customs::mScanKVT_ARJ_onType_AFT(in, a, list);
-        read = 0;
-        if (auto* rows = modules::customs::fts390Rows(a))
-            for (const auto& r : *rows)
-                read += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.GFILE_390P.SZTIPINF.empty();
-        a.PTR = nullptr;
-        env.exd.mFree_qAr_Main(qAr);
-    }
+    for (auto _ : state)
+        read = tq::bench::scanOnce(env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT,
+                                   [](QAR& a) {
+                                       std::size_t n = 0;
+                                       if (auto* rows = modules::customs::fts390Rows(a))
+                                           for (const auto& r : *rows)
+                                               n += r.LEVEL == 2 && r.FTRUSTED == 1 &&
+                                                    !r.GFILE_390P.SZTIPINF.empty();
+                                       return n;
+                                   });
     if (!tqbench::countIs(state, "decisions", read, kDecisions))
         return;
-    state.counters["peak_growth_over_envelope"] =
-        double(tq::bench::peakKb() - before) * 1024.0 / double(env.bytes.size());
-    state.counters["envelope_kb"] = double(env.bytes.size()) / 1024.0;
+    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_envelope", "envelope_kb");
 }
 
 // `arj e` of the nested archive and libxml2's reader over the decisions it holds, as read.
@@ -152,30 +114,7 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
         state.SkipWithError("the envelope was not made");
         return;
     }
-    const sfs::path out = env.dir / "out";
-    std::size_t read = 0;
-    for (auto _ : state) {
-        std::error_code ec;
-        sfs::remove_all(out, ec);
-        sfs::create_directories(out);
-        if (runQuiet({"arj", "e", "-y", (env.dir / "nested.arj").string(), out.string() + "/"}) !=
-            0) {
-            state.SkipWithError("arj e failed");
-            return;
-        }
-        read = 0;
-        for (const std::string& text : env.texts) {
-            xmlTextReaderPtr r =
-                xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
-            int elements = 0;
-            while (r && xmlTextReaderRead(r) == 1)
-                elements += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
-            if (r)
-                xmlFreeTextReader(r);
-            read += elements == 3;
-        }
-    }
-    tqbench::countIs(state, "decisions", read, kDecisions);
+    tq::bench::arjAndLibxml2(state, env.dir.path(), env.texts, 3, "decisions", kDecisions);
 }
 
 BENCHMARK(BM_Fts390Intake)->Unit(benchmark::kMillisecond)->Iterations(3);

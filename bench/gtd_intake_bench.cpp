@@ -63,39 +63,14 @@ struct Archive {
         ok = true;
     }
 
-    bool seal(const sfs::path& base) {
-        tcWBotho w;
-        std::string bankKey;
-        if (!tq::bench::customsSession(w, base, bankKey))
-            return false;
-        std::vector<std::string> names, files;
+    bool seal(const sfs::path&) {
+        std::vector<std::pair<std::string, std::string>> files;
         for (int n = 1; n <= kDeclarations; ++n) {
-            std::string text = declaration(n);
-            texts.push_back(text);
-            if (w.mSignMemEx(text, "0002ABCDEF01") != 0 ||
-                w.mEnCryptMemEx(text, "0002ABCDEF", {bankKey}) != 0)
-                return false;
-            names.push_back(declarationName(n));
-            files.push_back(std::move(text));
+            texts.push_back(declaration(n));
+            files.emplace_back(declarationName(n), texts.back());
         }
-        std::vector<ArjMemberIn> members;
-        for (std::size_t i = 0; i < files.size(); ++i)
-            members.push_back({names[i], files[i].data(), int32_t(files[i].size())});
-        cUnArj arj;
-        uint32_t length = 0;
-        std::string nested;
-        if (arj.mARJ_WriteMembers("ESDT.ARJ", members, nested, length) != 0)
-            return false;
-        nested.resize(length);
-        std::ofstream(dir / "nested.arj", std::ios::binary) << nested;
-        if (w.mSignMemEx(nested, "0002ABCDEF01") != 0)
-            return false;
-        const std::string member = "ESDT_1234_0000_20240131_001.ARJ";
-        if (arj.mARJ_WriteMembers("IN.ARJ", {{member, nested.data(), int32_t(nested.size())}},
-                                  bytes, length) != 0)
-            return false;
-        bytes.resize(length);
-        return true;
+        return tq::bench::sealEnvelope(dir.path(), files, "ESDT.ARJ",
+                                       "ESDT_1234_0000_20240131_001.ARJ", "IN.ARJ", bytes);
     }
 };
 
@@ -112,31 +87,19 @@ void BM_GtdIntake(benchmark::State& state) {
     }
     const long before = tq::bench::currentKb();
     std::size_t read = 0;
-    for (auto _ : state) {
-        Queue<QAR> qAr;
-        QAR e;
-        e.NAME = "IN.ARJ";
-        qAr.add(e);
-        QAR& a = qAr[1];
-        std::string data = env.bytes;
-        a.PTR = data.data();
-        a.LSIZE = int32_t(data.size());
-        cExdIntake in(env.exd);
-        Queue<qArjList> list;
-        in.arj().mARJ_ListBuff(a.PTR, uint32_t(a.LSIZE), list);
-        modules::customs::mScanKVT_ARJ_onType_FTS_GTD(in, a, list);
-        read = 0;
-        if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
-            for (const tqFtsGtdRow& r : *rows)
-                read += r.LEVEL == 2 && r.LSTATUS == 1 && r.SZRNKO.view() == "12340000";
-        a.PTR = nullptr;
-        env.exd.mFree_qAr_Main(qAr);
-    }
+    for (auto _ : state)
+        read = tq::bench::scanOnce(env.exd, env.bytes, "IN.ARJ", modules::customs::mScanKVT_ARJ_onType_FTS_GTD,
+                                   [](QAR& a) {
+                                       std::size_t n = 0;
+                                       if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
+                                           for (const tqFtsGtdRow& r : *rows)
+                                               n += r.LEVEL == 2 && r.LSTATUS == 1 &&
+                                                    r.SZRNKO.view() == "12340000";
+                                       return n;
+                                   });
     if (!tqbench::countIs(state, "declarations", read, kDeclarations))
         return;
-    state.counters["peak_growth_over_archive"] =
-        double(tq::bench::peakKb() - before) * 1024.0 / double(env.bytes.size());
-    state.counters["archive_kb"] = double(env.bytes.size()) / 1024.0;
+    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_archive", "archive_kb");
 }
 
 // `arj e` of the nested archive and libxml2's reader over the declarations it holds, as read.
@@ -146,30 +109,7 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
         state.SkipWithError("the archive was not made");
         return;
     }
-    const sfs::path out = env.dir / "out";
-    std::size_t read = 0;
-    for (auto _ : state) {
-        std::error_code ec;
-        sfs::remove_all(out, ec);
-        sfs::create_directories(out);
-        if (runQuiet({"arj", "e", "-y", (env.dir / "nested.arj").string(), out.string() + "/"}) !=
-            0) {
-            state.SkipWithError("arj e failed");
-            return;
-        }
-        read = 0;
-        for (const std::string& text : env.texts) {
-            xmlTextReaderPtr r =
-                xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
-            int elements = 0;
-            while (r && xmlTextReaderRead(r) == 1)
-                elements += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
-            if (r)
-                xmlFreeTextReader(r);
-            read += elements == 10;
-        }
-    }
-    tqbench::countIs(state, "declarations", read, kDeclarations);
+    tq::bench::arjAndLibxml2(state, env.dir.path(), env.texts, 10, "declarations", kDeclarations);
 }
 
 BENCHMARK(BM_GtdIntake)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -33,22 +33,18 @@ std::string declaration(const char* n, const char* file) {
 struct GtdIntake : test::EngineFixture {
     void SetUp() override {
         test::EngineFixture::SetUp();
+        // Customs' files are checked and decrypted with the bank's own keys.
+        const std::string bank = keys("0001ABCDEF");
         for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
                  {"szTransportType", "0"},
-                 {"szCryPath", keys("0001ABCDEF")},
-                 {"szFTSPath", keys("0001ABCDEF")},
+                 {"szCryPath", bank},
+                 {"szFTSPath", bank},
                  {"szFTSCodeBy", "0001ABCDEF"},
-                 {"szFTS_406FZ_SavePath", fs::fromPosix((dir / "gtd").string()) + "\\"}})
+                 {"szBankRegn", "1234"},
+                 {"szNumFil", "0000"}})
             exd->mPutIniValue(k, v);
-        exd->mInit();
-        exd->SZTRANSPORTTYPE = "0";
-        exd->SZCRYPATH = keys("0001ABCDEF");
-        exd->SZFTSPATH = keys("0001ABCDEF");
-        exd->SZFTSCODEBY = "0001ABCDEF";
-        exd->SZBASEDIR = keys("0001ABCDEF");
+        loadRunSettings(*exd);
         exd->SZFTS_GTD_SAVEPATH = fs::fromPosix((dir / "gtd").string()) + "\\";
-        exd->SZBANKREGN = "1234";
-        exd->SZNUMFIL = "0000";
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);

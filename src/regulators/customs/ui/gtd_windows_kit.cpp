@@ -33,28 +33,37 @@ void row(kit::Form& f, std::string_view caption, std::string_view a, std::string
 EsdtViewWindow::EsdtViewWindow(const GFTS_GTD_DT& g, QWidget* parent)
     : kit::Window("Просмотр записи", parent), g_(g) {
     setObjectName(u"EsdtViewWindow"_qs);
-    row(*this, "Порядковый помер ЭС:", g_.N_ESDT.view());
-    row(*this, "Дата формирования ЭС:", g_.D_ESDT.view());
-    row(*this, "Время формирования ЭС:", g_.TIME_ESDT.view());
-    row(*this, "Банк:", g_.RCP_ESDT_REGN_B.view(), g_.RCP_ESDT_FIL_B.view(), true);
-    row(*this, "Файл ЭС:", g_.NFILE_ESDT.view());
-    row(*this, "Рег.Номер декл.:", g_.ND.view());
-    row(*this, "Номер ПС:", g_.N_PC.view());
-    row(*this, "Направлениеи перемещения:", g_.G011.view());
-    row(*this, "Код заявляемой таможенной процедуры:", g_.G0121.view());
-    row(*this, "Код особенностй таможенного декларирования товаров:", g_.G07.view());
-    row(*this, "ОГРН:", g_.G090.view());
-    row(*this, "ИНН:", g_.G091.view());
-    row(*this, "КПП:", g_.G097.view());
-    row(*this, "Организация:", g_.G092.view());
-    row(*this, "Код валюты и стоимость:", g_.G221.view(), g_.G222.view(), true);
-    row(*this, "Код характериститки сделки:", g_.G28221.view());
-    row(*this, "Код особенностей в\\э сделки:", g_.G28212.view());
-    row(*this, "Принятое решение:", g_.GD0.view());
-    row(*this, "Дата выпуска товара:", g_.GD1.view());
-    row(*this, "Признак удаления ДТ:", g_.DEL_ND.view());
-    row(*this, "Дата корректировки ДТ:", g_.DMODIFY.view(), g_.TMODIFY.view(), true);
-    row(*this, "Оператор:", g_.OPER.view(), g_.TEL_OPER.view(), true);
+    struct Row {
+        const char* caption;
+        std::string_view a, b;
+        bool two = false;
+    };
+    const Row rows[] = {
+        {"Порядковый помер ЭС:", g_.N_ESDT.view()},
+        {"Дата формирования ЭС:", g_.D_ESDT.view()},
+        {"Время формирования ЭС:", g_.TIME_ESDT.view()},
+        {"Банк:", g_.RCP_ESDT_REGN_B.view(), g_.RCP_ESDT_FIL_B.view(), true},
+        {"Файл ЭС:", g_.NFILE_ESDT.view()},
+        {"Рег.Номер декл.:", g_.ND.view()},
+        {"Номер ПС:", g_.N_PC.view()},
+        {"Направлениеи перемещения:", g_.G011.view()},
+        {"Код заявляемой таможенной процедуры:", g_.G0121.view()},
+        {"Код особенностй таможенного декларирования товаров:", g_.G07.view()},
+        {"ОГРН:", g_.G090.view()},
+        {"ИНН:", g_.G091.view()},
+        {"КПП:", g_.G097.view()},
+        {"Организация:", g_.G092.view()},
+        {"Код валюты и стоимость:", g_.G221.view(), g_.G222.view(), true},
+        {"Код характериститки сделки:", g_.G28221.view()},
+        {"Код особенностей в\\э сделки:", g_.G28212.view()},
+        {"Принятое решение:", g_.GD0.view()},
+        {"Дата выпуска товара:", g_.GD1.view()},
+        {"Признак удаления ДТ:", g_.DEL_ND.view()},
+        {"Дата корректировки ДТ:", g_.DMODIFY.view(), g_.TMODIFY.view(), true},
+        {"Оператор:", g_.OPER.view(), g_.TEL_OPER.view(), true},
+    };
+    for (const Row& r : rows)
+        row(*this, r.caption, r.a, r.b, r.two);
     shown(*this, g_.SZFN_KVT.view())->setObjectName(u"SZFN_KVT"_qs);
     auto* kvit = new QPlainTextEdit(qs(g_.SZBUFF_KVT.view()), host());
     kvit->setObjectName(u"SZBUFF_KVT"_qs);
