@@ -4,6 +4,7 @@
 // with the archive's group file and moved; a transport name already taken sends, records and
 // moves nothing.
 #include "exchange/core/exd_journal.h"
+#include "regulators/customs/declarations/gtd_make.h"
 #include "regulators/customs/gtd_group_dummy.h"
 #include "regulators/customs/gtd_lists.h"
 #include "regulators/form_tabs_fixture.h"
@@ -132,6 +133,64 @@ TEST_F(GtdMake, ATakenTransportNameSendsNothing) {
     Queue<ZN_EXDSent> q;
     exd->journal().mFill_qSent_ByList_inDateRange(run->form.ID, 0, INT32_MAX, q);
     EXPECT_TRUE(q.empty());
+}
+
+// A receipt archive the currency-control software built goes out signed as it is: its receipts
+// are recorded (one sent before is tied to the archive instead), and the same archive is not
+// taken twice.
+TEST_F(GtdMake, AReadyArchiveIsSignedAndItsReceiptsRecorded) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    exd->LTYPEPOVK = 1;
+    exd->mPutIniValue("TBSVK_KESDT_SubPath", "");
+    const std::string name = "KESDT_1234_0000_20200601_001.ARJ";
+    const sfs::path kesdt = dir / "vk" / "2020" / "06" / "01";
+    sfs::create_directories(kesdt);
+    for (int n = 1; n <= 2; ++n) {
+        const sfs::path f = dir / "ready" / receiptName(n);
+        test::verbaSigned(dir / "base", f, receipt(n), "0001ABCDEF01");
+        ASSERT_EQ(test::run({"arj", "a", "-e", (kesdt / name).string(), f.string()}).exitCode, 0);
+    }
+    for (int n = 1; n <= 4; ++n)
+        sfs::remove(dir / "req" / receiptName(n));
+    auto run = open(17, {step(43, "FT*.xml"), step(44, win(dir / "send"), "FTS.g~NSend2~")},
+                    date);
+    const int32_t before = exd->journal().mAdd_EXDSent_Short(
+        run->form.ID, 1, 0, "", "20200601100000", "20200601", "12340000", "FT000000000001");
+    run->mRunSteps();
+    cExdGtdLists& g = run->part<cExdGtdLists>();
+    g.SwitchGtdMode(*run, 2);
+    ASSERT_EQ(g.QGTD_ARJ.records(), 1u) << g.SZMASKGTD_ARJ;
+    g.arjCurrent = 1;
+    g.CheckGtdArjMembers(*run, 1);
+    run->mRunSteps();
+    EXPECT_FALSE(run->failed()) << shown(run->trace);
+    const sfs::path sent = dir / "send" / "FTS.g01";
+    ASSERT_TRUE(sfs::exists(sent)) << shown(run->trace);
+    test::RunResult l = test::run({"arj", "l", sent.string()});
+    EXPECT_NE(l.out.find(name), std::string::npos) << l.out;
+    const sfs::path kept = dir / "gtd" / "2020" / "06" / "01" / "KESDT_1234_0000_20200601_001" / name;
+    auto check = test::tqtool({"verba-check", (dir / "base").string(), kept.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+
+    std::string reserve;
+    const int32_t gf = exd->journal().mGet_ID_GF_szGF_Type(name, 8, reserve);
+    ASSERT_GT(gf, 0);
+    EXPECT_EQ(mGF_Dummy2Group(reserve).LCOUNT, 2);
+    Queue<ZN_EXDSent> q;
+    exd->journal().mFill_qSent_By_ID_GF(gf, q);
+    ASSERT_EQ(q.records(), 2u);
+    EXPECT_EQ(q[1].ID, before) << "the receipt sent before is tied, not recorded again";
+    std::string text, fn;
+    exd->journal().mGetKVTFileFromDB_Short(q[2].ID, 9, text, fn);
+    EXPECT_EQ(text, receipt(2));
+    EXPECT_EQ(fn, receiptName(2));
+
+    // The same archive again: its group file is there, nothing more goes.
+    sfs::remove(sent);
+    ui.on("", "гр файл уже есть :" + name, BtnOk, 1);
+    EXPECT_EQ(mFTS_GTD_SendArchive(*run, win(kesdt / name), win(dir / "send"), "FTS.g01"), 0);
+    EXPECT_FALSE(sfs::exists(sent));
 }
 
 } // namespace

@@ -392,8 +392,13 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
             message("", "Буфер слишком мал|надо " + std::to_string(e.ORIGINAL_SIZE) + "|есть 4048");
             break;
         }
+        // Every signature goes: the software's and any added on the way.
         std::string text = f.data;
-        exd.PCCRYPTO->mDelSignMem(text);
+        for (std::size_t before = text.size() + 1; text.size() < before;) {
+            before = text.size();
+            if (exd.PCCRYPTO->mDelSignMem(text) != 0)
+                break;
+        }
         GKVIT_ESDT_BNK k;
         mFTS_ReadKVIT_ESDT_BNK(text, k);
         const std::string okud = (f.name.size() >= 2 ? f.name.substr(0, 2) : f.name) +
