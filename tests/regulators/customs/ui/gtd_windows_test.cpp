@@ -10,6 +10,7 @@
 #include "regulators/customs/ui/gtd_windows_kit.h"
 #include "support/button_of.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <filesystem>
@@ -95,6 +96,25 @@ TEST_F(GtdWindowsTest, ViewShowsTheDeclarationAndTheReceipt) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(fromQs(name->text()), "FT_1.xml");
     EXPECT_NE(test::buttonOf(w, "Закрыть"), nullptr);
+}
+
+TEST_F(GtdWindowsTest, SummaryShowsItsPeriodAndQueries) {
+    cExdGtdSummary s(*exd);
+    s.period.FROMDATE = dateFromYmd(2019, 1, 1);
+    s.period.TODATE = dateFromYmd(2019, 3, 15);
+    GtdSummaryWindow w(s);
+    w.show();
+    QStringList labels;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(qs("Вторник"))) << labels.join(u"|"_qs).toStdString();
+    EXPECT_TRUE(labels.contains(qs("Пятница")));
+    ui.on("", "Заглушка 4", BtnOk, 1);
+    QAbstractButton* query = test::buttonOf(w, "Запрос");
+    ASSERT_NE(query, nullptr);
+    query->click();
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(test::buttonOf(w, "Выход"), nullptr);
 }
 
 } // namespace
