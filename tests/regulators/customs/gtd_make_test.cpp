@@ -38,6 +38,7 @@ struct GtdMake : test::FormTabsTest {
         for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
                  {"szVerbaPathFTS", bank},
                  {"szVerbaSignFTS", "0001ABCDEF01"},
+                 {"szFTSPath", bank},
                  {"szFTSVDisk", "K:"}})
             exd->mPutIniValue(k, v);
         loadRunSettings(*exd);
@@ -75,6 +76,8 @@ TEST_F(GtdMake, MarkedReceiptsGoOutInTheBanksArchive) {
     auto run = prepared();
     run->mRunSteps();
     EXPECT_FALSE(run->failed()) << shown(run->trace);
+    EXPECT_NE(traceText(run->trace).find(" Подпись проверена: 0001ABCDEF01"), std::string::npos)
+        << shown(run->trace);
     const std::string archive = "KESDT_1234_0_20200601_001";
     const sfs::path sent = dir / "send" / "FTS.g01";
     ASSERT_TRUE(sfs::exists(sent)) << shown(run->trace);

@@ -190,12 +190,26 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
         mv.SZFN2 = archiveDir + name;
         mv.LACTION = copyOnly ? 1 : 2;
         moves.add(mv);
-        const std::size_t before = e.data.size();
-        if (const int rc = m.sign(e.data, " mSignMemEx"); rc != 0) {
-            m.log(" Ошибка подписи " + std::to_string(rc));
-            return -1;
+        // Signed, and the signature checked at once; a check the provider could not make is
+        // tried again over a new signature, five times at most.
+        const std::string unsignedText = e.data;
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+            e.data = unsignedText;
+            if (const int rc = m.sign(e.data, " mSignMemEx"); rc != 0) {
+                m.log(" Ошибка подписи " + std::to_string(rc));
+                return -1;
+            }
+            m.log(" " + name + ". Подписано: " + m.keyText() +
+                  sizesText(unsignedText.size(), e.data.size()));
+            std::string signer;
+            const int checked = exd.PCCRYPTO->mVerifyMem(e.data, signer, 6);
+            if (checked == 0) {
+                m.log(" Подпись проверена: " + signer);
+                break;
+            }
+            exd.mQLogC(run.trace, "ФТС-ГТД  Ошибка проверки подписи: " +
+                                      exd.PCCRYPTO->mErrorText(checked));
         }
-        m.log(" " + name + ". Подписано: " + m.keyText() + sizesText(before, e.data.size()));
         if (!fdtKa.empty()) {
             const std::string path = fdtKa + name;
             m.log((keepCopy(path, e.data) ? " ВК: Подписанный XML сохранен в "
