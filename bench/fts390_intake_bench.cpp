@@ -5,6 +5,7 @@
 // side checks it handled every decision; the intake also reports its peak memory growth over the
 // envelope's size.
 #include "bench_count.h"
+#include "customs_bench.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/intake.h"
@@ -51,131 +52,36 @@ std::string decisionName(int n) {
     return b;
 }
 
-std::string carrier(const sfs::path& base, const char* id) {
-    return base.string() + "\\carriers\\" + std::string(id).substr(0, 10) + "\\";
-}
-
 struct Envelope {
     test::TempDir dir;
     std::string bytes;              // the envelope as received
-    std::string nestedPlain;        // the nested archive without its signature (for `arj e`)
     std::vector<std::string> texts; // the decisions as they read after decryption
     cEXD exd;
     bool ok = false;
 
     Envelope() {
-        const sfs::path base = dir / "base";
-        for (const char* id : {"0001ABCDEF01", "0002ABCDEF01"})
-            if (test::tqtool({"verba-keygen", base.string(), id}).exitCode != 0)
-                return;
-        // The bank's key folder: the shared open keys and its own carrier.
-        const sfs::path bank = dir / "keys0001ABCDEF";
-        sfs::create_directories(bank);
-        for (const auto& e : sfs::directory_iterator(base))
-            if (e.path().filename() != "carriers")
-                sfs::copy(e.path(), bank / e.path().filename(), sfs::copy_options::recursive);
-        sfs::copy(base / "carriers" / "0001ABCDEF", bank,
-                  sfs::copy_options::recursive | sfs::copy_options::skip_existing);
-        if (!sealDecisions(base))
+        if (!tq::bench::makeKeys(dir.path()) || !sealDecisions(dir / "base"))
             return;
-        verba::resetDriver();
-        fs::setStartFolder(dir.str());
-        exd.INIFILE = (dir / "TQ_EXD.ini").string();
-        assembleExchange(exd);
-        const std::string keys = fs::fromPosix(bank.string());
-        for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"szVerbaPath", keys},
-                 {"szVerbaCode", "0001ABCDEF"},
-                 {"szVerbaVirtualDisk", keys},
-                 {"szFNSVDisk", "K:"},
-                 {"szBankRegn", "1234"},
-                 {"szNumFil", "0"},
-                 {"szTransportType", "0"},
-                 {"szCryPath", keys},
-                 {"szFTSPath", keys},
-                 {"szFTSCodeBy", "0001ABCDEF"},
-                 {"fLog", "0"}})
-            exd.mPutIniValue(k, v);
-        exd.mInit();
-        exd.SZBANKREGN = "1234";
-        exd.SZTRANSPORTTYPE = "0";
-        exd.SZCRYPATH = keys;
-        exd.SZFTSPATH = keys;
-        exd.SZFTSCODEBY = "0001ABCDEF";
+        tq::bench::bankExchange(exd, dir.path());
         ok = true;
     }
 
     // Customs' decisions encrypted for the bank and signed, in a signed nested archive, in an
     // envelope.
-    bool sealDecisions(const sfs::path& base) {
-        tcWBotho w;
-        if (w.mInit() != 0)
-            return false;
-        (void)fs::removeDrive("K:", "");
-        if (!fs::defineDrive("K:", carrier(base, "0002ABCDEF01")))
-            return false;
-        const int key = w.mInitKey("K:", "");
-        if (key != 0 && key != verba::E_REDEFINE)
-            return false;
-        w.SZBASEDIR = base.string();
-        w.SZSECRETDIR = w.SZBASEDIR.str();
-        w.mSignInitOnce();
-        w.mCryptoInitOnce();
-        std::string bankKey;
-        if (w.mExtractKey(w.SZBASEDIR.view(), "0001ABCDEF", bankKey) != 0)
-            return false;
-        std::vector<std::string> names, files;
+    bool sealDecisions(const sfs::path&) {
+        std::vector<std::pair<std::string, std::string>> files;
         for (int n = 1; n <= kDecisions; ++n) {
-            std::string text = decision(n);
-            texts.push_back(text);
-            if (w.mSignMemEx(text, "0002ABCDEF01") != 0 ||
-                w.mEnCryptMemEx(text, "0002ABCDEF", {bankKey}) != 0)
-                return false;
-            names.push_back(decisionName(n));
-            files.push_back(std::move(text));
+            texts.push_back(decision(n));
+            files.emplace_back(decisionName(n), texts.back());
         }
-        std::vector<ArjMemberIn> members;
-        for (std::size_t i = 0; i < files.size(); ++i)
-            members.push_back({names[i], files[i].data(), int32_t(files[i].size())});
-        cUnArj arj;
-        uint32_t length = 0;
         const std::string archive = "AFT_FTS0000_1234_20240131_00007.arj";
-        if (arj.mARJ_WriteMembers(archive, members, nestedPlain, length) != 0)
-            return false;
-        nestedPlain.resize(length);
-        std::ofstream(dir / "nested.arj", std::ios::binary) << nestedPlain;
-        std::string nested = nestedPlain;
-        if (w.mSignMemEx(nested, "0002ABCDEF01") != 0)
-            return false;
-        if (arj.mARJ_WriteMembers("KVIT.ARJ", {{archive, nested.data(), int32_t(nested.size())}},
-                                  bytes, length) != 0)
-            return false;
-        bytes.resize(length);
-        return true;
+        return tq::bench::sealEnvelope(dir.path(), files, archive, archive, "KVIT.ARJ", bytes);
     }
 };
 
 Envelope& envelope() {
     static Envelope* e = new Envelope;
     return *e;
-}
-
-long peakKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
-long currentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
 }
 
 void BM_Fts390Intake(benchmark::State& state) {
@@ -186,35 +92,23 @@ void BM_Fts390Intake(benchmark::State& state) {
     }
     // The high-water mark restarts here: the making of the envelope is not the intake's.
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = currentKb();
+    const long before = tq::bench::currentKb();
     std::size_t read = 0;
     for (auto _ : state) {
-        Queue<QAR> qAr;
-        QAR e;
-        e.NAME = "KVIT.ARJ";
-        qAr.add(e);
-        QAR& a = qAr[1];
-        std::string data = env.bytes;
-        a.PTR = data.data();
-        a.LSIZE = int32_t(data.size());
-        cExdIntake in(env.exd);
-        Queue<qArjList> list;
-        in.arj().mARJ_ListBuff(a.PTR, uint32_t(a.LSIZE), list);
-        modules::customs::mScanKVT_ARJ_onType_AFT(in, a, list);
-        read = 0;
-        if (auto* rows = modules::customs::fts390Rows(a))
-            for (const auto& r : *rows)
-                read += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
-        a.PTR = nullptr;
-        env.exd.mFree_qAr_Main(qAr);
+        read = tq::bench::scanOnce(env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT,
+                                   [](QAR& a) {
+                                       std::size_t n = 0;
+                                       if (auto* rows = modules::customs::fts390Rows(a))
+                                           for (const auto& r : *rows)
+                                               n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
+                                       return n;
+                                   });
         // Each run is measured with its own log lines only, as the window shows one run's.
         env.exd.PQLOG->free();
     }
     if (!tqbench::countIs(state, "decisions", read, kDecisions))
         return;
-    state.counters["peak_growth_over_envelope"] =
-        double(peakKb() - before) * 1024.0 / double(env.bytes.size());
-    state.counters["envelope_kb"] = double(env.bytes.size()) / 1024.0;
+    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_envelope", "envelope_kb");
 }
 
 // `arj e` of the nested archive and libxml2's reader over the decisions it holds, as read.
@@ -224,30 +118,7 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
         state.SkipWithError("the envelope was not made");
         return;
     }
-    const sfs::path out = env.dir / "out";
-    std::size_t read = 0;
-    for (auto _ : state) {
-        std::error_code ec;
-        sfs::remove_all(out, ec);
-        sfs::create_directories(out);
-        if (runQuiet({"arj", "e", "-y", (env.dir / "nested.arj").string(), out.string() + "/"}) !=
-            0) {
-            state.SkipWithError("arj e failed");
-            return;
-        }
-        read = 0;
-        for (const std::string& text : env.texts) {
-            xmlTextReaderPtr r =
-                xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
-            int elements = 0;
-            while (r && xmlTextReaderRead(r) == 1)
-                elements += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
-            if (r)
-                xmlFreeTextReader(r);
-            read += elements == 3;
-        }
-    }
-    tqbench::countIs(state, "decisions", read, kDecisions);
+    tq::bench::arjAndLibxml2(state, env.dir.path(), env.texts, 3, "decisions", kDecisions);
 }
 
 BENCHMARK(BM_Fts390Intake)->Unit(benchmark::kMillisecond)->Iterations(3);

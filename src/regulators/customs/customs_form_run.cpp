@@ -6,6 +6,8 @@
 #include "regulators/customs/ckki_list.h"
 #include "regulators/customs/ckki_make.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/declarations/esdt_message.h"
+#include "regulators/customs/declarations/gtd_make.h"
 #include "regulators/customs/deal_passports/ps_export.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
@@ -32,9 +34,12 @@ void assembleFormRun(cEXD& exd) {
 
     ExdModule gtd = gtdModule();
     gtd.handoffs[43] = [](cExdFormRun& run) {
-        run.part<cExdGtdLists>().SwitchGtdMode(run, 0);
+        cExdGtdLists& lists = run.part<cExdGtdLists>();
+        lists.reader = mFTS_ReadKVIT_ForList;
+        lists.SwitchGtdMode(run, 0);
         return run.showRunTab(kGtdTab);
     };
+    gtd.handoffs[44] = [](cExdFormRun& run) { return mGtdStep(run); };
     gtd.formRunTabs = {{kGtdTab}};
     exd.registerModule(std::move(gtd));
 

@@ -11,6 +11,8 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/declarations/gtd_folders.h"
+#include "regulators/customs/gtd_group_dummy.h"
 
 #include <cstdio>
 
@@ -26,17 +28,9 @@ std::string ymdFolder(int32_t date) {
     return tq::dateText(date, "@d10\\", true) + "\\";
 }
 
-std::string detailsText(const int32_t (&v)[10]) {
-    std::string s;
-    for (int i = 0; i < 10; ++i)
-        s += (i ? "|" : "") + std::to_string(v[i]);
-    return s;
-}
-
-// The currency-control program's sub-folder for a day: the customs handler knows it; without
-// one the day folder itself is used.
-std::string vkSubFolder(cEXD&, int32_t date) {
-    return ymdFolder(date);
+// The currency-control software's folder of the kind for a day.
+std::string vkSubFolder(cEXD& exd, GtdFolder kind, int32_t date) {
+    return mFTS_GetPath(exd, kind, date);
 }
 
 } // namespace
@@ -54,18 +48,18 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
         }
     }
     const bool archive = a && a->ARJPTR && a->ARJSIZE > 0;
-    int32_t details[10] = {};
+    GGTD_DUMMY details;
     if (archive) {
-        details[0] = today;
-        details[1] = a->ARJDATE;
-        details[2] = a->ARJTIME;
-        details[3] = a->ARJSIZE;
-        details[4] = a->ARJCOUNT;
-        details[5] = a->DATE;
-        details[6] = a->TIME;
+        details.LDATEREPORT = today;
+        details.LDATEARJ = a->ARJDATE;
+        details.LTIMEARJ = a->ARJTIME;
+        details.LSIZEARJ = a->ARJSIZE;
+        details.LCOUNT = a->ARJCOUNT;
+        details.LDATEIN = a->DATE;
+        details.LTIMEIN = a->TIME;
     }
     int32_t gf =
-        exd.journal().mAdd_EXDGF_Group(e.SZFNTR.str() + ".ARJ", D, detailsText(details), 8);
+        exd.journal().mAdd_EXDGF_Group(e.SZFNTR.str() + ".ARJ", D, mGF_Group2Dummy(details), 8);
     auto addGF = [&](int32_t id, int32_t print) {
         for (const tqGFPrint& g : r.qGFPrint)
             if (g.ID == id)
@@ -125,9 +119,9 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
     if (!exd.SZCOPYFTS_GTD_TOVK.empty()) {
         const std::string base = fs::withBackslash(exd.SZCOPYFTS_GTD_TOVK.view());
         if (archive)
-            writeArj(base + vkSubFolder(exd, today) + e.SZFNTR.str() + ".ARJ");
+            writeArj(base + vkSubFolder(exd, GtdFolder::ESDT, today) + e.SZFNTR.str() + ".ARJ");
         writeMessage(
-            exd.mExpandTokens(base + vkSubFolder(exd, today) + e.SZFILE1.str(), e.ID_LIST, 0, D),
+            exd.mExpandTokens(base + vkSubFolder(exd, GtdFolder::DT, today) + e.SZFILE1.str(), e.ID_LIST, 0, D),
             " Сообщение из ФТС записано для импорта в ПО ВК: ",
             " Сообщение из ФТС НЕ записано для импорта в ПО ВК: ");
     }
@@ -214,13 +208,7 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
         std::string name;
         exd.journal().mGet_GF_Name(a->ID_GF, name);
         exd.journal().mGet_ID_GF_szGF_Type(name, 8, reserve);
-        int32_t v[10] = {};
-        std::string_view rest = reserve;
-        for (int i = 0; i < 10 && !rest.empty(); ++i) {
-            std::size_t bar = rest.find('|');
-            v[i] = std::atoi(std::string(rest.substr(0, bar)).c_str());
-            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
-        }
+        GGTD_DUMMY v = mGF_Dummy2Group(reserve);
         bool listed = false;
         for (const tqGFPrint& g : r.qGFPrint)
             listed = listed || g.ID == a->ID_GF;
@@ -235,13 +223,13 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
             g.LPREVIEW = r.preview;
             r.qGFPrint.add(g);
         }
-        v[3] = uv.LFILESIZE;
-        v[5] = uv.LDATEARJ;
-        v[6] = uv.LTIMEARJ;
-        v[7] = uv.LDATEUV;
-        v[8] = uv.LTIMEUV;
-        v[9] = uv.LRESULT;
-        exd.journal().mUpdate_GF_Dummy(a->ID_GF, detailsText(v));
+        v.LSIZEARJ = uv.LFILESIZE;
+        v.LDATEIN = uv.LDATEARJ;
+        v.LTIMEIN = uv.LTIMEARJ;
+        v.LDATE3 = uv.LDATEUV;
+        v.LTIME3 = uv.LTIMEUV;
+        v.LRESULT = uv.LRESULT;
+        exd.journal().mUpdate_GF_Dummy(a->ID_GF, mGF_Group2Dummy(v));
     }
     tqKvtExtra x;
     x.FOK = uv.LRESULT;
@@ -252,7 +240,7 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
     exd.journal().mSaveKVTFileInDB(e.ID_SENT, 10, x, notice, e.SZFNTR.view());
     if (!exd.SZCOPYFTS_GTD_TOVK.empty())
         writeNotice(fs::withBackslash(exd.SZCOPYFTS_GTD_TOVK.view()) +
-                    vkSubFolder(exd, uv.LDATEARJ) + N + ".txt");
+                    vkSubFolder(exd, GtdFolder::UVKESDT, uv.LDATEARJ) + N + ".txt");
     std::string ext;
     if (!N.empty() && r.extCopy(6, 5, ext)) {
         const std::string target =

@@ -7,6 +7,7 @@
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/declarations/declarations_module.h"
 #include "regulators/customs/deal_passports/ps_intake.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/fts390/fts390_intake.h"
@@ -33,6 +34,7 @@ void assemble(cEXD& exd) {
     assembleVbkIntake(exd);
     assembleUkvbkForm(exd);
     assembleRouting(exd);
+    assembleDeclarations(exd);
 }
 
 } // namespace tq::modules::customs

@@ -1,5 +1,7 @@
 #include "regulators/customs/gtd_lists.h"
 
+#include "regulators/customs/declarations/gtd_folders.h"
+
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/form/form_run.h"
@@ -40,12 +42,7 @@ std::string gtdChars(std::string_view s, std::size_t from1, std::size_t to1) {
 } // namespace
 
 std::string cExdGtdLists::mFTS_GetPath_KESDT(cEXD& exd, int32_t date) {
-    std::string sub;
-    if (exd.LTYPEPOVK == 1)
-        sub = exd.mGetIniValue("TBSVK_KESDT_SubPath", "B_FTS\\406FZ\\KESDT\\");
-    else if (exd.LTYPEPOVK == 2)
-        sub = exd.mGetIniValue("ASVKB_KESDT_SubPath", "5ArcKvitBezKA\\");
-    return exd.mExpandTokens(sub, 0, 0, date);
+    return tq::mFTS_GetPath_KESDT(exd, date);
 }
 
 std::string cExdGtdLists::transportName(const cEXD& exd, int32_t date, int32_t number) {

@@ -85,10 +85,12 @@ TEST_F(FormTabsTest, KesdtNumbersAndArchivesCheckedAgainstTheSentRecords) {
     s.lStatus = 2;
     s.ID_GF = 7;
     ASSERT_GT(exd->journal().mAdd_EXDSent_Rec(s), 0);
-    sfs::create_directories(dir / "vk");
+    // The currency-control software of kind 1 keeps its archives in day folders.
+    const sfs::path kesdt = dir / "vk" / "2020" / "06" / "01";
+    sfs::create_directories(kesdt);
     for (const char* n : {"KESDT_1234_0000_20200601_001.ARJ", "KESDT_1234_0000_20200601_002.ARJ"}) {
         test::writeFile(dir / "req" / member, "data");
-        auto r = test::run({"/usr/bin/arj", "a", "-e", (dir / "vk" / n).string(),
+        auto r = test::run({"/usr/bin/arj", "a", "-e", (kesdt / n).string(),
                             (dir / "req" / member).string()});
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     }

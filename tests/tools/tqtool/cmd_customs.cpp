@@ -234,3 +234,89 @@ const tqtool::Register kFtsRouting{"fts-routing", "fts-routing --ini F [--run]",
 
 } // namespace
 
+// The customs declarations: a declaration message or the bank's receipt read (esdt-read F),
+// and the bank's receipt archives compared with the currency-control database
+// (tbsvk-sync --ini F [--apply]).
+#include "exchange/core/exd_journal.h"
+#include "platform/picture.h"
+#include "regulators/customs/declarations/esdt_message.h"
+#include "regulators/customs/declarations/tbsvk_sync.h"
+
+namespace {
+
+// esdt-read F: a message's fields as "name=value" lines followed by the bank's receipt (its
+// name, then its text), or a receipt's fields; exit 1 when the file holds neither.
+int esdtRead(const tqtool::Args& a) {
+    if (a.size() != 1)
+        return tqtool::usageError("esdt-read");
+    std::string text;
+    if (!tqtool::readFileBytes(a[0], text))
+        return 2;
+    tq::cEXD exd;
+    exd.SZBANKREGN = "0";
+    exd.SZNUMFIL = "0";
+    std::string out;
+    if (text.find("<ESDT_BNK") != std::string::npos) {
+        tq::GFTS_GTD_DT g;
+        tq::mFTS_ReadESDT_BNK(exd, text, g);
+        for (const auto& [name, value] :
+             std::initializer_list<std::pair<const char*, std::string>>{
+                 {"N_ESDT", g.N_ESDT.str()},         {"D_ESDT", g.D_ESDT.str()},
+                 {"TIME_ESDT", g.TIME_ESDT.str()},   {"RCP_ESDT_REGN_B", g.RCP_ESDT_REGN_B.str()},
+                 {"RCP_ESDT_FIL_B", g.RCP_ESDT_FIL_B.str()}, {"NFILE_ESDT", g.NFILE_ESDT.str()},
+                 {"ND", g.ND.str()},                 {"N_PC", g.N_PC.str()},
+                 {"G092", g.G092.str()},             {"GD0", g.GD0.str()},
+                 {"OPER", g.OPER.str()},             {"LDATE", tq::dateText(g.LDATE, "@d10-")}})
+            out += std::string(name) + "=" + value + "\n";
+        out += "SZFN_KVT=" + g.SZFN_KVT.str() + "\n" + g.SZBUFF_KVT.str();
+    } else if (text.find("<KVIT_ESDT_BNK") != std::string::npos) {
+        tq::GKVIT_ESDT_BNK k;
+        tq::mFTS_ReadKVIT_ESDT_BNK(text, k);
+        out = "N_ESDT=" + k.N_ESDT.str() + "\nNFILE_ESDT=" + k.NFILE_ESDT.str() +
+              "\nSIZE_ESDT=" + k.SIZE_ESDT.str() + "\nREZ_ESDT=" + k.REZ_ESDT.str() +
+              "\nSND=" + k.SND_ESDT_REGN_B.str() + "/" + k.SND_ESDT_FIL_B.str() + "\n";
+    } else {
+        std::fprintf(stderr, "esdt-read: no declaration message or receipt in %s\n",
+                     a[0].c_str());
+        return 1;
+    }
+    tqtool::writeOut(out);
+    return 0;
+}
+
+// tbsvk-sync --ini F [--apply]: each outgoing archive with its action after the comparison
+// ("ID<TAB>name<TAB>status"); with --apply the additions and updates are made and the lines
+// show the archives compared again. Exit 1 without a form of type 17, 2 when the link fails.
+int tbsvkSync(const tqtool::Args& a) {
+    if (a.size() < 2 || a[0] != "--ini" || (a.size() == 3 && a[2] != "--apply") || a.size() > 3)
+        return tqtool::usageError("tbsvk-sync");
+    auto exd = tqtool::programExchange("tbsvk-sync", a[1]);
+    if (!exd)
+        return 2;
+    if (exd->journal().mOpenFiles() != 1) {
+        std::fprintf(stderr, "tbsvk-sync: the journal does not open\n");
+        return 2;
+    }
+    tq::cExdTbsvkSync s(*exd);
+    if (!s.load()) {
+        std::fprintf(stderr, "tbsvk-sync: no form of type 17\n");
+        return 1;
+    }
+    if (s.compare() != 0)
+        return 2;
+    int rc = 0;
+    if (a.size() == 3)
+        for (std::size_t i = 1; i <= s.QGF.records(); ++i)
+            if ((s.QGF[i].LSTATUS == 1 || s.QGF[i].LSTATUS == 2) && s.act(i) != 1)
+                rc = 2;
+    std::string out;
+    for (const tq::tqTbsvkArchive& l : s.QGF)
+        out += std::to_string(l.ID_GF) + "\t" + l.SZARJ.str() + "\t" + l.SZSTATUS.str() + "\n";
+    tqtool::writeOut(out);
+    return rc;
+}
+
+const tqtool::Register kEsdtRead{"esdt-read", "esdt-read F", esdtRead};
+const tqtool::Register kTbsvkSync{"tbsvk-sync", "tbsvk-sync --ini F [--apply]", tbsvkSync};
+
+} // namespace

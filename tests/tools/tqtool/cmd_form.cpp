@@ -71,8 +71,14 @@ int runForm(const Args& a) {
     if (!exd)
         return 1;
     // The module the tests define, beside the program's own.
-    if (testModule)
-        exd->registerModule(tq::test::testModule(std::make_shared<tq::test::TestModuleLog>()));
+    if (testModule) {
+        tq::ExdModule m = tq::test::testModule(std::make_shared<tq::test::TestModuleLog>());
+        // The program's own report on group files stands; the test module's would claim it
+        // a second time.
+        if (exd->modules().groupFilesReport())
+            m.handleGroupFiles = {};
+        exd->registerModule(std::move(m));
+    }
     // As the program has the object when it runs a form: prepared by the exchange main
     // window (whose timer runs the automatic forms), settings loaded, journal open.
     tq::ExdMainLocals::prepareExchange(*exd);

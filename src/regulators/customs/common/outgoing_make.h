@@ -107,6 +107,10 @@ public:
     // file's signature failed. A list of one row or none does nothing.
     int mRunMake(Queue<tqCustomsSend>& list, int32_t reportDate, int32_t formId);
 
+    // A file handed over appears whole under its name or not at all (a temporary name renamed
+    // onto it) and never replaces what is there: false when it could not be so written.
+    static bool writeNew(const std::string& path, std::string_view data);
+
 private:
     void log(std::string_view text);
     bool refusedByOutput(const Queue<tqCustomsSend>& list);
@@ -117,7 +121,6 @@ private:
     int handOver(const tqCustomsSend& archive, const std::vector<tqGroupMember>& members);
     void journal(const Queue<tqCustomsSend>& list, std::size_t archiveRow, int32_t reportDate,
                  int32_t formId, const std::string& keyText);
-    bool writeNew(const std::string& path, std::string_view data);
 
     cEXD& exd_;
     CustomsMakeKind kind_;

@@ -8,6 +8,7 @@
 #include "regulators/customs/ui/fts_routing_window.h"
 #include "regulators/customs/ui/ukvbk_form_window.h"
 #include "regulators/customs/ui/vf_form_window.h"
+#include "regulators/customs/ui/gtd_windows_kit.h"
 
 namespace tq::modules::customs {
 
@@ -37,6 +38,7 @@ void setupWindows() {
     static CustomsKitFormWindows forms;
     CustomsFormWindows::set(&forms);
     bindFtsRoutingWindow();
+    bindGtdWindows();
 }
 
 } // namespace tq::modules::customs

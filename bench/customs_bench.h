@@ -1,0 +1,210 @@
+// What the customs intake benchmarks share: the Verba-OW keys of customs and of the bank (the
+// bank's key folder with its carrier), customs' signing and encrypting session, the exchange
+// object set up for the bank, and the process's memory figures.
+#pragma once
+
+#include "bench_count.h"
+#include "crypto/verba/wbotho.h"
+#include "exchange/core/exd.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
+#include "platform/crypto/verba_api.h"
+#include "platform/fs.h"
+#include "shell/program.h"
+#include "run_quiet.h"
+#include "support/test_env.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tq::bench {
+
+namespace sfs = std::filesystem;
+
+inline std::string carrierOf(const sfs::path& base, const char* id) {
+    return base.string() + "\\carriers\\" + std::string(id).substr(0, 10) + "\\";
+}
+
+// The key base of customs (0002...) and the bank (0001...) in `dir`/base and the bank's own key
+// folder `dir`/keys0001ABCDEF; false when a key could not be made.
+inline bool makeKeys(const sfs::path& dir) {
+    const sfs::path base = dir / "base";
+    for (const char* id : {"0001ABCDEF01", "0002ABCDEF01"})
+        if (test::tqtool({"verba-keygen", base.string(), id}).exitCode != 0)
+            return false;
+    const sfs::path bank = dir / "keys0001ABCDEF";
+    sfs::create_directories(bank);
+    for (const auto& e : sfs::directory_iterator(base))
+        if (e.path().filename() != "carriers")
+            sfs::copy(e.path(), bank / e.path().filename(), sfs::copy_options::recursive);
+    sfs::copy(base / "carriers" / "0001ABCDEF", bank,
+              sfs::copy_options::recursive | sfs::copy_options::skip_existing);
+    return true;
+}
+
+// Customs' session: its key on the carrier, the bank's public key for encrypting to it.
+inline bool customsSession(tcWBotho& w, const sfs::path& base, std::string& bankKey) {
+    if (w.mInit() != 0)
+        return false;
+    (void)fs::removeDrive("K:", "");
+    if (!fs::defineDrive("K:", carrierOf(base, "0002ABCDEF01")))
+        return false;
+    const int key = w.mInitKey("K:", "");
+    if (key != 0 && key != verba::E_REDEFINE)
+        return false;
+    w.SZBASEDIR = base.string();
+    w.SZSECRETDIR = w.SZBASEDIR.str();
+    w.mSignInitOnce();
+    w.mCryptoInitOnce();
+    return w.mExtractKey(w.SZBASEDIR.view(), "0001ABCDEF", bankKey) == 0;
+}
+
+// An envelope of customs as the bank receives it: the files (name, text) signed by customs and
+// encrypted for the bank, packed into the nested archive `nestedName` (kept unsigned as
+// `dir`/nested.arj for `arj e`), which is signed and carried as `member` of the envelope
+// `envelope`. The envelope's bytes in `bytes`; false when a step failed.
+inline bool sealEnvelope(const sfs::path& dir,
+                         const std::vector<std::pair<std::string, std::string>>& files,
+                         const std::string& nestedName, const std::string& member,
+                         const std::string& envelope, std::string& bytes) {
+    tcWBotho w;
+    std::string bankKey;
+    if (!customsSession(w, dir / "base", bankKey))
+        return false;
+    std::vector<std::string> sealed;
+    for (const auto& [name, text] : files) {
+        std::string s = text;
+        if (w.mSignMemEx(s, "0002ABCDEF01") != 0 || w.mEnCryptMemEx(s, "0002ABCDEF", {bankKey}) != 0)
+            return false;
+        sealed.push_back(std::move(s));
+    }
+    std::vector<ArjMemberIn> members;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        members.push_back({files[i].first, sealed[i].data(), int32_t(sealed[i].size())});
+    cUnArj arj;
+    uint32_t length = 0;
+    std::string nested;
+    if (arj.mARJ_WriteMembers(nestedName, members, nested, length) != 0)
+        return false;
+    nested.resize(length);
+    std::ofstream(dir / "nested.arj", std::ios::binary) << nested;
+    if (w.mSignMemEx(nested, "0002ABCDEF01") != 0)
+        return false;
+    if (arj.mARJ_WriteMembers(envelope, {{member, nested.data(), int32_t(nested.size())}}, bytes,
+                              length) != 0)
+        return false;
+    bytes.resize(length);
+    return true;
+}
+
+// The exchange object of the bank 1234, its keys for every check and decryption in `dir`.
+inline void bankExchange(cEXD& exd, const sfs::path& dir) {
+    verba::resetDriver();
+    fs::setStartFolder(dir.string());
+    exd.INIFILE = (dir / "TQ_EXD.ini").string();
+    assembleExchange(exd);
+    const std::string keys = fs::fromPosix((dir / "keys0001ABCDEF").string());
+    for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"szVerbaPath", keys},
+             {"szVerbaCode", "0001ABCDEF"},
+             {"szVerbaVirtualDisk", keys},
+             {"szFNSVDisk", "K:"},
+             {"szBankRegn", "1234"},
+             {"szNumFil", "0"},
+             {"szTransportType", "0"},
+             {"szCryPath", keys},
+             {"szFTSPath", keys},
+             {"szFTSCodeBy", "0001ABCDEF"},
+             {"fLog", "0"}})
+        exd.mPutIniValue(k, v);
+    exd.mInit();
+    exd.SZBANKREGN = "1234";
+    exd.SZNUMFIL = "0";
+    exd.SZTRANSPORTTYPE = "0";
+    exd.SZCRYPATH = keys;
+    exd.SZFTSPATH = keys;
+    exd.SZFTSCODEBY = "0001ABCDEF";
+}
+
+inline long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// The peak and the current resident size of the process.
+inline long peakKb() {
+    return statusKb("VmHWM:");
+}
+inline long currentKb() {
+    return statusKb("VmRSS:");
+}
+
+// One received archive `bytes` named `name` through a scanner; `count` tells how many of its
+// items the entry holds read as they should.
+template <class Scan, class Count>
+std::size_t scanOnce(cEXD& exd, const std::string& bytes, const char* name, Scan scan,
+                     Count count) {
+    Queue<QAR> qAr;
+    QAR e;
+    e.NAME = name;
+    qAr.add(e);
+    QAR& a = qAr[1];
+    std::string data = bytes;
+    a.PTR = data.data();
+    a.LSIZE = int32_t(data.size());
+    cExdIntake in(exd);
+    Queue<qArjList> list;
+    in.arj().mARJ_ListBuff(a.PTR, uint32_t(a.LSIZE), list);
+    scan(in, a, list);
+    const std::size_t read = count(a);
+    a.PTR = nullptr;
+    exd.mFree_qAr_Main(qAr);
+    return read;
+}
+
+// The floor of an intake: `arj e` of `dir`/nested.arj and libxml2's reader over the texts it
+// holds, each counted when it has `elements` elements. Reports the count as `what`.
+inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
+                          const std::vector<std::string>& texts, int elements, const char* what,
+                          std::size_t expected) {
+    const sfs::path out = dir / "out";
+    std::size_t read = 0;
+    for (auto _ : state) {
+        std::error_code ec;
+        sfs::remove_all(out, ec);
+        sfs::create_directories(out);
+        if (runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(), out.string() + "/"}) != 0) {
+            state.SkipWithError("arj e failed");
+            return;
+        }
+        read = 0;
+        for (const std::string& text : texts) {
+            xmlTextReaderPtr r =
+                xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
+            int found = 0;
+            while (r && xmlTextReaderRead(r) == 1)
+                found += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
+            if (r)
+                xmlFreeTextReader(r);
+            read += found == elements;
+        }
+    }
+    tqbench::countIs(state, what, read, expected);
+}
+
+// The memory counters of an intake run that began at `beforeKb`, over a received file.
+inline void memoryCounters(benchmark::State& state, long beforeKb, std::size_t received,
+                           const char* growth, const char* size) {
+    state.counters[growth] = double(peakKb() - beforeKb) * 1024.0 / double(received);
+    state.counters[size] = double(received) / 1024.0;
+}
+
+} // namespace tq::bench

@@ -1,0 +1,120 @@
+// The intake of a customs declaration archive (archive type 10) of 1,000 declarations: the
+// envelope's member signed by customs carries a nested archive whose declarations are each
+// signed by customs and encrypted for the bank; each is unpacked, decrypted, verified and read
+// into its line. Beside it the floor of the same work without the cryptography, in the same
+// run: `arj e` of the nested archive plus libxml2's reader over the declarations. Each side
+// checks it handled every declaration; the intake also reports its peak memory growth over the
+// archive's size.
+#include "bench_count.h"
+#include "customs_bench.h"
+#include "exchange/core/exd_intake_rows.h"
+#include "exchange/engine/intake/intake.h"
+#include "formats/arj/unarj.h"
+#include "regulators/customs/declarations/gtd_intake.h"
+#include "run_quiet.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace sfs = std::filesystem;
+using namespace tq;
+using tq::bench::runQuiet;
+
+constexpr int kDeclarations = 1000;
+
+std::string declaration(int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "DT_1234_0000_20240131_1_10702000_%07d", n);
+    return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ESDT_BNK>\r\n <N_ESDT>" +
+           std::to_string(n) +
+           "</N_ESDT>\r\n <D_ESDT>31/01/2024</D_ESDT>\r\n <TIME_ESDT>10:05:00</TIME_ESDT>\r\n"
+           " <RCP_ESDT_REGN_B>1234</RCP_ESDT_REGN_B>\r\n <RCP_ESDT_FIL_B>0000</RCP_ESDT_FIL_B>\r\n"
+           " <NFILE_ESDT>" +
+           std::string(name) +
+           "</NFILE_ESDT>\r\n <ND>10702000/310124/0000001</ND>\r\n <G092>ООО &quot;Ромашка"
+           "&quot;</G092>\r\n <GD0>выпуск разрешен</GD0>\r\n</ESDT_BNK>\r\n";
+}
+
+std::string declarationName(int n) {
+    char b[64];
+    std::snprintf(b, sizeof b, "DT_1234_0000_20240131_1_10702000_%07d", n);
+    return b;
+}
+
+struct Archive {
+    test::TempDir dir;
+    std::string bytes;              // the envelope as received
+    std::vector<std::string> texts; // the declarations as they read after decryption
+    cEXD exd;
+    bool ok = false;
+
+    Archive() {
+        if (!tq::bench::makeKeys(dir.path()) || !seal(dir / "base"))
+            return;
+        tq::bench::bankExchange(exd, dir.path());
+        ok = true;
+    }
+
+    bool seal(const sfs::path&) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int n = 1; n <= kDeclarations; ++n) {
+            texts.push_back(declaration(n));
+            files.emplace_back(declarationName(n), texts.back());
+        }
+        return tq::bench::sealEnvelope(dir.path(), files, "ESDT.ARJ",
+                                       "ESDT_1234_0000_20240131_001.ARJ", "IN.ARJ", bytes);
+    }
+};
+
+Archive& archive() {
+    static Archive* a = new Archive;
+    return *a;
+}
+
+void BM_GtdIntake(benchmark::State& state) {
+    Archive& env = archive();
+    if (!env.ok) {
+        state.SkipWithError("the archive was not made");
+        return;
+    }
+    const long before = tq::bench::currentKb();
+    std::size_t read = 0;
+    for (auto _ : state)
+        read = tq::bench::scanOnce(env.exd, env.bytes, "IN.ARJ", modules::customs::mScanKVT_ARJ_onType_FTS_GTD,
+                                   [](QAR& a) {
+                                       std::size_t n = 0;
+                                       if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
+                                           for (const tqFtsGtdRow& r : *rows)
+                                               n += r.LEVEL == 2 && r.LSTATUS == 1 &&
+                                                    r.SZRNKO.view() == "12340000";
+                                       return n;
+                                   });
+    if (!tqbench::countIs(state, "declarations", read, kDeclarations))
+        return;
+    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_archive", "archive_kb");
+}
+
+// `arj e` of the nested archive and libxml2's reader over the declarations it holds, as read.
+void BM_ArjAndLibxml2(benchmark::State& state) {
+    Archive& env = archive();
+    if (!env.ok) {
+        state.SkipWithError("the archive was not made");
+        return;
+    }
+    tq::bench::arjAndLibxml2(state, env.dir.path(), env.texts, 10, "declarations", kDeclarations);
+}
+
+BENCHMARK(BM_GtdIntake)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArjAndLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

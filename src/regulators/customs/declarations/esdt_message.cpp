@@ -1,0 +1,244 @@
+#include "regulators/customs/declarations/esdt_message.h"
+
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "exchange/core/exd.h"
+#include "platform/clock.h"
+#include "platform/text_trim.h"
+#include "regulators/customs/common/plain_name.h"
+#include "regulators/customs/gtd_lists.h"
+
+#include <cctype>
+#include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+using Store = std::function<void(std::string_view)>;
+using Fields = std::vector<std::pair<std::string_view, Store>>;
+
+template <std::size_t N> Store into(cstring<N>& f) {
+    return [&f](std::string_view v) { f = v; };
+}
+
+// Up to three groups of digits, split at anything else.
+bool threeNumbers(std::string_view text, int (&n)[3]) {
+    int found = 0;
+    std::size_t i = 0;
+    text = trim(text);
+    while (i < text.size() && found < 3) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        long v = 0;
+        std::size_t digits = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            if (++digits > 6)
+                return false;
+            v = v * 10 + (text[i++] - '0');
+        }
+        n[found++] = int(v);
+    }
+    return found == 3;
+}
+
+// Walks the children of the root named `root` and stores those the table names.
+void readChildren(std::string_view text, std::string_view root, const Fields& fields,
+                  const std::function<void(std::string_view name)>& stored) {
+    cXML xml;
+    xml.mInit();
+    xml.FXML = 1;
+    tqXML q;
+    // The queue's own root entry carries a name no message uses.
+    xml.mBuff2XML(q, "ESDT_TEXT", text, "");
+    std::size_t pos = 1;
+    int childDepth = -1;
+    for (; q.has(pos); ++pos) {
+        tqXMLEntry e = q[pos];
+        if (e.isElement() && e.STR() == root) {
+            childDepth = e.level() + 1;
+            break;
+        }
+    }
+    if (childDepth < 0) {
+        xml.mFreeQueue(q);
+        return;
+    }
+    for (++pos; q.has(pos); ++pos) {
+        tqXMLEntry e = q[pos];
+        // The root's subtree ends at the first entry not below it.
+        if (e.level() < childDepth)
+            break;
+        if (e.level() != childDepth || !e.isElement())
+            continue;
+        const std::string_view name = e.STR();
+        for (const auto& [field, store] : fields)
+            if (field == name) {
+                store(e.value());
+                if (stored)
+                    stored(name);
+                break;
+            }
+    }
+    xml.mFreeQueue(q);
+}
+
+std::string twoDigits(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+std::string fourDigits(std::string_view number) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%04ld", std::strtol(std::string(trim(number)).c_str(), nullptr, 10));
+    return b;
+}
+
+} // namespace
+
+int32_t esdtDate(std::string_view text) {
+    int n[3];
+    if (!threeNumbers(text, n) || n[2] < 1801 || n[2] > 9999)
+        return 0;
+    return dateFromYmd(n[2], n[1], n[0]);
+}
+
+int32_t esdtTime(std::string_view text) {
+    int n[3];
+    if (!threeNumbers(text, n) || n[0] > 23 || n[1] > 59 || n[2] > 59)
+        return 0;
+    return clockFromHms(n[0], n[1], n[2]);
+}
+
+std::string esdtReceiptName(std::string_view messageName) {
+    std::string name(trim(messageName));
+    if (name.empty())
+        return {};
+    name[0] = 'F';
+    return modules::customs::isPlainFileName(name) ? name : std::string();
+}
+
+std::string esdtReceiptText(const cEXD& exd, const GFTS_GTD_DT& g, std::size_t size,
+                            EsdtVerdict verdict) {
+    const std::string nl = "\r\n";
+    auto line = [&](std::string_view tag, std::string_view value) {
+        return " <" + std::string(tag) + ">" + cXML::encodeText(value) + "</" + std::string(tag) +
+               ">" + nl;
+    };
+    const Ymd d = ymdFromDate(today());
+    const Hms t = hmsFromClock(clockNow());
+    std::string s;
+    s += "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + nl;
+    s += "<?xml-stylesheet type=\"text/xsl\" href=\"kvit_esdt_bnk.xsl\"?>" + nl;
+    s += "<KVIT_ESDT_BNK>" + nl;
+    s += line("N_ESDT", g.N_ESDT.view());
+    s += line("D_ESDT", g.D_ESDT.view());
+    s += line("T_ESDT", g.TIME_ESDT.view());
+    s += line("SND_ESDT_REGN_B", fourDigits(exd.SZBANKREGN.view()));
+    s += line("SND_ESDT_FIL_B", fourDigits(exd.SZNUMFIL.view()));
+    s += line("NFILE_ESDT", g.NFILE_ESDT.view());
+    s += line("SIZE_ESDT", std::to_string(size));
+    s += line("REZ_ESDT", verdict == EsdtVerdict::Accepted ? "0" : "1");
+    s += " <ERRORS_ESDT nRec=\"0\">" + nl + " </ERRORS_ESDT>" + nl;
+    s += line("DATE_KVIT_ESDT_BNK",
+              twoDigits(d.day) + "/" + twoDigits(d.month) + "/" + std::to_string(d.year));
+    s += line("TIME_KVIT_ESDT_BNK",
+              twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second));
+    s += line("OPER", "0");
+    s += line("TEL_OPER", "0");
+    s += "</KVIT_ESDT_BNK>" + nl;
+    return s;
+}
+
+int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g,
+                      EsdtVerdict verdict) {
+    g = GFTS_GTD_DT();
+    const Fields fields = {
+        {"N_ESDT", into(g.N_ESDT)},
+        {"D_ESDT", into(g.D_ESDT)},
+        {"TIME_ESDT", into(g.TIME_ESDT)},
+        {"RCP_ESDT_REGN_B", into(g.RCP_ESDT_REGN_B)},
+        {"RCP_ESDT_FIL_B", into(g.RCP_ESDT_FIL_B)},
+        {"NFILE_ESDT", into(g.NFILE_ESDT)},
+        {"ND", into(g.ND)},
+        {"N_PC", into(g.N_PC)},
+        {"G011", into(g.G011)},
+        {"G0121", into(g.G0121)},
+        {"G07", into(g.G07)},
+        {"G090", into(g.G090)},
+        {"G091", into(g.G091)},
+        {"G097", into(g.G097)},
+        // The organisation's name is the one value read with its entities decoded.
+        {"G092", [&g](std::string_view v) { g.G092 = cXML::decodeEntities(v); }},
+        {"G221", into(g.G221)},
+        {"G222", into(g.G222)},
+        {"G28221", into(g.G28221)},
+        {"G28212", into(g.G28212)},
+        {"GD0", into(g.GD0)},
+        {"GD1", into(g.GD1)},
+        {"DEL_ND", into(g.DEL_ND)},
+        {"DMODIFY", into(g.DMODIFY)},
+        {"TMODIFY", into(g.TMODIFY)},
+        {"OPER", into(g.OPER)},
+        {"TEL_OPER", into(g.TEL_OPER)},
+    };
+    readChildren(text, "ESDT_BNK", fields, [&g](std::string_view name) {
+        if (name == "D_ESDT")
+            g.LDATE = esdtDate(g.D_ESDT.view());
+        else if (name == "TIME_ESDT")
+            g.LTIME = esdtTime(g.TIME_ESDT.view());
+    });
+    g.SZFN_KVT = esdtReceiptName(g.NFILE_ESDT.view());
+    g.SZBUFF_KVT = esdtReceiptText(exd, g, text.size(), verdict);
+    return 0;
+}
+
+int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g) {
+    g = GKVIT_ESDT_BNK();
+    const Fields fields = {
+        {"N_ESDT", into(g.N_ESDT)},
+        {"D_ESDT", into(g.D_ESDT)},
+        {"T_ESDT", into(g.T_ESDT)},
+        {"SND_ESDT_REGN_B", into(g.SND_ESDT_REGN_B)},
+        {"SND_ESDT_FIL_B", into(g.SND_ESDT_FIL_B)},
+        {"NFILE_ESDT", into(g.NFILE_ESDT)},
+        {"SIZE_ESDT", into(g.SIZE_ESDT)},
+        {"REZ_ESDT", into(g.REZ_ESDT)},
+        {"DATE_KVIT_ESDT_BNK", into(g.DATE_KVIT_ESDT_BNK)},
+        {"TIME_KVIT_ESDT_BNK", into(g.TIME_KVIT_ESDT_BNK)},
+        {"OPER", into(g.OPER)},
+        {"TEL_OPER", into(g.TEL_OPER)},
+    };
+    readChildren(text, "KVIT_ESDT_BNK", fields, [&g](std::string_view name) {
+        if (name == "D_ESDT")
+            g.LDATE = esdtDate(g.D_ESDT.view());
+        else if (name == "T_ESDT")
+            g.LTIME = esdtTime(g.T_ESDT.view());
+        else if (name == "DATE_KVIT_ESDT_BNK")
+            g.LDATEBANK = esdtDate(g.DATE_KVIT_ESDT_BNK.view());
+        else if (name == "TIME_KVIT_ESDT_BNK")
+            g.LTIMEBANK = esdtTime(g.TIME_KVIT_ESDT_BNK.view());
+    });
+    return 0;
+}
+
+int mFTS_ReadKVIT_ForList(std::string_view text, tqEsdtKvit& out) {
+    GKVIT_ESDT_BNK g;
+    mFTS_ReadKVIT_ESDT_BNK(text, g);
+    if (g.NFILE_ESDT.empty() && g.N_ESDT.empty())
+        return -1;
+    out.SND_ESDT_REGN_B = g.SND_ESDT_REGN_B.str();
+    out.SND_ESDT_FIL_B = g.SND_ESDT_FIL_B.str();
+    out.LDATE = g.LDATE;
+    out.LDATEBANK = g.LDATEBANK;
+    out.LTIMEBANK = g.LTIMEBANK;
+    return 0;
+}
+
+} // namespace tq

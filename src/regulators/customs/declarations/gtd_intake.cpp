@@ -1,0 +1,323 @@
+#include "regulators/customs/declarations/gtd_intake.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/engine/crypto/exd_keys.h"
+#include "exchange/engine/intake/intake.h"
+#include "exchange/engine/intake/intake_text.h"
+#include "formats/arj/unarj.h"
+#include "common/tcio.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "regulators/customs/common/plain_name.h"
+#include "regulators/customs/common/transport_intake.h"
+#include "regulators/customs/declarations/esdt_message.h"
+#include "regulators/customs/gtd_group_dummy.h"
+#include "regulators/tax_accounts/uv_text.h"
+
+#include <cstring>
+
+namespace tq::modules::customs {
+
+using namespace tq::intake;
+
+namespace {
+
+const std::string kTag = "ФТС-ГТД - ";
+
+// A text longer than this is not kept in its declaration line.
+constexpr std::size_t kMaxDeclaration = 95999;
+
+std::vector<std::string> underscoreParts(std::string_view name) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t cut = name.find('_', at);
+        parts.emplace_back(name.substr(at, cut == std::string_view::npos ? name.npos : cut - at));
+        if (cut == std::string_view::npos)
+            break;
+        at = cut + 1;
+    }
+    parts.resize(std::max<std::size_t>(parts.size(), 8));
+    return parts;
+}
+
+void keepBlock(cEXD& exd, QAR& e, std::string_view data) {
+    exd.PCIO->mHeapFree(e.ARJPTR);
+    e.ARJPTR = exd.PCIO->mHeapAlloc(data.size() + 1);
+    if (e.ARJPTR) {
+        std::memset(e.ARJPTR, 0, data.size() + 1);
+        std::memcpy(e.ARJPTR, data.data(), data.size());
+    }
+    e.ARJSIZE = e.ARJPTR ? int32_t(data.size()) : 0;
+}
+
+std::string gtdQuarantine(TransportWalk& w, std::string_view archiveName) {
+    const std::string name = cutAtDot(archiveName);
+    const std::string base = trimmedText(w.exd.SZFTS_GTD_SAVEPATH.view());
+    if (name.empty() || base.empty() || !isPlainFileName(name))
+        return {};
+    return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
+}
+
+TransportKind gtdKind(int32_t type, std::string prefix) {
+    TransportKind k;
+    k.archiveType = type;
+    k.prefix = std::move(prefix);
+    k.logTag = kTag;
+    k.nameParts = 8;
+    k.bankPart = 1;
+    k.branchPart = 2;
+    k.datePart = 3;
+    k.gate = TransportGate::Skip;
+    k.otherMember = [](std::string_view name, std::string_view part) {
+        return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
+    };
+    k.quarantine = gtdQuarantine;
+    k.setUp = [type](TransportWalk& w) {
+        w.entry.LTYPE = 17;
+        w.entry.LSUBTYPE = type == 10 ? 1 : 2;
+    };
+    k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
+        w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
+        w.keepAside(f);
+    };
+    return k;
+}
+
+// Type 10: the declarations of one nested archive.
+struct Declarations {
+    long nested = 0; // entries of the last nested archive listed, its own included
+
+    void member(TransportWalk& w, TransportFile& f) {
+        cEXD& exd = w.exd;
+        QAR& e = w.entry;
+        e.SZGTD_ESDT = cutAtDot(f.name);
+        e.LTYPE = 17;
+        e.ARJDATE = f.date;
+        e.ARJTIME = f.time;
+        e.ARJCOUNT = 0;
+        keepBlock(exd, e, f.data);
+        w.appendResult(f.signer);
+        Queue<qArjList> inner;
+        // Data that do not start as an archive are not handed to the lister, which would ask
+        // the operator about them.
+        const bool arj = f.data.size() > 2 && static_cast<unsigned char>(f.data[0]) == 0x60 &&
+                         static_cast<unsigned char>(f.data[1]) == 0xEA;
+        if (!arj || w.in.arj().mARJ_ListBuff(f.data.data(), uint32_t(f.data.size()), inner) != 0 ||
+            inner.empty()) {
+            w.log("данные в архиве должны содержать вложенный архив(arj): " + f.name, false);
+            return;
+        }
+        delete e.PQFTS_GTD_IN;
+        e.PQFTS_GTD_IN = nullptr;
+        Queue<tqFtsGtdRow>& rows = makeRows<tqFtsGtdRow>(e.PQFTS_GTD_IN);
+        tqFtsGtdRow head;
+        head.STR = f.name;
+        head.LEVEL = 1;
+        head.SZRESULT = f.signer;
+        rows.add(head);
+        nested = long(inner.records());
+        w.log(" Файлов в архиве: " + std::to_string(nested - 1));
+        QAR src;
+        src.PTR = f.data.data();
+        src.LSIZE = int32_t(f.data.size());
+        for (std::size_t i = 1; i <= inner.records(); ++i) {
+            const qArjList& m = inner[i];
+            if (std::abs(m.LEVEL) == 1)
+                continue;
+            const std::string name = trimmedText(m.SZFN.view());
+            w.log(std::to_string(i) + " Запись во вложенном архиве: " + name);
+            std::string data;
+            if (w.in.unpack(src, m, data) != 0) {
+                w.log("Вложенный архив. Ошибка разархивирования: " + name);
+                continue;
+            }
+            w.log("Вложенный архив. Файл разархивирован: " + name);
+            TransportFile d;
+            d.name = name;
+            d.archive = f.name;
+            d.data = std::move(data);
+            d.date = m.DDATE;
+            d.time = m.TTIME;
+            declaration(w, rows, d);
+        }
+        src.PTR = nullptr;
+        src.PSTR = nullptr;
+    }
+
+    void declaration(TransportWalk& w, Queue<tqFtsGtdRow>& rows, TransportFile& d) {
+        cEXD& exd = w.exd;
+        QAR& e = w.entry;
+        const std::vector<std::string> parts = underscoreParts(d.name);
+        if (parts[0] == "RESDT") {
+            w.log(" файл со списком пропускаем " + d.name);
+            return;
+        }
+        if (d.name.rfind("DT", 0) != 0) {
+            w.log(" файл не распознан " + d.name);
+            return;
+        }
+        d.received = d.data;
+        cExdKeys keys(exd);
+        std::string decrypted;
+        if (keys.mDecryptn(d.data, 6, decrypted) != 0) {
+            w.log(" mDeCryptMemAsFile вернул ошибку " + d.name);
+            w.keepAside(d);
+            return;
+        }
+        w.appendResult(decrypted);
+        d.received = d.data;
+        std::string R;
+        if (w.in.checkSign(d.data, 5, R) != 0) {
+            // An unverified declaration is neither read nor answered: it is kept aside.
+            w.log(" mCheckMEMSignEx вернул ошибку " + R + " " + d.name);
+            w.appendResult(R);
+            w.keepAside(d);
+            return;
+        }
+        w.log("----Подпись верна " + R, false);
+        tqFtsGtdRow r;
+        r.LEVEL = 2;
+        r.SZRESULT = R;
+        r.SZFN = d.name;
+        r.SZRNKO = trimmedText(exd.SZBANKREGN.view()) + trimmedText(exd.SZNUMFIL.view());
+        r.SZOKUD = "DT" + parts[6];
+        r.SIZE = int32_t(d.data.size());
+        r.SZSIGN = R;
+        r.LSTATUS = 1;
+        w.log("Сообщение от ФТС ГТД Буфер " + d.name, false);
+        if (d.data.size() > kMaxDeclaration) {
+            w.log(" Резмер буффера слишком мал|pqAR.pqFTS_GTD_In.szBUFF|Необходимо " +
+                  std::to_string(d.data.size()));
+        } else {
+            r.SZBUFF = d.data;
+            GFTS_GTD_DT g;
+            mFTS_ReadESDT_BNK(exd, d.data, g);
+            r.SZRNKO = trimmedText(g.RCP_ESDT_REGN_B.view()) + trimmedText(g.RCP_ESDT_FIL_B.view());
+            r.SZDATE = ymd8(g.LDATE);
+            r.LDATE = g.LDATE;
+            r.LTIME = g.LTIME;
+            r.DDATE = d.date;
+            r.TTIME = d.time;
+        }
+        rows.add(r);
+        ++e.ARJCOUNT;
+    }
+};
+
+// Type 11: the notice, and the group file of the archive it is about.
+void notice(TransportWalk& w, TransportFile& f) {
+    cEXD& exd = w.exd;
+    QAR& e = w.entry;
+    e.SZGTD_ESDT = cutAtDot(f.name);
+    keepBlock(exd, e, f.data);
+    e.ARJDATE = f.date;
+    e.ARJTIME = f.time;
+    w.appendResult(f.signer);
+    std::vector<std::pair<std::string, std::string>> files;
+    e.GTXT_UVONARJ = tqTxtUvOnArj();
+    tax_accounts::mFTS_ParseUvText_Keys(f.data, e.GTXT_UVONARJ, files);
+    delete e.PQARJLISTOFFILE;
+    e.PQARJLISTOFFILE = nullptr;
+    Queue<tqArjFileRow>& listed = makeRows<tqArjFileRow>(e.PQARJLISTOFFILE);
+    for (const auto& [key, line] : files) {
+        tqArjFileRow r;
+        r.OKUD = key;
+        r.SZFN = line;
+        listed.add(r);
+    }
+    listed.sortBy([](const tqArjFileRow& a, const tqArjFileRow& b) {
+        return a.OKUD.view() < b.OKUD.view();
+    });
+    const tqTxtUvOnArj& uv = e.GTXT_UVONARJ;
+    const std::string arj = upper1251(trimmedText(uv.SZFNARJ.view()));
+    std::string reserve;
+    e.ID_GF = arj.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arj, 8, reserve);
+    GGTD_DUMMY g = mGF_Dummy2Group(reserve);
+    auto noticeFigures = [&uv](GGTD_DUMMY& d) {
+        d.LDATEIN = uv.LDATEARJ;
+        d.LTIMEIN = uv.LTIMEARJ;
+        d.LDATE3 = uv.LDATEUV;
+        d.LTIME3 = uv.LTIMEUV;
+        d.LRESULT = uv.LRESULT;
+    };
+    if (e.ID_GF != 0) {
+        g.LSIZEARJ = uv.LFILESIZE;
+        noticeFigures(g);
+        exd.journal().mUpdate_GF_Dummy(e.ID_GF, mGF_Group2Dummy(g));
+        return;
+    }
+    int32_t formId = 0;
+    char formName[256] = {};
+    exd.journal().mGetFormByType_Short(17, formId, 0, formName, sizeof formName);
+    if (formId == 0) {
+        message("", "ФТС - ГТД (406-ФЗ)||Не заведена форма с типом \"ФТС прием ГТД\"|"
+                    "Программа не может привязать сообщения к ID_Form");
+        return;
+    }
+    if (!isPlainFileName(arj)) {
+        w.log(" имя архива в уведомлении не принято: " + arj);
+        return;
+    }
+    // The bank's archive is looked for in its dated archive folder; what was a debugging box
+    // is a log line.
+    const int32_t report = dateOf8(chars(arj, 17, 24));
+    std::string folder = trimmedText(exd.SZFTS_GTD_SAVEPATH.view()), dated;
+    exd.mGetDatePath(folder, report, dated);
+    const std::string path = fs::withBackslash(dated) + cutAtDot(arj) + "\\" + arj;
+    fs::Info info;
+    if (!fs::stat(path, info).ok()) {
+        w.log(" НЕ существует " + path);
+        return;
+    }
+    w.log(" Существует " + path);
+    g = GGTD_DUMMY();
+    g.LDATEREPORT = report;
+    g.LDATEARJ = info.date;
+    g.LTIMEARJ = info.time;
+    g.LSIZEARJ = uv.LFILESIZE;
+    g.LCOUNT = uv.NREC;
+    noticeFigures(g);
+    e.ID_GF = exd.journal().mAdd_EXDGF_Group(arj, report, mGF_Group2Dummy(g), 8);
+    if (e.ID_GF == 0)
+        return;
+    const std::string bank = exd.mBankIdentity(cEXD::BankIdentity::NumFil8);
+    for (const tqArjFileRow& r : listed) {
+        const int32_t id = exd.journal().mFindPrevSent_List(r.OKUD.view(), 0, formId, bank);
+        if (id != 0)
+            exd.journal().mUpdate_EXDSent_ID_GF(id, e.ID_GF);
+    }
+}
+
+} // namespace
+
+int mScanKVT_ARJ_onType_FTS_GTD(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+    Declarations d;
+    TransportKind k = gtdKind(10, "ESDT");
+    k.signKind = 5;
+    k.read = [&d](TransportWalk& w, TransportFile& f) { d.member(w, f); };
+    k.summary = [&d](TransportWalk& w) {
+        w.entry.SZOKUD = kTag + " ARJ";
+        w.appendResult("Записей " + std::to_string(d.nested - 1));
+    };
+    TransportWalk(in, entry, k).run(list);
+    return 0;
+}
+
+int mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+    TransportKind k = gtdKind(11, "UVKESDT");
+    k.signKind = 1;
+    k.read = notice;
+    k.summary = [](TransportWalk& w) {
+        w.entry.SZOKUD = kTag + " UvKESDT";
+        w.appendResult("Записей -1");
+    };
+    TransportWalk(in, entry, k).run(list);
+    return 0;
+}
+
+} // namespace tq::modules::customs

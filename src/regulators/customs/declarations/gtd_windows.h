@@ -1,0 +1,35 @@
+// The windows of the customs declarations, bound by the module's window setup: the view of one
+// declaration and the synchronisation with the currency-control database. Unbound (headless
+// runs, tests of the core) nothing is shown.
+#pragma once
+
+#include <cstdint>
+
+namespace tq {
+
+class cEXD;
+class cExdGtdSummary;
+class cExdTbsvkSync;
+struct GFTS_GTD_DT;
+
+class GtdWindows {
+public:
+    virtual ~GtdWindows() = default;
+    // "Просмотр записи": one declaration with the bank's receipt, until it is closed.
+    virtual void esdtView(const GFTS_GTD_DT& g, void* parent) = 0;
+    // "Синхронизация с ТБСВК": over a loaded comparison, until it is closed.
+    virtual void syncWindow(cEXD& exd, cExdTbsvkSync& sync, void* parent) = 0;
+    // "Сводный отчет по ГТД": over the summary, until it is closed.
+    virtual void summaryWindow(cExdGtdSummary& summary, void* parent) = 0;
+};
+
+GtdWindows* setGtdWindows(GtdWindows* windows);
+GtdWindows* gtdWindows();
+
+// Shows the declaration in the view window. 0.
+int mFTS_ViewESDT(const GFTS_GTD_DT& g, void* parent = nullptr);
+// The synchronisation window over the journal's archives of the first form of type 17; without
+// such a form no window opens. 0.
+int mTBSVK_SyncWindow(cEXD& exd, void* parent = nullptr);
+
+} // namespace tq

@@ -1,0 +1,137 @@
+// The customs declaration message and the bank's receipt on it: what the reader takes, the
+// receipt as xmllint reads it, and the receipt read back.
+#include "exchange/core/exd.h"
+#include "exchange/engine/engine_fixture.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/fixed_clock.h"
+#include "regulators/customs/declarations/esdt_message.h"
+
+namespace tq {
+namespace {
+
+struct EsdtMessage : test::EngineFixture {
+    std::string xmllint(const std::string& text, const std::string& xpath) {
+        const auto file = dir / ("m" + std::to_string(++count) + ".xml");
+        test::writeFile(file, text);
+        test::RunResult r = test::run({"xmllint", "--xpath", xpath, file.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r'))
+            r.out.pop_back();
+        return r.out;
+    }
+    int count = 0;
+};
+
+std::string message(const std::string& children) {
+    return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ESDT_BNK>" + children +
+           "</ESDT_BNK>";
+}
+
+// Children in any order, a repeated one keeping its last value, a deeper one not taken, the
+// organisation's entities decoded (no other value's), values cut to their fields.
+TEST_F(EsdtMessage, ReaderTakesTheRootsChildren) {
+    GFTS_GTD_DT a, b;
+    mFTS_ReadESDT_BNK(*exd, message("<N_ESDT>7</N_ESDT><ND>1&quot;2</ND><D_ESDT>05/03/2019</D_ESDT>"), a);
+    mFTS_ReadESDT_BNK(*exd, message("<D_ESDT>05/03/2019</D_ESDT><ND>1&quot;2</ND><N_ESDT>7</N_ESDT>"), b);
+    EXPECT_EQ(a.N_ESDT.str(), b.N_ESDT.str());
+    EXPECT_EQ(a.ND.str(), "1&quot;2");
+    EXPECT_EQ(a.LDATE, dateFromYmd(2019, 3, 5));
+    EXPECT_EQ(b.LDATE, dateFromYmd(2019, 3, 5));
+
+    GFTS_GTD_DT g;
+    mFTS_ReadESDT_BNK(*exd,
+                      message("<N_ESDT>1</N_ESDT><N_ESDT>2</N_ESDT><X><N_PC>deep</N_PC></X>"
+                              "<G092>ООО &quot;Ромашка&quot; &#38; К</G092>"
+                              "<DEL_ND>12</DEL_ND><D_ESDT> </D_ESDT><TIME_ESDT>25:00:00</TIME_ESDT>"
+                              "<GD0>" + std::string(300, 'x') + "</GD0>"),
+                      g);
+    EXPECT_EQ(g.N_ESDT.str(), "2");
+    EXPECT_EQ(g.N_PC.str(), "");
+    EXPECT_EQ(g.G092.str(), "ООО \"Ромашка\" & К");
+    EXPECT_EQ(g.DEL_ND.str(), "1");
+    EXPECT_EQ(g.GD0.str(), std::string(254, 'x'));
+    EXPECT_EQ(g.LDATE, 0);
+    EXPECT_EQ(g.LTIME, 0);
+
+    // No root: nothing is read, the receipt is still built.
+    GFTS_GTD_DT none;
+    mFTS_ReadESDT_BNK(*exd, "<OTHER><N_ESDT>5</N_ESDT></OTHER>", none);
+    EXPECT_EQ(none.N_ESDT.str(), "");
+    EXPECT_NE(none.SZBUFF_KVT.str().find("<SIZE_ESDT>33</SIZE_ESDT>"), std::string::npos);
+}
+
+// The receipt, read by xmllint: the bank in four digits, the message's size, the answer, the
+// day and time it was made; its name is the message's with "F" in front; read back by our own
+// reader, it gives the same values.
+TEST_F(EsdtMessage, ReceiptAnswersTheMessage) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint missing";
+    FixedClock clock(epochFromLocal(dateFromYmd(2019, 3, 15), clockFromHms(9, 8, 7)));
+    setClock(&clock);
+    struct Restore {
+        ~Restore() { setClock(nullptr); }
+    } restore;
+    exd->SZBANKREGN = "123";
+    exd->SZNUMFIL = "0";
+    const std::string text =
+        message("<N_ESDT>17</N_ESDT><D_ESDT>05/03/2019</D_ESDT><TIME_ESDT>10:05:00</TIME_ESDT>"
+                "<NFILE_ESDT>DT_0001&lt;x.xml</NFILE_ESDT>");
+    GFTS_GTD_DT g;
+    mFTS_ReadESDT_BNK(*exd, text, g);
+    const std::string kvit = g.SZBUFF_KVT.str();
+    EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/SND_ESDT_REGN_B)"), "0123");
+    EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/SND_ESDT_FIL_B)"), "0000");
+    EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/SIZE_ESDT)"), std::to_string(text.size()));
+    EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/REZ_ESDT)"), "0");
+    EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/NFILE_ESDT)"), "DT_0001<x.xml");
+    EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/DATE_KVIT_ESDT_BNK)"), "15/03/2019");
+    EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/TIME_KVIT_ESDT_BNK)"), "09:08:07");
+    EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/ERRORS_ESDT/@nRec)"), "0");
+    EXPECT_EQ(g.SZFN_KVT.str(), "FT_0001&lt;x.xml");
+
+    GKVIT_ESDT_BNK k;
+    mFTS_ReadKVIT_ESDT_BNK(kvit, k);
+    EXPECT_EQ(k.N_ESDT.str(), "17");
+    EXPECT_EQ(k.SND_ESDT_REGN_B.str(), "0123");
+    EXPECT_EQ(k.SIZE_ESDT.str(), std::to_string(text.size()));
+    EXPECT_EQ(k.REZ_ESDT.str(), "0");
+    EXPECT_EQ(k.ERRORS_ESDTNREC.str(), "");
+    EXPECT_EQ(k.LDATE, dateFromYmd(2019, 3, 5));
+    EXPECT_EQ(k.LTIME, clockFromHms(10, 5, 0));
+    EXPECT_EQ(k.LDATEBANK, dateFromYmd(2019, 3, 15));
+    EXPECT_EQ(k.LTIMEBANK, clockFromHms(9, 8, 7));
+
+    // An unverified message is answered "1"; a refused answer is never "0".
+    GFTS_GTD_DT r;
+    mFTS_ReadESDT_BNK(*exd, text, r, EsdtVerdict::Refused);
+    EXPECT_EQ(xmllint(r.SZBUFF_KVT.str(), "string(/KVIT_ESDT_BNK/REZ_ESDT)"), "1");
+}
+
+// The tool reads a message with the receipt it makes, then that receipt; other text fails.
+TEST_F(EsdtMessage, ToolReadsAMessageThenItsReceipt) {
+    const auto file = dir / "DT_9.xml";
+    test::writeFile(file, message("<N_ESDT>5</N_ESDT><NFILE_ESDT>DT_9.xml</NFILE_ESDT>"));
+    test::RunResult r = test::tqtool({"esdt-read", file.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("SZFN_KVT=FT_9.xml\n"), std::string::npos) << r.out;
+    const std::size_t at = r.out.find("<?xml");
+    ASSERT_NE(at, std::string::npos);
+    test::writeFile(dir / "FT_9.xml", r.out.substr(at));
+    r = test::tqtool({"esdt-read", (dir / "FT_9.xml").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("NFILE_ESDT=DT_9.xml\nSIZE_ESDT="), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("REZ_ESDT=0\n"), std::string::npos) << r.out;
+    test::writeFile(dir / "other.xml", "<OTHER/>");
+    EXPECT_EQ(test::tqtool({"esdt-read", (dir / "other.xml").string()}).exitCode, 1);
+}
+
+TEST_F(EsdtMessage, ReceiptNames) {
+    EXPECT_EQ(esdtReceiptName("DT_0001.xml"), "FT_0001.xml");
+    EXPECT_EQ(esdtReceiptName(""), "");
+    EXPECT_EQ(esdtReceiptName("..\\x"), "");
+    EXPECT_EQ(esdtReceiptName("D/../../x"), "");
+}
+
+} // namespace
+} // namespace tq

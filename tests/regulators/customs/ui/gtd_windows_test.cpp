@@ -1,0 +1,121 @@
+// The declaration windows: "Синхронизация с ТБСВК" over the stand-in extension, its "ТБСВК"
+// comparison painting an unknown archive blue and its popup adding it to the database (read
+// back with Python's sqlite3); "Просмотр записи" showing a declaration with the bank's receipt.
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_fixture.h"
+#include "platform/clock.h"
+#include "platform/dyn.h"
+#include "regulators/customs/declarations/tbsvk_link.h"
+#include "regulators/customs/gtd_group_dummy.h"
+#include "regulators/customs/ui/gtd_windows_kit.h"
+#include "support/button_of.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace tq {
+namespace {
+
+using namespace modules::customs;
+namespace sfs = std::filesystem;
+
+struct GtdWindowsTest : test::JournalFixture {
+    void SetUp() override {
+        JournalFixture::SetUp();
+        ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+        sfs::create_directories(dir / "ext");
+        sfs::permissions(dir / "ext", sfs::perms::owner_all | sfs::perms::group_read |
+                                          sfs::perms::group_exec | sfs::perms::others_read |
+                                          sfs::perms::others_exec);
+        sfs::copy_file(TQ_EXT_STANDIN, dir / "ext" / "tq_ext.so");
+        sfs::permissions(dir / "ext" / "tq_ext.so",
+                         sfs::perms::owner_all | sfs::perms::group_read | sfs::perms::others_read);
+        dyn::setExtensionFolder((dir / "ext").string());
+    }
+    void TearDown() override {
+        while (cExdTbsvk::openCount() > 0)
+            cExdTbsvk::mTBSVK_Close();
+        dyn::setExtensionFolder("");
+        JournalFixture::TearDown();
+    }
+};
+
+TEST_F(GtdWindowsTest, SyncWindowComparesAndAddsAnArchive) {
+    if (!test::haveProgram("/usr/bin/python3"))
+        GTEST_SKIP() << "python3 missing";
+    ZN_EXDList f;
+    f.szName = "ГТД";
+    f.lType = 17;
+    f.lStatus = 1;
+    const int32_t form = exd->journal().addWithNewId(jfList, &f);
+    GGTD_DUMMY g;
+    g.LSIZEARJ = 4000;
+    g.LCOUNT = 1;
+    const int32_t gf = exd->journal().mAdd_EXDGF_Group("KESDT_1234_0000_20190307_001.ARJ", 1,
+                                                       mGF_Group2Dummy(g), 8);
+    exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20190307101010", "20190307", "12340000",
+                                      "FT01");
+    cExdTbsvkSync sync(*exd);
+    ASSERT_TRUE(sync.load());
+    TbsvkSyncWindow w(sync);
+    w.show();
+    QAbstractButton* compare = test::buttonOf(w, "ТБСВК");
+    ASSERT_NE(compare, nullptr);
+    compare->click();
+    kit::ListView* list = w.outgoingArchives();
+    const QModelIndex status = list->model()->index(0, 2);
+    EXPECT_EQ(fromQs(status.data().toString()), "Добавить");
+    EXPECT_EQ(status.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    w.popupItem(1, 1);
+    test::RunResult r = test::run(
+        {"/usr/bin/python3", "-c",
+         "import sqlite3,sys\nprint(sqlite3.connect(sys.argv[1]).execute("
+         "'SELECT file_arxib, size_arxib FROM arxib').fetchall())",
+         (dir / "tbsvk.sqlite").string()});
+    EXPECT_EQ(r.out, "[('KESDT_1234_0000_20190307_001.ARJ', 4000)]\n");
+    EXPECT_EQ(fromQs(list->model()->index(0, 2).data().toString()), "");
+    w.grab().save(QString::fromStdString((dir / "tbsvk_sync.png").string()));
+}
+
+TEST_F(GtdWindowsTest, ViewShowsTheDeclarationAndTheReceipt) {
+    GFTS_GTD_DT g;
+    mFTS_ReadESDT_BNK(*exd,
+                      "<ESDT_BNK><N_ESDT>7</N_ESDT><NFILE_ESDT>DT_1.xml</NFILE_ESDT>"
+                      "<G092>ООО</G092></ESDT_BNK>",
+                      g);
+    EsdtViewWindow w(g);
+    w.show();
+    auto* kvit = w.findChild<QPlainTextEdit*>(u"SZBUFF_KVT"_qs);
+    ASSERT_NE(kvit, nullptr);
+    EXPECT_NE(fromQs(kvit->toPlainText()).find("<NFILE_ESDT>DT_1.xml</NFILE_ESDT>"),
+              std::string::npos);
+    auto* name = w.findChild<QLineEdit*>(u"SZFN_KVT"_qs);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(fromQs(name->text()), "FT_1.xml");
+    EXPECT_NE(test::buttonOf(w, "Закрыть"), nullptr);
+}
+
+TEST_F(GtdWindowsTest, SummaryShowsItsPeriodAndQueries) {
+    cExdGtdSummary s(*exd);
+    s.period.FROMDATE = dateFromYmd(2019, 1, 1);
+    s.period.TODATE = dateFromYmd(2019, 3, 15);
+    GtdSummaryWindow w(s);
+    w.show();
+    QStringList labels;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(qs("Вторник"))) << labels.join(u"|"_qs).toStdString();
+    EXPECT_TRUE(labels.contains(qs("Пятница")));
+    ui.on("", "Заглушка 4", BtnOk, 1);
+    QAbstractButton* query = test::buttonOf(w, "Запрос");
+    ASSERT_NE(query, nullptr);
+    query->click();
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(test::buttonOf(w, "Выход"), nullptr);
+}
+
+} // namespace
+} // namespace tq
