@@ -4,6 +4,7 @@
 #include "exchange/core/exd_module.h"
 #include "platform/window_binding.h"
 #include "regulators/cbr_reports/cbr_reports_form_run.h"
+#include "regulators/cbr_reports/containers/containers_module.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
 
@@ -34,6 +35,7 @@ void assemble(cEXD& exd) {
     // The exchange main window's Ctrl+T: the report code check of the forms.
     ExdModule m;
     m.name = "mpso";
+    assembleContainers(m);
     m.actions.push_back({ExdWindow::Main, "Ctrl+T", [](const ExdActionContext& c) {
                              if (c.exd.mInit() != 0)
                                  return 0;

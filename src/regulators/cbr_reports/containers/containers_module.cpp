@@ -1,0 +1,34 @@
+// The transport containers' part of the Bank of Russia reports module: its handler, the step of
+// the receipt run it carries out and the reader of the transport's envelope receipts.
+#include "regulators/cbr_reports/containers/containers_module.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
+#include "platform/window_binding.h"
+#include "regulators/cbr_reports/containers/cexd_mpso.h"
+#include "regulators/cbr_reports/containers/container_viewers.h"
+
+namespace tq::modules::cbr_reports {
+
+namespace {
+constinit WindowBinding<ContainerViewers> gContainerViewers;
+} // namespace
+
+ContainerViewers* ContainerViewers::bind(ContainerViewers* v) {
+    return gContainerViewers.set(v);
+}
+ContainerViewers* ContainerViewers::bound() {
+    return gContainerViewers.get();
+}
+
+void assembleContainers(ExdModule& m) {
+    m.makeHandler = [] { return std::make_unique<cEXD_MPSO>(); };
+    m.intakeSteps.push_back(IntakeStep::RunOverDoubleKVT2);
+    m.receiptIdReader = [](cEXD& exd, std::string_view file, std::string& id) {
+        id.clear();
+        cEXD_MPSO* h = exd.modules().handler<cEXD_MPSO>();
+        return h ? h->mCheckEnvelopeReceipt(file, id) : EXD_NOT_AVAILABLE;
+    };
+}
+
+} // namespace tq::modules::cbr_reports
