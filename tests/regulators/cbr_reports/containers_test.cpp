@@ -4,7 +4,12 @@
 // the header values and the name by the bank's numbers; the refusals; and the readers of what
 // comes back (containers, receipts, envelopes, notices) and of the report's own header.
 #include "../../exchange/engine/engine_fixture.h"
+#include "common/tcio.h"
 #include "common/tqxml.h"
+#include "exchange/core/exd_module.h"
+#include "exchange/core/exd_receipt_queues.h"
+#include "regulators/cbr_reports/containers/containers_module.h"
+#include "exchange/core/journal_records.h"
 #include "common/xml.h"
 #include "platform/base64.h"
 #include "platform/clock.h"
@@ -440,6 +445,204 @@ TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
     std::vector<tqReportFile> none;
     EXPECT_EQ(h.mReadReportFiles(win(dir / "missing.xml"), none), -1);
     EXPECT_TRUE(none.empty());
+}
+
+// Notices and receipts of the territorial office: bound to the sent report when the office's
+// signatures check and the file is addressed to this bank; anything else files nothing.
+class ContainerReceipts : public Containers {
+protected:
+    void SetUp() override {
+        Containers::SetUp();
+        const int32_t form = addForm(1, "K1X", "101", {}, "Форма 101");
+        ZN_EXDList f;
+        ASSERT_EQ(exd->journal().mGet_EXDList_rec(f, form), 0);
+        f.lDate1 = dateFromYmd(2024, 1, 1);
+        std::string error;
+        ASSERT_EQ(exd->journal().mPut_EXDList(f, error), 0) << error;
+        ZN_EXDSent s;
+        s.ID_List = form;
+        s.OKUD = "0409101";
+        s.RNKO = "1234";
+        s.DTMO = "20240301";
+        sent = exd->journal().mAdd_EXDSent_Rec(s);
+        ASSERT_GT(sent, 0);
+        exd->journal().mSent_EI_Set(sent, 2, "oes-1");
+        exd->journal().mSent_EI_Set(sent, 3, "tk-1");
+    }
+    // A detached signature of the office's key over the bytes, as Base64.
+    std::string sign(std::string_view data) {
+        const sfs::path f = dir / "to_sign.bin";
+        writeFile(f, std::string(data));
+        EXPECT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()})
+                      .exitCode,
+                  0);
+        return encodeBase64(readFile(f).substr(data.size()));
+    }
+    // A container of the office carrying a notice.
+    std::string container(const std::string& notice, const std::string& receiver,
+                          const std::string& file, bool tamper) {
+        TkBuild b;
+        gTK& t = b.tk;
+        t.SZXMLNS = cEXD_MPSO::kNamespace;
+        t.SZSENDERTK = "ТУ.45";
+        t.SZRECEIVERTK = receiver;
+        t.SZTASKNAME = "МПСО";
+        t.SZDATETIMETK = "2024-03-06T12:30:00";
+        t.SZUNIQIDTK = "tu-1";
+        t.GPACKETPART.SZNUMPART = "1";
+        t.GPACKETPART.SZAMOUNTPART = "1";
+        gDataTK& d = t.GDATATK;
+        d.SZIDDATATK = "1";
+        d.GES.SZCONTENT = "ИЭС2";
+        d.GES.SZFORMATES = "XML";
+        d.GES.SZENCODEES = "Нет";
+        d.GES.SZFILENAMEES = file;
+        d.GKA[0].SZSETKA = "Верба";
+        t.GTKKA.SZSETKA = "Верба";
+        b.reportSign = sign(notice);
+        std::string carried = notice;
+        if (tamper)
+            carried.replace(carried.find("КодРезКонтроля=\"1\""), 18, "КодРезКонтроля=\"0\"");
+        d.GES.GDATABASE64 = encodeBase64(carried);
+        b.containerSign = sign(cEXD_MPSO::CreateTK_Norm(b));
+        return cEXD_MPSO::mWriteTK(b);
+    }
+    std::string receipt(const std::string& explanation, bool broken) {
+        gTKvit k;
+        k.SZXMLNS = cEXD_MPSO::kNamespace;
+        k.SZSENDERTK = "ТУ.45";
+        k.SZRECEIVERTK = "КО.1234";
+        k.SZFILE = "TK.xml";
+        k.SZACCEPTTIME = "2024-03-05T11:12:13";
+        k.SZUNIQIDTKVIT = "q-1";
+        k.SZUNIQIDTK = "tk-1";
+        k.SZDESC = explanation;
+        std::string ka = sign(cEXD_MPSO::mTKvitNorm(k));
+        if (broken)
+            ka[4] = ka[4] == 'A' ? 'B' : 'A';
+        return "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ТКвит xmlns=\"" +
+               std::string(cEXD_MPSO::kNamespace) +
+               "\" ОтправительТК=\"ТУ.45\" ПолучательТК=\"КО.1234\" Файл=\"TK.xml\" "
+               "Получен=\"2024-03-05T11:12:13\" УникИдКвит=\"q-1\" УникИдТК=\"tk-1\" "
+               "Пояснение=\"" +
+               explanation + "\" УстановленКА=\"Верба\" КА=\"" + ka + "\"/>";
+    }
+    QAR scan(const std::string& name, const std::string& text) {
+        QAR e;
+        e.NAME = name;
+        e.PTR = exd->PCIO->mHeapAlloc(text.size() + 1);
+        std::copy(text.begin(), text.end(), e.PTR);
+        e.LSIZE = int32_t(text.size());
+        Queue<QAR> qAr;
+        EXPECT_EQ(h.mScanKVT_XML(qAr, e), 0);
+        exd->PCIO->mHeapFree(e.PTR);
+        e.PSTR = nullptr;
+        return e;
+    }
+    int32_t sent = 0;
+};
+
+TEST_F(ContainerReceipts, OnlySignedNoticesAndReceiptsForThisBankAreBound) {
+    h.FAUTO = 1;
+    const std::string notice =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ИЭС2 xmlns=\"urn:cbr-ru:ies2\" "
+        "УникИдТК=\"tk-1\"><РеквОЭС ОКУД=\"0409101\" ОтчДата=\"2024-03-01\" КодОрг=\"1234\" "
+        "ДатаВремяФормирования=\"2024-03-05T10:10:10\" УникИдОЭС=\"oes-1\"/><ДанныеОЭС "
+        "ДатаВремяКонтроля=\"2024-03-06T12:00:00\" КодРезКонтроля=\"1\" "
+        "РезКонтроля=\"Принят\"/></ИЭС2>";
+    QAR e = scan("ies2.xml", container(notice, "КО.1234", "..\\..\\evil.xml", false));
+    EXPECT_EQ(e.ID_SENT, sent) << ui.transcript();
+    EXPECT_EQ(e.LTYPE, 1);
+    EXPECT_EQ(e.FOK, 1);
+    EXPECT_EQ(e.SZTIED, "2");
+    EXPECT_EQ(e.SZOKUD, "0409101");
+    EXPECT_EQ(e.SZDTMO, "20240301");
+    EXPECT_EQ(e.SZDTMF, "20240305101010");
+    EXPECT_EQ(e.SZDTMG, "20240306120000");
+    EXPECT_EQ(e.SZRESULTAT, "Принят");
+    EXPECT_EQ(e.FXML, 1);
+    EXPECT_EQ(e.FTEST, 0);
+    EXPECT_EQ(e.SZGTD_ESDT, "evil.xml");
+    ASSERT_TRUE(e.ARJPTR);
+    EXPECT_EQ(std::string(e.ARJPTR, std::size_t(e.ARJSIZE)), notice);
+    EXPECT_EQ(e.ARJDATE, dateFromYmd(2024, 3, 6));
+    exd->PCIO->mHeapFree(e.ARJPTR);
+
+    // A notice changed after the office signed it, or a container for another bank: unbound.
+    for (const auto& [receiver, tamper] :
+         {std::pair<const char*, bool>{"КО.1234", true}, {"КО.9999", false}}) {
+        QAR x = scan("x.xml", container(notice, receiver, "n.xml", tamper));
+        EXPECT_EQ(x.ID_SENT, 0) << receiver;
+        EXPECT_EQ(x.LTYPE, 0);
+        exd->PCIO->mHeapFree(x.ARJPTR);
+    }
+
+    // Container receipts.
+    const struct {
+        const char* explanation;
+        bool broken;
+        int32_t id, ok;
+        const char* result;
+    } receipts[] = {{"", false, sent, 1, "Доставлен в ТУ"},
+                    {"Ошибка формата", false, sent, -1, "Отвергнут ТУ"},
+                    {"", true, 0, 0, ""}};
+    for (const auto& r : receipts) {
+        SCOPED_TRACE(r.explanation);
+        QAR k = scan("kvit.xml", receipt(r.explanation, r.broken));
+        EXPECT_EQ(k.ID_SENT, r.id);
+        EXPECT_EQ(k.FOK, r.ok);
+        EXPECT_EQ(k.SZRESULTAT, r.result);
+        if (r.id) {
+            EXPECT_EQ(k.SZTIED, "3");
+            EXPECT_EQ(k.SZDTMR, "20240305111213");
+            EXPECT_EQ(k.SZDTMO, "20240301");
+        }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// The close of a report's form run wraps the report's XML version into a container for the
+// territorial office (the test-processing name while that setting is on) and binds the
+// container's identifier to the sent record, by which its receipt is found later.
+TEST_F(Containers, TheCloseOfAReportRunSendsItsXmlVersionInAContainer) {
+    ExdModule m;
+    m.name = "mpso";
+    assembleContainers(m);
+    exd->registerModule(std::move(m));
+    sfs::create_directories(dir / "rep");
+    writeFile(dir / "rep" / "f101.txt",
+              std::string("BEGIN_REPORT 1\r\n") + EngineFixture::kReport101Keys +
+                  "BEGIN_FORM SOD_101 1\r\n\"0409101\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                  "\"\",\"\",\"\",\"oes-1\"\r\nEND_FORM SOD_101\r\nEND_REPORT 12345\r\n");
+    std::string report = kReport;
+    // No attachments: the report travels alone.
+    report.erase(report.find("  <ДанныеФормы"), report.find("  <Раздел1") - report.find("  <ДанныеФормы"));
+    writeFile(dir / "rep" / "f101.xml", report);
+    const int32_t form = addForm(1, "K1X", "101",
+                                 {step(1, "~path~\\rep\\f101.txt", "mf"),
+                                  step(4, "~path~\\out\\f101.out", "mf", "1"), step(22, "", "mf"),
+                                  step(35, "")},
+                                 "Форма 101");
+    exd->FEXD_XML_STATUS = 0;
+    exd->FEXD_XML_ADD_TPSOD = 1;
+    exd->SZEXD_XML_SZPATHTOTU = win(dir / "tu");
+    Queue<tqRunMsg> trace;
+    ASSERT_EQ(FormRunner::mRunFormAuto(*exd, form, dateFromYmd(2024, 3, 5), &trace), 0)
+        << shown(trace) << ui.transcript();
+    const sfs::path tk = only(dir / "tu");
+    ASSERT_FALSE(tk.empty()) << shown(trace) << ui.transcript();
+    EXPECT_EQ(tk.filename().string().rfind("tpsod@TK_KO-1234-0_", 0), 0u) << tk;
+    gTransportDoc doc;
+    ASSERT_EQ(h.mFile2TransportDoc(win(tk), doc), 0);
+    EXPECT_EQ(doc.GTK.SZSENDERTK, "КО.1234/0");
+    EXPECT_EQ(doc.GTK.GDATATK.GES.SZCODEES, "Ф0409101");
+    const int32_t sent = exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010",
+                                                      "20240301", "1234");
+    ASSERT_GT(sent, 0) << shown(trace);
+    EXPECT_EQ(exd->journal().mSent_EI_Get_ID_Sent(3, doc.GTK.SZUNIQIDTK.view()), sent);
+    cEXD_MPSO* mpso = exd->modules().handler<cEXD_MPSO>();
+    ASSERT_TRUE(mpso);
+    EXPECT_EQ(mpso->SZMAILBOX, "");
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 namespace tq {
 class tqXML;
+struct QAR;
+template <class T> class Queue;
 }
 
 namespace tq::modules::cbr_reports {
@@ -101,6 +103,21 @@ public:
 
     // ---- Receipt run ---------------------------------------------------------------------------
     int mIntakeStep(IntakeStep step, QKVT* entry, int32_t flag) override;
+    // Recognises a received XML file: a notice on a report inside a container of the
+    // territorial office, or a container receipt, is bound to the sent report it answers when
+    // its signatures check with the Bank of Russia keys and it is addressed to this bank. 0.
+    int mScanKVT_XML(Queue<QAR>& qAr, QAR& e);
+    // Whether a received container's signatures check with the Bank of Russia keys: the
+    // container's over its canonical text and each part's over its decoded content.
+    bool mCheckTKSign(const gTK& tk);
+    // The canonical text of a container receipt its signature is checked over: the start tag
+    // with "xmlns" first and the other filled attributes in the order of their names, and the
+    // end tag, in UTF-8.
+    static std::string mTKvitNorm(const gTKvit& k);
+    // A value as an attribute carries it: "&", "<", ">" and the quotation mark as entities.
+    static std::string escapeValue(std::string_view v);
+    // Whether a detached signature (Base64) of the data checks with the Bank of Russia keys.
+    bool mCheckSign(std::string_view data, std::string_view base64);
 
 private:
     friend struct TkReading;

@@ -4,6 +4,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "exchange/core/exd_receipt_queues.h"
 #include "platform/window_binding.h"
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
 #include "regulators/cbr_reports/containers/container_viewers.h"
@@ -24,6 +25,11 @@ ContainerViewers* ContainerViewers::bound() {
 void assembleContainers(ExdModule& m) {
     m.makeHandler = [] { return std::make_unique<cEXD_MPSO>(); };
     m.intakeSteps.push_back(IntakeStep::RunOverDoubleKVT2);
+    m.receiptScanners[ExdReceiptKind::Xml] = [](cEXD& exd, Queue<QAR>& qAr, QAR& e,
+                                                const Queue<qArjList>&) {
+        cEXD_MPSO* h = exd.modules().handler<cEXD_MPSO>();
+        return h ? h->mScanKVT_XML(qAr, e) : EXD_NOT_AVAILABLE;
+    };
     m.receiptIdReader = [](cEXD& exd, std::string_view file, std::string& id) {
         id.clear();
         cEXD_MPSO* h = exd.modules().handler<cEXD_MPSO>();

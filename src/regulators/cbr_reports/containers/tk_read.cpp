@@ -225,8 +225,10 @@ template <class T> int readCleared(tagwalk::Walk& w, const Table& t, void* rec, 
 // "КА" keeps its group: the signature's beginning from the element's text, then its attribute.
 int readKA(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
     gKA& ka = *static_cast<gKA*>(rec);
-    if (q.has(pos))
+    if (q.has(pos)) {
         ka.SZDATA = q[pos].DATA();
+        ka.GSIGN = std::string(q[pos].value());
+    }
     return w.element(kKA, rec, q, pos);
 }
 

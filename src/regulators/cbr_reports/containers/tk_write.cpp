@@ -18,7 +18,9 @@ namespace {
 
 using Attrs = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
-std::string escaped(std::string_view v) {
+} // namespace
+
+std::string cEXD_MPSO::escapeValue(std::string_view v) {
     std::string out;
     out.reserve(v.size());
     for (char c : v) {
@@ -32,6 +34,8 @@ std::string escaped(std::string_view v) {
     }
     return out;
 }
+
+namespace {
 
 // Writes either text: the file text (windows-1251, indented lines ending CR LF) or the
 // canonical one (UTF-8 names and values, no line breaks, no indentation).
@@ -49,7 +53,7 @@ struct Emit {
             out += ' ';
             named(n);
             out += "=\"";
-            named(escaped(trimRight(v)));
+            named(cEXD_MPSO::escapeValue(trimRight(v)));
             out += '"';
         }
     }

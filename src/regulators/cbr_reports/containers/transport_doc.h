@@ -18,6 +18,7 @@ namespace tq::modules::cbr_reports {
 struct gKA {
     cstring<64> SZSETKA;
     cstring<255> SZDATA;
+    std::string GSIGN; // the whole signature text, for checking it
 };
 
 // "ЭС": one file of a data part, its attributes and its Base64 text.
