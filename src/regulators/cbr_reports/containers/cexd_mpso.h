@@ -123,6 +123,8 @@ private:
     friend struct TkReading;
     void unknownTag(std::string_view name, std::string_view reader);
     bool readText(std::string_view path, std::string& text);
+    int encryptData(std::string data, std::string_view path, std::string& base64);
+    int signAndEncrypt(std::string_view path, std::string& signature, std::string& base64);
 };
 
 } // namespace tq::modules::cbr_reports

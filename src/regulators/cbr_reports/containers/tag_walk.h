@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/tqxml.h"
+#include "platform/codepage.h"
 #include "platform/text_trim.h"
 
 #include <cstddef>
@@ -53,6 +54,21 @@ class Walk {
 public:
     explicit Walk(Unknown unknown) : unknown_(std::move(unknown)) {}
 
+    // The parsed text, for the whole values the queue keeps only the place of; utf8: the text
+    // is UTF-8 (its values are turned into the program's code page).
+    void setSource(std::string_view source, bool utf8) {
+        source_ = source;
+        utf8_ = utf8;
+    }
+    // The whole value of the entry: its heap copy, its place in the source, or its beginning.
+    std::string whole(const tqXML& q, std::size_t pos) const {
+        const tqXMLEntry e = q[pos];
+        if (e.PTR() || e.POS1() == 0 || e.POS2() < e.POS1() || e.POS2() > source_.size())
+            return std::string(e.value());
+        const std::string_view raw = source_.substr(e.POS1() - 1, e.POS2() - e.POS1() + 1);
+        return utf8_ ? utf8ToCp1251(raw) : std::string(raw);
+    }
+
     void unknown(std::string_view name, std::string_view reader, bool log = false) const {
         if (unknown_)
             unknown_(name, reader, log);
@@ -73,7 +89,8 @@ public:
             const std::string_view name = trimRight(q.name(pos));
             if (const Field* f = find(t, name)) {
                 const FieldRef r = f->at(record);
-                const std::string_view v = f->whole ? q[pos].value() : q[pos].DATA();
+                const std::string w = f->whole ? whole(q, pos) : std::string();
+                const std::string_view v = f->whole ? std::string_view(w) : q[pos].DATA();
                 const std::size_t n = std::min(v.size(), r.cap - 1);
                 v.copy(r.text, n);
                 std::fill(r.text + n, r.text + r.cap, '\0');
@@ -102,6 +119,8 @@ private:
         return false;
     }
     Unknown unknown_;
+    std::string_view source_;
+    bool utf8_ = false;
 };
 
 } // namespace tq::modules::cbr_reports::tagwalk

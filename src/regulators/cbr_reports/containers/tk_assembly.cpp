@@ -75,6 +75,11 @@ int cEXD_MPSO::mEncryptFile(std::string_view path, std::string& base64) {
     std::string data;
     if (!readText(path, data))
         return -1;
+    return encryptData(std::move(data), path, base64);
+}
+
+int cEXD_MPSO::encryptData(std::string data, std::string_view path, std::string& base64) {
+    base64.clear();
     cExdKeys keys(*PCEXD);
     auto lock = cExdKeys::keyUse();
     keys.mDeleteVirtualDisk();
@@ -84,8 +89,8 @@ int cEXD_MPSO::mEncryptFile(std::string_view path, std::string& base64) {
         keys.mDeleteVirtualDisk();
         return -1;
     }
-    // Through the crypto service's own private files: nothing is shared between two calls.
-    const int rc = PCEXD->PCCRYPTO->mCryptMem(data, 1, error, recipient, own, 0);
+    // In memory: no work file is shared between two calls.
+    const int rc = PCEXD->PCCRYPTO->mCryptMem(data, 0, error, recipient, own, 0);
     keys.mDeleteVirtualDisk();
     if (rc != 1) {
         message("", "Ошибка  зашифровывания файла " + std::string(path) + ". Код ошибки: " + error,
@@ -94,6 +99,14 @@ int cEXD_MPSO::mEncryptFile(std::string_view path, std::string& base64) {
     }
     base64 = encodeBase64(data);
     return 0;
+}
+
+// The file read once, signed, then encrypted.
+int cEXD_MPSO::signAndEncrypt(std::string_view path, std::string& signature, std::string& base64) {
+    std::string data;
+    if (!readText(path, data) || mSignMem(data, signature) != 0)
+        return -1;
+    return encryptData(std::move(data), path, base64);
 }
 
 int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, std::string& id,
@@ -123,8 +136,7 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
             message("", "Файл вложение не найден", Icon::Error);
             return -1;
         }
-        if (mSignFile(f.SZFULLFN.view(), f.SZSIGNB64) != 0 ||
-            mEncryptFile(f.SZFULLFN.view(), f.GFILEB64) != 0)
+        if (signAndEncrypt(f.SZFULLFN.view(), f.SZSIGNB64, f.GFILEB64) != 0)
             return -1;
         gDataTK& d = f.GDATATK;
         d.SZIDDATATK = std::to_string(i + 2);
@@ -141,9 +153,7 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
         d.GKA[0].SZSETKA = "Верба";
     }
     SZSIGNDESC = "ES";
-    if (mSignFile(source, b.reportSign) != 0)
-        return -1;
-    if (mEncryptFile(source, b.tk.GDATATK.GES.GDATABASE64) != 0)
+    if (signAndEncrypt(source, b.reportSign, b.tk.GDATATK.GES.GDATABASE64) != 0)
         return -1;
     mFillTKHeader(b, source, header);
     if (mSignTK(b) != 0)

@@ -227,7 +227,7 @@ int readKA(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
     gKA& ka = *static_cast<gKA*>(rec);
     if (q.has(pos)) {
         ka.SZDATA = q[pos].DATA();
-        ka.GSIGN = std::string(q[pos].value());
+        ka.GSIGN = w.whole(q, pos);
     }
     return w.element(kKA, rec, q, pos);
 }
@@ -244,7 +244,7 @@ int readES(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
     gES& es = *static_cast<gES*>(rec);
     es = gES{};
     if (q.has(pos))
-        es.GDATABASE64 = std::string(q[pos].value());
+        es.GDATABASE64 = w.whole(q, pos);
     return w.element(kES, rec, q, pos);
 }
 
@@ -343,18 +343,20 @@ int readDataOES(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
 
 int readTK(tagwalk::Walk& w, gTK& tk, const tqXML& q, std::size_t& pos) {
     tk = gTK{};
-    return w.element(kTK, &tk, q, pos, [&](std::string_view name, std::size_t& p) -> int {
+    const int rc = w.element(kTK, &tk, q, pos, [&](std::string_view name, std::size_t& p) -> int {
         if (name == "ЧастьПакета")
             return readPacketPart(w, &tk.GPACKETPART, q, p);
         if (name == "ДанныеТК") {
             gDataTK d;
             const int rc = readDataTK(w, &d, q, p);
             tk.QDATATK.push_back(std::move(d));
-            tk.GDATATK = tk.QDATATK.back();
             return rc;
         }
         return readKA(w, &tk.GTKKA, q, p);
     });
+    if (!tk.QDATATK.empty())
+        tk.GDATATK = tk.QDATATK.back();
+    return rc;
 }
 
 int readContainer(tagwalk::Walk& w, gContainer& c, const tqXML& q, std::size_t& pos) {
@@ -391,12 +393,19 @@ struct TkReading {
 
 bool cEXD_MPSO::readText(std::string_view path, std::string& text) {
     fs::Info info;
-    if (!fs::stat(path, info).ok() || !fs::readAll(path, text).ok()) {
+    text.clear();
+    if (!fs::stat(path, info).ok()) {
         message("", "Файл не найден " + std::string(path), Icon::Error);
         return false;
     }
-    if (text.size() > kMaxFile) {
+    if (info.size > kMaxFile) {
         message("", "Файл слишком велик " + std::string(path), Icon::Error);
+        return false;
+    }
+    // Read into room made once: the reading keeps what it is given.
+    text.reserve(std::size_t(info.size) + 1);
+    if (!fs::readAll(path, text).ok() || text.size() > kMaxFile) {
+        message("", "Файл не прочитан " + std::string(path), Icon::Error);
         text.clear();
         return false;
     }
@@ -413,11 +422,16 @@ int cEXD_MPSO::mFile2TransportDoc(std::string_view path, gTransportDoc& doc) {
 int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source,
                                   gTransportDoc& doc) {
     mInit();
+    // Long texts are taken from their place in the text, not copied by the parse first.
     cXML x;
-    x.FXML = 1;
     tqXML q;
     x.mBuff2XML(q, source, text, source);
     tagwalk::Walk w = TkReading::walk(*this);
+    std::size_t declared = q.find("encoding");
+    std::string encoding(declared ? trimRight(q[declared].DATA()) : std::string_view());
+    for (char& c : encoding)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    w.setSource(text, encoding == "utf-8" || text.starts_with("\xEF\xBB\xBF"));
     for (std::size_t pos = 1; pos <= q.records(); ++pos) {
         const std::string_view name = trimRight(q.name(pos));
         if (name == "encoding") {
