@@ -66,7 +66,7 @@ struct Setup {
         assembleExchange(exd);
         ExdModule m;
         m.name = "mpso";
-        tq::modules::cbr_reports::assembleContainers(m);
+        tq::modules::cbr_reports::assembleContainers(exd, m);
         exd.registerModule(std::move(m));
         const std::string keys = fs::fromPosix(bank.string());
         for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{

@@ -35,7 +35,7 @@ void assemble(cEXD& exd) {
     // The exchange main window's Ctrl+T: the report code check of the forms.
     ExdModule m;
     m.name = "mpso";
-    assembleContainers(m);
+    assembleContainers(exd, m);
     m.actions.push_back({ExdWindow::Main, "Ctrl+T", [](const ExdActionContext& c) {
                              if (c.exd.mInit() != 0)
                                  return 0;

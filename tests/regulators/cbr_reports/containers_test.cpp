@@ -9,6 +9,7 @@
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "regulators/cbr_reports/containers/containers_module.h"
+#include "regulators/cbr_reports/containers/xml_exchange.h"
 #include "exchange/core/journal_records.h"
 #include "common/xml.h"
 #include "platform/base64.h"
@@ -607,7 +608,7 @@ TEST_F(ContainerReceipts, OnlySignedNoticesAndReceiptsForThisBankAreBound) {
 TEST_F(Containers, TheCloseOfAReportRunSendsItsXmlVersionInAContainer) {
     ExdModule m;
     m.name = "mpso";
-    assembleContainers(m);
+    assembleContainers(*exd, m);
     exd->registerModule(std::move(m));
     sfs::create_directories(dir / "rep");
     writeFile(dir / "rep" / "f101.txt",
@@ -643,6 +644,89 @@ TEST_F(Containers, TheCloseOfAReportRunSendsItsXmlVersionInAContainer) {
     cEXD_MPSO* mpso = exd->modules().handler<cEXD_MPSO>();
     ASSERT_TRUE(mpso);
     EXPECT_EQ(mpso->SZMAILBOX, "");
+}
+
+// The desk of the reports in XML: a report sent goes into a container for the office (with the
+// test-processing name while the flag is on) and to the archive; one whose container fails stays;
+// the root row sends nothing; the mask follows the report date; a received file moves on.
+TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
+    cXmlExchange x(*exd, h);
+    const std::string root = win(dir / "xml");
+    exd->mPutIniValue("EXD_XML_szPathToTU", root + "\\ToTU\\");
+    exd->mPutIniValue("EXD_XML_szPathFromTU", root + "\\FromTU\\");
+    exd->mPutIniValue("EXD_XML_szPathArh", root + "\\Arh\\");
+    exd->mPutIniValue("EXD_XML_szPathReport", root + "\\Report\\");
+    exd->mPutIniValue("EXD_XML_RunSVKcmd", "");
+    ASSERT_TRUE(x.mOpen());
+    EXPECT_EQ(x.SZMASK, "*.xml");
+    EXPECT_EQ(x.FADDTPSOD, 1);
+    for (const char* f : {"ToTU", "FromTU", "Arh", "Report"})
+        EXPECT_TRUE(sfs::is_directory(dir / "xml" / f)) << f;
+    std::string lone = kReport;
+    lone.erase(lone.find("  <ДанныеФормы"), lone.find("  <Раздел1") - lone.find("  <ДанныеФормы"));
+    writeFile(dir / "xml" / "Report" / "r20240305.xml", lone);
+    writeFile(dir / "xml" / "Report" / "r20240306.xml", lone);
+    writeFile(dir / "xml" / "Report" / "broken.xml", kReport); // its attachments are not there
+    writeFile(dir / "xml" / "FromTU" / "kvit.xml", "<ТКвит/>");
+    x.mFill();
+    ASSERT_EQ(x.QREPORTS.records(), 4u);
+    EXPECT_EQ(x.QREPORTS[1].SZFN, "МПСО");
+    EXPECT_EQ(x.QREPORTS[1].SIZE, 3);
+    EXPECT_EQ(x.caption(2), "Из ТУ (1)");
+
+    // The root sends nothing and asks nothing.
+    EXPECT_EQ(x.mSendReport(1), -1);
+    std::size_t good = 0, bad = 0;
+    for (std::size_t i = 2; i <= x.QREPORTS.records(); ++i)
+        if (x.QREPORTS[i].SZFN == "broken.xml")
+            bad = i;
+        else if (!good)
+            good = i;
+    const std::string sentName = x.QREPORTS[good].SZFN.str();
+    ui.on("Внимание!", "Создать ТК на отправку ", BtnYes, 2);
+    ui.on("", "Файл вложение не найден", BtnOk, 1);
+    EXPECT_EQ(x.mSendReport(good), 0) << ui.transcript();
+    const sfs::path tk = only(dir / "xml" / "ToTU");
+    ASSERT_FALSE(tk.empty());
+    EXPECT_EQ(tk.filename().string().rfind("tpsod@TK_KO-1234-0_", 0), 0u);
+    EXPECT_TRUE(sfs::exists(dir / "xml" / "Arh" / sentName));
+    EXPECT_FALSE(sfs::exists(dir / "xml" / "Report" / sentName));
+    EXPECT_EQ(h.SZMAILBOX, "");
+    for (std::size_t i = 2; i <= x.QREPORTS.records(); ++i)
+        if (x.QREPORTS[i].SZFN == "broken.xml")
+            bad = i;
+    EXPECT_EQ(x.mSendReport(bad), -1);
+    EXPECT_TRUE(sfs::exists(dir / "xml" / "Report" / "broken.xml"));
+    EXPECT_EQ(x.caption(1), "В ТУ (1)");
+
+    // Without the flag the name has no prefix.
+    x.FADDTPSOD = 0;
+    sfs::remove(tk);
+    ui.on("Внимание!", "Создать ТК на отправку ", BtnYes, 1);
+    for (std::size_t i = 2; i <= x.QREPORTS.records(); ++i)
+        if (x.QREPORTS[i].SZFN != "broken.xml")
+            EXPECT_EQ(x.mSendReport(i), 0);
+    EXPECT_EQ(only(dir / "xml" / "ToTU").filename().string().rfind("TK_KO-1234-0_", 0), 0u);
+
+    // The mask follows the report date.
+    writeFile(dir / "xml" / "Report" / "r20240305.xml", lone);
+    writeFile(dir / "xml" / "Report" / "r20240306.xml", lone);
+    x.SZMASK = "r~y4~~m2~~d2~.xml";
+    x.REPORTDATE = dateFromYmd(2024, 3, 6);
+    x.mFill();
+    ASSERT_EQ(x.QREPORTS.records(), 2u);
+    EXPECT_EQ(x.QREPORTS[2].SZFN, "r20240306.xml");
+
+    // A received file moves to the archive; the settings are kept; no command starts nothing.
+    x.SZMASK = "*.xml";
+    x.mFill();
+    EXPECT_EQ(x.mMoveToArchive(1), 0);
+    EXPECT_TRUE(sfs::exists(dir / "xml" / "Arh" / "kvit.xml"));
+    EXPECT_EQ(x.QFROM.records(), 0u);
+    EXPECT_EQ(x.mRunSvk(), 0);
+    x.mSave();
+    EXPECT_EQ(exd->mGetIniValue("EXD_XML_Add_Tpsod", "1"), "0");
+    EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
 }
 
 } // namespace

@@ -87,6 +87,9 @@ public:
     int mFile2TransportDoc(std::string_view path, gTransportDoc& doc);
     int mBuff2TransportDoc(std::string_view text, std::string_view source, gTransportDoc& doc);
     int mFreeTransportDoc(gTransportDoc& doc);
+    // Reads a received file and shows it in the viewer of its kind; nothing for another kind.
+    int mViewTransportFile(std::string_view path);
+    int mViewTransportDoc(const gTransportDoc& doc);
     // The readers the receipt processing calls at the entry of a notice: 0, -1 no entry there.
     int mXML_gIES1(gIES1& g, const tqXML& q, std::size_t& pos);
     int mXML_gIES2(gIES2& g, const tqXML& q, std::size_t& pos);

@@ -2,6 +2,10 @@
 // the module's window library at start-up; unbound, nothing opens.
 #pragma once
 
+namespace tq {
+class cEXD;
+}
+
 namespace tq::modules::cbr_reports {
 
 struct gEnvelope;
@@ -17,9 +21,9 @@ public:
     // "ТКВит".
     virtual void receipt(const gTKvit& r) = 0;
     // "Контейнер".
-    virtual void container(const gContainer& c) = 0;
+    virtual void container(cEXD& exd, const gContainer& c) = 0;
     // The container viewer "TK" of a document of kind 1.
-    virtual void tk(const gTransportDoc& doc) = 0;
+    virtual void tk(cEXD& exd, const gTransportDoc& doc) = 0;
 
     // Binding returns the previous viewers.
     static ContainerViewers* bind(ContainerViewers* v);

@@ -8,12 +8,21 @@
 #include "platform/window_binding.h"
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
 #include "regulators/cbr_reports/containers/container_viewers.h"
+#include "regulators/cbr_reports/containers/xml_exchange_windows.h"
 
 namespace tq::modules::cbr_reports {
 
 namespace {
 constinit WindowBinding<ContainerViewers> gContainerViewers;
+constinit WindowBinding<XmlExchangeWindows> gXmlExchangeWindows;
 } // namespace
+
+XmlExchangeWindows* XmlExchangeWindows::bind(XmlExchangeWindows* w) {
+    return gXmlExchangeWindows.set(w);
+}
+XmlExchangeWindows* XmlExchangeWindows::bound() {
+    return gXmlExchangeWindows.get();
+}
 
 ContainerViewers* ContainerViewers::bind(ContainerViewers* v) {
     return gContainerViewers.set(v);
@@ -22,7 +31,7 @@ ContainerViewers* ContainerViewers::bound() {
     return gContainerViewers.get();
 }
 
-void assembleContainers(ExdModule& m) {
+void assembleContainers(cEXD& exd, ExdModule& m) {
     m.makeHandler = [] { return std::make_unique<cEXD_MPSO>(); };
     m.intakeSteps.push_back(IntakeStep::RunOverDoubleKVT2);
     m.receiptScanners[ExdReceiptKind::Xml] = [](cEXD& exd, Queue<QAR>& qAr, QAR& e,
@@ -30,6 +39,13 @@ void assembleContainers(ExdModule& m) {
         cEXD_MPSO* h = exd.modules().handler<cEXD_MPSO>();
         return h ? h->mScanKVT_XML(qAr, e) : EXD_NOT_AVAILABLE;
     };
+    // The frame's "Отчеты в XML ": the desk of the reports in XML.
+    m.menuEntries.push_back({"EXD", "Отчеты в XML ", [&exd] {
+                                 if (exd.mInit() != 0)
+                                     return;
+                                 if (XmlExchangeWindows* w = XmlExchangeWindows::bound())
+                                     w->open(exd);
+                             }});
     m.receiptIdReader = [](cEXD& exd, std::string_view file, std::string& id) {
         id.clear();
         cEXD_MPSO* h = exd.modules().handler<cEXD_MPSO>();

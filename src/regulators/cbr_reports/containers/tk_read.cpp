@@ -512,6 +512,34 @@ int cEXD_MPSO::mCheckEnvelopeReceipt(std::string_view path, std::string& message
     return rc;
 }
 
+int cEXD_MPSO::mViewTransportFile(std::string_view path) {
+    gTransportDoc doc;
+    mFile2TransportDoc(path, doc);
+    mViewTransportDoc(doc);
+    mFreeTransportDoc(doc);
+    return 0;
+}
+
+int cEXD_MPSO::mViewTransportDoc(const gTransportDoc& doc) {
+    ContainerViewers* v = ContainerViewers::bound();
+    if (!v || !PCEXD)
+        return 0;
+    switch (doc.LTYPEDOC) {
+    case kDocTK: v->tk(*PCEXD, doc); break;
+    case kDocContainer:
+        if (PCEXD->mInit() == 0)
+            v->container(*PCEXD, doc.GCONTAINER);
+        break;
+    case kDocTKvit:
+        if (PCEXD->mInit() == 0)
+            v->receipt(doc.GTKVIT);
+        break;
+    case kDocEnvelope: v->envelope(doc.GENVELOPE); break;
+    default: break;
+    }
+    return 0;
+}
+
 int cEXD_MPSO::mDateTime2Digits(std::string_view text, std::string& out) {
     auto at = [&](std::size_t from, std::size_t n) {
         return from < text.size() ? std::string(text.substr(from, n)) : std::string();

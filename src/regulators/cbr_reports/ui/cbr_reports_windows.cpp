@@ -1,4 +1,5 @@
 // Bank of Russia reports in transport containers: the module's windows.
+#include "regulators/cbr_reports/containers/ui/containers_windows.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
 #include "regulators/cbr_reports/ui/cbr_reports_tabs.h"
@@ -33,6 +34,7 @@ void setupWindows() {
     RepCodeWindows::bind(&windows);
     static SWWindows sw;
     SWListWindows::bind(&sw);
+    setupContainerWindows();
 }
 
 } // namespace tq::modules::cbr_reports
