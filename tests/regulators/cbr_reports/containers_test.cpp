@@ -6,6 +6,7 @@
 #include "../../exchange/engine/engine_fixture.h"
 #include "common/tcio.h"
 #include "common/tqxml.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "regulators/cbr_reports/containers/containers_module.h"
@@ -727,6 +728,61 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     x.mSave();
     EXPECT_EQ(exd->mGetIniValue("EXD_XML_Add_Tpsod", "1"), "0");
     EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
+}
+
+// The extra copies of a filed receipt: the report, the receipt texts (an XML one as text), the
+// listed files of the report's folder only and the XML report, into the form's dated folder.
+TEST_F(Containers, AFiledReceiptIsCopiedIntoTheFormsExtraFolder) {
+    sfs::create_directories(dir / "rep");
+    writeFile(dir / "rep" / "f101.txt", "отчет");
+    writeFile(dir / "rep" / "a.pdf", "%PDF");
+    writeFile(dir / "rep" / "f101.xml", "<x/>");
+    writeFile(dir / "x.pdf", "outside");
+    const int32_t form =
+        addForm(1, "K1X", "101", {step(1, win(dir / "rep") + "\\f101.txt", "mf")}, "Форма 101");
+    ExdJournal& j = exd->journal();
+    j.mPutAF(1, form, win(dir / "ext") + "\\~y4~", "ExtSavePath");
+    j.mPutAF(1, form, "a.pdf, ..\\x.pdf ,c.txt", "ExtSaveFileList");
+    ZN_EXDSent s;
+    s.ID_List = form;
+    s.OKUD = "0409101";
+    s.DTMO = "20240301";
+    const int32_t sent = j.mAdd_EXDSent_Rec(s);
+    j.mPutAF(2, sent, "f101.xml", "Ext_CB_XML_FN");
+    auto k = std::make_unique<QKVT>();
+    k->ID_SENT = sent;
+    k->ID_LIST = form;
+    k->SZDTMO = "20240301";
+    k->SZFILE1 = "kvit1.xml";
+    k->SZBUFF1 = "Квитанция";
+    k->SZFILE2 = "..\\evil.txt";
+    k->SZBUFF2 = "второй";
+    k->LTYPEREC = 1;
+    ASSERT_EQ(h.mIntakeStep(IntakeStep::SaveExt, k.get(), 0), 0) << ui.transcript();
+    const sfs::path ext = dir / "ext" / "2024";
+    EXPECT_EQ(readFile(ext / "f101.txt"), "отчет");
+    EXPECT_EQ(readFile(ext / "kvit1.xml.txt"), "Квитанция");
+    EXPECT_EQ(readFile(ext / "evil.txt"), "второй");
+    EXPECT_EQ(readFile(ext / "a.pdf"), "%PDF");
+    EXPECT_EQ(readFile(ext / "f101.xml"), "<x/>");
+    EXPECT_FALSE(sfs::exists(ext / "x.pdf"));
+    EXPECT_FALSE(sfs::exists(dir / "ext" / "evil.txt"));
+
+    // XML receipt texts skipped by the setting; a test receipt's XML report is not copied.
+    sfs::remove_all(dir / "ext");
+    exd->mPutIniValue("fSaveExt_SkipCBXMLTXT", "1");
+    k->FTEST = 1;
+    ASSERT_EQ(h.mSaveExt(*k), 0);
+    EXPECT_FALSE(sfs::exists(ext / "kvit1.xml.txt"));
+    EXPECT_FALSE(sfs::exists(ext / "f101.xml"));
+    EXPECT_TRUE(sfs::exists(ext / "evil.txt"));
+
+    // Without a folder nothing is written.
+    sfs::remove_all(dir / "ext");
+    j.mPutAF(1, form, "", "ExtSavePath");
+    ASSERT_EQ(h.mSaveExt(*k), 0);
+    EXPECT_FALSE(sfs::exists(dir / "ext"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 } // namespace

@@ -54,6 +54,8 @@ public:
     int mReadReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files);
     // A listed name that names a file of the report's folder only: no folder, drive or "..".
     static bool attachmentNameSafe(std::string_view name);
+    // A folder as files are joined to it: without trailing blanks, ending with its separator.
+    static std::string folderPath(std::string_view folder);
     int mFreeFileQueue(std::vector<tqReportFile>& files);
     // The hook of the receipt run for a report whose second receipt alone was accepted.
     int RunOverDoubleKVT2(const QKVT& receipt);
@@ -106,6 +108,10 @@ public:
 
     // ---- Receipt run ---------------------------------------------------------------------------
     int mIntakeStep(IntakeStep step, QKVT* entry, int32_t flag) override;
+    // The extra copies of a filed receipt into the folder its form names ("ExtSavePath"): the
+    // report, the receipt texts, the files of "ExtSaveFileList" and the XML report. 0.
+    int mSaveExt(const QKVT& k);
+    int SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder, const std::string& folder);
     // Recognises a received XML file: a notice on a report inside a container of the
     // territorial office, or a container receipt, is bound to the sent report it answers when
     // its signatures check with the Bank of Russia keys and it is addressed to this bank. 0.
@@ -126,6 +132,7 @@ private:
     friend struct TkReading;
     void unknownTag(std::string_view name, std::string_view reader);
     bool readText(std::string_view path, std::string& text);
+    bool copyExt(std::string_view from, std::string_view to);
     int encryptData(std::string data, std::string_view path, std::string& base64);
     int signAndEncrypt(std::string_view path, std::string& signature, std::string& base64);
 };

@@ -34,6 +34,7 @@ ContainerViewers* ContainerViewers::bound() {
 void assembleContainers(cEXD& exd, ExdModule& m) {
     m.makeHandler = [] { return std::make_unique<cEXD_MPSO>(); };
     m.intakeSteps.push_back(IntakeStep::RunOverDoubleKVT2);
+    m.intakeSteps.push_back(IntakeStep::SaveExt);
     m.receiptScanners[ExdReceiptKind::Xml] = [](cEXD& exd, Queue<QAR>& qAr, QAR& e,
                                                 const Queue<qArjList>&) {
         cEXD_MPSO* h = exd.modules().handler<cEXD_MPSO>();

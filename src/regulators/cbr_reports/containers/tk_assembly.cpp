@@ -160,11 +160,8 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
         return -1;
     const std::string text = mWriteTK(b);
     std::string target(output);
-    if (mode == 0) {
-        if (!target.empty() && target.back() != '\\' && target.back() != '/')
-            target += '\\';
-        target += b.fileName.str();
-    }
+    if (mode == 0)
+        target = folderPath(target) + b.fileName.str();
     const std::string folder = fs::folderOf(target);
     if (!folder.empty())
         (void)fs::createFolders(folder);
@@ -180,6 +177,8 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
 int cEXD_MPSO::mIntakeStep(IntakeStep step, QKVT* entry, int32_t /*flag*/) {
     if (step == IntakeStep::RunOverDoubleKVT2 && entry)
         return RunOverDoubleKVT2(*entry);
+    if (step == IntakeStep::SaveExt && entry)
+        return mSaveExt(*entry);
     return EXD_NOT_AVAILABLE;
 }
 

@@ -31,13 +31,6 @@ namespace {
 constexpr std::size_t kKeptText = 128000;
 constexpr std::size_t kListing = 4096;
 
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 int32_t dayOf(std::string_view ymd) {
     if (ymd.size() < 10)
         return 0;
@@ -230,7 +223,7 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
                 if (std::size_t at = notice.find(end); at != std::string::npos)
                     notice.resize(at + std::strlen(end));
         }
-        if (lowered(trimRight(d.GES.SZFORMATES.view())) != "xml") {
+        if (lower1251(trimRight(d.GES.SZFORMATES.view())) != "xml") {
             mFreeTransportDoc(doc);
             return 0;
         }

@@ -27,13 +27,6 @@ constexpr Setting kSetReport{"EXD_XML_szPathReport", "work\\EXD_XML\\Report\\"};
 constexpr Setting kSetTpsod{"EXD_XML_Add_Tpsod", "1"};
 constexpr Setting kSetSvk{"EXD_XML_RunSVKcmd", "work\\EXD_XML\\SVK_MGTU_Reports.cmd"};
 
-std::string withSlash(std::string_view folder) {
-    std::string f(trimRight(folder));
-    if (!f.empty() && f.back() != '\\' && f.back() != '/')
-        f += '\\';
-    return f;
-}
-
 } // namespace
 
 cXmlExchange::cXmlExchange(cEXD& exd, cEXD_MPSO& mpso) : exd_(exd), mpso_(mpso) {}
@@ -71,7 +64,7 @@ void cXmlExchange::mSave() {
 
 void cXmlExchange::list(Queue<tqXmlFileRow>& q, std::string_view folder) {
     q.free();
-    const std::string f = withSlash(folder);
+    const std::string f = cEXD_MPSO::folderPath(folder);
     std::vector<fs::Entry> found;
     (void)fs::list(f.empty() ? "." : f, found, trimRight(SZMASK.view()));
     for (const fs::Entry& e : found) {
@@ -91,7 +84,7 @@ void cXmlExchange::list(Queue<tqXmlFileRow>& q, std::string_view folder) {
 }
 
 void cXmlExchange::mFill() {
-    const std::string folder = withSlash(SZPATHREPORT.view());
+    const std::string folder = cEXD_MPSO::folderPath(SZPATHREPORT.view());
     const std::string mask = exd_.mExpandTokens(trimRight(SZMASK.view()), 0, 0, REPORTDATE);
     std::vector<fs::Entry> found;
     (void)fs::list(folder.empty() ? "." : folder, found, mask);
@@ -128,7 +121,7 @@ std::string cXmlExchange::caption(int which) const {
 }
 
 int cXmlExchange::move(std::string_view file) {
-    const std::string target = withSlash(SZPATHARH.view()) + fs::nameOf(file);
+    const std::string target = cEXD_MPSO::folderPath(SZPATHARH.view()) + fs::nameOf(file);
     if (Status st = fs::rename(file, target); !st) {
         message("Ошибка перемещения",
                 "Не могу перенести файл:|" + std::string(file) + "|в|" + SZPATHARH.str() + "||" +
