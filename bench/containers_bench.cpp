@@ -5,6 +5,7 @@
 // texts; and the container read back by our readers beside pugixml's parse. Each side checks it
 // handled the three parts before its time counts.
 #include "bench_count.h"
+#include "bench_verba_keys.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
@@ -35,10 +36,6 @@ using tq::modules::cbr_reports::gTransportDoc;
 constexpr std::size_t kAttachment = 10u << 20;
 constexpr std::size_t kReport = 30u << 20;
 
-std::string carrier(const sfs::path& base, const char* id) {
-    return base.string() + "\\carriers\\" + std::string(id).substr(0, 10) + "\\";
-}
-
 struct Setup {
     test::TempDir dir;
     cEXD exd;
@@ -49,17 +46,9 @@ struct Setup {
     // The stand-in's keys go before OpenSSL's own cleanup at exit.
     ~Setup() { verba::resetDriver(); }
     Setup() {
-        const sfs::path base = dir / "base";
-        for (const char* id : {"0001ABCDEF01", "0002ABCDEF01"})
-            if (test::tqtool({"verba-keygen", base.string(), id}).exitCode != 0)
-                return;
-        const sfs::path bank = dir / "keys0001ABCDEF";
-        sfs::create_directories(bank);
-        for (const auto& e : sfs::directory_iterator(base))
-            if (e.path().filename() != "carriers")
-                sfs::copy(e.path(), bank / e.path().filename(), sfs::copy_options::recursive);
-        sfs::copy(base / "carriers" / "0001ABCDEF", bank,
-                  sfs::copy_options::recursive | sfs::copy_options::skip_existing);
+        const sfs::path bank = tqbench::makeVerbaKeys(dir.path());
+        if (bank.empty())
+            return;
         verba::resetDriver();
         fs::setStartFolder(dir.str());
         exd.INIFILE = (dir / "TQ_EXD.ini").string();
@@ -160,16 +149,8 @@ void BM_SignEncryptEncodeFloor(benchmark::State& state) {
         return state.SkipWithError("no keys");
     const sfs::path base = s.dir / "base";
     tcWBotho w;
-    (void)fs::removeDrive("K:", "");
-    if (w.mInit() != 0 || !fs::defineDrive("K:", carrier(base, "0001ABCDEF01")))
-        return state.SkipWithError("no stand-in");
-    const int key = w.mInitKey("K:", "");
-    if (key != 0 && key != verba::E_REDEFINE)
+    if (!tqbench::loadVerbaKeys(w, base, "0001ABCDEF01"))
         return state.SkipWithError("no key");
-    w.SZBASEDIR = base.string();
-    w.SZSECRETDIR = w.SZBASEDIR.str();
-    w.mSignInitOnce();
-    w.mCryptoInitOnce();
     std::string recipient;
     if (w.mExtractKey(w.SZBASEDIR.view(), "0002ABCDEF", recipient) != 0)
         return state.SkipWithError("no recipient");
@@ -195,8 +176,11 @@ void BM_SignEncryptEncodeFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SignEncryptEncodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The container both readers read, made once; empty when it could not be made.
 std::string madeContainer() {
     Setup& s = setup();
+    if (!s.ok)
+        return {};
     const sfs::path out = s.dir / "read";
     static std::string path;
     if (!path.empty())
@@ -212,11 +196,9 @@ std::string madeContainer() {
 
 // The container read back by the handler's readers.
 void BM_ContainerRead(benchmark::State& state) {
-    if (!setup().ok)
-        return state.SkipWithError("no keys");
     const std::string path = madeContainer();
     if (path.empty())
-        return state.SkipWithError("not made");
+        return state.SkipWithError("no container");
     cEXD_MPSO h;
     for (auto _ : state) {
         gTransportDoc doc;
@@ -230,11 +212,9 @@ BENCHMARK(BM_ContainerRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 // The same file parsed by pugixml (read whole, DOM built), its data parts counted.
 void BM_ContainerReadPugixml(benchmark::State& state) {
-    if (!setup().ok)
-        return state.SkipWithError("no keys");
     const std::string path = madeContainer();
     if (path.empty())
-        return state.SkipWithError("not made");
+        return state.SkipWithError("no container");
     for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_file(path.c_str()))

@@ -5,6 +5,7 @@
 // side checks it handled every decision; the intake also reports its peak memory growth over the
 // envelope's size.
 #include "bench_count.h"
+#include "bench_verba_keys.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/intake.h"
@@ -51,10 +52,6 @@ std::string decisionName(int n) {
     return b;
 }
 
-std::string carrier(const sfs::path& base, const char* id) {
-    return base.string() + "\\carriers\\" + std::string(id).substr(0, 10) + "\\";
-}
-
 struct Envelope {
     test::TempDir dir;
     std::string bytes;              // the envelope as received
@@ -65,17 +62,9 @@ struct Envelope {
 
     Envelope() {
         const sfs::path base = dir / "base";
-        for (const char* id : {"0001ABCDEF01", "0002ABCDEF01"})
-            if (test::tqtool({"verba-keygen", base.string(), id}).exitCode != 0)
-                return;
-        // The bank's key folder: the shared open keys and its own carrier.
-        const sfs::path bank = dir / "keys0001ABCDEF";
-        sfs::create_directories(bank);
-        for (const auto& e : sfs::directory_iterator(base))
-            if (e.path().filename() != "carriers")
-                sfs::copy(e.path(), bank / e.path().filename(), sfs::copy_options::recursive);
-        sfs::copy(base / "carriers" / "0001ABCDEF", bank,
-                  sfs::copy_options::recursive | sfs::copy_options::skip_existing);
+        const sfs::path bank = tqbench::makeVerbaKeys(dir.path());
+        if (bank.empty())
+            return;
         if (!sealDecisions(base))
             return;
         verba::resetDriver();
@@ -109,18 +98,8 @@ struct Envelope {
     // envelope.
     bool sealDecisions(const sfs::path& base) {
         tcWBotho w;
-        if (w.mInit() != 0)
+        if (!tqbench::loadVerbaKeys(w, base, "0002ABCDEF01"))
             return false;
-        (void)fs::removeDrive("K:", "");
-        if (!fs::defineDrive("K:", carrier(base, "0002ABCDEF01")))
-            return false;
-        const int key = w.mInitKey("K:", "");
-        if (key != 0 && key != verba::E_REDEFINE)
-            return false;
-        w.SZBASEDIR = base.string();
-        w.SZSECRETDIR = w.SZBASEDIR.str();
-        w.mSignInitOnce();
-        w.mCryptoInitOnce();
         std::string bankKey;
         if (w.mExtractKey(w.SZBASEDIR.view(), "0001ABCDEF", bankKey) != 0)
             return false;
