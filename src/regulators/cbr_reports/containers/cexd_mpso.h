@@ -54,8 +54,6 @@ public:
     int mReadReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files);
     // A listed name that names a file of the report's folder only: no folder, drive or "..".
     static bool attachmentNameSafe(std::string_view name);
-    // A folder as files are joined to it: without trailing blanks, ending with its separator.
-    static std::string folderPath(std::string_view folder);
     int mFreeFileQueue(std::vector<tqReportFile>& files);
     // The hook of the receipt run for a report whose second receipt alone was accepted.
     int RunOverDoubleKVT2(const QKVT& receipt);

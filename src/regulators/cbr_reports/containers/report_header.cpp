@@ -219,13 +219,6 @@ bool cEXD_MPSO::attachmentNameSafe(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
-std::string cEXD_MPSO::folderPath(std::string_view folder) {
-    std::string f(trimRight(folder));
-    if (!f.empty() && f.back() != '\\' && f.back() != '/')
-        f += '\\';
-    return f;
-}
-
 int cEXD_MPSO::mFile2ReportHeader(std::string_view path, gReportHeader& h) {
     std::string text;
     if (readText(path, text))
@@ -270,7 +263,7 @@ int cEXD_MPSO::mCopyReportFiles(const gReportHeader& h, std::vector<tqReportFile
 int cEXD_MPSO::mLocateReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files) {
     if (files.empty())
         return 0;
-    const std::string folder = folderPath(fs::folderOf(reportPath));
+    const std::string folder = fs::withSeparator(trimRight(fs::folderOf(reportPath)));
     for (tqReportFile& f : files) {
         const std::string name(trimRight(f.SZFILE.view()));
         // A listed name that leads out of the report's folder is never looked for.

@@ -52,7 +52,7 @@ int cEXD_MPSO::mSaveExt(const QKVT& k) {
         return 0;
     const int32_t date = dayOfDigits(k.SZDTMO.view());
     const std::string folder =
-        cEXD_MPSO::folderPath(exd.mExpandTokens(cEXD_MPSO::folderPath(std::string(trim(pathTemplate))), k.ID_LIST, 0, date));
+        fs::withSeparator(trimRight(exd.mExpandTokens(fs::withSeparator(trim(pathTemplate)), k.ID_LIST, 0, date)));
     (void)fs::createFolders(folder);
     ZN_EXDList form;
     if (j.mGet_EXDList_rec(form, k.ID_LIST) != 0)
@@ -103,13 +103,13 @@ int cEXD_MPSO::mSaveExt(const QKVT& k) {
             // A listed name reaches a file of the report's folder only.
             if (name.empty() || !attachmentNameSafe(name))
                 continue;
-            const std::string file = cEXD_MPSO::folderPath(sourceFolder) + name;
+            const std::string file = fs::withSeparator(sourceFolder) + name;
             if (fs::exists(file))
                 copyExt(file, folder + name);
         }
     }
     if (form.lType == 1 && k.LTYPEREC == 1 && k.FTEST == 0)
-        SaveExtXML_CB(k, cEXD_MPSO::folderPath(sourceFolder), folder);
+        SaveExtXML_CB(k, fs::withSeparator(sourceFolder), folder);
     return 0;
 }
 

@@ -161,7 +161,7 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
     const std::string text = mWriteTK(b);
     std::string target(output);
     if (mode == 0)
-        target = folderPath(target) + b.fileName.str();
+        target = fs::withSeparator(trimRight(target)) + b.fileName.str();
     const std::string folder = fs::folderOf(target);
     if (!folder.empty())
         (void)fs::createFolders(folder);

@@ -62,51 +62,37 @@ void cXmlExchange::mSave() {
     exd_.mPutIniValue(kSetSvk.key, SZRUNSVK.view());
 }
 
-void cXmlExchange::list(Queue<tqXmlFileRow>& q, std::string_view folder) {
+void cXmlExchange::list(Queue<tqFiles>& q, std::string_view folder) {
     q.free();
-    const std::string f = cEXD_MPSO::folderPath(folder);
-    std::vector<fs::Entry> found;
-    (void)fs::list(f.empty() ? "." : f, found, trimRight(SZMASK.view()));
-    for (const fs::Entry& e : found) {
-        if (e.info.attrib & fs::AttrDirectory)
-            continue;
-        tqXmlFileRow r;
-        r.NAME = e.name;
-        r.DATE = e.info.date;
-        r.TIME = e.info.time;
-        r.SIZE = int32_t(e.info.size);
-        r.SZFULLFN = f + e.name;
-        q.add(r);
-    }
-    q.sortBy([](const tqXmlFileRow& a, const tqXmlFileRow& b) {
+    if (!trimRight(folder).empty() && exd_.PCIO)
+        exd_.PCIO->mDir2Queue(q, folder, true, trimRight(SZMASK.view()));
+    q.sortBy([](const tqFiles& a, const tqFiles& b) {
         return a.DATE != b.DATE ? a.DATE > b.DATE : a.TIME > b.TIME;
     });
 }
 
 void cXmlExchange::mFill() {
-    const std::string folder = cEXD_MPSO::folderPath(SZPATHREPORT.view());
     const std::string mask = exd_.mExpandTokens(trimRight(SZMASK.view()), 0, 0, REPORTDATE);
-    std::vector<fs::Entry> found;
-    (void)fs::list(folder.empty() ? "." : folder, found, mask);
+    Queue<tqFiles> found;
+    if (!trimRight(SZPATHREPORT.view()).empty() && exd_.PCIO)
+        exd_.PCIO->mDir2Queue(found, SZPATHREPORT.view(), true, mask);
     QREPORTS.free();
     tqXmlReportRow root;
     root.SZFN = "МПСО";
     root.LLEVEL = 1;
-    root.SZFULLFN = folder + mask;
+    root.SIZE = int32_t(found.records());
+    root.SZFULLFN = fs::withSeparator(trimRight(SZPATHREPORT.view())) + mask;
     QREPORTS.add(root);
-    for (const fs::Entry& e : found) {
-        if (e.info.attrib & fs::AttrDirectory)
-            continue;
+    for (const tqFiles& f : found) {
         tqXmlReportRow r;
-        r.SZFN = e.name;
+        r.SZFN = trimRight(f.NAME.view());
         r.LLEVEL = 2;
-        r.DATE = e.info.date;
-        r.TIME = e.info.time;
-        r.SIZE = int32_t(e.info.size);
-        r.SZFULLFN = folder + e.name;
+        r.DATE = f.DATE;
+        r.TIME = f.TIME;
+        r.SIZE = f.SIZE;
+        r.SZFULLFN = f.SZFULLNAME.view();
         QREPORTS.add(r);
     }
-    QREPORTS[1].SIZE = int32_t(QREPORTS.records() - 1);
     list(QTO, SZPATHTOTU.view());
     list(QFROM, SZPATHFROMTU.view());
     list(QARH, SZPATHARH.view());
@@ -121,7 +107,7 @@ std::string cXmlExchange::caption(int which) const {
 }
 
 int cXmlExchange::move(std::string_view file) {
-    const std::string target = cEXD_MPSO::folderPath(SZPATHARH.view()) + fs::nameOf(file);
+    const std::string target = fs::withSeparator(trimRight(SZPATHARH.view())) + fs::nameOf(file);
     if (Status st = fs::rename(file, target); !st) {
         message("Ошибка перемещения",
                 "Не могу перенести файл:|" + std::string(file) + "|в|" + SZPATHARH.str() + "||" +
@@ -150,10 +136,10 @@ int cXmlExchange::mSendReport(std::size_t row) {
 }
 
 int cXmlExchange::mMoveToArchive(std::size_t row) {
-    const tqXmlFileRow* r = QFROM.get(row);
+    const tqFiles* r = QFROM.get(row);
     if (!r)
         return -1;
-    const int rc = move(r->SZFULLFN.view());
+    const int rc = move(r->SZFULLNAME.view());
     mFill();
     return rc;
 }
@@ -166,10 +152,10 @@ int cXmlExchange::mRunSvk() {
 }
 
 int cXmlExchange::mView(std::size_t row) {
-    const tqXmlFileRow* r = QFROM.get(row);
+    const tqFiles* r = QFROM.get(row);
     if (!r)
         return -1;
-    return mpso_.mViewTransportFile(r->SZFULLFN.view());
+    return mpso_.mViewTransportFile(r->SZFULLNAME.view());
 }
 
 } // namespace tq::modules::cbr_reports

@@ -5,6 +5,7 @@
 // tests drive it without a display.
 #pragma once
 
+#include "common/files_queue.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -30,17 +31,6 @@ struct tqXmlReportRow {
     cstring<255> SZFULLFN;
 };
 TQ_RECORD(tqXmlReportRow, TQ_FIELD(SZFN), TQ_FIELD(LLEVEL), TQ_FIELD(DATE).asKind(Kind::Date),
-          TQ_FIELD(TIME).asKind(Kind::Time), TQ_FIELD(SIZE), TQ_FIELD(SZFULLFN))
-
-// A file of the folder lists.
-struct tqXmlFileRow {
-    cstring<256> NAME;
-    int32_t DATE = 0;
-    int32_t TIME = 0;
-    int32_t SIZE = 0;
-    cstring<255> SZFULLFN;
-};
-TQ_RECORD(tqXmlFileRow, TQ_FIELD(NAME), TQ_FIELD(DATE).asKind(Kind::Date),
           TQ_FIELD(TIME).asKind(Kind::Time), TQ_FIELD(SIZE), TQ_FIELD(SZFULLFN))
 
 class cXmlExchange {
@@ -73,10 +63,10 @@ public:
     cstring<255> SZPATHTOTU, SZPATHFROMTU, SZPATHARH, SZPATHREPORT, SZRUNSVK;
     int32_t FADDTPSOD = 1;
     Queue<tqXmlReportRow> QREPORTS;
-    Queue<tqXmlFileRow> QTO, QFROM, QARH;
+    Queue<tqFiles> QTO, QFROM, QARH;
 
 private:
-    void list(Queue<tqXmlFileRow>& q, std::string_view folder);
+    void list(Queue<tqFiles>& q, std::string_view folder);
     int move(std::string_view file);
     cEXD& exd_;
     cEXD_MPSO& mpso_;

@@ -80,24 +80,24 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
             viewXml(r->SZFULLFN.view());
     });
 
-    auto fileList = [this](std::string_view title, Queue<tqXmlFileRow>& q) {
+    auto fileList = [this](std::string_view title, Queue<tqFiles>& q) {
         kit::Form& t = tab(title);
         return &t.list(q)
                     .column("NAME", "Файл", "@s60", 160)
                     .column("DATE", "дата", "@d06.", 60)
                     .column("TIME", "время", "@t04", 50)
                     .column("SIZE", "размер", "@n13", 60)
-                    .column("SZFULLFN", "Полный путь", "@s255", 240);
+                    .column("SZFULLNAME", "Полный путь", "@s255", 240);
     };
     to_ = fileList("В ТУ", x_.QTO);
     from_ = fileList("Из ТУ", x_.QFROM);
     arh_ = fileList("Архив", x_.QARH);
     for (auto [list, q] : {std::pair{to_, &x_.QTO}, std::pair{arh_, &x_.QARH}}) {
         kit::ListView* l = list;
-        Queue<tqXmlFileRow>* rows = q;
+        Queue<tqFiles>* rows = q;
         auto view = [this, l, rows] {
-            if (const tqXmlFileRow* r = rows->get(l->current()))
-                viewXml(r->SZFULLFN.view());
+            if (const tqFiles* r = rows->get(l->current()))
+                viewXml(r->SZFULLNAME.view());
         };
         l->onChoose([view](std::size_t) { view(); });
         l->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -114,8 +114,8 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
         const std::size_t row = from_->current();
         if (n == 1)
             x_.mView(row);
-        else if (const tqXmlFileRow* r = x_.QFROM.get(row); n == 2 && r)
-            viewXml(r->SZFULLFN.view());
+        else if (const tqFiles* r = x_.QFROM.get(row); n == 2 && r)
+            viewXml(r->SZFULLNAME.view());
         else if (n == 3) {
             x_.mMoveToArchive(row);
             refill();
