@@ -240,7 +240,9 @@ std::map<Item, Named> namedItems() {
         named[{Kind::EdType, t->name}] = {!t->pending && !t->slotNames().empty(),
                                           t->name.substr(2)};
     // Keys of windows that call a module's interface (the transport container of a Bank of
-    // Russia report is that reports module's).
+    // Russia report is that reports module's). The handlers are made as the exchange object's
+    // initialisation makes them.
+    gEXD.modules().initHandlers();
     named[{Kind::WindowKey, "Контрольная сумма|Ctrl+Shift+X"}] = {
         gEXD.modules().handler<ExdMpso>() != nullptr, "Ctrl+Shift+X"};
     for (const WindowEntry& e : windowEntries())

@@ -7,6 +7,7 @@
 #include "regulators/cbr_reports/cbr_reports_form_run.h"
 #include "regulators/cbr_reports/cexd_kliko.h"
 #include "regulators/cbr_reports/kliko_windows.h"
+#include "regulators/cbr_reports/containers/containers_module.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
 #include "regulators/cbr_reports/violations_steps.h"
@@ -46,6 +47,7 @@ void assemble(cEXD& exd) {
     // The exchange main window's Ctrl+T: the report code check of the forms.
     ExdModule m;
     m.name = "mpso";
+    assembleContainers(exd, m);
     m.actions.push_back({ExdWindow::Main, "Ctrl+T", [](const ExdActionContext& c) {
                              if (c.exd.mInit() != 0)
                                  return 0;

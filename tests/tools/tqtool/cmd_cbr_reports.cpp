@@ -1,10 +1,13 @@
 // The reporting program's reports: the keys of a report file and one pass of the automatic
-// processing.
+// processing; the transport containers of Bank of Russia reports: a report wrapped by the
+// program's own assembly, and a received transport file as the readers see it.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_module.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "program_exchange.h"
 #include "regulators/cbr_reports/auto_process.h"
+#include "regulators/cbr_reports/containers/cexd_mpso.h"
 #include "regulators/cbr_reports/kliko_report.h"
 #include "tool.h"
 
@@ -54,6 +57,74 @@ int autoPass(const Args& a) {
 
 Register reportKeysReg{"report-keys", "report-keys F", reportKeys};
 Register autoPassReg{"auto-pass", "auto-pass --ini F", autoPass};
+
+// tk-make --ini F REPORT DIR: the container of REPORT written into DIR with the keys of F;
+// prints the container's identifier. Exit 1 when no container was written.
+int tkMake(const Args& a) {
+    if (a.size() != 4 || a[0] != "--ini")
+        return usageError("tk-make");
+    std::unique_ptr<tq::cEXD> exd = programExchange("tk-make", a[1]);
+    if (!exd)
+        return 1;
+    exd->mInit();
+    exd->mLoadSettings();
+    cEXD_MPSO* h = exd->modules().handler<cEXD_MPSO>();
+    if (!h) {
+        std::fprintf(stderr, "the containers' handler is not assembled\n");
+        return 1;
+    }
+    std::string id;
+    if (h->mMakeContainer(programPath(a[2]), programPath(a[3]), id, 0) != 0)
+        return 1;
+    writeOut(id + "\n");
+    return 0;
+}
+
+// tk-read F: the kind of the transport file and its values, one "name: value" a line.
+int tkRead(const Args& a) {
+    if (a.size() != 1)
+        return usageError("tk-read");
+    cEXD_MPSO h;
+    h.FAUTO = 1;
+    gTransportDoc d;
+    h.mFile2TransportDoc(programPath(a[0]), d);
+    std::string out = "kind: " + std::to_string(d.LTYPEDOC) + "\n";
+    auto line = [&](const char* name, std::string_view v) {
+        out += std::string(name) + ": " + shown(v) + "\n";
+    };
+    if (d.LTYPEDOC == kDocTK) {
+        line("sender", d.GTK.SZSENDERTK.view());
+        line("receiver", d.GTK.SZRECEIVERTK.view());
+        line("task", d.GTK.SZTASKNAME.view());
+        line("time", d.GTK.SZDATETIMETK.view());
+        line("id", d.GTK.SZUNIQIDTK.view());
+        for (const gDataTK& p : d.GTK.QDATATK) {
+            line("part", p.SZIDDATATK.view());
+            line("  content", p.GES.SZCONTENT.view());
+            line("  code", p.GES.SZCODEES.view());
+            line("  file", p.GES.SZFILENAMEES.view());
+            line("  format", p.GES.SZFORMATES.view());
+            line("  base64", std::to_string(p.GES.GDATABASE64.size()));
+            line("  signatures", std::to_string(p.LCOUNTKA));
+        }
+    } else if (d.LTYPEDOC == kDocTKvit) {
+        line("id", d.GTKVIT.SZUNIQIDTK.view());
+        line("received", d.GTKVIT.SZACCEPTTIME.view());
+        line("explanation", d.GTKVIT.SZDESC.view());
+    } else if (d.LTYPEDOC == kDocEnvelope) {
+        line("message", d.GENVELOPE.GHEADER.GMESSAGEINFO.SZMESSAGEID.view());
+        line("result", d.GENVELOPE.GHEADER.GACKNOWLEDGEMENTINFO.SZRESULTCODE.view());
+    } else if (d.LTYPEDOC == kDocContainer) {
+        line("id", d.GCONTAINER.SZUNIQIDTK.view());
+        line("document", std::to_string(d.GCONTAINER.GXDOC.size()));
+    }
+    h.mFreeTransportDoc(d);
+    writeOut(out);
+    return d.LTYPEDOC == kDocNone ? 1 : 0;
+}
+
+Register tkMakeReg{"tk-make", "tk-make --ini F REPORT DIR", tkMake};
+Register tkReadReg{"tk-read", "tk-read F", tkRead};
 
 } // namespace
 } // namespace tqtool

@@ -230,17 +230,21 @@ int verbaSign(const Args& a) {
 }
 
 int verbaCheck(const Args& a) {
-    if (a.size() != 2)
+    // verba-check DIR FILE [--detached SIG]: the signature SIG (binary) made over FILE.
+    const bool detached = a.size() == 4 && a[2] == "--detached";
+    if (a.size() != 2 && !detached)
         return usageError("verba-check");
     tcWBotho w;
-    std::string data;
+    std::string data, signature;
     if (w.mInit() != 0 || !readFileBytes(a[1], data))
         return fail("cannot read " + a[1]);
+    if (detached && !readFileBytes(a[3], signature))
+        return fail("cannot read " + a[3]);
     w.SZBASEDIR = a[0];
     w.SZSECRETDIR = w.SZBASEDIR.str();
     w.mSignInitOnce();
     std::vector<verba::SignCheck> r;
-    int rc = w.mCheckMemSign(data, r);
+    int rc = detached ? w.mCheckMemSeparate(data, signature, r) : w.mCheckMemSign(data, r);
     if (rc != 0)
         return fail("check_mem_sign: " + std::to_string(rc));
     bool ok = !r.empty();
@@ -304,7 +308,7 @@ const Register cryptoCmd5{"cms-decrypt", "cms-decrypt KEYDIR IN OUT", cmsDecrypt
 const Register cryptoCmd6{"der-dump", "der-dump FILE", derDump};
 const Register cryptoCmd7{"verba-keygen", "verba-keygen DIR ID", verbaKeygen};
 const Register cryptoCmd8{"verba-sign", "verba-sign DIR ID FILE", verbaSign};
-const Register cryptoCmd9{"verba-check", "verba-check DIR FILE", verbaCheck};
+const Register cryptoCmd9{"verba-check", "verba-check DIR FILE [--detached SIG]", verbaCheck};
 const Register cryptoCmd10{"verba-encrypt", "verba-encrypt DIR FROM TO... FILE", verbaEncrypt};
 const Register cryptoCmd11{"verba-decrypt", "verba-decrypt DIR ID FILE", verbaDecrypt};
 

@@ -333,6 +333,10 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
         return show(run, "Контрольная сумма");
     };
     exd->registerModule(module);
+    // The reports module without its container handler first.
+    ExdModule plain;
+    plain.name = "mpso";
+    exd->registerModule(plain);
     const int32_t id = addForm(0, "VF", "41", {step(41, ""), step(42, ""), step(35, "")}, "2828-У");
     ui.on("TQ_EXD", "Транспортный контейнер XML отчета", BtnOk, 1);
     test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
@@ -355,7 +359,7 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
         ASSERT_TRUE(key);
         EXPECT_EQ(key->key(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
         emit key->activated();
-        module.name = "cbr_reports";
+        module.name = "mpso";
         module.handoffs.clear();
         module.makeHandler = [&] {
             auto m = std::make_unique<Mpso>();

@@ -1,0 +1,45 @@
+#include "regulators/cbr_reports/containers/ui/transport_viewer_window.h"
+
+#include "platform/ui/kit.h"
+#include "platform/ui/qt_text.h"
+
+#include <QFont>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace tq::modules::cbr_reports {
+
+TransportViewerWindow::TransportViewerWindow(
+    std::string_view title, const std::vector<std::pair<std::string, Pairs>>& tabs,
+    const std::string* report, QWidget* parent, const std::vector<std::string>& red)
+    : kit::Window(title, parent) {
+    auto* sheet = new QTabWidget(this);
+    if (report) {
+        auto* text = new QPlainTextEdit(qs(*report), sheet);
+        text->setReadOnly(true);
+        text->setFont(QFont(qs("Courier New")));
+        sheet->addTab(text, qs("Отчет"));
+    }
+    for (const auto& [caption, pairs] : tabs) {
+        auto* page = new QWidget(sheet);
+        auto* rows = new QFormLayout(page);
+        for (const auto& [label, value] : pairs) {
+            auto* v = new QLineEdit(qs(value), page);
+            v->setReadOnly(true);
+            if (std::find(red.begin(), red.end(), label) != red.end())
+                v->setStyleSheet(qs("color: rgb(255, 0, 0);"));
+            rows->addRow(qs(label), v);
+        }
+        sheet->addTab(page, qs(caption));
+    }
+    add(sheet);
+    button("Выход", [this] { closeWith(0); });
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+}
+
+} // namespace tq::modules::cbr_reports

@@ -1,0 +1,22 @@
+// The viewers of received transport documents: "Просмотр Envelope", "ТКВит", "Контейнер" and
+// the container "TK"; each a window of label and value pairs that keeps nothing typed into it.
+#pragma once
+
+#include "platform/ui/window.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tq::modules::cbr_reports {
+
+class TransportViewerWindow : public kit::Window {
+public:
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    // Tabs of pairs, and an optional text tab "Отчет" shown first ("Courier New").
+    TransportViewerWindow(std::string_view title, const std::vector<std::pair<std::string, Pairs>>& tabs,
+                          const std::string* report, QWidget* parent = nullptr,
+                          const std::vector<std::string>& red = {});
+};
+
+} // namespace tq::modules::cbr_reports
