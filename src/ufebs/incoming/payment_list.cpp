@@ -11,24 +11,43 @@ namespace tq {
 
 namespace {
 
-// A value of the message by its member path ("GPAYER/GBANK/BIC"), "" when the type lacks it.
+// A value of the message by its member path ("GPAYER/GBANK/BIC"), "" when the type lacks it. A
+// text member is seen in place; any other value is written out into the reader's own string,
+// which the next value reuses.
 struct Msg {
     const EdAny& a;
-    std::string operator()(std::string_view path) const {
-        return edValueText(*a.type->table, a.rec.get(), path);
+    mutable std::string scratch;
+    std::string_view operator()(std::string_view path) const {
+        const void* base = nullptr;
+        const EdField* f = edFieldAt(*a.type->table, a.rec.get(), path, &base);
+        if (!f)
+            return {};
+        if (f->kind == EdKind::Text || f->kind == EdKind::TextNum || f->kind == EdKind::Xmlns ||
+            f->kind == EdKind::SigText)
+            return edText(base, *f);
+        scratch = edValueText(*a.type->table, a.rec.get(), path);
+        return scratch;
     }
     int32_t num(std::string_view path) const { return edParseWhole((*this)(path)); }
 };
 
-void party(const Msg& m, std::string_view p, cstring<31>& acc, ctext<161>& name, cstring<18>& inn,
+// The member paths of a party: its account, name, INN, KPP, bank's BIC and correspondent account.
+struct PartyPaths {
+    std::string_view acc, name, inn, kpp, bic, corr;
+};
+constexpr PartyPaths kPayer{"GPAYER/PERSONALACC", "GPAYER/NAME",      "GPAYER/INN",
+                            "GPAYER/KPP",         "GPAYER/GBANK/BIC", "GPAYER/GBANK/CORRESPACC"};
+constexpr PartyPaths kPayee{"GPAYEE/PERSONALACC", "GPAYEE/NAME",      "GPAYEE/INN",
+                            "GPAYEE/KPP",         "GPAYEE/GBANK/BIC", "GPAYEE/GBANK/CORRESPACC"};
+
+void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, ctext<161>& name, cstring<18>& inn,
            cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
-    const std::string s(p);
-    acc = m(s + "/PERSONALACC");
-    name = m(s + "/NAME");
-    inn = m(s + "/INN");
-    kpp = m(s + "/KPP");
-    bic = m(s + "/GBANK/BIC");
-    corr = m(s + "/GBANK/CORRESPACC");
+    acc = m(p.acc);
+    name = m(p.name);
+    inn = m(p.inn);
+    kpp = m(p.kpp);
+    bic = m(p.bic);
+    corr = m(p.corr);
 }
 
 } // namespace
@@ -53,12 +72,12 @@ int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
     e.EDDATE = edDate(t, rec);
     e.EDAUTHOR = edAuthor(t, rec);
     e.GFILEPOS.ID = edFileId(t, rec);
-    e.SUM.v = std::stoll("0" + m("SUM"));
+    e.SUM.v = std::stoll("0" + std::string(m("SUM")));
     e.SYSTEMCODE = m("SYSTEMCODE");
     // Payments of a day hold one namespace or a few: a value equal to the one before is shared.
     static thread_local stext<31> lastXmlns;
-    const std::string xmlns = m("XMLNS");
-    if (lastXmlns != std::string_view(xmlns))
+    const std::string_view xmlns = m("XMLNS");
+    if (lastXmlns != xmlns)
         lastXmlns = xmlns;
     e.XMLNS = lastXmlns;
     const bool like101 = type == 101 || type == 104 || type == 105 || type == 108 || type == 102 ||
@@ -69,9 +88,9 @@ int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
         type == 114 || type == 110 || type == 107 || type == 109)
         e.PRIORITY = m.num("PRIORITY");
     if (like101) {
-        party(m, "GPAYER", e.PAYERPERSONALACC, e.PAYERNAME, e.PAYERINN, e.PAYERKPP, e.PAYERBANKBIC,
+        party(m, kPayer, e.PAYERPERSONALACC, e.PAYERNAME, e.PAYERINN, e.PAYERKPP, e.PAYERBANKBIC,
               e.PAYERBANKCORRESPACC);
-        party(m, "GPAYEE", e.PAYEEPERSONALACC, e.PAYEENAME, e.PAYEEINN, e.PAYEEKPP, e.PAYEEBANKBIC,
+        party(m, kPayee, e.PAYEEPERSONALACC, e.PAYEENAME, e.PAYEEINN, e.PAYEEKPP, e.PAYEEBANKBIC,
               e.PAYEEBANKCORRESPACC);
     } else if (type == 107) {
         e.PAYERBANKBIC = m("GINSTRUCTINGAGENT/BIC");
@@ -102,9 +121,8 @@ int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
         e.PURPOSE = m("REFDOCINFO");
     else if (type != 110)
         e.PURPOSE = m("PURPOSE");
-    const std::string doc = type == 111 ? "GINITIALACCDOC" : "GACCDOC";
-    e.ACCDOCNO = m.num(doc + "/ACCDOCNO");
-    e.ACCDOCDATE = m.num(doc + "/ACCDOCDATE");
+    e.ACCDOCNO = m.num(type == 111 ? "GINITIALACCDOC/ACCDOCNO" : "GACCDOC/ACCDOCNO");
+    e.ACCDOCDATE = m.num(type == 111 ? "GINITIALACCDOC/ACCDOCDATE" : "GACCDOC/ACCDOCDATE");
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114)
         e.DS = m("GDI/DRAWERSTATUS");
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114 || type == 103 ||
