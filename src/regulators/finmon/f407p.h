@@ -13,6 +13,7 @@
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "platform/report.h"
 
 #include <array>
 #include <cstdint>
@@ -144,6 +145,14 @@ public:
                           std::string& out);
     // OKUD upper-cased, the list sorted by it.
     static void mUpperSortSentQueue(Queue<ZN_EXDSent>& q);
+    // The message window of a form (form type 21); returns when it closes. 0.
+    int mF407P_FormRunWindow(int32_t formId);
+    // The direction a message folder's code (characters 28-30) names.
+    static std::string mF407P_Direction(std::string_view folder);
+    // The pages of the sending order of a message, printed at `date` and `time`.
+    static report::Report mF407P_OrderReport(const G407P_DI& g, int32_t date, int32_t time);
+    // The sending order of a message after the print options: shown in the preview. 0.
+    int mF407P_PrintOrder(const G407P_DI& g);
     // The archive folder of a report date: the 407-P archive path + yyyy\\mm\\dd\\.
     std::string mF407P_GetArhPath(int32_t date);
     // The messages of the list signed, packed into volumes, encrypted, signed again and written

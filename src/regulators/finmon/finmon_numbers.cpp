@@ -1,5 +1,6 @@
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/f407p.h"
+#include "regulators/finmon/f407p_form.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
@@ -109,6 +110,27 @@ ExdModule p407Module() {
         {52, "ФСФМ 407П - Обработка", processSlots()},
     };
     m.makeHandler = [] { return std::make_unique<cEXD_407P>(); };
+    ExdFormTypeEntry f;
+    f.type = 21;
+    f.openWindow = [](cEXD& exd, int32_t formId) { return openF407PWindow(exd, formId); };
+    f.model = [](cEXD& exd, int32_t formId, int32_t date) -> std::unique_ptr<ExdFormModel> {
+        return std::make_unique<cF407PFormModel>(exd, formId, date);
+    };
+    m.formTypes.push_back(std::move(f));
+    // The receipt view's order of a message, from the order text the journal keeps of it.
+    m.actions.push_back({ExdWindow::ReceiptView, "Тест 407", [](const ExdActionContext& c) {
+                             auto* h = c.exd.modules().handler<cEXD_407P>();
+                             if (!h)
+                                 return EXD_NOT_AVAILABLE;
+                             std::string text = c.text;
+                             if (text.find("\r\n") == std::string::npos)
+                                 for (std::size_t at = 0;
+                                      (at = text.find('\n', at)) != std::string::npos; at += 2)
+                                     text.insert(at, 1, '\r');
+                             G407P_DI g;
+                             h->mF407P_ParseOrderText(text, g);
+                             return h->mF407P_PrintOrder(g);
+                         }});
     // The 407-P notices, receipt archives and their containers.
     m.archiveScanners[18] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
         auto* h = x.modules().handler<cEXD_407P>();
