@@ -8,6 +8,7 @@
 #pragma once
 
 #include "exchange/core/exd_finmon.h"
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
 #include "platform/fixed_text.h"
@@ -114,8 +115,24 @@ struct QF407P {
     G407P_DI DI;
 };
 
-class cEXD_407P : public ExdObject {
+class cEXD_407P : public ExdObject, public ExdIntakeHandler {
 public:
+    // The receipt run's move (form type 21, item by item) and completion.
+    int mIntakeMoveItem(int32_t formType, Queue<QAR>& qAr, std::size_t pos,
+                        Queue<QKVT>& qKVT) override;
+    int mIntakeParse(int32_t formType, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers,
+                     int32_t print, Queue<QAR>& qAr) override;
+    // The bound lines of a notice (SZTIED "1") or a receipt ("2") merged into the receipt
+    // entries of their sent records, each with its status. 0.
+    int mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT);
+    // The entries of form type 21 completed: 0, or -2 when their form is not in the forms list.
+    int mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print);
+    // The report folder of a transport archive name ("DIFM_..."): 0, or -1 (the operator told,
+    // the folder empty) when the name is not one.
+    int m407P_GetSavePath_on_AFN(std::string_view name, std::string& folder);
+    // The marked blocks of a text written as files of the folder, none over an existing one:
+    // 0, or -1 when one was not written.
+    int mWriteMarkedFiles(std::string_view folder, std::string_view text);
     // Notices of the Bank of Russia office on the bank's transport archives (archive type 18),
     // bound to the message and attachment records of the archive's group file. 0.
     int mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
