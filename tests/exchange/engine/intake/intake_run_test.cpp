@@ -726,7 +726,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     ASSERT_EQ(run.mMove_qAr_qKVT_Main(), 0);
     EXPECT_EQ(missing(),
               (std::vector<std::string>{
-                  "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
                   "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
                   "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
                   "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
@@ -748,7 +747,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     ASSERT_EQ(run.mSaveKVT_Run(), 0);
     EXPECT_EQ(missing(),
               (std::vector<std::string>{
-                  "mParse_qKVT_407P: обработчик не подключен, квитанции типа 21 не разобраны",
                   "mRunOver_qKVT_FromList: обработчик DIVBK не подключен",
                   "cEXD_VF.mParse_qKVT: обработчик не подключен, квитанции типа 16 не разобраны",
                   "cEXD_DIVBK.mRunOver_UKVBK: обработчик не подключен, квитанции типа 31 не "
