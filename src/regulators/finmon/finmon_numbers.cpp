@@ -1,6 +1,7 @@
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/f407p_form.h"
+#include "regulators/finmon/fm443.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
@@ -159,6 +160,8 @@ ExdModule p443Module() {
         {53, "ФМ 443 - Список", {{1, 1, 0, "Маска папки"}}},
         {54, "ФМ 443 - Обработка", processSlots()},
     };
+    m.makeHandler = [] { return std::make_unique<cEXD_443P>(); };
+    m.formTypes.push_back(rfm349FormType(kind443()));
     return m;
 }
 

@@ -10,8 +10,10 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/finmon/fm443.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349_names.h"
+#include "regulators/tax_accounts/f311_names.h"
 
 #include <cctype>
 #include <cstdio>
@@ -99,6 +101,24 @@ const FsfmFormKind& kind550() {
     return k;
 }
 
+const FsfmFormKind& kind443() {
+    static const FsfmFormKind k = [] {
+        FsfmFormKind x;
+        x.formType = 23;
+        x.fm443 = true;
+        x.stepFiles = 53;
+        x.stepOut = 54;
+        x.archivePrefix = "FM443_";
+        x.transport = "fsfm443";
+        x.tab = "FM443";
+        x.printStub = "FM443 печать распоряжения - заглушка";
+        x.out = {"FM443 - ", true, 11,
+                 "выполнение mFM443_mRunMake прервано: выходной файл уже существует: "};
+        return x;
+    }();
+    return k;
+}
+
 cRfm349FormModel::cRfm349FormModel(cEXD& exd, const FsfmFormKind& kind, int32_t formId,
                                    int32_t date)
     : exd_(exd), kind_(kind), formId_(formId), date_(date) {}
@@ -179,6 +199,10 @@ void cRfm349FormModel::mRefreshFileList() {
         std::string ext;
         exd_.journal().mGetAF(1, formId_, ext, "ExtSavePathMask");
         outFolder_ = exd_.mExpandTokens(trimRight(ext), formId_, 0, date_);
+    } else if (kind_.fm443) {
+        auto* h = exd_.modules().handler<cEXD_443P>();
+        if (!h || h->mFM443_GetArhPath(date_, outFolder_) != 1)
+            outFolder_.clear();
     } else {
         const std::string base =
             exd_.mGetIniValue("szSavePathRFM_349p_to", "work\\RFM_349p\\Arh\\");
@@ -215,7 +239,7 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
                                      int32_t fdate, int32_t ftime, uint64_t size) {
     const std::string clipped(trimRight(name));
     const std::size_t n = clipped.size();
-    if (kind_.p550 ? n != 39 : kind_.u4077 ? n != 38 : (n != 31 && n != 34)) {
+    if (kind_.fm443 ? n == 0 : kind_.p550 ? n != 39 : kind_.u4077 ? n != 38 : (n != 31 && n != 34)) {
         exd_.mQLog(QTRACE,
                    "Пропускаем: " + clipped + ". Неверная длина имени файла " + std::to_string(n));
         return;
@@ -248,7 +272,9 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
     r.SZBUFF = std::string_view(r.DATA).substr(0, 16000);
     const std::string bic(trimRight(exd_.SZBANKBIC.view()));
     std::string okudBic;
-    if (kind_.p550) {
+    if (kind_.fm443) {
+        parse443(clipped, r);
+    } else if (kind_.p550) {
         parse550(clipped, r);
     } else if (kind_.u4077) {
         mParseFileName(clipped, r);
@@ -304,6 +330,29 @@ void cRfm349FormModel::parse550(std::string_view name, tqRfm349Row& r) const {
     r.SZOKUD = p[0] + "_" + p[3] + "_" + p[4] + "_" + p[6];
     r.SZDTMO = p[5];
     r.SZRNKO = p[1];
+}
+
+// 443-P messages: the keys of the name, and for an account message ("S...") its account and
+// holder. A file without our keys is listed in grey and left out of the run: nothing of
+// another bank, or of no 443-P name, goes out signed with the bank's key.
+void cRfm349FormModel::parse443(std::string_view name, tqRfm349Row& r) {
+    std::string okud, dtmo, rnko;
+    if (auto* h = exd_.modules().handler<cEXD_443P>())
+        h->mFM443_ParseFileName(name, okud, dtmo, rnko);
+    r.SZOKUD = okud;
+    r.SZDTMO = dtmo;
+    r.SZRNKO = rnko;
+    if (!name.empty() && name[0] == 'S') {
+        modules::tax_accounts::GF311_ACC acc;
+        modules::tax_accounts::mF311_ParseXML(r.SZBUFF.view(), acc);
+        r.SZDESC = rfm349::clip(acc.SZNUMACC.view()) + " " + rfm349::clip(acc.SZNAMEACC.view());
+    }
+    if (okud.empty() || rnko.empty()) {
+        r.DATA.clear();
+        r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = r.LSTYLE05 = r.LSTYLE06 = 4;
+        exd_.mQLog(QTRACE, "Не отправляется: " + std::string(name) +
+                               ". Имя не сообщения 443-П этого банка");
+    }
 }
 
 // The archive name before its number.

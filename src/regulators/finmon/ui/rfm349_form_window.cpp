@@ -21,7 +21,7 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     connect(dateEntry_, &QLineEdit::editingFinished, this, [this] { dateChanged(); });
     weekday_ = new QLabel(this);
     add(weekday_, true);
-    if (!model_.kind().p550) {
+    if (!model_.kind().komitaKey.empty()) {
         komita_ = check("Из Комиты (имя папки - имя архив)", kit::field(edit_, "FKOMITA"));
         komita_->setObjectName(u"Komita"_qs);
         connect(komita_, &QCheckBox::toggled, this, [this] { komitaChanged(); });
@@ -52,7 +52,7 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
         "Печать", [this] { print(); }, "Печать распоряжения");
     if (model_.kind().p550)
         files.button("Заявка", [this] { request550(); });
-    else if (!model_.kind().u4077)
+    else if (!model_.kind().u4077 && !model_.kind().fm443)
         files.button("Заявка", [&exd] { exd.mMailRegRequest(2); });
     kit::Form& run = tab("Выполнение");
     trace_ = &run.list(model_.QTRACE)
