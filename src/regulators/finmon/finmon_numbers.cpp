@@ -161,6 +161,16 @@ ExdModule p443Module() {
         {54, "ФМ 443 - Обработка", processSlots()},
     };
     m.makeHandler = [] { return std::make_unique<cEXD_443P>(); };
+    m.archiveScanners[20] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_443P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_443P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[21] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_443P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_443p_FSFM(in, e, list) : EXD_NOT_AVAILABLE;
+    };
     m.formTypes.push_back(rfm349FormType(kind443()));
     return m;
 }

@@ -14,6 +14,11 @@
 
 namespace tq {
 
+class cExdIntake;
+struct QAR;
+struct QKVT;
+struct qArjList;
+
 namespace modules::finmon {
 struct tqRfm349Row;
 }
@@ -32,6 +37,16 @@ public:
                              std::string& rnko);
     // The archive folder of a report date: 1, or 0 (the path empty) without an archive root.
     int mFM443_GetArhPath(int32_t date, std::string& path);
+
+    // The office's notices on the bank's transport archives (archive type 20): each signed
+    // notice listed with the sent records of the archive it speaks of. 0.
+    int mScanKVT_ARJ_onType_FSFM_443P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    // Financial monitoring's receipts (archive type 21): each member a nested archive of signed
+    // receipts, each listed with its kind, its errors and the sent record it answers. 0.
+    int mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    // The move step of form type 23: the notices need the form; they make no receipt rows. 0.
+    int mMove_qAr_qKVT_FM443(Queue<QAR>& qAr, Queue<QKVT>& qKVT);
+    int mIntakeMove(int32_t formType, Queue<QAR>& qAr, Queue<QKVT>& qKVT) override;
 };
 
 } // namespace tq

@@ -11,6 +11,8 @@
 #include "formats/arj/unarj.h"
 #include "net/peer_process.h"
 #include "regulators/finmon/f407p.h"
+#include "regulators/finmon/fm443.h"
+#include "platform/codepage.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
@@ -1228,6 +1230,128 @@ TEST_F(F407Done, MarkedFilesStayInTheirFolder) {
         EXPECT_EQ(h->m407P_GetSavePath_on_AFN(bad, folder), -1) << bad;
         EXPECT_EQ(folder, "");
     }
+}
+
+// ---- 443-P notices and receipts ----------------------------------------------------------------
+
+const std::string kSbc = "SBC124525000_770120240116_123400000000000001_100.xml";
+
+struct Fm443 : F407 {
+    void SetUp() override {
+        F407::SetUp();
+        const int32_t form = addForm(23, "fsfm443", "1", {}, "ФМ 443");
+        gf = exd->journal().mAdd_EXDGF_Short("FM443_044525000_20240116_001.ARJ",
+                                             dateFromYmd(2024, 1, 16), 11);
+        for (const char* okud : {"FM443_SKO44310001", "FM443_0000000001_100"}) {
+            ZN_EXDSent s;
+            s.ID_List = form;
+            s.OKUD = okud;
+            s.RNKO = "1234";
+            s.DTMO = "20240116";
+            s.DTMF = "20240116101010";
+            s.ID_GF = gf;
+            ids.push_back(exd->journal().mAdd_EXDSent_Rec(s));
+        }
+    }
+    static std::vector<tqFnsRow> rows(const QAR& e) {
+        std::vector<tqFnsRow> r;
+        if (auto* items = rowsOf<tqFnsRow>(e.PQFNS))
+            for (const tqFnsRow& i : *items)
+                r.push_back(i);
+        return r;
+    }
+    int32_t gf = 0;
+    std::vector<int32_t> ids;
+};
+
+// Two notices, one from a key the bank does not trust: the trusted one lists the sent records
+// of the archive it speaks of; the other is an error line. Another bank's archive is set aside.
+TEST_F(Fm443, NoticesListTheRecordsOfTheirArchive) {
+    const std::string uv = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV>"
+                           "<ARH>FM443_044525000_20240116_001.ARJ</ARH><REZ_ARH>принят</REZ_ARH>"
+                           "</UV>";
+    const std::string own = "UVFM443_044525000_20240116_001.xml";
+    const std::string good = receipts({{own, uv}}, false, "a.arj");
+    const std::string bad = receipts({{"UVFM443_044525000_20240116_002.xml", uv}}, true, "b.arj");
+    // One archive of both members, as the office sends them.
+    path work = dir / "uv443";
+    sfs::create_directories(work);
+    for (const auto& [arc, member] : {std::pair{good, own},
+                                      std::pair{bad, std::string("UVFM443_044525000_20240116_002.xml")}}) {
+        test::writeFile(dir / "one.arj", arc);
+        ASSERT_EQ(test::run({"arj", "e", "-y", (dir / "one.arj").string(), work.string() + "/"}).exitCode, 0);
+    }
+    const std::string both = arj("UVFM443.ARJ", {{own, test::readFile(work / own)},
+                                                  {"UVFM443_044525000_20240116_002.xml",
+                                                   test::readFile(work / "UVFM443_044525000_20240116_002.xml")}});
+    QAR& e = entry("UVFM443.ARJ", both);
+    ASSERT_EQ(scan(e, 20), 0);
+    EXPECT_EQ(e.LTYPE, 23);
+    EXPECT_EQ(e.LSUBTYPE, 1);
+    EXPECT_EQ(e.SZTIED.view(), "1");
+    EXPECT_EQ(e.FOK, 1);
+    EXPECT_EQ(e.ID_GF, gf);
+    EXPECT_EQ(e.LDATE_GF, dateFromYmd(2024, 1, 16));
+    const std::vector<tqFnsRow> r = rows(e);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].STR.str(), own);
+    EXPECT_EQ(r[0].FOK, 1);
+    EXPECT_EQ(r[1].ID_SENT, ids[0]);
+    EXPECT_EQ(r[2].ID_SENT, ids[1]);
+    EXPECT_EQ(r[3].FOK, -1);
+    EXPECT_EQ(r[3].ID_SENT, 0);
+    EXPECT_NE(std::string(e.SZRESULTAT.view()).find("Записей 2"), std::string::npos);
+
+    ui.allowAll();
+    QAR& other = entry("UVFM443_2.ARJ",
+                       receipts({{"UVFM443_044525999_20240116_001.xml", uv}}, false, "UVFM443_2.ARJ"));
+    ASSERT_EQ(scan(other, 20), 0);
+    EXPECT_EQ(other.PQFNS, nullptr);
+    EXPECT_EQ(other.SZTIED.view(), "");
+}
+
+// A receipt archive whose nested archive holds receipts of the kinds F, E and K: three rows
+// with their styles, one accepted of three, the errors of the receipt past 16 reported, and
+// each row bound to the message it answers.
+TEST_F(Fm443, ReceiptsAreListedWithTheirKindsAndRecords) {
+    auto receipt = [&](char kind, int errors) {
+        std::string t = "ИдДок:1\r\nДатаОбр:17.01.2024\r\n";
+        for (int i = 1; i <= errors; ++i)
+            t += "КодОшибки:" + std::to_string(100 + i) + "\r\nНаимОшибки:ошибка " +
+                 std::to_string(i) + "\r\n";
+        std::string name = kSbc;
+        name[2] = kind;
+        return std::pair{name, cp1251ToCp866(t)};
+    };
+    std::vector<std::pair<std::string, std::string>> files = {receipt('F', 0), receipt('E', 1),
+                                                             receipt('K', 18)};
+    const std::string nested = receipts(files, false, "trns.arj");
+    QAR& e = entry("RFM443_044525000.ARJ", arj("RFM443_044525000.ARJ", {{"trns.arj", nested}}));
+    e.LSUBTYPE = 1;
+    ASSERT_EQ(scan(e, 21), 0);
+    EXPECT_EQ(e.SZTIED.view(), "2");
+    EXPECT_EQ(e.SZRESULTAT.view(), " счета: принято 1 из 3");
+    EXPECT_EQ(e.SZDTMG.view(), "20240117000000");
+    std::vector<tqFnsRow> two;
+    std::size_t errorRows = 0;
+    for (const tqFnsRow& r : rows(e)) {
+        if (r.LEVEL == 2)
+            two.push_back(r);
+        errorRows += r.LEVEL == 3;
+    }
+    ASSERT_EQ(two.size(), 3u);
+    const int32_t style[] = {2, 3, 4};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(two[i].LSTYLE01, style[i]);
+        EXPECT_EQ(two[i].SZORIGINMESS.str(), kSbc);
+        EXPECT_EQ(two[i].ID_SENT, ids[1]);
+        EXPECT_NE(std::string(two[i].SZBUFF.view()).find("ДатаОбр:17.01.2024"), std::string::npos);
+    }
+    EXPECT_EQ(two[0].SZSTR2.str(), "Сообщение принято");
+    EXPECT_EQ(two[1].FOK, -1);
+    // One error row for E, sixteen and the overflow line for K.
+    EXPECT_EQ(errorRows, 1u + 16u + 1u);
 }
 
 } // namespace
