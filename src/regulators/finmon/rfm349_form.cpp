@@ -2,6 +2,7 @@
 #include "regulators/finmon/rfm349_form.h"
 
 #include "common/tcio.h"
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
@@ -441,6 +442,22 @@ void cRfm349FormModel::print(std::size_t pos) {
 void cRfm349FormModel::open(std::size_t pos) {
     if (pos >= 1 && pos <= rows.records() && exd_.PCIO)
         exd_.PCIO->mShellOpen(rows[pos].SZFULLFN.view());
+}
+
+void cRfm349FormModel::view(int item, std::size_t pos) {
+    if (pos < 1 || pos > rows.records() || rows[pos].LLEVEL != 2)
+        return;
+    const std::string path = rows[pos].SZFULLFN.str();
+    std::string lower = rows[pos].SZSTR.str();
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (item == 1 && exd_.PCIO)
+        exd_.PCIO->mViewTxtFile(path, 0);
+    else if (item == 2 && exd_.PCXML && lower.find(".xml") != std::string::npos)
+        exd_.PCXML->mViewXMLFile(path);
+    else if (item == 3)
+        open(pos);
 }
 
 int rfm349RunMake(cEXD& exd, const FsfmFormKind& kind, Queue<tqRunMsg>& trace,

@@ -86,6 +86,9 @@ public:
     void print(std::size_t pos);
     // Enter on a row: its file opened with its program.
     void open(std::size_t pos);
+    // The 550-P list's popup on a row: 1 its text, 2 its XML (an ".xml" file), 3 opened with
+    // its program.
+    void view(int item, std::size_t pos);
 
     const FsfmFormKind& kind() const { return kind_; }
     cEXD& exd() const { return exd_; }

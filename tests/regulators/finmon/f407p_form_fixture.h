@@ -43,9 +43,13 @@ struct OrderPreview : ExdSentWindows {
     int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
         return 0;
     }
-    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
-                              std::string_view) override {
-        return 0;
+    // The mail-address requests asked for: kind, folder, telephone and name.
+    std::vector<std::string> requests;
+    int mMailRegRequestWindow(cEXD&, int32_t kind, std::string_view folder, std::string_view phone,
+                              std::string_view person) override {
+        requests.push_back(std::to_string(kind) + "|" + std::string(folder) + "|" +
+                           std::string(phone) + "|" + std::string(person));
+        return 1;
     }
     std::string mSelectFolderWindow(std::string_view, std::string_view,
                                     const std::vector<std::string>&, const std::vector<int32_t>&,

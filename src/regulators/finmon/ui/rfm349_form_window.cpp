@@ -48,6 +48,13 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     tree_->defineStyle(4, {QColor(Qt::gray)});
     tree_->defineStyle(5, {QColor(Qt::red)});
     tree_->onChoose([this](std::size_t pos) { model_.open(pos); });
+    if (model_.kind().p550) {
+        tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            const int n = kit::popup(kPopup550, this, tree_->viewport()->mapToGlobal(at));
+            popup550(n);
+        });
+    }
     files.button(
         "Печать", [this] { print(); }, "Печать распоряжения");
     if (model_.kind().p550)
@@ -120,6 +127,13 @@ void Rfm349FormWindow::request550() {
         h->mGetUvOperator(oper, tel);
     if (exd.mMailRegRequestWindow(3, model_.outFolder(), tel, oper) != 0)
         closeWith(0);
+}
+
+void Rfm349FormWindow::popup550(int item) {
+    if (item == 4)
+        request550();
+    else if (item > 0)
+        model_.view(item, tree_->current());
 }
 
 void Rfm349FormWindow::print() {

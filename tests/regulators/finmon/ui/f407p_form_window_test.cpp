@@ -7,6 +7,7 @@
 #include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/ui/f407p_form_window.h"
 #include "regulators/finmon/ui/f407p_send_window.h"
+#include "regulators/finmon/ui/rfm349_form_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -103,6 +104,22 @@ TEST_F(F407PForm, RunOfTheFormOpensItsWindow) {
     EXPECT_EQ(h->mF407P_FormRunWindow(id), 0);
     FinmonWindows::set(before);
     EXPECT_EQ(bound.rows, 6u);
+}
+
+// The 550-P list's popup: "Заявка" asks for the mail-address request of the 550-P exchange
+// and closes the window once it was made.
+TEST_F(F407PForm, PopupOf550ListAsksForTheMailRequest) {
+    const int32_t id550 = form(kind550());
+    test::writeFile(dir / "req" / "Uv_1234_0000_CB_ES550P_20240115_001.xml", "<KVIT/>");
+    cRfm349FormModel model(*exd, kind550(), id550, date);
+    ASSERT_TRUE(model.load());
+    Rfm349FormWindow w(model);
+    w.show();
+    w.tree().select(2);
+    w.popup550(4);
+    ASSERT_EQ(preview.requests.size(), 1u);
+    EXPECT_EQ(preview.requests[0].substr(0, 2), "3|");
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
