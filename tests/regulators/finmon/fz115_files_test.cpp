@@ -1,0 +1,188 @@
+// The 115-FZ files over tables written by an independent DBF writer (a few lines of python3):
+// the listing of two folders with the kinds and record counts, the refusal and check rows, and
+// the sending of the marked files as signed transport archives that arj and the Verba-OW test
+// tool open; files sharing a transport name, or changed since the listing, send nothing.
+#include "exchange/core/exd_crypto.h"
+#include "regulators/finmon/fz115_files.h"
+#include "rfm349_form_fixture.h"
+#include "support/scripted_ui.h"
+
+namespace tq {
+namespace {
+
+namespace sfs = std::filesystem;
+using namespace modules::finmon;
+using test::Rfm349Form;
+
+// A dBASE III table: fields (name, type C/N/D, length, decimals) and records of texts, written
+// in CP866 as the core system writes them.
+const char* kDbfWriter = R"(
+import sys, struct, json
+spec = json.load(open(sys.argv[2], encoding='utf-8'))
+fields, records = spec['fields'], spec['records']
+rec_len = 1 + sum(f[2] for f in fields)
+head = struct.pack('<BBBBIHH20x', 3, 124, 1, 16, len(records), 32 + 32 * len(fields) + 1, rec_len)
+desc = b''.join(struct.pack('<11sc4xBB14x', f[0].encode(), f[1].encode(), f[2], f[3]) for f in fields)
+body = b''
+for r in records:
+    body += b' '
+    for f, v in zip(fields, r):
+        b = v.encode('cp866')
+        body += (b.rjust(f[2]) if f[1] == 'N' else b.ljust(f[2]))[:f[2]]
+open(sys.argv[1], 'wb').write(head + desc + b'\r' + body + b'\x1a')
+)";
+
+struct Fz115Files : Rfm349Form {
+    void SetUp() override {
+        Rfm349Form::SetUp();
+        exd->FFSFM_NEW = 1;
+        exd->SZMASKSAVEDIRFSFM = win(dir / "arh115") + "\\";
+        test::writeFile(dir / "dbf.py", kDbfWriter);
+    }
+    void dbf(const sfs::path& path, const std::string& json) {
+        sfs::create_directories(path.parent_path());
+        test::writeFile(dir / "spec.json", json);
+        auto r = test::run({"python3", (dir / "dbf.py").string(), path.string(),
+                            (dir / "spec.json").string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    std::string refusals() const {
+        return cp1251ToUtf8(
+            R"({"fields": [["VERSION","C",4,0],["ACTION","N",1,0],["NUMB_P","N",6,0],)"
+            R"(["DATE_P","C",8,0],["SUM","N",14,2],["CURREN","N",3,0],["PART","N",1,0],)"
+            R"(["PRIM","C",40,0],["DESCR","C",40,0],["NAMEU","C",40,0]],)"
+            R"("records": [["1.0","1","7","20240116","1500.25","643","8","прим","опис","ООО Ромашка"],)"
+            R"(["1.0","4","8","","0","840","6","","",""]]})");
+    }
+    std::string checks() const {
+        return cp1251ToUtf8(
+            R"({"fields": [["VERSION","C",4,0],["ACTION","N",1,0],["NUMB_P","N",6,0],)"
+            R"(["DATE_P","C",8,0],["TIPINF","C",2,0],["DATE_PP","C",8,0],["DATE_TP","C",8,0],)"
+            R"(["KOL10","N",20,0],["KOL11","N",20,0],["KOL12","N",20,0],["DESCR","C",40,0]],)"
+            R"("records": [["1.0","3","1","20240116","1","20231231","20240115","12","5","7","проверка"]]})");
+    }
+    std::vector<std::string> log;
+    Fz115Log logger() {
+        return [this](const std::string& t) { log.push_back(t); };
+    }
+    Queue<tqFz115File> list;
+};
+
+TEST_F(Fz115Files, FoldersAreListedWithKindsAndRows) {
+    dbf(dir / "a" / "25000A16.dbf", refusals());
+    dbf(dir / "b" / "25000k16.dbf", checks());
+    test::writeFile(dir / "a" / "25000c16.dbf", "not a table");
+    ASSERT_EQ(mFZ115_ListFiles(*exd, logger(), list, date, "25000?16.*",
+                               win(dir / "a") + "|" + win(dir / "b")),
+              0);
+    ASSERT_EQ(list.records(), 3u);
+    struct Case {
+        std::string name, folder, type, trn, mark;
+        int32_t ltype, recs;
+    } cases[] = {
+        {"25000A16.dbf", "a", "Отказ первичное 3041-У", "fz115.dbfA", "*", 4, 2},
+        {"25000c16.dbf", "a", "-- нераспознанно", "fz115.dbfc", "", 0, -3},
+        {"25000k16.dbf", "b", "Проверка первичное 3063-У п.3", "fz115.dbfk", "*", 8, 1},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        const tqFz115File& f = list[i + 1];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(f.NAME.str(), c.name);
+        EXPECT_EQ(f.SZFULLNAME.str(), win(dir / c.folder) + "\\" + c.name);
+        EXPECT_EQ(f.SZTYPE.str(), c.type);
+        EXPECT_EQ(f.SZTRNFN.str(), c.trn);
+        EXPECT_EQ(f.M.str(), c.mark);
+        EXPECT_EQ(f.LTYPE, c.ltype);
+        EXPECT_EQ(f.LRECS, c.recs);
+    }
+
+    Queue<tqFz115Refuse> r;
+    ASSERT_EQ(mFZ115_ReadRefuse(r, list[1].SZFULLNAME.view()), 0);
+    ASSERT_EQ(r.records(), 2u);
+    EXPECT_EQ(r[1].NUMB_P, 7);
+    EXPECT_EQ(r[1].DATE_P, dateFromYmd(2024, 1, 16));
+    EXPECT_EQ(r[1].SZACTION.str(), "добавление");
+    EXPECT_EQ(r[1].SZPART.str().substr(0, 36), "в результате реализации правил внутр");
+    EXPECT_DOUBLE_EQ(r[1].SUM, 1500.25);
+    EXPECT_EQ(r[1].CURREN.str(), "643");
+    EXPECT_EQ(r[1].NAMEU.str(), "ООО Ромашка");
+    EXPECT_EQ(r[2].DATE_P, 0);
+    EXPECT_EQ(r[2].SZACTION.str(), "удаление");
+    EXPECT_EQ(r[2].SZPART.str(), "");
+    Queue<tqFz115Check> c;
+    ASSERT_EQ(mFZ115_ReadCheck(c, list[3].SZFULLNAME.view()), 0);
+    ASSERT_EQ(c.records(), 1u);
+    EXPECT_EQ(c[1].SZACTION.str(), "заменить/дополнить");
+    EXPECT_EQ(c[1].LDATE_PP, dateFromYmd(2023, 12, 31));
+    EXPECT_EQ(c[1].KOL11, 5);
+    EXPECT_EQ(c[1].DESCR.str(), "проверка");
+}
+
+TEST_F(Fz115Files, MarkedFilesGoOutAsSignedTransportArchives) {
+    dbf(dir / "a" / "25000a16.dbf", refusals());
+    dbf(dir / "a" / "25000k16.dbf", checks());
+    const std::string source = test::readFile(dir / "a" / "25000a16.dbf");
+    ASSERT_EQ(mFZ115_ListFiles(*exd, logger(), list, date, "*.dbf", win(dir / "a")), 0);
+    ASSERT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), 4), 0);
+    const sfs::path out = dir / "out" / "fz115.dbfa";
+    ASSERT_TRUE(sfs::exists(out));
+    EXPECT_TRUE(sfs::exists(dir / "out" / "fz115.dbfk"));
+    // The transport archive is signed; inside, the table signed and encrypted.
+    EXPECT_EQ(test::tqtool({"verba-check", (dir / "base").string(), out.string()}).exitCode, 0);
+    std::string t = test::readFile(out);
+    ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(t), 0);
+    test::writeFile(dir / "t.arj", t);
+    sfs::create_directories(dir / "x");
+    auto x = test::run({"arj", "x", "-y", (dir / "t.arj").string(), (dir / "x").string() + "/"});
+    ASSERT_EQ(x.exitCode, 0) << x.out;
+    const sfs::path member = dir / "x" / "25000a16.dbf";
+    auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", member.string()});
+    ASSERT_EQ(d.exitCode, 0) << d.out;
+    std::string plain = test::readFile(member);
+    ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(plain), 0);
+    EXPECT_TRUE(plain == source);
+    // Journaled and moved into the FSFM archive folder.
+    EXPECT_FALSE(sfs::exists(dir / "a" / "25000a16.dbf"));
+    EXPECT_TRUE(test::readFile(dir / "arh115" / "25000a16.dbf") == source);
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(4, sent);
+    ASSERT_EQ(sent.records(), 2u);
+    EXPECT_EQ(sent[1].OKUD.str(), "25000a16.dbf");
+    EXPECT_EQ(sent[1].RNKO.str(), "1234");
+    EXPECT_EQ(sent[1].DTMO.str(), "20240116");
+}
+
+TEST_F(Fz115Files, SharedTransportNameOrChangedFileSendsNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        bool change;
+        const char* box;
+    } cases[] = {
+        {"two of one kind", {"a", "b"}, false, "одно имя транспортного файла"},
+        {"changed", {"a"}, true, "не совпадает с ожидаемым"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sfs::remove_all(dir / "a");
+        sfs::remove_all(dir / "b");
+        for (const std::string& f : c.files)
+            dbf(dir / f / "25000a16.dbf", refusals());
+        std::string folders;
+        for (const std::string& f : c.files)
+            folders += (folders.empty() ? "" : "|") + win(dir / f);
+        ASSERT_EQ(mFZ115_ListFiles(*exd, logger(), list, date, "*.dbf", folders), 0);
+        if (c.change)
+            test::writeFile(dir / "a" / "25000a16.dbf", "changed");
+        test::ScriptedUi ui;
+        ui.on("", c.box, BtnOk);
+        EXPECT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), 4), 255);
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfa"));
+        EXPECT_TRUE(sfs::exists(dir / "a" / "25000a16.dbf"));
+    }
+}
+
+} // namespace
+} // namespace tq
