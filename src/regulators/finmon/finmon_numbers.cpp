@@ -2,6 +2,7 @@
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/f407p_form.h"
 #include "regulators/finmon/fm443.h"
+#include "regulators/finmon/fsfm_order.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
@@ -83,6 +84,11 @@ ExdModule fz115Module() {
     m.defaultSteps[4] = [list](cEXD& exd, const ZN_EXDList&) {
         return exd.FFSFM_NEW ? exdListSteps(list) : set115();
     };
+    // The sending order of a sent 115-FZ file.
+    ExdFormTypeEntry f;
+    f.type = 4;
+    f.sendingOrder = [](cEXD& exd, int32_t idSent) { return mPrintFsfmSent(exd, idSent); };
+    m.formTypes.push_back(std::move(f));
     return m;
 }
 

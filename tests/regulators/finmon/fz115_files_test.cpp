@@ -4,7 +4,10 @@
 // tool open; files sharing a transport name, or changed since the listing, send nothing.
 #include "exchange/core/exd_crypto.h"
 #include "regulators/finmon/fz115_files.h"
-#include "rfm349_form_fixture.h"
+#include "f407p_form_fixture.h"
+#include "platform/clock.h"
+#include "platform/fixed_clock.h"
+#include "regulators/finmon/fsfm_order.h"
 #include "support/scripted_ui.h"
 
 namespace tq {
@@ -182,6 +185,69 @@ TEST_F(Fz115Files, SharedTransportNameOrChangedFileSendsNothing) {
         EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfa"));
         EXPECT_TRUE(sfs::exists(dir / "a" / "25000a16.dbf"));
     }
+}
+
+// The sending order of a file: its rows under the header, the time of printing (not the
+// file's), and the signature bands the settings leave set.
+TEST_F(Fz115Files, OrderListsTheRowsUnderTheTimeOfPrinting) {
+    dbf(dir / "a" / "25000a16.dbf", refusals());
+    dbf(dir / "a" / "25000k16.dbf", checks());
+    FixedClock fixed(1741183629); // 2025-03-05 14:07:09 UTC
+    setClock(&fixed);
+    const std::string printed = dateText(today(), "@d06.") + " " + dateText(clockNow(), "@t04");
+    auto texts = [&](const std::string& name) {
+        report::Report r;
+        EXPECT_EQ(fsfmOrderOfFile(*exd, win(dir / "a" / name), date, r), 0);
+        std::string all;
+        for (const report::Page& p : r.pages)
+            for (const report::Item& i : p.items)
+                if (const auto* t = std::get_if<report::Text>(&i))
+                    all += t->text + "\n";
+        return all;
+    };
+    std::string refuse = texts("25000a16.dbf");
+    setClock(nullptr);
+    for (const std::string& want :
+         {std::string("Отчет ответственного сотрудника"),
+          std::string("об направлении сведений в уполномоченный орган согласно 3041-У"),
+          "Распечатано: " + printed, std::string("Записей: 2"), std::string("добавление"),
+          std::string("ООО Ромашка"), std::string("1500.25"), std::string("Президент"),
+          std::string("Отчет отправил")})
+        EXPECT_NE(refuse.find(want), std::string::npos) << want << "\n" << refuse;
+    const std::string check = texts("25000k16.dbf");
+    EXPECT_NE(check.find("согласно 3063-У"), std::string::npos) << check;
+    EXPECT_NE(check.find("31.12.2023"), std::string::npos) << check;
+    // The second signer's band prints with its first line empty; no band without its lines.
+    for (const char* k : {"RaspFSFM_FIO1_1", "RaspFSFM_FIO1_2", "RaspFSFM_FIO3", "RaspFSFM_FIO4"})
+        exd->mPutIniValue(k, "");
+    const std::string bands = texts("25000k16.dbf");
+    EXPECT_EQ(bands.find("Президент"), std::string::npos);
+    EXPECT_EQ(bands.find("Отчет отправил"), std::string::npos);
+    EXPECT_NE(bands.find("Начальник УФМ"), std::string::npos);
+
+    test::ScriptedUi ui;
+    ui.on("", "В разработке...|Печать Block_3063U", BtnOk);
+    report::Report r;
+    EXPECT_EQ(fsfmOrderOfFile(*exd, win(dir / "a" / "25000d16.dbf"), date, r), -2);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+// A sent 115-FZ file's order from the sent list: its file found in the FSFM archive folder.
+TEST_F(Fz115Files, SentFileOrderIsPrintedFromTheArchiveFolder) {
+    dbf(dir / "a" / "25000a16.dbf", refusals());
+    const int32_t id = addForm(4, "fz115", "1", {}, "ФСФМ");
+    ASSERT_EQ(mFZ115_ListFiles(*exd, logger(), list, date, "*.dbf", win(dir / "a")), 0);
+    ASSERT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), id), 0);
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(id, sent);
+    ASSERT_EQ(sent.records(), 1u);
+    test::OrderPreview preview;
+    ExdSentWindows* before = cEXD::setSentWindows(&preview);
+    EXPECT_EQ(exd->mPrintRaspByID(sent[1].ID), 0);
+    cEXD::setSentWindows(before);
+    ASSERT_EQ(preview.titles.size(), 1u);
+    EXPECT_EQ(preview.titles[0], "Распоряжение об отправки ФСФМ 3041-У");
+    EXPECT_NE(preview.texts.find("Записей: 2"), std::string::npos) << preview.texts;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/kit.h"
 #include "regulators/finmon/finmon_form_run.h"
 #include "regulators/finmon/fsfm_refuse.h"
+#include "regulators/finmon/fsfm_order.h"
 #include "regulators/finmon/fz115_files.h"
 #include "regulators/finmon/fz115_list.h"
 #include "regulators/finmon/ui/fsfm_refuse_tab.h"
@@ -111,6 +112,14 @@ public:
                 }
             },
             "Просмотр всех полей DBF файла");
+        fz.button(
+            "Печать",
+            [this] {
+                if (const tqFz115File* e = list().QLISTDBF_FZ115.get(list_->current()))
+                    mPrint_FSFM_ByDbfType(w_.formRun().exd, e->SZFULLNAME.view(),
+                                          w_.formRun().DATE);
+            },
+            "Печать распоряжения");
     }
     void show() override {
         const cExdFz115List& l = list();
