@@ -71,8 +71,14 @@ int runForm(const Args& a) {
     if (!exd)
         return 1;
     // The module the tests define, beside the program's own.
-    if (testModule)
-        exd->registerModule(tq::test::testModule(std::make_shared<tq::test::TestModuleLog>()));
+    if (testModule) {
+        tq::ExdModule t = tq::test::testModule(std::make_shared<tq::test::TestModuleLog>());
+        // A window action the program's modules provide stays theirs.
+        std::erase_if(t.actions, [&](const tq::ExdWindowAction& a) {
+            return static_cast<bool>(exd->modules().action(a.window, a.name));
+        });
+        exd->registerModule(std::move(t));
+    }
     // As the program has the object when it runs a form: prepared by the exchange main
     // window (whose timer runs the automatic forms), settings loaded, journal open.
     tq::ExdMainLocals::prepareExchange(*exd);
