@@ -250,5 +250,44 @@ TEST_F(Fz115Files, SentFileOrderIsPrintedFromTheArchiveFolder) {
     EXPECT_NE(preview.texts.find("Записей: 2"), std::string::npos) << preview.texts;
 }
 
+// The test tool on the same journal: the form's files with their kinds, and the order of a
+// file as PDF pages that pdftotext reads back.
+TEST_F(Fz115Files, TestToolListsTheFormAndWritesTheOrderPdf) {
+    dbf(dir / "a" / "25000a16.dbf", refusals());
+    test::writeFile(dir / "a" / "25000c16.dbf", "x");
+    const int32_t id = addForm(4, "fz115", "1", {step(49, "*.dbf"), step(50, "OUT\\")}, "ФСФМ");
+    ZN_EXDList f;
+    exd->journal().mGet_EXDList_rec(f, id);
+    f.szFN = win(dir / "a");
+    std::string error;
+    exd->journal().mPut_EXDList(f, error);
+    exd->journal().mCloseFiles();
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    auto r = test::tqtool({"fz115-list", "--ini", ini, "--form", std::to_string(id), "--date",
+                           "2024-01-16"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("25000a16.dbf\tОтказ первичное 3041-У\t2\tfz115.dbfa\t*\n"),
+              std::string::npos)
+        << cp1251ToUtf8(r.out);
+    EXPECT_NE(r.out.find("25000c16.dbf\t-- нераспознанно\t-3\tfz115.dbfc\t\n"), std::string::npos)
+        << cp1251ToUtf8(r.out);
+    EXPECT_NE(test::tqtool({"fz115-list", "--ini", ini, "--form", "9999"}).exitCode, 0);
+
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    const std::string pdf = (dir / "order.pdf").string();
+    r = test::tqtool({"fsfm-order", "--ini", ini, "--date", "2024-01-16",
+                      (dir / "a" / "25000a16.dbf").string(), pdf});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto t = test::run({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(t.exitCode, 0) << t.err;
+    for (const char* want : {"Отчет ответственного сотрудника", "согласно 3041-У", "Записей: 2",
+                             "ООО Ромашка", "Распечатано:"})
+        EXPECT_NE(t.out.find(cp1251ToUtf8(want)), std::string::npos) << want << "\n" << t.out;
+    EXPECT_NE(test::tqtool({"fsfm-order", "--ini", ini, (dir / "a" / "25000c16.dbf").string(), pdf})
+                  .exitCode,
+              0);
+}
+
 } // namespace
 } // namespace tq
