@@ -8,6 +8,7 @@
 #include "platform/ui_port.h"
 #include "regulators/finmon/fsfm_refuse.h"
 #include "regulators/finmon/fz115_files.h"
+#include "regulators/finmon/fz115_operations.h"
 #include "regulators/finmon/fz115_list.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ void assembleFormRun(cEXD& exd) {
     };
     fz115.handoffs[50] = fz115Send;
     fz115.formRunTabs = {{kFz115Tab}};
+    fz115.menuEntries.push_back({"EXD", "Отчет \"Сведения об операции\" (ФСФМ 375-П)",
+                                 [&exd] { mFZ115_OperationsWindow(exd); }});
     exd.registerModule(std::move(fz115));
 
     ExdModule fsfm = fsfmModule();

@@ -7,6 +7,7 @@ namespace tq::modules::finmon {
 
 class cRfm349FormModel;
 class cF407PFormModel;
+class cFz115Operations;
 
 class FinmonWindows {
 public:
@@ -15,6 +16,8 @@ public:
     virtual int mRfm349FormRunWindow(cRfm349FormModel& model) = 0;
     // The 407-P message window over its loaded model; returns when it closes.
     virtual int mF407PFormRunWindow(cF407PFormModel& model) = 0;
+    // The 321-P operations browse over its opened model; returns when it closes.
+    virtual int mFz115OperationsWindow(cFz115Operations& model) = 0;
 
     // The bound windows (null: none); set returns what was bound before.
     static FinmonWindows* set(FinmonWindows* windows);

@@ -2,6 +2,7 @@
 #include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/ui/finmon_tabs.h"
 #include "regulators/finmon/ui/f407p_form_window.h"
+#include "regulators/finmon/ui/fz115_operations_window.h"
 #include "regulators/finmon/ui/rfm349_form_window.h"
 
 namespace tq::modules::finmon {
@@ -16,6 +17,10 @@ public:
     }
     int mF407PFormRunWindow(cF407PFormModel& model) override {
         F407PFormWindow w(model);
+        return w.run();
+    }
+    int mFz115OperationsWindow(cFz115Operations& model) override {
+        Fz115OperationsWindow w(model);
         return w.run();
     }
 };

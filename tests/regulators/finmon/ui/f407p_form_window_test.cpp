@@ -90,6 +90,7 @@ TEST_F(F407PForm, RunOfTheFormOpensItsWindow) {
     ui.allowAll();
     struct Bound : FinmonWindows {
         int mRfm349FormRunWindow(cRfm349FormModel&) override { return 0; }
+        int mFz115OperationsWindow(cFz115Operations&) override { return 0; }
         int mF407PFormRunWindow(cF407PFormModel& model) override {
             F407PFormWindow w(model);
             rows = model.rows.records();
