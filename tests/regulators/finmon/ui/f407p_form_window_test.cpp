@@ -7,6 +7,7 @@
 #include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/ui/f407p_form_window.h"
 #include "regulators/finmon/ui/f407p_send_window.h"
+#include "regulators/finmon/ui/fz115_operations_window.h"
 #include "regulators/finmon/ui/rfm349_form_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -121,6 +122,34 @@ TEST_F(F407PForm, PopupOf550ListAsksForTheMailRequest) {
     ASSERT_EQ(preview.requests.size(), 1u);
     EXPECT_EQ(preview.requests[0].substr(0, 2), "3|");
     EXPECT_FALSE(w.isVisible());
+}
+
+// The operations browse opens from the frame's 375-P entry as the module registers it, with
+// no form of type 4 it says so and opens nothing; over a form it shows its window.
+TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
+    struct Bound : FinmonWindows {
+        int mRfm349FormRunWindow(cRfm349FormModel&) override { return 0; }
+        int mF407PFormRunWindow(cF407PFormModel&) override { return 0; }
+        int mFz115OperationsWindow(cFz115Operations& model) override {
+            Fz115OperationsWindow w(model);
+            w.load();
+            w.grab().save(QString::fromStdString(test::binaryDir() + "/fz115_operations.png"));
+            opened = true;
+            QTimer::singleShot(0, [&w] { w.closeWith(0); });
+            return w.run();
+        }
+        bool opened = false;
+    } bound;
+    FinmonWindows* before = FinmonWindows::set(&bound);
+    test::ScriptedUi ui;
+    ui.on("", "Тип формы \"Росфинмониторинг\" не найден", BtnOk);
+    EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
+    EXPECT_FALSE(bound.opened);
+    addForm(4, "fz115", "1", {step(7, "", win(dir / "fsfm") + "\\~FileName~")}, "ФСФМ");
+    ui.allowAll();
+    EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
+    FinmonWindows::set(before);
+    EXPECT_TRUE(bound.opened);
 }
 
 } // namespace
