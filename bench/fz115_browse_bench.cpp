@@ -128,7 +128,7 @@ void browseLoad(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
-BENCHMARK(browseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(browseLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void plainLoad(benchmark::State& state) {
     for (auto _ : state) {

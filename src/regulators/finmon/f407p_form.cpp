@@ -15,6 +15,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/f407p.h"
+#include "regulators/finmon/fsfm_form_steps.h"
 #include "regulators/finmon/finmon_windows.h"
 
 #include <algorithm>
@@ -102,28 +103,14 @@ bool cF407PFormModel::load() {
         cEXD::mNotAvailable("407-П");
         return false;
     }
-    exd_.journal().mOpenFiles();
-    ZN_EXDList form;
-    if (exd_.journal().mGet_EXDList_rec(form, formId_) != 0)
+    FsfmFormSteps st;
+    if (!fsfmReadFormSteps(exd_, formId_, 51, "Маска папок: ", 52, QTRACE, st))
         return false;
-    formName_ = diClip(form.szName.view());
-    pathMask_ = diClip(form.szFN.view());
-    exd_.mQLog(QTRACE, "Маска пути: " + pathMask_);
-    Queue<ZN_EXDStep> steps;
-    exd_.journal().mFill_qSteps(steps, formId_, 2);
-    for (const ZN_EXDStep& s : steps) {
-        if (s.lStatus == 0)
-            continue;
-        if (s.lStep == 51) {
-            folderMask_ = diClip(s.szParam1.view());
-            exd_.mQLog(QTRACE, "Маска папок: " + folderMask_);
-        } else if (s.lStep == 52) {
-            outMask_ = diClip(s.szParam1.view());
-            exd_.mQLog(QTRACE, "Маска выходного пути: " + outMask_);
-        } else if (s.lStep != 5 && s.lStep != 35) {
-            exd_.mQLog(QTRACE, "Этот шаг не обрабатывается");
-        }
-    }
+    const ZN_EXDList& form = st.form;
+    formName_ = st.name;
+    pathMask_ = st.pathMask;
+    folderMask_ = st.listMask;
+    outMask_ = st.outMask;
     if (!date_)
         date_ = cEXD::mGetPeriodDate(today(), form.lPeriod);
     mRefreshTree();
@@ -190,6 +177,16 @@ void cF407PFormModel::keyOf(std::string_view name, tqF407PRow& r) {
     r.SZRNKO = rnko;
 }
 
+void cF407PFormModel::addFolderLine(const std::string& folder, const std::string& path) {
+    tqF407PRow f;
+    f.SZSTR = folder;
+    f.LICON = f.LLEVEL = 1;
+    diStyles(f, 1);
+    f.SZDESC = outFolder_;
+    f.SZFULLFN = path;
+    rows.add(f);
+}
+
 void cF407PFormModel::loadMessageFolder(const std::string& root, const std::string& folder) {
     const std::string path = root + folder + "\\";
     const std::string mask =
@@ -209,13 +206,7 @@ void cF407PFormModel::loadMessageFolder(const std::string& root, const std::stri
                                "|Найдено:" + std::to_string(files.size()));
         return;
     }
-    tqF407PRow f;
-    f.SZSTR = folder;
-    f.LICON = f.LLEVEL = 1;
-    diStyles(f, 1);
-    f.SZDESC = outFolder_;
-    f.SZFULLFN = path;
-    rows.add(f);
+    addFolderLine(folder, path);
 
     const fs::Entry& di = files[0];
     const std::string keyPart = diChars(di.name, 4, 47);
@@ -299,13 +290,7 @@ void cF407PFormModel::loadResendFolder(const std::string& root, const std::strin
         exd_.mQLog(QTRACE, "Вложений не найдено по маске|" + path + "*.*");
         return;
     }
-    tqF407PRow f;
-    f.SZSTR = folder;
-    f.LICON = f.LLEVEL = 1;
-    diStyles(f, 1);
-    f.SZDESC = outFolder_;
-    f.SZFULLFN = path;
-    rows.add(f);
+    addFolderLine(folder, path);
     for (const fs::Entry& e : files) {
         if (diUpper(e.name.substr(0, 3)) == "DI_") {
             message("", "При повторном отправленнии вложения (MMM = 201) файла сообщения "

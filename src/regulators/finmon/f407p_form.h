@@ -87,6 +87,7 @@ public:
     Queue<tqRunMsg> QTRACE;
 
 private:
+    void addFolderLine(const std::string& folder, const std::string& path);
     void loadMessageFolder(const std::string& root, const std::string& folder);
     void loadResendFolder(const std::string& root, const std::string& folder);
     void attachment(const std::string& folderPath, const std::string& keyPart,

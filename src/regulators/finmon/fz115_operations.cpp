@@ -112,6 +112,11 @@ bool cFz115Operations::readWorkbook() {
         codeIndex_.emplace(opClip(e.SZCODE.view()), std::string(trimRight(e.SZDESCR.view())));
     for (const tqPns375Code& e : signs)
         signIndex_.emplace(opClip(e.SZCODE.view()), std::string(trimRight(e.SZDESCR.view())));
+    depIndex_.clear();
+    for (const tqPns375Dep& d : deps)
+        depIndex_.emplace(opClip(d.SZDEP.view()),
+                          std::pair{std::string(trimRight(d.SZFIO1.view())),
+                                    std::string(trimRight(d.SZFIO2.view()))});
     return true;
 }
 
@@ -122,17 +127,19 @@ std::string cFz115Operations::describe(const Queue<tqPns375Code>& q, std::string
 }
 
 void cFz115Operations::department(tqFz115OpRow& r, std::string_view dep) const {
-    for (const tqPns375Dep& d : deps)
-        if (trim(d.SZDEP.view()) == dep) {
-            r.SZFIO1 = trimRight(d.SZFIO1.view());
-            r.SZFIO2 = trimRight(d.SZFIO2.view());
-            return;
-        }
+    const auto it = depIndex_.find(std::string(dep));
+    if (it != depIndex_.end()) {
+        r.SZFIO1 = it->second.first;
+        r.SZFIO2 = it->second.second;
+    }
 }
 
 void cFz115Operations::classify(tqFz115OpRow& r) {
     r.CHECK_1_1 = r.CHECK_1_3 = 0;
-    r.SZPRINTSTR11 = r.SZPRINTSTR13 = r.SZFIO1 = r.SZFIO2 = "";
+    r.SZPRINTSTR11.clear();
+    r.SZPRINTSTR13.clear();
+    r.SZFIO1.clear();
+    r.SZFIO2.clear();
     const int32_t vo = opNumber(r.VO.view()), dop = opNumber(r.DOP_V.view()),
                   priz = opNumber(r.PRIZ6001.view());
     const int32_t day = vo == 8001 || vo == 6001 ? r.DATE_S : r.DATA;
@@ -234,9 +241,8 @@ void cFz115Operations::load() {
                 r.PRIZ6001 = x.PRIZ6001.view();
                 r.DESCR_1 = x.DESCR_1.view();
                 r.PRIM_1 = x.PRIM_1.view();
-                r.SZFN = f.SZFN.view();
                 classify(r);
-                rows.add(std::move(r));
+                rows.items().push_back(std::move(r));
             }
         }
     }
@@ -365,7 +371,7 @@ int cFz115Operations::print(Choice c, std::size_t pos) {
 
 void cFz115Operations::browse(std::size_t pos) {
     if (pos >= 1 && pos <= rows.records() && rows[pos].LLEVEL == 2) {
-        cstring<255> name = rows[pos].SZFN;
+        cstring<255> name = rows[pos].SZFN.view();
         cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
     }
 }

@@ -5,6 +5,7 @@
 // model.
 #pragma once
 
+#include "exchange/core/exd_receipt_queues.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -30,22 +31,23 @@ struct tqFz115OpRow {
     cstring<5> VO;
     cstring<33> DOP_V;
     cstring<6> PRIZ6001;
-    cstring<255> DESCR_1, PRIM_1;
+    // The texts are held on the heap: a month of records is millions of rows.
+    ltext<256> DESCR_1, PRIM_1;
     int32_t CHECK_1_1 = 0;
-    cstring<1024> SZPRINTSTR11;
+    ltext<1024> SZPRINTSTR11;
     int32_t CHECK_1_3 = 0;
-    cstring<1024> SZPRINTSTR13;
-    cstring<128> SZFIO1, SZFIO2;
+    ltext<1024> SZPRINTSTR13;
+    ltext<128> SZFIO1, SZFIO2;
     cstring<31> SZDATE;
-    cstring<255> SZFN;
+    ltext<256> SZFN; // file rows
     int32_t F2PRINT = 0;
 };
 TQ_RECORD(tqFz115OpRow, TQ_FIELD(SZSTR), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(NUMB_P),
           TQ_FIELD(DATE_P).asKind(Kind::Date), TQ_FIELD(DATA).asKind(Kind::Date),
           TQ_FIELD(DATE_S).asKind(Kind::Date), TQ_FIELD(VO), TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001),
-          TQ_FIELD(DESCR_1), TQ_FIELD(PRIM_1), TQ_FIELD(CHECK_1_1), TQ_FIELD(SZPRINTSTR11),
-          TQ_FIELD(CHECK_1_3), TQ_FIELD(SZPRINTSTR13), TQ_FIELD(SZFIO1), TQ_FIELD(SZFIO2),
-          TQ_FIELD(SZDATE), TQ_FIELD(SZFN), TQ_FIELD(F2PRINT))
+          TQ_LTEXT(DESCR_1), TQ_LTEXT(PRIM_1), TQ_FIELD(CHECK_1_1), TQ_LTEXT(SZPRINTSTR11),
+          TQ_FIELD(CHECK_1_3), TQ_LTEXT(SZPRINTSTR13), TQ_LTEXT(SZFIO1), TQ_LTEXT(SZFIO2),
+          TQ_FIELD(SZDATE), TQ_LTEXT(SZFN), TQ_FIELD(F2PRINT))
 
 // A code and its description (sheets 1 and 2 of the workbook).
 struct tqPns375Code {
@@ -104,6 +106,8 @@ private:
     cEXD& exd_;
     // The descriptions of sheets 1 and 2 by their codes.
     std::map<std::string, std::string> codeIndex_, signIndex_;
+    // The departments' employee and chief by the department's code.
+    std::map<std::string, std::pair<std::string, std::string>> depIndex_;
 };
 
 // Opens the operations browse (the frame's entry "Отчет "Сведения об операции" (ФСФМ 375-П)").

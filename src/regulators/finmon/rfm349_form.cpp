@@ -12,6 +12,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/fm443.h"
+#include "regulators/finmon/fsfm_form_steps.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349_names.h"
 #include "regulators/tax_accounts/f311_names.h"
@@ -132,28 +133,15 @@ cRfm349FormModel::~cRfm349FormModel() {
 bool cRfm349FormModel::load() {
     komita_ = !kind_.komitaKey.empty() &&
               exd_.mGetIniValue(kind_.komitaKey, "0", kind_.komitaText) == "1";
-    exd_.journal().mOpenFiles();
-    ZN_EXDList form;
-    if (exd_.journal().mGet_EXDList_rec(form, formId_) != 0)
+    FsfmFormSteps st;
+    if (!fsfmReadFormSteps(exd_, formId_, kind_.stepFiles, "Маска файлов: ", kind_.stepOut, QTRACE,
+                           st))
         return false;
-    formName_ = std::string(trimRight(form.szName.view()));
-    pathMask_ = std::string(trimRight(form.szFN.view()));
-    exd_.mQLog(QTRACE, "Маска пути: " + pathMask_);
-    Queue<ZN_EXDStep> steps;
-    exd_.journal().mFill_qSteps(steps, formId_, 2);
-    for (const ZN_EXDStep& s : steps) {
-        if (s.lStatus == 0)
-            continue;
-        if (s.lStep == kind_.stepFiles) {
-            fileMask_ = std::string(trimRight(s.szParam1.view()));
-            exd_.mQLog(QTRACE, "Маска файлов: " + fileMask_);
-        } else if (s.lStep == kind_.stepOut) {
-            outMask_ = std::string(trimRight(s.szParam1.view()));
-            exd_.mQLog(QTRACE, "Маска выходного пути: " + outMask_);
-        } else if (s.lStep != 5 && s.lStep != 35) {
-            exd_.mQLog(QTRACE, "Этот шаг не обрабатывается");
-        }
-    }
+    const ZN_EXDList& form = st.form;
+    formName_ = st.name;
+    pathMask_ = st.pathMask;
+    fileMask_ = st.listMask;
+    outMask_ = st.outMask;
     if (!date_)
         date_ = cEXD::mGetPeriodDate(today(), form.lPeriod);
     mRefreshFileList();

@@ -4,6 +4,8 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 
+#include "regulators/finmon/ui/fsfm_run_tab.h"
+
 #include <QLabel>
 
 namespace tq::modules::finmon {
@@ -64,21 +66,11 @@ F407PFormWindow::F407PFormWindow(cF407PFormModel& model, QWidget* parent)
         },
         "Создать файл Заявка.xml\nТолько при начале работы по приему запросов в эл. виде\nили при "
         "смене ящика");
-    kit::Form& run = tab("Выполнение");
-    trace_ = &run.list(model_.QTRACE)
-                  .column("DATE", "Дата", "@d06.", 40)
-                  .column("TIME", "Время", "@t4", 32)
-                  .column("LSORT", "Шаг", "@n3", 16)
-                  .column("SZSTR", "Отчет", "@s255", 300);
-    trace_->setObjectName(u"Trace"_qs);
-    button(
-        "Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
-    button("Дальше", [this] { next(); });
-    button("Прервать", [this] { closeWith(0); });
+    trace_ = &fsfmRunTab(*this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     loadAll();
-    weekday_->setText(qs(exd.PCIO ? exd.PCIO->mDate2Words(edit_.LDATE, 0) : std::string()));
+    fsfmWeekday(exd, *weekday_, edit_.LDATE);
     shown();
     tree_->setFocus();
     resize(1000, 600);
@@ -88,9 +80,7 @@ F407PFormWindow::~F407PFormWindow() = default;
 
 void F407PFormWindow::shown() {
     tree_->refresh();
-    trace_->refresh();
-    if (model_.QTRACE.records())
-        trace_->select(model_.QTRACE.records());
+    fsfmShowTrace(*trace_, model_.QTRACE);
 }
 
 void F407PFormWindow::refresh() {
@@ -101,8 +91,7 @@ void F407PFormWindow::refresh() {
 void F407PFormWindow::dateChanged() {
     if (!dateEntry_->store() || edit_.LDATE == model_.date())
         return;
-    cEXD& exd = model_.exd();
-    weekday_->setText(qs(exd.PCIO ? exd.PCIO->mDate2Words(edit_.LDATE, 0) : std::string()));
+    fsfmWeekday(model_.exd(), *weekday_, edit_.LDATE);
     model_.setDate(edit_.LDATE);
     shown();
 }

@@ -13,10 +13,10 @@ Fz115OperationsWindow::Fz115OperationsWindow(cFz115Operations& model, QWidget* p
     setObjectName(u"Fz115OperationsWindow"_qs);
     edit_.LDATEFROM = model_.dateFrom;
     edit_.LDATETO = model_.dateTo;
-    from_ = entry("С:", kit::field(edit_, "LDATEFROM"), "@d06.", 44);
+    from_ = entry("С:", kit::field(edit_, "LDATEFROM"), "@d06.", 56);
     fromWords_ = new QLabel(this);
     add(fromWords_, true);
-    to_ = entry("по:", kit::field(edit_, "LDATETO"), "@d06.", 44);
+    to_ = entry("по:", kit::field(edit_, "LDATETO"), "@d06.", 56);
     toWords_ = new QLabel(this);
     add(toWords_, true);
     for (kit::Entry* e : {from_, to_})

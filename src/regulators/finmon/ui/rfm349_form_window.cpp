@@ -5,6 +5,8 @@
 #include "exchange/core/exd_module.h"
 #include "regulators/finmon/p550.h"
 
+#include "regulators/finmon/ui/fsfm_run_tab.h"
+
 #include <QLabel>
 
 namespace tq::modules::finmon {
@@ -61,21 +63,11 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
         files.button("Заявка", [this] { request550(); });
     else if (!model_.kind().u4077 && !model_.kind().fm443)
         files.button("Заявка", [&exd] { exd.mMailRegRequest(2); });
-    kit::Form& run = tab("Выполнение");
-    trace_ = &run.list(model_.QTRACE)
-                  .column("DATE", "Дата", "@d06.", 40)
-                  .column("TIME", "Время", "@t4", 32)
-                  .column("LSORT", "Шаг", "@n3", 16)
-                  .column("SZSTR", "Отчет", "@s255", 300);
-    trace_->setObjectName(u"Trace"_qs);
-    button(
-        "Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
-    button("Дальше", [this] { next(); });
-    button("Прервать", [this] { closeWith(0); });
+    trace_ = &fsfmRunTab(*this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     loadAll();
-    weekday_->setText(qs(exd.PCIO ? exd.PCIO->mDate2Words(edit_.LDATE, 0) : std::string()));
+    fsfmWeekday(exd, *weekday_, edit_.LDATE);
     shown();
     tree_->setFocus();
     resize(1000, 600);
@@ -85,9 +77,7 @@ Rfm349FormWindow::~Rfm349FormWindow() = default;
 
 void Rfm349FormWindow::shown() {
     tree_->refresh();
-    trace_->refresh();
-    if (model_.QTRACE.records())
-        trace_->select(model_.QTRACE.records());
+    fsfmShowTrace(*trace_, model_.QTRACE);
 }
 
 void Rfm349FormWindow::refresh() {
@@ -98,8 +88,7 @@ void Rfm349FormWindow::refresh() {
 void Rfm349FormWindow::dateChanged() {
     if (!dateEntry_->store() || edit_.LDATE == model_.date())
         return;
-    cEXD& exd = model_.exd();
-    weekday_->setText(qs(exd.PCIO ? exd.PCIO->mDate2Words(edit_.LDATE, 0) : std::string()));
+    fsfmWeekday(model_.exd(), *weekday_, edit_.LDATE);
     model_.setDate(edit_.LDATE);
     shown();
 }
