@@ -726,7 +726,6 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     ASSERT_EQ(run.mMove_qAr_qKVT_Main(), 0);
     EXPECT_EQ(missing(),
               (std::vector<std::string>{
-                  "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
                   "cEXD_VF.mMove_qAr_qKVT: обработчик не подключен, записи типа 16 не разобраны",
                   "cEXD_DIVBK.mUKVBKMove_qAr_qKVT: обработчик не подключен, записи типа 31 не "
                   "разобраны",
