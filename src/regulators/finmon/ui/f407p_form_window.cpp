@@ -89,11 +89,8 @@ void F407PFormWindow::refresh() {
 }
 
 void F407PFormWindow::dateChanged() {
-    if (!dateEntry_->store() || edit_.LDATE == model_.date())
-        return;
-    fsfmWeekday(model_.exd(), *weekday_, edit_.LDATE);
-    model_.setDate(edit_.LDATE);
-    shown();
+    if (fsfmNewDate(*dateEntry_, edit_.LDATE, model_, *weekday_))
+        shown();
 }
 
 void F407PFormWindow::print() {

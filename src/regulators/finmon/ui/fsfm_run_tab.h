@@ -23,5 +23,15 @@ kit::ListView& fsfmRunTab(kit::Window& w, Queue<tqRunMsg>& trace, std::function<
 void fsfmShowTrace(kit::ListView& list, const Queue<tqRunMsg>& trace);
 // The date's weekday in the label.
 void fsfmWeekday(cEXD& exd, QLabel& label, int32_t date);
+// The report date's entry left: when it stored a new date (into `date`), its weekday is shown
+// and the model moved to it; true then.
+template <class Model>
+bool fsfmNewDate(kit::Entry& entry, const int32_t& date, Model& model, QLabel& weekday) {
+    if (!entry.store() || date == model.date())
+        return false;
+    fsfmWeekday(model.exd(), weekday, date);
+    model.setDate(date);
+    return true;
+}
 
 } // namespace tq::modules::finmon

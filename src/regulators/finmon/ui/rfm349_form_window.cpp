@@ -86,11 +86,8 @@ void Rfm349FormWindow::refresh() {
 }
 
 void Rfm349FormWindow::dateChanged() {
-    if (!dateEntry_->store() || edit_.LDATE == model_.date())
-        return;
-    fsfmWeekday(model_.exd(), *weekday_, edit_.LDATE);
-    model_.setDate(edit_.LDATE);
-    shown();
+    if (fsfmNewDate(*dateEntry_, edit_.LDATE, model_, *weekday_))
+        shown();
 }
 
 void Rfm349FormWindow::komitaChanged() {
