@@ -8,11 +8,13 @@
 #pragma once
 
 #include "exchange/core/exd_finmon.h"
+#include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_object.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
+#include "platform/report.h"
 
 #include <array>
 #include <cstdint>
@@ -113,8 +115,24 @@ struct QF407P {
     G407P_DI DI;
 };
 
-class cEXD_407P : public ExdObject {
+class cEXD_407P : public ExdObject, public ExdIntakeHandler {
 public:
+    // The receipt run's move (form type 21, item by item) and completion.
+    int mIntakeMoveItem(int32_t formType, Queue<QAR>& qAr, std::size_t pos,
+                        Queue<QKVT>& qKVT) override;
+    int mIntakeParse(int32_t formType, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers,
+                     int32_t print, Queue<QAR>& qAr) override;
+    // The bound lines of a notice (SZTIED "1") or a receipt ("2") merged into the receipt
+    // entries of their sent records, each with its status. 0.
+    int mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT);
+    // The entries of form type 21 completed: 0, or -2 when their form is not in the forms list.
+    int mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print);
+    // The report folder of a transport archive name ("DIFM_..."): 0, or -1 (the operator told,
+    // the folder empty) when the name is not one.
+    int m407P_GetSavePath_on_AFN(std::string_view name, std::string& folder);
+    // The marked blocks of a text written as files of the folder, none over an existing one:
+    // 0, or -1 when one was not written.
+    int mWriteMarkedFiles(std::string_view folder, std::string_view text);
     // Notices of the Bank of Russia office on the bank's transport archives (archive type 18),
     // bound to the message and attachment records of the archive's group file. 0.
     int mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
@@ -144,6 +162,14 @@ public:
                           std::string& out);
     // OKUD upper-cased, the list sorted by it.
     static void mUpperSortSentQueue(Queue<ZN_EXDSent>& q);
+    // The message window of a form (form type 21); returns when it closes. 0.
+    int mF407P_FormRunWindow(int32_t formId);
+    // The direction a message folder's code (characters 28-30) names.
+    static std::string mF407P_Direction(std::string_view folder);
+    // The pages of the sending order of a message, printed at `date` and `time`.
+    static report::Report mF407P_OrderReport(const G407P_DI& g, int32_t date, int32_t time);
+    // The sending order of a message after the print options: shown in the preview. 0.
+    int mF407P_PrintOrder(const G407P_DI& g);
     // The archive folder of a report date: the 407-P archive path + yyyy\\mm\\dd\\.
     std::string mF407P_GetArhPath(int32_t date);
     // The messages of the list signed, packed into volumes, encrypted, signed again and written

@@ -1,5 +1,8 @@
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/f407p.h"
+#include "regulators/finmon/f407p_form.h"
+#include "regulators/finmon/fm443.h"
+#include "regulators/finmon/fsfm_order.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/rfm349_form.h"
@@ -81,6 +84,11 @@ ExdModule fz115Module() {
     m.defaultSteps[4] = [list](cEXD& exd, const ZN_EXDList&) {
         return exd.FFSFM_NEW ? exdListSteps(list) : set115();
     };
+    // The sending order of a sent 115-FZ file.
+    ExdFormTypeEntry f;
+    f.type = 4;
+    f.sendingOrder = [](cEXD& exd, int32_t idSent) { return mPrintFsfmSent(exd, idSent); };
+    m.formTypes.push_back(std::move(f));
     return m;
 }
 
@@ -109,6 +117,27 @@ ExdModule p407Module() {
         {52, "ФСФМ 407П - Обработка", processSlots()},
     };
     m.makeHandler = [] { return std::make_unique<cEXD_407P>(); };
+    ExdFormTypeEntry f;
+    f.type = 21;
+    f.openWindow = [](cEXD& exd, int32_t formId) { return openF407PWindow(exd, formId); };
+    f.model = [](cEXD& exd, int32_t formId, int32_t date) -> std::unique_ptr<ExdFormModel> {
+        return std::make_unique<cF407PFormModel>(exd, formId, date);
+    };
+    m.formTypes.push_back(std::move(f));
+    // The receipt view's order of a message, from the order text the journal keeps of it.
+    m.actions.push_back({ExdWindow::ReceiptView, "Тест 407", [](const ExdActionContext& c) {
+                             auto* h = c.exd.modules().handler<cEXD_407P>();
+                             if (!h)
+                                 return EXD_NOT_AVAILABLE;
+                             std::string text = c.text;
+                             if (text.find("\r\n") == std::string::npos)
+                                 for (std::size_t at = 0;
+                                      (at = text.find('\n', at)) != std::string::npos; at += 2)
+                                     text.insert(at, 1, '\r');
+                             G407P_DI g;
+                             h->mF407P_ParseOrderText(text, g);
+                             return h->mF407P_PrintOrder(g);
+                         }});
     // The 407-P notices, receipt archives and their containers.
     m.archiveScanners[18] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
         auto* h = x.modules().handler<cEXD_407P>();
@@ -137,6 +166,18 @@ ExdModule p443Module() {
         {53, "ФМ 443 - Список", {{1, 1, 0, "Маска папки"}}},
         {54, "ФМ 443 - Обработка", processSlots()},
     };
+    m.makeHandler = [] { return std::make_unique<cEXD_443P>(); };
+    m.archiveScanners[20] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_443P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_443P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.archiveScanners[21] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        auto* h = x.modules().handler<cEXD_443P>();
+        cExdIntake in(x);
+        return h ? h->mScanKVT_ARJ_onType_FSFM_443p_FSFM(in, e, list) : EXD_NOT_AVAILABLE;
+    };
+    m.formTypes.push_back(rfm349FormType(kind443()));
     return m;
 }
 

@@ -6,12 +6,18 @@
 namespace tq::modules::finmon {
 
 class cRfm349FormModel;
+class cF407PFormModel;
+class cFz115Operations;
 
 class FinmonWindows {
 public:
     virtual ~FinmonWindows() = default;
     // The 349-P or 4077-U form window over its loaded model; returns when it closes.
     virtual int mRfm349FormRunWindow(cRfm349FormModel& model) = 0;
+    // The 407-P message window over its loaded model; returns when it closes.
+    virtual int mF407PFormRunWindow(cF407PFormModel& model) = 0;
+    // The 321-P operations browse over its opened model; returns when it closes.
+    virtual int mFz115OperationsWindow(cFz115Operations& model) = 0;
 
     // The bound windows (null: none); set returns what was bound before.
     static FinmonWindows* set(FinmonWindows* windows);

@@ -2,6 +2,7 @@
 #include "regulators/finmon/rfm349_form.h"
 
 #include "common/tcio.h"
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
@@ -10,8 +11,11 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/finmon/fm443.h"
+#include "regulators/finmon/fsfm_form_steps.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349_names.h"
+#include "regulators/tax_accounts/f311_names.h"
 
 #include <cctype>
 #include <cstdio>
@@ -99,6 +103,24 @@ const FsfmFormKind& kind550() {
     return k;
 }
 
+const FsfmFormKind& kind443() {
+    static const FsfmFormKind k = [] {
+        FsfmFormKind x;
+        x.formType = 23;
+        x.fm443 = true;
+        x.stepFiles = 53;
+        x.stepOut = 54;
+        x.archivePrefix = "FM443_";
+        x.transport = "fsfm443";
+        x.tab = "FM443";
+        x.printStub = "FM443 печать распоряжения - заглушка";
+        x.out = {"FM443 - ", true, 11,
+                 "выполнение mFM443_mRunMake прервано: выходной файл уже существует: "};
+        return x;
+    }();
+    return k;
+}
+
 cRfm349FormModel::cRfm349FormModel(cEXD& exd, const FsfmFormKind& kind, int32_t formId,
                                    int32_t date)
     : exd_(exd), kind_(kind), formId_(formId), date_(date) {}
@@ -111,28 +133,15 @@ cRfm349FormModel::~cRfm349FormModel() {
 bool cRfm349FormModel::load() {
     komita_ = !kind_.komitaKey.empty() &&
               exd_.mGetIniValue(kind_.komitaKey, "0", kind_.komitaText) == "1";
-    exd_.journal().mOpenFiles();
-    ZN_EXDList form;
-    if (exd_.journal().mGet_EXDList_rec(form, formId_) != 0)
+    FsfmFormSteps st;
+    if (!fsfmReadFormSteps(exd_, formId_, kind_.stepFiles, "Маска файлов: ", kind_.stepOut, QTRACE,
+                           st))
         return false;
-    formName_ = std::string(trimRight(form.szName.view()));
-    pathMask_ = std::string(trimRight(form.szFN.view()));
-    exd_.mQLog(QTRACE, "Маска пути: " + pathMask_);
-    Queue<ZN_EXDStep> steps;
-    exd_.journal().mFill_qSteps(steps, formId_, 2);
-    for (const ZN_EXDStep& s : steps) {
-        if (s.lStatus == 0)
-            continue;
-        if (s.lStep == kind_.stepFiles) {
-            fileMask_ = std::string(trimRight(s.szParam1.view()));
-            exd_.mQLog(QTRACE, "Маска файлов: " + fileMask_);
-        } else if (s.lStep == kind_.stepOut) {
-            outMask_ = std::string(trimRight(s.szParam1.view()));
-            exd_.mQLog(QTRACE, "Маска выходного пути: " + outMask_);
-        } else if (s.lStep != 5 && s.lStep != 35) {
-            exd_.mQLog(QTRACE, "Этот шаг не обрабатывается");
-        }
-    }
+    const ZN_EXDList& form = st.form;
+    formName_ = st.name;
+    pathMask_ = st.pathMask;
+    fileMask_ = st.listMask;
+    outMask_ = st.outMask;
     if (!date_)
         date_ = cEXD::mGetPeriodDate(today(), form.lPeriod);
     mRefreshFileList();
@@ -179,6 +188,10 @@ void cRfm349FormModel::mRefreshFileList() {
         std::string ext;
         exd_.journal().mGetAF(1, formId_, ext, "ExtSavePathMask");
         outFolder_ = exd_.mExpandTokens(trimRight(ext), formId_, 0, date_);
+    } else if (kind_.fm443) {
+        auto* h = exd_.modules().handler<cEXD_443P>();
+        if (!h || h->mFM443_GetArhPath(date_, outFolder_) != 1)
+            outFolder_.clear();
     } else {
         const std::string base =
             exd_.mGetIniValue("szSavePathRFM_349p_to", "work\\RFM_349p\\Arh\\");
@@ -215,7 +228,7 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
                                      int32_t fdate, int32_t ftime, uint64_t size) {
     const std::string clipped(trimRight(name));
     const std::size_t n = clipped.size();
-    if (kind_.p550 ? n != 39 : kind_.u4077 ? n != 38 : (n != 31 && n != 34)) {
+    if (kind_.fm443 ? n == 0 : kind_.p550 ? n != 39 : kind_.u4077 ? n != 38 : (n != 31 && n != 34)) {
         exd_.mQLog(QTRACE,
                    "Пропускаем: " + clipped + ". Неверная длина имени файла " + std::to_string(n));
         return;
@@ -248,7 +261,9 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
     r.SZBUFF = std::string_view(r.DATA).substr(0, 16000);
     const std::string bic(trimRight(exd_.SZBANKBIC.view()));
     std::string okudBic;
-    if (kind_.p550) {
+    if (kind_.fm443) {
+        parse443(clipped, r);
+    } else if (kind_.p550) {
         parse550(clipped, r);
     } else if (kind_.u4077) {
         mParseFileName(clipped, r);
@@ -304,6 +319,29 @@ void cRfm349FormModel::parse550(std::string_view name, tqRfm349Row& r) const {
     r.SZOKUD = p[0] + "_" + p[3] + "_" + p[4] + "_" + p[6];
     r.SZDTMO = p[5];
     r.SZRNKO = p[1];
+}
+
+// 443-P messages: the keys of the name, and for an account message ("S...") its account and
+// holder. A file without our keys is listed in grey and left out of the run: nothing of
+// another bank, or of no 443-P name, goes out signed with the bank's key.
+void cRfm349FormModel::parse443(std::string_view name, tqRfm349Row& r) {
+    std::string okud, dtmo, rnko;
+    if (auto* h = exd_.modules().handler<cEXD_443P>())
+        h->mFM443_ParseFileName(name, okud, dtmo, rnko);
+    r.SZOKUD = okud;
+    r.SZDTMO = dtmo;
+    r.SZRNKO = rnko;
+    if (!name.empty() && name[0] == 'S') {
+        modules::tax_accounts::GF311_ACC acc;
+        modules::tax_accounts::mF311_ParseXML(r.SZBUFF.view(), acc);
+        r.SZDESC = rfm349::clip(acc.SZNUMACC.view()) + " " + rfm349::clip(acc.SZNAMEACC.view());
+    }
+    if (okud.empty() || rnko.empty()) {
+        r.DATA.clear();
+        r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = r.LSTYLE05 = r.LSTYLE06 = 4;
+        exd_.mQLog(QTRACE, "Не отправляется: " + std::string(name) +
+                               ". Имя не сообщения 443-П этого банка");
+    }
 }
 
 // The archive name before its number.
@@ -392,6 +430,22 @@ void cRfm349FormModel::print(std::size_t pos) {
 void cRfm349FormModel::open(std::size_t pos) {
     if (pos >= 1 && pos <= rows.records() && exd_.PCIO)
         exd_.PCIO->mShellOpen(rows[pos].SZFULLFN.view());
+}
+
+void cRfm349FormModel::view(int item, std::size_t pos) {
+    if (pos < 1 || pos > rows.records() || rows[pos].LLEVEL != 2)
+        return;
+    const std::string path = rows[pos].SZFULLFN.str();
+    std::string lower = rows[pos].SZSTR.str();
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (item == 1 && exd_.PCIO)
+        exd_.PCIO->mViewTxtFile(path, 0);
+    else if (item == 2 && exd_.PCXML && lower.find(".xml") != std::string::npos)
+        exd_.PCXML->mViewXMLFile(path);
+    else if (item == 3)
+        open(pos);
 }
 
 int rfm349RunMake(cEXD& exd, const FsfmFormKind& kind, Queue<tqRunMsg>& trace,

@@ -1,5 +1,5 @@
 // The form windows of the bank's outgoing 349-P receipts (form type 26), 4077-U refusal
-// messages (form type 28) and 550-P receipts (form type 29), triplets: the files waiting in the
+// messages (form type 28), 550-P receipts (form type 29) and 443-P notices (form type 23): the files waiting in the
 // form's folder, grouped into numbered transport archives (2000 files at most, 1000 for 550-P),
 // and "Дальше", the outgoing run over them. The
 // window shows this model; the test tool drives the same object without a display.
@@ -48,6 +48,7 @@ struct FsfmFormKind {
     int32_t formType = 0;
     bool u4077 = false;
     bool p550 = false; // 550-P: names of 39 characters, no Komita mode
+    bool fm443 = false; // 443-P: names of any length; those without our keys listed, not sent
     int32_t filesPerArchive = 2000;
     std::string komitaKey, komitaText;
     int32_t stepFiles = 0, stepOut = 0;
@@ -60,6 +61,7 @@ struct FsfmFormKind {
 const FsfmFormKind& kind349();
 const FsfmFormKind& kind4077();
 const FsfmFormKind& kind550();
+const FsfmFormKind& kind443();
 
 class cRfm349FormModel : public ExdFormModel {
 public:
@@ -84,6 +86,9 @@ public:
     void print(std::size_t pos);
     // Enter on a row: its file opened with its program.
     void open(std::size_t pos);
+    // The 550-P list's popup on a row: 1 its text, 2 its XML (an ".xml" file), 3 opened with
+    // its program.
+    void view(int item, std::size_t pos);
 
     const FsfmFormKind& kind() const { return kind_; }
     cEXD& exd() const { return exd_; }
@@ -101,6 +106,7 @@ private:
     bool mNewArchiveEntry();
     void mParseFileName(std::string_view name, tqRfm349Row& r) const;
     void parse550(std::string_view name, tqRfm349Row& r) const;
+    void parse443(std::string_view name, tqRfm349Row& r);
     std::string archiveHead() const;
 
     cEXD& exd_;

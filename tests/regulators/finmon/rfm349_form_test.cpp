@@ -267,5 +267,94 @@ TEST_F(Rfm349Form, ReceiptsOfTheBankOfRussiaGoOutInArchivesOfAThousand) {
     EXPECT_FALSE(sfs::exists(dir / "out" / "fsfm550.002"));
 }
 
+// 443-P notices: 2,001 files give the archives fsfm443.001 with 2,000 and .002 with one, each
+// member its file signed and encrypted for financial monitoring; every notice is journaled
+// with its text and moved.
+TEST_F(Rfm349Form, Fm443NoticesGoOutInArchivesOfTwoThousand) {
+    exd->SZSAVEPATHFM_443_TO = win(dir / "arh443") + "\\";
+    const int32_t id = form(kind443());
+    auto name = [](int n) {
+        char b[64];
+        std::snprintf(b, sizeof b, "SKO443_1_%s_20240116_%04d.xml", kBic, n);
+        return std::string(b);
+    };
+    for (int n = 1; n <= 2001; ++n)
+        test::writeFile(dir / "req" / name(n), "<Файл><N>" + std::to_string(n) + "</N></Файл>");
+    auto m = model(kind443(), id);
+    auto a = archives(*m);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0]->SZSTR.str(), "FM443_044525000_20240116_001");
+    EXPECT_EQ(a[0]->SZOKUD.str(), "2000");
+    EXPECT_EQ(a[1]->SZDESC.str(), "fsfm443.002");
+    EXPECT_EQ(a[1]->SZOKUD.str(), "1");
+    EXPECT_EQ(m->rows[2].SZOKUD.str(), "FM443_SKO44310001");
+    EXPECT_EQ(m->rows[2].SZDTMO.str(), "20240116");
+    EXPECT_EQ(m->rows[2].SZRNKO.str(), "1234");
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+
+    const sfs::path F = dir / "arh443" / "2024" / "01" / "16" / "FM443_044525000_20240116_002";
+    auto l = test::run({"arj", "l", (dir / "out" / "fsfm443.002").string()});
+    EXPECT_EQ(l.exitCode, 0) << l.out;
+    EXPECT_NE(l.out.find("FM443_044525000_20240116_002.ARJ"), std::string::npos) << l.out;
+    std::string inner = test::readFile(F / "FM443_044525000_20240116_002.ARJ");
+    ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(inner), 0);
+    test::writeFile(dir / "inner.arj", inner);
+    sfs::create_directories(dir / "x");
+    auto x = test::run({"arj", "x", "-y", (dir / "inner.arj").string(), (dir / "x").string() + "/"});
+    ASSERT_EQ(x.exitCode, 0) << x.out;
+    // The member decrypts to the signed notice, whose signature holds.
+    const sfs::path member = dir / "x" / name(2001);
+    auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", member.string()});
+    ASSERT_EQ(d.exitCode, 0) << d.out;
+    EXPECT_EQ(test::tqtool({"verba-check", (dir / "base").string(), member.string()}).exitCode, 0);
+    std::string plain = test::readFile(member);
+    ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(plain), 0);
+    EXPECT_EQ(plain, "<Файл><N>2001</N></Файл>");
+    EXPECT_TRUE(sfs::exists(dir / "out" / "fsfm443.001"));
+    EXPECT_GT(exd->journal().mGet_ID_GF_szGF_Type_Short("FM443_044525000_20240116_001.ARJ", 11), 0);
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(id, sent);
+    EXPECT_EQ(sent.records(), 2001u);
+    EXPECT_TRUE(sfs::is_empty(dir / "req"));
+}
+
+// Files without the bank's 443-P keys (another bank's, or not a 443-P name) are listed in grey
+// and stay where they are; an account message shows its account and holder.
+TEST_F(Rfm349Form, Fm443FilesWithoutOurKeysAreListedNotSent) {
+    exd->SZSAVEPATHFM_443_TO = win(dir / "arh443") + "\\";
+    const int32_t id = form(kind443());
+    struct Case {
+        std::string name;
+        int32_t style;
+        std::string okud;
+    } cases[] = {
+        {"SKO443_1_044525000_20240116_0001.xml", 2, "FM443_SKO44310001"},
+        {"SKO443_1_044525999_20240116_0002.xml", 4, ""},
+        {"note_20240116.xml", 4, ""},
+    };
+    for (const Case& c : cases)
+        test::writeFile(dir / "req" / c.name, "<Файл/>");
+    auto m = model(kind443(), id);
+    ASSERT_EQ(m->rows.records(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tqRfm349Row* r = nullptr;
+        for (const tqRfm349Row& x : m->rows)
+            if (x.SZSTR.str() == c.name)
+                r = &x;
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->LSTYLE01, c.style);
+        EXPECT_EQ(r->SZOKUD.str(), c.okud);
+    }
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    EXPECT_FALSE(sfs::exists(dir / "req" / cases[0].name));
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(sfs::exists(dir / "req" / cases[i].name)) << cases[i].name;
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(id, sent);
+    ASSERT_EQ(sent.records(), 1u);
+    EXPECT_EQ(sent[1].OKUD.str(), "FM443_SKO44310001");
+}
+
 } // namespace
 } // namespace tq

@@ -11,6 +11,8 @@
 #include "formats/arj/unarj.h"
 #include "net/peer_process.h"
 #include "regulators/finmon/f407p.h"
+#include "regulators/finmon/fm443.h"
+#include "platform/codepage.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
@@ -19,6 +21,7 @@
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
 #include <cstring>
+#include <set>
 
 namespace tq {
 namespace {
@@ -1061,6 +1064,294 @@ TEST_F(F407, ContainerKeepsTheItemsOfEveryArchive) {
     const std::string summary(e.PTR, std::strlen(e.PTR));
     EXPECT_NE(summary.find("PI_1.xml"), std::string::npos);
     EXPECT_NE(summary.find("NI_1.xml"), std::string::npos);
+}
+
+// ---- 407-P receipt completion ----------------------------------------------------------------
+
+// The notice (first receipt) and the PI receipt (second) of a message as the intake reads them
+// from archives in the incoming folder, moved into receipt entries and completed.
+struct F407Done : F407 {
+    void SetUp() override {
+        F407::SetUp();
+        exd->SZSAVEPATHFSFM_407P_TO = fs::fromPosix((dir / "rep").string()) + "\\";
+        exd->SZCOPYFSFM_407P_TO = fs::fromPosix((dir / "abs").string()) + "\\";
+        exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+        s = sent407(*this);
+        const std::string order = "01" + std::string(kDifm) + "\r\n02" + kDi +
+                                  "\r\n232\r\n2401\r\n25" + inc407(1) + "\r\n2410\r\n25" +
+                                  inc407(2) + "\r\n";
+        exd->journal().mSaveKVTFileInDB_Short(s.msg, 14, order, kDi);
+    }
+    // An archive in the incoming folder, read by the scanner of its type.
+    void received(const std::string& name, const std::string& bytes, int32_t type) {
+        test::writeFile(dir / name, bytes);
+        QAR& e = entry(name, bytes);
+        ASSERT_EQ(scan(e, type), 0);
+    }
+    void notice(const char* verdict) {
+        const std::string uv = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV><ARH>" +
+                               std::string(kDifm) + ".ARJ</ARH><REZ_ARH>" + verdict +
+                               "</REZ_ARH></UV>";
+        received("UV1.ARJ", receipts({{kUv, uv}}, false, "UV1.ARJ"), 18);
+    }
+    void receipt() {
+        received(kZrfm, receipts({{"PI_1.xml", pi407(kDi, "0", {{inc407(1), "0"}, {inc407(2), "0"}})}}),
+                 19);
+    }
+    // The move of every entry, then the completion; its result.
+    int complete() {
+        auto* h = exd->modules().intakeHandler(21);
+        EXPECT_TRUE(h);
+        for (std::size_t pos = 1; pos <= qAr.records(); ++pos)
+            EXPECT_EQ(h->mIntakeMoveItem(21, qAr, pos, qKVT), 0);
+        return h->mIntakeParse(21, qKVT, moves, 1, qAr);
+    }
+    const QKVT* kvt(int32_t id) const {
+        for (const QKVT& k : qKVT)
+            if (k.ID_SENT == id)
+                return &k;
+        return nullptr;
+    }
+    ZN_EXDSent sent(int32_t id) {
+        ZN_EXDSent r;
+        exd->journal().mGet_EXDSent_ByID(r, id);
+        return r;
+    }
+    void TearDown() override {
+        exd->mFree_qKVT(qKVT);
+        F407::TearDown();
+    }
+    const std::string kUv = "UVDIFM_044525000_240116_001.xml";
+    const std::string kZrfm = "ZRFM_044525000_20240116_001.ARJ";
+    const sfs::path report = dir / "rep" / "2024" / "01" / "15" / kDifm;
+    Sent407 s;
+    Queue<QKVT> qKVT;
+    Queue<tqKvtTransfer> moves;
+};
+
+TEST_F(F407Done, NoticeAndReceiptInOneRunCloseTheRecords) {
+    notice("принят");
+    receipt();
+    ASSERT_EQ(complete(), 0);
+    ASSERT_EQ(qKVT.records(), 3u);
+    for (int32_t id : {s.msg, s.inc[0], s.inc[1]}) {
+        SCOPED_TRACE(id);
+        const QKVT* k = kvt(id);
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->SZSTATUS.view(), "Выполнен");
+        EXPECT_EQ(k->FOK1, 1);
+        EXPECT_EQ(k->FOK2, 1);
+        const ZN_EXDSent r = sent(id);
+        EXPECT_EQ(r.lStatus, 2);
+        EXPECT_EQ(r.szTIED1.view(), "принят");
+        EXPECT_EQ(r.szKVT1_FN.view(), kDifm);
+        EXPECT_EQ(r.szKVT2_FN.view(), kZrfm);
+        EXPECT_EQ(r.szStr.view(),
+                  "UV1.ARJ|" + kZrfm + "|" + kDifm + "|" + kZrfm + "|" + kDifm);
+    }
+    EXPECT_EQ(kvt(s.msg)->FTOPRINT, 1);
+    // The receipt texts are stored once for the group file, with the first entry.
+    std::string text, file;
+    for (int32_t type : {1, 2, 15, 16, 17}) {
+        SCOPED_TRACE(type);
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB_Short(s.msg, type, text, file), 0);
+        EXPECT_EQ(exd->journal().mGetKVTFileFromDB_Short(s.inc[0], type, text, file), 0);
+    }
+    exd->journal().mGetKVTFileFromDB_Short(s.msg, 17, text, file);
+    EXPECT_EQ(text, "UV1.ARJ|" + fs::fromPosix((dir / "UV1.ARJ").string()) + "|" + kUv + "|");
+    // The receipts as files in the report folder and the copy folder, the archives copied.
+    for (const sfs::path& f : {report / kUv, report / "PI_1.xml", dir / "abs" / kUv,
+                               dir / "abs" / "PI_1.xml"})
+        EXPECT_TRUE(sfs::exists(f)) << f;
+    EXPECT_NE(test::readFile(report / "PI_1.xml").find("<PI>"), std::string::npos);
+    EXPECT_EQ(test::readFile(report / "UV1.ARJ"), test::readFile(dir / "UV1.ARJ"));
+    EXPECT_EQ(test::readFile(report / kZrfm), test::readFile(dir / kZrfm));
+    // Both archives go to the receipt archive, once each.
+    std::set<std::string> moved;
+    for (const tqKvtTransfer& t : moves)
+        moved.insert(std::string(t.SZKVT.view()));
+    EXPECT_EQ(moved, (std::set<std::string>{"UV1.ARJ", kZrfm}));
+    EXPECT_EQ(moves.records(), 2u);
+}
+
+// One receipt without the other, or a notice refusing the message.
+TEST_F(F407Done, MissingReceiptWaitsAndNegativeNoticeClosesAtOnce) {
+    struct Case {
+        const char* name;
+        bool uv, zrfm;
+        const char* verdict;
+        const char* status; // of the message's entry
+        int32_t sentStatus;
+        std::size_t moved;
+    } cases[] = {
+        {"notice alone", true, false, "принят", "Ожидает 2 квиток", 0, 0},
+        {"receipt alone", false, true, "", "Ошибки!", 0, 0},
+        {"negative notice", true, false, "не принят", "Ошибки!", -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exd->mFree_qAr_Main(qAr);
+        exd->mFree_qKVT(qKVT);
+        moves.free();
+        sfs::remove_all(dir / "rep");
+        if (c.uv)
+            notice(c.verdict);
+        if (c.zrfm)
+            receipt();
+        ASSERT_EQ(complete(), 0);
+        const QKVT* k = kvt(s.msg);
+        ASSERT_TRUE(k);
+        EXPECT_EQ(k->SZSTATUS.view(), c.status);
+        EXPECT_EQ(sent(s.msg).lStatus, c.sentStatus);
+        EXPECT_EQ(moves.records(), c.moved);
+        EXPECT_EQ(sfs::exists(report / kUv), c.moved > 0);
+    }
+    EXPECT_EQ(sent(s.msg).szTIED1.view(), "не принят");
+}
+
+// Marked blocks are written as files of their folder only, never over one already there; a
+// transport archive name that is not one gives no report folder.
+TEST_F(F407Done, MarkedFilesStayInTheirFolder) {
+    auto* h = exd->modules().handler<cEXD_407P>();
+    ASSERT_TRUE(h);
+    const sfs::path out = dir / "marked";
+    test::writeFile(out / "old.xml", "old");
+    const std::string text = "!?:a.xml\r\n<A/>\r\n!?:old.xml\r\nnew\r\n!?:../b.xml\r\nx\r\n";
+    EXPECT_EQ(h->mWriteMarkedFiles(fs::fromPosix(out.string()), text), -1);
+    EXPECT_EQ(test::readFile(out / "a.xml"), "<A/>\r\n");
+    EXPECT_EQ(test::readFile(out / "old.xml"), "old");
+    EXPECT_FALSE(sfs::exists(dir / "b.xml"));
+
+    ui.allowAll();
+    std::string folder;
+    EXPECT_EQ(h->m407P_GetSavePath_on_AFN(kDifm, folder), 0);
+    EXPECT_EQ(folder, fs::fromPosix((dir / "rep").string()) + "\\2024\\01\\15\\" + kDifm + "\\");
+    for (const char* bad : {"FSFM407P.01000", "DIFM_044525000_2024011x_01_000", "DIFM_1_20240115_..\\x"}) {
+        EXPECT_EQ(h->m407P_GetSavePath_on_AFN(bad, folder), -1) << bad;
+        EXPECT_EQ(folder, "");
+    }
+}
+
+// ---- 443-P notices and receipts ----------------------------------------------------------------
+
+const std::string kSbc = "SBC124525000_770120240116_123400000000000001_100.xml";
+
+struct Fm443 : F407 {
+    void SetUp() override {
+        F407::SetUp();
+        const int32_t form = addForm(23, "fsfm443", "1", {}, "ФМ 443");
+        gf = exd->journal().mAdd_EXDGF_Short("FM443_044525000_20240116_001.ARJ",
+                                             dateFromYmd(2024, 1, 16), 11);
+        for (const char* okud : {"FM443_SKO44310001", "FM443_0000000001_100"}) {
+            ZN_EXDSent s;
+            s.ID_List = form;
+            s.OKUD = okud;
+            s.RNKO = "1234";
+            s.DTMO = "20240116";
+            s.DTMF = "20240116101010";
+            s.ID_GF = gf;
+            ids.push_back(exd->journal().mAdd_EXDSent_Rec(s));
+        }
+    }
+    static std::vector<tqFnsRow> rows(const QAR& e) {
+        std::vector<tqFnsRow> r;
+        if (auto* items = rowsOf<tqFnsRow>(e.PQFNS))
+            for (const tqFnsRow& i : *items)
+                r.push_back(i);
+        return r;
+    }
+    int32_t gf = 0;
+    std::vector<int32_t> ids;
+};
+
+// Two notices, one from a key the bank does not trust: the trusted one lists the sent records
+// of the archive it speaks of; the other is an error line. Another bank's archive is set aside.
+TEST_F(Fm443, NoticesListTheRecordsOfTheirArchive) {
+    const std::string uv = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><UV>"
+                           "<ARH>FM443_044525000_20240116_001.ARJ</ARH><REZ_ARH>принят</REZ_ARH>"
+                           "</UV>";
+    const std::string own = "UVFM443_044525000_20240116_001.xml";
+    const std::string good = receipts({{own, uv}}, false, "a.arj");
+    const std::string bad = receipts({{"UVFM443_044525000_20240116_002.xml", uv}}, true, "b.arj");
+    // One archive of both members, as the office sends them.
+    path work = dir / "uv443";
+    sfs::create_directories(work);
+    for (const auto& [arc, member] : {std::pair{good, own},
+                                      std::pair{bad, std::string("UVFM443_044525000_20240116_002.xml")}}) {
+        test::writeFile(dir / "one.arj", arc);
+        ASSERT_EQ(test::run({"arj", "e", "-y", (dir / "one.arj").string(), work.string() + "/"}).exitCode, 0);
+    }
+    const std::string both = arj("UVFM443.ARJ", {{own, test::readFile(work / own)},
+                                                  {"UVFM443_044525000_20240116_002.xml",
+                                                   test::readFile(work / "UVFM443_044525000_20240116_002.xml")}});
+    QAR& e = entry("UVFM443.ARJ", both);
+    ASSERT_EQ(scan(e, 20), 0);
+    EXPECT_EQ(e.LTYPE, 23);
+    EXPECT_EQ(e.LSUBTYPE, 1);
+    EXPECT_EQ(e.SZTIED.view(), "1");
+    EXPECT_EQ(e.FOK, 1);
+    EXPECT_EQ(e.ID_GF, gf);
+    EXPECT_EQ(e.LDATE_GF, dateFromYmd(2024, 1, 16));
+    const std::vector<tqFnsRow> r = rows(e);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].STR.str(), own);
+    EXPECT_EQ(r[0].FOK, 1);
+    EXPECT_EQ(r[1].ID_SENT, ids[0]);
+    EXPECT_EQ(r[2].ID_SENT, ids[1]);
+    EXPECT_EQ(r[3].FOK, -1);
+    EXPECT_EQ(r[3].ID_SENT, 0);
+    EXPECT_NE(std::string(e.SZRESULTAT.view()).find("Записей 2"), std::string::npos);
+
+    ui.allowAll();
+    QAR& other = entry("UVFM443_2.ARJ",
+                       receipts({{"UVFM443_044525999_20240116_001.xml", uv}}, false, "UVFM443_2.ARJ"));
+    ASSERT_EQ(scan(other, 20), 0);
+    EXPECT_EQ(other.PQFNS, nullptr);
+    EXPECT_EQ(other.SZTIED.view(), "");
+}
+
+// A receipt archive whose nested archive holds receipts of the kinds F, E and K: three rows
+// with their styles, one accepted of three, the errors of the receipt past 16 reported, and
+// each row bound to the message it answers.
+TEST_F(Fm443, ReceiptsAreListedWithTheirKindsAndRecords) {
+    auto receipt = [&](char kind, int errors) {
+        std::string t = "ИдДок:1\r\nДатаОбр:17.01.2024\r\n";
+        for (int i = 1; i <= errors; ++i)
+            t += "КодОшибки:" + std::to_string(100 + i) + "\r\nНаимОшибки:ошибка " +
+                 std::to_string(i) + "\r\n";
+        std::string name = kSbc;
+        name[2] = kind;
+        return std::pair{name, cp1251ToCp866(t)};
+    };
+    std::vector<std::pair<std::string, std::string>> files = {receipt('F', 0), receipt('E', 1),
+                                                             receipt('K', 18)};
+    const std::string nested = receipts(files, false, "trns.arj");
+    QAR& e = entry("RFM443_044525000.ARJ", arj("RFM443_044525000.ARJ", {{"trns.arj", nested}}));
+    e.LSUBTYPE = 1;
+    ASSERT_EQ(scan(e, 21), 0);
+    EXPECT_EQ(e.SZTIED.view(), "2");
+    EXPECT_EQ(e.SZRESULTAT.view(), " счета: принято 1 из 3");
+    EXPECT_EQ(e.SZDTMG.view(), "20240117000000");
+    std::vector<tqFnsRow> two;
+    std::size_t errorRows = 0;
+    for (const tqFnsRow& r : rows(e)) {
+        if (r.LEVEL == 2)
+            two.push_back(r);
+        errorRows += r.LEVEL == 3;
+    }
+    ASSERT_EQ(two.size(), 3u);
+    const int32_t style[] = {2, 3, 4};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(two[i].LSTYLE01, style[i]);
+        EXPECT_EQ(two[i].SZORIGINMESS.str(), kSbc);
+        EXPECT_EQ(two[i].ID_SENT, ids[1]);
+        EXPECT_NE(std::string(two[i].SZBUFF.view()).find("ДатаОбр:17.01.2024"), std::string::npos);
+    }
+    EXPECT_EQ(two[0].SZSTR2.str(), "Сообщение принято");
+    EXPECT_EQ(two[1].FOK, -1);
+    // One error row for E, sixteen and the overflow line for K.
+    EXPECT_EQ(errorRows, 1u + 16u + 1u);
 }
 
 } // namespace

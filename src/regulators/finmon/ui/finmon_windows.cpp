@@ -1,6 +1,8 @@
 // Financial monitoring (349-P, 4077-U, 550-P, 407-P, 443-P, 115-FZ): the module's windows.
 #include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/ui/finmon_tabs.h"
+#include "regulators/finmon/ui/f407p_form_window.h"
+#include "regulators/finmon/ui/fz115_operations_window.h"
 #include "regulators/finmon/ui/rfm349_form_window.h"
 
 namespace tq::modules::finmon {
@@ -11,6 +13,14 @@ class FinmonWindowsImpl : public FinmonWindows {
 public:
     int mRfm349FormRunWindow(cRfm349FormModel& model) override {
         Rfm349FormWindow w(model);
+        return w.run();
+    }
+    int mF407PFormRunWindow(cF407PFormModel& model) override {
+        F407PFormWindow w(model);
+        return w.run();
+    }
+    int mFz115OperationsWindow(cFz115Operations& model) override {
+        Fz115OperationsWindow w(model);
         return w.run();
     }
 };

@@ -5,6 +5,8 @@
 #include "exchange/core/exd_module.h"
 #include "regulators/finmon/p550.h"
 
+#include "regulators/finmon/ui/fsfm_run_tab.h"
+
 #include <QLabel>
 
 namespace tq::modules::finmon {
@@ -21,7 +23,7 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     connect(dateEntry_, &QLineEdit::editingFinished, this, [this] { dateChanged(); });
     weekday_ = new QLabel(this);
     add(weekday_, true);
-    if (!model_.kind().p550) {
+    if (!model_.kind().komitaKey.empty()) {
         komita_ = check("Из Комиты (имя папки - имя архив)", kit::field(edit_, "FKOMITA"));
         komita_->setObjectName(u"Komita"_qs);
         connect(komita_, &QCheckBox::toggled, this, [this] { komitaChanged(); });
@@ -48,27 +50,24 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     tree_->defineStyle(4, {QColor(Qt::gray)});
     tree_->defineStyle(5, {QColor(Qt::red)});
     tree_->onChoose([this](std::size_t pos) { model_.open(pos); });
+    if (model_.kind().p550) {
+        tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            const int n = kit::popup(kPopup550, this, tree_->viewport()->mapToGlobal(at));
+            popup550(n);
+        });
+    }
     files.button(
         "Печать", [this] { print(); }, "Печать распоряжения");
     if (model_.kind().p550)
         files.button("Заявка", [this] { request550(); });
-    else if (!model_.kind().u4077)
+    else if (!model_.kind().u4077 && !model_.kind().fm443)
         files.button("Заявка", [&exd] { exd.mMailRegRequest(2); });
-    kit::Form& run = tab("Выполнение");
-    trace_ = &run.list(model_.QTRACE)
-                  .column("DATE", "Дата", "@d06.", 40)
-                  .column("TIME", "Время", "@t4", 32)
-                  .column("LSORT", "Шаг", "@n3", 16)
-                  .column("SZSTR", "Отчет", "@s255", 300);
-    trace_->setObjectName(u"Trace"_qs);
-    button(
-        "Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
-    button("Дальше", [this] { next(); });
-    button("Прервать", [this] { closeWith(0); });
+    trace_ = &fsfmRunTab(*this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     loadAll();
-    weekday_->setText(qs(exd.PCIO ? exd.PCIO->mDate2Words(edit_.LDATE, 0) : std::string()));
+    fsfmWeekday(exd, *weekday_, edit_.LDATE);
     shown();
     tree_->setFocus();
     resize(1000, 600);
@@ -78,9 +77,7 @@ Rfm349FormWindow::~Rfm349FormWindow() = default;
 
 void Rfm349FormWindow::shown() {
     tree_->refresh();
-    trace_->refresh();
-    if (model_.QTRACE.records())
-        trace_->select(model_.QTRACE.records());
+    fsfmShowTrace(*trace_, model_.QTRACE);
 }
 
 void Rfm349FormWindow::refresh() {
@@ -89,12 +86,8 @@ void Rfm349FormWindow::refresh() {
 }
 
 void Rfm349FormWindow::dateChanged() {
-    if (!dateEntry_->store() || edit_.LDATE == model_.date())
-        return;
-    cEXD& exd = model_.exd();
-    weekday_->setText(qs(exd.PCIO ? exd.PCIO->mDate2Words(edit_.LDATE, 0) : std::string()));
-    model_.setDate(edit_.LDATE);
-    shown();
+    if (fsfmNewDate(*dateEntry_, edit_.LDATE, model_, *weekday_))
+        shown();
 }
 
 void Rfm349FormWindow::komitaChanged() {
@@ -120,6 +113,13 @@ void Rfm349FormWindow::request550() {
         h->mGetUvOperator(oper, tel);
     if (exd.mMailRegRequestWindow(3, model_.outFolder(), tel, oper) != 0)
         closeWith(0);
+}
+
+void Rfm349FormWindow::popup550(int item) {
+    if (item == 4)
+        request550();
+    else if (item > 0)
+        model_.view(item, tree_->current());
 }
 
 void Rfm349FormWindow::print() {

@@ -28,6 +28,10 @@ public:
     void next();
     void print();
     kit::TreeView& tree() const { return *tree_; }
+    // The 550-P list's popup: an item (1-based) on the current row.
+    static constexpr const char* kPopup550 =
+        "Просмотр\tEnter|Просмотр (XML)|Просмотр (Shell)|-|Заявка";
+    void popup550(int item);
 
 private:
     void shown();

@@ -723,11 +723,7 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     };
     exd->PQLOG->free();
     ASSERT_EQ(run.mMove_qAr_qKVT_Main(), 0);
-    EXPECT_EQ(missing(),
-              (std::vector<std::string>{
-                  "mMove_qAr_qKVT_407P: обработчик не подключен, пропускаем T21.txt",
-                  "cEXD.mMove_qAr_qKVT_FM443: обработчик не подключен, записи типа 23 не разобраны",
-              }));
+    EXPECT_EQ(missing(), std::vector<std::string>{});
 
     // The run over: the receipts of the types left to a parse are parsed in its order; a
     // tax-service message (not a receipt) goes to its parse too, and 443-P receipts to neither.
@@ -742,10 +738,7 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     }
     run.fPrint = 0;
     ASSERT_EQ(run.mSaveKVT_Run(), 0);
-    EXPECT_EQ(missing(),
-              (std::vector<std::string>{
-                  "mParse_qKVT_407P: обработчик не подключен, квитанции типа 21 не разобраны",
-              }));
+    EXPECT_EQ(missing(), std::vector<std::string>{});
 }
 
 } // namespace

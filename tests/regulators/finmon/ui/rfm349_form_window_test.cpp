@@ -65,6 +65,8 @@ TEST_F(Rfm349Form, RunOfTheFormOpensItsWindow) {
             QTimer::singleShot(0, [&w] { w.closeWith(0); });
             return w.run();
         }
+        int mF407PFormRunWindow(cF407PFormModel&) override { return 0; }
+        int mFz115OperationsWindow(cFz115Operations&) override { return 0; }
         std::size_t rows = 0;
     } bound;
     FinmonWindows* before = FinmonWindows::set(&bound);

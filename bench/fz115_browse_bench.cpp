@@ -1,0 +1,183 @@
+// The 115-FZ operations browse over 30 days of archived 321-P tables, 20 files a day of 5,000
+// records each, every record classified against the reference workbook; beside our plain DBF
+// load of the same files (the same field list, no classification) and python3's dbfread
+// reading them. Each run checks the count of records it went through before its time counts.
+#include "bench_count.h"
+#include "bench_exchange.h"
+
+#include "formats/dbf.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/picture.h"
+#include "regulators/finmon/fz115_operations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace bench {
+
+namespace sfs = std::filesystem;
+using tq::modules::finmon::cFz115Operations;
+
+constexpr int kDays = 30, kFiles = 20, kRecords = 5000;
+constexpr std::size_t kTotal = std::size_t(kDays) * kFiles * kRecords;
+
+struct OpRec {
+    double NUMB_P = 0;
+    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
+    tq::cstring<5> VO;
+    tq::cstring<5> DOP_V;
+    tq::cstring<5> PRIZ6001;
+    tq::cstring<61> DESCR_1, PRIM_1;
+};
+TQ_RECORD(OpRec, TQ_FIELD(NUMB_P).name("NUMB_P"),
+          TQ_FIELD(DATE_P).name("DATE_P").asKind(tq::Kind::Date),
+          TQ_FIELD(DATA).name("DATA").asKind(tq::Kind::Date),
+          TQ_FIELD(DATE_S).name("DATE_S").asKind(tq::Kind::Date), TQ_FIELD(VO).name("VO"),
+          TQ_FIELD(DOP_V).name("DOP_V"), TQ_FIELD(PRIZ6001).name("PRIZ6001"),
+          TQ_FIELD(DESCR_1).name("DESCR_1"), TQ_FIELD(PRIM_1).name("PRIM_1"))
+
+int32_t first() {
+    return tq::dateFromYmd(2024, 3, 1);
+}
+const char kKinds[] = "0123456789abcdefghij";
+
+// The tree: one folder per day (yyyymmdd), its 20 tables; and the workbook under Spr.
+const sfs::path& tree() {
+    static const sfs::path root = [] {
+        const sfs::path r = tqbench::scratchFolder("tq_bench_fz115_");
+        tq::Queue<OpRec> q;
+        const char* const vo[] = {"1001", "4005", "6001", "5007", "9001"};
+        const char* const dop[] = {"0", "6001", "0", "6001", "0"};
+        const char* const priz[] = {"0", "1850", "1450", "1405", "0"};
+        for (int i = 0; i < kRecords; ++i) {
+            OpRec o;
+            o.NUMB_P = i + 1;
+            o.DATE_P = o.DATA = o.DATE_S = first();
+            o.VO = vo[i % 5];
+            o.DOP_V = dop[i % 5];
+            o.PRIZ6001 = priz[i % 5];
+            o.DESCR_1 = "Операция по счету клиента номер " + std::to_string(i);
+            o.PRIM_1 = "Примечание";
+            q.add(o);
+        }
+        const std::string table = (r / "table.dbf").string();
+        if (tq::cDBF().mQueue2DBF(table, q, tq::cDBF::kAnsi2Oem | tq::cDBF::kLabelNames) != 0)
+            std::fprintf(stderr, "cannot write %s\n", table.c_str());
+        for (int d = 0; d < kDays; ++d) {
+            const int32_t day = first() + d;
+            const sfs::path folder = r / tq::dateText(day, "@d12", true);
+            sfs::create_directories(folder);
+            const std::string dd = tq::dateText(day, "@d12", true).substr(6, 2);
+            for (int f = 0; f < kFiles; ++f)
+                sfs::copy_file(table, folder / ("25000" + std::string(1, kKinds[f]) + dd + ".dbf"));
+        }
+        sfs::create_directories(r / "Spr");
+        const std::string script =
+            "import sys, xlwt\n"
+            "w = xlwt.Workbook(encoding='utf-8')\n"
+            "s = [w.add_sheet(str(i)) for i in (1, 2, 3)]\n"
+            "for i in range(400):\n"
+            "    s[0].write(i, 0, str(1000 + i * 13)); s[0].write(i, 1, 'code %d' % i)\n"
+            "for i in range(200):\n"
+            "    s[1].write(i, 0, str(1400 + i * 3)); s[1].write(i, 1, 'sign %d' % i)\n"
+            "for i, d in enumerate(['OZ', 'Val', 'Clients', 'FSFM', 'Cash']):\n"
+            "    s[2].write(i, 0, d); s[2].write(i, 1, 'emp'); s[2].write(i, 2, 'chief')\n"
+            "w.save(sys.argv[1])\n";
+        const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" " +
+                                (r / "Spr" / "PNS_375P.xls").string();
+        if (std::system(cmd.c_str()) != 0)
+            std::fprintf(stderr, "the workbook was not written\n");
+        return r;
+    }();
+    return root;
+}
+
+tq::cEXD& exchange() {
+    static tq::cEXD* x = [] {
+        auto* e = new tq::cEXD;
+        tqbench::setUpExchange(*e, tree());
+        tq::fs::setStartFolder(tree().string());
+        e->FFSFM_NEW = 0;
+        e->SZBANKBIC = "044525000";
+        return e;
+    }();
+    return *x;
+}
+
+void browseLoad(benchmark::State& state) {
+    tq::cEXD& exd = exchange();
+    cFz115Operations m(exd);
+    m.mask = tq::fs::fromPosix(tree().string()) + "\\~y4~~m2~~d2~\\~BankBIC5-9~?~d2~.*";
+    m.dateFrom = first();
+    m.dateTo = first() + kDays - 1;
+    m.readWorkbook();
+    for (auto _ : state) {
+        m.load();
+        std::size_t records = 0, classified = 0;
+        for (const auto& r : m.rows) {
+            records += r.LLEVEL == 3;
+            classified += r.LLEVEL == 3 && (r.CHECK_1_1 || r.CHECK_1_3);
+        }
+        if (!tqbench::countIs(state, "records", records, kTotal) ||
+            !tqbench::countIs(state, "classified", classified, kTotal))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
+}
+BENCHMARK(browseLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void plainLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        std::size_t records = 0;
+        for (int d = 0; d < kDays; ++d) {
+            const int32_t day = first() + d;
+            const sfs::path folder = tree() / tq::dateText(day, "@d12", true);
+            const std::string dd = tq::dateText(day, "@d12", true).substr(6, 2);
+            for (int f = 0; f < kFiles; ++f) {
+                tq::Queue<OpRec> q;
+                tq::cDBF().mDBF2Queue(
+                    (folder / ("25000" + std::string(1, kKinds[f]) + dd + ".dbf")).string(), q,
+                    tq::cDBF::kOem2Ansi, 0,
+                    "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1");
+                records += q.records();
+            }
+        }
+        if (!tqbench::countIs(state, "records", records, kTotal))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
+}
+BENCHMARK(plainLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void pythonDbfread(benchmark::State& state) {
+    const std::string script = "import sys, glob, dbfread\n"
+                               "n = 0\n"
+                               "for f in sorted(glob.glob(sys.argv[1] + '/2*/*.dbf')):\n"
+                               "    for r in dbfread.DBF(f, encoding='cp866'):\n"
+                               "        n += 1\n"
+                               "print(n)\n";
+    const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" " + tree().string();
+    for (auto _ : state) {
+        std::FILE* p = popen(cmd.c_str(), "r");
+        char line[64] = {};
+        if (!p || !std::fgets(line, sizeof line, p)) {
+            if (p)
+                pclose(p);
+            state.SkipWithError("dbfread did not run");
+            break;
+        }
+        pclose(p);
+        if (!tqbench::countIs(state, "records", std::size_t(std::atoll(line)), kTotal))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
+}
+BENCHMARK(pythonDbfread)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,105 @@
+// The printed order for sending a 407-P message: the message's request, client and attachments
+// with the officer who answers for it, under the time it was printed.
+#include "regulators/finmon/f407p.h"
+
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_sent_windows.h"
+#include "platform/clock.h"
+#include "platform/picture.h"
+#include "platform/report_order_sheet.h"
+#include "platform/text_trim.h"
+
+#include <algorithm>
+
+namespace tq {
+
+namespace {
+
+std::string v(std::string_view s) {
+    return std::string(trimRight(s));
+}
+
+std::string padded(std::string s, std::size_t width) {
+    if (s.size() < width)
+        s.resize(width, ' ');
+    return s;
+}
+
+} // namespace
+
+std::string cEXD_407P::mF407P_Direction(std::string_view folder) {
+    const std::string code = folder.size() >= 28 ? std::string(folder.substr(27, 3)) : std::string();
+    if (code == "000")
+        return "Первичное направление";
+    if (code == "101")
+        return "После непринятия ЭС (NI)";
+    if (code == "201")
+        return "После непринятия вложений";
+    return "?? " + code;
+}
+
+report::Report cEXD_407P::mF407P_OrderReport(const G407P_DI& g, int32_t date, int32_t time) {
+    report::Report r;
+    r.title = "Распоряжение об отправки ФСФМ по 407П";
+    report::OrderSheet sheet(r);
+    const int line = report::OrderSheet::kLine;
+    sheet.heading(v(g.NAIMKO.view()), line * 12);
+    sheet.heading("Распоряжение об отправе эл. сообщения по 407П " + v(g.DATASOOB.view()), line * 10);
+    // The count printed is that of the attachments the group holds.
+    const int32_t count = std::clamp<int32_t>(g.LINCCOUNT, 0, int32_t(g.GINC.size()));
+    std::string type = v(g.SZTYPKLIENT.view());
+    if (!v(g.SZPRIZNREZ.view()).empty())
+        type += (type.empty() ? "" : ", ") + v(g.SZPRIZNREZ.view());
+    sheet.lines("Распечатано:                  " + dateText(date, "@d06.") + " " +
+                dateText(time, "@t04"));
+    sheet.lines("Записей:                      " + std::to_string(count));
+    sheet.skip(line / 2);
+    sheet.lines("№ запроса:                    " + v(g.NOMZAPR.view()));
+    sheet.lines("Дата получения запроса:       " + v(g.DATPOLUCHZAPR.view()));
+    sheet.lines("Вид запрашиваемой информации: " + v(g.VIDINF.view()));
+    sheet.lines("Клиент:                       " + v(g.NAIM.view()) +
+                (type.empty() ? std::string() : " (" + type + ")"));
+    sheet.lines("ИНН:                          " + v(g.INN.view()));
+    sheet.lines("Дата запроса:                 " + v(g.DATZAPR.view()));
+    sheet.lines("Электронное сообщение:        " + v(g.SZDI.view()));
+    sheet.lines("Архивный файл:                " + v(g.SZDIFM.view()) + "  " +
+                mF407P_Direction(g.SZDIFM.view()));
+    sheet.lines("Наличие запраш. информации:   " + v(g.NALZAPRINF.view()) + " " +
+                v(g.SZNALZAPRINF.view()));
+    if (!v(g.KOMMENT.view()).empty())
+        sheet.lines(v(g.KOMMENT.view()));
+    sheet.skip(line / 2);
+    sheet.lines(padded("Код инф", 9) + padded("Вложение", 60) + padded("Размер", 12) +
+                padded("Дата", 12) + "Время");
+    for (int32_t i = 0; i < count; ++i) {
+        const tq407pInc& a = g.GINC[std::size_t(i)];
+        sheet.lines(padded(v(a.KODVIDINF.view()), 9) + padded(v(a.SZKODVIDINF.view()), 60) +
+                    padded(v(a.RAZMFILEVLOJ.view()), 12) + padded(v(a.DATFILEVLOJ.view()), 12) +
+                    v(a.VREMFILEVLOJ.view()));
+        sheet.lines(std::string(9, ' ') + v(a.IMFILEVLOJ.view()));
+    }
+    sheet.skip(line);
+    sheet.lines("Должность уполномоченного лица: " + v(g.OTVSOTRUDN.view()));
+    sheet.lines("ФИО уполномоченного лица:       " + v(g.SZFIOOTVSOTRUDN.view()));
+    sheet.lines("Телефон (телефоны):             " + v(g.TELOTVSOTRUDN.view()));
+    sheet.skip(line);
+    sheet.lines("Подпись:  ____________________");
+    return r;
+}
+
+int cEXD_407P::mF407P_PrintOrder(const G407P_DI& g) {
+    if (!PCEXD)
+        return EXD_NOT_AVAILABLE;
+    std::string printer;
+    int32_t copies = 1, preview = 1;
+    if (PCEXD->mPrintSetupWindow("Распоряжение об отправки ФСФМ 407П", printer, copies, preview) ==
+        0)
+        return 0;
+    // The time the order is printed, as the clock gives it.
+    const report::Report r = mF407P_OrderReport(g, today(), clockNow());
+    if (ExdSentWindows* w = cEXD::sentWindows())
+        w->mShowReportOn(r, printer, copies);
+    return 0;
+}
+
+} // namespace tq

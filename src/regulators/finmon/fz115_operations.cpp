@@ -1,0 +1,391 @@
+#include "regulators/finmon/fz115_operations.h"
+
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_windows.h"
+#include "exchange/core/journal_records.h"
+#include "formats/dbf.h"
+#include "formats/xls/xls_queue.h"
+#include "formats/xls/xlrun.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+#include "platform/picture.h"
+#include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "regulators/finmon/finmon_windows.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tq::modules::finmon {
+
+namespace {
+
+// The fields of an operations table the browse reads.
+struct OpDbf {
+    double NUMB_P = 0;
+    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
+    cstring<5> VO;
+    cstring<33> DOP_V;
+    cstring<6> PRIZ6001;
+    cstring<255> DESCR_1, PRIM_1;
+};
+TQ_RECORD(OpDbf, TQ_FIELD(NUMB_P), TQ_FIELD(DATE_P).asKind(Kind::Date),
+          TQ_FIELD(DATA).asKind(Kind::Date), TQ_FIELD(DATE_S).asKind(Kind::Date), TQ_FIELD(VO),
+          TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001), TQ_FIELD(DESCR_1), TQ_FIELD(PRIM_1))
+
+std::string opClip(std::string_view s) {
+    return std::string(trim(s));
+}
+
+int32_t opNumber(std::string_view s) {
+    return std::atoi(opClip(s).c_str());
+}
+
+template <class T> void sortByFirst(Queue<T>& q) {
+    std::vector<T> v(q.begin(), q.end());
+    std::stable_sort(v.begin(), v.end(), [](const T& a, const T& b) {
+        return std::string_view(a.SZCODE.view()) < std::string_view(b.SZCODE.view());
+    });
+    q.free();
+    for (T& e : v)
+        q.add(std::move(e));
+}
+
+} // namespace
+
+cFz115Operations::cFz115Operations(cEXD& exd) : exd_(exd) {
+    dateTo = today();
+    dateFrom = dateTo - 7;
+}
+
+std::string cFz115Operations::workbookPath() const {
+    return fs::withBackslash(fs::startFolder(), fs::kBackslash) + "Spr\\PNS_375P.xls";
+}
+
+bool cFz115Operations::open() {
+    char name[256] = {};
+    exd_.journal().mGetFormByType_Short(4, formId, 1, name, sizeof name);
+    if (formId == 0) {
+        message("", "Тип формы \"Росфинмониторинг\" не найден");
+        return false;
+    }
+    ZN_EXDList form;
+    if (exd_.journal().mGet_EXDList_rec(form, formId) == 0)
+        formName = std::string(trimRight(form.szName.view()));
+    exd_.mGetFSFMArhMask(formId, mask);
+    mask = std::string(trimRight(mask));
+    if (mask.empty()) {
+        message("", "Шаг \"Переместить файл\" не найден");
+        return false;
+    }
+    const std::string token = "~FileName~";
+    if (const std::size_t at = mask.find(token); at != std::string::npos)
+        mask.replace(at, token.size(), "~BankBIC5-9~?~d2~.*");
+    readWorkbook();
+    return true;
+}
+
+bool cFz115Operations::readWorkbook() {
+    codes.free();
+    signs.free();
+    deps.free();
+    const std::string path = workbookPath();
+    if (!fs::exists(path)) {
+        message("", "Файл-справочник \"Признаки, указывающие на необычный характер сделки "
+                    "(классификатор)\"|не найден:|" +
+                        path);
+        return false;
+    }
+    char sheet[64] = {};
+    XlsQueue<tqPns375Code> v1(codes), v2(signs);
+    XlsQueue<tqPns375Dep> v3(deps);
+    xlRun::iReadInQueue(nullptr, path, v1, 0, "", sheet, sizeof sheet, 1, nullptr, 0);
+    xlRun::iReadInQueue(nullptr, path, v2, 0, "", sheet, sizeof sheet, 2, nullptr, 0);
+    xlRun::iReadInQueue(nullptr, path, v3, 0, "", sheet, sizeof sheet, 3, nullptr, 0);
+    sortByFirst(codes);
+    sortByFirst(signs);
+    codeIndex_.clear();
+    signIndex_.clear();
+    for (const tqPns375Code& e : codes)
+        codeIndex_.emplace(opClip(e.SZCODE.view()), std::string(trimRight(e.SZDESCR.view())));
+    for (const tqPns375Code& e : signs)
+        signIndex_.emplace(opClip(e.SZCODE.view()), std::string(trimRight(e.SZDESCR.view())));
+    depIndex_.clear();
+    for (const tqPns375Dep& d : deps)
+        depIndex_.emplace(opClip(d.SZDEP.view()),
+                          std::pair{std::string(trimRight(d.SZFIO1.view())),
+                                    std::string(trimRight(d.SZFIO2.view()))});
+    return true;
+}
+
+std::string cFz115Operations::describe(const Queue<tqPns375Code>& q, std::string_view code) const {
+    const auto& index = &q == &codes ? codeIndex_ : signIndex_;
+    const auto it = index.find(opClip(code));
+    return it == index.end() ? std::string() : it->second;
+}
+
+void cFz115Operations::department(tqFz115OpRow& r, std::string_view dep) const {
+    const auto it = depIndex_.find(std::string(dep));
+    if (it != depIndex_.end()) {
+        r.SZFIO1 = it->second.first;
+        r.SZFIO2 = it->second.second;
+    }
+}
+
+void cFz115Operations::classify(tqFz115OpRow& r) {
+    r.CHECK_1_1 = r.CHECK_1_3 = 0;
+    r.SZPRINTSTR11.clear();
+    r.SZPRINTSTR13.clear();
+    r.SZFIO1.clear();
+    r.SZFIO2.clear();
+    const int32_t vo = opNumber(r.VO.view()), dop = opNumber(r.DOP_V.view()),
+                  priz = opNumber(r.PRIZ6001.view());
+    const int32_t day = vo == 8001 || vo == 6001 ? r.DATE_S : r.DATA;
+    r.SZDATE = day ? dateText(day, "@d06.") : std::string();
+    auto control = [&] {
+        r.CHECK_1_1 = 1;
+        r.SZPRINTSTR11 = std::string(trimRight(r.VO.view())) + " " + describe(codes, r.VO.view());
+    };
+    auto controlDop = [&] {
+        control();
+        r.SZPRINTSTR11 = r.SZPRINTSTR11.str() + "\r\n" + opClip(r.DOP_V.view()) + " " +
+                         describe(codes, r.DOP_V.view());
+    };
+    auto suspicion = [&] {
+        r.CHECK_1_3 = 1;
+        r.SZPRINTSTR13 = opClip(r.PRIZ6001.view()) + " " + describe(signs, r.PRIZ6001.view()) +
+                         "\r\n" + std::string(trimRight(r.DESCR_1.view()));
+    };
+    const bool val = priz >= 1801 && priz <= 1899, oz = priz >= 1401 && priz <= 1499;
+    if (dop == 0) {
+        if ((vo >= 1001 && vo <= 1008) || (vo >= 4001 && vo <= 4008) ||
+            (vo >= 5001 && vo <= 5008) || vo == 8001 || vo == 9001 || vo == 9002) {
+            control();
+            department(r, vo <= 1008 ? "Cash" : vo <= 4008 ? "FSFM" : vo <= 5008 ? "Clients"
+                          : vo == 8001                      ? ""
+                                                            : "OZ");
+        } else if (vo == 6001) {
+            suspicion();
+            department(r, val ? "Val" : oz ? "OZ" : "FSFM");
+        } else {
+            ++unclassified;
+        }
+        return;
+    }
+    const bool v4005 = vo == 4005 || vo == 4006;
+    if (vo == 9001 || vo == 9002) {
+        control();
+        department(r, "OZ");
+    } else if (priz == 0 && ((dop == 4006 && vo == 4005) || (dop == 4005 && vo == 4006) ||
+                             (dop == 1008 && v4005) || (dop == 5007 && v4005))) {
+        controlDop();
+        department(r, "FSFM");
+    } else if (dop == 6001 && (v4005 || vo == 5007)) {
+        if (val || oz) {
+            control();
+            suspicion();
+            department(r, val ? "Val" : v4005 ? "OZ" : "Clients");
+        }
+    } else if (dop != 6001) {
+        ++unclassified;
+    }
+}
+
+void cFz115Operations::load() {
+    rows.free();
+    unclassified = 0;
+    for (int32_t day = dateFrom; day <= dateTo && day > 0; ++day) {
+        std::string m = exd_.mExpandTokens(mask, formId, 0, day);
+        const std::size_t cut = m.find_last_of("\\/");
+        const std::string folder = cut == std::string::npos ? std::string() : m.substr(0, cut + 1);
+        std::string pattern = cut == std::string::npos ? m : m.substr(cut + 1);
+        if (exd_.FFSFM_NEW) {
+            const std::string bic(trimRight(exd_.SZBANKBIC.view()));
+            const std::string dd = dateText(day, "@d12", true).substr(6, 2);
+            pattern += (bic.size() >= 9 ? bic.substr(4, 5) : bic) + "0" + dd + ".???";
+        }
+        std::vector<fs::Entry> found, files;
+        (void)fs::list(folder, found, pattern);
+        for (const fs::Entry& e : found)
+            if (!(e.info.attrib & fs::AttrDirectory))
+                files.push_back(e);
+        if (files.empty())
+            continue;
+        tqFz115OpRow d;
+        d.SZSTR = dateText(day, "@d06.") + " " +
+                  (exd_.PCIO ? exd_.PCIO->mDate2Words(day, 0) : std::string());
+        d.LLEVEL = d.LSTYLE01 = 1;
+        rows.add(d);
+        for (const fs::Entry& e : files) {
+            tqFz115OpRow f;
+            f.SZSTR = e.name;
+            f.LLEVEL = f.LSTYLE01 = 2;
+            f.SZFN = folder + e.name;
+            rows.add(f);
+            Queue<OpDbf> recs;
+            cDBF().mDBF2Queue(f.SZFN.view(), recs, cDBF::kOem2Ansi, 0,
+                              "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1");
+            std::size_t n = 0;
+            for (const OpDbf& x : recs) {
+                tqFz115OpRow r;
+                r.SZSTR = std::to_string(++n);
+                r.LLEVEL = r.LSTYLE01 = 3;
+                r.NUMB_P = x.NUMB_P;
+                r.DATE_P = x.DATE_P;
+                r.DATA = x.DATA;
+                r.DATE_S = x.DATE_S;
+                r.VO = x.VO.view();
+                r.DOP_V = x.DOP_V.view();
+                r.PRIZ6001 = x.PRIZ6001.view();
+                r.DESCR_1 = x.DESCR_1.view();
+                r.PRIM_1 = x.PRIM_1.view();
+                classify(r);
+                rows.items().push_back(std::move(r));
+            }
+        }
+    }
+    // One box for the records no rule classifies, not one for each.
+    if (unclassified)
+        message("", "Записей без классификации (VO = ... не прописано! / Не задано!): " +
+                        std::to_string(unclassified));
+}
+
+std::size_t cFz115Operations::mark(Choice c, std::size_t pos) {
+    for (tqFz115OpRow& r : rows)
+        r.F2PRINT = 0;
+    std::size_t count = 0;
+    auto markFrom = [&](std::size_t from, int32_t stop) {
+        for (std::size_t i = from; i <= rows.records() && rows[i].LLEVEL > stop; ++i)
+            if (rows[i].LLEVEL == 3) {
+                rows[i].F2PRINT = 1;
+                ++count;
+            }
+    };
+    if (c == Choice::All) {
+        markFrom(1, 0);
+        return count;
+    }
+    if (pos < 1 || pos > rows.records())
+        return 0;
+    const int32_t level = rows[pos].LLEVEL;
+    if (c == Choice::Current) {
+        if (level == 3) {
+            rows[pos].F2PRINT = 1;
+            count = 1;
+        }
+        return count;
+    }
+    const int32_t top = c == Choice::File ? 2 : 1;
+    if (level < top)
+        return 0;
+    std::size_t start = pos;
+    while (start > 1 && rows[start].LLEVEL > top)
+        --start;
+    markFrom(start + 1, top);
+    return count;
+}
+
+report::Report cFz115Operations::certificates() const {
+    report::Report r;
+    r.title = "Справка об операции";
+    const report::Font title{"Arial", 14, true}, plain{"Arial", 10}, fixed{"Courier New", 10};
+    auto check = [](report::Page& p, int x, int y, bool on) {
+        p.box(x, y, 160, 160);
+        if (on)
+            p.text(x, y - 10, 160, 170, "X", {"Arial", 10, true}, report::Align::Center);
+    };
+    for (const tqFz115OpRow& e : rows) {
+        if (e.LLEVEL != 3 || !e.F2PRINT)
+            continue;
+        report::Page& p = r.addPage();
+        int y = 700;
+        p.text(700, y, 6900, 300, "Сведения об операции", title, report::Align::Center);
+        y += 500;
+        auto block = [&](bool on, std::initializer_list<const char*> lines, std::string_view body) {
+            check(p, 700, y, on);
+            int h = 0;
+            for (const char* l : lines) {
+                p.text(1000, y + h, 3300, 190, l, plain);
+                h += 190;
+            }
+            if (!body.empty())
+                p.text(4400, y, 3300, std::max(h, 760), body, plain);
+            y += std::max(h, body.empty() ? h : 760) + 200;
+        };
+        block(e.CHECK_1_1, {"операция, подлежащая обязательному контролю"}, e.SZPRINTSTR11.view());
+        block(false,
+              {"операция, в отношении которой возникают",
+               "сомнения в части правомерности квалификации ее",
+               "как операции, подлежащей обязательному контролю"},
+              {});
+        block(e.CHECK_1_3,
+              {"операция, в отношении которой возникают", "подозрения, что она осуществляется в целях",
+               "легализации (отмывания) доходов, полученных",
+               "преступным путем, или финансирования терроризма"},
+              e.SZPRINTSTR13.view());
+        auto field = [&](std::initializer_list<const char*> lines, std::string_view value,
+                         bool signature) {
+            int h = 0;
+            for (const char* l : lines) {
+                p.text(700, y + h, 3600, 190, l, plain);
+                h += 190;
+            }
+            p.text(4400, y, 3300, 190,
+                   signature ? "___________________________/ " + std::string(value)
+                             : std::string(value),
+                   fixed);
+            y += h + 200;
+        };
+        field({"Ф.И.О. сотрудника Банка, составившем сообщение", "об операции"},
+              e.SZFIO1.view(), true);
+        field({"Ф.И.О. начальника сотрудника Банка, составившем", "сообщение об операции"},
+              e.SZFIO2.view(), true);
+        field({"Дата и время составления сообщения от операции"}, e.SZDATE.view(), false);
+        field({"Дата получения ответственным сотрудником", "(сотрудником УФМ) сообщения об операции"},
+              "", false);
+        field({"Решение  ответственного сотрудника", "(сотрудника УФМ). Дата принятия решения."},
+              "", false);
+        block(true, {"Направить сведения в уполномоченний орган"}, {});
+        block(false, {"Не направлять сведения об операции", "в уполномоченных орган"}, {});
+        field({"Мотивированное суждение ответственного",
+               "сотрудника в случае не направления сведений", "об операции"},
+              "", false);
+        p.text(700, 11000, 6900, 190, std::to_string(int64_t(e.NUMB_P)), plain,
+               report::Align::Right);
+    }
+    return r;
+}
+
+int cFz115Operations::print(Choice c, std::size_t pos) {
+    if (mark(c, pos) == 0) {
+        message("", "Нет помеченных записей");
+        return 0;
+    }
+    const report::Report r = certificates();
+    if (ExdSentWindows* w = cEXD::sentWindows())
+        w->mShowReport(r);
+    return 0;
+}
+
+void cFz115Operations::browse(std::size_t pos) {
+    if (pos >= 1 && pos <= rows.records() && rows[pos].LLEVEL == 2) {
+        cstring<255> name = rows[pos].SZFN.view();
+        cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
+    }
+}
+
+int mFZ115_OperationsWindow(cEXD& exd) {
+    FinmonWindows* w = FinmonWindows::get();
+    if (!w)
+        return cEXD::mNotAvailable("Отчет \"Сведения об операции\" (ФСФМ 375-П)");
+    exd.mLoadSettings();
+    cFz115Operations model(exd);
+    if (!model.open())
+        return 0;
+    w->mFz115OperationsWindow(model);
+    return 0;
+}
+
+} // namespace tq::modules::finmon

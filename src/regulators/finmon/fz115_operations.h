@@ -1,0 +1,116 @@
+// The 321-P operations browse: the operation files sent to financial monitoring, read back from
+// the FSFM archive folders for a range of days, each record classified by its codes against the
+// reference workbook (mandatory control, suspicion, the department that answers for it), and
+// the one-page certificates "Справка об операции" of the chosen records. The window shows this
+// model.
+#pragma once
+
+#include "exchange/core/exd_receipt_queues.h"
+#include "platform/fixed_text.h"
+#include "platform/queue.h"
+#include "platform/record.h"
+#include "platform/report.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace tq {
+class cEXD;
+}
+
+namespace tq::modules::finmon {
+
+// A row of the tree: a day (LLEVEL 1), a file (2) or a record of the file (3).
+struct tqFz115OpRow {
+    cstring<255> SZSTR;
+    int32_t LLEVEL = 0, LSTYLE01 = 0;
+    double NUMB_P = 0;
+    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
+    cstring<5> VO;
+    cstring<33> DOP_V;
+    cstring<6> PRIZ6001;
+    // The texts are held on the heap: a month of records is millions of rows.
+    ltext<256> DESCR_1, PRIM_1;
+    int32_t CHECK_1_1 = 0;
+    ltext<1024> SZPRINTSTR11;
+    int32_t CHECK_1_3 = 0;
+    ltext<1024> SZPRINTSTR13;
+    ltext<128> SZFIO1, SZFIO2;
+    cstring<31> SZDATE;
+    ltext<256> SZFN; // file rows
+    int32_t F2PRINT = 0;
+};
+TQ_RECORD(tqFz115OpRow, TQ_FIELD(SZSTR), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(NUMB_P),
+          TQ_FIELD(DATE_P).asKind(Kind::Date), TQ_FIELD(DATA).asKind(Kind::Date),
+          TQ_FIELD(DATE_S).asKind(Kind::Date), TQ_FIELD(VO), TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001),
+          TQ_LTEXT(DESCR_1), TQ_LTEXT(PRIM_1), TQ_FIELD(CHECK_1_1), TQ_LTEXT(SZPRINTSTR11),
+          TQ_FIELD(CHECK_1_3), TQ_LTEXT(SZPRINTSTR13), TQ_LTEXT(SZFIO1), TQ_LTEXT(SZFIO2),
+          TQ_FIELD(SZDATE), TQ_LTEXT(SZFN), TQ_FIELD(F2PRINT))
+
+// A code and its description (sheets 1 and 2 of the workbook).
+struct tqPns375Code {
+    cstring<8> SZCODE;
+    cstring<1024> SZDESCR;
+};
+TQ_RECORD(tqPns375Code, TQ_FIELD(SZCODE), TQ_FIELD(SZDESCR))
+
+// A department with its employee and chief (sheet 3).
+struct tqPns375Dep {
+    cstring<31> SZDEP;
+    cstring<64> SZFIO1, SZFIO2;
+    cstring<255> SZDESCR;
+};
+TQ_RECORD(tqPns375Dep, TQ_FIELD(SZDEP), TQ_FIELD(SZFIO1), TQ_FIELD(SZFIO2), TQ_FIELD(SZDESCR))
+
+class cFz115Operations {
+public:
+    // What the certificates of a print take.
+    enum class Choice { Current, File, Day, All };
+
+    explicit cFz115Operations(cEXD& exd);
+
+    // The form of type 4 and its archive mask, and the workbook: false (the operator told)
+    // when there is no such form or mask.
+    bool open();
+    // The workbook's sheets read again: false (the operator told) when it is missing.
+    bool readWorkbook();
+    // The days from..to read into the tree. The records whose codes fit no rule are counted
+    // in `unclassified` and told once.
+    void load();
+    // The marks, texts and names of a record row from its codes.
+    void classify(tqFz115OpRow& r);
+    // Marks the record rows of the choice for a row (from 1); the count marked.
+    std::size_t mark(Choice c, std::size_t pos);
+    // The certificates of the marked rows (one page each); empty with none marked.
+    report::Report certificates() const;
+    // "Печать ...": the choice marked and its certificates shown in the preview. 0.
+    int print(Choice c, std::size_t pos);
+    // Enter on a file row: the DBF browser on the file.
+    void browse(std::size_t pos);
+    std::string workbookPath() const;
+
+    cEXD& exd() const { return exd_; }
+    int32_t dateFrom = 0, dateTo = 0;
+    int32_t formId = 0;
+    std::string formName, mask;
+    std::size_t unclassified = 0;
+    Queue<tqFz115OpRow> rows;
+    Queue<tqPns375Code> codes, signs;
+    Queue<tqPns375Dep> deps;
+
+private:
+    std::string describe(const Queue<tqPns375Code>& q, std::string_view code) const;
+    void department(tqFz115OpRow& r, std::string_view dep) const;
+    cEXD& exd_;
+    // The descriptions of sheets 1 and 2 by their codes.
+    std::map<std::string, std::string> codeIndex_, signIndex_;
+    // The departments' employee and chief by the department's code.
+    std::map<std::string, std::pair<std::string, std::string>> depIndex_;
+};
+
+// Opens the operations browse (the frame's entry "Отчет "Сведения об операции" (ФСФМ 375-П)").
+int mFZ115_OperationsWindow(cEXD& exd);
+
+} // namespace tq::modules::finmon

@@ -1,0 +1,112 @@
+#include "regulators/finmon/ui/f407p_form_window.h"
+#include "regulators/finmon/ui/f407p_send_window.h"
+
+#include "common/tcio.h"
+#include "exchange/core/exd.h"
+
+#include "regulators/finmon/ui/fsfm_run_tab.h"
+
+#include <QLabel>
+
+namespace tq::modules::finmon {
+
+void f407pColumns(kit::TreeView& tree, cF407PFormModel& model) {
+    (void)model;
+    tree.column("SZSTR", "Файл", "@s254", 200, "LSTYLE01")
+        .column("LFILEDATE", "Дата", "@d06.b", 40, "LSTYLE02")
+        .column("LFILETIME", "Время", "@t4b", 30, "LSTYLE03")
+        .column("LFILESIZE", "Размер", "@n_10b", 36, "LSTYLE04")
+        .column("SZDESC", "Описание", "@s254", 120, "LSTYLE05")
+        .column("SZFULLFN", "Полный путь", "@s254", 120, "LSTYLE06")
+        .column("SZOKUD", "OKUD", "@s30", 60)
+        .column("SZDTMO", "DTMO", "@s12", 36)
+        .column("SZRNKO", "RNKO", "@s12", 30)
+        .column("SZDTMF", "DTMF", "@s30", 50)
+        .column("SZVID", "Вид", "@s4", 16);
+    tree.defineStyle(1, {QColor(0, 0, 255), {}, {}, {}, true});
+    tree.defineStyle(2, {QColor(0, 128, 0)});
+    tree.defineStyle(3, {QColor(0, 0, 0)});
+    tree.defineStyle(4, {QColor(128, 128, 128)});
+    tree.defineStyle(5, {QColor(255, 0, 0)});
+}
+
+F407PFormWindow::F407PFormWindow(cF407PFormModel& model, QWidget* parent)
+    : kit::Window(model.formName(), parent), model_(model) {
+    setObjectName(u"F407PFormWindow"_qs);
+    cEXD& exd = model_.exd();
+    edit_.LDATE = model_.date();
+    text("Форма: " + model_.formName());
+    dateEntry_ = entry("Дата", kit::field(edit_, "LDATE"), "@d05.", 40);
+    dateEntry_->setObjectName(u"Date"_qs);
+    connect(dateEntry_, &QLineEdit::editingFinished, this, [this] { dateChanged(); });
+    weekday_ = new QLabel(this);
+    add(weekday_, true);
+    tabs();
+    kit::Form& files = tab("407-П");
+    tree_ = &files.tree(model_.rows, "LLEVEL");
+    tree_->setObjectName(u"Files"_qs);
+    f407pColumns(*tree_, model_);
+    tree_->onChoose([this](std::size_t pos) { model_.open(pos); });
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const std::size_t pos = tree_->current();
+        const std::string menu = model_.lineMenu(pos);
+        if (menu.empty())
+            return;
+        if (int n = kit::popup(menu, this, tree_->viewport()->mapToGlobal(at)))
+            model_.lineMenuItem(n, pos);
+    });
+    files.button(
+        "Печать", [this] { print(); }, "Печать распоряжения");
+    files.button(
+        "Заявка",
+        [this, &exd] {
+            exd.mMailRegRequest(5);
+            closeWith(0);
+        },
+        "Создать файл Заявка.xml\nТолько при начале работы по приему запросов в эл. виде\nили при "
+        "смене ящика");
+    trace_ = &fsfmRunTab(*this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
+    kit::setListStyle(this, 10);
+    kit::enter2Tab(this);
+    loadAll();
+    fsfmWeekday(exd, *weekday_, edit_.LDATE);
+    shown();
+    tree_->setFocus();
+    resize(1000, 600);
+}
+
+F407PFormWindow::~F407PFormWindow() = default;
+
+void F407PFormWindow::shown() {
+    tree_->refresh();
+    fsfmShowTrace(*trace_, model_.QTRACE);
+}
+
+void F407PFormWindow::refresh() {
+    model_.mRefreshTree();
+    shown();
+}
+
+void F407PFormWindow::dateChanged() {
+    if (fsfmNewDate(*dateEntry_, edit_.LDATE, model_, *weekday_))
+        shown();
+}
+
+void F407PFormWindow::print() {
+    model_.print(tree_->current());
+}
+
+void F407PFormWindow::next() {
+    Queue<tqF407PRow> lines;
+    if (!model_.toSend(tree_->current(), lines))
+        return;
+    F407PSendWindow confirm(model_, lines, this);
+    if (confirm.run() == 1)
+        model_.send(lines);
+    else
+        model_.mRefreshTree();
+    shown();
+}
+
+} // namespace tq::modules::finmon

@@ -1,0 +1,156 @@
+// The 407-P message window on a real message folder: its tree and a screenshot, "Дальше"
+// confirmed in the send window ("Отмена" sends nothing, "Создать" the whole message), the order
+// rendered to PDF and read back by pdftotext, and the window reached as "Запуск" reaches it.
+#include "../f407p_form_fixture.h"
+#include "exchange/core/exd.h"
+#include "platform/ui/report_render.h"
+#include "regulators/finmon/finmon_windows.h"
+#include "regulators/finmon/ui/f407p_form_window.h"
+#include "regulators/finmon/ui/f407p_send_window.h"
+#include "regulators/finmon/ui/fz115_operations_window.h"
+#include "regulators/finmon/ui/rfm349_form_window.h"
+#include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace tq {
+namespace {
+
+using namespace modules::finmon;
+using test::F407PForm;
+using test::inc;
+
+// Answers the send window when it comes up: 1 "Создать", 0 "Отмена"; the lines it showed.
+void answerSendWindow(int answer, std::size_t& lines) {
+    QTimer::singleShot(0, [answer, &lines] {
+        auto* w = qobject_cast<F407PSendWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        lines = std::size_t(w->tree().model()->rowCount());
+        w->grab().save(QString::fromStdString(test::binaryDir() + "/f407p_send.png"));
+        w->closeWith(answer);
+    });
+}
+
+TEST_F(F407PForm, WindowSendsTheChosenMessageAfterConfirmation) {
+    message(folder1);
+    test::writeFile(dir / "req" / folder1 / inc("12", "003", "pdf"), "0123456789");
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cF407PFormModel model(*exd, id, date);
+    ASSERT_TRUE(model.load());
+    F407PFormWindow w(model);
+    ASSERT_EQ(model.rows.records(), 6u);
+    w.tree().select(2);
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/f407p_form.png"));
+
+    std::size_t shown = 0;
+    w.tree().select(5);
+    answerSendWindow(0, shown);
+    w.next();
+    EXPECT_EQ(shown, 1u); // the folder line, its message and attachments below it
+    EXPECT_FALSE(sfs::exists(dir / "out" / "fsfm407p.01000arj"));
+    EXPECT_EQ(model.rows.records(), 6u);
+
+    w.tree().select(5);
+    answerSendWindow(1, shown);
+    w.next();
+    EXPECT_TRUE(sfs::exists(dir / "out" / "fsfm407p.01000arj")) << ui.transcript();
+    EXPECT_TRUE(model.rows.empty());
+}
+
+TEST_F(F407PForm, OrderPrintsToPdf) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    message(folder1);
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cF407PFormModel model(*exd, id, date);
+    ASSERT_TRUE(model.load());
+    ASSERT_GE(model.rows.records(), 2u);
+    const report::Report r = cEXD_407P::mF407P_OrderReport(
+        model.rows[2].DI, dateFromYmd(2026, 12, 18), clockFromHms(7, 5, 3));
+    const std::string pdf = (dir / "order.pdf").string();
+    ASSERT_TRUE(kit::savePdf(r, fs::fromPosix(pdf)));
+    test::RunResult t = test::run({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(t.exitCode, 0) << t.err;
+    for (const std::string& want :
+         {std::string("Распоряжение об отправе эл. сообщения по 407П 16.01.2024"),
+          std::string("Распечатано:"), std::string("18.12.2026 07:05:03"),
+          std::string("Первичное направление"), inc("91", "004", "xml"),
+          std::string("досье клиента - бенефициара"), std::string("Петров Петр Петрович")}) {
+        const std::string u = cp1251ToUtf8(want);
+        EXPECT_NE(t.out.find(u), std::string::npos) << u << "\n" << t.out;
+    }
+}
+
+TEST_F(F407PForm, RunOfTheFormOpensItsWindow) {
+    message(folder1);
+    test::ScriptedUi ui;
+    ui.allowAll();
+    struct Bound : FinmonWindows {
+        int mRfm349FormRunWindow(cRfm349FormModel&) override { return 0; }
+        int mFz115OperationsWindow(cFz115Operations&) override { return 0; }
+        int mF407PFormRunWindow(cF407PFormModel& model) override {
+            F407PFormWindow w(model);
+            rows = model.rows.records();
+            QTimer::singleShot(0, [&w] { w.closeWith(0); });
+            return w.run();
+        }
+        std::size_t rows = 0;
+    } bound;
+    FinmonWindows* before = FinmonWindows::set(&bound);
+    auto* h = exd->modules().handler<cEXD_407P>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->mF407P_FormRunWindow(id), 0);
+    FinmonWindows::set(before);
+    EXPECT_EQ(bound.rows, 6u);
+}
+
+// The 550-P list's popup: "Заявка" asks for the mail-address request of the 550-P exchange
+// and closes the window once it was made.
+TEST_F(F407PForm, PopupOf550ListAsksForTheMailRequest) {
+    const int32_t id550 = form(kind550());
+    test::writeFile(dir / "req" / "Uv_1234_0000_CB_ES550P_20240115_001.xml", "<KVIT/>");
+    cRfm349FormModel model(*exd, kind550(), id550, date);
+    ASSERT_TRUE(model.load());
+    Rfm349FormWindow w(model);
+    w.show();
+    w.tree().select(2);
+    w.popup550(4);
+    ASSERT_EQ(preview.requests.size(), 1u);
+    EXPECT_EQ(preview.requests[0].substr(0, 2), "3|");
+    EXPECT_FALSE(w.isVisible());
+}
+
+// The operations browse opens from the frame's 375-P entry as the module registers it, with
+// no form of type 4 it says so and opens nothing; over a form it shows its window.
+TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
+    struct Bound : FinmonWindows {
+        int mRfm349FormRunWindow(cRfm349FormModel&) override { return 0; }
+        int mF407PFormRunWindow(cF407PFormModel&) override { return 0; }
+        int mFz115OperationsWindow(cFz115Operations& model) override {
+            Fz115OperationsWindow w(model);
+            w.load();
+            w.grab().save(QString::fromStdString(test::binaryDir() + "/fz115_operations.png"));
+            opened = true;
+            QTimer::singleShot(0, [&w] { w.closeWith(0); });
+            return w.run();
+        }
+        bool opened = false;
+    } bound;
+    FinmonWindows* before = FinmonWindows::set(&bound);
+    test::ScriptedUi ui;
+    ui.on("", "Тип формы \"Росфинмониторинг\" не найден", BtnOk);
+    EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
+    EXPECT_FALSE(bound.opened);
+    addForm(4, "fz115", "1", {step(7, "", win(dir / "fsfm") + "\\~FileName~")}, "ФСФМ");
+    ui.allowAll();
+    EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
+    FinmonWindows::set(before);
+    EXPECT_TRUE(bound.opened);
+}
+
+} // namespace
+} // namespace tq
