@@ -21,7 +21,7 @@ inline constexpr int32_t kTestFormType = 90;
 inline constexpr int32_t kTestStepKind = 90;
 inline constexpr const char* kTestMenu = "EXD";
 inline constexpr const char* kTestMenuEntry = "Тестовый модуль";
-// An entry the frame lists for a module this build does not have.
+// An entry the frame lists for a regulator's module, filled by the test module in its place.
 inline constexpr const char* kTestListedEntry = "Отчет \"Сведения об операции\" (ФСФМ 375-П)";
 // What the recogniser writes into the entries it reads.
 inline constexpr const char* kTestResult = "Разобрано тестовым модулем";

@@ -73,12 +73,15 @@ int runForm(const Args& a) {
     // The module the tests define, beside the program's own.
     if (testModule) {
         tq::ExdModule m = tq::test::testModule(std::make_shared<tq::test::TestModuleLog>());
-        // The program's own report on group files and the window actions its modules provide
-        // stand; the test module would claim them a second time.
+        // The program's own report on group files and the window actions and menu entries its
+        // modules provide stand; the test module would claim them a second time.
         if (exd->modules().groupFilesReport())
             m.handleGroupFiles = {};
         std::erase_if(m.actions, [&](const tq::ExdWindowAction& a) {
             return static_cast<bool>(exd->modules().action(a.window, a.name));
+        });
+        std::erase_if(m.menuEntries, [&](const tq::ExdMenuEntry& e) {
+            return static_cast<bool>(exd->modules().menuEntry(e.menu, e.text));
         });
         exd->registerModule(std::move(m));
     }
