@@ -141,6 +141,19 @@ struct Info {
 };
 Status stat(std::string_view path, Info& info);
 
+// What tells one version of a file from another for a cache: device, inode, size and the
+// write time in nanoseconds; `present` is false when the path names no regular file. A file
+// rewritten within one clock tick at the same size keeps its stamp, so a cache drops what
+// its own writes change.
+struct Stamp {
+    bool present = false;
+    uint64_t dev = 0, ino = 0, size = 0;
+    long long mtimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+// `posixPath` as toPosix gives it.
+Stamp stampOf(const std::string& posixPath);
+
 struct Entry {
     std::string name; // CP1251
     Info info;

@@ -152,6 +152,19 @@ Status stat(std::string_view path, Info& info) {
     return Status();
 }
 
+Stamp stampOf(const std::string& posixPath) {
+    Stamp s;
+    struct ::stat st;
+    if (::stat(posixPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        s.present = true;
+        s.dev = static_cast<uint64_t>(st.st_dev);
+        s.ino = static_cast<uint64_t>(st.st_ino);
+        s.size = static_cast<uint64_t>(st.st_size);
+        s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    return s;
+}
+
 namespace {
 // A listing in its order: by name without regard to case, then as written. Each name is
 // upper-cased once, not at every comparison.

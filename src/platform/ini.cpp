@@ -116,30 +116,8 @@ bool findKey(const Doc& d, std::size_t first, std::size_t end, std::string_view 
 // Settings are read key by key, often hundreds at a start; each file is parsed once until it
 // changes on disk. The lock guards the cache only: no file-system call runs under it.
 
-struct Stamp {
-    bool present = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-Stamp stampOf(const std::string& posix) {
-    Stamp s;
-    struct ::stat st;
-    if (::stat(posix.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        s.present = true;
-        s.dev = st.st_dev;
-        s.ino = st.st_ino;
-        s.size = st.st_size;
-        s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    }
-    return s;
-}
-
 struct Cached {
-    Stamp stamp;
+    fs::Stamp stamp;
     std::shared_ptr<const Doc> doc;
 };
 
@@ -148,7 +126,7 @@ std::map<std::string, Cached> gCache;
 
 std::shared_ptr<const Doc> load(std::string_view file) {
     std::string posix = fs::toPosix(file);
-    Stamp st = stampOf(posix);
+    fs::Stamp st = fs::stampOf(posix);
     if (!st.present)
         return std::make_shared<const Doc>();
     {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace tq {
 namespace {
 
@@ -81,6 +84,17 @@ TEST_F(Verba, SignaturesAddUpAndEachStatusIsReported) {
     // A signer whose public key is not in the directory: status 2.
     std::string lfax = dir.str() + "/FAXKEY/ABCDEF/lfax.spr";
     std::string spr = test::readFile(lfax);
+    // The directory edited later at the same size (the third record now a copy of the first):
+    // the next check reads it again.
+    auto before = std::filesystem::last_write_time(lfax);
+    test::writeFile(lfax, spr.substr(0, 2 * 304) + spr.substr(0, 304));
+    std::filesystem::last_write_time(lfax, before + std::chrono::seconds(2));
+    ASSERT_EQ(w.mCheckMemSign(block, r), 0);
+    EXPECT_EQ(r[0].status, 0);
+    EXPECT_EQ(r[2].status, 2);
+    test::writeFile(lfax, spr);
+    ASSERT_EQ(w.mCheckMemSign(block, r), 0);
+    EXPECT_EQ(r[2].status, 0);
     test::writeFile(lfax, spr.substr(0, 2 * 304)); // the third key is gone
     ASSERT_EQ(w.mCheckMemSign(block, r), 0);
     EXPECT_EQ(r[0].status, 0);
@@ -117,7 +131,28 @@ TEST_F(Verba, EncryptsForTwoRecipientsAndOnlyTheyDecrypt) {
         EXPECT_EQ(back, data);
     }
     EXPECT_EQ(w.mDeCryptFileEx(file, file + ".x", "0001ABCDEF", k1), verba::E_KEY_NOT_FOUND);
+
+    // The same from memory, with no file on the way.
+    ASSERT_EQ(w.mGetCryptKeysM(env, recips), 0);
+    EXPECT_EQ(recips, (std::vector<std::string>{"0002ABCDEF", "0003ABCDEF"}));
+    ASSERT_EQ(w.mGetMemSenderID(env, sender), 0);
+    EXPECT_EQ(sender, "0001ABCDEF");
+    for (const char* r : {"0002ABCDEF", "0003ABCDEF"}) {
+        std::string block = env;
+        ASSERT_EQ(w.mDeCryptMemEx(block, r, k1), 0) << r;
+        EXPECT_EQ(block, data);
+    }
+    std::string block = env;
+    EXPECT_EQ(w.mDeCryptMemEx(block, "0001ABCDEF", k1), verba::E_KEY_NOT_FOUND);
+    std::string plain = "not encrypted";
+    EXPECT_EQ(w.mGetCryptKeysM(plain, recips), verba::E_MEM_NOT_ENCRYPTED);
+    EXPECT_EQ(w.mGetMemSenderID(plain, sender), verba::E_MEM_NOT_ENCRYPTED);
+    EXPECT_EQ(w.mDeCryptMemEx(plain, "0002ABCDEF", k1), verba::E_MEM_NOT_ENCRYPTED);
+
     env[env.size() - 1] ^= 1;
+    block = env;
+    EXPECT_EQ(w.mDeCryptMemEx(block, "0002ABCDEF", k1), verba::E_IMMITO);
+    EXPECT_EQ(block, env);
     (void)fs::writeAll(file, env);
     EXPECT_EQ(w.mDeCryptFileEx(file, file + ".x", "0002ABCDEF", k1), verba::E_IMMITO);
 }

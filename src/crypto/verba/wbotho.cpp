@@ -474,6 +474,32 @@ int tcWBotho::mDeCryptFileEx(std::string_view in, std::string_view out, std::str
              reinterpret_cast<const uint8_t*>(senderKey.data()));
 }
 
+int tcWBotho::mDeCryptMemEx(std::string& block, std::string_view ownId,
+                            const std::string& senderKey) {
+    TQ_ENTRY(DeCryptMemExFn, "DeCryptMemEx")
+    if (senderKey.size() < static_cast<std::size_t>(kOpenKey) ||
+        block.size() > static_cast<std::size_t>(INT32_MAX))
+        return E_PARAM;
+    auto n = static_cast<int32_t>(block.size());
+    int rc = f(reinterpret_cast<uint8_t*>(block.data()), &n, std::string(ownId).c_str(),
+               reinterpret_cast<const uint8_t*>(senderKey.data()));
+    if (rc == 0)
+        block.resize(static_cast<std::size_t>(n));
+    return rc;
+}
+
+// The library's recipient numbers as identifiers; the list is the library's to free.
+void tcWBotho::takeRecipients(uint16_t* numbers, int32_t n, const char* series,
+                              std::vector<std::string>& recipients) {
+    for (int32_t i = 0; numbers && i < n; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "%04u", static_cast<unsigned>(numbers[i] % 10000));
+        recipients.push_back(std::string(id) + series);
+    }
+    if (numbers)
+        fa_->get<FreeMemoryFn>("FreeMemory")(numbers);
+}
+
 int tcWBotho::mGetCryptKeysF(std::string_view file, std::vector<std::string>& recipients) {
     TQ_ENTRY(GetCryptKeysFFn, "GetCryptKeysF")
     recipients.clear();
@@ -481,13 +507,21 @@ int tcWBotho::mGetCryptKeysF(std::string_view file, std::vector<std::string>& re
     uint16_t* numbers = nullptr;
     char series[32] = {};
     int rc = f(std::string(file).c_str(), &n, &numbers, series);
-    for (int32_t i = 0; rc == 0 && numbers && i < n; ++i) {
-        char id[16];
-        std::snprintf(id, sizeof id, "%04u", static_cast<unsigned>(numbers[i] % 10000));
-        recipients.push_back(std::string(id) + series);
-    }
-    if (numbers)
-        fa_->get<FreeMemoryFn>("FreeMemory")(numbers);
+    takeRecipients(numbers, rc == 0 ? n : 0, series, recipients);
+    return rc;
+}
+
+int tcWBotho::mGetCryptKeysM(std::string_view block, std::vector<std::string>& recipients) {
+    TQ_ENTRY(GetCryptKeysMFn, "GetCryptKeysM")
+    recipients.clear();
+    if (block.size() > static_cast<std::size_t>(INT32_MAX))
+        return E_PARAM;
+    int32_t n = 0;
+    uint16_t* numbers = nullptr;
+    char series[32] = {};
+    int rc = f(reinterpret_cast<const uint8_t*>(block.data()), static_cast<int32_t>(block.size()),
+               &n, &numbers, series);
+    takeRecipients(numbers, rc == 0 ? n : 0, series, recipients);
     return rc;
 }
 
@@ -495,6 +529,17 @@ int tcWBotho::mGetFileSenderID(std::string_view file, std::string& senderId) {
     TQ_ENTRY(GetFileSenderIDFn, "GetFileSenderID")
     char id[32] = {};
     int rc = f(std::string(file).c_str(), id);
+    senderId = id;
+    return rc;
+}
+
+int tcWBotho::mGetMemSenderID(std::string_view block, std::string& senderId) {
+    TQ_ENTRY(GetMemSenderIDFn, "GetMemSenderID")
+    if (block.size() > static_cast<std::size_t>(INT32_MAX))
+        return E_PARAM;
+    char id[32] = {};
+    int rc = f(reinterpret_cast<const uint8_t*>(block.data()), static_cast<int32_t>(block.size()),
+               id);
     senderId = id;
     return rc;
 }

@@ -64,9 +64,13 @@ public:
                        const std::vector<std::string>& openKeys);
     int mDeCryptFileEx(std::string_view in, std::string_view out, std::string_view ownId,
                        const std::string& senderKey);
+    // Decrypts the block in place, with no file on the way.
+    int mDeCryptMemEx(std::string& block, std::string_view ownId, const std::string& senderKey);
     // Recipient key identifiers (number as four digits followed by the series).
     int mGetCryptKeysF(std::string_view file, std::vector<std::string>& recipients);
+    int mGetCryptKeysM(std::string_view block, std::vector<std::string>& recipients);
     int mGetFileSenderID(std::string_view file, std::string& senderId);
+    int mGetMemSenderID(std::string_view block, std::string& senderId);
     int mGetFileSignInfo(std::string_view file, std::vector<verba::Signer>& signers);
     int mCheck_file_sign_ex(std::string_view file, const std::vector<std::string>& openKeys,
                             std::vector<verba::SignCheck>& results);
@@ -152,6 +156,8 @@ private:
     struct Table;
     Table* fa_;
     bool slot(void* p, const char* entry) const;
+    void takeRecipients(uint16_t* numbers, int32_t n, const char* series,
+                        std::vector<std::string>& recipients);
 };
 
 template <class T> int tcWBotho::mDrvInfo2Queue(Queue<T>& q) {

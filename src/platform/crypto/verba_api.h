@@ -133,9 +133,14 @@ using EnCryptFileExFn = int16_t (*)(const char* in, const char* out, const char*
                                     int32_t zero);
 using DeCryptFileExFn = int16_t (*)(const char* in, const char* out, const char* ownId,
                                     const uint8_t* senderKey);
+using DeCryptMemExFn = int16_t (*)(uint8_t* block, int32_t* length, const char* ownId,
+                                   const uint8_t* senderKey);
 using GetCryptKeysFFn = int16_t (*)(const char* file, int32_t* count, uint16_t** numbers,
                                     char* series);
+using GetCryptKeysMFn = int16_t (*)(const uint8_t* block, int32_t length, int32_t* count,
+                                    uint16_t** numbers, char* series);
 using GetFileSenderIDFn = int16_t (*)(const char* file, char* senderId);
+using GetMemSenderIDFn = int16_t (*)(const uint8_t* block, int32_t length, char* senderId);
 using GetFileSignInfoFn = int16_t (*)(const char* file, Signer** list, int32_t* count);
 using CheckFileSignExFn = int16_t (*)(const char* file, const uint8_t* const* keys,
                                       int32_t keyCount, int32_t* count, SignCheck** results);

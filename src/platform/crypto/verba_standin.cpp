@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <vector>
@@ -162,6 +164,33 @@ bool parseOpenKey(const uint8_t* p, OpenKey& out) {
     return out.key != nullptr;
 }
 
+// Key directories are read on every signature check and every decryption; each is read again
+// only when its stamp changes (the directory writes below replace the file, a new inode).
+std::shared_ptr<const std::string> directoryBytes(const std::string& path) {
+    static std::mutex m;
+    static std::map<std::string, std::pair<fs::Stamp, std::shared_ptr<const std::string>>> cache;
+    std::string posix = fs::toPosix(path);
+    fs::Stamp st = fs::stampOf(posix);
+    if (!st.present || static_cast<int64_t>(st.size) > kMaxFile)
+        return nullptr;
+    {
+        std::lock_guard lock(m);
+        auto it = cache.find(posix);
+        if (it != cache.end() && it->second.first == st)
+            return it->second.second;
+    }
+    auto bytes = std::make_shared<std::string>();
+    if (!fs::readAll(path, *bytes))
+        return nullptr;
+    if (bytes->size() != st.size) // changed while read: used once, not kept
+        return bytes;
+    std::lock_guard lock(m);
+    if (cache.size() > 64)
+        cache.clear();
+    cache[posix] = {st, bytes};
+    return bytes;
+}
+
 // The directory that holds a key: 0, ERR_FIND_SPR (no directory), ERR_NO_KEY, ERR_KEY_HEAD.
 int16_t findRecord(std::string_view baseDir, const std::string& id, std::string& rec) {
     std::string base = fs::withBackslash(trimRight(baseDir));
@@ -177,9 +206,10 @@ int16_t findRecord(std::string_view baseDir, const std::string& id, std::string&
     }
     bool anyDir = false;
     for (const auto& f : files) {
-        std::string bytes;
-        if (!readFile(f, bytes))
+        auto held = directoryBytes(f);
+        if (!held)
             continue;
+        const std::string& bytes = *held;
         anyDir = true;
         for (std::size_t at = 0; at + kKeyRecord <= bytes.size(); at += kKeyRecord) {
             std::string_view r(bytes.data() + at, kKeyRecord);
@@ -704,14 +734,29 @@ int16_t deCryptFileEx(const char* in, const char* out, const char* ownId,
     return out && fs::writeAtomic(out, plain) ? ERR_NO : E_OPEN_OUT_FILE;
 }
 
-int16_t getCryptKeysF(const char* file, int32_t* count, uint16_t** numbers, char* series) {
-    if (!file || !count || !numbers)
+// The plain text replaces the block in place: it is always shorter than the encrypted block.
+int16_t deCryptMemEx(uint8_t* block, int32_t* length, const char* ownId,
+                     const uint8_t* senderKey) {
+    if (!block || !length || *length < 0)
+        return E_PARAM;
+    std::string plain;
+    int16_t rc = decrypt(
+        std::string_view(reinterpret_cast<const char*>(block), static_cast<std::size_t>(*length)),
+        text(ownId, 13), senderKey, plain);
+    if (rc)
+        return rc == E_FILE_NOT_ENCRYPTED ? E_MEM_NOT_ENCRYPTED : rc;
+    if (plain.size() > static_cast<std::size_t>(*length))
+        return E_CONTROL;
+    std::memcpy(block, plain.data(), plain.size());
+    *length = static_cast<int32_t>(plain.size());
+    return ERR_NO;
+}
+
+int16_t cryptKeys(std::string_view b, int32_t* count, uint16_t** numbers, char* series) {
+    if (!count || !numbers)
         return E_PARAM;
     *count = 0;
     *numbers = nullptr;
-    std::string b;
-    if (!readFile(file, b))
-        return E_OPEN_IN_FILE;
     EncryptedLayout e;
     if (!parseEncrypted(b, e))
         return E_FILE_NOT_ENCRYPTED;
@@ -728,17 +773,49 @@ int16_t getCryptKeysF(const char* file, int32_t* count, uint16_t** numbers, char
     return ERR_NO;
 }
 
+int16_t getCryptKeysF(const char* file, int32_t* count, uint16_t** numbers, char* series) {
+    if (!file || !count || !numbers)
+        return E_PARAM;
+    std::string b;
+    if (!readFile(file, b))
+        return E_OPEN_IN_FILE;
+    return cryptKeys(b, count, numbers, series);
+}
+
+int16_t getCryptKeysM(const uint8_t* block, int32_t length, int32_t* count, uint16_t** numbers,
+                      char* series) {
+    if (!block || length < 0)
+        return E_PARAM;
+    int16_t rc = cryptKeys(
+        std::string_view(reinterpret_cast<const char*>(block), static_cast<std::size_t>(length)),
+        count, numbers, series);
+    return rc == E_FILE_NOT_ENCRYPTED ? E_MEM_NOT_ENCRYPTED : rc;
+}
+
+int16_t senderOf(std::string_view b, char* senderId) {
+    EncryptedLayout e;
+    if (!parseEncrypted(b, e))
+        return E_FILE_NOT_ENCRYPTED;
+    std::memcpy(senderId, e.senderId.c_str(), e.senderId.size() + 1);
+    return ERR_NO;
+}
+
 int16_t getFileSenderID(const char* file, char* senderId) {
     std::string b;
     if (!file || !senderId)
         return E_PARAM;
     if (!readFile(file, b))
         return E_OPEN_IN_FILE;
-    EncryptedLayout e;
-    if (!parseEncrypted(b, e))
-        return E_FILE_NOT_ENCRYPTED;
-    std::memcpy(senderId, e.senderId.c_str(), e.senderId.size() + 1);
-    return ERR_NO;
+    return senderOf(b, senderId);
+}
+
+int16_t getMemSenderID(const uint8_t* block, int32_t length, char* senderId) {
+    if (!block || length < 0 || !senderId)
+        return E_PARAM;
+    int16_t rc = senderOf(
+        std::string_view(reinterpret_cast<const char*>(block), static_cast<std::size_t>(length)),
+        senderId);
+    return rc == E_FILE_NOT_ENCRYPTED ? E_MEM_NOT_ENCRYPTED : rc;
 }
 
 int16_t getFileSignInfo(const char* file, Signer** list, int32_t* count) {
@@ -1098,8 +1175,11 @@ void registerStandIn() {
             entry("EnCryptMemEx", enCryptMemEx),
             entry("EnCryptFileEx", enCryptFileEx),
             entry("DeCryptFileEx", deCryptFileEx),
+            entry("DeCryptMemEx", deCryptMemEx),
             entry("GetCryptKeysF", getCryptKeysF),
+            entry("GetCryptKeysM", getCryptKeysM),
             entry("GetFileSenderID", getFileSenderID),
+            entry("GetMemSenderID", getMemSenderID),
             entry("GetFileSignInfo", getFileSignInfo),
             entry("check_file_sign_ex", checkFileSignEx),
             entry("DelSign", delSign),
@@ -1118,11 +1198,9 @@ void registerStandIn() {
         // Entries the binding requires but never calls.
         for (const char* name : {"EnCryptFile",
                                  "DeCryptFile",
-                                 "GetCryptKeysM",
                                  "DeCryptMem",
                                  "EnCryptMem",
                                  "Rndm",
-                                 "GetMemSenderID",
                                  "ImitoMemOnPassword",
                                  "ImitoFileOnPassword",
                                  "ImitoFileOnGk",
@@ -1150,8 +1228,7 @@ void registerStandIn() {
                                  "Res2Work",
                                  "CheckKeyHash",
                                  "CheckOpenKeyBuff",
-                                 "ResetKey",
-                                 "DeCryptMemEx"})
+                                 "ResetKey"})
             e.emplace_back(name, reinterpret_cast<void*>(&unsupported));
         dyn::registerStandIn("wbotho.dll", e);
         dyn::registerStandIn("data\\wbotho_gk.dll", e);

@@ -341,21 +341,17 @@ int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText, int 
     return rc;
 }
 
+// The block never touches the disk: sender, recipients and plain text come from memory.
 int cExdVerbaCrypto::decrypt(tcWBotho& wb, std::string& data, std::string& errorText) {
     tcWBotho* w = &wb;
-    Scratch in, out;
-    if (!in.make() || !out.make() || !fs::writeAll(in.path, data)) {
-        errorText = tcWBotho::mGetErrorText(verba::E_WRITE_FILE);
-        return verba::E_WRITE_FILE;
-    }
     std::string sender, senderKey;
-    if (w->mGetFileSenderID(in.path, sender) != 0 ||
+    if (w->mGetMemSenderID(data, sender) != 0 ||
         w->mExtractKey(w->SZBASEDIR.view(), sender, senderKey) != 0) {
         errorText = "Не извлечен открытый ключ отправителя " + sender;
         return -3;
     }
     std::vector<std::string> recipients;
-    if (w->mGetCryptKeysF(in.path, recipients) != 0 || recipients.empty()) {
+    if (w->mGetCryptKeysM(data, recipients) != 0 || recipients.empty()) {
         errorText = "Не прочитаны получатели файла";
         return -4;
     }
@@ -367,10 +363,9 @@ int cExdVerbaCrypto::decrypt(tcWBotho& wb, std::string& data, std::string& error
         else
             order.push_back(r);
     for (const std::string& r : order) {
-        std::string plain;
-        if (w->mDeCryptFileEx(in.path, out.path, r, senderKey) == 0 &&
-            fs::readAll(out.path, plain)) {
-            data.swap(plain);
+        std::string block = data;
+        if (w->mDeCryptMemEx(block, r, senderKey) == 0) {
+            data.swap(block);
             errorText = "Расшифровано ключом " + r;
             return 0;
         }
