@@ -171,7 +171,11 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
         ASSERT_TRUE(until([&] { return w.messages().records() > 0; }))
             << ui.transcript() << cp1251ToUtf8(fromQs(w.connectionStatus()->text())) << "\n"
             << logOf(u);
-        EXPECT_EQ(fromQs(w.connectionStatus()->text()), "На связи с банком");
+        // The list fills while the status still shows the download's progress; the status
+        // turns to the connection's own line once the exchange is over.
+        auto status = [&] { return fromQs(w.connectionStatus()->text()); };
+        EXPECT_TRUE(until([&] { return status() == "На связи с банком"; }))
+            << cp1251ToUtf8(status());
         // The server's answer: the day's files it holds, not downloaded yet.
         std::size_t files = 0;
         for (const auto& e : std::filesystem::directory_iterator(day))
@@ -230,7 +234,8 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
         EXPECT_EQ(row.SZFULLNAME.view(), "SVK\\Sent\\" + packet);
         ASSERT_TRUE(until([&] { return w.messages().records() == files + 1; }));
         EXPECT_TRUE(w.sendFiles().empty());
-        EXPECT_EQ(fromQs(w.connectionStatus()->text()), "На связи с банком");
+        EXPECT_TRUE(until([&] { return status() == "На связи с банком"; }))
+            << cp1251ToUtf8(status());
         EXPECT_TRUE(layoutFaults(&w).empty());
         grabTo(w, "ufebs_sending_sent.png");
 
