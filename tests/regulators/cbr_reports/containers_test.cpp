@@ -704,9 +704,11 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     x.FADDTPSOD = 0;
     sfs::remove(tk);
     ui.on("Внимание!", "Создать ТК на отправку ", BtnYes, 1);
-    for (std::size_t i = 2; i <= x.QREPORTS.records(); ++i)
-        if (x.QREPORTS[i].SZFN != "broken.xml")
+    for (std::size_t i = 2; i <= x.QREPORTS.records(); ++i) {
+        if (x.QREPORTS[i].SZFN != "broken.xml") {
             EXPECT_EQ(x.mSendReport(i), 0);
+        }
+    }
     EXPECT_EQ(only(dir / "xml" / "ToTU").filename().string().rfind("TK_KO-1234-0_", 0), 0u);
 
     // The mask follows the report date.
