@@ -732,6 +732,57 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
 }
 
+// The notices filed into a receipt go beside the report and into the form's extra folder under
+// the name they came with, dated as their container; a missing or empty notice is said so.
+TEST_F(ContainerReceipts, FiledNoticesAreCopiedBesideTheReportAndIntoTheExtraFolder) {
+    h.FAUTO = 1;
+    const std::string notice =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ИЭС2 xmlns=\"urn:cbr-ru:ies2\" "
+        "УникИдТК=\"tk-1\"><РеквОЭС ОКУД=\"0409101\" ОтчДата=\"2024-03-01\" КодОрг=\"1234\" "
+        "ДатаВремяФормирования=\"2024-03-05T10:10:10\" УникИдОЭС=\"oes-1\"/><ДанныеОЭС "
+        "ДатаВремяКонтроля=\"2024-03-06T12:00:00\" КодРезКонтроля=\"1\" "
+        "РезКонтроля=\"Принят\"/></ИЭС2>";
+    Queue<QAR> qAr;
+    qAr.add(scan("tk.xml", container(notice, "КО.1234", "ies2_0409101.xml", false)));
+    ASSERT_EQ(qAr[1].ID_SENT, sent) << ui.transcript();
+    QAR empty;
+    empty.SZGTD_ESDT = "none.xml";
+    qAr.add(empty);
+
+    sfs::create_directories(dir / "rep");
+    const int32_t form =
+        addForm(1, "K1X", "101", {step(1, win(dir / "rep") + "\\f101.txt", "mf")}, "Форма 101");
+    exd->journal().mPutAF(1, form, win(dir / "ext") + "\\", "ExtSavePath");
+    exd->mPutIniValue("fSaveExt_SkipXMLSourceReport", "1");
+    auto k = std::make_unique<QKVT>();
+    k->ID_SENT = sent;
+    k->ID_LIST = form;
+    k->SZDTMO = "20240301";
+    k->LTYPEREC = 1;
+    k->ID_QAR = 1;
+    k->ID_QAR2 = 2;
+    ui.on("", "SaveExtXML_CB: pqAR.ArjPtr = 0", BtnOk, 1);
+    ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0) << ui.transcript();
+    for (const sfs::path& f : {dir / "rep" / "ies2_0409101.xml", dir / "ext" / "ies2_0409101.xml"}) {
+        EXPECT_EQ(readFile(f), notice) << f;
+        fs::Info info;
+        ASSERT_TRUE(fs::stat(fs::fromPosix(f.string()), info).ok());
+        EXPECT_EQ(info.date, dateFromYmd(2024, 3, 6)) << f;
+        EXPECT_EQ(info.time, qAr[1].ARJTIME) << f;
+    }
+    EXPECT_FALSE(sfs::exists(dir / "ext" / "none.xml"));
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    // No first entry, and a second one the list does not hold.
+    ui.clear();
+    k->ID_QAR = 0;
+    k->ID_QAR2 = 7;
+    ui.on("", "SaveExtXML_CB: pqKVT.ID_qAR = 0", BtnOk, 1);
+    ui.on("", "error get(pqAR, pqKVT.ID_qAR2) pqKVT.ID_qAR2 = 7", BtnOk, 1);
+    ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
 // The extra copies of a filed receipt: the report, the receipt texts (an XML one as text), the
 // listed files of the report's folder only and the XML report, into the form's dated folder.
 TEST_F(Containers, AFiledReceiptIsCopiedIntoTheFormsExtraFolder) {
