@@ -3,6 +3,7 @@
 // place; the container viewer of a container we built and the envelope viewer, whose result is
 // red unless it is "0000".
 #include "../../exchange/engine/engine_fixture.h"
+#include "report_0409101.h"
 #include "exchange/core/exd.h"
 #include "platform/codepage.h"
 #include "platform/ui/qt_text.h"
@@ -26,15 +27,6 @@ namespace {
 using test::writeFile;
 namespace sfs = std::filesystem;
 
-// A report of form 0409101 without attachments.
-const char* const kReport =
-    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-    "<Ф0409101 xmlns=\"urn:cbr-ru:rep0409101:v1\" КодФормы=\"0409101\" УникИдОЭС=\"oes-1\" "
-    "ОтчДата=\"2024-03-01\" ОКУД=\"0409101\" Периодичность=\"месячная\" "
-    "ДатаВремяФормирования=\"2024-03-05T10:10:10\">\r\n"
-    "  <Составитель КодТУ=\"45\" ВидОрг=\"КО\" КодОрг=\"1234\"/>\r\n"
-    "  <Раздел1><Строка Ид=\"x\"/></Раздел1>\r\n"
-    "</Ф0409101>\r\n";
 
 class ContainerWindows : public test::EngineFixture {
 protected:
@@ -104,7 +96,10 @@ TEST_F(ContainerWindows, TheDeskShowsTheBankOfRussiaKeysAndChangesThemInTheExcha
 }
 
 TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed) {
-    writeFile(dir / "rep" / "f101.xml", kReport);
+    // The report alone, without its attachments.
+    std::string report = kReport;
+    report.erase(report.find("  <ДанныеФормы"), report.find("  <Раздел1") - report.find("  <ДанныеФормы"));
+    writeFile(dir / "rep" / "f101.xml", report);
     std::string id;
     ASSERT_EQ(h.mMakeContainer(win(dir / "rep" / "f101.xml"), win(dir / "tu") + "\\", id, 0), 0)
         << ui.transcript();
