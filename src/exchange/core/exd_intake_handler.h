@@ -40,6 +40,11 @@ public:
     virtual int mIntakeStep(IntakeStep /*step*/, QKVT* /*entry*/, int32_t /*flag*/) {
         return EXD_NOT_AVAILABLE;
     }
+    // The extended save of a filed receipt, given the run's received items the entry's
+    // positions point into.
+    virtual int mIntakeSaveExt(QKVT& entry, const Queue<QAR>& /*qAr*/) {
+        return mIntakeStep(IntakeStep::SaveExt, &entry, 0);
+    }
     virtual ~ExdIntakeHandler() = default;
     // Moves the received items of the form type into receipt entries.
     virtual int mIntakeMove(int32_t /*formType*/, Queue<QAR>& /*qAr*/, Queue<QKVT>& /*qKVT*/) {

@@ -4,6 +4,7 @@
 // the header values and the name by the bank's numbers; the refusals; and the readers of what
 // comes back (containers, receipts, envelopes, notices) and of the report's own header.
 #include "../../exchange/engine/engine_fixture.h"
+#include "report_0409101.h"
 #include "common/tcio.h"
 #include "common/tqxml.h"
 #include "exchange/core/exd_journal.h"
@@ -29,26 +30,6 @@ using test::tqtool;
 using test::writeFile;
 namespace sfs = std::filesystem;
 
-// A report of form 0409101 with two attachments and one listed file without a name.
-const char* const kReport =
-    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-    "<Ф0409101 xmlns=\"urn:cbr-ru:rep0409101:v1\" КодФормы=\"0409101\" УникИдОЭС=\"oes-1\" "
-    "ОтчДата=\"2024-03-01\" ОКУД=\"0409101\" Периодичность=\"месячная\" "
-    "ДатаВремяФормирования=\"2024-03-05T10:10:10\">\r\n"
-    "  <Составитель КодТУ=\"45\" ВидОрг=\"КО\" КодОрг=\"1234\">\r\n"
-    "    <Руководитель Должность=\"Председатель\" ФИО=\"Иванов И.И.\"/>\r\n"
-    "    <Исполнитель ФИО=\"Петров\" Телефон=\"123-45-67\"/>\r\n"
-    "  </Составитель>\r\n"
-    "  <ИнфПК ИмяПК=\"Отчетность\" НомерВерсииПК=\"1.2\"/>\r\n"
-    "  <ПротоколКонтроля><Сообщение Код=\"001\" Статус=\"ОК\">Проверено</Сообщение>"
-    "<Сообщение Статус=\"x\"/></ПротоколКонтроля>\r\n"
-    "  <ДанныеФормы Ид=\"d1\"><ДанныеОтчет>\r\n"
-    "    <ИнфФайл ИмяФайла=\"a.pdf\" ТипФайла=\"PDF\" КолБайт=\"5\" ПорНомерФайла=\"1\"/>\r\n"
-    "    <ИнфФайл ИмяФайла=\"b.txt\" ТипФайла=\"TXT\" КолБайт=\"7\" ПорНомерФайла=\"2\"/>\r\n"
-    "    <ИнфФайл ТипФайла=\"TXT\" КолБайт=\"1\"/>\r\n"
-    "  </ДанныеОтчет></ДанныеФормы>\r\n"
-    "  <Раздел1><Строка Ид=\"x\"/></Раздел1>\r\n"
-    "</Ф0409101>\r\n";
 
 class Containers : public EngineFixture {
 protected:
@@ -453,6 +434,13 @@ TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
 // signatures check and the file is addressed to this bank; anything else files nothing.
 class ContainerReceipts : public Containers {
 protected:
+    // A positive ИЭС2 on the sent report.
+    static constexpr const char* kNotice =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ИЭС2 xmlns=\"urn:cbr-ru:ies2\" "
+        "УникИдТК=\"tk-1\"><РеквОЭС ОКУД=\"0409101\" ОтчДата=\"2024-03-01\" КодОрг=\"1234\" "
+        "ДатаВремяФормирования=\"2024-03-05T10:10:10\" УникИдОЭС=\"oes-1\"/><ДанныеОЭС "
+        "ДатаВремяКонтроля=\"2024-03-06T12:00:00\" КодРезКонтроля=\"1\" "
+        "РезКонтроля=\"Принят\"/></ИЭС2>";
     void SetUp() override {
         Containers::SetUp();
         const int32_t form = addForm(1, "K1X", "101", {}, "Форма 101");
@@ -546,12 +534,7 @@ protected:
 
 TEST_F(ContainerReceipts, OnlySignedNoticesAndReceiptsForThisBankAreBound) {
     h.FAUTO = 1;
-    const std::string notice =
-        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ИЭС2 xmlns=\"urn:cbr-ru:ies2\" "
-        "УникИдТК=\"tk-1\"><РеквОЭС ОКУД=\"0409101\" ОтчДата=\"2024-03-01\" КодОрг=\"1234\" "
-        "ДатаВремяФормирования=\"2024-03-05T10:10:10\" УникИдОЭС=\"oes-1\"/><ДанныеОЭС "
-        "ДатаВремяКонтроля=\"2024-03-06T12:00:00\" КодРезКонтроля=\"1\" "
-        "РезКонтроля=\"Принят\"/></ИЭС2>";
+    const std::string notice = kNotice;
     QAR e = scan("ies2.xml", container(notice, "КО.1234", "..\\..\\evil.xml", false));
     EXPECT_EQ(e.ID_SENT, sent) << ui.transcript();
     EXPECT_EQ(e.LTYPE, 1);
@@ -704,9 +687,11 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     x.FADDTPSOD = 0;
     sfs::remove(tk);
     ui.on("Внимание!", "Создать ТК на отправку ", BtnYes, 1);
-    for (std::size_t i = 2; i <= x.QREPORTS.records(); ++i)
-        if (x.QREPORTS[i].SZFN != "broken.xml")
+    for (std::size_t i = 2; i <= x.QREPORTS.records(); ++i) {
+        if (x.QREPORTS[i].SZFN != "broken.xml") {
             EXPECT_EQ(x.mSendReport(i), 0);
+        }
+    }
     EXPECT_EQ(only(dir / "xml" / "ToTU").filename().string().rfind("TK_KO-1234-0_", 0), 0u);
 
     // The mask follows the report date.
@@ -728,6 +713,52 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     x.mSave();
     EXPECT_EQ(exd->mGetIniValue("EXD_XML_Add_Tpsod", "1"), "0");
     EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
+}
+
+// The notices filed into a receipt go beside the report and into the form's extra folder under
+// the name they came with, dated as their container; a missing or empty notice is said so.
+TEST_F(ContainerReceipts, FiledNoticesAreCopiedBesideTheReportAndIntoTheExtraFolder) {
+    h.FAUTO = 1;
+    const std::string notice = kNotice;
+    Queue<QAR> qAr;
+    qAr.add(scan("tk.xml", container(notice, "КО.1234", "ies2_0409101.xml", false)));
+    ASSERT_EQ(qAr[1].ID_SENT, sent) << ui.transcript();
+    QAR empty;
+    empty.SZGTD_ESDT = "none.xml";
+    qAr.add(empty);
+
+    sfs::create_directories(dir / "rep");
+    const int32_t form =
+        addForm(1, "K1X", "101", {step(1, win(dir / "rep") + "\\f101.txt", "mf")}, "Форма 101");
+    exd->journal().mPutAF(1, form, win(dir / "ext") + "\\", "ExtSavePath");
+    exd->mPutIniValue("fSaveExt_SkipXMLSourceReport", "1");
+    auto k = std::make_unique<QKVT>();
+    k->ID_SENT = sent;
+    k->ID_LIST = form;
+    k->SZDTMO = "20240301";
+    k->LTYPEREC = 1;
+    k->ID_QAR = 1;
+    k->ID_QAR2 = 2;
+    ui.on("", "SaveExtXML_CB: pqAR.ArjPtr = 0", BtnOk, 1);
+    ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0) << ui.transcript();
+    for (const sfs::path& f : {dir / "rep" / "ies2_0409101.xml", dir / "ext" / "ies2_0409101.xml"}) {
+        EXPECT_EQ(readFile(f), notice) << f;
+        fs::Info info;
+        ASSERT_TRUE(fs::stat(fs::fromPosix(f.string()), info).ok());
+        EXPECT_EQ(info.date, dateFromYmd(2024, 3, 6)) << f;
+        EXPECT_EQ(info.time, qAr[1].ARJTIME) << f;
+    }
+    EXPECT_FALSE(sfs::exists(dir / "ext" / "none.xml"));
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    // No first entry, and a second one the list does not hold.
+    ui.clear();
+    k->ID_QAR = 0;
+    k->ID_QAR2 = 7;
+    ui.on("", "SaveExtXML_CB: pqKVT.ID_qAR = 0", BtnOk, 1);
+    ui.on("", "error get(pqAR, pqKVT.ID_qAR2) pqKVT.ID_qAR2 = 7", BtnOk, 1);
+    ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 // The extra copies of a filed receipt: the report, the receipt texts (an XML one as text), the

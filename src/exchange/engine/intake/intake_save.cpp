@@ -238,7 +238,7 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
         return 0;
     if (FLAGS[6] && !e.FTEST) {
         ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::SaveExt);
-        if (!h || h->mIntakeStep(IntakeStep::SaveExt, &e, 0) == EXD_NOT_AVAILABLE)
+        if (!h || h->mIntakeSaveExt(e, lists.qAr) == EXD_NOT_AVAILABLE)
             exd.mLog("mSaveExt: обработчик не подключен", 2);
     }
     const std::string zip = monthlyZip(extras.zipPrefix, e.SZDTMO.view());

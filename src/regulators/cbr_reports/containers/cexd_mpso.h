@@ -106,10 +106,14 @@ public:
 
     // ---- Receipt run ---------------------------------------------------------------------------
     int mIntakeStep(IntakeStep step, QKVT* entry, int32_t flag) override;
+    int mIntakeSaveExt(QKVT& entry, const Queue<QAR>& qAr) override;
     // The extra copies of a filed receipt into the folder its form names ("ExtSavePath"): the
     // report, the receipt texts, the files of "ExtSaveFileList" and the XML report. 0.
-    int mSaveExt(const QKVT& k);
-    int SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder, const std::string& folder);
+    // qAr: the run's received items, where the receipt's notices are; without it none are
+    // written.
+    int mSaveExt(const QKVT& k, const Queue<QAR>* qAr = nullptr);
+    int SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder, const std::string& folder,
+                      const Queue<QAR>* qAr);
     // Recognises a received XML file: a notice on a report inside a container of the
     // territorial office, or a container receipt, is bound to the sent report it answers when
     // its signatures check with the Bank of Russia keys and it is addressed to this bank. 0.

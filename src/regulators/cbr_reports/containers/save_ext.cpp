@@ -42,7 +42,7 @@ bool cEXD_MPSO::copyExt(std::string_view from, std::string_view to) {
     return true;
 }
 
-int cEXD_MPSO::mSaveExt(const QKVT& k) {
+int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
     cEXD& exd = *PCEXD;
     ExdJournal& j = exd.journal();
     std::string pathTemplate, listTemplate;
@@ -109,32 +109,70 @@ int cEXD_MPSO::mSaveExt(const QKVT& k) {
         }
     }
     if (form.lType == 1 && k.LTYPEREC == 1 && k.FTEST == 0)
-        SaveExtXML_CB(k, fs::withSeparator(sourceFolder), folder);
+        SaveExtXML_CB(k, sourceFolder.empty() ? std::string() : fs::withSeparator(sourceFolder),
+                      folder, qAr);
     return 0;
 }
 
 int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
-                             const std::string& folder) {
+                             const std::string& folder, const Queue<QAR>* qAr) {
     cEXD& exd = *PCEXD;
     const bool skip = std::atoi(exd.mGetIniValue("fSaveExt_SkipXMLSourceReport", "0",
                                                  "Расширенное сохранение - пропустить сам отчет XML")
                                     .c_str()) != 0;
-    if (skip)
-        return 0;
-    std::string name;
-    exd.journal().mGetAF(2, k.ID_SENT, name, "Ext_CB_XML_FN");
-    name = std::string(trim(name));
-    if (name.empty()) {
-        message("", "SaveExtXML_CB: Доп поле не установлено eszExt_CB_XML_FN");
-        return 0;
+    if (!skip) {
+        std::string name;
+        exd.journal().mGetAF(2, k.ID_SENT, name, "Ext_CB_XML_FN");
+        name = std::string(trim(name));
+        if (name.empty())
+            message("", "SaveExtXML_CB: Доп поле не установлено eszExt_CB_XML_FN");
+        else if (attachmentNameSafe(name)) {
+            const std::string file = sourceFolder + name;
+            if (!sourceFolder.empty() && fs::exists(file))
+                copyExt(file, folder + name);
+            else
+                message("mSaveExt", "XML отчет не найден: " + file);
+        }
     }
-    if (!attachmentNameSafe(name))
+    if (!qAr)
         return 0;
-    const std::string file = sourceFolder + name;
-    if (fs::exists(file))
-        copyExt(file, folder + name);
-    else
-        message("mSaveExt", "XML отчет не найден: " + file);
+    // The notices filed into this receipt, beside the report and in the extra folder.
+    for (const auto& [pos, field] : {std::pair{k.ID_QAR, "ID_qAR"}, std::pair{k.ID_QAR2, "ID_qAR2"}}) {
+        const std::string f(field);
+        if (pos == 0) {
+            message("", "SaveExtXML_CB: pqKVT." + f + " = 0");
+            continue;
+        }
+        const QAR* a = pos > 0 ? qAr->get(std::size_t(pos)) : nullptr;
+        if (!a) {
+            message("", "error get(pqAR, pqKVT." + f + ") pqKVT." + f + " = " + std::to_string(pos));
+            continue;
+        }
+        const std::string name(trimRight(a->SZGTD_ESDT.view()));
+        if (name.empty()) {
+            message("", "SaveExtXML_CB: pqAR.szGTD_ESDT = \"\"");
+            continue;
+        }
+        if (!a->ARJPTR || a->ARJSIZE <= 0) {
+            message("", "SaveExtXML_CB: pqAR.ArjPtr = 0");
+            continue;
+        }
+        // The name came from a received container: a plain name only.
+        if (!attachmentNameSafe(name))
+            continue;
+        const std::string_view notice(a->ARJPTR, std::size_t(a->ARJSIZE));
+        for (const std::string& target : {sourceFolder + name, folder + name}) {
+            if (target == name) // no report folder
+                continue;
+            if (Status st = fs::writeAtomic(target, notice); !st) {
+                message("mSaveExt", "Ошибка копирования|" + name + "|в " + target + "|" +
+                                        cMisc().mGetErrorText(int32_t(st.code())),
+                        Icon::Warning);
+                continue;
+            }
+            (void)fs::setTimes(target, a->ARJDATE, a->ARJTIME);
+        }
+    }
     return 0;
 }
 

@@ -182,4 +182,8 @@ int cEXD_MPSO::mIntakeStep(IntakeStep step, QKVT* entry, int32_t /*flag*/) {
     return EXD_NOT_AVAILABLE;
 }
 
+int cEXD_MPSO::mIntakeSaveExt(QKVT& entry, const Queue<QAR>& qAr) {
+    return mSaveExt(entry, &qAr);
+}
+
 } // namespace tq::modules::cbr_reports

@@ -3,7 +3,9 @@
 #include "common/misc.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
@@ -34,6 +36,7 @@ cXmlExchange::cXmlExchange(cEXD& exd, cEXD_MPSO& mpso) : exd_(exd), mpso_(mpso) 
 bool cXmlExchange::mOpen() {
     if (exd_.mInit() != 0)
         return false;
+    (void)exd_.mLoadSettings();
     SZMASK = "*.xml";
     REPORTDATE = today();
     if (exd_.PCIO)
@@ -44,6 +47,11 @@ bool cXmlExchange::mOpen() {
     SZPATHREPORT = exd_.mGetIniValue(kSetReport.key, kSetReport.def);
     FADDTPSOD = std::atoi(exd_.mGetIniValue(kSetTpsod.key, kSetTpsod.def).c_str());
     SZRUNSVK = exd_.mGetIniValue(kSetSvk.key, kSetSvk.def);
+    QSIGNKEYS.free();
+    QCRYPTKEYS.free();
+    const std::string keyFolder = upper1251(exd_.SZBASEDIR.view());
+    if (exd_.PCCRYPTO && !trimRight(keyFolder).empty())
+        (void)exd_.PCCRYPTO->mScanKeyDirs({{keyFolder, keyFolder}}, 0, QSIGNKEYS, QCRYPTKEYS);
     for (const auto* f : {&SZPATHTOTU, &SZPATHFROMTU, &SZPATHARH, &SZPATHREPORT}) {
         const std::string folder = fs::folderOf(f->view());
         if (!folder.empty())
@@ -51,6 +59,17 @@ bool cXmlExchange::mOpen() {
     }
     mFill();
     return true;
+}
+
+std::string cXmlExchange::keyDescription(std::string_view keyId) const {
+    const std::string_view id = trimRight(keyId);
+    if (id.empty())
+        return {};
+    for (const Queue<tqExdKey>* keys : {&QSIGNKEYS, &QCRYPTKEYS})
+        for (const tqExdKey& k : *keys)
+            if (trimRight(k.KEY_ID.view()) == id)
+                return k.SZALIAS.str() + " (" + k.SZTYPE.str() + ")";
+    return {};
 }
 
 void cXmlExchange::mSave() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/files_queue.h"
+#include "exchange/core/exd_lists.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -56,6 +57,11 @@ public:
     int mView(std::size_t row);
     // The tab captions with their counts: "В ТУ (n)" and so on.
     std::string caption(int list) const;
+    // The description shown beside a key number: alias (type) of the key found in the key
+    // lists, empty when neither list holds it.
+    std::string keyDescription(std::string_view keyId) const;
+    // The exchange object whose Bank of Russia key settings the window shows and edits.
+    cEXD& exd() { return exd_; }
 
     int32_t REPORTDATE = 0;
     cstring<14> SZWEEKDAY;
@@ -64,6 +70,8 @@ public:
     int32_t FADDTPSOD = 1;
     Queue<tqXmlReportRow> QREPORTS;
     Queue<tqFiles> QTO, QFROM, QARH;
+    // The key files of the Bank of Russia key folder.
+    Queue<tqExdKey> QSIGNKEYS, QCRYPTKEYS;
 
 private:
     void list(Queue<tqFiles>& q, std::string_view folder);

@@ -1,6 +1,7 @@
 #include "regulators/cbr_reports/containers/ui/xml_exchange_window.h"
 
 #include "common/xml.h"
+#include "exchange/core/exd.h"
 #include "platform/fs.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/qt_date.h"
@@ -133,6 +134,17 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
     tpsod_ = new QCheckBox(qs("Если AstraSVK, то добавлять к имени TK tpsod@"), this);
     tpsod_->setChecked(x_.FADDTPSOD == 1);
     settings.add(tpsod_);
+    // The Bank of Russia keys of the exchange object itself: edits change its fields.
+    cEXD& exd = x_.exd();
+    keyPath_ = keyRow(settings, "Путь к ключам ЖД", exd.SZBASEDIR.view());
+    diskPath_ = keyRow(settings, "Путь к дискете", exd.SZBASEDIR.view());
+    signKey_ = keyRow(settings, "Подписывать ключом", exd.SZVERBASIGN.view(), &signAlias_);
+    codeKey_ = keyRow(settings, "Шифровать ключом", exd.SZVERBACODE.view(), &codeAlias_);
+    codeFor_ = keyRow(settings, "Шифровать для", exd.SZVERBACODEFOR.view(), &codeForAlias_);
+    // Both paths show the one folder.
+    QObject::connect(keyPath_, &QLineEdit::textEdited, diskPath_, &QLineEdit::setText);
+    QObject::connect(diskPath_, &QLineEdit::textEdited, keyPath_, &QLineEdit::setText);
+    showKeyDescriptions();
     settings.button("Сохранить", [this] {
         take();
         x_.mSave();
@@ -154,7 +166,38 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
     refill();
 }
 
-// The values typed into the window, into the desk.
+QLineEdit* XmlExchangeWindow::keyRow(kit::Form& f, std::string_view prompt, std::string_view value,
+                                     QLabel** description) {
+    auto* row = new QWidget(this);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(qs(prompt), row));
+    auto* edit = new QLineEdit(qs(value), row);
+    edit->setObjectName(qs(std::string("key:") + std::string(prompt)));
+    h->addWidget(edit, 1);
+    if (description) {
+        // A key number is shown whole.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('0'))) + 12);
+        *description = new QLabel(row);
+        (*description)->setObjectName(qs(std::string("alias:") + std::string(prompt)));
+        h->addWidget(*description, 1);
+    }
+    QObject::connect(edit, &QLineEdit::editingFinished, this, [this] {
+        take();
+        showKeyDescriptions();
+    });
+    f.add(row);
+    return edit;
+}
+
+void XmlExchangeWindow::showKeyDescriptions() {
+    cEXD& exd = x_.exd();
+    signAlias_->setText(qs(x_.keyDescription(exd.SZVERBASIGN.view())));
+    codeAlias_->setText(qs(x_.keyDescription(exd.SZVERBACODE.view())));
+    codeForAlias_->setText(qs(x_.keyDescription(exd.SZVERBACODEFOR.view())));
+}
+
+// The values typed into the window, into the desk and the exchange object's key fields.
 void XmlExchangeWindow::take() {
     x_.REPORTDATE = fromQDate(date_->date());
     x_.SZMASK = fromQs(mask_->text());
@@ -164,6 +207,13 @@ void XmlExchangeWindow::take() {
     x_.SZPATHREPORT = fromQs(reportPath_->text());
     x_.SZRUNSVK = fromQs(svk_->text());
     x_.FADDTPSOD = tpsod_->isChecked() ? 1 : 0;
+    if (keyPath_) {
+        cEXD& exd = x_.exd();
+        exd.SZBASEDIR = fromQs(keyPath_->text());
+        exd.SZVERBASIGN = fromQs(signKey_->text());
+        exd.SZVERBACODE = fromQs(codeKey_->text());
+        exd.SZVERBACODEFOR = fromQs(codeFor_->text());
+    }
 }
 
 void XmlExchangeWindow::refill() {
