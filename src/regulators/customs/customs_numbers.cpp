@@ -1,5 +1,6 @@
 #include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/control_statements/divbk_handler.h"
+#include "regulators/customs/deal_passports/ps_handler.h"
 #include "regulators/customs/fts390/fts390_handler.h"
 
 #include "exchange/core/exd.h"
@@ -21,6 +22,9 @@ ExdModule psModule() {
          {{1, 1, 0, "Маска файла PS"}, {2, 1, 0, "Выходной путь"}, {3, 1, 0, "Маска файлов DC"}}},
         {34, "Сообщения в ФТС - Обработка", {}},
     };
+    // Its list runs in the engine's deal-passport tab; the handler answers the RNKO correction.
+    m.formTypes.push_back({.type = 13});
+    m.makeHandler = [] { return std::make_unique<cEXD_PS>(); };
     return m;
 }
 

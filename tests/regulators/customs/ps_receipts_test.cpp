@@ -5,6 +5,8 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "platform/clock.h"
+#include "exchange/core/exd.h"
+#include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/deal_passports/ps_names.h"
 #include "regulators/customs/deal_passports/ps_receipts.h"
 #include "regulators/customs/deal_passports/ps_sent_lookup.h"
@@ -43,6 +45,19 @@ TEST(PsNames, KeysAndBankNumbers) {
     std::string rnko;
     mFN2RNKO_PS("12345678_0254_0003_1_9", rnko);
     EXPECT_EQ(rnko, "02540003");
+}
+
+// The sent list's RNKO correction asks the exchange object, which asks the module's handler.
+TEST(PsNames, TheExchangeObjectGetsAPassportsRnkoFromTheModule) {
+    cEXD exd;
+    std::string rnko;
+    EXPECT_NE(exd.mPS_GetRNKOByPS("12345678_0254_0003_1_9", rnko), 0);
+    exd.registerModule(psModule());
+    exd.modules().initHandlers();
+    ASSERT_EQ(exd.mPS_GetRNKOByPS("12345678_0254_0003_1_9", rnko), 0);
+    EXPECT_EQ(rnko, "02540003");
+    EXPECT_EQ(exd.mPS_GetRNKOByPS("12345678", rnko), -1);
+    EXPECT_EQ(rnko, "");
 }
 
 const char* kFnsReceipt =
