@@ -83,15 +83,17 @@ struct Setup {
             for (std::size_t i = 0; i < bytes.size(); ++i)
                 bytes[i] = char((i * 2654435761u) >> 13);
             std::ofstream(rep / name, std::ios::binary) << bytes;
-            header += "<\xC8\xED\xF4\xD4\xE0\xE9\xEB \xC8\xEC\xFF\xD4\xE0\xE9\xEB\xE0=\"" + name +
-                      "\" \xD2\xE8\xEF\xD4\xE0\xE9\xEB\xE0=\"PDF\" \xCA\xEE\xEB\xC1\xE0\xE9\xF2=\"" +
-                      std::to_string(kAttachment) + "\"/>";
+            header +=
+                "<\xC8\xED\xF4\xD4\xE0\xE9\xEB \xC8\xEC\xFF\xD4\xE0\xE9\xEB\xE0=\"" + name +
+                "\" \xD2\xE8\xEF\xD4\xE0\xE9\xEB\xE0=\"PDF\" \xCA\xEE\xEB\xC1\xE0\xE9\xF2=\"" +
+                std::to_string(kAttachment) + "\"/>";
             files.push_back(rep / name);
         }
         std::string text = header + "</\xC4\xE0\xED\xED\xFB\xE5\xCE\xF2\xF7\xE5\xF2></\xC4\xE0\xED"
                                     "\xED\xFB\xE5><Rows>\r\n";
         for (int i = 0; text.size() < kReport; ++i)
-            text += "<Row N=\"" + std::to_string(i) + "\" Sum=\"123456.78\" Acc=\"40702810000000000001\"/>\r\n";
+            text += "<Row N=\"" + std::to_string(i) +
+                    "\" Sum=\"123456.78\" Acc=\"40702810000000000001\"/>\r\n";
         text += "</Rows></F0409101>\r\n";
         std::ofstream(rep / "f101.xml", std::ios::binary) << text;
         files.insert(files.begin(), rep / "f101.xml");
@@ -107,9 +109,8 @@ Setup& setup() {
 
 std::size_t parts(const std::string& text) {
     std::size_t n = 0;
-    for (std::size_t at = 0; (at = text.find("<\xC4\xE0\xED\xED\xFB\xE5\xD2\xCA ", at)) !=
-                             std::string::npos;
-         ++at)
+    for (std::size_t at = 0;
+         (at = text.find("<\xC4\xE0\xED\xED\xFB\xE5\xD2\xCA ", at)) != std::string::npos; ++at)
         ++n;
     return n;
 }
@@ -162,9 +163,9 @@ void BM_SignEncryptEncodeFloor(benchmark::State& state) {
                 w.mEnCryptMemEx(data, "0001ABCDEF", {recipient}) != 0)
                 return state.SkipWithError("crypto failed");
             std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-            encoded += std::size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                                   reinterpret_cast<const unsigned char*>(data.data()),
-                                                   int(data.size())));
+            encoded += std::size_t(EVP_EncodeBlock(
+                reinterpret_cast<unsigned char*>(out.data()),
+                reinterpret_cast<const unsigned char*>(data.data()), int(data.size())));
             ++done;
         }
         std::string canonical(encoded, 'A'), signature, signer;

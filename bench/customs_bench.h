@@ -10,8 +10,8 @@
 #include "formats/arj/unarj.h"
 #include "platform/crypto/verba_api.h"
 #include "platform/fs.h"
-#include "shell/program.h"
 #include "run_quiet.h"
+#include "shell/program.h"
 #include "support/test_env.h"
 
 #include <benchmark/benchmark.h>
@@ -78,7 +78,8 @@ inline bool sealEnvelope(const sfs::path& dir,
     std::vector<std::string> sealed;
     for (const auto& [name, text] : files) {
         std::string s = text;
-        if (w.mSignMemEx(s, "0002ABCDEF01") != 0 || w.mEnCryptMemEx(s, "0002ABCDEF", {bankKey}) != 0)
+        if (w.mSignMemEx(s, "0002ABCDEF01") != 0 ||
+            w.mEnCryptMemEx(s, "0002ABCDEF", {bankKey}) != 0)
             return false;
         sealed.push_back(std::move(s));
     }
@@ -108,18 +109,18 @@ inline void bankExchange(cEXD& exd, const sfs::path& dir) {
     exd.INIFILE = (dir / "TQ_EXD.ini").string();
     assembleExchange(exd);
     const std::string keys = fs::fromPosix((dir / "keys0001ABCDEF").string());
-    for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
-             {"szVerbaPath", keys},
-             {"szVerbaCode", "0001ABCDEF"},
-             {"szVerbaVirtualDisk", keys},
-             {"szFNSVDisk", "K:"},
-             {"szBankRegn", "1234"},
-             {"szNumFil", "0"},
-             {"szTransportType", "0"},
-             {"szCryPath", keys},
-             {"szFTSPath", keys},
-             {"szFTSCodeBy", "0001ABCDEF"},
-             {"fLog", "0"}})
+    for (auto [k, v] :
+         std::initializer_list<std::pair<const char*, std::string>>{{"szVerbaPath", keys},
+                                                                    {"szVerbaCode", "0001ABCDEF"},
+                                                                    {"szVerbaVirtualDisk", keys},
+                                                                    {"szFNSVDisk", "K:"},
+                                                                    {"szBankRegn", "1234"},
+                                                                    {"szNumFil", "0"},
+                                                                    {"szTransportType", "0"},
+                                                                    {"szCryPath", keys},
+                                                                    {"szFTSPath", keys},
+                                                                    {"szFTSCodeBy", "0001ABCDEF"},
+                                                                    {"fLog", "0"}})
         exd.mPutIniValue(k, v);
     exd.mInit();
     exd.SZBANKREGN = "1234";

@@ -5,8 +5,8 @@
 // side checks it handled every decision; the intake also reports its peak memory growth over the
 // envelope's size.
 #include "bench_count.h"
-#include "customs_bench.h"
 #include "crypto/verba/wbotho.h"
+#include "customs_bench.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
@@ -95,20 +95,21 @@ void BM_Fts390Intake(benchmark::State& state) {
     const long before = tq::bench::currentKb();
     std::size_t read = 0;
     for (auto _ : state) {
-        read = tq::bench::scanOnce(env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT,
-                                   [](QAR& a) {
-                                       std::size_t n = 0;
-                                       if (auto* rows = modules::customs::fts390Rows(a))
-                                           for (const auto& r : *rows)
-                                               n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
-                                       return n;
-                                   });
+        read = tq::bench::scanOnce(
+            env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT, [](QAR& a) {
+                std::size_t n = 0;
+                if (auto* rows = modules::customs::fts390Rows(a))
+                    for (const auto& r : *rows)
+                        n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
+                return n;
+            });
         // Each run is measured with its own log lines only, as the window shows one run's.
         env.exd.PQLOG->free();
     }
     if (!tqbench::countIs(state, "decisions", read, kDecisions))
         return;
-    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_envelope", "envelope_kb");
+    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_envelope",
+                              "envelope_kb");
 }
 
 // `arj e` of the nested archive and libxml2's reader over the decisions it holds, as read.

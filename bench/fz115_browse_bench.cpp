@@ -87,8 +87,8 @@ const sfs::path& tree() {
             "for i, d in enumerate(['OZ', 'Val', 'Clients', 'FSFM', 'Cash']):\n"
             "    s[2].write(i, 0, d); s[2].write(i, 1, 'emp'); s[2].write(i, 2, 'chief')\n"
             "w.save(sys.argv[1])\n";
-        const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" " +
-                                (r / "Spr" / "PNS_375P.xls").string();
+        const std::string cmd =
+            "/usr/bin/python3 -c \"" + script + "\" " + (r / "Spr" / "PNS_375P.xls").string();
         if (std::system(cmd.c_str()) != 0)
             std::fprintf(stderr, "the workbook was not written\n");
         return r;

@@ -88,8 +88,8 @@ void BM_GtdIntake(benchmark::State& state) {
     const long before = tq::bench::currentKb();
     std::size_t read = 0;
     for (auto _ : state)
-        read = tq::bench::scanOnce(env.exd, env.bytes, "IN.ARJ", modules::customs::mScanKVT_ARJ_onType_FTS_GTD,
-                                   [](QAR& a) {
+        read = tq::bench::scanOnce(env.exd, env.bytes, "IN.ARJ",
+                                   modules::customs::mScanKVT_ARJ_onType_FTS_GTD, [](QAR& a) {
                                        std::size_t n = 0;
                                        if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
                                            for (const tqFtsGtdRow& r : *rows)
@@ -99,7 +99,8 @@ void BM_GtdIntake(benchmark::State& state) {
                                    });
     if (!tqbench::countIs(state, "declarations", read, kDeclarations))
         return;
-    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_archive", "archive_kb");
+    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_archive",
+                              "archive_kb");
 }
 
 // `arj e` of the nested archive and libxml2's reader over the declarations it holds, as read.

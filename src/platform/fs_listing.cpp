@@ -168,14 +168,14 @@ Stamp stampOf(const std::string& posixPath) {
 namespace {
 // A listing in its order: by name without regard to case, then as written. Each name is
 // upper-cased once, not at every comparison.
-template <class T, class Name>
-void sortListed(std::vector<T>& items, Name name) {
+template <class T, class Name> void sortListed(std::vector<T>& items, Name name) {
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         keys.emplace_back(upper1251(name(items[i])), i);
     std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : name(items[a.second]) < name(items[b.second]);
+        return a.first != b.first ? a.first < b.first
+                                  : name(items[a.second]) < name(items[b.second]);
     });
     std::vector<T> sorted;
     sorted.reserve(items.size());

@@ -538,8 +538,8 @@ int tcWBotho::mGetMemSenderID(std::string_view block, std::string& senderId) {
     if (block.size() > static_cast<std::size_t>(INT32_MAX))
         return E_PARAM;
     char id[32] = {};
-    int rc = f(reinterpret_cast<const uint8_t*>(block.data()), static_cast<int32_t>(block.size()),
-               id);
+    int rc =
+        f(reinterpret_cast<const uint8_t*>(block.data()), static_cast<int32_t>(block.size()), id);
     senderId = id;
     return rc;
 }

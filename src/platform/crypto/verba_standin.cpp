@@ -735,8 +735,7 @@ int16_t deCryptFileEx(const char* in, const char* out, const char* ownId,
 }
 
 // The plain text replaces the block in place: it is always shorter than the encrypted block.
-int16_t deCryptMemEx(uint8_t* block, int32_t* length, const char* ownId,
-                     const uint8_t* senderKey) {
+int16_t deCryptMemEx(uint8_t* block, int32_t* length, const char* ownId, const uint8_t* senderKey) {
     if (!block || !length || *length < 0)
         return E_PARAM;
     std::string plain;

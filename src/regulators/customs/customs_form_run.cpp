@@ -6,9 +6,9 @@
 #include "regulators/customs/ckki_list.h"
 #include "regulators/customs/ckki_make.h"
 #include "regulators/customs/customs_numbers.h"
+#include "regulators/customs/deal_passports/ps_export.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_make.h"
-#include "regulators/customs/deal_passports/ps_export.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
 

@@ -121,7 +121,8 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
         if (archive)
             writeArj(base + vkSubFolder(exd, GtdFolder::ESDT, today) + e.SZFNTR.str() + ".ARJ");
         writeMessage(
-            exd.mExpandTokens(base + vkSubFolder(exd, GtdFolder::DT, today) + e.SZFILE1.str(), e.ID_LIST, 0, D),
+            exd.mExpandTokens(base + vkSubFolder(exd, GtdFolder::DT, today) + e.SZFILE1.str(),
+                              e.ID_LIST, 0, D),
             " Сообщение из ФТС записано для импорта в ПО ВК: ",
             " Сообщение из ФТС НЕ записано для импорта в ПО ВК: ");
     }

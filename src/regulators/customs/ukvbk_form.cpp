@@ -54,8 +54,8 @@ UkvbkKeys ukvbkKeys(std::string_view fileName) {
     auto part = [&](std::size_t n) { return n <= p.size() ? p[n - 1] : std::string(); };
     UkvbkKeys k;
     const std::string first = part(1);
-    k.okud = (first.size() > 5 ? first.substr(5, 8) : std::string()) + "_" + part(4) + "_" +
-             part(5);
+    k.okud =
+        (first.size() > 5 ? first.substr(5, 8) : std::string()) + "_" + part(4) + "_" + part(5);
     k.rnko = part(2) + part(3);
     const std::string date = part(8).substr(0, 6);
     k.dtmo = date.empty() ? std::string() : "20" + date;

@@ -30,7 +30,7 @@ CustomsMakeKind ukvbkMakeKind(cEXD& exd);
 
 class cExdUkvbkForm : public cExdCustomsForm {
 public:
-    static constexpr int32_t kMostFiles = 1000; // files of one archive
+    static constexpr int32_t kMostFiles = 1000;  // files of one archive
     static constexpr int32_t kMostArchive = 999; // the last archive number a name holds
 
     // `date` 0: the date of the form's period for today.

@@ -140,10 +140,9 @@ int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<
             }
             k.SZKVT4 = std::string_view(name).substr(0, 63);
             k.SZKVT4_FULL = e.SZFNFULL.view();
-            k.SZBUFFFILE2 = grown407(k.SZBUFFFILE2.view(),
-                                  clip(k.SZKVT4.view()) + "|" + clip(e.SZFNFULL.view()) + "|" +
-                                      notice + "|",
-                                  127999);
+            k.SZBUFFFILE2 = grown407(
+                k.SZBUFFFILE2.view(),
+                clip(k.SZKVT4.view()) + "|" + clip(e.SZFNFULL.view()) + "|" + notice + "|", 127999);
         } else {
             k.FOK2 = line.FOK;
             k.SZDTMG = line.SZSTR2.view();
@@ -284,8 +283,8 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
                      1);
     };
     auto storeFiles = [&](QKVT& k, int32_t date) {
-        std::string copyTo = exd.mExpandTokens(clip(exd.SZCOPYFSFM_407P_TO.view()), k.ID_LIST, 0,
-                                               date);
+        std::string copyTo =
+            exd.mExpandTokens(clip(exd.SZCOPYFSFM_407P_TO.view()), k.ID_LIST, 0, date);
         if (!copyTo.empty())
             copyTo = fs::withBackslash(copyTo, fs::kBackslash);
         const std::string folder = clip(k.SZSAVEPATH.view());

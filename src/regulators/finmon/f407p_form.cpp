@@ -15,8 +15,8 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/f407p.h"
-#include "regulators/finmon/fsfm_form_steps.h"
 #include "regulators/finmon/finmon_windows.h"
+#include "regulators/finmon/fsfm_form_steps.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -158,7 +158,7 @@ void cF407PFormModel::keyOf(std::string_view name, tqF407PRow& r) {
     const std::string kind = diUpper(n.substr(0, 2));
     if (kind == "DI" && n.size() != 51)
         message("Предупреждение!", "Длина имени файла DI д.б. = 51|Текущее значение = " +
-                                      std::to_string(n.size()) + "||" + n);
+                                       std::to_string(n.size()) + "||" + n);
     if (kind == "IN") {
         const std::string stem = n.substr(0, std::min(n.rfind('.'), n.size()));
         if (stem.size() != 55)
@@ -189,9 +189,8 @@ void cF407PFormModel::addFolderLine(const std::string& folder, const std::string
 
 void cF407PFormModel::loadMessageFolder(const std::string& root, const std::string& folder) {
     const std::string path = root + folder + "\\";
-    const std::string mask =
-        exd_.mExpandTokens("DI_??????????????????????????_~BankBIC~????????.xml", formId_, 0,
-                           date_);
+    const std::string mask = exd_.mExpandTokens(
+        "DI_??????????????????????????_~BankBIC~????????.xml", formId_, 0, date_);
     std::vector<fs::Entry> found, files;
     (void)fs::list(path, found, mask);
     for (const fs::Entry& e : found)
@@ -245,15 +244,15 @@ void cF407PFormModel::attachment(const std::string& folderPath, const std::strin
     fs::Info info;
     // A name the message gives must be a file of the folder itself.
     const bool plain = fs::isPlainName(name);
-    const bool there = plain && fs::stat(r.SZFULLFN.view(), info).ok() &&
-                       !(info.attrib & fs::AttrDirectory);
+    const bool there =
+        plain && fs::stat(r.SZFULLFN.view(), info).ok() && !(info.attrib & fs::AttrDirectory);
     if (!there) {
         message("", "Файл " + r.SZFULLFN.str() + " указан в " + diPath + "|но не найден!");
         style = kDiRed;
     }
     if (!plain || name.find(keyPart) == std::string::npos) {
-        message("", "Неверное имя вложения " + name + "||имя файла должно содержать \"" +
-                        keyPart + "\"");
+        message("", "Неверное имя вложения " + name + "||имя файла должно содержать \"" + keyPart +
+                        "\"");
         style = kDiRed;
     }
     keyOf(name, r);
@@ -319,7 +318,8 @@ void cF407PFormModel::loadResendFolder(const std::string& root, const std::strin
         const std::string up = diUpper(r.SZFULLFN.str());
         if (r.SZVID.str() == "04" && up.find(".TXT") != std::string::npos)
             statementCheck(r);
-        if ((r.SZVID.str() == "09" || r.SZVID.str() == "91") && up.find(".XML") != std::string::npos)
+        if ((r.SZVID.str() == "09" || r.SZVID.str() == "91") &&
+            up.find(".XML") != std::string::npos)
             r.FXML = 1;
         rows.add(std::move(r));
     }
@@ -348,9 +348,8 @@ void cF407PFormModel::statementCheck(const tqF407PRow& r) {
         message("OK", text + "|" + name);
         return;
     }
-    message("", r.SZFULLFN.str() +
-                    "||Первая строка в TXT (DOS кодировка) выписке д.б.:|ИдФайл:\"" + name +
-                    "\"||т.е. содержать имя самого вложения||Сейчас:|\"" + head +
+    message("", r.SZFULLFN.str() + "||Первая строка в TXT (DOS кодировка) выписке д.б.:|ИдФайл:\"" +
+                    name + "\"||т.е. содержать имя самого вложения||Сейчас:|\"" + head +
                     "\"||Сравниваем:|\"" + text + "\"|\"" + name + "\"");
 }
 
@@ -365,8 +364,8 @@ void cF407PFormModel::clientTypeCheck(const tqF407PRow& r) {
                 continue;
             const std::string value(trim(q.data(i)));
             if (value != "2")
-                message("Внимание!", "В inc_91 поле \"ТипКлиент\" д.б. равно \"2\"|В файле - \"" +
-                                         value + "\"");
+                message("Внимание!",
+                        "В inc_91 поле \"ТипКлиент\" д.б. равно \"2\"|В файле - \"" + value + "\"");
         }
     exd_.PCXML->mFreeQueue(q);
 }
@@ -503,7 +502,8 @@ std::vector<std::string> cF407PFormModel::listing() const {
         line += r.SZSTR.str() + " " + std::to_string(r.LFILESIZE) + " " + r.SZDESC.str();
         if (r.LLEVEL > 1)
             line += " " + r.SZOKUD.str() + " " + r.SZDTMO.str() + " " + r.SZRNKO.str();
-        if (r.LSTYLE00 == kDiRed || r.LSTYLE02 == kDiRed || r.LSTYLE03 == kDiRed || r.LSTYLE04 == kDiRed)
+        if (r.LSTYLE00 == kDiRed || r.LSTYLE02 == kDiRed || r.LSTYLE03 == kDiRed ||
+            r.LSTYLE04 == kDiRed)
             line += " !";
         l.push_back(line);
     }

@@ -28,7 +28,8 @@ std::string padded(std::string s, std::size_t width) {
 } // namespace
 
 std::string cEXD_407P::mF407P_Direction(std::string_view folder) {
-    const std::string code = folder.size() >= 28 ? std::string(folder.substr(27, 3)) : std::string();
+    const std::string code =
+        folder.size() >= 28 ? std::string(folder.substr(27, 3)) : std::string();
     if (code == "000")
         return "Первичное направление";
     if (code == "101")
@@ -44,7 +45,8 @@ report::Report cEXD_407P::mF407P_OrderReport(const G407P_DI& g, int32_t date, in
     report::OrderSheet sheet(r);
     const int line = report::OrderSheet::kLine;
     sheet.heading(v(g.NAIMKO.view()), line * 12);
-    sheet.heading("Распоряжение об отправе эл. сообщения по 407П " + v(g.DATASOOB.view()), line * 10);
+    sheet.heading("Распоряжение об отправе эл. сообщения по 407П " + v(g.DATASOOB.view()),
+                  line * 10);
     // The count printed is that of the attachments the group holds.
     const int32_t count = std::clamp<int32_t>(g.LINCCOUNT, 0, int32_t(g.GINC.size()));
     std::string type = v(g.SZTYPKLIENT.view());

@@ -8,8 +8,8 @@
 #include "platform/ui_port.h"
 #include "regulators/finmon/fsfm_refuse.h"
 #include "regulators/finmon/fz115_files.h"
-#include "regulators/finmon/fz115_operations.h"
 #include "regulators/finmon/fz115_list.h"
+#include "regulators/finmon/fz115_operations.h"
 
 #include <algorithm>
 
@@ -50,8 +50,7 @@ cExdFz115List& fz115List(cExdFormRun& run) {
     };
     l.handler.make = [](cExdFormRun& r, Queue<tqFz115File>& list, std::string_view folder) {
         return mMake_qDBF_FZ115(
-            r.exd, [&r](const std::string& t) { r.AddTrace(t); }, list, r.DATE, folder,
-            r.form.ID);
+            r.exd, [&r](const std::string& t) { r.AddTrace(t); }, list, r.DATE, folder, r.form.ID);
     };
     return l;
 }

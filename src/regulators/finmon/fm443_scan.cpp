@@ -218,9 +218,8 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e,
         Queue<qArjList> inner;
         if (nested.empty() ||
             in.arj().mARJ_ListBuff(nested.data(), uint32_t(nested.size()), inner) != 0) {
-            exd.mLog(kFm443 + " Acc: данные в архиве должны содержать вложенный архив(arj): " +
-                         name,
-                     1);
+            exd.mLog(
+                kFm443 + " Acc: данные в архиве должны содержать вложенный архив(arj): " + name, 1);
             continue;
         }
         tqFnsRow head;
@@ -283,7 +282,8 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e,
             mParse_KVT_FNS(exd, g, text);
             const tqKvtAccBody& b = g.GKVTACCBODY;
             const std::string obr = clip(b.DATAOBR.view());
-            if (obr.size() == 10 && rfm349::digits(obr.substr(0, 2) + obr.substr(3, 2) + obr.substr(6)))
+            if (obr.size() == 10 &&
+                rfm349::digits(obr.substr(0, 2) + obr.substr(3, 2) + obr.substr(6)))
                 lastDay = obr.substr(6, 4) + obr.substr(3, 2) + obr.substr(0, 2);
             r.SZDATE = lastDay.empty() ? std::string() : lastDay + "000000";
             r.FOK = b.FERROR ? -1 : k.accepted ? 1 : 0;
@@ -305,8 +305,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e,
                     !rnko.empty()) {
                     std::string tied, dtmr;
                     std::string day = dtmo;
-                    int32_t id = exd.journal().mFindFirstOpenSent(okud, &tied, &dtmr, 0, day,
-                                                                  rnko);
+                    int32_t id = exd.journal().mFindFirstOpenSent(okud, &tied, &dtmr, 0, day, rnko);
                     // The record of that very report date only.
                     ZN_EXDSent found;
                     if (id > 0 && (exd.journal().mGet_EXDSent_ByID(found, id) != 0 ||

@@ -6,8 +6,8 @@
 
 namespace tq::modules::finmon {
 
-bool fsfmReadFormSteps(cEXD& exd, int32_t formId, int32_t list, const char* listText,
-                       int32_t out, Queue<tqRunMsg>& trace, FsfmFormSteps& s) {
+bool fsfmReadFormSteps(cEXD& exd, int32_t formId, int32_t list, const char* listText, int32_t out,
+                       Queue<tqRunMsg>& trace, FsfmFormSteps& s) {
     exd.journal().mOpenFiles();
     if (exd.journal().mGet_EXDList_rec(s.form, formId) != 0)
         return false;

@@ -23,7 +23,7 @@ struct FsfmFormSteps {
 // The form and the first parameters of its active steps of kinds `list` and `out`, each logged
 // ("Маска пути: ", `listText`, "Маска выходного пути: "); other steps but kinds 5 and 35 are
 // logged as not handled. False when the form is not there.
-bool fsfmReadFormSteps(cEXD& exd, int32_t formId, int32_t list, const char* listText,
-                       int32_t out, Queue<tqRunMsg>& trace, FsfmFormSteps& s);
+bool fsfmReadFormSteps(cEXD& exd, int32_t formId, int32_t list, const char* listText, int32_t out,
+                       Queue<tqRunMsg>& trace, FsfmFormSteps& s);
 
 } // namespace tq::modules::finmon

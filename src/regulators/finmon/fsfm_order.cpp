@@ -103,8 +103,8 @@ report::Report fsfmOrder321(cEXD& exd, const Queue<tq321Row>& rows, int32_t date
     sheet.lines("Сведения о получателе по операции с денежными средствами или иным имуществом");
     sheet.lines("Сумма операции в руб. эквиваленте | Доп. код | Код вида операции");
     sheet.lines(cell("Numb_p", 8) + cell("Date_p", 10) + cell("NumPayD", 10) +
-                cell("DatePayD", 10) + cell("NameU0", 30) + cell("NameU3", 30) +
-                cell("Sume", 16) + "DopV");
+                cell("DatePayD", 10) + cell("NameU0", 30) + cell("NameU3", 30) + cell("Sume", 16) +
+                "DopV");
     for (const tq321Row& x : rows)
         sheet.lines(cell(std::to_string(int64_t(x.NUMB_P)), 8) + cell(day(x.DATE_P), 10) +
                     cell(std::to_string(int64_t(x.NUM_PAY_D)), 10) + cell(day(x.DATE_PAY_D), 10) +
@@ -146,8 +146,8 @@ report::Report fsfmOrderCheck(cEXD& exd, const Queue<tqFz115Check>& rows, int32_
     sheet.lines("Порядковый номер сведений | Дата представления сведений | Действие | Дата "
                 "окончания проведения: предыдущей, текущей проверки | Кол-во физлиц, юрлиц | "
                 "Описание");
-    sheet.lines(cell("Numb_p", 8) + cell("Date_p", 10) + cell("Action", 22) +
-                cell("Date_PP", 10) + "Date_TP");
+    sheet.lines(cell("Numb_p", 8) + cell("Date_p", 10) + cell("Action", 22) + cell("Date_PP", 10) +
+                "Date_TP");
     for (const tqFz115Check& x : rows)
         sheet.lines(cell(std::to_string(x.NUMB_P), 8) + cell(day(x.LDATE_P), 10) +
                     cell(std::to_string(x.ACTION) + " " + x.SZACTION.str(), 22) +

@@ -63,8 +63,8 @@ struct CheckDbf {
     cstring<255> DESCR;
 };
 TQ_RECORD(CheckDbf, TQ_FIELD(VERSION), TQ_FIELD(ACTION), TQ_FIELD(NUMB_P), TQ_FIELD(DATE_P),
-          TQ_FIELD(TIPINF), TQ_FIELD(DATE_PP), TQ_FIELD(DATE_TP), TQ_FIELD(KOL10),
-          TQ_FIELD(KOL11), TQ_FIELD(KOL12), TQ_FIELD(DESCR))
+          TQ_FIELD(TIPINF), TQ_FIELD(DATE_PP), TQ_FIELD(DATE_TP), TQ_FIELD(KOL10), TQ_FIELD(KOL11),
+          TQ_FIELD(KOL12), TQ_FIELD(DESCR))
 
 } // namespace
 
@@ -192,8 +192,9 @@ int mFZ115_Read321(Queue<tq321Row>& rows, std::string_view path) {
 int mFZ115_ReadRefuse(Queue<tqFz115Refuse>& rows, std::string_view path) {
     rows.free();
     Queue<RefuseDbf> raw;
-    const int rc = cDBF().mDBF2Queue(path, raw, cDBF::kOem2Ansi | cDBF::kUpperNames, 0,
-                                     "VERSION,ACTION,NUMB_P,DATE_P,SUM,CURREN,PART,PRIM,DESCR,NAMEU");
+    const int rc =
+        cDBF().mDBF2Queue(path, raw, cDBF::kOem2Ansi | cDBF::kUpperNames, 0,
+                          "VERSION,ACTION,NUMB_P,DATE_P,SUM,CURREN,PART,PRIM,DESCR,NAMEU");
     if (rc < 0)
         return rc;
     for (const RefuseDbf& d : raw) {
@@ -279,8 +280,8 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
             return fail("Файл не найден: \"" + path + "\"", 255);
         const std::string head = "Файл: " + path + "\"";
         if (int64_t(info.size) != f.SIZE)
-            return fail(head + " Размер " + std::to_string(info.size) + " не совпадает с ожидаемым " +
-                            std::to_string(f.SIZE),
+            return fail(head + " Размер " + std::to_string(info.size) +
+                            " не совпадает с ожидаемым " + std::to_string(f.SIZE),
                         255);
         if (info.date != f.DATE)
             return fail(head + " Дата создания " + dateText(info.date, "@d06.") +
@@ -319,11 +320,9 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
     for (Fz115Send& s : files) {
         const std::string path = s.entry->SZFULLNAME.str();
         fs::Info info;
-        if (!fs::stat(path, info).ok() || info.size > kMostFz115 ||
-            !fs::readAll(path, s.data).ok())
+        if (!fs::stat(path, info).ok() || info.size > kMostFz115 || !fs::readAll(path, s.data).ok())
             return fail("Файл: " + path + "\" ошибка загрузки.", 255);
-        s.entry->LCTRLSUM =
-            int32_t(Crc32NoFinalXor(s.data.data(), uint32_t(s.data.size())));
+        s.entry->LCTRLSUM = int32_t(Crc32NoFinalXor(s.data.data(), uint32_t(s.data.size())));
         log("Файл: " + path + "\" загружен, размер " + std::to_string(s.data.size()) +
             ", lCtrlSum = " + std::to_string(s.entry->LCTRLSUM));
     }
@@ -355,8 +354,9 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         log(kFz115Log + " " + s.entry->SZFN.str() + ". Подписано: " + signText +
             fsfmSizes(before, s.data.size()));
         const std::string copy = arh + s.entry->SZFN.str() + ".signed";
-        log(kFz115Log + (fsfmKeep(copy, s.data) ? " Подписаное сохранено в  "
-                                            : " Ошибка сохранения подписанного в ") +
+        log(kFz115Log +
+            (fsfmKeep(copy, s.data) ? " Подписаное сохранено в  "
+                                    : " Ошибка сохранения подписанного в ") +
             copy);
     }
     keys.mDeleteVirtualDisk();
@@ -379,8 +379,9 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         log(kFz115Log + " " + s.entry->SZFN.str() + ". Зашифрован " + own + " для " + recipient +
             fsfmSizes(before, s.data.size()));
         const std::string copy = arh + s.entry->SZFN.str() + ".enc";
-        log(kFz115Log + (fsfmKeep(copy, s.data) ? " Зашифрованное сохранено в "
-                                            : " Ошибка сохранения зашифрованногов ") +
+        log(kFz115Log +
+            (fsfmKeep(copy, s.data) ? " Зашифрованное сохранено в "
+                                    : " Ошибка сохранения зашифрованногов ") +
             copy);
     }
     if (!chooseSign())
@@ -406,21 +407,22 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         (void)arj.mARJ_ListBuff(wrapped.data(), length, members);
         for (const qArjList& m : members)
             log(kFz115Log + (m.LEVEL == 1 ? " Архив в памяти : " : " ---> ") + m.SZFN.str());
-        log(kFz115Log + " Создан Транспортный архив в памяти: " + t + " размер: " +
-            std::to_string(length));
+        log(kFz115Log + " Создан Транспортный архив в памяти: " + t +
+            " размер: " + std::to_string(length));
         if (int rc = keys.mSignMem(wrapped, signKey)) {
             exdWBotho(exd).mShowErrorStr(rc, "Ошибка подписи тр. файла", signKey);
             return 255;
         }
-        log(kFz115Log + ". Архив в памяти подписан: " + signText + " размер \"после\": " +
-            std::to_string(wrapped.size()));
+        log(kFz115Log + ". Архив в памяти подписан: " + signText +
+            " размер \"после\": " + std::to_string(wrapped.size()));
         const std::string target = out + t;
         if (!fsfmSaveNew(target, wrapped))
             return fail(" Ошибка сохранения файла на отправку в " + target, 255);
         log(kFz115Log + " Файл на отправку сохранен в " + target);
         const std::string copy = arh + t;
-        log(kFz115Log + (fsfmKeep(copy, wrapped) ? " копия подписанного тр. файла сохранена в "
-                                             : " Ошибка сохранения копии подписанного тр. файла ") +
+        log(kFz115Log +
+            (fsfmKeep(copy, wrapped) ? " копия подписанного тр. файла сохранена в "
+                                     : " Ошибка сохранения копии подписанного тр. файла ") +
             copy);
         const std::string okud = f.SZFN.str().substr(0, 30);
         const std::string dtmf = dateText(f.DATE, "@d12", true) + dateText(f.TIME, "@t05", true);

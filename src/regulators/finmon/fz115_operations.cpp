@@ -6,8 +6,8 @@
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_records.h"
 #include "formats/dbf.h"
-#include "formats/xls/xls_queue.h"
 #include "formats/xls/xlrun.h"
+#include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
@@ -163,9 +163,11 @@ void cFz115Operations::classify(tqFz115OpRow& r) {
         if ((vo >= 1001 && vo <= 1008) || (vo >= 4001 && vo <= 4008) ||
             (vo >= 5001 && vo <= 5008) || vo == 8001 || vo == 9001 || vo == 9002) {
             control();
-            department(r, vo <= 1008 ? "Cash" : vo <= 4008 ? "FSFM" : vo <= 5008 ? "Clients"
-                          : vo == 8001                      ? ""
-                                                            : "OZ");
+            department(r, vo <= 1008   ? "Cash"
+                          : vo <= 4008 ? "FSFM"
+                          : vo <= 5008 ? "Clients"
+                          : vo == 8001 ? ""
+                                       : "OZ");
         } else if (vo == 6001) {
             suspicion();
             department(r, val ? "Val" : oz ? "OZ" : "FSFM");
@@ -321,7 +323,8 @@ report::Report cFz115Operations::certificates() const {
                "как операции, подлежащей обязательному контролю"},
               {});
         block(e.CHECK_1_3,
-              {"операция, в отношении которой возникают", "подозрения, что она осуществляется в целях",
+              {"операция, в отношении которой возникают",
+               "подозрения, что она осуществляется в целях",
                "легализации (отмывания) доходов, полученных",
                "преступным путем, или финансирования терроризма"},
               e.SZPRINTSTR13.view());
@@ -338,13 +341,14 @@ report::Report cFz115Operations::certificates() const {
                    fixed);
             y += h + 200;
         };
-        field({"Ф.И.О. сотрудника Банка, составившем сообщение", "об операции"},
-              e.SZFIO1.view(), true);
+        field({"Ф.И.О. сотрудника Банка, составившем сообщение", "об операции"}, e.SZFIO1.view(),
+              true);
         field({"Ф.И.О. начальника сотрудника Банка, составившем", "сообщение об операции"},
               e.SZFIO2.view(), true);
         field({"Дата и время составления сообщения от операции"}, e.SZDATE.view(), false);
-        field({"Дата получения ответственным сотрудником", "(сотрудником УФМ) сообщения об операции"},
-              "", false);
+        field(
+            {"Дата получения ответственным сотрудником", "(сотрудником УФМ) сообщения об операции"},
+            "", false);
         field({"Решение  ответственного сотрудника", "(сотрудника УФМ). Дата принятия решения."},
               "", false);
         block(true, {"Направить сведения в уполномоченний орган"}, {});

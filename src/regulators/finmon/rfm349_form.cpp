@@ -228,7 +228,10 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
                                      int32_t fdate, int32_t ftime, uint64_t size) {
     const std::string clipped(trimRight(name));
     const std::size_t n = clipped.size();
-    if (kind_.fm443 ? n == 0 : kind_.p550 ? n != 39 : kind_.u4077 ? n != 38 : (n != 31 && n != 34)) {
+    if (kind_.fm443   ? n == 0
+        : kind_.p550  ? n != 39
+        : kind_.u4077 ? n != 38
+                      : (n != 31 && n != 34)) {
         exd_.mQLog(QTRACE,
                    "Пропускаем: " + clipped + ". Неверная длина имени файла " + std::to_string(n));
         return;

@@ -1,8 +1,8 @@
 // The form windows of the bank's outgoing 349-P receipts (form type 26), 4077-U refusal
-// messages (form type 28), 550-P receipts (form type 29) and 443-P notices (form type 23): the files waiting in the
-// form's folder, grouped into numbered transport archives (2000 files at most, 1000 for 550-P),
-// and "Дальше", the outgoing run over them. The
-// window shows this model; the test tool drives the same object without a display.
+// messages (form type 28), 550-P receipts (form type 29) and 443-P notices (form type 23): the
+// files waiting in the form's folder, grouped into numbered transport archives (2000 files at most,
+// 1000 for 550-P), and "Дальше", the outgoing run over them. The window shows this model; the test
+// tool drives the same object without a display.
 #pragma once
 
 #include "exchange/core/exd_lists.h"

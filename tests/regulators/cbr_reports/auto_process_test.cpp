@@ -95,7 +95,8 @@ TEST_F(Auto, AReportIsSentArchivedAndToldToTheCommandAsSixArguments) {
     test::writeFile(base / "In" / "r2.txt", cp1251ToCp866(kReport));
     p.pass();
     const std::string out = test::readFile(base / "Out" / "Crypt.KUB");
-    EXPECT_EQ(out, "ENC[0001CBE>0002CBR]" + cp1251ToCp866(kReport) + test::markedSignature("0001CB"));
+    EXPECT_EQ(out,
+              "ENC[0001CBE>0002CBR]" + cp1251ToCp866(kReport) + test::markedSignature("0001CB"));
     const sfs::path arh = base / "Arh" / "f0409000" / "20261201" / "20261201101010";
     EXPECT_TRUE(sfs::exists(arh / "r1.txt"));
     EXPECT_NE(test::readFile(arh / "EXD_Log.txt")

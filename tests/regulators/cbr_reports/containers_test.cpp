@@ -4,20 +4,20 @@
 // the header values and the name by the bank's numbers; the refusals; and the readers of what
 // comes back (containers, receipts, envelopes, notices) and of the report's own header.
 #include "../../exchange/engine/engine_fixture.h"
-#include "report_0409101.h"
 #include "common/tcio.h"
 #include "common/tqxml.h"
+#include "common/xml.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_queues.h"
-#include "regulators/cbr_reports/containers/containers_module.h"
-#include "regulators/cbr_reports/containers/xml_exchange.h"
 #include "exchange/core/journal_records.h"
-#include "common/xml.h"
 #include "platform/base64.h"
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
+#include "regulators/cbr_reports/containers/containers_module.h"
+#include "regulators/cbr_reports/containers/xml_exchange.h"
+#include "report_0409101.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ using test::readFile;
 using test::tqtool;
 using test::writeFile;
 namespace sfs = std::filesystem;
-
 
 class Containers : public EngineFixture {
 protected:
@@ -75,7 +74,8 @@ TEST_F(Containers, AReportAndItsAttachmentsTravelSignedAndEncryptedForTheBankOfR
                          "ПолучательТК=\"ТУ.45\" ИмяЗадачи=\"МПСО\" ДатаВремяТК=\"",
                          0),
               0u);
-    EXPECT_NE(text.find("УникИдТК=\"" + id + "\">\r\n  <ЧастьПакета НомерЧасти=\"1\" "
+    EXPECT_NE(text.find("УникИдТК=\"" + id +
+                        "\">\r\n  <ЧастьПакета НомерЧасти=\"1\" "
                         "КоличЧастей=\"1\" УникИдПакета=\""),
               std::string::npos);
     EXPECT_TRUE(text.ends_with("</КА>\r\n</ТК>\r\n"));
@@ -83,8 +83,8 @@ TEST_F(Containers, AReportAndItsAttachmentsTravelSignedAndEncryptedForTheBankOfR
     // The receiving side: the canonical text rebuilt from the file, each part decoded.
     const sfs::path parts = dir / "parts";
     sfs::create_directories(parts);
-    test::RunResult r = test::run(
-        {"python3", TQ_CBR_DATA "/tk_canonical.py", tk.string(), parts.string()});
+    test::RunResult r =
+        test::run({"python3", TQ_CBR_DATA "/tk_canonical.py", tk.string(), parts.string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.out, cp1251ToUtf8("1 f101.xml 0409101 ОЭС\n2 a.pdf 0409101 ЭД\n"
                                   "3 b.txt 0409101 ЭД\n"));
@@ -179,8 +179,8 @@ TEST_F(Containers, HeaderValuesAndFileNameFollowTheBankAndTheAttachments) {
         EXPECT_EQ(b.tk.GDATATK.GES.SZFILENAMEES, "f101.xml");
         EXPECT_EQ(b.tk.SZDATETIMETK, "2019-03-05T14:07:09");
         EXPECT_EQ(b.fileName, c.name);
-        for (const auto* uid : {&b.tk.SZUNIQIDTK, &b.tk.GPACKETPART.SZUNIQIDPACKET,
-                                &b.tk.GDATATK.GES.SZUNIQIDES}) {
+        for (const auto* uid :
+             {&b.tk.SZUNIQIDTK, &b.tk.GPACKETPART.SZUNIQIDPACKET, &b.tk.GDATATK.GES.SZUNIQIDES}) {
             const std::string u = uid->str();
             ASSERT_EQ(u.size(), 36u);
             for (std::size_t i = 0; i < u.size(); ++i)
@@ -275,8 +275,9 @@ TEST_F(Containers, ReceivedDocumentsAreReadIntoTheirRecords) {
         return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><Envelope xmlns=\"e\">"
                            "<Header><MessageInfo xmlns=\"m\"><To>CBR</To><From>BANK</From>"
                            "<MessageID>GUID:ABC-DEF</MessageID><MessageType>") +
-               type + "</MessageType><Priority>5</Priority></MessageInfo>"
-                      "<AcknowledgementInfo xmlns=\"a\"><AcknowledgementType>" +
+               type +
+               "</MessageType><Priority>5</Priority></MessageInfo>"
+               "<AcknowledgementInfo xmlns=\"a\"><AcknowledgementType>" +
                ack + "</AcknowledgementType><ResultCode>" + code + "</ResultCode><ResultText>" +
                longText + "</ResultText></AcknowledgementInfo></Header><Body>" + longBody +
                "</Body></Envelope>";
@@ -296,7 +297,8 @@ TEST_F(Containers, ReceivedDocumentsAreReadIntoTheirRecords) {
     ASSERT_EQ(read("b_receipt.xml", envelope("4", "2", "0001"), env), 0);
     EXPECT_EQ(mi.SZMESSAGETYPE, "");
     EXPECT_EQ(mi.SZMESSAGETYPE_DESC, "");
-    EXPECT_EQ(ai.SZACKNOWLEDGEMENTTYPE_DESC, "поступление в зону ответственности УБР или участника");
+    EXPECT_EQ(ai.SZACKNOWLEDGEMENTTYPE_DESC,
+              "поступление в зону ответственности УБР или участника");
     std::string messageId;
     EXPECT_EQ(h.mCheckEnvelopeReceipt(win(dir / "a_receipt.xml"), messageId), 0);
     EXPECT_EQ(messageId, "abc-def");
@@ -463,9 +465,9 @@ protected:
     std::string sign(std::string_view data) {
         const sfs::path f = dir / "to_sign.bin";
         writeFile(f, std::string(data));
-        EXPECT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()})
-                      .exitCode,
-                  0);
+        EXPECT_EQ(
+            tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()}).exitCode,
+            0);
         return encodeBase64(readFile(f).substr(data.size()));
     }
     // A container of the office carrying a notice.
@@ -601,13 +603,14 @@ TEST_F(Containers, TheCloseOfAReportRunSendsItsXmlVersionInAContainer) {
                   "\"\",\"\",\"\",\"oes-1\"\r\nEND_FORM SOD_101\r\nEND_REPORT 12345\r\n");
     std::string report = kReport;
     // No attachments: the report travels alone.
-    report.erase(report.find("  <ДанныеФормы"), report.find("  <Раздел1") - report.find("  <ДанныеФормы"));
+    report.erase(report.find("  <ДанныеФормы"),
+                 report.find("  <Раздел1") - report.find("  <ДанныеФормы"));
     writeFile(dir / "rep" / "f101.xml", report);
-    const int32_t form = addForm(1, "K1X", "101",
-                                 {step(1, "~path~\\rep\\f101.txt", "mf"),
-                                  step(4, "~path~\\out\\f101.out", "mf", "1"), step(22, "", "mf"),
-                                  step(35, "")},
-                                 "Форма 101");
+    const int32_t form =
+        addForm(1, "K1X", "101",
+                {step(1, "~path~\\rep\\f101.txt", "mf"),
+                 step(4, "~path~\\out\\f101.out", "mf", "1"), step(22, "", "mf"), step(35, "")},
+                "Форма 101");
     exd->FEXD_XML_STATUS = 0;
     exd->FEXD_XML_ADD_TPSOD = 1;
     exd->SZEXD_XML_SZPATHTOTU = win(dir / "tu");
@@ -621,8 +624,8 @@ TEST_F(Containers, TheCloseOfAReportRunSendsItsXmlVersionInAContainer) {
     ASSERT_EQ(h.mFile2TransportDoc(win(tk), doc), 0);
     EXPECT_EQ(doc.GTK.SZSENDERTK, "КО.1234/0");
     EXPECT_EQ(doc.GTK.GDATATK.GES.SZCODEES, "Ф0409101");
-    const int32_t sent = exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010",
-                                                      "20240301", "1234");
+    const int32_t sent =
+        exd->journal().mFind_EXDSent("0409101", 12345, "20240305101010", "20240301", "1234");
     ASSERT_GT(sent, 0) << shown(trace);
     EXPECT_EQ(exd->journal().mSent_EI_Get_ID_Sent(3, doc.GTK.SZUNIQIDTK.view()), sent);
     cEXD_MPSO* mpso = exd->modules().handler<cEXD_MPSO>();
@@ -741,7 +744,8 @@ TEST_F(ContainerReceipts, FiledNoticesAreCopiedBesideTheReportAndIntoTheExtraFol
     k->ID_QAR2 = 2;
     ui.on("", "SaveExtXML_CB: pqAR.ArjPtr = 0", BtnOk, 1);
     ASSERT_EQ(h.mIntakeSaveExt(*k, qAr), 0) << ui.transcript();
-    for (const sfs::path& f : {dir / "rep" / "ies2_0409101.xml", dir / "ext" / "ies2_0409101.xml"}) {
+    for (const sfs::path& f :
+         {dir / "rep" / "ies2_0409101.xml", dir / "ext" / "ies2_0409101.xml"}) {
         EXPECT_EQ(readFile(f), notice) << f;
         fs::Info info;
         ASSERT_TRUE(fs::stat(fs::fromPosix(f.string()), info).ok());

@@ -3,7 +3,6 @@
 // place; the container viewer of a container we built and the envelope viewer, whose result is
 // red unless it is "0000".
 #include "../../exchange/engine/engine_fixture.h"
-#include "report_0409101.h"
 #include "exchange/core/exd.h"
 #include "platform/codepage.h"
 #include "platform/ui/qt_text.h"
@@ -11,6 +10,7 @@
 #include "regulators/cbr_reports/containers/ui/containers_windows.h"
 #include "regulators/cbr_reports/containers/ui/xml_exchange_window.h"
 #include "regulators/cbr_reports/containers/xml_exchange.h"
+#include "report_0409101.h"
 #include "support/layout_check.h"
 #include "support/when_modal.h"
 
@@ -26,7 +26,6 @@ namespace {
 
 using test::writeFile;
 namespace sfs = std::filesystem;
-
 
 class ContainerWindows : public test::EngineFixture {
 protected:
@@ -98,7 +97,8 @@ TEST_F(ContainerWindows, TheDeskShowsTheBankOfRussiaKeysAndChangesThemInTheExcha
 TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed) {
     // The report alone, without its attachments.
     std::string report = kReport;
-    report.erase(report.find("  <ДанныеФормы"), report.find("  <Раздел1") - report.find("  <ДанныеФормы"));
+    report.erase(report.find("  <ДанныеФормы"),
+                 report.find("  <Раздел1") - report.find("  <ДанныеФормы"));
     writeFile(dir / "rep" / "f101.xml", report);
     std::string id;
     ASSERT_EQ(h.mMakeContainer(win(dir / "rep" / "f101.xml"), win(dir / "tu") + "\\", id, 0), 0)
@@ -132,13 +132,16 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
     for (const Case c : {Case{"0000", false}, Case{"0102", true}}) {
         SCOPED_TRACE(c.code);
         const sfs::path env = dir / (std::string("env") + c.code + ".xml");
-        writeFile(env, cp1251ToUtf8(std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><Envelope xmlns=\"e\">"
-                                   "<Header><MessageInfo xmlns=\"m\"><To>CBR</To><From>BANK</From>"
-                                   "<MessageID>GUID:ABC</MessageID><MessageType>2</MessageType>"
-                                   "</MessageInfo><AcknowledgementInfo xmlns=\"a\">"
-                                   "<AcknowledgementType>4</AcknowledgementType><ResultCode>") +
-                           c.code + "</ResultCode><ResultText>Отказ</ResultText>"
-                                    "</AcknowledgementInfo></Header><Body/></Envelope>"));
+        writeFile(env,
+                  cp1251ToUtf8(
+                      std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><Envelope xmlns=\"e\">"
+                                  "<Header><MessageInfo xmlns=\"m\"><To>CBR</To><From>BANK</From>"
+                                  "<MessageID>GUID:ABC</MessageID><MessageType>2</MessageType>"
+                                  "</MessageInfo><AcknowledgementInfo xmlns=\"a\">"
+                                  "<AcknowledgementType>4</AcknowledgementType><ResultCode>") +
+                      c.code +
+                      "</ResultCode><ResultText>Отказ</ResultText>"
+                      "</AcknowledgementInfo></Header><Body/></Envelope>"));
         seen = false;
         test::whenModal<kit::Window>([&](kit::Window* v) {
             seen = true;

@@ -32,18 +32,17 @@ TEST_F(FormWindow308, TheViolationsTabListsTheFileAndCtrlTSendsTheSample) {
                     "NAD+011234+02001+03044525000+04АО Банк'\r\nSTA+01Иванов'\r\nUNH+12345'\r\n"
                     "CES1+01123_7+0210.06.2026+03USD+041000.5'\r\nCES1+01124+03EUR'\r\n"
                     "UNT+1'\r\nUNZ+1'\r\n");
-    const int32_t id = addForm(5, "KUB308", "308",
-                               {step(1, win(dir / "req" / "R308.txt"), "mf1"),
-                                step(21, "", "mf1", "01"), step(35, "")},
-                               "308-П");
+    const int32_t id = addForm(
+        5, "KUB308", "308",
+        {step(1, win(dir / "req" / "R308.txt"), "mf1"), step(21, "", "mf1", "01"), step(35, "")},
+        "308-П");
     ui.on("", "Файл создан: ", BtnOk, 1);
     test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
         ASSERT_TRUE(test::until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
         EXPECT_EQ(w->currentTab(), "308-П Валютные нарушения");
         bool found = false;
         for (kit::ListView* l : w->findChildren<kit::ListView*>())
-            found = found || (l->model()->rowCount() == 2 &&
-                              l->model()->columnCount() == 8);
+            found = found || (l->model()->rowCount() == 2 && l->model()->columnCount() == 8);
         EXPECT_TRUE(found) << "the two violations in the tab";
         test::pressShortcut(*w, QKeySequence(Qt::CTRL | Qt::Key_T));
         std::string trace;

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace tq::modules::cbr_reports {
 namespace {
 
@@ -93,7 +92,8 @@ TEST_F(Kfo, ListsTheVolumesWritesTheReportInCp866AndReadsItsKeysBack) {
     EXPECT_EQ(files[2].NAME.str(), "VBK12340002_000001.a01");
     EXPECT_EQ(dtmf.size(), 14u);
 
-    const std::string utf8 = test::run({"iconv", "-f", "CP866", "-t", "UTF-8", (vbk / name).string()}).out;
+    const std::string utf8 =
+        test::run({"iconv", "-f", "CP866", "-t", "UTF-8", (vbk / name).string()}).out;
     const std::string text = utf8ToCp1251(utf8);
     const std::string now = text.substr(28, 16); // today and the time of writing
     EXPECT_EQ(text,

@@ -29,7 +29,8 @@ struct MarkingCrypto : ExdCrypto {
         data += markedSignature(key);
         return 0;
     }
-    int mInitKey_Crypt(std::string_view, std::string&, std::string_view, std::string_view) override {
+    int mInitKey_Crypt(std::string_view, std::string&, std::string_view,
+                       std::string_view) override {
         return 1;
     }
     int mCryptMem_Short(std::string& data, int, std::string&, std::string_view to,

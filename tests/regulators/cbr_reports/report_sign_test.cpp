@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace tq::modules::cbr_reports {
 namespace {
 
@@ -59,9 +58,12 @@ TEST_F(ReportSign, TheArchiveHoldsEveryMemberSignedThenEncrypted) {
                   .exitCode,
               0);
     const std::string mark = "ENC[0001CB>0002CBR]";
-    EXPECT_EQ(test::readFile(dir / "x" / "R308.txt"), mark + "UNB+НАРУШЕНИЯ" + test::markedSignature("0001CB"));
-    EXPECT_EQ(test::readFile(dir / "x" / "a.txt"), mark + "первый" + test::markedSignature("0001CB"));
-    EXPECT_EQ(test::readFile(dir / "x" / "b.txt"), mark + "второй" + test::markedSignature("0001CB"));
+    EXPECT_EQ(test::readFile(dir / "x" / "R308.txt"),
+              mark + "UNB+НАРУШЕНИЯ" + test::markedSignature("0001CB"));
+    EXPECT_EQ(test::readFile(dir / "x" / "a.txt"),
+              mark + "первый" + test::markedSignature("0001CB"));
+    EXPECT_EQ(test::readFile(dir / "x" / "b.txt"),
+              mark + "второй" + test::markedSignature("0001CB"));
     const std::string t = traceText(trace);
     EXPECT_NE(t.find("-------- Запуск 308П R308.txt\n"), std::string::npos) << t;
     EXPECT_NE(t.find("308П ---> a.txt\n"), std::string::npos) << t;

@@ -90,8 +90,8 @@ TEST_F(FormTabsTest, KesdtNumbersAndArchivesCheckedAgainstTheSentRecords) {
     sfs::create_directories(kesdt);
     for (const char* n : {"KESDT_1234_0000_20200601_001.ARJ", "KESDT_1234_0000_20200601_002.ARJ"}) {
         test::writeFile(dir / "req" / member, "data");
-        auto r = test::run({"/usr/bin/arj", "a", "-e", (kesdt / n).string(),
-                            (dir / "req" / member).string()});
+        auto r = test::run(
+            {"/usr/bin/arj", "a", "-e", (kesdt / n).string(), (dir / "req" / member).string()});
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     }
     ASSERT_GT(exd->journal().mAdd_EXDGF_Short("KESDT_1234_0000_20200601_001.ARJ", date, 8), 0);

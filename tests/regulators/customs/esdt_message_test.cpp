@@ -32,8 +32,10 @@ std::string message(const std::string& children) {
 // organisation's entities decoded (no other value's), values cut to their fields.
 TEST_F(EsdtMessage, ReaderTakesTheRootsChildren) {
     GFTS_GTD_DT a, b;
-    mFTS_ReadESDT_BNK(*exd, message("<N_ESDT>7</N_ESDT><ND>1&quot;2</ND><D_ESDT>05/03/2019</D_ESDT>"), a);
-    mFTS_ReadESDT_BNK(*exd, message("<D_ESDT>05/03/2019</D_ESDT><ND>1&quot;2</ND><N_ESDT>7</N_ESDT>"), b);
+    mFTS_ReadESDT_BNK(*exd,
+                      message("<N_ESDT>7</N_ESDT><ND>1&quot;2</ND><D_ESDT>05/03/2019</D_ESDT>"), a);
+    mFTS_ReadESDT_BNK(*exd,
+                      message("<D_ESDT>05/03/2019</D_ESDT><ND>1&quot;2</ND><N_ESDT>7</N_ESDT>"), b);
     EXPECT_EQ(a.N_ESDT.str(), b.N_ESDT.str());
     EXPECT_EQ(a.ND.str(), "1&quot;2");
     EXPECT_EQ(a.LDATE, dateFromYmd(2019, 3, 5));
@@ -44,7 +46,8 @@ TEST_F(EsdtMessage, ReaderTakesTheRootsChildren) {
                       message("<N_ESDT>1</N_ESDT><N_ESDT>2</N_ESDT><X><N_PC>deep</N_PC></X>"
                               "<G092>ООО &quot;Ромашка&quot; &#38; К</G092>"
                               "<DEL_ND>12</DEL_ND><D_ESDT> </D_ESDT><TIME_ESDT>25:00:00</TIME_ESDT>"
-                              "<GD0>" + std::string(300, 'x') + "</GD0>"),
+                              "<GD0>" +
+                              std::string(300, 'x') + "</GD0>"),
                       g);
     EXPECT_EQ(g.N_ESDT.str(), "2");
     EXPECT_EQ(g.N_PC.str(), "");

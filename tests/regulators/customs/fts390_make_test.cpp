@@ -363,8 +363,8 @@ struct UkvbkMake : Fts390Make {
         exd->SZNUMFIL = "0";
     }
     int32_t addUkvbkForm() {
-        const int32_t form = test::addCustomsForm(*exd, 31, in.string() + "/", 0,
-                                                  {{1, 69, "UKVBK*.xml"}, {2, 70, out.string() + "/"}});
+        const int32_t form = test::addCustomsForm(
+            *exd, 31, in.string() + "/", 0, {{1, 69, "UKVBK*.xml"}, {2, 70, out.string() + "/"}});
         exd->journal().mPutAF(1, form, arch.string(), "ExtSavePathMask");
         return form;
     }
@@ -425,9 +425,8 @@ TEST_F(UkvbkMake, ThousandAndOneRequestsGoOutInTwoArchives) {
         exd->journal().mFill_qSent_By_ID_GF(gf, sent);
         EXPECT_EQ(sent.records(), n == 2 ? 1000u : 1u);
     }
-    const std::string last =
-        arjMember(unsign(arjMember(test::readFile(out / "vbk181.003"), ukvbk(3) + ".ARJ")),
-                  request(1001));
+    const std::string last = arjMember(
+        unsign(arjMember(test::readFile(out / "vbk181.003"), ukvbk(3) + ".ARJ")), request(1001));
     ASSERT_TRUE(last.starts_with(kEnc)) << last;
     EXPECT_EQ(unsign(last.substr(kEnc.size())), "<r n=\"1001\"/>");
     EXPECT_EQ(test::readFile(arch / ukvbk(3) / request(1001)), "<r n=\"1001\"/>");

@@ -65,8 +65,8 @@ struct GtdIntake : test::EngineFixture {
         return test::readFile(path);
     }
     QAR& scan(const std::string& member, const std::string& bytes, int32_t type) {
-        const std::string envelope = test::arjArchive(
-            dir / ("env_" + std::to_string(++count)), "IN.ARJ", {{member, bytes}});
+        const std::string envelope =
+            test::arjArchive(dir / ("env_" + std::to_string(++count)), "IN.ARJ", {{member, bytes}});
         QAR& e = test::receivedEntry(*exd, qAr, "IN.ARJ", envelope);
         cExdIntake in(*exd);
         Queue<qArjList> list;
@@ -97,12 +97,12 @@ TEST_F(GtdIntake, DeclarationsOfTheNestedArchiveBecomeLines) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
-    const std::string nested = test::arjArchive(
-        dir / "nested", "ESDT.ARJ",
-        {{"RESDT_1234_0000_20190307_001", "list"},
-         {kDt1, file(kDt1, declaration("1", kDt1), true, true)},
-         {"DU_1234_0000_20190307_001", "other"},
-         {kDt2, file(kDt2, declaration("2", kDt2), true, true)}});
+    const std::string nested =
+        test::arjArchive(dir / "nested", "ESDT.ARJ",
+                         {{"RESDT_1234_0000_20190307_001", "list"},
+                          {kDt1, file(kDt1, declaration("1", kDt1), true, true)},
+                          {"DU_1234_0000_20190307_001", "other"},
+                          {kDt2, file(kDt2, declaration("2", kDt2), true, true)}});
     const std::string member = "ESDT_1234_0000_20190307_001.ARJ";
     QAR& e = scan(member, file(member, nested, true, false), 10);
     EXPECT_EQ(e.LTYPE, 17);
@@ -140,10 +140,10 @@ TEST_F(GtdIntake, AnUnsignedDeclarationIsKeptAsideAndNotRead) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
-    const std::string nested = test::arjArchive(
-        dir / "nested", "ESDT.ARJ",
-        {{kDt1, file(kDt1, declaration("1", kDt1), false, true)},
-         {kDt2, file(kDt2, declaration("2", kDt2), true, true)}});
+    const std::string nested =
+        test::arjArchive(dir / "nested", "ESDT.ARJ",
+                         {{kDt1, file(kDt1, declaration("1", kDt1), false, true)},
+                          {kDt2, file(kDt2, declaration("2", kDt2), true, true)}});
     const std::string member = "ESDT_1234_0000_20190307_002.ARJ";
     QAR& e = scan(member, file(member, nested, true, false), 10);
     Queue<tqFtsGtdRow>* rows = rowsOf<tqFtsGtdRow>(e.PQFTS_GTD_IN);
@@ -151,8 +151,8 @@ TEST_F(GtdIntake, AnUnsignedDeclarationIsKeptAsideAndNotRead) {
     ASSERT_EQ(rows->records(), 2u);
     EXPECT_EQ((*rows)[2].SZFN.str(), kDt2);
     EXPECT_EQ(e.ARJCOUNT, 1);
-    EXPECT_TRUE(std::filesystem::exists(dir / "gtd" / "Quarantine" /
-                                         "ESDT_1234_0000_20190307_002" / kDt1));
+    EXPECT_TRUE(
+        std::filesystem::exists(dir / "gtd" / "Quarantine" / "ESDT_1234_0000_20190307_002" / kDt1));
 
     const std::string plain = "ESDT_1234_0000_20190307_003.ARJ";
     QAR& bad = scan(plain, file(plain, "not an archive", true, false), 10);
@@ -170,14 +170,15 @@ std::string noticeText(const std::string& arj, int nrec, const char* result) {
                     "Регистрационный номер КО (филиала) в ТУ : 1234/0000\r\n"
                     "Файл " +
                     arj + ", размер 4321, записей " + std::to_string(nrec) + "\r\n";
-    for (int i = 1; i <= nrec; ++i)
-    {
+    for (int i = 1; i <= nrec; ++i) {
         // The receipt's key stands in characters 1 to 2 and 39 to 50 of its line.
         std::string line = "FT_1234_0000_20190307_1_10702000_00000";
         line.resize(38, ' ');
         t += line + "00000000000" + std::to_string(i) + "\r\n";
     }
-    t += std::string(result) + "\r\nДата уведомления : 08.03.2019\r\nВремя уведомления : 09:10:11\r\nОператор Сидоров\r\n";
+    t +=
+        std::string(result) +
+        "\r\nДата уведомления : 08.03.2019\r\nВремя уведомления : 09:10:11\r\nОператор Сидоров\r\n";
     return t;
 }
 

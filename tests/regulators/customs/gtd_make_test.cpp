@@ -51,8 +51,8 @@ struct GtdMake : test::FormTabsTest {
     }
     // The run paused on its tab, with the fourth receipt unmarked.
     std::unique_ptr<cExdFormRun> prepared() {
-        auto run = open(17, {step(43, "FT*.xml"), step(44, win(dir / "send"), "FTS.g~NSend2~")},
-                        date);
+        auto run =
+            open(17, {step(43, "FT*.xml"), step(44, win(dir / "send"), "FTS.g~NSend2~")}, date);
         run->mRunSteps();
         cExdGtdLists& g = run->part<cExdGtdLists>();
         EXPECT_EQ(g.L33_OK_GTD, 4);
@@ -90,8 +90,8 @@ TEST_F(GtdMake, MarkedReceiptsGoOutInTheBanksArchive) {
     EXPECT_EQ(arjList(vkCopy),
               (std::vector<std::string>{receiptName(1), receiptName(2), receiptName(3)}));
     EXPECT_EQ(test::run({"arj", "t", vkCopy.string()}).exitCode, 0);
-    auto check = test::tqtool({"verba-check", (dir / "base").string(),
-                               (folder / (archive + ".ARJ")).string()});
+    auto check = test::tqtool(
+        {"verba-check", (dir / "base").string(), (folder / (archive + ".ARJ")).string()});
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
@@ -156,8 +156,7 @@ TEST_F(GtdMake, AReadyArchiveIsSignedAndItsReceiptsRecorded) {
     }
     for (int n = 1; n <= 4; ++n)
         sfs::remove(dir / "req" / receiptName(n));
-    auto run = open(17, {step(43, "FT*.xml"), step(44, win(dir / "send"), "FTS.g~NSend2~")},
-                    date);
+    auto run = open(17, {step(43, "FT*.xml"), step(44, win(dir / "send"), "FTS.g~NSend2~")}, date);
     const int32_t before = exd->journal().mAdd_EXDSent_Short(
         run->form.ID, 1, 0, "", "20200601100000", "20200601", "12340000", "FT000000000001");
     run->mRunSteps();
@@ -172,7 +171,8 @@ TEST_F(GtdMake, AReadyArchiveIsSignedAndItsReceiptsRecorded) {
     ASSERT_TRUE(sfs::exists(sent)) << shown(run->trace);
     test::RunResult l = test::run({"arj", "l", sent.string()});
     EXPECT_NE(l.out.find(name), std::string::npos) << l.out;
-    const sfs::path kept = dir / "gtd" / "2020" / "06" / "01" / "KESDT_1234_0000_20200601_001" / name;
+    const sfs::path kept =
+        dir / "gtd" / "2020" / "06" / "01" / "KESDT_1234_0000_20200601_001" / name;
     auto check = test::tqtool({"verba-check", (dir / "base").string(), kept.string()});
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 

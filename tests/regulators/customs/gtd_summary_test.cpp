@@ -28,7 +28,8 @@ TEST_F(GtdSummary, QueryMarksGapsAndRefusedReceipts) {
     ui.on("", "Заглушка 4", BtnOk, 2);
     s.query();
     EXPECT_EQ(s.rows, 0);
-    for (const auto& [code, kvt] : {std::pair{"DT__0000000001", "FT1"}, {"DT__0000000002", "ET2"},
+    for (const auto& [code, kvt] : {std::pair{"DT__0000000001", "FT1"},
+                                    {"DT__0000000002", "ET2"},
                                     {"DT__0000000004", "FT4"}}) {
         tqGtdSummaryRow r;
         r.SZOKUD = code;
@@ -59,12 +60,12 @@ TEST_F(GtdSummary, WorkbookReadsBackInXlrd) {
     ASSERT_EQ(s.excel(2), 0);
     const auto book = dir / "Reports" / "ZN_Rep_GTD.xls";
     ASSERT_TRUE(std::filesystem::exists(book));
-    test::RunResult x = test::run(
-        {"/usr/bin/python3", "-c",
-         "import sys,xlrd\nb=xlrd.open_workbook(sys.argv[1])\ns=b.sheet_by_index(0)\n"
-         "print(s.name)\nfor r in range(s.nrows):\n"
-         "    print('|'.join(str(v) for v in s.row_values(r)))\n",
-         book.string()});
+    test::RunResult x =
+        test::run({"/usr/bin/python3", "-c",
+                   "import sys,xlrd\nb=xlrd.open_workbook(sys.argv[1])\ns=b.sheet_by_index(0)\n"
+                   "print(s.name)\nfor r in range(s.nrows):\n"
+                   "    print('|'.join(str(v) for v in s.row_values(r)))\n",
+                   book.string()});
     ASSERT_EQ(x.exitCode, 0) << x.out << x.err;
     EXPECT_NE(x.out.find(test::utf8(u8"ГТД")), std::string::npos) << x.out;
     EXPECT_NE(x.out.find("DT__0000000001"), std::string::npos) << x.out;

@@ -173,9 +173,9 @@ TEST_F(PsExport, PassportsAreListedOldestFirstWithTheBytesTheirFileHolds) {
     const auto& list = r->part<cExdFtsPsList>().qFTS;
     ASSERT_EQ(list.records(), 4u) << shown(r->trace);
     EXPECT_EQ(list[1].LLEVEL, 1);
-    for (const auto& [at, name, path] :
-         {std::tuple{2, p2, dir / "req" / p2}, {3, p3, dir / "req" / "sub" / p3},
-          {4, p1, dir / "req" / p1}}) {
+    for (const auto& [at, name, path] : {std::tuple{2, p2, dir / "req" / p2},
+                                         {3, p3, dir / "req" / "sub" / p3},
+                                         {4, p1, dir / "req" / p1}}) {
         SCOPED_TRACE(name);
         const tqFtsPs& e = list[std::size_t(at)];
         EXPECT_EQ(e.SZFN.str(), name);

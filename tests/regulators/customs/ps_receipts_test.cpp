@@ -2,10 +2,10 @@
 // archive name, the tax service's receipt with its errors and its readable text, the territorial
 // office's first receipt with its refusal in either case, and the bank's script that gets each
 // value as one argument.
+#include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "platform/clock.h"
-#include "exchange/core/exd.h"
 #include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/deal_passports/ps_names.h"
 #include "regulators/customs/deal_passports/ps_receipts.h"

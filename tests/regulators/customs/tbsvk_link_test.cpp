@@ -106,10 +106,11 @@ struct TbsvkSync : TbsvkLink {
         g.LSIZEARJ = size;
         g.LCOUNT = count;
         g.LDATEIN = dateFromYmd(2019, 3, 8);
-        const int32_t gf = exd->journal().mAdd_EXDGF_Group(name, g.LDATEREPORT, mGF_Group2Dummy(g), 8);
+        const int32_t gf =
+            exd->journal().mAdd_EXDGF_Group(name, g.LDATEREPORT, mGF_Group2Dummy(g), 8);
         for (const std::string& r : receipts) {
-            const int32_t id = exd->journal().mAdd_EXDSent_Short(
-                form, 1, gf, "", "20190307101010", "20190307", "12340000", "F" + r);
+            const int32_t id = exd->journal().mAdd_EXDSent_Short(form, 1, gf, "", "20190307101010",
+                                                                 "20190307", "12340000", "F" + r);
             exd->journal().mSaveKVTFileInDB_Short(
                 id, 9, "<KVIT_ESDT_BNK><OPER>Петров</OPER></KVIT_ESDT_BNK>", r + ".xml");
         }
@@ -204,8 +205,8 @@ TEST_F(TbsvkSync, GroupFileReportPrintsBothDirectionsAndAddsTheOutgoingArchive) 
     GGTD_DUMMY g;
     g.LCOUNT = 1;
     g.LSIZEARJ = 777;
-    const int32_t in =
-        exd->journal().mAdd_EXDGF_Group("ESDT_1234_0000_20190307_001.ARJ", 1, mGF_Group2Dummy(g), 8);
+    const int32_t in = exd->journal().mAdd_EXDGF_Group("ESDT_1234_0000_20190307_001.ARJ", 1,
+                                                       mGF_Group2Dummy(g), 8);
     const std::string dt = "DT_1234_0000_20190307_00001_10702000_0000001.xml";
     const int32_t id = exd->journal().mAdd_EXDSent_Short(form, 1, in, "", "20190307101010",
                                                          "20190307", "12340000", "DT0000001");
@@ -214,8 +215,8 @@ TEST_F(TbsvkSync, GroupFileReportPrintsBothDirectionsAndAddsTheOutgoingArchive) 
         "<ESDT_BNK><G092>ООО &quot;Ромашка&quot;</G092><OPER>Сидоров</OPER>"
         "<TEL_OPER>123</TEL_OPER></ESDT_BNK>",
         dt);
-    const int32_t other =
-        exd->journal().mAdd_EXDGF_Group("XESDT_1234_0000_20190307_002.ARJ", 1, mGF_Group2Dummy(g), 8);
+    const int32_t other = exd->journal().mAdd_EXDGF_Group("XESDT_1234_0000_20190307_002.ARJ", 1,
+                                                          mGF_Group2Dummy(g), 8);
     exd->journal().mAdd_EXDSent_Short(form, 1, other, "", "20190307101010", "20190307", "12340000",
                                       "FX");
     Queue<tqGFPrint> q;

@@ -6,10 +6,10 @@
 // the report only when both came.
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
+#include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/received_files.h"
 #include "platform/clock.h"
-#include "exchange/engine/intake/exd_intake.h"
 #include "regulators/customs/currency_violations/vf_filing.h"
 #include "regulators/customs/currency_violations/vf_intake.h"
 #include "support/scripted_ui.h"
@@ -197,7 +197,8 @@ struct VfFiling : VfIntake {
     void receive(ExdReceiptLists& lists, const std::string& archive, const std::string& member,
                  const std::string& body, bool isNotice) {
         const sfs::path work = dir / ("arj_" + std::to_string(++fileCount));
-        const std::string bytes = test::arjArchive(work, archive, {{member, signedFile(member, body)}});
+        const std::string bytes =
+            test::arjArchive(work, archive, {{member, signedFile(member, body)}});
         QAR& e = test::receivedEntry(*exd, lists.qAr, archive, bytes);
         e.SZFNFULL = fs::fromPosix((work / archive).string());
         cExdIntake in(*exd);
@@ -248,8 +249,7 @@ TEST_F(VfFiling, NoticeAndReceiptFileTheReport) {
         int32_t status;
         const char* tied2;
     };
-    for (const Case& c : {Case{"0", 2, "принято"}, Case{"1", -2, "НЕ принято"},
-                          Case{"2", 2, ""}}) {
+    for (const Case& c : {Case{"0", 2, "принято"}, Case{"1", -2, "НЕ принято"}, Case{"2", 2, ""}}) {
         SCOPED_TRACE(c.rez);
         sfs::remove_all(save);
         sfs::remove_all(kvt);

@@ -107,8 +107,8 @@ struct F407PForm : Rfm349Form {
     // The message of folder 01: a statement, a scan whose size is stated wrongly, a
     // beneficiary's file with another client type, and a file that is not there.
     void message(const std::string& folder) {
-        const std::string statement = cp1251ToCp866("ИдФайл:" + inc("04", "001", "txt")) +
-                                      "\r\nОстаток 100\r\n";
+        const std::string statement =
+            cp1251ToCp866("ИдФайл:" + inc("04", "001", "txt")) + "\r\nОстаток 100\r\n";
         file(folder, inc("04", "001", "txt"), statement);
         file(folder, inc("01", "002", "pdf"), "%PDF-1.4 scan");
         const std::string dossier = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл>"
@@ -118,7 +118,8 @@ struct F407PForm : Rfm349Form {
             "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл><ДатаСооб>16.01.2024"
             "</ДатаСооб><НомЗапр>77</НомЗапр><НаимКО>Банк &quot;Тест&quot;</НаимКО>"
             "<Клиент><ТипКлиент>1</ТипКлиент><ПризнРез>1</ПризнРез><НаимЮЛ>Общество с "
-            "ограниченной ответственностью &quot;Ромашка&quot;</НаимЮЛ><ИННЮЛ>7701000001</ИННЮЛ></Клиент>"
+            "ограниченной ответственностью "
+            "&quot;Ромашка&quot;</НаимЮЛ><ИННЮЛ>7701000001</ИННЮЛ></Клиент>"
             "<НалЗапрИнф>1</НалЗапрИнф>" +
             attachmentXml("04", inc("04", "001", "txt"), statement.size()) +
             attachmentXml("01", inc("01", "002", "pdf"), 999) +

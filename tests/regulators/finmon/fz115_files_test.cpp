@@ -3,11 +3,11 @@
 // the sending of the marked files as signed transport archives that arj and the Verba-OW test
 // tool open; files sharing a transport name, or changed since the listing, send nothing.
 #include "exchange/core/exd_crypto.h"
-#include "regulators/finmon/fz115_files.h"
 #include "f407p_form_fixture.h"
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
 #include "regulators/finmon/fsfm_order.h"
+#include "regulators/finmon/fz115_files.h"
 #include "support/scripted_ui.h"
 
 namespace tq {
@@ -45,8 +45,8 @@ struct Fz115Files : Rfm349Form {
     void dbf(const sfs::path& path, const std::string& json) {
         sfs::create_directories(path.parent_path());
         test::writeFile(dir / "spec.json", json);
-        auto r = test::run({"python3", (dir / "dbf.py").string(), path.string(),
-                            (dir / "spec.json").string()});
+        auto r = test::run(
+            {"python3", (dir / "dbf.py").string(), path.string(), (dir / "spec.json").string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     std::string refusals() const {
@@ -140,7 +140,8 @@ TEST_F(Fz115Files, MarkedFilesGoOutAsSignedTransportArchives) {
     auto x = test::run({"arj", "x", "-y", (dir / "t.arj").string(), (dir / "x").string() + "/"});
     ASSERT_EQ(x.exitCode, 0) << x.out;
     const sfs::path member = dir / "x" / "25000a16.dbf";
-    auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", member.string()});
+    auto d =
+        test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", member.string()});
     ASSERT_EQ(d.exitCode, 0) << d.out;
     std::string plain = test::readFile(member);
     ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(plain), 0);
@@ -263,8 +264,8 @@ TEST_F(Fz115Files, TestToolListsTheFormAndWritesTheOrderPdf) {
     exd->journal().mPut_EXDList(f, error);
     exd->journal().mCloseFiles();
     const std::string ini = (dir / "TQ_EXD.ini").string();
-    auto r = test::tqtool({"fz115-list", "--ini", ini, "--form", std::to_string(id), "--date",
-                           "2024-01-16"});
+    auto r = test::tqtool(
+        {"fz115-list", "--ini", ini, "--form", std::to_string(id), "--date", "2024-01-16"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("25000a16.dbf\tОтказ первичное 3041-У\t2\tfz115.dbfa\t*\n"),
               std::string::npos)

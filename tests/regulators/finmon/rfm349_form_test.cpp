@@ -300,11 +300,13 @@ TEST_F(Rfm349Form, Fm443NoticesGoOutInArchivesOfTwoThousand) {
     ASSERT_EQ(exd->PCCRYPTO->mDelSignMem(inner), 0);
     test::writeFile(dir / "inner.arj", inner);
     sfs::create_directories(dir / "x");
-    auto x = test::run({"arj", "x", "-y", (dir / "inner.arj").string(), (dir / "x").string() + "/"});
+    auto x =
+        test::run({"arj", "x", "-y", (dir / "inner.arj").string(), (dir / "x").string() + "/"});
     ASSERT_EQ(x.exitCode, 0) << x.out;
     // The member decrypts to the signed notice, whose signature holds.
     const sfs::path member = dir / "x" / name(2001);
-    auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", member.string()});
+    auto d =
+        test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", member.string()});
     ASSERT_EQ(d.exitCode, 0) << d.out;
     EXPECT_EQ(test::tqtool({"verba-check", (dir / "base").string(), member.string()}).exitCode, 0);
     std::string plain = test::readFile(member);

@@ -10,10 +10,10 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "net/peer_process.h"
-#include "regulators/finmon/f407p.h"
-#include "regulators/finmon/fm443.h"
 #include "platform/codepage.h"
+#include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/fm443.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/u4077.h"
@@ -1095,7 +1095,8 @@ struct F407Done : F407 {
         received("UV1.ARJ", receipts({{kUv, uv}}, false, "UV1.ARJ"), 18);
     }
     void receipt() {
-        received(kZrfm, receipts({{"PI_1.xml", pi407(kDi, "0", {{inc407(1), "0"}, {inc407(2), "0"}})}}),
+        received(kZrfm,
+                 receipts({{"PI_1.xml", pi407(kDi, "0", {{inc407(1), "0"}, {inc407(2), "0"}})}}),
                  19);
     }
     // The move of every entry, then the completion; its result.
@@ -1146,8 +1147,7 @@ TEST_F(F407Done, NoticeAndReceiptInOneRunCloseTheRecords) {
         EXPECT_EQ(r.szTIED1.view(), "принят");
         EXPECT_EQ(r.szKVT1_FN.view(), kDifm);
         EXPECT_EQ(r.szKVT2_FN.view(), kZrfm);
-        EXPECT_EQ(r.szStr.view(),
-                  "UV1.ARJ|" + kZrfm + "|" + kDifm + "|" + kZrfm + "|" + kDifm);
+        EXPECT_EQ(r.szStr.view(), "UV1.ARJ|" + kZrfm + "|" + kDifm + "|" + kZrfm + "|" + kDifm);
     }
     EXPECT_EQ(kvt(s.msg)->FTOPRINT, 1);
     // The receipt texts are stored once for the group file, with the first entry.
@@ -1160,8 +1160,8 @@ TEST_F(F407Done, NoticeAndReceiptInOneRunCloseTheRecords) {
     exd->journal().mGetKVTFileFromDB_Short(s.msg, 17, text, file);
     EXPECT_EQ(text, "UV1.ARJ|" + fs::fromPosix((dir / "UV1.ARJ").string()) + "|" + kUv + "|");
     // The receipts as files in the report folder and the copy folder, the archives copied.
-    for (const sfs::path& f : {report / kUv, report / "PI_1.xml", dir / "abs" / kUv,
-                               dir / "abs" / "PI_1.xml"})
+    for (const sfs::path& f :
+         {report / kUv, report / "PI_1.xml", dir / "abs" / kUv, dir / "abs" / "PI_1.xml"})
         EXPECT_TRUE(sfs::exists(f)) << f;
     EXPECT_NE(test::readFile(report / "PI_1.xml").find("<PI>"), std::string::npos);
     EXPECT_EQ(test::readFile(report / "UV1.ARJ"), test::readFile(dir / "UV1.ARJ"));
@@ -1226,7 +1226,8 @@ TEST_F(F407Done, MarkedFilesStayInTheirFolder) {
     std::string folder;
     EXPECT_EQ(h->m407P_GetSavePath_on_AFN(kDifm, folder), 0);
     EXPECT_EQ(folder, fs::fromPosix((dir / "rep").string()) + "\\2024\\01\\15\\" + kDifm + "\\");
-    for (const char* bad : {"FSFM407P.01000", "DIFM_044525000_2024011x_01_000", "DIFM_1_20240115_..\\x"}) {
+    for (const char* bad :
+         {"FSFM407P.01000", "DIFM_044525000_2024011x_01_000", "DIFM_1_20240115_..\\x"}) {
         EXPECT_EQ(h->m407P_GetSavePath_on_AFN(bad, folder), -1) << bad;
         EXPECT_EQ(folder, "");
     }
@@ -1276,14 +1277,18 @@ TEST_F(Fm443, NoticesListTheRecordsOfTheirArchive) {
     // One archive of both members, as the office sends them.
     path work = dir / "uv443";
     sfs::create_directories(work);
-    for (const auto& [arc, member] : {std::pair{good, own},
-                                      std::pair{bad, std::string("UVFM443_044525000_20240116_002.xml")}}) {
+    for (const auto& [arc, member] :
+         {std::pair{good, own},
+          std::pair{bad, std::string("UVFM443_044525000_20240116_002.xml")}}) {
         test::writeFile(dir / "one.arj", arc);
-        ASSERT_EQ(test::run({"arj", "e", "-y", (dir / "one.arj").string(), work.string() + "/"}).exitCode, 0);
+        ASSERT_EQ(
+            test::run({"arj", "e", "-y", (dir / "one.arj").string(), work.string() + "/"}).exitCode,
+            0);
     }
-    const std::string both = arj("UVFM443.ARJ", {{own, test::readFile(work / own)},
-                                                  {"UVFM443_044525000_20240116_002.xml",
-                                                   test::readFile(work / "UVFM443_044525000_20240116_002.xml")}});
+    const std::string both =
+        arj("UVFM443.ARJ", {{own, test::readFile(work / own)},
+                            {"UVFM443_044525000_20240116_002.xml",
+                             test::readFile(work / "UVFM443_044525000_20240116_002.xml")}});
     QAR& e = entry("UVFM443.ARJ", both);
     ASSERT_EQ(scan(e, 20), 0);
     EXPECT_EQ(e.LTYPE, 23);
@@ -1303,8 +1308,8 @@ TEST_F(Fm443, NoticesListTheRecordsOfTheirArchive) {
     EXPECT_NE(std::string(e.SZRESULTAT.view()).find("Записей 2"), std::string::npos);
 
     ui.allowAll();
-    QAR& other = entry("UVFM443_2.ARJ",
-                       receipts({{"UVFM443_044525999_20240116_001.xml", uv}}, false, "UVFM443_2.ARJ"));
+    QAR& other = entry("UVFM443_2.ARJ", receipts({{"UVFM443_044525999_20240116_001.xml", uv}},
+                                                 false, "UVFM443_2.ARJ"));
     ASSERT_EQ(scan(other, 20), 0);
     EXPECT_EQ(other.PQFNS, nullptr);
     EXPECT_EQ(other.SZTIED.view(), "");
@@ -1324,7 +1329,7 @@ TEST_F(Fm443, ReceiptsAreListedWithTheirKindsAndRecords) {
         return std::pair{name, cp1251ToCp866(t)};
     };
     std::vector<std::pair<std::string, std::string>> files = {receipt('F', 0), receipt('E', 1),
-                                                             receipt('K', 18)};
+                                                              receipt('K', 18)};
     const std::string nested = receipts(files, false, "trns.arj");
     QAR& e = entry("RFM443_044525000.ARJ", arj("RFM443_044525000.ARJ", {{"trns.arj", nested}}));
     e.LSUBTYPE = 1;

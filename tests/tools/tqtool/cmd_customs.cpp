@@ -221,11 +221,11 @@ int ftsRouting(const tqtool::Args& a) {
     for (const auto& [title, q] : {std::pair{"todo", &r.todo}, std::pair{"done", &r.done}})
         for (const tq::modules::customs::tqFtsRouteFile& f : *q)
             if (f.LLEVEL == 2)
-                out += std::string(title) + "\t" + std::to_string(f.LTYPE) + "\t" +
-                       f.SZREGN.str() + "\t" + f.SZBRANCH.str() + "\t" + f.SZSTR.str() + "\n";
+                out += std::string(title) + "\t" + std::to_string(f.LTYPE) + "\t" + f.SZREGN.str() +
+                       "\t" + f.SZBRANCH.str() + "\t" + f.SZSTR.str() + "\n";
     for (const tq::modules::customs::tqFtsRouteLog& l : r.log)
-        out += "log\t" + std::to_string(l.LSTYLE01) + "\t" + l.SZFN.str() + "\t" +
-               l.SZDESC.str() + "\n";
+        out += "log\t" + std::to_string(l.LSTYLE01) + "\t" + l.SZFN.str() + "\t" + l.SZDESC.str() +
+               "\n";
     tqtool::writeOut(out);
     return rc;
 }
@@ -259,14 +259,19 @@ int esdtRead(const tqtool::Args& a) {
     if (text.find("<ESDT_BNK") != std::string::npos) {
         tq::GFTS_GTD_DT g;
         tq::mFTS_ReadESDT_BNK(exd, text, g);
-        for (const auto& [name, value] :
-             std::initializer_list<std::pair<const char*, std::string>>{
-                 {"N_ESDT", g.N_ESDT.str()},         {"D_ESDT", g.D_ESDT.str()},
-                 {"TIME_ESDT", g.TIME_ESDT.str()},   {"RCP_ESDT_REGN_B", g.RCP_ESDT_REGN_B.str()},
-                 {"RCP_ESDT_FIL_B", g.RCP_ESDT_FIL_B.str()}, {"NFILE_ESDT", g.NFILE_ESDT.str()},
-                 {"ND", g.ND.str()},                 {"N_PC", g.N_PC.str()},
-                 {"G092", g.G092.str()},             {"GD0", g.GD0.str()},
-                 {"OPER", g.OPER.str()},             {"LDATE", tq::dateText(g.LDATE, "@d10-")}})
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, std::string>>{
+                 {"N_ESDT", g.N_ESDT.str()},
+                 {"D_ESDT", g.D_ESDT.str()},
+                 {"TIME_ESDT", g.TIME_ESDT.str()},
+                 {"RCP_ESDT_REGN_B", g.RCP_ESDT_REGN_B.str()},
+                 {"RCP_ESDT_FIL_B", g.RCP_ESDT_FIL_B.str()},
+                 {"NFILE_ESDT", g.NFILE_ESDT.str()},
+                 {"ND", g.ND.str()},
+                 {"N_PC", g.N_PC.str()},
+                 {"G092", g.G092.str()},
+                 {"GD0", g.GD0.str()},
+                 {"OPER", g.OPER.str()},
+                 {"LDATE", tq::dateText(g.LDATE, "@d10-")}})
             out += std::string(name) + "=" + value + "\n";
         out += "SZFN_KVT=" + g.SZFN_KVT.str() + "\n" + g.SZBUFF_KVT.str();
     } else if (text.find("<KVIT_ESDT_BNK") != std::string::npos) {
@@ -276,8 +281,7 @@ int esdtRead(const tqtool::Args& a) {
               "\nSIZE_ESDT=" + k.SIZE_ESDT.str() + "\nREZ_ESDT=" + k.REZ_ESDT.str() +
               "\nSND=" + k.SND_ESDT_REGN_B.str() + "/" + k.SND_ESDT_FIL_B.str() + "\n";
     } else {
-        std::fprintf(stderr, "esdt-read: no declaration message or receipt in %s\n",
-                     a[0].c_str());
+        std::fprintf(stderr, "esdt-read: no declaration message or receipt in %s\n", a[0].c_str());
         return 1;
     }
     tqtool::writeOut(out);

@@ -78,8 +78,8 @@ int fz115List(const Args& a) {
     }
     tq::Queue<tq::tqFz115File> list;
     tq::modules::finmon::mFZ115_ListFiles(
-        *exd, [](const std::string& t) { std::fprintf(stderr, "%s\n", shown(t).c_str()); },
-        list, day, mask, rec.szFN.view());
+        *exd, [](const std::string& t) { std::fprintf(stderr, "%s\n", shown(t).c_str()); }, list,
+        day, mask, rec.szFN.view());
     for (const tq::tqFz115File& f : list)
         writeOut(f.NAME.str() + "\t" + f.SZTYPE.str() + "\t" + std::to_string(f.LRECS) + "\t" +
                  f.SZTRNFN.str() + "\t" + f.M.str() + "\n");

@@ -19,7 +19,7 @@ namespace tq {
 class tqXML;
 struct QAR;
 template <class T> class Queue;
-}
+} // namespace tq
 
 namespace tq::modules::cbr_reports {
 

@@ -4,7 +4,7 @@
 namespace tq {
 class cEXD;
 struct ExdModule;
-}
+} // namespace tq
 
 namespace tq::modules::cbr_reports {
 

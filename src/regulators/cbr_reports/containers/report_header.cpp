@@ -24,21 +24,21 @@ using Compiler = decltype(gReportHeader::GSOSTAVITELJ);
 using Program = decltype(gReportHeader::GINFPK);
 using Data = decltype(gReportHeader::GDANNYE);
 
-const Table kReport{"report",
-                    false,
-                    {{"КодФормы", field<gReportHeader, &gReportHeader::KODFORMY>},
-                     {"xmlns", field<gReportHeader, &gReportHeader::XMLNS>},
-                     {"УникИдОЭС", field<gReportHeader, &gReportHeader::UNIKIDOES>},
-                     {"ВидОЭС", field<gReportHeader, &gReportHeader::VIDOES>},
-                     {"ВидОтчета", field<gReportHeader, &gReportHeader::VIDOTCHETA>},
-                     {"ОтчДата", field<gReportHeader, &gReportHeader::OTCHDATA>},
-                     {"ОКУД", field<gReportHeader, &gReportHeader::OKUD>},
-                     {"Периодичность", field<gReportHeader, &gReportHeader::PERIODICHNOSTJ>},
-                     {"ДатаВремяФормирования",
-                      field<gReportHeader, &gReportHeader::DATAVREMJAFORMIROVANIJA>}},
-                    {"Составитель", "ПротоколКонтроля", "ИнфПК", "Данные*"},
-                    false,
-                    true};
+const Table kReport{
+    "report",
+    false,
+    {{"КодФормы", field<gReportHeader, &gReportHeader::KODFORMY>},
+     {"xmlns", field<gReportHeader, &gReportHeader::XMLNS>},
+     {"УникИдОЭС", field<gReportHeader, &gReportHeader::UNIKIDOES>},
+     {"ВидОЭС", field<gReportHeader, &gReportHeader::VIDOES>},
+     {"ВидОтчета", field<gReportHeader, &gReportHeader::VIDOTCHETA>},
+     {"ОтчДата", field<gReportHeader, &gReportHeader::OTCHDATA>},
+     {"ОКУД", field<gReportHeader, &gReportHeader::OKUD>},
+     {"Периодичность", field<gReportHeader, &gReportHeader::PERIODICHNOSTJ>},
+     {"ДатаВремяФормирования", field<gReportHeader, &gReportHeader::DATAVREMJAFORMIROVANIJA>}},
+    {"Составитель", "ПротоколКонтроля", "ИнфПК", "Данные*"},
+    false,
+    true};
 
 const Table kCompiler{"Составитель",
                       false,
@@ -52,13 +52,13 @@ const Table kCompiler{"Составитель",
                       true};
 
 Table personTable(std::string_view name, bool contacts) {
-    Table t{name,
-            false,
-            {{"Должность", field<Person, &Person::DOLZHNOSTJ>},
-             {"ФИО", field<Person, &Person::FIO>}},
-            {},
-            false,
-            true};
+    Table t{
+        name,
+        false,
+        {{"Должность", field<Person, &Person::DOLZHNOSTJ>}, {"ФИО", field<Person, &Person::FIO>}},
+        {},
+        false,
+        true};
     if (contacts) {
         t.fields.push_back({"Телефон", field<Person, &Person::TELEFON>});
         t.fields.push_back({"Факс", field<Person, &Person::FAKS>});
@@ -111,9 +111,8 @@ struct HeaderReading {
     const tqXML& q;
     Walk walk{nullptr};
     // A "Сообщение" shows each entry it does not know at once; reading goes on.
-    Walk messages{[](std::string_view name, std::string_view, bool) {
-        message("", name, Icon::Warning);
-    }};
+    Walk messages{
+        [](std::string_view name, std::string_view, bool) { message("", name, Icon::Warning); }};
 
     bool expect(std::size_t pos, std::string_view name) const {
         if (trimRight(q.name(pos)) == name)

@@ -51,8 +51,8 @@ int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
     if (trim(pathTemplate).empty())
         return 0;
     const int32_t date = dayOfDigits(k.SZDTMO.view());
-    const std::string folder =
-        fs::withSeparator(trimRight(exd.mExpandTokens(fs::withSeparator(trim(pathTemplate)), k.ID_LIST, 0, date)));
+    const std::string folder = fs::withSeparator(
+        trimRight(exd.mExpandTokens(fs::withSeparator(trim(pathTemplate)), k.ID_LIST, 0, date)));
     (void)fs::createFolders(folder);
     ZN_EXDList form;
     if (j.mGet_EXDList_rec(form, k.ID_LIST) != 0)
@@ -64,9 +64,10 @@ int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
     if (!steps.empty())
         source = exd.mExpandTokens(trimRight(steps[1].szParam1.view()), k.ID_LIST, 0, date);
     const std::string sourceFolder = fs::folderOf(source);
-    const bool skipReport = std::atoi(exd.mGetIniValue("fSaveExt_SkipSourceReport", "0",
-                                                       "Расширенное сохранение - пропустить сам отчет")
-                                          .c_str()) != 0;
+    const bool skipReport =
+        std::atoi(exd.mGetIniValue("fSaveExt_SkipSourceReport", "0",
+                                   "Расширенное сохранение - пропустить сам отчет")
+                      .c_str()) != 0;
     if (!skipReport && form.lType != 16 && !source.empty() && fs::exists(source))
         copyExt(source, folder + fs::nameOf(source));
     const bool skipText =
@@ -74,9 +75,8 @@ int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
                                    "Расширенное сохранение - пропустить отбойки XML в текстовом "
                                    "представлении")
                       .c_str()) == 1;
-    for (const auto& [file, text] :
-         {std::pair{k.SZFILE1.str(), std::string(k.SZBUFF1.view())},
-          std::pair{k.SZFILE2.str(), std::string(k.SZBUFF2.view())}}) {
+    for (const auto& [file, text] : {std::pair{k.SZFILE1.str(), std::string(k.SZBUFF1.view())},
+                                     std::pair{k.SZFILE2.str(), std::string(k.SZBUFF2.view())}}) {
         std::string name = fs::nameOf(trimRight(file));
         if (name.empty() || trimRight(text).empty() || !attachmentNameSafe(name))
             continue;
@@ -89,8 +89,9 @@ int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
         if (form.lDOS)
             body = cp1251ToCp866(body);
         if (Status st = fs::writeAtomic(folder + name, body); !st)
-            message("mSaveExt", "Ошибка копирования|" + name + "|в " + folder + name + "|" +
-                                    cMisc().mGetErrorText(int32_t(st.code())),
+            message("mSaveExt",
+                    "Ошибка копирования|" + name + "|в " + folder + name + "|" +
+                        cMisc().mGetErrorText(int32_t(st.code())),
                     Icon::Warning);
     }
     const std::string list = exd.mExpandTokens(listTemplate, k.ID_LIST, 0, date);
@@ -117,9 +118,10 @@ int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
 int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
                              const std::string& folder, const Queue<QAR>* qAr) {
     cEXD& exd = *PCEXD;
-    const bool skip = std::atoi(exd.mGetIniValue("fSaveExt_SkipXMLSourceReport", "0",
-                                                 "Расширенное сохранение - пропустить сам отчет XML")
-                                    .c_str()) != 0;
+    const bool skip =
+        std::atoi(exd.mGetIniValue("fSaveExt_SkipXMLSourceReport", "0",
+                                   "Расширенное сохранение - пропустить сам отчет XML")
+                      .c_str()) != 0;
     if (!skip) {
         std::string name;
         exd.journal().mGetAF(2, k.ID_SENT, name, "Ext_CB_XML_FN");
@@ -137,7 +139,8 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
     if (!qAr)
         return 0;
     // The notices filed into this receipt, beside the report and in the extra folder.
-    for (const auto& [pos, field] : {std::pair{k.ID_QAR, "ID_qAR"}, std::pair{k.ID_QAR2, "ID_qAR2"}}) {
+    for (const auto& [pos, field] :
+         {std::pair{k.ID_QAR, "ID_qAR"}, std::pair{k.ID_QAR2, "ID_qAR2"}}) {
         const std::string f(field);
         if (pos == 0) {
             message("", "SaveExtXML_CB: pqKVT." + f + " = 0");
@@ -145,7 +148,8 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
         }
         const QAR* a = pos > 0 ? qAr->get(std::size_t(pos)) : nullptr;
         if (!a) {
-            message("", "error get(pqAR, pqKVT." + f + ") pqKVT." + f + " = " + std::to_string(pos));
+            message("",
+                    "error get(pqAR, pqKVT." + f + ") pqKVT." + f + " = " + std::to_string(pos));
             continue;
         }
         const std::string name(trimRight(a->SZGTD_ESDT.view()));
@@ -165,8 +169,9 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
             if (target == name) // no report folder
                 continue;
             if (Status st = fs::writeAtomic(target, notice); !st) {
-                message("mSaveExt", "Ошибка копирования|" + name + "|в " + target + "|" +
-                                        cMisc().mGetErrorText(int32_t(st.code())),
+                message("mSaveExt",
+                        "Ошибка копирования|" + name + "|в " + target + "|" +
+                            cMisc().mGetErrorText(int32_t(st.code())),
                         Icon::Warning);
                 continue;
             }

@@ -36,13 +36,13 @@ template <class R, auto M> FieldRef field(void* r) {
 }
 
 struct Table {
-    std::string_view title;             // the reader's name (caption and log)
-    bool skipXml = false;               // an entry named "xml" is passed over
+    std::string_view title; // the reader's name (caption and log)
+    bool skipXml = false;   // an entry named "xml" is passed over
     std::vector<Field> fields;
     // Handed to the reader's hook; a name ending in "*" takes every name beginning with it.
     std::vector<std::string_view> children;
-    bool logUnknown = false;            // unknown names are log lines even with an operator
-    bool silent = false;                // unknown names are passed over without a word
+    bool logUnknown = false; // unknown names are log lines even with an operator
+    bool silent = false;     // unknown names are passed over without a word
 };
 
 // What the walk does with a name no table knows: (name, reader, log it).

@@ -140,10 +140,7 @@ const Table kEnvelope{"mXML_gEnvelope",
                        {"Body", field<gEnvelope, &gEnvelope::SZBODY>}},
                       {"Header"}};
 
-const Table kHeader{"mXML_gHeader",
-                    false,
-                    {},
-                    {"MessageInfo", "AcknowledgementInfo"}};
+const Table kHeader{"mXML_gHeader", false, {}, {"MessageInfo", "AcknowledgementInfo"}};
 
 const Table kMessageInfo{
     "mXML_gMessageInfo",
@@ -216,8 +213,8 @@ const Table kIES2{"mXML_gIES2",
 
 // ---- Readers with more than their table ---------------------------------------------------------
 
-template <class T> int readCleared(tagwalk::Walk& w, const Table& t, void* rec, const tqXML& q,
-                                   std::size_t& pos) {
+template <class T>
+int readCleared(tagwalk::Walk& w, const Table& t, void* rec, const tqXML& q, std::size_t& pos) {
     *static_cast<T*>(rec) = T{};
     return w.element(t, rec, q, pos);
 }
@@ -525,7 +522,9 @@ int cEXD_MPSO::mViewTransportDoc(const gTransportDoc& doc) {
     if (!v || !PCEXD)
         return 0;
     switch (doc.LTYPEDOC) {
-    case kDocTK: v->tk(*PCEXD, doc); break;
+    case kDocTK:
+        v->tk(*PCEXD, doc);
+        break;
     case kDocContainer:
         if (PCEXD->mInit() == 0)
             v->container(*PCEXD, doc.GCONTAINER);
@@ -534,8 +533,11 @@ int cEXD_MPSO::mViewTransportDoc(const gTransportDoc& doc) {
         if (PCEXD->mInit() == 0)
             v->receipt(doc.GTKVIT);
         break;
-    case kDocEnvelope: v->envelope(doc.GENVELOPE); break;
-    default: break;
+    case kDocEnvelope:
+        v->envelope(doc.GENVELOPE);
+        break;
+    default:
+        break;
     }
     return 0;
 }

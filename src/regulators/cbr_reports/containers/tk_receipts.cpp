@@ -44,7 +44,7 @@ int32_t timeOf(std::string_view stamp) {
         return 0;
     return clockFromHms(std::atoi(std::string(stamp.substr(11, 2)).c_str()),
                         std::atoi(std::string(stamp.substr(14, 2)).c_str()),
-                        std::atoi(std::string(stamp.substr(17, 2)).c_str())) ;
+                        std::atoi(std::string(stamp.substr(17, 2)).c_str()));
 }
 
 // The file name a notice is filed under: its last part, with no way out of the folder.
@@ -165,14 +165,14 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
         e.FOK = f.ok;
         e.FXML = 1;
         ZN_EXDList form;
-        const bool active = exd.journal().mGet_EXDList_rec(form, s.ID_List) == 0 &&
-                            form.lStatus == 1;
+        const bool active =
+            exd.journal().mGet_EXDList_rec(form, s.ID_List) == 0 && form.lStatus == 1;
         const int32_t date1 = active ? form.lDate1 : 0;
-        const int32_t reportDate = dayOf(e.SZDTMO.view().size() == 8
-                                             ? e.SZDTMO.str().substr(0, 4) + "-" +
-                                                   e.SZDTMO.str().substr(4, 2) + "-" +
-                                                   e.SZDTMO.str().substr(6, 2)
-                                             : std::string());
+        const int32_t reportDate =
+            dayOf(e.SZDTMO.view().size() == 8
+                      ? e.SZDTMO.str().substr(0, 4) + "-" + e.SZDTMO.str().substr(4, 2) + "-" +
+                            e.SZDTMO.str().substr(6, 2)
+                      : std::string());
         if (date1 != 0 && reportDate >= date1)
             return;
         if (date1 == 0)
@@ -202,8 +202,8 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
             return 0;
         }
         if (!ours(tk.SZRECEIVERTK.view()) || trimRight(tk.SZSENDERTK.view()) != "ТУ.45") {
-            exd.mLog("Scan_TK: " + name + " - адресован не банку (" + tk.SZSENDERTK.str() +
-                         " -> " + tk.SZRECEIVERTK.str() + "), не разбираем",
+            exd.mLog("Scan_TK: " + name + " - адресован не банку (" + tk.SZSENDERTK.str() + " -> " +
+                         tk.SZRECEIVERTK.str() + "), не разбираем",
                      1);
             mFreeTransportDoc(doc);
             return 0;
@@ -280,22 +280,19 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
                 text = g.GDATAOES.SZREZCONTROL.str();
             }
             code = std::string(trimRight(code));
-            const int32_t ok =
-                (code == "0" || code == "1" || (first && code == "3")) ? 1 : -1;
+            const int32_t ok = (code == "0" || code == "1" || (first && code == "3")) ? 1 : -1;
             const std::string uid(trimRight(r.SZUNIQIDOES.view()));
             std::string reportDate;
             mDateTime2Digits(r.SZREPDATE.view(), reportDate);
             reportDate = reportDate.substr(0, 8);
             exd.mLog(contains + "- ОКУД: " + r.SZOKUD.str() + ", ДатаОтч " +
-                         dateText(dayOf(r.SZREPDATE.view()), "@d06.") + ", RNKO: " +
-                         r.SZCODEORG.str() + ", УникИдОЭС: " + uid +
-                         (first ? " Результат:" : ", Результат:") + std::to_string(ok) + " " +
-                         text,
+                         dateText(dayOf(r.SZREPDATE.view()), "@d06.") +
+                         ", RNKO: " + r.SZCODEORG.str() + ", УникИдОЭС: " + uid +
+                         (first ? " Результат:" : ", Результат:") + std::to_string(ok) + " " + text,
                      1);
             const int32_t id = uid.empty() ? 0 : exd.journal().mSent_EI_Get_ID_Sent(2, uid);
-            exd.mLog("Get_ID_Sent_One.fUse_EI loc:ID_Sent =  " + std::to_string(id) + " from " +
-                         uid,
-                     1);
+            exd.mLog(
+                "Get_ID_Sent_One.fUse_EI loc:ID_Sent =  " + std::to_string(id) + " from " + uid, 1);
             if (id == 0)
                 continue;
             Filing f;
@@ -344,9 +341,12 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
 
 std::string cEXD_MPSO::mTKvitNorm(const gTKvit& k) {
     std::vector<std::pair<std::string, std::string>> attrs = {
-        {"ОтправительТК", k.SZSENDERTK.str()}, {"ПолучательТК", k.SZRECEIVERTK.str()},
-        {"Файл", k.SZFILE.str()},             {"Получен", k.SZACCEPTTIME.str()},
-        {"УникИдКвит", k.SZUNIQIDTKVIT.str()}, {"УникИдТК", k.SZUNIQIDTK.str()},
+        {"ОтправительТК", k.SZSENDERTK.str()},
+        {"ПолучательТК", k.SZRECEIVERTK.str()},
+        {"Файл", k.SZFILE.str()},
+        {"Получен", k.SZACCEPTTIME.str()},
+        {"УникИдКвит", k.SZUNIQIDTKVIT.str()},
+        {"УникИдТК", k.SZUNIQIDTK.str()},
         {"Пояснение", k.SZDESC.str()}};
     std::sort(attrs.begin(), attrs.end(), [](const auto& a, const auto& b) {
         return cp1251ToUtf8(a.first) < cp1251ToUtf8(b.first);

@@ -25,11 +25,20 @@ std::string cEXD_MPSO::escapeValue(std::string_view v) {
     out.reserve(v.size());
     for (char c : v) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -170,8 +179,8 @@ std::string containerText(const TkBuild& b, bool canonical) {
 
 std::string cEXD_MPSO::tkFileName(std::string_view mailbox, std::string_view senderCode,
                                   std::string_view dateTime) {
-    std::string name = std::string(trimRight(mailbox)) + "TK_KO-" + std::string(senderCode) +
-                       "_" + std::string(dateTime) + ".xml_1.xml";
+    std::string name = std::string(trimRight(mailbox)) + "TK_KO-" + std::string(senderCode) + "_" +
+                       std::string(dateTime) + ".xml_1.xml";
     for (char& c : name)
         if (c == ':' || c == '/' || c == '\\')
             c = '-';

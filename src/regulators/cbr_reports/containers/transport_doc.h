@@ -49,7 +49,7 @@ struct gDataTK {
     cstring<64> SZIDDATATK;
     int32_t LCOUNTKA = 0; // "КА" elements read inside the part
     gES GES;
-    gKA GKA[2];           // the first two of them
+    gKA GKA[2]; // the first two of them
     gRegistration GREGISTRATION;
 };
 
@@ -71,9 +71,9 @@ struct gTK {
     cstring<64> SZDATETIMETK;
     cstring<64> SZUNIQIDTK;
     gPacketPart GPACKETPART;
-    gDataTK GDATATK;               // the last data part read (the report's when writing)
-    std::vector<gDataTK> QDATATK;  // every data part read, in order
-    gKA GTKKA;                     // the container's own signature
+    gDataTK GDATATK;              // the last data part read (the report's when writing)
+    std::vector<gDataTK> QDATATK; // every data part read, in order
+    gKA GTKKA;                    // the container's own signature
 };
 
 // "Контейнер" (read only).

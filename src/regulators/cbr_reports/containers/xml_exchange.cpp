@@ -119,9 +119,12 @@ void cXmlExchange::mFill() {
 
 std::string cXmlExchange::caption(int which) const {
     switch (which) {
-    case 1: return "В ТУ (" + std::to_string(QTO.records()) + ")";
-    case 2: return "Из ТУ (" + std::to_string(QFROM.records()) + ")";
-    default: return "Архив (" + std::to_string(QARH.records()) + ")";
+    case 1:
+        return "В ТУ (" + std::to_string(QTO.records()) + ")";
+    case 2:
+        return "Из ТУ (" + std::to_string(QFROM.records()) + ")";
+    default:
+        return "Архив (" + std::to_string(QARH.records()) + ")";
     }
 }
 
@@ -142,8 +145,8 @@ int cXmlExchange::mSendReport(std::size_t row) {
     if (!r || r->LLEVEL != 2)
         return -1;
     const std::string path = r->SZFULLFN.str();
-    if (message("Внимание!", "Создать ТК на отправку " + path + "?", Icon::Question,
-                BtnYes | BtnNo, BtnYes) != BtnYes)
+    if (message("Внимание!", "Создать ТК на отправку " + path + "?", Icon::Question, BtnYes | BtnNo,
+                BtnYes) != BtnYes)
         return -1;
     mpso_.SZMAILBOX = FADDTPSOD == 1 ? kExdTestMailbox : "";
     int rc = mpso_.mMakeContainer_Short(path, SZPATHTOTU.view());

@@ -1,7 +1,7 @@
 // Bank of Russia reports in transport containers: the module's windows.
 #include "exchange/engine/ui/form_run_window.h"
-#include "regulators/cbr_reports/kliko_windows.h"
 #include "regulators/cbr_reports/containers/ui/containers_windows.h"
+#include "regulators/cbr_reports/kliko_windows.h"
 #include "regulators/cbr_reports/rep_code_windows.h"
 #include "regulators/cbr_reports/sw_list_windows.h"
 #include "regulators/cbr_reports/ui/auto_process_window.h"

@@ -240,8 +240,7 @@ private:
                 const std::string path = folder + file + ".txt";
                 (void)fs::removeFile(path);
                 const bool ok = run_.writeText(path, text);
-                log(" TXT" + what + (ok ? " сохранена в: " : " сохранена НЕ сохранена в: ") +
-                    path);
+                log(" TXT" + what + (ok ? " сохранена в: " : " сохранена НЕ сохранена в: ") + path);
             }
         }
         if (orig.empty())

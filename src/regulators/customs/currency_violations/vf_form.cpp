@@ -1,7 +1,6 @@
 #include "regulators/customs/currency_violations/vf_form.h"
 
 #include "common/tcio.h"
-#include "regulators/customs/common/customs_form_windows.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_arj_writer.h"
 #include "exchange/core/exd_crypto.h"
@@ -14,6 +13,7 @@
 #include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/cexd_vf.h"
+#include "regulators/customs/common/customs_form_windows.h"
 #include "regulators/customs/common/plain_name.h"
 #include "regulators/customs/customs_numbers.h"
 

@@ -273,7 +273,7 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     struct {
         std::string p18, p19, number, numberDate, opened;
     } items;
-    std::string text; // the file's bytes
+    std::string text;  // the file's bytes
     bool keep = false; // they are small enough to be the row's data
     auto finishPassport = [&]() {
         if (trim(head.SZPS.view()).empty())

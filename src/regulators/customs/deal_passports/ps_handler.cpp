@@ -1,7 +1,7 @@
 #include "regulators/customs/deal_passports/ps_handler.h"
 
-#include "regulators/customs/deal_passports/ps_names.h"
 #include "platform/text_trim.h"
+#include "regulators/customs/deal_passports/ps_names.h"
 
 namespace tq::modules::customs {
 

@@ -29,8 +29,8 @@ std::vector<PsOrderRow> psSendOrderRows(const Queue<tqFtsPs>& list) {
         const bool chosen = (r.LLEVEL == 2 || r.LLEVEL == -2) && r.M.view() == "*";
         if (!transport && !chosen)
             continue;
-        rows.push_back({transport ? 1 : 2, r.SZFN.str(), r.SZOPER.str(), r.SZDATE.str(),
-                        r.SZCLIENT.str(), 0});
+        rows.push_back(
+            {transport ? 1 : 2, r.SZFN.str(), r.SZOPER.str(), r.SZDATE.str(), r.SZCLIENT.str(), 0});
     }
     // From the end: each transport file gets the chosen files counted below it.
     int32_t count = 0;

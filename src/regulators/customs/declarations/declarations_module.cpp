@@ -1,14 +1,14 @@
 #include "regulators/customs/declarations/declarations_module.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/exd_intake.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_intake.h"
-#include "regulators/customs/declarations/gtd_windows.h"
 #include "regulators/customs/declarations/gtd_report.h"
 #include "regulators/customs/declarations/gtd_summary.h"
+#include "regulators/customs/declarations/gtd_windows.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
 
 namespace tq::modules::customs {
@@ -29,9 +29,8 @@ void assembleDeclarations(cEXD& exd) {
              return mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(in, e, list);
          }});
     // The form type stays the core's, run by its steps; the module gives its sent list's summary.
-    m.formTypes.push_back({.type = 17, .summary = [](cEXD& exd, int32_t) {
-                               return mFTS_GTD_Report(exd);
-                           }});
+    m.formTypes.push_back(
+        {.type = 17, .summary = [](cEXD& exd, int32_t) { return mFTS_GTD_Report(exd); }});
     m.handleGroupFiles = [](ExdIntake& run) { return mHandle_qID(run.exd, run.qGFPrint); };
     m.actions.push_back({ExdWindow::Settings, "Тест ТБСВК",
                          [](const ExdActionContext& c) { return cExdTbsvk::mTBSVK_Test(c.exd); }});

@@ -96,7 +96,8 @@ std::string twoDigits(int v) {
 
 std::string fourDigits(std::string_view number) {
     char b[16];
-    std::snprintf(b, sizeof b, "%04ld", std::strtol(std::string(trim(number)).c_str(), nullptr, 10));
+    std::snprintf(b, sizeof b, "%04ld",
+                  std::strtol(std::string(trim(number)).c_str(), nullptr, 10));
     return b;
 }
 
@@ -156,8 +157,7 @@ std::string esdtReceiptText(const cEXD& exd, const GFTS_GTD_DT& g, std::size_t s
     return s;
 }
 
-int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g,
-                      EsdtVerdict verdict) {
+int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g, EsdtVerdict verdict) {
     g = GFTS_GTD_DT();
     const Fields fields = {
         {"N_ESDT", into(g.N_ESDT)},

@@ -20,8 +20,7 @@ const Keys& keysOf(GtdFolder kind) {
     static const Keys keys[] = {
         {"TBSVK_UVKESDT_SubPath", "IZ_FTS\\406FZ\\UVKESDT\\", "ASVKB_UVKESDT_SubPath",
          "6Uvedoml\\"},
-        {"TBSVK_KESDT_SubPath", "B_FTS\\406FZ\\KESDT\\", "ASVKB_KESDT_SubPath",
-         "5ArcKvitBezKA\\"},
+        {"TBSVK_KESDT_SubPath", "B_FTS\\406FZ\\KESDT\\", "ASVKB_KESDT_SubPath", "5ArcKvitBezKA\\"},
         {"TBSVK_FDT_KA_SubPath", "B_FTS\\406FZ\\KESDT\\", "ASVKB_FDT_KA_SubPath", "4KvitSKA\\"},
         {"TBSVK_ESDT_SubPath", "IZ_FTS\\406FZ\\ESDT\\", "ASVKB_ESDT_SubPath", "1ArcESBezKA\\"},
         {"TBSVK_DT_SubPath", "IZ_FTS\\406FZ\\DT\\", "ASVKB_DT_SubPath", "2ESBezKA\\"},

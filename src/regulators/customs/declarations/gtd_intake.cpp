@@ -1,5 +1,6 @@
 #include "regulators/customs/declarations/gtd_intake.h"
 
+#include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
@@ -7,7 +8,6 @@
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/unarj.h"
-#include "common/tcio.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -230,9 +230,8 @@ void notice(TransportWalk& w, TransportFile& f) {
         r.SZFN = line;
         listed.add(r);
     }
-    listed.sortBy([](const tqArjFileRow& a, const tqArjFileRow& b) {
-        return a.OKUD.view() < b.OKUD.view();
-    });
+    listed.sortBy(
+        [](const tqArjFileRow& a, const tqArjFileRow& b) { return a.OKUD.view() < b.OKUD.view(); });
     const tqTxtUvOnArj& uv = e.GTXT_UVONARJ;
     const std::string arj = upper1251(trimmedText(uv.SZFNARJ.view()));
     std::string reserve;

@@ -40,7 +40,8 @@ bool keepCopy(const std::string& path, std::string_view data) {
 
 class GtdMake {
 public:
-    GtdMake(cExdFormRun& run, std::string prefix) : run_(run), exd_(run.exd), p_(std::move(prefix)) {}
+    GtdMake(cExdFormRun& run, std::string prefix)
+        : run_(run), exd_(run.exd), p_(std::move(prefix)) {}
 
     void log(std::string_view text) { run_.AddTrace(p_ + std::string(text)); }
     void logWhole(std::string_view text) { run_.AddTrace(std::string(text)); }
@@ -176,8 +177,8 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
         return -1;
     m.log(" Ключ для подписи  " + m.keyText());
     const std::string vk(trimRight(exd.SZCOPYFTS_GTD_TOVK.view()));
-    const std::string fdtKa = vk.empty() ? std::string()
-                                         : fs::withBackslash(vk) + mFTS_GetPath_FDT_KA(exd, run.DATE);
+    const std::string fdtKa =
+        vk.empty() ? std::string() : fs::withBackslash(vk) + mFTS_GetPath_FDT_KA(exd, run.DATE);
 
     Queue<tqFileOrder> moves;
     std::vector<tqGroupMember> members;
@@ -207,8 +208,8 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
                 m.log(" Подпись проверена: " + signer);
                 break;
             }
-            exd.mQLogC(run.trace, "ФТС-ГТД  Ошибка проверки подписи: " +
-                                      exd.PCCRYPTO->mErrorText(checked));
+            exd.mQLogC(run.trace,
+                       "ФТС-ГТД  Ошибка проверки подписи: " + exd.PCCRYPTO->mErrorText(checked));
         }
         if (!fdtKa.empty()) {
             const std::string path = fdtKa + name;
@@ -256,7 +257,8 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
     const DateTime built = localNow();
     const std::size_t unsignedSize = block.size();
     if (!vk.empty()) {
-        const std::string path = fs::withBackslash(vk) + mFTS_GetPath_KESDT(exd, run.DATE) + arjFile;
+        const std::string path =
+            fs::withBackslash(vk) + mFTS_GetPath_KESDT(exd, run.DATE) + arjFile;
         m.log((keepCopy(path, block) ? " ВК: Подписанный архив сохранен в "
                                      : " ВК: Ошибка сохранения подписанного архива в ") +
               path);
@@ -419,8 +421,7 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
                                  (f.name.size() >= 39 ? f.name.substr(38, 12) : std::string());
         const std::string rnko = k.SND_ESDT_REGN_B.str() + k.SND_ESDT_FIL_B.str();
         const std::string dtmo = dateText(k.LDATE, "@d12", true);
-        const int32_t id =
-            exd.journal().mFindPrevSent_DTMO_List(okud, -1, run.form.ID, dtmo, rnko);
+        const int32_t id = exd.journal().mFindPrevSent_DTMO_List(okud, -1, run.form.ID, dtmo, rnko);
         if (id) {
             ZN_EXDSent s;
             exd.journal().mGet_EXDSent_ByID(s, id);
@@ -472,7 +473,7 @@ ExdStepEnd mGtdStep(cExdFormRun& run) {
     const tqGtdArj* a = lists.QGTD_ARJ.get(lists.arjCurrent);
     if (!a)
         return ExdStepEnd::Return;
-    const char* refusal = a->LSTATE == 1   ? "В базе уже есть такой групповой файл: "
+    const char* refusal = a->LSTATE == 1 ? "В базе уже есть такой групповой файл: "
                           : a->LSTATE == 2 ? "В архиве есть сообщения, уже приянтые ТУ"
                           : a->LSTATE == 3 ? "В архиве есть сообщения, к-рые были отправлены в "
                                              "другом архиве"

@@ -8,8 +8,8 @@
 #include "platform/text_trim.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
-#include "regulators/customs/declarations/tq_ext_fields.h"
 #include "regulators/customs/declarations/tq_ext.h"
+#include "regulators/customs/declarations/tq_ext_fields.h"
 #include "regulators/customs/gtd_group_dummy.h"
 
 #include <algorithm>
@@ -248,8 +248,8 @@ private:
         if (out) {
             p.mono("Уведомление ТУ:     " + notice, 9);
             p.mono("Архивный файл КО:   " + name + " " + mark_, 9);
-            p.mono("Кол-во:  " + reportNumber(g.LCOUNT, 4) + "   Дата: " + reportDate(g.LDATEREPORT) +
-                       "   Результат: " + result,
+            p.mono("Кол-во:  " + reportNumber(g.LCOUNT, 4) +
+                       "   Дата: " + reportDate(g.LDATEREPORT) + "   Результат: " + result,
                    9);
             p.mono("Архив:   " + reportDate(g.LDATEARJ) + " " + reportTime(g.LTIMEARJ) +
                        "   Размер: " + reportNumber(g.LSIZEARJ, 11),
@@ -258,7 +258,9 @@ private:
             p.mono("Уведомление от:  " + reportDate(g.LDATE3) + " " + reportTime(g.LTIME3), 9);
         } else {
             p.mono("Архивный файл ФТС:  " + name + " " + mark_, 9);
-            p.mono("Кол-во:  " + reportNumber(g.LCOUNT, 4) + "   Дата: " + reportDate(g.LDATEREPORT), 9);
+            p.mono("Кол-во:  " + reportNumber(g.LCOUNT, 4) +
+                       "   Дата: " + reportDate(g.LDATEREPORT),
+                   9);
             p.mono("Архив:   " + reportDate(g.LDATEARJ) + " " + reportTime(g.LTIMEARJ) +
                        "   Размер: " + reportNumber(g.LSIZEARJ, 11),
                    9);

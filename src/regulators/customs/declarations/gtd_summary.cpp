@@ -3,8 +3,8 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
-#include "formats/xls/xls_queue.h"
 #include "formats/xls/xlrun.h"
+#include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
@@ -58,9 +58,9 @@ int cExdGtdSummary::excel(int32_t mode) {
     std::snprintf(name, sizeof name, "%s", "Reports\\ZN_Rep_GTD.xls");
     XlsQueue<tqGtdSummaryRow> view(list);
     cXLS xls;
-    return xlRun::iWriteFromQueue(&xls, name, sizeof name, view, mode, nullptr,
-                                  "3000,2700,9000,4500,4500,4500,9000,3000,9000,4500,4500,4500,9000",
-                                  0, "ГТД");
+    return xlRun::iWriteFromQueue(
+        &xls, name, sizeof name, view, mode, nullptr,
+        "3000,2700,9000,4500,4500,4500,9000,3000,9000,4500,4500,4500,9000", 0, "ГТД");
 }
 
 void cExdGtdSummary::view(std::size_t row) {

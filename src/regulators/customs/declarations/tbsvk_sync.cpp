@@ -16,9 +16,9 @@ namespace tq {
 namespace {
 
 void setAllStyles(tqTbsvkArchive& l, int32_t style) {
-    l.LSTYLE_SZSTATUS = l.LSTYLE_SZARJ = l.LSTYLE_LDATEARJ = l.LSTYLE_LTIMEARJ =
-        l.LSTYLE_LSIZEARJ = l.LSTYLE_LCOUNT = l.LSTYLE_LDATEIN = l.LSTYLE_LTIMEIN =
-            l.LSTYLE_LDATE3 = l.LSTYLE_LTIME3 = style;
+    l.LSTYLE_SZSTATUS = l.LSTYLE_SZARJ = l.LSTYLE_LDATEARJ = l.LSTYLE_LTIMEARJ = l.LSTYLE_LSIZEARJ =
+        l.LSTYLE_LCOUNT = l.LSTYLE_LDATEIN = l.LSTYLE_LTIMEIN = l.LSTYLE_LDATE3 = l.LSTYLE_LTIME3 =
+            style;
     l.LSTYLE_SZRESULT = std::to_string(style);
 }
 
@@ -264,7 +264,9 @@ int cExdTbsvkSync::act(std::size_t row) {
 std::string cExdTbsvkSync::popupMenu(std::size_t row) const {
     const tqTbsvkArchive* l = QGF.get(row);
     const int32_t action = l ? l->LSTATUS : 0;
-    return std::string(action == 1 ? "Добавить" : action == 2 ? "Изменить" : "~Пропуск") +
+    return std::string(action == 1   ? "Добавить"
+                       : action == 2 ? "Изменить"
+                                     : "~Пропуск") +
            "|Печать";
 }
 

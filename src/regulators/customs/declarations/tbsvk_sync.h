@@ -62,9 +62,8 @@ struct tqTbsvkArchive {
     std::shared_ptr<std::vector<tq_ext_doc>> PQDT;
 };
 TQ_RECORD(tqTbsvkArchive, TQ_FIELD(ID_GF).name("ID"), TQ_FIELD(LYEAR).name("Год"),
-          TQ_FIELD(SZSTATUS).name("Статус"), TQ_FIELD(LSTYLE_SZSTATUS),
-          TQ_FIELD(SZARJ).name("Имя"), TQ_FIELD(LSTYLE_SZARJ),
-          TQ_FIELD(LDATEREPORT).asKind(Kind::Date).name("от"),
+          TQ_FIELD(SZSTATUS).name("Статус"), TQ_FIELD(LSTYLE_SZSTATUS), TQ_FIELD(SZARJ).name("Имя"),
+          TQ_FIELD(LSTYLE_SZARJ), TQ_FIELD(LDATEREPORT).asKind(Kind::Date).name("от"),
           TQ_FIELD(LDATEARJ).asKind(Kind::Date).name("Дата"), TQ_FIELD(LSTYLE_LDATEARJ),
           TQ_FIELD(LTIMEARJ).asKind(Kind::Time).name("Время"), TQ_FIELD(LSTYLE_LTIMEARJ),
           TQ_FIELD(LSIZEARJ).name("Размер"), TQ_FIELD(LSTYLE_LSIZEARJ),
@@ -73,9 +72,9 @@ TQ_RECORD(tqTbsvkArchive, TQ_FIELD(ID_GF).name("ID"), TQ_FIELD(LYEAR).name("Го
           TQ_FIELD(LTIMEIN).asKind(Kind::Time), TQ_FIELD(LSTYLE_LTIMEIN),
           TQ_FIELD(LDATE3).asKind(Kind::Date), TQ_FIELD(LSTYLE_LDATE3),
           TQ_FIELD(LTIME3).asKind(Kind::Time), TQ_FIELD(LSTYLE_LTIME3),
-          TQ_FIELD(SZRESULT).name("Результат"), TQ_FIELD(LSTYLE_SZRESULT),
-          TQ_FIELD(PRIZ_ARXIB), TQ_FIELD(DATA_NAPR).asKind(Kind::Date), TQ_FIELD(LRESULT),
-          TQ_FIELD(LSTATUS), TQ_FIELD(SZFIO), TQ_FIELD(SURROGAT), TQ_FIELD(FILE_ARXIB),
+          TQ_FIELD(SZRESULT).name("Результат"), TQ_FIELD(LSTYLE_SZRESULT), TQ_FIELD(PRIZ_ARXIB),
+          TQ_FIELD(DATA_NAPR).asKind(Kind::Date), TQ_FIELD(LRESULT), TQ_FIELD(LSTATUS),
+          TQ_FIELD(SZFIO), TQ_FIELD(SURROGAT), TQ_FIELD(FILE_ARXIB),
           TQ_FIELD(DATA_ARXIB).asKind(Kind::Date), TQ_FIELD(TIME_ARXIB).asKind(Kind::Time),
           TQ_FIELD(SIZE_ARXIB), TQ_FIELD(KOL_ARXIB), TQ_FIELD(NOM_ARXIB), TQ_FIELD(FCHECKDT))
 

@@ -22,8 +22,7 @@ typedef int32_t (*tq_ext_request_fn)(intptr_t context, int32_t request, void* re
 /* The entry "tq_ext02". Open: (address of the settings-file path, a text of 255 bytes; address
  * of the request function slot; address of the context slot): the extension fills both slots.
  * Close: (0, the same two addresses): the extension ends the link and clears both. */
-typedef int32_t (*tq_ext02_fn)(const char* iniFile, tq_ext_request_fn* request,
-                               intptr_t* context);
+typedef int32_t (*tq_ext02_fn)(const char* iniFile, tq_ext_request_fn* request, intptr_t* context);
 
 enum {
     TQ_EXT_CONNECT = 1,

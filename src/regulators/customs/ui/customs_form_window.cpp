@@ -74,8 +74,10 @@ kit::TreeView& CustomsFormWindow::sendingTree(kit::Form& page, const Queue<tqCus
 void CustomsFormWindow::finish() {
     button(
         "Обновить", [this] { refresh(); }, "Обновить список файлов по маске");
-    button("Дальше", [this] { next(); }, "Выполнить отправку");
-    button("Прервать", [this] { closeWith(-1); }, "Закрыть окно");
+    button(
+        "Дальше", [this] { next(); }, "Выполнить отправку");
+    button(
+        "Прервать", [this] { closeWith(-1); }, "Закрыть окно");
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     loadAll();

@@ -184,7 +184,8 @@ public:
         });
         ps.button("Просмотр ошибки", viewError);
         auto order = [this] { mPrintSendOrder(w_.exd(), list().qFTS); };
-        ps.button("Печать Распоряжения", order, "Распоряжение об отправке в ФТС по отмеченным файлам");
+        ps.button("Печать Распоряжения", order,
+                  "Распоряжение об отправке в ФТС по отмеченным файлам");
         list_->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(list_, &QWidget::customContextMenuRequested, list_, [this, order] {
             if (kit::popup("Печать Распоряжения списком", list_, QCursor::pos()) == 1)

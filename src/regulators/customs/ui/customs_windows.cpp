@@ -6,9 +6,9 @@
 #include "regulators/customs/ui/fts390_form_window.h"
 #include "regulators/customs/ui/fts390_notice_window.h"
 #include "regulators/customs/ui/fts_routing_window.h"
+#include "regulators/customs/ui/gtd_windows_kit.h"
 #include "regulators/customs/ui/ukvbk_form_window.h"
 #include "regulators/customs/ui/vf_form_window.h"
-#include "regulators/customs/ui/gtd_windows_kit.h"
 
 namespace tq::modules::customs {
 

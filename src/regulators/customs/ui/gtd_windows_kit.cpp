@@ -4,8 +4,8 @@
 #include "regulators/customs/declarations/gtd_report.h"
 
 #include <QCursor>
-#include <QLabel>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -142,7 +142,8 @@ TbsvkSyncWindow::TbsvkSyncWindow(cExdTbsvkSync& sync, QWidget* parent)
         }
     });
     sentColumns(tab("Входящие").list(s_.incoming));
-    button("ТБСВК", [this] { compare(); }, "Запросить данный из ТБСВК и сравнить с базой EXD");
+    button(
+        "ТБСВК", [this] { compare(); }, "Запросить данный из ТБСВК и сравнить с базой EXD");
     button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);

@@ -66,7 +66,8 @@ F407PFormWindow::F407PFormWindow(cF407PFormModel& model, QWidget* parent)
         },
         "Создать файл Заявка.xml\nТолько при начале работы по приему запросов в эл. виде\nили при "
         "смене ящика");
-    trace_ = &fsfmRunTab(*this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
+    trace_ = &fsfmRunTab(
+        *this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     loadAll();

@@ -3,8 +3,7 @@
 
 namespace tq::modules::finmon {
 
-F407PSendWindow::F407PSendWindow(cF407PFormModel& model, Queue<tqF407PRow>& lines,
-                                 QWidget* parent)
+F407PSendWindow::F407PSendWindow(cF407PFormModel& model, Queue<tqF407PRow>& lines, QWidget* parent)
     : kit::Window("Выбранное сообщение по 407П", parent) {
     setObjectName(u"F407PSendWindow"_qs);
     tree_ = &Form::tree(lines, "LLEVEL");

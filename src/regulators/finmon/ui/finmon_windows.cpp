@@ -1,7 +1,7 @@
 // Financial monitoring (349-P, 4077-U, 550-P, 407-P, 443-P, 115-FZ): the module's windows.
 #include "regulators/finmon/finmon_windows.h"
-#include "regulators/finmon/ui/finmon_tabs.h"
 #include "regulators/finmon/ui/f407p_form_window.h"
+#include "regulators/finmon/ui/finmon_tabs.h"
 #include "regulators/finmon/ui/fz115_operations_window.h"
 #include "regulators/finmon/ui/rfm349_form_window.h"
 

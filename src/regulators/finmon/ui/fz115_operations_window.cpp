@@ -49,8 +49,8 @@ Fz115OperationsWindow::Fz115OperationsWindow(cFz115Operations& model, QWidget* p
     tree_->onChoose([this](std::size_t pos) { model_.browse(pos); });
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const std::string menu = std::string(kMenuHead) + model_.workbookPath() +
-                                 "|Перезагрузить справочники";
+        const std::string menu =
+            std::string(kMenuHead) + model_.workbookPath() + "|Перезагрузить справочники";
         menuItem(kit::popup(menu, this, tree_->viewport()->mapToGlobal(at)));
     });
     const int keys[] = {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F8};

@@ -63,7 +63,8 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
         files.button("Заявка", [this] { request550(); });
     else if (!model_.kind().u4077 && !model_.kind().fm443)
         files.button("Заявка", [&exd] { exd.mMailRegRequest(2); });
-    trace_ = &fsfmRunTab(*this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
+    trace_ = &fsfmRunTab(
+        *this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);
     loadAll();

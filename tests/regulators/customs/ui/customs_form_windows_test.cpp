@@ -3,8 +3,8 @@
 // of the 390-P listing, the windows opened from the module's form types, and "Дальше" over an
 // empty folder.
 #include "exchange/core/exd_journal.h"
-#include "exchange/core/journal_fixture.h"
 #include "exchange/core/exd_module.h"
+#include "exchange/core/journal_fixture.h"
 #include "platform/clock.h"
 #include "regulators/customs/common/customs_form_windows.h"
 #include "regulators/customs/currency_violations/vf_form.h"
@@ -69,8 +69,7 @@ TEST_F(CustomsFormWindowTest, Fts390FormShowsItsArchivesAndFilesAndFollowsTheDat
     EXPECT_TRUE(m.data(archive, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(m.data(m.index(0, 0, archive), Qt::ForegroundRole).value<QColor>(),
               QColor(Qt::darkGreen));
-    EXPECT_EQ(w.warning().text().toStdString(),
-              test::utf8(u8"Отправляем сначала файл ЗАЯВКА.XML"));
+    EXPECT_EQ(w.warning().text().toStdString(), test::utf8(u8"Отправляем сначала файл ЗАЯВКА.XML"));
     shot(w, "fts390_form.png");
 
     w.changeDate(dateFromYmd(2019, 3, 6));
@@ -163,10 +162,10 @@ TEST_F(CustomsFormWindowTest, Fts390NoticeFromThePopupGoesIntoTheFolderFirst) {
     ASSERT_EQ(m.rowCount(), 1);
     const QModelIndex archive = m.index(0, 0);
     ASSERT_EQ(m.rowCount(archive), 1);
-    EXPECT_TRUE(m.data(m.index(0, 0, archive), Qt::DisplayRole).toString().contains(u"UV14525001_"));
+    EXPECT_TRUE(
+        m.data(m.index(0, 0, archive), Qt::DisplayRole).toString().contains(u"UV14525001_"));
     EXPECT_EQ(model.warning(), "Отправляем сначала Уведомление UV");
-    EXPECT_EQ(w.warning().text().toStdString(),
-              test::utf8(u8"Отправляем сначала Уведомление UV"));
+    EXPECT_EQ(w.warning().text().toStdString(), test::utf8(u8"Отправляем сначала Уведомление UV"));
     cEXD_FTS390p::setFts390Windows(before);
 }
 

@@ -70,11 +70,10 @@ TEST_F(GtdWindowsTest, SyncWindowComparesAndAddsAnArchive) {
     EXPECT_EQ(fromQs(status.data().toString()), "Добавить");
     EXPECT_EQ(status.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
     w.popupItem(1, 1);
-    test::RunResult r = test::run(
-        {"/usr/bin/python3", "-c",
-         "import sqlite3,sys\nprint(sqlite3.connect(sys.argv[1]).execute("
-         "'SELECT file_arxib, size_arxib FROM arxib').fetchall())",
-         (dir / "tbsvk.sqlite").string()});
+    test::RunResult r = test::run({"/usr/bin/python3", "-c",
+                                   "import sqlite3,sys\nprint(sqlite3.connect(sys.argv[1]).execute("
+                                   "'SELECT file_arxib, size_arxib FROM arxib').fetchall())",
+                                   (dir / "tbsvk.sqlite").string()});
     EXPECT_EQ(r.out, "[('KESDT_1234_0000_20190307_001.ARJ', 4000)]\n");
     EXPECT_EQ(fromQs(list->model()->index(0, 2).data().toString()), "");
     w.grab().save(QString::fromStdString((dir / "tbsvk_sync.png").string()));

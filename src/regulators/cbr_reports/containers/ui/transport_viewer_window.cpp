@@ -13,9 +13,10 @@
 
 namespace tq::modules::cbr_reports {
 
-TransportViewerWindow::TransportViewerWindow(
-    std::string_view title, const std::vector<std::pair<std::string, Pairs>>& tabs,
-    const std::string* report, QWidget* parent, const std::vector<std::string>& red)
+TransportViewerWindow::TransportViewerWindow(std::string_view title,
+                                             const std::vector<std::pair<std::string, Pairs>>& tabs,
+                                             const std::string* report, QWidget* parent,
+                                             const std::vector<std::string>& red)
     : kit::Window(title, parent) {
     auto* sheet = new QTabWidget(this);
     if (report) {

@@ -14,7 +14,8 @@ class TransportViewerWindow : public kit::Window {
 public:
     using Pairs = std::vector<std::pair<std::string, std::string>>;
     // Tabs of pairs, and an optional text tab "Отчет" shown first ("Courier New").
-    TransportViewerWindow(std::string_view title, const std::vector<std::pair<std::string, Pairs>>& tabs,
+    TransportViewerWindow(std::string_view title,
+                          const std::vector<std::pair<std::string, Pairs>>& tabs,
                           const std::string* report, QWidget* parent = nullptr,
                           const std::vector<std::string>& red = {});
 };

@@ -72,14 +72,16 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
     };
     reports_->onChoose([send](std::size_t) { send(); });
     reports_->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(reports_, &QWidget::customContextMenuRequested, this, [this, send](const QPoint& at) {
-        const int n = kit::popup("Отправить Отчет|Просмотр xml", this, reports_->mapToGlobal(at));
-        const tqXmlReportRow* r = x_.QREPORTS.get(reports_->current());
-        if (n == 1)
-            send();
-        else if (n == 2 && r && r->LLEVEL == 2)
-            viewXml(r->SZFULLFN.view());
-    });
+    QObject::connect(
+        reports_, &QWidget::customContextMenuRequested, this, [this, send](const QPoint& at) {
+            const int n =
+                kit::popup("Отправить Отчет|Просмотр xml", this, reports_->mapToGlobal(at));
+            const tqXmlReportRow* r = x_.QREPORTS.get(reports_->current());
+            if (n == 1)
+                send();
+            else if (n == 2 && r && r->LLEVEL == 2)
+                viewXml(r->SZFULLFN.view());
+        });
 
     auto fileList = [this](std::string_view title, Queue<tqFiles>& q) {
         kit::Form& t = tab(title);
@@ -102,16 +104,17 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
         };
         l->onChoose([view](std::size_t) { view(); });
         l->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(l, &QWidget::customContextMenuRequested, this, [this, l, view](const QPoint& at) {
-            if (kit::popup("Просмотр xml", this, l->mapToGlobal(at)) == 1)
-                view();
-        });
+        QObject::connect(l, &QWidget::customContextMenuRequested, this,
+                         [this, l, view](const QPoint& at) {
+                             if (kit::popup("Просмотр xml", this, l->mapToGlobal(at)) == 1)
+                                 view();
+                         });
     }
     from_->onChoose([this](std::size_t at) { x_.mView(at); });
     from_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(from_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const int n = kit::popup("Просмотр|Просмотр xml|Перенести в Архив", this,
-                                 from_->mapToGlobal(at));
+        const int n =
+            kit::popup("Просмотр|Просмотр xml|Перенести в Архив", this, from_->mapToGlobal(at));
         const std::size_t row = from_->current();
         if (n == 1)
             x_.mView(row);
@@ -125,8 +128,10 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
 
     kit::Form& settings = tab("Установки");
     toTU_ = pathRow(settings, this, "в ТУ", x_.SZPATHTOTU.view(), "Выберите путь \"В ТУ\"", true);
-    fromTU_ = pathRow(settings, this, "из ТУ", x_.SZPATHFROMTU.view(), "Выберите путь \"Из ТУ\"", true);
-    arhPath_ = pathRow(settings, this, "Путь к архиву", x_.SZPATHARH.view(), "Выберите путь архива", true);
+    fromTU_ =
+        pathRow(settings, this, "из ТУ", x_.SZPATHFROMTU.view(), "Выберите путь \"Из ТУ\"", true);
+    arhPath_ =
+        pathRow(settings, this, "Путь к архиву", x_.SZPATHARH.view(), "Выберите путь архива", true);
     reportPath_ = pathRow(settings, this, "Путь к отчетам", x_.SZPATHREPORT.view(),
                           "Выберите путь отчетов (для отправки)", true);
     svk_ = pathRow(settings, this, "Запуск транспорта", x_.SZRUNSVK.view(),
@@ -150,7 +155,8 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
         x_.mSave();
     });
 
-    button("Test", [] {}, "Нет действия");
+    button(
+        "Test", [] {}, "Нет действия");
     button("Обновить", [this] {
         take();
         x_.mFill();
@@ -177,7 +183,8 @@ QLineEdit* XmlExchangeWindow::keyRow(kit::Form& f, std::string_view prompt, std:
     h->addWidget(edit, 1);
     if (description) {
         // A key number is shown whole.
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('0'))) + 12);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('0'))) +
+                              12);
         *description = new QLabel(row);
         (*description)->setObjectName(qs(std::string("alias:") + std::string(prompt)));
         h->addWidget(*description, 1);
