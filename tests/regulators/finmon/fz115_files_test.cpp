@@ -21,8 +21,8 @@ using test::Rfm349Form;
 // in CP866 as the core system writes them.
 const char* kDbfWriter = R"(
 import sys, struct, json
-spec = json.load(open(sys.argv[2], encoding='utf-8'))
-fields, records = spec['fields'], spec['records']
+table = json.load(open(sys.argv[2], encoding='utf-8'))
+fields, records = table['fields'], table['records']
 rec_len = 1 + sum(f[2] for f in fields)
 head = struct.pack('<BBBBIHH20x', 3, 124, 1, 16, len(records), 32 + 32 * len(fields) + 1, rec_len)
 desc = b''.join(struct.pack('<11sc4xBB14x', f[0].encode(), f[1].encode(), f[2], f[3]) for f in fields)
@@ -44,9 +44,9 @@ struct Fz115Files : Rfm349Form {
     }
     void dbf(const sfs::path& path, const std::string& json) {
         sfs::create_directories(path.parent_path());
-        test::writeFile(dir / "spec.json", json);
+        test::writeFile(dir / "table.json", json);
         auto r = test::run(
-            {"python3", (dir / "dbf.py").string(), path.string(), (dir / "spec.json").string()});
+            {"python3", (dir / "dbf.py").string(), path.string(), (dir / "table.json").string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     std::string refusals() const {
