@@ -1,4 +1,5 @@
 #include "regulators/guarantees/guarantees_numbers.h"
+#include "regulators/guarantees/bg_form_model.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include "exchange/core/exd.h"
@@ -17,6 +18,9 @@ ExdModule bgModule() {
     form.openWindow = [](cEXD& exd, int32_t formId) {
         cEXD_BG* bg = exd.modules().handler<cEXD_BG>();
         return bg ? bg->mFormRunWindow(formId) : EXD_NOT_AVAILABLE;
+    };
+    form.model = [](cEXD& exd, int32_t formId, int32_t date) -> std::unique_ptr<ExdFormModel> {
+        return std::make_unique<cBgFormModel>(exd, formId, date);
     };
     m.formTypes.push_back(std::move(form));
     return m;
