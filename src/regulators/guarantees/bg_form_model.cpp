@@ -40,8 +40,7 @@ std::vector<std::pair<std::string, std::string>> cBgFormModel::defaults() const 
 std::vector<std::string> cBgFormModel::listing() const {
     std::vector<std::string> out;
     for (const tqBgFileRow& r : f_.rows)
-        out.push_back(std::string(r.LLEVEL > 1 ? "  " : "") + r.SZSTR.str() + " " +
-                      r.SZDESC.str());
+        out.push_back(std::string(r.LLEVEL > 1 ? "  " : "") + r.SZSTR.str() + " " + r.SZDESC.str());
     return out;
 }
 

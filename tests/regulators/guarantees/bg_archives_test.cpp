@@ -187,19 +187,19 @@ TEST_F(BgArchives, FormOpensWithItsMasksAndDate) {
 // the report date listed, the transport file written and the files taken from the folder. A
 // transport file still waiting makes the run, and the tool, fail with the files left in place.
 TEST_F(BgArchives, TheToolWorksTheFormAsItsWindowDoes) {
-    const int32_t id = addForm(27, "БГ", "fts545",
-                               {step(61, "*.xml|*.sign"), step(62, s.outMask)}, "БГ в ФТС (545П)");
+    const int32_t id = addForm(27, "БГ", "fts545", {step(61, "*.xml|*.sign"), step(62, s.outMask)},
+                               "БГ в ФТС (545П)");
     writeFile(dir / "ESBG_1234_20260512_001.xml", readFile(TQ_BG_DATA "/guarantee.xml"));
     writeFile(dir / "KEDBG_1234_20260512_001.xml", "x");
-    const std::vector<std::string> run = {"run-form", "--ini",  exd->INIFILE.str(),
-                                          "--form",   std::to_string(id),
-                                          "--date",   "2026-05-12", "--auto", "--window"};
+    const std::vector<std::string> run = {
+        "run-form", "--ini",      exd->INIFILE.str(), "--form",  std::to_string(id),
+        "--date",   "2026-05-12", "--auto",           "--window"};
     auto r = tqtool(run);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    for (const char* line : {"Форма: БГ в ФТС (545П)\n", "Дата: 12.05.2026\n",
-                             "ARHBG_1234_20260512_001 fts545.001\n",
-                             "  ESBG_1234_20260512_001.xml БГ\n",
-                             "  KEDBG_1234_20260512_001.xml Квитанция на ЭС + КА\n"})
+    for (const char* line :
+         {"Форма: БГ в ФТС (545П)\n", "Дата: 12.05.2026\n", "ARHBG_1234_20260512_001 fts545.001\n",
+          "  ESBG_1234_20260512_001.xml БГ\n",
+          "  KEDBG_1234_20260512_001.xml Квитанция на ЭС + КА\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     const std::string transport = arj(dir / "out" / "fts545.001");
     EXPECT_NE(transport.find("ARHBG_1234_20260512_001.ARJ"), std::string::npos) << transport;
