@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench_count.h"
+#include "bench_verba_keys.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/intake.h"
@@ -25,42 +26,16 @@ namespace tq::bench {
 
 namespace sfs = std::filesystem;
 
-inline std::string carrierOf(const sfs::path& base, const char* id) {
-    return base.string() + "\\carriers\\" + std::string(id).substr(0, 10) + "\\";
-}
-
 // The key base of customs (0002...) and the bank (0001...) in `dir`/base and the bank's own key
 // folder `dir`/keys0001ABCDEF; false when a key could not be made.
 inline bool makeKeys(const sfs::path& dir) {
-    const sfs::path base = dir / "base";
-    for (const char* id : {"0001ABCDEF01", "0002ABCDEF01"})
-        if (test::tqtool({"verba-keygen", base.string(), id}).exitCode != 0)
-            return false;
-    const sfs::path bank = dir / "keys0001ABCDEF";
-    sfs::create_directories(bank);
-    for (const auto& e : sfs::directory_iterator(base))
-        if (e.path().filename() != "carriers")
-            sfs::copy(e.path(), bank / e.path().filename(), sfs::copy_options::recursive);
-    sfs::copy(base / "carriers" / "0001ABCDEF", bank,
-              sfs::copy_options::recursive | sfs::copy_options::skip_existing);
-    return true;
+    return !tqbench::makeVerbaKeys(dir).empty();
 }
 
 // Customs' session: its key on the carrier, the bank's public key for encrypting to it.
 inline bool customsSession(tcWBotho& w, const sfs::path& base, std::string& bankKey) {
-    if (w.mInit() != 0)
-        return false;
-    (void)fs::removeDrive("K:", "");
-    if (!fs::defineDrive("K:", carrierOf(base, "0002ABCDEF01")))
-        return false;
-    const int key = w.mInitKey("K:", "");
-    if (key != 0 && key != verba::E_REDEFINE)
-        return false;
-    w.SZBASEDIR = base.string();
-    w.SZSECRETDIR = w.SZBASEDIR.str();
-    w.mSignInitOnce();
-    w.mCryptoInitOnce();
-    return w.mExtractKey(w.SZBASEDIR.view(), "0001ABCDEF", bankKey) == 0;
+    return tqbench::loadVerbaKeys(w, base, "0002ABCDEF01") &&
+           w.mExtractKey(w.SZBASEDIR.view(), "0001ABCDEF", bankKey) == 0;
 }
 
 // An envelope of customs as the bank receives it: the files (name, text) signed by customs and
