@@ -293,7 +293,7 @@ constexpr ExdFormTypeTraits kFormTypeTraits[] = {
      .sentSpecial = ExdSentSpecial::ArchiveFiles,
      .editMail = true},
     {.type = 20, .inspectAccount = ExdInspectAccount::IfGiven, .inspectReport = true},
-    {.type = 24, .editMail = true, .editFlag05 = true},
+    {.type = 24, .ctrlF4Window = "ФТС 390-П", .editMail = true, .editFlag05 = true},
     {.type = 26, .treeCompanion = 21, .editMail = true},
     {.type = 29,
      .editMail = true,

@@ -58,6 +58,15 @@ ExdModule u4498Module() {
     return m;
 }
 
+namespace {
+
+int fts390SentExt(cEXD& exd, int32_t /*formId*/) {
+    auto* h = dynamic_cast<cEXD_FTS390p*>(exd.modules().formTypeHandler(24));
+    return h ? h->mSentExt() : 0;
+}
+
+} // namespace
+
 ExdModule fts390Module() {
     // The kinds of the default set are 67 and 68: with rows of their own the step editor shows
     // and keeps them instead of turning them into kind 0.
@@ -68,8 +77,9 @@ ExdModule fts390Module() {
                        "Сообщения в ФТС 390-П - ОБРАБОТКА", "~Path_S~\\", "fts390.~NSend~"});
     m.stepKindRows.push_back({55, "ФТС 390 - список"});
     m.stepKindRows.push_back({56, "ФТС 390- обработка"});
-    // The form window's model joins the form type when the module's forms are assembled.
-    m.formTypes.push_back({.type = 24});
+    // The form window's model joins the form type when the module's forms are assembled. The
+    // entry by form type (the main window's Ctrl+F4) is the handler's extension sending.
+    m.formTypes.push_back({.type = 24, .typeWindow = fts390SentExt});
     m.makeHandler = [] { return std::make_unique<cEXD_FTS390p>(); };
     return m;
 }

@@ -50,11 +50,16 @@ void messageHeader(Bands& b, const QKVT& e, std::string_view title) {
 
 void savePageCopy(cEXD& exd, std::string_view fileName, const report::Report& pages,
                   std::size_t first, std::string_view logTag) {
+    savePageCopy(exd, fileName, pages, first, logTag, isTaxFileName);
+}
+
+void savePageCopy(cEXD& exd, std::string_view fileName, const report::Report& pages,
+                  std::size_t first, std::string_view logTag, bool (*nameOk)(std::string_view)) {
     if (!exd.FPRINTWMFNOW || pages.pages.size() <= first)
         return;
     const std::string name = rt(fileName);
     const std::string tag(logTag);
-    if (!isTaxFileName(name)) {
+    if (!nameOk(name)) {
         exd.mLog(tag + ": копия страницы не сохранена, имя файла \"" + name + "\" недопустимо", 1);
         return;
     }

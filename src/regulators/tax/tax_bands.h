@@ -115,8 +115,11 @@ void messageHeader(Bands& b, const QKVT& e, std::string_view title);
 
 // With the exchange's page-copy flag on, the last page of a print (pages from `first` on) as a
 // picture in the page-copy folder, named after the received file (`name` + ".png"); a name
-// that is no tax-service file name is refused and logged under `logTag`.
+// that is no tax-service file name (or that `nameOk` refuses) is refused and logged under
+// `logTag`.
 void savePageCopy(cEXD& exd, std::string_view name, const report::Report& pages, std::size_t first,
                   std::string_view logTag);
+void savePageCopy(cEXD& exd, std::string_view name, const report::Report& pages, std::size_t first,
+                  std::string_view logTag, bool (*nameOk)(std::string_view));
 
 } // namespace tq::modules::tax

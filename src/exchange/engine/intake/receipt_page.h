@@ -27,6 +27,8 @@ public:
     void rule();
     // A page break.
     void pb() { page_ = nullptr; }
+    // The pages drawn so far.
+    const report::Report& report() const { return r_; }
 
     // ---- The general page's parts ----
     void hat();

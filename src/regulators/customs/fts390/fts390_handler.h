@@ -27,6 +27,8 @@ public:
     int mInit() override;
     // The stub of the extension sending of the form type: says so; 0.
     int mSentExt();
+    // The extension print of the receipts of the bank's own messages: prints nothing; 0.
+    int mPrintExt() { return 0; }
     // Logs each line of a read's errors; on the workstation named in the settings (section
     // "Errors", key "szRegnShowErrors", empty by default: none) it also shows them in the
     // window "Ошибки" and waits for it. 0.

@@ -1,8 +1,12 @@
 #include "regulators/customs/fts390/fts390_print.h"
 
+#include "exchange/core/exd.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/text_trim.h"
+#include "regulators/customs/common/plain_name.h"
+#include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/fts390/fts390_mail.h"
+#include "regulators/tax/tax_bands.h"
 
 namespace tq::modules::customs {
 
@@ -189,12 +193,14 @@ void mPrintKVT(ExdReceiptPage& p, cEXD_FTS390p& handler, const QKVT& e) {
     if (e.LSUBTYPE == 1) {
         gFTS390p_File g;
         mParseXML(handler, e.SZBUFF1.view(), g);
-        const bool drawn = mPrintDecision(p, g, e);
+        const std::size_t first = p.report().pages.size();
+        if (mPrintDecision(p, g, e))
+            tax::savePageCopy(p.exd, e.SZFILE1.view(), p.report(), first, "Печать 390П",
+                              isPlainFileName);
         mFree_gFile(g);
-        if (drawn)
-            return;
+    } else if ((e.LSUBTYPE == 2 || e.LSUBTYPE == 3) && p.exd.F390P_PRINTONLYORIGINMESSAGE == 0) {
+        handler.mPrintExt();
     }
-    p.general();
 }
 
 } // namespace tq::modules::customs

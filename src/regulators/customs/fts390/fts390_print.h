@@ -18,7 +18,10 @@ namespace tq::modules::customs {
 // drawn, for a message of another kind.
 bool mPrintDecision(ExdReceiptPage& p, const gFTS390p_File& g, const QKVT& e);
 // The receipt report's page of a 390-P receipt line: a decision (subtype 1) is read from its
-// text and printed as its report; the office's and customs' receipts keep the general page.
+// text and printed as its report, and with the exchange's page-copy flag on its last page is
+// kept as a picture named after the message file; the receipts of the bank's own messages
+// (subtypes 2 and 3) go to the handler's extension print unless only the received messages
+// are printed; nothing else prints.
 void mPrintKVT(ExdReceiptPage& p, cEXD_FTS390p& handler, const QKVT& e);
 
 // An account number in groups of 5, 3, 1, 5 and 6 characters joined by points.

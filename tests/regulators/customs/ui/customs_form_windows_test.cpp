@@ -5,6 +5,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/journal_fixture.h"
+#include "exchange/core/ui/exchange_main_window.h"
 #include "platform/clock.h"
 #include "regulators/customs/common/customs_form_windows.h"
 #include "regulators/customs/currency_violations/vf_form.h"
@@ -15,6 +16,8 @@
 #include "regulators/customs/ui/fts390_form_window.h"
 #include "regulators/customs/ui/ukvbk_form_window.h"
 #include "regulators/customs/ui/vf_form_window.h"
+#include "shell/program.h"
+#include "support/press_shortcut.h"
 
 #include <QApplication>
 #include <QFont>
@@ -126,6 +129,45 @@ TEST_F(CustomsFormWindowTest, FormTypesOpenTheirOwnWindows) {
     EXPECT_EQ(exd->modules().formWindow(31)(*exd, ukvbk), 0);
     EXPECT_EQ(windows.opened,
               (std::vector<std::string>{"24 Форма 24", "16 Форма 16", "31 Форма 31"}));
+    CustomsFormWindows::set(before);
+}
+
+// Ctrl+F4 on a 390-P form of the exchange main window, in the program as it is assembled, is the
+// form type's extension sending: the handler's stub says so and the form's own window (which
+// the form run and Ctrl+R open) stays closed.
+TEST_F(CustomsFormWindowTest, CtrlF4OnA390PFormIsItsExtensionSending) {
+    struct Record : CustomsFormWindows {
+        int opened = 0;
+        int fts390FormWindow(cExdFts390Form&) override { return ++opened, 0; }
+        int vfFormWindow(cExdVfForm&) override { return 0; }
+        int ukvbkFormWindow(cExdUkvbkForm&) override { return 0; }
+    } windows;
+    CustomsFormWindows* before = CustomsFormWindows::set(&windows);
+    // The program's exchange object: its form types come from the assembly.
+    exd = std::make_unique<cEXD>();
+    assemble(*exd);
+    exd->INIFILE = (dir / "TQ_EXD.ini").string();
+    exd->mInit();
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    const int32_t fts = addForm(24, {{1, 67, "*.xml"}, {2, 68, (dir / "out").string()}});
+    {
+        ExchangeMainWindow w(*exd);
+        ExdMainLocals& l = w.locals();
+        l.ONLYACTIVE = 0;
+        l.loadForms();
+        w.setDisplayMode(1);
+        w.formList()->refresh();
+        const std::size_t at = l.formPos(fts);
+        ASSERT_NE(at, 0u);
+        w.formList()->select(at);
+        ui.on("", "Заглушка cEXD_FTS390p.mSentExt", BtnOk, 1);
+        test::pressShortcut(w, QKeySequence(Qt::CTRL | Qt::Key_F4));
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].text, "Заглушка cEXD_FTS390p.mSentExt");
+    }
+    EXPECT_EQ(windows.opened, 0);
+    EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);
+    EXPECT_EQ(windows.opened, 1);
     CustomsFormWindows::set(before);
 }
 
