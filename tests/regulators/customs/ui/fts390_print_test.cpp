@@ -131,13 +131,14 @@ TEST_F(Fts390Print, ReceiptReportPrintsTheDecisionAndKeepsItsLastPage) {
     for (int i = 0; i < 120; ++i)
         accounts +=
             "<Счет НомСч=\"40702810000000000" + std::to_string(100 + i) + "\" ВидСч=\"1\"/>";
+    // The line of a decision as the hand-over leaves it.
     QKVT e;
+    e.SZFILE1 = "TPOA0001_1234202401310_00001.xml";
+    e.SZBUFF1 = decision("РешПриост", "НомРешПр=\"5\" ДатаРешПр=\"31.01.2024\"", accounts);
     e.ID_SENT = sent;
     e.LTYPE = 24;
     e.LSUBTYPE = 1;
     e.FTOPRINT = 1;
-    e.SZFILE1 = "TPOA0001_1234202401310_00001.xml";
-    e.SZBUFF1 = decision("РешПриост", "НомРешПр=\"5\" ДатаРешПр=\"31.01.2024\"", accounts);
     const std::filesystem::path pages = dir / "pages";
     std::filesystem::create_directories(pages);
     exd->SZPRINTWMFPATH = fs::fromPosix(pages.string()) + "\\";
