@@ -10,7 +10,9 @@
 #include "platform/text_trim.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_intake.h"
+#include "regulators/modules.h"
 #include "regulators/tax/tax_mail_sink.h"
+#include "regulators/tax/tax_print.h"
 #include "support/scripted_ui.h"
 
 namespace tq {
@@ -75,7 +77,8 @@ struct Fts390Intake : test::CustomsIntakeFixture {
     }
     // One run of the receipts over the received envelopes: intake, move, hand-over.
     void runOver(ExdReceiptLists& lists,
-                 const std::vector<std::tuple<std::string, std::string, int>>& envelopes) {
+                 const std::vector<std::tuple<std::string, std::string, int>>& envelopes,
+                 int32_t print = 0) {
         for (const auto& [name, bytes, type] : envelopes) {
             const path received = dir / "in" / name;
             sfs::create_directories(received.parent_path());
@@ -86,6 +89,7 @@ struct Fts390Intake : test::CustomsIntakeFixture {
             scan(in, a, type);
         }
         ExdIntake run(*exd, lists);
+        run.fPrint = print;
         mMove_qAr_qKVT_FTS390p(run);
         mRunOverKVT_FTS390p(run);
         transfers = run.qTransfer.records();
@@ -336,6 +340,46 @@ TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
         EXPECT_EQ(all.records(), 1u);
         exd->mFree_qAr_Main(lists.qAr);
     }
+}
+
+// A decision handed over in a receipt run that prints, with page copies on: the receipt report
+// prints it as its report, and its last page is kept once, under the message file's name in the
+// folder the setting names.
+TEST_F(Fts390Intake, HandedOverDecisionPrintsWithItsPageCopy) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    assembleModules(*exd);
+    addForm(24, "390", "", {});
+    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
+    exd->SZPRINTWMFPATH = fs::fromPosix((dir / "pages").string()) + "\\";
+    std::vector<std::string> copies;
+    modules::tax::setTaxPageSaver([&](const report::Page& page, const std::string& path) {
+        copies.push_back(path);
+        return !page.items.empty();
+    });
+    const std::string tpo = "TPOA0001_1234202401310_00001.xml";
+    const std::string envelope =
+        arj("KVIT.ARJ",
+            {{kArchive,
+              signedFile(kArchive,
+                         arj(kArchive, {{tpo, signedFile(tpo, customsDecision("РешПриост", "1"))}}),
+                         false)}});
+    ExdReceiptLists lists;
+    runOver(lists, {{"KVIT.ARJ", envelope, 37}}, 1);
+    ASSERT_EQ(lists.qKVT.records(), 1u);
+    EXPECT_EQ(lists.qKVT[1].FTOPRINT, 1);
+    exd->FPRINTWMFNOW = 1;
+    const report::Report r = ExdIntake(*exd, lists).mReportKVT_Pages(lists.qKVT, 1);
+    exd->FPRINTWMFNOW = 0;
+    modules::tax::setTaxPageSaver({});
+    ASSERT_FALSE(r.pages.empty());
+    const auto* head = std::get_if<report::Text>(&r.pages[0].items.front());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->text, "Приостановление  Ромашка");
+    EXPECT_EQ(copies, std::vector<std::string>{exd->SZPRINTWMFPATH.str() +
+                                               "TPOA0001_1234202401310_00001.png"});
+    exd->mFree_qAr_Main(lists.qAr);
 }
 
 // The decision's notification mail, as the mail agent delivers it to an SMTP sink: the payer's

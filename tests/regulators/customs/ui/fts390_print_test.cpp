@@ -133,7 +133,7 @@ TEST_F(Fts390Print, ReceiptReportPrintsTheDecisionAndKeepsItsLastPage) {
             "<Счет НомСч=\"40702810000000000" + std::to_string(100 + i) + "\" ВидСч=\"1\"/>";
     // The line of a decision as the hand-over leaves it.
     QKVT e;
-    e.SZFILE1 = "TPOA0001_1234202401310_00001.xml";
+    e.SZFILE1 = "TPOA0001_1234202401310_00001";
     e.SZBUFF1 = decision("РешПриост", "НомРешПр=\"5\" ДатаРешПр=\"31.01.2024\"", accounts);
     e.ID_SENT = sent;
     e.LTYPE = 24;
@@ -156,7 +156,7 @@ TEST_F(Fts390Print, ReceiptReportPrintsTheDecisionAndKeepsItsLastPage) {
     const std::string out = utf8ToCp1251(test::pdfText(r, dir.path()));
     EXPECT_NE(out.find("Приостановление Ромашка"), std::string::npos) << cp1251ToUtf8(out);
     EXPECT_NE(out.find("40702.810.0.00000.000219"), std::string::npos) << cp1251ToUtf8(out);
-    const std::filesystem::path copy = pages / "TPOA0001_1234202401310_00001.xml.png";
+    const std::filesystem::path copy = pages / "TPOA0001_1234202401310_00001.png";
     ASSERT_TRUE(std::filesystem::exists(copy));
     EXPECT_FALSE(QImage(QString::fromStdString(copy.string())).isNull());
     const std::filesystem::path last = dir / "last.png";
