@@ -66,6 +66,8 @@ ExdStepEnd ResignArhArchives(cExdFormRun& run) {
             message("", "Сохранен " + e.name);
     }
     keys.mDeleteVirtualDisk();
+    // The sending step packs the 2828-U tab's files from now on.
+    run.part<cExd2828Files>().L308MODE = cExd2828Files::k308Mode2828U;
     return run.showRunTab(k2828uTab);
 }
 
@@ -81,12 +83,12 @@ ExdStepEnd Send308P(cExdFormRun& run) {
         run.AddTrace(std::string(cExdKliko::k308Prefix) + " Отчет не загружен в память");
         return ExdStepEnd::Fail;
     }
-    // The report the run loaded last.
+    // The report the run loaded last, with the files of the list the 308-P mode chooses.
     const std::size_t at = run.blocks.records();
     std::string block = run.blocks[at].data;
     Queue<tqRunMsg> lines;
     const int rc =
-        kliko->mArhInMem(lines, run.lastLoaded, base, run.part<cExd2828Files>().files, block);
+        kliko->mArhInMem(lines, run.lastLoaded, base, run.part<cExd2828Files>().chosen(), block);
     traceInto(run, lines);
     if (rc == 1) {
         exd.journal().mAdd_EXDSent_Short(run.form.ID, run.ctrlSum, 0, "", run.DTMF, run.DTMO,

@@ -10,10 +10,10 @@
 namespace tq::modules::cbr_reports {
 
 // Step kind 41: shows the 2828-U tab; each "ARH*.arj" of the month folder encrypted, signed and
-// written into the start folder; waits for "Дальше".
+// written into the start folder; the 308-P mode set to the 2828-U list; waits for "Дальше".
 ExdStepEnd ResignArhArchives(cExdFormRun& run);
-// Step kind 42: the report last loaded and the tab's files as one archive in the outgoing
-// folder, recorded as sent.
+// Step kind 42: the report last loaded and the files of the list the 308-P mode chooses (the
+// 308-P tab's or the 2828-U tab's) as one archive in the outgoing folder, recorded as sent.
 ExdStepEnd Send308P(cExdFormRun& run);
 // The lines of a service's run log added to the run's trace (and its window).
 void traceInto(cExdFormRun& run, const Queue<tqRunMsg>& lines);

@@ -46,6 +46,12 @@ protected:
         writeFile(dir / "rep" / "Documents" / "b.txt", "вложено");
         return win(dir / "rep" / "f101.xml");
     }
+    // The report with no attachments: it travels alone.
+    static std::string reportAlone() {
+        std::string r = kReport;
+        r.erase(r.find("  <ДанныеФормы"), r.find("  <Раздел1") - r.find("  <ДанныеФормы"));
+        return r;
+    }
     // The one file of a folder.
     static sfs::path only(const sfs::path& folder) {
         std::vector<sfs::path> found;
@@ -139,6 +145,62 @@ TEST_F(Containers, AReportAndItsAttachmentsTravelSignedAndEncryptedForTheBankOfR
 }
 
 // The header by the bank's numbers and attachments; the name as the transport wants it.
+// The assembly's self-test: the sample report of the settings in a container of its own name
+// in the test folder, through the program and through the test tool; a missing sample is
+// refused with one message and writes nothing.
+TEST_F(Containers, TheSelfTestWrapsTheSampleReportIntoTheTestFolder) {
+    const sfs::path folder = dir / "work" / "EXD_XML" / "Test" / "TK";
+    std::string id = "old";
+    ui.on("Проверка ТК", "Не найден пример отчета: ", BtnOk, 1);
+    EXPECT_EQ(h.mTestMakeContainer(id), -1);
+    EXPECT_EQ(id, "");
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[0].text, "Не найден пример отчета: work\\EXD_XML\\Test\\Report.xml");
+    EXPECT_FALSE(sfs::exists(folder));
+
+    // The defaults: both under the start folder.
+    writeFile(dir / "work" / "EXD_XML" / "Test" / "Report.xml", reportAlone());
+    ASSERT_EQ(h.mTestMakeContainer(id), 0) << ui.transcript();
+    const sfs::path tk = only(folder);
+    ASSERT_FALSE(tk.empty());
+    // A report alone: the sender code with the branch.
+    EXPECT_EQ(tk.filename().string().rfind("TK_KO-1234-0_", 0), 0u) << tk;
+    EXPECT_EQ(test::run({"xmllint", "--noout", tk.string()}).exitCode, 0);
+    const sfs::path parts = dir / "parts";
+    sfs::create_directories(parts);
+    test::RunResult r =
+        test::run({"python3", TQ_CBR_DATA "/tk_canonical.py", tk.string(), parts.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, cp1251ToUtf8("1 Report.xml Ф0409101 ОЭС\n"));
+    ASSERT_EQ(tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01",
+                      (parts / "es1.bin").string()})
+                  .exitCode,
+              0);
+    EXPECT_EQ(readFile(parts / "es1.bin"), reportAlone());
+    gTransportDoc doc;
+    ASSERT_EQ(h.mFile2TransportDoc(win(tk), doc), 0);
+    EXPECT_EQ(doc.GTK.SZUNIQIDTK.str(), id);
+    h.mFreeTransportDoc(doc);
+
+    // The settings name other places; the test tool reaches the self-test and says the
+    // identifier, or fails when the sample is gone.
+    writeFile(dir / "samples" / "s.xml", reportAlone());
+    exd->mPutIniValue(cEXD_MPSO::kTestReportKey, "samples\\s.xml");
+    exd->mPutIniValue(cEXD_MPSO::kTestFolderKey, win(dir / "selftest") + "\\");
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    r = tqtool({"tk-make", "--test", "--ini", ini});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const sfs::path made = only(dir / "selftest");
+    ASSERT_FALSE(made.empty());
+    ASSERT_EQ(h.mFile2TransportDoc(win(made), doc), 0);
+    EXPECT_EQ(r.out, doc.GTK.SZUNIQIDTK.str() + "\n");
+    EXPECT_EQ(doc.GTK.GDATATK.GES.SZFILENAMEES, "s.xml");
+    h.mFreeTransportDoc(doc);
+    sfs::remove(dir / "samples" / "s.xml");
+    EXPECT_NE(tqtool({"tk-make", "--test", "--ini", ini}).exitCode, 0);
+    EXPECT_EQ(only(dir / "selftest"), made);
+}
+
 TEST_F(Containers, HeaderValuesAndFileNameFollowTheBankAndTheAttachments) {
     // 5 March 2019, 14:07:09 local time.
     FixedClock at(epochFromLocal(dateFromYmd(2019, 3, 5), clockFromHms(14, 7, 9)));
@@ -601,11 +663,7 @@ TEST_F(Containers, TheCloseOfAReportRunSendsItsXmlVersionInAContainer) {
               std::string("BEGIN_REPORT 1\r\n") + EngineFixture::kReport101Keys +
                   "BEGIN_FORM SOD_101 1\r\n\"0409101\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
                   "\"\",\"\",\"\",\"oes-1\"\r\nEND_FORM SOD_101\r\nEND_REPORT 12345\r\n");
-    std::string report = kReport;
-    // No attachments: the report travels alone.
-    report.erase(report.find("  <ДанныеФормы"),
-                 report.find("  <Раздел1") - report.find("  <ДанныеФормы"));
-    writeFile(dir / "rep" / "f101.xml", report);
+    writeFile(dir / "rep" / "f101.xml", reportAlone());
     const int32_t form =
         addForm(1, "K1X", "101",
                 {step(1, "~path~\\rep\\f101.txt", "mf"),
@@ -649,8 +707,7 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     EXPECT_EQ(x.FADDTPSOD, 1);
     for (const char* f : {"ToTU", "FromTU", "Arh", "Report"})
         EXPECT_TRUE(sfs::is_directory(dir / "xml" / f)) << f;
-    std::string lone = kReport;
-    lone.erase(lone.find("  <ДанныеФормы"), lone.find("  <Раздел1") - lone.find("  <ДанныеФормы"));
+    const std::string lone = reportAlone();
     writeFile(dir / "xml" / "Report" / "r20240305.xml", lone);
     writeFile(dir / "xml" / "Report" / "r20240306.xml", lone);
     writeFile(dir / "xml" / "Report" / "broken.xml", kReport); // its attachments are not there

@@ -1,10 +1,11 @@
 // The form processing window on a 308-P form: the show step brings up the violations tab with
-// the file's records, and Ctrl-T of a KUB form sends the sample report with the Verba-OW
+// the file's records and the tab's files, and Ctrl-T of a KUB form sends the sample report with the Verba-OW
 // stand-in, its lines in the run's trace and its sending recorded.
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
 #include "formats/ui/window_steps.h"
+#include "regulators/cbr_reports/files_2828.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/ui/module_windows.h"
 #include "support/press_shortcut.h"
@@ -44,6 +45,21 @@ TEST_F(FormWindow308, TheViolationsTabListsTheFileAndCtrlTSendsTheSample) {
         for (kit::ListView* l : w->findChildren<kit::ListView*>())
             found = found || (l->model()->rowCount() == 2 && l->model()->columnCount() == 8);
         EXPECT_TRUE(found) << "the two violations in the tab";
+        // The tab's files: the list the sending step packs in the 308-P mode.
+        FormRunTabView* tab = w->tabView("308-П Валютные нарушения");
+        ASSERT_TRUE(tab);
+        tqFiles f;
+        f.NAME = "VF308.txt";
+        f.SZFULLNAME = win(dir / "VF308.txt");
+        w->formRun().part<cExd2828Files>().files308.add(f);
+        tab->show();
+        int files = 0;
+        for (kit::ListView* l : w->findChildren<kit::ListView*>())
+            if (l->model()->columnCount() == 5 && l->model()->rowCount() == 1 &&
+                l->model()->index(0, 0).data().toString() == QStringLiteral(u"VF308.txt"))
+                ++files;
+        EXPECT_EQ(files, 1) << "the file in the tab's files list";
+        test::screenshot(w, "form_run_308p");
         test::pressShortcut(*w, QKeySequence(Qt::CTRL | Qt::Key_T));
         std::string trace;
         for (const tqRunMsg& m : w->formRun().trace)

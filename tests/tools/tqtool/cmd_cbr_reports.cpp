@@ -59,11 +59,13 @@ Register reportKeysReg{"report-keys", "report-keys F", reportKeys};
 Register autoPassReg{"auto-pass", "auto-pass --ini F", autoPass};
 
 // tk-make --ini F REPORT DIR: the container of REPORT written into DIR with the keys of F;
-// prints the container's identifier. Exit 1 when no container was written.
+// tk-make --test --ini F: the assembly's self-test, the sample report of F's settings into
+// their test folder. Prints the container's identifier. Exit 1 when no container was written.
 int tkMake(const Args& a) {
-    if (a.size() != 4 || a[0] != "--ini")
+    const bool selfTest = a.size() == 3 && a[0] == "--test" && a[1] == "--ini";
+    if (!selfTest && (a.size() != 4 || a[0] != "--ini"))
         return usageError("tk-make");
-    std::unique_ptr<tq::cEXD> exd = programExchange("tk-make", a[1]);
+    std::unique_ptr<tq::cEXD> exd = programExchange("tk-make", a[selfTest ? 2 : 1]);
     if (!exd)
         return 1;
     exd->mInit();
@@ -74,7 +76,9 @@ int tkMake(const Args& a) {
         return 1;
     }
     std::string id;
-    if (h->mMakeContainer(programPath(a[2]), programPath(a[3]), id, 0) != 0)
+    const int rc = selfTest ? h->mTestMakeContainer(id)
+                            : h->mMakeContainer(programPath(a[2]), programPath(a[3]), id, 0);
+    if (rc != 0)
         return 1;
     writeOut(id + "\n");
     return 0;
@@ -123,7 +127,7 @@ int tkRead(const Args& a) {
     return d.LTYPEDOC == kDocNone ? 1 : 0;
 }
 
-Register tkMakeReg{"tk-make", "tk-make --ini F REPORT DIR", tkMake};
+Register tkMakeReg{"tk-make", "tk-make --ini F REPORT DIR, or tk-make --test --ini F", tkMake};
 Register tkReadReg{"tk-read", "tk-read F", tkRead};
 
 } // namespace

@@ -69,6 +69,15 @@ public:
     int mSignMemSeparateEx(std::string_view data, std::string& base64);
     // A new identifier: 36 characters, lower-case hexadecimal grouped 8-4-4-4-12. 1.
     static int mNewUniqID(std::string& id);
+    // The self-test of the assembly: the container of the sample report (setting
+    // kTestReportKey) written in mode 0 into the test folder (setting kTestFolderKey). `id`
+    // gets the container's identifier. 0 written; -1 not (shown), also when the sample is
+    // missing.
+    int mTestMakeContainer(std::string& id);
+    static constexpr const char* kTestReportKey = "EXD_XML_szTestReport";
+    static constexpr const char* kTestReportDefault = "work\\EXD_XML\\Test\\Report.xml";
+    static constexpr const char* kTestFolderKey = "EXD_XML_szTestPathTK";
+    static constexpr const char* kTestFolderDefault = "work\\EXD_XML\\Test\\TK\\";
 
     // ---- Container text ------------------------------------------------------------------------
     // Header values and the report's data part; the file name with the mailbox prefix.

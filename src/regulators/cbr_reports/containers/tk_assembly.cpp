@@ -174,6 +174,28 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
     return 0;
 }
 
+int cEXD_MPSO::mTestMakeContainer(std::string& id) {
+    id.clear();
+    if (!PCEXD) {
+        message("", "self.pcEXD &= NULL", Icon::Error);
+        return -1;
+    }
+    PCEXD->mInit();
+    const std::string report(trimRight(
+        PCEXD->mGetIniValue(kTestReportKey, kTestReportDefault, "Пример отчета для проверки ТК")));
+    const std::string folder(trimRight(
+        PCEXD->mGetIniValue(kTestFolderKey, kTestFolderDefault, "Папка для проверочного ТК")));
+    if (report.empty() || !fs::exists(report)) {
+        message("Проверка ТК", "Не найден пример отчета: " + report, Icon::Error);
+        return -1;
+    }
+    if (folder.empty()) {
+        message("Проверка ТК", "Не задана папка для проверочного ТК", Icon::Error);
+        return -1;
+    }
+    return mMakeContainer(report, folder, id, 0);
+}
+
 int cEXD_MPSO::mIntakeStep(IntakeStep step, QKVT* entry, int32_t /*flag*/) {
     if (step == IntakeStep::RunOverDoubleKVT2 && entry)
         return RunOverDoubleKVT2(*entry);

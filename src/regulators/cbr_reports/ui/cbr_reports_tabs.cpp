@@ -13,13 +13,22 @@
 
 namespace tq {
 
+namespace {
+
+// The files of a currency-violation tab: the list its sending step packs.
+kit::ListView& filesList(kit::Form& page, Queue<tqFiles>& q) {
+    return page.list(q)
+        .column("NAME", "Файл", "", 120)
+        .column("DATE", "Дата", "@d6.", 44)
+        .column("TIME", "Время", "@t4", 36)
+        .column("SIZE", "Размер", "@n12", 40)
+        .column("SZFULLNAME", "Путь", "", 200);
+}
+
+} // namespace
+
 Violations2828Tab::Violations2828Tab(FormRunWindow& w, kit::Form& page) : w_(w) {
-    files_ = &page.list(shown_)
-                  .column("NAME", "Файл", "", 120)
-                  .column("DATE", "Дата", "@d6.", 44)
-                  .column("TIME", "Время", "@t4", 36)
-                  .column("SIZE", "Размер", "@n12", 40)
-                  .column("SZFULLNAME", "Путь", "", 200);
+    files_ = &filesList(page, shown_);
     files_->onChoose([this](std::size_t row) { ViewArjFile(row); });
     files_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(files_, &QWidget::customContextMenuRequested, &w, [this](QPoint at) {
@@ -45,7 +54,8 @@ namespace modules::cbr_reports {
 namespace {
 
 // The violations of the 308-P file the show step shows; "Печать распоряжения" on the list
-// prints the dispatch order.
+// prints the dispatch order. Below them the tab's files, which the sending step packs in the
+// 308-P mode.
 class Violations308Tab : public FormRunTabView {
 public:
     Violations308Tab(FormRunWindow& w, kit::Form& page) : w_(w) {
@@ -63,11 +73,14 @@ public:
             if (kit::popup("Печать распоряжения", &w_, list_->viewport()->mapToGlobal(at)) == 1)
                 mPrint308P_Short(w_.exd(), g_, q_);
         });
+        files_ = &filesList(page, files308_);
     }
     void show() override {
         if (mRead308P(w_.formRun().SZTEXT, q_, g_) != 0)
             q_.free();
         list_->refresh();
+        files308_ = w_.formRun().part<cExd2828Files>().files308;
+        files_->refresh();
     }
 
 private:
@@ -75,6 +88,8 @@ private:
     PG308 g_;
     Queue<PQ308> q_;
     kit::ListView* list_ = nullptr;
+    Queue<tqFiles> files308_;
+    kit::ListView* files_ = nullptr;
 };
 
 } // namespace
