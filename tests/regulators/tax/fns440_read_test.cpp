@@ -157,6 +157,30 @@ TEST(Fns440Read, DocumentIsTheElementReadNotTheDeclaredType) {
     EXPECT_TRUE(g.as<GAPO>()->PQVOZOBNPORUCH.empty());
 }
 
+// A block met twice in its element holds the second one alone; a block read into a fresh
+// record and names longer than the reader's quick key (noNamespaceSchemaLocation) are read too.
+TEST(Fns440Read, BlockReadAgainHoldsTheLastOnly) {
+    gFile g;
+    std::vector<std::string> errors;
+    ASSERT_EQ(read(file440(test::utf8(u8"РЕШНОПРИОС"),
+                           test::utf8(u8"<РЕШНОПРИОС НомРешПр=\"1\">"
+                                      u8"<СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/>"
+                                      u8"<СвПл><ПлЮЛ ИННЮЛ=\"1\" КПП=\"2\" НаимЮЛ=\"А\"/>"
+                                      u8"<ПлЮЛ ИННЮЛ=\"3\"/></СвПл>"
+                                      u8"<СвНО КодНО=\"7702\"/></РЕШНОПРИОС>")),
+                   g, errors),
+              0);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    const GRPO* d = g.as<GRPO>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->gSVNO.SZKODNO, "7702");
+    EXPECT_EQ(d->gSVNO.SZNAIMNO, "");
+    EXPECT_EQ(d->gSVPL.FPL, 2);
+    EXPECT_EQ(d->gSVPL.gPLUL.SZINNUL, "3");
+    EXPECT_EQ(d->gSVPL.gPLUL.SZKPP, "");
+    EXPECT_EQ(d->gSVPL.gPLUL.SZNAIMUL, "");
+}
+
 TEST(Fns440Read, Requests) {
     gFile g;
     std::vector<std::string> errors;
