@@ -2,8 +2,9 @@
 // - 10,000 messages (decisions, requests and orders) read by the tag queue and the element
 //   readers, beside pugixml parsing the same texts in the same run;
 // - the request tree over 100,000 sent records of one form and their stored texts, beside the
-//   journal reads the load cannot leave out and one indexed SQLite query returning the same
-//   rows (each record joined to its texts);
+//   journal reads the load cannot leave out (the sent records with their texts, and the sent
+//   records alone) and one indexed SQLite query returning the same rows (each record joined to
+//   its texts);
 // - the 365-P browser's local index of 100,000 files built (bulk add, then its key), beside raw
 //   SQLite building the same table and key.
 #include "bench_count.h"
@@ -242,6 +243,21 @@ void BM_RequestTreeJournalRead(benchmark::State& state) {
         tqbench::countIs(state, "texts", texts, 2 * kRequests);
 }
 BENCHMARK(BM_RequestTreeJournalRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first read of any load, even one that took every column the tree shows from the sent
+// records alone: the period's sent records listed by the journal, no text read.
+void BM_RequestTreeSentList(benchmark::State& state) {
+    Tree& t = tree();
+    std::size_t records = 0;
+    for (auto _ : state) {
+        tq::Queue<tq::ZN_EXDSent> q;
+        t.exd.journal().mFill_qSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
+                                                       tq::dateFromYmd(2024, 3, 31), q);
+        records = q.records();
+    }
+    tqbench::countIs(state, "records", records, 2 * kRequests);
+}
+BENCHMARK(BM_RequestTreeSentList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 sqlite3* sqliteTree() {
     static sqlite3* db = [] {
