@@ -34,6 +34,15 @@ int read(const std::string& text, gFile& g, std::vector<std::string>& errors) {
     return mBuff2gFile(text, g, errors);
 }
 
+// The document of kind D a text holds, read without a tag error; null otherwise.
+template <class D> const D* readWithoutErrors(const std::string& text, gFile& g) {
+    std::vector<std::string> errors;
+    const int rc = read(text, g, errors);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    return rc == 0 && errors.empty() ? g.as<D>() : nullptr;
+}
+
 TEST(Fns440Read, DecisionWithListsBlocksAndHeader) {
     const std::string obstoyat(400, 'x');
     const std::string text = file440(
@@ -161,17 +170,12 @@ TEST(Fns440Read, DocumentIsTheElementReadNotTheDeclaredType) {
 // record and names longer than the reader's quick key (noNamespaceSchemaLocation) are read too.
 TEST(Fns440Read, BlockReadAgainHoldsTheLastOnly) {
     gFile g;
-    std::vector<std::string> errors;
-    ASSERT_EQ(read(file440(test::utf8(u8"РЕШНОПРИОС"),
-                           test::utf8(u8"<РЕШНОПРИОС НомРешПр=\"1\">"
-                                      u8"<СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/>"
-                                      u8"<СвПл><ПлЮЛ ИННЮЛ=\"1\" КПП=\"2\" НаимЮЛ=\"А\"/>"
-                                      u8"<ПлЮЛ ИННЮЛ=\"3\"/></СвПл>"
-                                      u8"<СвНО КодНО=\"7702\"/></РЕШНОПРИОС>")),
-                   g, errors),
-              0);
-    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
-    const GRPO* d = g.as<GRPO>();
+    const GRPO* d = readWithoutErrors<GRPO>(
+        file440(test::utf8(u8"РЕШНОПРИОС"),
+                test::utf8(u8"<РЕШНОПРИОС НомРешПр=\"1\"><СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/>"
+                           u8"<СвПл><ПлЮЛ ИННЮЛ=\"1\" КПП=\"2\" НаимЮЛ=\"А\"/><ПлЮЛ ИННЮЛ=\"3\"/>"
+                           u8"</СвПл><СвНО КодНО=\"7702\"/></РЕШНОПРИОС>")),
+        g);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->gSVNO.SZKODNO, "7702");
     EXPECT_EQ(d->gSVNO.SZNAIMNO, "");
