@@ -2,8 +2,9 @@
 // - 10,000 messages (decisions, requests and orders) read by the tag queue and the element
 //   readers, beside pugixml parsing the same texts in the same run;
 // - the request tree over 100,000 sent records of one form and their stored texts, beside the
-//   journal reads the load cannot leave out and one indexed SQLite query returning the same
-//   rows (each record joined to its texts);
+//   journal reads the load cannot leave out (the sent records with their texts, and the sent
+//   records alone) and one indexed SQLite query returning the same rows (each record joined to
+//   its texts);
 // - the 365-P browser's local index of 100,000 files built (bulk add, then its key), beside raw
 //   SQLite building the same table and key.
 #include "bench_count.h"
@@ -50,7 +51,7 @@ std::string message(int n) {
     const std::string payer = "<СвПл><ПлЮЛ ИННЮЛ=\"7701" + std::string(no) +
                               "\" КПП=\"770101001\" НаимЮЛ=\"ООО Ромашка " + no + "\"/></СвПл>";
     const std::string head2 =
-        "<РукНО КлЧинРук=\"1\"><ФИО Фамилия=\"Петров\" Имя=\"Петр\"/></РукНО>";
+        "<Руководитель КласЧин=\"1\"><ФИО Фамилия=\"Петров\" Имя=\"Петр\"/></Руководитель>";
     switch (n % 3) {
     case 0:
         return head + "РЕШНОПРИОС\"><РЕШНОПРИОС НомРешПр=\"" + no +
@@ -62,14 +63,14 @@ std::string message(int n) {
         return head + "ЗАПНООСТАТ\"><ЗАПНООСТАТ НомЗапр=\"" + no +
                "\" ДатаЗапр=\"31.01.2024\" КодОснов=\"1\" ВидЗапр=\"1\" ОсновЗапр=\"ст. 86\" "
                "ТипЗапр=\"1\" ДатаПоСост=\"30.01.2024\">" +
-               no_ + "<СвБанк БИК=\"044525000\" НаимБ=\"Банк\"/>" + payer + head2 +
+               no_ + "<СвБанк БИК=\"044525000\" НаимБанк=\"Банк\"/>" + payer + head2 +
                "</ЗАПНООСТАТ></Файл>\r\n";
     default:
         return head + "ПОРУЧСЧЕТН\"><ПОРУЧСЧЕТН НомПоруч=\"" + no +
                "\" ДатаПоруч=\"31.01.2024\" ВидПлат=\"1\" СумПлат=\"100.00\" Статус=\"02\" "
-               "ИННПл=\"7701" +
+               "ИНННП=\"7701" +
                no +
-               "\" КПППл=\"770101001\" Плательщ=\"ООО Ромашка\" "
+               "\" КППНП=\"770101001\" Плательщ=\"ООО Ромашка\" "
                "НомСчПл=\"40702810000000000001\" БанкПл=\"Банк\" БИКБПл=\"044525000\" "
                "НомФ=\"0\" БанкПол=\"УФК\" БИКБПол=\"044525000\" ИННПол=\"7701000000\" "
                "КПППол=\"770101001\" Получ=\"УФК по г. Москве\" НомСчПол=\"40101810800000010041\" "
@@ -91,17 +92,20 @@ const std::vector<std::string>& messages() {
 }
 
 void BM_Fns440Read(benchmark::State& state) {
-    std::size_t documents = 0;
+    std::size_t documents = 0, tagErrors = 0;
     for (auto _ : state) {
-        documents = 0;
+        documents = tagErrors = 0;
         for (const std::string& m : messages()) {
             gFile g;
             std::vector<std::string> errors;
             mBuff2gFile(m, g, errors);
             documents += g.as<GRPO>() || g.as<GZSO>() || g.as<GPNO>();
+            tagErrors += errors.size();
         }
     }
-    tqbench::countIs(state, "documents", documents, kMessages);
+    // Every name of the texts is one the readers take.
+    if (tqbench::countIs(state, "documents", documents, kMessages))
+        tqbench::countIs(state, "tag errors", tagErrors, 0);
 }
 BENCHMARK(BM_Fns440Read)->Unit(benchmark::kMillisecond);
 
@@ -239,6 +243,21 @@ void BM_RequestTreeJournalRead(benchmark::State& state) {
         tqbench::countIs(state, "texts", texts, 2 * kRequests);
 }
 BENCHMARK(BM_RequestTreeJournalRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first read of any load, even one that took every column the tree shows from the sent
+// records alone: the period's sent records listed by the journal, no text read.
+void BM_RequestTreeSentList(benchmark::State& state) {
+    Tree& t = tree();
+    std::size_t records = 0;
+    for (auto _ : state) {
+        tq::Queue<tq::ZN_EXDSent> q;
+        t.exd.journal().mFill_qSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
+                                                       tq::dateFromYmd(2024, 3, 31), q);
+        records = q.records();
+    }
+    tqbench::countIs(state, "records", records, 2 * kRequests);
+}
+BENCHMARK(BM_RequestTreeSentList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 sqlite3* sqliteTree() {
     static sqlite3* db = [] {

@@ -165,6 +165,11 @@ constexpr ExdArchiveRule kArchiveRules[] = {
     {.site = S::Inner, .match = M::Begins, .text = "UVBN", .type = 16},
     {.site = S::Inner, .match = M::Begins, .text = "UVDI", .type = 18},
     {.site = S::Inner, .match = M::Begins, .text = "AFN_", .type = 4},
+    // The tax office's confirmation of the bank's registration, as the office writes its name.
+    {.site = S::Inner, .match = M::Begins, .text = "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML", .type = 2,
+     .length = 28},
+    {.site = S::Inner, .match = M::Begins, .text = "подтверждениерегистрации.xml", .type = 2,
+     .length = 28},
     {.site = S::Nested, .match = M::Begins, .text = "O", .type = 5, .ext = "TXT"},
     {.site = S::Nested, .match = M::Begins, .text = "N", .type = 5, .ext = "TXT"},
     {.site = S::Nested, .match = M::Begins, .text = "U", .type = 5, .ext = "TXT"},

@@ -11,9 +11,10 @@ namespace {
 
 template <class D, int (*Reader)(Fns440Read&, std::size_t&, D&)>
 void document(Fns440Read& r, gFile& g, std::size_t& pos) {
-    D d;
+    // Read in its place in the group: a record made there is as fresh as a new one.
+    D& d = g.doc.emplace<D>();
+    r.fresh = true;
     Reader(r, pos, d);
-    g.doc = std::move(d);
 }
 
 void skip(Fns440Read&, gFile&, std::size_t&) {}

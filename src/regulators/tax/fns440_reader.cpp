@@ -15,17 +15,21 @@ void Fns440Read::tagError(std::string_view element, std::size_t pos) {
 }
 
 std::string fns440Value(const tqXML& q, std::size_t pos, bool decoded) {
-    const std::string_view v = q[pos].value();
-    return decoded ? cXML::decodeEntities(v) : std::string(v);
+    std::string v;
+    fns440ValueTo(v, q, pos, decoded);
+    return v;
 }
 
-int fns440ReadWalk(Fns440Read& r, std::size_t& pos, std::string_view element,
-                   std::string_view alias, std::string_view expectMessage, const void* fields,
-                   std::size_t count,
-                   bool (*apply)(Fns440Read&, void*, const void* field, std::size_t& pos),
-                   void* target, std::size_t fieldSize,
-                   std::string_view (*nameOf)(const void* field)) {
-    const tqXML& q = r.q;
+void fns440ValueTo(std::string& to, const tqXML& q, std::size_t pos, bool decoded) {
+    const std::string_view v = q[pos].value();
+    if (decoded && v.find('&') != std::string_view::npos)
+        to = cXML::decodeEntities(v);
+    else
+        to.assign(v.data(), v.size());
+}
+
+int fns440WalkStart(const tqXML& q, std::size_t pos, std::string_view element,
+                    std::string_view alias, std::string_view expectMessage) {
     if (!q.has(pos))
         return -1;
     const std::string_view found = q.name(pos);
@@ -34,39 +38,7 @@ int fns440ReadWalk(Fns440Read& r, std::size_t& pos, std::string_view element,
                         std::string(element));
         return -2;
     }
-    const int level = q[pos].level();
-    const char* table = static_cast<const char*>(fields);
-    // Names mostly come in the table's order: the search starts after the last one found.
-    std::size_t next = 0;
-    for (;;) {
-        ++pos;
-        if (!q.has(pos)) {
-            // A block read to the queue's end already stands one past it.
-            pos = q.records() + 1;
-            return 0;
-        }
-        const tqXMLEntry e = q[pos];
-        if (e.level() <= level) {
-            --pos;
-            return 0;
-        }
-        // Comments, instructions and character sections carry no names of the format.
-        if (!e.isElement() && !e.isAttribute())
-            continue;
-        const std::string_view name = e.STR();
-        bool matched = false;
-        for (std::size_t n = 0; n < count && !matched; ++n) {
-            const std::size_t i = (next + n) % count;
-            const void* f = table + i * fieldSize;
-            if (nameOf(f) == name) {
-                matched = true;
-                next = i + 1;
-                apply(r, target, f, pos);
-            }
-        }
-        if (!matched)
-            r.tagError(found, pos);
-    }
+    return 0;
 }
 
 std::string fns440Trim(std::string_view s) {

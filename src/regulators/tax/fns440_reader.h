@@ -1,6 +1,8 @@
 // How every 440-P element reader walks the tag queue: an element is declared once as a table of
 // the names it takes (attribute or simple child alike) and what each name does (a text field,
 // a decoded text field, a sub-block, a list entry or a conversion); one walk serves all tables.
+// A value is copied straight from the queue into its field, reusing the field's room; a block
+// read for the first time in its element is not cleared first, as it has not been written.
 //
 // The walk starts on the element's own entry, takes every entry nested below it, matches its
 // name against the table in order (exactly, case counts), and leaves the position on the last
@@ -11,6 +13,8 @@
 #include "common/tqxml.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +25,9 @@ namespace tq::modules::tax {
 struct Fns440Read {
     const tqXML& q;
     std::vector<std::string> errors;
+    // Set by the walk while it runs a name's action the first time in an element: the record
+    // the action reads into is still as made, and need not be cleared again.
+    bool fresh = false;
 
     explicit Fns440Read(const tqXML& queue) : q(queue) {}
     // "Обработка <element>. Тэг не обработан: "<name>"".
@@ -29,6 +36,34 @@ struct Fns440Read {
 
 // The whole value of the entry at pos, its entity references replaced when asked.
 std::string fns440Value(const tqXML& q, std::size_t pos, bool decoded);
+// The same into `to`, its room reused.
+void fns440ValueTo(std::string& to, const tqXML& q, std::size_t pos, bool decoded);
+
+// A name's length and its first and last bytes: two names of up to 16 bytes are equal when their
+// keys are; longer ones when their keys and their bytes are.
+struct Fns440NameKey {
+    uint64_t head = 0, tail = 0;
+    std::size_t size = 0;
+    static Fns440NameKey of(std::string_view s) {
+        Fns440NameKey k;
+        const char* p = s.data();
+        const std::size_t n = k.size = s.size();
+        if (n >= 8) {
+            std::memcpy(&k.head, p, 8);
+            std::memcpy(&k.tail, p + n - 8, 8);
+        } else if (n >= 4) {
+            uint32_t a = 0, b = 0;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            k.head = a | uint64_t(b) << 32;
+        } else if (n > 0) {
+            k.head = uint8_t(p[0]) | uint64_t(uint8_t(p[n / 2])) << 8 |
+                     uint64_t(uint8_t(p[n - 1])) << 16;
+        }
+        return k;
+    }
+    bool operator==(const Fns440NameKey&) const = default;
+};
 
 // A name an element takes and what it does with it.
 template <class T> struct Fns440Field {
@@ -47,36 +82,91 @@ template <class T> struct Fns440Element {
     std::string_view alias;
     std::string_view expectMessage; // "Ожидаем " unless the reader has its own
     std::vector<Fns440Field<T>> fields;
+    std::vector<Fns440NameKey> keys; // of each field's name, in the same order
+
+    Fns440Element(std::string_view name_, std::string_view alias_, std::string_view expect,
+                  std::vector<Fns440Field<T>> fields_)
+        : name(name_), alias(alias_), expectMessage(expect), fields(std::move(fields_)) {
+        keys.reserve(fields.size());
+        for (const Fns440Field<T>& f : fields)
+            keys.push_back(Fns440NameKey::of(f.name));
+    }
 };
 
-// The walk (results: 0 read, -1 no entry at the position, -2 another element there).
-int fns440ReadWalk(Fns440Read& r, std::size_t& pos, std::string_view element,
-                   std::string_view alias, std::string_view expectMessage,
-                   const void* fields, std::size_t count,
-                   bool (*apply)(Fns440Read&, void*, const void* field, std::size_t& pos),
-                   void* target, std::size_t fieldSize,
-                   std::string_view (*nameOf)(const void* field));
+// The start of a walk: 0 when pos holds the element (or its alias), -1 when there is no entry
+// there, -2 (with the message) when another element stands there.
+int fns440WalkStart(const tqXML& q, std::size_t pos, std::string_view element,
+                    std::string_view alias, std::string_view expectMessage);
 
-template <class T> int fns440Read(Fns440Read& r, std::size_t& pos, T& t, const Fns440Element<T>& e) {
-    t = T{};
-    auto apply = [](Fns440Read& rd, void* target, const void* field, std::size_t& p) {
-        const auto& f = *static_cast<const Fns440Field<T>*>(field);
-        T& obj = *static_cast<T*>(target);
-        if (f.text)
-            obj.*f.text = fns440Value(rd.q, p, f.decoded);
-        if (f.run)
-            f.run(rd, obj, p);
-        return true;
-    };
-    auto nameOf = [](const void* field) { return static_cast<const Fns440Field<T>*>(field)->name; };
-    return fns440ReadWalk(r, pos, e.name, e.alias, e.expectMessage, e.fields.data(),
-                          e.fields.size(), apply, &t, sizeof(Fns440Field<T>), nameOf);
+// The walk (results: 0 read, -1 no entry at the position, -2 another element there).
+template <class T>
+int fns440Read(Fns440Read& r, std::size_t& pos, T& t, const Fns440Element<T>& e) {
+    if (!r.fresh)
+        t = T{};
+    r.fresh = false;
+    const tqXML& q = r.q;
+    if (const int rc = fns440WalkStart(q, pos, e.name, e.alias, e.expectMessage); rc != 0)
+        return rc;
+    const std::string_view found = q.name(pos);
+    const int level = q[pos].level();
+    const Fns440Field<T>* const fields = e.fields.data();
+    const Fns440NameKey* const keys = e.keys.data();
+    const std::size_t count = e.fields.size();
+    // The actions run so far in this element: a record an action read into once is cleared
+    // before it is read again.
+    constexpr std::size_t kSeen = 64;
+    void (*seen[kSeen])(Fns440Read&, T&, std::size_t&);
+    std::size_t seenCount = 0;
+    // Names mostly come in the table's order: the search starts after the last one found.
+    std::size_t next = 0;
+    for (;;) {
+        ++pos;
+        if (!q.has(pos)) {
+            // A block read to the queue's end already stands one past it.
+            pos = q.records() + 1;
+            return 0;
+        }
+        if (q.level(pos) <= level) {
+            --pos;
+            return 0;
+        }
+        // Comments, instructions and character sections carry no names of the format.
+        const XmlKind kind = q.kind(pos);
+        if (kind != XmlKind::Element && kind != XmlKind::Attribute)
+            continue;
+        const std::string_view name = q.name(pos);
+        const Fns440NameKey key = Fns440NameKey::of(name);
+        const Fns440Field<T>* f = nullptr;
+        for (std::size_t n = 0, i = next; n < count; ++n, i = i + 1 == count ? 0 : i + 1)
+            if (keys[i] == key && (name.size() <= 16 || fields[i].name == name)) {
+                f = &fields[i];
+                next = i + 1 == count ? 0 : i + 1;
+                break;
+            }
+        if (!f) {
+            r.tagError(found, pos);
+            continue;
+        }
+        if (f->text)
+            fns440ValueTo(t.*(f->text), q, pos, f->decoded);
+        if (f->run) {
+            bool first = true;
+            for (std::size_t k = 0; k < seenCount && first; ++k)
+                first = seen[k] != f->run;
+            if (first && seenCount < kSeen)
+                seen[seenCount++] = f->run;
+            else
+                first = false;
+            r.fresh = first;
+            f->run(r, t, pos);
+            r.fresh = false;
+        }
+    }
 }
 
-
 // A list element: read into a fresh record with its reader, kept when its key field is filled.
-template <class T, class Rec, std::vector<Rec> T::*List, int (*Reader)(Fns440Read&, std::size_t&, Rec&),
-          std::string Rec::*Key>
+template <class T, class Rec, std::vector<Rec> T::*List,
+          int (*Reader)(Fns440Read&, std::size_t&, Rec&), std::string Rec::*Key>
 void fns440ListEntry(Fns440Read& r, T& t, std::size_t& pos) {
     Rec rec;
     Reader(r, pos, rec);

@@ -144,6 +144,50 @@ TEST_F(Fns365Intake, RegistrationConfirmation) {
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
+// An archive under any name of its own is the registration confirmation when it holds the
+// office's "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML" (upper or lower case): the receipt search's recogniser
+// gives it archive type 2 and the confirmation is kept with the sent application.
+TEST_F(Fns365Intake, RegistrationArchiveIsRecognisedByItsMember) {
+    if (!test::haveProgram("iconv"))
+        GTEST_SKIP() << "iconv missing";
+    test::ScriptedUi ui;
+    assembleFns365Intake(*exd);
+    exd->mPutIniValue("szVerbaPathFNS", keys("0001ABCDEF"));
+    exd->SZBASEDIRFNS = keys("0001ABCDEF");
+    const int32_t form = addForm(15, "365", "", {});
+    int day = 0;
+    for (const char8_t* member :
+         {u8"ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML", u8"подтверждениерегистрации.xml"}) {
+        const std::string name = utf8ToCp1251(test::utf8(member));
+        SCOPED_TRACE(test::utf8(member));
+        // Each application a day after the last: the latest is the one answered.
+        const std::string date = "2024010" + std::to_string(++day);
+        const int32_t sent = exd->journal().mAdd_EXDSent_Short(form, 1, 0, "", date + "120000",
+                                                               date, "1234", "ЗАЯВКА.XML");
+        ASSERT_GT(sent, 0);
+        const std::string xml = dos(u8"<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                                    u8"<Подтверждение><НомерРегистрацииМГТУ>77/2"
+                                    u8"</НомерРегистрацииМГТУ></Подтверждение>");
+        const std::string signedXml = signedFile("conf.xml", xml, false);
+        cUnArj writer;
+        std::string bytes;
+        uint32_t len = 0;
+        ASSERT_EQ(writer.mARJ_WriteMembers(
+                      "R0001.ARJ",
+                      {{name, signedXml.data(), int32_t(signedXml.size())}, {"OTHER.TXT", "x", 1}},
+                      bytes, len),
+                  0);
+        bytes.resize(len);
+        cExdIntake in(*exd);
+        QAR& e = entry("R0001.ARJ", bytes);
+        in.mScanKVT_ARJ(qAr, e);
+        std::string text, file;
+        EXPECT_GT(exd->journal().mGetKVTFileFromDB(sent, 1, 0, nullptr, text, file), 0);
+        EXPECT_NE(text.find("77/2"), std::string::npos);
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
 TEST_F(Fns365Intake, TheModuleReadsArchiveTypes4And2) {
     assembleFns365Intake(*exd);
     EXPECT_TRUE(static_cast<bool>(exd->modules().intakeScanner(4)));

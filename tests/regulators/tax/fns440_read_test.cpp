@@ -34,6 +34,15 @@ int read(const std::string& text, gFile& g, std::vector<std::string>& errors) {
     return mBuff2gFile(text, g, errors);
 }
 
+// The document of kind D a text holds, read without a tag error; null otherwise.
+template <class D> const D* readWithoutErrors(const std::string& text, gFile& g) {
+    std::vector<std::string> errors;
+    const int rc = read(text, g, errors);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    return rc == 0 && errors.empty() ? g.as<D>() : nullptr;
+}
+
 TEST(Fns440Read, DecisionWithListsBlocksAndHeader) {
     const std::string obstoyat(400, 'x');
     const std::string text = file440(
@@ -155,6 +164,25 @@ TEST(Fns440Read, DocumentIsTheElementReadNotTheDeclaredType) {
     EXPECT_EQ(d->PQVOZOBNPORUCH[0].SZVIDPORUCH_DESC, "на перевод электронных денежных средств");
     mFree_gFile(g); // releases the lists of the document actually held
     EXPECT_TRUE(g.as<GAPO>()->PQVOZOBNPORUCH.empty());
+}
+
+// A block met twice in its element holds the second one alone; a block read into a fresh
+// record and names longer than the reader's quick key (noNamespaceSchemaLocation) are read too.
+TEST(Fns440Read, BlockReadAgainHoldsTheLastOnly) {
+    gFile g;
+    const GRPO* d = readWithoutErrors<GRPO>(
+        file440(test::utf8(u8"РЕШНОПРИОС"),
+                test::utf8(u8"<РЕШНОПРИОС НомРешПр=\"1\"><СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/>"
+                           u8"<СвПл><ПлЮЛ ИННЮЛ=\"1\" КПП=\"2\" НаимЮЛ=\"А\"/><ПлЮЛ ИННЮЛ=\"3\"/>"
+                           u8"</СвПл><СвНО КодНО=\"7702\"/></РЕШНОПРИОС>")),
+        g);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->gSVNO.SZKODNO, "7702");
+    EXPECT_EQ(d->gSVNO.SZNAIMNO, "");
+    EXPECT_EQ(d->gSVPL.FPL, 2);
+    EXPECT_EQ(d->gSVPL.gPLUL.SZINNUL, "3");
+    EXPECT_EQ(d->gSVPL.gPLUL.SZKPP, "");
+    EXPECT_EQ(d->gSVPL.gPLUL.SZNAIMUL, "");
 }
 
 TEST(Fns440Read, Requests) {
