@@ -8,6 +8,7 @@
 #include "formats/xls/xlrun.h"
 #include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -15,6 +16,7 @@
 #include "regulators/finmon/finmon_windows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace tq::modules::finmon {
@@ -44,6 +46,22 @@ struct OpDbf {
 TQ_RECORD(OpDbf, TQ_FIELD(NUMB_P), TQ_FIELD(DATE_P).asKind(Kind::Date),
           TQ_FIELD(DATA).asKind(Kind::Date), TQ_FIELD(DATE_S).asKind(Kind::Date), TQ_FIELD(VO),
           TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001), TQ_LTEXT(DESCR_1), TQ_LTEXT(PRIM_1))
+
+// CP866 -> CP1251 byte by byte. The reader converts the fields it knows as texts; the two long
+// texts are read as heap texts, so they are converted here, in place.
+void fromOem(std::string& s) {
+    static const std::array<char, 256> table = [] {
+        std::string all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[std::size_t(i)] = char(i);
+        const std::string conv = cp866ToCp1251(all);
+        std::array<char, 256> t{};
+        std::copy_n(conv.begin(), 256, t.begin());
+        return t;
+    }();
+    for (char& c : s)
+        c = table[static_cast<unsigned char>(c)];
+}
 
 std::string opClip(std::string_view s) {
     return std::string(trim(s));
@@ -217,6 +235,8 @@ void cFz115Operations::load() {
     std::string key;
     DbfQueueSink sink{&descriptor<OpDbf>(), &rec, [&] { rec.clear(); },
                       [&] {
+                          fromOem(rec.DESCR_1.s);
+                          fromOem(rec.PRIM_1.s);
                           tqFz115OpValues v;
                           v.NUMB_P = rec.NUMB_P;
                           v.DATE_P = rec.DATE_P;
