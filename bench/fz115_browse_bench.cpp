@@ -10,6 +10,7 @@
 #include "formats/dbf.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/huge_pages.h"
 #include "platform/picture.h"
 #include "regulators/finmon/fz115_operations.h"
 
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <memory>
 #include <string>
 
@@ -195,6 +198,30 @@ void browseReload(benchmark::State& state) {
 }
 BENCHMARK(browseReload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+
+// The floor of any browse that keeps every record as a row: the room its rows hold for these
+// tables (taken from a load), taken fresh on huge pages and written once. The plain load keeps
+// nothing, so its memory is used again from file to file; a browse of 3 million rows cannot be
+// faster than the plain load and this.
+void rowsRoomFloor(benchmark::State& state) {
+    std::unique_ptr<cFz115Operations> m = browser();
+    m->load();
+    if (!browsed(state, *m))
+        return;
+    const std::size_t bytes = m->rows.bytes();
+    m.reset();
+    state.counters["MB"] = double(bytes) / (1 << 20);
+    for (auto _ : state) {
+        auto* p = static_cast<char*>(::operator new(bytes, std::align_val_t(tq::kHugePage)));
+        tq::adviseHugePages(p, bytes);
+        std::memset(p, 1, bytes);
+        benchmark::DoNotOptimize(p);
+        state.PauseTiming();
+        ::operator delete(p, std::align_val_t(tq::kHugePage));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(rowsRoomFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void plainLoad(benchmark::State& state) {
     for (auto _ : state) {

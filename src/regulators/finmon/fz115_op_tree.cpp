@@ -49,28 +49,27 @@ void cFz115OpTree::clear() {
     // The blocks of records and texts are kept for the next load: filled again, not made.
     block_ = 0;
     blockUsed_ = 0;
-    number_ = 0;
+    full_ = false;
     ringPos_.fill(0);
 }
 
 void cFz115OpTree::addDay(std::string_view text) {
-    if (days_.size() > kIndexMask)
-        throw std::length_error("too many days");
+    if (full_ || (full_ = days_.size() > kIndexMask))
+        return;
     nodes_.push_back(1u << kLevelShift | uint32_t(days_.size()));
     marks_.push_back(0);
     days_.emplace_back(text);
 }
 
 void cFz115OpTree::addFile(std::string_view name, std::string_view path) {
-    if (files_.size() > kIndexMask)
-        throw std::length_error("too many files");
+    if (full_ || (full_ = files_.size() > kIndexMask))
+        return;
     nodes_.push_back(2u << kLevelShift | uint32_t(files_.size()));
     marks_.push_back(0);
-    files_.push_back({std::string(name), std::string(path)});
-    number_ = 0;
+    files_.push_back({std::string(name), std::string(path), records_});
 }
 
-const char* cFz115OpTree::keep(const tqFz115OpValues& v, uint8_t (&len)[2]) {
+uint32_t cFz115OpTree::keep(const tqFz115OpValues& v, uint8_t (&len)[2]) {
     // A table's texts come padded with blanks to their field's width; the padding is not kept.
     const std::string_view parts[2] = {unpadded(v.DESCR_1), unpadded(v.PRIM_1)};
     std::size_t need = 0;
@@ -79,15 +78,19 @@ const char* cFz115OpTree::keep(const tqFz115OpValues& v, uint8_t (&len)[2]) {
         need += len[i];
     }
     if (need == 0)
-        return nullptr;
+        return 0;
     if (block_ == 0 || kTextBlock - blockUsed_ < need) {
+        if (block_ == kTextBlocks) {
+            full_ = true;
+            return 0;
+        }
         if (block_ == blocks_.size())
             blocks_.push_back(region(kTextBlock));
         ++block_;
         blockUsed_ = 0;
     }
-    char* at = static_cast<char*>(blocks_[block_ - 1].get()) + blockUsed_;
-    char* p = at;
+    const uint32_t at = uint32_t((block_ - 1) * kTextBlock + blockUsed_);
+    char* p = static_cast<char*>(blocks_[block_ - 1].get()) + blockUsed_;
     for (int i = 0; i < 2; ++i) {
         std::memcpy(p, parts[i].data(), len[i]);
         p += len[i];
@@ -97,8 +100,8 @@ const char* cFz115OpTree::keep(const tqFz115OpValues& v, uint8_t (&len)[2]) {
 }
 
 void cFz115OpTree::addRecord(const tqFz115OpValues& v, uint32_t kind) {
-    if (records_ > kIndexMask)
-        throw std::length_error("too many records");
+    if (full_ || (full_ = records_ > kIndexMask))
+        return;
     if (records_ % kChunk == 0 && records_ / kChunk == chunks_.size())
         chunks_.push_back(region(kChunk * sizeof(Record)));
     Record& r =
@@ -108,8 +111,9 @@ void cFz115OpTree::addRecord(const tqFz115OpValues& v, uint32_t kind) {
     r.data = v.DATA;
     r.dateS = v.DATE_S;
     r.kind = kind;
-    r.number = ++number_;
     r.text = keep(v, r.len);
+    if (full_)
+        return;
     nodes_.push_back(3u << kLevelShift | uint32_t(records_));
     marks_.push_back(0);
     ++records_;
@@ -118,6 +122,11 @@ void cFz115OpTree::addRecord(const tqFz115OpValues& v, uint32_t kind) {
 uint32_t cFz115OpTree::addKind(tqFz115OpKind k) {
     kinds_.push_back(std::move(k));
     return uint32_t(kinds_.size() - 1);
+}
+
+std::size_t cFz115OpTree::bytes() const {
+    const std::size_t texts = block_ ? (block_ - 1) * kTextBlock + blockUsed_ : 0;
+    return records_ * sizeof(Record) + texts + nodes_.size() * sizeof(uint32_t) + marks_.size();
 }
 
 int32_t cFz115OpTree::level(std::size_t pos) const {
@@ -164,14 +173,21 @@ void cFz115OpTree::make(std::size_t pos, tqFz115OpRow& r) const {
         r.SZFN = files_[index].path;
     } else {
         const Record& e = record(index);
-        r.SZSTR = std::to_string(e.number);
+        // The number in its file: from the first record of the last file starting at or before.
+        const auto file = std::upper_bound(
+            files_.begin(), files_.end(), std::size_t(index),
+            [](std::size_t i, const Named& f) { return i < f.firstRecord; });
+        r.SZSTR = std::to_string(index - (file == files_.begin() ? 0 : (file - 1)->firstRecord) + 1);
         r.NUMB_P = e.numb;
         r.DATE_P = e.dateP;
         r.DATA = e.data;
         r.DATE_S = e.dateS;
-        const char* p = e.text;
+        const char* p = e.len[0] + e.len[1] == 0
+                            ? ""
+                            : static_cast<const char*>(blocks_[e.text / kTextBlock].get()) +
+                                  e.text % kTextBlock;
         auto next = [&](int i) {
-            const std::string_view s(p ? p : "", e.len[i]);
+            const std::string_view s(p, e.len[i]);
             p += e.len[i];
             return s;
         };

@@ -52,6 +52,12 @@ public:
     std::size_t kinds() const { return kinds_.size(); }
     const tqFz115OpKind& kind(uint32_t i) const { return kinds_.at(i); }
 
+    // True when a row was refused: the rows' room (about a billion rows, 4 GB of texts) is
+    // used up. Nothing more is added until clear().
+    bool full() const { return full_; }
+    // The bytes the rows hold: their records, texts, levels and marks.
+    std::size_t bytes() const;
+
     // Rows, from 1.
     std::size_t records() const { return nodes_.size(); }
     // 1 day, 2 file, 3 record; 0 outside the rows.
@@ -73,14 +79,15 @@ private:
     struct Record {
         double numb = 0;
         int32_t dateP = 0, data = 0, dateS = 0;
-        uint32_t kind = 0, number = 0;
-        const char* text = nullptr; // DESCR_1 and PRIM_1 one after the other
+        uint32_t kind = 0;
+        uint32_t text = 0; // where DESCR_1 and PRIM_1 lie, one after the other, in the blocks
         uint8_t len[2] = {};
     };
     struct Named {
         std::string name, path;
+        std::size_t firstRecord = 0; // the index of its first record
     };
-    const char* keep(const tqFz115OpValues& v, uint8_t (&len)[2]);
+    uint32_t keep(const tqFz115OpValues& v, uint8_t (&len)[2]);
     const Record& record(std::size_t i) const {
         return static_cast<const Record*>(chunks_[i / kChunk].get())[i % kChunk];
     }
@@ -102,13 +109,14 @@ private:
     };
     using Region = std::unique_ptr<void, Release>;
     static Region region(std::size_t size);
-    static constexpr std::size_t kChunk = std::size_t(1) << 18, kTextBlock = std::size_t(16) << 20;
+    static constexpr std::size_t kChunk = std::size_t(1) << 18, kTextBlock = std::size_t(16) << 20,
+                                 kTextBlocks = 256; // text offsets are 32 bits
     std::vector<Region> chunks_;
     std::size_t records_ = 0;
     std::vector<Region> blocks_;
     std::size_t block_ = 0, blockUsed_ = 0; // blocks in use; bytes used of the last
     std::vector<tqFz115OpKind> kinds_;
-    uint32_t number_ = 0; // the last record's number in its file
+    bool full_ = false;
     mutable std::unique_ptr<std::array<tqFz115OpRow, kRing>> ring_;
     mutable std::array<std::size_t, kRing> ringPos_{};
 };

@@ -282,6 +282,14 @@ void cFz115Operations::load() {
             rows.addFile(e.name, path);
             cDBF().mDBF2Queue(path, sink, cDBF::kOem2Ansi, 0,
                               "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1");
+            // The rows' room is bounded: past it the load fails whole.
+            if (rows.full()) {
+                rows.clear();
+                unclassified = 0;
+                message("", "Слишком много записей для просмотра: сократите период",
+                        Icon::Warning);
+                return;
+            }
         }
     }
     // One box for the records no rule classifies, not one for each.
