@@ -198,7 +198,6 @@ void browseReload(benchmark::State& state) {
 }
 BENCHMARK(browseReload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-
 // The floor of any browse that keeps every record as a row: the room its rows hold for these
 // tables (taken from a load), taken fresh on huge pages and written once. The plain load keeps
 // nothing, so its memory is used again from file to file; a browse of 3 million rows cannot be

@@ -69,9 +69,9 @@ void cFz115OpTree::addFile(std::string_view name, std::string_view path) {
     files_.push_back({std::string(name), std::string(path), records_});
 }
 
-uint32_t cFz115OpTree::keep(const tqFz115OpValues& v, uint8_t (&len)[2]) {
+uint32_t cFz115OpTree::keep(const tqFz115OpRow& v, uint8_t (&len)[2]) {
     // A table's texts come padded with blanks to their field's width; the padding is not kept.
-    const std::string_view parts[2] = {unpadded(v.DESCR_1), unpadded(v.PRIM_1)};
+    const std::string_view parts[2] = {unpadded(v.DESCR_1.view()), unpadded(v.PRIM_1.view())};
     std::size_t need = 0;
     for (int i = 0; i < 2; ++i) {
         len[i] = uint8_t(std::min(parts[i].size(), kRoom));
@@ -99,7 +99,7 @@ uint32_t cFz115OpTree::keep(const tqFz115OpValues& v, uint8_t (&len)[2]) {
     return at;
 }
 
-void cFz115OpTree::addRecord(const tqFz115OpValues& v, uint32_t kind) {
+void cFz115OpTree::addRecord(const tqFz115OpRow& v, uint32_t kind) {
     if (full_ || (full_ = records_ > kIndexMask))
         return;
     if (records_ % kChunk == 0 && records_ / kChunk == chunks_.size())

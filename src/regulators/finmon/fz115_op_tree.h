@@ -28,13 +28,6 @@ struct tqFz115OpKind {
     bool unclassified = false;
 };
 
-// A record as its table gives it.
-struct tqFz115OpValues {
-    double NUMB_P = 0;
-    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
-    std::string_view VO, DOP_V, PRIZ6001, DESCR_1, PRIM_1;
-};
-
 class cFz115OpTree {
 public:
     cFz115OpTree();
@@ -46,8 +39,8 @@ public:
     void addDay(std::string_view text);
     void addFile(std::string_view name, std::string_view path);
     // A record row of the last file, numbered from 1 in it, of a kind addKind gave (the
-    // kind holds its codes).
-    void addRecord(const tqFz115OpValues& v, uint32_t kind);
+    // kind holds its codes): NUMB_P, the dates, DESCR_1 and PRIM_1 of a row as read.
+    void addRecord(const tqFz115OpRow& v, uint32_t kind);
     uint32_t addKind(tqFz115OpKind k);
     std::size_t kinds() const { return kinds_.size(); }
     const tqFz115OpKind& kind(uint32_t i) const { return kinds_.at(i); }
@@ -87,7 +80,7 @@ private:
         std::string name, path;
         std::size_t firstRecord = 0; // the index of its first record
     };
-    uint32_t keep(const tqFz115OpValues& v, uint8_t (&len)[2]);
+    uint32_t keep(const tqFz115OpRow& v, uint8_t (&len)[2]);
     const Record& record(std::size_t i) const {
         return static_cast<const Record*>(chunks_[i / kChunk].get())[i % kChunk];
     }

@@ -23,32 +23,8 @@ namespace tq::modules::finmon {
 
 namespace {
 
-// The fields of an operations table the browse reads, into one buffer used again for every
-// record: the texts keep their room from record to record.
-struct OpDbf {
-    double NUMB_P = 0;
-    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
-    cstring<5> VO;
-    cstring<33> DOP_V;
-    cstring<6> PRIZ6001;
-    ltext<256> DESCR_1, PRIM_1;
-
-    void clear() {
-        NUMB_P = 0;
-        DATE_P = DATA = DATE_S = 0;
-        VO.clear();
-        DOP_V.clear();
-        PRIZ6001.clear();
-        DESCR_1.clear();
-        PRIM_1.clear();
-    }
-};
-TQ_RECORD(OpDbf, TQ_FIELD(NUMB_P), TQ_FIELD(DATE_P).asKind(Kind::Date),
-          TQ_FIELD(DATA).asKind(Kind::Date), TQ_FIELD(DATE_S).asKind(Kind::Date), TQ_FIELD(VO),
-          TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001), TQ_LTEXT(DESCR_1), TQ_LTEXT(PRIM_1))
-
-// CP866 -> CP1251 byte by byte. The reader converts the fields it knows as texts; the two long
-// texts are read as heap texts, so they are converted here, in place.
+// CP866 -> CP1251 byte by byte. The reader converts the fields it knows as texts; the row's two
+// long texts are heap texts, so they are converted here, in place.
 void fromOem(std::string& s) {
     static const std::array<char, 256> table = [] {
         std::string all(256, '\0');
@@ -230,34 +206,34 @@ void cFz115Operations::load() {
     rows.clear();
     kindIndex_.clear();
     unclassified = 0;
-    // One record buffer for every table; each record goes into the rows as it is read.
-    OpDbf rec;
+    // One row read from every table: the fields of the list, in its order, fill the row's fields
+    // from NUMB_P on. Each record goes into the rows as it is read.
+    tqFz115OpRow rec;
     std::string key;
-    DbfQueueSink sink{&descriptor<OpDbf>(), &rec, [&] { rec.clear(); },
-                      [&] {
-                          fromOem(rec.DESCR_1.s);
-                          fromOem(rec.PRIM_1.s);
-                          tqFz115OpValues v;
-                          v.NUMB_P = rec.NUMB_P;
-                          v.DATE_P = rec.DATE_P;
-                          v.DATA = rec.DATA;
-                          v.DATE_S = rec.DATE_S;
-                          v.VO = rec.VO.view();
-                          v.DOP_V = rec.DOP_V.view();
-                          v.PRIZ6001 = rec.PRIZ6001.view();
-                          v.DESCR_1 = rec.DESCR_1.view();
-                          v.PRIM_1 = rec.PRIM_1.view();
-                          // The codes as read are the key: their kind is worked out once.
-                          key.assign(v.VO).append(1, '|').append(v.DOP_V).append(1, '|').append(
-                              v.PRIZ6001);
-                          auto it = kindIndex_.find(key);
-                          if (it == kindIndex_.end())
-                              it = kindIndex_
-                                       .emplace(key, rows.addKind(kindOf(v.VO, v.DOP_V, v.PRIZ6001)))
-                                       .first;
-                          rows.addRecord(v, it->second);
-                          unclassified += rows.kind(it->second).unclassified;
-                      }};
+    auto clear = [&] {
+        rec.NUMB_P = 0;
+        rec.DATE_P = rec.DATA = rec.DATE_S = 0;
+        for (auto* code : {rec.VO.data(), rec.DOP_V.data(), rec.PRIZ6001.data()})
+            *code = 0;
+        rec.DESCR_1.clear();
+        rec.PRIM_1.clear();
+    };
+    auto add = [&] {
+        fromOem(rec.DESCR_1.s);
+        fromOem(rec.PRIM_1.s);
+        // The codes as read are the key: their kind is worked out once.
+        key.assign(rec.VO.view()).append(1, '|').append(rec.DOP_V.view());
+        key.append(1, '|').append(rec.PRIZ6001.view());
+        auto it = kindIndex_.find(key);
+        if (it == kindIndex_.end()) {
+            const uint32_t kind = rows.addKind(kindOf(rec.VO, rec.DOP_V, rec.PRIZ6001));
+            it = kindIndex_.emplace(key, kind).first;
+        }
+        rows.addRecord(rec, it->second);
+        unclassified += rows.kind(it->second).unclassified;
+    };
+    DbfQueueSink sink{&descriptor<tqFz115OpRow>(), &rec, clear, add};
+    const int numbP = descriptor<tqFz115OpRow>().indexOf("NUMB_P");
     for (int32_t day = dateFrom; day <= dateTo && day > 0; ++day) {
         std::string m = exd_.mExpandTokens(mask, formId, 0, day);
         const std::size_t cut = m.find_last_of("\\/");
@@ -280,7 +256,7 @@ void cFz115Operations::load() {
         for (const fs::Entry& e : files) {
             const std::string path = folder + e.name;
             rows.addFile(e.name, path);
-            cDBF().mDBF2Queue(path, sink, cDBF::kOem2Ansi, 0,
+            cDBF().mDBF2Queue(path, sink, cDBF::kOem2Ansi, numbP,
                               "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1");
             // The rows' room is bounded: past it the load fails whole.
             if (rows.full()) {

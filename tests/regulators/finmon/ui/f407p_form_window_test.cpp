@@ -186,7 +186,7 @@ TEST_F(F407PForm, OperationsCertificatesGoToTheChosenPrinterAfterThePreviewWhenA
     m.rows.addDay("16.01.2024");
     m.rows.addFile("25000016.dbf", "25000016.dbf");
     for (int n : {7, 8}) {
-        tqFz115OpValues v;
+        tqFz115OpRow v;
         v.NUMB_P = n;
         v.DATA = dateFromYmd(2024, 1, 10);
         v.DESCR_1 = "запись";
