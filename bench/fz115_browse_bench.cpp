@@ -1,13 +1,16 @@
 // The 115-FZ operations browse over 30 days of archived 321-P tables, 20 files a day of 5,000
-// records each, every record classified against the reference workbook; beside our plain DBF
-// load of the same files (the same field list, no classification) and python3's dbfread
-// reading them. Each run checks the count of records it went through before its time counts.
+// records each, every record classified against the reference workbook and kept as a row of
+// the tree; beside our plain DBF load of the same files (the same field list into records of
+// the same sizes, no classification, nothing kept) and python3's dbfread reading them (every
+// field). Each run checks the count of days, files and records it went through, and how they
+// were classified, before its time counts.
 #include "bench_count.h"
 #include "bench_exchange.h"
 
 #include "formats/dbf.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/huge_pages.h"
 #include "platform/picture.h"
 #include "regulators/finmon/fz115_operations.h"
 
@@ -15,6 +18,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
+#include <memory>
 #include <string>
 
 namespace bench {
@@ -96,6 +102,20 @@ const sfs::path& tree() {
     return root;
 }
 
+// What the plain load reads: the fields and sizes the browse reads.
+struct PlainRec {
+    double NUMB_P = 0;
+    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
+    tq::cstring<5> VO;
+    tq::cstring<33> DOP_V;
+    tq::cstring<6> PRIZ6001;
+    tq::cstring<255> DESCR_1, PRIM_1;
+};
+TQ_RECORD(PlainRec, TQ_FIELD(NUMB_P), TQ_FIELD(DATE_P).asKind(tq::Kind::Date),
+          TQ_FIELD(DATA).asKind(tq::Kind::Date), TQ_FIELD(DATE_S).asKind(tq::Kind::Date),
+          TQ_FIELD(VO), TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001), TQ_FIELD(DESCR_1),
+          TQ_FIELD(PRIM_1))
+
 tq::cEXD& exchange() {
     static tq::cEXD* x = [] {
         auto* e = new tq::cEXD;
@@ -108,27 +128,99 @@ tq::cEXD& exchange() {
     return *x;
 }
 
-void browseLoad(benchmark::State& state) {
-    tq::cEXD& exd = exchange();
-    cFz115Operations m(exd);
-    m.mask = tq::fs::fromPosix(tree().string()) + "\\~y4~~m2~~d2~\\~BankBIC5-9~?~d2~.*";
-    m.dateFrom = first();
-    m.dateTo = first() + kDays - 1;
-    m.readWorkbook();
-    for (auto _ : state) {
-        m.load();
-        std::size_t records = 0, classified = 0;
-        for (const auto& r : m.rows) {
-            records += r.LLEVEL == 3;
-            classified += r.LLEVEL == 3 && (r.CHECK_1_1 || r.CHECK_1_3);
+// The browse of the 30 days, its rows counted by level and each record by what its kind made
+// of it; false (the benchmark failed) when a count is not what the tables hold.
+bool browsed(benchmark::State& state, const cFz115Operations& m) {
+    std::size_t days = 0, files = 0, records = 0, classified = 0;
+    for (std::size_t i = 1; i <= m.rows.records(); ++i) {
+        const int32_t level = m.rows.level(i);
+        days += level == 1;
+        files += level == 2;
+        if (level == 3) {
+            ++records;
+            const auto* k = m.rows.kindOf(i);
+            classified += k && (k->CHECK_1_1 || k->CHECK_1_3);
         }
-        if (!tqbench::countIs(state, "records", records, kTotal) ||
-            !tqbench::countIs(state, "classified", classified, kTotal))
+    }
+    if (!tqbench::countIs(state, "days", days, std::size_t(kDays)) ||
+        !tqbench::countIs(state, "files", files, std::size_t(kDays) * kFiles) ||
+        !tqbench::countIs(state, "records", records, kTotal) ||
+        !tqbench::countIs(state, "classified", classified, kTotal) ||
+        !tqbench::countIs(state, "unclassified", m.unclassified, std::size_t(0)))
+        return false;
+    // The last record as the window shows it: its number, codes and the department's names.
+    const auto& last = m.rows[m.rows.records()];
+    if (last.LLEVEL != 3 || last.NUMB_P != kRecords || last.SZSTR.str() != "5000" ||
+        last.VO.str() != "9001" || last.SZFIO1.str() != "emp") {
+        state.SkipWithError("the last row is not the last record as read");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<cFz115Operations> browser() {
+    auto m = std::make_unique<cFz115Operations>(exchange());
+    m->mask = tq::fs::fromPosix(tree().string()) + "\\~y4~~m2~~d2~\\~BankBIC5-9~?~d2~.*";
+    m->dateFrom = first();
+    m->dateTo = first() + kDays - 1;
+    m->readWorkbook();
+    return m;
+}
+
+// "Загрузить" in a window just opened: a model of its own for each run, its rows made anew.
+void browseLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<cFz115Operations> m = browser();
+        state.ResumeTiming();
+        m->load();
+        state.PauseTiming();
+        const bool ok = browsed(state, *m);
+        m.reset();
+        state.ResumeTiming();
+        if (!ok)
             break;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
 }
-BENCHMARK(browseLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(browseLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Загрузить" again in the same window: the rows' room of the last load is filled again.
+void browseReload(benchmark::State& state) {
+    std::unique_ptr<cFz115Operations> m = browser();
+    m->load();
+    for (auto _ : state) {
+        m->load();
+        if (!browsed(state, *m))
+            break;
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kTotal));
+}
+BENCHMARK(browseReload)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of any browse that keeps every record as a row: the room its rows hold for these
+// tables (taken from a load), taken fresh on huge pages and written once. The plain load keeps
+// nothing, so its memory is used again from file to file; a browse of 3 million rows cannot be
+// faster than the plain load and this.
+void rowsRoomFloor(benchmark::State& state) {
+    std::unique_ptr<cFz115Operations> m = browser();
+    m->load();
+    if (!browsed(state, *m))
+        return;
+    const std::size_t bytes = m->rows.bytes();
+    m.reset();
+    state.counters["MB"] = double(bytes) / (1 << 20);
+    for (auto _ : state) {
+        auto* p = static_cast<char*>(::operator new(bytes, std::align_val_t(tq::kHugePage)));
+        tq::adviseHugePages(p, bytes);
+        std::memset(p, 1, bytes);
+        benchmark::DoNotOptimize(p);
+        state.PauseTiming();
+        ::operator delete(p, std::align_val_t(tq::kHugePage));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(rowsRoomFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void plainLoad(benchmark::State& state) {
     for (auto _ : state) {
@@ -138,7 +230,7 @@ void plainLoad(benchmark::State& state) {
             const sfs::path folder = tree() / tq::dateText(day, "@d12", true);
             const std::string dd = tq::dateText(day, "@d12", true).substr(6, 2);
             for (int f = 0; f < kFiles; ++f) {
-                tq::Queue<OpRec> q;
+                tq::Queue<PlainRec> q;
                 tq::cDBF().mDBF2Queue(
                     (folder / ("25000" + std::string(1, kKinds[f]) + dd + ".dbf")).string(), q,
                     tq::cDBF::kOem2Ansi, 0,

@@ -58,6 +58,8 @@ void RecordModel::refresh() {
 int RecordModel::levelOf(std::size_t pos) const {
     if (!levelIndex_)
         return 1;
+    if (q_.level)
+        return q_.level(pos);
     const void* r = q_.at(pos);
     return r ? std::atoi(q_.desc->get(r, levelIndex_).c_str()) : 1;
 }

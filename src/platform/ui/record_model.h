@@ -44,6 +44,8 @@ struct QueueAccess {
     const RecordDesc* desc = nullptr;
     std::function<std::size_t()> count;
     std::function<const void*(std::size_t)> at; // 1-based
+    // A tree's level of a row without reading the whole row (empty: read from the row).
+    std::function<int(std::size_t)> level;
     template <class T> static QueueAccess of(const Queue<T>& q) {
         QueueAccess a;
         a.desc = &descriptor<T>();

@@ -20,7 +20,11 @@ public:
     explicit TreeView(QWidget* parent = nullptr);
     // A tree over a queue whose `levelField` gives each row's depth (negative: collapsed).
     template <class T> TreeView& bind(const Queue<T>& q, std::string levelField) {
-        model_->bind(QueueAccess::of(q), std::move(levelField));
+        return bind(QueueAccess::of(q), std::move(levelField));
+    }
+    // The same over rows that are made when read (an access of its own).
+    TreeView& bind(QueueAccess access, std::string levelField) {
+        model_->bind(std::move(access), std::move(levelField));
         expandAsStored();
         return *this;
     }

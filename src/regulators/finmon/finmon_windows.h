@@ -3,6 +3,13 @@
 // available.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
+namespace tq::report {
+struct Report;
+}
+
 namespace tq::modules::finmon {
 
 class cRfm349FormModel;
@@ -18,6 +25,13 @@ public:
     virtual int mF407PFormRunWindow(cF407PFormModel& model) = 0;
     // The 321-P operations browse over its opened model; returns when it closes.
     virtual int mFz115OperationsWindow(cFz115Operations& model) = 0;
+    // The pages on a printer (empty: the print system's default), shown in the preview first
+    // when asked; 1 when they were printed. Unbound, nothing is printed.
+    virtual int mPrintReport(const report::Report& r, std::string_view printer,
+                             int32_t preview) {
+        (void)r, (void)printer, (void)preview;
+        return 0;
+    }
 
     // The bound windows (null: none); set returns what was bound before.
     static FinmonWindows* set(FinmonWindows* windows);

@@ -3,12 +3,12 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_records.h"
 #include "formats/dbf.h"
 #include "formats/xls/xlrun.h"
 #include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -16,24 +16,28 @@
 #include "regulators/finmon/finmon_windows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace tq::modules::finmon {
 
 namespace {
 
-// The fields of an operations table the browse reads.
-struct OpDbf {
-    double NUMB_P = 0;
-    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
-    cstring<5> VO;
-    cstring<33> DOP_V;
-    cstring<6> PRIZ6001;
-    cstring<255> DESCR_1, PRIM_1;
-};
-TQ_RECORD(OpDbf, TQ_FIELD(NUMB_P), TQ_FIELD(DATE_P).asKind(Kind::Date),
-          TQ_FIELD(DATA).asKind(Kind::Date), TQ_FIELD(DATE_S).asKind(Kind::Date), TQ_FIELD(VO),
-          TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001), TQ_FIELD(DESCR_1), TQ_FIELD(PRIM_1))
+// CP866 -> CP1251 byte by byte. The reader converts the fields it knows as texts; the row's two
+// long texts are heap texts, so they are converted here, in place.
+void fromOem(std::string& s) {
+    static const std::array<char, 256> table = [] {
+        std::string all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[std::size_t(i)] = char(i);
+        const std::string conv = cp866ToCp1251(all);
+        std::array<char, 256> t{};
+        std::copy_n(conv.begin(), 256, t.begin());
+        return t;
+    }();
+    for (char& c : s)
+        c = table[static_cast<unsigned char>(c)];
+}
 
 std::string opClip(std::string_view s) {
     return std::string(trim(s));
@@ -126,78 +130,110 @@ std::string cFz115Operations::describe(const Queue<tqPns375Code>& q, std::string
     return it == index.end() ? std::string() : it->second;
 }
 
-void cFz115Operations::department(tqFz115OpRow& r, std::string_view dep) const {
+void cFz115Operations::department(tqFz115OpKind& k, std::string_view dep) const {
     const auto it = depIndex_.find(std::string(dep));
     if (it != depIndex_.end()) {
-        r.SZFIO1 = it->second.first;
-        r.SZFIO2 = it->second.second;
+        k.SZFIO1 = it->second.first;
+        k.SZFIO2 = it->second.second;
     }
 }
 
-void cFz115Operations::classify(tqFz115OpRow& r) {
-    r.CHECK_1_1 = r.CHECK_1_3 = 0;
-    r.SZPRINTSTR11.clear();
-    r.SZPRINTSTR13.clear();
-    r.SZFIO1.clear();
-    r.SZFIO2.clear();
-    const int32_t vo = opNumber(r.VO.view()), dop = opNumber(r.DOP_V.view()),
-                  priz = opNumber(r.PRIZ6001.view());
-    const int32_t day = vo == 8001 || vo == 6001 ? r.DATE_S : r.DATA;
-    r.SZDATE = day ? dateText(day, "@d06.") : std::string();
+tqFz115OpKind cFz115Operations::kindOf(std::string_view VO, std::string_view DOP_V,
+                                       std::string_view PRIZ6001) const {
+    tqFz115OpKind k;
+    k.VO = trimRight(VO);
+    k.DOP_V = trimRight(DOP_V);
+    k.PRIZ6001 = trimRight(PRIZ6001);
+    const int32_t vo = opNumber(VO), dop = opNumber(DOP_V), priz = opNumber(PRIZ6001);
+    k.datedBySend = vo == 8001 || vo == 6001;
     auto control = [&] {
-        r.CHECK_1_1 = 1;
-        r.SZPRINTSTR11 = std::string(trimRight(r.VO.view())) + " " + describe(codes, r.VO.view());
+        k.CHECK_1_1 = 1;
+        k.SZPRINTSTR11 = std::string(trimRight(VO)) + " " + describe(codes, VO);
     };
     auto controlDop = [&] {
         control();
-        r.SZPRINTSTR11 = r.SZPRINTSTR11.str() + "\r\n" + opClip(r.DOP_V.view()) + " " +
-                         describe(codes, r.DOP_V.view());
+        k.SZPRINTSTR11 += "\r\n" + opClip(DOP_V) + " " + describe(codes, DOP_V);
     };
     auto suspicion = [&] {
-        r.CHECK_1_3 = 1;
-        r.SZPRINTSTR13 = opClip(r.PRIZ6001.view()) + " " + describe(signs, r.PRIZ6001.view()) +
-                         "\r\n" + std::string(trimRight(r.DESCR_1.view()));
+        k.CHECK_1_3 = 1;
+        k.SIGN = opClip(PRIZ6001) + " " + describe(signs, PRIZ6001) + "\r\n";
     };
     const bool val = priz >= 1801 && priz <= 1899, oz = priz >= 1401 && priz <= 1499;
     if (dop == 0) {
         if ((vo >= 1001 && vo <= 1008) || (vo >= 4001 && vo <= 4008) ||
             (vo >= 5001 && vo <= 5008) || vo == 8001 || vo == 9001 || vo == 9002) {
             control();
-            department(r, vo <= 1008   ? "Cash"
+            department(k, vo <= 1008   ? "Cash"
                           : vo <= 4008 ? "FSFM"
                           : vo <= 5008 ? "Clients"
                           : vo == 8001 ? ""
                                        : "OZ");
         } else if (vo == 6001) {
             suspicion();
-            department(r, val ? "Val" : oz ? "OZ" : "FSFM");
+            department(k, val ? "Val" : oz ? "OZ" : "FSFM");
         } else {
-            ++unclassified;
+            k.unclassified = true;
         }
-        return;
+        return k;
     }
     const bool v4005 = vo == 4005 || vo == 4006;
     if (vo == 9001 || vo == 9002) {
         control();
-        department(r, "OZ");
+        department(k, "OZ");
     } else if (priz == 0 && ((dop == 4006 && vo == 4005) || (dop == 4005 && vo == 4006) ||
                              (dop == 1008 && v4005) || (dop == 5007 && v4005))) {
         controlDop();
-        department(r, "FSFM");
+        department(k, "FSFM");
     } else if (dop == 6001 && (v4005 || vo == 5007)) {
         if (val || oz) {
             control();
             suspicion();
-            department(r, val ? "Val" : v4005 ? "OZ" : "Clients");
+            department(k, val ? "Val" : v4005 ? "OZ" : "Clients");
         }
     } else if (dop != 6001) {
-        ++unclassified;
+        k.unclassified = true;
     }
+    return k;
+}
+
+void cFz115Operations::classify(tqFz115OpRow& r) {
+    const tqFz115OpKind k = kindOf(r.VO.view(), r.DOP_V.view(), r.PRIZ6001.view());
+    cFz115OpTree::apply(k, r);
+    unclassified += k.unclassified;
 }
 
 void cFz115Operations::load() {
-    rows.free();
+    rows.clear();
+    kindIndex_.clear();
     unclassified = 0;
+    // One row read from every table: the fields of the list, in its order, fill the row's fields
+    // from NUMB_P on. Each record goes into the rows as it is read.
+    tqFz115OpRow rec;
+    std::string key;
+    auto clear = [&] {
+        rec.NUMB_P = 0;
+        rec.DATE_P = rec.DATA = rec.DATE_S = 0;
+        for (auto* code : {rec.VO.data(), rec.DOP_V.data(), rec.PRIZ6001.data()})
+            *code = 0;
+        rec.DESCR_1.clear();
+        rec.PRIM_1.clear();
+    };
+    auto add = [&] {
+        fromOem(rec.DESCR_1.s);
+        fromOem(rec.PRIM_1.s);
+        // The codes as read are the key: their kind is worked out once.
+        key.assign(rec.VO.view()).append(1, '|').append(rec.DOP_V.view());
+        key.append(1, '|').append(rec.PRIZ6001.view());
+        auto it = kindIndex_.find(key);
+        if (it == kindIndex_.end()) {
+            const uint32_t kind = rows.addKind(kindOf(rec.VO, rec.DOP_V, rec.PRIZ6001));
+            it = kindIndex_.emplace(key, kind).first;
+        }
+        rows.addRecord(rec, it->second);
+        unclassified += rows.kind(it->second).unclassified;
+    };
+    DbfQueueSink sink{&descriptor<tqFz115OpRow>(), &rec, clear, add};
+    const int numbP = descriptor<tqFz115OpRow>().indexOf("NUMB_P");
     for (int32_t day = dateFrom; day <= dateTo && day > 0; ++day) {
         std::string m = exd_.mExpandTokens(mask, formId, 0, day);
         const std::size_t cut = m.find_last_of("\\/");
@@ -215,36 +251,20 @@ void cFz115Operations::load() {
                 files.push_back(e);
         if (files.empty())
             continue;
-        tqFz115OpRow d;
-        d.SZSTR = dateText(day, "@d06.") + " " +
-                  (exd_.PCIO ? exd_.PCIO->mDate2Words(day, 0) : std::string());
-        d.LLEVEL = d.LSTYLE01 = 1;
-        rows.add(d);
+        rows.addDay(dateText(day, "@d06.") + " " +
+                    (exd_.PCIO ? exd_.PCIO->mDate2Words(day, 0) : std::string()));
         for (const fs::Entry& e : files) {
-            tqFz115OpRow f;
-            f.SZSTR = e.name;
-            f.LLEVEL = f.LSTYLE01 = 2;
-            f.SZFN = folder + e.name;
-            rows.add(f);
-            Queue<OpDbf> recs;
-            cDBF().mDBF2Queue(f.SZFN.view(), recs, cDBF::kOem2Ansi, 0,
+            const std::string path = folder + e.name;
+            rows.addFile(e.name, path);
+            cDBF().mDBF2Queue(path, sink, cDBF::kOem2Ansi, numbP,
                               "NUMB_P,DATE_P,DATA,DATE_S,VO,DOP_V,PRIZ6001,DESCR_1,PRIM_1");
-            std::size_t n = 0;
-            for (const OpDbf& x : recs) {
-                tqFz115OpRow r;
-                r.SZSTR = std::to_string(++n);
-                r.LLEVEL = r.LSTYLE01 = 3;
-                r.NUMB_P = x.NUMB_P;
-                r.DATE_P = x.DATE_P;
-                r.DATA = x.DATA;
-                r.DATE_S = x.DATE_S;
-                r.VO = x.VO.view();
-                r.DOP_V = x.DOP_V.view();
-                r.PRIZ6001 = x.PRIZ6001.view();
-                r.DESCR_1 = x.DESCR_1.view();
-                r.PRIM_1 = x.PRIM_1.view();
-                classify(r);
-                rows.items().push_back(std::move(r));
+            // The rows' room is bounded: past it the load fails whole.
+            if (rows.full()) {
+                rows.clear();
+                unclassified = 0;
+                message("", "Слишком много записей для просмотра: сократите период",
+                        Icon::Warning);
+                return;
             }
         }
     }
@@ -255,13 +275,12 @@ void cFz115Operations::load() {
 }
 
 std::size_t cFz115Operations::mark(Choice c, std::size_t pos) {
-    for (tqFz115OpRow& r : rows)
-        r.F2PRINT = 0;
+    rows.clearMarks();
     std::size_t count = 0;
     auto markFrom = [&](std::size_t from, int32_t stop) {
-        for (std::size_t i = from; i <= rows.records() && rows[i].LLEVEL > stop; ++i)
-            if (rows[i].LLEVEL == 3) {
-                rows[i].F2PRINT = 1;
+        for (std::size_t i = from; i <= rows.records() && rows.level(i) > stop; ++i)
+            if (rows.level(i) == 3) {
+                rows.mark(i);
                 ++count;
             }
     };
@@ -271,10 +290,10 @@ std::size_t cFz115Operations::mark(Choice c, std::size_t pos) {
     }
     if (pos < 1 || pos > rows.records())
         return 0;
-    const int32_t level = rows[pos].LLEVEL;
+    const int32_t level = rows.level(pos);
     if (c == Choice::Current) {
         if (level == 3) {
-            rows[pos].F2PRINT = 1;
+            rows.mark(pos);
             count = 1;
         }
         return count;
@@ -283,7 +302,7 @@ std::size_t cFz115Operations::mark(Choice c, std::size_t pos) {
     if (level < top)
         return 0;
     std::size_t start = pos;
-    while (start > 1 && rows[start].LLEVEL > top)
+    while (start > 1 && rows.level(start) > top)
         --start;
     markFrom(start + 1, top);
     return count;
@@ -298,9 +317,10 @@ report::Report cFz115Operations::certificates() const {
         if (on)
             p.text(x, y - 10, 160, 170, "X", {"Arial", 10, true}, report::Align::Center);
     };
-    for (const tqFz115OpRow& e : rows) {
-        if (e.LLEVEL != 3 || !e.F2PRINT)
+    for (std::size_t at = 1; at <= rows.records(); ++at) {
+        if (rows.level(at) != 3 || !rows.marked(at))
             continue;
+        const tqFz115OpRow& e = rows[at];
         report::Page& p = r.addPage();
         int y = 700;
         p.text(700, y, 6900, 300, "Сведения об операции", title, report::Align::Center);
@@ -368,13 +388,13 @@ int cFz115Operations::print(Choice c, std::size_t pos) {
         return 0;
     }
     const report::Report r = certificates();
-    if (ExdSentWindows* w = cEXD::sentWindows())
-        w->mShowReport(r);
+    if (FinmonWindows* w = FinmonWindows::get())
+        w->mPrintReport(r, printer, preview);
     return 0;
 }
 
 void cFz115Operations::browse(std::size_t pos) {
-    if (pos >= 1 && pos <= rows.records() && rows[pos].LLEVEL == 2) {
+    if (rows.level(pos) == 2) {
         cstring<255> name = rows[pos].SZFN.view();
         cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
     }

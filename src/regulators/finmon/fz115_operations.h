@@ -5,49 +5,23 @@
 // model.
 #pragma once
 
-#include "exchange/core/exd_receipt_queues.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
 #include "platform/report.h"
+#include "regulators/finmon/fz115_op_tree.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tq {
 class cEXD;
 }
 
 namespace tq::modules::finmon {
-
-// A row of the tree: a day (LLEVEL 1), a file (2) or a record of the file (3).
-struct tqFz115OpRow {
-    cstring<255> SZSTR;
-    int32_t LLEVEL = 0, LSTYLE01 = 0;
-    double NUMB_P = 0;
-    int32_t DATE_P = 0, DATA = 0, DATE_S = 0;
-    cstring<5> VO;
-    cstring<33> DOP_V;
-    cstring<6> PRIZ6001;
-    // The texts are held on the heap: a month of records is millions of rows.
-    ltext<256> DESCR_1, PRIM_1;
-    int32_t CHECK_1_1 = 0;
-    ltext<1024> SZPRINTSTR11;
-    int32_t CHECK_1_3 = 0;
-    ltext<1024> SZPRINTSTR13;
-    ltext<128> SZFIO1, SZFIO2;
-    cstring<31> SZDATE;
-    ltext<256> SZFN; // file rows
-    int32_t F2PRINT = 0;
-};
-TQ_RECORD(tqFz115OpRow, TQ_FIELD(SZSTR), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(NUMB_P),
-          TQ_FIELD(DATE_P).asKind(Kind::Date), TQ_FIELD(DATA).asKind(Kind::Date),
-          TQ_FIELD(DATE_S).asKind(Kind::Date), TQ_FIELD(VO), TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001),
-          TQ_LTEXT(DESCR_1), TQ_LTEXT(PRIM_1), TQ_FIELD(CHECK_1_1), TQ_LTEXT(SZPRINTSTR11),
-          TQ_FIELD(CHECK_1_3), TQ_LTEXT(SZPRINTSTR13), TQ_LTEXT(SZFIO1), TQ_LTEXT(SZFIO2),
-          TQ_FIELD(SZDATE), TQ_LTEXT(SZFN), TQ_FIELD(F2PRINT))
 
 // A code and its description (sheets 1 and 2 of the workbook).
 struct tqPns375Code {
@@ -81,11 +55,15 @@ public:
     void load();
     // The marks, texts and names of a record row from its codes.
     void classify(tqFz115OpRow& r);
+    // What a set of codes makes of a record (the rules of classify).
+    tqFz115OpKind kindOf(std::string_view VO, std::string_view DOP_V,
+                         std::string_view PRIZ6001) const;
     // Marks the record rows of the choice for a row (from 1); the count marked.
     std::size_t mark(Choice c, std::size_t pos);
     // The certificates of the marked rows (one page each); empty with none marked.
     report::Report certificates() const;
-    // "Печать ...": the choice marked and its certificates shown in the preview. 0.
+    // "Печать ...": the choice marked and its certificates printed on the chosen printer,
+    // shown in the preview first when it is asked for. 0.
     int print(Choice c, std::size_t pos);
     // Enter on a file row: the DBF browser on the file.
     void browse(std::size_t pos);
@@ -96,14 +74,20 @@ public:
     int32_t formId = 0;
     std::string formName, mask;
     std::size_t unclassified = 0;
-    Queue<tqFz115OpRow> rows;
+    // The printer the certificates go to (empty: the program's) and whether they are shown
+    // in the preview first.
+    std::string printer;
+    int32_t preview = 1;
+    cFz115OpTree rows;
     Queue<tqPns375Code> codes, signs;
     Queue<tqPns375Dep> deps;
 
 private:
     std::string describe(const Queue<tqPns375Code>& q, std::string_view code) const;
-    void department(tqFz115OpRow& r, std::string_view dep) const;
+    void department(tqFz115OpKind& k, std::string_view dep) const;
     cEXD& exd_;
+    // The kinds of the loaded rows by their codes as read.
+    std::unordered_map<std::string, uint32_t> kindIndex_;
     // The descriptions of sheets 1 and 2 by their codes.
     std::map<std::string, std::string> codeIndex_, signIndex_;
     // The departments' employee and chief by the department's code.

@@ -21,6 +21,30 @@ struct Fz115Operations : Rfm349Form {
         exd->SZMASKSAVEDIRFSFM = win(dir / "fsfm") + "\\~y4~\\";
         addForm(4, "fz115", "1", {}, "Росфинмониторинг");
     }
+    // An operations table in the year's archive folder, written by a few lines of python3:
+    // each record "NUMB_P|DATE_P|DATA|DATE_S|VO|DOP_V|PRIZ6001|DESCR_1|PRIM_1", texts padded
+    // with blanks to their field's width as tables hold them.
+    void table(const std::string& name, const std::vector<std::string>& recs) {
+        const sfs::path folder = dir / "fsfm" / "2024";
+        sfs::create_directories(folder);
+        std::vector<std::string> args{(folder / name).string()};
+        for (const std::string& r : recs)
+            args.push_back(cp1251ToUtf8(r));
+        test::python(R"(
+import sys, struct
+def field(n, t, l): return struct.pack('<11sc4xBB14x', n.encode(), t.encode(), l, 0)
+fields = [('NUMB_P','N',6), ('DATE_P','D',8), ('DATA','D',8), ('DATE_S','D',8), ('VO','C',4),
+          ('DOP_V','C',4), ('PRIZ6001','C',4), ('DESCR_1','C',30), ('PRIM_1','C',30)]
+recs = [r.split('|') for r in sys.argv[2:]]
+rl = 1 + sum(f[2] for f in fields)
+out = struct.pack('<BBBBIHH20x', 3, 124, 1, 16, len(recs), 32 + 32 * len(fields) + 1, rl)
+out += b''.join(field(*f) for f in fields) + b'\r'
+for r in recs:
+    out += b' ' + b''.join((v.encode('cp866').rjust(f[2]) if f[1] == 'N' else v.encode('cp866').ljust(f[2]))[:f[2]] for f, v in zip(fields, r))
+open(sys.argv[1], 'wb').write(out + b'\x1a')
+)", args);
+        ASSERT_TRUE(sfs::exists(folder / name));
+    }
     void workbook() {
         cFz115Operations m(*exd);
         const std::string path = fs::toPosix(m.workbookPath());
@@ -96,28 +120,6 @@ TEST_F(Fz115Operations, RecordsAreClassifiedByTheirCodes) {
 
 TEST_F(Fz115Operations, DaysOfTheArchiveAreLoadedAndAFilesCertificatesPrinted) {
     workbook();
-    const std::string writer = R"(
-import sys, struct
-def field(n, t, l): return struct.pack('<11sc4xBB14x', n.encode(), t.encode(), l, 0)
-fields = [('NUMB_P','N',6), ('DATE_P','D',8), ('DATA','D',8), ('DATE_S','D',8), ('VO','C',4),
-          ('DOP_V','C',4), ('PRIZ6001','C',4), ('DESCR_1','C',30), ('PRIM_1','C',30)]
-recs = [r.split('|') for r in sys.argv[2:]]
-rl = 1 + sum(f[2] for f in fields)
-out = struct.pack('<BBBBIHH20x', 3, 124, 1, 16, len(recs), 32 + 32 * len(fields) + 1, rl)
-out += b''.join(field(*f) for f in fields) + b'\r'
-for r in recs:
-    out += b' ' + b''.join((v.encode('cp866').rjust(f[2]) if f[1] == 'N' else v.encode('cp866').ljust(f[2]))[:f[2]] for f, v in zip(fields, r))
-open(sys.argv[1], 'wb').write(out + b'\x1a')
-)";
-    const sfs::path folder = dir / "fsfm" / "2024";
-    sfs::create_directories(folder);
-    auto table = [&](const std::string& name, const std::vector<std::string>& recs) {
-        std::vector<std::string> args{(folder / name).string()};
-        for (const std::string& r : recs)
-            args.push_back(cp1251ToUtf8(r));
-        test::python(writer, args);
-        ASSERT_TRUE(sfs::exists(folder / name));
-    };
     table("25000016.dbf", {"1|20240116|20240110|20240112|1001|0|0|a|b",
                            "2|20240116|20240110|20240112|4005|6001|1850|схема|b"});
     table("25000015.dbf", {"3|20240115|20240110|20240112|1001|0|0|a|b"});
@@ -150,6 +152,52 @@ open(sys.argv[1], 'wb').write(out + b'\x1a')
     EXPECT_EQ(m.mark(cFz115Operations::Choice::Day, 1), 1u);
     EXPECT_EQ(m.mark(cFz115Operations::Choice::All, 0), 3u);
     EXPECT_EQ(m.mark(cFz115Operations::Choice::Current, 4), 0u);
+}
+
+// A table of 70 records, every other one of codes no rule knows: two kinds are worked out,
+// each record is counted, one box tells the count, and every row read (past the rows kept made,
+// and back again) is the record as the table holds it, without its padding.
+TEST_F(Fz115Operations, RowsAreTheRecordsReadAndEachSetOfCodesIsClassifiedOnce) {
+    workbook();
+    std::vector<std::string> recs;
+    for (int n = 1; n <= 70; ++n)
+        recs.push_back(std::to_string(n) + "|20240116|20240110|20240112|" +
+                       (n % 2 ? "1001|0|0" : "7777|0|0") + "|запись " + std::to_string(n) +
+                       "|прим");
+    table("25000016.dbf", recs);
+    test::ScriptedUi ui;
+    ui.on("", "Записей без классификации", BtnOk);
+    cFz115Operations m(*exd);
+    ASSERT_TRUE(m.open());
+    m.dateFrom = m.dateTo = dateFromYmd(2024, 1, 16);
+    m.load();
+    ASSERT_EQ(m.rows.records(), 72u);
+    EXPECT_EQ(m.rows.kinds(), 2u);
+    EXPECT_EQ(m.unclassified, 35u);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("35"), std::string::npos);
+    EXPECT_EQ(m.mark(cFz115Operations::Choice::All, 0), 70u);
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t pos = 72; pos >= 3; --pos) {
+            const int n = int(pos) - 2;
+            SCOPED_TRACE(n);
+            const tqFz115OpRow& r = m.rows[pos];
+            EXPECT_EQ(r.LLEVEL, 3);
+            EXPECT_EQ(r.SZSTR.str(), std::to_string(n));
+            EXPECT_EQ(r.NUMB_P, n);
+            EXPECT_EQ(r.VO.str(), n % 2 ? "1001" : "7777");
+            EXPECT_EQ(r.DESCR_1.str(), "запись " + std::to_string(n));
+            EXPECT_EQ(r.PRIM_1.str(), "прим");
+            EXPECT_EQ(r.CHECK_1_1, n % 2);
+            EXPECT_EQ(r.SZFIO1.str(), n % 2 ? "Кассир" : "");
+            EXPECT_EQ(r.SZDATE.str(), "10.01.2024");
+            EXPECT_EQ(r.F2PRINT, 1);
+        }
+    EXPECT_EQ(m.rows[2].SZFN.str(), win(dir / "fsfm") + "\\2024\\25000016.dbf");
+    // Marks change on rows already made.
+    EXPECT_EQ(m.mark(cFz115Operations::Choice::Current, 3), 1u);
+    EXPECT_EQ(m.rows[4].F2PRINT, 0);
+    EXPECT_EQ(m.rows[3].F2PRINT, 1);
 }
 
 TEST_F(Fz115Operations, MissingWorkbookIsToldAndNamesStayEmpty) {

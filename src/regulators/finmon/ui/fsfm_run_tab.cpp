@@ -22,6 +22,36 @@ kit::ListView& fsfmRunTab(kit::Window& w, Queue<tqRunMsg>& trace, std::function<
     return list;
 }
 
+kit::Entry& fsfmDateHead(kit::Window& w, std::string_view formName, kit::FieldRef date,
+                         QLabel*& weekday, std::function<void()> changed) {
+    w.text("Форма: " + std::string(formName));
+    kit::Entry* entry = w.entry("Дата", date, "@d05.", 40);
+    entry->setObjectName(u"Date"_qs);
+    QObject::connect(entry, &QLineEdit::editingFinished, &w, std::move(changed));
+    weekday = new QLabel(&w);
+    w.add(weekday, true);
+    return *entry;
+}
+
+kit::ListView& fsfmFoot(kit::Window& w, kit::TreeView& tree, Queue<tqRunMsg>& trace, cEXD& exd,
+                        QLabel& weekday, int32_t date, std::function<void()> refresh,
+                        std::function<void()> next) {
+    kit::ListView& list = fsfmRunTab(w, trace, std::move(refresh), std::move(next));
+    kit::setListStyle(&w, 10);
+    kit::enter2Tab(&w);
+    w.loadAll();
+    fsfmWeekday(exd, weekday, date);
+    fsfmShown(tree, list, trace);
+    tree.setFocus();
+    w.resize(1000, 600);
+    return list;
+}
+
+void fsfmShown(kit::TreeView& tree, kit::ListView& list, const Queue<tqRunMsg>& trace) {
+    tree.refresh();
+    fsfmShowTrace(list, trace);
+}
+
 void fsfmShowTrace(kit::ListView& list, const Queue<tqRunMsg>& trace) {
     list.refresh();
     if (trace.records())

@@ -1,12 +1,37 @@
 #include "regulators/finmon/ui/fz115_operations_window.h"
 
+#include "common/printer_queue.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "platform/fs.h"
+#include "platform/printers.h"
+#include "platform/ui/report_preview.h"
+#include "platform/ui/report_render.h"
+#include "platform/ui_port.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace tq::modules::finmon {
+
+namespace {
+
+// The rows as the tree reads them: each made when it is shown, its level read alone.
+kit::QueueAccess rowsOf(const cFz115OpTree& t) {
+    kit::QueueAccess a;
+    a.desc = &descriptor<tqFz115OpRow>();
+    a.count = [&t] { return t.records(); };
+    a.at = [&t](std::size_t pos) -> const void* { return t.get(pos); };
+    a.level = [&t](std::size_t pos) { return int(t.level(pos)); };
+    return a;
+}
+
+} // namespace
 
 Fz115OperationsWindow::Fz115OperationsWindow(cFz115Operations& model, QWidget* parent)
     : kit::Window("321-П Сведения об операции", parent), model_(model) {
@@ -24,7 +49,7 @@ Fz115OperationsWindow::Fz115OperationsWindow(cFz115Operations& model, QWidget* p
     text("Форма: " + std::to_string(model_.formId) + " " + model_.formName);
     text("Маска архива: " + model_.mask);
     button("Загрузить", [this] { load(); });
-    tree_ = &Form::tree(model_.rows, "LLEVEL")
+    tree_ = &newTree()->bind(rowsOf(model_.rows), "LLEVEL")
                  .column("SZSTR", "Файл", "@s254", 100, "LSTYLE01")
                  .column("NUMB_P", "Numb_P", "@n_10b", 30)
                  .column("DATE_P", "Date_P", "@d05.b", 36)
@@ -58,6 +83,24 @@ Fz115OperationsWindow::Fz115OperationsWindow(cFz115Operations& model, QWidget* p
         auto* s = new QShortcut(QKeySequence(keys[i]), this);
         connect(s, &QShortcut::activated, this, [this, i] { menuItem(i + 1); });
     }
+    // The installed printers; with none chosen, the program's current printer.
+    std::vector<std::string> names;
+    Queue<tqPrinters> installed;
+    if (model_.exd().PCIO)
+        model_.exd().PCIO->mGetPrinters(installed);
+    for (const tqPrinters& p : installed)
+        names.push_back(p.PPRINTERNAME.str());
+    if (model_.printer.empty())
+        model_.printer = fromQs(kit::programPrinter().printerName());
+    if (!model_.printer.empty() &&
+        std::find(names.begin(), names.end(), model_.printer) == names.end())
+        names.insert(names.begin(), model_.printer);
+    const auto chosen = std::find(names.begin(), names.end(), model_.printer);
+    printers_ = drop("Принтер:", names,
+                     chosen == names.end() ? 0 : int(chosen - names.begin()));
+    printers_->setObjectName(u"Printers"_qs);
+    edit_.FPREVIEW = model_.preview ? 1 : 0;
+    preview_ = check("Предпросмотр", kit::field(edit_, "FPREVIEW"));
     button("Выход", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
     loadAll();
@@ -79,6 +122,12 @@ void Fz115OperationsWindow::datesChanged() {
     }
 }
 
+void Fz115OperationsWindow::printChoice() {
+    preview_->store();
+    model_.preview = edit_.FPREVIEW ? 1 : 0;
+    model_.printer = fromQs(printers_->currentText());
+}
+
 void Fz115OperationsWindow::load() {
     datesChanged();
     model_.load();
@@ -90,6 +139,8 @@ void Fz115OperationsWindow::load() {
 void Fz115OperationsWindow::menuItem(int item) {
     using C = cFz115Operations::Choice;
     const std::size_t pos = tree_->current();
+    if (item >= 1 && item <= 4)
+        printChoice();
     switch (item) {
     case 1:
         model_.print(C::Current, pos);
@@ -115,6 +166,34 @@ void Fz115OperationsWindow::menuItem(int item) {
         break;
     }
     tree_->refresh();
+}
+
+int printCertificates(const report::Report& r, std::string_view printer, int32_t preview) {
+    if (r.pages.empty())
+        return 0;
+    if (preview && kit::ReportPreview(r, QApplication::activeWindow()) != 1)
+        return 0;
+    // The pages go to the print system as one PDF from a folder of this print's own.
+    std::string folder;
+    if (!fs::createTempFolder(fs::tempFolder(), "tq_print_", folder)) {
+        message("", "Справки не напечатаны:|не создана временная папка", Icon::Warning);
+        return 0;
+    }
+    const std::string pdf = fs::withBackslash(folder, fs::kBackslash) + "certificates.pdf";
+    bool printed = kit::savePdf(r, pdf);
+    std::string why = "не записан файл " + pdf;
+    if (printed) {
+        const proc::Result p = printers::printFile(pdf, printer, 1);
+        printed = p.started && p.exitCode == 0;
+        why = "принтер \"" + std::string(printer) + "\" не принял задание (" +
+              (p.started ? "код " + std::to_string(p.exitCode) : std::string("lp не запущен")) +
+              ")";
+    }
+    (void)fs::removeFile(pdf);
+    (void)fs::removeFolder(folder);
+    if (!printed)
+        message("", "Справки не напечатаны:|" + why, Icon::Warning);
+    return printed ? 1 : 0;
 }
 
 } // namespace tq::modules::finmon

@@ -9,8 +9,13 @@
 #include "regulators/finmon/ui/f407p_send_window.h"
 #include "regulators/finmon/ui/fz115_operations_window.h"
 #include "regulators/finmon/ui/rfm349_form_window.h"
+#include "platform/printers.h"
+#include "platform/ui/report_preview.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/when_modal.h"
+
+#include <QComboBox>
 
 #include <QApplication>
 #include <QTimer>
@@ -150,6 +155,87 @@ TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
     EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
     FinmonWindows::set(before);
     EXPECT_TRUE(bound.opened);
+}
+
+// The browse's printer list and "Предпросмотр": without the preview a record's certificate goes
+// straight to the chosen printer (the print program is a script that keeps what it was given);
+// with it the pages are shown first and printed only when the operator prints there.
+TEST_F(F407PForm, OperationsCertificatesGoToTheChosenPrinterAfterThePreviewWhenAsked) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    const std::filesystem::path args = dir / "lp.args", printed = dir / "printed.pdf";
+    const auto lp = test::writeScript(dir, "lp",
+                                      "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
+                                          args.string() + "\"; last=\"$a\"; done\ncp \"$last\" \"" +
+                                          printed.string() + "\"\n");
+    const std::string before = printers::printProgram();
+    printers::setPrintProgram(lp.string());
+    struct Bound : FinmonWindows {
+        int mRfm349FormRunWindow(cRfm349FormModel&) override { return 0; }
+        int mF407PFormRunWindow(cF407PFormModel&) override { return 0; }
+        int mFz115OperationsWindow(cFz115Operations&) override { return 0; }
+        int mPrintReport(const report::Report& r, std::string_view printer,
+                         int32_t preview) override {
+            return printCertificates(r, printer, preview);
+        }
+    } bound;
+    FinmonWindows* was = FinmonWindows::set(&bound);
+
+    cFz115Operations m(*exd);
+    const uint32_t kind = m.rows.addKind(m.kindOf("1001", "0", "0"));
+    m.rows.addDay("16.01.2024");
+    m.rows.addFile("25000016.dbf", "25000016.dbf");
+    for (int n : {7, 8}) {
+        tqFz115OpRow v;
+        v.NUMB_P = n;
+        v.DATA = dateFromYmd(2024, 1, 10);
+        v.DESCR_1 = "запись";
+        m.rows.addRecord(v, kind);
+    }
+    m.printer = "office";
+    Fz115OperationsWindow w(m);
+    w.show();
+    w.tree().refresh();
+    // The chosen printer stands in the list; the preview is on to begin with.
+    EXPECT_EQ(fromQs(w.printers()->currentText()), "office");
+    EXPECT_TRUE(w.preview()->isChecked());
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/fz115_operations_print.png"));
+    auto pages = [&] {
+        test::RunResult t = test::run({"pdftotext", printed.string(), "-"});
+        EXPECT_EQ(t.exitCode, 0) << t.err;
+        EXPECT_NE(t.out.find(cp1251ToUtf8("Сведения об операции")), std::string::npos) << t.out;
+        return std::count(t.out.begin(), t.out.end(), '\f');
+    };
+
+    // Off: "Печать текущей записи" prints the one page on "office" without a preview.
+    w.preview()->setChecked(false);
+    w.tree().select(4);
+    w.menuItem(1);
+    EXPECT_EQ(test::readFile(args).substr(0, 13), "-d\noffice\n--\n");
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(m.preview, 0);
+
+    // On: the file's two pages are shown; closed without printing, nothing is printed.
+    std::filesystem::remove(args);
+    std::filesystem::remove(printed);
+    w.preview()->setChecked(true);
+    int shown = 0;
+    test::whenModal<kit::ReportPreviewWindow>([&](kit::ReportPreviewWindow* p) {
+        shown = p->total();
+        p->closeWith(2);
+    });
+    w.menuItem(2);
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(std::filesystem::exists(args));
+    // Printed from the preview, they go to the chosen printer.
+    test::whenModal<kit::ReportPreviewWindow>([](kit::ReportPreviewWindow* p) { p->closeWith(1); });
+    w.menuItem(4);
+    ASSERT_TRUE(std::filesystem::exists(args));
+    EXPECT_EQ(test::readFile(args).substr(0, 13), "-d\noffice\n--\n");
+    EXPECT_EQ(pages(), 2);
+
+    FinmonWindows::set(was);
+    printers::setPrintProgram(before);
 }
 
 } // namespace
