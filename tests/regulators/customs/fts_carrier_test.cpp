@@ -42,7 +42,7 @@ struct FtsCarrierTest : test::EngineFixture {
         ASSERT_EQ(
             test::tqtool({"verba-keygen", (dir / "forger").string(), "0003ABCDEF01"}).exitCode, 0);
         branchKeys = dir / "root" / "12340003" / "DiskA_KO2FS_26";
-        keyFolder(branchKeys, "0003ABCDEF");
+        keyFolder(dir / "base", branchKeys, "0003ABCDEF");
         for (auto [k, v] : std::initializer_list<std::pair<const char*, std::string>>{
                  {"FTSRootPath", fs::fromPosix((dir / "root").string()) + "\\"},
                  {"FTSyy", "26"},
@@ -58,15 +58,6 @@ struct FtsCarrierTest : test::EngineFixture {
         b.SZBRANCH = "0003";
         b.SZDESC = "Третий";
         exd->PQBRANCH->add(b);
-    }
-    void keyFolder(const sfs::path& k, const char* id) {
-        const sfs::path base = dir / "base";
-        sfs::create_directories(k);
-        for (const auto& e : sfs::directory_iterator(base))
-            if (e.path().filename() != "carriers")
-                sfs::copy(e.path(), k / e.path().filename(), sfs::copy_options::recursive);
-        sfs::copy(base / "carriers" / id, k,
-                  sfs::copy_options::recursive | sfs::copy_options::skip_existing);
     }
     std::string signedBy(const std::string& name, const std::string& body, const char* signer,
                          const char* recipient = nullptr, const char* base = "base") {

@@ -13,6 +13,7 @@
 #include "regulators/customs/common/plain_name.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -34,14 +35,49 @@ std::string folderPath(const std::string& folder) {
 
 } // namespace
 
-// The processing log of one call and its error count.
+// One call: its processing log and error count, the keys under the process-wide key lock, and
+// no key disk left mounted at its end.
 struct cExdFtsCarrier::Run {
     Queue<tqLog>& log;
+    cExdKeys keys;
+    std::unique_lock<std::recursive_mutex> lock = cExdKeys::keyUse();
     int errors = 0;
+
+    Run(cEXD& exd, Queue<tqLog>& l) : log(l), keys((exd.mInit(), exd)) {}
+    ~Run() { keys.mDeleteVirtualDisk(); }
     void note(std::string_view text) { mAddProcLog(log, text, kNormal); }
     void error(std::string_view text) {
         mAddProcLog(log, text, kError);
         ++errors;
+    }
+    // The source read whole; false with an error line.
+    bool read(const std::string& source, std::string& file) {
+        std::string text;
+        if (mFile2HeapExclusive(source, file, text))
+            return true;
+        error(text);
+        return false;
+    }
+    // The member of the archive when `taken`: its name plain and its data unpacked into block.
+    // A member not taken is logged as unrecognised; false for both.
+    bool member(cUnArj& arj, const std::string& file, const qArjList& m, bool taken,
+                std::string& block) {
+        const std::string name = m.SZFN.str();
+        if (!taken) {
+            note(" нераспознанный файл (" + firstPart(name) + ") в архиве: " + name);
+            return false;
+        }
+        if (!isPlainFileName(name)) {
+            error("Недопустимое имя файла в архиве: " + name);
+            return false;
+        }
+        if (arj.mUnARJ_Buff2Heap(file.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, block, m.METHOD,
+                                 m.LCRC, m.ORIGINAL_SIZE) != 0) {
+            error("Ошибка разархивирования: " + name);
+            return false;
+        }
+        block.resize(m.ORIGINAL_SIZE);
+        return true;
     }
     // Writes the block into the folder under the name with the date and time: whole or not at
     // all, over a file of that name.
@@ -105,10 +141,10 @@ bool cExdFtsCarrier::mFile2HeapExclusive(const std::string& path, std::string& d
     return true;
 }
 
-bool cExdFtsCarrier::verified(Run& run, cExdKeys& keys, std::string& block,
-                              const std::string& folder, const std::string& name) {
+bool cExdFtsCarrier::verified(Run& run, std::string& block, const std::string& folder,
+                              const std::string& name) {
     std::string status, signText;
-    const int rc = keys.mCheckMEMSignEx_Path(block, status, signText, folder);
+    const int rc = run.keys.mCheckMEMSignEx_Path(block, status, signText, folder);
     if (rc == 0 && !signText.empty()) {
         run.note(status);
         return true;
@@ -135,15 +171,10 @@ bool cExdFtsCarrier::listed(Run& run, cUnArj& arj, const std::string& file, cons
 int cExdFtsCarrier::tuToBranchArj(const std::string& source, Queue<tqLog>& log,
                                   const std::string& destination, const std::string& branchKeys,
                                   const std::string& verifyKeys) {
-    Run run{log};
-    exd_.mInit();
-    cExdKeys keys(exd_);
-    auto lock = cExdKeys::keyUse();
-    std::string file, error;
-    if (!mFile2HeapExclusive(source, file, error)) {
-        run.error(error);
+    Run run(exd_, log);
+    std::string file;
+    if (!run.read(source, file))
         return 0;
-    }
     try {
         cUnArj arj;
         Queue<qArjList> list;
@@ -155,58 +186,42 @@ int cExdFtsCarrier::tuToBranchArj(const std::string& source, Queue<tqLog>& log,
                 const std::string first = firstPart(name);
                 const std::string two = first.substr(0, 2);
                 const bool decrypt = first != "RESDT" && two == "DT";
-                if (first != "RESDT" && !decrypt && two != "FS" && two != "NS" && two != "ES") {
-                    run.note(" нераспознанный файл (" + first + ") в архиве: " + name);
-                    continue;
-                }
-                if (!isPlainFileName(name)) {
-                    run.error("Недопустимое имя файла в архиве: " + name);
-                    continue;
-                }
+                const bool taken =
+                    first == "RESDT" || decrypt || two == "FS" || two == "NS" || two == "ES";
                 std::string block;
-                if (arj.mUnARJ_Buff2Heap(file.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, block,
-                                         m.METHOD, m.LCRC, m.ORIGINAL_SIZE) != 0) {
-                    run.error("Ошибка разархивирования: " + name);
+                if (!run.member(arj, file, m, taken, block))
                     continue;
-                }
-                block.resize(m.ORIGINAL_SIZE);
                 run.note("Файл разархивирован: " + name);
                 if (decrypt) {
                     run.note("Путь к ключам расшифровки: " + branchKeys);
                     std::string text;
-                    if (keys.mDecryptn_Path(block, branchKeys, text) != 0) {
+                    if (run.keys.mDecryptn_Path(block, branchKeys, text) != 0) {
                         run.error(text.empty() ? "Файл не расшифрован: " + name : text);
                         continue;
                     }
                     run.note(text);
                 }
                 run.note("Путь к ключам подписи: " + verifyKeys);
-                if (verified(run, keys, block, verifyKeys, name))
+                if (verified(run, block, verifyKeys, name))
                     run.write(destination, name, block, m.DDATE, m.TTIME);
             }
     } catch (const std::bad_alloc&) {
         run.error("Недостаточно памяти для файла " + fs::nameOf(source));
     }
-    keys.mDeleteVirtualDisk();
     return run.errors == 0 ? 1 : 255;
 }
 
 int cExdFtsCarrier::tuToBranchFile(const std::string& source, int32_t time, int32_t date,
                                    Queue<tqLog>& log, const std::string& destination,
                                    const std::string& verifyKeys) {
-    Run run{log};
-    exd_.mInit();
-    cExdKeys keys(exd_);
-    auto lock = cExdKeys::keyUse();
-    std::string file, error;
-    if (!mFile2HeapExclusive(source, file, error)) {
-        run.error(error);
+    Run run(exd_, log);
+    std::string file;
+    if (!run.read(source, file))
         return 0;
-    }
     const std::string name = fs::nameOf(source);
     run.note("Путь к ключам подписи: " + verifyKeys);
-    const bool ok = verified(run, keys, file, verifyKeys, name);
-    keys.mDeleteVirtualDisk();
+    const bool ok = verified(run, file, verifyKeys, name);
+    run.keys.mDeleteVirtualDisk();
     if (ok)
         run.write(destination, name, file, date, time);
     return run.errors == 0 ? 1 : -1;
@@ -232,7 +247,6 @@ int cExdFtsCarrier::branchToTuResignPs(const std::string& source, Queue<tqLog>& 
 
 int cExdFtsCarrier::branchToTu(bool ps, const std::string& source, Queue<tqLog>& log,
                                const std::string& destination, const TuKeys& k) {
-    Run run{log};
     const std::string name = fs::nameOf(source).substr(0, 63);
     const std::string output = folderPath(destination) + name;
     (void)fs::createFolders(folderPath(destination));
@@ -242,14 +256,11 @@ int cExdFtsCarrier::branchToTu(bool ps, const std::string& source, Queue<tqLog>&
         message("", text, Icon::Warning);
         return 0;
     }
-    exd_.mInit();
-    cExdKeys keys(exd_);
-    auto lock = cExdKeys::keyUse();
-    std::string file, error;
-    if (!mFile2HeapExclusive(source, file, error)) {
-        run.error(error);
+    Run run(exd_, log);
+    std::string file;
+    if (!run.read(source, file))
         return 0;
-    }
+    cExdKeys& keys = run.keys;
     struct Member {
         std::string name, block;
         int32_t date = 0, time = 0;
@@ -274,25 +285,13 @@ int cExdFtsCarrier::branchToTu(bool ps, const std::string& source, Queue<tqLog>&
                 const std::string two = first.substr(0, 2);
                 const bool taken =
                     ps ? two == "PS" : first == "ERESDT" || two == "FT" || two == "ET";
-                if (!taken) {
-                    run.note(" нераспознанный файл (" + first + ") в архиве: " + member);
-                    continue;
-                }
-                if (!isPlainFileName(member)) {
-                    run.error("Недопустимое имя файла в архиве: " + member);
-                    continue;
-                }
                 Member in{member, {}, m.DDATE, m.TTIME};
-                if (arj.mUnARJ_Buff2Heap(file.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, in.block,
-                                         m.METHOD, m.LCRC, m.ORIGINAL_SIZE) != 0) {
-                    run.error("Ошибка разархивирования: " + member);
+                if (!run.member(arj, file, m, taken, in.block))
                     continue;
-                }
-                in.block.resize(m.ORIGINAL_SIZE);
                 run.note(member + " - файл разархивирован. ");
                 run.note("Путь к ключам подписи филиала: " + k.branchKeys);
                 std::string copy = in.block;
-                if (verified(run, keys, copy, k.branchKeys, member))
+                if (verified(run, copy, k.branchKeys, member))
                     members.push_back(std::move(in));
             }
         keys.mDeleteVirtualDisk();
@@ -376,7 +375,6 @@ int cExdFtsCarrier::branchToTu(bool ps, const std::string& source, Queue<tqLog>&
     } catch (const std::bad_alloc&) {
         run.error("Недостаточно памяти для файла " + name);
     }
-    keys.mDeleteVirtualDisk();
     return run.errors == 0 ? 1 : -1;
 }
 

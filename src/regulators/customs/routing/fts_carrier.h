@@ -88,8 +88,8 @@ private:
                        Queue<qArjList>& list);
     // Checks the block's signatures against the folder and cuts them off: false (an error line)
     // when the block is unsigned or a signature does not hold.
-    bool verified(Run& run, cExdKeys& keys, std::string& block, const std::string& folder,
-                  const std::string& name);
+    static bool verified(Run& run, std::string& block, const std::string& folder,
+                         const std::string& name);
 
     cEXD& exd_;
 };
