@@ -11,7 +11,10 @@
 namespace tq::fs {
 
 enum class Mode {
-    Read,      // existing file, reading
+    Read, // existing file, reading
+    // Existing file, reading, under a read lock (fcntl, held while open) that a program
+    // writing the file under its lock refuses: error 32 while one holds it.
+    ReadExclusive,
     ReadWrite, // existing file, reading and writing
     Create,    // new or truncated file, writing
     CreateNew, // new file only (error 80 when it is there), writing

@@ -69,6 +69,7 @@ Status File::open(std::string_view path, Mode mode) {
     int flags = O_CLOEXEC;
     switch (mode) {
     case Mode::Read:
+    case Mode::ReadExclusive:
         flags |= O_RDONLY;
         break;
     case Mode::ReadWrite:
@@ -90,9 +91,20 @@ Status File::open(std::string_view path, Mode mode) {
     // A folder is no file, whatever the mode. Opened for writing, the system refuses it
     // already (EISDIR, error 5); opened for reading, it does not.
     struct ::stat st;
-    if (mode == Mode::Read && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if ((mode == Mode::Read || mode == Mode::ReadExclusive) && ::fstat(fd, &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
         ::close(fd);
         return fail(5);
+    }
+    if (mode == Mode::ReadExclusive) {
+        struct ::flock lk {};
+        lk.l_type = F_RDLCK;
+        lk.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &lk) != 0) {
+            const int err = errno;
+            ::close(fd);
+            return err == EAGAIN || err == EACCES ? fail(32) : failErrno(err);
+        }
     }
     fd_ = fd;
     if (flags & O_CREAT)

@@ -88,6 +88,12 @@ public:
     virtual int mVerifyMem(std::string_view data, std::string& signer, int kind) {
         return kind == 1 ? mVerifyMem(data, signer) : EXD_NOT_AVAILABLE;
     }
+    // The same check against the public keys of a given key folder (a branch's keys).
+    virtual int mVerifyMemPath(std::string_view /*data*/, std::string& signer,
+                               std::string_view /*folder*/) {
+        signer.clear();
+        return EXD_NOT_AVAILABLE;
+    }
     // Decrypts the block in place with the keys of the kind's folder: 0, -2 for a kind
     // without one, or an error code.
     virtual int mDecryptMem(std::string& data, std::string& errorText, int kind) {

@@ -35,16 +35,8 @@ struct EngineFixture : JournalFixture {
         sfs::path base = dir / "base";
         for (const char* id : {"0001ABCDEF01", "0002ABCDEF01"})
             ASSERT_EQ(tqtool({"verba-keygen", base.string(), id}).exitCode, 0);
-        for (const char* id : {"0001ABCDEF", "0002ABCDEF"}) {
-            sfs::path k = dir / (std::string("keys") + id);
-            sfs::create_directories(k);
-            for (const auto& e : sfs::directory_iterator(base))
-                if (e.path().filename() != "carriers")
-                    sfs::copy(e.path(), k / e.path().filename(), sfs::copy_options::recursive);
-            // The carrier's own directories hold only its own keys: the shared ones stay.
-            sfs::copy(base / "carriers" / id, k,
-                      sfs::copy_options::recursive | sfs::copy_options::skip_existing);
-        }
+        for (const char* id : {"0001ABCDEF", "0002ABCDEF"})
+            keyFolder(base, dir / (std::string("keys") + id), id);
         verba::resetDriver();
         assembleExchangeEngine(*exd);
         JournalFixture::SetUp();
@@ -89,6 +81,16 @@ struct EngineFixture : JournalFixture {
     void TearDown() override {
         JournalFixture::TearDown();
         verba::resetDriver();
+    }
+    // A key folder of the subscriber `id`: the base's public keys and the subscriber's carrier.
+    static void keyFolder(const sfs::path& base, const sfs::path& k, const char* id) {
+        sfs::create_directories(k);
+        for (const auto& e : sfs::directory_iterator(base))
+            if (e.path().filename() != "carriers")
+                sfs::copy(e.path(), k / e.path().filename(), sfs::copy_options::recursive);
+        // The carrier's own directories hold only its own keys: the shared ones stay.
+        sfs::copy(base / "carriers" / id, k,
+                  sfs::copy_options::recursive | sfs::copy_options::skip_existing);
     }
     std::string keys(const char* id) const {
         return fs::fromPosix((dir / (std::string("keys") + id)).string());

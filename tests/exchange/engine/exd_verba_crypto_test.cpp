@@ -2,6 +2,7 @@
 // signatures that name their signer, envelopes only the recipient opens, and group-archive
 // members filed only when their signatures hold; the Signatura profiles it makes and releases.
 #include "../core/journal_fixture.h"
+#include "engine_fixture.h"
 #include "crypto/signatura/exd_signatura.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_crypto.h"
@@ -25,16 +26,8 @@ struct ExdVerba : test::JournalFixture {
         for (const char* id : {"0001ABCDEF01", "0002ABCDEF01", "0003ABCDEF01"})
             ASSERT_EQ(test::tqtool({"verba-keygen", base.string(), id}).exitCode, 0);
         // A key folder: the subscriber's carrier beside the public-key directory.
-        for (const char* id : {"0001ABCDEF", "0002ABCDEF", "0003ABCDEF"}) {
-            sfs::path k = dir / (std::string("keys") + id);
-            sfs::create_directories(k);
-            for (const auto& e : sfs::directory_iterator(base))
-                if (e.path().filename() != "carriers")
-                    sfs::copy(e.path(), k / e.path().filename(), sfs::copy_options::recursive);
-            // The carrier's own directories hold only its own keys: the shared ones stay.
-            sfs::copy(base / "carriers" / id, k,
-                      sfs::copy_options::recursive | sfs::copy_options::skip_existing);
-        }
+        for (const char* id : {"0001ABCDEF", "0002ABCDEF", "0003ABCDEF"})
+            test::EngineFixture::keyFolder(base, dir / (std::string("keys") + id), id);
         verba::resetDriver();
         registerExdCrypto();
         test::JournalFixture::SetUp();

@@ -254,7 +254,8 @@ TEST_F(FtsRouting, SampleBankStaysInTheLists) {
 }
 
 // The test-support tool over the program's own assembly and settings (the built-in branches of
-// bank 9999): the listing, and a run in which nothing is carried yet leaves the file in place.
+// bank 9999): the listing, and a run that cannot carry a file that is no archive leaves it in
+// place.
 TEST(FtsRoutingTool, ListsAndLeavesWhatItCannotCarry) {
     test::TempDir dir;
     test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankRegn=9999\r\nszNumFil=000\r\n");

@@ -6,6 +6,7 @@
 #include "exchange/core/journal_fixture.h"
 #include "platform/clock.h"
 #include "platform/dyn.h"
+#include "regulators/customs/deal_passports/ps_notice.h"
 #include "regulators/customs/declarations/declarations_module.h"
 #include "regulators/customs/declarations/gtd_report.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
@@ -93,6 +94,90 @@ TEST_F(TbsvkLink, SettingsTestTalksToTheExtension) {
     EXPECT_EQ(exd->modules().runAction(ExdWindow::Settings, "Тест ТБСВК", context), 0);
     EXPECT_EQ(sql("SELECT kind, request FROM calls"), "open|0\nrequest|1\nrequest|5\nclose|0\n");
     EXPECT_EQ(cExdTbsvk::openCount(), 0);
+}
+
+// The office's notice on the bank's deal-passport archive as the office writes it.
+constexpr const char* kPsNotice =
+    "Территориальное учреждение 45 ГУ Банка России по ЦФО\r\n"
+    "Дата получения архивного файла уполномоченного банка: 05.03.2019\r\n"
+    "Время получения архивного файла уполномоченного банка: 10:11:12\r\n"
+    "Регистрационный номер уполномоченного банка (порядковый номер филиала): 1234/2\r\n"
+    "Файл PSEI_1234_0002_001.arj, размер 2048, содержит 2 файла:\r\n"
+    "  PS12345678_0001_0000_1_9.xml\r\n"
+    "PS87654321_0002_0000_1_1.xml  \r\n"
+    "принят\r\n"
+    "Дата направления уведомления: 06.03.2019\r\n"
+    "Время направления уведомления: 09:30:00\r\n"
+    "Телефон 8-495-000-00-00\r\n"
+    "Оператор   Петров П.П.  \r\n";
+
+TEST(PsNotice, ReadsTheNoticeAndTheDatabaseNumbers) {
+    modules::customs::GPS_UV g;
+    modules::customs::mView_PS_Uv_Read(kPsNotice, g);
+    EXPECT_EQ(g.SZTU.view(), "45");
+    EXPECT_EQ(g.SZTU_NAME.view(), "ГУ Банка России по ЦФО");
+    EXPECT_EQ(g.LDATEARJ, dateFromYmd(2019, 3, 5));
+    EXPECT_EQ(g.LTIMEARJ, clockFromHms(10, 11, 12));
+    EXPECT_EQ(g.SZBANKREGN.view(), "1234/2");
+    EXPECT_EQ(g.SZFNARJ.view(), "PSEI_1234_0002_001.arj");
+    EXPECT_EQ(g.LSIZEARJ, 2048);
+    EXPECT_EQ(g.NREC, 2);
+    ASSERT_EQ(g.PQPS_UV_LIST.records(), 2u);
+    EXPECT_EQ(g.PQPS_UV_LIST[2].SZFN.view(), "PS87654321_0002_0000_1_1.xml");
+    EXPECT_EQ(g.SZRESULT.view(), "принят");
+    EXPECT_EQ(g.LRESULT, 1);
+    EXPECT_EQ(g.LDATEUV, dateFromYmd(2019, 3, 6));
+    EXPECT_EQ(g.LTIMEUV, clockFromHms(9, 30, 0));
+    EXPECT_EQ(g.SZPHONE.view(), "8-495-000-00-00");
+    EXPECT_EQ(g.SZOPER.view(), "Петров П.П.");
+
+    for (auto [in, out] :
+         {std::pair{"1234/2", "1234/0002"}, {"1234", "1234/0000"}, {"12/0003", "0012/0003"}})
+        EXPECT_EQ(modules::customs::mPS_RegnForTbsvk(in), out) << in;
+    EXPECT_EQ(modules::customs::mPS_NumberOfFile("PS12345678_0001_0000_1_9.xml"),
+              "12345678/0001/0000/1/9");
+}
+
+TEST(PsNotice, AFileLineNotOfADealPassportEndsTheList) {
+    test::ScriptedUi ui;
+    ui.on("", "Начало файла д.б. PS|", BtnOk, 1);
+    modules::customs::GPS_UV g;
+    modules::customs::mView_PS_Uv_Read("Файл PSKR_1.arj, размер 10, содержит 3 файла:\r\n"
+                                       "PS1_1.xml\r\nreadme.txt\r\nPS2_2.xml\r\nне принят\r\n",
+                                       g);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Начало файла д.б. PS|readme.txt");
+    EXPECT_EQ(g.PQPS_UV_LIST.records(), 1u);
+    EXPECT_EQ(g.SZRESULT.view(), "не принят");
+    EXPECT_EQ(g.LRESULT, 0);
+}
+
+// Recorded at once (flag 0) through request 6, read back with Python's sqlite3; a notice
+// without files is refused before the link is opened.
+TEST_F(TbsvkLink, DealPassportNoticeIsRecordedInTheDatabase) {
+    if (!test::haveProgram("/usr/bin/python3"))
+        GTEST_SKIP() << "python3 missing";
+    installExtension();
+    EXPECT_EQ(modules::customs::mView_PS_Uv(*exd, kPsNotice, 0), 0);
+    EXPECT_EQ(sql("SELECT tu, tu_name, regn, fnarj, result, oper, phone, date_arj, time_arj, "
+                  "size_arj, lresult, nrec, ftype FROM ps_notice"),
+              "45|ГУ Банка России по ЦФО|1234/0002|PSEI_1234_0002_001.arj|принят|Петров П.П.|"
+              "8-495-000-00-00|" +
+                  std::to_string(dateFromYmd(2019, 3, 5)) + "|" +
+                  std::to_string(clockFromHms(10, 11, 12)) + "|2048|1|2|1\n");
+    EXPECT_EQ(sql("SELECT fnxml, ps FROM ps_notice_files"),
+              "PS12345678_0001_0000_1_9.xml|12345678/0001/0000/1/9\n"
+              "PS87654321_0002_0000_1_1.xml|87654321/0002/0000/1/1\n");
+    EXPECT_EQ(cExdTbsvk::openCount(), 0);
+
+    ui.on("", "gPS_Uv.pqPS_Uv_List - записей нет, выгружать нечего", BtnOk, 1);
+    EXPECT_EQ(modules::customs::mView_PS_Uv(
+                  *exd, "Файл PSKR_1234_0002_002.arj, размер 10, содержит 0 файлов:\r\n", 0),
+              0);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text, "gPS_Uv.pqPS_Uv_List - записей нет, выгружать нечего");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ps_notice"), "1\n");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM calls WHERE kind = 'open'"), "1\n");
 }
 
 struct TbsvkSync : TbsvkLink {

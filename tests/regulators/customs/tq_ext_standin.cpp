@@ -140,6 +140,43 @@ int32_t add(sqlite3* db, const tq_ext_add* a) {
     return 1;
 }
 
+// A deal-passport notice: one row of "ps_notice" and one of "ps_notice_files" per file.
+int32_t psNotice(sqlite3* db, const tq_ext_ps_notice* n) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO ps_notice(tu, tu_name, regn, fnarj, result, oper, phone, "
+                       "date_arj, time_arj, date_uv, time_uv, size_arj, lresult, nrec, ftype) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &s, nullptr);
+    const std::string texts[] = {text(n->SZTU, sizeof n->SZTU),
+                                 text(n->SZTU_NAME, sizeof n->SZTU_NAME),
+                                 text(n->SZBANKREGN, sizeof n->SZBANKREGN),
+                                 text(n->SZFNARJ, sizeof n->SZFNARJ),
+                                 text(n->SZRESULT, sizeof n->SZRESULT),
+                                 text(n->SZOPER, sizeof n->SZOPER),
+                                 text(n->SZPHONE, sizeof n->SZPHONE)};
+    int at = 1;
+    for (const std::string& t : texts)
+        sqlite3_bind_text(s, at++, t.data(), int(t.size()), SQLITE_TRANSIENT);
+    for (int32_t v : {n->LDATEARJ, n->LTIMEARJ, n->LDATEUV, n->LTIMEUV, n->LSIZEARJ, n->LRESULT,
+                      n->NREC, n->FTYPE})
+        sqlite3_bind_int(s, at++, v);
+    const bool ok = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_finalize(s);
+    for (int i = 0; ok && n->PQPS_UV_LIST && i < n->PQPS_UV_LIST->count; ++i) {
+        const tq_ext_ps_file& f = n->PQPS_UV_LIST->files[i];
+        sqlite3_prepare_v2(db, "INSERT INTO ps_notice_files(fnarj, fnxml, ps) VALUES(?, ?, ?)", -1,
+                           &s, nullptr);
+        const std::string xml = text(f.SZFNXML, sizeof f.SZFNXML), ps = text(f.SZPS, sizeof f.SZPS);
+        sqlite3_bind_text(s, 1, texts[3].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, xml.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 3, ps.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+    }
+    return ok ? 1 : 0;
+}
+
 int32_t request(intptr_t context, int32_t number, void* record) {
     auto* c = reinterpret_cast<Context*>(context);
     if (!c || !c->db)
@@ -157,6 +194,8 @@ int32_t request(intptr_t context, int32_t number, void* record) {
     case TQ_EXT_BANK:
         static_cast<tq_ext_bank*>(record)->FOK = 1;
         return 1;
+    case TQ_EXT_PS_NOTICE:
+        return psNotice(c->db, static_cast<const tq_ext_ps_notice*>(record));
     default:
         return 0;
     }
@@ -191,7 +230,11 @@ tq_ext02(const char* iniFile, tq_ext_request_fn* fn, intptr_t* context) {
                  "file_arxib TEXT, data_arxib INT, time_arxib INT, size_arxib INT, kol_arxib INT, "
                  "priz_arxib INT, data_napr INT, id_gf INT, fio TEXT);"
                  "CREATE TABLE IF NOT EXISTS docs(file_arxib TEXT, szdt TEXT, id_sent INT);"
-                 "CREATE TABLE IF NOT EXISTS calls(kind TEXT, request INT);",
+                 "CREATE TABLE IF NOT EXISTS calls(kind TEXT, request INT);"
+                 "CREATE TABLE IF NOT EXISTS ps_notice(tu TEXT, tu_name TEXT, regn TEXT, "
+                 "fnarj TEXT, result TEXT, oper TEXT, phone TEXT, date_arj INT, time_arj INT, "
+                 "date_uv INT, time_uv INT, size_arj INT, lresult INT, nrec INT, ftype INT);"
+                 "CREATE TABLE IF NOT EXISTS ps_notice_files(fnarj TEXT, fnxml TEXT, ps TEXT);",
                  nullptr, nullptr, nullptr);
     note(c->db, "open", 0);
     *fn = request;

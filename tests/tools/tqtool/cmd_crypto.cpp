@@ -196,7 +196,7 @@ bool loadCarrier(tcWBotho& w, const std::string& dir, const std::string& id) {
 }
 
 int verbaKeygen(const Args& a) {
-    if (a.size() != 2 || a[1].size() != 12)
+    if ((a.size() != 2 && a.size() != 3) || a[1].size() != 12)
         return usageError("verba-keygen");
     tcWBotho w;
     if (w.mInit() != 0)
@@ -204,7 +204,9 @@ int verbaKeygen(const Args& a) {
     (void)fs::createFolders(carrier(a[0], a[1]));
     (void)fs::defineDrive("K:", carrier(a[0], a[1]));
     std::string sig, enc;
-    int rc = w.mGenKeys("K:", 62, a[1], sig, enc, "Банк, Абонент " + a[1]);
+    // The owner's name: the one given, else the subscriber's.
+    const std::string owner = a.size() == 3 ? a[2] : "Банк, Абонент " + a[1];
+    int rc = w.mGenKeys("K:", 62, a[1], sig, enc, owner);
     if (rc != 0)
         return fail("GenKeys: " + std::to_string(rc));
     const std::string& base = a[0];
@@ -306,7 +308,7 @@ const Register cryptoCmd3{"cms-verify", "cms-verify SIG [--content FILE] --trust
 const Register cryptoCmd4{"cms-encrypt", "cms-encrypt CERT.pem IN OUT", cmsEncrypt};
 const Register cryptoCmd5{"cms-decrypt", "cms-decrypt KEYDIR IN OUT", cmsDecrypt};
 const Register cryptoCmd6{"der-dump", "der-dump FILE", derDump};
-const Register cryptoCmd7{"verba-keygen", "verba-keygen DIR ID", verbaKeygen};
+const Register cryptoCmd7{"verba-keygen", "verba-keygen DIR ID [OWNER]", verbaKeygen};
 const Register cryptoCmd8{"verba-sign", "verba-sign DIR ID FILE", verbaSign};
 const Register cryptoCmd9{"verba-check", "verba-check DIR FILE [--detached SIG]", verbaCheck};
 const Register cryptoCmd10{"verba-encrypt", "verba-encrypt DIR FROM TO... FILE", verbaEncrypt};

@@ -206,7 +206,8 @@ int ftsRouting(const tqtool::Args& a) {
     auto exd = tqtool::programExchange("fts-routing", ini);
     if (!exd)
         return 1;
-    tq::modules::customs::cExdFtsRouting r(*exd, tq::modules::customs::ftsCarrier());
+    tq::modules::customs::cExdFtsCarrier carrier(*exd);
+    tq::modules::customs::cExdFtsRouting r(*exd, carrier);
     if (!r.open())
         return 1;
     r.load();

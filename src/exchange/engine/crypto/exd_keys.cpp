@@ -4,6 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/tools/key_folder.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 
@@ -163,11 +164,12 @@ int cExdKeys::mInitKey_Sign(std::string_view folder, std::string_view drive, std
     exd_.PCCRYPTO->mDeleteVirtualDisk();
     exd_.SZVD = drive;
     std::string read;
-    if (exd_.PCCRYPTO->mInitKey_Sign(folder, drive, read, keyId) != 1)
+    if (exd_.PCCRYPTO->mInitKey_Sign(folder, drive, name, read, keyId) != 1)
         return 0;
     // The carrier must hold the key the settings name: nothing is signed with another one.
     if (!keyId.empty() && read != keyId) {
         exd_.mWriteLog("Ключ на носителе " + read + " не совпадает с заданным " + keyId, 2);
+        name.clear();
         exd_.PCCRYPTO->mDeleteVirtualDisk();
         return 0;
     }
@@ -336,12 +338,17 @@ int cExdKeys::mMountDecrypt(int kind, std::string& resultText) {
                 Icon::Error);
         return -2;
     }
+    return mountFolder(kind, c.folder, c.own, c.drive, resultText);
+}
+
+int cExdKeys::mountFolder(int kind, std::string_view folder, std::string_view own,
+                          std::string_view drive, std::string& resultText) {
     auto lock = keyUse();
     std::string error;
-    if (exd_.PCCRYPTO->mInitKey_Crypt(c.folder, error, c.own, cut(c.own, 21)) != 1) {
+    if (exd_.PCCRYPTO->mInitKey_Crypt(folder, error, own, cut(own, 21)) != 1) {
         exd_.PCCRYPTO->mDeleteVirtualDisk();
-        resultText = cut("---Error---Ключ подписи не извлечен: " + c.own + ". Путь:" + c.drive +
-                             ". " + error,
+        resultText = cut("---Error---Ключ подписи не извлечен: " + std::string(own) +
+                             ". Путь:" + std::string(drive) + ". " + error,
                          255);
         exd_.mWriteLog(resultText, 1);
         return -3;
@@ -349,6 +356,27 @@ int cExdKeys::mMountDecrypt(int kind, std::string& resultText) {
     mounted_ = kind;
     mountLock_ = std::move(lock);
     return 0;
+}
+
+int cExdKeys::mDecryptn_Path(std::string& block, std::string_view folder, std::string& resultText) {
+    mUnmountDecrypt();
+    exd_.mInit();
+    resultText.clear();
+    if (exd_.FWBOTHOERROR)
+        return -1;
+    std::string own;
+    if (folder.empty() || !cExdKeyFolder::mOwnKey(folder, own)) {
+        resultText =
+            cut("---Error---Не найден ключ шифрования в папке " + std::string(folder), 255);
+        exd_.mWriteLog(resultText, 1);
+        return -3;
+    }
+    // A kind no table names: the mounting is this call's alone.
+    if (const int rc = mountFolder(-1, folder, own, folder, resultText); rc != 0)
+        return rc;
+    const int rc = decryptPrepared(block, resultText);
+    mUnmountDecrypt();
+    return rc;
 }
 
 void cExdKeys::mUnmountDecrypt() {
@@ -385,6 +413,26 @@ int cExdKeys::mCheckMEMSign(std::string& block, std::string& status, std::string
         message("mCheckMEMSign", "mCheckMEMSign - не задано вид ключей", Icon::Error);
         return 2;
     }
+    // Each kind checks against the public keys of its own folder.
+    return checkSign(block, status, signText, [&](std::string_view data, std::string& signer) {
+        return exd_.PCCRYPTO->mVerifyMem(data, signer, kind);
+    });
+}
+
+int cExdKeys::mCheckMEMSignEx_Path(std::string& block, std::string& status, std::string& signText,
+                                   std::string_view folder) {
+    exd_.mInit();
+    signText.clear();
+    if (exd_.FWBOTHOERROR)
+        return -1;
+    return checkSign(block, status, signText, [&](std::string_view data, std::string& signer) {
+        return exd_.PCCRYPTO->mVerifyMemPath(data, signer, folder);
+    });
+}
+
+template <class Verify>
+int cExdKeys::checkSign(std::string& block, std::string& status, std::string& signText,
+                        Verify verify) {
     std::string data = block;
     int del = exd_.PCCRYPTO->mDelSignMem(data);
     if (del != 0 && del != EXD_NOT_AVAILABLE) {
@@ -403,8 +451,7 @@ int cExdKeys::mCheckMEMSign(std::string& block, std::string& status, std::string
     const std::size_t trailer = block.size() - data.size();
     const int n = trailer > 11 ? int((trailer - 11) / 87) : 1;
     std::string signer;
-    // Each kind checks against the public keys of its own folder.
-    int rc = exd_.PCCRYPTO->mVerifyMem(block, signer, kind);
+    int rc = verify(block, signer);
     status += std::string("Статус: ") + (rc == 0 ? "0 - подпись верна" : "1 - подпись не верна") +
               ". Подписан: " + signer + ". ";
     mSeparateSign(block, n, signText);

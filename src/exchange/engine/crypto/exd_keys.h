@@ -95,6 +95,12 @@ public:
     // signature invalid or without its key, 2 kind outside the table, -1 provider not usable,
     // -3 the signatures could not be read.
     int mCheckMEMSign(std::string& block, std::string& status, std::string& signText, int kind);
+    // The same against the public keys of a key folder (a branch's keys) instead of a kind's.
+    int mCheckMEMSignEx_Path(std::string& block, std::string& status, std::string& signText,
+                             std::string_view folder);
+    // Decrypts a block with the own key of a key folder ("DB1\num"), mounted for this block
+    // alone under keyUse(): 0, or mDecryptn's codes (-3 also when the folder names no key).
+    int mDecryptn_Path(std::string& block, std::string_view folder, std::string& resultText);
     // Cuts n signatures off the block; signText gets the trailer with zero bytes as blanks.
     // 0 when n is 0, else 1.
     int mSeparateSign(std::string& block, int n, std::string& signText);
@@ -104,6 +110,12 @@ public:
 private:
     // Decrypts the block with the key the provider has prepared.
     int decryptPrepared(std::string& block, std::string& resultText);
+    // Mounts the folder's own decryption key (own) for the decryptions that follow.
+    int mountFolder(int kind, std::string_view folder, std::string_view own, std::string_view drive,
+                    std::string& resultText);
+    // The check of mCheckMEMSign once the public keys are chosen.
+    template <class Verify>
+    int checkSign(std::string& block, std::string& status, std::string& signText, Verify verify);
 
     cEXD& exd_;
     int mounted_ = 0; // the kind whose key is mounted, 0 none

@@ -388,7 +388,15 @@ int cExdVerbaCrypto::mVerifyMem(std::string_view data, std::string& signer, int 
         message("mCheckMEMSign", "mCheckMEMSign - не задано вид ключей", Icon::Error);
         return 2;
     }
-    std::string folder = PCEXD->mGetIniValue(k->folder, k->folderDefault);
+    return mVerifyMemPath(data, signer, PCEXD->mGetIniValue(k->folder, k->folderDefault));
+}
+
+int cExdVerbaCrypto::mVerifyMemPath(std::string_view data, std::string& signer,
+                                    std::string_view folder) {
+    signer.clear();
+    tcWBotho* w = verba();
+    if (!w || PCEXD->FWBOTHOERROR)
+        return -1;
     if (!folder.empty() && folder != w->SZBASEDIR.view()) {
         w->mSignDoneOnce();
         w->SZBASEDIR = folder;

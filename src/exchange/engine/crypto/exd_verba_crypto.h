@@ -31,6 +31,8 @@ public:
     int mDecryptMem(std::string& data, std::string& errorText, int kind) override;
     int mVerifyMem(std::string_view data, std::string& signer) override;
     int mVerifyMem(std::string_view data, std::string& signer, int kind) override;
+    int mVerifyMemPath(std::string_view data, std::string& signer,
+                       std::string_view folder) override;
     int mDelSignMem(std::string& data) override;
     int mDeleteVirtualDisk() override;
     // The key folders through the binding: the scan fills both key lists (every key file of

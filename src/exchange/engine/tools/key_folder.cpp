@@ -41,6 +41,18 @@ bool missing(const std::string& path) {
 
 } // namespace
 
+bool cExdKeyFolder::mOwnKey(std::string_view folderIn, std::string& own) {
+    own.clear();
+    std::string text;
+    if (!folderReadHead(fs::withBackslash(trimRight(folderIn), fs::kBackslash) + "DB1\\num", 255,
+                        text))
+        return false;
+    const std::size_t blank = text.find(' ');
+    own =
+        std::string(trim(blank != std::string::npos ? text.substr(0, blank) : text.substr(0, 10)));
+    return !own.empty();
+}
+
 int cExdKeyFolder::mFindOwnAndFTSKey(std::string_view folderIn, std::string& own,
                                      std::string& ownName, std::string& regulator,
                                      std::string& regulatorName) {
@@ -50,12 +62,8 @@ int cExdKeyFolder::mFindOwnAndFTSKey(std::string_view folderIn, std::string& own
     regulatorName.clear();
     const std::string folder = fs::withBackslash(trimRight(folderIn), fs::kBackslash);
     std::string text;
-    const std::string num = folder + "DB1\\num";
-    if (!folderReadHead(num, 255, text))
-        return missing(num), -1;
-    std::size_t blank = text.find(' ');
-    own = blank != std::string::npos ? text.substr(0, blank) : text.substr(0, 10);
-    own = std::string(trim(own));
+    if (!mOwnKey(folder, own))
+        return missing(folder + "DB1\\num"), -1;
 
     const std::string pub = folder + "HD1\\" + own.substr(0, 4) + ".pub";
     if (!folderReadHead(pub, kMaxDirectory, text))

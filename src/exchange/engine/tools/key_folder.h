@@ -15,6 +15,8 @@ public:
     static constexpr std::size_t kMaxDirectory = 15999;
     static constexpr std::size_t kRecord = 304;
 
+    // The folder's own encryption key ("DB1\num"); false when it cannot be read.
+    static bool mOwnKey(std::string_view folder, std::string& own);
     // 0, or -1 after "Не найден файл " with the path of the file that could not be read. The
     // regulator's key stays empty when no record names one.
     static int mFindOwnAndFTSKey(std::string_view folder, std::string& own, std::string& ownName,

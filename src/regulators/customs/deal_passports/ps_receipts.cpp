@@ -23,20 +23,14 @@ namespace tq::modules::customs {
 using tq::intake::hms6;
 using tq::intake::ymd8;
 
-namespace {
-
-bool begins(std::string_view s, std::string_view head) {
-    return s.substr(0, head.size()) == head;
-}
-
-int32_t dateOf(std::string_view ddmmyyyy) {
+int32_t psDateOf(std::string_view ddmmyyyy) {
     return std::atoi(deformatPicture("@d06.", ddmmyyyy).c_str());
 }
-int32_t timeOf(std::string_view hhmmss) {
+int32_t psTimeOf(std::string_view hhmmss) {
     return std::atoi(deformatPicture("@t04", hhmmss).c_str());
 }
 
-std::vector<std::string> linesOf(std::string_view text) {
+std::vector<std::string> psLinesOf(std::string_view text) {
     std::vector<std::string> out;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -51,6 +45,12 @@ std::vector<std::string> linesOf(std::string_view text) {
         start = end + 1;
     }
     return out;
+}
+
+namespace {
+
+bool begins(std::string_view s, std::string_view head) {
+    return s.substr(0, head.size()) == head;
 }
 
 // A name handed to the bank's script: plain letters, digits, "_", "." and "-" only.
@@ -151,15 +151,15 @@ int mParse_KVT_FNS_PS(std::string_view xmlText, tqFnsPsKvt2& g) {
             else if (name == "SIZE_ES")
                 g.LSIZE_ES = std::atoi(value.c_str());
             else if (name == "DATE_ES")
-                g.DDATE_ES = dateOf(value);
+                g.DDATE_ES = psDateOf(value);
             else if (name == "DATE_REZ")
-                g.DDATE_REZ = dateOf(value);
+                g.DDATE_REZ = psDateOf(value);
             else if (name == "DATE_KVIT")
-                g.DDATE_KVIT = dateOf(value);
+                g.DDATE_KVIT = psDateOf(value);
             else if (name == "TIME_ES")
-                g.TTIME_ES = timeOf(value);
+                g.TTIME_ES = psTimeOf(value);
             else if (name == "TIME_KVIT")
-                g.TTIME_KVIT = timeOf(value);
+                g.TTIME_KVIT = psTimeOf(value);
             else if (name == "REZ_ES")
                 g.SZREZ_ES = value;
             else if (name == "OPER")
@@ -238,7 +238,7 @@ int mParse_KVT1_PS(cEXD& exd, QAR& e) {
     int32_t status = 0;
     std::string result, transport;
     int32_t date = 0, time = 0;
-    for (const std::string& line : linesOf(body)) {
+    for (const std::string& line : psLinesOf(body)) {
         if (begins(line, "Файл ")) {
             status = 1;
             tqFnsRow n;
@@ -309,14 +309,14 @@ int mParse_KVT1_PS(cEXD& exd, QAR& e) {
             if (!nodes.empty())
                 nodes[1].SZDATE = d;
             exd.mLog("ФТС Дата получения " + d, 1);
-            date = dateOf(d);
+            date = psDateOf(d);
         } else if (begins(line, kTimeLabel)) {
             const std::string t = valueAfter(line, kTimeLabel, 8);
             if (!nodes.empty()) {
                 nodes[1].SZDATE = nodes[1].SZDATE.str() + " " + t;
                 exd.mLog("ФТС Время получения " + nodes[1].SZDATE.str(), 1);
             }
-            time = timeOf(t);
+            time = psTimeOf(t);
             e.SZDTMR = ymd8(date) + hms6(time);
         }
     }

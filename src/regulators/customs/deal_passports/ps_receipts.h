@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq {
 class cEXD;
@@ -50,6 +51,11 @@ inline constexpr const char* kPsKvt1Script = "mFTS_PS_KVT1.cmd";
 int mParse_KVT1_PS(cEXD& exd, QAR& e);
 // Reads the tax service's receipt. 0.
 int mParse_KVT_FNS_PS(std::string_view text, tqFnsPsKvt2& g);
+// The texts of the office's notices and receipts: a date dd.mm.yyyy and a time hh:mm:ss read
+// (0 when they are not), and the lines of a text (at LF or CR LF).
+int32_t psDateOf(std::string_view ddmmyyyy);
+int32_t psTimeOf(std::string_view hhmmss);
+std::vector<std::string> psLinesOf(std::string_view text);
 // The readable text of a receipt, a line each ending in CR LF.
 std::string psReceiptText(const tqFnsPsKvt2& g);
 std::string psReceiptText(const tqKvtXml& g);

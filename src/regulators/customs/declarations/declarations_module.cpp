@@ -4,6 +4,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
+#include "regulators/customs/deal_passports/ps_notice.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_intake.h"
 #include "regulators/customs/declarations/gtd_report.h"
@@ -48,6 +49,10 @@ void assembleDeclarations(cEXD& exd) {
              mFTS_ReadESDT_BNK(c.exd, r->SZBUFF.view(), g);
              return mFTS_ViewESDT(g, c.window);
          }});
+    // The view of a received entry of a deal-passport notice records it in the database.
+    m.actions.push_back(
+        {ExdWindow::ArchiveView, "Создать запись об архиве в ТБСВК",
+         [](const ExdActionContext& c) { return mView_PS_Uv(c.exd, c.text, 1, c.window); }});
     exd.registerModule(std::move(m));
 }
 

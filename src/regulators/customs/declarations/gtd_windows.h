@@ -1,9 +1,14 @@
 // The windows of the customs declarations, bound by the module's window setup: the view of one
-// declaration and the synchronisation with the currency-control database. Unbound (headless
+// declaration, the synchronisation with the currency-control database, the summary and the
+// view of a deal-passport notice. Unbound (headless
 // runs, tests of the core) nothing is shown.
 #pragma once
 
 #include <cstdint>
+
+namespace tq::modules::customs {
+struct GPS_UV;
+}
 
 namespace tq {
 
@@ -21,6 +26,10 @@ public:
     virtual void syncWindow(cEXD& exd, cExdTbsvkSync& sync, void* parent) = 0;
     // "Сводный отчет по ГТД": over the summary, until it is closed.
     virtual void summaryWindow(cExdGtdSummary& summary, void* parent) = 0;
+    // "Просмотр записи" of a deal-passport notice, until it is closed: true when the operator
+    // chose "TBSVK" (offered only with offerExport).
+    virtual bool psNoticeView(const modules::customs::GPS_UV& g, bool offerExport,
+                              void* parent) = 0;
 };
 
 GtdWindows* setGtdWindows(GtdWindows* windows);

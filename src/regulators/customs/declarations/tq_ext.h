@@ -29,7 +29,8 @@ enum {
     TQ_EXT_FIND_ARCHIVE = 2,
     TQ_EXT_UPDATE_ARCHIVE = 3,
     TQ_EXT_ADD_ARCHIVE = 4,
-    TQ_EXT_BANK = 5
+    TQ_EXT_BANK = 5,
+    TQ_EXT_PS_NOTICE = 6
 };
 
 #pragma pack(push, 1)
@@ -92,6 +93,35 @@ typedef struct tq_ext_bank {
     char SZREGN[31];
     int32_t FOK;
 } tq_ext_bank;
+
+/* One file of a deal-passport archive: its name and its deal-passport number. */
+typedef struct tq_ext_ps_file {
+    char SZFNXML[64];
+    char SZPS[31];
+} tq_ext_ps_file;
+
+typedef struct tq_ext_ps_list {
+    int32_t count;
+    tq_ext_ps_file* files;
+} tq_ext_ps_list;
+
+/* Request 6: the territorial office's notice on the bank's deal-passport archive. SZBANKREGN is
+ * "RRRR/FFFF"; LRESULT 1 accepted, 0 not; FTYPE 1 an archive to customs ("PSEI..."), 2 one to
+ * the tax service ("PSKR..."), 0 another. */
+typedef struct tq_ext_ps_notice {
+    char SZTU[6];
+    char SZTU_NAME[64];
+    char SZBANKREGN[11];
+    char SZFNARJ[64];
+    char SZRESULT[31];
+    char SZERROR[255];
+    char SZOPER[255];
+    char SZPHONE[31];
+    int32_t LDATEARJ, LTIMEARJ, LDATEUV, LTIMEUV, LSIZEARJ, LRESULT, NREC;
+    tq_ext_ps_list* PQPS_UV_LIST;
+    int32_t FTYPE;
+    char SZNOP[6];
+} tq_ext_ps_notice;
 
 #pragma pack(pop)
 

@@ -11,6 +11,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+namespace tq {
+class cEXD;
+class cExdKeys;
+class cUnArj;
+struct qArjList;
+} // namespace tq
 
 namespace tq::modules::customs {
 
@@ -37,13 +45,53 @@ public:
                                    const std::string& signKey, const std::string& signFolder) = 0;
 };
 
-} // namespace tq::modules::customs
+// The program's carrier over the exchange object's keys. A whole run holds the process-wide
+// key lock, so no other run mounts or removes a key disk meanwhile. Received member names must
+// be plain file names; a branch member is carried only when its signature holds against the
+// branch's key folder, and an archive with any member refused writes nothing. The source file
+// is only read: the caller moves it when the answer is 1.
+class cExdFtsCarrier : public FtsCarrier {
+public:
+    explicit cExdFtsCarrier(cEXD& exd) : exd_(exd) {}
 
-namespace tq::modules::customs {
+    // Largest file carried: the whole file is held in memory with each of its members.
+    static constexpr uint64_t kMaxFile = 256ull << 20;
 
-// The program's carrier. The re-signing of files between the office and the branches is not
-// part of this build: every call logs that as an error line and answers 0, so the source
-// stays in its intake folder.
-FtsCarrier& ftsCarrier();
+    int tuToBranchArj(const std::string& source, Queue<tqLog>& log, const std::string& destination,
+                      const std::string& branchKeys, const std::string& verifyKeys) override;
+    int tuToBranchFile(const std::string& source, int32_t time, int32_t date, Queue<tqLog>& log,
+                       const std::string& destination, const std::string& verifyKeys) override;
+    int branchToTuResign(const std::string& source, Queue<tqLog>& log,
+                         const std::string& destination, const std::string& trnKey,
+                         const std::string& trnFolder, const std::string& signKey,
+                         const std::string& signFolder, const std::string& branchKeys) override;
+    int branchToTuResignPs(const std::string& source, Queue<tqLog>& log,
+                           const std::string& destination, const std::string& trnKey,
+                           const std::string& trnFolder, const std::string& branchKeys,
+                           const std::string& signKey, const std::string& signFolder) override;
+
+    // The whole file, read under the exclusive lock (a file another program writes is refused):
+    // false with the error text.
+    static bool mFile2HeapExclusive(const std::string& path, std::string& data, std::string& error);
+    // One line of a processing log: today, the time now, the text (up to 254 characters).
+    static void mAddProcLog(Queue<tqLog>& log, std::string_view text, int32_t style);
+
+private:
+    struct Run;
+    struct TuKeys {
+        std::string trnKey, trnFolder, signKey, signFolder, branchKeys;
+    };
+    int branchToTu(bool ps, const std::string& source, Queue<tqLog>& log,
+                   const std::string& destination, const TuKeys& k);
+    // Lists the archive: false (an error line) for data that is no whole archive.
+    static bool listed(Run& run, cUnArj& arj, const std::string& file, const std::string& name,
+                       Queue<qArjList>& list);
+    // Checks the block's signatures against the folder and cuts them off: false (an error line)
+    // when the block is unsigned or a signature does not hold.
+    static bool verified(Run& run, std::string& block, const std::string& folder,
+                         const std::string& name);
+
+    cEXD& exd_;
+};
 
 } // namespace tq::modules::customs

@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_engine.h"
 #include "formats/arj/unarj.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
@@ -65,7 +66,7 @@ void FtsRoutingWindow::settingRow(kit::Form& page, std::string_view prompt, std:
 }
 
 FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
-    : kit::Window(kTitle, parent), routing_(exd, ftsCarrier()) {
+    : kit::Window(kTitle, parent), carrier_(exd), routing_(exd, carrier_) {
     setObjectName(u"FtsRoutingWindow"_qs);
     if (!routing_.open())
         return;
@@ -101,11 +102,7 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
                      .column("SZDESC", "Описание", "@s254", 160)
                      .column("SZPATHKEYKO2FS", "Путь к ключам шифрования (KO2FS)", "@s254", 200);
     branches_->setObjectName(u"Branches"_qs);
-    const auto cryptTest = [this] {
-        if (routing_.branches.get(branches_->current()))
-            message(kTitle, "Тест шифрования по папке ключей в этой версии программы недоступен",
-                    Icon::Information);
-    };
+    const auto cryptTest = [this] { this->cryptTest(branches_->current()); };
     branches_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(branches_, &QWidget::customContextMenuRequested, this,
             [this, cryptTest](const QPoint&) {
@@ -244,6 +241,18 @@ void FtsRoutingWindow::view(bool todo, std::size_t pos) {
         cUnArj().mARJ_ViewFile(path, 0);
     else
         tcIO().mViewTxtFile(path, 0);
+}
+
+void FtsRoutingWindow::cryptTest(std::size_t pos) {
+    const tqFtsRouteBranch* b = routing_.branches.get(pos);
+    cEXD& exd = routing_.exd();
+    if (!b)
+        return;
+    if (!exd.PCENGINE) {
+        message(kTitle, "Тест шифрования недоступен: модуль обмена не подключен", Icon::Warning);
+        return;
+    }
+    (void)exd.PCENGINE->mTestCryptWindow(b->SZPATHKEYKO2FS.view());
 }
 
 namespace {

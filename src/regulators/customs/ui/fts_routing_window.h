@@ -5,6 +5,7 @@
 
 #include "platform/ui/kit.h"
 #include "platform/ui/workers.h"
+#include "regulators/customs/routing/fts_carrier.h"
 #include "regulators/customs/routing/fts_routing.h"
 
 #include <functional>
@@ -34,12 +35,15 @@ public:
     void sample();
     // Views the file of the line (1-based) of "На обработку" (todo) or "На отправку".
     void view(bool todo, std::size_t pos);
+    // "Тест шифрования" of the branch line (1-based): the encryption test of its key folder.
+    void cryptTest(std::size_t pos);
 
 private:
     kit::TreeView& fileTree(kit::Form& page, const Queue<tqFtsRouteFile>& files, bool todo);
     void settingRow(kit::Form& page, std::string_view prompt, std::string* value);
     void shown();
 
+    cExdFtsCarrier carrier_;
     cExdFtsRouting routing_;
     kit::Workers workers_{1};
     bool opened_ = false;

@@ -2,6 +2,7 @@
 
 #include "exchange/engine/intake/intake_records.h"
 #include "regulators/customs/declarations/gtd_report.h"
+#include "regulators/customs/ui/ps_notice_window.h"
 
 #include <QCursor>
 #include <QFontDatabase>
@@ -245,6 +246,9 @@ public:
     }
     void summaryWindow(cExdGtdSummary& summary, void* parent) override {
         GtdSummaryWindow(summary, static_cast<QWidget*>(parent)).run();
+    }
+    bool psNoticeView(const GPS_UV& g, bool offerExport, void* parent) override {
+        return PsNoticeWindow(g, offerExport, static_cast<QWidget*>(parent)).run() == 1;
     }
 };
 

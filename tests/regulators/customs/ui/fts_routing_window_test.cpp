@@ -51,12 +51,13 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
     QApplication::processEvents();
     w.grab().save(QString::fromStdString(test::binaryDir() + "/fts_routing.png"));
 
-    // Nothing carries a file in this build: it stays, and the log says why.
+    // A file that is no archive is not carried: it stays, and the log says why.
     test::buttonOf(w, "Обработать")->click();
     w.waitForWork();
     EXPECT_TRUE(sfs::exists(br / "KESDT_1234_0002_1.arj"));
     EXPECT_NE(r.log.findIf([](const tqFtsRouteLog& l) {
-        return l.LSTYLE01 == 3 && l.SZDESC.str().find("недоступны") != std::string::npos;
+        return l.LSTYLE01 == 3 &&
+               l.SZDESC.str().find("не является архивом ARJ") != std::string::npos;
     }),
               0u);
     EXPECT_EQ(fromQs(tabs->tabText(0)), "На обработку (1/0)");

@@ -1,6 +1,8 @@
 // The declaration windows: "Синхронизация с ТБСВК" over the stand-in extension, its "ТБСВК"
 // comparison painting an unknown archive blue and its popup adding it to the database (read
-// back with Python's sqlite3); "Просмотр записи" showing a declaration with the bank's receipt.
+// back with Python's sqlite3); "Просмотр записи" showing a declaration with the bank's receipt;
+// "Просмотр записи" of a deal-passport notice, whose "TBSVK" records it in the database and whose
+// "Закрыть" records nothing.
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
 #include "platform/clock.h"
@@ -8,10 +10,14 @@
 #include "regulators/customs/declarations/tbsvk_link.h"
 #include "regulators/customs/gtd_group_dummy.h"
 #include "regulators/customs/ui/gtd_windows_kit.h"
+#include "regulators/customs/ui/ps_notice_window.h"
 #include "support/button_of.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -95,6 +101,68 @@ TEST_F(GtdWindowsTest, ViewShowsTheDeclarationAndTheReceipt) {
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(fromQs(name->text()), "FT_1.xml");
     EXPECT_NE(test::buttonOf(w, "Закрыть"), nullptr);
+}
+
+TEST_F(GtdWindowsTest, PsNoticeViewRecordsOnlyWhenTbsvkIsChosen) {
+    if (!test::haveProgram("/usr/bin/python3"))
+        GTEST_SKIP() << "python3 missing";
+    const std::string notice =
+        "Территориальное учреждение 45 ГУ Банка России\r\n"
+        "Дата получения архивного файла уполномоченного банка: 05.03.2019\r\n"
+        "Регистрационный номер уполномоченного банка (порядковый номер филиала): 1234\r\n"
+        "Файл PSKR_1234_0000_001.arj, размер 512, содержит 1 файл:\r\n"
+        "PS12345678_0001_0000_1_9.xml\r\n"
+        "принят\r\n"
+        "Оператор Петров П.П.\r\n";
+    GPS_UV g;
+    mView_PS_Uv_Read(notice, g);
+    {
+        PsNoticeWindow w(g, true);
+        w.resize(700, 520);
+        w.show();
+        QApplication::processEvents();
+        w.grab().save(QString::fromStdString(test::binaryDir() + "/ps_notice_view.png"));
+        const QList<QLineEdit*> fields = w.findChildren<QLineEdit*>();
+        ASSERT_GE(fields.size(), 12);
+        EXPECT_EQ(fromQs(fields[0]->text()), "05.03.2019");
+        EXPECT_EQ(fromQs(fields[3]->text()), "PSKR_1234_0000_001.arj");
+        EXPECT_EQ(fromQs(fields[10]->text()), "Петров П.П.");
+        EXPECT_TRUE(w.tbsvkButton()->isVisible());
+        auto* files = w.findChild<kit::ListView*>(u"Files"_qs);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(fromQs(files->model()->index(0, 0).data().toString()),
+                  "PS12345678_0001_0000_1_9.xml");
+    }
+    {
+        PsNoticeWindow w(g, false);
+        w.show();
+        EXPECT_FALSE(w.tbsvkButton()->isVisible());
+        EXPECT_FALSE(w.tbsvkButton()->isEnabled());
+    }
+    // From the view of the received entry: "Закрыть" records nothing, "TBSVK" records it.
+    bindGtdWindows();
+    const auto press = [](const char* button) {
+        QTimer::singleShot(0, [button] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* n = dynamic_cast<PsNoticeWindow*>(top); n && n->isVisible())
+                    test::buttonOf(*n, button)->click();
+        });
+    };
+    const auto rows = [this] {
+        return test::run({"/usr/bin/python3", "-c",
+                          "import os,sqlite3,sys\n"
+                          "if not os.path.exists(sys.argv[1]): print([]); sys.exit()\n"
+                          "c=sqlite3.connect(sys.argv[1])\n"
+                          "print(c.execute('SELECT regn, ftype FROM ps_notice').fetchall())",
+                          (dir / "tbsvk.sqlite").string()})
+            .out;
+    };
+    press("Закрыть");
+    EXPECT_EQ(mView_PS_Uv(*exd, notice, 1), 0);
+    EXPECT_EQ(rows(), "[]\n");
+    press("TBSVK");
+    EXPECT_EQ(mView_PS_Uv(*exd, notice, 1), 0);
+    EXPECT_EQ(rows(), "[('1234/0000', 2)]\n");
 }
 
 TEST_F(GtdWindowsTest, SummaryShowsItsPeriodAndQueries) {
