@@ -198,7 +198,8 @@ inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
 // through the Verba-OW binding alone: nothing parsed, logged, copied or kept. `signKind` is
 // the settings' key kind of the checks, `decryptKind` that of the decryption. Counts the
 // files whose signatures held; the peak memory growth of the untimed first pass over the
-// envelope's size is reported as `growth`.
+// envelope's size is reported as `growth` (alone, --benchmark_filter: after the intake it
+// reuses the heap the intake freed and reads near 0).
 inline void unpackDecryptVerify(benchmark::State& state, cEXD& exd, const std::string& bytes,
                                 int signKind, int decryptKind, const char* what,
                                 std::size_t expected, const char* growth) {

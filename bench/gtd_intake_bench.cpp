@@ -98,11 +98,14 @@ void BM_GtdIntake(benchmark::State& state) {
             });
         // Each run is measured with its own log lines only, as the window shows one run's.
         env.exd.PQLOG->free();
-        env.exd.PQLOG->items().shrink_to_fit();
         return n;
     };
     // The memory of the first run, untimed (the making of the archive is not the intake's);
     // the time of the warm runs after it, as the other side's.
+    // The first run starts with no log lines held, the timed ones with the room the first
+    // run's lines took, as the program's log keeps it.
+    env.exd.PQLOG->free();
+    env.exd.PQLOG->items().shrink_to_fit();
     const long before = tq::bench::restartPeak();
     std::size_t read = pass();
     tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_archive",

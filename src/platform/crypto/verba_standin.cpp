@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include <openssl/evp.h>
+
 namespace tq::verba {
 
 namespace {
@@ -151,6 +153,31 @@ struct OpenKey {
     gost::Pkey key;
 };
 
+// An open key read from its DER once: the checks and decryptions of a run name the same few
+// keys, and reading one costs a good part of a check. The key is shared (counted), never
+// changed; the table is kept to the end of the process.
+gost::Pkey sharedOpenKey(std::string_view der) {
+    static std::mutex m;
+    static auto* keys = new std::map<std::string, gost::Pkey, std::less<>>;
+    auto share = [](EVP_PKEY* k) {
+        return k && EVP_PKEY_up_ref(k) == 1 ? gost::Pkey(k) : gost::Pkey();
+    };
+    {
+        std::lock_guard lock(m);
+        if (auto it = keys->find(der); it != keys->end())
+            return share(it->second.get());
+    }
+    gost::Pkey k = gost::publicKeyFromDer(der);
+    if (!k)
+        return k;
+    std::lock_guard lock(m);
+    if (keys->size() >= 256)
+        keys->clear();
+    if (gost::Pkey held = share(k.get()))
+        keys->emplace(std::string(der), std::move(held));
+    return k;
+}
+
 bool parseOpenKey(const uint8_t* p, OpenKey& out) {
     if (!p || std::memcmp(p, "VOK1", 4) != 0)
         return false;
@@ -160,7 +187,7 @@ bool parseOpenKey(const uint8_t* p, OpenKey& out) {
         return false;
     out.id = text(k.data() + 4, 13);
     out.alias = text(k.data() + 300, 121);
-    out.key = gost::publicKeyFromDer(k.substr(20, n));
+    out.key = sharedOpenKey(k.substr(20, n));
     return out.key != nullptr;
 }
 

@@ -235,7 +235,8 @@ struct ArchiveIntake {
             gFTS390p_File g;
             if (readText(w, r, f, g))
                 checkKind(r);
-            rowsOfEntry(w.entry).add(std::move(r));
+            // Moved in, not copied: its texts are the larger part of it.
+            rowsOfEntry(w.entry).items().push_back(std::move(r));
             return;
         }
         if (kind1 == "AFT") {
