@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
 
 #include <openssl/evp.h>
@@ -1153,9 +1154,26 @@ template <class F> std::pair<std::string, void*> entry(const char* name, F* f) {
 
 } // namespace
 
+// A record is hashed once: every check and decryption finds its key's record again, and the
+// records found intact are kept by their bytes.
 bool recordIntact(std::string_view rec) {
-    return rec.size() == static_cast<std::size_t>(kKeyRecord) &&
-           recordCheck(rec) == rec.substr(296, 8);
+    if (rec.size() != static_cast<std::size_t>(kKeyRecord))
+        return false;
+    static std::mutex m;
+    static auto* intact = new std::unordered_set<std::string>;
+    const std::string bytes(rec);
+    {
+        std::lock_guard lock(m);
+        if (intact->count(bytes) != 0)
+            return true;
+    }
+    if (recordCheck(rec) != rec.substr(296, 8))
+        return false;
+    std::lock_guard lock(m);
+    if (intact->size() >= 1024)
+        intact->clear();
+    intact->insert(bytes);
+    return true;
 }
 
 std::string keyFingerprint(std::string_view rec) {
