@@ -156,6 +156,38 @@ std::size_t scanOnce(cEXD& exd, const std::string& bytes, const char* name, Scan
     return read;
 }
 
+// The memory counters of an intake run that began at `beforeKb`, over a received file.
+inline void memoryCounters(benchmark::State& state, long beforeKb, std::size_t received,
+                           const char* growth, const char* size) {
+    state.counters[growth] = double(peakKb() - beforeKb) * 1024.0 / double(received);
+    state.counters[size] = double(received) / 1024.0;
+}
+
+// The intake of the received archive `bytes` named `name` through `scan`, `count` telling how
+// many of its items were read as they should; `expected` of them reported as `what`. The
+// memory of the first run, untimed, as growth over the archive (`growth`, and its size as
+// `size`); the time of the warm runs after it, as the other side's. Each run is measured with
+// its own log lines only, as the window shows one run's; the first starts with none held, the
+// timed ones with the room the first run's lines took, as the program's log keeps it.
+template <class Scan, class Count>
+void timedIntake(benchmark::State& state, cEXD& exd, const std::string& bytes, const char* name,
+                 Scan scan, Count count, const char* what, std::size_t expected,
+                 const char* growth, const char* size) {
+    auto pass = [&] {
+        const std::size_t n = scanOnce(exd, bytes, name, scan, count);
+        exd.PQLOG->free();
+        return n;
+    };
+    exd.PQLOG->free();
+    exd.PQLOG->items().shrink_to_fit();
+    const long before = restartPeak();
+    std::size_t read = pass();
+    memoryCounters(state, before, bytes.size(), growth, size);
+    for (auto _ : state)
+        read = pass();
+    tqbench::countIs(state, what, read, expected);
+}
+
 // `arj e` of `dir`/nested.arj and libxml2's reader over the texts it holds, each counted when
 // it has `elements` elements. Reports the count as `what`. One pass runs untimed first, as the
 // intake's does: both sides are timed warm.
@@ -254,11 +286,5 @@ inline void unpackDecryptVerify(benchmark::State& state, cEXD& exd, const std::s
     tqbench::countIs(state, what, held, expected);
 }
 
-// The memory counters of an intake run that began at `beforeKb`, over a received file.
-inline void memoryCounters(benchmark::State& state, long beforeKb, std::size_t received,
-                           const char* growth, const char* size) {
-    state.counters[growth] = double(peakKb() - beforeKb) * 1024.0 / double(received);
-    state.counters[size] = double(received) / 1024.0;
-}
 
 } // namespace tq::bench

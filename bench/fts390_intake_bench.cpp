@@ -91,32 +91,16 @@ void BM_Fts390Intake(benchmark::State& state) {
         state.SkipWithError("the envelope was not made");
         return;
     }
-    auto pass = [&env] {
-        const std::size_t n = tq::bench::scanOnce(
-            env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT, [](QAR& a) {
-                std::size_t n = 0;
-                if (auto* rows = modules::customs::fts390Rows(a))
-                    for (const auto& r : *rows)
-                        n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
-                return n;
-            });
-        // Each run is measured with its own log lines only, as the window shows one run's.
-        env.exd.PQLOG->free();
-        return n;
-    };
-    // The memory of the first run, untimed (the making of the envelope is not the intake's);
-    // the time of the warm runs after it, as the other side's.
-    // The first run starts with no log lines held, the timed ones with the room the first
-    // run's lines took, as the program's log keeps it.
-    env.exd.PQLOG->free();
-    env.exd.PQLOG->items().shrink_to_fit();
-    const long before = tq::bench::restartPeak();
-    std::size_t read = pass();
-    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_envelope",
-                              "envelope_kb");
-    for (auto _ : state)
-        read = pass();
-    tqbench::countIs(state, "decisions", read, kDecisions);
+    tq::bench::timedIntake(
+        state, env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT,
+        [](QAR& a) {
+            std::size_t n = 0;
+            if (auto* rows = modules::customs::fts390Rows(a))
+                for (const auto& r : *rows)
+                    n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
+            return n;
+        },
+        "decisions", kDecisions, "peak_growth_over_envelope", "envelope_kb");
 }
 
 // The least work any intake of the envelope does: unpacking, the signature checks and the

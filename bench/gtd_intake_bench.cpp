@@ -86,33 +86,16 @@ void BM_GtdIntake(benchmark::State& state) {
         state.SkipWithError("the archive was not made");
         return;
     }
-    auto pass = [&env] {
-        const std::size_t n = tq::bench::scanOnce(
-            env.exd, env.bytes, "IN.ARJ", modules::customs::mScanKVT_ARJ_onType_FTS_GTD,
-            [](QAR& a) {
-                std::size_t n = 0;
-                if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
-                    for (const tqFtsGtdRow& r : *rows)
-                        n += r.LEVEL == 2 && r.LSTATUS == 1 && r.SZRNKO.view() == "12340000";
-                return n;
-            });
-        // Each run is measured with its own log lines only, as the window shows one run's.
-        env.exd.PQLOG->free();
-        return n;
-    };
-    // The memory of the first run, untimed (the making of the archive is not the intake's);
-    // the time of the warm runs after it, as the other side's.
-    // The first run starts with no log lines held, the timed ones with the room the first
-    // run's lines took, as the program's log keeps it.
-    env.exd.PQLOG->free();
-    env.exd.PQLOG->items().shrink_to_fit();
-    const long before = tq::bench::restartPeak();
-    std::size_t read = pass();
-    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_archive",
-                              "archive_kb");
-    for (auto _ : state)
-        read = pass();
-    tqbench::countIs(state, "declarations", read, kDeclarations);
+    tq::bench::timedIntake(
+        state, env.exd, env.bytes, "IN.ARJ", modules::customs::mScanKVT_ARJ_onType_FTS_GTD,
+        [](QAR& a) {
+            std::size_t n = 0;
+            if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
+                for (const tqFtsGtdRow& r : *rows)
+                    n += r.LEVEL == 2 && r.LSTATUS == 1 && r.SZRNKO.view() == "12340000";
+            return n;
+        },
+        "declarations", kDeclarations, "peak_growth_over_archive", "archive_kb");
 }
 
 // The least work any intake of the archive does: unpacking, the signature checks and the
