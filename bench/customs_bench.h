@@ -7,6 +7,9 @@
 #include "bench_verba_keys.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/crypto/verba_api.h"
@@ -123,6 +126,13 @@ inline long currentKb() {
     return statusKb("VmRSS:");
 }
 
+// Restarts the high-water mark (what came before is not the measured work's); the resident
+// size it starts from.
+inline long restartPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return currentKb();
+}
+
 // One received archive `bytes` named `name` through a scanner; `count` tells how many of its
 // items the entry holds read as they should.
 template <class Scan, class Count>
@@ -146,22 +156,52 @@ std::size_t scanOnce(cEXD& exd, const std::string& bytes, const char* name, Scan
     return read;
 }
 
-// The floor of an intake: `arj e` of `dir`/nested.arj and libxml2's reader over the texts it
-// holds, each counted when it has `elements` elements. Reports the count as `what`.
+// The memory counters of an intake run that began at `beforeKb`, over a received file.
+inline void memoryCounters(benchmark::State& state, long beforeKb, std::size_t received,
+                           const char* growth, const char* size) {
+    state.counters[growth] = double(peakKb() - beforeKb) * 1024.0 / double(received);
+    state.counters[size] = double(received) / 1024.0;
+}
+
+// The intake of the received archive `bytes` named `name` through `scan`, `count` telling how
+// many of its items were read as they should; `expected` of them reported as `what`. The
+// memory of the first run, untimed, as growth over the archive (`growth`, and its size as
+// `size`); the time of the warm runs after it, as the other side's. Each run is measured with
+// its own log lines only, as the window shows one run's; the first starts with none held, the
+// timed ones with the room the first run's lines took, as the program's log keeps it.
+template <class Scan, class Count>
+void timedIntake(benchmark::State& state, cEXD& exd, const std::string& bytes, const char* name,
+                 Scan scan, Count count, const char* what, std::size_t expected,
+                 const char* growth, const char* size) {
+    auto pass = [&] {
+        const std::size_t n = scanOnce(exd, bytes, name, scan, count);
+        exd.PQLOG->free();
+        return n;
+    };
+    exd.PQLOG->free();
+    exd.PQLOG->items().shrink_to_fit();
+    const long before = restartPeak();
+    std::size_t read = pass();
+    memoryCounters(state, before, bytes.size(), growth, size);
+    for (auto _ : state)
+        read = pass();
+    tqbench::countIs(state, what, read, expected);
+}
+
+// `arj e` of `dir`/nested.arj and libxml2's reader over the texts it holds, each counted when
+// it has `elements` elements. Reports the count as `what`. One pass runs untimed first, as the
+// intake's does: both sides are timed warm.
 inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
                           const std::vector<std::string>& texts, int elements, const char* what,
                           std::size_t expected) {
     const sfs::path out = dir / "out";
-    std::size_t read = 0;
-    for (auto _ : state) {
+    auto pass = [&]() -> long {
         std::error_code ec;
         sfs::remove_all(out, ec);
         sfs::create_directories(out);
-        if (runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(), out.string() + "/"}) != 0) {
-            state.SkipWithError("arj e failed");
-            return;
-        }
-        read = 0;
+        if (runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(), out.string() + "/"}) != 0)
+            return -1;
+        long read = 0;
         for (const std::string& text : texts) {
             xmlTextReaderPtr r =
                 xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
@@ -172,15 +212,79 @@ inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
                 xmlFreeTextReader(r);
             read += found == elements;
         }
+        return read;
+    };
+    long read = pass();
+    for (auto _ : state)
+        read = pass();
+    if (read < 0) {
+        state.SkipWithError("arj e failed");
+        return;
     }
-    tqbench::countIs(state, what, read, expected);
+    tqbench::countIs(state, what, std::size_t(read), expected);
 }
 
-// The memory counters of an intake run that began at `beforeKb`, over a received file.
-inline void memoryCounters(benchmark::State& state, long beforeKb, std::size_t received,
-                           const char* growth, const char* size) {
-    state.counters[growth] = double(peakKb() - beforeKb) * 1024.0 / double(received);
-    state.counters[size] = double(received) / 1024.0;
+// The floor of any intake of the envelope `bytes`: the envelope and its nested archive listed
+// and unpacked by the program's reader, the nested archive's signature checked and cut off,
+// and every file decrypted with the bank's key (mounted once) and its signature checked,
+// through the Verba-OW binding alone: nothing parsed, logged, copied or kept. `signKind` is
+// the settings' key kind of the checks, `decryptKind` that of the decryption. Counts the
+// files whose signatures held; the peak memory growth of the untimed first pass over the
+// envelope's size is reported as `growth` (alone, --benchmark_filter: after the intake it
+// reuses the heap the intake freed and reads near 0).
+inline void unpackDecryptVerify(benchmark::State& state, cEXD& exd, const std::string& bytes,
+                                int signKind, int decryptKind, const char* what,
+                                std::size_t expected, const char* growth) {
+    tcWBotho& w = exdWBotho(exd);
+    auto pass = [&]() -> std::size_t {
+        cUnArj arj;
+        arj.mInit();
+        auto unpack = [&arj](std::string_view base, const qArjList& m, std::string& out) {
+            return m.LDATAOFFSET <= base.size() &&
+                   m.COMPRESSED_SIZE <= base.size() - m.LDATAOFFSET &&
+                   arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
+                                        m.METHOD, m.LCRC, m.ORIGINAL_SIZE) == 0 &&
+                   (out.resize(m.ORIGINAL_SIZE), true);
+        };
+        Queue<qArjList> outer;
+        if (arj.mARJ_ListBuff(bytes.data(), uint32_t(bytes.size()), outer) != 0)
+            return 0;
+        std::string nested;
+        for (const qArjList& m : outer)
+            if (std::abs(m.LEVEL) != 1 && !unpack(bytes, m, nested))
+                return 0;
+        // The program's own check of the nested archive opens the signature context.
+        std::string signer;
+        if (exd.PCCRYPTO->mVerifyMem(nested, signer, signKind) != 0 ||
+            w.mDel_Mem_Sign(nested) != 0)
+            return 0;
+        Queue<qArjList> inner;
+        if (arj.mARJ_ListBuff(nested.data(), uint32_t(nested.size()), inner) != 0)
+            return 0;
+        cExdKeys keys(exd);
+        std::string text, senderKey;
+        if (keys.mMountDecrypt(decryptKind, text) != 0 ||
+            w.mExtractKey(w.SZBASEDIR.view(), "0002ABCDEF", senderKey) != 0)
+            return 0;
+        std::size_t held = 0;
+        std::string file;
+        std::vector<verba::SignCheck> checks;
+        for (const qArjList& m : inner) {
+            if (std::abs(m.LEVEL) == 1 || !unpack(nested, m, file) ||
+                w.mDeCryptMemEx(file, "0001ABCDEF", senderKey) != 0 ||
+                w.mCheckMemSign(file, checks) != 0)
+                continue;
+            held += !checks.empty() && checks.front().status == 0;
+        }
+        return held;
+    };
+    const long before = restartPeak();
+    std::size_t held = pass();
+    state.counters[growth] = double(peakKb() - before) * 1024.0 / double(bytes.size());
+    for (auto _ : state)
+        held = pass();
+    tqbench::countIs(state, what, held, expected);
 }
+
 
 } // namespace tq::bench

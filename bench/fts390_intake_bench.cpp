@@ -1,9 +1,10 @@
 // The intake of a customs 390-P envelope of 1,000 decisions (the envelope, its signed nested
 // archive, each decision encrypted for the bank and signed by customs: unpacked, verified,
-// decrypted, read into rows) beside the floor of the same work without the cryptography:
-// `arj e` of the nested archive plus libxml2's reader over the decisions, in the same run. Each
-// side checks it handled every decision; the intake also reports its peak memory growth over the
-// envelope's size.
+// decrypted, read into rows) beside, in the same run, the least work any intake of it does
+// (unpacking, signature checks and decryptions alone) and the same reading without the
+// cryptography: `arj e` of the nested archive plus libxml2's reader over the decisions. Each
+// side checks it handled every decision; the intake and the floor also report their peak
+// memory growth over the envelope's size.
 #include "bench_count.h"
 #include "crypto/verba/wbotho.h"
 #include "customs_bench.h"
@@ -90,26 +91,28 @@ void BM_Fts390Intake(benchmark::State& state) {
         state.SkipWithError("the envelope was not made");
         return;
     }
-    // The high-water mark restarts here: the making of the envelope is not the intake's.
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = tq::bench::currentKb();
-    std::size_t read = 0;
-    for (auto _ : state) {
-        read = tq::bench::scanOnce(
-            env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT, [](QAR& a) {
-                std::size_t n = 0;
-                if (auto* rows = modules::customs::fts390Rows(a))
-                    for (const auto& r : *rows)
-                        n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
-                return n;
-            });
-        // Each run is measured with its own log lines only, as the window shows one run's.
-        env.exd.PQLOG->free();
-    }
-    if (!tqbench::countIs(state, "decisions", read, kDecisions))
+    tq::bench::timedIntake(
+        state, env.exd, env.bytes, "KVIT.ARJ", modules::customs::mScanKVT_ARJ_onType_AFT,
+        [](QAR& a) {
+            std::size_t n = 0;
+            if (auto* rows = modules::customs::fts390Rows(a))
+                for (const auto& r : *rows)
+                    n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
+            return n;
+        },
+        "decisions", kDecisions, "peak_growth_over_envelope", "envelope_kb");
+}
+
+// The least work any intake of the envelope does: unpacking, the signature checks and the
+// decryptions alone.
+void BM_UnpackDecryptVerify(benchmark::State& state) {
+    Envelope& env = envelope();
+    if (!env.ok) {
+        state.SkipWithError("the envelope was not made");
         return;
-    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_envelope",
-                              "envelope_kb");
+    }
+    tq::bench::unpackDecryptVerify(state, env.exd, env.bytes, 5, 6, "decisions", kDecisions,
+                                   "peak_growth_over_envelope");
 }
 
 // `arj e` of the nested archive and libxml2's reader over the decisions it holds, as read.
@@ -123,6 +126,7 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Fts390Intake)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnpackDecryptVerify)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArjAndLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,10 +1,11 @@
 // The intake of a customs declaration archive (archive type 10) of 1,000 declarations: the
 // envelope's member signed by customs carries a nested archive whose declarations are each
 // signed by customs and encrypted for the bank; each is unpacked, decrypted, verified and read
-// into its line. Beside it the floor of the same work without the cryptography, in the same
-// run: `arj e` of the nested archive plus libxml2's reader over the declarations. Each side
-// checks it handled every declaration; the intake also reports its peak memory growth over the
-// archive's size.
+// into its line. Beside it, in the same run, the least work any intake of it does (unpacking,
+// signature checks and decryptions alone) and the same reading without the cryptography:
+// `arj e` of the nested archive plus libxml2's reader over the declarations. Each side checks
+// it handled every declaration; the intake and the floor also report their peak memory growth
+// over the archive's size.
 #include "bench_count.h"
 #include "customs_bench.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -85,22 +86,28 @@ void BM_GtdIntake(benchmark::State& state) {
         state.SkipWithError("the archive was not made");
         return;
     }
-    const long before = tq::bench::currentKb();
-    std::size_t read = 0;
-    for (auto _ : state)
-        read = tq::bench::scanOnce(env.exd, env.bytes, "IN.ARJ",
-                                   modules::customs::mScanKVT_ARJ_onType_FTS_GTD, [](QAR& a) {
-                                       std::size_t n = 0;
-                                       if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
-                                           for (const tqFtsGtdRow& r : *rows)
-                                               n += r.LEVEL == 2 && r.LSTATUS == 1 &&
-                                                    r.SZRNKO.view() == "12340000";
-                                       return n;
-                                   });
-    if (!tqbench::countIs(state, "declarations", read, kDeclarations))
+    tq::bench::timedIntake(
+        state, env.exd, env.bytes, "IN.ARJ", modules::customs::mScanKVT_ARJ_onType_FTS_GTD,
+        [](QAR& a) {
+            std::size_t n = 0;
+            if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
+                for (const tqFtsGtdRow& r : *rows)
+                    n += r.LEVEL == 2 && r.LSTATUS == 1 && r.SZRNKO.view() == "12340000";
+            return n;
+        },
+        "declarations", kDeclarations, "peak_growth_over_archive", "archive_kb");
+}
+
+// The least work any intake of the archive does: unpacking, the signature checks and the
+// decryptions alone.
+void BM_UnpackDecryptVerify(benchmark::State& state) {
+    Archive& env = archive();
+    if (!env.ok) {
+        state.SkipWithError("the archive was not made");
         return;
-    tq::bench::memoryCounters(state, before, env.bytes.size(), "peak_growth_over_archive",
-                              "archive_kb");
+    }
+    tq::bench::unpackDecryptVerify(state, env.exd, env.bytes, 5, 6, "declarations",
+                                   kDeclarations, "peak_growth_over_archive");
 }
 
 // `arj e` of the nested archive and libxml2's reader over the declarations it holds, as read.
@@ -114,6 +121,7 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GtdIntake)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnpackDecryptVerify)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArjAndLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

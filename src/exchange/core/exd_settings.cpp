@@ -2,10 +2,65 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
+#include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/text_trim.h"
 
+#include <array>
+#include <mutex>
+
 namespace tq {
+
+namespace {
+
+// The settings that name the bank's own keys.
+constexpr std::array<const char*, 10> kOwnKeySettings = {
+    "szVerbaSign", "szVerbaSignFNS", "szVerbaSignFTS",   "szVerbaSignKFMa",  "szVerbaCode",
+    "szFNSCodeBy", "szFTSCodeBy",    "szKFMCodeBy",      "szCryCodeReceiver", "szDITCodeReceiver"};
+
+// Every signature check asks for them: they are read from the settings file once per version
+// of the file (the stamp the settings reader keeps its own copy by), not ten times a check.
+struct SavedOwnKeys {
+    std::mutex m;
+    std::string file;
+    fs::Stamp stamp;
+    std::array<std::string, kOwnKeySettings.size()> values;
+};
+
+SavedOwnKeys& savedOwnKeys() {
+    static SavedOwnKeys s;
+    return s;
+}
+
+std::array<std::string, kOwnKeySettings.size()> ownKeysInFile(cEXD& exd) {
+    const std::string posix = fs::toPosix(exd.INIFILE.view());
+    const fs::Stamp st = fs::stampOf(posix);
+    SavedOwnKeys& saved = savedOwnKeys();
+    if (st.present) {
+        std::lock_guard lock(saved.m);
+        if (saved.file == posix && saved.stamp == st)
+            return saved.values;
+    }
+    std::array<std::string, kOwnKeySettings.size()> values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = exd.mGetIniValue(kOwnKeySettings[i], "");
+    // A file changed while it was read keeps nothing: the next check reads it again.
+    if (st.present && fs::stampOf(posix) == st) {
+        std::lock_guard lock(saved.m);
+        saved.file = posix;
+        saved.stamp = st;
+        saved.values = values;
+    }
+    return values;
+}
+
+void forgetOwnKeys() {
+    SavedOwnKeys& saved = savedOwnKeys();
+    std::lock_guard lock(saved.m);
+    saved.file.clear();
+}
+
+} // namespace
 
 int cEXD::mGetIniValue(std::string_view key, std::string_view def, std::string_view, char* out,
                        std::size_t size) {
@@ -22,21 +77,16 @@ bool exdBankOwnKey(cEXD& exd, std::string_view keyId) {
     const std::string_view id = trim(keyId);
     if (id.size() < kSubscriber)
         return false;
-    const std::pair<const char*, std::string> own[] = {
-        {"szVerbaSign", exd.SZVERBASIGN.str()},
-        {"szVerbaSignFNS", exd.SZVERBASIGNFNS.str()},
-        {"szVerbaSignFTS", exd.SZVERBASIGNFTS.str()},
-        {"szVerbaSignKFMa", exd.SZVERBASIGNKFMA.str()},
-        {"szVerbaCode", exd.SZVERBACODE.str()},
-        {"szFNSCodeBy", exd.SZFNSCODEBY.str()},
-        {"szFTSCodeBy", exd.SZFTSCODEBY.str()},
-        {"szKFMCodeBy", exd.SZKFMCODEBY.str()},
-        {"szCryCodeReceiver", exd.SZCRYCODERECEIVER.str()},
-        {"szDITCodeReceiver", exd.SZDITCODERECEIVER.str()}};
-    for (const auto& [key, field] : own) {
+    const std::array<std::string, kOwnKeySettings.size()> loaded = {
+        exd.SZVERBASIGN.str(),    exd.SZVERBASIGNFNS.str(), exd.SZVERBASIGNFTS.str(),
+        exd.SZVERBASIGNKFMA.str(), exd.SZVERBACODE.str(),    exd.SZFNSCODEBY.str(),
+        exd.SZFTSCODEBY.str(),    exd.SZKFMCODEBY.str(),    exd.SZCRYCODERECEIVER.str(),
+        exd.SZDITCODERECEIVER.str()};
+    const std::array<std::string, kOwnKeySettings.size()> saved = ownKeysInFile(exd);
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
         // The settings file holds what the settings window saved; the object what was loaded.
-        for (const std::string& v : {exd.mGetIniValue(key, ""), field}) {
-            const std::string_view mine = trim(v);
+        for (const std::string* v : {&saved[i], &loaded[i]}) {
+            const std::string_view mine = trim(*v);
             if (mine.size() >= kSubscriber &&
                 id.substr(0, kSubscriber) == mine.substr(0, kSubscriber))
                 return true;
@@ -47,6 +97,7 @@ bool exdBankOwnKey(cEXD& exd, std::string_view keyId) {
 
 int cEXD::mPutIniValue(std::string_view key, std::string_view value) {
     // A failed write leaves the settings file as it was; the caller decides how to report it.
+    forgetOwnKeys();
     return ini::putString(INIFILE.view(), "EXD", key, value) ? 0 : -1;
 }
 

@@ -16,7 +16,10 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
+
+#include <openssl/evp.h>
 
 namespace tq::verba {
 
@@ -151,6 +154,31 @@ struct OpenKey {
     gost::Pkey key;
 };
 
+// An open key read from its DER once: the checks and decryptions of a run name the same few
+// keys, and reading one costs a good part of a check. The key is shared (counted), never
+// changed; the table is kept to the end of the process.
+gost::Pkey sharedOpenKey(std::string_view der) {
+    static std::mutex m;
+    static auto* keys = new std::map<std::string, gost::Pkey, std::less<>>;
+    auto share = [](EVP_PKEY* k) {
+        return k && EVP_PKEY_up_ref(k) == 1 ? gost::Pkey(k) : gost::Pkey();
+    };
+    {
+        std::lock_guard lock(m);
+        if (auto it = keys->find(der); it != keys->end())
+            return share(it->second.get());
+    }
+    gost::Pkey k = gost::publicKeyFromDer(der);
+    if (!k)
+        return k;
+    std::lock_guard lock(m);
+    if (keys->size() >= 256)
+        keys->clear();
+    if (gost::Pkey held = share(k.get()))
+        keys->emplace(std::string(der), std::move(held));
+    return k;
+}
+
 bool parseOpenKey(const uint8_t* p, OpenKey& out) {
     if (!p || std::memcmp(p, "VOK1", 4) != 0)
         return false;
@@ -160,7 +188,7 @@ bool parseOpenKey(const uint8_t* p, OpenKey& out) {
         return false;
     out.id = text(k.data() + 4, 13);
     out.alias = text(k.data() + 300, 121);
-    out.key = gost::publicKeyFromDer(k.substr(20, n));
+    out.key = sharedOpenKey(k.substr(20, n));
     return out.key != nullptr;
 }
 
@@ -1126,9 +1154,26 @@ template <class F> std::pair<std::string, void*> entry(const char* name, F* f) {
 
 } // namespace
 
+// A record is hashed once: every check and decryption finds its key's record again, and the
+// records found intact are kept by their bytes.
 bool recordIntact(std::string_view rec) {
-    return rec.size() == static_cast<std::size_t>(kKeyRecord) &&
-           recordCheck(rec) == rec.substr(296, 8);
+    if (rec.size() != static_cast<std::size_t>(kKeyRecord))
+        return false;
+    static std::mutex m;
+    static auto* intact = new std::unordered_set<std::string>;
+    const std::string bytes(rec);
+    {
+        std::lock_guard lock(m);
+        if (intact->count(bytes) != 0)
+            return true;
+    }
+    if (recordCheck(rec) != rec.substr(296, 8))
+        return false;
+    std::lock_guard lock(m);
+    if (intact->size() >= 1024)
+        intact->clear();
+    intact->insert(bytes);
+    return true;
 }
 
 std::string keyFingerprint(std::string_view rec) {

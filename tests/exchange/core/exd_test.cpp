@@ -126,6 +126,21 @@ TEST_F(Exd, SettingsAreReadWithDefaultsAndWrittenToSectionEXD) {
     EXPECT_STREQ(out, "Бан"); // cut to the caller's size less one
 }
 
+// The bank's own keys are those the object loaded and those the settings file holds now: a
+// file rewritten behind the object's back is read again.
+TEST_F(Exd, OwnKeysAreTheLoadedAndTheSavedOnes) {
+    exd->SZVERBACODE = "0001ABCDEF";
+    EXPECT_TRUE(exdBankOwnKey(*exd, "0001ABCDEF01 Банк"));
+    EXPECT_FALSE(exdBankOwnKey(*exd, "0002ABCDEF01"));
+    EXPECT_FALSE(exdBankOwnKey(*exd, "0001ABC")); // shorter than a subscriber number
+    ASSERT_EQ(exd->mPutIniValue("szFTSCodeBy", "0002ABCDEF"), 0);
+    EXPECT_TRUE(exdBankOwnKey(*exd, "0002ABCDEF01"));
+    ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szFTSCodeBy", "0003ABCDEF").ok());
+    EXPECT_FALSE(exdBankOwnKey(*exd, "0002ABCDEF01"));
+    EXPECT_TRUE(exdBankOwnKey(*exd, "0003ABCDEF01"));
+    EXPECT_TRUE(exdBankOwnKey(*exd, "0001ABCDEF01"));
+}
+
 TEST_F(Exd, LogLinesGoToTheDaysFileInCp1251) {
     FixedClock clock(1710500000); // 15 March 2024, in the afternoon UTC
     setClock(&clock);

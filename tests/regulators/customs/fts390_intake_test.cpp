@@ -175,6 +175,8 @@ TEST_F(Fts390Intake, CustomsArchiveTakesOnlyTrustedFiles) {
         << q;
     EXPECT_EQ(test::readFile(q), forged);
     EXPECT_EQ(rows[5].SZREFUSAL.str(), "11");
+    ASSERT_FALSE(rows[5].SZQUARANTINE.empty());
+    EXPECT_EQ(test::readFile(fs::toPosix(rows[5].SZQUARANTINE.view())), locked);
 }
 
 // What is refused before any file is read: a damaged member, an archive for another bank, a

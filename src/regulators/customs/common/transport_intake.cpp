@@ -274,6 +274,8 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
     // signature checks never come between the decryptions.
     std::vector<TransportFile> files;
     std::vector<TransportRefusal> refusal; // a code: refused in its turn
+    files.reserve(list.records());
+    refusal.reserve(list.records());
     for (std::size_t i = 1; i <= list.records(); ++i) {
         const qArjList& m = list[i];
         const std::string name = trimmedText(m.SZFN.view());
@@ -296,7 +298,6 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
             f.data.clear();
         } else {
             log("Вложенный архив. Файл разархивирован: " + name);
-            f.received = f.data;
         }
         files.push_back(std::move(f));
         refusal.push_back(std::move(why));
@@ -322,11 +323,13 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
         }
         log(" " + text);
         appendResult(text);
-        f.received = f.data;
     }
     keys.mUnmountDecrypt();
     for (std::size_t i = 0; i < files.size(); ++i) {
         TransportFile& f = files[i];
+        // As received: the data as unpacked and, when they were, decrypted (a file that was
+        // not decrypted keeps its unpacked data). Copied only now, one file at a time.
+        f.received = f.data;
         if (!refusal[i].code.empty()) {
             refused(f, refusal[i].code, refusal[i].why);
             continue;

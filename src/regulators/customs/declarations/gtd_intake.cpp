@@ -120,6 +120,8 @@ struct Declarations {
         head.LEVEL = 1;
         head.SZRESULT = f.signer;
         rows.add(head);
+        // One line a declaration: the room for them taken at once, not by doubling.
+        rows.items().reserve(rows.records() + inner.records());
         nested = long(inner.records());
         w.log(" Файлов в архиве: " + std::to_string(nested - 1));
         QAR src;
@@ -161,11 +163,11 @@ struct Declarations {
             w.log(" файл не распознан " + d.name);
             return;
         }
-        d.received = d.data;
         cExdKeys keys(exd);
         std::string decrypted;
         if (keys.mDecryptn(d.data, 6, decrypted) != 0) {
             w.log(" mDeCryptMemAsFile вернул ошибку " + d.name);
+            d.received = d.data; // a failed decryption leaves the data as they came
             w.keepAside(d);
             return;
         }
@@ -204,7 +206,7 @@ struct Declarations {
             r.DDATE = d.date;
             r.TTIME = d.time;
         }
-        rows.add(r);
+        rows.items().push_back(std::move(r));
         ++e.ARJCOUNT;
     }
 };

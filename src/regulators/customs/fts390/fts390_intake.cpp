@@ -235,7 +235,12 @@ struct ArchiveIntake {
             gFTS390p_File g;
             if (readText(w, r, f, g))
                 checkKind(r);
-            rowsOfEntry(w.entry).add(std::move(r));
+            // Moved in, not copied: its texts are the larger part of it. The rows grow by the
+            // nested archive's files at once, not by doubling (a copy of every row each time).
+            std::vector<tqFts390Row>& rows = rowsOfEntry(w.entry).items();
+            if (rows.size() == rows.capacity())
+                rows.reserve(rows.size() + std::size_t(std::max(w.nestedCount, 1L)));
+            rows.push_back(std::move(r));
             return;
         }
         if (kind1 == "AFT") {
