@@ -92,8 +92,9 @@ private:
         static Key keyOf(const Key& k) { return k; }
         template <class A, class B> bool operator()(const A& a, const B& b) const {
             const Key x = keyOf(a), y = keyOf(b);
-            if (x.author != y.author)
-                return x.author < y.author;
+            // One comparison of the authors, most often equal.
+            if (const int c = x.author.compare(y.author))
+                return c < 0;
             return std::tie(x.date, x.no, x.fcopy) < std::tie(y.date, y.no, y.fcopy);
         }
     };
