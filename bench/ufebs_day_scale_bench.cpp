@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,6 +33,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -221,6 +223,11 @@ int runChild(int payments) {
     // keeps it (no row, no check, no index). -1 when it did not read every payment.
     double readCpu = -1;
     {
+        // Warm as the later load is: the records the first pass freed are not handed back to the
+        // system at the heap's top (the later load does not page-fault either: later_minor_faults),
+        // so the second pass does not pay first writes to fresh pages. The dynamic mmap threshold
+        // the loads and the parse raised is kept as it stands.
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
         tq::cXML x;
         x.mInit();
         x.FXML = 1;
