@@ -328,6 +328,11 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             PaymentList::mEPD_FillNewRow(u_, e, parent);
             e.GFILEPOS.ID = fileId;
             e.SZPARENT_EDTYPE = parentKind; // one value for the packet
+            // The payment waits packed, as the packet's other messages do, packed while its
+            // record is still in the cache: the packet's thousands of records are read before
+            // any is loaded.
+            if (type->packable && type->table)
+                e.SZBUFFER.rec.pack(type->table->size, type->make);
             continue;
         }
         tqED2 r;
