@@ -182,11 +182,12 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
         r.BODYTYPE = msg->type;
     }
     const tqEDDay* found =
-        payment ? at.index->findIf(r.EDAUTHOR.view(), date, no,
-                                   [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
+        payment ? at.index->findIfElseInsert(
+                      r, [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
                 : at.index->find(r.EDAUTHOR.view(), date, no, 0);
     if (!found) {
-        at.index->insert(r);
+        if (!payment)
+            at.index->insert(r);
         return 0;
     }
     const std::string key = " EDNo=" + std::to_string(no) + ", EDDate=" + edDateText(date) +
