@@ -181,10 +181,10 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
         r.BODY = msg->rec;
         r.BODYTYPE = msg->type;
     }
-    const tqEDDay* found =
-        payment ? at.index->findIfElseInsert(
-                      r, [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
-                : at.index->find(r.EDAUTHOR.view(), date, no, 0);
+    const tqEDDay* found = payment
+                               ? at.index->findIfElseInsert(
+                                     r, [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
+                               : at.index->find(r.EDAUTHOR.view(), date, no, 0);
     if (!found) {
         if (!payment)
             at.index->insert(r);
@@ -219,9 +219,10 @@ int32_t cUFEBC::mGetFileID(std::string_view path) {
     // looked at first, so that a day of thousands of files is not searched whole for each.
     static thread_local std::size_t lastFound = 0;
     const tqDayFile* next = PQFILES->get(lastFound + 1);
-    std::size_t pos = next && next->SZFILE.view() == path
-                          ? lastFound + 1
-                          : PQFILES->findIf([&](const tqDayFile& f) { return f.SZFILE.view() == path; });
+    std::size_t pos =
+        next && next->SZFILE.view() == path
+            ? lastFound + 1
+            : PQFILES->findIf([&](const tqDayFile& f) { return f.SZFILE.view() == path; });
     if (pos)
         lastFound = pos;
     return pos ? (*PQFILES)[pos].ID : 0;

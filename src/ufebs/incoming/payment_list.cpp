@@ -28,9 +28,7 @@ const FoundField& foundField(const EdTable& t, const void* rec, std::string_view
         const EdTable* t;
         const char* path;
         std::size_t size;
-        bool operator==(const Key& o) const {
-            return t == o.t && path == o.path && size == o.size;
-        }
+        bool operator==(const Key& o) const { return t == o.t && path == o.path && size == o.size; }
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
@@ -95,9 +93,9 @@ struct Msg {
     int64_t amount(std::string_view path) const {
         const FoundField& ff = foundField(*a.type->table, a.rec.get(), path);
         if (ff.f && ff.f->kind == EdKind::Amount) {
-            const int64_t v = reinterpret_cast<const edsum*>(
-                                   static_cast<const char*>(a.rec.get()) + ff.base + ff.f->offset)
-                                   ->v;
+            const int64_t v = reinterpret_cast<const edsum*>(static_cast<const char*>(a.rec.get()) +
+                                                             ff.base + ff.f->offset)
+                                  ->v;
             if (v >= 0)
                 return v;
         }
