@@ -7,11 +7,13 @@
 // first load pays more than a later one; then, in the same child right after the loads, the bare
 // parse of the same files (the second of two, warm as the later load is), the peer the load's
 // ratio is taken against. Beside it the bare parse of the same files by our XML reader and by
-// libxml2's pull reader, in this process.
+// libxml2's pull reader, in this process. The floor of a load that keeps each payment as a
+// record read out of the tags: the parse with every payment read into its record and packed.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,6 +33,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -171,13 +175,16 @@ int runChild(int payments) {
             rows += t->empty() ? 0 : static_cast<double>(t->size() + 1);
         rows += e.PURPOSE.empty() ? 0 : static_cast<double>(e.PURPOSE.size() + 1);
     }
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const long faultsBefore = ru.ru_minflt;
     c0 = cpuMs();
     t0 = std::chrono::steady_clock::now();
     tq::DayBase(u).mLoadDay(day);
     const double later = msSince(t0);
     const double laterCpu = cpuMs() - c0;
-    rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
+    const long laterFaults = ru.ru_minflt - faultsBefore;
     // The floor of what a first load does more than a later one: writing as many bytes of fresh
     // memory as the first load left held, one write a page. A later load writes memory the
     // previous day gave back.
@@ -211,24 +218,62 @@ int runChild(int payments) {
             parseCpu = found == static_cast<std::size_t>(payments) ? taken : -1;
         }
     }
-    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f\n", loaded, first,
-                later, static_cast<long long>(ru.ru_maxrss) * 1024, static_cast<long long>(held),
-                tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu);
+    // The floor of a load that keeps each payment's message as a record read out of the tags:
+    // the parse, then each payment read into a fresh record of its type and packed, as the day
+    // keeps it (no row, no check, no index). -1 when it did not read every payment.
+    double readCpu = -1;
+    {
+        // Warm as the later load is: the records the first pass freed are not handed back to the
+        // system at the heap's top (the later load does not page-fault either: later_minor_faults),
+        // so the second pass does not pay first writes to fresh pages. The dynamic mmap threshold
+        // the loads and the parse raised is kept as it stands.
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
+        tq::cXML x;
+        x.mInit();
+        x.FXML = 1;
+        tq::tqXML q;
+        std::vector<tq::EdAny> kept;
+        kept.reserve(static_cast<std::size_t>(payments));
+        for (int pass = 0; pass < 2; ++pass) {
+            kept.clear();
+            c0 = cpuMs();
+            tqbench::parseDayInto(x, q, d.files);
+            for (std::size_t pos = 1; q.has(pos); ++pos) {
+                if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
+                    continue;
+                tq::EdAny a = tq::edRegistry().make("ED101");
+                std::size_t at = pos;
+                if (!a || tq::edRegistry().read(u, a, q, at, 0) != 0)
+                    break;
+                a.rec.pack(a.type->table->size, a.type->make);
+                kept.push_back(std::move(a));
+                pos = at;
+            }
+            const double taken = cpuMs() - c0;
+            x.mFreeQueue(q);
+            readCpu = kept.size() == static_cast<std::size_t>(payments) ? taken : -1;
+        }
+    }
+    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld\n", loaded,
+                first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
+                static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu,
+                parseCpu, readCpu, laterFaults);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
-           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0;
+           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, readCpu = 0, laterFaults = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
     std::string out;
     if (!tq::bench::runSelfChild("ufebs_day_scale_bench", std::to_string(payments), out))
         return false;
-    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.payments,
-                       &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,
-                       &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu) == 12;
+    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+                       &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows,
+                       &r.messages, &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.readCpu,
+                       &r.laterFaults) == 14;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -262,6 +307,16 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["later_per_parse"] = r.laterCpu / r.parseCpu;
     state.counters["first_per_parse"] = r.firstCpu / r.parseCpu;
     state.counters["later_us_per_payment"] = r.laterCpu * 1000 / r.payments;
+    // The floor: the parse with each payment's message read into its record and packed, against
+    // the parse; and what the later load spends beyond that floor (rows, checks, the day index).
+    if (r.readCpu <= 0) {
+        state.SkipWithError("the read floor beside the load did not read every payment");
+        return;
+    }
+    state.counters["read_floor_cpu_ms"] = r.readCpu;
+    state.counters["read_floor_per_parse"] = r.readCpu / r.parseCpu;
+    state.counters["later_less_floor_cpu_ms"] = r.laterCpu - r.readCpu;
+    state.counters["later_minor_faults"] = r.laterFaults;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;

@@ -112,11 +112,22 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
     switch (f.kind) {
     case EdKind::Text:
     case EdKind::TextNum: {
+        // One pass over the text tells what it needs: most values need nothing.
+        const std::string_view text = e.value();
+        const bool attribute = q.kind(pos) == XmlKind::Attribute;
+        bool cr = false, lf = false, tab = false, amp = false;
+        for (const char c : text) {
+            cr |= c == '\r';
+            lf |= c == '\n';
+            tab |= c == '\t';
+            amp |= c == '&';
+        }
         std::string work;
-        const std::string_view raw = xmlValue(e.value(), q.kind(pos) == XmlKind::Attribute, work);
-        const bool decode = !(f.flags & EDF_RAW) && raw.find('&') != std::string_view::npos;
-        const bool strip =
-            (f.flags & EDF_CRLF) && raw.find_first_of("\r\n") != std::string_view::npos;
+        // Line breaks and tabs of an attribute become blanks, a CR of an element an LF.
+        const std::string_view raw =
+            (cr || (attribute && (lf || tab))) ? xmlValue(text, attribute, work) : text;
+        const bool decode = !(f.flags & EDF_RAW) && amp;
+        const bool strip = (f.flags & EDF_CRLF) && !attribute && (cr || lf);
         std::string v;
         std::string_view value = raw;
         if (decode || strip) {
@@ -132,7 +143,6 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         // An attribute longer than its member would be kept cut: another value than the
         // message's. A longer element text is a description whose head the record keeps for the
         // lists; the types that show it keep it whole besides.
-        const bool attribute = q.kind(pos) == XmlKind::Attribute;
         if ((attribute && value.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE)) ||
             !edIdentifierReads(f.xml, value))
             return false;
@@ -384,7 +394,18 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
     uint64_t blocksRead = 0; // the rows (below 64) whose block was read into this record
     // The rows that took an item: a row that holds one value met a second time would keep one
     // of two values, and which one is a guess (the protection code may cover the other).
-    std::vector<bool> taken(F, false);
+    // Kept in a word for tables of up to 64 rows (all but a few), with no allocation a record.
+    uint64_t takenBits = 0;
+    std::vector<bool> takenMore(F > 64 ? F : 0, false);
+    auto isTaken = [&](std::size_t i) {
+        return F > 64 ? static_cast<bool>(takenMore[i]) : ((takenBits >> i) & 1u) != 0;
+    };
+    auto take = [&](std::size_t i) {
+        if (F > 64)
+            takenMore[i] = true;
+        else
+            takenBits |= uint64_t(1) << i;
+    };
     for (;;) {
         ++pos;
         if (!q.has(pos))
@@ -418,7 +439,7 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
             const bool repeats = f.kind == EdKind::List || f.kind == EdKind::Xmlns ||
                                  nm == "xmlns" || (f.kind == EdKind::Any && f.after);
             if (!repeats) {
-                if (taken[i]) {
+                if (isTaken(i)) {
                     damaged = true;
                     u.mXML_Log(1, "Обработка " + std::string(N) + ". Повторяется \"" +
                                       std::string(nm) + "\": сообщение неоднозначно");
@@ -427,7 +448,7 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
                         pos = q.subtreeEnd(pos);
                     break;
                 }
-                taken[i] = true;
+                take(i);
             }
             if (f.kind == EdKind::Block) {
                 // A block met for the first time in a record made cleared is clear still.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 namespace tq {
 
@@ -91,10 +92,19 @@ bool swiftBic(std::string_view s) {
 } // namespace
 
 bool edIdentifierReads(std::string_view name, std::string_view value) {
-    const auto it = std::find_if(std::begin(kIds), std::end(kIds),
-                                 [&](const IdName& n) { return n.name == name; });
-    if (it == std::end(kIds) || value.empty())
+    // Every value a message reads asks: the names are looked up by hash, not one by one.
+    static const std::unordered_map<std::string_view, const IdName*> byName = [] {
+        std::unordered_map<std::string_view, const IdName*> m;
+        for (const IdName& n : kIds)
+            m.emplace(n.name, &n);
+        return m;
+    }();
+    if (value.empty())
         return true;
+    const auto found = byName.find(name);
+    if (found == byName.end())
+        return true;
+    const IdName* it = found->second;
     switch (it->type) {
     case IdType::Uis:
         return digits(value, 10, 10);

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tq {
 
 namespace {
@@ -69,6 +73,28 @@ std::size_t nextNonZero(const unsigned char* p, std::size_t from, std::size_t si
         for (; from < size && from % 8; ++from)
             if (p[from])
                 return from;
+#if defined(__SSE2__)
+        // Most of a large record is zero: 128 bytes a step, then the 16 that hold the byte.
+        const __m128i zero = _mm_setzero_si128();
+        auto load = [&](std::size_t at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        };
+        for (; from + 128 <= size; from += 128) {
+            const __m128i a = _mm_or_si128(_mm_or_si128(load(from), load(from + 16)),
+                                           _mm_or_si128(load(from + 32), load(from + 48)));
+            const __m128i b = _mm_or_si128(_mm_or_si128(load(from + 64), load(from + 80)),
+                                           _mm_or_si128(load(from + 96), load(from + 112)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(a, b), zero)) != 0xFFFF)
+                break;
+        }
+        for (; from + 16 <= size; from += 16) {
+            const unsigned nonZero =
+                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(from), zero))) &
+                0xFFFFu;
+            if (nonZero)
+                return from + static_cast<std::size_t>(std::countr_zero(nonZero));
+        }
+#endif
         for (; from + 32 <= size; from += 32) {
             uint64_t w[4];
             std::memcpy(w, p + from, sizeof w);

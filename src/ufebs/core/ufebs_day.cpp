@@ -100,8 +100,11 @@ int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32
 namespace {
 
 bool dayIsPaymentType(std::string_view t) {
-    return t == "ED101" || t == "ED102" || t == "ED103" || t == "ED104" || t == "ED105" ||
-           t == "ED110" || t == "ED111";
+    // "ED101".."ED105", "ED110", "ED111": every load asks, so the name is read once.
+    if (t.size() != 5 || t[0] != 'E' || t[1] != 'D' || t[2] != '1')
+        return false;
+    const char a = t[3], b = t[4];
+    return (a == '0' && b >= '1' && b <= '5') || (a == '1' && (b == '0' || b == '1'));
 }
 
 // A payment message: one of the seven types above or a type registered as a payment.
@@ -178,12 +181,13 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
         r.BODY = msg->rec;
         r.BODYTYPE = msg->type;
     }
-    const tqEDDay* found =
-        payment ? at.index->findIf(r.EDAUTHOR.view(), date, no,
-                                   [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
-                : at.index->find(r.EDAUTHOR.view(), date, no, 0);
+    const tqEDDay* found = payment
+                               ? at.index->findIfElseInsert(
+                                     r, [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
+                               : at.index->find(r.EDAUTHOR.view(), date, no, 0);
     if (!found) {
-        at.index->insert(r);
+        if (!payment)
+            at.index->insert(r);
         return 0;
     }
     const std::string key = " EDNo=" + std::to_string(no) + ", EDDate=" + edDateText(date) +
@@ -211,13 +215,25 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
 
 int32_t cUFEBC::mGetFileID(std::string_view path) {
     mInit();
-    const std::size_t pos =
-        PQFILES->findIf([&](const tqDayFile& f) { return f.SZFILE.view() == path; });
+    // A transfer asks for the day's files in their order: the row after the one found last is
+    // looked at first, so that a day of thousands of files is not searched whole for each.
+    static thread_local std::size_t lastFound = 0;
+    const tqDayFile* next = PQFILES->get(lastFound + 1);
+    std::size_t pos =
+        next && next->SZFILE.view() == path
+            ? lastFound + 1
+            : PQFILES->findIf([&](const tqDayFile& f) { return f.SZFILE.view() == path; });
+    if (pos)
+        lastFound = pos;
     return pos ? (*PQFILES)[pos].ID : 0;
 }
 
 tqDayFile* cUFEBC::dayFile(int32_t id) {
     mInit();
+    // The files listed with the day stand at the position of their number.
+    if (tqDayFile* f = id > 0 ? PQFILES->get(static_cast<std::size_t>(id)) : nullptr;
+        f && f->ID == id)
+        return f;
     return PQFILES->get(PQFILES->findIf([&](const tqDayFile& f) { return f.ID == id; }));
 }
 

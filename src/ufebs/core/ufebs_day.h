@@ -63,6 +63,16 @@ public:
         return nullptr;
     }
     void insert(const tqEDDay& r);
+    // findIf on the key of `r` (its FCOPY 0); when no record is picked, `r` is registered after
+    // the records of its key, with no second search, and nullptr is returned.
+    template <class Pick> const tqEDDay* findIfElseInsert(const tqEDDay& r, Pick pick) {
+        auto [from, to] = m_.equal_range(Key{r.EDAUTHOR.view(), r.EDDATE, r.EDNO, 0});
+        for (auto it = from; it != to; ++it)
+            if (pick(*it))
+                return &*it;
+        m_.insert(to, r);
+        return nullptr;
+    }
     std::size_t records() const { return m_.size(); }
     bool empty() const { return m_.empty(); }
     void free() {
@@ -92,8 +102,9 @@ private:
         static Key keyOf(const Key& k) { return k; }
         template <class A, class B> bool operator()(const A& a, const B& b) const {
             const Key x = keyOf(a), y = keyOf(b);
-            if (x.author != y.author)
-                return x.author < y.author;
+            // One comparison of the authors, most often equal.
+            if (const int c = x.author.compare(y.author))
+                return c < 0;
             return std::tie(x.date, x.no, x.fcopy) < std::tie(y.date, y.no, y.fcopy);
         }
     };

@@ -317,17 +317,22 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             const int64_t kop = sum.empty() ? 0 : std::stoll(sum);
             sumOverflow |= __builtin_add_overflow(paidSum, kop, &paidSum);
             ++summed;
-            tqED1__ e;
+            // The row is filled where it stays (the list has its room).
+            tqED1__& e = payments->emplace_back();
             e.ED_TYPE = num;
-            e.SZBUFFER = a;
+            e.SZBUFFER = std::move(a);
             gEDRef parent;
             parent.EDNO = g.EDNO;
             parent.EDDATE = g.EDDATE;
             parent.EDAUTHOR = g.EDAUTHOR.view();
-            PaymentList::mEPD_FillListRow(u_, e, parent);
+            PaymentList::mEPD_FillNewRow(u_, e, parent);
             e.GFILEPOS.ID = fileId;
             e.SZPARENT_EDTYPE = parentKind; // one value for the packet
-            payments->push_back(std::move(e));
+            // The payment waits packed, as the packet's other messages do, packed while its
+            // record is still in the cache: the packet's thousands of records are read before
+            // any is loaded.
+            if (type->packable && type->table)
+                e.SZBUFFER.rec.pack(type->table->size, type->make);
             continue;
         }
         tqED2 r;

@@ -4,12 +4,50 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 
+#include <climits>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace tq {
 
 namespace {
+
+// A member of a type's table found by its path: the field and where its (nested) record starts
+// within the message's record. Blocks stand at fixed offsets, so one search serves every message
+// of the type.
+struct FoundField {
+    const EdField* f = nullptr;
+    std::size_t base = 0;
+};
+
+// The paths a row reads are literals: each is searched once per table and thread, by its address.
+const FoundField& foundField(const EdTable& t, const void* rec, std::string_view path) {
+    struct Key {
+        const EdTable* t;
+        const char* path;
+        std::size_t size;
+        bool operator==(const Key& o) const { return t == o.t && path == o.path && size == o.size; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.t) * 31 + std::hash<const void*>()(k.path) + k.size;
+        }
+    };
+    thread_local std::unordered_map<Key, FoundField, KeyHash> found;
+    const Key k{&t, path.data(), path.size()};
+    auto it = found.find(k);
+    if (it != found.end())
+        return it->second;
+    FoundField r;
+    const void* base = nullptr;
+    r.f = edFieldAt(t, rec, path, &base);
+    if (r.f)
+        r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
+                                          static_cast<const char*>(rec));
+    return found.emplace(k, r).first->second;
+}
 
 // A value of the message by its member path ("GPAYER/GBANK/BIC"), "" when the type lacks it. A
 // text member is seen in place; any other value is written out into the reader's own string,
@@ -18,17 +56,51 @@ struct Msg {
     const EdAny& a;
     mutable std::string scratch;
     std::string_view operator()(std::string_view path) const {
-        const void* base = nullptr;
-        const EdField* f = edFieldAt(*a.type->table, a.rec.get(), path, &base);
-        if (!f)
+        const void* rec = a.rec.get();
+        const FoundField& ff = foundField(*a.type->table, rec, path);
+        if (!ff.f)
             return {};
-        if (f->kind == EdKind::Text || f->kind == EdKind::TextNum || f->kind == EdKind::Xmlns ||
-            f->kind == EdKind::SigText)
-            return edText(base, *f);
-        scratch = edValueText(*a.type->table, a.rec.get(), path);
+        if (ff.f->kind == EdKind::Text || ff.f->kind == EdKind::TextNum ||
+            ff.f->kind == EdKind::Xmlns || ff.f->kind == EdKind::SigText)
+            return edText(static_cast<const char*>(rec) + ff.base, *ff.f);
+        scratch = edValueText(*a.type->table, rec, path);
         return scratch;
     }
-    int32_t num(std::string_view path) const { return edParseWhole((*this)(path)); }
+    // A whole number, date or time as its number (what its text would read as); any other value
+    // through its text.
+    int32_t num(std::string_view path) const {
+        const FoundField& ff = foundField(*a.type->table, a.rec.get(), path);
+        if (ff.f) {
+            const char* p = static_cast<const char*>(a.rec.get()) + ff.base + ff.f->offset;
+            switch (ff.f->kind) {
+            case EdKind::Whole:
+            case EdKind::Date:
+            case EdKind::Time:
+            case EdKind::TimeShift: {
+                int32_t v = 0;
+                std::memcpy(&v, p, sizeof v);
+                return v == INT32_MIN ? 0 : v; // its text reads as none
+            }
+            case EdKind::Byte:
+                return *reinterpret_cast<const uint8_t*>(p);
+            default:
+                break;
+            }
+        }
+        return edParseWhole((*this)(path));
+    }
+    // The amount in kopecks, 0 when the type has none.
+    int64_t amount(std::string_view path) const {
+        const FoundField& ff = foundField(*a.type->table, a.rec.get(), path);
+        if (ff.f && ff.f->kind == EdKind::Amount) {
+            const int64_t v = reinterpret_cast<const edsum*>(static_cast<const char*>(a.rec.get()) +
+                                                             ff.base + ff.f->offset)
+                                  ->v;
+            if (v >= 0)
+                return v;
+        }
+        return std::stoll("0" + std::string((*this)(path)));
+    }
 };
 
 // The member paths of a party: its account, name, INN, KPP, bank's BIC and correspondent account.
@@ -53,18 +125,23 @@ void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, ctext<161>& name
 } // namespace
 
 int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
-    (void)u;
-    const int type = e.ED_TYPE;
-    EdAny keep = e.SZBUFFER;
+    EdAny keep = std::move(e.SZBUFFER);
     const int32_t tp = e.ED_TYPE;
-    const std::string trip = e.SZTRIP.str();
+    ctext<31> trip = std::move(e.SZTRIP);
     e = tqED1__{};
     e.ED_TYPE = tp;
-    e.SZBUFFER = keep;
-    e.SZTRIP = trip;
+    e.SZBUFFER = std::move(keep);
+    e.SZTRIP = std::move(trip);
+    return mEPD_FillNewRow(u, e, parent);
+}
+
+int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
+    (void)u;
+    const int type = e.ED_TYPE;
     e.GPARENT_REF = parent;
-    if (!keep)
+    if (!e.SZBUFFER)
         return 0;
+    const EdAny& keep = e.SZBUFFER;
     const Msg m{keep};
     const EdType& t = *keep.type;
     const void* rec = keep.rec.get();
@@ -72,7 +149,7 @@ int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
     e.EDDATE = edDate(t, rec);
     e.EDAUTHOR = edAuthor(t, rec);
     e.GFILEPOS.ID = edFileId(t, rec);
-    e.SUM.v = std::stoll("0" + std::string(m("SUM")));
+    e.SUM.v = m.amount("SUM");
     e.SYSTEMCODE = m("SYSTEMCODE");
     // Payments of a day hold one namespace or a few: a value equal to the one before is shared.
     static thread_local stext<31> lastXmlns;

@@ -16,6 +16,9 @@ public:
     // Fills the summary columns of an entry from the message in SZBUFFER (ED_TYPE set);
     // the parent reference is the packet the payment came in (empty for a single one).
     static int mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent);
+    // The same on a row made new with only ED_TYPE, SZBUFFER and SZTRIP set: nothing is cleared
+    // first (a packet of thousands of payments fills each row once).
+    static int mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent);
     // Releases what the ED108 and ED109 entries of a list hold. 0.
     static int mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list);
     // The day loader of every payment, alone in its file or carried by a packet: the date rule
