@@ -35,12 +35,8 @@ F407PFormWindow::F407PFormWindow(cF407PFormModel& model, QWidget* parent)
     setObjectName(u"F407PFormWindow"_qs);
     cEXD& exd = model_.exd();
     edit_.LDATE = model_.date();
-    text("Форма: " + model_.formName());
-    dateEntry_ = entry("Дата", kit::field(edit_, "LDATE"), "@d05.", 40);
-    dateEntry_->setObjectName(u"Date"_qs);
-    connect(dateEntry_, &QLineEdit::editingFinished, this, [this] { dateChanged(); });
-    weekday_ = new QLabel(this);
-    add(weekday_, true);
+    dateEntry_ = &fsfmDateRow(*this, model_.formName(), kit::field(edit_, "LDATE"), weekday_,
+                              [this] { dateChanged(); });
     tabs();
     kit::Form& files = tab("407-П");
     tree_ = &files.tree(model_.rows, "LLEVEL");
@@ -66,22 +62,15 @@ F407PFormWindow::F407PFormWindow(cF407PFormModel& model, QWidget* parent)
         },
         "Создать файл Заявка.xml\nТолько при начале работы по приему запросов в эл. виде\nили при "
         "смене ящика");
-    trace_ = &fsfmRunTab(
-        *this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
-    kit::setListStyle(this, 10);
-    kit::enter2Tab(this);
-    loadAll();
-    fsfmWeekday(exd, *weekday_, edit_.LDATE);
-    shown();
-    tree_->setFocus();
-    resize(1000, 600);
+    trace_ = &fsfmWindowEnd(
+        *this, exd, *tree_, *weekday_, edit_.LDATE, model_.QTRACE, [this] { refresh(); },
+        [this] { next(); });
 }
 
 F407PFormWindow::~F407PFormWindow() = default;
 
 void F407PFormWindow::shown() {
-    tree_->refresh();
-    fsfmShowTrace(*trace_, model_.QTRACE);
+    fsfmShown(*tree_, *trace_, model_.QTRACE);
 }
 
 void F407PFormWindow::refresh() {

@@ -7,8 +7,10 @@
 
 namespace tq::modules::finmon {
 
-kit::ListView& fsfmRunTab(kit::Window& w, Queue<tqRunMsg>& trace, std::function<void()> refresh,
-                          std::function<void()> next) {
+namespace {
+
+kit::ListView& runTab(kit::Window& w, Queue<tqRunMsg>& trace, std::function<void()> refresh,
+                      std::function<void()> next) {
     kit::Form& run = w.tab("Выполнение");
     kit::ListView& list = run.list(trace)
                               .column("DATE", "Дата", "@d06.", 40)
@@ -22,7 +24,35 @@ kit::ListView& fsfmRunTab(kit::Window& w, Queue<tqRunMsg>& trace, std::function<
     return list;
 }
 
-void fsfmShowTrace(kit::ListView& list, const Queue<tqRunMsg>& trace) {
+} // namespace
+
+kit::Entry& fsfmDateRow(kit::Window& w, const std::string& formName, kit::FieldRef date,
+                        QLabel*& weekday, std::function<void()> changed) {
+    w.text("Форма: " + formName);
+    kit::Entry* entry = w.entry("Дата", date, "@d05.", 40);
+    entry->setObjectName(u"Date"_qs);
+    QObject::connect(entry, &QLineEdit::editingFinished, &w, std::move(changed));
+    weekday = new QLabel(&w);
+    w.add(weekday, true);
+    return *entry;
+}
+
+kit::ListView& fsfmWindowEnd(kit::Window& w, cEXD& exd, kit::TreeView& tree, QLabel& weekday,
+                             int32_t date, Queue<tqRunMsg>& trace, std::function<void()> refresh,
+                             std::function<void()> next) {
+    kit::ListView& list = runTab(w, trace, std::move(refresh), std::move(next));
+    kit::setListStyle(&w, 10);
+    kit::enter2Tab(&w);
+    w.loadAll();
+    fsfmWeekday(exd, weekday, date);
+    fsfmShown(tree, list, trace);
+    tree.setFocus();
+    w.resize(1000, 600);
+    return list;
+}
+
+void fsfmShown(kit::TreeView& tree, kit::ListView& list, const Queue<tqRunMsg>& trace) {
+    tree.refresh();
     list.refresh();
     if (trace.records())
         list.select(trace.records());

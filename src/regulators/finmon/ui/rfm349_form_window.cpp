@@ -17,12 +17,8 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     cEXD& exd = model_.exd();
     edit_.LDATE = model_.date();
     edit_.FKOMITA = model_.komita() ? 1 : 0;
-    text("Форма: " + model_.formName());
-    dateEntry_ = entry("Дата", kit::field(edit_, "LDATE"), "@d05.", 40);
-    dateEntry_->setObjectName(u"Date"_qs);
-    connect(dateEntry_, &QLineEdit::editingFinished, this, [this] { dateChanged(); });
-    weekday_ = new QLabel(this);
-    add(weekday_, true);
+    dateEntry_ = &fsfmDateRow(*this, model_.formName(), kit::field(edit_, "LDATE"), weekday_,
+                              [this] { dateChanged(); });
     if (!model_.kind().komitaKey.empty()) {
         komita_ = check("Из Комиты (имя папки - имя архив)", kit::field(edit_, "FKOMITA"));
         komita_->setObjectName(u"Komita"_qs);
@@ -63,22 +59,15 @@ Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
         files.button("Заявка", [this] { request550(); });
     else if (!model_.kind().u4077 && !model_.kind().fm443)
         files.button("Заявка", [&exd] { exd.mMailRegRequest(2); });
-    trace_ = &fsfmRunTab(
-        *this, model_.QTRACE, [this] { refresh(); }, [this] { next(); });
-    kit::setListStyle(this, 10);
-    kit::enter2Tab(this);
-    loadAll();
-    fsfmWeekday(exd, *weekday_, edit_.LDATE);
-    shown();
-    tree_->setFocus();
-    resize(1000, 600);
+    trace_ = &fsfmWindowEnd(
+        *this, exd, *tree_, *weekday_, edit_.LDATE, model_.QTRACE, [this] { refresh(); },
+        [this] { next(); });
 }
 
 Rfm349FormWindow::~Rfm349FormWindow() = default;
 
 void Rfm349FormWindow::shown() {
-    tree_->refresh();
-    fsfmShowTrace(*trace_, model_.QTRACE);
+    fsfmShown(*tree_, *trace_, model_.QTRACE);
 }
 
 void Rfm349FormWindow::refresh() {
