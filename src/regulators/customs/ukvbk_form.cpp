@@ -11,26 +11,11 @@
 #include "regulators/customs/customs_numbers.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tq::modules::customs {
 
 namespace {
-
-// A request larger than this is no request and is not loaded (the make passes it over).
-constexpr uint64_t kMostRequestSize = 64u << 20;
-
-std::string digits(int32_t value, int width) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%0*d", width, value);
-    return b;
-}
-
-std::string fourDigits(std::string_view number) {
-    return digits(std::atoi(std::string(number).c_str()), 4);
-}
 
 // The name cut at "_" into at most twelve parts (the last keeps the rest).
 std::vector<std::string> nameParts(std::string_view name) {
@@ -79,31 +64,12 @@ CustomsMakeKind ukvbkMakeKind(cEXD& exd) {
 }
 
 cExdUkvbkForm::cExdUkvbkForm(cEXD& exd, int32_t formId, int32_t date)
-    : cExdCustomsForm(exd, formId, date) {}
-
-cExdUkvbkForm::~cExdUkvbkForm() {
-    close();
-}
+    : cExdCustomsSendForm(exd, formId, date) {}
 
 bool cExdUkvbkForm::open() {
-    regn4_ = fourDigits(exd_.SZBANKREGN.view());
-    fil4_ = fourDigits(exd_.SZNUMFIL.view());
-    const bool read = openForm([&](const ZN_EXDStep& s) {
-        if (s.lStep == 69) {
-            fileMask_ = s.szParam1.str();
-            log("Маска файлов: " + fileMask_);
-        } else if (s.lStep == 70) {
-            outMask_ = s.szParam1.str();
-            log("Маска выходного пути: " + outMask_);
-        } else {
-            return false;
-        }
-        return true;
-    });
-    if (!read)
-        return false;
-    pathMask_ = form_.szFN.str();
-    return true;
+    regn4_ = digits(std::atoi(exd_.SZBANKREGN.str().c_str()), 4);
+    fil4_ = digits(std::atoi(exd_.SZNUMFIL.str().c_str()), 4);
+    return openMasks(69, 70);
 }
 
 bool cExdUkvbkForm::addArchive() {
@@ -140,24 +106,11 @@ bool cExdUkvbkForm::addArchive() {
 }
 
 void cExdUkvbkForm::addFile(const std::string& name, const fs::Info& info) {
-    tqCustomsSend r;
-    r.SZSTR = name;
-    r.LICON = r.LLEVEL = 2;
-    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = r.LSTYLE05 = r.LSTYLE06 = 2;
-    r.LFILEDATE = info.date;
-    r.LFILETIME = info.time;
-    r.LFILESIZE = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
-    r.SZFULLFN = searchFolder_ + name;
+    tqCustomsSend r = fileRow(name, info);
     const UkvbkKeys k = ukvbkKeys(name);
     r.SZOKUD = k.okud;
     r.SZDTMO = k.dtmo;
     r.SZRNKO = k.rnko;
-    r.SZDTMF = dateText(info.date, "@d12") + dateText(info.time, "@t05", true);
-    r.LCTRLSUM = r.LFILESIZE;
-    if (info.size <= kMostRequestSize && fs::readAll(r.SZFULLFN.view(), r.content).ok()) {
-        r.loaded = true;
-        r.SZBUFF = std::string_view(r.content).substr(0, 15999);
-    }
     files_.add(std::move(r));
 }
 
@@ -165,13 +118,8 @@ int cExdUkvbkForm::refreshList() {
     counter_ = inArchive_ = 0;
     full_ = false;
     files_.free();
-    const std::string mask = exd_.mExpandTokens(fileMask_, formId_, 0, date_);
-    searchFolder_ = exd_.mExpandTokens(pathMask_, formId_, 0, date_);
-    if (!searchFolder_.empty())
-        (void)fs::createFolders(searchFolder_);
-    searchFolder_ = fs::withBackslash(searchFolder_);
     log("  Сканирование");
-    log("Путь поиска: " + searchFolder_ + mask);
+    const std::string mask = openSearchFolder();
 
     std::string saveMask;
     exd_.journal().mGetAF(1, formId_, saveMask, "ExtSavePathMask");
@@ -221,11 +169,6 @@ int cExdUkvbkForm::mRunMake() {
     return rc == 0 && marked > 0 ? 1 : rc;
 }
 
-void cExdUkvbkForm::close() {
-    if (closeForm())
-        files_.free();
-}
-
 bool cExdUkvbkForm::load() {
     return open() && refreshList() == 0;
 }
@@ -236,10 +179,6 @@ std::vector<std::pair<std::string, std::string>> cExdUkvbkForm::defaults() const
             {"Дата", dateText(date_, "@d05.") + " " + io.mDate2Words(date_, 0)},
             {"Путь поиска", searchFolder_},
             {"Путь архива", archiveFolder_}};
-}
-
-std::vector<std::string> cExdUkvbkForm::listing() const {
-    return customsSendListing(files_);
 }
 
 ExdStepEnd cExdUkvbkForm::next() {

@@ -5,15 +5,10 @@
 // currency-control department.
 #pragma once
 
-#include "regulators/customs/common/customs_form.h"
-#include "regulators/customs/common/outgoing_make.h"
+#include "regulators/customs/common/customs_send_form.h"
 
 #include <cstdint>
 #include <string>
-
-namespace tq::fs {
-struct Info;
-}
 
 namespace tq::modules::customs {
 
@@ -28,14 +23,13 @@ UkvbkKeys ukvbkKeys(std::string_view fileName);
 // The kind of the UKVBK archives as the exchange's settings give it.
 CustomsMakeKind ukvbkMakeKind(cEXD& exd);
 
-class cExdUkvbkForm : public cExdCustomsForm {
+class cExdUkvbkForm : public cExdCustomsSendForm {
 public:
     static constexpr int32_t kMostFiles = 1000;  // files of one archive
     static constexpr int32_t kMostArchive = 999; // the last archive number a name holds
 
     // `date` 0: the date of the form's period for today.
     cExdUkvbkForm(cEXD& exd, int32_t formId, int32_t date = 0);
-    ~cExdUkvbkForm() override;
 
     // The form, its masks from the steps (69 the file mask, 70 the output path) and the report
     // date. False when the form cannot be read.
@@ -46,18 +40,12 @@ public:
     // -1 refused or a file not encrypted, or the provider's code of a failed signature. The
     // listing is emptied in every case.
     int mRunMake();
-    // The run log into the day's run-log file; the listing freed.
-    void close();
 
-    const std::string& searchFolder() const { return searchFolder_; }
-    const std::string& archiveFolder() const { return archiveFolder_; }
     const std::string& transportFolder() const { return transportFolder_; }
-    Queue<tqCustomsSend>& files() { return files_; }
 
     // ---- ExdFormModel ----------------------------------------------------------------------
     bool load() override;
     std::vector<std::pair<std::string, std::string>> defaults() const override;
-    std::vector<std::string> listing() const override;
     ExdStepEnd next() override;
     std::string popupMenu() const override {
         return "Просмотр\tEnter|Просмотр (XML)|Просмотр (Shell)";
@@ -74,9 +62,7 @@ private:
 
     int32_t counter_ = 0, inArchive_ = 0;
     bool full_ = false;
-    std::string regn4_, fil4_, pathMask_, fileMask_, outMask_;
-    std::string searchFolder_, archiveFolder_, transportFolder_;
-    Queue<tqCustomsSend> files_;
+    std::string regn4_, fil4_, transportFolder_;
 };
 
 // Gives the control-statement module its form window.

@@ -4,9 +4,8 @@
 // message group the writer of the bank's documents writes.
 #pragma once
 
-#include "platform/fixed_text.h"
+#include "exchange/engine/formats/exd_bank_branches.h"
 #include "platform/queue.h"
-#include "platform/record.h"
 #include "regulators/tax/fns440_file.h"
 
 #include <cstdint>
@@ -17,25 +16,6 @@ class cEXD;
 }
 
 namespace tq::modules::tax {
-
-// An entry of the bank directory bnkseek.dbf.
-struct tq440PBnkSeek {
-    cstring<31> SZREAL;
-    cstring<255> SZNAME;
-    cstring<31> SZBIC;
-    cstring<11> SZREGN;
-};
-TQ_RECORD(tq440PBnkSeek, TQ_FIELD(SZREAL), TQ_FIELD(SZNAME), TQ_FIELD(SZBIC), TQ_FIELD(SZREGN))
-
-// A branch row of the window ("*" in M when marked).
-struct tq440PBranchRow {
-    cstring<3> M;
-    cstring<9> SZNOMFIL;
-    cstring<21> SZBIK;
-    cstring<161> SZNAIMFIL;
-};
-TQ_RECORD(tq440PBranchRow, TQ_FIELD(M).name("M"), TQ_FIELD(SZNOMFIL).name("НомФил"),
-          TQ_FIELD(SZBIK).name("БИК"), TQ_FIELD(SZNAIMFIL).name("НаимФил"))
 
 class cExd440PBranchNotice {
 public:
@@ -65,8 +45,8 @@ public:
     // Day numbers of the dates, 0 when not set.
     int32_t noticeDate = 0, eventDate = 0, agreementDate = 0, supplementaryDate = 0;
     int32_t condR = 1, condP = 0, condZ = 0;
-    Queue<tq440PBnkSeek> directory;
-    Queue<tq440PBranchRow> branches;
+    Queue<tqBnkSeek> directory;
+    Queue<tqBankBranchRow> branches;
     std::vector<std::string> configured;
 
 private:

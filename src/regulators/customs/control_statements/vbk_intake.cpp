@@ -470,18 +470,10 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(cExdIntake& in, QAR& entry, const Queue<qArjL
 void assembleVbkIntake(cEXD& exd) {
     ExdModule m;
     m.name = "vbk_intake";
-    auto kind = [&m](int32_t type, const char* name,
-                     int (*scan)(cExdIntake&, QAR&, const Queue<qArjList>&)) {
-        m.archiveKinds.push_back(
-            {.type = type,
-             .name = name,
-             .intakeScan = [scan](cExdIntake& in, Queue<QAR>&, QAR& e,
-                                  const Queue<qArjList>& list) { return scan(in, e, list); }});
-    };
-    kind(24, "mScanKVT_ARJ_onType_DIVBK_Uv", mScanKVT_ARJ_onType_DIVBK_Uv);
-    kind(25, "mScanKVT_ARJ_onType_DIVBK_KVIT", mScanKVT_ARJ_onType_DIVBK_KVIT);
-    kind(44, "mScanKVT_ARJ_onType_UvUKVBK", mScanKVT_ARJ_onType_UvUKVBK);
-    kind(45, "mScanKVT_ARJ_onType_UKVBK", mScanKVT_ARJ_onType_UKVBK);
+    addCustomsArchiveKind(m, 24, "mScanKVT_ARJ_onType_DIVBK_Uv", mScanKVT_ARJ_onType_DIVBK_Uv);
+    addCustomsArchiveKind(m, 25, "mScanKVT_ARJ_onType_DIVBK_KVIT", mScanKVT_ARJ_onType_DIVBK_KVIT);
+    addCustomsArchiveKind(m, 44, "mScanKVT_ARJ_onType_UvUKVBK", mScanKVT_ARJ_onType_UvUKVBK);
+    addCustomsArchiveKind(m, 45, "mScanKVT_ARJ_onType_UKVBK", mScanKVT_ARJ_onType_UKVBK);
     exd.registerModule(std::move(m));
 }
 

@@ -6,22 +6,15 @@
 // nodes (tqVbkNode) for the move.
 #pragma once
 
-#include "exchange/core/exd_receipt_queues.h"
-#include "formats/arj/arj_list.h"
-#include "platform/queue.h"
-
-namespace tq {
-class cEXD;
-class cExdIntake;
-} // namespace tq
+#include "regulators/customs/common/customs_archive_scan.h"
 
 namespace tq::modules::customs {
 
 // Each always 0: what is found is left in the entry, its nodes and the log.
-int mScanKVT_ARJ_onType_DIVBK_Uv(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
-int mScanKVT_ARJ_onType_DIVBK_KVIT(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
-int mScanKVT_ARJ_onType_UvUKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
-int mScanKVT_ARJ_onType_UKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+CustomsArchiveScan mScanKVT_ARJ_onType_DIVBK_Uv;
+CustomsArchiveScan mScanKVT_ARJ_onType_DIVBK_KVIT;
+CustomsArchiveScan mScanKVT_ARJ_onType_UvUKVBK;
+CustomsArchiveScan mScanKVT_ARJ_onType_UKVBK;
 
 // The archive kinds 24, 25, 44 and 45.
 void assembleVbkIntake(cEXD& exd);

@@ -137,18 +137,8 @@ int mScanKVT_ARJ_onType_Kvit(cExdIntake& in, QAR& entry, const Queue<qArjList>& 
 void assembleVfIntake(cEXD& exd) {
     ExdModule m;
     m.name = "vf_intake";
-    m.archiveKinds.push_back(
-        {.type = 42,
-         .name = "mScanKVT_ARJ_onType_Uv",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-             return mScanKVT_ARJ_onType_Uv(in, e, list);
-         }});
-    m.archiveKinds.push_back(
-        {.type = 43,
-         .name = "mScanKVT_ARJ_onType_Kvit",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-             return mScanKVT_ARJ_onType_Kvit(in, e, list);
-         }});
+    addCustomsArchiveKind(m, 42, "mScanKVT_ARJ_onType_Uv", mScanKVT_ARJ_onType_Uv);
+    addCustomsArchiveKind(m, 43, "mScanKVT_ARJ_onType_Kvit", mScanKVT_ARJ_onType_Kvit);
     exd.registerModule(std::move(m));
 }
 

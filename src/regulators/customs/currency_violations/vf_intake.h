@@ -3,21 +3,14 @@
 // the latest sent record of the report its name keys.
 #pragma once
 
-#include "exchange/core/exd_receipt_queues.h"
-#include "formats/arj/arj_list.h"
-#include "platform/queue.h"
-
-namespace tq {
-class cEXD;
-class cExdIntake;
-} // namespace tq
+#include "regulators/customs/common/customs_archive_scan.h"
 
 namespace tq::modules::customs {
 
 // The notice ("UVARHOS", "UVARHSPD", "UVARHVBK"): always 0.
-int mScanKVT_ARJ_onType_Uv(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+CustomsArchiveScan mScanKVT_ARJ_onType_Uv;
 // The receipt ("UVOS", "KVITOS", letter case ignored): always 0.
-int mScanKVT_ARJ_onType_Kvit(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+CustomsArchiveScan mScanKVT_ARJ_onType_Kvit;
 
 // The archive kinds 42 and 43.
 void assembleVfIntake(cEXD& exd);

@@ -387,31 +387,13 @@ int mScanKVT_ARJ_onType_PS_UVXML(cExdIntake& in, QAR& entry, const Queue<qArjLis
 void assemblePsIntake(cEXD& exd) {
     ExdModule m;
     m.name = "ps_intake";
-    m.archiveKinds.push_back(
-        {.type = 7,
-         .name = "mScanKVT_ARJ_onType_FTS_PS",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-             return mScanKVT_ARJ_onType_FTS_PS(in, e, list);
-         }});
-    m.archiveKinds.push_back(
-        {.type = 12,
-         .name = "mScanKVT_ARJ_onType_FNS_PS_UVPSKR",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-             return mScanKVT_ARJ_onType_FNS_PS_UVPSKR(in, e, list);
-         }});
-    m.archiveKinds.push_back(
-        {.type = 15,
-         .name = "mScanKVT_ARJ_onType_FNS_PS",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-             return mScanKVT_ARJ_onType_FNS_PS(in, e, list);
-         }});
+    addCustomsArchiveKind(m, 7, "mScanKVT_ARJ_onType_FTS_PS", mScanKVT_ARJ_onType_FTS_PS);
+    addCustomsArchiveKind(m, 12, "mScanKVT_ARJ_onType_FNS_PS_UVPSKR",
+                          mScanKVT_ARJ_onType_FNS_PS_UVPSKR);
+    addCustomsArchiveKind(m, 15, "mScanKVT_ARJ_onType_FNS_PS", mScanKVT_ARJ_onType_FNS_PS);
     for (int32_t type : {38, 39, 40, 41})
-        m.archiveKinds.push_back(
-            {.type = type,
-             .name = "mScanKVT_ARJ_onType_PS_UVXML",
-             .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-                 return mScanKVT_ARJ_onType_PS_UVXML(in, e, list);
-             }});
+        addCustomsArchiveKind(m, type, "mScanKVT_ARJ_onType_PS_UVXML",
+                              mScanKVT_ARJ_onType_PS_UVXML);
     exd.registerModule(std::move(m));
 }
 

@@ -9,28 +9,21 @@
 // holds the receipt's text whole, SZBUFF its readable text.
 #pragma once
 
-#include "exchange/core/exd_receipt_queues.h"
-#include "formats/arj/arj_list.h"
-#include "platform/queue.h"
-
-namespace tq {
-class cEXD;
-class cExdIntake;
-} // namespace tq
+#include "regulators/customs/common/customs_archive_scan.h"
 
 namespace tq::modules::customs {
 
 // Archive type 7: customs' receipts on deal-passport files. 0.
-int mScanKVT_ARJ_onType_FTS_PS(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+CustomsArchiveScan mScanKVT_ARJ_onType_FTS_PS;
 // Archive type 15: the tax service's receipts on deal-passport files. 0.
-int mScanKVT_ARJ_onType_FNS_PS(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+CustomsArchiveScan mScanKVT_ARJ_onType_FNS_PS;
 // Archive type 12: the office's text notice on the bank's transport file. 0.
-int mScanKVT_ARJ_onType_FNS_PS_UVPSKR(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+CustomsArchiveScan mScanKVT_ARJ_onType_FNS_PS_UVPSKR;
 
 // Archive types 38 to 41: the office's XML notice on the bank's archive (deal passports or
 // accompanying documents, to the tax service or to customs), bound to the archive's sent
 // records. 0.
-int mScanKVT_ARJ_onType_PS_UVXML(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+CustomsArchiveScan mScanKVT_ARJ_onType_PS_UVXML;
 
 // Registers the recognisers of archive types 7, 12, 15 and 38 to 41.
 void assemblePsIntake(cEXD& exd);

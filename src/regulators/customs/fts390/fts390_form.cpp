@@ -16,51 +16,23 @@
 #include "regulators/customs/fts390/fts390_reply.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <tuple>
 
 namespace tq::modules::customs {
 
 namespace {
 
-// A file of the folder is read whole into the listing; a larger one is no message customs
-// takes and is not loaded (the make passes it over).
-constexpr uint64_t kMostFileSize = 64u << 20;
 // The archive's name holds its number in three digits.
 constexpr int32_t kMostArchives = 999;
-
-std::string padded(int32_t value, int width) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%0*d", width, value);
-    return b;
-}
 
 } // namespace
 
 cExdFts390Form::cExdFts390Form(cEXD& exd, int32_t formId, int32_t date)
-    : cExdCustomsForm(exd, formId, date) {}
-
-cExdFts390Form::~cExdFts390Form() {
-    close();
-}
+    : cExdCustomsSendForm(exd, formId, date) {}
 
 bool cExdFts390Form::open() {
-    const bool read = openForm([&](const ZN_EXDStep& s) {
-        if (s.lStep == 67) {
-            fileMask_ = s.szParam1.str();
-            log("Маска файлов: " + fileMask_);
-        } else if (s.lStep == 68) {
-            outMask_ = s.szParam1.str();
-            log("Маска выходного пути: " + outMask_);
-        } else {
-            return false;
-        }
-        return true;
-    });
-    if (!read)
+    if (!openMasks(67, 68))
         return false;
-    pathMask_ = form_.szFN.str();
     maxPerArchive_ = (form_.lFlag & 16) ? 1 : 50;
     char regn[32] = {};
     exd_.mBankRegnNumFil(regn, sizeof regn);
@@ -81,7 +53,7 @@ bool cExdFts390Form::archiveForFile() {
                 return false;
             }
             archiveName_ =
-                "AFT_" + bic7 + "_FTS0000_" + dateText(date_, "@d12") + "_" + padded(counter_, 3);
+                "AFT_" + bic7 + "_FTS0000_" + dateText(date_, "@d12") + "_" + digits(counter_, 3);
             const std::string path = archiveFolder_ + archiveName_ + "\\" + archiveName_;
             if (fs::exists(path + ".arj") || fs::exists(path + ".ARJ")) {
                 log("-" + path + ".arj");
@@ -100,7 +72,7 @@ bool cExdFts390Form::archiveForFile() {
         a.LSTYLE01 = 1;
         a.LTRFILETYPE = 2;
         a.LNNN = open->number;
-        a.SZDESC = "fts390." + padded(counter_, 5);
+        a.SZDESC = "fts390." + digits(counter_, 5);
         a.SZFULLFN = fs::withBackslash(transportOut_) + a.SZDESC.str();
         a.SZARHPATH = archiveFolder_ + archiveName_ + "\\";
         files_.add(a);
@@ -111,8 +83,7 @@ bool cExdFts390Form::archiveForFile() {
 }
 
 void cExdFts390Form::addFile(const std::string& name, const fs::Info& info) {
-    tqCustomsSend r;
-    r.SZSTR = name;
+    tqCustomsSend r = fileRow(name, info);
     GFTS390P_FT g;
     mParseFileName(name, 1, g);
     r.SZOKUD = g.SZOKUD.view();
@@ -120,18 +91,6 @@ void cExdFts390Form::addFile(const std::string& name, const fs::Info& info) {
     r.LTYPE = g.LTYPE;
     r.SZDESC = (g.LTYPE == 4 ? "*" : "") + g.SZDESCR.str();
     r.SZRNKO = regn_;
-    r.LICON = r.LLEVEL = 2;
-    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = r.LSTYLE05 = r.LSTYLE06 = 2;
-    r.LFILEDATE = info.date;
-    r.LFILETIME = info.time;
-    r.LFILESIZE = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
-    r.SZFULLFN = searchFolder_ + name;
-    r.SZDTMF = dateText(info.date, "@d12") + dateText(info.time, "@t05", true);
-    r.LCTRLSUM = r.LFILESIZE;
-    if (info.size <= kMostFileSize && fs::readAll(r.SZFULLFN.view(), r.content).ok()) {
-        r.loaded = true;
-        r.SZBUFF = std::string_view(r.content).substr(0, 15999);
-    }
     r.LTRFILETYPE = 2;
     r.LNNN = groups_.back().number;
     files_.add(std::move(r));
@@ -143,12 +102,7 @@ int cExdFts390Form::refresh() {
     files_.free();
     warning_.clear();
 
-    const std::string masks = exd_.mExpandTokens(fileMask_, formId_, 0, date_);
-    searchFolder_ = exd_.mExpandTokens(pathMask_, formId_, 0, date_);
-    if (!searchFolder_.empty())
-        (void)fs::createFolders(searchFolder_);
-    searchFolder_ = fs::withBackslash(searchFolder_);
-    log("Путь поиска: " + searchFolder_ + masks);
+    const std::string masks = openSearchFolder();
     archiveFolder_ = fs::withBackslash(exd_.mExpandTokens(
         exd_.SZFTS_390P_SAVEPATH.str() + dateText(date_, "@d10\\") + "\\", formId_, 0, date_));
     log("Путь архива: " + archiveFolder_);
@@ -235,11 +189,6 @@ int cExdFts390Form::send() {
     return make.mRunMake(files_, date_, formId_);
 }
 
-void cExdFts390Form::close() {
-    if (closeForm())
-        files_.free();
-}
-
 bool cExdFts390Form::load() {
     return open() && refresh() == 0;
 }
@@ -251,10 +200,6 @@ std::vector<std::pair<std::string, std::string>> cExdFts390Form::defaults() cons
             {"Внимание", warning_},
             {"Путь поиска", searchFolder_},
             {"Путь архива", archiveFolder_}};
-}
-
-std::vector<std::string> cExdFts390Form::listing() const {
-    return customsSendListing(files_);
 }
 
 ExdStepEnd cExdFts390Form::next() {

@@ -3,23 +3,17 @@
 // report date and a running number, and handed to the outgoing make by "Дальше".
 #pragma once
 
-#include "regulators/customs/common/customs_form.h"
-#include "regulators/customs/common/outgoing_make.h"
+#include "regulators/customs/common/customs_send_form.h"
 
 #include <cstdint>
 #include <string>
 
-namespace tq::fs {
-struct Info;
-}
-
 namespace tq::modules::customs {
 
-class cExdFts390Form : public cExdCustomsForm {
+class cExdFts390Form : public cExdCustomsSendForm {
 public:
     // `date` 0: the date of the form's period for today.
     cExdFts390Form(cEXD& exd, int32_t formId, int32_t date = 0);
-    ~cExdFts390Form() override;
 
     // The form, its masks from the steps (67 the file masks, 68 the output path) and the report
     // date. False when the form cannot be read.
@@ -29,20 +23,14 @@ public:
     int refresh();
     // "Дальше": the make over the listing (0: the window closes).
     int send();
-    // The run log into the day's run-log file; the listing freed.
-    void close();
 
     std::string warning() const override { return warning_; }
     int refreshList() override { return refresh(); }
-    const std::string& searchFolder() const { return searchFolder_; }
-    const std::string& archiveFolder() const { return archiveFolder_; }
     int32_t maxPerArchive() const { return maxPerArchive_; }
-    Queue<tqCustomsSend>& files() { return files_; }
 
     // ---- ExdFormModel ----------------------------------------------------------------------
     bool load() override;
     std::vector<std::pair<std::string, std::string>> defaults() const override;
-    std::vector<std::string> listing() const override;
     ExdStepEnd next() override;
     // "Создать Заявку" (the registration request; the window closes when one was made) and
     // "Создать UV" (the bank's notification through the notice window into the search folder,
@@ -65,11 +53,9 @@ private:
 
     int32_t maxPerArchive_ = 50;
     int32_t counter_ = 0;
-    std::string pathMask_, fileMask_, outMask_, regn_;
-    std::string searchFolder_, archiveFolder_, astraOut_, transportOut_, warning_;
+    std::string regn_, astraOut_, transportOut_, warning_;
     std::string archiveName_;
     std::vector<Group> groups_;
-    Queue<tqCustomsSend> files_;
 };
 
 // Gives the 390-P module its form window.

@@ -4,9 +4,8 @@
 // notification its branch numbers.
 #pragma once
 
-#include "platform/fixed_text.h"
+#include "exchange/engine/formats/exd_bank_branches.h"
 #include "platform/queue.h"
-#include "platform/record.h"
 #include "regulators/customs/fts390/fts390_message.h"
 
 #include <string>
@@ -17,24 +16,6 @@ class cEXD;
 }
 
 namespace tq::modules::customs {
-
-// An entry of the bank directory.
-struct tqFts390BnkSeek {
-    cstring<31> SZREAL;
-    cstring<255> SZNAME;
-    cstring<31> SZBIC;
-    cstring<11> SZREGN;
-};
-TQ_RECORD(tqFts390BnkSeek, TQ_FIELD(SZREAL), TQ_FIELD(SZNAME), TQ_FIELD(SZBIC), TQ_FIELD(SZREGN))
-
-// A row of the branch list; M holds "*" when the row is marked.
-struct tqFts390Filial {
-    cstring<3> M;
-    cstring<9> SZNOMFIL;
-    cstring<21> SZBIK;
-    cstring<161> SZNAIMFIL;
-};
-TQ_RECORD(tqFts390Filial, TQ_FIELD(M), TQ_FIELD(SZNOMFIL), TQ_FIELD(SZBIK), TQ_FIELD(SZNAIMFIL))
 
 class cExdFts390Notice {
 public:
@@ -54,8 +35,8 @@ public:
     void confirm();
 
     tqUved& notice() { return g_.GBUV; }
-    Queue<tqFts390BnkSeek> directory;
-    Queue<tqFts390Filial> branches;
+    Queue<tqBnkSeek> directory;
+    Queue<tqBankBranchRow> branches;
     std::vector<std::string> preset;
 
 private:

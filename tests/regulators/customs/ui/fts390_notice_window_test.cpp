@@ -86,7 +86,7 @@ TEST_F(NoticeWindow, MarksTheBankBranchesFromTheDirectoryAndNamesThemInTheNotice
 
     // The popup's marks; a second filling replaces the rows.
     w.popupItem(3);
-    for (const tqFts390Filial& r : n.branches)
+    for (const tqBankBranchRow& r : n.branches)
         EXPECT_TRUE(r.M.empty());
     w.popupItem(2);
     w.branches().select(1);
@@ -142,7 +142,7 @@ TEST_F(NoticeWindow, TheHandlerOpensTheBoundWindow) {
     struct Confirm : Fts390Windows {
         void errorWindow(const Fts390Errors&) override {}
         int noticeWindow(cExdFts390Notice& n) override {
-            n.branches.add(tqFts390Filial{"*", "7", "", ""});
+            n.branches.add(tqBankBranchRow{"*", "7", "", ""});
             n.confirm();
             return 1;
         }
