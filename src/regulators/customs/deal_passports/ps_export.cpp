@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/fs_folder_reader.h"
 #include "platform/fs_walk.h"
+#include "platform/huge_pages.h"
 #include "platform/picture.h"
 #include "platform/record.h"
 #include "platform/text_trim.h"
@@ -102,6 +103,16 @@ struct Fill {
     std::size_t openArchive[5] = {}; // the kind's current archive row (position + 1), 0 none
 
     std::size_t used[5] = {};        // rows of each kind made; rows past them are kept room
+
+    // Room for `n` rows of the kind. New room is taken in huge pages where it is large: a new
+    // row writes all its 8 KB, and faulting them in 4 KB pages costs more than the writing.
+    void reserveRows(int kind, std::size_t n) {
+        std::vector<tqFtsPs>& v = rows[kind];
+        if (n <= v.capacity())
+            return;
+        v.reserve(n);
+        adviseHugePages(v.data(), v.capacity() * sizeof(tqFtsPs));
+    }
 
     // A row of the kind: a kept row of the last filling made blank again, or a new one.
     tqFtsPs& newRow(int kind) {
@@ -356,7 +367,7 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     // Room for the rows of each kind (a file and at most one archive a file), so that no row
     // is moved while the list is made.
     for (int k = 1; k <= 2; ++k)
-        f.rows[k].reserve(2 * listing.files.size() + 2);
+        f.reserveRows(k, 2 * listing.files.size() + 2);
     cXML xml;
     xml.mInit();
     tqXML q;
@@ -499,7 +510,7 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     std::stable_sort(docs.begin(), docs.end(),
                      [](const auto& a, const auto& b) { return a.second.size < b.second.size; });
     for (int k = 3; k <= 4; ++k)
-        f.rows[k].reserve(2 * docs.size() + 2);
+        f.reserveRows(k, 2 * docs.size() + 2);
     for (const auto& [path, info] : docs) {
         const std::string name = fs::nameOf(path);
         const int32_t size = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
