@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/mman.h>
@@ -388,6 +389,65 @@ Status FolderReader::open(std::string_view folder) {
     const std::string posix = toPosix(folder);
     fd_ = ::open(posix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return fd_ < 0 ? failOpen(errno, posix) : Status();
+}
+
+Status FolderReader::list(std::vector<Entry>& out) const {
+    out.clear();
+    if (fd_ < 0)
+        return fail(6);
+    // A second descriptor of the folder for the listing: the reader's own stays where it is.
+    const int dirFd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return failErrno(errno);
+    DIR* d = ::fdopendir(dirFd);
+    if (!d) {
+        const int e = errno;
+        ::close(dirFd);
+        return failErrno(e);
+    }
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    while (dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        struct ::stat st;
+        if (::fstatat(dirFd, n, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool link = S_ISLNK(st.st_mode);
+        if (link) {
+            struct ::stat target;
+            if (::fstatat(dirFd, n, &target, 0) == 0)
+                st = target; // a dangling link stays what it is, a system entry
+        }
+        Entry en;
+        en.name = diskToCp1251(n);
+        en.info.size = static_cast<uint64_t>(st.st_size);
+        const DateTime dt = localFromEpoch(st.st_mtim.tv_sec);
+        en.info.date = dt.date;
+        en.info.time = dt.time;
+        uint32_t a = S_ISDIR(st.st_mode) ? AttrDirectory : S_ISREG(st.st_mode) ? AttrArchive
+                                                                               : AttrSystem;
+        if (!(st.st_mode & S_IWUSR))
+            a |= AttrReadOnly;
+        if (n[0] == '.')
+            a |= AttrHidden;
+        if (link)
+            a |= AttrLink;
+        en.info.attrib = a;
+        keys.emplace_back(upper1251(en.name), out.size());
+        out.push_back(std::move(en));
+    }
+    ::closedir(d);
+    // By name without regard to case, then as written: the order of fs::list.
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : out[a.second].name < out[b.second].name;
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(out.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(out[k.second]));
+    out.swap(sorted);
+    return Status();
 }
 
 Status FolderReader::readAll(std::string_view name, std::string& out, std::size_t expected,

@@ -1,11 +1,13 @@
 // fs::FolderReader: many files of one folder read whole by one operation.
 #pragma once
 
+#include "platform/fs.h"
 #include "platform/status.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq::fs {
 
@@ -21,6 +23,11 @@ public:
     FolderReader& operator=(const FolderReader&) = delete;
 
     Status open(std::string_view folder);
+    // The open folder's entries as fs::list gives them (same order, "." and ".." never), each
+    // looked at once by its name inside the folder, for a caller that needs no DOS attributes:
+    // the extended attribute that keeps them is not read, so hidden is a leading dot and
+    // system anything that is neither a file nor a folder.
+    Status list(std::vector<Entry>& out) const;
     // Reads the file `name` (a plain name, see isPlainName; error 123 otherwise) whole into
     // `out`. `expected` is the size the caller's listing gave: a file still of that size is
     // read in one call. A file larger than `limit` is not kept (error 112; `out` empty).

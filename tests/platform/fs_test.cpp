@@ -148,6 +148,36 @@ TEST_F(FsTest, AFolderWriterFindsNamesWithoutRegardToCase) {
     EXPECT_EQ(text, "2");
 }
 
+TEST_F(FsTest, AFolderReaderListsWhatTheListingGivesButTheDosBits) {
+    stdfs::create_directories(dir / "in" / "Sub");
+    writeFile(dir / "in" / "b.txt", "bb");
+    writeFile(dir / "in" / "A.txt", "a");
+    writeFile(dir / "in" / ".hidden", "h");
+    writeFile(dir / "in" / "ro.txt", "read only");
+    writeFile(dir / "in" / tq::cp1251ToUtf8("Счет.xml"), "account");
+    stdfs::permissions(dir / "in" / "ro.txt", stdfs::perms::owner_write, stdfs::perm_options::remove);
+    stdfs::create_symlink("b.txt", dir / "in" / "link.txt");
+    stdfs::create_symlink("nowhere", dir / "in" / "dangling");
+    stdfs::last_write_time(dir / "in" / "A.txt",
+                           stdfs::last_write_time(dir / "in" / "A.txt") - std::chrono::hours(30));
+    std::vector<fs::Entry> listed, read;
+    ASSERT_TRUE(fs::list("in", listed));
+    fs::FolderReader r;
+    EXPECT_EQ(r.list(read).code(), 6u);
+    ASSERT_TRUE(r.open("in"));
+    ASSERT_TRUE(r.list(read));
+    ASSERT_EQ(read.size(), 8u);
+    ASSERT_EQ(read.size(), listed.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(listed[i].name);
+        EXPECT_EQ(read[i].name, listed[i].name);
+        EXPECT_EQ(read[i].info.size, listed[i].info.size);
+        EXPECT_EQ(read[i].info.date, listed[i].info.date);
+        EXPECT_EQ(read[i].info.time, listed[i].info.time);
+        EXPECT_EQ(read[i].info.attrib, listed[i].info.attrib);
+    }
+}
+
 TEST_F(FsTest, AFolderReaderReadsWholeFilesWhateverTheListingSaid) {
     stdfs::create_directories(dir / "in" / "sub");
     const std::string big(100000, 'b');

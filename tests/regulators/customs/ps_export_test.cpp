@@ -5,9 +5,12 @@
 // everything sent before.
 #include "common/crc32.h"
 #include "exchange/core/exd_journal.h"
+#include "platform/record.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/form_tabs_fixture.h"
 #include "support/scripted_ui.h"
+
+#include <cstring>
 
 namespace tq {
 namespace {
@@ -187,6 +190,29 @@ TEST_F(PsExport, PassportsAreListedOldestFirstWithTheBytesTheirFileHolds) {
     }
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_NE(ui.boxes()[0].text.find("PS00000009_"), std::string::npos);
+
+    // Filled again, the list's rows are made anew from its old ones: every byte of every row
+    // is what a fresh list gets, though the texts are now shorter and fewer (the rewritten
+    // passport is now the newest).
+    passport("00000002", '1', 600);
+    sfs::remove(dir / "req" / "sub" / p3);
+    auto& part = r->part<cExdFtsPsList>();
+    part.FillFtsPsList(*r);
+    Queue<tqFtsPs> fresh;
+    ASSERT_EQ(part.handler.fill(*r, fresh), 0);
+    ASSERT_EQ(part.qFTS.records(), 3u);
+    ASSERT_EQ(fresh.records(), 3u);
+    for (std::size_t i = 1; i <= 3; ++i) {
+        const tqFtsPs &a = part.qFTS[i], &b = fresh[i];
+        EXPECT_EQ(a.data, b.data);
+        for (const FieldDesc& f : descriptor<tqFtsPs>().fields)
+            EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&a) + f.cppOffset,
+                                  reinterpret_cast<const char*>(&b) + f.cppOffset, f.cppElemSize),
+                      0)
+                << i << " " << f.label;
+    }
+    EXPECT_EQ(part.qFTS[3].SZFN.str(), p2);
+    EXPECT_EQ(part.qFTS[3].SZBUFF.size(), 600u); // in the row that held 800 bytes
 }
 
 } // namespace

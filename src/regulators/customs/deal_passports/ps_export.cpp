@@ -1,8 +1,6 @@
 #include "regulators/customs/deal_passports/ps_export.h"
 
 #include "common/crc32.h"
-#include "common/files_queue.h"
-#include "common/tcio.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -10,8 +8,11 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_folder_reader.h"
 #include "platform/fs_walk.h"
+#include "platform/huge_pages.h"
 #include "platform/picture.h"
+#include "platform/record.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/common/outgoing_make.h"
@@ -21,8 +22,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -54,6 +57,28 @@ bool readUpTo(std::string_view path, uint64_t cap, std::string& out) {
     return true;
 }
 
+// A row of the last filling made blank, as a new row is. The bytes of a text field past its
+// end are always zero, so only the bytes each text used are cleared, not the whole row.
+void renew(tqFtsPs& r) {
+    for (const FieldDesc& f : descriptor<tqFtsPs>().fields) {
+        char* p = reinterpret_cast<char*>(&r) + f.cppOffset;
+        std::memset(p, 0, f.kind == Kind::CString ? strnlen(p, f.cppElemSize) : f.cppElemSize);
+    }
+    r.data.clear();
+}
+
+// A text field's new value, clearing only what the old one used past it (cstring::assign
+// clears the whole field).
+template <std::size_t N>
+void putText(cstring<N>& field, std::string_view text) {
+    const std::size_t old = field.size(), n = std::min(text.size(), N - 1);
+    if (n)
+        std::memmove(field.d, text.data(), n);
+    if (old > n)
+        std::memset(field.d + n, 0, old - n);
+    field.d[n] = 0;
+}
+
 // The kind of a passport type digit: 1 the bank's own types, 2 types 5 and 6, 0 none.
 int typeGroup(char t) {
     if (t == '1' || t == '2' || t == '3' || t == '4' || t == '9')
@@ -77,7 +102,29 @@ struct Fill {
     std::vector<tqFtsPs> rows[5];
     std::size_t openArchive[5] = {}; // the kind's current archive row (position + 1), 0 none
 
-    tqFtsPs& newRow(int kind) { return rows[kind].emplace_back(); }
+    std::size_t used[5] = {};        // rows of each kind made; rows past them are kept room
+
+    // Room for `n` rows of the kind. New room is taken in huge pages where it is large: a new
+    // row writes all its 8 KB, and faulting them in 4 KB pages costs more than the writing.
+    void reserveRows(int kind, std::size_t n) {
+        std::vector<tqFtsPs>& v = rows[kind];
+        if (n <= v.capacity())
+            return;
+        v.reserve(n);
+        adviseHugePages(v.data(), v.capacity() * sizeof(tqFtsPs));
+    }
+
+    // A row of the kind: a kept row of the last filling made blank again, or a new one.
+    tqFtsPs& newRow(int kind) {
+        std::vector<tqFtsPs>& v = rows[kind];
+        if (used[kind] < v.size()) {
+            tqFtsPs& r = v[used[kind]++];
+            renew(r);
+            return r;
+        }
+        ++used[kind];
+        return v.emplace_back();
+    }
 
     // The archive entry a file of the kind and size goes into (a new one when it would pass
     // the limit).
@@ -101,7 +148,7 @@ struct Fill {
                 transport = lower1251(transport);
             a.SZPS = transport;
             a.SZFN_FULL = sendFolder(kind);
-            openArchive[kind] = rows[kind].size();
+            openArchive[kind] = used[kind];
             open = &a;
         }
         open->LFILESIZE += size;
@@ -111,6 +158,8 @@ struct Fill {
     void done() {
         std::size_t total = 0, kinds = 0;
         int only = 0;
+        for (int k = 1; k < 5; ++k)
+            rows[k].erase(rows[k].begin() + std::ptrdiff_t(used[k]), rows[k].end());
         for (int k = 1; k < 5; ++k)
             if (!rows[k].empty()) {
                 total += rows[k].size();
@@ -176,7 +225,7 @@ struct Fill {
             std::string_view text(e.data);
             text = text.substr(0, std::min(text.find('\0'), std::size_t(5999)));
             e.LCTRLSUM = int32_t(Crc32NoFinalXor(text.data(), uint32_t(text.size())));
-            e.SZBUFF = e.LDOS ? cp866ToCp1251(text) : std::string(text);
+            putText(e.SZBUFF, e.LDOS ? std::string_view(cp866ToCp1251(text)) : text);
         }
     }
 
@@ -214,14 +263,81 @@ std::string expandedMask(cExdFormRun& run, std::string_view text) {
     return run.exd.mExpandTokens(trimRight(text), run.form.ID, 0, run.DATE);
 }
 
+// The passport files below the run's folders as the common listing gives them (each folder's
+// subfolders first, links not followed, then its files of each mask by name; hidden and system
+// entries and names that are no plain file name left out), each folder opened once: its files
+// are looked at and read by their names inside it, and the DOS attributes are not read.
+struct PassportFiles {
+    struct File {
+        std::size_t folder = 0; // its reader in `folders`
+        std::string path;       // the folder as given followed by the name
+        int32_t date = 0, time = 0, size = 0;
+    };
+    std::vector<File> files;
+    std::vector<std::unique_ptr<fs::FolderReader>> folders;
+
+    void add(std::string_view dir, std::string_view masks) {
+        list(fs::withSeparator(trimRight(fs::withSeparator(dir))), splitMasks(masks), 0);
+    }
+
+private:
+    static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaskMax = 60;
+
+    static std::vector<std::string> splitMasks(std::string_view masks) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0, bar = 0; at <= masks.size(); at = bar + 1) {
+            bar = masks.find('|', at);
+            if (bar == std::string_view::npos)
+                bar = masks.size();
+            const std::string_view m = trim(masks.substr(at, bar - at));
+            if (!m.empty())
+                out.emplace_back(m.substr(0, kMaskMax));
+        }
+        if (out.empty())
+            out.emplace_back("*.*");
+        return out;
+    }
+
+    void list(const std::string& folder, const std::vector<std::string>& masks, int depth) {
+        auto reader = std::make_unique<fs::FolderReader>();
+        std::vector<fs::Entry> entries;
+        if (!reader->open(folder) || !reader->list(entries))
+            return;
+        std::erase_if(entries, [](const fs::Entry& e) { return !fs::isPlainName(e.name); });
+        if (depth < kMaxDepth)
+            for (const fs::Entry& e : entries)
+                if ((e.info.attrib & fs::AttrDirectory) && !(e.info.attrib & fs::AttrLink))
+                    list(fs::withSeparator(folder + e.name), masks, depth + 1);
+        const std::size_t at = folders.size();
+        bool used = false;
+        for (const std::string& mask : masks)
+            for (const fs::Entry& e : entries) {
+                if ((e.info.attrib & (fs::AttrDirectory | fs::AttrHidden | fs::AttrSystem)) ||
+                    !fs::matchMask(e.name, mask))
+                    continue;
+                // A full name cut to the row's field would name another file: not listed.
+                std::string full = folder + e.name;
+                if (full.size() >= decltype(tqFtsPs::SZFN_FULL)::capacity)
+                    continue;
+                files.push_back({at, std::move(full), e.info.date, e.info.time,
+                                 int32_t(uint32_t(e.info.size))});
+                used = true;
+            }
+        if (used)
+            folders.push_back(std::move(reader));
+    }
+};
+
 } // namespace
 
 int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     cEXD& exd = run.exd;
-    list.free();
     Fill f{run, list};
-    // The list's room (kept from its last filling) serves the passports of the bank's types.
+    // The list's rows of its last filling serve, made blank one by one, as the rows of the
+    // passports of the bank's types; the list itself starts empty.
     f.rows[1].swap(list.items());
+    list.free();
     std::string folders(trimRight(run.form.szFN.view()));
     while (!folders.empty() && (folders.back() == '\\' || folders.back() == '/'))
         folders.pop_back();
@@ -242,20 +358,16 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     // The passport files, oldest first, each read once: its tag queue is made from the bytes
     // that become its row's data. The passport's items are the grandchildren of the document's
     // root element and the entries two levels below them.
-    Queue<tqFiles> listing;
-    {
-        tcIO io;
-        eachFolder(folders, [&](const std::string& dir) {
-            io.mDir2Queue(listing, fs::withSeparator(dir), false, psMask);
-        });
-    }
-    listing.sortBy([](const tqFiles& a, const tqFiles& b) {
-        return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
-    });
+    PassportFiles listing;
+    eachFolder(folders, [&](const std::string& dir) { listing.add(dir, psMask); });
+    std::stable_sort(listing.files.begin(), listing.files.end(),
+                     [](const PassportFiles::File& a, const PassportFiles::File& b) {
+                         return a.date != b.date ? a.date < b.date : a.time < b.time;
+                     });
     // Room for the rows of each kind (a file and at most one archive a file), so that no row
     // is moved while the list is made.
     for (int k = 1; k <= 2; ++k)
-        f.rows[k].reserve(2 * listing.records() + 2);
+        f.reserveRows(k, 2 * listing.files.size() + 2);
     cXML xml;
     xml.mInit();
     tqXML q;
@@ -308,21 +420,17 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         e.DTMF = e.SZDATE.view();
         f.finish(e, kind, true, keep);
     };
-    for (const tqFiles& file : listing) {
-        const std::string_view path = file.SZFULLNAME.view();
+    for (const PassportFiles::File& file : listing.files) {
+        const std::string& path = file.path;
         // Positions in the tag queue are 32-bit: a larger file is not read.
-        if (path.empty() || file.SIZE < 0)
+        if (path.empty() || file.size < 0)
             continue;
-        fs::File in;
-        if (!in.open(path, fs::Mode::Read))
+        if (!listing.folders[file.folder]->readAll(fs::nameOf(path), text, std::size_t(file.size),
+                                                   std::size_t(INT32_MAX)))
             continue;
-        text.resize(std::size_t(file.SIZE));
-        std::size_t got = 0;
-        if (!in.read(text.data(), text.size(), got))
-            continue;
-        text.resize(got);
-        in.close();
-        keep = got <= kMostFile;
+        // A file that grew since it was listed is taken up to its listed size.
+        text.resize(std::min(text.size(), std::size_t(file.size)));
+        keep = text.size() <= kMostFile;
         if (text.empty() || text[0] != '<') {
             message("Внимание!",
                     "pcXML.mXML_NextFile:|файл:|" + std::string(path) +
@@ -336,9 +444,9 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         items = {};
         head.SZFN = fs::nameOf(path);
         head.SZFN_FULL = path;
-        head.LFILEDATE = file.DATE;
-        head.LFILETIME = file.TIME;
-        head.LFILESIZE = file.SIZE;
+        head.LFILEDATE = file.date;
+        head.LFILETIME = file.time;
+        head.LFILESIZE = file.size;
         for (std::size_t i = 3; i <= q.records(); ++i) {
             const int level = q.level(i);
             std::string_view name = q.name(i);
@@ -402,7 +510,7 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     std::stable_sort(docs.begin(), docs.end(),
                      [](const auto& a, const auto& b) { return a.second.size < b.second.size; });
     for (int k = 3; k <= 4; ++k)
-        f.rows[k].reserve(2 * docs.size() + 2);
+        f.reserveRows(k, 2 * docs.size() + 2);
     for (const auto& [path, info] : docs) {
         const std::string name = fs::nameOf(path);
         const int32_t size = int32_t(std::min<uint64_t>(info.size, INT32_MAX));
