@@ -123,7 +123,7 @@ void tqXML::newArenaChunk() {
     arena_.push_back(newChunk(std::size_t(1) << kArenaShift, arena_.empty()));
     arenaUsed_ = 0;
     // A queue past its first megabyte of text is a big document (a day's packet): from here on
-    // it stores the names and short values it meets again once.
+    // it stores the names and values it meets again once.
     if (arena_.size() == 2 && !recent_)
         recent_ = std::make_unique<Recent>();
 }

@@ -7,7 +7,7 @@
 //
 // A day's packets run to tens of megabytes, so the queue is compact: names, prefixes and
 // values live in one chunked byte arena and an entry is 12 bytes. Text in the arena is never
-// changed once written, so a big queue stores a name (with its prefix) and a short value it
+// changed once written, so a big queue stores a name (with its prefix) and a value it
 // met a moment ago once and lets the entries share it. The record fields readers
 // know (STR, LEVEL, LSTYLE1, SZPREFIX, DATA, LSTYLE2, LFLAG, PTR, LEN, POS1, POS2, LTYPE) are
 // presented by `tqXMLEntry`; their widths are limits values are cut to (STR 127 bytes,
@@ -61,7 +61,7 @@ inline ShortKey shortKey(std::string_view a) {
 }
 
 // A hash of a short text for the recent-text slots: its length and its key, which tell apart
-// the names and short values of a document well enough for a cache that only ever costs a miss.
+// the names and values of a document well enough for a cache that only ever costs a miss.
 inline uint64_t keyHash(ShortKey k, std::size_t n) {
     uint64_t h = (k.x ^ (k.y * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
     return h ^ (h >> 29);
@@ -290,12 +290,14 @@ private:
         uint32_t data = 0; // the arena offset of the entry's value
         std::unique_ptr<char[]> heap;
     };
-    // What a big queue remembers of the names and short values it stored last, to store them
+    // What a big queue remembers of the names and values it stored last, to store them
     // once: one slot per hash, the arena offset plus one (0 empty), and for values the length.
     struct Recent {
         static constexpr std::size_t kNames = 512;
         static constexpr std::size_t kValues = 2048;
-        static constexpr std::size_t kValueMax = 24; // longer values are seldom met again
+        // Any value may be met again (a name, a payment's purpose): a longer one is known by
+        // its ends and length first and read again only when they agree.
+        static constexpr std::size_t kValueMax = 254;
         // Values of up to 16 bytes are known by their bytes themselves (first and last eight,
         // or fewer), so that finding one again never reads the arena. A slot keeps its key,
         // its offset and its length side by side: a look-up reads one line of the cache.

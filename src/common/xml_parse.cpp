@@ -151,6 +151,30 @@ std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
     // Russian text mixes ASCII and two-byte letters word by word: each character is taken
     // without a branch on which of the two it is, and anything else goes the long way.
     while (i + 1 < n) {
+        // Eight bytes at a time where they are eight ASCII characters or four two-byte
+        // letters (a lead byte from 0xC2 and a continuation byte each).
+        if (i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, src + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                std::memcpy(dst + o, &w, 8); // in place, o <= i: the bytes were read first
+                i += 8;
+                o += 8;
+                continue;
+            }
+            if ((w & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull &&
+                (w & 0x1Eull) != 0 && (w & (0x1Eull << 16)) != 0 &&
+                (w & (0x1Eull << 32)) != 0 && (w & (0x1Eull << 48)) != 0) {
+                for (int k = 0; k < 4; ++k) {
+                    const unsigned lead = static_cast<unsigned>(w >> (16 * k)) & 0x1Fu;
+                    const unsigned cont = static_cast<unsigned>(w >> (16 * k + 8)) & 0x3Fu;
+                    dst[o + k] = table[(lead << 6) | cont];
+                }
+                i += 8;
+                o += 4;
+                continue;
+            }
+        }
         const unsigned char c = static_cast<unsigned char>(src[i]);
         const unsigned char c2 = static_cast<unsigned char>(src[i + 1]);
         const bool two = c >= 0xC2 && c <= 0xDF && (c2 & 0xC0) == 0x80;
@@ -620,8 +644,9 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     // Look ahead to the first "<": a text-only element when it begins an end tag.
     if (tracing())
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
-    const void* lt = i < n_ ? std::memchr(s_ + i, '<', n_ - i) : nullptr;
-    const std::size_t at = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - s_) : n_;
+    // The distances are a few dozen bytes: the inline search costs less than a call.
+    const std::size_t at = static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '<') - s_);
+    const bool lt = at < n_;
     const std::size_t c = at - i;
     if (tracing())
         trace("mXML_NextTag Возврат mXML_LookUp ret = 0 Shift = " + num(c));
@@ -695,12 +720,9 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
     // Content: children, comments, CDATA; text between them is dropped.
     while (i < n_) {
         if (!tracing()) {
-            const void* next = std::memchr(s_ + i, '<', n_ - i);
-            if (!next) {
-                i = n_;
+            i = static_cast<std::size_t>(findByte(s_ + i, s_ + n_, '<') - s_);
+            if (i == n_)
                 break;
-            }
-            i = static_cast<std::size_t>(static_cast<const char*>(next) - s_);
         }
         const char ch = s_[i++];
         if (isBlank(static_cast<unsigned char>(ch)))
@@ -746,8 +768,9 @@ void XmlScan::traceSkipped(char ch, std::size_t i) {
 // Consumes an end tag up to and including its ">"; the name only goes to the trace.
 bool XmlScan::findEndTag(std::size_t& i, bool second) {
     const std::size_t start = i;
-    const void* gt = i < n_ ? std::memchr(s_ + i, '>', n_ - i) : nullptr;
-    i = gt ? static_cast<std::size_t>(static_cast<const char*>(gt) - s_) + 1 : n_;
+    const std::size_t at = static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '>') - s_);
+    const bool gt = at < n_;
+    i = gt ? at + 1 : n_;
     if (tracing()) {
         std::string name;
         for (std::size_t k = start; k < i && name.size() < kBeginTag; ++k)
@@ -760,7 +783,7 @@ bool XmlScan::findEndTag(std::size_t& i, bool second) {
             trace("mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = " + name +
                   " Index = " + num(i));
     }
-    return gt != nullptr;
+    return gt;
 }
 
 int XmlScan::openElement(int d, std::size_t i) {
