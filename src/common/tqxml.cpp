@@ -123,7 +123,7 @@ void tqXML::newArenaChunk() {
     arena_.push_back(newChunk(std::size_t(1) << kArenaShift, arena_.empty()));
     arenaUsed_ = 0;
     // A queue past its first megabyte of text is a big document (a day's packet): from here on
-    // it stores the names and short values it meets again once.
+    // it stores the names and values it meets again once.
     if (arena_.size() == 2 && !recent_)
         recent_ = std::make_unique<Recent>();
 }
@@ -175,41 +175,8 @@ int16_t clampLevel(int32_t level) {
     return static_cast<int16_t>(std::clamp<int32_t>(level, -32767, 32767));
 }
 
-// The bytes of a text of up to 16 bytes as two words: the first and last eight (or four, or
-// each byte of a text shorter than four). With the length they tell the text exactly.
-struct ShortKey {
-    uint64_t x, y;
-};
-inline ShortKey shortKey(std::string_view a) {
-    const std::size_t n = a.size();
-    const char* p = a.data();
-    uint64_t x, y;
-    if (n >= 8) {
-        std::memcpy(&x, p, 8);
-        std::memcpy(&y, p + n - 8, 8);
-    } else if (n >= 4) {
-        uint32_t u, v;
-        std::memcpy(&u, p, 4);
-        std::memcpy(&v, p + n - 4, 4);
-        x = u;
-        y = v;
-    } else {
-        x = 0;
-        for (std::size_t k = 0; k < n; ++k)
-            x = (x << 8) | static_cast<uint8_t>(p[k]);
-        y = 0;
-    }
-    return {x, y};
-}
-
-// A hash of a short text for the recent-text slots: its length and its key, which tell apart
-// the names and short values of a document well enough for a cache that only ever costs a miss.
-inline uint64_t keyHash(ShortKey k, std::size_t n) {
-    uint64_t h = (k.x ^ (k.y * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
-    return h ^ (h >> 29);
-}
 inline uint64_t shortHash(std::string_view a) {
-    return keyHash(shortKey(a), a.size());
+    return tqxml_detail::keyHash(tqxml_detail::shortKey(a), a.size());
 }
 
 uint32_t recentHash(std::string_view a, std::string_view b = {}) {
@@ -220,60 +187,7 @@ uint32_t recentHash(std::string_view a, std::string_view b = {}) {
     return static_cast<uint32_t>(h ^ (h >> 15));
 }
 
-// Whether n bytes are equal: the texts compared are short, a call to memcmp costs more.
-inline bool sameBytes(const char* a, const char* b, std::size_t n) {
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
-    }
-    for (; n; --n)
-        if (*a++ != *b++)
-            return false;
-    return true;
-}
-
-// Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as two words that may overlap.
-template <class Word> inline void copyEnds(char* d, const char* s, std::size_t n) {
-    Word a, b;
-    std::memcpy(&a, s, sizeof a);
-    std::memcpy(&b, s + n - sizeof b, sizeof b);
-    std::memcpy(d, &a, sizeof a);
-    std::memcpy(d + n - sizeof b, &b, sizeof b);
-}
-
-// Copies n bytes: the names and values of a document are mostly a few dozen bytes, for which a
-// call to memcpy costs more than the copy. Never reads or writes past either end.
-inline void copyShort(char* d, const char* s, std::size_t n) {
-    struct Word16 {
-        uint64_t a, b;
-    };
-    if (n > 32) {
-        std::memcpy(d, s, n);
-    } else if (n >= 16) {
-        copyEnds<Word16>(d, s, n);
-    } else if (n >= 8) {
-        copyEnds<uint64_t>(d, s, n);
-    } else if (n >= 4) {
-        copyEnds<uint32_t>(d, s, n);
-    } else {
-        for (std::size_t k = 0; k < n; ++k)
-            d[k] = s[k];
-    }
-}
-
 } // namespace
-
-uint32_t tqXML::reserve(std::size_t n) {
-    constexpr uint32_t chunk = 1u << kArenaShift;
-    if (arena_.empty() || arenaUsed_ + n > chunk)
-        newArenaChunk();
-    const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
-    arenaUsed_ += static_cast<uint32_t>(n);
-    return off;
-}
 
 uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
     // A small document (no recent slots yet) does not hash its names.
@@ -285,8 +199,8 @@ uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
             const char* t = text(at - 1);
             if (static_cast<uint8_t>(t[0]) == prefix.size() &&
                 static_cast<uint8_t>(t[1]) == name.size() &&
-                sameBytes(t + 2, prefix.data(), prefix.size()) &&
-                sameBytes(t + 2 + prefix.size(), name.data(), name.size()))
+                tqxml_detail::sameBytes(t + 2, prefix.data(), prefix.size()) &&
+                tqxml_detail::sameBytes(t + 2 + prefix.size(), name.data(), name.size()))
                 return at - 1;
         }
     }
@@ -294,54 +208,36 @@ uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
     char* t = text(off);
     t[0] = static_cast<char>(prefix.size());
     t[1] = static_cast<char>(name.size());
-    copyShort(t + 2, prefix.data(), prefix.size());
-    copyShort(t + 2 + prefix.size(), name.data(), name.size());
+    tqxml_detail::copyShort(t + 2, prefix.data(), prefix.size());
+    tqxml_detail::copyShort(t + 2 + prefix.size(), name.data(), name.size());
     // Looked at after reserve(): a new chunk may have started the recent slots.
     if (recent_)
         recent_->names[h ? h : slot()] = off + 1;
     return off;
 }
 
-uint32_t tqXML::storeData(std::string_view data) {
-    if (data.empty())
-        return 0;
+uint32_t tqXML::storeRecent(std::string_view data, bool& found) {
+    using namespace tqxml_detail;
     const std::size_t n = data.size();
-    if (!recent_ || n > Recent::kValueMax) {
-        const uint32_t off = reserve(n);
-        copyShort(text(off), data.data(), n);
-        return off;
-    }
     const ShortKey k = shortKey(data);
     uint64_t h = keyHash(k, n);
     h ^= h >> 32;
-    const uint32_t slot = static_cast<uint32_t>(h ^ (h >> 15)) & (Recent::kValues - 1);
-    if (const uint32_t at = recent_->values[slot]; at && recent_->valueLen[slot] == n) {
-        if (n <= Recent::kValueKeyed
-                ? recent_->valueKey[slot][0] == k.x && recent_->valueKey[slot][1] == k.y
-                : sameBytes(text(at - 1), data.data(), n))
-            return at - 1;
+    Recent::Value& slot =
+        recent_->values[static_cast<uint32_t>(h ^ (h >> 15)) & (Recent::kValues - 1)];
+    // A longer value is known by its ends first: the arena is read only when they agree.
+    if (slot.at && slot.len == n && slot.x == k.x && slot.y == k.y &&
+        (n <= Recent::kValueKeyed || sameBytes(text(slot.at - 1), data.data(), n))) {
+        found = true;
+        return slot.at - 1;
     }
     const uint32_t off = reserve(n);
     copyShort(text(off), data.data(), n);
-    recent_->values[slot] = off + 1;
-    recent_->valueLen[slot] = static_cast<uint8_t>(n);
-    recent_->valueKey[slot][0] = k.x;
-    recent_->valueKey[slot][1] = k.y;
+    slot = Recent::Value{k.x, k.y, off + 1, static_cast<uint32_t>(n)};
     return off;
 }
 
-std::size_t tqXML::append(XmlKind kind, int32_t level, uint32_t nameRecord, std::string_view data) {
-    const uint32_t dataOff = storeData(data);
-    if (((count_ - base_) >> kEntryShift) >= entries_.size())
-        entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
-    ++count_;
-    Entry& e = at(count_);
-    e.name = nameRecord;
-    e.data = dataOff;
-    e.level = clampLevel(level);
-    e.dataLen = static_cast<uint8_t>(data.size());
-    e.bits = static_cast<uint8_t>(kind);
-    return count_;
+void tqXML::newEntryChunk() {
+    entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
 }
 
 std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std::string_view name,

@@ -7,7 +7,7 @@
 //
 // A day's packets run to tens of megabytes, so the queue is compact: names, prefixes and
 // values live in one chunked byte arena and an entry is 12 bytes. Text in the arena is never
-// changed once written, so a big queue stores a name (with its prefix) and a short value it
+// changed once written, so a big queue stores a name (with its prefix) and a value it
 // met a moment ago once and lets the entries share it. The record fields readers
 // know (STR, LEVEL, LSTYLE1, SZPREFIX, DATA, LSTYLE2, LFLAG, PTR, LEN, POS1, POS2, LTYPE) are
 // presented by `tqXMLEntry`; their widths are limits values are cut to (STR 127 bytes,
@@ -22,12 +22,95 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace tq {
+
+// Helpers of the queue's inline filling road.
+namespace tqxml_detail {
+
+// The bytes of a text of up to 16 bytes as two words: the first and last eight (or four, or
+// each byte of a text shorter than four). With the length they tell the text exactly.
+struct ShortKey {
+    uint64_t x, y;
+};
+inline ShortKey shortKey(std::string_view a) {
+    const std::size_t n = a.size();
+    const char* p = a.data();
+    uint64_t x, y;
+    if (n >= 8) {
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t u, v;
+        std::memcpy(&u, p, 4);
+        std::memcpy(&v, p + n - 4, 4);
+        x = u;
+        y = v;
+    } else {
+        x = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            x = (x << 8) | static_cast<uint8_t>(p[k]);
+        y = 0;
+    }
+    return {x, y};
+}
+
+// A hash of a short text for the recent-text slots: its length and its key, which tell apart
+// the names and values of a document well enough for a cache that only ever costs a miss.
+inline uint64_t keyHash(ShortKey k, std::size_t n) {
+    uint64_t h = (k.x ^ (k.y * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
+    return h ^ (h >> 29);
+}
+// Whether n bytes are equal: the texts compared are short, a call to memcmp costs more.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n; --n)
+        if (*a++ != *b++)
+            return false;
+    return true;
+}
+
+// Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as two words that may overlap.
+template <class Word> inline void copyEnds(char* d, const char* s, std::size_t n) {
+    Word a, b;
+    std::memcpy(&a, s, sizeof a);
+    std::memcpy(&b, s + n - sizeof b, sizeof b);
+    std::memcpy(d, &a, sizeof a);
+    std::memcpy(d + n - sizeof b, &b, sizeof b);
+}
+
+// Copies n bytes: the names and values of a document are mostly a few dozen bytes, for which a
+// call to memcpy costs more than the copy. Never reads or writes past either end.
+inline void copyShort(char* d, const char* s, std::size_t n) {
+    struct Word16 {
+        uint64_t a, b;
+    };
+    if (n > 32) {
+        std::memcpy(d, s, n);
+    } else if (n >= 16) {
+        copyEnds<Word16>(d, s, n);
+    } else if (n >= 8) {
+        copyEnds<uint64_t>(d, s, n);
+    } else if (n >= 4) {
+        copyEnds<uint32_t>(d, s, n);
+    } else {
+        for (std::size_t k = 0; k < n; ++k)
+            d[k] = s[k];
+    }
+}
+
+} // namespace tqxml_detail
 
 enum class XmlKind : uint8_t {
     Root,
@@ -153,6 +236,13 @@ public:
     uint64_t generation() const { return generation_; }
     // `data` at most 254 bytes.
     std::size_t append(XmlKind kind, int32_t level, uint32_t nameRecord, std::string_view data);
+    // The same in two steps, for a parser that knows which values repeat: the offset of a
+    // value's bytes (at most 254), looked for first among the values met a moment ago when
+    // `lookUp` (`found`: it was there), and an entry whose value is `dataLen` bytes stored at
+    // that offset (valid while generation() is unchanged).
+    uint32_t storeValue(std::string_view data, bool lookUp, bool& found);
+    std::size_t appendStored(XmlKind kind, int32_t level, uint32_t nameRecord, uint32_t dataOffset,
+                             std::size_t dataLen);
     // DATA of an entry replaced (cut to 254).
     void setData(std::size_t pos, std::string_view data);
     void setLevel(std::size_t pos, int32_t level);
@@ -200,19 +290,25 @@ private:
         uint32_t data = 0; // the arena offset of the entry's value
         std::unique_ptr<char[]> heap;
     };
-    // What a big queue remembers of the names and short values it stored last, to store them
+    // What a big queue remembers of the names and values it stored last, to store them
     // once: one slot per hash, the arena offset plus one (0 empty), and for values the length.
     struct Recent {
         static constexpr std::size_t kNames = 512;
         static constexpr std::size_t kValues = 2048;
-        static constexpr std::size_t kValueMax = 24; // longer values are seldom met again
+        // Any value may be met again (a name, a payment's purpose): a longer one is known by
+        // its ends and length first and read again only when they agree.
+        static constexpr std::size_t kValueMax = 254;
         // Values of up to 16 bytes are known by their bytes themselves (first and last eight,
-        // or fewer), so that finding one again never reads the arena.
+        // or fewer), so that finding one again never reads the arena. A slot keeps its key,
+        // its offset and its length side by side: a look-up reads one line of the cache.
         static constexpr std::size_t kValueKeyed = 16;
+        struct Value {
+            uint64_t x = 0, y = 0;
+            uint32_t at = 0; // the arena offset plus one, 0 empty
+            uint32_t len = 0;
+        };
         uint32_t names[kNames] = {};
-        uint32_t values[kValues] = {};
-        uint8_t valueLen[kValues] = {};
-        uint64_t valueKey[kValues][2] = {};
+        Value values[kValues] = {};
     };
 
     static constexpr unsigned kEntryShift = 15; // 32768 entries (384 KB) a chunk
@@ -236,11 +332,19 @@ private:
         return e.bits & kLong ? longs_[e.data].data : e.data;
     }
     // Room for n bytes in the arena (a new chunk when the last one is short of it): the offset.
-    uint32_t reserve(std::size_t n);
+    uint32_t reserve(std::size_t n) {
+        if (arena_.empty() || arenaUsed_ + n > (1u << kArenaShift)) [[unlikely]]
+            newArenaChunk();
+        const uint32_t off = static_cast<uint32_t>((arena_.size() - 1) << kArenaShift) + arenaUsed_;
+        arenaUsed_ += static_cast<uint32_t>(n);
+        return off;
+    }
     // The offset of a name record for prefix and name, stored now or met a moment ago.
     uint32_t storeName(std::string_view prefix, std::string_view name);
     // The offset of a value's bytes, stored now or met a moment ago.
     uint32_t storeData(std::string_view data);
+    uint32_t storeRecent(std::string_view data, bool& found);
+    void newEntryChunk();
     Long& longOf(std::size_t pos);
     const Long* longIf(std::size_t pos) const {
         const Entry& e = at(pos);
@@ -287,6 +391,42 @@ inline std::string_view tqXMLEntry::SZPREFIX() const {
 }
 inline std::string_view tqXMLEntry::DATA() const {
     return q_->data(pos_);
+}
+
+inline uint32_t tqXML::storeValue(std::string_view data, bool lookUp, bool& found) {
+    const std::size_t n = data.size();
+    found = false;
+    if (n == 0)
+        return 0;
+    if (lookUp && recent_ && n <= Recent::kValueMax)
+        return storeRecent(data, found);
+    const uint32_t off = reserve(n);
+    tqxml_detail::copyShort(text(off), data.data(), n);
+    return off;
+}
+
+inline uint32_t tqXML::storeData(std::string_view data) {
+    bool found;
+    return storeValue(data, true, found);
+}
+
+inline std::size_t tqXML::append(XmlKind kind, int32_t level, uint32_t nameRecord,
+                                 std::string_view data) {
+    return appendStored(kind, level, nameRecord, storeData(data), data.size());
+}
+
+inline std::size_t tqXML::appendStored(XmlKind kind, int32_t level, uint32_t nameRecord,
+                                       uint32_t dataOff, std::size_t dataLen) {
+    const std::size_t i = count_ - base_;
+    if ((i >> kEntryShift) >= entries_.size()) [[unlikely]]
+        newEntryChunk();
+    Entry& e = entryChunk(i >> kEntryShift)[i & ((1u << kEntryShift) - 1)];
+    e.name = nameRecord;
+    e.data = dataOff;
+    e.level = static_cast<int16_t>(level < -32767 ? -32767 : level > 32767 ? 32767 : level);
+    e.dataLen = static_cast<uint8_t>(dataLen);
+    e.bits = static_cast<uint8_t>(kind);
+    return ++count_;
 }
 
 inline int tqXML::level(std::size_t pos) const {

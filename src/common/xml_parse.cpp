@@ -81,16 +81,29 @@ struct NameStops {
 };
 constexpr NameStops kNameStops;
 
+// Bytes that end an attribute name read in bulk: blanks and every byte up to " ", the bytes of
+// markup and the quotes.
+struct AttrNameStops {
+    std::array<bool, 256> t{};
+    constexpr AttrNameStops() {
+        for (int c = 0; c <= ' '; ++c)
+            t[c] = true;
+        t['='] = t['>'] = t['/'] = t['<'] = t['?'] = t['"'] = t['\''] = true;
+    }
+};
+constexpr AttrNameStops kAttrNameStops;
+
 // UTF-8 to CP1251 for the two-byte range by table (Cyrillic is all there), the rest through
 // the code-page functions. Output is never longer than input, so it may convert in place.
 struct Utf8Table {
-    std::array<int16_t, 0x800> b{};
+    std::array<char, 0x800> b{};
     Utf8Table() {
-        for (char32_t c = 0; c < 0x800; ++c)
-            b[c] = static_cast<int16_t>(unicodeToCp1251(c));
+        for (char32_t c = 0; c < 0x800; ++c) {
+            const int v = unicodeToCp1251(c);
+            b[c] = v < 0 ? kUnmappable : static_cast<char>(v);
+        }
     }
 };
-
 // The offset of the first byte that does not belong to a well-formed UTF-8 sequence (overlong
 // forms and surrogates included), npos when there is none.
 std::size_t badUtf8(const char* s, std::size_t n) {
@@ -132,28 +145,61 @@ std::size_t badUtf8(const char* s, std::size_t n) {
 }
 
 std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
-    static const Utf8Table table;
+    static const Utf8Table kTable;
+    const char* const table = kTable.b.data();
     std::size_t i = 0, o = 0;
-    while (i < n) {
+    // Russian text mixes ASCII and two-byte letters word by word: each character is taken
+    // without a branch on which of the two it is, and anything else goes the long way.
+    while (i + 1 < n) {
+        // Eight bytes at a time where they are eight ASCII characters or four two-byte
+        // letters (a lead byte from 0xC2 and a continuation byte each).
+        if (i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, src + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                std::memcpy(dst + o, &w, 8); // in place, o <= i: the bytes were read first
+                i += 8;
+                o += 8;
+                continue;
+            }
+            if ((w & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull &&
+                (w & 0x1Eull) != 0 && (w & (0x1Eull << 16)) != 0 &&
+                (w & (0x1Eull << 32)) != 0 && (w & (0x1Eull << 48)) != 0) {
+                for (int k = 0; k < 4; ++k) {
+                    const unsigned lead = static_cast<unsigned>(w >> (16 * k)) & 0x1Fu;
+                    const unsigned cont = static_cast<unsigned>(w >> (16 * k + 8)) & 0x3Fu;
+                    dst[o + k] = table[(lead << 6) | cont];
+                }
+                i += 8;
+                o += 4;
+                continue;
+            }
+        }
+        const unsigned char c = static_cast<unsigned char>(src[i]);
+        const unsigned char c2 = static_cast<unsigned char>(src[i + 1]);
+        const bool two = c >= 0xC2 && c <= 0xDF && (c2 & 0xC0) == 0x80;
+        if (c >= 0x80 && !two) [[unlikely]] {
+            std::size_t j = i;
+            const char32_t u = decodeUtf8(std::string_view(src, n), j);
+            const int v = u == 0xFFFD ? -1 : unicodeToCp1251(u);
+            dst[o++] = v < 0 ? kUnmappable : static_cast<char>(v);
+            i = j;
+            continue;
+        }
+        const char letter = table[((c & 0x1Fu) << 6) | (c2 & 0x3Fu)];
+        dst[o++] = two ? letter : static_cast<char>(c);
+        i += 1 + static_cast<std::size_t>(two);
+    }
+    if (i < n) {
         const unsigned char c = static_cast<unsigned char>(src[i]);
         if (c < 0x80) {
             dst[o++] = static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF && i + 1 < n &&
-            (static_cast<unsigned char>(src[i + 1]) & 0xC0) == 0x80) {
-            const char32_t u = (char32_t(c & 0x1F) << 6) | (src[i + 1] & 0x3F);
-            const int v = table.b[u];
+        } else {
+            std::size_t j = i;
+            const char32_t u = decodeUtf8(std::string_view(src, n), j);
+            const int v = u == 0xFFFD ? -1 : unicodeToCp1251(u);
             dst[o++] = v < 0 ? kUnmappable : static_cast<char>(v);
-            i += 2;
-            continue;
         }
-        std::size_t j = i;
-        const char32_t u = decodeUtf8(std::string_view(src, n), j);
-        const int v = u == 0xFFFD ? -1 : unicodeToCp1251(u);
-        dst[o++] = v < 0 ? kUnmappable : static_cast<char>(v);
-        i = j;
     }
     return o;
 }
@@ -243,7 +289,15 @@ private:
     [[gnu::noinline]] int openTag(int& d, std::size_t& i, int nesting, std::string_view& name);
     [[gnu::noinline]] void traceNum(const char* text, long long v);
     [[gnu::noinline]] void traceSkipped(char ch, std::size_t i);
-    void readAttributes(int e, std::size_t& i);
+    // `fresh`: the first attribute of the element is read here (else quickAttributes read
+    // the ones before it).
+    void readAttributes(int e, std::size_t& i, bool fresh = true);
+    // The usual attributes of a begin tag: a name of name bytes, "=", a value in quotes of at
+    // most kAttrValue bytes, blanks between them. Reads them in bulk and stops at the tag's
+    // ">" or "/>" (true), or (false) at the first byte the general rule must read, with i at
+    // it: an odd name, a value cut, long or without quotes, "encoding", a strict check that
+    // fails. Whatever it leaves is read as if it had all been read by readAttributes.
+    bool quickAttributes(int e, std::size_t& i);
     void readAttribute(int e, std::size_t& i);
     int cdata(int d, std::size_t& i);
     int comment(int d, std::size_t& i);
@@ -277,7 +331,12 @@ private:
     std::size_t addNamed(XmlKind kind, int level, std::string_view name, std::string_view data);
     // The queue's record of a name as it stands in the source (converted and split), found
     // again by its bytes when the parse met it before.
-    uint32_t recordOf(std::string_view raw);
+    // `slot`: where the name is remembered (null for a name not remembered).
+    struct NameSlot;
+    uint32_t recordOf(std::string_view raw, NameSlot** slot = nullptr);
+    // The arena offset of an attribute's value (converted), found again when the attribute of
+    // that name had the same value last time or the queue met it a moment ago.
+    uint32_t valueOf(NameSlot* slot, std::string_view v);
     uint32_t newRecord(std::string_view raw);
     // Converts a short buffer from UTF-8 when the document is UTF-8.
     std::string_view conv(std::string_view v, char* buf) {
@@ -307,6 +366,13 @@ private:
         uint64_t x = 0, y = 0;
         uint32_t len = 0; // 0: empty
         uint32_t record = 0;
+        // The last value of an attribute of this name, up to 16 bytes (known by its bytes):
+        // its key, length (0: none) and offset. `misses`: how many of its values in a row the
+        // queue had not met (a name whose values never repeat, an account or a number, is
+        // mostly stored without a look-up); `skips` counts the look-ups left out.
+        uint64_t vx = 0, vy = 0;
+        uint32_t vlen = 0, vat = 0;
+        uint32_t misses = 0, skips = 0;
     };
     static constexpr std::size_t kNameSlots = 256;
     NameSlot names_[kNameSlots];
@@ -357,7 +423,30 @@ uint32_t XmlScan::newRecord(std::string_view raw) {
     return q_.nameRecord(prefix, local);
 }
 
-uint32_t XmlScan::recordOf(std::string_view raw) {
+uint32_t XmlScan::valueOf(NameSlot* slot, std::string_view v) {
+    const std::size_t n = v.size();
+    bool found;
+    if (!slot || n > 24)
+        return q_.storeValue(v, true, found);
+    if (n == 0)
+        return 0;
+    const tqxml_detail::ShortKey key = tqxml_detail::shortKey(v);
+    // Up to 16 bytes the key is the value itself; a longer one is only looked up.
+    if (n <= 16 && slot->vlen == n && slot->vx == key.x && slot->vy == key.y)
+        return slot->vat;
+    constexpr uint32_t kUnique = 8; // values in a row not met before
+    const bool lookUp = slot->misses < kUnique || (++slot->skips & 31) == 0;
+    const uint32_t off = q_.storeValue(v, lookUp, found);
+    if (lookUp)
+        slot->misses = found ? 0 : std::min(slot->misses + 1, kUnique);
+    slot->vx = key.x;
+    slot->vy = key.y;
+    slot->vlen = static_cast<uint32_t>(n);
+    slot->vat = off;
+    return off;
+}
+
+uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     const std::size_t n = raw.size();
     const char* p = raw.data();
     // Read as two words of eight bytes: the source must hold sixteen from the name on.
@@ -377,10 +466,16 @@ uint32_t XmlScan::recordOf(std::string_view raw) {
     const uint32_t len = static_cast<uint32_t>(n) | (utf8_ ? 0x100u : 0u);
     uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull) ^ len) * 0xC2B2AE3D27D4EB4Full;
     NameSlot& slot = names_[(h >> 40) & (kNameSlots - 1)];
+    if (found)
+        *found = &slot;
     if (slot.len == len && slot.x == x && slot.y == y)
         return slot.record;
     const uint32_t record = newRecord(raw);
-    slot = NameSlot{x, y, len, record};
+    slot = NameSlot{};
+    slot.x = x;
+    slot.y = y;
+    slot.len = len;
+    slot.record = record;
     return record;
 }
 
@@ -530,7 +625,10 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
 
     if (tracing())
         trace("mXML_NextTag Вызов mXML_ReadAttibutes " + num(i));
-    readAttributes(d, i);
+    if (tracing())
+        readAttributes(d, i);
+    else if (!quickAttributes(d, i))
+        readAttributes(d, i, false);
     if (tracing())
         trace("mXML_NextTag Возврат mXML_ReadAttibutes ret = 0");
     if (stop_)
@@ -546,8 +644,9 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     // Look ahead to the first "<": a text-only element when it begins an end tag.
     if (tracing())
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
-    const void* lt = i < n_ ? std::memchr(s_ + i, '<', n_ - i) : nullptr;
-    const std::size_t at = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - s_) : n_;
+    // The distances are a few dozen bytes: the inline search costs less than a call.
+    const std::size_t at = static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '<') - s_);
+    const bool lt = at < n_;
     const std::size_t c = at - i;
     if (tracing())
         trace("mXML_NextTag Возврат mXML_LookUp ret = 0 Shift = " + num(c));
@@ -621,12 +720,9 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
     // Content: children, comments, CDATA; text between them is dropped.
     while (i < n_) {
         if (!tracing()) {
-            const void* next = std::memchr(s_ + i, '<', n_ - i);
-            if (!next) {
-                i = n_;
+            i = static_cast<std::size_t>(findByte(s_ + i, s_ + n_, '<') - s_);
+            if (i == n_)
                 break;
-            }
-            i = static_cast<std::size_t>(static_cast<const char*>(next) - s_);
         }
         const char ch = s_[i++];
         if (isBlank(static_cast<unsigned char>(ch)))
@@ -672,8 +768,9 @@ void XmlScan::traceSkipped(char ch, std::size_t i) {
 // Consumes an end tag up to and including its ">"; the name only goes to the trace.
 bool XmlScan::findEndTag(std::size_t& i, bool second) {
     const std::size_t start = i;
-    const void* gt = i < n_ ? std::memchr(s_ + i, '>', n_ - i) : nullptr;
-    i = gt ? static_cast<std::size_t>(static_cast<const char*>(gt) - s_) + 1 : n_;
+    const std::size_t at = static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '>') - s_);
+    const bool gt = at < n_;
+    i = gt ? at + 1 : n_;
     if (tracing()) {
         std::string name;
         for (std::size_t k = start; k < i && name.size() < kBeginTag; ++k)
@@ -686,7 +783,7 @@ bool XmlScan::findEndTag(std::size_t& i, bool second) {
             trace("mXML_NextTag Возврат mXML_FindEndTag ret = 0 szEndTag = " + name +
                   " Index = " + num(i));
     }
-    return gt != nullptr;
+    return gt;
 }
 
 int XmlScan::openElement(int d, std::size_t i) {
@@ -779,8 +876,57 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
     return false;
 }
 
-void XmlScan::readAttributes(int e, std::size_t& i) {
+bool XmlScan::quickAttributes(int e, std::size_t& i) {
     attrNames_.clear();
+    while (true) {
+        std::size_t k = i;
+        while (k < n_ && isBlank(static_cast<unsigned char>(s_[k])))
+            ++k;
+        i = k;
+        if (k + 1 >= n_)
+            return false;
+        if (s_[k] == '>' || (s_[k] == '/' && s_[k + 1] == '>'))
+            return true;
+        const std::size_t nameFrom = k;
+        while (k < n_ && !kAttrNameStops.t[static_cast<unsigned char>(s_[k])])
+            ++k;
+        const std::size_t nameLen = k - nameFrom;
+        if (k + 1 >= n_ || s_[k] != '=' || nameLen == 0 || nameLen > kAttrName)
+            return false;
+        const char quote = s_[k + 1];
+        if (quote != '"' && quote != '\'')
+            return false;
+        const std::string_view nm(s_ + nameFrom, nameLen);
+        if (nameLen == 8 && !skipEnc_ && equalNoCase1251(nm, "encoding"))
+            return false;
+        const std::size_t from = k + 2;
+        const std::size_t to = static_cast<std::size_t>(findByte(s_ + from, s_ + n_, quote) - s_);
+        if (to >= n_ || to - from > kAttrValue)
+            return false;
+        const std::string_view raw(s_ + from, to - from);
+        if (strict_) {
+            // The general rule refuses what is wrong here, with its own words.
+            for (const auto& [a, b] : attrNames_)
+                if (std::string_view(s_ + a, b - a) == nm)
+                    return false;
+            if (findByte(raw.data(), raw.data() + raw.size(), '<') != raw.data() + raw.size() ||
+                (findByte(raw.data(), raw.data() + raw.size(), '&') != raw.data() + raw.size() &&
+                 badReference(raw) != std::string_view::npos))
+                return false;
+            attrNames_.emplace_back(nameFrom, k);
+        }
+        char vbuf[kAttrValue];
+        const std::string_view val = conv(raw, vbuf);
+        NameSlot* slot = nullptr;
+        const uint32_t record = recordOf(nm, &slot);
+        q_.appendStored(XmlKind::Attribute, e + 1, record, valueOf(slot, val), val.size());
+        i = to + 1;
+    }
+}
+
+void XmlScan::readAttributes(int e, std::size_t& i, bool fresh) {
+    if (fresh)
+        attrNames_.clear();
     while (i < n_ && !stop_) {
         const char ch = s_[i++];
         const char next = i < n_ ? s_[i] : '\0';

@@ -1430,4 +1430,100 @@ TEST(XmlHostile, MalformedInputNeverBreaksTheQueue) {
     }
 }
 
+
+// Every field of every entry, the result and the error list of one parse.
+std::string fullParse(const std::string& text, const std::string& enc, int strict, bool traced,
+                      const std::filesystem::path& logDir) {
+    cXML x;
+    x.mInit();
+    x.FXML = 1;
+    x.FSTRICT = strict;
+    x.SZENCODING = enc;
+    tqXML q;
+    const std::string start = tq::fs::startFolder();
+    if (traced) {
+        tq::fs::setStartFolder(logDir.string());
+        x.FLOG = 1;
+    }
+    const int r = x.mBuff2XML(q, "R", text, "f");
+    if (traced)
+        tq::fs::setStartFolder(start);
+    std::string out = "result " + std::to_string(r) + "\n";
+    for (std::size_t p = 1; p <= q.records(); ++p) {
+        const auto e = q[p];
+        out += std::to_string(static_cast<int>(e.kind())) + " " + std::to_string(e.LEVEL()) + " " +
+               std::string(e.SZPREFIX()) + ":" + std::string(e.STR()) + "=" +
+               std::string(e.DATA()) + " " + std::to_string(e.LFLAG()) + " " +
+               std::to_string(e.LEN()) + " " + std::to_string(e.POS1()) + "-" +
+               std::to_string(e.POS2()) + " " + (e.PTR() ? std::string(e.value()) : "-") + "\n";
+    }
+    for (std::size_t k = 1; k <= x.PQXMLERROR->records(); ++k)
+        out += "error " + std::to_string(x.PQXMLERROR->get(k)->ERR) + " " +
+               std::string(x.PQXMLERROR->get(k)->DESC.view()) + "\n";
+    return out;
+}
+
+// The usual attributes of a begin tag are read in bulk, and whatever that road does not take
+// (an odd name, a value cut, long or unquoted, "encoding", a strict check that fails) is left
+// to the general rule, which alone reads a traced parse. Both must give the same queue, the
+// same result and the same errors.
+TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
+    tq::test::ScriptedUi ui;
+    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
+    tq::test::TempDir dir;
+    const std::string v254(254, 'v'), v255(255, 'w');
+    const std::string cyr = "\xD0\x9E\xD0\x9E\xD0\x9E \xC2\xAB\xD0\xA0\xD0\xBE\xD0\xBC\xC2\xBB";
+    const std::string samples[] = {
+        "<a b=\"1\" c='2' d=\"\"/>",
+        "<a b=\"1\"c=\"2\">t</a>",
+        "<a  b = \"1\" c =\"2\" d= '3'>t</a>",
+        "<a b=1 c=\"2\"/>",
+        "<a b=\"1\" b=\"2\"/>",
+        "<a b=\"1\" c=\"2\" b=\"3\" d=\"4\"/>",
+        "<a b=\"x<y\" c=\"2\"/>",
+        "<a b=\"&amp;&#65;\" c=\"&bad;\" d=\"&#1;\"/>",
+        "<a b=\"" + v254 + "\" c=\"" + v255 + "\" d=\"1\"/>",
+        "<a b=\"1\" encoding=\"utf-8\" c=\"" + cyr + "\"/>",
+        "<a b=\"1\" ENCODING=\"windows-1251\" c=\"" + cyr + "\"/>",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><a b=\"" + cyr + "\" c=\"\xC0\xAF\"/>",
+        "<a b=\"1\" / c=\"2\"/>",
+        "<a b=\"1\" ? c=\"2\"?>",
+        "<a b=\"1\" <c d=\"2\"/></a>",
+        "<a b\"1\" c=\"2\"/>",
+        "<a b'=\"1\" c=\"2\"/>",
+        "<a p:b=\"1\" xmlns:p=\"urn:x\" xmlns=\"urn:y\"/>",
+        "<a " + std::string(130, 'n') + "=\"1\" " + std::string(17, 'm') + "=\"2\"/>",
+        "<a b=\"1\" c=\"2",
+        "<a b=\"1\" c=",
+        "<a b=\"1\" c",
+        "<a b=\"1\"",
+        "<a b=\"1\"/",
+        "<a b=\"1\">" + cyr + "</a>",
+        std::string("<a b=\"") + '\0' + "\" \x01=\"2\"/>",
+    };
+    const std::string seed = "<?xml version=\"1.0\"?><P e=\"1\"><E N=\"1\" D='2024-03-15' S=\"" +
+                             cyr + "\"><A K=\"770101001\" B=\"" + v254 +
+                             "\"/><N>" + cyr + "</N></E></P>";
+    std::vector<std::string> texts(std::begin(samples), std::end(samples));
+    uint32_t rnd = 4242;
+    auto next = [&rnd] { return rnd = rnd * 1103515245u + 12345u, rnd >> 8; };
+    for (int round = 0; round < 300; ++round) {
+        std::string text = seed;
+        for (int k = next() % 4; k >= 0; --k) {
+            const std::size_t at = next() % (text.size() + 1);
+            if (next() % 2)
+                text.erase(at, next() % 4);
+            else
+                text.insert(at, 1, "<>/?=\"' &;\xD0"[next() % 11]);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+        for (const char* enc : {"", "utf-8"})
+            for (int strict = 0; strict < 2; ++strict)
+                ASSERT_EQ(fullParse(text, enc, strict, false, dir.path()),
+                          fullParse(text, enc, strict, true, dir.path()))
+                    << text.substr(0, 80) << " [" << enc << "] strict " << strict;
+}
+
 } // namespace
