@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/fixed_clock.h"
 #include "regulators/customs/declarations/esdt_message.h"
+#include "regulators/customs/declarations/gtd_windows.h"
 
 namespace tq {
 namespace {
@@ -127,6 +128,35 @@ TEST_F(EsdtMessage, ToolReadsAMessageThenItsReceipt) {
     EXPECT_NE(r.out.find("REZ_ESDT=0\n"), std::string::npos) << r.out;
     test::writeFile(dir / "other.xml", "<OTHER/>");
     EXPECT_EQ(test::tqtool({"esdt-read", (dir / "other.xml").string()}).exitCode, 1);
+}
+
+// A declaration file is viewed from its first 4,047 characters: what lies past them is not
+// read, and an empty file shows nothing.
+TEST_F(EsdtMessage, FileViewReadsTheHeadOfTheFile) {
+    struct Recording : GtdWindows {
+        void esdtView(const GFTS_GTD_DT& g, void*) override { shown.push_back(g.N_ESDT.str()); }
+        void syncWindow(cEXD&, cExdTbsvkSync&, void*) override {}
+        void summaryWindow(cExdGtdSummary&, void*) override {}
+        bool psNoticeView(const modules::customs::GPS_UV&, bool, void*) override { return false; }
+        std::vector<std::string> shown;
+    } windows;
+    GtdWindows* before = setGtdWindows(&windows);
+    struct Restore {
+        GtdWindows* before;
+        ~Restore() { setGtdWindows(before); }
+    } restore{before};
+
+    const auto near = dir / "DT_1.xml";
+    test::writeFile(near, message("<N_ESDT>41</N_ESDT><GD0>" + std::string(5000, 'x') + "</GD0>"));
+    const auto far = dir / "DT_2.xml";
+    test::writeFile(far, message("<GD0>" + std::string(5000, 'x') + "</GD0><N_ESDT>42</N_ESDT>"));
+    const auto empty = dir / "DT_3.xml";
+    test::writeFile(empty, "");
+
+    EXPECT_EQ(mFTS_ViewESDTFile(*exd, near.string()), 0);
+    EXPECT_EQ(mFTS_ViewESDTFile(*exd, far.string()), 0);
+    EXPECT_EQ(mFTS_ViewESDTFile(*exd, empty.string()), 0);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"41", ""}));
 }
 
 TEST_F(EsdtMessage, ReceiptNames) {

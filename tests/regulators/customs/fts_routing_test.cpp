@@ -61,6 +61,39 @@ TEST(FtsRoutingKinds, NamesGiveKindBankAndBranch) {
     }
 }
 
+// What a file line shows when viewed: waiting files by kind only; outgoing ones by kind and, for
+// declarations, by name ("DT" in front and ".xml" inside, both as written).
+TEST(FtsRoutingKinds, ViewDependsOnListKindAndName) {
+    using V = FtsRouteView;
+    struct Case {
+        bool waiting;
+        int type;
+        const char* name;
+        V view;
+    };
+    const Case cases[] = {
+        {true, 1, "ESDT_1234_0002_X.ARJ", V::Members},
+        {true, 4, "KESDT_1234_0002_1.arj", V::Members},
+        {true, 8, "FNSPS_12340005_1.ARJ", V::Members},
+        {true, 2, "UVKESDT_1234_0001_1.XML", V::Text},
+        {true, 0, "DT_a_b_c_1234_0004_1.xml", V::Members},
+        {false, 1, "KESDT_1234_0002_1.arj", V::Members},
+        {false, 0, "DT_a_b_c_1234_0004_1.xml", V::Declaration},
+        {false, 0, "DT_a_b_c_1234_0004_1.xml.bak", V::Declaration},
+        {false, 2, "DT_a_b_c_1234_0004_1.xml", V::Text},
+        {false, 0, "dt_a_b_c_1234_0004_1.xml", V::Text},
+        {false, 0, "DT_a_b_c_1234_0004_1.XML", V::Text},
+        {false, 0, "ES_1234_0001", V::Text},
+    };
+    for (const Case& c : cases) {
+        tqFtsRouteFile f;
+        f.LLEVEL = 2;
+        f.LTYPE = c.type;
+        f.SZSTR = c.name;
+        EXPECT_EQ(ftsRouteView(c.waiting, f), c.view) << c.waiting << ' ' << c.name;
+    }
+}
+
 // A carrier that answers as told and remembers what it was given.
 struct RecordingCarrier : FtsCarrier {
     int answer = 1;

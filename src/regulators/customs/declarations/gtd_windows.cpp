@@ -1,5 +1,6 @@
 #include "regulators/customs/declarations/gtd_windows.h"
 
+#include "common/tcio.h"
 #include "platform/window_binding.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/tbsvk_sync.h"
@@ -22,6 +23,16 @@ int mFTS_ViewESDT(const GFTS_GTD_DT& g, void* parent) {
     if (GtdWindows* w = gtdWindows())
         w->esdtView(g, parent);
     return 0;
+}
+
+int mFTS_ViewESDTFile(const cEXD& exd, std::string_view path, void* parent) {
+    char head[4048];
+    const int read = tcIO().File2Buff(path, head, sizeof head);
+    if (read <= 0)
+        return 0;
+    GFTS_GTD_DT g;
+    mFTS_ReadESDT_BNK(exd, std::string_view(head, static_cast<std::size_t>(read)), g);
+    return mFTS_ViewESDT(g, parent);
 }
 
 int mTBSVK_SyncWindow(cEXD& exd, void* parent) {

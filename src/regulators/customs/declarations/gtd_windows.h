@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace tq::modules::customs {
 struct GPS_UV;
@@ -37,6 +38,9 @@ GtdWindows* gtdWindows();
 
 // Shows the declaration in the view window. 0.
 int mFTS_ViewESDT(const GFTS_GTD_DT& g, void* parent = nullptr);
+// A declaration message file in the view window: its first 4,047 characters read as a message;
+// nothing is shown when nothing could be read. 0.
+int mFTS_ViewESDTFile(const cEXD& exd, std::string_view path, void* parent = nullptr);
 // The synchronisation window over the journal's archives of the first form of type 17; without
 // such a form no window opens. 0.
 int mTBSVK_SyncWindow(cEXD& exd, void* parent = nullptr);

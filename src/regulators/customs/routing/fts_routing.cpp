@@ -451,4 +451,15 @@ void cExdFtsRouting::sampleIdentity() {
     swap(done, 2);
 }
 
+FtsRouteView ftsRouteView(bool waiting, const tqFtsRouteFile& f) {
+    if (waiting)
+        return f.LTYPE == 2 ? FtsRouteView::Text : FtsRouteView::Members;
+    if (f.LTYPE == 1)
+        return FtsRouteView::Members;
+    const std::string_view name = f.SZSTR.view();
+    if (f.LTYPE != 2 && name.starts_with("DT") && name.find(".xml") != std::string_view::npos)
+        return FtsRouteView::Declaration;
+    return FtsRouteView::Text;
+}
+
 } // namespace tq::modules::customs

@@ -48,6 +48,13 @@ TQ_RECORD(tqFtsRouteFile, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ
           TQ_FIELD(SZFULLFN), TQ_FIELD(LTYPE), TQ_FIELD(SZREGN), TQ_FIELD(SZBRANCH),
           TQ_FIELD(SZPATHKEYKO2FS))
 
+// How a file line of the lists is viewed: its archive's members, a customs declaration message
+// in the declaration view, or plain text. Waiting files of kind 2 are text and all others
+// archives; of the outgoing ones kind 1 is an archive, a "DT…" name with ".xml" (as written,
+// any kind but 2) a declaration, and everything else text.
+enum class FtsRouteView { Members, Declaration, Text };
+FtsRouteView ftsRouteView(bool waiting, const tqFtsRouteFile& f);
+
 // A line of the routing log; the four styles are equal.
 struct tqFtsRouteLog {
     int32_t LDATE = 0;

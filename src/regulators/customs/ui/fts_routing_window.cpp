@@ -6,6 +6,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
+#include "regulators/customs/declarations/gtd_windows.h"
 #include "regulators/customs/routing/fts_carrier.h"
 #include "regulators/customs/routing/fts_routing_windows.h"
 
@@ -236,11 +237,17 @@ void FtsRoutingWindow::view(bool todo, std::size_t pos) {
     if (!f || f->LLEVEL != 2)
         return;
     const std::string path = f->SZFULLFN.str();
-    const bool archive = todo ? f->LTYPE != 2 : f->LTYPE == 1;
-    if (archive)
+    switch (ftsRouteView(todo, *f)) {
+    case FtsRouteView::Members:
         cUnArj().mARJ_ViewFile(path, 0);
-    else
+        break;
+    case FtsRouteView::Declaration:
+        mFTS_ViewESDTFile(routing_.exd(), path, static_cast<QWidget*>(this));
+        break;
+    case FtsRouteView::Text:
         tcIO().mViewTxtFile(path, 0);
+        break;
+    }
 }
 
 void FtsRoutingWindow::cryptTest(std::size_t pos) {
