@@ -171,8 +171,8 @@ inline void memoryCounters(benchmark::State& state, long beforeKb, std::size_t r
 // timed ones with the room the first run's lines took, as the program's log keeps it.
 template <class Scan, class Count>
 void timedIntake(benchmark::State& state, cEXD& exd, const std::string& bytes, const char* name,
-                 Scan scan, Count count, const char* what, std::size_t expected,
-                 const char* growth, const char* size) {
+                 Scan scan, Count count, const char* what, std::size_t expected, const char* growth,
+                 const char* size) {
     auto pass = [&] {
         const std::size_t n = scanOnce(exd, bytes, name, scan, count);
         exd.PQLOG->free();
@@ -255,8 +255,7 @@ inline void unpackDecryptVerify(benchmark::State& state, cEXD& exd, const std::s
                 return 0;
         // The program's own check of the nested archive opens the signature context.
         std::string signer;
-        if (exd.PCCRYPTO->mVerifyMem(nested, signer, signKind) != 0 ||
-            w.mDel_Mem_Sign(nested) != 0)
+        if (exd.PCCRYPTO->mVerifyMem(nested, signer, signKind) != 0 || w.mDel_Mem_Sign(nested) != 0)
             return 0;
         Queue<qArjList> inner;
         if (arj.mARJ_ListBuff(nested.data(), uint32_t(nested.size()), inner) != 0)
@@ -285,6 +284,5 @@ inline void unpackDecryptVerify(benchmark::State& state, cEXD& exd, const std::s
         held = pass();
     tqbench::countIs(state, what, held, expected);
 }
-
 
 } // namespace tq::bench

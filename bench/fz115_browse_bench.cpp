@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace bench {
@@ -113,8 +113,7 @@ struct PlainRec {
 };
 TQ_RECORD(PlainRec, TQ_FIELD(NUMB_P), TQ_FIELD(DATE_P).asKind(tq::Kind::Date),
           TQ_FIELD(DATA).asKind(tq::Kind::Date), TQ_FIELD(DATE_S).asKind(tq::Kind::Date),
-          TQ_FIELD(VO), TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001), TQ_FIELD(DESCR_1),
-          TQ_FIELD(PRIM_1))
+          TQ_FIELD(VO), TQ_FIELD(DOP_V), TQ_FIELD(PRIZ6001), TQ_FIELD(DESCR_1), TQ_FIELD(PRIM_1))
 
 tq::cEXD& exchange() {
     static tq::cEXD* x = [] {

@@ -106,8 +106,8 @@ void BM_UnpackDecryptVerify(benchmark::State& state) {
         state.SkipWithError("the archive was not made");
         return;
     }
-    tq::bench::unpackDecryptVerify(state, env.exd, env.bytes, 5, 6, "declarations",
-                                   kDeclarations, "peak_growth_over_archive");
+    tq::bench::unpackDecryptVerify(state, env.exd, env.bytes, 5, 6, "declarations", kDeclarations,
+                                   "peak_growth_over_archive");
 }
 
 // `arj e` of the nested archive and libxml2's reader over the declarations it holds, as read.

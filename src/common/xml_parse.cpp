@@ -162,9 +162,9 @@ std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
                 o += 8;
                 continue;
             }
-            if ((w & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull &&
-                (w & 0x1Eull) != 0 && (w & (0x1Eull << 16)) != 0 &&
-                (w & (0x1Eull << 32)) != 0 && (w & (0x1Eull << 48)) != 0) {
+            if ((w & 0xC0E0C0E0C0E0C0E0ull) == 0x80C080C080C080C0ull && (w & 0x1Eull) != 0 &&
+                (w & (0x1Eull << 16)) != 0 && (w & (0x1Eull << 32)) != 0 &&
+                (w & (0x1Eull << 48)) != 0) {
                 for (int k = 0; k < 4; ++k) {
                     const unsigned lead = static_cast<unsigned>(w >> (16 * k)) & 0x1Fu;
                     const unsigned cont = static_cast<unsigned>(w >> (16 * k + 8)) & 0x3Fu;
@@ -645,7 +645,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     if (tracing())
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
     // The distances are a few dozen bytes: the inline search costs less than a call.
-    const std::size_t at = static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '<') - s_);
+    const std::size_t at =
+        static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '<') - s_);
     const bool lt = at < n_;
     const std::size_t c = at - i;
     if (tracing())
@@ -768,7 +769,8 @@ void XmlScan::traceSkipped(char ch, std::size_t i) {
 // Consumes an end tag up to and including its ">"; the name only goes to the trace.
 bool XmlScan::findEndTag(std::size_t& i, bool second) {
     const std::size_t start = i;
-    const std::size_t at = static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '>') - s_);
+    const std::size_t at =
+        static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '>') - s_);
     const bool gt = at < n_;
     i = gt ? at + 1 : n_;
     if (tracing()) {

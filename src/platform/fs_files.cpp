@@ -425,8 +425,9 @@ Status FolderReader::list(std::vector<Entry>& out) const {
         const DateTime dt = localFromEpoch(st.st_mtim.tv_sec);
         en.info.date = dt.date;
         en.info.time = dt.time;
-        uint32_t a = S_ISDIR(st.st_mode) ? AttrDirectory : S_ISREG(st.st_mode) ? AttrArchive
-                                                                               : AttrSystem;
+        uint32_t a = S_ISDIR(st.st_mode)   ? AttrDirectory
+                     : S_ISREG(st.st_mode) ? AttrArchive
+                                           : AttrSystem;
         if (!(st.st_mode & S_IWUSR))
             a |= AttrReadOnly;
         if (n[0] == '.')

@@ -1430,7 +1430,6 @@ TEST(XmlHostile, MalformedInputNeverBreaksTheQueue) {
     }
 }
 
-
 // Every field of every entry, the result and the error list of one parse.
 std::string fullParse(const std::string& text, const std::string& enc, int strict, bool traced,
                       const std::filesystem::path& logDir) {
@@ -1502,8 +1501,8 @@ TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
         std::string("<a b=\"") + '\0' + "\" \x01=\"2\"/>",
     };
     const std::string seed = "<?xml version=\"1.0\"?><P e=\"1\"><E N=\"1\" D='2024-03-15' S=\"" +
-                             cyr + "\"><A K=\"770101001\" B=\"" + v254 +
-                             "\"/><N>" + cyr + "</N></E></P>";
+                             cyr + "\"><A K=\"770101001\" B=\"" + v254 + "\"/><N>" + cyr +
+                             "</N></E></P>";
     std::vector<std::string> texts(std::begin(samples), std::end(samples));
     uint32_t rnd = 4242;
     auto next = [&rnd] { return rnd = rnd * 1103515245u + 12345u, rnd >> 8; };

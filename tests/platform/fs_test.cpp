@@ -155,7 +155,8 @@ TEST_F(FsTest, AFolderReaderListsWhatTheListingGivesButTheDosBits) {
     writeFile(dir / "in" / ".hidden", "h");
     writeFile(dir / "in" / "ro.txt", "read only");
     writeFile(dir / "in" / tq::cp1251ToUtf8("Счет.xml"), "account");
-    stdfs::permissions(dir / "in" / "ro.txt", stdfs::perms::owner_write, stdfs::perm_options::remove);
+    stdfs::permissions(dir / "in" / "ro.txt", stdfs::perms::owner_write,
+                       stdfs::perm_options::remove);
     stdfs::create_symlink("b.txt", dir / "in" / "link.txt");
     stdfs::create_symlink("nowhere", dir / "in" / "dangling");
     stdfs::last_write_time(dir / "in" / "A.txt",

@@ -15,8 +15,8 @@ namespace {
 
 // The settings that name the bank's own keys.
 constexpr std::array<const char*, 10> kOwnKeySettings = {
-    "szVerbaSign", "szVerbaSignFNS", "szVerbaSignFTS",   "szVerbaSignKFMa",  "szVerbaCode",
-    "szFNSCodeBy", "szFTSCodeBy",    "szKFMCodeBy",      "szCryCodeReceiver", "szDITCodeReceiver"};
+    "szVerbaSign", "szVerbaSignFNS", "szVerbaSignFTS", "szVerbaSignKFMa",   "szVerbaCode",
+    "szFNSCodeBy", "szFTSCodeBy",    "szKFMCodeBy",    "szCryCodeReceiver", "szDITCodeReceiver"};
 
 // Every signature check asks for them: they are read from the settings file once per version
 // of the file (the stamp the settings reader keeps its own copy by), not ten times a check.
@@ -78,9 +78,9 @@ bool exdBankOwnKey(cEXD& exd, std::string_view keyId) {
     if (id.size() < kSubscriber)
         return false;
     const std::array<std::string, kOwnKeySettings.size()> loaded = {
-        exd.SZVERBASIGN.str(),    exd.SZVERBASIGNFNS.str(), exd.SZVERBASIGNFTS.str(),
-        exd.SZVERBASIGNKFMA.str(), exd.SZVERBACODE.str(),    exd.SZFNSCODEBY.str(),
-        exd.SZFTSCODEBY.str(),    exd.SZKFMCODEBY.str(),    exd.SZCRYCODERECEIVER.str(),
+        exd.SZVERBASIGN.str(),      exd.SZVERBASIGNFNS.str(), exd.SZVERBASIGNFTS.str(),
+        exd.SZVERBASIGNKFMA.str(),  exd.SZVERBACODE.str(),    exd.SZFNSCODEBY.str(),
+        exd.SZFTSCODEBY.str(),      exd.SZKFMCODEBY.str(),    exd.SZCRYCODERECEIVER.str(),
         exd.SZDITCODERECEIVER.str()};
     const std::array<std::string, kOwnKeySettings.size()> saved = ownKeysInFile(exd);
     for (std::size_t i = 0; i < loaded.size(); ++i) {

@@ -27,8 +27,7 @@ public:
     virtual int mFz115OperationsWindow(cFz115Operations& model) = 0;
     // The pages on a printer (empty: the print system's default), shown in the preview first
     // when asked; 1 when they were printed. Unbound, nothing is printed.
-    virtual int mPrintReport(const report::Report& r, std::string_view printer,
-                             int32_t preview) {
+    virtual int mPrintReport(const report::Report& r, std::string_view printer, int32_t preview) {
         (void)r, (void)printer, (void)preview;
         return 0;
     }

@@ -174,10 +174,11 @@ void cFz115OpTree::make(std::size_t pos, tqFz115OpRow& r) const {
     } else {
         const Record& e = record(index);
         // The number in its file: from the first record of the last file starting at or before.
-        const auto file = std::upper_bound(
-            files_.begin(), files_.end(), std::size_t(index),
-            [](std::size_t i, const Named& f) { return i < f.firstRecord; });
-        r.SZSTR = std::to_string(index - (file == files_.begin() ? 0 : (file - 1)->firstRecord) + 1);
+        const auto file =
+            std::upper_bound(files_.begin(), files_.end(), std::size_t(index),
+                             [](std::size_t i, const Named& f) { return i < f.firstRecord; });
+        r.SZSTR =
+            std::to_string(index - (file == files_.begin() ? 0 : (file - 1)->firstRecord) + 1);
         r.NUMB_P = e.numb;
         r.DATE_P = e.dateP;
         r.DATA = e.data;

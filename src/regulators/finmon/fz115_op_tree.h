@@ -61,7 +61,9 @@ public:
     const tqFz115OpRow* get(std::size_t pos) const;
     const tqFz115OpRow& operator[](std::size_t pos) const;
 
-    bool marked(std::size_t pos) const { return pos >= 1 && pos <= marks_.size() && marks_[pos - 1]; }
+    bool marked(std::size_t pos) const {
+        return pos >= 1 && pos <= marks_.size() && marks_[pos - 1];
+    }
     void mark(std::size_t pos);
     void clearMarks();
 

@@ -262,8 +262,7 @@ void cFz115Operations::load() {
             if (rows.full()) {
                 rows.clear();
                 unclassified = 0;
-                message("", "Слишком много записей для просмотра: сократите период",
-                        Icon::Warning);
+                message("", "Слишком много записей для просмотра: сократите период", Icon::Warning);
                 return;
             }
         }

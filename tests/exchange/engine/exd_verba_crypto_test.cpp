@@ -2,8 +2,8 @@
 // signatures that name their signer, envelopes only the recipient opens, and group-archive
 // members filed only when their signatures hold; the Signatura profiles it makes and releases.
 #include "../core/journal_fixture.h"
-#include "engine_fixture.h"
 #include "crypto/signatura/exd_signatura.h"
+#include "engine_fixture.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/engine/crypto/exd_verba_crypto.h"

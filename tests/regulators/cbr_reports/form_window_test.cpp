@@ -1,6 +1,6 @@
 // The form processing window on a 308-P form: the show step brings up the violations tab with
-// the file's records and the tab's files, and Ctrl-T of a KUB form sends the sample report with the Verba-OW
-// stand-in, its lines in the run's trace and its sending recorded.
+// the file's records and the tab's files, and Ctrl-T of a KUB form sends the sample report with the
+// Verba-OW stand-in, its lines in the run's trace and its sending recorded.
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/ui/exchange_engine_windows.h"
 #include "exchange/engine/ui/form_run_window.h"

@@ -79,10 +79,10 @@ TEST_F(FormTabsTest, TheSendingStepPacksTheListTheModeChooses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         const std::string out = "out" + std::to_string(c.mode);
-        auto run = open(5,
-                        {step(1, win(dir / "req" / "R308.txt"), "mf1"),
-                         step(42, win(dir / out), "A308.rep")},
-                        dateFromYmd(2026, 6, 30));
+        auto run = open(
+            5,
+            {step(1, win(dir / "req" / "R308.txt"), "mf1"), step(42, win(dir / out), "A308.rep")},
+            dateFromYmd(2026, 6, 30));
         cExd2828Files& lists = run->part<cExd2828Files>();
         EXPECT_EQ(lists.L308MODE, cExd2828Files::k308Mode308P);
         lists.files308.add(fileRow("VF308.txt"));
@@ -100,10 +100,11 @@ TEST_F(FormTabsTest, TheSendingStepPacksTheListTheModeChooses) {
         const sfs::path x = dir / ("x" + std::to_string(c.mode));
         sfs::create_directories(x);
         ASSERT_EQ(test::run({"arj", "e", "-y", sent.string(), x.string() + "/"}).exitCode, 0);
-        auto d = test::tqtool({"verba-decrypt", (dir / "base").string(), "0002ABCDEF01",
-                               (x / c.packed).string()});
+        auto d = test::tqtool(
+            {"verba-decrypt", (dir / "base").string(), "0002ABCDEF01", (x / c.packed).string()});
         ASSERT_EQ(d.exitCode, 0) << d.out << d.err;
-        EXPECT_TRUE(test::readFile(x / c.packed).starts_with(test::readFile(dir / "files" / c.packed)));
+        EXPECT_TRUE(
+            test::readFile(x / c.packed).starts_with(test::readFile(dir / "files" / c.packed)));
     }
 }
 

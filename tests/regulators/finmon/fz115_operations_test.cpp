@@ -42,7 +42,8 @@ out += b''.join(field(*f) for f in fields) + b'\r'
 for r in recs:
     out += b' ' + b''.join((v.encode('cp866').rjust(f[2]) if f[1] == 'N' else v.encode('cp866').ljust(f[2]))[:f[2]] for f, v in zip(fields, r))
 open(sys.argv[1], 'wb').write(out + b'\x1a')
-)", args);
+)",
+                     args);
         ASSERT_TRUE(sfs::exists(folder / name));
     }
     void workbook() {

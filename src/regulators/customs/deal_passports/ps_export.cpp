@@ -69,8 +69,7 @@ void renew(tqFtsPs& r) {
 
 // A text field's new value, clearing only what the old one used past it (cstring::assign
 // clears the whole field).
-template <std::size_t N>
-void putText(cstring<N>& field, std::string_view text) {
+template <std::size_t N> void putText(cstring<N>& field, std::string_view text) {
     const std::size_t old = field.size(), n = std::min(text.size(), N - 1);
     if (n)
         std::memmove(field.d, text.data(), n);
@@ -102,7 +101,7 @@ struct Fill {
     std::vector<tqFtsPs> rows[5];
     std::size_t openArchive[5] = {}; // the kind's current archive row (position + 1), 0 none
 
-    std::size_t used[5] = {};        // rows of each kind made; rows past them are kept room
+    std::size_t used[5] = {}; // rows of each kind made; rows past them are kept room
 
     // Room for `n` rows of the kind. New room is taken in huge pages where it is large: a new
     // row writes all its 8 KB, and faulting them in 4 KB pages costs more than the writing.

@@ -23,8 +23,7 @@ public:
         Fz115OperationsWindow w(model);
         return w.run();
     }
-    int mPrintReport(const report::Report& r, std::string_view printer,
-                     int32_t preview) override {
+    int mPrintReport(const report::Report& r, std::string_view printer, int32_t preview) override {
         return printCertificates(r, printer, preview);
     }
 };

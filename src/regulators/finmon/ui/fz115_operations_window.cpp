@@ -49,7 +49,8 @@ Fz115OperationsWindow::Fz115OperationsWindow(cFz115Operations& model, QWidget* p
     text("Форма: " + std::to_string(model_.formId) + " " + model_.formName);
     text("Маска архива: " + model_.mask);
     button("Загрузить", [this] { load(); });
-    tree_ = &newTree()->bind(rowsOf(model_.rows), "LLEVEL")
+    tree_ = &newTree()
+                 ->bind(rowsOf(model_.rows), "LLEVEL")
                  .column("SZSTR", "Файл", "@s254", 100, "LSTYLE01")
                  .column("NUMB_P", "Numb_P", "@n_10b", 30)
                  .column("DATE_P", "Date_P", "@d05.b", 36)
@@ -96,8 +97,7 @@ Fz115OperationsWindow::Fz115OperationsWindow(cFz115Operations& model, QWidget* p
         std::find(names.begin(), names.end(), model_.printer) == names.end())
         names.insert(names.begin(), model_.printer);
     const auto chosen = std::find(names.begin(), names.end(), model_.printer);
-    printers_ = drop("Принтер:", names,
-                     chosen == names.end() ? 0 : int(chosen - names.begin()));
+    printers_ = drop("Принтер:", names, chosen == names.end() ? 0 : int(chosen - names.begin()));
     printers_->setObjectName(u"Printers"_qs);
     edit_.FPREVIEW = model_.preview ? 1 : 0;
     preview_ = check("Предпросмотр", kit::field(edit_, "FPREVIEW"));

@@ -3,14 +3,14 @@
 // rendered to PDF and read back by pdftotext, and the window reached as "Запуск" reaches it.
 #include "../f407p_form_fixture.h"
 #include "exchange/core/exd.h"
+#include "platform/printers.h"
+#include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 #include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/ui/f407p_form_window.h"
 #include "regulators/finmon/ui/f407p_send_window.h"
 #include "regulators/finmon/ui/fz115_operations_window.h"
 #include "regulators/finmon/ui/rfm349_form_window.h"
-#include "platform/printers.h"
-#include "platform/ui/report_preview.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "support/when_modal.h"
@@ -164,10 +164,10 @@ TEST_F(F407PForm, OperationsCertificatesGoToTheChosenPrinterAfterThePreviewWhenA
     if (!test::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext missing";
     const std::filesystem::path args = dir / "lp.args", printed = dir / "printed.pdf";
-    const auto lp = test::writeScript(dir, "lp",
-                                      "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" +
-                                          args.string() + "\"; last=\"$a\"; done\ncp \"$last\" \"" +
-                                          printed.string() + "\"\n");
+    const auto lp =
+        test::writeScript(dir, "lp",
+                          "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + args.string() +
+                              "\"; last=\"$a\"; done\ncp \"$last\" \"" + printed.string() + "\"\n");
     const std::string before = printers::printProgram();
     printers::setPrintProgram(lp.string());
     struct Bound : FinmonWindows {
