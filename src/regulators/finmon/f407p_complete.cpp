@@ -58,12 +58,16 @@ void status407(QKVT& k) {
 
 int cEXD_407P::mIntakeMoveItem(int32_t formType, Queue<QAR>& qAr, std::size_t pos,
                                Queue<QKVT>& qKVT) {
-    return formType == 21 ? mMove_qAr_qKVT_FSFM_407P(qAr, pos, qKVT) : EXD_NOT_AVAILABLE;
+    if (formType != 21)
+        return ExdIntakeHandler::mIntakeMoveItem(formType, qAr, pos, qKVT);
+    return mMove_qAr_qKVT_FSFM_407P(qAr, pos, qKVT);
 }
 
 int cEXD_407P::mIntakeParse(int32_t formType, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers,
-                            int32_t print, Queue<QAR>&) {
-    return formType == 21 ? mParseKVT_FSFM_407P(qKVT, transfers, print) : EXD_NOT_AVAILABLE;
+                            int32_t print, Queue<QAR>& qAr) {
+    if (formType != 21)
+        return ExdIntakeHandler::mIntakeParse(formType, qKVT, transfers, print, qAr);
+    return mParseKVT_FSFM_407P(qKVT, transfers, print);
 }
 
 int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {

@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/finmon_scanner.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
 #include "regulators/finmon/u4077.h"
@@ -236,27 +237,11 @@ void assembleIntake(cEXD& exd) {
         return x.mScanKVT_ARJ_onType_FSFM349p_Uv(e, qAr);
     };
     // The 4077-U receipts and notices: its handler reads them through the receipt search.
-    m.archiveScanners[30] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_4077U>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_4077U(in, e, list) : EXD_NOT_AVAILABLE;
-    };
-    m.archiveScanners[31] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_4077U>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_4077U_Uv(in, e, list) : EXD_NOT_AVAILABLE;
-    };
+    m.archiveScanners[30] = handlerScanner(&cEXD_4077U::mScanKVT_ARJ_onType_4077U);
+    m.archiveScanners[31] = handlerScanner(&cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv);
     // The 550-P messages and notices.
-    m.archiveScanners[32] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_550P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_CB_550P(in, e, list) : EXD_NOT_AVAILABLE;
-    };
-    m.archiveScanners[33] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_550P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_CB_550P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
-    };
+    m.archiveScanners[32] = handlerScanner(&cEXD_550P::mScanKVT_ARJ_onType_CB_550P);
+    m.archiveScanners[33] = handlerScanner(&cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv);
     exd.registerModule(std::move(m));
 }
 

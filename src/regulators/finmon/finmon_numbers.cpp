@@ -1,4 +1,5 @@
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/finmon_scanner.h"
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/f407p_form.h"
 #include "regulators/finmon/fm443.h"
@@ -139,21 +140,9 @@ ExdModule p407Module() {
                              return h->mF407P_PrintOrder(g);
                          }});
     // The 407-P notices, receipt archives and their containers.
-    m.archiveScanners[18] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_407P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
-    };
-    m.archiveScanners[19] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_407P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_FSFM_407P(in, e, list) : EXD_NOT_AVAILABLE;
-    };
-    m.archiveScanners[46] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_407P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_FSFM_407P_ForSend(in, e, list) : EXD_NOT_AVAILABLE;
-    };
+    m.archiveScanners[18] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv);
+    m.archiveScanners[19] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P);
+    m.archiveScanners[46] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend);
     return m;
 }
 
@@ -167,16 +156,8 @@ ExdModule p443Module() {
         {54, "ФМ 443 - Обработка", processSlots()},
     };
     m.makeHandler = [] { return std::make_unique<cEXD_443P>(); };
-    m.archiveScanners[20] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_443P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_FSFM_443P_Uv(in, e, list) : EXD_NOT_AVAILABLE;
-    };
-    m.archiveScanners[21] = [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        auto* h = x.modules().handler<cEXD_443P>();
-        cExdIntake in(x);
-        return h ? h->mScanKVT_ARJ_onType_FSFM_443p_FSFM(in, e, list) : EXD_NOT_AVAILABLE;
-    };
+    m.archiveScanners[20] = handlerScanner(&cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv);
+    m.archiveScanners[21] = handlerScanner(&cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM);
     m.formTypes.push_back(rfm349FormType(kind443()));
     return m;
 }

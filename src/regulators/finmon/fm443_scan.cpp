@@ -349,7 +349,9 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e,
 }
 
 int cEXD_443P::mIntakeMove(int32_t formType, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
-    return formType == 23 ? mMove_qAr_qKVT_FM443(qAr, qKVT) : EXD_NOT_AVAILABLE;
+    if (formType != 23)
+        return ExdIntakeHandler::mIntakeMove(formType, qAr, qKVT);
+    return mMove_qAr_qKVT_FM443(qAr, qKVT);
 }
 
 int cEXD_443P::mMove_qAr_qKVT_FM443(Queue<QAR>& qAr, Queue<QKVT>&) {
