@@ -1,6 +1,6 @@
 // The intake's scanner of an archive type that a finance-monitoring handler reads: it reads
 // through the handler's method with the intake's services; a module whose handler was never
-// made answers that the archive is not available.
+// made gets the answer of a missing service.
 #pragma once
 
 #include "exchange/core/exd.h"

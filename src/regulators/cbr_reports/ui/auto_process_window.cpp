@@ -20,7 +20,7 @@ AutoProcessWindow::AutoProcessWindow(cAutoProcess& p, QWidget* parent)
                  .column("DDATE", "Дата", "@d05.", 40)
                  .column("TTIME", "Время", "@t04", 44)
                  .column("SZSTR", "Событие", "", 400);
-    // "Просмотр файла" is offered, not available.
+    // "Просмотр файла" is offered but stays disabled.
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu m(this);
