@@ -405,7 +405,6 @@ Status FolderReader::list(std::vector<Entry>& out) const {
         ::close(dirFd);
         return failErrno(e);
     }
-    std::vector<std::pair<std::string, std::size_t>> keys;
     while (dirent* e = ::readdir(d)) {
         const char* n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -421,33 +420,11 @@ Status FolderReader::list(std::vector<Entry>& out) const {
         }
         Entry en;
         en.name = diskToCp1251(n);
-        en.info.size = static_cast<uint64_t>(st.st_size);
-        const DateTime dt = localFromEpoch(st.st_mtim.tv_sec);
-        en.info.date = dt.date;
-        en.info.time = dt.time;
-        uint32_t a = S_ISDIR(st.st_mode)   ? AttrDirectory
-                     : S_ISREG(st.st_mode) ? AttrArchive
-                                           : AttrSystem;
-        if (!(st.st_mode & S_IWUSR))
-            a |= AttrReadOnly;
-        if (n[0] == '.')
-            a |= AttrHidden;
-        if (link)
-            a |= AttrLink;
-        en.info.attrib = a;
-        keys.emplace_back(upper1251(en.name), out.size());
+        fillPlainInfo(en.info, n, st, link);
         out.push_back(std::move(en));
     }
     ::closedir(d);
-    // By name without regard to case, then as written: the order of fs::list.
-    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : out[a.second].name < out[b.second].name;
-    });
-    std::vector<Entry> sorted;
-    sorted.reserve(out.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(out[k.second]));
-    out.swap(sorted);
+    sortListed(out);
     return Status();
 }
 

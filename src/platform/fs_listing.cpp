@@ -17,8 +17,11 @@ namespace tq::fs::detail {
 
 bool dosAttributes(const std::string& posix, uint32_t& bits);
 
-namespace {
-uint32_t attribOf(const std::string& posix, const struct ::stat& st, bool link) {
+void fillPlainInfo(Info& info, std::string_view name, const struct ::stat& st, bool link) {
+    info.size = static_cast<uint64_t>(st.st_size);
+    DateTime dt = localFromEpoch(st.st_mtim.tv_sec);
+    info.date = dt.date;
+    info.time = dt.time;
     uint32_t a = 0;
     if (S_ISDIR(st.st_mode))
         a |= AttrDirectory;
@@ -28,24 +31,41 @@ uint32_t attribOf(const std::string& posix, const struct ::stat& st, bool link) 
         a |= AttrSystem;
     if (!(st.st_mode & S_IWUSR))
         a |= AttrReadOnly;
-    std::string b = posixBase(posix);
-    if (!b.empty() && b[0] == '.')
+    if (!name.empty() && name[0] == '.')
         a |= AttrHidden;
-    // A file whose DOS attributes were set reports them in place of the defaults.
-    if (uint32_t dos = 0; S_ISREG(st.st_mode) && dosAttributes(posix, dos))
-        a = (a & ~(AttrArchive | AttrSystem)) | dos;
     if (link)
         a |= AttrLink;
-    return a;
+    info.attrib = a;
+}
+
+void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, bool link) {
+    fillPlainInfo(info, posixBase(posix), st, link);
+    // A file whose DOS attributes were set reports them in place of the defaults.
+    if (uint32_t dos = 0; S_ISREG(st.st_mode) && dosAttributes(posix, dos))
+        info.attrib = (info.attrib & ~(AttrArchive | AttrSystem)) | dos;
+}
+
+namespace {
+// Each name is upper-cased once, not at every comparison.
+template <class T, class Name> void sortByName(std::vector<T>& items, Name name) {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(upper1251(name(items[i])), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first
+                                  : name(items[a.second]) < name(items[b.second]);
+    });
+    std::vector<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(items[k.second]));
+    items.swap(sorted);
 }
 } // namespace
 
-void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, bool link) {
-    info.size = static_cast<uint64_t>(st.st_size);
-    DateTime dt = localFromEpoch(st.st_mtim.tv_sec);
-    info.date = dt.date;
-    info.time = dt.time;
-    info.attrib = attribOf(posix, st, link);
+void sortListed(std::vector<Entry>& entries) {
+    sortByName(entries, [](const Entry& e) -> const std::string& { return e.name; });
 }
 
 } // namespace tq::fs::detail
@@ -165,26 +185,6 @@ Stamp stampOf(const std::string& posixPath) {
     return s;
 }
 
-namespace {
-// A listing in its order: by name without regard to case, then as written. Each name is
-// upper-cased once, not at every comparison.
-template <class T, class Name> void sortListed(std::vector<T>& items, Name name) {
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        keys.emplace_back(upper1251(name(items[i])), i);
-    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first
-                                  : name(items[a.second]) < name(items[b.second]);
-    });
-    std::vector<T> sorted;
-    sorted.reserve(items.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(items[k.second]));
-    items.swap(sorted);
-}
-} // namespace
-
 Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask) {
     out.clear();
     std::string p = folder.empty() ? startFolder() : toPosix(folder);
@@ -212,7 +212,7 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         out.push_back(std::move(en));
     }
     ::closedir(d);
-    sortListed(out, [](const Entry& e) -> const std::string& { return e.name; });
+    sortListed(out);
     return Status();
 }
 
@@ -235,7 +235,7 @@ Status listFolders(std::string_view folder, std::vector<std::string>& names) {
             names.push_back(diskToCp1251(n));
     }
     ::closedir(d);
-    sortListed(names, [](const std::string& n) -> const std::string& { return n; });
+    sortByName(names, [](const std::string& n) -> const std::string& { return n; });
     return Status();
 }
 

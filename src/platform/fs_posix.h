@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct stat;
 
@@ -30,6 +31,10 @@ std::string diskToCp1251(std::string_view name);
 
 // Size, last-write time and attributes of what stands at a POSIX path.
 void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, bool link);
+// The same from the entry's status and name alone, without its DOS attributes.
+void fillPlainInfo(Info& info, std::string_view name, const struct ::stat& st, bool link);
+// A listing in its order: by name without regard to case, then as written.
+void sortListed(std::vector<Entry>& entries);
 // Tells the case-insensitive name lookup that this layer has just made the name at a POSIX
 // path (a file created, a folder made, a file renamed into place), so that what it keeps of
 // the folder stays current without reading the folder again.
