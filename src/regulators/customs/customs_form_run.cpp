@@ -7,7 +7,6 @@
 #include "regulators/customs/ckki_make.h"
 #include "regulators/customs/customs_numbers.h"
 #include "regulators/customs/deal_passports/ps_export.h"
-#include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_make.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
@@ -34,9 +33,7 @@ void assembleFormRun(cEXD& exd) {
 
     ExdModule gtd = gtdModule();
     gtd.handoffs[43] = [](cExdFormRun& run) {
-        cExdGtdLists& lists = run.part<cExdGtdLists>();
-        lists.reader = mFTS_ReadKVIT_ForList;
-        lists.SwitchGtdMode(run, 0);
+        run.part<cExdGtdLists>().SwitchGtdMode(run, 0);
         return run.showRunTab(kGtdTab);
     };
     gtd.handoffs[44] = [](cExdFormRun& run) { return mGtdStep(run); };
@@ -44,19 +41,13 @@ void assembleFormRun(cEXD& exd) {
     exd.registerModule(std::move(gtd));
 
     ExdModule ps = psModule();
-    // The deal-passport export fills the list and sends its marked files.
-    auto withExport = [](cExdFormRun& run) -> cExdFtsPsList& {
-        cExdFtsPsList& list = run.part<cExdFtsPsList>();
-        list.handler.fill = modules::customs::mFill_qFTS;
-        list.handler.make = modules::customs::mRunMake_FTS;
-        return list;
-    };
-    ps.handoffs[33] = [withExport](cExdFormRun& run) {
-        withExport(run).FillFtsPsList(run);
+    ps.handoffs[33] = [](cExdFormRun& run) {
+        run.part<cExdFtsPsList>().FillFtsPsList(run);
         return run.showRunTab(kFtsPsTab);
     };
-    ps.handoffs[34] = [withExport](cExdFormRun& run) {
-        return withExport(run).ExportFtsPs(run) == 0 ? ExdStepEnd::Next : ExdStepEnd::Fail;
+    ps.handoffs[34] = [](cExdFormRun& run) {
+        return run.part<cExdFtsPsList>().ExportFtsPs(run) == 0 ? ExdStepEnd::Next
+                                                                  : ExdStepEnd::Fail;
     };
     ps.formRunTabs = {{kFtsPsTab}};
     exd.registerModule(std::move(ps));

@@ -3,14 +3,18 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/ui_port.h"
+#include "regulators/customs/deal_passports/ps_export.h"
 
 namespace tq {
 
+cExdFtsPsList::Handler cExdFtsPsList::exportHandler() {
+    return {modules::customs::mFill_qFTS, modules::customs::mRunMake_FTS};
+}
+
 void cExdFtsPsList::FillFtsPsList(cExdFormRun& run) {
     qFTS.free();
-    const Handler& h = handler;
-    if (h.fill)
-        h.fill(run, qFTS);
+    if (handler.fill)
+        handler.fill(run, qFTS);
     run.AddTrace(" ФТС-ПС mFill_qFTS вернул записей: " + std::to_string(qFTS.records()));
 }
 
@@ -20,12 +24,7 @@ int cExdFtsPsList::ExportFtsPs(cExdFormRun& run) {
         message("", "Пусто: records(qFTS) = 0");
         return 0;
     }
-    const Handler& h = handler;
-    int rc = 0;
-    if (h.make)
-        rc = h.make(run, qFTS);
-    else
-        run.AddTrace(" ФТС-ПС: модуль паспортов сделок не подключен, ничего не отправлено");
+    const int rc = handler.make ? handler.make(run, qFTS) : 0;
     qFTS.free();
     return rc;
 }

@@ -52,13 +52,14 @@ class cExdFtsPsList : public cExdFormRunPart {
 public:
     // The run ends: the list is let go.
     void mFree() override { qFTS.free(); }
-    // The deal-passport module: fills the list (mFill_qFTS) and sends its marked messages
-    // (mRunMake_FTS). Without it the list stays empty.
+    // Fills the list (mFill_qFTS: the deal-passport export) and sends its marked messages
+    // (mRunMake_FTS); a run may be given others.
     struct Handler {
         std::function<int(cExdFormRun& run, Queue<tqFtsPs>& list)> fill;
         std::function<int(cExdFormRun& run, Queue<tqFtsPs>& list)> make;
     };
-    Handler handler;
+    static Handler exportHandler();
+    Handler handler = exportHandler();
 
     void FillFtsPsList(cExdFormRun& run);
     // Step kind 34: the marked messages handed to the module, then the list released; the

@@ -1,5 +1,6 @@
 #include "regulators/customs/gtd_lists.h"
 
+#include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_folders.h"
 
 #include "exchange/core/exd.h"
@@ -15,6 +16,10 @@
 #include <cstdio>
 
 namespace tq {
+
+cExdGtdLists::Reader cExdGtdLists::esdtReader() {
+    return mFTS_ReadKVIT_ForList;
+}
 
 namespace {
 
@@ -98,8 +103,6 @@ void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
         }
         QFTS_GTD.add(d);
     }
-    if (!read && !found.empty())
-        run.AddTrace("Отбойки ФТС-ГТД: модуль ФТС не подключен, файлы не разобраны");
     L33_GTD = int32_t(QFTS_GTD.records());
     std::string base(trimRight(exd.SZFTS_GTD_SAVEPATH.view()));
     exd.mGetDatePath(base, run.DATE, archiveFolder);

@@ -67,9 +67,11 @@ public:
     // The run ends: the list is let go.
     void mFree() override { QFTS_GTD.free(); }
     static constexpr std::size_t kMaxAnswer = 16u << 20;
-    // The customs module's reader of a bank ESDT receipt: 0 when read.
+    // The reader of a bank ESDT receipt (mFTS_ReadKVIT_ForList): 0 when read; a run may be given
+    // another.
     using Reader = std::function<int(std::string_view text, tqEsdtKvit& out)>;
-    Reader reader;
+    static Reader esdtReader();
+    Reader reader = esdtReader();
 
     // Sub-folder of the currency-control software's KESDT archives for the report date.
     static std::string mFTS_GetPath_KESDT(cEXD& exd, int32_t date);

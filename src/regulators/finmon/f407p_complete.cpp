@@ -72,7 +72,7 @@ int cEXD_407P::mIntakeParse(int32_t formType, Queue<QKVT>& qKVT, Queue<tqKvtTran
 
 int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     if (pos < 1 || pos > qAr.records())
         return 0;
@@ -227,7 +227,7 @@ int cEXD_407P::mWriteMarkedFiles(std::string_view folder, std::string_view text)
 
 int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     ExdJournal& j = exd.journal();
     exd.mLog("Разбор 407П начало", 1);

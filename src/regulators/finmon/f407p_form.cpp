@@ -16,6 +16,7 @@
 #include "platform/ui_port.h"
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_windows.h"
+#include "regulators/finmon/finmon_scanner.h"
 #include "regulators/finmon/fsfm_form_steps.h"
 
 #include <algorithm>
@@ -95,14 +96,12 @@ cF407PFormModel::~cF407PFormModel() {
 }
 
 cEXD_407P* cF407PFormModel::handler() const {
-    return exd_.modules().handler<cEXD_407P>();
+    return finmonHandler<cEXD_407P>(exd_);
 }
 
 bool cF407PFormModel::load() {
-    if (!handler()) {
-        cEXD::mNotAvailable("407-П");
+    if (!handler())
         return false;
-    }
     FsfmFormSteps st;
     if (!fsfmReadFormSteps(exd_, formId_, 51, "Маска папок: ", 52, QTRACE, st))
         return false;
@@ -511,13 +510,11 @@ std::vector<std::string> cF407PFormModel::listing() const {
 }
 
 int openF407PWindow(cEXD& exd, int32_t formId) {
-    FinmonWindows* w = FinmonWindows::get();
-    if (!w)
-        return cEXD::mNotAvailable("407-П");
     cF407PFormModel model(exd, formId, 0);
     if (!model.load())
         return 0;
-    w->mF407PFormRunWindow(model);
+    if (FinmonWindows* w = FinmonWindows::get())
+        w->mF407PFormRunWindow(model);
     return 0;
 }
 
@@ -527,7 +524,7 @@ namespace tq {
 
 int cEXD_407P::mF407P_FormRunWindow(int32_t formId) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return modules::finmon::openF407PWindow(*PCEXD, formId);
 }
 

@@ -85,7 +85,7 @@ void cEXD_407P::mF407P_GetKindText(std::string_view code, std::string& text) {
 int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g) {
     g = G407P_DI{};
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     fs::Info info;
     std::string text;

@@ -91,7 +91,7 @@ report::Report cEXD_407P::mF407P_OrderReport(const G407P_DI& g, int32_t date, in
 
 int cEXD_407P::mF407P_PrintOrder(const G407P_DI& g) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     std::string printer;
     int32_t copies = 1, preview = 1;
     if (PCEXD->mPrintSetupWindow("Распоряжение об отправки ФСФМ 407П", printer, copies, preview) ==

@@ -387,19 +387,19 @@ struct Scan407 {
 
 int cEXD_407P::mF407P_ParseNI(std::string_view text, G407P_NI& g) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return readNi407(*PCEXD, text, g, "ES", "DATE_ES", "TIME_ES");
 }
 
 int cEXD_407P::mF407P_ParseErrInc(std::string_view text, G407P_NI& g) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return readNi407(*PCEXD, text, g, "FV", "DATE_FV", "TIME_FV");
 }
 
 int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     g = G407P_PI{};
     int32_t cur = 0;

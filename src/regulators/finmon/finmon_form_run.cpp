@@ -7,7 +7,6 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/fsfm_refuse.h"
-#include "regulators/finmon/fz115_files.h"
 #include "regulators/finmon/fz115_list.h"
 #include "regulators/finmon/fz115_operations.h"
 
@@ -36,29 +35,10 @@ ExdStepEnd fsfmRefuse(cExdFormRun& run) {
     return e;
 }
 
-// The 115-FZ list of the run, filled and sent by this module unless the run was given others.
-cExdFz115List& fz115List(cExdFormRun& run) {
-    cExdFz115List& l = run.part<cExdFz115List>();
-    if (l.handler.fill)
-        return l;
-    l.handler.fill = [](cExdFormRun& r, Queue<tqFz115File>& list) {
-        std::string mask;
-        r.expand(r.step.szParam1.view(), mask, false);
-        return mFZ115_ListFiles(
-            r.exd, [&r](const std::string& t) { r.AddTrace(t); }, list, r.DATE, mask,
-            r.form.szFN.view());
-    };
-    l.handler.make = [](cExdFormRun& r, Queue<tqFz115File>& list, std::string_view folder) {
-        return mMake_qDBF_FZ115(
-            r.exd, [&r](const std::string& t) { r.AddTrace(t); }, list, r.DATE, folder, r.form.ID);
-    };
-    return l;
-}
-
 ExdStepEnd fz115Send(cExdFormRun& run) {
     // Nothing marked, or the operator declined: back to the window, and "Дальше" asks again
     // once the operator has marked what goes.
-    if (fz115List(run).SendFz115Files(run))
+    if (run.part<cExdFz115List>().SendFz115Files(run))
         return ExdStepEnd::Next;
     --run.INDEX;
     return ExdStepEnd::Return;
@@ -69,7 +49,7 @@ ExdStepEnd fz115Send(cExdFormRun& run) {
 void assembleFormRun(cEXD& exd) {
     ExdModule fz115 = fz115Module();
     fz115.handoffs[49] = [](cExdFormRun& run) {
-        fz115List(run).RefreshFz115List(run);
+        run.part<cExdFz115List>().RefreshFz115List(run);
         return run.showRunTab(kFz115Tab);
     };
     fz115.handoffs[50] = fz115Send;

@@ -127,9 +127,9 @@ ExdModule p407Module() {
     m.formTypes.push_back(std::move(f));
     // The receipt view's order of a message, from the order text the journal keeps of it.
     m.actions.push_back({ExdWindow::ReceiptView, "Тест 407", [](const ExdActionContext& c) {
-                             auto* h = c.exd.modules().handler<cEXD_407P>();
+                             auto* h = finmonHandler<cEXD_407P>(c.exd);
                              if (!h)
-                                 return EXD_NOT_AVAILABLE;
+                                 return -1;
                              std::string text = c.text;
                              if (text.find("\r\n") == std::string::npos)
                                  for (std::size_t at = 0;

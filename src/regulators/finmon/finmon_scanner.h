@@ -1,6 +1,5 @@
-// The intake's scanner of an archive type that a finance-monitoring handler reads: it reads
-// through the handler's method with the intake's services; a module whose handler was never
-// made gets the answer of a missing service.
+// The finance-monitoring handlers as the module's own code reaches them, and the intake's
+// scanner of an archive type that a handler reads.
 #pragma once
 
 #include "exchange/core/exd.h"
@@ -8,12 +7,20 @@
 
 namespace tq::modules::finmon {
 
+// The exchange's handler H: the exchange is initialised first, which makes the handlers of
+// every registered module, so it is null only in an exchange this module was not registered in.
+template <class H> H* finmonHandler(cEXD& exd) {
+    (void)exd.mInit();
+    return exd.modules().template handler<H>();
+}
+
+// Reads through the handler's method with the intake's services; -1 without the handler.
 template <class H>
 ExdReceiptScanner handlerScanner(int (H::*read)(cExdIntake&, QAR&, const Queue<qArjList>&)) {
     return [read](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
-        H* h = x.modules().template handler<H>();
+        H* h = finmonHandler<H>(x);
         if (!h)
-            return EXD_NOT_AVAILABLE;
+            return -1;
         cExdIntake in(x);
         return (h->*read)(in, e, list);
     };

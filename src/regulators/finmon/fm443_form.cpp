@@ -13,14 +13,14 @@ namespace tq {
 
 int cEXD_443P::mFM443_FormRunWindow(int32_t formId) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return modules::finmon::openRfm349Window(*PCEXD, modules::finmon::kind443(), formId);
 }
 
 int cEXD_443P::mFM443_mRunMake(Queue<tqRunMsg>& trace, Queue<modules::finmon::tqRfm349Row>& list,
                                int32_t date, int32_t formId) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return modules::finmon::rfm349RunMake(*PCEXD, modules::finmon::kind443(), trace, list, date,
                                           formId);
 }

@@ -356,7 +356,7 @@ int cEXD_443P::mIntakeMove(int32_t formType, Queue<QAR>& qAr, Queue<QKVT>& qKVT)
 
 int cEXD_443P::mMove_qAr_qKVT_FM443(Queue<QAR>& qAr, Queue<QKVT>&) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     int32_t form = 0;
     char text[256] = {};

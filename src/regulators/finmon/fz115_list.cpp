@@ -3,8 +3,26 @@
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/ui_port.h"
+#include "regulators/finmon/fz115_files.h"
 
 namespace tq {
+
+cExdFz115List::Handler cExdFz115List::folderHandler() {
+    using namespace modules::finmon;
+    Handler h;
+    h.fill = [](cExdFormRun& r, Queue<tqFz115File>& list) {
+        std::string mask;
+        r.expand(r.step.szParam1.view(), mask, false);
+        return mFZ115_ListFiles(
+            r.exd, [&r](const std::string& t) { r.AddTrace(t); }, list, r.DATE, mask,
+            r.form.szFN.view());
+    };
+    h.make = [](cExdFormRun& r, Queue<tqFz115File>& list, std::string_view folder) {
+        return mMake_qDBF_FZ115(
+            r.exd, [&r](const std::string& t) { r.AddTrace(t); }, list, r.DATE, folder, r.form.ID);
+    };
+    return h;
+}
 
 void cExdFz115List::style(tqFz115File& e) {
     const int32_t s = e.M.view() == "*" ? 1 : 2;
@@ -13,11 +31,8 @@ void cExdFz115List::style(tqFz115File& e) {
 
 void cExdFz115List::RefreshFz115List(cExdFormRun& run) {
     QLISTDBF_FZ115.free();
-    const Handler& h = handler;
-    if (h.fill)
-        h.fill(run, QLISTDBF_FZ115);
-    else
-        run.AddTrace("ФСФМ: модуль финансового мониторинга не подключен, список пуст");
+    if (handler.fill)
+        handler.fill(run, QLISTDBF_FZ115);
     RestyleFz115List();
 }
 
@@ -54,11 +69,8 @@ bool cExdFz115List::SendFz115Files(cExdFormRun& run) {
         return false;
     std::string folder;
     run.expand(run.step.szParam1.view(), folder, false);
-    const Handler& h = handler;
-    if (h.make)
-        h.make(run, QLISTDBF_FZ115, folder);
-    else
-        run.AddTrace("ФСФМ: модуль финансового мониторинга не подключен, ничего не отправлено");
+    if (handler.make)
+        handler.make(run, QLISTDBF_FZ115, folder);
     QLISTDBF_FZ115.free();
     LCOUNT_DBF_FZ115 = LTOT_DBF_FZ115 = 0;
     return true;

@@ -44,14 +44,16 @@ class cExdFz115List : public cExdFormRunPart {
 public:
     // The run ends: the list is let go.
     void mFree() override { QLISTDBF_FZ115.free(); }
-    // The financial-monitoring code that fills the list (mFill_qDBF_FZ115) and sends the marked
-    // files into a folder (mMake_qDBF_FZ115). Without it the list stays empty.
+    // The code that fills the list (mFill_qDBF_FZ115: the step's folder mask read for the run's
+    // date) and sends the marked files into a folder (mMake_qDBF_FZ115); a run may be given
+    // others.
     struct Handler {
         std::function<int(cExdFormRun& run, Queue<tqFz115File>& list)> fill;
         std::function<int(cExdFormRun& run, Queue<tqFz115File>& list, std::string_view folder)>
             make;
     };
-    Handler handler;
+    static Handler folderHandler();
+    Handler handler = folderHandler();
 
     void RefreshFz115List(cExdFormRun& run);
     // Counters and row styles from the marks.

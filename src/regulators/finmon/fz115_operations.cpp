@@ -400,14 +400,12 @@ void cFz115Operations::browse(std::size_t pos) {
 }
 
 int mFZ115_OperationsWindow(cEXD& exd) {
-    FinmonWindows* w = FinmonWindows::get();
-    if (!w)
-        return cEXD::mNotAvailable("Отчет \"Сведения об операции\" (ФСФМ 375-П)");
     exd.mLoadSettings();
     cFz115Operations model(exd);
     if (!model.open())
         return 0;
-    w->mFz115OperationsWindow(model);
+    if (FinmonWindows* w = FinmonWindows::get())
+        w->mFz115OperationsWindow(model);
     return 0;
 }
 

@@ -140,13 +140,14 @@ std::string cEXD_550P::mGenUv(const QKVT& k, const Queue<tq550Item>& items, std:
 
 int cEXD_550P::mIntakeParse(int32_t formType, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers,
                             int32_t print, Queue<QAR>& qAr) {
-    return formType == 29 ? mParse_qKVT(qKVT, transfers, print, qAr) : EXD_NOT_AVAILABLE;
+    return formType == 29 ? mParse_qKVT(qKVT, transfers, print, qAr)
+                          : ExdIntakeHandler::mIntakeParse(formType, qKVT, transfers, print, qAr);
 }
 
 int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print,
                            Queue<QAR>& qAr) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     ExdJournal& j = exd.journal();
     auto* tax = exd.modules().handler<modules::tax_accounts::cExdTaxAccountsHandler>();

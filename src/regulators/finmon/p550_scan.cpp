@@ -358,12 +358,13 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e, const Queu
 
 int cEXD_550P::mIntakeMoveItem(int32_t formType, Queue<QAR>& qAr, std::size_t pos,
                                Queue<QKVT>& qKVT) {
-    return formType == 29 ? mFill_qKVT(qAr, pos, qKVT) : EXD_NOT_AVAILABLE;
+    return formType == 29 ? mFill_qKVT(qAr, pos, qKVT)
+                          : ExdIntakeHandler::mIntakeMoveItem(formType, qAr, pos, qKVT);
 }
 
 int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     if (pos < 1 || pos > qAr.records())
         return 0;

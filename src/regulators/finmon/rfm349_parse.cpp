@@ -100,7 +100,7 @@ int cEXD_349P::writeKvit(std::string_view es, int32_t time, int32_t date, int32_
 
 int cEXD_349P::mWriteKVIT(const QAR& m) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     const std::string name = clip(m.NAME.view());
     if (!plainFileName(name))
@@ -119,7 +119,7 @@ int cEXD_349P::mWriteKVIT(const QAR& m) {
 
 int cEXD_349P::mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     Queue<tqKvtTransfer> moves;
     const int rc = mParse_qKVT(qKVT, moves, print);
     for (const tqKvtTransfer& t : moves) {
@@ -136,7 +136,7 @@ int cEXD_349P::mRunOver_qKVT(Queue<QKVT>& qKVT, int32_t print, int32_t) {
 
 int cEXD_349P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t print) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     const std::string copyTo = exd.mGetIniValue("szCopyRFM_349p_to", "work\\RFM_349p\\");
     const std::string savePath = exd.mGetIniValue("szSavePathRFM_349p_to", "work\\RFM_349p\\Arh\\");

@@ -103,7 +103,7 @@ void cEXD_349P::mGetFileNameParts(std::string_view name, std::string& rnko, std:
 
 int cEXD_349P::scanWith(QAR& e, bool notices) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cExdIntake in(*PCEXD);
     Queue<qArjList> list;
     if (!e.PTR || e.LSIZE <= 0 ||
@@ -421,7 +421,7 @@ int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) 
 
 int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     const std::string P = "RFM349p - ";
     exd.journal().mOpenFile_KVT();

@@ -24,13 +24,11 @@ FinmonWindows* FinmonWindows::get() {
 }
 
 int openRfm349Window(cEXD& exd, const FsfmFormKind& kind, int32_t formId) {
-    FinmonWindows* w = FinmonWindows::get();
-    if (!w)
-        return cEXD::mNotAvailable(kind.p550 ? "550-П" : kind.u4077 ? "4077-У" : "349-П");
     cRfm349FormModel model(exd, kind, formId, 0);
     if (!model.load())
         return 0;
-    w->mRfm349FormRunWindow(model);
+    if (FinmonWindows* w = FinmonWindows::get())
+        w->mRfm349FormRunWindow(model);
     return 0;
 }
 
@@ -38,35 +36,35 @@ int openRfm349Window(cEXD& exd, const FsfmFormKind& kind, int32_t formId) {
 
 int cEXD_349P::mFormRunWindow(int32_t formId) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return modules::finmon::openRfm349Window(*PCEXD, modules::finmon::kind349(), formId);
 }
 
 int cEXD_349P::mRunMake(Queue<tqRunMsg>& trace, Queue<modules::finmon::tqRfm349Row>& list,
                         int32_t date, int32_t formId) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return modules::finmon::rfm349RunMake(*PCEXD, modules::finmon::kind349(), trace, list, date,
                                           formId);
 }
 
 int cEXD_4077U::mFormRunWindow(int32_t formId) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return modules::finmon::openRfm349Window(*PCEXD, modules::finmon::kind4077(), formId);
 }
 
 int cEXD_4077U::mRunMake(Queue<tqRunMsg>& trace, Queue<modules::finmon::tqRfm349Row>& list,
                          int32_t date, int32_t formId) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return modules::finmon::rfm349RunMake(*PCEXD, modules::finmon::kind4077(), trace, list, date,
                                           formId);
 }
 
 int cEXD_550P::mFormRunWindow(int32_t formId) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     return modules::finmon::openRfm349Window(*PCEXD, modules::finmon::kind550(), formId);
 }
 

@@ -76,7 +76,7 @@ bool keysOfName(cEXD& exd, std::string_view name, std::string& okud, std::string
 
 int cEXD_4077U::mReadKVIT(G4077U_KVIT& g, std::string_view text) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     receipt::Parsed p(exd.PCXML, "", text);
     if (p.rc < 0)
@@ -407,12 +407,13 @@ QKVT& rowOf(Queue<QKVT>& qKVT, int32_t idSent, bool& added) {
 } // namespace
 
 int cEXD_4077U::mIntakeMove(int32_t formType, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
-    return formType == 28 ? mMove_qAr_qKVT(qAr, qKVT) : EXD_NOT_AVAILABLE;
+    return formType == 28 ? mMove_qAr_qKVT(qAr, qKVT)
+                          : ExdIntakeHandler::mIntakeMove(formType, qAr, qKVT);
 }
 
 int cEXD_4077U::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
     if (!PCEXD)
-        return EXD_NOT_AVAILABLE;
+        return -1;
     cEXD& exd = *PCEXD;
     for (std::size_t pos = 1; pos <= qAr.records(); ++pos) {
         QAR& e = qAr[pos];

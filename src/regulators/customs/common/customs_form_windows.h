@@ -1,6 +1,6 @@
 // The form windows of the customs forms that work in their own window, as the module's headless
-// side opens them. The module's window library binds them (setupWindows); unbound, a window that
-// is asked for says it is not available.
+// side opens them. The module's window library binds them (setupWindows); unbound (a run
+// without a display), the form is read and listed and nothing is shown.
 #pragma once
 
 #include "exchange/core/exd.h"
@@ -30,19 +30,17 @@ public:
 };
 
 // Opens the form's own window (`window` of the bound windows) over the form read and listed:
-// the window's answer; 0 when the form cannot be read, -1 when its listing cannot be made;
-// EXD_NOT_AVAILABLE when no window is bound (a run without a display).
+// the window's answer (0 when none is bound); 0 when the form cannot be read, -1 when its
+// listing cannot be made.
 template <class Form>
 int openCustomsFormWindow(cEXD& exd, int32_t formId, int (CustomsFormWindows::*window)(Form&)) {
-    CustomsFormWindows* w = CustomsFormWindows::get();
-    if (!w)
-        return EXD_NOT_AVAILABLE;
     Form form(exd, formId);
     if (!form.open())
         return 0;
     if (form.refreshList() < 0)
         return -1;
-    return (w->*window)(form);
+    CustomsFormWindows* w = CustomsFormWindows::get();
+    return w ? (w->*window)(form) : 0;
 }
 
 } // namespace tq::modules::customs

@@ -50,16 +50,16 @@ int cEXD_DIVBK::mRunOver_Curr_qKVT_FromList(Queue<QKVT>& qKVT, std::size_t pos, 
 }
 
 int cEXD_DIVBK::mIntakeMove(int32_t formType, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
-    if (formType != 31 || !PCEXD)
-        return EXD_NOT_AVAILABLE;
-    return customs::mUKVBKMove_qAr_qKVT(*PCEXD, qAr, qKVT);
+    if (formType != 31)
+        return ExdIntakeHandler::mIntakeMove(formType, qAr, qKVT);
+    return PCEXD ? customs::mUKVBKMove_qAr_qKVT(*PCEXD, qAr, qKVT) : -1;
 }
 
 int cEXD_DIVBK::mIntakeParse(int32_t formType, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers,
-                             int32_t print, Queue<QAR>&) {
-    if (formType != 31 || !PCEXD)
-        return EXD_NOT_AVAILABLE;
-    return customs::mRunOver_UKVBK(*PCEXD, qKVT, transfers, print);
+                             int32_t print, Queue<QAR>& qAr) {
+    if (formType != 31)
+        return ExdIntakeHandler::mIntakeParse(formType, qKVT, transfers, print, qAr);
+    return PCEXD ? customs::mRunOver_UKVBK(*PCEXD, qKVT, transfers, print) : -1;
 }
 
 } // namespace tq::modules::customs

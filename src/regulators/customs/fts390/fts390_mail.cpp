@@ -89,10 +89,12 @@ int mMailText(cEXD_FTS390p& handler, cEXD& exd, std::string_view fileName, std::
 
 int mAdd_FTS390p_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view text,
                        std::string_view fileName, std::string_view okud, std::string_view descr) {
+    // The mail services belong to the 311-P module, made with the exchange's handlers.
+    (void)exd.mInit();
     auto* mail = exd.modules().handler<ExdTaxAccountsServices>();
     if (!mail) {
-        exd.mLog("mAdd_FTS390p_First: обработчик не подключен", 2);
-        return 0;
+        exd.mLog("mAdd_FTS390p_First: письмо не создано, нет почтовой службы 311-П", 2);
+        return -1;
     }
     cEXD_FTS390p handler(&exd);
     std::string subject, body;

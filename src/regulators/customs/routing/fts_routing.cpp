@@ -106,7 +106,7 @@ bool cExdFtsRouting::save() {
         {"FTSPathFS2KO", &s.pathFs2Ko}};
     for (const auto& [key, value] : keys)
         if (exd_.mPutIniValue(key, *value) != 0) {
-            message("ФТС - филиалы", "Настройки не записаны: файл настроек недоступен",
+            message("ФТС - филиалы", "Настройки не записаны: ошибка записи в файл настроек",
                     Icon::Error);
             return false;
         }

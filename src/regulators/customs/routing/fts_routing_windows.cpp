@@ -26,8 +26,6 @@ void assembleRouting(cEXD& exd) {
     m.menuEntries.push_back({"EXD", "ФТС - филиалы", [&exd] {
                                  if (FtsRoutingWindows* w = FtsRoutingWindows::bound())
                                      w->open(exd);
-                                 else
-                                     ExdModules::unprovidedMenuEntry("ФТС - филиалы");
                              }});
     exd.registerModule(std::move(m));
 }

@@ -13,7 +13,7 @@ public:
     // Opens the window over the exchange object (it does not wait for the window to close).
     virtual void open(cEXD& exd) = 0;
 
-    // The bound implementation (nullptr: none, the entry then says it is not available).
+    // The bound implementation (nullptr: none, a run without a display; the entry opens nothing).
     static FtsRoutingWindows* bind(FtsRoutingWindows* windows);
     static FtsRoutingWindows* bound();
 };

@@ -255,10 +255,7 @@ void FtsRoutingWindow::cryptTest(std::size_t pos) {
     cEXD& exd = routing_.exd();
     if (!b)
         return;
-    if (!exd.PCENGINE) {
-        message(kTitle, "Тест шифрования недоступен: модуль обмена не подключен", Icon::Warning);
-        return;
-    }
+    (void)exd.mInit(); // makes the engine the test belongs to
     (void)exd.PCENGINE->mTestCryptWindow(b->SZPATHKEYKO2FS.view());
 }
 

@@ -98,7 +98,7 @@ TEST_F(CustomsFormWindowTest, VfFormOverAnEmptyFolderSaysSoAndSendsNothing) {
 }
 
 // The module's form types 24, 16 and 31 open their own windows over the form read and listed; with
-// no window bound the type answers that it is not available.
+// no window bound (a run without a display) the form is read and nothing is shown.
 TEST_F(CustomsFormWindowTest, FormTypesOpenTheirOwnWindows) {
     struct Record : CustomsFormWindows {
         std::vector<std::string> opened;
@@ -122,7 +122,8 @@ TEST_F(CustomsFormWindowTest, FormTypesOpenTheirOwnWindows) {
     const int32_t vf = addForm(16, {{1, 42, (dir / "send").string()}});
     const int32_t ukvbk = addForm(31, {{1, 69, "UKVBK*.xml"}, {2, 70, (dir / "out").string()}});
     CustomsFormWindows* before = CustomsFormWindows::set(nullptr);
-    EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), EXD_NOT_AVAILABLE);
+    EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);
+    EXPECT_TRUE(windows.opened.empty());
     CustomsFormWindows::set(&windows);
     EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);
     EXPECT_EQ(exd->modules().formWindow(16)(*exd, vf), 0);
