@@ -548,9 +548,7 @@ void assembleFns365Views(cEXD& exd) {
                  c.archive ? dynamic_cast<const ExdRowList<tq365pRow>*>(c.archive->PQFNS_365P_IN)
                            : nullptr;
              const tq365pRow* r = rows ? rows->rows.get(c.row) : nullptr;
-             if (!r)
-                 return EXD_NOT_AVAILABLE;
-             return mViewQueueRecord(c.exd, *r);
+             return r ? mViewQueueRecord(c.exd, *r) : 0;
          }});
     exd.registerModule(std::move(m));
 }

@@ -64,7 +64,7 @@ void savePageCopy(cEXD& exd, std::string_view fileName, const report::Report& pa
         return;
     }
     if (!pageSaver()) {
-        exd.mLog(tag + ": сохранение копии страницы не подключено", 1);
+        exd.mLog(tag + ": копия страницы не сохранена, программа работает без окон", 1);
         return;
     }
     const std::string folder = exd.mExpandTokens(exd.SZPRINTWMFPATH.view(), 0, 0, 0);

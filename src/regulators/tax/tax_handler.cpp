@@ -7,8 +7,10 @@
 namespace tq::modules::tax {
 
 int cEXD_440P::mIntakePrint(int32_t formType, const QKVT& entry, report::Report& pages) {
-    if (formType != 15 || !PCEXD)
-        return EXD_NOT_AVAILABLE;
+    if (formType != 15)
+        return ExdIntakeHandler::mIntakePrint(formType, entry, pages);
+    if (!PCEXD)
+        return -1;
     // The 440-P entries are marked by the move; the others are 365-P.
     if (entry.LTYPEREC == 1)
         return mPrintKVT(*PCEXD, entry, pages);

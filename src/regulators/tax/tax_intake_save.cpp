@@ -5,6 +5,7 @@
 #include "regulators/tax/tax_intake_save.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
@@ -135,9 +136,10 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
             }
         }
     }
-    ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::Mail365P);
-    if (!h || h->mIntakeStep(IntakeStep::Mail365P, &e, 0) == EXD_NOT_AVAILABLE)
-        exd.mLog("mAdd_365P_First: обработчик не подключен", 2);
+    if (ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::Mail365P))
+        h->mIntakeStep(IntakeStep::Mail365P, &e, 0);
+    else
+        ExdModules::unprovidedHandler(exd, "mAdd_365P_First", "311P");
     return 0;
 }
 

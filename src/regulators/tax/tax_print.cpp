@@ -668,7 +668,7 @@ int mPrintView(cEXD& exd, const gFile& g) {
     if (ExdSentWindows* w = cEXD::sentWindows())
         w->mShowReport(r);
     else
-        exd.mLog("Печать 440П: окно просмотра не подключено", 2);
+        exd.mLog("Печать 440П: отчет не показан, программа работает без окон", 2);
     return 0;
 }
 

@@ -461,9 +461,7 @@ void addSendingParts(ExdModule& m) {
                              return mCreateBZ1Request(c.exd, fs::nameOf(c.fileName));
                          }});
     m.actions.push_back({ExdWindow::ReceiptInspect, "Просмотр 440П", [](const ExdActionContext& c) {
-                             if (!c.receipt)
-                                 return EXD_NOT_AVAILABLE;
-                             return mViewBuff(c.exd, c.receipt->SZBUFF1.view());
+                             return c.receipt ? mViewBuff(c.exd, c.receipt->SZBUFF1.view()) : 0;
                          }});
 }
 

@@ -12,6 +12,12 @@ namespace tq::modules::tax {
 
 namespace {
 
+// The mail services of the 311-P module, made with the exchange's handlers.
+ExdTaxAccountsServices* mailServices(cEXD& exd) {
+    (void)exd.mInit();
+    return exd.modules().handler<ExdTaxAccountsServices>();
+}
+
 // A value as the mail shows it: cut to the row's width, then escaped.
 std::string shown(std::string_view v, std::size_t width = 1023) {
     return cXML::encodeText(v.substr(0, std::min(v.size(), width)));
@@ -71,11 +77,9 @@ int mHTML_gFile(cEXD& exd, std::string& body, std::size_t bodySize, std::string&
 
 int mAdd_440P_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view text,
                     std::string_view fileName, std::string_view okud, std::string_view descr) {
-    auto* mail = exd.modules().handler<ExdTaxAccountsServices>();
-    if (!mail) {
-        exd.mLog("mAdd_440P_First: обработчик не подключен", 2);
-        return 0;
-    }
+    auto* mail = mailServices(exd);
+    if (!mail)
+        return ExdModules::unprovidedHandler(exd, "mAdd_440P_First", "311P");
     std::string body, subject;
     mHTML_gFile(exd, body, kMailBodySize, subject, kMailSubjectSize, text, fileName);
     if (body.empty())
@@ -85,11 +89,9 @@ int mAdd_440P_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view 
 
 int mMailNoticeArchive(cEXD& exd, int32_t formId, int32_t gfId, std::string_view archive,
                        bool positive, std::size_t records, std::string_view notice) {
-    auto* mail = exd.modules().handler<ExdTaxAccountsServices>();
-    if (!mail) {
-        exd.mLog("mAdd_GF: обработчик не подключен", 2);
-        return 0;
-    }
+    auto* mail = mailServices(exd);
+    if (!mail)
+        return ExdModules::unprovidedHandler(exd, "mAdd_GF", "311P");
     const std::string accepted = std::string(positive ? "" : "НЕ ") + " принят";
     const std::string count = std::to_string(records);
     const std::string subject =

@@ -92,10 +92,8 @@ int mAdd_FTS390p_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_vi
     // The mail services belong to the 311-P module, made with the exchange's handlers.
     (void)exd.mInit();
     auto* mail = exd.modules().handler<ExdTaxAccountsServices>();
-    if (!mail) {
-        exd.mLog("mAdd_FTS390p_First: письмо не создано, нет почтовой службы 311-П", 2);
-        return -1;
-    }
+    if (!mail)
+        return ExdModules::unprovidedHandler(exd, "mAdd_FTS390p_First", "311P");
     cEXD_FTS390p handler(&exd);
     std::string subject, body;
     mMailText(handler, exd, fileName, text, subject, body);

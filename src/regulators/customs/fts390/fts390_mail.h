@@ -23,7 +23,8 @@ int mMailText(cEXD_FTS390p& handler, cEXD& exd, std::string_view fileName, std::
 
 // Queues the notification mail on a decision handed over to the core banking system (its form,
 // sent record, text, file name, OKUD and description) through the account messages module,
-// which sends it only when the form's mail setting names an account: its answer, -1 without it.
+// which sends it only when the form's mail setting names an account: its answer (without that
+// module, the core's answer for a missing handler).
 int mAdd_FTS390p_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view text,
                        std::string_view fileName, std::string_view okud, std::string_view descr);
 

@@ -34,7 +34,9 @@ public:
     }
 };
 
+// The tax offices' directory of the 311-P module, made with the exchange's handlers.
 ExdTaxAccountsServices* offices(cEXD& exd) {
+    (void)exd.mInit();
     return exd.modules().handler<ExdTaxAccountsServices>();
 }
 
@@ -162,7 +164,7 @@ void TaxTreeWindow::showTarget(const cExd440PRequestTree::ViewTarget& t) {
         if (ExdTaxAccountsServices* o = offices(model_.exd()))
             o->mViewTaxOffice(t.text);
         else
-            message("", "Справочник налоговых органов не подключен");
+            ExdModules::unprovidedHandler(model_.exd(), "mViewTaxOffice", "311P");
         break;
     case View::Message440:
         mViewBuff(model_.exd(), t.text);
@@ -212,9 +214,8 @@ void TaxTreeWindow::popupItem(std::size_t pos, int item) {
     };
     auto print = [&] {
         cEXD& exd = model_.exd();
-        exd.mInit();
-        if (!exd.PCENGINE || exd.PCENGINE->mPrintKVTByID(r->ID_SENT, 0, 0, 0) == EXD_NOT_AVAILABLE)
-            cEXD::mNotAvailable("Печать");
+        exd.mInit(); // makes the engine that prints
+        (void)exd.PCENGINE->mPrintKVTByID(r->ID_SENT, 0, 0, 0);
     };
     if (level == 2 || level == 3) {
         office();
