@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 
 namespace tq::modules::customs {
 
@@ -297,8 +298,8 @@ void TransportWalk::nestedArchive(std::string& base, std::size_t entries) {
         int32_t date = 0, time = 0;
         uint8_t refusal = Taken;
     };
-    std::vector<Unpacked> files;
-    files.reserve(entries);
+    // Released from the front as each file is read.
+    std::deque<Unpacked> files;
     std::string archive;
     std::size_t i = 0;
     // The listing read again, each file unpacked as it comes (the first listing checked the
@@ -353,7 +354,8 @@ void TransportWalk::nestedArchive(std::string& base, std::size_t entries) {
         appendResult(text);
     }
     keys.mUnmountDecrypt();
-    for (Unpacked& u : files) {
+    for (; !files.empty(); files.pop_front()) {
+        Unpacked& u = files.front();
         TransportFile f;
         f.name = std::move(u.name);
         f.data = std::move(u.data);

@@ -26,7 +26,7 @@ struct tqFts390Row {
     int32_t LSTYLE02 = 0;
     cstring<31> SZDATE;
     int32_t LSTYLE03 = 0;
-    cstring<64> SZOKUD; // its first two characters are the route code
+    ltext<64> SZOKUD; // its first two characters are the route code
     int32_t LSTYLE04 = 0;
     ltext<64> SZOKUD_PARENT; // a customs receipt: the key of the bank's message it answers
     int32_t ID_SENT = 0;
@@ -37,7 +37,7 @@ struct tqFts390Row {
     int32_t FLAG = 0; // 1 notice of the office, 2 receipt of customs, 0 message of customs
     int32_t LDATE = 0, LTIME = 0;
     cstring<21> DTMF;
-    ltext<64> SZAFN;                 // the nested archive the file came in
+    cstring<64> SZAFN;               // the nested archive the file came in
     ltext<(64u << 20)> SZORIGINBUFF; // the file as received, its signature included, whole
     int32_t LORIGINBUFFLEN = 0;
     int32_t FTRUSTED = 0;      // 1 its signatures are valid and from trusted keys
@@ -50,10 +50,10 @@ struct tqFts390Row {
     cstring<31> SZTIPINF;
 };
 TQ_RECORD(tqFts390Row, TQ_LTEXT(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(SZRNKO),
-          TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_FIELD(SZOKUD),
+          TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_LTEXT(SZOKUD),
           TQ_FIELD(LSTYLE04), TQ_LTEXT(SZOKUD_PARENT), TQ_FIELD(ID_SENT), TQ_LTEXT(SZFN),
           TQ_LTEXT(SZBUFF), TQ_LTEXT(SZRESULT), TQ_FIELD(CODE), TQ_FIELD(FLAG), TQ_FIELD(LDATE),
-          TQ_FIELD(LTIME), TQ_FIELD(DTMF), TQ_LTEXT(SZAFN), TQ_LTEXT(SZORIGINBUFF),
+          TQ_FIELD(LTIME), TQ_FIELD(DTMF), TQ_FIELD(SZAFN), TQ_LTEXT(SZORIGINBUFF),
           TQ_FIELD(LORIGINBUFFLEN), TQ_FIELD(FTRUSTED), TQ_LTEXT(SZQUARANTINE), TQ_FIELD(SZREFUSAL))
 
 // The rows of an entry (null when it has none).
