@@ -21,6 +21,10 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,11 +137,62 @@ inline long restartPeak() {
     return currentKb();
 }
 
+// Reads a byte of every page of the files mapped into the process (its code and libraries), so
+// that a measured growth counts memory the work holds, not code it runs for the first time.
+inline void touchMappedFiles() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long from = 0, to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[0] != 'r' ||
+            line.find(" /") == std::string::npos)
+            continue;
+        for (unsigned long at = from; at < to; at += 4096)
+            (void)*reinterpret_cast<const volatile char*>(at);
+    }
+}
+
+// The peak growth in KB of `work` run in a child process, which starts from this process's
+// memory as it stands: two kinds of work measured so start alike. -1 when it could not run.
+template <class Work> long forkedGrowthKb(Work work) {
+    int fd[2];
+    if (pipe(fd) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fd[0]);
+        touchMappedFiles();
+        const long before = restartPeak();
+        work();
+        const long growth = peakKb() - before;
+        (void)!write(fd[1], &growth, sizeof growth);
+        _exit(0);
+    }
+    close(fd[1]);
+    long growth = -1;
+    if (child < 0 || read(fd[0], &growth, sizeof growth) != long(sizeof growth))
+        growth = -1;
+    close(fd[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return growth;
+}
+
+// The bytes of the texts of the log lines from `from` on (1-based).
+inline std::size_t logTextBytes(cEXD& exd, std::size_t from) {
+    std::size_t n = 0;
+    for (std::size_t i = from; i <= exd.PQLOG->records(); ++i)
+        n += (*exd.PQLOG)[i].SZSTR.size();
+    return n;
+}
+
 // One received archive `bytes` named `name` through a scanner; `count` tells how many of its
-// items the entry holds read as they should.
-template <class Scan, class Count>
+// items the entry holds read as they should, `kept` how many bytes of texts the entry holds
+// besides the archive (given back in `keptBytes`).
+template <class Scan, class Count, class Kept>
 std::size_t scanOnce(cEXD& exd, const std::string& bytes, const char* name, Scan scan,
-                     Count count) {
+                     Count count, Kept kept, std::size_t& keptBytes) {
     Queue<QAR> qAr;
     QAR e;
     e.NAME = name;
@@ -151,6 +206,7 @@ std::size_t scanOnce(cEXD& exd, const std::string& bytes, const char* name, Scan
     in.arj().mARJ_ListBuff(a.PTR, uint32_t(a.LSIZE), list);
     scan(in, a, list);
     const std::size_t read = count(a);
+    keptBytes = kept(a);
     a.PTR = nullptr;
     exd.mFree_qAr_Main(qAr);
     return read;
@@ -169,20 +225,35 @@ inline void memoryCounters(benchmark::State& state, long beforeKb, std::size_t r
 // `size`); the time of the warm runs after it, as the other side's. Each run is measured with
 // its own log lines only, as the window shows one run's; the first starts with none held, the
 // timed ones with the room the first run's lines took, as the program's log keeps it.
-template <class Scan, class Count>
+//
+// Beside it, from the same starting memory: `floor_growth_over_archive`, the growth of
+// `floorPass` (the least work any intake does) run in a child process, and
+// `peak_over_floor`, the intake's growth over that. `kept_over_archive` is what the run's
+// results hold and any intake that keeps them must hold too: the archive itself, the texts
+// `kept` counts in the entry and the texts of the run's log lines, over the archive's size.
+template <class Scan, class Count, class Kept, class Floor>
 void timedIntake(benchmark::State& state, cEXD& exd, const std::string& bytes, const char* name,
-                 Scan scan, Count count, const char* what, std::size_t expected, const char* growth,
-                 const char* size) {
+                 Scan scan, Count count, Kept kept, Floor floorPass, const char* what,
+                 std::size_t expected, const char* growth, const char* size) {
+    std::size_t keptBytes = 0, logBytes = 0;
     auto pass = [&] {
-        const std::size_t n = scanOnce(exd, bytes, name, scan, count);
+        const std::size_t n = scanOnce(exd, bytes, name, scan, count, kept, keptBytes);
+        logBytes = logTextBytes(exd, 1);
         exd.PQLOG->free();
         return n;
     };
     exd.PQLOG->free();
     exd.PQLOG->items().shrink_to_fit();
+    const long floorKb = forkedGrowthKb(floorPass);
+    touchMappedFiles();
     const long before = restartPeak();
     std::size_t read = pass();
+    const long intakeKb = peakKb() - before;
     memoryCounters(state, before, bytes.size(), growth, size);
+    state.counters["floor_growth_over_archive"] = double(floorKb) * 1024.0 / double(bytes.size());
+    state.counters["peak_over_floor"] = floorKb > 0 ? double(intakeKb) / double(floorKb) : 0.0;
+    state.counters["kept_over_archive"] =
+        double(bytes.size() + keptBytes + logBytes) / double(bytes.size());
     for (auto _ : state)
         read = pass();
     tqbench::countIs(state, what, read, expected);
@@ -224,6 +295,51 @@ inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
     tqbench::countIs(state, what, std::size_t(read), expected);
 }
 
+// One pass of the floor below: the files whose signatures held.
+inline std::size_t unpackDecryptVerifyPass(cEXD& exd, const std::string& bytes, int signKind,
+                                           int decryptKind) {
+    tcWBotho& w = exdWBotho(exd);
+    cUnArj arj;
+    arj.mInit();
+    auto unpack = [&arj](std::string_view base, const qArjList& m, std::string& out) {
+        return m.LDATAOFFSET <= base.size() &&
+               m.COMPRESSED_SIZE <= base.size() - m.LDATAOFFSET &&
+               arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
+                                    m.METHOD, m.LCRC, m.ORIGINAL_SIZE) == 0 &&
+               (out.resize(m.ORIGINAL_SIZE), true);
+    };
+    Queue<qArjList> outer;
+    if (arj.mARJ_ListBuff(bytes.data(), uint32_t(bytes.size()), outer) != 0)
+        return 0;
+    std::string nested;
+    for (const qArjList& m : outer)
+        if (std::abs(m.LEVEL) != 1 && !unpack(bytes, m, nested))
+            return 0;
+    // The program's own check of the nested archive opens the signature context.
+    std::string signer;
+    if (exd.PCCRYPTO->mVerifyMem(nested, signer, signKind) != 0 || w.mDel_Mem_Sign(nested) != 0)
+        return 0;
+    Queue<qArjList> inner;
+    if (arj.mARJ_ListBuff(nested.data(), uint32_t(nested.size()), inner) != 0)
+        return 0;
+    cExdKeys keys(exd);
+    std::string text, senderKey;
+    if (keys.mMountDecrypt(decryptKind, text) != 0 ||
+        w.mExtractKey(w.SZBASEDIR.view(), "0002ABCDEF", senderKey) != 0)
+        return 0;
+    std::size_t held = 0;
+    std::string file;
+    std::vector<verba::SignCheck> checks;
+    for (const qArjList& m : inner) {
+        if (std::abs(m.LEVEL) == 1 || !unpack(nested, m, file) ||
+            w.mDeCryptMemEx(file, "0001ABCDEF", senderKey) != 0 ||
+            w.mCheckMemSign(file, checks) != 0)
+            continue;
+        held += !checks.empty() && checks.front().status == 0;
+    }
+    return held;
+}
+
 // The floor of any intake of the envelope `bytes`: the envelope and its nested archive listed
 // and unpacked by the program's reader, the nested archive's signature checked and cut off,
 // and every file decrypted with the bank's key (mounted once) and its signature checked,
@@ -235,48 +351,7 @@ inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
 inline void unpackDecryptVerify(benchmark::State& state, cEXD& exd, const std::string& bytes,
                                 int signKind, int decryptKind, const char* what,
                                 std::size_t expected, const char* growth) {
-    tcWBotho& w = exdWBotho(exd);
-    auto pass = [&]() -> std::size_t {
-        cUnArj arj;
-        arj.mInit();
-        auto unpack = [&arj](std::string_view base, const qArjList& m, std::string& out) {
-            return m.LDATAOFFSET <= base.size() &&
-                   m.COMPRESSED_SIZE <= base.size() - m.LDATAOFFSET &&
-                   arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
-                                        m.METHOD, m.LCRC, m.ORIGINAL_SIZE) == 0 &&
-                   (out.resize(m.ORIGINAL_SIZE), true);
-        };
-        Queue<qArjList> outer;
-        if (arj.mARJ_ListBuff(bytes.data(), uint32_t(bytes.size()), outer) != 0)
-            return 0;
-        std::string nested;
-        for (const qArjList& m : outer)
-            if (std::abs(m.LEVEL) != 1 && !unpack(bytes, m, nested))
-                return 0;
-        // The program's own check of the nested archive opens the signature context.
-        std::string signer;
-        if (exd.PCCRYPTO->mVerifyMem(nested, signer, signKind) != 0 || w.mDel_Mem_Sign(nested) != 0)
-            return 0;
-        Queue<qArjList> inner;
-        if (arj.mARJ_ListBuff(nested.data(), uint32_t(nested.size()), inner) != 0)
-            return 0;
-        cExdKeys keys(exd);
-        std::string text, senderKey;
-        if (keys.mMountDecrypt(decryptKind, text) != 0 ||
-            w.mExtractKey(w.SZBASEDIR.view(), "0002ABCDEF", senderKey) != 0)
-            return 0;
-        std::size_t held = 0;
-        std::string file;
-        std::vector<verba::SignCheck> checks;
-        for (const qArjList& m : inner) {
-            if (std::abs(m.LEVEL) == 1 || !unpack(nested, m, file) ||
-                w.mDeCryptMemEx(file, "0001ABCDEF", senderKey) != 0 ||
-                w.mCheckMemSign(file, checks) != 0)
-                continue;
-            held += !checks.empty() && checks.front().status == 0;
-        }
-        return held;
-    };
+    auto pass = [&] { return unpackDecryptVerifyPass(exd, bytes, signKind, decryptKind); };
     const long before = restartPeak();
     std::size_t held = pass();
     state.counters[growth] = double(peakKb() - before) * 1024.0 / double(bytes.size());

@@ -100,7 +100,17 @@ void BM_Fts390Intake(benchmark::State& state) {
                     n += r.LEVEL == 2 && r.FTRUSTED == 1 && !r.SZTIPINF.empty();
             return n;
         },
-        "decisions", kDecisions, "peak_growth_over_envelope", "envelope_kb");
+        [](QAR& a) {
+            std::size_t n = 0;
+            if (auto* rows = modules::customs::fts390Rows(a))
+                for (const auto& r : *rows)
+                    n += r.STR.size() + r.SZOKUD_PARENT.size() + r.SZFN.size() + r.SZBUFF.size() +
+                         r.SZRESULT.size() + r.SZAFN.size() + r.SZORIGINBUFF.size() +
+                         r.SZQUARANTINE.size();
+            return n;
+        },
+        [&env] { tq::bench::unpackDecryptVerifyPass(env.exd, env.bytes, 5, 6); }, "decisions",
+        kDecisions, "peak_growth_over_envelope", "envelope_kb");
 }
 
 // The least work any intake of the envelope does: unpacking, the signature checks and the

@@ -95,7 +95,17 @@ void BM_GtdIntake(benchmark::State& state) {
                     n += r.LEVEL == 2 && r.LSTATUS == 1 && r.SZRNKO.view() == "12340000";
             return n;
         },
-        "declarations", kDeclarations, "peak_growth_over_archive", "archive_kb");
+        [](QAR& a) {
+            // The entry's copy of the nested archive and the rows' texts.
+            std::size_t n = std::size_t(std::max(a.ARJSIZE, 0));
+            if (auto* rows = rowsOf<tqFtsGtdRow>(a.PQFTS_GTD_IN))
+                for (const tqFtsGtdRow& r : *rows)
+                    n += r.STR.size() + r.SZOKUD.size() + r.SZFN.size() + r.SZSIGN.size() +
+                         r.SZBUFF.size() + r.SZRESULT.size();
+            return n;
+        },
+        [&env] { tq::bench::unpackDecryptVerifyPass(env.exd, env.bytes, 5, 6); }, "declarations",
+        kDeclarations, "peak_growth_over_archive", "archive_kb");
 }
 
 // The least work any intake of the archive does: unpacking, the signature checks and the

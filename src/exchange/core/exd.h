@@ -392,6 +392,9 @@ public:
     // ---- Exchange log and run log ----------------------------------------------------------
     int mLog(std::string_view text, int32_t level = 1);
     int mWriteLog(std::string_view text, int32_t level = 1);
+    // Room in the log list for `lines` more lines at once: a run that knows it will log
+    // thousands of lines does not have the list moved to fresh memory while it grows.
+    void mReserveLog(std::size_t lines);
     int mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t runDate,
                    std::string_view formName);
 

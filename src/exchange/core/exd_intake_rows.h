@@ -99,28 +99,28 @@ TQ_RECORD(tqForRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD
 
 // A customs declaration message of a GTD archive (PQFTS_GTD_IN).
 struct tqFtsGtdRow {
-    cstring<255> STR;
+    ltext<255> STR;
     int32_t LEVEL = 0; // 1 and -1: headings
     int32_t LSTYLE01 = 0;
     cstring<12> SZRNKO;
     int32_t LSTYLE02 = 0;
     cstring<31> SZDATE;
     int32_t LSTYLE03 = 0;
-    cstring<128> SZOKUD;
+    ltext<128> SZOKUD;
     int32_t LSTYLE04 = 0;
     int32_t SIZE = 0, DDATE = 0, TTIME = 0;
-    cstring<128> SZFN;
-    cstring<128> SZSIGN;
+    ltext<128> SZFN;
+    ltext<128> SZSIGN;
     ltext<96000> SZBUFF;
     int32_t ID_SENT = 0;
     ltext<1024> SZRESULT;
     int32_t LSTATUS = 0; // 1 accepted, 2 errors
     int32_t LDATE = 0, LTIME = 0;
 };
-TQ_RECORD(tqFtsGtdRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(SZRNKO),
-          TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_FIELD(SZOKUD),
+TQ_RECORD(tqFtsGtdRow, TQ_LTEXT(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(SZRNKO),
+          TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_LTEXT(SZOKUD),
           TQ_FIELD(LSTYLE04), TQ_FIELD(SIZE), TQ_FIELD(DDATE).asKind(Kind::Date),
-          TQ_FIELD(TTIME).asKind(Kind::Time), TQ_FIELD(SZFN), TQ_FIELD(SZSIGN), TQ_LTEXT(SZBUFF),
+          TQ_FIELD(TTIME).asKind(Kind::Time), TQ_LTEXT(SZFN), TQ_LTEXT(SZSIGN), TQ_LTEXT(SZBUFF),
           TQ_FIELD(ID_SENT), TQ_LTEXT(SZRESULT), TQ_FIELD(LSTATUS), TQ_FIELD(LDATE),
           TQ_FIELD(LTIME))
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "platform/heap_text_field.h"
 #include "platform/record.h"
 
 #include <cstdint>
@@ -79,17 +80,18 @@ struct tqAuto {
 };
 TQ_RECORD(tqAuto, TQ_FIELD(DATE).picture("@d6"), TQ_FIELD(TIME).picture("@t4"), TQ_FIELD(SZSTR))
 
-// Exchange log lines (PQLOG); LSTYLE3 is the level.
+// Exchange log lines (PQLOG); LSTYLE3 is the level. A run logs thousands of lines, so a line
+// holds only its text (up to 254 characters), not a fixed 255-byte field.
 struct tqLog {
     int32_t DATE = 0;
     int32_t LSTYLE1 = 0;
     int32_t TIME = 0;
     int32_t LSTYLE2 = 0;
-    cstring<255> SZSTR;
+    ltext<255> SZSTR;
     int32_t LSTYLE3 = 0;
 };
 TQ_RECORD(tqLog, TQ_FIELD(DATE).picture("@d6"), TQ_FIELD(LSTYLE1), TQ_FIELD(TIME).picture("@t4"),
-          TQ_FIELD(LSTYLE2), TQ_FIELD(SZSTR), TQ_FIELD(LSTYLE3))
+          TQ_FIELD(LSTYLE2), TQ_HEAPTEXT(SZSTR), TQ_FIELD(LSTYLE3))
 
 // Branches (PQBRANCH).
 struct tqBranch {

@@ -43,7 +43,7 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
     e.TIME = now.time;
     e.SZSTR = text;
     e.LSTYLE3 = level;
-    PQLOG->add(e);
+    PQLOG->items().push_back(std::move(e));
     if (!logFile_ || !logFile_->isOpen()) {
         std::string path = "EXD_Log\\TQ_EXD_" + dateText(now.date, "@d12", true) + ".log";
         (void)fs::createFolders("EXD_Log"); // a folder that cannot be made fails the open
@@ -61,6 +61,14 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
         (void)logFile_->writeAll(line.data(), line.size());
     }
     return 0;
+}
+
+void cEXD::mReserveLog(std::size_t lines) {
+    mInit();
+    std::lock_guard lock(logMutex_);
+    std::vector<tqLog>& items = PQLOG->items();
+    if (items.capacity() - items.size() < lines)
+        items.reserve(items.size() + lines);
 }
 
 int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t runDate,

@@ -6,6 +6,7 @@
 #include "platform/queue.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace tq {
 
@@ -25,5 +26,11 @@ public:
 // of each stored member are read for their CRC-32 (LSTYLE10 2 when it fails); without, they
 // are skipped, for callers that check every member as they unpack it.
 int walkArj(ArjSource& src, Queue<qArjList>& list, bool checkStored);
+// The same listing handing each entry to `each` as it is read, none kept: the archive's own
+// entry first (its sums over the members left 0), then the members.
+int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bool checkStored);
+// That listing of an archive held in memory.
+int walkArjBuff(const void* buf, uint32_t len, const std::function<void(const qArjList&)>& each,
+                bool checkStored);
 
 } // namespace tq

@@ -138,10 +138,31 @@ bool headerAt(ArjSource& src, uint32_t pos, uint32_t minFixed, ListHeader& h,
 } // namespace
 
 int walkArj(ArjSource& src, Queue<qArjList>& list, bool checkStored) {
-    const uint64_t size = src.size();
-    const uint32_t len = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
     uint64_t sumPacked = 0, sumOriginal = 0;
     std::size_t archivePos = 0;
+    const int result = walkArj(
+        src,
+        [&](const qArjList& r) {
+            if (r.LEVEL == 1) {
+                archivePos = list.add(r);
+                return;
+            }
+            sumPacked += r.COMPRESSED_SIZE;
+            sumOriginal += r.ORIGINAL_SIZE;
+            list.add(r);
+        },
+        checkStored);
+    if (qArjList* a = list.get(archivePos)) {
+        a->COMPRESSED_SIZE = static_cast<uint32_t>(sumPacked);
+        a->ORIGINAL_SIZE = static_cast<uint32_t>(sumOriginal);
+        a->RATIO = sumOriginal ? double(sumPacked) / double(sumOriginal) : 0.0;
+    }
+    return result;
+}
+
+int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bool checkStored) {
+    const uint64_t size = src.size();
+    const uint32_t len = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
 
     uint32_t got = 0;
     const unsigned char* b = src.bytes(0, 4, got);
@@ -165,7 +186,7 @@ int walkArj(ArjSource& src, Queue<qArjList>& list, bool checkStored) {
         r.FILE_TYPE = b[10];
         stampToDate(b, r.DDATE, r.TTIME);
         if (!r.SZFN.empty())
-            archivePos = list.add(r);
+            each(r);
     }
     // A header that fails its CRC cannot be trusted for anything it says: names, sizes,
     // offsets. The archive is refused rather than read on a guess.
@@ -269,11 +290,8 @@ int walkArj(ArjSource& src, Queue<qArjList>& list, bool checkStored) {
         char hex[9];
         std::snprintf(hex, sizeof hex, "%08X", r.LCRC);
         r.SZCRC = hex;
-        if (!r.SZFN.empty()) {
-            sumPacked += r.COMPRESSED_SIZE;
-            sumOriginal += r.ORIGINAL_SIZE;
-            list.add(r);
-        }
+        if (!r.SZFN.empty())
+            each(r);
         pos += r.COMPRESSED_SIZE;
     }
 
@@ -281,12 +299,6 @@ int walkArj(ArjSource& src, Queue<qArjList>& list, bool checkStored) {
     if (result == 0 && !ended) {
         showDamaged(pos, "Архив ARJ повреждён: нет заголовка конца архива");
         result = -2;
-    }
-
-    if (qArjList* a = list.get(archivePos)) {
-        a->COMPRESSED_SIZE = static_cast<uint32_t>(sumPacked);
-        a->ORIGINAL_SIZE = static_cast<uint32_t>(sumOriginal);
-        a->RATIO = sumOriginal ? double(sumPacked) / double(sumOriginal) : 0.0;
     }
     return result;
 }
@@ -323,6 +335,12 @@ int cUnArj::mARJ_ListBuff(const void* buf, uint32_t len, Queue<qArjList>& list) 
         list.items().reserve(list.records() + countMembers(b, len, h.next));
     BufferSource src(b, len);
     return walkArj(src, list, true);
+}
+
+int walkArjBuff(const void* buf, uint32_t len, const std::function<void(const qArjList&)>& each,
+                bool checkStored) {
+    BufferSource src(static_cast<const unsigned char*>(buf), len);
+    return walkArj(src, each, checkStored);
 }
 
 int cUnArj::mARJ_ListFile(std::string_view fileName, Queue<qArjList>& list) {

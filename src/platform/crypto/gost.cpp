@@ -356,11 +356,17 @@ bool sign(EVP_PKEY* key, std::string_view data, std::string& signature) {
 }
 
 bool verify(EVP_PKEY* key, std::string_view data, std::string_view signature) {
+    return verify(key, data, {}, signature);
+}
+
+bool verify(EVP_PKEY* key, std::string_view data, std::string_view tail,
+            std::string_view signature) {
     if (!key || !ready(nullptr))
         return false;
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     bool ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, keyDigest(key), nullptr, key) > 0 &&
               EVP_DigestVerifyUpdate(ctx, data.data(), data.size()) > 0 &&
+              EVP_DigestVerifyUpdate(ctx, tail.data(), tail.size()) > 0 &&
               EVP_DigestVerifyFinal(ctx, reinterpret_cast<const unsigned char*>(signature.data()),
                                     signature.size()) == 1;
     EVP_MD_CTX_free(ctx);

@@ -69,6 +69,9 @@ bool hmac(std::string_view key, std::string_view data, std::string& out);
 // A raw signature with the key's own digest (GOST R 34.11-2012 of its size).
 bool sign(EVP_PKEY* key, std::string_view data, std::string& signature);
 bool verify(EVP_PKEY* key, std::string_view data, std::string_view signature);
+// The same over `data` followed by `tail`, without joining them in memory.
+bool verify(EVP_PKEY* key, std::string_view data, std::string_view tail,
+            std::string_view signature);
 // The shared key of two GOST R 34.10-2012 keys (VKO) with an 8-byte user keying material.
 bool agree(EVP_PKEY* own, EVP_PKEY* peer, std::string_view ukm, std::string& kek);
 // GOST 28147-89 in CFB mode (32-byte key, 8-byte IV); the output has the input's length.

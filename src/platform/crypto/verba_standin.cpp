@@ -398,9 +398,8 @@ std::vector<SignCheck> checkAll(std::string_view data, std::string_view blocks, 
             r.status = 2;
             continue;
         }
-        std::string msg(data);
-        msg.append(b.substr(0, 23));
-        r.status = gost::verify(found.key.get(), msg, b.substr(23, 64)) ? 0 : 1;
+        // The data and the block's head are hashed in turn, not copied together.
+        r.status = gost::verify(found.key.get(), data, b.substr(0, 23), b.substr(23, 64)) ? 0 : 1;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
+#include "formats/arj/arj_source.h"
 #include "formats/arj/unarj.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 
 namespace tq::modules::customs {
 
@@ -57,6 +59,13 @@ int unpackFrom(cExdIntake& in, std::string_view base, const qArjList& m, std::st
 
 } // namespace
 
+std::size_t nestedEntries(std::string_view data) {
+    std::size_t entries = 0;
+    const int rc = walkArjBuff(
+        data.data(), uint32_t(data.size()), [&entries](const qArjList&) { ++entries; }, true);
+    return rc == 0 ? entries : 0;
+}
+
 bool sameBankNumber(std::string_view code, std::string_view regn) {
     auto digits = [](std::string_view s) {
         s = trim(s);
@@ -100,7 +109,7 @@ std::string TransportWalk::keepAside(const TransportFile& f) const {
 }
 
 bool TransportWalk::verified(TransportFile& f, int keyKind, const std::string& failHead,
-                             const std::string& failTail, bool tagged) {
+                             const std::string& failTail, bool tagged, const qArjList* member) {
     std::string T;
     const bool ok = in.checkSign(f.data, keyKind, T) == 0;
     f.signer = T;
@@ -110,6 +119,8 @@ bool TransportWalk::verified(TransportFile& f, int keyKind, const std::string& f
     }
     log(failHead + T + failTail, tagged);
     appendResult(T);
+    if (member && f.received.empty())
+        (void)in.unpack(entry, *member, f.received);
     refused(f, "04", "Подпись не принята: " + T);
     return false;
 }
@@ -158,12 +169,11 @@ int TransportWalk::run(const Queue<qArjList>& list) {
                 appendResult(T);
                 refused(f, "04", "Подпись не принята: " + T);
             } else {
-                Queue<qArjList> inner;
-                if (in.arj().mARJ_ListBuff(f.data.data(), uint32_t(f.data.size()), inner) != 0 ||
-                    inner.empty())
+                const std::size_t entries = nestedEntries(f.data);
+                if (entries == 0)
                     log("данные в архиве должны содержать вложенный архив(arj): " + f.name);
                 else
-                    nestedArchive(f.data, inner);
+                    nestedArchive(f.data, entries);
             }
         }
     } else if (!(gated && kind.gate == TransportGate::Skip)) {
@@ -243,72 +253,91 @@ void TransportWalk::envelopeMember(const qArjList& m) {
         return;
     }
     log(" Файл разархивирован: " + f.name);
-    f.received = f.data;
+    // A member may be as large as the envelope: its copy as received is made only where it
+    // is used, after the signature check (unpacked again), or when it is refused.
     if (kind.signKind != 0 &&
-        !verified(f, kind.signKind, " mCheckMEMSignEx вернул ошибку ", "", true))
+        !verified(f, kind.signKind, " mCheckMEMSignEx вернул ошибку ", "", true, &m))
         return;
+    if (!kind.nested && kind.memberReceived) {
+        if (kind.signKind == 0)
+            f.received = f.data;
+        else
+            (void)in.unpack(entry, m, f.received);
+    }
     if (!kind.nested) {
         if (kind.read)
             kind.read(*this, f);
         return;
     }
-    Queue<qArjList> inner;
-    if (in.arj().mARJ_ListBuff(f.data.data(), uint32_t(f.data.size()), inner) != 0 ||
-        inner.empty()) {
+    const std::size_t entries = nestedEntries(f.data);
+    if (entries == 0) {
         log("данные в архиве должны содержать вложенный архив(arj): " + f.name);
         return;
     }
     memberFile = &f;
     if (kind.archive)
         kind.archive(*this, f.signer);
-    nestedArchive(f.data, inner);
+    nestedArchive(f.data, entries);
     memberFile = nullptr;
 }
 
-void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& list) {
-    log(" Файлов в архиве: " + std::to_string(long(list.records()) - 1));
-    nestedCount = long(list.records());
-    std::string archive;
+void TransportWalk::nestedArchive(std::string& base, std::size_t entries) {
+    log(" Файлов в архиве: " + std::to_string(long(entries) - 1));
+    nestedCount = long(entries);
+    // The walk's own lines for each file and the kind's, in room taken at once.
+    const bool decrypting = kind.decryptKind != 0 && !kind.decryptExt.empty();
+    exd.mReserveLog(entries * std::size_t(2 + decrypting + (kind.innerSignKind != 0) +
+                                          std::max(kind.readLogLines, 0)));
     // Every file unpacked first, then the encrypted ones decrypted under one mounting of the
     // key, then each verified and read: the key is mounted once for the archive, and the
-    // signature checks never come between the decryptions.
-    std::vector<TransportFile> files;
-    std::vector<TransportRefusal> refusal; // a code: refused in its turn
-    files.reserve(list.records());
-    refusal.reserve(list.records());
-    for (std::size_t i = 1; i <= list.records(); ++i) {
-        const qArjList& m = list[i];
-        const std::string name = trimmedText(m.SZFN.view());
-        if (std::abs(m.LEVEL) == 1) {
-            archive = name;
-            continue;
-        }
-        log(std::to_string(i) + " Запись во вложенном архиве: " + name);
-        TransportFile f;
-        f.name = name;
-        f.archive = archive.empty() ? member : archive;
-        f.date = m.DDATE;
-        f.time = m.TTIME;
-        TransportRefusal why;
-        const int rc = unpackFrom(in, base, m, f.data);
-        if (rc != 0) {
-            log("Вложенный архив. Ошибка разархивирования: " + name);
-            why = {"05",
-                   rc == -1 ? "Ошибка CRC при распаковке: " + name : "Ошибка распаковки: " + name};
-            f.data.clear();
-        } else {
-            log("Вложенный архив. Файл разархивирован: " + name);
-        }
-        files.push_back(std::move(f));
-        refusal.push_back(std::move(why));
-    }
-    const bool any = kind.decryptKind != 0 && !kind.decryptExt.empty();
+    // signature checks never come between the decryptions. Until its turn a file holds only
+    // its name, data, time and why it is refused.
+    enum : uint8_t { Taken, CrcError, UnpackError, DecryptError };
+    struct Unpacked {
+        std::string name, data;
+        int32_t date = 0, time = 0;
+        uint8_t refusal = Taken;
+    };
+    // Released from the front as each file is read.
+    std::deque<Unpacked> files;
+    std::string archive;
+    std::size_t i = 0;
+    // The listing read again, each file unpacked as it comes (the first listing checked the
+    // stored data and found no damage).
+    (void)walkArjBuff(
+        base.data(), uint32_t(base.size()),
+        [&](const qArjList& m) {
+            ++i;
+            const std::string name = trimmedText(m.SZFN.view());
+            if (std::abs(m.LEVEL) == 1) {
+                archive = name;
+                return;
+            }
+            log(std::to_string(i) + " Запись во вложенном архиве: " + name);
+            Unpacked u;
+            u.name = name;
+            u.date = m.DDATE;
+            u.time = m.TTIME;
+            const int rc = unpackFrom(in, base, m, u.data);
+            if (rc != 0) {
+                log("Вложенный архив. Ошибка разархивирования: " + name);
+                u.refusal = rc == -1 ? CrcError : UnpackError;
+                std::string().swap(u.data);
+            } else {
+                log("Вложенный архив. Файл разархивирован: " + name);
+            }
+            files.push_back(std::move(u));
+        },
+        false);
+    // Every file is out: the nested archive is released.
+    if (archive.empty())
+        archive = member;
+    std::string().swap(base);
     cExdKeys keys(exd);
     bool mounted = false;
-    for (std::size_t i = 0; any && i < files.size(); ++i) {
-        TransportFile& f = files[i];
-        if (!refusal[i].code.empty() ||
-            (kind.decryptExt != "*" && extensionOf(f.name) != kind.decryptExt))
+    for (Unpacked& u : files) {
+        if (!decrypting || u.refusal != Taken ||
+            (kind.decryptExt != "*" && extensionOf(u.name) != kind.decryptExt))
             continue;
         std::string text;
         if (!mounted) {
@@ -316,32 +345,44 @@ void TransportWalk::nestedArchive(std::string_view base, const Queue<qArjList>& 
                 log(" " + text);
             mounted = true;
         }
-        if (keys.mDecryptn(f.data, kind.decryptKind, text) != 0) {
-            log("mDeCryptMemAsFile вернул ошибку " + f.name, false);
-            refusal[i] = {"11", "Отрицательный результат расшифрования зашифрованного файла"};
+        if (keys.mDecryptn(u.data, kind.decryptKind, text) != 0) {
+            log("mDeCryptMemAsFile вернул ошибку " + u.name, false);
+            u.refusal = DecryptError;
             continue;
         }
         log(" " + text);
         appendResult(text);
     }
     keys.mUnmountDecrypt();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        TransportFile& f = files[i];
+    for (; !files.empty(); files.pop_front()) {
+        Unpacked& u = files.front();
+        TransportFile f;
+        f.name = std::move(u.name);
+        f.data = std::move(u.data);
+        f.archive = archive;
+        f.date = u.date;
+        f.time = u.time;
         // As received: the data as unpacked and, when they were, decrypted (a file that was
         // not decrypted keeps its unpacked data). Copied only now, one file at a time.
         f.received = f.data;
-        if (!refusal[i].code.empty()) {
-            refused(f, refusal[i].code, refusal[i].why);
+        switch (u.refusal) {
+        case CrcError:
+            refused(f, "05", "Ошибка CRC при распаковке: " + f.name);
             continue;
+        case UnpackError:
+            refused(f, "05", "Ошибка распаковки: " + f.name);
+            continue;
+        case DecryptError:
+            refused(f, "11", "Отрицательный результат расшифрования зашифрованного файла");
+            continue;
+        default:
+            break;
         }
         if (kind.innerSignKind != 0 &&
             !verified(f, kind.innerSignKind, "mCheckMEMSignEx вернул ошибку ", " " + f.name, false))
             continue;
         if (kind.read)
             kind.read(*this, f);
-        // Its data are released as soon as it was read.
-        std::string().swap(f.data);
-        std::string().swap(f.received);
     }
 }
 

@@ -71,6 +71,8 @@ struct TransportKind {
     TransportGate gate = TransportGate::None;
     int signKind = 0;       // key kind of the member's signature; 0: the member is not signed
     bool nested = false;    // the member carries a nested archive
+    // A member read as it is (not nested): its read step uses the member as received.
+    bool memberReceived = true;
     int innerSignKind = 0;  // key kind of the signature of a nested archive's file
     int decryptKind = 0;    // key kind of the decryption of a nested archive's file ...
     std::string decryptExt; // ... whose extension (lower case) is this ("*": any); empty: none
@@ -86,6 +88,8 @@ struct TransportKind {
     std::function<void(TransportWalk&, TransportFile&)> read;        // a file that passed
     std::function<void(TransportWalk&, const TransportFile&, const TransportRefusal&)> refuse;
     std::function<void(TransportWalk&)> summary; // after the walk
+    // Lines the read step logs for a file, for the log's room (see cEXD::mReserveLog).
+    int readLogLines = 0;
     // The folder of refused files for the entry (empty: none kept).
     std::function<std::string(TransportWalk&, std::string_view archiveName)> quarantine;
 };
@@ -118,13 +122,20 @@ public:
 private:
     bool memberOfKind(const qArjList& m, std::vector<std::string>& parts);
     void envelopeMember(const qArjList& m);
-    void nestedArchive(std::string_view base, const Queue<qArjList>& list);
+    // Walks the nested archive `base` of `entries` listed entries (its own included), read
+    // again entry by entry; `base` is released as soon as every file is unpacked.
+    void nestedArchive(std::string& base, std::size_t entries);
     void refused(const TransportFile& f, std::string code, std::string why);
-    // Verifies and removes the file's signature: false when it is refused.
+    // Verifies and removes the file's signature: false when it is refused. A refused file
+    // without its data as received gets them unpacked again from `member` of the envelope.
     bool verified(TransportFile& f, int keyKind, const std::string& failHead,
-                  const std::string& failTail, bool tagged);
+                  const std::string& failTail, bool tagged, const qArjList* member = nullptr);
     bool stopped_ = false;
 };
+
+// The entries of the archive held in `data` (its own included), listed as the program's lister
+// lists them: 0 when it is damaged or none could be listed.
+std::size_t nestedEntries(std::string_view data);
 
 // True when the bank code of a received name is the bank's registration number (both read as
 // numbers, so "0254" is 254).

@@ -7,6 +7,7 @@
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
+#include "formats/arj/arj_source.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -77,6 +78,7 @@ TransportKind gtdKind(int32_t type, std::string prefix) {
         return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
     };
     k.quarantine = gtdQuarantine;
+    k.memberReceived = false;
     k.setUp = [type](TransportWalk& w) {
         w.entry.LTYPE = 17;
         w.entry.LSUBTYPE = type == 10 ? 1 : 2;
@@ -102,13 +104,19 @@ struct Declarations {
         e.ARJCOUNT = 0;
         keepBlock(exd, e, f.data);
         w.appendResult(f.signer);
-        Queue<qArjList> inner;
+        // The declarations are read from the entry's copy of the archive; the member's own
+        // copy is released.
+        std::string_view data = f.data;
+        if (e.ARJPTR) {
+            std::string().swap(f.data);
+            data = {e.ARJPTR, std::size_t(e.ARJSIZE)};
+        }
         // Data that do not start as an archive are not handed to the lister, which would ask
         // the operator about them.
-        const bool arj = f.data.size() > 2 && static_cast<unsigned char>(f.data[0]) == 0x60 &&
-                         static_cast<unsigned char>(f.data[1]) == 0xEA;
-        if (!arj || w.in.arj().mARJ_ListBuff(f.data.data(), uint32_t(f.data.size()), inner) != 0 ||
-            inner.empty()) {
+        const bool arj = data.size() > 2 && static_cast<unsigned char>(data[0]) == 0x60 &&
+                         static_cast<unsigned char>(data[1]) == 0xEA;
+        const std::size_t entries = arj ? nestedEntries(data) : 0;
+        if (entries == 0) {
             w.log("данные в архиве должны содержать вложенный архив(arj): " + f.name, false);
             return;
         }
@@ -121,32 +129,39 @@ struct Declarations {
         head.SZRESULT = f.signer;
         rows.add(head);
         // One line a declaration: the room for them taken at once, not by doubling.
-        rows.items().reserve(rows.records() + inner.records());
-        nested = long(inner.records());
+        rows.items().reserve(rows.records() + entries);
+        nested = long(entries);
         w.log(" Файлов в архиве: " + std::to_string(nested - 1));
+        // Four lines a declaration, in room taken at once.
+        exd.mReserveLog(4 * entries);
         QAR src;
-        src.PTR = f.data.data();
-        src.LSIZE = int32_t(f.data.size());
-        for (std::size_t i = 1; i <= inner.records(); ++i) {
-            const qArjList& m = inner[i];
-            if (std::abs(m.LEVEL) == 1)
-                continue;
-            const std::string name = trimmedText(m.SZFN.view());
-            w.log(std::to_string(i) + " Запись во вложенном архиве: " + name);
-            std::string data;
-            if (w.in.unpack(src, m, data) != 0) {
-                w.log("Вложенный архив. Ошибка разархивирования: " + name);
-                continue;
-            }
-            w.log("Вложенный архив. Файл разархивирован: " + name);
-            TransportFile d;
-            d.name = name;
-            d.archive = f.name;
-            d.data = std::move(data);
-            d.date = m.DDATE;
-            d.time = m.TTIME;
-            declaration(w, rows, d);
-        }
+        src.PTR = const_cast<char*>(data.data());
+        src.LSIZE = int32_t(data.size());
+        // The listing read again, each declaration unpacked and read as it comes.
+        std::size_t i = 0;
+        (void)walkArjBuff(
+            data.data(), uint32_t(data.size()),
+            [&](const qArjList& m) {
+                ++i;
+                if (std::abs(m.LEVEL) == 1)
+                    return;
+                const std::string name = trimmedText(m.SZFN.view());
+                w.log(std::to_string(i) + " Запись во вложенном архиве: " + name);
+                std::string block;
+                if (w.in.unpack(src, m, block) != 0) {
+                    w.log("Вложенный архив. Ошибка разархивирования: " + name);
+                    return;
+                }
+                w.log("Вложенный архив. Файл разархивирован: " + name);
+                TransportFile d;
+                d.name = name;
+                d.archive = f.name;
+                d.data = std::move(block);
+                d.date = m.DDATE;
+                d.time = m.TTIME;
+                declaration(w, rows, d);
+            },
+            false);
         src.PTR = nullptr;
         src.PSTR = nullptr;
     }

@@ -144,7 +144,7 @@ int mMove_qAr_qKVT_FTS390p(ExdIntake& run) {
     t.descr = "390-П";
     t.noRows = ": ФТС 390pП - пропускаем запись. Причина pqAR.pqFTS_390p_In &= NULL";
     t.rows = [](const QAR& a) { return fts390Rows(a); };
-    t.kind = [](const tqFts390Row& r) { return r.GFT.SZTYPE[0].str(); };
+    t.kind = [](const tqFts390Row& r) { return r.SZKIND.str(); };
     // The archive of the row itself: an envelope may bring several.
     t.archive = [](const QAR&, const tqFts390Row& r) { return withoutExt(r.SZAFN.view()); };
     t.status = [](ExdIntake&, QKVT& e) { fts390LineStatus(e); };

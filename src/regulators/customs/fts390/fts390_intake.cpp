@@ -47,10 +47,12 @@ void refuseRow(TransportWalk& w, const TransportFile& f, const TransportRefusal&
     r.STR = f.name;
     r.LEVEL = f.level;
     r.SZRNKO = w.exd.SZBANKREGN.view();
-    mParseFileName(f.name, 1, r.GFT);
-    r.SZFN = r.GFT.SZFN.view();
-    r.SZOKUD = r.GFT.SZOKUD.view();
-    r.SZDATE = r.GFT.SZDATE.view();
+    GFTS390P_FT name;
+    mParseFileName(f.name, 1, name);
+    r.SZKIND = name.SZTYPE[0].view();
+    r.SZFN = name.SZFN.view();
+    r.SZOKUD = name.SZOKUD.view();
+    r.SZDATE = name.SZDATE.view();
     r.SZAFN = f.archive;
     r.SZRESULT = why.why;
     r.SZREFUSAL = why.code;
@@ -124,7 +126,7 @@ struct NoticeIntake {
             r.DTMF = s.DTMF.view();
             r.SZRNKO = s.RNKO.view();
             r.SZAFN = archive;
-            r.GFT = name;
+            r.SZKIND = name.SZTYPE[0].view();
             r.SZFN = name.SZFN.view();
             r.LDATE = izv.LDATE;
             r.LTIME = izv.LTIME;
@@ -181,8 +183,10 @@ struct ArchiveIntake {
         r.LEVEL = 1;
         r.SZRESULT = signer;
         r.FTRUSTED = 1;
-        mParseFileName(w.member, 1, r.GFT);
-        r.SZOKUD = r.GFT.SZOKUD.view();
+        GFTS390P_FT name;
+        mParseFileName(w.member, 1, name);
+        r.SZKIND = name.SZTYPE[0].view();
+        r.SZOKUD = name.SZOKUD.view();
         rowsOfEntry(w.entry).add(std::move(r));
         w.entry.SZ365P_AFN = cutAtDot(w.member);
     }
@@ -212,7 +216,9 @@ struct ArchiveIntake {
         std::string plain = f.name;
         if (plain.size() > 4 && tq::intake::upper(plain.substr(plain.size() - 4)) == ".VRB")
             plain.resize(plain.size() - 4);
-        mParseFileName(plain, 1, r.GFT);
+        GFTS390P_FT name;
+        mParseFileName(plain, 1, name);
+        r.SZKIND = name.SZTYPE[0].view();
         if (!fs::isPlainName(f.name)) {
             refuseRow(w, f, {"04", "Имя файла не принято: " + f.name});
             return;
@@ -220,16 +226,16 @@ struct ArchiveIntake {
         r.STR = f.name;
         r.LEVEL = 2;
         r.SZRESULT = f.signer;
-        r.SZFN = r.GFT.SZFN.view();
-        r.SZOKUD = r.GFT.SZOKUD.view();
-        r.SZDATE = r.GFT.SZDATE.view();
+        r.SZFN = name.SZFN.view();
+        r.SZOKUD = name.SZOKUD.view();
+        r.SZDATE = name.SZDATE.view();
         r.LDATE = f.date;
         r.LTIME = f.time;
         r.SZRNKO = w.exd.SZBANKREGN.view();
         r.SZAFN = f.archive;
         r.FTRUSTED = 1;
-        const std::string kind0 = trimmedText(r.GFT.SZTYPE[0].view());
-        const std::string kind1 = trimmedText(r.GFT.SZTYPE[1].view());
+        const std::string kind0 = trimmedText(name.SZTYPE[0].view());
+        const std::string kind1 = trimmedText(name.SZTYPE[1].view());
         if (kind0 != "KVT") {
             w.log("Сообщение от налоговой Буфер " + r.SZFN.str(), false);
             gFTS390p_File g;
@@ -297,6 +303,7 @@ TransportKind archiveKind(ArchiveIntake& a) {
     k.innerSignKind = 5;
     k.decryptKind = 6;
     k.decryptExt = "vrb";
+    k.readLogLines = 1;
     k.otherMember = [](std::string_view name, std::string_view part) {
         return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
     };
