@@ -220,6 +220,10 @@ bool wholeIn(std::string_view s, int64_t lo, int64_t hi) {
 
 } // namespace
 
+bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
+    return readValue(u, f, rec, q, pos);
+}
+
 bool EdTable::hasChildElements() const {
     for (const EdField& f : fields)
         if (f.form == EdForm::Elem && !(f.flags & EDF_NOWRITE))

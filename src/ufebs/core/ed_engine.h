@@ -40,6 +40,11 @@ public:
     EdReadCleared& operator=(const EdReadCleared&) = delete;
 };
 
+// Stores the value of the entry at `pos` into the row's member of `rec` as edRead does (texts
+// decoded, numbers, dates, times and amounts converted); false when the text is not a value of
+// the row (the member is then left as edRead leaves it).
+bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos);
+
 // Whether a value's text reads as a value of the kind: blanks around it aside, an empty text
 // (a value left out) or a whole number within 32 bits (Whole, TextNum; 0-255 for Byte), whole
 // kopecks of up to 18 digits without a sign (Amount), a date of the calendar (Date), a time of
