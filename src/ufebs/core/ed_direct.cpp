@@ -101,6 +101,8 @@ EdDirectRead* EdDirectRead::of(const EdType& t) {
 EdDirectRead::EdDirectRead(const EdType& t) : type_(&t), rec_(t.make()) {}
 
 void EdDirectRead::wrote(const char* p, std::size_t n) {
+    if (n == 0)
+        return;
     const auto at = static_cast<std::size_t>(p - static_cast<const char*>(rec_.get()));
     ranges_.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(at + n));
 }
@@ -200,9 +202,15 @@ bool EdDirectRead::readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, 
             if (!plainTableOnce(*f.nested) || !readTable(u, *f.nested, base + f.offset, q, pos, 0))
                 return false;
         } else {
-            wrote(base + f.offset, rowBytes(f));
-            if (!edReadValue(u, f, base, q, pos))
+            char* p = base + f.offset;
+            if (!edReadValue(u, f, base, q, pos)) {
+                wrote(p, rowBytes(f)); // whatever it may have stored goes with the rest
                 return false;
+            }
+            // A text's room past its value stays clear: the bytes written are its value's.
+            const bool text = f.kind == EdKind::Text || f.kind == EdKind::TextNum ||
+                              f.kind == EdKind::Xmlns;
+            wrote(p, text ? strnlen(p, f.cap) : rowBytes(f));
         }
         if (f.after) {
             f.after(u, base);
