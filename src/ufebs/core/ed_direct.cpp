@@ -40,8 +40,7 @@ std::size_t rowBytes(const EdField& f) {
 
 // Kinds whose entry sends the message the usual way when met.
 bool metOnlyUsually(EdKind k) {
-    return k == EdKind::List || k == EdKind::Any || k == EdKind::SigValue ||
-           k == EdKind::SigText;
+    return k == EdKind::List || k == EdKind::Any || k == EdKind::SigValue || k == EdKind::SigText;
 }
 
 // Whether the direct read takes the table: names unique to one row each, no hook of the whole
@@ -208,8 +207,8 @@ bool EdDirectRead::readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, 
                 return false;
             }
             // A text's room past its value stays clear: the bytes written are its value's.
-            const bool text = f.kind == EdKind::Text || f.kind == EdKind::TextNum ||
-                              f.kind == EdKind::Xmlns;
+            const bool text =
+                f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
             wrote(p, text ? strnlen(p, f.cap) : rowBytes(f));
         }
         if (f.after) {

@@ -93,10 +93,9 @@ struct Msg {
     int64_t amount(std::string_view path) const {
         const FoundField& ff = foundField(table, rec, path);
         if (ff.f && ff.f->kind == EdKind::Amount) {
-            const int64_t v =
-                reinterpret_cast<const edsum*>(static_cast<const char*>(rec) + ff.base +
-                                               ff.f->offset)
-                    ->v;
+            const int64_t v = reinterpret_cast<const edsum*>(static_cast<const char*>(rec) +
+                                                             ff.base + ff.f->offset)
+                                  ->v;
             if (v >= 0)
                 return v;
         }

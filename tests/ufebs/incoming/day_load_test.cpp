@@ -430,23 +430,39 @@ LoadedPayments loadedPayments(cUFEBC& u, int result) {
     for (const Queue<tqED1__>* list : {u.PQED1__.get(), u.PQED11_.get()})
         for (const tqED1__& e : *list) {
             std::string r;
-            for (int64_t v : {int64_t(e.ED_TYPE), int64_t(e.EDNO), int64_t(e.EDDATE),
-                              int64_t(e.ACCDOCNO), int64_t(e.ACCDOCDATE), e.SUM.v,
-                              int64_t(e.MCI_SZSTATUS_STYLE), int64_t(e.GFILEPOS.ID),
-                              int64_t(e.GFILEPOS.POS1), int64_t(e.GFILEPOS.POS2),
-                              int64_t(e.PRIORITY), int64_t(e.PAYTKIND), int64_t(e.FDC),
-                              int64_t(e.LSESSIONID), int64_t(e.SESSIONID), int64_t(e.MCI_STATUS),
-                              int64_t(e.LCREDITDATE)})
+            for (int64_t v :
+                 {int64_t(e.ED_TYPE), int64_t(e.EDNO), int64_t(e.EDDATE), int64_t(e.ACCDOCNO),
+                  int64_t(e.ACCDOCDATE), e.SUM.v, int64_t(e.MCI_SZSTATUS_STYLE),
+                  int64_t(e.GFILEPOS.ID), int64_t(e.GFILEPOS.POS1), int64_t(e.GFILEPOS.POS2),
+                  int64_t(e.PRIORITY), int64_t(e.PAYTKIND), int64_t(e.FDC), int64_t(e.LSESSIONID),
+                  int64_t(e.SESSIONID), int64_t(e.MCI_STATUS), int64_t(e.LCREDITDATE)})
                 num(r, v);
-            for (std::string_view v :
-                 {e.EDAUTHOR.view(), e.SZTRIP.view(), e.PAYEEPERSONALACC.view(),
-                  e.PAYEENAME.view(), e.PAYERNAME.view(), e.MCI_SZSTATUS.view(), e.PURPOSE.view(),
-                  e.GFILEPOS.SZFN.view(), e.PAYERINN.view(), e.PAYERKPP.view(),
-                  e.PAYERBANKBIC.view(), e.PAYERBANKCORRESPACC.view(), e.PAYERBANKNAME.view(),
-                  e.PAYERPERSONALACC.view(), e.PAYEEINN.view(), e.PAYEEKPP.view(),
-                  e.PAYEEBANKBIC.view(), e.PAYEEBANKCORRESPACC.view(), e.PAYEEBANKNAME.view(),
-                  e.SYSTEMCODE.view(), e.SZPARENT_EDTYPE.view(), e.ERRORDIAGNOSTIC.view(),
-                  e.XMLNS.view(), e.DS.view(), e.SZSESSIONID.view(), e.MCI_ERROR_STR.view()})
+            for (std::string_view v : {e.EDAUTHOR.view(),
+                                       e.SZTRIP.view(),
+                                       e.PAYEEPERSONALACC.view(),
+                                       e.PAYEENAME.view(),
+                                       e.PAYERNAME.view(),
+                                       e.MCI_SZSTATUS.view(),
+                                       e.PURPOSE.view(),
+                                       e.GFILEPOS.SZFN.view(),
+                                       e.PAYERINN.view(),
+                                       e.PAYERKPP.view(),
+                                       e.PAYERBANKBIC.view(),
+                                       e.PAYERBANKCORRESPACC.view(),
+                                       e.PAYERBANKNAME.view(),
+                                       e.PAYERPERSONALACC.view(),
+                                       e.PAYEEINN.view(),
+                                       e.PAYEEKPP.view(),
+                                       e.PAYEEBANKBIC.view(),
+                                       e.PAYEEBANKCORRESPACC.view(),
+                                       e.PAYEEBANKNAME.view(),
+                                       e.SYSTEMCODE.view(),
+                                       e.SZPARENT_EDTYPE.view(),
+                                       e.ERRORDIAGNOSTIC.view(),
+                                       e.XMLNS.view(),
+                                       e.DS.view(),
+                                       e.SZSESSIONID.view(),
+                                       e.MCI_ERROR_STR.view()})
                 put(r, v);
             for (const gEDRef* x : {&e.GPARENT_REF, &e.GED_STATUS, &e.GED206})
                 ref(r, *x);
@@ -516,7 +532,8 @@ TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
     for (int no = 1; no <= 11; ++no)
         sum += 100 + no;
     s.write("PEPD_1.xml", packet(100, taken, sum));
-    s.write("PEPD_2.xml", packet(200, {payment(21, 5), with(22, "Sum=\"122\"", "Sum=\"12a\"")}, 127));
+    s.write("PEPD_2.xml",
+            packet(200, {payment(21, 5), with(22, "Sum=\"122\"", "Sum=\"12a\"")}, 127));
     s.write("PEPD_3.xml", packet(300, {payment(31, 5), with(32, "EDNo=\"32\" ", "")}, 137));
     s.write("PEPD_4.xml",
             packet(400, {with(41, "EDAuthor=\"4583001999\"", "EDAuthor=\"45830019991\"")}, 141));
