@@ -160,16 +160,8 @@ bool EdDirectRead::readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, 
     std::size_t next = 0;
     uint64_t takenBits = 0;
     std::vector<bool> takenMore(F > 64 ? F : 0, false);
-    for (;;) {
-        ++pos;
-        if (!q.has(pos))
-            break;
-        const int lv = q.level(pos);
-        if (lv <= L) {
-            --pos;
-            break;
-        }
-        if (lv > L + 1)
+    while (edNextEntry(q, pos, L)) {
+        if (q.level(pos) > L + 1)
             return false; // below a child no row took: reported by the usual read
         const std::string_view nm = q.name(pos);
         // Names are unique to one row each: the search starts after the row that took the last

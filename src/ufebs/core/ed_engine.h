@@ -40,6 +40,11 @@ public:
     EdReadCleared& operator=(const EdReadCleared&) = delete;
 };
 
+// Moves `pos` to the next entry inside the element at `level` (an attribute, a child or an entry
+// below one); false when the element has no more: `pos` then stands on its last entry, or past
+// the queue's end when the queue ends inside it.
+bool edNextEntry(const tqXML& q, std::size_t& pos, int level);
+
 // Stores the value of the entry at `pos` into the row's member of `rec` as edRead does (texts
 // decoded, numbers, dates, times and amounts converted); false when the text is not a value of
 // the row (the member is then left as edRead leaves it).

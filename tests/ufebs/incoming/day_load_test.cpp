@@ -286,18 +286,26 @@ std::string payment(int no, int sum, const char* payer = "40702810000000000001")
            n + "</Purpose></ED101>";
 }
 
-std::string epd(int no, const std::vector<std::pair<int, int>>& items) {
+// A payment packet of the messages given, its header saying their count and the sum given.
+std::string epdOf(int no, const std::vector<std::string>& items, long long sum) {
     std::string body;
-    long long sum = 0;
-    for (const auto& [n, s] : items) {
-        body += payment(n, s);
-        sum += s;
-    }
+    for (const auto& i : items)
+        body += i;
     return "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + std::to_string(no) +
            "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
            "EDQuantity=\"" +
            std::to_string(items.size()) + "\" Sum=\"" + std::to_string(sum) +
            "\" SystemCode=\"02\">" + body + "</PacketEPD>";
+}
+
+std::string epd(int no, const std::vector<std::pair<int, int>>& items) {
+    std::vector<std::string> body;
+    long long sum = 0;
+    for (const auto& [n, s] : items) {
+        body.push_back(payment(n, s));
+        sum += s;
+    }
+    return epdOf(no, body, sum);
 }
 
 // Payments are unique by author, date and number among the payments of the day: one that
@@ -498,16 +506,6 @@ TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
         EXPECT_NE(at, std::string::npos) << from;
         return p.replace(at, from.size(), to);
     };
-    auto packet = [](int no, const std::vector<std::string>& items, long long sum) {
-        std::string body;
-        for (const auto& i : items)
-            body += i;
-        return "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + std::to_string(no) +
-               "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
-               "EDQuantity=\"" +
-               std::to_string(items.size()) + "\" Sum=\"" + std::to_string(sum) +
-               "\" SystemCode=\"02\">" + body + "</PacketEPD>";
-    };
     const std::vector<std::string> taken = {
         payment(1, 101),
         with(2, "<Name>Плательщик</Name>", "<Name>ООО &quot;Ромашка&quot; &amp; Ко</Name>"),
@@ -531,16 +529,16 @@ TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
     long long sum = 0;
     for (int no = 1; no <= 11; ++no)
         sum += 100 + no;
-    s.write("PEPD_1.xml", packet(100, taken, sum));
+    s.write("PEPD_1.xml", epdOf(100, taken, sum));
     s.write("PEPD_2.xml",
-            packet(200, {payment(21, 5), with(22, "Sum=\"122\"", "Sum=\"12a\"")}, 127));
-    s.write("PEPD_3.xml", packet(300, {payment(31, 5), with(32, "EDNo=\"32\" ", "")}, 137));
+            epdOf(200, {payment(21, 5), with(22, "Sum=\"122\"", "Sum=\"12a\"")}, 127));
+    s.write("PEPD_3.xml", epdOf(300, {payment(31, 5), with(32, "EDNo=\"32\" ", "")}, 137));
     s.write("PEPD_4.xml",
-            packet(400, {with(41, "EDAuthor=\"4583001999\"", "EDAuthor=\"45830019991\"")}, 141));
-    s.write("PEPD_5.xml", packet(500, {payment(51, 5), payment(51, 5)}, 10));
-    s.write("PEPD_6.xml", packet(600, {payment(61, 5), payment(62, 5)}, 10));
+            epdOf(400, {with(41, "EDAuthor=\"4583001999\"", "EDAuthor=\"45830019991\"")}, 141));
+    s.write("PEPD_5.xml", epdOf(500, {payment(51, 5), payment(51, 5)}, 10));
+    s.write("PEPD_6.xml", epdOf(600, {payment(61, 5), payment(62, 5)}, 10));
     s.write("PEPD_7.xml",
-            packet(700, {with(71, "<Purpose>", "<Purpose>a</Purpose><Purpose>")}, 171));
+            epdOf(700, {with(71, "<Purpose>", "<Purpose>a</Purpose><Purpose>")}, 171));
     SampleDay sample;
     for (const fsys::path* folder : {&s.folder, &sample.folder}) {
         const std::string ini = folder == &s.folder ? s.ini() : sample.ini();
