@@ -9,10 +9,15 @@
 // ratio is taken against. Beside it the bare parse of the same files by our XML reader and by
 // libxml2's pull reader, in this process. The floor of a load that keeps each payment as a
 // record read out of the tags: the parse with every payment read into its record and packed.
+// The later load once more with every payment read into a whole record of its type first (the
+// way the day read its payments before they were read straight into their packed form). And the
+// floor of any load that keeps the payments: the parse, each payment's values visited once and
+// copied into one kept buffer of its own.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "ufebs/core/ed_direct.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
@@ -185,6 +190,20 @@ int runChild(int payments) {
     const double laterCpu = cpuMs() - c0;
     getrusage(RUSAGE_SELF, &ru);
     const long laterFaults = ru.ru_minflt - faultsBefore;
+    // The same later load with each payment read into a whole record first; -1 when it did not
+    // load every payment.
+    double wholeCpu = -1;
+    {
+        tq::EdDirectRead::setEnabled(false);
+        c0 = cpuMs();
+        tq::DayBase(u).mLoadDay(day);
+        wholeCpu = cpuMs() - c0;
+        tq::EdDirectRead::setEnabled(true);
+        if (u.PQED1__->records() != static_cast<std::size_t>(payments))
+            wholeCpu = -1;
+        // Warm again for what follows.
+        tq::DayBase(u).mLoadDay(day);
+    }
     // The floor of what a first load does more than a later one: writing as many bytes of fresh
     // memory as the first load left held, one write a page. A later load writes memory the
     // previous day gave back.
@@ -254,26 +273,59 @@ int runChild(int payments) {
             readCpu = kept.size() == static_cast<std::size_t>(payments) ? taken : -1;
         }
     }
-    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld\n", loaded,
-                first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
+    // The floor of any load that keeps each payment: the parse, then each payment's entries
+    // visited once and their values copied into one buffer kept per payment (no conversion, no
+    // check, no row, no index). -1 when it did not keep every payment.
+    double keepCpu = -1;
+    {
+        tq::cXML x;
+        x.mInit();
+        x.FXML = 1;
+        tq::tqXML q;
+        std::vector<std::string> kept;
+        kept.reserve(static_cast<std::size_t>(payments));
+        for (int pass = 0; pass < 2; ++pass) {
+            kept.clear();
+            c0 = cpuMs();
+            tqbench::parseDayInto(x, q, d.files);
+            std::string values;
+            for (std::size_t pos = 1; q.has(pos); ++pos) {
+                if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
+                    continue;
+                const std::size_t end = q.subtreeEnd(pos);
+                values.clear();
+                for (std::size_t i = pos + 1; i <= end; ++i)
+                    values += q[i].value();
+                kept.emplace_back(values);
+                pos = end;
+            }
+            const double taken = cpuMs() - c0;
+            x.mFreeQueue(q);
+            keepCpu = kept.size() == static_cast<std::size_t>(payments) ? taken : -1;
+        }
+    }
+    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f\n",
+                loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
                 static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu,
-                parseCpu, readCpu, laterFaults);
+                parseCpu, readCpu, laterFaults, wholeCpu, keepCpu);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
-           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, readCpu = 0, laterFaults = 0;
+           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, readCpu = 0, laterFaults = 0,
+           wholeCpu = 0, keepCpu = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
     std::string out;
     if (!tq::bench::runSelfChild("ufebs_day_scale_bench", std::to_string(payments), out))
         return false;
-    return std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+    return std::sscanf(out.c_str(),
+                       "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
                        &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows,
                        &r.messages, &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.readCpu,
-                       &r.laterFaults) == 14;
+                       &r.laterFaults, &r.wholeCpu, &r.keepCpu) == 16;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -317,6 +369,19 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["read_floor_per_parse"] = r.readCpu / r.parseCpu;
     state.counters["later_less_floor_cpu_ms"] = r.laterCpu - r.readCpu;
     state.counters["later_minor_faults"] = r.laterFaults;
+    // The later load with each payment read into a whole record first, against the parse: the
+    // load as it was before its payments were read straight into their packed form.
+    if (r.wholeCpu <= 0 || r.keepCpu <= 0) {
+        state.SkipWithError("the whole-record load or the keep floor did not take every payment");
+        return;
+    }
+    state.counters["later_whole_cpu_ms"] = r.wholeCpu;
+    state.counters["later_whole_per_parse"] = r.wholeCpu / r.parseCpu;
+    // The floor of any load that keeps the payments (the parse, every value visited and copied
+    // once), against the parse; and what the later load spends beyond it.
+    state.counters["keep_floor_cpu_ms"] = r.keepCpu;
+    state.counters["keep_floor_per_parse"] = r.keepCpu / r.parseCpu;
+    state.counters["later_less_keep_floor_cpu_ms"] = r.laterCpu - r.keepCpu;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;

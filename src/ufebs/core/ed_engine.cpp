@@ -220,6 +220,21 @@ bool wholeIn(std::string_view s, int64_t lo, int64_t hi) {
 
 } // namespace
 
+bool edNextEntry(const tqXML& q, std::size_t& pos, int level) {
+    ++pos;
+    if (!q.has(pos))
+        return false;
+    if (q.level(pos) <= level) {
+        --pos;
+        return false;
+    }
+    return true;
+}
+
+bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
+    return readValue(u, f, rec, q, pos);
+}
+
 bool EdTable::hasChildElements() const {
     for (const EdField& f : fields)
         if (f.form == EdForm::Elem && !(f.flags & EDF_NOWRITE))
@@ -406,15 +421,8 @@ int readRecord(cUFEBC& u, const EdTable& t, void* rec, tqXML& q, std::size_t& po
         else
             takenBits |= uint64_t(1) << i;
     };
-    for (;;) {
-        ++pos;
-        if (!q.has(pos))
-            break;
+    while (edNextEntry(q, pos, L)) {
         const int lv = q.level(pos);
-        if (lv <= L) {
-            --pos;
-            break;
-        }
         const std::string_view nm = q.name(pos);
         if (lv > L + 1) {
             // Below a child that no row took: reported, never stored into the record.

@@ -40,6 +40,16 @@ public:
     EdReadCleared& operator=(const EdReadCleared&) = delete;
 };
 
+// Moves `pos` to the next entry inside the element at `level` (an attribute, a child or an entry
+// below one); false when the element has no more: `pos` then stands on its last entry, or past
+// the queue's end when the queue ends inside it.
+bool edNextEntry(const tqXML& q, std::size_t& pos, int level);
+
+// Stores the value of the entry at `pos` into the row's member of `rec` as edRead does (texts
+// decoded, numbers, dates, times and amounts converted); false when the text is not a value of
+// the row (the member is then left as edRead leaves it).
+bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos);
+
 // Whether a value's text reads as a value of the kind: blanks around it aside, an empty text
 // (a value left out) or a whole number within 32 bits (Whole, TextNum; 0-255 for Byte), whole
 // kopecks of up to 18 digits without a sign (Amount), a date of the calendar (Date), a time of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 namespace tq {
@@ -101,10 +102,32 @@ bool edIdentifierReads(std::string_view name, std::string_view value) {
     }();
     if (value.empty())
         return true;
-    const auto found = byName.find(name);
-    if (found == byName.end())
+    // The names asked are mostly a table's rows, the same few over and over: the last answer
+    // for a name at the same place is kept, its text compared before it is taken.
+    struct Known {
+        const char* at = nullptr;
+        std::size_t size = 0;
+        char text[32] = {};
+        const IdName* id = nullptr;
+    };
+    thread_local Known known[16];
+    Known& k = known[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % 16];
+    const IdName* it = nullptr;
+    if (k.at == name.data() && k.size == name.size() &&
+        std::memcmp(k.text, name.data(), name.size()) == 0) {
+        it = k.id;
+    } else {
+        const auto found = byName.find(name);
+        it = found == byName.end() ? nullptr : found->second;
+        if (name.size() <= sizeof k.text) {
+            k.at = name.data();
+            k.size = name.size();
+            std::memcpy(k.text, name.data(), name.size());
+            k.id = it;
+        }
+    }
+    if (!it)
         return true;
-    const IdName* it = found->second;
     switch (it->type) {
     case IdType::Uis:
         return digits(value, 10, 10);

@@ -294,6 +294,49 @@ void* EdRecord::get() const {
     return st.whole.get();
 }
 
+namespace {
+using Stretches = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// The stretches of a record's image of `size` bytes that is zero outside `ranges` (sorted by
+// their start), and the bytes their packed form takes: the image is scanned only within the
+// ranges (a stretch may run on past one's end while non-zero bytes follow).
+std::size_t collectStretches(const unsigned char* in, std::size_t size, const Stretches& ranges,
+                             Stretches& out) {
+    out.clear();
+    std::size_t total = 0, last = 0;
+    for (const auto& [from, to] : ranges) {
+        const std::size_t stop = std::min<std::size_t>(to, size);
+        for (std::size_t at = nextNonZero(in, std::max<std::size_t>(from, last), stop); at < stop;
+             at = nextNonZero(in, last, stop)) {
+            const std::size_t end = stretchEnd(in, at, size);
+            out.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
+            total += numberBytes(at - last) + numberBytes(end - at) + (end - at);
+            last = end;
+        }
+    }
+    return total;
+}
+
+// The packed bytes of the stretches, at their exact size (`total`); the stretches are cleared
+// in the image after: its pointers' heap belongs to the packed bytes from now on (zero bytes are
+// a relocatable record's empty state; only the stretches held anything).
+std::unique_ptr<unsigned char[]> packStretches(unsigned char* in, const Stretches& stretches,
+                                               std::size_t total) {
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(total ? total : 1);
+    unsigned char* o = bytes.get();
+    std::size_t last = 0;
+    for (const auto& [from, to] : stretches) {
+        o = putNumber(putNumber(o, from - last), to - from);
+        std::memcpy(o, in + from, to - from);
+        o += to - from;
+        last = to;
+    }
+    for (const auto& [from, to] : stretches)
+        std::memset(in + from, 0, to - from);
+    return bytes;
+}
+} // namespace
+
 void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
     if (!s_ || !make || size == 0 || size > UINT32_MAX)
         return;
@@ -301,39 +344,37 @@ void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
     State& st = *s_;
     if (!st.whole || st.whole.use_count() > 1)
         return;
-    const auto* in = static_cast<const unsigned char*>(st.whole.get());
-    // The stretches first (kept for the second pass under the lock), then the bytes at their
-    // exact size.
-    static std::vector<std::pair<uint32_t, uint32_t>> stretches;
-    stretches.clear();
-    std::size_t total = 0, last = 0;
-    for (std::size_t at = nextNonZero(in, 0, size); at < size; at = nextNonZero(in, last, size)) {
-        const std::size_t end = stretchEnd(in, at, size);
-        stretches.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
-        total += numberBytes(at - last) + numberBytes(end - at) + (end - at);
-        last = end;
-    }
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(total ? total : 1);
-    unsigned char* o = bytes.get();
-    last = 0;
-    for (const auto& [from, to] : stretches) {
-        o = putNumber(putNumber(o, from - last), to - from);
-        std::memcpy(o, in + from, to - from);
-        o += to - from;
-        last = to;
-    }
+    auto* in = static_cast<unsigned char*>(st.whole.get());
+    // The stretches first (kept for the second pass under the lock), then the bytes.
+    static Stretches whole(1), stretches;
+    whole[0] = {0, static_cast<uint32_t>(size)};
+    const std::size_t total = collectStretches(in, size, whole, stretches);
     st.ready.store(nullptr, std::memory_order_relaxed);
-    // The packed bytes own what the record's pointers hold now: the record let go of it (zero
-    // bytes are its empty state; only the stretches held anything) before it goes, cleared, to
-    // the spares of its type.
-    auto* out = static_cast<unsigned char*>(st.whole.get());
-    for (const auto& [from, to] : stretches)
-        std::memset(out + from, 0, to - from);
-    st.bytes = std::move(bytes);
+    st.bytes = packStretches(in, stretches, total);
     st.held = static_cast<uint32_t>(total);
     st.size = static_cast<uint32_t>(size);
     st.make = make;
+    // Cleared, the record goes to the spares of its type.
     giveSpare(make, std::move(st.whole));
+}
+
+EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
+                              std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+    EdRecord r;
+    if (!image || !make || size == 0 || size > UINT32_MAX)
+        return r;
+    std::sort(ranges.begin(), ranges.end());
+    thread_local Stretches stretches;
+    auto* in = static_cast<unsigned char*>(image);
+    const std::size_t total = collectStretches(in, size, ranges, stretches);
+    r.s_ = std::make_shared<State>();
+    State& st = *r.s_;
+    st.bytes = packStretches(in, stretches, total);
+    st.held = static_cast<uint32_t>(total);
+    st.size = static_cast<uint32_t>(size);
+    st.make = make;
+    ranges.clear();
+    return r;
 }
 
 bool EdRecord::packed() const {

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tq {
@@ -294,6 +295,13 @@ public:
     // Packs the whole record of `size` bytes, which `make` gives cleared. Nothing happens when
     // the record is packed already or a further handle took the record itself (shared()).
     void pack(std::size_t size, std::shared_ptr<void> (*make)());
+    // A packed record made straight from `image`, a record of `size` bytes (of the type `make`
+    // gives) that is zero outside `ranges` (the byte ranges [from, to) written into it, in any
+    // order): the bytes pack() keeps of such a record, found by scanning the ranges only. The
+    // image is left cleared (its pointers' heap now belongs to the packed record), and so is
+    // `ranges`.
+    static EdRecord packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
+                               std::vector<std::pair<uint32_t, uint32_t>>& ranges);
     bool packed() const;
     // Bytes the record holds now (whole or packed), for the day's memory figures.
     std::size_t heldBytes(std::size_t size) const;

@@ -6,6 +6,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "ufebs/core/ed_direct.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/address_check.h"
@@ -293,6 +294,46 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         u_.mGetEDTypeText(n, desc);
         if (!desc.empty() && q.data(pos).empty() && !(k == kEID && payment))
             q.setData(pos, desc);
+        // A payment: the amount summed, the row filled where it stays (the list has its room)
+        // from the message's record `rec`, then the message kept packed (`keep`). False when it
+        // has no EDNo.
+        auto takePayment = [&](const EdType& t, const void* rec, auto keep) {
+            if (edNo(t, rec) == 0) {
+                damage = std::string(n) + " без EDNo";
+                return false;
+            }
+            // The reader took the amount whole (18 digits at most): it converts.
+            const std::string sum = edValueText(*t.table, rec, "SUM");
+            const int64_t kop = sum.empty() ? 0 : std::stoll(sum);
+            sumOverflow |= __builtin_add_overflow(paidSum, kop, &paidSum);
+            ++summed;
+            tqED1__& e = payments->emplace_back();
+            e.ED_TYPE = num;
+            gEDRef parent;
+            parent.EDNO = g.EDNO;
+            parent.EDDATE = g.EDDATE;
+            parent.EDAUTHOR = g.EDAUTHOR.view();
+            PaymentList::mEPD_FillNewRow(u_, e, parent, t, rec);
+            e.GFILEPOS.ID = fileId;
+            e.SZPARENT_EDTYPE = parentKind; // one value for the packet
+            e.SZBUFFER = keep();
+            return true;
+        };
+        // A plain payment is read straight into its row and packed form, with no record of its
+        // own; any other message the usual way.
+        if (payment && payments)
+            if (EdDirectRead* d = EdDirectRead::of(*type); d && d->read(u_, q, pos, fileId)) {
+                EdAny kept;
+                kept.type = type;
+                if (!takePayment(*type, d->record(), [&] {
+                        kept.rec = d->pack();
+                        return std::move(kept);
+                    })) {
+                    (void)d->pack(); // the record is cleared for the next read
+                    return refused();
+                }
+                continue;
+            }
         const std::size_t at = pos;
         EdAny a = edRegistry().make(type->name);
         const bool readable = a && a.type->read;
@@ -308,31 +349,15 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             }
             if (!payments)
                 continue;
-            if (edNo(*a.type, a.rec.get()) == 0) {
-                damage = std::string(n) + " без EDNo";
-                return refused();
-            }
-            // The reader took the amount whole (18 digits at most): it converts.
-            const std::string sum = edValueText(*a.type->table, a.rec.get(), "SUM");
-            const int64_t kop = sum.empty() ? 0 : std::stoll(sum);
-            sumOverflow |= __builtin_add_overflow(paidSum, kop, &paidSum);
-            ++summed;
-            // The row is filled where it stays (the list has its room).
-            tqED1__& e = payments->emplace_back();
-            e.ED_TYPE = num;
-            e.SZBUFFER = std::move(a);
-            gEDRef parent;
-            parent.EDNO = g.EDNO;
-            parent.EDDATE = g.EDDATE;
-            parent.EDAUTHOR = g.EDAUTHOR.view();
-            PaymentList::mEPD_FillNewRow(u_, e, parent);
-            e.GFILEPOS.ID = fileId;
-            e.SZPARENT_EDTYPE = parentKind; // one value for the packet
             // The payment waits packed, as the packet's other messages do, packed while its
             // record is still in the cache: the packet's thousands of records are read before
             // any is loaded.
-            if (type->packable && type->table)
-                e.SZBUFFER.rec.pack(type->table->size, type->make);
+            if (!takePayment(*a.type, a.rec.get(), [&] {
+                    if (a.type->packable && a.type->table)
+                        a.rec.pack(a.type->table->size, a.type->make);
+                    return std::move(a);
+                }))
+                return refused();
             continue;
         }
         tqED2 r;

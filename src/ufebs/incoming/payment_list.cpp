@@ -53,25 +53,25 @@ const FoundField& foundField(const EdTable& t, const void* rec, std::string_view
 // text member is seen in place; any other value is written out into the reader's own string,
 // which the next value reuses.
 struct Msg {
-    const EdAny& a;
+    const EdTable& table;
+    const void* rec;
     mutable std::string scratch;
     std::string_view operator()(std::string_view path) const {
-        const void* rec = a.rec.get();
-        const FoundField& ff = foundField(*a.type->table, rec, path);
+        const FoundField& ff = foundField(table, rec, path);
         if (!ff.f)
             return {};
         if (ff.f->kind == EdKind::Text || ff.f->kind == EdKind::TextNum ||
             ff.f->kind == EdKind::Xmlns || ff.f->kind == EdKind::SigText)
             return edText(static_cast<const char*>(rec) + ff.base, *ff.f);
-        scratch = edValueText(*a.type->table, rec, path);
+        scratch = edValueText(table, rec, path);
         return scratch;
     }
     // A whole number, date or time as its number (what its text would read as); any other value
     // through its text.
     int32_t num(std::string_view path) const {
-        const FoundField& ff = foundField(*a.type->table, a.rec.get(), path);
+        const FoundField& ff = foundField(table, rec, path);
         if (ff.f) {
-            const char* p = static_cast<const char*>(a.rec.get()) + ff.base + ff.f->offset;
+            const char* p = static_cast<const char*>(rec) + ff.base + ff.f->offset;
             switch (ff.f->kind) {
             case EdKind::Whole:
             case EdKind::Date:
@@ -91,9 +91,9 @@ struct Msg {
     }
     // The amount in kopecks, 0 when the type has none.
     int64_t amount(std::string_view path) const {
-        const FoundField& ff = foundField(*a.type->table, a.rec.get(), path);
+        const FoundField& ff = foundField(table, rec, path);
         if (ff.f && ff.f->kind == EdKind::Amount) {
-            const int64_t v = reinterpret_cast<const edsum*>(static_cast<const char*>(a.rec.get()) +
+            const int64_t v = reinterpret_cast<const edsum*>(static_cast<const char*>(rec) +
                                                              ff.base + ff.f->offset)
                                   ->v;
             if (v >= 0)
@@ -136,15 +136,19 @@ int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
 }
 
 int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
+    if (!e.SZBUFFER) {
+        e.GPARENT_REF = parent;
+        return 0;
+    }
+    return mEPD_FillNewRow(u, e, parent, *e.SZBUFFER.type, e.SZBUFFER.rec.get());
+}
+
+int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, const EdType& t,
+                                 const void* rec) {
     (void)u;
     const int type = e.ED_TYPE;
     e.GPARENT_REF = parent;
-    if (!e.SZBUFFER)
-        return 0;
-    const EdAny& keep = e.SZBUFFER;
-    const Msg m{keep};
-    const EdType& t = *keep.type;
-    const void* rec = keep.rec.get();
+    const Msg m{*t.table, rec};
     e.EDNO = edNo(t, rec);
     e.EDDATE = edDate(t, rec);
     e.EDAUTHOR = edAuthor(t, rec);

@@ -19,6 +19,10 @@ public:
     // The same on a row made new with only ED_TYPE, SZBUFFER and SZTRIP set: nothing is cleared
     // first (a packet of thousands of payments fills each row once).
     static int mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent);
+    // The same from the record `rec` of the message's type `t`, which SZBUFFER does not hold yet
+    // (a payment read straight into its packed form).
+    static int mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, const EdType& t,
+                               const void* rec);
     // Releases what the ED108 and ED109 entries of a list hold. 0.
     static int mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list);
     // The day loader of every payment, alone in its file or carried by a packet: the date rule

@@ -5,6 +5,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_direct.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
@@ -285,18 +286,26 @@ std::string payment(int no, int sum, const char* payer = "40702810000000000001")
            n + "</Purpose></ED101>";
 }
 
-std::string epd(int no, const std::vector<std::pair<int, int>>& items) {
+// A payment packet of the messages given, its header saying their count and the sum given.
+std::string epdOf(int no, const std::vector<std::string>& items, long long sum) {
     std::string body;
-    long long sum = 0;
-    for (const auto& [n, s] : items) {
-        body += payment(n, s);
-        sum += s;
-    }
+    for (const auto& i : items)
+        body += i;
     return "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + std::to_string(no) +
            "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
            "EDQuantity=\"" +
            std::to_string(items.size()) + "\" Sum=\"" + std::to_string(sum) +
            "\" SystemCode=\"02\">" + body + "</PacketEPD>";
+}
+
+std::string epd(int no, const std::vector<std::pair<int, int>>& items) {
+    std::vector<std::string> body;
+    long long sum = 0;
+    for (const auto& [n, s] : items) {
+        body.push_back(payment(n, s));
+        sum += s;
+    }
+    return epdOf(no, body, sum);
 }
 
 // Payments are unique by author, date and number among the payments of the day: one that
@@ -403,6 +412,171 @@ TEST(DayLoad, PaymentsKeptPackedAreWrittenAsRead) {
     a.rec.pack(t.table->size, t.make);
     EXPECT_FALSE(a.rec.packed());
     EXPECT_EQ(held.get(), a.rec.get());
+}
+
+// Everything a loaded day shows of its payments, as text: each row's columns, its message
+// (type, packed or not, every value) and the day's log and error lines.
+struct LoadedPayments {
+    int result = 0;
+    std::vector<std::string> rows, records, log;
+    std::vector<const tqED1__*> kept;
+};
+
+LoadedPayments loadedPayments(cUFEBC& u, int result) {
+    LoadedPayments p;
+    p.result = result;
+    auto put = [](std::string& s, std::string_view v) {
+        s += v;
+        s += '|';
+    };
+    auto num = [&](std::string& s, int64_t v) { put(s, std::to_string(v)); };
+    auto ref = [&](std::string& s, const gEDRef& r) {
+        num(s, r.EDNO);
+        num(s, r.EDDATE);
+        put(s, r.EDAUTHOR.view());
+    };
+    for (const Queue<tqED1__>* list : {u.PQED1__.get(), u.PQED11_.get()})
+        for (const tqED1__& e : *list) {
+            std::string r;
+            for (int64_t v :
+                 {int64_t(e.ED_TYPE), int64_t(e.EDNO), int64_t(e.EDDATE), int64_t(e.ACCDOCNO),
+                  int64_t(e.ACCDOCDATE), e.SUM.v, int64_t(e.MCI_SZSTATUS_STYLE),
+                  int64_t(e.GFILEPOS.ID), int64_t(e.GFILEPOS.POS1), int64_t(e.GFILEPOS.POS2),
+                  int64_t(e.PRIORITY), int64_t(e.PAYTKIND), int64_t(e.FDC), int64_t(e.LSESSIONID),
+                  int64_t(e.SESSIONID), int64_t(e.MCI_STATUS), int64_t(e.LCREDITDATE)})
+                num(r, v);
+            for (std::string_view v : {e.EDAUTHOR.view(),
+                                       e.SZTRIP.view(),
+                                       e.PAYEEPERSONALACC.view(),
+                                       e.PAYEENAME.view(),
+                                       e.PAYERNAME.view(),
+                                       e.MCI_SZSTATUS.view(),
+                                       e.PURPOSE.view(),
+                                       e.GFILEPOS.SZFN.view(),
+                                       e.PAYERINN.view(),
+                                       e.PAYERKPP.view(),
+                                       e.PAYERBANKBIC.view(),
+                                       e.PAYERBANKCORRESPACC.view(),
+                                       e.PAYERBANKNAME.view(),
+                                       e.PAYERPERSONALACC.view(),
+                                       e.PAYEEINN.view(),
+                                       e.PAYEEKPP.view(),
+                                       e.PAYEEBANKBIC.view(),
+                                       e.PAYEEBANKCORRESPACC.view(),
+                                       e.PAYEEBANKNAME.view(),
+                                       e.SYSTEMCODE.view(),
+                                       e.SZPARENT_EDTYPE.view(),
+                                       e.ERRORDIAGNOSTIC.view(),
+                                       e.XMLNS.view(),
+                                       e.DS.view(),
+                                       e.SZSESSIONID.view(),
+                                       e.MCI_ERROR_STR.view()})
+                put(r, v);
+            for (const gEDRef* x : {&e.GPARENT_REF, &e.GED_STATUS, &e.GED206})
+                ref(r, *x);
+            p.rows.push_back(r);
+            std::string m;
+            if (const EdType* t = e.SZBUFFER.type) {
+                put(m, t->name);
+                num(m, e.SZBUFFER.rec.packed());
+                num(m, e.SZBUFFER.damaged);
+                edView(*t->table, e.SZBUFFER.rec.get(), m);
+            }
+            p.records.push_back(m);
+            p.kept.push_back(&e);
+        }
+    for (const auto* l : {u.PQTRACE.get(), u.PQXMLERROR.get(), u.PQERROR.get()})
+        for (const tqUfebsLog& x : *l)
+            p.log.push_back(std::to_string(x.ERROR) + " " + x.SZDESC.str());
+    return p;
+}
+
+// The day's payments read straight into their rows and packed records give what the reading of
+// each into a whole record gives: the same rows, the same records byte for byte (packed to the
+// same size), the same log lines, the same refusals. Plain payments go the direct way; texts
+// with references, line breaks and tabs, blocks read by rows met twice, a protection code,
+// unknown attributes and children, values that do not read and a payment without a number
+// are among them.
+TEST(DayLoad, PaymentsReadStraightIntoRowsAsReadWhole) {
+    ASSERT_NE(EdDirectRead::of(*edRegistry().find("ED101")), nullptr);
+    SmallDay s;
+    auto with = [](int no, const std::string& from, const std::string& to) {
+        std::string p = payment(no, 100 + no);
+        const std::size_t at = p.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return p.replace(at, from.size(), to);
+    };
+    const std::vector<std::string> taken = {
+        payment(1, 101),
+        with(2, "<Name>Плательщик</Name>", "<Name>ООО &quot;Ромашка&quot; &amp; Ко</Name>"),
+        with(3, "<Purpose>Оплата 3</Purpose>", "<Purpose>Оплата\r\nпо счету\r3</Purpose>"),
+        with(4, "PaytKind=\"1\"", "PaytKind=\"1\" PaymentID=\"a\tb\nc\""),
+        with(5, "</Purpose>",
+             "</Purpose><SettleNotEarlier><SettlementTime>10:00:00</SettlementTime>"
+             "</SettleNotEarlier>"),
+        with(6, "</Purpose>",
+             "</Purpose><SigValue xmlns=\"urn:cbr-ru:dsig:v1.1\">QUJDRA==</SigValue>"),
+        with(7, "PaytKind=\"1\"", "PaytKind=\"1\" Unknown=\"x\""),
+        with(8, "</Purpose>", "</Purpose><Other><Deep A=\"1\"/></Other>"),
+        with(9, "</Purpose>",
+             "</Purpose><DepartmentalInfo DrawerStatus=\"01\" CBC=\"18210102010011000110\" "
+             "OKATO=\"45000000\" PaytReason=\"ТП\" TaxPeriod=\"0\" DocNo=\"0\" DocDate=\"0\"/>"
+             "<ProcessingDetails CreditDate=\"2026-03-05\"><Session SessionID=\"2\"/>"
+             "</ProcessingDetails>"),
+        with(10, "PaytKind=\"1\"", "PaytKind=\"4\" ResField=\"   \" EDReceiver=\"4525999000\""),
+        with(11, "SystemCode=\"02\"", "SystemCode=\"02\" xmlns:x=\"urn:x\""),
+    };
+    long long sum = 0;
+    for (int no = 1; no <= 11; ++no)
+        sum += 100 + no;
+    s.write("PEPD_1.xml", epdOf(100, taken, sum));
+    s.write("PEPD_2.xml",
+            epdOf(200, {payment(21, 5), with(22, "Sum=\"122\"", "Sum=\"12a\"")}, 127));
+    s.write("PEPD_3.xml", epdOf(300, {payment(31, 5), with(32, "EDNo=\"32\" ", "")}, 137));
+    s.write("PEPD_4.xml",
+            epdOf(400, {with(41, "EDAuthor=\"4583001999\"", "EDAuthor=\"45830019991\"")}, 141));
+    s.write("PEPD_5.xml", epdOf(500, {payment(51, 5), payment(51, 5)}, 10));
+    s.write("PEPD_6.xml", epdOf(600, {payment(61, 5), payment(62, 5)}, 10));
+    s.write("PEPD_7.xml",
+            epdOf(700, {with(71, "<Purpose>", "<Purpose>a</Purpose><Purpose>")}, 171));
+    SampleDay sample;
+    for (const fsys::path* folder : {&s.folder, &sample.folder}) {
+        const std::string ini = folder == &s.folder ? s.ini() : sample.ini();
+        cUFEBC direct, whole;
+        for (cUFEBC* u : {&direct, &whole}) {
+            u->INIFILE = ini;
+            u->mInit();
+            u->mReadINI();
+            // A payment kind's text, which a hook of the reader puts beside its code.
+            tqListCode c;
+            c.SZTYPE = "PaytKind";
+            c.SZCODE = "1";
+            c.SZDESC = "Электронно";
+            u->PQLISTCODE->add(c);
+        }
+        const LoadedPayments a = loadedPayments(direct, DayBase(direct).mLoadDay(kDay()));
+        EdDirectRead::setEnabled(false);
+        const LoadedPayments b = loadedPayments(whole, DayBase(whole).mLoadDay(kDay()));
+        EdDirectRead::setEnabled(true);
+        EXPECT_EQ(a.result, b.result);
+        EXPECT_EQ(a.rows, b.rows);
+        EXPECT_EQ(a.records, b.records);
+        EXPECT_EQ(a.log, b.log);
+        ASSERT_EQ(a.kept.size(), b.kept.size());
+        EXPECT_EQ(a.kept.size(), folder == &s.folder ? 14u : 7u);
+        // Byte for byte and packed to the same size, where the record holds no text of its own
+        // on the heap (a protection code does: its address differs from load to load).
+        for (std::size_t i = 0; i < a.kept.size(); ++i) {
+            const EdAny& x = a.kept[i]->SZBUFFER;
+            const EdAny& y = b.kept[i]->SZBUFFER;
+            ASSERT_EQ(x.type, y.type);
+            if (a.records[i].find("SigValue=") != std::string::npos)
+                continue;
+            const std::size_t size = x.type->table->size;
+            EXPECT_EQ(x.rec.heldBytes(size), y.rec.heldBytes(size)) << a.kept[i]->EDNO;
+            EXPECT_EQ(std::memcmp(x.rec.get(), y.rec.get(), size), 0) << a.kept[i]->EDNO;
+        }
+    }
 }
 
 // A payment row holds the texts most payments hold alike as one value: the payments of a

@@ -1,0 +1,216 @@
+#include "ufebs/core/ed_direct.h"
+
+#include "common/tqxml.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_blocks.h"
+
+#include <atomic>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+namespace tq {
+
+namespace {
+
+std::atomic<bool> gDirect{true};
+
+// The bytes a row's member takes (0: a kind the direct read never stores).
+std::size_t rowBytes(const EdField& f) {
+    switch (f.kind) {
+    case EdKind::Text:
+    case EdKind::TextNum:
+    case EdKind::Xmlns:
+        return f.cap;
+    case EdKind::Whole:
+    case EdKind::Date:
+    case EdKind::Time:
+    case EdKind::TimeShift:
+        return sizeof(int32_t);
+    case EdKind::Byte:
+        return sizeof(uint8_t);
+    case EdKind::Amount:
+    case EdKind::Decimal:
+        return sizeof(edsum);
+    default:
+        return 0;
+    }
+}
+
+// Kinds whose entry sends the message the usual way when met.
+bool metOnlyUsually(EdKind k) {
+    return k == EdKind::List || k == EdKind::Any || k == EdKind::SigValue || k == EdKind::SigText;
+}
+
+// Whether the direct read takes the table: names unique to one row each, no hook of the whole
+// record, every readable row a value, a block or a kind the direct read leaves to the usual one
+// (a block of a table it does not take, a list, an embedded message, a protection code: met, the
+// message goes the usual way). A row's hook writes the table's derived rows (those never read),
+// so a table with a hook has such rows of known size.
+bool plainTable(const EdTable& t) {
+    if (t.afterAll || t.uniqueNamesOf != t.fields.size())
+        return false;
+    bool hooks = false, derived = true;
+    for (const EdField& f : t.fields) {
+        hooks |= f.after != nullptr;
+        if (f.flags & EDF_NOREAD)
+            derived &= f.kind == EdKind::Block ? f.nested && f.nested->size > 0 : rowBytes(f) > 0;
+        else if (f.kind == EdKind::Block ? !f.nested : !metOnlyUsually(f.kind) && !rowBytes(f))
+            return false;
+    }
+    return !hooks || derived;
+}
+
+// The same, found once per table and thread.
+bool plainTableOnce(const EdTable& t) {
+    thread_local std::unordered_map<const EdTable*, bool> known;
+    const auto it = known.find(&t);
+    return it != known.end() ? it->second : known.emplace(&t, plainTable(t)).first->second;
+}
+
+} // namespace
+
+void EdDirectRead::setEnabled(bool on) {
+    gDirect.store(on, std::memory_order_relaxed);
+}
+
+bool EdDirectRead::enabled() {
+    return gDirect.load(std::memory_order_relaxed);
+}
+
+EdDirectRead* EdDirectRead::of(const EdType& t) {
+    if (!enabled() || !t.packable || !t.table || !t.make || !t.read)
+        return nullptr;
+    struct Entry {
+        const EdTable* table = nullptr;
+        std::shared_ptr<void> (*make)() = nullptr;
+        std::unique_ptr<EdDirectRead> reader;
+    };
+    thread_local std::unordered_map<const EdType*, Entry> readers;
+    Entry& e = readers[&t];
+    if (e.table != t.table || e.make != t.make) {
+        e.table = t.table;
+        e.make = t.make;
+        e.reader = plainTableOnce(*t.table) ? std::make_unique<EdDirectRead>(t) : nullptr;
+    }
+    return e.reader.get();
+}
+
+EdDirectRead::EdDirectRead(const EdType& t) : type_(&t), rec_(t.make()) {}
+
+void EdDirectRead::wrote(const char* p, std::size_t n) {
+    if (n == 0)
+        return;
+    const auto at = static_cast<std::size_t>(p - static_cast<const char*>(rec_.get()));
+    ranges_.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(at + n));
+}
+
+void EdDirectRead::undo(tqXML& q) {
+    auto* rec = static_cast<char*>(rec_.get());
+    for (const auto& [from, to] : ranges_)
+        std::memset(rec + from, 0, to - from);
+    ranges_.clear();
+    for (auto it = marked_.rbegin(); it != marked_.rend(); ++it)
+        q.setLevel(it->first, it->second);
+    marked_.clear();
+}
+
+bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
+    // A traced read writes its lines as it goes: the usual read writes them once.
+    if (u.LTRACELEVEL >= 5 || !q.has(pos))
+        return false;
+    const std::size_t start = pos;
+    ranges_.clear();
+    marked_.clear();
+    if (!readTable(u, *type_->table, static_cast<char*>(rec_.get()), q, pos, fileId)) {
+        undo(q);
+        pos = start;
+        return false;
+    }
+    marked_.clear();
+    return true;
+}
+
+EdRecord EdDirectRead::pack() {
+    return EdRecord::packedFrom(rec_.get(), type_->table->size, type_->make, ranges_);
+}
+
+bool EdDirectRead::readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, std::size_t& pos,
+                             int32_t fileId) {
+    if (t.fileIdOffset >= 0) {
+        char* p = base + t.fileIdOffset;
+        std::memcpy(p, &fileId, sizeof fileId);
+        wrote(p, sizeof fileId);
+    }
+    if (!q.has(pos))
+        return false;
+    const std::string_view root = q.name(pos);
+    bool named = root == t.name;
+    for (const std::string& a : t.alsoRoots)
+        named = named || root == a;
+    const int L = q.level(pos);
+    if (!named || L <= 0)
+        return false;
+    if (t.markRoot) {
+        marked_.emplace_back(pos, L);
+        q.setLevel(pos, -L);
+    }
+    const std::size_t F = t.fields.size();
+    std::size_t next = 0;
+    uint64_t takenBits = 0;
+    std::vector<bool> takenMore(F > 64 ? F : 0, false);
+    while (edNextEntry(q, pos, L)) {
+        if (q.level(pos) > L + 1)
+            return false; // below a child no row took: reported by the usual read
+        const std::string_view nm = q.name(pos);
+        // Names are unique to one row each: the search starts after the row that took the last
+        // item, as the usual read's does.
+        const EdField* hit = nullptr;
+        std::size_t i = 0;
+        for (std::size_t k = 0; k < F; ++k) {
+            i = next + k < F ? next + k : next + k - F;
+            const EdField& f = t.fields[i];
+            if (!(f.flags & EDF_NOREAD) && edNameIs(f, nm)) {
+                hit = &f;
+                break;
+            }
+        }
+        if (!hit || metOnlyUsually(hit->kind))
+            return false;
+        const EdField& f = *hit;
+        next = i + 1 < F ? i + 1 : 0;
+        if (f.kind != EdKind::Xmlns && nm != "xmlns") {
+            const bool taken = F > 64 ? static_cast<bool>(takenMore[i]) : ((takenBits >> i) & 1u);
+            if (taken)
+                return false; // a value met twice: the usual read says the message is ambiguous
+            if (F > 64)
+                takenMore[i] = true;
+            else
+                takenBits |= uint64_t(1) << i;
+        }
+        if (f.kind == EdKind::Block) {
+            if (!plainTableOnce(*f.nested) || !readTable(u, *f.nested, base + f.offset, q, pos, 0))
+                return false;
+        } else {
+            char* p = base + f.offset;
+            if (!edReadValue(u, f, base, q, pos)) {
+                wrote(p, rowBytes(f)); // whatever it may have stored goes with the rest
+                return false;
+            }
+            // A text's room past its value stays clear: the bytes written are its value's.
+            const bool text =
+                f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
+            wrote(p, text ? strnlen(p, f.cap) : rowBytes(f));
+        }
+        if (f.after) {
+            f.after(u, base);
+            for (const EdField& d : t.fields)
+                if (d.flags & EDF_NOREAD)
+                    wrote(base + d.offset, d.kind == EdKind::Block ? d.nested->size : rowBytes(d));
+        }
+    }
+    return true;
+}
+
+} // namespace tq

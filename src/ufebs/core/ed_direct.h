@@ -1,0 +1,61 @@
+// EdDirectRead: a message the day keeps packed (a packet's payments) read straight into its
+// packed form. The element is read by its table's rows, as edRead reads it, into a record of its
+// type this thread keeps for such reads; the byte ranges the read wrote are listed, so the
+// message is packed from them (EdRecord::packedFrom) and the record cleared again by them:
+// no record of several kilobytes is made, cleared or scanned whole for each message.
+//
+// Only a plain message is read so: every entry a value or a block its table names once, each
+// value of its row's kind, no entry below a child no row takes, nothing traced. Anything else (a
+// list, an embedded message or a protection code met, a value that does not read, a name met
+// twice or unknown, a wrong element, a traced read) leaves the tag queue, the position and the
+// record as they were and says no: the caller reads the message the usual way, which reports
+// what it met. A table with rows met more than once, or whose read ends with a hook of the whole
+// record, is never read so.
+#pragma once
+
+#include "ufebs/core/ed_registry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tq {
+
+class cUFEBC;
+class tqXML;
+
+class EdDirectRead {
+public:
+    // The direct reader of the type on this thread; nullptr when the type is not packable or its
+    // table cannot be read so, or while direct reads are off.
+    static EdDirectRead* of(const EdType& t);
+    // Direct reads are on unless turned off (a comparison of both ways of reading).
+    static void setEnabled(bool on);
+    static bool enabled();
+
+    // Reads the element at `pos`: true with `pos` on its last entry and the values in record();
+    // false when the message is not a plain one (nothing changed).
+    bool read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId);
+    // The record the last read filled, until pack().
+    const void* record() const { return rec_.get(); }
+    // The message read, packed; the record is cleared for the next read.
+    EdRecord pack();
+
+    explicit EdDirectRead(const EdType& t);
+
+private:
+    bool readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, std::size_t& pos,
+                   int32_t fileId);
+    void wrote(const char* p, std::size_t n);
+    void undo(tqXML& q);
+
+    const EdType* type_;
+    std::shared_ptr<void> rec_;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges_;
+    // Entries whose level the read negated (marked consumed) and their levels before.
+    std::vector<std::pair<std::size_t, int>> marked_;
+};
+
+} // namespace tq
