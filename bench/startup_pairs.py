@@ -7,7 +7,9 @@ each pair is kept. Prints the medians, the median ratio and the machine's load. 
 built, two floors run in the same turns, each with its ratio to the bare window beside: the
 bare window made to load the libraries the program adds (bare_qt_window_with_libs), and a frame
 on those libraries (bare_qt_frame_with_libs): a main window with the program's menu titles and
-a status bar, which loads the fonts before its first exposure as any window showing text does.
+a status bar, which loads the fonts before its first exposure as any window showing text does;
+and that frame in an image that holds the program's own code, never called
+(bare_qt_frame_with_program): the relocations, static initialisers and size of the program.
 
     bench/startup_pairs.py BUILD_DIR [pairs] [PROGRAM]
 
@@ -47,7 +49,8 @@ def main():
             sys.exit("missing: " + f)
     floors = [(name, what, os.path.join(build, "bench", name)) for name, what in (
         ("bare_qt_window_with_libs", "floor (bare window with the program's libraries)"),
-        ("bare_qt_frame_with_libs", "frame floor (menu titles and status bar on those libraries)"))]
+        ("bare_qt_frame_with_libs", "frame floor (menu titles and status bar on those libraries)"),
+        ("bare_qt_frame_with_program", "frame floor in an image with the program's code"))]
     floors = [f for f in floors if os.path.exists(f[2])]
     run_dir = tempfile.mkdtemp(prefix="tq_startup_")
     try:
