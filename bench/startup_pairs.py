@@ -3,9 +3,13 @@
 
 Both run offscreen as whole processes with the probe loaded (startup_probe), which ends each
 at its first exposed window; the two are started in turns, `pairs` times, and the ratio of
-each pair is kept. Prints the medians, the median ratio and the machine's load. Where it was
-built, the floor runs in the same turns: the bare window made to load the libraries the
-program adds (bare_qt_window_with_libs), and its ratio to the bare window is printed beside.
+each pair is kept. Prints the medians, the median ratio and the machine's load. Where they were
+built, two floors run in the same turns, each with its ratio to the bare window beside: the
+bare window made to load the libraries the program adds (bare_qt_window_with_libs), and a frame
+on those libraries (bare_qt_frame_with_libs): a main window with the program's menu titles and
+a status bar, which loads the fonts before its first exposure as any window showing text does;
+and that frame in an image that holds the program's own code, never called
+(bare_qt_frame_with_program): the relocations, static initialisers and size of the program.
 
     bench/startup_pairs.py BUILD_DIR [pairs] [PROGRAM]
 
@@ -43,9 +47,11 @@ def main():
     for f in (probe, bare, program):
         if not os.path.exists(f):
             sys.exit("missing: " + f)
-    floor = os.path.join(build, "bench", "bare_qt_window_with_libs")
-    if not os.path.exists(floor):
-        floor = None
+    floors = [(name, what, os.path.join(build, "bench", name)) for name, what in (
+        ("bare_qt_window_with_libs", "floor (bare window with the program's libraries)"),
+        ("bare_qt_frame_with_libs", "frame floor (menu titles and status bar on those libraries)"),
+        ("bare_qt_frame_with_program", "frame floor in an image with the program's code"))]
+    floors = [f for f in floors if os.path.exists(f[2])]
     run_dir = tempfile.mkdtemp(prefix="tq_startup_")
     try:
         for d in ("drives/c", "drives/d", "EXD_Log", "tools", "work/temp"):
@@ -56,13 +62,14 @@ def main():
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LD_PRELOAD=probe)
         # The window each one shows first, once.
         say = dict(env, TQ_STARTUP_PROBE_SAY="1")
-        for cmd in ([bare], [program, ini]):
+        for cmd in [[bare], [program, ini]] + [[f[2]] for f in floors]:
             r = subprocess.run(cmd, cwd=run_dir, env=say, capture_output=True, timeout=60)
             print("%s: %s" % (os.path.basename(cmd[0]), r.stderr.decode(errors="replace").strip()))
         for _ in range(2):  # warm the page cache
             run([bare], run_dir, env)
             run([program, ini], run_dir, env)
-        ours, peers, floors = [], [], []
+        ours, peers = [], []
+        floor_runs = [[] for _ in floors]
         for k in range(pairs):
             if k % 2:
                 p = run([bare], run_dir, env)
@@ -72,8 +79,8 @@ def main():
                 p = run([bare], run_dir, env)
             ours.append(o)
             peers.append(p)
-            if floor:
-                floors.append(run([floor], run_dir, env))
+            for f, runs in zip(floors, floor_runs):
+                runs.append(run([f[2]], run_dir, env))
         print("load: %s" % open("/proc/loadavg").read().strip())
         print("pairs: %d" % pairs)
         # Wall time counts what the machine's load takes from each run as well; CPU time
@@ -85,11 +92,10 @@ def main():
             print("%s: tq_exd %.1f ms, bare Qt window %.1f ms (medians), median ratio %.2f "
                   "(goal at most 1.3)" % (what, statistics.median(o) * 1e3,
                                           statistics.median(p) * 1e3, ratio))
-            if floors:
-                f = [x[i] for x in floors]
-                print("%s: floor (bare window with the program's libraries) %.1f ms, median "
-                      "ratio to the bare window %.2f, tq_exd to the floor %.2f"
-                      % (what, statistics.median(f) * 1e3,
+            for (_, name, _), runs in zip(floors, floor_runs):
+                f = [x[i] for x in runs]
+                print("%s: %s %.1f ms, median ratio to the bare window %.2f, tq_exd to it %.2f"
+                      % (what, name, statistics.median(f) * 1e3,
                          statistics.median(a / b for a, b in zip(f, p)),
                          statistics.median(a / b for a, b in zip(o, f))))
     finally:

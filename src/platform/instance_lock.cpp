@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tq {
@@ -46,7 +47,11 @@ InstanceLock::Result InstanceLock::acquire(const std::string& posixFolder) {
     }
     fd_ = fd;
     const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+    // A file left by a program that ended without removing it is cut first; the file just
+    // made (the usual case) is empty and is not (cutting costs a journal write).
+    struct stat st {};
+    const bool empty = ::fstat(fd_, &st) == 0 && st.st_size == 0;
+    if ((!empty && ::ftruncate(fd_, 0) != 0) || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
         // The lock holds without the number; a second program then names no process.
     }
     return Result::Acquired;

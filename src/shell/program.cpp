@@ -12,6 +12,7 @@
 #include "shell/exd_isvk_bridge.h"
 #include "shell/isvk_bridge.h"
 #include "ufebs/codes/ufebs_def.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/info/info.h"
@@ -61,7 +62,9 @@ void assembleUfebsTypes() {
 }
 
 void assembleUfebs() {
-    assembleUfebsTypes();
+    // The types are built at the registry's first use (a day opened, a message read or made),
+    // not before the program's first window.
+    edFillRegistryOnFirstUse(&assembleUfebsTypes);
     // The register check writes a changed payment packet with the packet writer.
     registerUfebsPacketEpd();
     // The code lists, ED type names and deposit kinds every UFEBS object fills at start.

@@ -19,7 +19,8 @@ void assembleExchangeEngine(cEXD& exd);
 
 // The UFEBS half: the ED types every day reads (payments, the incoming messages, the packet
 // kinds), the packet writer of the register check, the code tables every UFEBS object fills
-// at start and the transport-server client.
+// at start and the transport-server client. The types (assembleUfebsTypes) and the test
+// message's entry join the type registry at its first use.
 void assembleUfebs();
 // Only the ED types every day reads and the packet kinds a reference can name; without the
 // code tables, the packet writer and the transport-server client.

@@ -5,6 +5,7 @@
 #include "shell/startup.h"
 #include "support/scripted_ui.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -120,11 +121,21 @@ TEST(Startup, SecondProgramOnOneStartFolderIsAskedAndTheLockGoesWithItsProcess) 
     // without a question (the stale file is taken over).
     other.kill();
     ASSERT_TRUE(other.waitForFinished(10000));
+    {
+        // A stale file holding a longer number than this process's.
+        QFile f(lockFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("123456789012345\n");
+    }
     const std::size_t asked = ui.boxes().size();
     {
         tq::InstanceLock first;
         EXPECT_TRUE(tq::shell::takeStartFolder(first, folder));
         EXPECT_EQ(ui.boxes().size(), asked);
+        // The stale number is replaced whole by this process's.
+        QFile f(lockFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + "\n");
         // Held by this program: a second one in the same folder is asked.
         tq::InstanceLock second;
         EXPECT_EQ(second.acquire(folder), tq::InstanceLock::Result::Held);

@@ -392,6 +392,37 @@ T firstSet(const Entries& entries, T ExdModule::*field) {
     return {};
 }
 
+// What `a` claims that `b` claims as well, in the order of a's claims (as exdClaims lists them).
+ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
+    ExdProvided s;
+    auto both = [](const auto& mine, const auto& theirs, auto& out) {
+        for (const auto& x : mine)
+            if (std::find(theirs.begin(), theirs.end(), x) != theirs.end())
+                out.push_back(x);
+    };
+    both(a.formTypes, b.formTypes, s.formTypes);
+    both(a.stepKinds, b.stepKinds, s.stepKinds);
+    both(a.archiveTypes, b.archiveTypes, s.archiveTypes);
+    // Receipt kinds are claimed by the name of their recogniser.
+    for (ExdReceiptKind k : a.receiptKinds)
+        if (std::any_of(b.receiptKinds.begin(), b.receiptKinds.end(), [k](ExdReceiptKind o) {
+                return ExdModules::receiptScannerName(o) == ExdModules::receiptScannerName(k);
+            }))
+            s.receiptKinds.push_back(k);
+    both(a.intakeSteps, b.intakeSteps, s.intakeSteps);
+    both(a.menuEntries, b.menuEntries, s.menuEntries);
+    both(a.actions, b.actions, s.actions);
+    s.uvOnArjParser = a.uvOnArjParser && b.uvOnArjParser;
+    s.receiptIdReader = a.receiptIdReader && b.receiptIdReader;
+    both(a.formTypeRows, b.formTypeRows, s.formTypeRows);
+    both(a.stepKindRows, b.stepKindRows, s.stepKindRows);
+    both(a.stepPanels, b.stepPanels, s.stepPanels);
+    both(a.defaultStepSets, b.defaultStepSets, s.defaultStepSets);
+    both(a.intakeKinds, b.intakeKinds, s.intakeKinds);
+    s.groupFilesReport = a.groupFilesReport && b.groupFilesReport;
+    return s;
+}
+
 std::string withoutAmp(std::string_view s) {
     std::string r;
     for (char c : s)
@@ -426,17 +457,16 @@ void ExdModules::add(ExdModule module) {
     // which it replaces, aside).
     ExdProvided mine;
     addProvided(mine, module);
-    const std::vector<std::string> claims = exdClaims(mine);
     for (const Entry& e : modules_) {
         if (e.module.name == module.name)
             continue;
         ExdProvided theirs;
         addProvided(theirs, e.module);
-        const std::vector<std::string> taken = exdClaims(theirs);
-        for (const std::string& c : claims)
-            if (std::find(taken.begin(), taken.end(), c) != taken.end())
-                throw ExdClaimConflict("Модули \"" + e.module.name + "\" и \"" + module.name +
-                                       "\" заявляют одно и то же: " + c);
+        // Only what both claim is put into words: the first of it is the one reported.
+        const std::vector<std::string> shared = exdClaims(sharedClaims(mine, theirs));
+        if (!shared.empty())
+            throw ExdClaimConflict("Модули \"" + e.module.name + "\" и \"" + module.name +
+                                   "\" заявляют одно и то же: " + shared.front());
     }
     auto it = std::find_if(modules_.begin(), modules_.end(),
                            [&](const Entry& e) { return e.module.name == module.name; });

@@ -35,8 +35,10 @@ void registerUfebsCodes() {
     t.selectTestED = &mCreateRequest;
     registerUfebsCodeTables(t);
     // The test-message window's own entry, offered only in the test circuit.
-    edRegistry().describe({
-        {"TestSVK", "Тест", 2},
+    edWhenRegistryFilled([] {
+        edRegistry().describe({
+            {"TestSVK", "Тест", 2},
+        });
     });
 }
 

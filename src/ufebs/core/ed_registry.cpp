@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -395,9 +396,66 @@ std::shared_ptr<void> EdRecord::shared() const {
     return s_->whole;
 }
 
+namespace {
+
+// Fillings and steps left to the registry's first use, run in order by the first caller.
+struct PendingFills {
+    std::recursive_mutex lock;
+    std::deque<std::function<void()>> steps;
+    bool running = false;
+};
+std::atomic<bool> gFillPending{false};
+
+PendingFills& pendingFills() {
+    static PendingFills p;
+    return p;
+}
+
+// Runs what is pending; the thread running it passes through again, any other waits.
+void runPendingFills() {
+    PendingFills& p = pendingFills();
+    std::lock_guard<std::recursive_mutex> g(p.lock);
+    if (p.running)
+        return;
+    p.running = true;
+    struct Done {
+        PendingFills& p;
+        ~Done() { p.running = false; }
+    } done{p};
+    while (!p.steps.empty()) {
+        std::function<void()> step = std::move(p.steps.front());
+        p.steps.pop_front();
+        step();
+    }
+    gFillPending.store(false, std::memory_order_release);
+}
+
+} // namespace
+
 EdRegistry& edRegistry() {
     static EdRegistry r;
+    if (gFillPending.load(std::memory_order_acquire)) [[unlikely]]
+        runPendingFills();
     return r;
+}
+
+void edFillRegistryOnFirstUse(std::function<void()> fill) {
+    PendingFills& p = pendingFills();
+    std::lock_guard<std::recursive_mutex> g(p.lock);
+    p.steps.push_back(std::move(fill));
+    gFillPending.store(true, std::memory_order_release);
+}
+
+void edWhenRegistryFilled(std::function<void()> step) {
+    {
+        PendingFills& p = pendingFills();
+        std::lock_guard<std::recursive_mutex> g(p.lock);
+        if (gFillPending.load(std::memory_order_acquire)) {
+            p.steps.push_back(std::move(step));
+            return;
+        }
+    }
+    step();
 }
 
 std::string EdType::slotNames() const {

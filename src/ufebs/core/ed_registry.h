@@ -383,8 +383,17 @@ private:
     EdType::LoadFn paymentLoad_;
 };
 
-// The one registry of the program.
+// The one registry of the program. While a filling is pending (edFillRegistryOnFirstUse), the
+// first call runs it before it answers; a call from another thread meanwhile waits for it.
 EdRegistry& edRegistry();
+// Leaves the registering of the types to the registry's first use: `fill` runs once, at the
+// next call of edRegistry(), on the thread that makes it (calls of edRegistry() inside `fill`
+// answer at once). The program's start sets it so that no type is built before its window.
+void edFillRegistryOnFirstUse(std::function<void()> fill);
+// Runs `step` on the registered types: at once, or right after the pending filling when one is
+// pending (in the order the steps were given). For what a set-up does to types it did not
+// register itself.
+void edWhenRegistryFilled(std::function<void()> step);
 
 // The type that reads an element for the object: the clarification request and answer (ED243,
 // ED244) are the second format's types ("ED243_V2", "ED244_V2") while the object's format flag
