@@ -15,6 +15,7 @@
 #include "exchange/core/journal_records.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/huge_pages.h"
 #include "regulators/tax/fns440_file.h"
 #include "regulators/tax/tax_365p_index.h"
 #include "regulators/tax/tax_request_tree.h"
@@ -218,26 +219,26 @@ void BM_RequestTreeLoad(benchmark::State& state) {
 BENCHMARK(BM_RequestTreeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The part of the load no tree can leave out: the period's sent records and their stored texts
-// read from the journal, as the load reads them.
+// read from the journal, each record visited where the journal reads it, as the load reads them.
 void BM_RequestTreeJournalRead(benchmark::State& state) {
     Tree& t = tree();
     std::size_t records = 0, texts = 0;
     for (auto _ : state) {
-        tq::Queue<tq::ZN_EXDSent> q;
-        t.exd.journal().mFill_qSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
-                                                       tq::dateFromYmd(2024, 3, 31), q);
         int32_t lo = 0, hi = 0;
-        for (const tq::ZN_EXDSent& s : q) {
-            lo = lo == 0 ? s.ID : std::min(lo, s.ID);
-            hi = std::max(hi, s.ID);
-        }
+        records = 0;
+        t.exd.journal().mForEachSent_ByList_inDateRange(
+            t.form, tq::dateFromYmd(2024, 3, 1), tq::dateFromYmd(2024, 3, 31),
+            [&](const tq::ZN_EXDSent& s) {
+                lo = lo == 0 ? s.ID : std::min(lo, s.ID);
+                hi = std::max(hi, s.ID);
+                ++records;
+            });
         texts = 0;
         t.exd.journal().mForEachKVT_BySentRange(lo, hi,
                                                 [&](const tq::ZN_EXDKvt&, std::string&& text) {
                                                     benchmark::DoNotOptimize(text.data());
                                                     ++texts;
                                                 });
-        records = q.records();
     }
     if (tqbench::countIs(state, "records", records, 2 * kRequests))
         tqbench::countIs(state, "texts", texts, 2 * kRequests);
@@ -250,14 +251,51 @@ void BM_RequestTreeSentList(benchmark::State& state) {
     Tree& t = tree();
     std::size_t records = 0;
     for (auto _ : state) {
-        tq::Queue<tq::ZN_EXDSent> q;
-        t.exd.journal().mFill_qSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
-                                                       tq::dateFromYmd(2024, 3, 31), q);
-        records = q.records();
+        records = 0;
+        t.exd.journal().mForEachSent_ByList_inDateRange(
+            t.form, tq::dateFromYmd(2024, 3, 1), tq::dateFromYmd(2024, 3, 31),
+            [&](const tq::ZN_EXDSent& s) {
+                benchmark::DoNotOptimize(s.ID);
+                ++records;
+            });
     }
     tqbench::countIs(state, "records", records, 2 * kRequests);
 }
 BENCHMARK(BM_RequestTreeSentList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What any load of this tree must do, whatever it keeps between the reads: the journal read
+// above, and the window's 150,000 rows (a client, an office and a request on each document
+// here, the document and its reply) written once into room taken for them at once.
+void BM_RequestTreeFloor(benchmark::State& state) {
+    Tree& t = tree();
+    std::size_t records = 0, texts = 0, rows = 0;
+    for (auto _ : state) {
+        int32_t lo = 0, hi = 0;
+        records = texts = 0;
+        t.exd.journal().mForEachSent_ByList_inDateRange(
+            t.form, tq::dateFromYmd(2024, 3, 1), tq::dateFromYmd(2024, 3, 31),
+            [&](const tq::ZN_EXDSent& s) {
+                lo = lo == 0 ? s.ID : std::min(lo, s.ID);
+                hi = std::max(hi, s.ID);
+                ++records;
+            });
+        t.exd.journal().mForEachKVT_BySentRange(lo, hi,
+                                                [&](const tq::ZN_EXDKvt&, std::string&& text) {
+                                                    benchmark::DoNotOptimize(text.data());
+                                                    ++texts;
+                                                });
+        std::vector<tq440pTreeRow> tree;
+        tree.reserve(kClients + 3 * std::size_t(kRequests));
+        tq::adviseHugePages(tree.data(), tree.capacity() * sizeof(tq440pTreeRow));
+        for (std::size_t n = 0; n < tree.capacity(); ++n)
+            benchmark::DoNotOptimize(tree.emplace_back().LLEVEL = 1);
+        rows = tree.size();
+    }
+    if (tqbench::countIs(state, "records", records, 2 * kRequests) &&
+        tqbench::countIs(state, "texts", texts, 2 * kRequests))
+        tqbench::countIs(state, "rows", rows, kClients + 3 * std::size_t(kRequests));
+}
+BENCHMARK(BM_RequestTreeFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 sqlite3* sqliteTree() {
     static sqlite3* db = [] {

@@ -534,10 +534,6 @@ const std::vector<Kind365>& kinds365() {
 
 int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* messages) {
     g = G365PGN{};
-    return m365P_Buff2gKind(text, g, messages);
-}
-
-int m365P_Buff2gKind(std::string_view text, G365PGN& g, std::vector<std::string>* messages) {
     const std::vector<Line365> lines = lines365(text);
     std::size_t pos = readOffice(lines, g.GOFFICE, messages);
     const std::string_view type = g.GOFFICE.TYPEINF;

@@ -142,10 +142,6 @@ const std::vector<Kind365>& kinds365();
 int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* messages = nullptr);
 // The same, its messages written to the exchange log.
 int m365P_Buff2gN(cEXD& exd, std::string_view text, G365PGN& g);
-// Reads the service part and the one group its kind names, each cleared first; the other
-// groups keep what they held (a reader of many texts clears only what each text fills).
-int m365P_Buff2gKind(std::string_view text, G365PGN& g,
-                     std::vector<std::string>* messages = nullptr);
 // Reads a statement: its service part, header and rows (emptied first). Result 0.
 int m365P_Buff2qBV(std::string_view text, G365POffice& office, G365PBV& header,
                    std::vector<Q365P_BV_VIP>& rows, std::vector<std::string>* messages = nullptr);

@@ -8,11 +8,13 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/huge_pages.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 #include "regulators/tax/fns440_dbo.h"
 #include "regulators/tax/fns440_file.h"
+#include "regulators/tax/fns440_reader.h"
 #include "regulators/tax/fns_util.h"
 #include "regulators/tax/tax_365p_receipts.h"
 #include "regulators/tax/tax_check_results.h"
@@ -51,10 +53,6 @@ void dateTime14(std::string_view t, int32_t& date, int32_t& time) {
     time = t.size() == 14 ? clockFromHms(two(8), two(10), two(12)) : 0;
 }
 
-std::string orEmpty(const std::string& a, const std::string& b) {
-    return rt(a).empty() ? b : a;
-}
-
 std::string money(int64_t kopecks) {
     return kopecks == 0 ? std::string() : money365(kopecks);
 }
@@ -66,62 +64,115 @@ struct DocFields {
     int32_t date = 0, sort = 0;
 };
 
-DocFields fields365(const G365PGN& g) {
-    DocFields f;
-    const std::string& t = g.GOFFICE.TYPEINF;
-    f.known = true;
-    if (t == "РЕШЕНПРИОСТ") {
-        f = {true,
-             "Приостановление",
-             g.GRPO.NRESH,
-             g.GRPO.NAMENO,
-             g.GRPO.INNNP,
-             orEmpty(g.GRPO.NAMENP, g.GRPO.FIONP),
-             money(g.GRPO.RSUM),
-             dotDate(g.GRPO.DATERESH),
-             1};
-    } else if (t == "ОСТАТКИ") {
-        f = {true,
-             "Приостановление на бумаге",
-             g.GBOS.NOMZAPR,
-             "",
-             g.GBOS.INNNP,
-             orEmpty(g.GBOS.NAIMNP, g.GBOS.FIOIP),
-             "",
-             dotDate(g.GBOS.DATAZAPR),
-             2};
-    } else if (t == "РЕШЕНОТМЕНА") {
-        f = {true,
-             "Отмена",
-             g.GROO.NOMRESHPR,
-             g.GROO.NAMENO,
-             g.GROO.INNNP,
-             orEmpty(g.GROO.NAMENP, g.GROO.FIONP),
-             "",
-             dotDate(g.GROO.DATERESHPR),
-             3};
-    } else if (t == "ПОРУЧЕНИЕНО") {
-        f = {true,          "Инкассо",          g.GPNO.NOMPORUCH,           "", g.GPNO.INNPL,
-             g.GPNO.NAMEPL, money(g.GPNO.RSUM), dotDate(g.GPNO.DATEPORUCH), 4};
-    } else if (t == "ЗАПРОСНО") {
-        const std::string& v = g.GZNO.VIDZAPR;
-        std::string d = "Запрос ";
-        d += v == "1"   ? " о наличии счетов"
-             : v == "2" ? " об остатках"
-             : v == "3" ? " выписки"
-                        : "";
-        f = {true,
-             d,
-             g.GZNO.NOMZAPR,
-             g.GZNO.NAIMNO,
-             g.GZNO.INNNP,
-             orEmpty(g.GZNO.NAIMNP, g.GZNO.FIOIP),
-             "",
-             dotDate(g.GZNO.DATAZAPR),
-             5};
-    } else {
-        f.known = false;
+// The 365-P kinds the tree shows, with the keys of the fields it takes from each (empty: the
+// kind has no such field). The names are the client's name, then the entrepreneur's.
+struct Kind365Fields {
+    std::string_view typeInf, descr, nn, date, no, inn, name, fio, sum;
+    int32_t sort;
+};
+constexpr Kind365Fields kTree365[] = {
+    {"РЕШЕНПРИОСТ", "Приостановление", "НомРешПр", "ДатаРешПр", "НаимНО", "ИНННП", "НаимНП",
+     "ФИОИП", "СумВзыск", 1},
+    {"ОСТАТКИ", "Приостановление на бумаге", "НомЗапр", "ДатаЗапр", "", "ИНННП", "НаимНП",
+     "ФИОИП", "", 2},
+    {"РЕШЕНОТМЕНА", "Отмена", "НомРешПр", "ДатаРешПр", "НаимНО", "ИНННП", "НаимНП", "ФИОИП", "",
+     3},
+    {"ПОРУЧЕНИЕНО", "Инкассо", "НомПоруч", "ДатаПоруч", "", "ИНННП", "Плательщ", "", "СумПоруч",
+     4},
+    {"ЗАПРОСНО", "Запрос ", "НомЗапр", "ДатаЗапр", "НаимНО", "ИНННП", "НаимНП", "ФИОИП", "", 5},
+};
+
+// The fields of the tree a 365-P text gives, read in one pass over its lines as the 365-P
+// reader reads them: the kind from the service part (the lines before the first "@@@" or
+// "==="), the fields from the lines after it up to the next "===", blanks cut on the right,
+// the last of a key repeated kept. `typeInf` is the kind read.
+DocFields fields365(std::string_view text, std::string& typeInf) {
+    text = trimRight(text);
+    enum { Office, Group, Done } part = Office;
+    const Kind365Fields* kind = nullptr;
+    std::string_view type, nn, date, no, inn, name, fio, sum, vid;
+    std::size_t at = 0;
+    while (part != Done && at <= text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view l = text.substr(at, end - at);
+        at = end + 1;
+        if (!l.empty() && l.back() == '\r')
+            l.remove_suffix(1);
+        const std::string_view t = trimRight(l);
+        if (t == "===" || (part == Office && t == "@@@")) {
+            if (part == Office) {
+                for (const Kind365Fields& k : kTree365)
+                    if (k.typeInf == type)
+                        kind = &k;
+                part = kind ? Group : Done;
+                if (at > text.size())
+                    break;
+            } else {
+                part = Done;
+            }
+            continue;
+        }
+        if (t == "@@@" || t == "###")
+            continue;
+        const std::size_t colon = l.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string_view key = trimRight(l.substr(0, colon));
+        const std::string_view value = trimRight(l.substr(colon + 1));
+        if (part == Office) {
+            if (key == "ТипИнф")
+                type = value;
+            continue;
+        }
+        if (key == kind->nn)
+            nn = value;
+        else if (key == kind->date)
+            date = value;
+        else if (key == kind->inn)
+            inn = value;
+        else if (key == kind->name)
+            name = value;
+        else if (!kind->no.empty() && key == kind->no)
+            no = value;
+        else if (!kind->fio.empty() && key == kind->fio)
+            fio = value;
+        else if (!kind->sum.empty() && key == kind->sum)
+            sum = value;
+        else if (kind->sort == 5 && key == "ВидЗапр")
+            vid = value.substr(0, 1);
+        if (end == text.size())
+            break;
     }
+    if (part == Office) // no line ended the service part
+        for (const Kind365Fields& k : kTree365)
+            if (k.typeInf == type)
+                kind = &k;
+    typeInf = type;
+    DocFields f;
+    if (!kind)
+        return f;
+    f.known = true;
+    f.descr = kind->descr;
+    if (kind->sort == 5)
+        f.descr += vid == "1"   ? " о наличии счетов"
+                   : vid == "2" ? " об остатках"
+                   : vid == "3" ? " выписки"
+                                : "";
+    f.nn = nn;
+    f.no = no;
+    f.inn = inn;
+    f.client = kind->fio.empty() || !trimRight(name).empty() ? name : fio;
+    if (kind->sort == 1) {
+        f.sum = money(kopecks365(sum));
+    } else if (kind->sort == 4) {
+        // Written in kopecks: a whole number.
+        const std::string whole = fns440Trim(sum);
+        f.sum = money(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0);
+    }
+    f.date = dotDate(date);
+    f.sort = kind->sort;
     return f;
 }
 
@@ -305,8 +356,7 @@ void cExd440PRequestTree::readSent() {
                      });
 }
 
-void cExd440PRequestTree::take(std::size_t pos, int type, G365PGN& scratch365,
-                               gFile& scratch440) {
+void cExd440PRequestTree::take(std::size_t pos, int type, gFile& scratch440) {
     Tax440TreeSent& s = sent_[pos];
     const std::string_view okud = chars(s.OKUD);
     Tax440TreeDoc& d = docs_.emplace_back();
@@ -346,11 +396,10 @@ void cExd440PRequestTree::take(std::size_t pos, int type, G365PGN& scratch365,
         nnn = ft.SZNNN.str();
         nameDate = ft.LDATE;
     } else {
-        m365P_Buff2gKind(d.text, scratch365);
-        f = fields365(scratch365);
+        std::string typeInf;
+        f = fields365(d.text, typeInf);
         if (!f.known)
-            message("", "Add_Primo нераспознанный TypeInf: \"" + scratch365.GOFFICE.TYPEINF +
-                            "\".");
+            message("", "Add_Primo нераспознанный TypeInf: \"" + typeInf + "\".");
         G365P_FT ft;
         mParseFileName365(d.SZFN, 1, ft);
         codeNalog = ft.SZCODENALOG.str();
@@ -431,17 +480,22 @@ int cExd440PRequestTree::load() {
     readSent();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Отработка данных");
     exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "Поиск первичных запросов");
+    std::size_t documents = 0;
+    for (const Tax440TreeSent& t : sent_) {
+        const std::string_view okud = chars(t.OKUD);
+        documents += okud.substr(0, 2) == "__" || okud.substr(0, 3) == "2_B";
+    }
+    docs_.reserve(documents);
     {
-        // One record of each kind, read into again for every text.
-        auto scratch365 = std::make_unique<G365PGN>();
+        // The 440-P group, read into again for every message.
         gFile scratch440;
         for (std::size_t i = 0; i < sent_.size(); ++i) {
             const std::string_view okud = chars(sent_[i].OKUD);
             if (okud.substr(0, 2) == "__") {
-                take(i, 1, *scratch365, scratch440);
+                take(i, 1, scratch440);
                 sent_[i].used = true;
             } else if (okud.substr(0, 3) == "2_B") {
-                take(i, 2, *scratch365, scratch440);
+                take(i, 2, scratch440);
             }
         }
         mFree_gFile(scratch440);
@@ -505,6 +559,7 @@ void cExd440PRequestTree::build() {
         room += d.lastReply - d.firstReply;
     std::vector<tq440pTreeRow>& rows = rows_.items();
     rows.reserve(room);
+    adviseHugePages(rows.data(), rows.capacity() * sizeof(tq440pTreeRow));
     for (tq440pTreeClient& c : clients_) {
         tq440pTreeRow& client = rows.emplace_back();
         client.SZSTR = c.SZCLIENT.view();

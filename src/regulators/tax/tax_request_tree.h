@@ -172,7 +172,7 @@ public:
 
 private:
     void readSent();
-    void take(std::size_t pos, int type, G365PGN& scratch365, gFile& scratch440);
+    void take(std::size_t pos, int type, gFile& scratch440);
     void indexReplies();
     void build();
     void addReplies(const Tax440TreeDoc& d);

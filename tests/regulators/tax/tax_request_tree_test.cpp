@@ -226,6 +226,25 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
     text(both, 24, kRpo440, "RPO11234567_770120240131_000001.xml");
     text(both, 6, text365("ЗАПРОСНО", "НомЗапр:99\r\nИНННП:1\r\n"), "ZNO_second.txt");
 
+    // 365-P texts read line by line as the 365-P reader reads them: a service part ended by
+    // "===", marks and skipped lines inside the document, a key repeated (the last kept), blanks
+    // after a key, a blank name (the entrepreneur's then), a line after the end; a text with no
+    // end of its service part; a sum with kopecks where whole kopecks are written.
+    doc("__Z17750000160", "20240305", 6,
+        "ИдФайл:X\r\nТипИнф:ЗАПРОСНО\r\n===\r\nНомЗапр:60\r\nНомЗапр:61 \r\nВидЗапр:2x\r\n"
+        "###\r\nИНННП :7750000000\r\nНаимНП:  \r\nФИОИП:Петров П.П.\r\n@@@\r\nТипИнф:ОСТАТКИ\r\n"
+        "ДатаЗапр:05.03.2024\r\n===\r\nНаимНП:после конца\r\n  ",
+        "ZNO10001234_775020240305_000160.txt");
+    doc("__P17750000161", "20240305", 6, "ИдФайл:X\r\nТипИнф:РЕШЕНПРИОСТ  \r\nНомРешПр:7\r\nИНННП:1",
+        "RPO10001234_775020240305_000161.txt");
+    doc("__P17750000162", "20240305", 6,
+        text365("ПОРУЧЕНИЕНО", "НомПоруч:62\r\nИНННП:7750000000\r\nСумПоруч:1500.00\r\n"
+                               "Плательщ:\r\nФИОИП:Не берётся\r\n"),
+        "PNO10001234_775020240305_000162.txt");
+    doc("__P17750000163", "20240305", 6,
+        text365("РЕШЕНОТМЕНА", "НомРешПр:63\r\nИНННП:7750000000\r\nНаимНП:Вяз\r\nФИОИП:Иванов\r\n"
+                               "ДатаРешПр:31.02.2024\r\n"),
+        "ROO10001234_775020240305_000163.txt");
     // The bank's replies to the 365-P suspension: every name and state the tree tells apart.
     reply("2_P17720000123A", -1, "ИдФайл:Y\r\nТипИнф:ОСТАТКИ\r\n@@@\r\n===\r\n",
           "BOS20001234_772020240303_000123.txt");
