@@ -346,14 +346,27 @@ void cExd440PRequestTree::readSent() {
             mine = int32_t(texts_.size());
             texts_.push_back({keep(trimRight(k.szKVT.view())), std::move(text)});
         });
-    // The sort keys: the key after its first two characters, then those two ("_" as "0").
-    std::stable_sort(sent_.begin(), sent_.end(),
-                     [this](const Tax440TreeSent& a, const Tax440TreeSent& b) {
-                         const std::string_view ka = chars(a.OKUD), kb = chars(b.OKUD);
-                         const std::string_view sa = ka.size() > 2 ? ka.substr(2) : "";
-                         const std::string_view sb = kb.size() > 2 ? kb.substr(2) : "";
-                         return sa != sb ? sa < sb : a.SZSORT2.view() < b.SZSORT2.view();
-                     });
+    // The sort keys: the key after its first two characters, then those two ("_" as "0"). The
+    // keys are sorted with the records' positions, then the records are put in their order.
+    struct SortKey {
+        std::string_view key, head;
+        uint32_t pos;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(sent_.size());
+    for (std::size_t i = 0; i < sent_.size(); ++i) {
+        const std::string_view okud = chars(sent_[i].OKUD);
+        keys.push_back({okud.size() > 2 ? okud.substr(2) : std::string_view(),
+                        sent_[i].SZSORT2.view(), uint32_t(i)});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        return a.key != b.key ? a.key < b.key : a.head < b.head;
+    });
+    std::vector<Tax440TreeSent> sorted;
+    sorted.reserve(sent_.size());
+    for (const SortKey& k : keys)
+        sorted.push_back(sent_[k.pos]);
+    sent_ = std::move(sorted);
 }
 
 void cExd440PRequestTree::take(std::size_t pos, int type, gFile& scratch440) {
