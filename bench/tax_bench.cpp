@@ -3,8 +3,8 @@
 //   readers, beside pugixml parsing the same texts in the same run;
 // - the request tree over 100,000 sent records of one form and their stored texts, beside the
 //   journal reads the load cannot leave out (the sent records with their texts, and the sent
-//   records alone) and one indexed SQLite query returning the same rows (each record joined to
-//   its texts);
+//   records alone), the floor of any load (those reads and the window's rows written once) and
+//   one indexed SQLite query returning the same rows (each record joined to its texts);
 // - the 365-P browser's local index of 100,000 files built (bulk add, then its key), beside raw
 //   SQLite building the same table and key.
 #include "bench_count.h"
@@ -15,6 +15,7 @@
 #include "exchange/core/journal_records.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/huge_pages.h"
 #include "regulators/tax/fns440_file.h"
 #include "regulators/tax/tax_365p_index.h"
 #include "regulators/tax/tax_request_tree.h"
@@ -217,28 +218,31 @@ void BM_RequestTreeLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestTreeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The period's sent records, each visited where the journal reads it, and then their stored
+// texts: what the load reads. Counts what was read.
+void readJournal(Tree& t, std::size_t& records, std::size_t& texts) {
+    int32_t lo = 0, hi = 0;
+    records = texts = 0;
+    t.exd.journal().mForEachSent_ByList_inDateRange(
+        t.form, tq::dateFromYmd(2024, 3, 1), tq::dateFromYmd(2024, 3, 31),
+        [&](const tq::ZN_EXDSent& s) {
+            lo = lo == 0 ? s.ID : std::min(lo, s.ID);
+            hi = std::max(hi, s.ID);
+            ++records;
+        });
+    t.exd.journal().mForEachKVT_BySentRange(lo, hi, [&](const tq::ZN_EXDKvt&, std::string&& text) {
+        benchmark::DoNotOptimize(text.data());
+        ++texts;
+    });
+}
+
 // The part of the load no tree can leave out: the period's sent records and their stored texts
 // read from the journal, as the load reads them.
 void BM_RequestTreeJournalRead(benchmark::State& state) {
     Tree& t = tree();
     std::size_t records = 0, texts = 0;
-    for (auto _ : state) {
-        tq::Queue<tq::ZN_EXDSent> q;
-        t.exd.journal().mFill_qSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
-                                                       tq::dateFromYmd(2024, 3, 31), q);
-        int32_t lo = 0, hi = 0;
-        for (const tq::ZN_EXDSent& s : q) {
-            lo = lo == 0 ? s.ID : std::min(lo, s.ID);
-            hi = std::max(hi, s.ID);
-        }
-        texts = 0;
-        t.exd.journal().mForEachKVT_BySentRange(lo, hi,
-                                                [&](const tq::ZN_EXDKvt&, std::string&& text) {
-                                                    benchmark::DoNotOptimize(text.data());
-                                                    ++texts;
-                                                });
-        records = q.records();
-    }
+    for (auto _ : state)
+        readJournal(t, records, texts);
     if (tqbench::countIs(state, "records", records, 2 * kRequests))
         tqbench::countIs(state, "texts", texts, 2 * kRequests);
 }
@@ -250,14 +254,38 @@ void BM_RequestTreeSentList(benchmark::State& state) {
     Tree& t = tree();
     std::size_t records = 0;
     for (auto _ : state) {
-        tq::Queue<tq::ZN_EXDSent> q;
-        t.exd.journal().mFill_qSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
-                                                       tq::dateFromYmd(2024, 3, 31), q);
-        records = q.records();
+        records = 0;
+        t.exd.journal().mForEachSent_ByList_inDateRange(
+            t.form, tq::dateFromYmd(2024, 3, 1), tq::dateFromYmd(2024, 3, 31),
+            [&](const tq::ZN_EXDSent& s) {
+                benchmark::DoNotOptimize(s.ID);
+                ++records;
+            });
     }
     tqbench::countIs(state, "records", records, 2 * kRequests);
 }
 BENCHMARK(BM_RequestTreeSentList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What any load of this tree must do, whatever it keeps between the reads: the journal read
+// above, and the window's 150,000 rows (a client, an office and a request on each document
+// here, the document and its reply) written once into room taken for them at once.
+void BM_RequestTreeFloor(benchmark::State& state) {
+    Tree& t = tree();
+    std::size_t records = 0, texts = 0, rows = 0;
+    for (auto _ : state) {
+        readJournal(t, records, texts);
+        std::vector<tq440pTreeRow> tree;
+        tree.reserve(kClients + 3 * std::size_t(kRequests));
+        tq::adviseHugePages(tree.data(), tree.capacity() * sizeof(tq440pTreeRow));
+        for (std::size_t n = 0; n < tree.capacity(); ++n)
+            benchmark::DoNotOptimize(tree.emplace_back().LLEVEL = 1);
+        rows = tree.size();
+    }
+    if (tqbench::countIs(state, "records", records, 2 * kRequests) &&
+        tqbench::countIs(state, "texts", texts, 2 * kRequests))
+        tqbench::countIs(state, "rows", rows, kClients + 3 * std::size_t(kRequests));
+}
+BENCHMARK(BM_RequestTreeFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 sqlite3* sqliteTree() {
     static sqlite3* db = [] {

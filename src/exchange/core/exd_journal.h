@@ -217,6 +217,10 @@ public:
     int mUpdate_EXDList(int32_t idList, int32_t date);
     int mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
                                        Queue<ZN_EXDSent>& q);
+    // The same records one by one, read into one record in turn and handed over in place (in
+    // the order of the sent file's key on ID_List), without holding them all.
+    int mForEachSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
+                                        const std::function<void(const ZN_EXDSent&)>& each);
     int mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
                                             Queue<ZN_EXDSent>& q, int32_t lastDate,
                                             int32_t firstDate, std::string_view RNKO);

@@ -242,6 +242,13 @@ int ExdJournal::mUpdate_EXDList(int32_t idList, int32_t date) {
 int ExdJournal::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
                                                Queue<ZN_EXDSent>& q) {
     q.free();
+    return mForEachSent_ByList_inDateRange(idList, firstDate, lastDate,
+                                           [&](const ZN_EXDSent& r) { q.add(r); });
+}
+
+int ExdJournal::mForEachSent_ByList_inDateRange(
+    int32_t idList, int32_t firstDate, int32_t lastDate,
+    const std::function<void(const ZN_EXDSent&)>& each) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
@@ -252,7 +259,7 @@ int ExdJournal::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate
     while (f->next(&r) == Ok && r.ID_List == idList) {
         int32_t d = journalDateValue(r.DTMO.view());
         if (d >= firstDate && d <= lastDate)
-            q.add(r);
+            each(r);
     }
     return 0;
 }

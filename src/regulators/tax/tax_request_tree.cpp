@@ -8,11 +8,13 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/huge_pages.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 #include "regulators/tax/fns440_dbo.h"
 #include "regulators/tax/fns440_file.h"
+#include "regulators/tax/fns440_reader.h"
 #include "regulators/tax/fns_util.h"
 #include "regulators/tax/tax_365p_receipts.h"
 #include "regulators/tax/tax_check_results.h"
@@ -51,10 +53,6 @@ void dateTime14(std::string_view t, int32_t& date, int32_t& time) {
     time = t.size() == 14 ? clockFromHms(two(8), two(10), two(12)) : 0;
 }
 
-std::string orEmpty(const std::string& a, const std::string& b) {
-    return rt(a).empty() ? b : a;
-}
-
 std::string money(int64_t kopecks) {
     return kopecks == 0 ? std::string() : money365(kopecks);
 }
@@ -66,62 +64,115 @@ struct DocFields {
     int32_t date = 0, sort = 0;
 };
 
-DocFields fields365(const G365PGN& g) {
-    DocFields f;
-    const std::string& t = g.GOFFICE.TYPEINF;
-    f.known = true;
-    if (t == "РЕШЕНПРИОСТ") {
-        f = {true,
-             "Приостановление",
-             g.GRPO.NRESH,
-             g.GRPO.NAMENO,
-             g.GRPO.INNNP,
-             orEmpty(g.GRPO.NAMENP, g.GRPO.FIONP),
-             money(g.GRPO.RSUM),
-             dotDate(g.GRPO.DATERESH),
-             1};
-    } else if (t == "ОСТАТКИ") {
-        f = {true,
-             "Приостановление на бумаге",
-             g.GBOS.NOMZAPR,
-             "",
-             g.GBOS.INNNP,
-             orEmpty(g.GBOS.NAIMNP, g.GBOS.FIOIP),
-             "",
-             dotDate(g.GBOS.DATAZAPR),
-             2};
-    } else if (t == "РЕШЕНОТМЕНА") {
-        f = {true,
-             "Отмена",
-             g.GROO.NOMRESHPR,
-             g.GROO.NAMENO,
-             g.GROO.INNNP,
-             orEmpty(g.GROO.NAMENP, g.GROO.FIONP),
-             "",
-             dotDate(g.GROO.DATERESHPR),
-             3};
-    } else if (t == "ПОРУЧЕНИЕНО") {
-        f = {true,          "Инкассо",          g.GPNO.NOMPORUCH,           "", g.GPNO.INNPL,
-             g.GPNO.NAMEPL, money(g.GPNO.RSUM), dotDate(g.GPNO.DATEPORUCH), 4};
-    } else if (t == "ЗАПРОСНО") {
-        const std::string& v = g.GZNO.VIDZAPR;
-        std::string d = "Запрос ";
-        d += v == "1"   ? " о наличии счетов"
-             : v == "2" ? " об остатках"
-             : v == "3" ? " выписки"
-                        : "";
-        f = {true,
-             d,
-             g.GZNO.NOMZAPR,
-             g.GZNO.NAIMNO,
-             g.GZNO.INNNP,
-             orEmpty(g.GZNO.NAIMNP, g.GZNO.FIOIP),
-             "",
-             dotDate(g.GZNO.DATAZAPR),
-             5};
-    } else {
-        f.known = false;
+// The 365-P kinds the tree shows, with the keys of the fields it takes from each (empty: the
+// kind has no such field). The names are the client's name, then the entrepreneur's.
+struct Kind365Fields {
+    std::string_view typeInf, descr, nn, date, no, inn, name, fio, sum;
+    int32_t sort;
+};
+constexpr Kind365Fields kTree365[] = {
+    {"РЕШЕНПРИОСТ", "Приостановление", "НомРешПр", "ДатаРешПр", "НаимНО", "ИНННП", "НаимНП",
+     "ФИОИП", "СумВзыск", 1},
+    {"ОСТАТКИ", "Приостановление на бумаге", "НомЗапр", "ДатаЗапр", "", "ИНННП", "НаимНП",
+     "ФИОИП", "", 2},
+    {"РЕШЕНОТМЕНА", "Отмена", "НомРешПр", "ДатаРешПр", "НаимНО", "ИНННП", "НаимНП", "ФИОИП", "",
+     3},
+    {"ПОРУЧЕНИЕНО", "Инкассо", "НомПоруч", "ДатаПоруч", "", "ИНННП", "Плательщ", "", "СумПоруч",
+     4},
+    {"ЗАПРОСНО", "Запрос ", "НомЗапр", "ДатаЗапр", "НаимНО", "ИНННП", "НаимНП", "ФИОИП", "", 5},
+};
+
+// The fields of the tree a 365-P text gives, read in one pass over its lines as the 365-P
+// reader reads them: the kind from the service part (the lines before the first "@@@" or
+// "==="), the fields from the lines after it up to the next "===", blanks cut on the right,
+// the last of a key repeated kept. `typeInf` is the kind read.
+DocFields fields365(std::string_view text, std::string& typeInf) {
+    text = trimRight(text);
+    enum { Office, Group, Done } part = Office;
+    const Kind365Fields* kind = nullptr;
+    std::string_view type, nn, date, no, inn, name, fio, sum, vid;
+    std::size_t at = 0;
+    while (part != Done && at <= text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view l = text.substr(at, end - at);
+        at = end + 1;
+        if (!l.empty() && l.back() == '\r')
+            l.remove_suffix(1);
+        const std::string_view t = trimRight(l);
+        if (t == "===" || (part == Office && t == "@@@")) {
+            if (part == Office) {
+                for (const Kind365Fields& k : kTree365)
+                    if (k.typeInf == type)
+                        kind = &k;
+                part = kind ? Group : Done;
+                if (at > text.size())
+                    break;
+            } else {
+                part = Done;
+            }
+            continue;
+        }
+        if (t == "@@@" || t == "###")
+            continue;
+        const std::size_t colon = l.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string_view key = trimRight(l.substr(0, colon));
+        const std::string_view value = trimRight(l.substr(colon + 1));
+        if (part == Office) {
+            if (key == "ТипИнф")
+                type = value;
+            continue;
+        }
+        if (key == kind->nn)
+            nn = value;
+        else if (key == kind->date)
+            date = value;
+        else if (key == kind->inn)
+            inn = value;
+        else if (key == kind->name)
+            name = value;
+        else if (!kind->no.empty() && key == kind->no)
+            no = value;
+        else if (!kind->fio.empty() && key == kind->fio)
+            fio = value;
+        else if (!kind->sum.empty() && key == kind->sum)
+            sum = value;
+        else if (kind->sort == 5 && key == "ВидЗапр")
+            vid = value.substr(0, 1);
+        if (end == text.size())
+            break;
     }
+    if (part == Office) // no line ended the service part
+        for (const Kind365Fields& k : kTree365)
+            if (k.typeInf == type)
+                kind = &k;
+    typeInf = type;
+    DocFields f;
+    if (!kind)
+        return f;
+    f.known = true;
+    f.descr = kind->descr;
+    if (kind->sort == 5)
+        f.descr += vid == "1"   ? " о наличии счетов"
+                   : vid == "2" ? " об остатках"
+                   : vid == "3" ? " выписки"
+                                : "";
+    f.nn = nn;
+    f.no = no;
+    f.inn = inn;
+    f.client = kind->fio.empty() || !trimRight(name).empty() ? name : fio;
+    if (kind->sort == 1) {
+        f.sum = money(kopecks365(sum));
+    } else if (kind->sort == 4) {
+        // Written in kopecks: a whole number.
+        const std::string whole = fns440Trim(sum);
+        f.sum = money(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0);
+    }
+    f.date = dotDate(date);
+    f.sort = kind->sort;
     return f;
 }
 
@@ -175,10 +226,6 @@ DocFields fields440(const gFile& g) {
     return f;
 }
 
-std::string cut(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, std::min(s.size(), n)));
-}
-
 constinit WindowBinding<Tax440TreeWindows> gTreeWindows;
 
 } // namespace
@@ -210,112 +257,178 @@ void cExd440PRequestTree::defaultPeriod(int32_t day) {
     to = day;
 }
 
-const cExd440PRequestTree::Stored* cExd440PRequestTree::stored(int32_t idSent, int32_t kind) const {
-    auto it = texts_.find({idSent, kind});
-    return it == texts_.end() ? nullptr : &it->second;
+namespace {
+
+// The slot of a stored text's kind in a sent record, -1 for a kind the tree does not read.
+int textSlot(int32_t kind) {
+    switch (kind) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 6:
+        return 3;
+    case 24:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+const cExd440PRequestTree::Stored* cExd440PRequestTree::stored(const Tax440TreeSent& s,
+                                                               int32_t kind) const {
+    const int slot = textSlot(kind);
+    return slot < 0 || s.texts[slot] < 0 ? nullptr : &texts_[std::size_t(s.texts[slot])];
+}
+
+Tax440TreeSpan cExd440PRequestTree::keep(std::string_view text) {
+    Tax440TreeSpan s{uint32_t(chars_.size()), uint32_t(text.size())};
+    chars_.append(text);
+    return s;
 }
 
 void cExd440PRequestTree::readSent() {
     sent_.clear();
     texts_.clear();
-    Queue<ZN_EXDSent>& q = records_;
-    q.free();
-    exd_.journal().mFill_qSent_ByList_inDateRange(formId_, from, to, q);
-    int32_t lo = 0, hi = 0;
-    sent_.reserve(q.records());
-    for (const ZN_EXDSent& s : q) {
-        Tax440TreeSent t;
-        t.rec = &s;
-        const std::string okud = rt(s.OKUD.view());
-        if (!okud.empty()) {
-            t.SZSORT1 = okud.size() > 2 ? okud.substr(2) : std::string();
-            t.SZSORT2 = okud.substr(0, 2);
-            if (t.SZSORT2[0] == '_')
-                t.SZSORT2[0] = '0';
-        }
-        lo = lo == 0 ? s.ID : std::min(lo, s.ID);
-        hi = std::max(hi, s.ID);
-        sent_.push_back(std::move(t));
-    }
+    chars_.clear();
+    // Each record is visited in the journal's own buffer; only the fields the tree shows are
+    // kept.
+    exd_.journal().mForEachSent_ByList_inDateRange(
+        formId_, from, to, [&](const ZN_EXDSent& s) {
+            Tax440TreeSent& t = sent_.emplace_back();
+            t.ID = s.ID;
+            t.ID_GF = s.ID_GF;
+            t.lStatus = s.lStatus;
+            const std::string_view okud = trimRight(s.OKUD.view());
+            t.OKUD = keep(okud);
+            if (!okud.empty()) {
+                t.SZSORT2 = okud.substr(0, 2);
+                if (t.SZSORT2.d[0] == '_')
+                    t.SZSORT2.d[0] = '0';
+            }
+            t.DTMO = keep(s.DTMO.view());
+            t.DTMF = keep(s.DTMF.view());
+            t.DTMR = keep(s.DTMR.view());
+            t.DTMG = keep(s.DTMG.view());
+            t.szSignBy = keep(s.szSignBy.view());
+            t.szTIED1 = keep(s.szTIED1.view());
+            t.szTIED2 = keep(s.szTIED2.view());
+            t.szKVT1_FN = keep(s.szKVT1_FN.view());
+            t.szKVT2_FN = keep(s.szKVT2_FN.view());
+        });
     if (sent_.empty())
         return;
-    // The texts of kinds 1, 2, 3, 6 and 24 of the period's records, the first of each kind.
-    exd_.journal().mForEachKVT_BySentRange(lo, hi, [&](const ZN_EXDKvt& k, std::string&& text) {
-        const int32_t kind = k.lTypeKVT;
-        if (kind != 1 && kind != 2 && kind != 3 && kind != 6 && kind != 24)
-            return;
-        texts_.try_emplace({k.ID_Sent, kind}, Stored{rt(k.szKVT.view()), std::move(text)});
-    });
-    std::stable_sort(
-        sent_.begin(), sent_.end(), [](const Tax440TreeSent& a, const Tax440TreeSent& b) {
-            return a.SZSORT1 != b.SZSORT1 ? a.SZSORT1 < b.SZSORT1 : a.SZSORT2 < b.SZSORT2;
+    // The texts of kinds 1, 2, 3, 6 and 24 of the period's records, the first of each kind:
+    // the journal gives them in the order of their records' IDs, which the records are walked
+    // in beside them.
+    std::vector<std::pair<int32_t, uint32_t>> byId;
+    byId.reserve(sent_.size());
+    for (std::size_t i = 0; i < sent_.size(); ++i)
+        byId.emplace_back(sent_[i].ID, uint32_t(i));
+    std::sort(byId.begin(), byId.end());
+    std::size_t at = 0;
+    exd_.journal().mForEachKVT_BySentRange(
+        byId.front().first, byId.back().first, [&](const ZN_EXDKvt& k, std::string&& text) {
+            const int slot = textSlot(k.lTypeKVT);
+            if (slot < 0)
+                return;
+            while (at < byId.size() && byId[at].first < k.ID_Sent)
+                ++at;
+            if (at == byId.size() || byId[at].first != k.ID_Sent)
+                return;
+            int32_t& mine = sent_[byId[at].second].texts[slot];
+            if (mine >= 0)
+                return;
+            mine = int32_t(texts_.size());
+            texts_.push_back({keep(trimRight(k.szKVT.view())), std::move(text)});
         });
+    // The sort keys: the key after its first two characters, then those two ("_" as "0"). The
+    // keys are sorted with the records' positions, then the records are put in their order.
+    struct SortKey {
+        std::string_view key, head;
+        uint32_t pos;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(sent_.size());
+    for (std::size_t i = 0; i < sent_.size(); ++i) {
+        const std::string_view okud = chars(sent_[i].OKUD);
+        keys.push_back({okud.size() > 2 ? okud.substr(2) : std::string_view(),
+                        sent_[i].SZSORT2.view(), uint32_t(i)});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        return a.key != b.key ? a.key < b.key : a.head < b.head;
+    });
+    std::vector<Tax440TreeSent> sorted;
+    sorted.reserve(sent_.size());
+    for (const SortKey& k : keys)
+        sorted.push_back(sent_[k.pos]);
+    sent_ = std::move(sorted);
 }
 
-void cExd440PRequestTree::take(std::size_t pos, int type) {
+void cExd440PRequestTree::take(std::size_t pos, int type, gFile& scratch440) {
     Tax440TreeSent& s = sent_[pos];
-    const std::string okud = rt(s.rec->OKUD.view());
-    Tax440TreeDoc d;
+    const std::string_view okud = chars(s.OKUD);
+    Tax440TreeDoc& d = docs_.emplace_back();
     d.SZOKUD2 = okud.substr(0, 2);
     if (type == 1)
-        d.SZOKUD2[0] = '0';
-    d.SZOKUD = okud.substr(2);
+        d.SZOKUD2.d[0] = '0';
+    d.SZOKUD = okud.substr(std::min<std::size_t>(2, okud.size()));
     d.PTR = pos;
     d.LTYPE = type;
     // A 440-P message of the tax office is stored as kind 24; a 365-P text as kind 6; the bank's
     // file on a paper suspension as kind 3.
-    const Stored* k = type == 1 ? stored(s.rec->ID, 6) : stored(s.rec->ID, 3);
+    const Stored* k = type == 1 ? stored(s, 6) : stored(s, 3);
     if (!k && type == 1) {
-        k = stored(s.rec->ID, 24);
+        k = stored(s, 24);
         d.is440 = k != nullptr;
     }
     if (!k) {
-        message("", "get(qKVT, qKVT.ID_Sent,qKVT.lTypeKVT) не найдено " +
-                        std::to_string(s.rec->ID) + " " + std::to_string(type == 1 ? 6 : 3));
+        docs_.pop_back();
+        message("", "get(qKVT, qKVT.ID_Sent,qKVT.lTypeKVT) не найдено " + std::to_string(s.ID) +
+                        " " + std::to_string(type == 1 ? 6 : 3));
         return;
     }
-    d.SZFN = k->name;
+    d.SZFN = chars(k->name);
     d.text = k->text;
     DocFields f;
     std::string codeNalog, nnn;
     int32_t nameDate = 0;
     if (d.is440) {
-        gFile g;
         std::vector<std::string> errors;
-        mBuff2gFile(d.text, g, errors);
-        f = fields440(g);
+        mBuff2gFile(d.text, scratch440, errors);
+        f = fields440(scratch440);
         if (!f.known)
-            message("", "Add_Primo нераспознанный TypeInf: \"" + g.SZTIPINF + "\".");
+            message("", "Add_Primo нераспознанный TypeInf: \"" + scratch440.SZTIPINF + "\".");
         G440P_FT ft;
         mParseFileName440(d.SZFN, 1, ft);
         codeNalog = ft.SZCODENALOG.str();
         nnn = ft.SZNNN.str();
         nameDate = ft.LDATE;
     } else {
-        auto doc = std::make_shared<G365PGN>();
-        m365P_Buff2gN(d.text, *doc);
-        f = fields365(*doc);
+        std::string typeInf;
+        f = fields365(d.text, typeInf);
         if (!f.known)
-            message("", "Add_Primo нераспознанный TypeInf: \"" + doc->GOFFICE.TYPEINF + "\".");
-        doc->GOFFICE.SZFN = d.SZFN;
-        doc->GOFFICE.ID_SENT = s.rec->ID;
-        doc->GOFFICE.FPRINT = 1;
-        d.doc = std::move(doc);
+            message("", "Add_Primo нераспознанный TypeInf: \"" + typeInf + "\".");
         G365P_FT ft;
         mParseFileName365(d.SZFN, 1, ft);
         codeNalog = ft.SZCODENALOG.str();
         nnn = ft.SZNNN.str();
         nameDate = ft.LDATE;
     }
-    d.SZDESCR = f.descr;
+    d.SZDESCR = std::move(f.descr);
     d.LSORT = f.sort;
     d.NN = rt(f.nn);
     d.DATE = f.date;
     d.SZNO = rt(f.no);
     d.SZINN = rt(f.inn);
-    d.SZSUM = f.sum;
+    d.SZSUM = std::move(f.sum);
     d.KODNO = rt(codeNalog);
     if (d.NN.empty()) {
+        // No number in the text: the name's number (without its leading zeros) and date.
         const std::string digits = rt(nnn);
         long long n = 0;
         bool number = !digits.empty();
@@ -330,15 +443,38 @@ void cExd440PRequestTree::take(std::size_t pos, int type) {
         d.DATE = nameDate;
     }
     d.SZCLIENT = std::string(trimLeft(cEXD::mShortOrgName(f.client)));
-    d.ID_SENT = s.rec->ID;
-    d.ID_GF = s.rec->ID_GF;
+    d.ID_SENT = s.ID;
+    d.ID_GF = s.ID_GF;
     if (inns_.insert(d.SZINN).second) {
-        tq440pTreeClient c;
+        tq440pTreeClient& c = clients_.items().emplace_back();
         c.SZINN = d.SZINN;
         c.SZCLIENT = d.SZCLIENT;
-        clients_.add(c);
     }
-    docs_.push_back(std::move(d));
+}
+
+void cExd440PRequestTree::indexReplies() {
+    // The bank's files by the key of the request they answer: 440-P keys cut at their first
+    // "-", 365-P keys at 14 characters; both begin with "__", so the rest is kept.
+    replies_.clear();
+    for (std::size_t i = 0; i < sent_.size(); ++i) {
+        const std::string_view okud = chars(sent_[i].OKUD);
+        if (sent_[i].used || okud.size() < 2)
+            continue;
+        const std::string_view tail = okud.substr(2);
+        const std::string_view k440 = tail.substr(0, tail.find('-')), k365 = tail.substr(0, 12);
+        replies_.emplace_back(k440, uint32_t(i));
+        if (k365 != k440)
+            replies_.emplace_back(k365, uint32_t(i));
+    }
+    std::stable_sort(replies_.begin(), replies_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (Tax440TreeDoc& d : docs_) {
+        auto [first, last] = std::equal_range(
+            replies_.begin(), replies_.end(), std::pair<std::string_view, uint32_t>(d.SZOKUD, 0),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        d.firstReply = uint32_t(first - replies_.begin());
+        d.lastReply = uint32_t(last - replies_.begin());
+    }
 }
 
 int cExd440PRequestTree::load() {
@@ -350,45 +486,43 @@ int cExd440PRequestTree::load() {
     docs_.clear();
     clients_.free();
     rows_.free();
+    owned_.clear();
     inns_.clear();
     groupFiles_.clear();
     replies_.clear();
     readSent();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Отработка данных");
     exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "Поиск первичных запросов");
-    for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string_view okud = sent_[i].rec->OKUD.view();
-        if (okud.substr(0, 2) == "__") {
-            take(i, 1);
-            sent_[i].used = true;
-        } else if (okud.substr(0, 3) == "2_B") {
-            take(i, 2);
+    std::size_t documents = 0;
+    for (const Tax440TreeSent& t : sent_) {
+        const std::string_view okud = chars(t.OKUD);
+        documents += okud.substr(0, 2) == "__" || okud.substr(0, 3) == "2_B";
+    }
+    docs_.reserve(documents);
+    {
+        // The 440-P group, read into again for every message.
+        gFile scratch440;
+        for (std::size_t i = 0; i < sent_.size(); ++i) {
+            const std::string_view okud = chars(sent_[i].OKUD);
+            if (okud.substr(0, 2) == "__") {
+                take(i, 1, scratch440);
+                sent_[i].used = true;
+            } else if (okud.substr(0, 3) == "2_B") {
+                take(i, 2, scratch440);
+            }
         }
+        mFree_gFile(scratch440);
     }
-    // The bank's files by the key of the request they answer: 440-P keys cut at their first
-    // "-", 365-P keys at 14 characters.
-    for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string okud = rt(sent_[i].rec->OKUD.view());
-        if (sent_[i].used || okud.empty())
-            continue;
-        const std::string k440 = mGetRequestOKUD440(okud), k365 = mGetRequestOKUD365(okud);
-        replies_[k440].push_back(i);
-        if (k365 != k440)
-            replies_[k365].push_back(i);
-    }
+    indexReplies();
     std::stable_sort(docs_.begin(), docs_.end(),
                      [](const Tax440TreeDoc& a, const Tax440TreeDoc& b) {
                          return std::tie(a.SZINN, a.KODNO, a.DATE, a.NN, a.LSORT) <
                                 std::tie(b.SZINN, b.KODNO, b.DATE, b.NN, b.LSORT);
                      });
-    std::vector<tq440pTreeClient> cs(clients_.begin(), clients_.end());
-    std::stable_sort(cs.begin(), cs.end(),
+    std::stable_sort(clients_.begin(), clients_.end(),
                      [](const tq440pTreeClient& a, const tq440pTreeClient& b) {
                          return a.SZCLIENT.view() < b.SZCLIENT.view();
                      });
-    clients_.free();
-    for (const tq440pTreeClient& c : cs)
-        clients_.add(c);
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Построение дерева");
     build();
     exd_.mWStatus_Close();
@@ -435,11 +569,12 @@ void cExd440PRequestTree::build() {
     // document and its replies. The rows are large; growing the list would copy them all.
     std::size_t room = clients_.records() + 3 * docs_.size();
     for (const Tax440TreeDoc& d : docs_)
-        if (auto found = replies_.find("__" + d.SZOKUD); found != replies_.end())
-            room += found->second.size();
-    rows_.items().reserve(room);
+        room += d.lastReply - d.firstReply;
+    std::vector<tq440pTreeRow>& rows = rows_.items();
+    rows.reserve(room);
+    adviseHugePages(rows.data(), rows.capacity() * sizeof(tq440pTreeRow));
     for (tq440pTreeClient& c : clients_) {
-        tq440pTreeRow client;
+        tq440pTreeRow& client = rows.emplace_back();
         client.SZSTR = c.SZCLIENT.view();
         client.LICON = 1;
         client.LLEVEL = 1;
@@ -447,16 +582,15 @@ void cExd440PRequestTree::build() {
         client.SZSTATUS = c.SZINN.view();
         client.LSTYLE_SZSTATUS = 1;
         client.SZINN = c.SZINN.view();
-        rows_.items().push_back(std::move(client));
         c.PTR = int32_t(rows_.records());
         exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, c.SZCLIENT.view());
         bool haveOffice = false, haveRequest = false;
-        std::string office, nn;
+        std::string_view office, nn;
         int32_t date = 0;
-        const std::string inn = rt(c.SZINN.view());
+        const std::string_view inn = trimRight(c.SZINN.view());
         auto first = std::lower_bound(
             docs_.begin(), docs_.end(), inn,
-            [](const Tax440TreeDoc& d, const std::string& v) { return d.SZINN < v; });
+            [](const Tax440TreeDoc& d, std::string_view v) { return d.SZINN < v; });
         for (auto it = first; it != docs_.end() && it->SZINN == inn; ++it) {
             const Tax440TreeDoc& d = *it;
             if (!haveOffice || d.KODNO != office) {
@@ -464,22 +598,22 @@ void cExd440PRequestTree::build() {
                 office = d.KODNO;
                 haveRequest = false;
                 if (!d.KODNO.empty()) {
-                    tq440pTreeRow r;
+                    tq440pTreeRow& r = rows.emplace_back();
                     r.SZSTR = d.KODNO + " " + officeName(d);
                     r.LICON = 1;
                     r.LLEVEL = 2;
                     r.LSTYLE01 = 2;
                     r.KODNO = d.KODNO;
                     r.SZINN = d.KODNO;
-                    rows_.items().push_back(std::move(r));
                 }
             }
+            const Tax440TreeSent& s = sent_[d.PTR];
             if (!haveRequest || d.DATE != date || d.NN != nn) {
                 haveRequest = true;
                 date = d.DATE;
                 nn = d.NN;
                 if (!d.NN.empty() || d.DATE != 0) {
-                    tq440pTreeRow r;
+                    tq440pTreeRow& r = rows.emplace_back();
                     r.SZSTR =
                         "№ " + d.NN + " от " + (d.DATE ? dateText(d.DATE, "@d05.", true) : "");
                     r.LICON = 1;
@@ -490,26 +624,22 @@ void cExd440PRequestTree::build() {
                     r.DATE = d.DATE;
                     r.SZINN = d.NN;
                     r.ID_SENT = d.ID_SENT;
-                    const ZN_EXDSent& s = *sent_[d.PTR].rec;
-                    dateTime14(s.DTMO.view(), r.LDATE1, r.LTIME1);
-                    rows_.items().push_back(std::move(r));
+                    dateTime14(chars(s.DTMO), r.LDATE1, r.LTIME1);
                 }
             }
-            tq440pTreeRow& r = rows_.items().emplace_back();
-            const ZN_EXDSent& s = *sent_[d.PTR].rec;
+            tq440pTreeRow& r = rows.emplace_back();
             r.SZSTR = d.SZDESCR;
             r.LICON = 3;
             r.LLEVEL = 4;
             r.SZSTATUS = d.SZSUM;
             r.LSTYLE_SZSTATUS = 5;
             r.SZOKUD = d.SZOKUD;
-            r.SZOKUD2 = d.SZOKUD2;
+            r.SZOKUD2 = d.SZOKUD2.view();
             r.SZDESCR = d.SZDESCR;
             r.SZFN1 = d.SZFN.substr(0, d.SZFN.find('.'));
-            r.SZBUFF = cut(d.text, 255);
+            r.SZBUFF = d.text.substr(0, 255);
             r.text = d.text;
             r.is440 = d.is440;
-            r.doc = d.doc;
             r.KODNO = d.KODNO;
             r.NN = d.NN;
             r.DATE = d.DATE;
@@ -517,8 +647,8 @@ void cExd440PRequestTree::build() {
             r.ID_SENT = d.ID_SENT;
             r.ID_GF = d.ID_GF;
             r.SZ_GF = groupFile(d.ID_GF);
-            dateTime14(s.DTMF.view(), r.LDATE1, r.LTIME1);
-            r.SZRESULT1 = s.szSignBy.view();
+            dateTime14(chars(s.DTMF), r.LDATE1, r.LTIME1);
+            r.SZRESULT1 = chars(s.szSignBy);
             addReplies(d);
         }
     }
@@ -526,55 +656,52 @@ void cExd440PRequestTree::build() {
 
 void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
     // The bank's files whose key, read back to the request's, is the document's.
-    auto found = replies_.find("__" + d.SZOKUD);
-    if (found == replies_.end())
-        return;
-    for (std::size_t pos : found->second) {
-        const Tax440TreeSent& s = sent_[pos];
-        const std::string okud = rt(s.rec->OKUD.view());
+    for (uint32_t at = d.firstReply; at < d.lastReply; ++at) {
+        const Tax440TreeSent& s = sent_[replies_[at].second];
         tq440pTreeRow& r = rows_.items().emplace_back();
         r.LICON = 3;
         r.LLEVEL = 5;
-        dateTime14(s.rec->DTMR.view(), r.LDATE1, r.LTIME1);
-        r.SZFN1 = s.rec->szKVT1_FN.view();
-        r.SZRESULT1 = s.rec->szTIED1.view();
-        dateTime14(s.rec->DTMG.view(), r.LDATE2, r.LTIME2);
-        r.SZFN2 = s.rec->szKVT2_FN.view();
-        r.SZRESULT2 = s.rec->szTIED2.view();
-        if (const Stored* k = stored(s.rec->ID, 1)) {
-            r.SZKVT1 = k->name;
+        dateTime14(chars(s.DTMR), r.LDATE1, r.LTIME1);
+        r.SZFN1 = chars(s.szKVT1_FN);
+        r.SZRESULT1 = chars(s.szTIED1);
+        dateTime14(chars(s.DTMG), r.LDATE2, r.LTIME2);
+        r.SZFN2 = chars(s.szKVT2_FN);
+        r.SZRESULT2 = chars(s.szTIED2);
+        if (const Stored* k = stored(s, 1)) {
+            r.SZKVT1 = chars(k->name);
             r.notice = k->text;
         }
-        if (const Stored* k = stored(s.rec->ID, 2)) {
-            r.SZKVT2 = k->name;
+        if (const Stored* k = stored(s, 2)) {
+            r.SZKVT2 = chars(k->name);
             r.receipt = k->text;
         }
-        if (const Stored* k = stored(s.rec->ID, 3)) {
-            r.SZFN = k->name;
+        if (const Stored* k = stored(s, 3)) {
+            r.SZFN = chars(k->name);
             r.text = k->text;
-            r.SZBUFF = cut(k->text, 255);
+            r.SZBUFF = r.text.substr(0, 255);
         }
         r.is440 = !trim(r.text).empty() && trim(r.text).front() == '<';
-        const std::string F = r.SZFN.str();
-        switch (s.SZSORT2.empty() ? 0 : s.SZSORT2[0]) {
+        const std::string_view F = r.SZFN.view();
+        const std::string_view sort2 = s.SZSORT2.view();
+        switch (sort2.empty() ? 0 : sort2[0]) {
         case '1':
             r.SZSTR = "Получено банком";
             break;
         case '2':
             r.SZSTR = "Извещение на исполнение";
-            if (F.find("BOS") != std::string::npos) {
+            if (F.find("BOS") != std::string_view::npos) {
                 std::string t = "Остатки";
                 if (F.size() > 3 && F[3] != '1')
                     t += std::string(" (повтор ") + F[3] + ")";
                 r.SZSTR = t;
-            } else if (F.find("BV") != std::string::npos) {
+            } else if (F.find("BV") != std::string_view::npos) {
                 std::string t = "Выписка";
                 if (F.size() > 4 && F.substr(3, 2) != "00")
-                    t += " ч." + F.substr(3, 2);
+                    t += " ч." + std::string(F.substr(3, 2));
                 if (F.size() > 2 && F[2] != '1')
                     t += std::string(" (исправление № ") + F[2] + ")";
                 r.SZSTR = t;
-            } else if (F.find("PB2") != std::string::npos) {
+            } else if (F.find("PB2") != std::string_view::npos) {
                 r.SZSTR = "Отказ в исполнении";
                 r.LSTYLE01 = 4;
                 r.LERR = 3;
@@ -586,10 +713,10 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
             r.LSTYLE01 = 4;
             break;
         default:
-            r.SZSTR = "?-" + s.SZSORT2;
+            r.SZSTR = "?-" + std::string(sort2);
             break;
         }
-        switch (s.rec->lStatus) {
+        switch (s.lStatus) {
         case 0:
             r.SZSTATUS = "Создано";
             r.LSTYLE_SZSTATUS = 3;
@@ -613,16 +740,17 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
             r.SZERR = mTaxReceiptDescr(r.receipt);
             break;
         default:
-            r.SZSTATUS = std::to_string(s.rec->lStatus);
+            r.SZSTATUS = std::to_string(s.lStatus);
             break;
         }
-        r.SZDESCR = s.SZSORT1 + "  " + s.SZSORT2;
+        const std::string_view okud = chars(s.OKUD);
+        r.SZDESCR = std::string(okud.size() > 2 ? okud.substr(2) : "") + "  " + std::string(sort2);
         r.SZOKUD = okud;
-        r.ID_SENT = s.rec->ID;
+        r.ID_SENT = s.ID;
         r.ID_GF = d.ID_GF;
         r.SZ_GF = groupFile(d.ID_GF);
         r.KODNO = d.KODNO;
-        if (s.rec->lStatus == 0)
+        if (s.lStatus == 0)
             liveState(r);
     }
 }
@@ -655,7 +783,7 @@ void cExd440PRequestTree::liveState(tq440pTreeRow& row) {
         row.SZFN1 = k.SZFILE1.view();
         row.SZRESULT1 = k.SZRESULTAT1.view();
         row.LSTYLE_LDATE1 = row.LSTYLE_LTIME1 = row.LSTYLE_FN1 = row.LSTYLE_RESULT1 = style;
-        row.notice = k.SZBUFF1.view();
+        row.notice = owned_.emplace_back(k.SZBUFF1.view());
     }
 }
 
@@ -704,8 +832,8 @@ cExd440PRequestTree::ViewTarget cExd440PRequestTree::viewOf(std::size_t pos) con
         if (rt(r->SZFN1.view()).empty())
             return {};
         if (r->SZFN1.view().substr(0, 3) != "IZV")
-            return {r->is440 ? View::Message440 : View::Document, r->text};
-        return {View::Receipt, r->notice};
+            return {r->is440 ? View::Message440 : View::Document, std::string(r->text)};
+        return {View::Receipt, std::string(r->notice)};
     }
     if (level == 5)
         return bankFileOf(pos);
@@ -717,14 +845,14 @@ cExd440PRequestTree::ViewTarget cExd440PRequestTree::bankFileOf(std::size_t pos)
     if (!r || rt(r->SZFN.view()).empty())
         return {};
     if (r->SZFN.view().substr(0, 2) != "PB")
-        return {r->is440 ? View::Message440 : View::Document, r->text};
+        return {r->is440 ? View::Message440 : View::Document, std::string(r->text)};
     switch (r->LERR) {
     case 1:
-        return {View::Receipt, r->notice};
+        return {View::Receipt, std::string(r->notice)};
     case 2:
-        return {View::Receipt, r->receipt};
+        return {View::Receipt, std::string(r->receipt)};
     default:
-        return {r->is440 ? View::Message440 : View::Receipt, r->text};
+        return {r->is440 ? View::Message440 : View::Receipt, std::string(r->text)};
     }
 }
 
@@ -732,7 +860,7 @@ cExd440PRequestTree::ViewTarget cExd440PRequestTree::receiptOf(std::size_t pos) 
     const tq440pTreeRow* r = rows_.get(pos);
     if (!r || r->receipt.empty())
         return {};
-    return {View::Receipt, r->receipt};
+    return {View::Receipt, std::string(r->receipt)};
 }
 
 Tax440TreeWindows* setTax440TreeWindows(Tax440TreeWindows* windows) {

@@ -16,6 +16,7 @@
 #include "regulators/tax/fns_names.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class cEXD;
 }
 
 namespace tq::modules::tax {
+
+struct gFile;
 
 // A row of the tree (levels 1 client, 2 tax office, 3 request, 4 document, 5 the bank's file).
 struct tq440pTreeRow {
@@ -64,10 +67,10 @@ struct tq440pTreeRow {
     cstring<64> SZ_GF;
     cstring<64> SZKVT1;
     cstring<64> SZKVT2;
-    // Not shown: the texts whole and the document read (shared with the document list).
-    std::string text, notice, receipt;
+    // Not shown: the texts whole, kept by the tree the row belongs to (valid until it loads
+    // again).
+    std::string_view text, notice, receipt;
     bool is440 = false; // the text is a 440-P message
-    std::shared_ptr<const G365PGN> doc;
 };
 TQ_RECORD(tq440pTreeRow, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01),
           TQ_FIELD(SZSTATUS), TQ_FIELD(LSTYLE_SZSTATUS), TQ_FIELD(LDATE1), TQ_FIELD(LTIME1),
@@ -87,19 +90,32 @@ struct tq440pTreeClient {
 };
 TQ_RECORD(tq440pTreeClient, TQ_FIELD(SZINN), TQ_FIELD(SZCLIENT), TQ_FIELD(PTR))
 
-// A document taken into the tree.
-struct Tax440TreeDoc {
-    std::string SZINN, SZCLIENT, KODNO, SZNO, NN, SZDESCR, SZOKUD, SZOKUD2, SZFN, text, SZSUM;
-    int32_t DATE = 0, LSORT = 0, LTYPE = 0, ID_SENT = 0, ID_GF = 0;
-    std::size_t PTR = 0; // the sent record's position in the sent list
-    bool is440 = false;
-    std::shared_ptr<const G365PGN> doc;
+// Where a text of the tree lies in its character store.
+struct Tax440TreeSpan {
+    uint32_t at = 0, size = 0;
 };
 
-// A sent record of the period with its sort keys.
+// A document taken into the tree.
+struct Tax440TreeDoc {
+    std::string SZINN, SZCLIENT, KODNO, SZNO, NN, SZDESCR, SZSUM;
+    std::string_view SZOKUD, SZFN, text; // in the tree's own store
+    cstring<3> SZOKUD2;
+    int32_t DATE = 0, LSORT = 0, LTYPE = 0, ID_SENT = 0, ID_GF = 0;
+    std::size_t PTR = 0; // the sent record's position in the sent list
+    // The bank's files in reply: entries first..last (exclusive) of the tree's reply index.
+    uint32_t firstReply = 0, lastReply = 0;
+    bool is440 = false;
+};
+
+// A sent record of the period: the fields the tree shows (in the tree's character store), the
+// first stored text of each kind the tree reads and its sort keys.
 struct Tax440TreeSent {
-    const ZN_EXDSent* rec = nullptr; // in the tree's list of the period's records
-    std::string SZSORT1, SZSORT2;
+    int32_t ID = 0, ID_GF = 0, lStatus = 0;
+    Tax440TreeSpan OKUD; // without trailing blanks
+    Tax440TreeSpan DTMO, DTMF, DTMR, DTMG, szSignBy, szTIED1, szTIED2, szKVT1_FN, szKVT2_FN;
+    cstring<3> SZSORT2;
+    // Kinds 1, 2, 3, 6 and 24: the position of the text in the tree's texts, -1 for none.
+    int32_t texts[5] = {-1, -1, -1, -1, -1};
     bool used = false;
 };
 
@@ -125,6 +141,8 @@ public:
     const Queue<tq440pTreeClient>& clients() const { return clients_; }
     const std::vector<Tax440TreeDoc>& documents() const { return docs_; }
     const std::vector<Tax440TreeSent>& sent() const { return sent_; }
+    // A text of a sent record or of a stored text's name.
+    std::string_view chars(Tax440TreeSpan s) const { return {chars_.data() + s.at, s.size}; }
 
     // The clients whose name, upper-cased, holds the upper-cased text.
     void findClients(std::string_view text, Queue<tq440pTreeClient>& found) const;
@@ -154,26 +172,32 @@ public:
 
 private:
     void readSent();
-    void take(std::size_t pos, int type);
+    void take(std::size_t pos, int type, gFile& scratch440);
+    void indexReplies();
     void build();
     void addReplies(const Tax440TreeDoc& d);
     void liveState(tq440pTreeRow& row);
     std::string officeName(const Tax440TreeDoc& d);
     const std::string& groupFile(int32_t id);
+    Tax440TreeSpan keep(std::string_view text);
     // A stored text of a sent record: its file name and text.
     struct Stored {
-        std::string name, text;
+        Tax440TreeSpan name;
+        std::string text;
     };
-    const Stored* stored(int32_t idSent, int32_t kind) const;
+    // The first stored text of a kind (1, 2, 3, 6 or 24) of a sent record, or null.
+    const Stored* stored(const Tax440TreeSent& s, int32_t kind) const;
 
     cEXD& exd_;
     int32_t formId_;
-    Queue<ZN_EXDSent> records_; // the period's sent records, as read
+    std::string chars_; // the sent records' texts and the stored texts' names
     std::vector<Tax440TreeSent> sent_;
-    std::map<std::pair<int32_t, int32_t>, Stored> texts_; // by sent record and kind
+    std::vector<Stored> texts_;
+    std::deque<std::string> owned_; // texts rows show that the journal did not give
     std::vector<Tax440TreeDoc> docs_;
-    // The positions in the sent list of the records answering a request key, in list order.
-    std::unordered_map<std::string, std::vector<std::size_t>> replies_;
+    // The records answering a request: the request key's tail (after its first two
+    // characters) and the record's position in the sent list, by key, then in list order.
+    std::vector<std::pair<std::string_view, uint32_t>> replies_;
     std::unordered_map<int32_t, std::string> groupFiles_; // names by ID
     std::unordered_set<std::string> inns_;                // the clients' INNs
 

@@ -8,6 +8,10 @@
 #include "platform/clock.h"
 #include "regulators/tax/tax_request_tree.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace tq {
 namespace {
@@ -137,6 +141,180 @@ TEST_F(RequestTree, DocumentsRepliesAndTheirStates) {
     t.from = t.to = dateFromYmd(2023, 1, 1);
     ASSERT_EQ(t.load(), 0);
     EXPECT_TRUE(t.tree().empty());
+}
+
+// Every field of every row, the clients, what each row views and the boxes of one load over a
+// journal holding each kind of document and reply the tree knows, compared with the tree the
+// journal gave when the fixture was written. A difference is written beside the test binary.
+TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    const std::string office = "НаимНО:ИФНС № 20\r\nИНННП:7720000000\r\nНаимНП:Общество с "
+                               "ограниченной ответственностью \"Астра\"\r\n";
+    const int32_t gf = exd->journal().mAdd_EXDGF_Short("AFN_0001234_MIFNS00_20240301_00001.ARJ",
+                                                       dateFromYmd(2024, 3, 1), 15);
+    auto doc = [&](const char* okud, const char* dtmo, int kind, const std::string& body,
+                   const char* name) {
+        const int32_t id = sent(okud, dtmo);
+        exd->journal().mUpdate_EXDSent_ID_GF(id, gf);
+        text(id, kind, body, name);
+        return id;
+    };
+    auto reply = [&](const char* okud, int32_t status, const std::string& body,
+                     const char* name) {
+        const int32_t id = sent(okud, "20240305", status);
+        if (!body.empty())
+            text(id, 3, body, name);
+        return id;
+    };
+    // 440-P: a decision and a request for statements; a claim shown under its kind.
+    doc("__RPO17701000001", "20240131", 24, kRpo440, "RPO11234567_770120240131_000001.xml");
+    reply("1_RPO17701000001", 2, "<x/>", "PB1_RPO11234567_770120240131_000001.xml");
+    doc("__ZSV17701000002", "20240201", 24,
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Файл ТипИнф=\"ЗАПНОВЫПИС\">"
+        "<ЗАПНОВЫПИС НомЗапр=\"77\" ДатаЗапр=\"01.02.2024\" ВидЗапр=\"1\"><СвНО "
+        "КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" "
+        "НаимЮЛ=\"Ромашка\"/></СвПл></ЗАПНОВЫПИС></Файл>",
+        "ZSV11234567_770120240201_000002.xml");
+    reply("2_ZSV17701000002-01", 2, "<x/>", "BVS11234567_770120240201_000002_01.xml");
+    doc("__TRG17701000003", "20240202", 24,
+        "<Файл ТипИнф=\"ТРЕБНОУПБГ\"><ТРЕБНОУПБГ НомТреб=\"3\"/></Файл>",
+        "TRG11234567_770120240202_000003.xml");
+    // A record of another form inside the period holding texts: not in the tree.
+    const int32_t other = addForm(15, "441", "", {});
+    const int32_t foreign = exd->journal().mAdd_EXDSent_Short(other, 0, 0, "", "20240301101112",
+                                                              "20240301", "1234", "__P1772000099");
+    text(foreign, 6, text365("РЕШЕНПРИОСТ", "НомРешПр:9\r\nИНННП:7790000000\r\n"), "RPO_x.txt");
+
+    // 365-P: every kind the tree names, an unknown kind and a text longer than its column.
+    doc("__P17720000123", "20240301", 6,
+        text365("РЕШЕНПРИОСТ", "НомРешПр:5\r\nДатаРешПр:01.03.2024\r\n" + office +
+                                   "СумВзыск:1234.50\r\nНомСч:40702810000000000001\r\n" +
+                                   std::string(300, 'x') + ":y\r\n"),
+        "RPO10001234_772020240301_000123.txt");
+    doc("__P17720000124", "20240302", 6,
+        text365("РЕШЕНОТМЕНА", "НомРешПр:5\r\nДатаРешПр:01.03.2024\r\n" + office),
+        "ROO10001234_772020240302_000124.txt");
+    doc("__P17720000125", "20240302", 6,
+        text365("ПОРУЧЕНИЕНО", "НомПоруч:77\r\nДатаПоруч:02.03.2024\r\nИНННП:7720000000\r\n"
+                               "Плательщ:ИП Иванов\r\nСумПоруч:150000\r\n"),
+        "PNO10001234_772020240302_000125.txt");
+    for (const char* kind : {"1", "2", "3", "9"}) {
+        const std::string okud = std::string("__Z1772000013") + kind;
+        doc(okud.c_str(), "20240303", 6,
+            text365("ЗАПРОСНО", std::string("НомЗапр:1") + kind + "\r\nДатаЗапр:03.03.2024\r\n" +
+                                    "ВидЗапр:" + kind + "\r\nИНННП:7730000000\r\nНаимНП:Берёза\r\n"),
+            (std::string("ZNO10001234_773020240303_00013") + kind + ".txt").c_str());
+    }
+    doc("__B17730000140", "20240303", 6,
+        text365("ОСТАТКИ", "НомЗапр:40\r\nДатаЗапр:03.03.2024\r\nИНННП:7730000000\r\n"),
+        "BOS10001234_773020240303_000140.txt");
+    doc("__Q17730000141", "20240303", 6, text365("НЕЧТО", "НомЗапр:41\r\n"),
+        "QQQ10001234_773020240303_000141.txt");
+    // No number in the text: the name's number and date.
+    doc("__P17740000150", "20240304", 6, text365("РЕШЕНПРИОСТ", "ИНННП:7740000000\r\n"),
+        "RPO10001234_774020240304_000150.txt");
+    // A paper suspension: the bank's file itself (kind 3) under a "2_B" key.
+    doc("2_BOS17740000151", "20240304", 3,
+        text365("ОСТАТКИ", "НомЗапр:51\r\nДатаЗапр:04.03.2024\r\nИНННП:7740000000\r\n"),
+        "BOS20001234_774020240304_000151.txt");
+    // A document with both a 365-P text and a 440-P message: the 365-P text is taken; a second
+    // text of a kind: the first is kept.
+    const int32_t both = doc("__P17740000152", "20240304", 6,
+                             text365("ЗАПРОСНО", "НомЗапр:52\r\nИНННП:7740000000\r\n"),
+                             "ZNO10001234_774020240304_000152.txt");
+    text(both, 24, kRpo440, "RPO11234567_770120240131_000001.xml");
+    text(both, 6, text365("ЗАПРОСНО", "НомЗапр:99\r\nИНННП:1\r\n"), "ZNO_second.txt");
+
+    // 365-P texts read line by line as the 365-P reader reads them: a service part ended by
+    // "===", marks and skipped lines inside the document, a key repeated (the last kept), blanks
+    // after a key, a blank name (the entrepreneur's then), a line after the end; a text with no
+    // end of its service part; a sum with kopecks where whole kopecks are written.
+    doc("__Z17750000160", "20240305", 6,
+        "ИдФайл:X\r\nТипИнф:ЗАПРОСНО\r\n===\r\nНомЗапр:60\r\nНомЗапр:61 \r\nВидЗапр:2x\r\n"
+        "###\r\nИНННП :7750000000\r\nНаимНП:  \r\nФИОИП:Петров П.П.\r\n@@@\r\nТипИнф:ОСТАТКИ\r\n"
+        "ДатаЗапр:05.03.2024\r\n===\r\nНаимНП:после конца\r\n  ",
+        "ZNO10001234_775020240305_000160.txt");
+    doc("__P17750000161", "20240305", 6, "ИдФайл:X\r\nТипИнф:РЕШЕНПРИОСТ  \r\nНомРешПр:7\r\nИНННП:1",
+        "RPO10001234_775020240305_000161.txt");
+    doc("__P17750000162", "20240305", 6,
+        text365("ПОРУЧЕНИЕНО", "НомПоруч:62\r\nИНННП:7750000000\r\nСумПоруч:1500.00\r\n"
+                               "Плательщ:\r\nФИОИП:Не берётся\r\n"),
+        "PNO10001234_775020240305_000162.txt");
+    doc("__P17750000163", "20240305", 6,
+        text365("РЕШЕНОТМЕНА", "НомРешПр:63\r\nИНННП:7750000000\r\nНаимНП:Вяз\r\nФИОИП:Иванов\r\n"
+                               "ДатаРешПр:31.02.2024\r\n"),
+        "ROO10001234_775020240305_000163.txt");
+    // The bank's replies to the 365-P suspension: every name and state the tree tells apart.
+    reply("2_P17720000123A", -1, "ИдФайл:Y\r\nТипИнф:ОСТАТКИ\r\n@@@\r\n===\r\n",
+          "BOS20001234_772020240303_000123.txt");
+    const int32_t refused = reply("2_P17720000123B", -2, "ИдФайл:Y\r\n===\r\n",
+                                  "BV120001234_772020240303_000123.txt");
+    text(refused, 2, "IZV.TXT\r\n22;Не принят@@@\r\n", "KWT_REFUSED.TXT");
+    const int32_t notice = reply("2_P17720000123C", 0, "ИдФайл:Y\r\n===\r\n",
+                                 "BV010201234_772020240303_000123.txt");
+    text(notice, 1, "IZV.TXT\r\n11;Ошибка@@@\r\n", "IZV_NOTICE.TXT");
+    reply("2_P17720000123D", 5, "<Файл ТипИнф=\"КВТНОПРИНТ\"/>",
+          "PB2_RPO10001234_772020240301_000123.xml");
+    reply("2_P17720000123E", 0, "ИдФайл:Y\r\n===\r\n", "OTHER_000123.txt");
+    reply("3_P17720000123", 2, "IZV.TXT\r\n33;Принят@@@\r\n", "KWT_000123.txt");
+    reply("9_P17720000123", 2, "", "");
+    reply("1_P17720000125", 0, "ИдФайл:Y\r\n===\r\n", "PB1_PNO.txt");
+    reply("1_Z17720000125", 0, "", "");
+    // The live receipt queue answers one of the replies still being sent.
+    Queue<QKVT> live;
+    auto k = std::make_unique<QKVT>();
+    k->ID_LIST = form;
+    k->SZOKUD = "2_P17720000123E";
+    k->FOK1 = 1;
+    k->FOK2 = -1;
+    k->SZFILE1 = "IZVTUB_2";
+    k->SZRESULTAT1 = "Ошибка ФНС";
+    k->SZDTMR = "20240306101010";
+    k->SZBUFF1 = "текст извещения";
+    live.add(*k);
+    exd->PQKVT = &live;
+
+    cExd440PRequestTree t(*exd, form);
+    t.from = dateFromYmd(2024, 1, 1);
+    t.to = dateFromYmd(2024, 3, 31);
+    ASSERT_EQ(t.load(), 0);
+    exd->PQKVT = nullptr;
+
+    std::ostringstream out;
+    const RecordDesc& rows = descriptor<tq440pTreeRow>();
+    auto target = [&](const char* what, const cExd440PRequestTree::ViewTarget& v) {
+        out << "  " << what << " " << int(v.kind) << " [" << v.text << "]\n";
+    };
+    for (std::size_t pos = 1; pos <= t.tree().records(); ++pos) {
+        const tq440pTreeRow& r = t.tree()[pos];
+        out << "row " << pos << "\n";
+        for (const FieldDesc& f : rows.fields) {
+            const std::string v = f.ops.get(reinterpret_cast<const char*>(&r) + f.cppOffset);
+            if (!v.empty() && v != "0")
+                out << "  " << f.label << "=" << v << "\n";
+        }
+        out << "  text [" << r.text << "]\n  notice [" << r.notice << "]\n  receipt ["
+            << r.receipt << "]\n  is440 " << r.is440 << "\n";
+        target("view", t.viewOf(pos));
+        target("receipt", t.receiptOf(pos));
+        target("bank", t.bankFileOf(pos));
+        out << "  status " << t.statusText(pos) << "\n";
+    }
+    for (const tq440pTreeClient& c : t.clients())
+        out << "client " << c.SZINN.view() << " " << c.SZCLIENT.view() << " " << c.PTR << "\n";
+    for (const auto& b : ui.boxes())
+        out << "box " << b.text << "\n";
+
+    const std::string fixture =
+        test::sourceDir() + "/tests/regulators/tax/data/request_tree.txt";
+    std::ifstream in(fixture, std::ios::binary);
+    const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (out.str() != want) {
+        const std::string got = test::binaryDir() + "/request_tree.actual.txt";
+        std::ofstream(got, std::ios::binary) << out.str();
+        ADD_FAILURE() << "the tree differs from " << fixture << "; it is written to " << got;
+    }
 }
 
 } // namespace
