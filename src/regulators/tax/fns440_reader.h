@@ -38,15 +38,28 @@ struct Fns440Read {
 std::string fns440Value(const tqXML& q, std::size_t pos, bool decoded);
 // A value with its entity references replaced.
 std::string fns440Decoded(std::string_view v);
+// Whether a value holds "&". Values are a few dozen bytes: eight bytes a step find none sooner
+// than a call to memchr does.
+inline bool fns440HasAmpersand(std::string_view v) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const char* p = v.data();
+    std::size_t n = v.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        x ^= kOnes * '&';
+        if ((x - kOnes) & ~x & kHighs)
+            return true;
+    }
+    for (; n; --n)
+        if (*p++ == '&')
+            return true;
+    return false;
+}
 // The same into `to`, its room reused.
 inline void fns440ValueTo(std::string& to, const tqXML& q, std::size_t pos, bool decoded) {
     const std::string_view v = q[pos].value();
-    // Values are a few dozen bytes: a loop finds no "&" sooner than a call to memchr.
-    bool entity = false;
-    if (decoded)
-        for (const char c : v)
-            entity |= c == '&';
-    if (entity)
+    if (decoded && fns440HasAmpersand(v))
         to = fns440Decoded(v);
     else
         to.assign(v.data(), v.size());
