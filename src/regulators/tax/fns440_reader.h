@@ -25,8 +25,9 @@ namespace tq::modules::tax {
 struct Fns440Read {
     const tqXML& q;
     std::vector<std::string> errors;
-    // Set by the walk while it runs a name's action the first time in an element: the record
-    // the action reads into is still as made, and need not be cleared again.
+    // Set while the record about to be read is still as made (a group or document just made,
+    // a new list entry, a name's action run the first time in an element): it need not be
+    // cleared again.
     bool fresh = false;
 
     explicit Fns440Read(const tqXML& queue) : q(queue) {}
