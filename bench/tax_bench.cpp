@@ -127,6 +127,32 @@ void BM_Fns440TagQueue(benchmark::State& state) {
 }
 BENCHMARK(BM_Fns440TagQueue)->Unit(benchmark::kMillisecond);
 
+// What any reader over the tag queue must do besides the parse: look at every entry's name and
+// copy every value out of the queue (here all of one message into one buffer, its room reused).
+void BM_Fns440TagQueueValues(benchmark::State& state) {
+    std::size_t files = 0, bytes = 0;
+    std::string values;
+    for (auto _ : state) {
+        files = bytes = 0;
+        for (const std::string& m : messages()) {
+            tq::cXML xml;
+            xml.FXML = 1;
+            tq::tqXML q;
+            xml.mBuff2XML(q, {}, m, {});
+            values.clear();
+            for (std::size_t i = 1; i <= q.records(); ++i) {
+                files += q.name(i) == "Файл";
+                values += q[i].value();
+            }
+            bytes += values.size();
+            benchmark::DoNotOptimize(values.data());
+        }
+    }
+    if (tqbench::countIs(state, "documents", files, kMessages))
+        state.counters["value bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Fns440TagQueueValues)->Unit(benchmark::kMillisecond);
+
 void BM_Fns440Pugixml(benchmark::State& state) {
     std::size_t documents = 0;
     for (auto _ : state) {

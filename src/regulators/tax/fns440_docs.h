@@ -30,11 +30,12 @@ struct GZapros {
     std::vector<tqPoUkazannym> PQPOUKAZANNYM;
     GRUKNO gRUKNO;
 };
-struct GZSN : GZapros {}; // ЗАПНОНАЛИЧ
-struct GZSO : GZapros {}; // ЗАПНООСТАТ
-struct GZSV : GZapros {}; // ЗАПНОВЫПИС
+struct GZSN : GZapros { GZSN() {} }; // ЗАПНОНАЛИЧ
+struct GZSO : GZapros { GZSO() {} }; // ЗАПНООСТАТ
+struct GZSV : GZapros { GZSV() {} }; // ЗАПНОВЫПИС
 
 struct GTRB { // ТРЕБНОПЕРН
+    GTRB() {}
     std::string SZNOMTREB, SZDATATREB, SZNOMSOOB, SZDATASOOB, SZNOMPORUCH, SZDATAPORUCH,
         SZSUMMAPLAT, FSZSUMMAPLAT, SZKBK, SZOKTMO, SZSROKISP, SZSVEDVZYSK, SZFAMISP, SZTELISP;
     GSVNO gSVNO;
@@ -43,6 +44,7 @@ struct GTRB { // ТРЕБНОПЕРН
     GRUKNO gRUKNO;
 };
 struct GTRG { // ТРЕБНОУПБГ
+    GTRG() {}
     std::string SZNOMTREB, SZDATATREB, SZNOMBG, SZDATABG, SZNOMTREBUPL, SZDATATREBUPL,
         SZSUMMAPLAT, FSZSUMMAPLAT, SZSROKPLAT, SZKBK, SZOKTMO, SZFAMISP, SZTELISP;
     GSVNO gSVNO;
@@ -65,6 +67,7 @@ std::string mTipZapr2Desc(std::string_view code);
 
 // ---- Decisions -------------------------------------------------------------------------------
 struct GRPO { // РЕШНОПРИОС
+    GRPO() {}
     std::string SZNOMRESHPR, SZDATARESHPR, SZKODOSNOV, SZKODOSNOV_DESC, SZOBSTOJAT, SZBIK,
         SZNAIMB, SZNOMF, SZSUMVZYSK, SZNOMRESHVZYSK, SZDATARESHVZYSK;
     GSVNO gSVNO;
@@ -75,6 +78,7 @@ struct GRPO { // РЕШНОПРИОС
     std::string FSZSUMVZYSK;
 };
 struct GROO { // РЕШНООТМЕН
+    GROO() {}
     std::string SZNOMRESHOT, SZDATARESHOT, SZKODOSNOV, SZKODOSNOV_DESC, SZVIDRESH,
         SZVIDRESH_DESC, SZNOMRESHVO, SZDATARESHVO, SZNOMRESHPR, SZDATARESHPR, SZBIK, SZNAIMB,
         SZNOMF;
@@ -92,9 +96,9 @@ struct GAPx {
     GSVNO gSVNO;
     GRUKNO gRUKNO;
 };
-struct GAPZ : GAPx {}; // РЕШНОТЗПОР
-struct GAPN : GAPx {}; // РЕШНОПДПОР
-struct GAPO : GAPx {}; // РЕШНООТПОР
+struct GAPZ : GAPx { GAPZ() {} }; // РЕШНОТЗПОР
+struct GAPN : GAPx { GAPN() {} }; // РЕШНОПДПОР
+struct GAPO : GAPx { GAPO() {} }; // РЕШНООТПОР
 
 int mXML_RPO(Fns440Read& r, std::size_t& pos, GRPO& g);
 int mXML_ROO(Fns440Read& r, std::size_t& pos, GROO& g);
@@ -119,9 +123,10 @@ struct GPoruch {
         SZDATATREB;
     GPORVAL gPORVAL; // ПОРУЧСЧЕТН
 };
-struct GPNO : GPoruch {}; // ПОРУЧСЧЕТН
-struct GPKO : GPoruch {}; // ПОРУЧКЭСПН
+struct GPNO : GPoruch { GPNO() {} }; // ПОРУЧСЧЕТН
+struct GPKO : GPoruch { GPKO() {} }; // ПОРУЧКЭСПН
 struct GPPD {             // ПОРУЧПЕРЕВ
+    GPPD() {}
     std::string SZNOMPORDEP, SZDATAPORDEP, SZBANKPL, SZBIKBPL, SZNOMF, SZINNNP, SZKPPNP,
         SZPLATELSH, SZNOMSCHDEP, SZNOMDOGDEP, SZDATADOGDEP, SZBANKPOL, SZBIKBPOL, SZNOMSCHPOL,
         SZVIDSCHPOL, SZNOMPORUCH, SZDATAPORUCH;

@@ -57,8 +57,12 @@ int mXML_File(Fns440Read& r, std::size_t& pos, gFile& g) {
 }
 
 int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& errors) {
-    mFree_gFile(g);
-    g = gFile{};
+    // The group as made, its texts' room kept: its fields emptied and its document let go of.
+    for (std::string gFile::*f : {&gFile::SZIDES, &gFile::SZTIPINF, &gFile::SZVERSPROG,
+                                  &gFile::SZTELOTPR, &gFile::SZDOLJOTPR, &gFile::SZFAMOTPR,
+                                  &gFile::SZVERSFORM})
+        (g.*f).clear();
+    g.doc.emplace<std::monostate>();
     cXML xml;
     xml.FXML = 1; // long values are kept whole
     tqXML q;
@@ -68,6 +72,7 @@ int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& error
     Fns440Read r(q);
     for (std::size_t pos = 1; pos <= q.records(); ++pos)
         if (q[pos].isElement() && q.name(pos) == "Файл") {
+            r.fresh = true;
             mXML_File(r, pos, g);
             break;
         }

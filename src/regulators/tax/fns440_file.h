@@ -18,7 +18,9 @@ class cEXD;
 
 namespace tq::modules::tax {
 
-// The document a file holds; further documents join the list at its end.
+// The document a file holds; further documents join the list at its end. Each document type
+// has a constructor of its own (an empty one): a document made in the group is then not filled
+// with zeros before its fields are made, as one whose constructor the compiler writes would be.
 using Fns440Doc = std::variant<std::monostate, GRPO, GROO, GPNO, GPPD, GPKO, GAPN, GAPO, GAPZ,
                                GZSN, GZSO, GZSV, GTRB, GTRG,
                                GBUV, GIZV, GKWT, GPB, GBOS, GBZ1>;

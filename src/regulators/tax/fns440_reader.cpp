@@ -20,12 +20,8 @@ std::string fns440Value(const tqXML& q, std::size_t pos, bool decoded) {
     return v;
 }
 
-void fns440ValueTo(std::string& to, const tqXML& q, std::size_t pos, bool decoded) {
-    const std::string_view v = q[pos].value();
-    if (decoded && v.find('&') != std::string_view::npos)
-        to = cXML::decodeEntities(v);
-    else
-        to.assign(v.data(), v.size());
+std::string fns440Decoded(std::string_view v) {
+    return cXML::decodeEntities(v);
 }
 
 int fns440WalkStart(const tqXML& q, std::size_t pos, std::string_view element,

@@ -25,8 +25,9 @@ namespace tq::modules::tax {
 struct Fns440Read {
     const tqXML& q;
     std::vector<std::string> errors;
-    // Set by the walk while it runs a name's action the first time in an element: the record
-    // the action reads into is still as made, and need not be cleared again.
+    // Set while the record about to be read is still as made (a group or document just made,
+    // a new list entry, a name's action run the first time in an element): it need not be
+    // cleared again.
     bool fresh = false;
 
     explicit Fns440Read(const tqXML& queue) : q(queue) {}
@@ -36,15 +37,41 @@ struct Fns440Read {
 
 // The whole value of the entry at pos, its entity references replaced when asked.
 std::string fns440Value(const tqXML& q, std::size_t pos, bool decoded);
+// A value with its entity references replaced.
+std::string fns440Decoded(std::string_view v);
+// Whether a value holds "&". Values are a few dozen bytes: eight bytes a step find none sooner
+// than a call to memchr does.
+inline bool fns440HasAmpersand(std::string_view v) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const char* p = v.data();
+    std::size_t n = v.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        x ^= kOnes * '&';
+        if ((x - kOnes) & ~x & kHighs)
+            return true;
+    }
+    for (; n; --n)
+        if (*p++ == '&')
+            return true;
+    return false;
+}
 // The same into `to`, its room reused.
-void fns440ValueTo(std::string& to, const tqXML& q, std::size_t pos, bool decoded);
+inline void fns440ValueTo(std::string& to, const tqXML& q, std::size_t pos, bool decoded) {
+    const std::string_view v = q[pos].value();
+    if (decoded && fns440HasAmpersand(v))
+        to = fns440Decoded(v);
+    else
+        to.assign(v.data(), v.size());
+}
 
 // A name's length and its first and last bytes: two names of up to 16 bytes are equal when their
 // keys are; longer ones when their keys and their bytes are.
 struct Fns440NameKey {
     uint64_t head = 0, tail = 0;
     std::size_t size = 0;
-    static Fns440NameKey of(std::string_view s) {
+    [[gnu::always_inline]] static Fns440NameKey of(std::string_view s) {
         Fns440NameKey k;
         const char* p = s.data();
         const std::size_t n = k.size = s.size();
@@ -83,10 +110,12 @@ template <class T> struct Fns440Element {
     std::string_view expectMessage; // "Ожидаем " unless the reader has its own
     std::vector<Fns440Field<T>> fields;
     std::vector<Fns440NameKey> keys; // of each field's name, in the same order
+    Fns440NameKey key;               // of the element's name
 
     Fns440Element(std::string_view name_, std::string_view alias_, std::string_view expect,
                   std::vector<Fns440Field<T>> fields_)
-        : name(name_), alias(alias_), expectMessage(expect), fields(std::move(fields_)) {
+        : name(name_), alias(alias_), expectMessage(expect), fields(std::move(fields_)),
+          key(Fns440NameKey::of(name_)) {
         keys.reserve(fields.size());
         for (const Fns440Field<T>& f : fields)
             keys.push_back(Fns440NameKey::of(f.name));
@@ -100,15 +129,18 @@ int fns440WalkStart(const tqXML& q, std::size_t pos, std::string_view element,
 
 // The walk (results: 0 read, -1 no entry at the position, -2 another element there).
 template <class T>
-int fns440Read(Fns440Read& r, std::size_t& pos, T& t, const Fns440Element<T>& e) {
+[[gnu::flatten]] int fns440Read(Fns440Read& r, std::size_t& pos, T& t, const Fns440Element<T>& e) {
     if (!r.fresh)
         t = T{};
     r.fresh = false;
     const tqXML& q = r.q;
-    if (const int rc = fns440WalkStart(q, pos, e.name, e.alias, e.expectMessage); rc != 0)
-        return rc;
+    if (!q.has(pos))
+        return -1;
     const std::string_view found = q.name(pos);
-    const int level = q[pos].level();
+    if (!(Fns440NameKey::of(found) == e.key && (found.size() <= 16 || found == e.name)))
+        if (const int rc = fns440WalkStart(q, pos, e.name, e.alias, e.expectMessage); rc != 0)
+            return rc;
+    const int level = q.level(pos);
     const Fns440Field<T>* const fields = e.fields.data();
     const Fns440NameKey* const keys = e.keys.data();
     const std::size_t count = e.fields.size();
@@ -169,6 +201,7 @@ template <class T, class Rec, std::vector<Rec> T::*List,
           int (*Reader)(Fns440Read&, std::size_t&, Rec&), std::string Rec::*Key>
 void fns440ListEntry(Fns440Read& r, T& t, std::size_t& pos) {
     Rec rec;
+    r.fresh = true;
     Reader(r, pos, rec);
     if (!(rec.*Key).empty())
         (t.*List).push_back(std::move(rec));

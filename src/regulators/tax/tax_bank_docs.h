@@ -22,6 +22,7 @@ struct tq440PFilial {
 };
 
 struct GPB {         // ПОДБНПРИНТ
+    GPB() {}
     int32_t LPB = 0; // 1 PB1, 2 PB2 (set by the writer's caller; a read leaves 0)
     std::string SZIMAFAILA, SZDATAVREMYAPROVERKI;
     int32_t FOK = 0; // read: exactly one result, and that "01"
@@ -30,12 +31,14 @@ struct GPB {         // ПОДБНПРИНТ
 };
 
 struct GBZ1 { // ЗПРБНКВИТН
+    GBZ1() {}
     std::string SZFILENAME, SZDATESENT;
     GSVBANK gSVBANK;
     GPREDB gPREDB;
 };
 
 struct GBUV { // УВЕБНОБМЕН; dates as yyyy-mm-dd
+    GBUV() {}
     std::string SZDATAUVED, SZDATAZAKLDOG, SZDATADOPSOGL, SZDATASOB, SZKODUSL, SZKODSOB;
     GSVBANK gSVBANK;
     GSVBANK gSVBANKNOV;

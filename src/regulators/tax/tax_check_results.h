@@ -8,6 +8,7 @@
 namespace tq::modules::tax {
 
 struct GKWT { // КВТНОПРИНТ
+    GKWT() {}
     std::string SZIMAFAILA, SZDATAVREMYAPROVERKI;
     int32_t FOK = 0; // every result "01"
     std::string SZCODE, SZREZULTAT;
@@ -15,6 +16,7 @@ struct GKWT { // КВТНОПРИНТ
 };
 
 struct GIZV { // ИЗВЦБКОНТР
+    GIZV() {}
     std::string SZIMAFAILA, SZKODREZPROVERKI, SZKODREZPROVERKI_DESC, SZDATAVREMYAPROVERKI;
     int32_t LDATE = 0;
     int32_t LTIME = 0;
@@ -23,6 +25,7 @@ struct GIZV { // ИЗВЦБКОНТР
 };
 
 struct GBOS { // СПРБНОСТАТ
+    GBOS() {}
     GSVNO gSVNO;
     GSVBANK gSVBANK;
     GSVPL gSVPL;

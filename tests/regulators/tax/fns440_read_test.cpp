@@ -185,6 +185,42 @@ TEST(Fns440Read, BlockReadAgainHoldsTheLastOnly) {
     EXPECT_EQ(d->gSVPL.gPLUL.SZNAIMUL, "");
 }
 
+// A group read again keeps nothing of the first read: fields the second text leaves out are
+// empty, and a value shorter than the one a field held before (both longer than any text kept
+// in place, one with entities) is whole and alone.
+TEST(Fns440Read, GroupReadAgainKeepsNothingOfTheFirst) {
+    const std::string first(400, 'x');
+    const std::string second = std::string(300, 'y') + "\"&";
+    const std::string secondXml = std::string(300, 'y') + "&quot;&amp;";
+    gFile g;
+    const GRPO* d = readWithoutErrors<GRPO>(
+        file440(test::utf8(u8"РЕШНОПРИОС"),
+                test::utf8(u8"<РЕШНОПРИОС НомРешПр=\"1\" Обстоят=\"") + first +
+                    test::utf8(u8"\"><СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1 по г. Москве\"/>"
+                               u8"<Счет НомСч=\"40702810000000000001\"/>"
+                               u8"<Счет НомСч=\"40702810000000000002\"/></РЕШНОПРИОС>")),
+        g);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->SZOBSTOJAT, first);
+    EXPECT_EQ(g.SZFAMOTPR, "Иванов");
+    d = readWithoutErrors<GRPO>(
+        test::utf8(u8"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Файл ИдЭС=\"ID-2\">"
+                   u8"<РЕШНОПРИОС Обстоят=\"") +
+            secondXml +
+            test::utf8(u8"\"><Счет НомСч=\"40702810000000000003\"/></РЕШНОПРИОС></Файл>\n"),
+        g);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(g.SZIDES, "ID-2");
+    const gFile& h = g;
+    for (const std::string* f : {&h.SZTIPINF, &h.SZVERSPROG, &h.SZTELOTPR, &h.SZDOLJOTPR,
+                                 &h.SZFAMOTPR, &h.SZVERSFORM, &d->SZNOMRESHPR, &d->gSVNO.SZKODNO,
+                                 &d->gSVNO.SZNAIMNO})
+        EXPECT_TRUE(f->empty()) << *f;
+    EXPECT_EQ(d->SZOBSTOJAT, second);
+    ASSERT_EQ(d->PQSCHET.size(), 1u);
+    EXPECT_EQ(d->PQSCHET[0].SZNOMSCH, "40702810000000000003");
+}
+
 TEST(Fns440Read, Requests) {
     gFile g;
     std::vector<std::string> errors;
