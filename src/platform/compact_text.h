@@ -4,7 +4,6 @@
 #include "platform/text_compare.h"
 
 #include <algorithm>
-#include <compare>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -17,7 +16,7 @@ namespace tq {
 // holds its long texts this way. It cuts on assignment as cstring<N> does (N-1 bytes, and the
 // value ends at a NUL), compares and reads the same; an empty value costs the pointer alone and
 // any other value its own bytes on the heap. Generic code that lays a record out by its fields
-// does not see this type: a row that holds it is not such a record.
+// sees it only as a heap text field (TQ_HEAPTEXT, heap_text_field.h).
 template <std::size_t N> class ctext : public text_compare<ctext<N>> {
 public:
     static_assert(N >= 1, "a ctext needs room for its NUL");

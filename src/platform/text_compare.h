@@ -3,7 +3,11 @@
 // view() gives.
 #pragma once
 
+// Qt's moc reads the headers a window's header includes and cannot parse this one's standard
+// header; it needs none of what follows.
+#ifndef Q_MOC_RUN
 #include <compare>
+#endif
 #include <string_view>
 
 namespace tq {

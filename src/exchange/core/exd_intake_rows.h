@@ -6,6 +6,7 @@
 
 #include "exchange/core/exd_list.h"
 #include "exchange/core/exd_receipt_queues.h"
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -99,7 +100,7 @@ TQ_RECORD(tqForRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD
 
 // A customs declaration message of a GTD archive (PQFTS_GTD_IN).
 struct tqFtsGtdRow {
-    ltext<255> STR;
+    ctext<255> STR;
     int32_t LEVEL = 0; // 1 and -1: headings
     int32_t LSTYLE01 = 0;
     cstring<12> SZRNKO;
@@ -109,8 +110,8 @@ struct tqFtsGtdRow {
     ltext<128> SZOKUD;
     int32_t LSTYLE04 = 0;
     int32_t SIZE = 0, DDATE = 0, TTIME = 0;
-    ltext<128> SZFN;
-    ltext<128> SZSIGN;
+    ctext<128> SZFN;
+    ctext<128> SZSIGN;
     ltext<96000> SZBUFF;
     int32_t ID_SENT = 0;
     ltext<1024> SZRESULT;

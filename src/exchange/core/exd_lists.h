@@ -2,6 +2,7 @@
 // methods fill.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
 #include "platform/heap_text_field.h"
 #include "platform/record.h"
@@ -87,7 +88,7 @@ struct tqLog {
     int32_t LSTYLE1 = 0;
     int32_t TIME = 0;
     int32_t LSTYLE2 = 0;
-    ltext<255> SZSTR;
+    ctext<255> SZSTR;
     int32_t LSTYLE3 = 0;
 };
 TQ_RECORD(tqLog, TQ_FIELD(DATE).picture("@d6"), TQ_FIELD(LSTYLE1), TQ_FIELD(TIME).picture("@t4"),

@@ -4,6 +4,7 @@
 // list PQFNS_365P_IN for the move.
 #pragma once
 
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
 #include "platform/record.h"
 #include "regulators/customs/common/transport_intake.h"
@@ -17,9 +18,10 @@ inline const std::string kFts390Tag = "ФТС 390-П";
 
 // A row of a 390-P archive entry: level 1 the archive or notice itself, level 2 a message, a
 // receipt or a sent record under it.
-// Its names and texts live on the heap as long as they are (ltext).
+// Its names and texts live on the heap as long as they are: the names as compact texts (ctext),
+// the texts, which may hold any bytes, as long texts (ltext).
 struct tqFts390Row {
-    ltext<255> STR;
+    ctext<255> STR;
     int32_t LEVEL = 0;
     int32_t LSTYLE01 = 0;
     cstring<12> SZRNKO;
@@ -28,9 +30,9 @@ struct tqFts390Row {
     int32_t LSTYLE03 = 0;
     ltext<64> SZOKUD; // its first two characters are the route code
     int32_t LSTYLE04 = 0;
-    ltext<64> SZOKUD_PARENT; // a customs receipt: the key of the bank's message it answers
+    ctext<64> SZOKUD_PARENT; // a customs receipt: the key of the bank's message it answers
     int32_t ID_SENT = 0;
-    ltext<128> SZFN;
+    ctext<128> SZFN;
     ltext<(64u << 20)> SZBUFF; // the text, its signature removed, whole
     ltext<4096> SZRESULT;
     int32_t CODE = 0; // 1 positive, -1 negative, 0 not judged
@@ -41,7 +43,7 @@ struct tqFts390Row {
     ltext<(64u << 20)> SZORIGINBUFF; // the file as received, its signature included, whole
     int32_t LORIGINBUFFLEN = 0;
     int32_t FTRUSTED = 0;      // 1 its signatures are valid and from trusted keys
-    ltext<255> SZQUARANTINE;   // where a refused file was kept aside
+    ctext<255> SZQUARANTINE;   // where a refused file was kept aside
     cstring<3> SZREFUSAL;      // a refused file: the check-result code of the refusal
     cstring<13> SZKIND;        // the first kind part of the parsed name (SZTYPE[0])
     // The kind of the message read from SZBUFF (empty: not read). The message itself is read
