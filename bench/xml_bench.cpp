@@ -56,11 +56,11 @@ void BM_TqXml(benchmark::State& state) {
     x.FXML = 1;
     tq::tqXML q;
     // One parse before the timing, as the peers get: the first one pays for fresh pages.
-    x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+    x.mBuff2XMLKept(q, "PacketEPD.xml", text, "PacketEPD.xml");
     x.mFreeQueue(q);
     std::size_t entries = 0, peak = 0, messages = 0;
     for (auto _ : state) {
-        x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+        x.mBuff2XMLKept(q, "PacketEPD.xml", text, "PacketEPD.xml");
         entries = q.records();
         peak = std::max(peak, q.memoryBytes());
         benchmark::DoNotOptimize(q.data(q.records()));

@@ -279,6 +279,7 @@ public:
         fxml_ = x.FXML != 0;
         skipEnc_ = x.FSKIPENCODING != 0;
         strict_ = x.FSTRICT != 0;
+        kept_ = q.inSource(s_, n_);
     }
 
     int findNextTag(int d, std::size_t& i);
@@ -354,6 +355,8 @@ private:
     std::size_t n_;
     std::string enc_;
     bool utf8_, fxml_, skipEnc_, strict_;
+    // The queue keeps the text: values that need no change are read from it, not copied.
+    bool kept_;
     bool stop_ = false;
     bool bom_ = false;  // the text begins with the UTF-8 mark
     bool decl_ = false; // reading the attributes of the XML declaration
@@ -672,7 +675,10 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         if (tracing())
             trace("mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = " + q(work));
         if (entry) {
-            q_.setData(entry, work.substr(0, tqXMLEntry::kData));
+            if (kept_ && work.data() == text.data())
+                q_.setDataSource(entry, work.substr(0, tqXMLEntry::kData));
+            else
+                q_.setData(entry, work.substr(0, tqXMLEntry::kData));
             if (c > kLongText) {
                 const uint32_t pos2 = static_cast<uint32_t>(i);
                 const uint32_t pos1 = static_cast<uint32_t>(i - c + 2);
@@ -917,11 +923,15 @@ bool XmlScan::quickAttributes(int e, std::size_t& i) {
                 return false;
             attrNames_.emplace_back(nameFrom, k);
         }
-        char vbuf[kAttrValue];
-        const std::string_view val = conv(raw, vbuf);
         NameSlot* slot = nullptr;
         const uint32_t record = recordOf(nm, &slot);
-        q_.appendStored(XmlKind::Attribute, e + 1, record, valueOf(slot, val), val.size());
+        if (kept_ && (!utf8_ || isAscii(raw))) {
+            q_.appendSource(XmlKind::Attribute, e + 1, record, raw);
+        } else {
+            char vbuf[kAttrValue];
+            const std::string_view val = conv(raw, vbuf);
+            q_.appendStored(XmlKind::Attribute, e + 1, record, valueOf(slot, val), val.size());
+        }
         i = to + 1;
     }
 }
