@@ -298,7 +298,9 @@ private:
     // ">" or "/>" (true), or (false) at the first byte the general rule must read, with i at
     // it: an odd name, a value cut, long or without quotes, "encoding", a strict check that
     // fails. Whatever it leaves is read as if it had all been read by readAttributes.
-    bool quickAttributes(int e, std::size_t& i);
+    // `prev`: the slot of the element's name (null when it has none).
+    struct NameSlot;
+    bool quickAttributes(int e, std::size_t& i, NameSlot* prev);
     void readAttribute(int e, std::size_t& i);
     int cdata(int d, std::size_t& i);
     int comment(int d, std::size_t& i);
@@ -333,8 +335,10 @@ private:
     // The queue's record of a name as it stands in the source (converted and split), found
     // again by its bytes when the parse met it before.
     // `slot`: where the name is remembered (null for a name not remembered).
-    struct NameSlot;
     uint32_t recordOf(std::string_view raw, NameSlot** slot = nullptr);
+    // The slot `next` when it still holds the name it held when `stamp` was taken and that
+    // name's bytes stand at k; null otherwise. The caller checks the byte after the name.
+    NameSlot* follows(NameSlot* next, uint32_t stamp, std::size_t k) const;
     // The arena offset of an attribute's value (converted), found again when the attribute of
     // that name had the same value last time or the queue met it a moment ago.
     uint32_t valueOf(NameSlot* slot, std::string_view v);
@@ -369,6 +373,14 @@ private:
         uint64_t x = 0, y = 0;
         uint32_t len = 0; // 0: empty
         uint32_t record = 0;
+        uint32_t stamp = 0; // new each time the slot takes a name
+        // What followed this name last time, found again without a scan of the name or a
+        // hash: the slot of the next attribute of the tag (of the first, for an element's
+        // name) and of the next element's name, each with the slot's stamp then. Only names
+        // read whole by the scan of their kind are recorded here.
+        uint32_t attrStamp = 0, elemStamp = 0;
+        NameSlot* nextAttr = nullptr;
+        NameSlot* nextElem = nullptr;
         // The last value of an attribute of this name, up to 16 bytes (known by its bytes):
         // its key, length (0: none) and offset. `misses`: how many of its values in a row the
         // queue had not met (a name whose values never repeat, an account or a number, is
@@ -379,6 +391,8 @@ private:
     };
     static constexpr std::size_t kNameSlots = 256;
     NameSlot names_[kNameSlots];
+    uint32_t stamps_ = 0;
+    NameSlot* lastElement_ = nullptr; // the slot of the last begin tag's name
     uint64_t namesGeneration_ = 0;
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
@@ -449,6 +463,29 @@ uint32_t XmlScan::valueOf(NameSlot* slot, std::string_view v) {
     return off;
 }
 
+namespace {
+
+// The key of a name of n bytes (1 to 16) at p, as two words; sixteen bytes are read from p.
+inline void nameKey(const char* p, std::size_t n, uint64_t& x, uint64_t& y) {
+    std::memcpy(&x, p, 8);
+    y = 0;
+    if (n >= 8)
+        std::memcpy(&y, p + n - 8, 8);
+    else
+        x &= (uint64_t(1) << (8 * n)) - 1;
+}
+
+} // namespace
+
+XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::size_t k) const {
+    if (!next || next->stamp != stamp || k + 16 > n_ || namesGeneration_ != q_.generation() ||
+        (next->len >> 8) != (utf8_ ? 1u : 0u))
+        return nullptr;
+    uint64_t x, y;
+    nameKey(s_ + k, next->len & 0xffu, x, y);
+    return x == next->x && y == next->y ? next : nullptr;
+}
+
 uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     const std::size_t n = raw.size();
     const char* p = raw.data();
@@ -460,12 +497,8 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
             slot = NameSlot{};
         namesGeneration_ = q_.generation();
     }
-    uint64_t x, y = 0;
-    std::memcpy(&x, p, 8);
-    if (n >= 8)
-        std::memcpy(&y, p + n - 8, 8);
-    else
-        x &= (uint64_t(1) << (8 * n)) - 1;
+    uint64_t x, y;
+    nameKey(p, n, x, y);
     const uint32_t len = static_cast<uint32_t>(n) | (utf8_ ? 0x100u : 0u);
     uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull) ^ len) * 0xC2B2AE3D27D4EB4Full;
     NameSlot& slot = names_[(h >> 40) & (kNameSlots - 1)];
@@ -479,6 +512,7 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     slot.y = y;
     slot.len = len;
     slot.record = record;
+    slot.stamp = ++stamps_;
     return record;
 }
 
@@ -608,14 +642,38 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     if (tracing())
         trace("mXML_NextTag Вызов mXML_FindBeginTag Index = " + num(i));
     const std::size_t nameStart = i;
-    while (i < n_ && !kNameStops.t[static_cast<unsigned char>(s_[i])])
-        ++i;
+    // Mostly the name that followed the last one last time.
+    NameSlot* const prevElement = lastElement_;
+    NameSlot* slot = prevElement ? follows(prevElement->nextElem, prevElement->elemStamp, i)
+                                 : nullptr;
+    if (slot && kNameStops.t[static_cast<unsigned char>(s_[i + (slot->len & 0xffu)])])
+        i += slot->len & 0xffu;
+    else {
+        slot = nullptr;
+        while (i < n_ && !kNameStops.t[static_cast<unsigned char>(s_[i])])
+            ++i;
+    }
     name = std::string_view(s_ + nameStart, i - nameStart);
     std::string_view rawName = name.substr(0, kBeginTag);
     std::size_t entry = 0;
+    lastElement_ = nullptr;
     if (!rawName.empty()) {
         q_.settle(XmlKind::Element);
-        entry = q_.append(XmlKind::Element, d + 1, recordOf(rawName), {});
+        // Handing entries on drops the records.
+        if (slot && namesGeneration_ != q_.generation())
+            slot = nullptr;
+        uint32_t record;
+        if (slot) {
+            record = slot->record;
+        } else {
+            record = recordOf(rawName, &slot);
+            if (prevElement && slot && namesGeneration_ == q_.generation()) {
+                prevElement->nextElem = slot;
+                prevElement->elemStamp = slot->stamp;
+            }
+        }
+        entry = q_.append(XmlKind::Element, d + 1, record, {});
+        lastElement_ = slot;
         ++d;
     }
     if (tracing()) {
@@ -630,7 +688,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         trace("mXML_NextTag Вызов mXML_ReadAttibutes " + num(i));
     if (tracing())
         readAttributes(d, i);
-    else if (!quickAttributes(d, i))
+    else if (!quickAttributes(d, i, entry ? slot : nullptr))
         readAttributes(d, i, false);
     if (tracing())
         trace("mXML_NextTag Возврат mXML_ReadAttibutes ret = 0");
@@ -884,7 +942,7 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
     return false;
 }
 
-bool XmlScan::quickAttributes(int e, std::size_t& i) {
+bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     attrNames_.clear();
     while (true) {
         std::size_t k = i;
@@ -896,8 +954,15 @@ bool XmlScan::quickAttributes(int e, std::size_t& i) {
         if (s_[k] == '>' || (s_[k] == '/' && s_[k + 1] == '>'))
             return true;
         const std::size_t nameFrom = k;
-        while (k < n_ && !kAttrNameStops.t[static_cast<unsigned char>(s_[k])])
-            ++k;
+        // Mostly the name that followed the previous one last time.
+        NameSlot* slot = prev ? follows(prev->nextAttr, prev->attrStamp, k) : nullptr;
+        if (slot && s_[k + (slot->len & 0xffu)] == '=') {
+            k += slot->len & 0xffu;
+        } else {
+            slot = nullptr;
+            while (k < n_ && !kAttrNameStops.t[static_cast<unsigned char>(s_[k])])
+                ++k;
+        }
         const std::size_t nameLen = k - nameFrom;
         if (k + 1 >= n_ || s_[k] != '=' || nameLen == 0 || nameLen > kAttrName)
             return false;
@@ -923,8 +988,17 @@ bool XmlScan::quickAttributes(int e, std::size_t& i) {
                 return false;
             attrNames_.emplace_back(nameFrom, k);
         }
-        NameSlot* slot = nullptr;
-        const uint32_t record = recordOf(nm, &slot);
+        uint32_t record;
+        if (slot) {
+            record = slot->record;
+        } else {
+            record = recordOf(nm, &slot);
+            if (prev && slot) {
+                prev->nextAttr = slot;
+                prev->attrStamp = slot->stamp;
+            }
+        }
+        prev = slot;
         if (kept_ && (!utf8_ || isAscii(raw))) {
             q_.appendSource(XmlKind::Attribute, e + 1, record, raw);
         } else {
