@@ -248,6 +248,9 @@ public:
                              std::size_t dataLen);
     // DATA of an entry replaced (cut to 254).
     void setData(std::size_t pos, std::string_view data);
+    // The same with a value storeValue() stored (at most 254 bytes, while generation() is
+    // unchanged).
+    void setDataStored(std::size_t pos, uint32_t dataOffset, std::size_t dataLen);
     void setLevel(std::size_t pos, int32_t level);
     void setLflag(std::size_t pos, int32_t lflag);
     // POS1, POS2 and LEN of a long value.

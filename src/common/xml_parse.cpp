@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -338,7 +339,11 @@ private:
     uint32_t recordOf(std::string_view raw, NameSlot** slot = nullptr);
     // The slot `next` when it still holds the name it held when `stamp` was taken and that
     // name's bytes stand at k; null otherwise. The caller checks the byte after the name.
-    NameSlot* follows(NameSlot* next, uint32_t stamp, std::size_t k) const;
+    inline NameSlot* follows(NameSlot* next, uint32_t stamp, std::size_t k) const;
+    // The arena offset of a UTF-8 text of the source converted (`raw`, not ASCII, at most
+    // kElementText bytes) and cut to `cap` bytes, and its length (`outLen`): converted and
+    // stored once, and found again by its source bytes when the parse met them a moment ago.
+    uint32_t convertedOf(std::string_view raw, std::size_t cap, std::size_t& outLen);
     // The arena offset of an attribute's value (converted), found again when the attribute of
     // that name had the same value last time or the queue met it a moment ago.
     uint32_t valueOf(NameSlot* slot, std::string_view v);
@@ -393,6 +398,17 @@ private:
     NameSlot names_[kNameSlots];
     uint32_t stamps_ = 0;
     NameSlot* lastElement_ = nullptr; // the slot of the last begin tag's name
+    // The UTF-8 texts converted last (a payer's name, a purpose), by their source bytes: the
+    // key of their ends, their source offset and length, where the converted text stands in
+    // the arena and its length. Cleared with the records.
+    struct Converted {
+        uint64_t x = 0, y = 0;
+        uint32_t from = 0, len = 0; // len 0: empty
+        uint32_t at = 0, outLen = 0;
+    };
+    static constexpr std::size_t kConverted = 1024;
+    std::unique_ptr<Converted[]> converted_;
+    uint64_t convertedGeneration_ = 0;
     uint64_t namesGeneration_ = 0;
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
@@ -477,7 +493,35 @@ inline void nameKey(const char* p, std::size_t n, uint64_t& x, uint64_t& y) {
 
 } // namespace
 
-XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::size_t k) const {
+uint32_t XmlScan::convertedOf(std::string_view raw, std::size_t cap, std::size_t& outLen) {
+    using namespace tqxml_detail;
+    if (!converted_ || convertedGeneration_ != q_.generation()) {
+        if (!converted_)
+            converted_ = std::make_unique<Converted[]>(kConverted);
+        else
+            std::fill_n(converted_.get(), kConverted, Converted{});
+        convertedGeneration_ = q_.generation();
+    }
+    const std::size_t n = raw.size();
+    const ShortKey k = shortKey(raw);
+    uint64_t h = keyHash(k, n);
+    Converted& slot = converted_[(h ^ (h >> 32)) & (kConverted - 1)];
+    if (slot.len == n && slot.x == k.x && slot.y == k.y &&
+        (n <= 16 || sameBytes(s_ + slot.from, raw.data(), n))) {
+        outLen = slot.outLen;
+        return slot.at;
+    }
+    char buf[kElementText];
+    const std::size_t out = std::min(utf8To1251(raw.data(), n, buf), cap);
+    bool found;
+    const uint32_t at = q_.storeValue({buf, out}, false, found);
+    slot = Converted{k.x, k.y, static_cast<uint32_t>(raw.data() - s_), static_cast<uint32_t>(n), at,
+                     static_cast<uint32_t>(out)};
+    outLen = out;
+    return at;
+}
+
+inline XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::size_t k) const {
     if (!next || next->stamp != stamp || k + 16 > n_ || namesGeneration_ != q_.generation() ||
         (next->len >> 8) != (utf8_ ? 1u : 0u))
         return nullptr;
@@ -728,15 +772,22 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
                 return fail_;
             }
         }
-        char buf[kElementText];
-        std::string_view work = conv(text.substr(0, kElementText), buf);
-        if (tracing())
-            trace("mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = " + q(work));
-        if (entry) {
-            if (kept_ && work.data() == text.data())
+        const std::string_view head = text.substr(0, kElementText);
+        if (entry && utf8_ && !tracing() && !isAscii(head)) {
+            std::size_t len;
+            const uint32_t at = convertedOf(head, tqXMLEntry::kData, len);
+            q_.setDataStored(entry, at, len);
+        } else {
+            char buf[kElementText];
+            const std::string_view work = conv(head, buf);
+            if (tracing())
+                trace("mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = " + q(work));
+            if (entry && kept_ && work.data() == text.data())
                 q_.setDataSource(entry, work.substr(0, tqXMLEntry::kData));
-            else
+            else if (entry)
                 q_.setData(entry, work.substr(0, tqXMLEntry::kData));
+        }
+        if (entry) {
             if (c > kLongText) {
                 const uint32_t pos2 = static_cast<uint32_t>(i);
                 const uint32_t pos1 = static_cast<uint32_t>(i - c + 2);
@@ -999,12 +1050,15 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
             }
         }
         prev = slot;
-        if (kept_ && (!utf8_ || isAscii(raw))) {
+        const bool same = !utf8_ || isAscii(raw); // no change of encoding
+        if (same && kept_) {
             q_.appendSource(XmlKind::Attribute, e + 1, record, raw);
+        } else if (!same) {
+            std::size_t len;
+            const uint32_t at = convertedOf(raw, kAttrValue, len);
+            q_.appendStored(XmlKind::Attribute, e + 1, record, at, len);
         } else {
-            char vbuf[kAttrValue];
-            const std::string_view val = conv(raw, vbuf);
-            q_.appendStored(XmlKind::Attribute, e + 1, record, valueOf(slot, val), val.size());
+            q_.appendStored(XmlKind::Attribute, e + 1, record, valueOf(slot, raw), raw.size());
         }
         i = to + 1;
     }
