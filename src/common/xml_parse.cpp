@@ -281,6 +281,7 @@ public:
         skipEnc_ = x.FSKIPENCODING != 0;
         strict_ = x.FSTRICT != 0;
         kept_ = q.inSource(s_, n_);
+        tracing_ = x.FLOG != 0 && x.HFLOG;
     }
 
     int findNextTag(int d, std::size_t& i);
@@ -326,7 +327,8 @@ private:
     // The encoding has just become UTF-8: with the strict switch, the whole text must be UTF-8.
     int checkUtf8(int level, std::size_t& i);
 
-    bool tracing() const { return x_.FLOG != 0 && x_.HFLOG; }
+    // Nothing a scan does opens or closes the trace: the switch is read once.
+    bool tracing() const { return tracing_; }
     void trace(const std::string& line) { x_.mTrace(line); }
     static std::string num(long long v) { return std::to_string(v); }
     static std::string q(std::string_view v) { return "\"" + std::string(v) + "\""; }
@@ -366,6 +368,7 @@ private:
     bool utf8_, fxml_, skipEnc_, strict_;
     // The queue keeps the text: values that need no change are read from it, not copied.
     bool kept_;
+    bool tracing_;
     bool stop_ = false;
     bool bom_ = false;  // the text begins with the UTF-8 mark
     bool decl_ = false; // reading the attributes of the XML declaration
