@@ -75,6 +75,29 @@ inline const char* findByte(const char* p, const char* end, char q) {
     return p;
 }
 
+// The same, and whether a byte before the one found (or before end) is 0x80 or above: a text
+// of UTF-8 that must be converted. Found in the same pass.
+inline const char* findByteHigh(const char* p, const char* end, char q, bool& high) {
+    unsigned hi = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(q);
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
+        const unsigned h = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (m) {
+            high = (hi | (h & (m - 1) & ~m)) != 0; // the bytes before the first found
+            return p + __builtin_ctz(m);
+        }
+        hi |= h;
+    }
+#endif
+    while (p < end && *p != q)
+        hi |= static_cast<unsigned char>(*p++) & 0x80u;
+    high = hi != 0;
+    return p;
+}
+
 // Bytes that end a begin-tag name.
 struct NameStops {
     std::array<bool, 256> t{};
@@ -753,8 +776,9 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     if (tracing())
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
     // The distances are a few dozen bytes: the inline search costs less than a call.
+    bool high;
     const std::size_t at =
-        static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '<') - s_);
+        static_cast<std::size_t>(findByteHigh(s_ + std::min(i, n_), s_ + n_, '<', high) - s_);
     const bool lt = at < n_;
     const std::size_t c = at - i;
     if (tracing())
@@ -776,7 +800,9 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
             }
         }
         const std::string_view head = text.substr(0, kElementText);
-        if (entry && utf8_ && !tracing() && !isAscii(head)) {
+        // `high` counts from the begin tag's ">", which is ASCII, over the whole text.
+        if (entry && utf8_ && !tracing() && high &&
+            (text.size() <= kElementText || !isAscii(head))) {
             std::size_t len;
             const uint32_t at = convertedOf(head, tqXMLEntry::kData, len);
             q_.setDataStored(entry, at, len);
@@ -998,43 +1024,47 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
 
 bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     attrNames_.clear();
+    // Kept in registers: the entries the loop writes could otherwise be taken to change them.
+    const char* const s = s_;
+    const std::size_t n = n_;
+    std::size_t k = i;
     while (true) {
-        std::size_t k = i;
-        while (k < n_ && isBlank(static_cast<unsigned char>(s_[k])))
+        while (k < n && isBlank(static_cast<unsigned char>(s[k])))
             ++k;
         i = k;
-        if (k + 1 >= n_)
+        if (k + 1 >= n)
             return false;
-        if (s_[k] == '>' || (s_[k] == '/' && s_[k + 1] == '>'))
+        if (s[k] == '>' || (s[k] == '/' && s[k + 1] == '>'))
             return true;
         const std::size_t nameFrom = k;
         // Mostly the name that followed the previous one last time.
         NameSlot* slot = prev ? follows(prev->nextAttr, prev->attrStamp, k) : nullptr;
-        if (slot && s_[k + (slot->len & 0xffu)] == '=') {
+        if (slot && s[k + (slot->len & 0xffu)] == '=') {
             k += slot->len & 0xffu;
         } else {
             slot = nullptr;
-            while (k < n_ && !kAttrNameStops.t[static_cast<unsigned char>(s_[k])])
+            while (k < n && !kAttrNameStops.t[static_cast<unsigned char>(s[k])])
                 ++k;
         }
         const std::size_t nameLen = k - nameFrom;
-        if (k + 1 >= n_ || s_[k] != '=' || nameLen == 0 || nameLen > kAttrName)
+        if (k + 1 >= n || s[k] != '=' || nameLen == 0 || nameLen > kAttrName)
             return false;
-        const char quote = s_[k + 1];
+        const char quote = s[k + 1];
         if (quote != '"' && quote != '\'')
             return false;
-        const std::string_view nm(s_ + nameFrom, nameLen);
+        const std::string_view nm(s + nameFrom, nameLen);
         if (nameLen == 8 && !skipEnc_ && equalNoCase1251(nm, "encoding"))
             return false;
         const std::size_t from = k + 2;
-        const std::size_t to = static_cast<std::size_t>(findByte(s_ + from, s_ + n_, quote) - s_);
-        if (to >= n_ || to - from > kAttrValue)
+        bool high;
+        const std::size_t to = static_cast<std::size_t>(findByteHigh(s + from, s + n, quote, high) - s);
+        if (to >= n || to - from > kAttrValue)
             return false;
-        const std::string_view raw(s_ + from, to - from);
+        const std::string_view raw(s + from, to - from);
         if (strict_) {
             // The general rule refuses what is wrong here, with its own words.
             for (const auto& [a, b] : attrNames_)
-                if (std::string_view(s_ + a, b - a) == nm)
+                if (std::string_view(s + a, b - a) == nm)
                     return false;
             if (findByte(raw.data(), raw.data() + raw.size(), '<') != raw.data() + raw.size() ||
                 (findByte(raw.data(), raw.data() + raw.size(), '&') != raw.data() + raw.size() &&
@@ -1053,7 +1083,7 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
             }
         }
         prev = slot;
-        const bool same = !utf8_ || isAscii(raw); // no change of encoding
+        const bool same = !utf8_ || !high; // no change of encoding
         if (same && kept_) {
             q_.appendSource(XmlKind::Attribute, e + 1, record, raw);
         } else if (!same) {
@@ -1063,7 +1093,7 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
         } else {
             q_.appendStored(XmlKind::Attribute, e + 1, record, valueOf(slot, raw), raw.size());
         }
-        i = to + 1;
+        k = to + 1;
     }
 }
 
