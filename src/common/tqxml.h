@@ -71,6 +71,13 @@ inline uint64_t keyHash(ShortKey k, std::size_t n) {
 }
 // Whether n bytes are equal: the texts compared are short, a call to memcmp costs more.
 inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 16; a += 16, b += 16, n -= 16) {
+        uint64_t x[2], y[2];
+        std::memcpy(x, a, 16);
+        std::memcpy(y, b, 16);
+        if (((x[0] ^ y[0]) | (x[1] ^ y[1])) != 0)
+            return false;
+    }
     for (; n >= 8; a += 8, b += 8, n -= 8) {
         uint64_t x, y;
         std::memcpy(&x, a, 8);

@@ -724,7 +724,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
             ++i;
     }
     name = std::string_view(s_ + nameStart, i - nameStart);
-    std::string_view rawName = name.substr(0, kBeginTag);
+    const std::string_view rawName(name.data(), std::min(name.size(), kBeginTag));
     std::size_t entry = 0;
     lastElement_ = nullptr;
     if (!rawName.empty()) {
@@ -799,7 +799,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
                 return fail_;
             }
         }
-        const std::string_view head = text.substr(0, kElementText);
+        const std::string_view head(text.data(), std::min(text.size(), kElementText));
         // `high` counts from the begin tag's ">", which is ASCII, over the whole text.
         if (entry && utf8_ && !tracing() && high &&
             (text.size() <= kElementText || !isAscii(head))) {
