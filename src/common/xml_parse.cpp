@@ -305,6 +305,8 @@ public:
         strict_ = x.FSTRICT != 0;
         kept_ = q.inSource(s_, n_);
         tracing_ = x.FLOG != 0 && x.HFLOG;
+        // The name slots start empty: nothing to clear for the queue as it is now.
+        namesGeneration_ = q.generation();
     }
 
     int findNextTag(int d, std::size_t& i);
@@ -432,7 +434,10 @@ private:
         uint32_t from = 0, len = 0; // len 0: empty
         uint32_t at = 0, outLen = 0;
     };
+    // Slots for a big document; a single message (most parses) clears a few only.
     static constexpr std::size_t kConverted = 1024;
+    static constexpr std::size_t kConvertedSmall = 32;
+    std::size_t convertedSlots_ = 0;
     std::unique_ptr<Converted[]> converted_;
     uint64_t convertedGeneration_ = 0;
     uint64_t namesGeneration_ = 0;
@@ -522,16 +527,18 @@ inline void nameKey(const char* p, std::size_t n, uint64_t& x, uint64_t& y) {
 uint32_t XmlScan::convertedOf(std::string_view raw, std::size_t cap, std::size_t& outLen) {
     using namespace tqxml_detail;
     if (!converted_ || convertedGeneration_ != q_.generation()) {
-        if (!converted_)
-            converted_ = std::make_unique<Converted[]>(kConverted);
-        else
-            std::fill_n(converted_.get(), kConverted, Converted{});
+        if (!converted_) {
+            convertedSlots_ = n_ > (std::size_t(64) << 10) ? kConverted : kConvertedSmall;
+            converted_ = std::make_unique<Converted[]>(convertedSlots_);
+        } else {
+            std::fill_n(converted_.get(), convertedSlots_, Converted{});
+        }
         convertedGeneration_ = q_.generation();
     }
     const std::size_t n = raw.size();
     const ShortKey k = shortKey(raw);
     uint64_t h = keyHash(k, n);
-    Converted& slot = converted_[(h ^ (h >> 32)) & (kConverted - 1)];
+    Converted& slot = converted_[(h ^ (h >> 32)) & (convertedSlots_ - 1)];
     if (slot.len == n && slot.x == k.x && slot.y == k.y &&
         (n <= 16 || sameBytes(s_ + slot.from, raw.data(), n))) {
         outLen = slot.outLen;
