@@ -1,8 +1,10 @@
 // The XML reader on a day's payment packet (100,000 ED101 in a PacketEPD, about 55 MB),
 // once UTF-8 and once windows-1251, beside libxml2's pull reader and pugixml's parse (of its
 // own copy and in place) of the same bytes, and the floor of a reader that copies each name and
-// value once; every parser warmed by one parse first. Counters:
-// entries of our tag queue and the queue's memory per input byte.
+// value once; every parser warmed by one parse first. Our parse reads the values that need no
+// change from the packet it was given, which the caller keeps (mBuff2XMLKept); BM_TqXmlCopied
+// is the parse that copies every value into the queue. Counters: entries of our tag queue and
+// the queue's memory per input byte (the packet itself is the caller's and not counted).
 #include "bench_count.h"
 #include "ufebs_packet.h"
 
@@ -49,18 +51,24 @@ const std::string& packet(bool utf8) {
     return b;
 }
 
-void BM_TqXml(benchmark::State& state) {
+void tqXmlParse(benchmark::State& state, bool kept) {
     const std::string& text = packet(state.range(0) != 0);
     tq::cXML x;
     x.mInit();
     x.FXML = 1;
     tq::tqXML q;
+    const auto parse = [&] {
+        if (kept)
+            x.mBuff2XMLKept(q, "PacketEPD.xml", text, "PacketEPD.xml");
+        else
+            x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+    };
     // One parse before the timing, as the peers get: the first one pays for fresh pages.
-    x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+    parse();
     x.mFreeQueue(q);
     std::size_t entries = 0, peak = 0, messages = 0;
     for (auto _ : state) {
-        x.mBuff2XML(q, "PacketEPD.xml", text, "PacketEPD.xml");
+        parse();
         entries = q.records();
         peak = std::max(peak, q.memoryBytes());
         benchmark::DoNotOptimize(q.data(q.records()));
@@ -75,6 +83,14 @@ void BM_TqXml(benchmark::State& state) {
     state.counters["queue_bytes_per_input_byte"] =
         static_cast<double>(peak) / static_cast<double>(text.size());
     tqbench::countIs(state, "messages", messages, kMessages);
+}
+
+void BM_TqXml(benchmark::State& state) {
+    tqXmlParse(state, true);
+}
+
+void BM_TqXmlCopied(benchmark::State& state) {
+    tqXmlParse(state, false);
 }
 
 void BM_Libxml2Reader(benchmark::State& state) {
@@ -292,6 +308,7 @@ BENCHMARK(BM_Libxml2ReaderSmall)->Unit(benchmark::kMicrosecond);
 // Argument: 1 UTF-8, 0 windows-1251. Each runs for at least two seconds, so that a time is the
 // mean of many parses.
 BENCHMARK(BM_TqXml)->ArgName("utf8")->Arg(1)->Arg(0)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TqXmlCopied)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlLoadBuffer)
     ->ArgName("utf8")
     ->Arg(1)

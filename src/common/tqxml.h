@@ -15,6 +15,9 @@
 // place in the source (POS1, POS2) and, where the reader asked for it, a heap copy (PTR, LEN)
 // that belongs to the entry until the queue is freed.
 //
+// A queue may read values from the parsed text itself instead of keeping copies (a day's packet
+// whose caller holds the text for as long as it reads the queue): see keepSource().
+//
 // Positions are 1-based, as every reader counts them. Readers compare the absolute value of
 // LEVEL: a tree view may mark collapsed nodes by negating it. A level is kept within
 // -32767..32767 (the parser nests 256 deep at most).
@@ -68,6 +71,13 @@ inline uint64_t keyHash(ShortKey k, std::size_t n) {
 }
 // Whether n bytes are equal: the texts compared are short, a call to memcmp costs more.
 inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 16; a += 16, b += 16, n -= 16) {
+        uint64_t x[2], y[2];
+        std::memcpy(x, a, 16);
+        std::memcpy(y, b, 16);
+        if (((x[0] ^ y[0]) | (x[1] ^ y[1])) != 0)
+            return false;
+    }
     for (; n >= 8; a += 8, b += 8, n -= 8) {
         uint64_t x, y;
         std::memcpy(&x, a, 8);
@@ -245,6 +255,9 @@ public:
                              std::size_t dataLen);
     // DATA of an entry replaced (cut to 254).
     void setData(std::size_t pos, std::string_view data);
+    // The same with a value storeValue() stored (at most 254 bytes, while generation() is
+    // unchanged).
+    void setDataStored(std::size_t pos, uint32_t dataOffset, std::size_t dataLen);
     void setLevel(std::size_t pos, int32_t level);
     void setLflag(std::size_t pos, int32_t lflag);
     // POS1, POS2 and LEN of a long value.
@@ -256,6 +269,29 @@ public:
     char* heapData(std::size_t pos);
     // Drops the first n characters of STR (the file parse strips "ed:").
     void dropNameStart(std::size_t pos, std::size_t n);
+
+    // ---- Values read from the parsed text ---------------------------------------------------
+    // The caller promises that `text` stays, unchanged, until the queue is cleared (or
+    // destroyed): values that need no change may then be read from it instead of being copied
+    // into the queue (appendSource, setDataSource). clear() forgets it. A text of 4 GB or more
+    // is not taken. memoryBytes() does not count it: it is the caller's.
+    void keepSource(std::string_view text) {
+        if (text.size() < (std::size_t(1) << 32))
+            source_ = text;
+    }
+    // Whether the bytes [p, p + n) lie in the kept text.
+    bool inSource(const char* p, std::size_t n) const {
+        return !source_.empty() && p >= source_.data() && n <= source_.size() &&
+               static_cast<std::size_t>(p - source_.data()) <= source_.size() - n;
+    }
+    // An entry whose value is `data` (at most 254 bytes, inSource), read from the kept text.
+    std::size_t appendSource(XmlKind kind, int32_t level, uint32_t nameRecord,
+                             std::string_view data) {
+        return appendEntry(static_cast<uint8_t>(static_cast<uint8_t>(kind) | kSource), level,
+                           nameRecord, sourceOffset(data.data()), data.size());
+    }
+    // DATA of an entry replaced by bytes of the kept text (inSource), cut to 254.
+    void setDataSource(std::size_t pos, std::string_view data);
 
     // Releases every heap copy (PTR and LEN become 0) and then every entry.
     void freeHeap();
@@ -283,6 +319,8 @@ private:
     };
     static_assert(sizeof(Entry) == 12);
     static constexpr uint8_t kLong = 0x80;
+    // The value's offset counts in the kept text (source_), not in the arena.
+    static constexpr uint8_t kSource = 0x40;
     static constexpr uint8_t kKindMask = 0x0f;
     struct Long {
         int32_t lflag = 0;
@@ -331,6 +369,9 @@ private:
     uint32_t dataOffset(const Entry& e) const {
         return e.bits & kLong ? longs_[e.data].data : e.data;
     }
+    uint32_t sourceOffset(const char* p) const {
+        return static_cast<uint32_t>(p - source_.data());
+    }
     // Room for n bytes in the arena (a new chunk when the last one is short of it): the offset.
     uint32_t reserve(std::size_t n) {
         if (arena_.empty() || arenaUsed_ + n > (1u << kArenaShift)) [[unlikely]]
@@ -345,6 +386,9 @@ private:
     uint32_t storeData(std::string_view data);
     uint32_t storeRecent(std::string_view data, bool& found);
     void newEntryChunk();
+    // Appends an entry of these bits (the kind and kSource).
+    std::size_t appendEntry(uint8_t bits, int32_t level, uint32_t nameRecord, uint32_t dataOff,
+                            std::size_t dataLen);
     Long& longOf(std::size_t pos);
     const Long* longIf(std::size_t pos) const {
         const Entry& e = at(pos);
@@ -374,6 +418,7 @@ private:
     uint64_t generation_ = 0; // counts the times the texts were dropped
     std::size_t heapBytes_ = 0;
     std::unique_ptr<Recent> recent_; // from the queue's second arena chunk on
+    std::string_view source_;        // the kept text (keepSource)
 };
 
 // ---- tqXMLEntry, inline ---------------------------------------------------------------------
@@ -417,6 +462,11 @@ inline std::size_t tqXML::append(XmlKind kind, int32_t level, uint32_t nameRecor
 
 inline std::size_t tqXML::appendStored(XmlKind kind, int32_t level, uint32_t nameRecord,
                                        uint32_t dataOff, std::size_t dataLen) {
+    return appendEntry(static_cast<uint8_t>(kind), level, nameRecord, dataOff, dataLen);
+}
+
+inline std::size_t tqXML::appendEntry(uint8_t bits, int32_t level, uint32_t nameRecord,
+                                      uint32_t dataOff, std::size_t dataLen) {
     const std::size_t i = count_ - base_;
     if ((i >> kEntryShift) >= entries_.size()) [[unlikely]]
         newEntryChunk();
@@ -425,7 +475,7 @@ inline std::size_t tqXML::appendStored(XmlKind kind, int32_t level, uint32_t nam
     e.data = dataOff;
     e.level = static_cast<int16_t>(level < -32767 ? -32767 : level > 32767 ? 32767 : level);
     e.dataLen = static_cast<uint8_t>(dataLen);
-    e.bits = static_cast<uint8_t>(kind);
+    e.bits = bits;
     return ++count_;
 }
 
@@ -448,7 +498,8 @@ inline std::string_view tqXML::data(std::size_t pos) const {
     const Entry& e = at(pos);
     if (e.dataLen == 0)
         return {};
-    return {text(dataOffset(e)), e.dataLen};
+    const uint32_t off = dataOffset(e);
+    return {e.bits & kSource ? source_.data() + off : text(off), e.dataLen};
 }
 
 } // namespace tq

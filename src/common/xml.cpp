@@ -113,10 +113,22 @@ void cXML::addError(int32_t err, std::string_view text) {
 
 int cXML::mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
                     std::string_view fileName) {
+    return buff2XML(q, root, text, fileName, false);
+}
+
+int cXML::mBuff2XMLKept(tqXML& q, std::string_view root, std::string_view text,
+                        std::string_view fileName) {
+    return buff2XML(q, root, text, fileName, true);
+}
+
+int cXML::buff2XML(tqXML& q, std::string_view root, std::string_view text,
+                   std::string_view fileName, bool keep) {
     std::lock_guard<std::recursive_mutex> g(lock_);
     if (FLOG && !HFLOG)
         mOpenLog();
     mFreeQueue(q);
+    if (keep)
+        q.keepSource(text);
     int r;
     try {
         q.add(XmlKind::Root, 1, {}, root, {});

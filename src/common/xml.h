@@ -103,6 +103,10 @@ public:
     // A text in memory: root entry `root`, file entry `fileName`.
     int mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
                   std::string_view fileName);
+    // The same for a text the caller keeps, unchanged, until it clears the queue: values that
+    // need no change (no conversion from UTF-8) are read from the text instead of copied.
+    int mBuff2XMLKept(tqXML& q, std::string_view root, std::string_view text,
+                      std::string_view fileName);
     // One file, read whole: root entry "Задание", file entry with LFLAG 1.
     int mXML_NextFile(tqXML& q, std::string_view fileName);
     // The top-level scan, for loaders that add their own root and file entries first.
@@ -161,6 +165,9 @@ public:
 private:
     friend class XmlScan;
     int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
+    // A text in memory; `keep`: the queue may read values from it (mBuff2XMLKept).
+    int buff2XML(tqXML& q, std::string_view root, std::string_view text,
+                 std::string_view fileName, bool keep);
     // One file of a parse into a queue that holds its root entry: read, check, convert, add the
     // file entry with `lflag`, scan. The file parse and the folder parse share it; the file parse
     // alone shows the view window (trace switch 2), after it has let go of the object's lock.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -71,6 +72,29 @@ inline const char* findByte(const char* p, const char* end, char q) {
 #endif
     while (p < end && *p != q)
         ++p;
+    return p;
+}
+
+// The same, and whether a byte before the one found (or before end) is 0x80 or above: a text
+// of UTF-8 that must be converted. Found in the same pass.
+inline const char* findByteHigh(const char* p, const char* end, char q, bool& high) {
+    unsigned hi = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(q);
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
+        const unsigned h = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (m) {
+            high = (hi | (h & (m - 1) & ~m)) != 0; // the bytes before the first found
+            return p + __builtin_ctz(m);
+        }
+        hi |= h;
+    }
+#endif
+    while (p < end && *p != q)
+        hi |= static_cast<unsigned char>(*p++) & 0x80u;
+    high = hi != 0;
     return p;
 }
 
@@ -279,6 +303,10 @@ public:
         fxml_ = x.FXML != 0;
         skipEnc_ = x.FSKIPENCODING != 0;
         strict_ = x.FSTRICT != 0;
+        kept_ = q.inSource(s_, n_);
+        tracing_ = x.FLOG != 0 && x.HFLOG;
+        // The name slots start empty: nothing to clear for the queue as it is now.
+        namesGeneration_ = q.generation();
     }
 
     int findNextTag(int d, std::size_t& i);
@@ -297,7 +325,9 @@ private:
     // ">" or "/>" (true), or (false) at the first byte the general rule must read, with i at
     // it: an odd name, a value cut, long or without quotes, "encoding", a strict check that
     // fails. Whatever it leaves is read as if it had all been read by readAttributes.
-    bool quickAttributes(int e, std::size_t& i);
+    // `prev`: the slot of the element's name (null when it has none).
+    struct NameSlot;
+    bool quickAttributes(int e, std::size_t& i, NameSlot* prev);
     void readAttribute(int e, std::size_t& i);
     int cdata(int d, std::size_t& i);
     int comment(int d, std::size_t& i);
@@ -322,7 +352,8 @@ private:
     // The encoding has just become UTF-8: with the strict switch, the whole text must be UTF-8.
     int checkUtf8(int level, std::size_t& i);
 
-    bool tracing() const { return x_.FLOG != 0 && x_.HFLOG; }
+    // Nothing a scan does opens or closes the trace: the switch is read once.
+    bool tracing() const { return tracing_; }
     void trace(const std::string& line) { x_.mTrace(line); }
     static std::string num(long long v) { return std::to_string(v); }
     static std::string q(std::string_view v) { return "\"" + std::string(v) + "\""; }
@@ -332,8 +363,14 @@ private:
     // The queue's record of a name as it stands in the source (converted and split), found
     // again by its bytes when the parse met it before.
     // `slot`: where the name is remembered (null for a name not remembered).
-    struct NameSlot;
     uint32_t recordOf(std::string_view raw, NameSlot** slot = nullptr);
+    // The slot `next` when it still holds the name it held when `stamp` was taken and that
+    // name's bytes stand at k; null otherwise. The caller checks the byte after the name.
+    inline NameSlot* follows(NameSlot* next, uint32_t stamp, std::size_t k) const;
+    // The arena offset of a UTF-8 text of the source converted (`raw`, not ASCII, at most
+    // kElementText bytes) and cut to `cap` bytes, and its length (`outLen`): converted and
+    // stored once, and found again by its source bytes when the parse met them a moment ago.
+    uint32_t convertedOf(std::string_view raw, std::size_t cap, std::size_t& outLen);
     // The arena offset of an attribute's value (converted), found again when the attribute of
     // that name had the same value last time or the queue met it a moment ago.
     uint32_t valueOf(NameSlot* slot, std::string_view v);
@@ -354,6 +391,9 @@ private:
     std::size_t n_;
     std::string enc_;
     bool utf8_, fxml_, skipEnc_, strict_;
+    // The queue keeps the text: values that need no change are read from it, not copied.
+    bool kept_;
+    bool tracing_;
     bool stop_ = false;
     bool bom_ = false;  // the text begins with the UTF-8 mark
     bool decl_ = false; // reading the attributes of the XML declaration
@@ -366,6 +406,14 @@ private:
         uint64_t x = 0, y = 0;
         uint32_t len = 0; // 0: empty
         uint32_t record = 0;
+        uint32_t stamp = 0; // new each time the slot takes a name
+        // What followed this name last time, found again without a scan of the name or a
+        // hash: the slot of the next attribute of the tag (of the first, for an element's
+        // name) and of the next element's name, each with the slot's stamp then. Only names
+        // read whole by the scan of their kind are recorded here.
+        uint32_t attrStamp = 0, elemStamp = 0;
+        NameSlot* nextAttr = nullptr;
+        NameSlot* nextElem = nullptr;
         // The last value of an attribute of this name, up to 16 bytes (known by its bytes):
         // its key, length (0: none) and offset. `misses`: how many of its values in a row the
         // queue had not met (a name whose values never repeat, an account or a number, is
@@ -376,6 +424,22 @@ private:
     };
     static constexpr std::size_t kNameSlots = 256;
     NameSlot names_[kNameSlots];
+    uint32_t stamps_ = 0;
+    NameSlot* lastElement_ = nullptr; // the slot of the last begin tag's name
+    // The UTF-8 texts converted last (a payer's name, a purpose), by their source bytes: the
+    // key of their ends, their source offset and length, where the converted text stands in
+    // the arena and its length. Cleared with the records.
+    struct Converted {
+        uint64_t x = 0, y = 0;
+        uint32_t from = 0, len = 0; // len 0: empty
+        uint32_t at = 0, outLen = 0;
+    };
+    // Slots for a big document; a single message (most parses) clears a few only.
+    static constexpr std::size_t kConverted = 1024;
+    static constexpr std::size_t kConvertedSmall = 32;
+    std::size_t convertedSlots_ = 0;
+    std::unique_ptr<Converted[]> converted_;
+    uint64_t convertedGeneration_ = 0;
     uint64_t namesGeneration_ = 0;
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
@@ -446,6 +510,59 @@ uint32_t XmlScan::valueOf(NameSlot* slot, std::string_view v) {
     return off;
 }
 
+namespace {
+
+// The key of a name of n bytes (1 to 16) at p, as two words; sixteen bytes are read from p.
+inline void nameKey(const char* p, std::size_t n, uint64_t& x, uint64_t& y) {
+    std::memcpy(&x, p, 8);
+    y = 0;
+    if (n >= 8)
+        std::memcpy(&y, p + n - 8, 8);
+    else
+        x &= (uint64_t(1) << (8 * n)) - 1;
+}
+
+} // namespace
+
+uint32_t XmlScan::convertedOf(std::string_view raw, std::size_t cap, std::size_t& outLen) {
+    using namespace tqxml_detail;
+    if (!converted_ || convertedGeneration_ != q_.generation()) {
+        if (!converted_) {
+            convertedSlots_ = n_ > (std::size_t(64) << 10) ? kConverted : kConvertedSmall;
+            converted_ = std::make_unique<Converted[]>(convertedSlots_);
+        } else {
+            std::fill_n(converted_.get(), convertedSlots_, Converted{});
+        }
+        convertedGeneration_ = q_.generation();
+    }
+    const std::size_t n = raw.size();
+    const ShortKey k = shortKey(raw);
+    uint64_t h = keyHash(k, n);
+    Converted& slot = converted_[(h ^ (h >> 32)) & (convertedSlots_ - 1)];
+    if (slot.len == n && slot.x == k.x && slot.y == k.y &&
+        (n <= 16 || sameBytes(s_ + slot.from, raw.data(), n))) {
+        outLen = slot.outLen;
+        return slot.at;
+    }
+    char buf[kElementText];
+    const std::size_t out = std::min(utf8To1251(raw.data(), n, buf), cap);
+    bool found;
+    const uint32_t at = q_.storeValue({buf, out}, false, found);
+    slot = Converted{k.x, k.y, static_cast<uint32_t>(raw.data() - s_), static_cast<uint32_t>(n), at,
+                     static_cast<uint32_t>(out)};
+    outLen = out;
+    return at;
+}
+
+inline XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::size_t k) const {
+    if (!next || next->stamp != stamp || k + 16 > n_ || namesGeneration_ != q_.generation() ||
+        (next->len >> 8) != (utf8_ ? 1u : 0u))
+        return nullptr;
+    uint64_t x, y;
+    nameKey(s_ + k, next->len & 0xffu, x, y);
+    return x == next->x && y == next->y ? next : nullptr;
+}
+
 uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     const std::size_t n = raw.size();
     const char* p = raw.data();
@@ -457,12 +574,8 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
             slot = NameSlot{};
         namesGeneration_ = q_.generation();
     }
-    uint64_t x, y = 0;
-    std::memcpy(&x, p, 8);
-    if (n >= 8)
-        std::memcpy(&y, p + n - 8, 8);
-    else
-        x &= (uint64_t(1) << (8 * n)) - 1;
+    uint64_t x, y;
+    nameKey(p, n, x, y);
     const uint32_t len = static_cast<uint32_t>(n) | (utf8_ ? 0x100u : 0u);
     uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull) ^ len) * 0xC2B2AE3D27D4EB4Full;
     NameSlot& slot = names_[(h >> 40) & (kNameSlots - 1)];
@@ -476,6 +589,7 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     slot.y = y;
     slot.len = len;
     slot.record = record;
+    slot.stamp = ++stamps_;
     return record;
 }
 
@@ -605,14 +719,38 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     if (tracing())
         trace("mXML_NextTag Вызов mXML_FindBeginTag Index = " + num(i));
     const std::size_t nameStart = i;
-    while (i < n_ && !kNameStops.t[static_cast<unsigned char>(s_[i])])
-        ++i;
+    // Mostly the name that followed the last one last time.
+    NameSlot* const prevElement = lastElement_;
+    NameSlot* slot = prevElement ? follows(prevElement->nextElem, prevElement->elemStamp, i)
+                                 : nullptr;
+    if (slot && kNameStops.t[static_cast<unsigned char>(s_[i + (slot->len & 0xffu)])])
+        i += slot->len & 0xffu;
+    else {
+        slot = nullptr;
+        while (i < n_ && !kNameStops.t[static_cast<unsigned char>(s_[i])])
+            ++i;
+    }
     name = std::string_view(s_ + nameStart, i - nameStart);
-    std::string_view rawName = name.substr(0, kBeginTag);
+    const std::string_view rawName(name.data(), std::min(name.size(), kBeginTag));
     std::size_t entry = 0;
+    lastElement_ = nullptr;
     if (!rawName.empty()) {
         q_.settle(XmlKind::Element);
-        entry = q_.append(XmlKind::Element, d + 1, recordOf(rawName), {});
+        // Handing entries on drops the records.
+        if (slot && namesGeneration_ != q_.generation())
+            slot = nullptr;
+        uint32_t record;
+        if (slot) {
+            record = slot->record;
+        } else {
+            record = recordOf(rawName, &slot);
+            if (prevElement && slot && namesGeneration_ == q_.generation()) {
+                prevElement->nextElem = slot;
+                prevElement->elemStamp = slot->stamp;
+            }
+        }
+        entry = q_.append(XmlKind::Element, d + 1, record, {});
+        lastElement_ = slot;
         ++d;
     }
     if (tracing()) {
@@ -627,7 +765,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         trace("mXML_NextTag Вызов mXML_ReadAttibutes " + num(i));
     if (tracing())
         readAttributes(d, i);
-    else if (!quickAttributes(d, i))
+    else if (!quickAttributes(d, i, entry ? slot : nullptr))
         readAttributes(d, i, false);
     if (tracing())
         trace("mXML_NextTag Возврат mXML_ReadAttibutes ret = 0");
@@ -645,8 +783,9 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     if (tracing())
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
     // The distances are a few dozen bytes: the inline search costs less than a call.
+    bool high;
     const std::size_t at =
-        static_cast<std::size_t>(findByte(s_ + std::min(i, n_), s_ + n_, '<') - s_);
+        static_cast<std::size_t>(findByteHigh(s_ + std::min(i, n_), s_ + n_, '<', high) - s_);
     const bool lt = at < n_;
     const std::size_t c = at - i;
     if (tracing())
@@ -667,12 +806,24 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
                 return fail_;
             }
         }
-        char buf[kElementText];
-        std::string_view work = conv(text.substr(0, kElementText), buf);
-        if (tracing())
-            trace("mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = " + q(work));
+        const std::string_view head(text.data(), std::min(text.size(), kElementText));
+        // `high` counts from the begin tag's ">", which is ASCII, over the whole text.
+        if (entry && utf8_ && !tracing() && high &&
+            (text.size() <= kElementText || !isAscii(head))) {
+            std::size_t len;
+            const uint32_t at = convertedOf(head, tqXMLEntry::kData, len);
+            q_.setDataStored(entry, at, len);
+        } else {
+            char buf[kElementText];
+            const std::string_view work = conv(head, buf);
+            if (tracing())
+                trace("mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = " + q(work));
+            if (entry && kept_ && work.data() == text.data())
+                q_.setDataSource(entry, work.substr(0, tqXMLEntry::kData));
+            else if (entry)
+                q_.setData(entry, work.substr(0, tqXMLEntry::kData));
+        }
         if (entry) {
-            q_.setData(entry, work.substr(0, tqXMLEntry::kData));
             if (c > kLongText) {
                 const uint32_t pos2 = static_cast<uint32_t>(i);
                 const uint32_t pos1 = static_cast<uint32_t>(i - c + 2);
@@ -878,38 +1029,49 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
     return false;
 }
 
-bool XmlScan::quickAttributes(int e, std::size_t& i) {
+bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     attrNames_.clear();
+    // Kept in registers: the entries the loop writes could otherwise be taken to change them.
+    const char* const s = s_;
+    const std::size_t n = n_;
+    std::size_t k = i;
     while (true) {
-        std::size_t k = i;
-        while (k < n_ && isBlank(static_cast<unsigned char>(s_[k])))
+        while (k < n && isBlank(static_cast<unsigned char>(s[k])))
             ++k;
         i = k;
-        if (k + 1 >= n_)
+        if (k + 1 >= n)
             return false;
-        if (s_[k] == '>' || (s_[k] == '/' && s_[k + 1] == '>'))
+        if (s[k] == '>' || (s[k] == '/' && s[k + 1] == '>'))
             return true;
         const std::size_t nameFrom = k;
-        while (k < n_ && !kAttrNameStops.t[static_cast<unsigned char>(s_[k])])
-            ++k;
+        // Mostly the name that followed the previous one last time.
+        NameSlot* slot = prev ? follows(prev->nextAttr, prev->attrStamp, k) : nullptr;
+        if (slot && s[k + (slot->len & 0xffu)] == '=') {
+            k += slot->len & 0xffu;
+        } else {
+            slot = nullptr;
+            while (k < n && !kAttrNameStops.t[static_cast<unsigned char>(s[k])])
+                ++k;
+        }
         const std::size_t nameLen = k - nameFrom;
-        if (k + 1 >= n_ || s_[k] != '=' || nameLen == 0 || nameLen > kAttrName)
+        if (k + 1 >= n || s[k] != '=' || nameLen == 0 || nameLen > kAttrName)
             return false;
-        const char quote = s_[k + 1];
+        const char quote = s[k + 1];
         if (quote != '"' && quote != '\'')
             return false;
-        const std::string_view nm(s_ + nameFrom, nameLen);
+        const std::string_view nm(s + nameFrom, nameLen);
         if (nameLen == 8 && !skipEnc_ && equalNoCase1251(nm, "encoding"))
             return false;
         const std::size_t from = k + 2;
-        const std::size_t to = static_cast<std::size_t>(findByte(s_ + from, s_ + n_, quote) - s_);
-        if (to >= n_ || to - from > kAttrValue)
+        bool high;
+        const std::size_t to = static_cast<std::size_t>(findByteHigh(s + from, s + n, quote, high) - s);
+        if (to >= n || to - from > kAttrValue)
             return false;
-        const std::string_view raw(s_ + from, to - from);
+        const std::string_view raw(s + from, to - from);
         if (strict_) {
             // The general rule refuses what is wrong here, with its own words.
             for (const auto& [a, b] : attrNames_)
-                if (std::string_view(s_ + a, b - a) == nm)
+                if (std::string_view(s + a, b - a) == nm)
                     return false;
             if (findByte(raw.data(), raw.data() + raw.size(), '<') != raw.data() + raw.size() ||
                 (findByte(raw.data(), raw.data() + raw.size(), '&') != raw.data() + raw.size() &&
@@ -917,12 +1079,28 @@ bool XmlScan::quickAttributes(int e, std::size_t& i) {
                 return false;
             attrNames_.emplace_back(nameFrom, k);
         }
-        char vbuf[kAttrValue];
-        const std::string_view val = conv(raw, vbuf);
-        NameSlot* slot = nullptr;
-        const uint32_t record = recordOf(nm, &slot);
-        q_.appendStored(XmlKind::Attribute, e + 1, record, valueOf(slot, val), val.size());
-        i = to + 1;
+        uint32_t record;
+        if (slot) {
+            record = slot->record;
+        } else {
+            record = recordOf(nm, &slot);
+            if (prev && slot) {
+                prev->nextAttr = slot;
+                prev->attrStamp = slot->stamp;
+            }
+        }
+        prev = slot;
+        const bool same = !utf8_ || !high; // no change of encoding
+        if (same && kept_) {
+            q_.appendSource(XmlKind::Attribute, e + 1, record, raw);
+        } else if (!same) {
+            std::size_t len;
+            const uint32_t at = convertedOf(raw, kAttrValue, len);
+            q_.appendStored(XmlKind::Attribute, e + 1, record, at, len);
+        } else {
+            q_.appendStored(XmlKind::Attribute, e + 1, record, valueOf(slot, raw), raw.size());
+        }
+        k = to + 1;
     }
 }
 

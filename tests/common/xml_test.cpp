@@ -1431,8 +1431,9 @@ TEST(XmlHostile, MalformedInputNeverBreaksTheQueue) {
 }
 
 // Every field of every entry, the result and the error list of one parse.
+// `kept`: the queue reads the values that need no change from the text (never with `traced`).
 std::string fullParse(const std::string& text, const std::string& enc, int strict, bool traced,
-                      const std::filesystem::path& logDir) {
+                      const std::filesystem::path& logDir, bool kept = false) {
     cXML x;
     x.mInit();
     x.FXML = 1;
@@ -1444,7 +1445,7 @@ std::string fullParse(const std::string& text, const std::string& enc, int stric
         tq::fs::setStartFolder(logDir.string());
         x.FLOG = 1;
     }
-    const int r = x.mBuff2XML(q, "R", text, "f");
+    const int r = kept ? x.mBuff2XMLKept(q, "R", text, "f") : x.mBuff2XML(q, "R", text, "f");
     if (traced)
         tq::fs::setStartFolder(start);
     std::string out = "result " + std::to_string(r) + "\n";
@@ -1465,7 +1466,8 @@ std::string fullParse(const std::string& text, const std::string& enc, int stric
 // The usual attributes of a begin tag are read in bulk, and whatever that road does not take
 // (an odd name, a value cut, long or unquoted, "encoding", a strict check that fails) is left
 // to the general rule, which alone reads a traced parse. Both must give the same queue, the
-// same result and the same errors.
+// same result and the same errors, and so must a bulk parse that reads its values from the
+// text it was given instead of copying them.
 TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
     tq::test::ScriptedUi ui;
     ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
@@ -1519,10 +1521,61 @@ TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
     }
     for (const std::string& text : texts)
         for (const char* enc : {"", "utf-8"})
-            for (int strict = 0; strict < 2; ++strict)
-                ASSERT_EQ(fullParse(text, enc, strict, false, dir.path()),
-                          fullParse(text, enc, strict, true, dir.path()))
+            for (int strict = 0; strict < 2; ++strict) {
+                const std::string traced = fullParse(text, enc, strict, true, dir.path());
+                ASSERT_EQ(fullParse(text, enc, strict, false, dir.path()), traced)
                     << text.substr(0, 80) << " [" << enc << "] strict " << strict;
+                ASSERT_EQ(fullParse(text, enc, strict, false, dir.path(), true), traced)
+                    << text.substr(0, 80) << " [" << enc << "] strict " << strict << " kept";
+            }
+}
+
+// A day's packet parsed with its values read from the text reads back as one whose values were
+// copied, in both encodings, past the point where the queue starts sharing repeated texts; an
+// entry changed afterwards (its value, its name) reads its new text, the entries beside it theirs.
+TEST(XmlQueue, ValuesReadFromTheTextReadBackAsCopied) {
+    tq::test::TempDir dir;
+    const std::string names[] = {"ООО \"Ромашка\"", "ИП Иванов &amp; К", "АО Завод"};
+    std::string body;
+    for (int k = 0; k < 12000; ++k)
+        body += "<ED101 EDNo=\"" + std::to_string(k) + "\" Sum=\"" + std::to_string(k * 37 % 1000) +
+                "\" Ref=\"" + std::to_string(k) + std::string(100, 'r') +
+                "\"><Payer INN=\"77" + std::to_string(k % 97) + "\"><Name>" +
+                names[k % 3] + "</Name></Payer><Purpose>Оплата № " + std::to_string(k % 5) +
+                std::string(k % 300, '.') + "</Purpose><Note>" + std::string(k % 400, 'n') +
+                "</Note></ED101>\n";
+    for (const bool utf8 : {false, true}) {
+        const std::string text =
+            std::string("<?xml version=\"1.0\" encoding=\"") + (utf8 ? "utf-8" : "windows-1251") +
+            "\"?><PacketEPD>" + (utf8 ? body : tq::utf8ToCp1251(body)) + "</PacketEPD>";
+        for (int strict = 0; strict < 2; ++strict)
+            ASSERT_EQ(fullParse(text, "", strict, false, dir.path(), true),
+                      fullParse(text, "", strict, false, dir.path()))
+                << (utf8 ? "utf-8" : "windows-1251") << " strict " << strict;
+        cXML x;
+        x.mInit();
+        tqXML copied, kept;
+        std::string buf = text;
+        ASSERT_EQ(x.mBuff2XML(copied, "R", text, "f"), 0);
+        ASSERT_EQ(x.mBuff2XMLKept(kept, "R", buf, "f"), 0);
+        ASSERT_GT(copied.memoryBytes(), std::size_t(2) << 20); // past the first text chunk
+        // The references (1.2 MB, each met once) are read from the text, not copied.
+        EXPECT_LT(kept.memoryBytes() + (std::size_t(1) << 20), copied.memoryBytes());
+        const std::size_t inn = kept.find("INN", kept.records() / 2);
+        ASSERT_GT(inn, 0u);
+        kept.setData(inn, "новое");
+        kept.dropNameStart(inn, 1);
+        EXPECT_EQ(kept.data(inn), "новое");
+        EXPECT_EQ(kept.name(inn), "NN");
+        EXPECT_EQ(kept.data(inn - 1), copied.data(inn - 1));
+        EXPECT_EQ(kept.data(inn + 1), copied.data(inn + 1));
+        // A cleared queue forgets the text: a parse of the same buffer without the promise
+        // copies its values, and the buffer may change afterwards.
+        x.mFreeQueue(kept);
+        ASSERT_EQ(x.mBuff2XML(kept, "R", buf, "f"), 0);
+        buf.assign(buf.size(), ' ');
+        EXPECT_EQ(dump(kept, 1), dump(copied, 1));
+    }
 }
 
 } // namespace
