@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("TQ_EXD"));
     w.statusBar();
-    for (const char* title : {"&Файл", "EXD", "УФЭБС", "Расширения", "НБКИ", "iBank", "&Правка",
-                              "&Окна"})
+    for (const char* title :
+         {"&Файл", "EXD", "УФЭБС", "Расширения", "НБКИ", "iBank", "&Правка", "&Окна"})
         w.menuBar()->addMenu(QString::fromUtf8(title));
     w.resize(1024, 720);
 #else

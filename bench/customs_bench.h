@@ -191,8 +191,8 @@ inline std::size_t logTextBytes(cEXD& exd, std::size_t from) {
 // items the entry holds read as they should, `kept` how many bytes of texts the entry holds
 // besides the archive (given back in `keptBytes`).
 template <class Scan, class Count, class Kept>
-std::size_t scanOnce(cEXD& exd, const std::string& bytes, const char* name, Scan scan,
-                     Count count, Kept kept, std::size_t& keptBytes) {
+std::size_t scanOnce(cEXD& exd, const std::string& bytes, const char* name, Scan scan, Count count,
+                     Kept kept, std::size_t& keptBytes) {
     Queue<QAR> qAr;
     QAR e;
     e.NAME = name;
@@ -302,10 +302,9 @@ inline std::size_t unpackDecryptVerifyPass(cEXD& exd, const std::string& bytes, 
     cUnArj arj;
     arj.mInit();
     auto unpack = [&arj](std::string_view base, const qArjList& m, std::string& out) {
-        return m.LDATAOFFSET <= base.size() &&
-               m.COMPRESSED_SIZE <= base.size() - m.LDATAOFFSET &&
-               arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
-                                    m.METHOD, m.LCRC, m.ORIGINAL_SIZE) == 0 &&
+        return m.LDATAOFFSET <= base.size() && m.COMPRESSED_SIZE <= base.size() - m.LDATAOFFSET &&
+               arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out, m.METHOD,
+                                    m.LCRC, m.ORIGINAL_SIZE) == 0 &&
                (out.resize(m.ORIGINAL_SIZE), true);
     };
     Queue<qArjList> outer;

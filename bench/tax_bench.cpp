@@ -249,13 +249,13 @@ BENCHMARK(BM_RequestTreeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 void readJournal(Tree& t, std::size_t& records, std::size_t& texts) {
     int32_t lo = 0, hi = 0;
     records = texts = 0;
-    t.exd.journal().mForEachSent_ByList_inDateRange(
-        t.form, tq::dateFromYmd(2024, 3, 1), tq::dateFromYmd(2024, 3, 31),
-        [&](const tq::ZN_EXDSent& s) {
-            lo = lo == 0 ? s.ID : std::min(lo, s.ID);
-            hi = std::max(hi, s.ID);
-            ++records;
-        });
+    t.exd.journal().mForEachSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
+                                                    tq::dateFromYmd(2024, 3, 31),
+                                                    [&](const tq::ZN_EXDSent& s) {
+                                                        lo = lo == 0 ? s.ID : std::min(lo, s.ID);
+                                                        hi = std::max(hi, s.ID);
+                                                        ++records;
+                                                    });
     t.exd.journal().mForEachKVT_BySentRange(lo, hi, [&](const tq::ZN_EXDKvt&, std::string&& text) {
         benchmark::DoNotOptimize(text.data());
         ++texts;
@@ -281,12 +281,12 @@ void BM_RequestTreeSentList(benchmark::State& state) {
     std::size_t records = 0;
     for (auto _ : state) {
         records = 0;
-        t.exd.journal().mForEachSent_ByList_inDateRange(
-            t.form, tq::dateFromYmd(2024, 3, 1), tq::dateFromYmd(2024, 3, 31),
-            [&](const tq::ZN_EXDSent& s) {
-                benchmark::DoNotOptimize(s.ID);
-                ++records;
-            });
+        t.exd.journal().mForEachSent_ByList_inDateRange(t.form, tq::dateFromYmd(2024, 3, 1),
+                                                        tq::dateFromYmd(2024, 3, 31),
+                                                        [&](const tq::ZN_EXDSent& s) {
+                                                            benchmark::DoNotOptimize(s.ID);
+                                                            ++records;
+                                                        });
     }
     tqbench::countIs(state, "records", records, 2 * kRequests);
 }

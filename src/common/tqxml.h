@@ -369,9 +369,7 @@ private:
     uint32_t dataOffset(const Entry& e) const {
         return e.bits & kLong ? longs_[e.data].data : e.data;
     }
-    uint32_t sourceOffset(const char* p) const {
-        return static_cast<uint32_t>(p - source_.data());
-    }
+    uint32_t sourceOffset(const char* p) const { return static_cast<uint32_t>(p - source_.data()); }
     // Room for n bytes in the arena (a new chunk when the last one is short of it): the offset.
     uint32_t reserve(std::size_t n) {
         if (arena_.empty() || arenaUsed_ + n > (1u << kArenaShift)) [[unlikely]]

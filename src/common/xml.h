@@ -166,8 +166,8 @@ private:
     friend class XmlScan;
     int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
     // A text in memory; `keep`: the queue may read values from it (mBuff2XMLKept).
-    int buff2XML(tqXML& q, std::string_view root, std::string_view text,
-                 std::string_view fileName, bool keep);
+    int buff2XML(tqXML& q, std::string_view root, std::string_view text, std::string_view fileName,
+                 bool keep);
     // One file of a parse into a queue that holds its root entry: read, check, convert, add the
     // file entry with `lflag`, scan. The file parse and the folder parse share it; the file parse
     // alone shows the view window (trace switch 2), after it has let go of the object's lock.

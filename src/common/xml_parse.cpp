@@ -548,7 +548,11 @@ uint32_t XmlScan::convertedOf(std::string_view raw, std::size_t cap, std::size_t
     const std::size_t out = std::min(utf8To1251(raw.data(), n, buf), cap);
     bool found;
     const uint32_t at = q_.storeValue({buf, out}, false, found);
-    slot = Converted{k.x, k.y, static_cast<uint32_t>(raw.data() - s_), static_cast<uint32_t>(n), at,
+    slot = Converted{k.x,
+                     k.y,
+                     static_cast<uint32_t>(raw.data() - s_),
+                     static_cast<uint32_t>(n),
+                     at,
                      static_cast<uint32_t>(out)};
     outLen = out;
     return at;
@@ -721,8 +725,8 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     const std::size_t nameStart = i;
     // Mostly the name that followed the last one last time.
     NameSlot* const prevElement = lastElement_;
-    NameSlot* slot = prevElement ? follows(prevElement->nextElem, prevElement->elemStamp, i)
-                                 : nullptr;
+    NameSlot* slot =
+        prevElement ? follows(prevElement->nextElem, prevElement->elemStamp, i) : nullptr;
     if (slot && kNameStops.t[static_cast<unsigned char>(s_[i + (slot->len & 0xffu)])])
         i += slot->len & 0xffu;
     else {
@@ -1064,7 +1068,8 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
             return false;
         const std::size_t from = k + 2;
         bool high;
-        const std::size_t to = static_cast<std::size_t>(findByteHigh(s + from, s + n, quote, high) - s);
+        const std::size_t to =
+            static_cast<std::size_t>(findByteHigh(s + from, s + n, quote, high) - s);
         if (to >= n || to - from > kAttrValue)
             return false;
         const std::string_view raw(s + from, to - from);

@@ -14,6 +14,7 @@
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/financial/financial.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/info/info.h"
 #include "ufebs/payments/ed1xx.h"
@@ -23,7 +24,6 @@
 #include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/workplace.h"
 #include "ufebs/workplace/workplace_services.h"
-#include "ufebs/financial/financial.h"
 
 namespace tq {
 

@@ -1539,15 +1539,15 @@ TEST(XmlQueue, ValuesReadFromTheTextReadBackAsCopied) {
     std::string body;
     for (int k = 0; k < 12000; ++k)
         body += "<ED101 EDNo=\"" + std::to_string(k) + "\" Sum=\"" + std::to_string(k * 37 % 1000) +
-                "\" Ref=\"" + std::to_string(k) + std::string(100, 'r') +
-                "\"><Payer INN=\"77" + std::to_string(k % 97) + "\"><Name>" +
-                names[k % 3] + "</Name></Payer><Purpose>Оплата № " + std::to_string(k % 5) +
+                "\" Ref=\"" + std::to_string(k) + std::string(100, 'r') + "\"><Payer INN=\"77" +
+                std::to_string(k % 97) + "\"><Name>" + names[k % 3] +
+                "</Name></Payer><Purpose>Оплата № " + std::to_string(k % 5) +
                 std::string(k % 300, '.') + "</Purpose><Note>" + std::string(k % 400, 'n') +
                 "</Note></ED101>\n";
     for (const bool utf8 : {false, true}) {
-        const std::string text =
-            std::string("<?xml version=\"1.0\" encoding=\"") + (utf8 ? "utf-8" : "windows-1251") +
-            "\"?><PacketEPD>" + (utf8 ? body : tq::utf8ToCp1251(body)) + "</PacketEPD>";
+        const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") +
+                                 (utf8 ? "utf-8" : "windows-1251") + "\"?><PacketEPD>" +
+                                 (utf8 ? body : tq::utf8ToCp1251(body)) + "</PacketEPD>";
         for (int strict = 0; strict < 2; ++strict)
             ASSERT_EQ(fullParse(text, "", strict, false, dir.path(), true),
                       fullParse(text, "", strict, false, dir.path()))

@@ -47,7 +47,7 @@ void assembleFormRun(cEXD& exd) {
     };
     ps.handoffs[34] = [](cExdFormRun& run) {
         return run.part<cExdFtsPsList>().ExportFtsPs(run) == 0 ? ExdStepEnd::Next
-                                                                  : ExdStepEnd::Fail;
+                                                               : ExdStepEnd::Fail;
     };
     ps.formRunTabs = {{kFtsPsTab}};
     exd.registerModule(std::move(ps));

@@ -15,8 +15,8 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/f407p.h"
-#include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/finmon_scanner.h"
+#include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/fsfm_form_steps.h"
 
 #include <algorithm>

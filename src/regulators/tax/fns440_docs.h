@@ -30,9 +30,15 @@ struct GZapros {
     std::vector<tqPoUkazannym> PQPOUKAZANNYM;
     GRUKNO gRUKNO;
 };
-struct GZSN : GZapros { GZSN() {} }; // ЗАПНОНАЛИЧ
-struct GZSO : GZapros { GZSO() {} }; // ЗАПНООСТАТ
-struct GZSV : GZapros { GZSV() {} }; // ЗАПНОВЫПИС
+struct GZSN : GZapros {
+    GZSN() {}
+}; // ЗАПНОНАЛИЧ
+struct GZSO : GZapros {
+    GZSO() {}
+}; // ЗАПНООСТАТ
+struct GZSV : GZapros {
+    GZSV() {}
+}; // ЗАПНОВЫПИС
 
 struct GTRB { // ТРЕБНОПЕРН
     GTRB() {}
@@ -96,9 +102,15 @@ struct GAPx {
     GSVNO gSVNO;
     GRUKNO gRUKNO;
 };
-struct GAPZ : GAPx { GAPZ() {} }; // РЕШНОТЗПОР
-struct GAPN : GAPx { GAPN() {} }; // РЕШНОПДПОР
-struct GAPO : GAPx { GAPO() {} }; // РЕШНООТПОР
+struct GAPZ : GAPx {
+    GAPZ() {}
+}; // РЕШНОТЗПОР
+struct GAPN : GAPx {
+    GAPN() {}
+}; // РЕШНОПДПОР
+struct GAPO : GAPx {
+    GAPO() {}
+}; // РЕШНООТПОР
 
 int mXML_RPO(Fns440Read& r, std::size_t& pos, GRPO& g);
 int mXML_ROO(Fns440Read& r, std::size_t& pos, GROO& g);
@@ -123,8 +135,12 @@ struct GPoruch {
         SZDATATREB;
     GPORVAL gPORVAL; // ПОРУЧСЧЕТН
 };
-struct GPNO : GPoruch { GPNO() {} }; // ПОРУЧСЧЕТН
-struct GPKO : GPoruch { GPKO() {} }; // ПОРУЧКЭСПН
+struct GPNO : GPoruch {
+    GPNO() {}
+}; // ПОРУЧСЧЕТН
+struct GPKO : GPoruch {
+    GPKO() {}
+};                        // ПОРУЧКЭСПН
 struct GPPD {             // ПОРУЧПЕРЕВ
     GPPD() {}
     std::string SZNOMPORDEP, SZDATAPORDEP, SZBANKPL, SZBIKBPL, SZNOMF, SZINNNP, SZKPPNP,

@@ -58,9 +58,9 @@ int mXML_File(Fns440Read& r, std::size_t& pos, gFile& g) {
 
 int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& errors) {
     // The group as made, its texts' room kept: its fields emptied and its document let go of.
-    for (std::string gFile::*f : {&gFile::SZIDES, &gFile::SZTIPINF, &gFile::SZVERSPROG,
-                                  &gFile::SZTELOTPR, &gFile::SZDOLJOTPR, &gFile::SZFAMOTPR,
-                                  &gFile::SZVERSFORM})
+    for (std::string gFile::*f :
+         {&gFile::SZIDES, &gFile::SZTIPINF, &gFile::SZVERSPROG, &gFile::SZTELOTPR,
+          &gFile::SZDOLJOTPR, &gFile::SZFAMOTPR, &gFile::SZVERSFORM})
         (g.*f).clear();
     g.doc.emplace<std::monostate>();
     cXML xml;

@@ -73,12 +73,10 @@ struct Kind365Fields {
 constexpr Kind365Fields kTree365[] = {
     {"РЕШЕНПРИОСТ", "Приостановление", "НомРешПр", "ДатаРешПр", "НаимНО", "ИНННП", "НаимНП",
      "ФИОИП", "СумВзыск", 1},
-    {"ОСТАТКИ", "Приостановление на бумаге", "НомЗапр", "ДатаЗапр", "", "ИНННП", "НаимНП",
-     "ФИОИП", "", 2},
-    {"РЕШЕНОТМЕНА", "Отмена", "НомРешПр", "ДатаРешПр", "НаимНО", "ИНННП", "НаимНП", "ФИОИП", "",
-     3},
-    {"ПОРУЧЕНИЕНО", "Инкассо", "НомПоруч", "ДатаПоруч", "", "ИНННП", "Плательщ", "", "СумПоруч",
-     4},
+    {"ОСТАТКИ", "Приостановление на бумаге", "НомЗапр", "ДатаЗапр", "", "ИНННП", "НаимНП", "ФИОИП",
+     "", 2},
+    {"РЕШЕНОТМЕНА", "Отмена", "НомРешПр", "ДатаРешПр", "НаимНО", "ИНННП", "НаимНП", "ФИОИП", "", 3},
+    {"ПОРУЧЕНИЕНО", "Инкассо", "НомПоруч", "ДатаПоруч", "", "ИНННП", "Плательщ", "", "СумПоруч", 4},
     {"ЗАПРОСНО", "Запрос ", "НомЗапр", "ДатаЗапр", "НаимНО", "ИНННП", "НаимНП", "ФИОИП", "", 5},
 };
 
@@ -297,29 +295,28 @@ void cExd440PRequestTree::readSent() {
     chars_.clear();
     // Each record is visited in the journal's own buffer; only the fields the tree shows are
     // kept.
-    exd_.journal().mForEachSent_ByList_inDateRange(
-        formId_, from, to, [&](const ZN_EXDSent& s) {
-            Tax440TreeSent& t = sent_.emplace_back();
-            t.ID = s.ID;
-            t.ID_GF = s.ID_GF;
-            t.lStatus = s.lStatus;
-            const std::string_view okud = trimRight(s.OKUD.view());
-            t.OKUD = keep(okud);
-            if (!okud.empty()) {
-                t.SZSORT2 = okud.substr(0, 2);
-                if (t.SZSORT2.d[0] == '_')
-                    t.SZSORT2.d[0] = '0';
-            }
-            t.DTMO = keep(s.DTMO.view());
-            t.DTMF = keep(s.DTMF.view());
-            t.DTMR = keep(s.DTMR.view());
-            t.DTMG = keep(s.DTMG.view());
-            t.szSignBy = keep(s.szSignBy.view());
-            t.szTIED1 = keep(s.szTIED1.view());
-            t.szTIED2 = keep(s.szTIED2.view());
-            t.szKVT1_FN = keep(s.szKVT1_FN.view());
-            t.szKVT2_FN = keep(s.szKVT2_FN.view());
-        });
+    exd_.journal().mForEachSent_ByList_inDateRange(formId_, from, to, [&](const ZN_EXDSent& s) {
+        Tax440TreeSent& t = sent_.emplace_back();
+        t.ID = s.ID;
+        t.ID_GF = s.ID_GF;
+        t.lStatus = s.lStatus;
+        const std::string_view okud = trimRight(s.OKUD.view());
+        t.OKUD = keep(okud);
+        if (!okud.empty()) {
+            t.SZSORT2 = okud.substr(0, 2);
+            if (t.SZSORT2.d[0] == '_')
+                t.SZSORT2.d[0] = '0';
+        }
+        t.DTMO = keep(s.DTMO.view());
+        t.DTMF = keep(s.DTMF.view());
+        t.DTMR = keep(s.DTMR.view());
+        t.DTMG = keep(s.DTMG.view());
+        t.szSignBy = keep(s.szSignBy.view());
+        t.szTIED1 = keep(s.szTIED1.view());
+        t.szTIED2 = keep(s.szTIED2.view());
+        t.szKVT1_FN = keep(s.szKVT1_FN.view());
+        t.szKVT2_FN = keep(s.szKVT2_FN.view());
+    });
     if (sent_.empty())
         return;
     // The texts of kinds 1, 2, 3, 6 and 24 of the period's records, the first of each kind:

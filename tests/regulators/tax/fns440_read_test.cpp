@@ -212,9 +212,9 @@ TEST(Fns440Read, GroupReadAgainKeepsNothingOfTheFirst) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(g.SZIDES, "ID-2");
     const gFile& h = g;
-    for (const std::string* f : {&h.SZTIPINF, &h.SZVERSPROG, &h.SZTELOTPR, &h.SZDOLJOTPR,
-                                 &h.SZFAMOTPR, &h.SZVERSFORM, &d->SZNOMRESHPR, &d->gSVNO.SZKODNO,
-                                 &d->gSVNO.SZNAIMNO})
+    for (const std::string* f :
+         {&h.SZTIPINF, &h.SZVERSPROG, &h.SZTELOTPR, &h.SZDOLJOTPR, &h.SZFAMOTPR, &h.SZVERSFORM,
+          &d->SZNOMRESHPR, &d->gSVNO.SZKODNO, &d->gSVNO.SZNAIMNO})
         EXPECT_TRUE(f->empty()) << *f;
     EXPECT_EQ(d->SZOBSTOJAT, second);
     ASSERT_EQ(d->PQSCHET.size(), 1u);

@@ -160,8 +160,7 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
         text(id, kind, body, name);
         return id;
     };
-    auto reply = [&](const char* okud, int32_t status, const std::string& body,
-                     const char* name) {
+    auto reply = [&](const char* okud, int32_t status, const std::string& body, const char* name) {
         const int32_t id = sent(okud, "20240305", status);
         if (!body.empty())
             text(id, 3, body, name);
@@ -203,7 +202,8 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
         const std::string okud = std::string("__Z1772000013") + kind;
         doc(okud.c_str(), "20240303", 6,
             text365("ЗАПРОСНО", std::string("НомЗапр:1") + kind + "\r\nДатаЗапр:03.03.2024\r\n" +
-                                    "ВидЗапр:" + kind + "\r\nИНННП:7730000000\r\nНаимНП:Берёза\r\n"),
+                                    "ВидЗапр:" + kind +
+                                    "\r\nИНННП:7730000000\r\nНаимНП:Берёза\r\n"),
             (std::string("ZNO10001234_773020240303_00013") + kind + ".txt").c_str());
     }
     doc("__B17730000140", "20240303", 6,
@@ -235,7 +235,8 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
         "###\r\nИНННП :7750000000\r\nНаимНП:  \r\nФИОИП:Петров П.П.\r\n@@@\r\nТипИнф:ОСТАТКИ\r\n"
         "ДатаЗапр:05.03.2024\r\n===\r\nНаимНП:после конца\r\n  ",
         "ZNO10001234_775020240305_000160.txt");
-    doc("__P17750000161", "20240305", 6, "ИдФайл:X\r\nТипИнф:РЕШЕНПРИОСТ  \r\nНомРешПр:7\r\nИНННП:1",
+    doc("__P17750000161", "20240305", 6,
+        "ИдФайл:X\r\nТипИнф:РЕШЕНПРИОСТ  \r\nНомРешПр:7\r\nИНННП:1",
         "RPO10001234_775020240305_000161.txt");
     doc("__P17750000162", "20240305", 6,
         text365("ПОРУЧЕНИЕНО", "НомПоруч:62\r\nИНННП:7750000000\r\nСумПоруч:1500.00\r\n"
@@ -248,11 +249,11 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
     // The bank's replies to the 365-P suspension: every name and state the tree tells apart.
     reply("2_P17720000123A", -1, "ИдФайл:Y\r\nТипИнф:ОСТАТКИ\r\n@@@\r\n===\r\n",
           "BOS20001234_772020240303_000123.txt");
-    const int32_t refused = reply("2_P17720000123B", -2, "ИдФайл:Y\r\n===\r\n",
-                                  "BV120001234_772020240303_000123.txt");
+    const int32_t refused =
+        reply("2_P17720000123B", -2, "ИдФайл:Y\r\n===\r\n", "BV120001234_772020240303_000123.txt");
     text(refused, 2, "IZV.TXT\r\n22;Не принят@@@\r\n", "KWT_REFUSED.TXT");
-    const int32_t notice = reply("2_P17720000123C", 0, "ИдФайл:Y\r\n===\r\n",
-                                 "BV010201234_772020240303_000123.txt");
+    const int32_t notice =
+        reply("2_P17720000123C", 0, "ИдФайл:Y\r\n===\r\n", "BV010201234_772020240303_000123.txt");
     text(notice, 1, "IZV.TXT\r\n11;Ошибка@@@\r\n", "IZV_NOTICE.TXT");
     reply("2_P17720000123D", 5, "<Файл ТипИнф=\"КВТНОПРИНТ\"/>",
           "PB2_RPO10001234_772020240301_000123.xml");
@@ -294,8 +295,8 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
             if (!v.empty() && v != "0")
                 out << "  " << f.label << "=" << v << "\n";
         }
-        out << "  text [" << r.text << "]\n  notice [" << r.notice << "]\n  receipt ["
-            << r.receipt << "]\n  is440 " << r.is440 << "\n";
+        out << "  text [" << r.text << "]\n  notice [" << r.notice << "]\n  receipt [" << r.receipt
+            << "]\n  is440 " << r.is440 << "\n";
         target("view", t.viewOf(pos));
         target("receipt", t.receiptOf(pos));
         target("bank", t.bankFileOf(pos));
@@ -306,8 +307,7 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
     for (const auto& b : ui.boxes())
         out << "box " << b.text << "\n";
 
-    const std::string fixture =
-        test::sourceDir() + "/tests/regulators/tax/data/request_tree.txt";
+    const std::string fixture = test::sourceDir() + "/tests/regulators/tax/data/request_tree.txt";
     std::ifstream in(fixture, std::ios::binary);
     const std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (out.str() != want) {
