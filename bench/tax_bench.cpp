@@ -119,7 +119,7 @@ void BM_Fns440TagQueue(benchmark::State& state) {
             tq::cXML xml;
             xml.FXML = 1;
             tq::tqXML q;
-            xml.mBuff2XML(q, {}, m, {});
+            xml.mBuff2XMLKept(q, {}, m, {});
             files += tqbench::countNamed(q, "Файл");
         }
     }
@@ -138,7 +138,7 @@ void BM_Fns440TagQueueValues(benchmark::State& state) {
             tq::cXML xml;
             xml.FXML = 1;
             tq::tqXML q;
-            xml.mBuff2XML(q, {}, m, {});
+            xml.mBuff2XMLKept(q, {}, m, {});
             values.clear();
             for (std::size_t i = 1; i <= q.records(); ++i) {
                 files += q.name(i) == "Файл";

@@ -65,8 +65,8 @@ int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& error
     g.doc.emplace<std::monostate>();
     cXML xml;
     xml.FXML = 1; // long values are kept whole
-    tqXML q;
-    const int rc = xml.mBuff2XML(q, {}, text, {});
+    tqXML q; // read before the text goes: its unchanged values are read from the text
+    const int rc = xml.mBuff2XMLKept(q, {}, text, {});
     if (rc < 0)
         return rc;
     Fns440Read r(q);
