@@ -130,7 +130,8 @@ TEST_F(F407PForm, PopupOf550ListAsksForTheMailRequest) {
 }
 
 // The operations browse opens from the frame's 375-P entry as the module registers it, with
-// no form of type 4 it says so and opens nothing; over a form it shows its window.
+// no form of type 4 it says so and opens nothing; over a form it shows its window, and in a run
+// without a display (nothing bound) it reads the form and shows nothing, not even a box.
 TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
     struct Bound : FinmonWindows {
         int mRfm349FormRunWindow(cRfm349FormModel&) override { return 0; }
@@ -152,9 +153,23 @@ TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
     EXPECT_FALSE(bound.opened);
     addForm(4, "fz115", "1", {step(7, "", win(dir / "fsfm") + "\\~FileName~")}, "ФСФМ");
     ui.allowAll();
+    std::size_t from = ui.boxes().size();
     EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
-    FinmonWindows::set(before);
     EXPECT_TRUE(bound.opened);
+    // What the browse itself says on reading the form, in the order it said it.
+    auto said = [&ui](std::size_t from) {
+        std::vector<std::string> texts;
+        const auto boxes = ui.boxes();
+        for (std::size_t i = from; i < boxes.size(); ++i)
+            texts.push_back(boxes[i].text);
+        return texts;
+    };
+    const std::vector<std::string> withWindow = said(from);
+    FinmonWindows::set(nullptr);
+    from = ui.boxes().size();
+    EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
+    EXPECT_EQ(said(from), withWindow);
+    FinmonWindows::set(before);
 }
 
 // The browse's printer list and "Предпросмотр": without the preview a record's certificate goes
