@@ -66,6 +66,24 @@ std::size_t nestedEntries(std::string_view data) {
     return rc == 0 ? entries : 0;
 }
 
+std::string unknownMember(std::string_view name, std::string_view part) {
+    return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
+}
+
+TransportKind officeArchiveKind(int32_t type, std::string tag) {
+    TransportKind k;
+    k.archiveType = type;
+    k.logTag = std::move(tag);
+    k.nameParts = 10;
+    k.bankPart = 1;
+    k.branchPart = 2;
+    k.datePart = 3;
+    k.gate = TransportGate::Skip;
+    k.signKind = 1;
+    k.otherMember = unknownMember;
+    return k;
+}
+
 bool sameBankNumber(std::string_view code, std::string_view regn) {
     auto digits = [](std::string_view s) {
         s = trim(s);

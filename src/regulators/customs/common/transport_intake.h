@@ -141,4 +141,11 @@ std::size_t nestedEntries(std::string_view data);
 // numbers, so "0254" is 254).
 bool sameBankNumber(std::string_view code, std::string_view regn);
 
+// The log line of a member no rule of the walk takes (`part`: the first part of its name).
+std::string unknownMember(std::string_view name, std::string_view part);
+
+// An archive of the customs office named <kind>_<bank>_<branch>_<yyyymmdd>_..., signed with key
+// kind 1, on the bank's own file; with transport kind "2" no member is walked.
+TransportKind officeArchiveKind(int32_t type, std::string tag);
+
 } // namespace tq::modules::customs

@@ -69,10 +69,6 @@ void vbkRefusedNode(TransportWalk& w, const TransportFile& f, const TransportRef
     vbkNodesOf(w.entry).add(std::move(n));
 }
 
-std::string vbkUnknownMember(std::string_view name, std::string_view part) {
-    return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
-}
-
 // An hhmmss text as a clock value (0 when it is none).
 int32_t vbkTimeOf6(std::string_view hhmmss) {
     if (hhmmss.size() != 6)
@@ -197,7 +193,7 @@ TransportKind vbkRequestKind(int32_t type, std::string prefix) {
     k.bankPart = 1;
     k.branchPart = 2;
     k.gate = TransportGate::Skip;
-    k.otherMember = vbkUnknownMember;
+    k.otherMember = unknownMember;
     k.nameCheck = [](TransportWalk& w, std::string_view name) {
         std::vector<std::string> parts = intake::nameParts(name);
         w.entry.LDATE_GF = vbkDateOf6(parts.size() > 3 ? parts[3] : std::string());
@@ -318,7 +314,7 @@ int mScanKVT_ARJ_onType_DIVBK_Uv(cExdIntake& in, QAR& entry, const Queue<qArjLis
     // The whole name is looked at: UVDIVBK_<bank><branch>_<yymmdd>_<number>.xml.
     k.nameParts = 1;
     k.accepts = [](std::string_view name) { return name.starts_with("UVDIVBK"); };
-    k.otherMember = vbkUnknownMember;
+    k.otherMember = unknownMember;
     k.gate = TransportGate::Skip;
     k.signKind = 1;
     k.nameCheck = [](TransportWalk& w, std::string_view name) {
@@ -365,7 +361,7 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(cExdIntake& in, QAR& entry, const Queue<qArjL
     k.nameParts = 10;
     k.bankPart = 1;
     k.branchPart = 2;
-    k.otherMember = vbkUnknownMember;
+    k.otherMember = unknownMember;
     k.nested = true;
     k.innerSignKind = 5;
     k.setUp = [](TransportWalk& w) { w.log(" вход "); };

@@ -15,21 +15,9 @@ namespace tq::modules::customs {
 
 namespace {
 
-// What the notice and the receipt share: <kind>_<bank>_<branch>_<yyyymmdd>_..., signed with
-// key kind 1, no member walked with transport kind "2".
+// What the notice and the receipt share.
 TransportKind vfKind(int32_t type, std::string tag, bool notice) {
-    TransportKind k;
-    k.archiveType = type;
-    k.logTag = std::move(tag);
-    k.nameParts = 10;
-    k.bankPart = 1;
-    k.branchPart = 2;
-    k.datePart = 3;
-    k.gate = TransportGate::Skip;
-    k.signKind = 1;
-    k.otherMember = [](std::string_view name, std::string_view part) {
-        return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
-    };
+    TransportKind k = officeArchiveKind(type, std::move(tag));
     k.setUp = [notice](TransportWalk& w) {
         QAR& e = w.entry;
         w.log(" Вход");

@@ -52,23 +52,9 @@ void refuseLine(TransportWalk& w, const TransportFile& f, const TransportRefusal
     linesOf(w.entry).add(std::move(r));
 }
 
-std::string unknownMember(std::string_view name, std::string_view part) {
-    return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
-}
-
-// The office's notices (types 12, 38 to 41): <kind>_<bank>_<branch>_<yyyymmdd>_..., signed,
-// on the bank's own file; with transport kind "2" no member is walked.
+// The office's notices (types 12, 38 to 41).
 TransportKind officeNoticeKind(int32_t type, std::string tag) {
-    TransportKind k;
-    k.archiveType = type;
-    k.logTag = std::move(tag);
-    k.nameParts = 10;
-    k.bankPart = 1;
-    k.branchPart = 2;
-    k.datePart = 3;
-    k.gate = TransportGate::Skip;
-    k.signKind = 1;
-    k.otherMember = unknownMember;
+    TransportKind k = officeArchiveKind(type, std::move(tag));
     k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
         w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
         w.entry.SZRESULTAT = why.why;

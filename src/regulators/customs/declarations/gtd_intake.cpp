@@ -74,9 +74,7 @@ TransportKind gtdKind(int32_t type, std::string prefix) {
     k.branchPart = 2;
     k.datePart = 3;
     k.gate = TransportGate::Skip;
-    k.otherMember = [](std::string_view name, std::string_view part) {
-        return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
-    };
+    k.otherMember = unknownMember;
     k.quarantine = gtdQuarantine;
     k.memberReceived = false;
     k.setUp = [type](TransportWalk& w) {
