@@ -400,8 +400,9 @@ private:
     bool utf8Checked_ = false;
     bool bytesChecked_ = false;
     int fail_ = 0; // the result of a refusal
-    // The names met so far, by their bytes (up to 16, as two words) and length; the length
-    // carries whether they were converted from UTF-8.
+    // The names met so far, by their first and last eight bytes (a name of up to 16 is the two
+    // words, a longer one is compared in the source too) and length; the length carries whether
+    // they were converted from UTF-8.
     // A slot is read only while its bit in namesUsed_ is set; one taken has every field set
     // first, so the table itself is never cleared at once: a scan of one small message
     // touches a few dozen of its slots.
@@ -410,6 +411,7 @@ private:
         uint32_t len; // 0: empty
         uint32_t record;
         uint32_t stamp; // new each time the slot takes a name
+        uint32_t from;  // where the name stood in the source: a longer name is compared there
         // What followed this name last time, found again without a scan of the name or a
         // hash: the slot of the next attribute of the tag (of the first, for an element's
         // name) and of the next element's name, each with the slot's stamp then. Only names
@@ -426,6 +428,7 @@ private:
         uint32_t misses, skips;
     };
     static constexpr std::size_t kNameSlots = 256;
+    static constexpr std::size_t kSlotName = 64; // longer names are not remembered
     NameSlot names_[kNameSlots]; // not cleared: see namesUsed_
     uint64_t namesUsed_[kNameSlots / 64] = {};
     uint32_t stamps_ = 0;
@@ -563,19 +566,25 @@ uint32_t XmlScan::convertedOf(std::string_view raw, std::size_t cap, std::size_t
 }
 
 inline XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::size_t k) const {
-    if (!next || next->stamp != stamp || k + 16 > n_ || namesGeneration_ != q_.generation() ||
+    if (!next || next->stamp != stamp || namesGeneration_ != q_.generation() ||
         (next->len >> 8) != (utf8_ ? 1u : 0u))
         return nullptr;
+    const std::size_t n = next->len & 0xffu;
+    if (k + 16 > n_ || k + n >= n_)
+        return nullptr;
     uint64_t x, y;
-    nameKey(s_ + k, next->len & 0xffu, x, y);
-    return x == next->x && y == next->y ? next : nullptr;
+    nameKey(s_ + k, n, x, y);
+    return x == next->x && y == next->y &&
+                   (n <= 16 || tqxml_detail::sameBytes(s_ + next->from, s_ + k, n))
+               ? next
+               : nullptr;
 }
 
 uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     const std::size_t n = raw.size();
     const char* p = raw.data();
     // Read as two words of eight bytes: the source must hold sixteen from the name on.
-    if (n == 0 || n > 16 || p < s_ || p + 16 > s_ + n_)
+    if (n == 0 || n > kSlotName || p < s_ || p + 16 > s_ + n_)
         return newRecord(raw);
     if (namesGeneration_ != q_.generation()) {
         std::fill_n(namesUsed_, kNameSlots / 64, 0);
@@ -592,7 +601,8 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     if (found)
         *found = &slot;
     const uint64_t bit = uint64_t(1) << (at & 63);
-    if ((namesUsed_[at >> 6] & bit) && slot.len == len && slot.x == x && slot.y == y)
+    if ((namesUsed_[at >> 6] & bit) && slot.len == len && slot.x == x && slot.y == y &&
+        (n <= 16 || tqxml_detail::sameBytes(s_ + slot.from, p, n)))
         return slot.record;
     const uint32_t record = newRecord(raw);
     // Field by field: a whole-slot assignment is a string store that costs more than these.
@@ -601,6 +611,7 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     slot.len = len;
     slot.record = record;
     slot.stamp = ++stamps_;
+    slot.from = static_cast<uint32_t>(p - s_);
     slot.attrStamp = slot.elemStamp = 0;
     slot.nextAttr = slot.nextElem = nullptr;
     slot.vx = slot.vy = 0;
