@@ -400,30 +400,37 @@ private:
     bool utf8Checked_ = false;
     bool bytesChecked_ = false;
     int fail_ = 0; // the result of a refusal
-    // The names met so far, by their bytes (up to 16, as two words) and length; the length
-    // carries whether they were converted from UTF-8.
+    // The names met so far, by their first and last eight bytes (a name of up to 16 is the two
+    // words, a longer one is compared in the source too) and length; the length carries whether
+    // they were converted from UTF-8.
+    // A slot is read only while its bit in namesUsed_ is set; one taken has every field set
+    // first, so the table itself is never cleared at once: a scan of one small message
+    // touches a few dozen of its slots.
     struct NameSlot {
-        uint64_t x = 0, y = 0;
-        uint32_t len = 0; // 0: empty
-        uint32_t record = 0;
-        uint32_t stamp = 0; // new each time the slot takes a name
+        uint64_t x, y;
+        uint32_t len; // 0: empty
+        uint32_t record;
+        uint32_t stamp; // new each time the slot takes a name
+        uint32_t from;  // where the name stood in the source: a longer name is compared there
         // What followed this name last time, found again without a scan of the name or a
         // hash: the slot of the next attribute of the tag (of the first, for an element's
         // name) and of the next element's name, each with the slot's stamp then. Only names
         // read whole by the scan of their kind are recorded here.
-        uint32_t attrStamp = 0, elemStamp = 0;
-        NameSlot* nextAttr = nullptr;
-        NameSlot* nextElem = nullptr;
+        uint32_t attrStamp, elemStamp;
+        NameSlot* nextAttr;
+        NameSlot* nextElem;
         // The last value of an attribute of this name, up to 16 bytes (known by its bytes):
         // its key, length (0: none) and offset. `misses`: how many of its values in a row the
         // queue had not met (a name whose values never repeat, an account or a number, is
         // mostly stored without a look-up); `skips` counts the look-ups left out.
-        uint64_t vx = 0, vy = 0;
-        uint32_t vlen = 0, vat = 0;
-        uint32_t misses = 0, skips = 0;
+        uint64_t vx, vy;
+        uint32_t vlen, vat;
+        uint32_t misses, skips;
     };
     static constexpr std::size_t kNameSlots = 256;
-    NameSlot names_[kNameSlots];
+    static constexpr std::size_t kSlotName = 64; // longer names are not remembered
+    NameSlot names_[kNameSlots]; // not cleared: see namesUsed_
+    uint64_t namesUsed_[kNameSlots / 64] = {};
     uint32_t stamps_ = 0;
     NameSlot* lastElement_ = nullptr; // the slot of the last begin tag's name
     // The UTF-8 texts converted last (a payer's name, a purpose), by their source bytes: the
@@ -559,41 +566,58 @@ uint32_t XmlScan::convertedOf(std::string_view raw, std::size_t cap, std::size_t
 }
 
 inline XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::size_t k) const {
-    if (!next || next->stamp != stamp || k + 16 > n_ || namesGeneration_ != q_.generation() ||
+    if (!next || next->stamp != stamp || namesGeneration_ != q_.generation() ||
         (next->len >> 8) != (utf8_ ? 1u : 0u))
         return nullptr;
+    const std::size_t n = next->len & 0xffu;
+    if (k + 16 > n_ || k + n >= n_)
+        return nullptr;
     uint64_t x, y;
-    nameKey(s_ + k, next->len & 0xffu, x, y);
-    return x == next->x && y == next->y ? next : nullptr;
+    nameKey(s_ + k, n, x, y);
+    return x == next->x && y == next->y &&
+                   (n <= 16 || tqxml_detail::sameBytes(s_ + next->from, s_ + k, n))
+               ? next
+               : nullptr;
 }
 
 uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     const std::size_t n = raw.size();
     const char* p = raw.data();
     // Read as two words of eight bytes: the source must hold sixteen from the name on.
-    if (n == 0 || n > 16 || p < s_ || p + 16 > s_ + n_)
+    if (n == 0 || n > kSlotName || p < s_ || p + 16 > s_ + n_)
         return newRecord(raw);
     if (namesGeneration_ != q_.generation()) {
-        for (NameSlot& slot : names_)
-            slot = NameSlot{};
+        std::fill_n(namesUsed_, kNameSlots / 64, 0);
+        // The slot it points at is no longer read, nor what that slot says followed it.
+        lastElement_ = nullptr;
         namesGeneration_ = q_.generation();
     }
     uint64_t x, y;
     nameKey(p, n, x, y);
     const uint32_t len = static_cast<uint32_t>(n) | (utf8_ ? 0x100u : 0u);
     uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull) ^ len) * 0xC2B2AE3D27D4EB4Full;
-    NameSlot& slot = names_[(h >> 40) & (kNameSlots - 1)];
+    const std::size_t at = (h >> 40) & (kNameSlots - 1);
+    NameSlot& slot = names_[at];
     if (found)
         *found = &slot;
-    if (slot.len == len && slot.x == x && slot.y == y)
+    const uint64_t bit = uint64_t(1) << (at & 63);
+    if ((namesUsed_[at >> 6] & bit) && slot.len == len && slot.x == x && slot.y == y &&
+        (n <= 16 || tqxml_detail::sameBytes(s_ + slot.from, p, n)))
         return slot.record;
     const uint32_t record = newRecord(raw);
-    slot = NameSlot{};
+    // Field by field: a whole-slot assignment is a string store that costs more than these.
     slot.x = x;
     slot.y = y;
     slot.len = len;
     slot.record = record;
     slot.stamp = ++stamps_;
+    slot.from = static_cast<uint32_t>(p - s_);
+    slot.attrStamp = slot.elemStamp = 0;
+    slot.nextAttr = slot.nextElem = nullptr;
+    slot.vx = slot.vy = 0;
+    slot.vlen = slot.vat = 0;
+    slot.misses = slot.skips = 0;
+    namesUsed_[at >> 6] |= bit;
     return record;
 }
 

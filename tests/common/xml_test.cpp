@@ -1468,6 +1468,23 @@ std::string fullParse(const std::string& text, const std::string& enc, int stric
 // to the general rule, which alone reads a traced parse. Both must give the same queue, the
 // same result and the same errors, and so must a bulk parse that reads its values from the
 // text it was given instead of copying them.
+// Names longer than sixteen bytes that share their first and last eight and their length stay
+// apart, whether met anew or where the name before them had another one follow it last time.
+TEST(XmlParse, LongNamesWithTheSameEndsStayApart) {
+    const std::string a = "abcdefgh1ijklmnop", b = "abcdefgh2ijklmnop";
+    const std::string c = "abcdefgh" + std::string(40, 'c') + "ijklmnop";
+    const std::string d = "abcdefgh" + std::string(40, 'd') + "ijklmnop";
+    const std::string text = "<r><" + a + " " + a + "=\"1\" " + b + "=\"2\"/><" + b + " " + b +
+                             "=\"3\" " + a + "=\"4\"/><" + a + "/><" + a + "/><" + c + " " + d +
+                             "=\"5\" " + c + "=\"6\"/><" + d + " " + c + "=\"7\" " + d +
+                             "=\"8\"/><" + c + "/></r>";
+    EXPECT_EQ(parse(text), "3 E r= | 4 E " + a + "= | 5 - " + a + "=1 | 5 - " + b + "=2 | 4 E " +
+                               b + "= | 5 - " + b + "=3 | 5 - " + a + "=4 | 4 E " + a +
+                               "= | 4 E " + a + "= | 4 E " + c + "= | 5 - " + d + "=5 | 5 - " +
+                               c + "=6 | 4 E " + d + "= | 5 - " + c + "=7 | 5 - " + d +
+                               "=8 | 4 E " + c + "=");
+}
+
 TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
     tq::test::ScriptedUi ui;
     ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
