@@ -6,6 +6,7 @@
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_handler_of.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
 #include "platform/clock.h"
@@ -15,7 +16,6 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/finmon/f407p.h"
-#include "regulators/finmon/finmon_scanner.h"
 #include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/fsfm_form_steps.h"
 
@@ -96,7 +96,7 @@ cF407PFormModel::~cF407PFormModel() {
 }
 
 cEXD_407P* cF407PFormModel::handler() const {
-    return finmonHandler<cEXD_407P>(exd_);
+    return exdHandler<cEXD_407P>(exd_);
 }
 
 bool cF407PFormModel::load() {

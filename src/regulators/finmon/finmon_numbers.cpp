@@ -127,7 +127,7 @@ ExdModule p407Module() {
     m.formTypes.push_back(std::move(f));
     // The receipt view's order of a message, from the order text the journal keeps of it.
     m.actions.push_back({ExdWindow::ReceiptView, "Тест 407", [](const ExdActionContext& c) {
-                             auto* h = finmonHandler<cEXD_407P>(c.exd);
+                             auto* h = exdHandler<cEXD_407P>(c.exd);
                              if (!h)
                                  return -1;
                              std::string text = c.text;

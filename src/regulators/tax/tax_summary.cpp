@@ -2,6 +2,7 @@
 
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_handler_of.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_tax_accounts_services.h"
 #include "platform/text_trim.h"
@@ -11,12 +12,6 @@
 namespace tq::modules::tax {
 
 namespace {
-
-// The mail services of the 311-P module, made with the exchange's handlers.
-ExdTaxAccountsServices* mailServices(cEXD& exd) {
-    (void)exd.mInit();
-    return exd.modules().handler<ExdTaxAccountsServices>();
-}
 
 // A value as the mail shows it: cut to the row's width, then escaped.
 std::string shown(std::string_view v, std::size_t width = 1023) {
@@ -77,7 +72,7 @@ int mHTML_gFile(cEXD& exd, std::string& body, std::size_t bodySize, std::string&
 
 int mAdd_440P_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view text,
                     std::string_view fileName, std::string_view okud, std::string_view descr) {
-    auto* mail = mailServices(exd);
+    auto* mail = exdHandler<ExdTaxAccountsServices>(exd);
     if (!mail)
         return ExdModules::unprovidedHandler(exd, "mAdd_440P_First", "311P");
     std::string body, subject;
@@ -89,7 +84,7 @@ int mAdd_440P_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view 
 
 int mMailNoticeArchive(cEXD& exd, int32_t formId, int32_t gfId, std::string_view archive,
                        bool positive, std::size_t records, std::string_view notice) {
-    auto* mail = mailServices(exd);
+    auto* mail = exdHandler<ExdTaxAccountsServices>(exd);
     if (!mail)
         return ExdModules::unprovidedHandler(exd, "mAdd_GF", "311P");
     const std::string accepted = std::string(positive ? "" : "НЕ ") + " принят";

@@ -2,6 +2,7 @@
 
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_handler_of.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_tax_accounts_services.h"
 #include "platform/text_trim.h"
@@ -89,9 +90,8 @@ int mMailText(cEXD_FTS390p& handler, cEXD& exd, std::string_view fileName, std::
 
 int mAdd_FTS390p_First(cEXD& exd, int32_t formId, int32_t sentId, std::string_view text,
                        std::string_view fileName, std::string_view okud, std::string_view descr) {
-    // The mail services belong to the 311-P module, made with the exchange's handlers.
-    (void)exd.mInit();
-    auto* mail = exd.modules().handler<ExdTaxAccountsServices>();
+    // The mail services belong to the 311-P module.
+    auto* mail = exdHandler<ExdTaxAccountsServices>(exd);
     if (!mail)
         return ExdModules::unprovidedHandler(exd, "mAdd_FTS390p_First", "311P");
     cEXD_FTS390p handler(&exd);

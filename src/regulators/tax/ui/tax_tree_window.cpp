@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_handler_of.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_tax_accounts_services.h"
 #include "platform/text_trim.h"
@@ -34,10 +35,9 @@ public:
     }
 };
 
-// The tax offices' directory of the 311-P module, made with the exchange's handlers.
+// The tax offices' directory of the 311-P module.
 ExdTaxAccountsServices* offices(cEXD& exd) {
-    (void)exd.mInit();
-    return exd.modules().handler<ExdTaxAccountsServices>();
+    return exdHandler<ExdTaxAccountsServices>(exd);
 }
 
 } // namespace
