@@ -5,6 +5,8 @@
 #include "exchange/core/exd.h"
 #include "platform/fs.h"
 
+#include <cstring>
+
 namespace tq::modules::tax {
 
 namespace {
@@ -18,6 +20,68 @@ void document(Fns440Read& r, gFile& g, std::size_t& pos) {
 }
 
 void skip(Fns440Read&, gFile&, std::size_t&) {}
+
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The declaration a 440-P file opens with, in its usual form:
+// <?xml version="1.0" encoding="windows-1251"?> (or "UTF-8"; either quote, any case of the
+// encoding's name). Returns the bytes it takes, 0 when the text opens otherwise; `utf8` says
+// which encoding it names. The parse then starts after it from that encoding, as it would
+// after reading it (no entry of the declaration is made: the readers pass over instructions).
+std::size_t usualDeclaration(std::string_view t, bool& utf8) {
+    std::size_t i = 0;
+    // Literal words are compared at their known length, without a call.
+    auto word = [&]<std::size_t N>(const char (&w)[N]) {
+        if (t.size() - i < N - 1 || std::memcmp(t.data() + i, w, N - 1) != 0)
+            return false;
+        i += N - 1;
+        return true;
+    };
+    auto blanks = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && blank(t[i]))
+            ++i;
+        return i > from;
+    };
+    // A quoted value; the quote that closes it is the one that opened it.
+    auto quoted = [&](std::string_view& v) {
+        if (i >= t.size() || (t[i] != '"' && t[i] != '\''))
+            return false;
+        const char quote = t[i];
+        const std::size_t from = ++i;
+        while (i < t.size() && t[i] != quote && i - from <= 16)
+            ++i;
+        if (i >= t.size() || t[i] != quote)
+            return false;
+        v = t.substr(from, i++ - from);
+        return true;
+    };
+    // ASCII letters in any case.
+    auto named = [](std::string_view v, std::string_view lower) {
+        if (v.size() != lower.size())
+            return false;
+        for (std::size_t k = 0; k < v.size(); ++k)
+            if ((v[k] >= 'A' && v[k] <= 'Z' ? char(v[k] - 'A' + 'a') : v[k]) != lower[k])
+                return false;
+        return true;
+    };
+    std::string_view version, encoding;
+    if (!(word("<?xml") && blanks() && word("version=") && quoted(version) && version == "1.0" &&
+          blanks() && word("encoding=") && quoted(encoding)))
+        return 0;
+    blanks();
+    if (!word("?>"))
+        return 0;
+    utf8 = named(encoding, "utf-8");
+    if (!utf8 && !named(encoding, "windows-1251"))
+        return 0;
+    // A UTF-8 mark right after it would be read as the text's own mark.
+    if (t.substr(i, 3) == "\xEF\xBB\xBF")
+        return 0;
+    return i;
+}
 
 } // namespace
 
@@ -65,11 +129,22 @@ int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& error
     g.doc.emplace<std::monostate>();
     cXML xml;
     xml.FXML = 1; // long values are kept whole
-    tqXML q; // read before the text goes: its unchanged values are read from the text
-    const int rc = xml.mBuff2XMLKept(q, {}, text, {});
+    bool utf8 = false;
+    const std::size_t declaration = usualDeclaration(text, utf8);
+    if (declaration)
+        xml.SZENCODING = utf8 ? "utf-8" : "windows-1251";
+    // The text is parsed straight into the queue, without the root and file entries a parse of
+    // a file or packet begins with: the readers look for "Файл" only. Its unchanged values are
+    // read from the text, which stays while the queue is read.
+    const std::string_view body = text.substr(declaration);
+    tqXML q;
+    q.keepSource(body);
+    std::size_t parsed = 0;
+    const int rc = xml.mXML_FindNextTag(q, body, 2, parsed);
     if (rc < 0)
         return rc;
     Fns440Read r(q);
+    r.plain = declaration && !utf8;
     for (std::size_t pos = 1; pos <= q.records(); ++pos)
         if (q[pos].isElement() && q.name(pos) == "Файл") {
             r.fresh = true;

@@ -16,7 +16,7 @@ void Fns440Read::tagError(std::string_view element, std::size_t pos) {
 
 std::string fns440Value(const tqXML& q, std::size_t pos, bool decoded) {
     std::string v;
-    fns440ValueTo(v, q, pos, decoded);
+    fns440ValueTo(v, q[pos].value(), decoded);
     return v;
 }
 

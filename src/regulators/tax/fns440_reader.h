@@ -29,8 +29,20 @@ struct Fns440Read {
     // a new list entry, a name's action run the first time in an element): it need not be
     // cleared again.
     bool fresh = false;
+    // Set when the parse converted nothing (a windows-1251 text): a value shorter than DATA's
+    // width then stands whole in DATA, and only a longer one is looked for in its heap copy.
+    bool plain = false;
 
     explicit Fns440Read(const tqXML& queue) : q(queue) {}
+    // The whole value of the entry at pos.
+    std::string_view value(std::size_t pos) const {
+        if (plain) {
+            const std::string_view d = q.data(pos);
+            if (d.size() < tqXMLEntry::kData)
+                return d;
+        }
+        return q[pos].value();
+    }
     // "Обработка <element>. Тэг не обработан: "<name>"".
     void tagError(std::string_view element, std::size_t pos);
 };
@@ -57,9 +69,8 @@ inline bool fns440HasAmpersand(std::string_view v) {
             return true;
     return false;
 }
-// The same into `to`, its room reused.
-inline void fns440ValueTo(std::string& to, const tqXML& q, std::size_t pos, bool decoded) {
-    const std::string_view v = q[pos].value();
+// A value into `to`, its room reused, its entity references replaced when asked.
+inline void fns440ValueTo(std::string& to, std::string_view v, bool decoded) {
     if (decoded && fns440HasAmpersand(v))
         to = fns440Decoded(v);
     else
@@ -180,7 +191,7 @@ template <class T>
             continue;
         }
         if (f->text)
-            fns440ValueTo(t.*(f->text), q, pos, f->decoded);
+            fns440ValueTo(t.*(f->text), r.value(pos), f->decoded);
         if (f->run) {
             bool first = true;
             for (std::size_t k = 0; k < seenCount && first; ++k)
