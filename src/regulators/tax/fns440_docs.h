@@ -11,13 +11,16 @@ namespace tq::modules::tax {
 
 // ---- Requests and claims ---------------------------------------------------------------------
 struct GZAPERIOD { // ЗаПериод
+    bool operator==(const GZAPERIOD&) const = default;
     std::string SZDATANACH, SZDATAKON;
 };
 struct tqPoUkazannym { // ПоУказанным
+    bool operator==(const tqPoUkazannym&) const = default;
     std::string SZNOMSCH;
 };
 // The fields the three requests share; each request takes only its own names.
 struct GZapros {
+    bool operator==(const GZapros&) const = default;
     std::string SZNOMZAPR, SZDATAZAPR, SZKODOSNOV, SZVIDZAPR, SZVIDZAPRDESC, SZOSNOVZAPR,
         SZTIPZAPR, SZTIPZAPRDESC, SZDATAPOSOST;
     GSVNO gSVNO;
@@ -31,16 +34,20 @@ struct GZapros {
     GRUKNO gRUKNO;
 };
 struct GZSN : GZapros {
+    bool operator==(const GZSN&) const = default;
     GZSN() {}
 }; // ЗАПНОНАЛИЧ
 struct GZSO : GZapros {
+    bool operator==(const GZSO&) const = default;
     GZSO() {}
 }; // ЗАПНООСТАТ
 struct GZSV : GZapros {
+    bool operator==(const GZSV&) const = default;
     GZSV() {}
 }; // ЗАПНОВЫПИС
 
 struct GTRB { // ТРЕБНОПЕРН
+    bool operator==(const GTRB&) const = default;
     GTRB() {}
     std::string SZNOMTREB, SZDATATREB, SZNOMSOOB, SZDATASOOB, SZNOMPORUCH, SZDATAPORUCH,
         SZSUMMAPLAT, FSZSUMMAPLAT, SZKBK, SZOKTMO, SZSROKISP, SZSVEDVZYSK, SZFAMISP, SZTELISP;
@@ -50,6 +57,7 @@ struct GTRB { // ТРЕБНОПЕРН
     GRUKNO gRUKNO;
 };
 struct GTRG { // ТРЕБНОУПБГ
+    bool operator==(const GTRG&) const = default;
     GTRG() {}
     std::string SZNOMTREB, SZDATATREB, SZNOMBG, SZDATABG, SZNOMTREBUPL, SZDATATREBUPL,
         SZSUMMAPLAT, FSZSUMMAPLAT, SZSROKPLAT, SZKBK, SZOKTMO, SZFAMISP, SZTELISP;
@@ -73,6 +81,7 @@ std::string mTipZapr2Desc(std::string_view code);
 
 // ---- Decisions -------------------------------------------------------------------------------
 struct GRPO { // РЕШНОПРИОС
+    bool operator==(const GRPO&) const = default;
     GRPO() {}
     std::string SZNOMRESHPR, SZDATARESHPR, SZKODOSNOV, SZKODOSNOV_DESC, SZOBSTOJAT, SZBIK,
         SZNAIMB, SZNOMF, SZSUMVZYSK, SZNOMRESHVZYSK, SZDATARESHVZYSK;
@@ -84,6 +93,7 @@ struct GRPO { // РЕШНОПРИОС
     std::string FSZSUMVZYSK;
 };
 struct GROO { // РЕШНООТМЕН
+    bool operator==(const GROO&) const = default;
     GROO() {}
     std::string SZNOMRESHOT, SZDATARESHOT, SZKODOSNOV, SZKODOSNOV_DESC, SZVIDRESH,
         SZVIDRESH_DESC, SZNOMRESHVO, SZDATARESHVO, SZNOMRESHPR, SZDATARESHPR, SZBIK, SZNAIMB,
@@ -96,6 +106,7 @@ struct GROO { // РЕШНООТМЕН
 };
 // The fields the three decisions on collection orders share; each keeps its own order list.
 struct GAPx {
+    bool operator==(const GAPx&) const = default;
     std::string SZNOMRESH, SZDATARESH, SZBANKPL, SZBIKBPL, SZINNNP, SZKPPNP, SZSUMMA, FSZSUMMA,
         SZNOMOTMRESH, SZDATAOTMRESH;
     std::vector<tqPoruch> PQOTOZVPORUCH, PQPRIOSTPORUCH, PQVOZOBNPORUCH;
@@ -103,12 +114,15 @@ struct GAPx {
     GRUKNO gRUKNO;
 };
 struct GAPZ : GAPx {
+    bool operator==(const GAPZ&) const = default;
     GAPZ() {}
 }; // РЕШНОТЗПОР
 struct GAPN : GAPx {
+    bool operator==(const GAPN&) const = default;
     GAPN() {}
 }; // РЕШНОПДПОР
 struct GAPO : GAPx {
+    bool operator==(const GAPO&) const = default;
     GAPO() {}
 }; // РЕШНООТПОР
 
@@ -125,6 +139,7 @@ std::string mVidResh2Desc(std::string_view code);
 // ---- Orders ----------------------------------------------------------------------------------
 // The fields of an order on an account (ПОРУЧСЧЕТН) and on an electronic wallet (ПОРУЧКЭСПН).
 struct GPoruch {
+    bool operator==(const GPoruch&) const = default;
     std::string SZNOMPORUCH, SZDATAPORUCH, SZVIDPLAT, SZSUMPLAT, FSZSUMPLAT, SZSTATUS, SZINNNP,
         SZKPPNP, SZPLATELSH;
     std::string SZNOMSCHPL; // ПОРУЧСЧЕТН
@@ -136,12 +151,15 @@ struct GPoruch {
     GPORVAL gPORVAL; // ПОРУЧСЧЕТН
 };
 struct GPNO : GPoruch {
+    bool operator==(const GPNO&) const = default;
     GPNO() {}
 }; // ПОРУЧСЧЕТН
 struct GPKO : GPoruch {
+    bool operator==(const GPKO&) const = default;
     GPKO() {}
 };                        // ПОРУЧКЭСПН
 struct GPPD {             // ПОРУЧПЕРЕВ
+    bool operator==(const GPPD&) const = default;
     GPPD() {}
     std::string SZNOMPORDEP, SZDATAPORDEP, SZBANKPL, SZBIKBPL, SZNOMF, SZINNNP, SZKPPNP,
         SZPLATELSH, SZNOMSCHDEP, SZNOMDOGDEP, SZDATADOGDEP, SZBANKPOL, SZBIKBPOL, SZNOMSCHPOL,

@@ -27,6 +27,7 @@ using Fns440Doc = std::variant<std::monostate, GRPO, GROO, GPNO, GPPD, GPKO, GAP
 
 // The message group.
 struct gFile {
+    bool operator==(const gFile&) const = default;
     std::string SZIDES, SZTIPINF, SZVERSPROG, SZTELOTPR, SZDOLJOTPR, SZFAMOTPR, SZVERSFORM;
     Fns440Doc doc;
 

@@ -13,15 +13,18 @@ namespace tq::modules::tax {
 
 // A check result.
 struct tq440PRezultat {
+    bool operator==(const tq440PRezultat&) const = default;
     std::string SZKODREZPROVERKI, SZKODREZPROVERKI_DESC, SZPOYASNENIA, SZKODREKV, SZZNACHREKV;
 };
 
 // A branch covered by the exchange notice.
 struct tq440PFilial {
+    bool operator==(const tq440PFilial&) const = default;
     std::string SZNOMFIL, SZBIK, SZNAIMFIL;
 };
 
 struct GPB {         // ПОДБНПРИНТ
+    bool operator==(const GPB&) const = default;
     GPB() {}
     int32_t LPB = 0; // 1 PB1, 2 PB2 (set by the writer's caller; a read leaves 0)
     std::string SZIMAFAILA, SZDATAVREMYAPROVERKI;
@@ -31,6 +34,7 @@ struct GPB {         // ПОДБНПРИНТ
 };
 
 struct GBZ1 { // ЗПРБНКВИТН
+    bool operator==(const GBZ1&) const = default;
     GBZ1() {}
     std::string SZFILENAME, SZDATESENT;
     GSVBANK gSVBANK;
@@ -38,6 +42,7 @@ struct GBZ1 { // ЗПРБНКВИТН
 };
 
 struct GBUV { // УВЕБНОБМЕН; dates as yyyy-mm-dd
+    bool operator==(const GBUV&) const = default;
     GBUV() {}
     std::string SZDATAUVED, SZDATAZAKLDOG, SZDATADOPSOGL, SZDATASOB, SZKODUSL, SZKODSOB;
     GSVBANK gSVBANK;

@@ -8,6 +8,7 @@
 namespace tq::modules::tax {
 
 struct GKWT { // КВТНОПРИНТ
+    bool operator==(const GKWT&) const = default;
     GKWT() {}
     std::string SZIMAFAILA, SZDATAVREMYAPROVERKI;
     int32_t FOK = 0; // every result "01"
@@ -16,6 +17,7 @@ struct GKWT { // КВТНОПРИНТ
 };
 
 struct GIZV { // ИЗВЦБКОНТР
+    bool operator==(const GIZV&) const = default;
     GIZV() {}
     std::string SZIMAFAILA, SZKODREZPROVERKI, SZKODREZPROVERKI_DESC, SZDATAVREMYAPROVERKI;
     int32_t LDATE = 0;
@@ -25,6 +27,7 @@ struct GIZV { // ИЗВЦБКОНТР
 };
 
 struct GBOS { // СПРБНОСТАТ
+    bool operator==(const GBOS&) const = default;
     GBOS() {}
     GSVNO gSVNO;
     GSVBANK gSVBANK;

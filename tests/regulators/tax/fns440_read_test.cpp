@@ -1,6 +1,7 @@
 // The 440-P message reader over real documents: every fixture is first accepted by xmllint, then
 // read into the message group; the documents, their lists, the code texts, the amounts and the
 // tag errors are checked, and damaged texts must fail whole.
+#include "platform/codepage.h"
 #include "regulators/tax/fns440_file.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -324,6 +325,95 @@ TEST(Fns440Read, DamagedAndForeignTexts) {
     EXPECT_TRUE(std::holds_alternative<std::monostate>(g.doc));
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(mBuff2gFile("", g, errors), 0);
+}
+
+// The read takes the usual declaration itself and parses the rest from the encoding it names;
+// a declaration of another form is left to the parse. Every text reads the same both ways,
+// field by field of every block and list, in windows-1251 and in UTF-8, whatever the case of
+// the encoding's name and the quotes: long values (converted to fewer bytes than DATA holds
+// or not), entities, tag errors, a damaged text.
+TEST(Fns440Read, UsualDeclarationReadsAsOneLeftToTheParse) {
+    std::string longText(200, '\xC6'); // "Ж": 200 bytes here, 400 in UTF-8
+    std::string longEntities = std::string(150, '\xC6') + "&amp;" + std::string(150, 'x');
+    const std::string head = "<Файл ИдЭС=\"ID-1\" ТипИнф=\"x\" ВерсПрог=\"Prog 1\" ТелОтпр=\"123\" "
+                             "ДолжнОтпр=\"Инспектор\" ФамОтпр=\"Иванов\" ВерсФорм=\"2.00\">";
+    const std::vector<std::string> bodies = {
+        head + "<РЕШНОПРИОС НомРешПр=\"15\" ДатаРешПр=\"31.01.2019\" КодОснов=\"03\" "
+               "БИК=\"044525000\" НаимБ=\"Банк &quot;Тест&quot;\" НомФ=\"0\" "
+               "СумВзыск=\"  1500.00\" Обстоят=\"" +
+            longText + "\"><СвНО КодНО=\"7701\" НаимНО=\"" + longEntities +
+            "\"/><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" КПП=\"770101001\" "
+            "НаимЮЛ=\"ООО &quot;Ромашка&quot;\"/><АдрПлат Индекс=\"101000\" Город=\"Москва\"/>"
+            "</СвПл><Счет НомСч=\"40702810000000000001\" ВидСч=\"1\"/>"
+            "<Счет НомСч=\"40702810000000000002\"/><Счет ВидСч=\"3\"/>"
+            "<КЭСП ИдКЭСП=\"K1\" ВалКЭСП=\"643\"/><Руководитель КласЧин=\"1\">"
+            "<ФИО Фамилия=\"Петров\" Имя=\"Петр\"/></Руководитель><Лишний А=\"1\"/>"
+            "</РЕШНОПРИОС></Файл>",
+        head + "<ЗАПНОВЫПИС НомЗапр=\"5\" ВидЗапр=\"3\" ТипЗапр=\"3\" ОсновЗапр=\"a &lt; b\">"
+               "<ЗаПериод ДатаНач=\"01.01.2019\" ДатаКон=\"31.01.2019\"/>"
+               "<ПоУказанным НомСч=\"1\"/><ПоУказанным/><ПоУказанным НомСч=\"2\"/>"
+               "<СвБанк БИК=\"1\"/><УБР БИК=\"2\" КПП=\"x\"/><СвПл><ПлФЛ ИННФЛ=\"1\">"
+               "<ФИО Фамилия=\"" +
+            longText + "\"/></ПлФЛ></СвПл></ЗАПНОВЫПИС></Файл>",
+        head + "<ПОРУЧСЧЕТН НомПоруч=\"7\" ДатаПоруч=\"31.01.2024\" СумПлат=\"100.00\" "
+               "Плательщ=\"ООО &quot;Ромашка&quot;\" НомСчПл=\"40702810000000000001\" "
+               "НазнПл=\"" +
+            longEntities + "\" КБК=\"18210102010011000110\"/></Файл>",
+        head + "<ЗАПНОНАЛИЧ НомЗапр=\"1\"/></Файл>"};
+    struct Declaration {
+        std::string usual, other; // read by the read itself, left to the parse
+    };
+    const std::vector<Declaration> declarations = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n",
+         "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone=\"yes\"?>\r\n"},
+        {"<?xml version='1.0' encoding='WINDOWS-1251' ?>",
+         "<?xml  version = '1.0' encoding='WINDOWS-1251' ?>"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"},
+        {"<?xml version=\"1.0\"\tencoding=\"utf-8\"\r\n?>", "<?xml encoding=\"utf-8\"?>"}};
+    struct Read {
+        int rc;
+        gFile g;
+        std::vector<std::string> errors;
+    };
+    auto readText = [](const std::string& text) {
+        Read r;
+        r.rc = mBuff2gFile(text, r.g, r.errors);
+        return r;
+    };
+    for (const std::string& body : bodies) {
+        std::vector<Read> reads;
+        for (const Declaration& d : declarations) {
+            const bool utf8 = d.usual.find("tf-8") != std::string::npos ||
+                              d.usual.find("TF-8") != std::string::npos;
+            const std::string text = utf8 ? cp1251ToUtf8(body) : body;
+            SCOPED_TRACE(d.usual + text.substr(0, 80));
+            const Read usual = readText(d.usual + text);
+            const Read other = readText(d.other + text);
+            EXPECT_EQ(usual.rc, 0);
+            EXPECT_FALSE(std::holds_alternative<std::monostate>(usual.g.doc));
+            EXPECT_EQ(usual.rc, other.rc);
+            EXPECT_TRUE(usual.g == other.g);
+            EXPECT_EQ(usual.errors, other.errors);
+            // Cut short: both fail.
+            gFile cut;
+            std::vector<std::string> errors;
+            EXPECT_LT(mBuff2gFile(d.usual + text.substr(0, text.size() - 9), cut, errors), 0);
+            reads.push_back(usual);
+        }
+        // The same message in either encoding reads the same.
+        for (const Read& r : reads) {
+            EXPECT_TRUE(r.g == reads[0].g);
+            EXPECT_EQ(r.errors, reads[0].errors);
+        }
+    }
+    // A UTF-8 mark after the declaration is not the text's own mark: left to the parse, which
+    // reads it as bytes before the root.
+    const std::string marked = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\xEF\xBB\xBF" +
+                               bodies[3];
+    const Read read = readText(marked);
+    EXPECT_EQ(read.rc, 0);
+    EXPECT_TRUE(read.g == readText(bodies[3]).g);
 }
 
 } // namespace
