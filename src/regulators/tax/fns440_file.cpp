@@ -33,7 +33,7 @@ bool blank(char c) {
 std::size_t usualDeclaration(std::string_view t, bool& utf8) {
     std::size_t i = 0;
     // Literal words are compared at their known length, without a call.
-    auto word = [&]<std::size_t N>(const char (&w)[N]) {
+    auto word = [&]<std::size_t N>(const char(&w)[N]) {
         if (t.size() - i < N - 1 || std::memcmp(t.data() + i, w, N - 1) != 0)
             return false;
         i += N - 1;
