@@ -20,16 +20,17 @@ namespace tq {
 // ---- PQED -------------------------------------------------------------------------------------
 
 namespace {
-// The hash of a key: the author's bytes (10 at most as a registration holds them) with the date
-// and the number.
-std::size_t keyHash(std::string_view author, int32_t date, int32_t no) {
+// The hash of a key's author, date and run of 16 numbers: the numbers of a run stand side by side
+// in the table (a day's numbers mostly come in order), its low 32 bits the key's tag.
+uint64_t keyHash(std::string_view author, int32_t date, int32_t no) {
     uint64_t a[2] = {0, 0};
     std::memcpy(a, author.data(), std::min<std::size_t>(author.size(), sizeof a));
     uint64_t h = (a[0] * 0x9E3779B97F4A7C15ull) ^ (a[1] + author.size());
     h = (h ^ (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 32 |
-              static_cast<uint32_t>(no))) *
+              (static_cast<uint32_t>(no) >> 4))) *
         0xC2B2AE3D27D4EB4Full;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    h ^= h >> 29;
+    return (h & ~uint64_t{0xFFFFFFFF}) | static_cast<uint32_t>(h >> 32 ^ static_cast<uint32_t>(no));
 }
 
 bool keyLess(const tqEDDay& x, const tqEDDay& y) {
@@ -42,18 +43,23 @@ bool keyLess(const tqEDDay& x, const tqEDDay& y) {
 
 std::size_t EdDayIndex::slotOf(std::string_view author, int32_t date, int32_t no) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = keyHash(author, date, no) & mask;; i = (i + 1) & mask) {
-        const uint32_t s = slots_[i];
-        if (!s)
+    const uint64_t h = keyHash(author, date, no);
+    const auto tag = static_cast<uint32_t>(h);
+    for (std::size_t i = ((h >> 32) + (static_cast<uint32_t>(no) & 15)) & mask;;
+         i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (!s.at)
             return i;
-        const tqEDDay& d = recs_[s - 1];
+        if (s.tag != tag)
+            continue;
+        const tqEDDay& d = recs_[s.at - 1];
         if (d.EDNO == no && d.EDDATE == date && d.EDAUTHOR.view() == author)
             return i;
     }
 }
 
 uint32_t EdDayIndex::head(std::string_view author, int32_t date, int32_t no) const {
-    return slots_.empty() ? 0 : slots_[slotOf(author, date, no)];
+    return slots_.empty() ? 0 : slots_[slotOf(author, date, no)].at;
 }
 
 const tqEDDay* EdDayIndex::find(std::string_view author, int32_t date, int32_t no,
@@ -69,11 +75,11 @@ const tqEDDay* EdDayIndex::find(std::string_view author, int32_t date, int32_t n
 }
 
 void EdDayIndex::grow() {
-    std::vector<uint32_t> old(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+    std::vector<Slot> old(std::max<std::size_t>(1024, slots_.size() * 2));
     old.swap(slots_);
-    for (const uint32_t s : old)
-        if (s) {
-            const tqEDDay& d = recs_[s - 1];
+    for (const Slot& s : old)
+        if (s.at) {
+            const tqEDDay& d = recs_[s.at - 1];
             slots_[slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO)] = s;
         }
 }
@@ -84,9 +90,11 @@ void EdDayIndex::add(tqEDDay&& r) {
     const tqEDDay& d = recs_.emplace_back(std::move(r));
     const auto at = static_cast<uint32_t>(recs_.size());
     next_.push_back(0);
-    uint32_t& first = slots_[slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO)];
+    Slot& slot = slots_[slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO)];
+    uint32_t& first = slot.at;
     if (!first) {
         first = at;
+        slot.tag = static_cast<uint32_t>(keyHash(d.EDAUTHOR.view(), d.EDDATE, d.EDNO));
         ++keys_;
         return;
     }
@@ -103,7 +111,8 @@ void EdDayIndex::add(tqEDDay&& r) {
 void EdDayIndex::free() {
     recs_.clear();
     next_.clear();
-    slots_.clear();
+    // The table keeps its size for the next day, which is most often as large.
+    std::fill(slots_.begin(), slots_.end(), Slot{});
     keys_ = 0;
     paths_.clear();
     lastPath_.clear();

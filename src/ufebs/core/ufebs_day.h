@@ -104,7 +104,12 @@ private:
 
     std::deque<tqEDDay> recs_; // in the order registered; places never move while added to
     std::vector<uint32_t> next_; // per registration: the next of its key in key order (place + 1)
-    std::vector<uint32_t> slots_; // the keys' table: the first registration of a key (place + 1)
+    // The keys' table: the first registration of a key (place + 1) and the key's tag.
+    struct Slot {
+        uint32_t at = 0;
+        uint32_t tag = 0;
+    };
+    std::vector<Slot> slots_;
     std::size_t keys_ = 0;
     std::map<std::string, stext<255>, std::less<>> paths_;
     stext<255> lastPath_;
