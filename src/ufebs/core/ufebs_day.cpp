@@ -84,13 +84,13 @@ void EdDayIndex::grow() {
         }
 }
 
-void EdDayIndex::add(tqEDDay&& r) {
-    if ((keys_ + 1) * 2 > slots_.size())
+void EdDayIndex::add(tqEDDay&& r, std::size_t found) {
+    if (found == SIZE_MAX && (keys_ + 1) * 2 > slots_.size())
         grow();
     const tqEDDay& d = recs_.emplace_back(std::move(r));
     const auto at = static_cast<uint32_t>(recs_.size());
     next_.push_back(0);
-    Slot& slot = slots_[slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO)];
+    Slot& slot = slots_[found != SIZE_MAX ? found : slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO)];
     uint32_t& first = slot.at;
     if (!first) {
         first = at;

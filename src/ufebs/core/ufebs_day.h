@@ -74,9 +74,18 @@ public:
     // findIf on the key of `r` (its FCOPY 0); when no record is picked, `r` is registered after
     // the records of its key, with no second search, and nullptr is returned.
     template <class Pick> const tqEDDay* findIfElseInsert(tqEDDay&& r, Pick pick) {
-        if (const tqEDDay* d = findIf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO, pick))
-            return d;
-        add(std::move(r));
+        if (slots_.empty() || (keys_ + 1) * 2 > slots_.size())
+            grow();
+        // One search of the table: the slot found is the one the record goes to.
+        const std::size_t slot = slotOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+        for (uint32_t i = slots_[slot].at; i; i = next_[i - 1]) {
+            const tqEDDay& d = recs_[i - 1];
+            if (d.FCOPY > 0)
+                break;
+            if (d.FCOPY == 0 && pick(d))
+                return &d;
+        }
+        add(std::move(r), slot);
         return nullptr;
     }
     std::size_t records() const { return recs_.size(); }
@@ -99,7 +108,8 @@ private:
     uint32_t head(std::string_view author, int32_t date, int32_t no) const;
     // The slot of a key in `slots_`: the one holding it or the empty one where it goes.
     std::size_t slotOf(std::string_view author, int32_t date, int32_t no) const;
-    void add(tqEDDay&& r);
+    // Registers `r`; `slot` is its key's slot when the caller found it (the table not grown since).
+    void add(tqEDDay&& r, std::size_t slot = SIZE_MAX);
     void grow();
 
     std::deque<tqEDDay> recs_; // in the order registered; places never move while added to
