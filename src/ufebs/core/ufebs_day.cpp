@@ -260,10 +260,10 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
         r.BODY = msg->rec;
         r.BODYTYPE = msg->type;
     }
-    const tqEDDay* found = payment
-                               ? at.index->findIfElseInsert(
-                                     std::move(r), [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
-                               : at.index->find(r.EDAUTHOR.view(), date, no, 0);
+    const tqEDDay* found =
+        payment ? at.index->findIfElseInsert(
+                      std::move(r), [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
+                : at.index->find(r.EDAUTHOR.view(), date, no, 0);
     if (!found) {
         if (!payment)
             at.index->insert(std::move(r));

@@ -112,7 +112,7 @@ private:
     void add(tqEDDay&& r, std::size_t slot = SIZE_MAX);
     void grow();
 
-    std::deque<tqEDDay> recs_; // in the order registered; places never move while added to
+    std::deque<tqEDDay> recs_;   // in the order registered; places never move while added to
     std::vector<uint32_t> next_; // per registration: the next of its key in key order (place + 1)
     // The keys' table: the first registration of a key (place + 1) and the key's tag.
     struct Slot {
