@@ -220,6 +220,18 @@ void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, ctext<161>& name
     corr = m(p.corr);
 }
 
+// The account, name and BIC of the payer and of the payee of an order (ED109, ED111): six
+// paths in that order from `first`.
+void orderParties(const Msg& m, tqED1__& e, Path first) {
+    const auto at = [&](int i) { return m(static_cast<Path>(first + i)); };
+    e.PAYERPERSONALACC = at(0);
+    e.PAYERNAME = at(1);
+    e.PAYERBANKBIC = at(2);
+    e.PAYEEPERSONALACC = at(3);
+    e.PAYEENAME = at(4);
+    e.PAYEEBANKBIC = at(5);
+}
+
 } // namespace
 
 int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
@@ -277,19 +289,9 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
         e.PAYEEBANKBIC = m(kInstructedBic);
         e.PAYEEBANKCORRESPACC = m(kInstructedCorr);
     } else if (type == 109) {
-        e.PAYERPERSONALACC = m(kPayerOrdAcc);
-        e.PAYERNAME = m(kPayerOrdName);
-        e.PAYERBANKBIC = m(kPayerOrdBic);
-        e.PAYEEPERSONALACC = m(kPayeeOrdAcc);
-        e.PAYEENAME = m(kPayeeOrdName);
-        e.PAYEEBANKBIC = m(kPayeeOrdBic);
+        orderParties(m, e, kPayerOrdAcc);
     } else if (type == 111) {
-        e.PAYERPERSONALACC = m(kMemoPayerAcc);
-        e.PAYERNAME = m(kMemoPayerName);
-        e.PAYERBANKBIC = m(kMemoPayerBic);
-        e.PAYEEPERSONALACC = m(kMemoPayeeAcc);
-        e.PAYEENAME = m(kMemoPayeeName);
-        e.PAYEEBANKBIC = m(kMemoPayeeBic);
+        orderParties(m, e, kMemoPayerAcc);
     }
     // Texts were decoded once when they were read: nothing is decoded again here.
     if (type == 102)
