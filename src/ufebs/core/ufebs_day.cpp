@@ -12,20 +12,110 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <tuple>
 
 namespace tq {
 
 // ---- PQED -------------------------------------------------------------------------------------
 
-const tqEDDay* EdDayIndex::find(std::string_view author, int32_t date, int32_t no,
-                                int32_t fcopy) const {
-    const Key k{author, date, no, fcopy};
-    auto it = m_.lower_bound(k);
-    return it == m_.end() || ByKey()(k, *it) ? nullptr : &*it;
+namespace {
+// The hash of a key's author, date and run of 16 numbers: the numbers of a run stand side by side
+// in the table (a day's numbers mostly come in order), its low 32 bits the key's tag.
+uint64_t keyHash(std::string_view author, int32_t date, int32_t no) {
+    uint64_t a[2] = {0, 0};
+    std::memcpy(a, author.data(), std::min<std::size_t>(author.size(), sizeof a));
+    uint64_t h = (a[0] * 0x9E3779B97F4A7C15ull) ^ (a[1] + author.size());
+    h = (h ^ (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 32 |
+              (static_cast<uint32_t>(no) >> 4))) *
+        0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    return (h & ~uint64_t{0xFFFFFFFF}) | static_cast<uint32_t>(h >> 32 ^ static_cast<uint32_t>(no));
 }
 
-void EdDayIndex::insert(const tqEDDay& r) {
-    m_.insert(r);
+bool keyLess(const tqEDDay& x, const tqEDDay& y) {
+    // One comparison of the authors, most often equal.
+    if (const int c = x.EDAUTHOR.view().compare(y.EDAUTHOR.view()))
+        return c < 0;
+    return std::tie(x.EDDATE, x.EDNO, x.FCOPY) < std::tie(y.EDDATE, y.EDNO, y.FCOPY);
+}
+} // namespace
+
+std::size_t EdDayIndex::slotOf(std::string_view author, int32_t date, int32_t no) const {
+    const std::size_t mask = slots_.size() - 1;
+    const uint64_t h = keyHash(author, date, no);
+    const auto tag = static_cast<uint32_t>(h);
+    for (std::size_t i = ((h >> 32) + (static_cast<uint32_t>(no) & 15)) & mask;;
+         i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (!s.at)
+            return i;
+        if (s.tag != tag)
+            continue;
+        const tqEDDay& d = recs_[s.at - 1];
+        if (d.EDNO == no && d.EDDATE == date && d.EDAUTHOR.view() == author)
+            return i;
+    }
+}
+
+uint32_t EdDayIndex::head(std::string_view author, int32_t date, int32_t no) const {
+    return slots_.empty() ? 0 : slots_[slotOf(author, date, no)].at;
+}
+
+const tqEDDay* EdDayIndex::find(std::string_view author, int32_t date, int32_t no,
+                                int32_t fcopy) const {
+    for (uint32_t i = head(author, date, no); i; i = next_[i - 1]) {
+        const tqEDDay& d = recs_[i - 1];
+        if (d.FCOPY == fcopy)
+            return &d;
+        if (d.FCOPY > fcopy)
+            break;
+    }
+    return nullptr;
+}
+
+void EdDayIndex::grow() {
+    std::vector<Slot> old(std::max<std::size_t>(1024, slots_.size() * 2));
+    old.swap(slots_);
+    for (const Slot& s : old)
+        if (s.at) {
+            const tqEDDay& d = recs_[s.at - 1];
+            slots_[slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO)] = s;
+        }
+}
+
+void EdDayIndex::add(tqEDDay&& r, std::size_t found) {
+    if (found == SIZE_MAX && (keys_ + 1) * 2 > slots_.size())
+        grow();
+    const tqEDDay& d = recs_.emplace_back(std::move(r));
+    const auto at = static_cast<uint32_t>(recs_.size());
+    next_.push_back(0);
+    Slot& slot = slots_[found != SIZE_MAX ? found : slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO)];
+    uint32_t& first = slot.at;
+    if (!first) {
+        first = at;
+        slot.tag = static_cast<uint32_t>(keyHash(d.EDAUTHOR.view(), d.EDDATE, d.EDNO));
+        ++keys_;
+        return;
+    }
+    // After the registrations of its key with the same or a lower FCOPY.
+    uint32_t prev = 0, cur = first;
+    while (cur && recs_[cur - 1].FCOPY <= d.FCOPY) {
+        prev = cur;
+        cur = next_[cur - 1];
+    }
+    next_[at - 1] = cur;
+    (prev ? next_[prev - 1] : first) = at;
+}
+
+void EdDayIndex::free() {
+    recs_.clear();
+    next_.clear();
+    // The table keeps its size for the next day, which is most often as large.
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    keys_ = 0;
+    paths_.clear();
+    lastPath_.clear();
 }
 
 stext<255> EdDayIndex::filePath(std::string_view path) {
@@ -39,23 +129,34 @@ stext<255> EdDayIndex::filePath(std::string_view path) {
 }
 
 std::size_t EdDayIndex::removeByFile(int32_t fileId) {
+    std::deque<tqEDDay> kept;
     std::size_t n = 0;
-    for (auto it = m_.begin(); it != m_.end();) {
-        if (it->ID_FILE == fileId) {
-            it = m_.erase(it);
+    for (tqEDDay& r : recs_) {
+        if (r.ID_FILE == fileId)
             ++n;
-        } else {
-            ++it;
-        }
+        else
+            kept.push_back(std::move(r));
     }
+    if (!n)
+        return 0;
+    // The rest registered again in their order: each key keeps the order of its records.
+    recs_.clear();
+    next_.clear();
+    slots_.clear();
+    keys_ = 0;
+    for (tqEDDay& r : kept)
+        add(std::move(r));
     return n;
 }
 
 std::vector<const tqEDDay*> EdDayIndex::ordered() const {
     std::vector<const tqEDDay*> v;
-    v.reserve(m_.size());
-    for (const tqEDDay& r : m_)
+    v.reserve(recs_.size());
+    for (const tqEDDay& r : recs_)
         v.push_back(&r);
+    // Records of one key in the order they were registered.
+    std::stable_sort(v.begin(), v.end(),
+                     [](const tqEDDay* a, const tqEDDay* b) { return keyLess(*a, *b); });
     return v;
 }
 
@@ -63,35 +164,9 @@ int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32
                                     std::set<int32_t>& taken) const {
     if (lo < 1)
         lo = 1;
-    if (from < lo)
-        return 0;
-    // Registered numbers at or below `from`, walked downwards.
-    auto it = m_.upper_bound(Key{author, date, from, INT32_MAX});
-    auto tk = taken.upper_bound(from);
-    int32_t n = from;
-    while (n >= lo) {
-        bool used = false;
-        while (it != m_.begin()) {
-            auto prev = std::prev(it);
-            if (prev->EDAUTHOR.view() != author || prev->EDDATE != date || prev->EDNO < n)
-                break;
-            if (prev->EDNO == n)
-                used = true;
-            it = prev;
-            if (used)
-                break;
-        }
-        while (!used && tk != taken.begin() && *std::prev(tk) >= n) {
-            --tk;
-            used = *tk == n;
-        }
-        if (!used) {
-            // `tk` is the first taken number above n: the place n goes.
-            taken.emplace_hint(tk, n);
+    for (int32_t n = from; n >= lo; --n)
+        if (!head(author, date, n) && taken.insert(n).second)
             return n;
-        }
-        --n;
-    }
     return 0;
 }
 
@@ -171,7 +246,11 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     r.EDNO = no;
     r.EDDATE = date;
     r.EDAUTHOR = author;
-    r.SZTYPE = pooledText<31>(type);
+    // A day's registrations come in runs of one type: the pooled name is looked for on a change.
+    static thread_local stext<31> lastType;
+    if (lastType.view() != type)
+        lastType = pooledText<31>(type);
+    r.SZTYPE = lastType;
     r.GFILEPOS.ID = f ? f->ID : 0;
     r.ID_FILE = r.GFILEPOS.ID;
     if (f)
@@ -181,13 +260,13 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
         r.BODY = msg->rec;
         r.BODYTYPE = msg->type;
     }
-    const tqEDDay* found = payment
-                               ? at.index->findIfElseInsert(
-                                     r, [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
-                               : at.index->find(r.EDAUTHOR.view(), date, no, 0);
+    const tqEDDay* found =
+        payment ? at.index->findIfElseInsert(
+                      std::move(r), [](const tqEDDay& d) { return isPayment(d.SZTYPE.view()); })
+                : at.index->find(r.EDAUTHOR.view(), date, no, 0);
     if (!found) {
         if (!payment)
-            at.index->insert(r);
+            at.index->insert(std::move(r));
         return 0;
     }
     const std::string key = " EDNo=" + std::to_string(no) + ", EDDate=" + edDateText(date) +
@@ -202,7 +281,7 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     }
     if (dayIsPaymentType(typeText)) {
         r.FCOPY = 1;
-        at.index->insert(r);
+        at.index->insert(std::move(r));
         return -1;
     }
     mTrace(std::string(typeText) + key + " уже загружен в файле " + std::to_string(found->ID_FILE) +

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,8 +40,11 @@ struct tqEDDay {
     const EdType* BODYTYPE = nullptr;
 };
 
-// PQED: kept in ascending order of (EDAUTHOR, EDDATE, EDNO, FCOPY); a lookup is keyed, and a
-// copy of a payment may stand several times under one key (in the order it was met).
+// PQED: read in ascending order of (EDAUTHOR, EDDATE, EDNO, FCOPY); a lookup is keyed, and a
+// copy of a payment may stand several times under one key (in the order it was met). The
+// registrations stand in the order they were made; a table of their keys (author, date, number)
+// finds the first of a key, and the registrations of one key are chained in key order, so a
+// registration costs no node of its own and a day is released at once.
 class EdDayIndex {
 public:
     // A key as asked for. The author as a registration holds it is 10 characters at most: one
@@ -56,30 +60,37 @@ public:
     // The first record with the key (FCOPY 0) that `pick` accepts, or nullptr.
     template <class Pick>
     const tqEDDay* findIf(std::string_view author, int32_t date, int32_t no, Pick pick) const {
-        auto [from, to] = m_.equal_range(Key{author, date, no, 0});
-        for (auto it = from; it != to; ++it)
-            if (pick(*it))
-                return &*it;
+        for (uint32_t i = head(author, date, no); i; i = next_[i - 1]) {
+            const tqEDDay& d = recs_[i - 1];
+            if (d.FCOPY > 0)
+                break;
+            if (d.FCOPY == 0 && pick(d))
+                return &d;
+        }
         return nullptr;
     }
-    void insert(const tqEDDay& r);
+    void insert(const tqEDDay& r) { add(tqEDDay(r)); }
+    void insert(tqEDDay&& r) { add(std::move(r)); }
     // findIf on the key of `r` (its FCOPY 0); when no record is picked, `r` is registered after
     // the records of its key, with no second search, and nullptr is returned.
-    template <class Pick> const tqEDDay* findIfElseInsert(const tqEDDay& r, Pick pick) {
-        auto [from, to] = m_.equal_range(Key{r.EDAUTHOR.view(), r.EDDATE, r.EDNO, 0});
-        for (auto it = from; it != to; ++it)
-            if (pick(*it))
-                return &*it;
-        m_.insert(to, r);
+    template <class Pick> const tqEDDay* findIfElseInsert(tqEDDay&& r, Pick pick) {
+        if (slots_.empty() || (keys_ + 1) * 2 > slots_.size())
+            grow();
+        // One search of the table: the slot found is the one the record goes to.
+        const std::size_t slot = slotOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+        for (uint32_t i = slots_[slot].at; i; i = next_[i - 1]) {
+            const tqEDDay& d = recs_[i - 1];
+            if (d.FCOPY > 0)
+                break;
+            if (d.FCOPY == 0 && pick(d))
+                return &d;
+        }
+        add(std::move(r), slot);
         return nullptr;
     }
-    std::size_t records() const { return m_.size(); }
-    bool empty() const { return m_.empty(); }
-    void free() {
-        m_.clear();
-        paths_.clear();
-        lastPath_.clear();
-    }
+    std::size_t records() const { return recs_.size(); }
+    bool empty() const { return recs_.empty(); }
+    void free();
     // The path of a file as a registration keeps it: one value for every registration of the
     // file, whatever came in between.
     stext<255> filePath(std::string_view path);
@@ -88,27 +99,28 @@ public:
     // Every record in key order.
     std::vector<const tqEDDay*> ordered() const;
     // The highest number n, lo <= n <= from, that neither the index holds under (author, date)
-    // nor `taken` lists, added to `taken`; 0 when there is none. One walk down both.
+    // nor `taken` lists, added to `taken`; 0 when there is none.
     int32_t takeHighestFree(std::string_view author, int32_t date, int32_t from, int32_t lo,
                             std::set<int32_t>& taken) const;
 
 private:
-    // The registrations in key order; a registration's own fields are its key.
-    struct ByKey {
-        using is_transparent = void;
-        static Key keyOf(const tqEDDay& r) {
-            return {r.EDAUTHOR.view(), r.EDDATE, r.EDNO, r.FCOPY};
-        }
-        static Key keyOf(const Key& k) { return k; }
-        template <class A, class B> bool operator()(const A& a, const B& b) const {
-            const Key x = keyOf(a), y = keyOf(b);
-            // One comparison of the authors, most often equal.
-            if (const int c = x.author.compare(y.author))
-                return c < 0;
-            return std::tie(x.date, x.no, x.fcopy) < std::tie(y.date, y.no, y.fcopy);
-        }
+    // The first registration (its place + 1) of a key, 0 when none.
+    uint32_t head(std::string_view author, int32_t date, int32_t no) const;
+    // The slot of a key in `slots_`: the one holding it or the empty one where it goes.
+    std::size_t slotOf(std::string_view author, int32_t date, int32_t no) const;
+    // Registers `r`; `slot` is its key's slot when the caller found it (the table not grown since).
+    void add(tqEDDay&& r, std::size_t slot = SIZE_MAX);
+    void grow();
+
+    std::deque<tqEDDay> recs_;   // in the order registered; places never move while added to
+    std::vector<uint32_t> next_; // per registration: the next of its key in key order (place + 1)
+    // The keys' table: the first registration of a key (place + 1) and the key's tag.
+    struct Slot {
+        uint32_t at = 0;
+        uint32_t tag = 0;
     };
-    std::multiset<tqEDDay, ByKey> m_;
+    std::vector<Slot> slots_;
+    std::size_t keys_ = 0;
     std::map<std::string, stext<255>, std::less<>> paths_;
     stext<255> lastPath_;
 };

@@ -6,9 +6,10 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace tq {
 
@@ -22,31 +23,130 @@ struct FoundField {
     std::size_t base = 0;
 };
 
-// The paths a row reads are literals: each is searched once per table and thread, by its address.
-const FoundField& foundField(const EdTable& t, const void* rec, std::string_view path) {
-    struct Key {
-        const EdTable* t;
-        const char* path;
-        std::size_t size;
-        bool operator==(const Key& o) const { return t == o.t && path == o.path && size == o.size; }
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.t) * 31 + std::hash<const void*>()(k.path) + k.size;
+// The member paths a row reads.
+enum Path : uint8_t {
+    kSum,
+    kSystemCode,
+    kXmlns,
+    kPaytKind,
+    kPriority,
+    kPayerAcc,
+    kPayerName,
+    kPayerInn,
+    kPayerKpp,
+    kPayerBic,
+    kPayerCorr,
+    kPayeeAcc,
+    kPayeeName,
+    kPayeeInn,
+    kPayeeKpp,
+    kPayeeBic,
+    kPayeeCorr,
+    kInstructingBic,
+    kInstructingCorr,
+    kInstructedBic,
+    kInstructedCorr,
+    kPayerOrdAcc,
+    kPayerOrdName,
+    kPayerOrdBic,
+    kPayeeOrdAcc,
+    kPayeeOrdName,
+    kPayeeOrdBic,
+    kMemoPayerAcc,
+    kMemoPayerName,
+    kMemoPayerBic,
+    kMemoPayeeAcc,
+    kMemoPayeeName,
+    kMemoPayeeBic,
+    kGoodsDescription,
+    kSndr2RecvrInfo,
+    kRefDocInfo,
+    kPurpose,
+    kAccDocNo,
+    kAccDocDate,
+    kInitialAccDocNo,
+    kInitialAccDocDate,
+    kDrawerStatus,
+    kSessionId,
+    kCreditDate,
+    kPaths
+};
+constexpr std::string_view kPathText[kPaths] = {"SUM",
+                                                "SYSTEMCODE",
+                                                "XMLNS",
+                                                "PAYTKIND",
+                                                "PRIORITY",
+                                                "GPAYER/PERSONALACC",
+                                                "GPAYER/NAME",
+                                                "GPAYER/INN",
+                                                "GPAYER/KPP",
+                                                "GPAYER/GBANK/BIC",
+                                                "GPAYER/GBANK/CORRESPACC",
+                                                "GPAYEE/PERSONALACC",
+                                                "GPAYEE/NAME",
+                                                "GPAYEE/INN",
+                                                "GPAYEE/KPP",
+                                                "GPAYEE/GBANK/BIC",
+                                                "GPAYEE/GBANK/CORRESPACC",
+                                                "GINSTRUCTINGAGENT/BIC",
+                                                "GINSTRUCTINGAGENT/CORRESPACC",
+                                                "GINSTRUCTEDAGENT/BIC",
+                                                "GINSTRUCTEDAGENT/CORRESPACC",
+                                                "GPAYERORD/ACC",
+                                                "GPAYERORD/NAME",
+                                                "GPAYERORD/BIC",
+                                                "GPAYEEORD/ACC",
+                                                "GPAYEEORD/NAME",
+                                                "GPAYEEORD/BIC",
+                                                "GMEMOORDERPAYER/ACC",
+                                                "GMEMOORDERPAYER/ACCNAME",
+                                                "GMEMOORDERPAYER/BIC",
+                                                "GMEMOORDERPAYEE/ACC",
+                                                "GMEMOORDERPAYEE/ACCNAME",
+                                                "GMEMOORDERPAYEE/BIC",
+                                                "GOODSDESCRIPTION",
+                                                "SNDR2RECVRINFO",
+                                                "REFDOCINFO",
+                                                "PURPOSE",
+                                                "GACCDOC/ACCDOCNO",
+                                                "GACCDOC/ACCDOCDATE",
+                                                "GINITIALACCDOC/ACCDOCNO",
+                                                "GINITIALACCDOC/ACCDOCDATE",
+                                                "GDI/DRAWERSTATUS",
+                                                "SESSIONID",
+                                                "GPROCESSINGDETAILS/CREDITDATE"};
+
+// The members of one table a row reads, each searched once per table and thread, when first asked.
+struct TablePaths {
+    const EdTable* table = nullptr;
+    FoundField found[kPaths];
+    bool searched[kPaths] = {};
+};
+
+const FoundField& foundField(const EdTable& t, const void* rec, Path path) {
+    // A day's payments are of a few types, and a packet's mostly of one.
+    thread_local std::vector<std::unique_ptr<TablePaths>> tables;
+    thread_local TablePaths* last = nullptr;
+    if (!last || last->table != &t) {
+        last = nullptr;
+        for (const auto& p : tables)
+            if (p->table == &t)
+                last = p.get();
+        if (!last) {
+            last = tables.emplace_back(std::make_unique<TablePaths>()).get();
+            last->table = &t;
         }
-    };
-    thread_local std::unordered_map<Key, FoundField, KeyHash> found;
-    const Key k{&t, path.data(), path.size()};
-    auto it = found.find(k);
-    if (it != found.end())
-        return it->second;
-    FoundField r;
-    const void* base = nullptr;
-    r.f = edFieldAt(t, rec, path, &base);
-    if (r.f)
-        r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
-                                          static_cast<const char*>(rec));
-    return found.emplace(k, r).first->second;
+    }
+    FoundField& r = last->found[path];
+    if (!last->searched[path]) {
+        last->searched[path] = true;
+        const void* base = nullptr;
+        r.f = edFieldAt(t, rec, kPathText[path], &base);
+        if (r.f)
+            r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
+                                              static_cast<const char*>(rec));
+    }
+    return r;
 }
 
 // A value of the message by its member path ("GPAYER/GBANK/BIC"), "" when the type lacks it. A
@@ -56,19 +156,19 @@ struct Msg {
     const EdTable& table;
     const void* rec;
     mutable std::string scratch;
-    std::string_view operator()(std::string_view path) const {
+    std::string_view operator()(Path path) const {
         const FoundField& ff = foundField(table, rec, path);
         if (!ff.f)
             return {};
         if (ff.f->kind == EdKind::Text || ff.f->kind == EdKind::TextNum ||
             ff.f->kind == EdKind::Xmlns || ff.f->kind == EdKind::SigText)
             return edText(static_cast<const char*>(rec) + ff.base, *ff.f);
-        scratch = edValueText(table, rec, path);
+        scratch = edValueText(table, rec, kPathText[path]);
         return scratch;
     }
     // A whole number, date or time as its number (what its text would read as); any other value
     // through its text.
-    int32_t num(std::string_view path) const {
+    int32_t num(Path path) const {
         const FoundField& ff = foundField(table, rec, path);
         if (ff.f) {
             const char* p = static_cast<const char*>(rec) + ff.base + ff.f->offset;
@@ -90,7 +190,7 @@ struct Msg {
         return edParseWhole((*this)(path));
     }
     // The amount in kopecks, 0 when the type has none.
-    int64_t amount(std::string_view path) const {
+    int64_t amount(Path path) const {
         const FoundField& ff = foundField(table, rec, path);
         if (ff.f && ff.f->kind == EdKind::Amount) {
             const int64_t v = reinterpret_cast<const edsum*>(static_cast<const char*>(rec) +
@@ -105,12 +205,10 @@ struct Msg {
 
 // The member paths of a party: its account, name, INN, KPP, bank's BIC and correspondent account.
 struct PartyPaths {
-    std::string_view acc, name, inn, kpp, bic, corr;
+    Path acc, name, inn, kpp, bic, corr;
 };
-constexpr PartyPaths kPayer{"GPAYER/PERSONALACC", "GPAYER/NAME",      "GPAYER/INN",
-                            "GPAYER/KPP",         "GPAYER/GBANK/BIC", "GPAYER/GBANK/CORRESPACC"};
-constexpr PartyPaths kPayee{"GPAYEE/PERSONALACC", "GPAYEE/NAME",      "GPAYEE/INN",
-                            "GPAYEE/KPP",         "GPAYEE/GBANK/BIC", "GPAYEE/GBANK/CORRESPACC"};
+constexpr PartyPaths kPayer{kPayerAcc, kPayerName, kPayerInn, kPayerKpp, kPayerBic, kPayerCorr};
+constexpr PartyPaths kPayee{kPayeeAcc, kPayeeName, kPayeeInn, kPayeeKpp, kPayeeBic, kPayeeCorr};
 
 void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, ctext<161>& name, cstring<18>& inn,
            cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
@@ -120,6 +218,18 @@ void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, ctext<161>& name
     kpp = m(p.kpp);
     bic = m(p.bic);
     corr = m(p.corr);
+}
+
+// The account, name and BIC of the payer and of the payee of an order (ED109, ED111): six
+// paths in that order from `first`.
+void orderParties(const Msg& m, tqED1__& e, Path first) {
+    const auto at = [&](int i) { return m(static_cast<Path>(first + i)); };
+    e.PAYERPERSONALACC = at(0);
+    e.PAYERNAME = at(1);
+    e.PAYERBANKBIC = at(2);
+    e.PAYEEPERSONALACC = at(3);
+    e.PAYEENAME = at(4);
+    e.PAYEEBANKBIC = at(5);
 }
 
 } // namespace
@@ -153,64 +263,54 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     e.EDDATE = edDate(t, rec);
     e.EDAUTHOR = edAuthor(t, rec);
     e.GFILEPOS.ID = edFileId(t, rec);
-    e.SUM.v = m.amount("SUM");
-    e.SYSTEMCODE = m("SYSTEMCODE");
+    e.SUM.v = m.amount(kSum);
+    e.SYSTEMCODE = m(kSystemCode);
     // Payments of a day hold one namespace or a few: a value equal to the one before is shared.
     static thread_local stext<31> lastXmlns;
-    const std::string_view xmlns = m("XMLNS");
+    const std::string_view xmlns = m(kXmlns);
     if (lastXmlns != xmlns)
         lastXmlns = xmlns;
     e.XMLNS = lastXmlns;
     const bool like101 = type == 101 || type == 104 || type == 105 || type == 108 || type == 102 ||
                          type == 103 || type == 113 || type == 114 || type == 110;
     if (type != 109)
-        e.PAYTKIND = m.num("PAYTKIND");
+        e.PAYTKIND = m.num(kPaytKind);
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 103 || type == 113 ||
         type == 114 || type == 110 || type == 107 || type == 109)
-        e.PRIORITY = m.num("PRIORITY");
+        e.PRIORITY = m.num(kPriority);
     if (like101) {
         party(m, kPayer, e.PAYERPERSONALACC, e.PAYERNAME, e.PAYERINN, e.PAYERKPP, e.PAYERBANKBIC,
               e.PAYERBANKCORRESPACC);
         party(m, kPayee, e.PAYEEPERSONALACC, e.PAYEENAME, e.PAYEEINN, e.PAYEEKPP, e.PAYEEBANKBIC,
               e.PAYEEBANKCORRESPACC);
     } else if (type == 107) {
-        e.PAYERBANKBIC = m("GINSTRUCTINGAGENT/BIC");
-        e.PAYERBANKCORRESPACC = m("GINSTRUCTINGAGENT/CORRESPACC");
-        e.PAYEEBANKBIC = m("GINSTRUCTEDAGENT/BIC");
-        e.PAYEEBANKCORRESPACC = m("GINSTRUCTEDAGENT/CORRESPACC");
+        e.PAYERBANKBIC = m(kInstructingBic);
+        e.PAYERBANKCORRESPACC = m(kInstructingCorr);
+        e.PAYEEBANKBIC = m(kInstructedBic);
+        e.PAYEEBANKCORRESPACC = m(kInstructedCorr);
     } else if (type == 109) {
-        e.PAYERPERSONALACC = m("GPAYERORD/ACC");
-        e.PAYERNAME = m("GPAYERORD/NAME");
-        e.PAYERBANKBIC = m("GPAYERORD/BIC");
-        e.PAYEEPERSONALACC = m("GPAYEEORD/ACC");
-        e.PAYEENAME = m("GPAYEEORD/NAME");
-        e.PAYEEBANKBIC = m("GPAYEEORD/BIC");
+        orderParties(m, e, kPayerOrdAcc);
     } else if (type == 111) {
-        e.PAYERPERSONALACC = m("GMEMOORDERPAYER/ACC");
-        e.PAYERNAME = m("GMEMOORDERPAYER/ACCNAME");
-        e.PAYERBANKBIC = m("GMEMOORDERPAYER/BIC");
-        e.PAYEEPERSONALACC = m("GMEMOORDERPAYEE/ACC");
-        e.PAYEENAME = m("GMEMOORDERPAYEE/ACCNAME");
-        e.PAYEEBANKBIC = m("GMEMOORDERPAYEE/BIC");
+        orderParties(m, e, kMemoPayerAcc);
     }
     // Texts were decoded once when they were read: nothing is decoded again here.
     if (type == 102)
-        e.PURPOSE = m("GOODSDESCRIPTION");
+        e.PURPOSE = m(kGoodsDescription);
     else if (type == 107)
-        e.PURPOSE = m("SNDR2RECVRINFO");
+        e.PURPOSE = m(kSndr2RecvrInfo);
     else if (type == 111)
-        e.PURPOSE = m("REFDOCINFO");
+        e.PURPOSE = m(kRefDocInfo);
     else if (type != 110)
-        e.PURPOSE = m("PURPOSE");
-    e.ACCDOCNO = m.num(type == 111 ? "GINITIALACCDOC/ACCDOCNO" : "GACCDOC/ACCDOCNO");
-    e.ACCDOCDATE = m.num(type == 111 ? "GINITIALACCDOC/ACCDOCDATE" : "GACCDOC/ACCDOCDATE");
+        e.PURPOSE = m(kPurpose);
+    e.ACCDOCNO = m.num(type == 111 ? kInitialAccDocNo : kAccDocNo);
+    e.ACCDOCDATE = m.num(type == 111 ? kInitialAccDocDate : kAccDocDate);
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114)
-        e.DS = m("GDI/DRAWERSTATUS");
+        e.DS = m(kDrawerStatus);
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114 || type == 103 ||
         type == 113 || type == 107) {
-        e.SZSESSIONID = m("SESSIONID");
+        e.SZSESSIONID = m(kSessionId);
         e.SESSIONID = edParseWhole(e.SZSESSIONID.view());
-        e.LCREDITDATE = m.num("GPROCESSINGDETAILS/CREDITDATE");
+        e.LCREDITDATE = m.num(kCreditDate);
     }
     return 0;
 }

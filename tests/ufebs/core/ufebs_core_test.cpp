@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -665,6 +669,108 @@ TEST(UfebsReaders, TheReferencesOfAnAnswerToAnED273AndToAPacket) {
         pos = 3;
         EXPECT_NE(u.mXML_gRefED273(h, p.q, pos), 0);
         EXPECT_EQ(h.EDNO, 0);
+    }
+}
+
+// The day's ED index against a plain ordered model of it: the same records in the same key order
+// (copies of one key in the order met), the same first record of a key, the same free numbers,
+// through thousands of registrations (the table grows), keys shared by several records, files
+// taken out and a day released.
+TEST(EdDayIndex, KeepsTheOrderAndAnswersOfAnOrderedList) {
+    struct Model {
+        std::string author;
+        int32_t date, no, fcopy, seq, file;
+        auto key() const { return std::tie(author, date, no, fcopy); }
+    };
+    std::mt19937 rnd(5);
+    const std::vector<std::string> authors = {"4525545000", "4583001999", "45830", ""};
+    EdDayIndex index;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Model> model; // in registration order
+        int seq = 0;
+        auto make = [&](const std::string& a, int32_t date, int32_t no, int32_t fcopy, int file) {
+            tqEDDay r;
+            r.EDAUTHOR = a;
+            r.EDDATE = date;
+            r.EDNO = no;
+            r.FCOPY = fcopy;
+            r.ID_FILE = file;
+            r.SZTYPE = fcopy < 0 ? "ED201" : "ED101";
+            r.GFILEPOS.POS1 = seq;
+            model.push_back({a, date, no, fcopy, seq++, file});
+            return r;
+        };
+        // A run of numbers in order (what a day mostly brings), then keys met again and again.
+        for (int32_t no = 1; no <= 5000; ++no)
+            index.insert(make(authors[0], 46085, no, 0, 1 + no % 3));
+        for (int i = 0; i < 6000; ++i) {
+            const std::string& a = authors[rnd() % authors.size()];
+            const int32_t date = 46084 + static_cast<int32_t>(rnd() % 2);
+            const int32_t no = 1 + static_cast<int32_t>(rnd() % 40) * 997 % 6000;
+            const int32_t fcopy = static_cast<int32_t>(rnd() % 4) - 1; // -1, 0, 1, 2
+            const int file = 1 + static_cast<int>(rnd() % 4);
+            if (fcopy == 0 && rnd() % 2) {
+                // Registered only when no ED101 of FCOPY 0 stands under the key.
+                tqEDDay r = make(a, date, no, 0, file);
+                const tqEDDay* found = index.findIfElseInsert(
+                    std::move(r), [](const tqEDDay& d) { return d.SZTYPE.view() == "ED101"; });
+                const bool had = std::any_of(model.begin(), model.end() - 1, [&](const Model& m) {
+                    return m.author == a && m.date == date && m.no == no && m.fcopy == 0;
+                });
+                ASSERT_EQ(found != nullptr, had) << a << ' ' << date << ' ' << no;
+                if (found) {
+                    EXPECT_EQ(found->EDNO, no);
+                    model.pop_back();
+                }
+            } else {
+                index.insert(make(a, date, no, fcopy, file));
+            }
+            if (i == 3000)
+                ASSERT_EQ(index.removeByFile(2),
+                          static_cast<std::size_t>(
+                              std::erase_if(model, [](const Model& m) { return m.file == 2; })));
+        }
+        std::vector<Model> sorted = model;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Model& x, const Model& y) { return x.key() < y.key(); });
+        const auto got = index.ordered();
+        ASSERT_EQ(got.size(), sorted.size());
+        ASSERT_EQ(index.records(), sorted.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i]->GFILEPOS.POS1, sorted[i].seq) << i;
+        for (const std::string& a : authors)
+            for (int32_t no = 0; no <= 6001; no += 7)
+                for (int32_t fcopy = -1; fcopy <= 2; ++fcopy) {
+                    auto it = std::find_if(sorted.begin(), sorted.end(), [&](const Model& m) {
+                        return m.author == a && m.date == 46084 && m.no == no && m.fcopy == fcopy;
+                    });
+                    const tqEDDay* f = index.find(a, 46084, no, fcopy);
+                    ASSERT_EQ(f != nullptr, it != sorted.end()) << a << ' ' << no << ' ' << fcopy;
+                    if (f)
+                        EXPECT_EQ(f->GFILEPOS.POS1, it->seq);
+                }
+        EXPECT_EQ(index.find(authors[0] + "0", 46085, 1), nullptr);
+        // The highest free numbers, looked for from the top as the model answers.
+        std::set<int32_t> taken = {4990, 4985};
+        std::set<int32_t> modelTaken = taken;
+        for (int32_t from : {6000, 4995, 4990, 120, 3}) {
+            int32_t want = 0;
+            for (int32_t n = from; n >= 1 && !want; --n)
+                if (!modelTaken.count(n) &&
+                    std::none_of(model.begin(), model.end(), [&](const Model& m) {
+                        return m.author == authors[1] && m.date == 46085 && m.no == n;
+                    }))
+                    want = n;
+            if (want)
+                modelTaken.insert(want);
+            EXPECT_EQ(index.takeHighestFree(authors[1], 46085, from, 1, taken), want) << from;
+        }
+        EXPECT_EQ(taken, modelTaken);
+        // The next day starts from nothing.
+        index.free();
+        EXPECT_TRUE(index.empty());
+        EXPECT_TRUE(index.ordered().empty());
+        EXPECT_EQ(index.find(authors[0], 46085, 1), nullptr);
     }
 }
 
