@@ -338,29 +338,6 @@ void tqXML::setData(std::size_t pos, std::string_view data) {
     setDataStored(pos, storeData(data), data.size());
 }
 
-void tqXML::setDataStored(std::size_t pos, uint32_t dataOffset, std::size_t dataLen) {
-    if (!has(pos))
-        return;
-    Entry& e = at(pos);
-    (e.bits & kLong ? longs_[e.data].data : e.data) = dataOffset;
-    e.dataLen = static_cast<uint8_t>(std::min(dataLen, tqXMLEntry::kData));
-    e.bits &= static_cast<uint8_t>(~kSource);
-}
-
-void tqXML::setDataSource(std::size_t pos, std::string_view data) {
-    if (!has(pos))
-        return;
-    data = data.substr(0, tqXMLEntry::kData);
-    if (!inSource(data.data(), data.size())) {
-        setData(pos, data);
-        return;
-    }
-    Entry& e = at(pos);
-    (e.bits & kLong ? longs_[e.data].data : e.data) = sourceOffset(data.data());
-    e.dataLen = static_cast<uint8_t>(data.size());
-    e.bits |= kSource;
-}
-
 void tqXML::setLevel(std::size_t pos, int32_t level) {
     if (has(pos))
         at(pos).level = clampLevel(level);

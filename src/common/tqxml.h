@@ -502,6 +502,29 @@ inline std::size_t tqXML::appendEntry(uint8_t bits, int32_t level, uint32_t name
     return ++count_;
 }
 
+inline void tqXML::setDataStored(std::size_t pos, uint32_t dataOffset, std::size_t dataLen) {
+    if (!has(pos))
+        return;
+    Entry& e = at(pos);
+    (e.bits & kLong ? longs_[e.data].data : e.data) = dataOffset;
+    e.dataLen = static_cast<uint8_t>(dataLen < tqXMLEntry::kData ? dataLen : tqXMLEntry::kData);
+    e.bits &= static_cast<uint8_t>(~kSource);
+}
+
+inline void tqXML::setDataSource(std::size_t pos, std::string_view data) {
+    if (!has(pos))
+        return;
+    data = data.substr(0, tqXMLEntry::kData);
+    if (!inSource(data.data(), data.size())) {
+        setData(pos, data);
+        return;
+    }
+    Entry& e = at(pos);
+    (e.bits & kLong ? longs_[e.data].data : e.data) = sourceOffset(data.data());
+    e.dataLen = static_cast<uint8_t>(data.size());
+    e.bits |= kSource;
+}
+
 inline int tqXML::level(std::size_t pos) const {
     int l = at(pos).level;
     return l < 0 ? -l : l;

@@ -98,6 +98,15 @@ inline const char* findByteHigh(const char* p, const char* end, char q, bool& hi
     return p;
 }
 
+// Whether the eight bytes at p read "encoding" in any case (every letter of it is ASCII, and
+// only its two cases give it with the 0x20 bit set).
+inline bool isEncoding(const char* p) {
+    uint64_t w, want;
+    std::memcpy(&w, p, 8);
+    std::memcpy(&want, "encoding", 8);
+    return (w | 0x2020202020202020ull) == want;
+}
+
 // Bytes that end a begin-tag name.
 struct NameStops {
     std::array<bool, 256> t{};
@@ -351,6 +360,17 @@ private:
     // `second`: the end tag met in an element's content, traced under its own name. False
     // when the text ends before the tag's ">".
     [[gnu::noinline]] bool findEndTag(std::size_t& i, bool second);
+    // The usual end tag, found without a search: the element's `name` stands `skip` bytes on
+    // from i (past "</", or past "/" when the "<" is consumed) and a ">" right after it. Then
+    // it is consumed as findEndTag would (names hold no ">"); false leaves i alone.
+    bool quickEndTag(std::size_t& i, std::size_t skip, std::string_view name) const {
+        const std::size_t from = i + skip, len = name.size();
+        if (from + len >= n_ || s_[from + len] != '>' ||
+            !tqxml_detail::sameBytes(s_ + from, name.data(), len))
+            return false;
+        i = from + len + 1;
+        return true;
+    }
     // The text ended while the element at depth d (or its end tag) was still open: the
     // document was cut, and the queue and the error list say so.
     [[gnu::noinline]] int openElement(int d, std::size_t i);
@@ -922,7 +942,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         if (tracing())
             trace("mXML_NextTag Вызов mXML_FindEndTag " + num(i));
         const std::size_t endStart = i;
-        if (!findEndTag(i, false))
+        if (!(!tracing() && quickEndTag(i, 2, name)) && !findEndTag(i, false))
             return openElement(d, i);
         if (strict_ && !endTagMatches(endStart, i, name))
             return wrongEndTag(d, endStart, i, name, i);
@@ -954,7 +974,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                 if (tracing())
                     traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
                 const std::size_t endStart = i;
-                if (!findEndTag(i, true))
+                if (!(!tracing() && quickEndTag(i, 1, name)) && !findEndTag(i, true))
                     return openElement(d, i);
                 if (strict_ && !endTagMatches(endStart, i, name))
                     return wrongEndTag(d, endStart, i, name, i);
@@ -1130,7 +1150,7 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
         if (quote != '"' && quote != '\'')
             return false;
         const std::string_view nm(s + nameFrom, nameLen);
-        if (nameLen == 8 && !skipEnc_ && equalNoCase1251(nm, "encoding"))
+        if (nameLen == 8 && !skipEnc_ && isEncoding(s + nameFrom))
             return false;
         const std::size_t from = k + 2;
         bool high;
