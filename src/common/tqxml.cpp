@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include <sys/mman.h>
 
@@ -78,6 +80,82 @@ private:
 
 } // namespace
 
+namespace {
+
+// The process's shared name records (tqXML::internName), found by their callers' keys. Never
+// destroyed, as the chunk pool: queues of any thread read the records to the end.
+class SharedNames {
+public:
+    static SharedNames& instance() {
+        static SharedNames* names = new SharedNames;
+        return *names;
+    }
+
+    uint32_t intern(std::string_view key, std::string_view prefix, std::string_view name,
+                    const char*& keyCopy, const char** chunks, std::size_t chunkCount,
+                    unsigned shift) {
+        std::lock_guard lock(mutex_);
+        if (auto it = records_.find(key); it != records_.end()) {
+            keyCopy = it->first.data();
+            return it->second;
+        }
+        const std::size_t need = 2 + prefix.size() + name.size();
+        const std::size_t chunkSize = std::size_t(1) << shift;
+        // The keys and the table count against the limit too: a stream of distinct names stops
+        // at it, and its names go to their own queues.
+        if (key.size() > 255 || need > chunkSize ||
+            bytes_ + need + key.size() + kPerName > tqXML::kSharedLimit)
+            return 0;
+        if (used_ + need > chunkSize || chunk_ == 0) {
+            if (chunk_ == chunkCount)
+                return 0;
+            char* p = new (std::nothrow) char[chunkSize];
+            if (!p)
+                return 0;
+            chunks[chunk_++] = p;
+            last_ = p;
+            used_ = 0;
+            bytes_ += chunkSize;
+        }
+        const std::size_t off = ((chunk_ - 1) << shift) + used_;
+        char* t = last_ + used_;
+        t[0] = static_cast<char>(prefix.size());
+        t[1] = static_cast<char>(name.size());
+        std::memcpy(t + 2, prefix.data(), prefix.size());
+        std::memcpy(t + 2 + prefix.size(), name.data(), name.size());
+        used_ += need;
+        bytes_ += key.size() + kPerName;
+        const uint32_t record = static_cast<uint32_t>(off) | tqXML::kSharedName;
+        auto [it, added] = records_.emplace(std::string(key), record);
+        (void)added;
+        keyCopy = it->first.data();
+        return record;
+    }
+
+private:
+    static constexpr std::size_t kPerName = 64; // what the table spends on a name besides its key
+    std::mutex mutex_;
+    // Nodes stay where they are made: a key's copy lives as long as the table.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>> records_;
+    char* last_ = nullptr; // the chunk being filled
+    std::size_t chunk_ = 0; // chunks taken
+    std::size_t used_ = 0;  // bytes used in the last one
+    std::size_t bytes_ = 0;
+};
+
+} // namespace
+
+uint32_t tqXML::internName(std::string_view key, std::string_view prefix, std::string_view name,
+                           const char*& keyCopy) {
+    return SharedNames::instance().intern(key, prefix.substr(0, tqXMLEntry::kPrefix),
+                                          name.substr(0, tqXMLEntry::kStr), keyCopy,
+                                          sharedChunks_, kSharedChunks, kSharedShift);
+}
+
 tqXML::Chunk tqXML::newChunk(std::size_t size, bool first) {
     if (char* p = ChunkPool::instance().take(size))
         return Chunk(p, ChunkFree{size});
@@ -116,9 +194,10 @@ tqXML::Chunk tqXML::newChunk(std::size_t size, bool first) {
 }
 
 void tqXML::newArenaChunk() {
-    // Texts are found by a 32-bit offset: a queue whose texts outgrow it (a folder parse of
-    // gigabytes) is out of room, like one the system has no memory for.
-    if (arena_.size() >= (std::size_t(1) << (32 - kArenaShift)))
+    // Texts are found by a 31-bit offset (the top bit marks a shared name record): a queue
+    // whose texts outgrow it (a folder parse of gigabytes) is out of room, like one the system
+    // has no memory for.
+    if (arena_.size() >= (std::size_t(1) << (31 - kArenaShift)))
         throw std::bad_alloc();
     arena_.push_back(newChunk(std::size_t(1) << kArenaShift, arena_.empty()));
     arenaUsed_ = 0;
@@ -257,29 +336,6 @@ void tqXML::setData(std::size_t pos, std::string_view data) {
     data = data.substr(0, tqXMLEntry::kData);
     // Text in the arena may be shared: the new value is stored beside the others.
     setDataStored(pos, storeData(data), data.size());
-}
-
-void tqXML::setDataStored(std::size_t pos, uint32_t dataOffset, std::size_t dataLen) {
-    if (!has(pos))
-        return;
-    Entry& e = at(pos);
-    (e.bits & kLong ? longs_[e.data].data : e.data) = dataOffset;
-    e.dataLen = static_cast<uint8_t>(std::min(dataLen, tqXMLEntry::kData));
-    e.bits &= static_cast<uint8_t>(~kSource);
-}
-
-void tqXML::setDataSource(std::size_t pos, std::string_view data) {
-    if (!has(pos))
-        return;
-    data = data.substr(0, tqXMLEntry::kData);
-    if (!inSource(data.data(), data.size())) {
-        setData(pos, data);
-        return;
-    }
-    Entry& e = at(pos);
-    (e.bits & kLong ? longs_[e.data].data : e.data) = sourceOffset(data.data());
-    e.dataLen = static_cast<uint8_t>(data.size());
-    e.bits |= kSource;
 }
 
 void tqXML::setLevel(std::size_t pos, int32_t level) {

@@ -6,7 +6,8 @@
 // children stand one level below it, attributes first), never as a tree.
 //
 // A day's packets run to tens of megabytes, so the queue is compact: names, prefixes and
-// values live in one chunked byte arena and an entry is 12 bytes. Text in the arena is never
+// values live in one chunked byte arena and an entry is 12 bytes. The parser's names of up to
+// 64 bytes stand once in the process, in a store every queue shares (internName). Text in the arena is never
 // changed once written, so a big queue stores a name (with its prefix) and a value it
 // met a moment ago once and lets the entries share it. The record fields readers
 // know (STR, LEVEL, LSTYLE1, SZPREFIX, DATA, LSTYLE2, LFLAG, PTR, LEN, POS1, POS2, LTYPE) are
@@ -233,7 +234,8 @@ public:
     // The parser's road, one entry at a time without a name split or a text cut: the record
     // of a name (prefix and name cut to their widths) is made once and handed to append() for
     // every entry that bears the name. A record stays valid while generation() is unchanged
-    // (a streaming queue drops its texts each time it hands entries on). Call settle(kind)
+    // (a streaming queue drops its texts each time it hands entries on); a shared one
+    // (internName) always. Call settle(kind)
     // before taking a record for an entry of that kind: it hands finished entries on first.
     uint32_t nameRecord(std::string_view prefix, std::string_view name) {
         return storeName(prefix.substr(0, tqXMLEntry::kPrefix), name.substr(0, tqXMLEntry::kStr));
@@ -244,6 +246,16 @@ public:
             drain();
     }
     uint64_t generation() const { return generation_; }
+    // A record of the process's shared name store (below): valid in every queue, whatever its
+    // generation, for as long as the process runs.
+    static constexpr uint32_t kSharedName = 0x80000000u;
+    // The shared record of a name: made once in the process and found again by `key` (the
+    // bytes the caller knows the name by, at most 255); `keyCopy` is the store's copy of the
+    // key, kept as long as the record. 0 when the store is full (kSharedLimit): the caller
+    // stores the name in its queue instead. Any thread may call it.
+    static uint32_t internName(std::string_view key, std::string_view prefix, std::string_view name,
+                               const char*& keyCopy);
+    static constexpr std::size_t kSharedLimit = std::size_t(1) << 20; // bytes of names
     // `data` at most 254 bytes.
     std::size_t append(XmlKind kind, int32_t level, uint32_t nameRecord, std::string_view data);
     // The same in two steps, for a parser that knows which values repeat: the offset of a
@@ -351,6 +363,19 @@ private:
 
     static constexpr unsigned kEntryShift = 15; // 32768 entries (384 KB) a chunk
     static constexpr unsigned kArenaShift = 20; // 1 MB of text a chunk
+    // The shared name store: records written once and never moved or freed, in chunks whose
+    // addresses are set before any record in them is handed out.
+    static constexpr unsigned kSharedShift = 16; // 64 KB a chunk
+    static constexpr std::size_t kSharedChunks = kSharedLimit >> kSharedShift;
+    inline static const char* sharedChunks_[kSharedChunks] = {};
+    // The text of a name record, in the queue's arena or in the shared store.
+    const char* nameText(uint32_t record) const {
+        if (record & kSharedName) {
+            const uint32_t off = record & ~kSharedName;
+            return sharedChunks_[off >> kSharedShift] + (off & ((1u << kSharedShift) - 1));
+        }
+        return text(record);
+    }
 
     Entry& at(std::size_t pos) {
         std::size_t i = pos - 1 - base_;
@@ -477,6 +502,29 @@ inline std::size_t tqXML::appendEntry(uint8_t bits, int32_t level, uint32_t name
     return ++count_;
 }
 
+inline void tqXML::setDataStored(std::size_t pos, uint32_t dataOffset, std::size_t dataLen) {
+    if (!has(pos))
+        return;
+    Entry& e = at(pos);
+    (e.bits & kLong ? longs_[e.data].data : e.data) = dataOffset;
+    e.dataLen = static_cast<uint8_t>(dataLen < tqXMLEntry::kData ? dataLen : tqXMLEntry::kData);
+    e.bits &= static_cast<uint8_t>(~kSource);
+}
+
+inline void tqXML::setDataSource(std::size_t pos, std::string_view data) {
+    if (!has(pos))
+        return;
+    data = data.substr(0, tqXMLEntry::kData);
+    if (!inSource(data.data(), data.size())) {
+        setData(pos, data);
+        return;
+    }
+    Entry& e = at(pos);
+    (e.bits & kLong ? longs_[e.data].data : e.data) = sourceOffset(data.data());
+    e.dataLen = static_cast<uint8_t>(data.size());
+    e.bits |= kSource;
+}
+
 inline int tqXML::level(std::size_t pos) const {
     int l = at(pos).level;
     return l < 0 ? -l : l;
@@ -485,11 +533,11 @@ inline XmlKind tqXML::kind(std::size_t pos) const {
     return static_cast<XmlKind>(at(pos).bits & kKindMask);
 }
 inline std::string_view tqXML::prefix(std::size_t pos) const {
-    const char* t = text(at(pos).name);
+    const char* t = nameText(at(pos).name);
     return {t + 2, static_cast<uint8_t>(t[0])};
 }
 inline std::string_view tqXML::name(std::size_t pos) const {
-    const char* t = text(at(pos).name);
+    const char* t = nameText(at(pos).name);
     return {t + 2 + static_cast<uint8_t>(t[0]), static_cast<uint8_t>(t[1])};
 }
 inline std::string_view tqXML::data(std::size_t pos) const {

@@ -98,6 +98,15 @@ inline const char* findByteHigh(const char* p, const char* end, char q, bool& hi
     return p;
 }
 
+// Whether the eight bytes at p read "encoding" in any case (every letter of it is ASCII, and
+// only its two cases give it with the 0x20 bit set).
+inline bool isEncoding(const char* p) {
+    uint64_t w, want;
+    std::memcpy(&w, p, 8);
+    std::memcpy(&want, "encoding", 8);
+    return (w | 0x2020202020202020ull) == want;
+}
+
 // Bytes that end a begin-tag name.
 struct NameStops {
     std::array<bool, 256> t{};
@@ -305,9 +314,22 @@ public:
         strict_ = x.FSTRICT != 0;
         kept_ = q.inSource(s_, n_);
         tracing_ = x.FLOG != 0 && x.HFLOG;
-        // The name slots start empty: nothing to clear for the queue as it is now.
-        namesGeneration_ = q.generation();
+        // The thread's name slots, unless a scan of this thread is under way (a parse started
+        // from a streaming queue's sink): that one gets slots of its own.
+        thread_local NameTable threadNames;
+        if (threadNames.busy) {
+            ownNames_ = std::make_unique<NameTable>();
+            names_ = ownNames_.get();
+        } else {
+            names_ = &threadNames;
+        }
+        names_->busy = true;
+        seenGeneration_ = q.generation();
+        epoch_ = ++epochs_;
     }
+    ~XmlScan() { names_->busy = false; }
+    XmlScan(const XmlScan&) = delete;
+    XmlScan& operator=(const XmlScan&) = delete;
 
     int findNextTag(int d, std::size_t& i);
 
@@ -338,6 +360,17 @@ private:
     // `second`: the end tag met in an element's content, traced under its own name. False
     // when the text ends before the tag's ">".
     [[gnu::noinline]] bool findEndTag(std::size_t& i, bool second);
+    // The usual end tag, found without a search: the element's `name` stands `skip` bytes on
+    // from i (past "</", or past "/" when the "<" is consumed) and a ">" right after it. Then
+    // it is consumed as findEndTag would (names hold no ">"); false leaves i alone.
+    bool quickEndTag(std::size_t& i, std::size_t skip, std::string_view name) const {
+        const std::size_t from = i + skip, len = name.size();
+        if (from + len >= n_ || s_[from + len] != '>' ||
+            !tqxml_detail::sameBytes(s_ + from, name.data(), len))
+            return false;
+        i = from + len + 1;
+        return true;
+    }
     // The text ended while the element at depth d (or its end tag) was still open: the
     // document was cut, and the queue and the error list say so.
     [[gnu::noinline]] int openElement(int d, std::size_t i);
@@ -401,17 +434,18 @@ private:
     bool bytesChecked_ = false;
     int fail_ = 0; // the result of a refusal
     // The names met so far, by their first and last eight bytes (a name of up to 16 is the two
-    // words, a longer one is compared in the source too) and length; the length carries whether
-    // they were converted from UTF-8.
-    // A slot is read only while its bit in namesUsed_ is set; one taken has every field set
-    // first, so the table itself is never cleared at once: a scan of one small message
-    // touches a few dozen of its slots.
+    // words, a longer one is compared with the shared store's copy of its bytes too) and
+    // length; the length carries whether they were converted from UTF-8. Their records are
+    // shared ones (tqXML::internName), valid in every queue: the slots outlive the scan, and
+    // the next parse of the thread (the next message) finds its names already there.
+    // A slot is read only while its bit in `used` is set; one taken has every field set first.
     struct NameSlot {
         uint64_t x, y;
         uint32_t len; // 0: empty
         uint32_t record;
-        uint32_t stamp; // new each time the slot takes a name
-        uint32_t from;  // where the name stood in the source: a longer name is compared there
+        uint32_t stamp;  // new each time the slot takes a name
+        const char* key; // the name's source bytes, in the shared store: a longer name is
+                         // compared with them
         // What followed this name last time, found again without a scan of the name or a
         // hash: the slot of the next attribute of the tag (of the first, for an element's
         // name) and of the next element's name, each with the slot's stamp then. Only names
@@ -420,19 +454,38 @@ private:
         NameSlot* nextAttr;
         NameSlot* nextElem;
         // The last value of an attribute of this name, up to 16 bytes (known by its bytes):
-        // its key, length (0: none) and offset. `misses`: how many of its values in a row the
-        // queue had not met (a name whose values never repeat, an account or a number, is
-        // mostly stored without a look-up); `skips` counts the look-ups left out.
+        // its key, length (0: none) and offset in the queue, valid while `vepoch` is the
+        // scan's epoch_. `misses`: how many of its values in a row the queue had not met (a
+        // name whose values never repeat, an account or a number, is mostly stored without a
+        // look-up); `skips` counts the look-ups left out.
         uint64_t vx, vy;
+        uint64_t vepoch;
         uint32_t vlen, vat;
         uint32_t misses, skips;
     };
     static constexpr std::size_t kNameSlots = 256;
     static constexpr std::size_t kSlotName = 64; // longer names are not remembered
-    NameSlot names_[kNameSlots]; // not cleared: see namesUsed_
-    uint64_t namesUsed_[kNameSlots / 64] = {};
-    uint32_t stamps_ = 0;
+    struct NameTable {
+        NameSlot slots[kNameSlots]; // not cleared: see used
+        uint64_t used[kNameSlots / 64] = {};
+        uint32_t stamps = 0;
+        bool busy = false; // a scan reads them now
+    };
+    NameTable* names_;
+    std::unique_ptr<NameTable> ownNames_;
     NameSlot* lastElement_ = nullptr; // the slot of the last begin tag's name
+    // The values the slots remember stand in this queue while its generation stays the one
+    // seen: each new one (and each scan) gets a new epoch.
+    uint64_t epoch_ = 0;
+    uint64_t seenGeneration_ = 0;
+    static inline thread_local uint64_t epochs_ = 0;
+    uint64_t valueEpoch() {
+        if (seenGeneration_ != q_.generation()) {
+            seenGeneration_ = q_.generation();
+            epoch_ = ++epochs_;
+        }
+        return epoch_;
+    }
     // The UTF-8 texts converted last (a payer's name, a purpose), by their source bytes: the
     // key of their ends, their source offset and length, where the converted text stands in
     // the arena and its length. Cleared with the records.
@@ -447,7 +500,6 @@ private:
     std::size_t convertedSlots_ = 0;
     std::unique_ptr<Converted[]> converted_;
     uint64_t convertedGeneration_ = 0;
-    uint64_t namesGeneration_ = 0;
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
     std::vector<std::pair<std::size_t, std::size_t>> attrNames_;
@@ -502,8 +554,10 @@ uint32_t XmlScan::valueOf(NameSlot* slot, std::string_view v) {
     if (n == 0)
         return 0;
     const tqxml_detail::ShortKey key = tqxml_detail::shortKey(v);
+    const uint64_t epoch = valueEpoch();
     // Up to 16 bytes the key is the value itself; a longer one is only looked up.
-    if (n <= 16 && slot->vlen == n && slot->vx == key.x && slot->vy == key.y)
+    if (n <= 16 && slot->vlen == n && slot->vx == key.x && slot->vy == key.y &&
+        slot->vepoch == epoch)
         return slot->vat;
     constexpr uint32_t kUnique = 8; // values in a row not met before
     const bool lookUp = slot->misses < kUnique || (++slot->skips & 31) == 0;
@@ -514,6 +568,7 @@ uint32_t XmlScan::valueOf(NameSlot* slot, std::string_view v) {
     slot->vy = key.y;
     slot->vlen = static_cast<uint32_t>(n);
     slot->vat = off;
+    slot->vepoch = epoch;
     return off;
 }
 
@@ -566,8 +621,7 @@ uint32_t XmlScan::convertedOf(std::string_view raw, std::size_t cap, std::size_t
 }
 
 inline XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::size_t k) const {
-    if (!next || next->stamp != stamp || namesGeneration_ != q_.generation() ||
-        (next->len >> 8) != (utf8_ ? 1u : 0u))
+    if (!next || next->stamp != stamp || (next->len >> 8) != (utf8_ ? 1u : 0u))
         return nullptr;
     const std::size_t n = next->len & 0xffu;
     if (k + 16 > n_ || k + n >= n_)
@@ -575,7 +629,7 @@ inline XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::
     uint64_t x, y;
     nameKey(s_ + k, n, x, y);
     return x == next->x && y == next->y &&
-                   (n <= 16 || tqxml_detail::sameBytes(s_ + next->from, s_ + k, n))
+                   (n <= 16 || tqxml_detail::sameBytes(next->key, s_ + k, n))
                ? next
                : nullptr;
 }
@@ -584,40 +638,51 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     const std::size_t n = raw.size();
     const char* p = raw.data();
     // Read as two words of eight bytes: the source must hold sixteen from the name on.
-    if (n == 0 || n > kSlotName || p < s_ || p + 16 > s_ + n_)
+    if (n == 0 || n > kSlotName || p < s_ || p + 16 > s_ + n_) {
+        if (found)
+            *found = nullptr;
         return newRecord(raw);
-    if (namesGeneration_ != q_.generation()) {
-        std::fill_n(namesUsed_, kNameSlots / 64, 0);
-        // The slot it points at is no longer read, nor what that slot says followed it.
-        lastElement_ = nullptr;
-        namesGeneration_ = q_.generation();
     }
     uint64_t x, y;
     nameKey(p, n, x, y);
     const uint32_t len = static_cast<uint32_t>(n) | (utf8_ ? 0x100u : 0u);
     uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull) ^ len) * 0xC2B2AE3D27D4EB4Full;
     const std::size_t at = (h >> 40) & (kNameSlots - 1);
-    NameSlot& slot = names_[at];
+    NameSlot& slot = names_->slots[at];
     if (found)
         *found = &slot;
     const uint64_t bit = uint64_t(1) << (at & 63);
-    if ((namesUsed_[at >> 6] & bit) && slot.len == len && slot.x == x && slot.y == y &&
-        (n <= 16 || tqxml_detail::sameBytes(s_ + slot.from, p, n)))
+    if ((names_->used[at >> 6] & bit) && slot.len == len && slot.x == x && slot.y == y &&
+        (n <= 16 || tqxml_detail::sameBytes(slot.key, p, n)))
         return slot.record;
-    const uint32_t record = newRecord(raw);
+    // The shared record, known by the source bytes and whether they are UTF-8.
+    char keyBuf[kSlotName + 1];
+    std::memcpy(keyBuf, p, n);
+    keyBuf[n] = utf8_ ? '\1' : '\0';
+    char buf[kBeginTag];
+    const auto [prefix, local] = splitName(conv(raw, buf));
+    const char* key = nullptr;
+    const uint32_t record = tqXML::internName({keyBuf, n + 1}, prefix, local, key);
+    if (!record) {
+        // The store is full: the name goes to the queue, and is not remembered.
+        if (found)
+            *found = nullptr;
+        return q_.nameRecord(prefix, local);
+    }
     // Field by field: a whole-slot assignment is a string store that costs more than these.
     slot.x = x;
     slot.y = y;
     slot.len = len;
     slot.record = record;
-    slot.stamp = ++stamps_;
-    slot.from = static_cast<uint32_t>(p - s_);
+    slot.stamp = ++names_->stamps;
+    slot.key = key;
     slot.attrStamp = slot.elemStamp = 0;
     slot.nextAttr = slot.nextElem = nullptr;
     slot.vx = slot.vy = 0;
+    slot.vepoch = 0;
     slot.vlen = slot.vat = 0;
     slot.misses = slot.skips = 0;
-    namesUsed_[at >> 6] |= bit;
+    names_->used[at >> 6] |= bit;
     return record;
 }
 
@@ -764,15 +829,12 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     lastElement_ = nullptr;
     if (!rawName.empty()) {
         q_.settle(XmlKind::Element);
-        // Handing entries on drops the records.
-        if (slot && namesGeneration_ != q_.generation())
-            slot = nullptr;
         uint32_t record;
         if (slot) {
             record = slot->record;
         } else {
             record = recordOf(rawName, &slot);
-            if (prevElement && slot && namesGeneration_ == q_.generation()) {
+            if (prevElement && slot) {
                 prevElement->nextElem = slot;
                 prevElement->elemStamp = slot->stamp;
             }
@@ -880,7 +942,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         if (tracing())
             trace("mXML_NextTag Вызов mXML_FindEndTag " + num(i));
         const std::size_t endStart = i;
-        if (!findEndTag(i, false))
+        if (!(!tracing() && quickEndTag(i, 2, name)) && !findEndTag(i, false))
             return openElement(d, i);
         if (strict_ && !endTagMatches(endStart, i, name))
             return wrongEndTag(d, endStart, i, name, i);
@@ -912,7 +974,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                 if (tracing())
                     traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
                 const std::size_t endStart = i;
-                if (!findEndTag(i, true))
+                if (!(!tracing() && quickEndTag(i, 1, name)) && !findEndTag(i, true))
                     return openElement(d, i);
                 if (strict_ && !endTagMatches(endStart, i, name))
                     return wrongEndTag(d, endStart, i, name, i);
@@ -1088,7 +1150,7 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
         if (quote != '"' && quote != '\'')
             return false;
         const std::string_view nm(s + nameFrom, nameLen);
-        if (nameLen == 8 && !skipEnc_ && equalNoCase1251(nm, "encoding"))
+        if (nameLen == 8 && !skipEnc_ && isEncoding(s + nameFrom))
             return false;
         const std::size_t from = k + 2;
         bool high;

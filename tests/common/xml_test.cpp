@@ -1485,6 +1485,79 @@ TEST(XmlParse, LongNamesWithTheSameEndsStayApart) {
                                "=8 | 4 E " + c + "=");
 }
 
+// A thread's next parse finds the names of its last one already stored (records the whole
+// process shares), while values stay each queue's own: a value remembered for a name in one
+// queue is never read in another, a name stays readable when the queue that met it first is
+// gone or was read in another thread, and a parse started from a streaming queue's sink
+// leaves the outer parse whole.
+TEST(XmlQueue, NamesSharedAcrossQueuesValuesNot) {
+    const std::string doc = "<r><a b=\"xyz\" c=\"1\"><d>t</d></a></r>";
+    cXML x;
+    x.mInit();
+    auto first = std::make_unique<tqXML>();
+    x.mBuff2XML(*first, "R", doc, "f");
+    EXPECT_EQ(dump(*first), "3 E r= | 4 E a= | 5 - b=xyz | 5 - c=1 | 5 E d=t");
+    // Other texts first, so that the values stand elsewhere in this queue's store.
+    const std::string other =
+        "<q p=\"" + std::string(100, 'p') + "\" s=\"ss\"/><r><a b=\"xyz\" c=\"1\"><d>t</d></a></r>";
+    tqXML second;
+    x.mBuff2XML(second, "R", "<o>" + other + "</o>", "f");
+    EXPECT_EQ(dump(second), "3 E o= | 4 E q= | 5 - p=" + std::string(100, 'p') +
+                                " | 5 - s=ss | 4 E r= | 5 E a= | 6 - b=xyz | 6 - c=1 | 6 E d=t");
+    first.reset();
+    EXPECT_EQ(dump(second, 9), "6 - b=xyz | 6 - c=1 | 6 E d=t");
+    std::string fromThread;
+    std::thread([&] { fromThread = parse(doc); }).join();
+    EXPECT_EQ(fromThread, "3 E r= | 4 E a= | 5 - b=xyz | 5 - c=1 | 5 E d=t");
+    EXPECT_EQ(parse(doc), fromThread);
+
+    // A streaming queue whose sink parses another document on the same thread.
+    std::string big = "<p>";
+    for (int k = 0; k < 40000; ++k)
+        big += "<m n=\"" + std::to_string(k) + "\" v=\"w\"><t>" + std::to_string(k % 7) + "</t></m>";
+    big += "</p>";
+    tqXML whole;
+    x.mBuff2XML(whole, "R", big, "f");
+    const std::string want = dump(whole, 1);
+    tqXML streamed;
+    std::string got, inner;
+    streamed.streamTo([&](tqXML& qq, std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p <= to; ++p) {
+            const auto e = qq[p];
+            got += (got.empty() ? "" : " | ") + std::to_string(e.LEVEL()) +
+                   (e.LTYPE() ? " E " : " - ") + std::string(e.STR()) + "=" + std::string(e.DATA());
+        }
+        inner = parse("<m v=\"other\" n=\"2\"><t>x</t></m>");
+    });
+    cXML y;
+    y.mInit();
+    y.mBuff2XML(streamed, "R", big, "f");
+    streamed.drain();
+    EXPECT_TRUE(got == want); // 160,000 entries: not printed
+    EXPECT_EQ(inner, "3 E m= | 4 - v=other | 4 - n=2 | 4 E t=x");
+}
+
+// Names past what the shared store takes go to each queue's own store: a document of many
+// distinct names reads the same as the general rule reads it, as does the next one.
+TEST(XmlHostile, NamesPastTheSharedStoreStayExact) {
+    tq::test::TempDir dir;
+    auto document = [](int seed) {
+        std::string t = "<r>";
+        for (int k = 0; k < 12000; ++k) {
+            const std::string name = "n" + std::to_string(seed) + "_" + std::to_string(k) +
+                                     std::string(40 + k % 20, 'x');
+            t += "<" + name + " " + name + "=\"" + std::to_string(k) + "\"/>";
+        }
+        return t + "</r>";
+    };
+    for (int seed = 0; seed < 2; ++seed) {
+        const std::string text = document(seed);
+        const std::string bulk = fullParse(text, "", 0, false, dir.path(), true);
+        EXPECT_EQ(bulk, fullParse(text, "", 0, true, dir.path())) << seed;
+        EXPECT_NE(bulk.find(":n" + std::to_string(seed) + "_11999x"), std::string::npos);
+    }
+}
+
 TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
     tq::test::ScriptedUi ui;
     ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
