@@ -52,6 +52,9 @@ struct EdRecord::State {
     uint32_t size = 0;
     uint32_t held = 0; // bytes in `bytes`
     std::shared_ptr<void> (*make)() = nullptr;
+    // The packed bytes point to nothing (made from rows of plain bytes only): dropping them lets
+    // go of everything.
+    bool ownsNothing = false;
     // What the packed bytes hold beyond themselves (a compact text's heap) is let go through a
     // whole record made of them.
     ~State();
@@ -252,7 +255,7 @@ std::shared_ptr<void> edTakeSpare(std::shared_ptr<void> (*make)()) {
 }
 
 EdRecord::State::~State() {
-    if (!bytes || !make)
+    if (!bytes || !make || ownsNothing)
         return;
     EdSpareKind kind;
     if (!spareKindOf(make, kind)) {
@@ -360,7 +363,8 @@ void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
 }
 
 EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
-                              std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+                              std::vector<std::pair<uint32_t, uint32_t>>& ranges,
+                              bool ownsNothing) {
     EdRecord r;
     if (!image || !make || size == 0 || size > UINT32_MAX)
         return r;
@@ -374,6 +378,7 @@ EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<voi
     st.held = static_cast<uint32_t>(total);
     st.size = static_cast<uint32_t>(size);
     st.make = make;
+    st.ownsNothing = ownsNothing;
     ranges.clear();
     return r;
 }

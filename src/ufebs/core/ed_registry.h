@@ -299,9 +299,11 @@ public:
     // gives) that is zero outside `ranges` (the byte ranges [from, to) written into it, in any
     // order): the bytes pack() keeps of such a record, found by scanning the ranges only. The
     // image is left cleared (its pointers' heap now belongs to the packed record), and so is
-    // `ranges`.
+    // `ranges`. `ownsNothing`: the ranges hold no pointer the record owns (plain bytes only), so
+    // the packed record is let go without being made whole first.
     static EdRecord packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
-                               std::vector<std::pair<uint32_t, uint32_t>>& ranges);
+                               std::vector<std::pair<uint32_t, uint32_t>>& ranges,
+                               bool ownsNothing = false);
     bool packed() const;
     // Bytes the record holds now (whole or packed), for the day's memory figures.
     std::size_t heldBytes(std::size_t size) const;
