@@ -2,6 +2,7 @@
 
 #include "common/tqxml.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_blocks.h"
 
@@ -68,6 +69,27 @@ bool plainTableOnce(const EdTable& t) {
     thread_local std::unordered_map<const EdTable*, bool> known;
     const auto it = known.find(&t);
     return it != known.end() ? it->second : known.emplace(&t, plainTable(t)).first->second;
+}
+
+// edNameIs without a call for the few bytes of a name.
+bool sameName(const EdField& f, std::string_view name) {
+    const std::size_t n = name.size();
+    if (n != f.xmlLen)
+        return false;
+    const char* a = name.data();
+    const char* b = f.xml;
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y)
+            return false;
+    }
+    for (; k < n; ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
 }
 
 // Whether every member the direct read of `t` may write is plain bytes: the values it reads are
@@ -140,6 +162,10 @@ EdDirectRead::Plan* EdDirectRead::planOf(const EdTable& t) {
             f.kind == EdKind::Block ? (f.nested ? f.nested->size : 0) : rowBytes(f));
     }
     p->nested.assign(F, nullptr);
+    p->name = t.name;
+    p->identifier.resize(F);
+    for (std::size_t i = 0; i < F; ++i)
+        p->identifier[i] = edIsIdentifier(t.fields[i].xml);
     plans_.push_back(std::move(p));
     return plans_.back().get();
 }
@@ -195,7 +221,7 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
     if (!q.has(pos))
         return false;
     const std::string_view root = q.name(pos);
-    bool named = root == t.name;
+    bool named = root == plan.name;
     for (const std::string& a : t.alsoRoots)
         named = named || root == a;
     const int L = q.level(pos);
@@ -218,13 +244,13 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
         // one after the last, as the usual read searches.
         const EdField* hit = nullptr;
         std::size_t i = plan.follows[last];
-        if (i < F && !(t.fields[i].flags & EDF_NOREAD) && edNameIs(t.fields[i], nm)) {
+        if (i < F && !(t.fields[i].flags & EDF_NOREAD) && sameName(t.fields[i], nm)) {
             hit = &t.fields[i];
         } else {
             for (std::size_t k = 0; k < F; ++k) {
                 i = next + k < F ? next + k : next + k - F;
                 const EdField& f = t.fields[i];
-                if (!(f.flags & EDF_NOREAD) && edNameIs(f, nm)) {
+                if (!(f.flags & EDF_NOREAD) && sameName(f, nm)) {
                     hit = &f;
                     break;
                 }
@@ -237,7 +263,7 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
         const EdField& f = *hit;
         next = i + 1 < F ? i + 1 : 0;
         last = i;
-        if (f.kind != EdKind::Xmlns && nm != "xmlns") {
+        if (f.kind != EdKind::Xmlns && !(nm.size() == 5 && nm == "xmlns")) {
             const bool taken = F > 64 ? static_cast<bool>(takenMore[i]) : ((takenBits >> i) & 1u);
             if (taken)
                 return false; // a value met twice: the usual read says the message is ambiguous
@@ -254,14 +280,16 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
                 return false;
         } else {
             char* p = base + f.offset;
-            if (!edReadValue(u, f, base, q, pos)) {
+            EdValueRead how;
+            how.identifier = plan.identifier[i] != 0;
+            if (!edReadValue(u, f, base, q, pos, how)) {
                 wrote(p, plan.bytes[i]); // whatever it may have stored goes with the rest
                 return false;
             }
             // A text's room past its value stays clear: the bytes written are its value's.
             const bool text =
                 f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
-            wrote(p, text ? strnlen(p, f.cap) : plan.bytes[i]);
+            wrote(p, text ? how.textLen : plan.bytes[i]);
         }
         if (f.after) {
             f.after(u, base);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,8 +52,10 @@ private:
     // and the plans of the blocks it met.
     struct Plan {
         const EdTable* table = nullptr;
+        std::string_view name;
         std::vector<uint16_t> follows; // by row, and at the end for the first entry
         std::vector<uint32_t> bytes;
+        std::vector<uint8_t> identifier; // the row's name is an identifier (edIsIdentifier)
         std::vector<Plan*> nested;
     };
     Plan* planOf(const EdTable& t);

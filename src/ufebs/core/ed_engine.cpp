@@ -38,13 +38,15 @@ const edsum& sum(const void* rec, std::size_t off) {
     return *reinterpret_cast<const edsum*>(at(rec, off));
 }
 
-void setText(void* rec, const EdField& f, std::string_view v) {
+// Returns the bytes of the value stored.
+std::size_t setText(void* rec, const EdField& f, std::string_view v) {
     if (f.cap == 0)
-        return;
+        return 0;
     char* p = at(rec, f.offset);
     const std::size_t n = std::min(v.size(), f.cap - 1);
     std::memcpy(p, v.data(), n);
     std::memset(p + n, 0, f.cap - n);
+    return n;
 }
 
 bool twoDigits(std::string_view s, std::size_t i, int& v) {
@@ -100,8 +102,13 @@ std::string_view xmlValue(std::string_view raw, bool attribute, std::string& wor
 
 // False when the text is not a value of the row's kind (edValueReads), when a text does not fit
 // its member whole, or when an identifier is not of its type (edIdentifierReads).
-bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
+// `how` (when given): whether the row's name may be an identifier, and the bytes a text stored.
+bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
+               EdValueRead* how = nullptr) {
     const tqXMLEntry e = q[pos];
+    auto identifierReads = [&](std::string_view v) {
+        return (how && !how->identifier) || edIdentifierReads(f.xml, v);
+    };
     // Any text is a text: only the other kinds are checked.
     const bool reads =
         f.kind == EdKind::Text || f.kind == EdKind::Xmlns || edValueReads(f.kind, e.value());
@@ -144,18 +151,20 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         // message's. A longer element text is a description whose head the record keeps for the
         // lists; the types that show it keep it whole besides.
         if ((attribute && value.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE)) ||
-            !edIdentifierReads(f.xml, value))
+            !identifierReads(value))
             return false;
-        setText(rec, f, value);
+        const std::size_t n = setText(rec, f, value);
+        if (how)
+            how->textLen = n;
         break;
     }
     case EdKind::Whole:
-        if (!edIdentifierReads(f.xml, trim(e.value(), " \t\r\n")))
+        if (!identifierReads(trim(e.value(), " \t\r\n")))
             return false;
         i32(rec, f.offset) = edParseWhole(e.DATA());
         break;
     case EdKind::Byte: {
-        if (!edIdentifierReads(f.xml, trim(e.value(), " \t\r\n")))
+        if (!identifierReads(trim(e.value(), " \t\r\n")))
             return false;
         const int32_t v = edParseWhole(e.DATA());
         // Kept as it stands when it fits; an out-of-range value must not wrap into a valid one.
@@ -180,9 +189,12 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         if (!sum(rec, f.offset).setText(trim(e.DATA(), " \t\r\n")))
             sum(rec, f.offset).v = 0;
         break;
-    case EdKind::Xmlns:
-        setText(rec, f, e.DATA());
+    case EdKind::Xmlns: {
+        const std::size_t n = setText(rec, f, e.DATA());
+        if (how)
+            how->textLen = n;
         break;
+    }
     default:
         break;
     }
@@ -231,8 +243,10 @@ bool edNextEntry(const tqXML& q, std::size_t& pos, int level) {
     return true;
 }
 
-bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
-    return readValue(u, f, rec, q, pos);
+bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
+                 EdValueRead& how) {
+    how.textLen = 0;
+    return readValue(u, f, rec, q, pos, &how);
 }
 
 bool EdTable::hasChildElements() const {

@@ -149,6 +149,11 @@ bool edIdentifierReads(std::string_view name, std::string_view value) {
     return true;
 }
 
+bool edIsIdentifier(std::string_view name) {
+    return std::any_of(std::begin(kIds), std::end(kIds),
+                       [&](const IdName& n) { return n.name == name; });
+}
+
 std::string edShownValue(std::string_view value) {
     std::string out;
     for (char c : value.substr(0, 64)) {
