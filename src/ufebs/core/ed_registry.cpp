@@ -368,10 +368,36 @@ EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<voi
     EdRecord r;
     if (!image || !make || size == 0 || size > UINT32_MAX)
         return r;
-    std::sort(ranges.begin(), ranges.end());
-    thread_local Stretches stretches;
+    // The ranges come in the order the message had its values, not the record's: the 64-byte
+    // blocks they touch are marked instead of sorting them, and the runs of marked blocks are
+    // scanned in order (zero bytes outside the ranges are passed over as in any stretch).
+    constexpr std::size_t kBlock = 64;
+    thread_local std::vector<uint64_t> touched;
+    touched.assign((size + kBlock * 64 - 1) / (kBlock * 64), 0);
+    for (const auto& [from, to] : ranges) {
+        if (from >= to || from >= size)
+            continue;
+        const std::size_t last = (std::min<std::size_t>(to, size) - 1) / kBlock;
+        for (std::size_t b = from / kBlock; b <= last; ++b)
+            touched[b / 64] |= uint64_t(1) << (b % 64);
+    }
+    thread_local Stretches runs, stretches;
+    runs.clear();
+    for (std::size_t w = 0; w < touched.size(); ++w) {
+        for (uint64_t bits = touched[w]; bits;) {
+            const std::size_t first = static_cast<std::size_t>(std::countr_zero(bits));
+            const std::size_t n = static_cast<std::size_t>(std::countr_one(bits >> first));
+            const std::size_t from = (w * 64 + first) * kBlock;
+            const std::size_t to = std::min(size, (w * 64 + first + n) * kBlock);
+            if (!runs.empty() && runs.back().second == from)
+                runs.back().second = static_cast<uint32_t>(to);
+            else
+                runs.emplace_back(static_cast<uint32_t>(from), static_cast<uint32_t>(to));
+            bits = first + n >= 64 ? 0 : bits & ~((uint64_t(1) << (first + n)) - 1);
+        }
+    }
     auto* in = static_cast<unsigned char*>(image);
-    const std::size_t total = collectStretches(in, size, ranges, stretches);
+    const std::size_t total = collectStretches(in, size, runs, stretches);
     r.s_ = std::make_shared<State>();
     State& st = *r.s_;
     st.bytes = packStretches(in, stretches, total);
