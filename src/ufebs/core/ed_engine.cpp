@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tq {
 
 namespace {
@@ -100,6 +104,28 @@ std::string_view xmlValue(std::string_view raw, bool attribute, std::string& wor
     return work;
 }
 
+// Whether the text holds a CR, LF, tab or "&" (false: it is stored as it stands); 16 bytes a
+// step.
+bool mayNeedWork(std::string_view text) {
+    const char* p = text.data();
+    std::size_t n = text.size();
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
+                  amp = _mm_set1_epi8('&');
+    for (; n >= 16; p += 16, n -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, amp)));
+        if (_mm_movemask_epi8(hit))
+            return true;
+    }
+#endif
+    for (; n > 0; ++p, --n)
+        if (*p == '\r' || *p == '\n' || *p == '\t' || *p == '&')
+            return true;
+    return false;
+}
+
 // False when the text is not a value of the row's kind (edValueReads), when a text does not fit
 // its member whole, or when an identifier is not of its type (edIdentifierReads).
 // `how` (when given): whether the row's name may be an identifier, and the bytes a text stored.
@@ -123,11 +149,13 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         const std::string_view text = e.value();
         const bool attribute = q.kind(pos) == XmlKind::Attribute;
         bool cr = false, lf = false, tab = false, amp = false;
-        for (const char c : text) {
-            cr |= c == '\r';
-            lf |= c == '\n';
-            tab |= c == '\t';
-            amp |= c == '&';
+        if (mayNeedWork(text)) {
+            for (const char c : text) {
+                cr |= c == '\r';
+                lf |= c == '\n';
+                tab |= c == '\t';
+                amp |= c == '&';
+            }
         }
         std::string work;
         // Line breaks and tabs of an attribute become blanks, a CR of an element an LF.
