@@ -120,8 +120,22 @@ std::size_t nextNonZero(const unsigned char* p, std::size_t from, std::size_t si
 // The end of the stretch that starts at the non-zero byte `from`: the first of kZeroGap zero
 // bytes in a row, or the record's end.
 std::size_t stretchEnd(const unsigned char* p, std::size_t from, std::size_t size) {
-    std::size_t end = from + 1;
-    for (std::size_t i = end; i < size; ++i) {
+    static_assert(kZeroGap == 4);
+    // The first place after `from` where four zero bytes begin (the byte before it is then not
+    // zero), sixteen places a step; near the record's end, byte by byte.
+    std::size_t j = from + 1;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; j + 16 <= size; j += 13) {
+        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j)), zero)));
+        const unsigned run = m & (m >> 1) & (m >> 2) & (m >> 3) & 0x1FFFu;
+        if (run)
+            return j + static_cast<std::size_t>(std::countr_zero(run));
+    }
+#endif
+    std::size_t end = j;
+    for (std::size_t i = j; i < size; ++i) {
         if (p[i])
             end = i + 1;
         else if (i + 1 - end >= kZeroGap)
