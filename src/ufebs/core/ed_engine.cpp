@@ -60,9 +60,20 @@ bool twoDigits(std::string_view s, std::size_t i, int& v) {
     return true;
 }
 
+bool xmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A value without the blanks around it (most have none: then nothing is searched).
+std::string_view unblanked(std::string_view s) {
+    if (s.empty() || (!xmlBlank(s.front()) && !xmlBlank(s.back())))
+        return s;
+    return trim(s, " \t\r\n");
+}
+
 // Kopecks as the XML carries them: the text read as a number; text that is no number gives 0.
 int64_t kopecks(std::string_view s) {
-    s = trim(s, " \t\r\n");
+    s = unblanked(s);
     int64_t v = 0;
     bool neg = false;
     std::size_t i = 0;
@@ -187,12 +198,12 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         break;
     }
     case EdKind::Whole:
-        if (!identifierReads(trim(e.value(), " \t\r\n")))
+        if (!identifierReads(unblanked(e.value())))
             return false;
         i32(rec, f.offset) = edParseWhole(e.DATA());
         break;
     case EdKind::Byte: {
-        if (!identifierReads(trim(e.value(), " \t\r\n")))
+        if (!identifierReads(unblanked(e.value())))
             return false;
         const int32_t v = edParseWhole(e.DATA());
         // Kept as it stands when it fits; an out-of-range value must not wrap into a valid one.
@@ -214,7 +225,7 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         sum(rec, f.offset).v = kopecks(e.DATA());
         break;
     case EdKind::Decimal:
-        if (!sum(rec, f.offset).setText(trim(e.DATA(), " \t\r\n")))
+        if (!sum(rec, f.offset).setText(unblanked(e.DATA())))
             sum(rec, f.offset).v = 0;
         break;
     case EdKind::Xmlns: {
@@ -285,7 +296,7 @@ bool EdTable::hasChildElements() const {
 }
 
 bool edValueReads(EdKind kind, std::string_view text) {
-    const std::string_view s = trim(text, " \t\r\n");
+    const std::string_view s = unblanked(text);
     if (s.empty())
         return true;
     switch (kind) {
@@ -313,7 +324,7 @@ bool edValueReads(EdKind kind, std::string_view text) {
 }
 
 int32_t edParseWhole(std::string_view s) {
-    s = trim(s, " \t\r\n");
+    s = unblanked(s);
     std::size_t i = 0;
     bool neg = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
