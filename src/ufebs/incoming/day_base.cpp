@@ -247,6 +247,7 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
     u_.PCXML->mFreeQueue(q);
     q.add(XmlKind::Root, 1, {}, root, {});
     mFreeFiles();
+    u_.PQFILES->items().reserve(files.records());
     int32_t i = 0;
     const long long n = static_cast<long long>(files.records());
     for (const tqFiles& f : files) {
