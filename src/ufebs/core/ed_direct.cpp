@@ -71,13 +71,13 @@ bool plainTableOnce(const EdTable& t) {
     return it != known.end() ? it->second : known.emplace(&t, plainTable(t)).first->second;
 }
 
-// edNameIs without a call for the few bytes of a name.
-bool sameName(const EdField& f, std::string_view name) {
-    const std::size_t n = name.size();
-    if (n != f.xmlLen)
+// Two names compared without a call for their few bytes.
+bool sameText(std::string_view x, std::string_view y) {
+    const std::size_t n = x.size();
+    if (n != y.size())
         return false;
-    const char* a = name.data();
-    const char* b = f.xml;
+    const char* a = x.data();
+    const char* b = y.data();
     std::size_t k = 0;
     for (; k + 8 <= n; k += 8) {
         uint64_t x, y;
@@ -90,6 +90,11 @@ bool sameName(const EdField& f, std::string_view name) {
         if (a[k] != b[k])
             return false;
     return true;
+}
+
+// edNameIs, the same way.
+bool sameName(const EdField& f, std::string_view name) {
+    return name.size() == f.xmlLen && sameText(name, std::string_view(f.xml, f.xmlLen));
 }
 
 // Whether every member the direct read of `t` may write is plain bytes: the values it reads are
@@ -221,7 +226,7 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
     if (!q.has(pos))
         return false;
     const std::string_view root = q.name(pos);
-    bool named = root == plan.name;
+    bool named = sameText(root, plan.name);
     for (const std::string& a : t.alsoRoots)
         named = named || root == a;
     const int L = q.level(pos);
@@ -263,7 +268,7 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
         const EdField& f = *hit;
         next = i + 1 < F ? i + 1 : 0;
         last = i;
-        if (f.kind != EdKind::Xmlns && !(nm.size() == 5 && nm == "xmlns")) {
+        if (f.kind != EdKind::Xmlns && !sameText(nm, "xmlns")) {
             const bool taken = F > 64 ? static_cast<bool>(takenMore[i]) : ((takenBits >> i) & 1u);
             if (taken)
                 return false; // a value met twice: the usual read says the message is ambiguous
