@@ -222,41 +222,31 @@ int runChild(int payments) {
             munmap(m, bytes);
         }
     }
-    // The bare parse beside the loads: its CPU time, -1 when it did not find every payment.
-    double parseCpu = -1;
-    {
+    // The parse of the day's files, the second of two: its CPU time, -1 when it did not find
+    // every payment. `strict`: with the checks the day's parser makes.
+    auto timedParse = [&](int32_t strict) {
         tq::cXML x;
         x.mInit();
         x.FXML = 1;
+        x.FSTRICT = strict;
         tq::tqXML q;
+        double cpu = -1;
         for (int pass = 0; pass < 2; ++pass) {
             c0 = cpuMs();
             tqbench::parseDayInto(x, q, d.files);
             const double taken = cpuMs() - c0;
             const std::size_t found = tqbench::countNamed(q, "ED101");
             x.mFreeQueue(q);
-            parseCpu = found == static_cast<std::size_t>(payments) ? taken : -1;
+            cpu = found == static_cast<std::size_t>(payments) ? taken : -1;
         }
-    }
+        return cpu;
+    };
+    // The bare parse beside the loads.
+    const double parseCpu = timedParse(0);
     // The same parse with the checks the day's parser makes (FSTRICT: forbidden bytes, end-tag
     // names, attributes named twice, references): the part of the load's own parse no load that
-    // keeps those checks can leave out. -1 when it did not find every payment.
-    double strictCpu = -1;
-    {
-        tq::cXML x;
-        x.mInit();
-        x.FXML = 1;
-        x.FSTRICT = u.PCXML->FSTRICT;
-        tq::tqXML q;
-        for (int pass = 0; pass < 2; ++pass) {
-            c0 = cpuMs();
-            tqbench::parseDayInto(x, q, d.files);
-            const double taken = cpuMs() - c0;
-            const std::size_t found = tqbench::countNamed(q, "ED101");
-            x.mFreeQueue(q);
-            strictCpu = found == static_cast<std::size_t>(payments) ? taken : -1;
-        }
-    }
+    // keeps those checks can leave out.
+    const double strictCpu = timedParse(u.PCXML->FSTRICT);
     // The floor of a load that keeps each payment's message as a record read out of the tags:
     // the parse, then each payment read into a fresh record of its type and packed, as the day
     // keeps it (no row, no check, no index). -1 when it did not read every payment.
