@@ -211,8 +211,7 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
 }
 
 EdRecord EdDirectRead::pack() {
-    return EdRecord::packedFrom(rec_.get(), type_->table->size, type_->make, ranges_,
-                                plainBytes_);
+    return EdRecord::packedFrom(rec_.get(), type_->table->size, type_->make, ranges_, plainBytes_);
 }
 
 bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
