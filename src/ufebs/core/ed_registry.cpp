@@ -21,6 +21,15 @@ namespace tq {
 
 namespace {
 
+// The three digits of a name "EDddd" as a number, -1 for a name of another form.
+int edNameDigits(std::string_view n) {
+    if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
+        return -1;
+    const unsigned a = static_cast<unsigned char>(n[2]) - '0', b = static_cast<unsigned char>(n[3]) - '0',
+                   c = static_cast<unsigned char>(n[4]) - '0';
+    return a < 10 && b < 10 && c < 10 ? static_cast<int>(a * 100 + b * 10 + c) : -1;
+}
+
 // Offset of the row named `xml` at the top of the table (-1 when there is none).
 long rowOffset(const EdTable& t, std::string_view xml) {
     for (const EdField& f : t.fields)
@@ -587,9 +596,16 @@ void EdRegistry::add(EdType t) {
             return a->number < b->number;
         return a->name < b->name;
     });
+    byEdName_.fill(nullptr);
+    for (const auto& p : types_)
+        if (const int k = edNameDigits(p->name); k >= 0)
+            byEdName_[static_cast<std::size_t>(k)] = p.get();
 }
 
 const EdType* EdRegistry::find(std::string_view name) const {
+    // Names are unique, so the one a name of that form names is the one the search finds.
+    if (const int k = edNameDigits(name); k >= 0)
+        return byEdName_[static_cast<std::size_t>(k)];
     for (const auto& t : types_)
         if (t->name == name)
             return t.get();

@@ -19,6 +19,7 @@
 #include "ufebs/core/ed_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -381,6 +382,9 @@ private:
     const EdType::LoadFn* loaderOf(const EdType& t) const;
     void applyDescription(EdType& t) const;
     std::vector<std::unique_ptr<EdType>> types_;
+    // The type named "ED" and three digits, by those digits: a day's messages are looked up
+    // by name once or twice each.
+    std::array<const EdType*, 1000> byEdName_{};
     std::vector<EdDescription> descriptions_;
     EdType::LoadFn paymentLoad_;
 };
