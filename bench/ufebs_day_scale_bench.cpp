@@ -12,7 +12,8 @@
 // The later load once more with every payment read into a whole record of its type first (the
 // way the day read its payments before they were read straight into their packed form). And the
 // floor of any load that keeps the payments: the parse, each payment's values visited once and
-// copied into one kept buffer of its own.
+// copied into one kept buffer of its own. And the parse with the checks the day's parser makes
+// (strict), the part of the load's own parse that those checks take.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -221,22 +222,31 @@ int runChild(int payments) {
             munmap(m, bytes);
         }
     }
-    // The bare parse beside the loads: its CPU time, -1 when it did not find every payment.
-    double parseCpu = -1;
-    {
+    // The parse of the day's files, the second of two: its CPU time, -1 when it did not find
+    // every payment. `strict`: with the checks the day's parser makes.
+    auto timedParse = [&](int32_t strict) {
         tq::cXML x;
         x.mInit();
         x.FXML = 1;
+        x.FSTRICT = strict;
         tq::tqXML q;
+        double cpu = -1;
         for (int pass = 0; pass < 2; ++pass) {
             c0 = cpuMs();
             tqbench::parseDayInto(x, q, d.files);
             const double taken = cpuMs() - c0;
             const std::size_t found = tqbench::countNamed(q, "ED101");
             x.mFreeQueue(q);
-            parseCpu = found == static_cast<std::size_t>(payments) ? taken : -1;
+            cpu = found == static_cast<std::size_t>(payments) ? taken : -1;
         }
-    }
+        return cpu;
+    };
+    // The bare parse beside the loads.
+    const double parseCpu = timedParse(0);
+    // The same parse with the checks the day's parser makes (FSTRICT: forbidden bytes, end-tag
+    // names, attributes named twice, references): the part of the load's own parse no load that
+    // keeps those checks can leave out.
+    const double strictCpu = timedParse(u.PCXML->FSTRICT);
     // The floor of a load that keeps each payment's message as a record read out of the tags:
     // the parse, then each payment read into a fresh record of its type and packed, as the day
     // keeps it (no row, no check, no index). -1 when it did not read every payment.
@@ -304,17 +314,18 @@ int runChild(int payments) {
             keepCpu = kept.size() == static_cast<std::size_t>(payments) ? taken : -1;
         }
     }
-    std::printf("%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f\n",
-                loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
-                static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu,
-                parseCpu, readCpu, laterFaults, wholeCpu, keepCpu);
+    std::printf(
+        "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f\n",
+        loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
+        static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu,
+        readCpu, laterFaults, wholeCpu, keepCpu, strictCpu);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
            firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, readCpu = 0, laterFaults = 0,
-           wholeCpu = 0, keepCpu = 0;
+           wholeCpu = 0, keepCpu = 0, strictCpu = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
@@ -322,10 +333,10 @@ bool runInChild(int payments, ChildResult& r) {
     if (!tq::bench::runSelfChild("ufebs_day_scale_bench", std::to_string(payments), out))
         return false;
     return std::sscanf(out.c_str(),
-                       "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+                       "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
                        &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows,
                        &r.messages, &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.readCpu,
-                       &r.laterFaults, &r.wholeCpu, &r.keepCpu) == 16;
+                       &r.laterFaults, &r.wholeCpu, &r.keepCpu, &r.strictCpu) == 17;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -382,6 +393,14 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["keep_floor_cpu_ms"] = r.keepCpu;
     state.counters["keep_floor_per_parse"] = r.keepCpu / r.parseCpu;
     state.counters["later_less_keep_floor_cpu_ms"] = r.laterCpu - r.keepCpu;
+    // The parse with the day parser's checks, against the bare parse: the share of the load's
+    // ratio those checks take before anything is read.
+    if (r.strictCpu <= 0) {
+        state.SkipWithError("the checked parse beside the load did not find every payment");
+        return;
+    }
+    state.counters["strict_parse_cpu_ms"] = r.strictCpu;
+    state.counters["strict_parse_per_parse"] = r.strictCpu / r.parseCpu;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;

@@ -239,15 +239,35 @@ std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
 
 // The first byte XML 1.0 forbids anywhere in a document (a control character other than tab,
 // line feed and carriage return; in UTF-8 also U+FFFE and U+FFFF), npos when there is none.
+// Sixteen bytes at a time: a block with no such control byte and, in UTF-8, no 0xEF lead byte
+// cannot hold one; a block that has one is decided byte by byte.
 std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
-    for (std::size_t i = 0; i < n; ++i) {
+    const auto forbiddenAt = [&](std::size_t i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            return i;
-        if (utf8 && c == 0xEF && i + 2 < n && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
-            (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE)
-            return i;
+        return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') ||
+               (utf8 && c == 0xEF && i + 2 < n && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+                (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE);
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x1F), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                  cr = _mm_set1_epi8('\r'), lead = _mm_set1_epi8(utf8 ? '\xEF' : '\0');
+    for (; n - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i ctl = _mm_andnot_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                         _mm_cmpeq_epi8(v, cr)),
+            _mm_cmpeq_epi8(_mm_min_epu8(v, low), v));
+        if (!_mm_movemask_epi8(_mm_or_si128(ctl, _mm_cmpeq_epi8(v, lead))))
+            continue;
+        for (std::size_t k = i; k < i + 16; ++k)
+            if (forbiddenAt(k))
+                return k;
     }
+#endif
+    for (; i < n; ++i)
+        if (forbiddenAt(i))
+            return i;
     return std::string_view::npos;
 }
 

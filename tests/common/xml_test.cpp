@@ -516,6 +516,72 @@ TEST(XmlParse, StrictReaderRefusesWhatXmllintRefuses) {
     }
 }
 
+// The strict reader finds the first forbidden byte wherever it stands against the sixteen-byte
+// blocks the text is looked at in: at each offset of a block, across a block border, among
+// allowed bytes that look alike (tab, CR, LF, other UTF-8 sequences led by 0xEF) and as the
+// last bytes of the text.
+TEST(XmlParse, StrictReaderFindsForbiddenBytesAtEveryBlockOffset) {
+    struct Case {
+        const char* what;
+        std::string before; // allowed bytes put ahead of the one looked for
+        std::string bytes;
+        bool utf8;
+        bool forbidden;
+    };
+    const std::string nul(1, '\0');
+    const Case cases[] = {
+        {"control 0x01", "", "\x01", false, true},
+        {"control 0x1F", "", "\x1F", true, true},
+        {"NUL", "", nul, false, true},
+        {"tab, CR and LF", "", "\t\r\n", true, false},
+        {"DEL and space", "", "\x7F ", false, false},
+        {"U+FFFE", "", "\xEF\xBF\xBE", true, true},
+        {"U+FFFF", "", "\xEF\xBF\xBF", true, true},
+        {"U+FFFE bytes in windows-1251", "", "\xEF\xBF\xBE", false, false},
+        {"U+FEFF", "", "\xEF\xBB\xBF", true, false},
+        {"U+FFFD", "", "\xEF\xBF\xBD", true, false},
+        {"U+FFFF after U+FFFD", "\xEF\xBF\xBD", "\xEF\xBF\xBF", true, true},
+        {"control after CR and LF", "\r\n", "\x02", true, true},
+        {"control after U+FEFF", "\xEF\xBB\xBF", "\x1E", true, true},
+    };
+    const auto refusedAt = [](const std::string& text) -> long long {
+        cXML x;
+        x.mInit();
+        x.FSTRICT = 1;
+        tqXML q;
+        const int rc = x.mBuff2XML(q, "R", text, "f");
+        if (rc == 0)
+            return 0;
+        EXPECT_EQ(rc, cXML::kErrForbidden);
+        if (!x.PQXMLERROR || x.PQXMLERROR->records() < 1)
+            return -1;
+        const std::string line = (*x.PQXMLERROR)[1].DESC.str();
+        const std::string word = "позиция ";
+        const std::size_t at = line.rfind(word);
+        return at == std::string::npos ? -1 : std::stoll(line.substr(at + word.size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string head = std::string("<?xml version=\"1.0\" encoding=\"") +
+                                 (c.utf8 ? "utf-8" : "windows-1251") + "\"?><a>";
+        for (std::size_t pad = 0; pad < 40; ++pad) {
+            // Inside the text of the element, then as the last bytes of the whole text.
+            const std::string in = head + std::string(pad, 'x') + c.before;
+            const std::string texts[] = {in + c.bytes + "</a>",
+                                         head + "</a>" + std::string(pad, ' ') + c.before + c.bytes};
+            const std::size_t ats[] = {in.size(), texts[1].size() - c.bytes.size()};
+            for (int k = 0; k < 2; ++k) {
+                const long long got = refusedAt(texts[k]);
+                if (c.forbidden) {
+                    EXPECT_EQ(got, static_cast<long long>(ats[k]) + 1) << pad << ' ' << k;
+                } else if (k == 0) {
+                    EXPECT_EQ(got, 0) << pad;
+                }
+            }
+        }
+    }
+}
+
 TEST(XmlParse, LongTextsKeepTheirPlaceAndAHeapCopy) {
     cXML x;
     x.mInit();

@@ -2,9 +2,11 @@
 
 #include "common/tqxml.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_blocks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string_view>
@@ -69,6 +71,48 @@ bool plainTableOnce(const EdTable& t) {
     return it != known.end() ? it->second : known.emplace(&t, plainTable(t)).first->second;
 }
 
+// Two names compared without a call for their few bytes.
+bool sameText(std::string_view x, std::string_view y) {
+    const std::size_t n = x.size();
+    if (n != y.size())
+        return false;
+    const char* a = x.data();
+    const char* b = y.data();
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y)
+            return false;
+    }
+    for (; k < n; ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
+// edNameIs, the same way.
+bool sameName(const EdField& f, std::string_view name) {
+    return name.size() == f.xmlLen && sameText(name, std::string_view(f.xml, f.xmlLen));
+}
+
+// Whether every member the direct read of `t` may write is plain bytes: the values it reads are
+// (a text row's member is a character array), and so are the derived rows a hook fills unless
+// one is a block, which could hold anything.
+bool writesPlainBytes(const EdTable& t, std::vector<const EdTable*>& seen) {
+    if (std::find(seen.begin(), seen.end(), &t) != seen.end())
+        return true;
+    seen.push_back(&t);
+    for (const EdField& f : t.fields) {
+        if (f.kind != EdKind::Block)
+            continue;
+        if ((f.flags & EDF_NOREAD) || (f.nested && !writesPlainBytes(*f.nested, seen)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void EdDirectRead::setEnabled(bool on) {
@@ -97,7 +141,39 @@ EdDirectRead* EdDirectRead::of(const EdType& t) {
     return e.reader.get();
 }
 
-EdDirectRead::EdDirectRead(const EdType& t) : type_(&t), rec_(t.make()) {}
+EdDirectRead::EdDirectRead(const EdType& t) : type_(&t), rec_(t.make()) {
+    std::vector<const EdTable*> seen;
+    plainBytes_ = writesPlainBytes(*t.table, seen);
+}
+
+EdDirectRead::Plan* EdDirectRead::planOf(const EdTable& t) {
+    for (const auto& p : plans_)
+        if (p->table == &t)
+            return p.get();
+    if (!plainTableOnce(t) || t.fields.size() >= UINT16_MAX)
+        return nullptr;
+    auto p = std::make_unique<Plan>();
+    p->table = &t;
+    const std::size_t F = t.fields.size();
+    // Until a message shows another order, the rows follow each other as the table lists them.
+    p->follows.resize(F + 1);
+    for (std::size_t i = 0; i <= F; ++i)
+        p->follows[i] = static_cast<uint16_t>(i + 1 < F ? i + 1 : 0);
+    p->follows[F] = 0;
+    p->bytes.resize(F);
+    for (std::size_t i = 0; i < F; ++i) {
+        const EdField& f = t.fields[i];
+        p->bytes[i] = static_cast<uint32_t>(
+            f.kind == EdKind::Block ? (f.nested ? f.nested->size : 0) : rowBytes(f));
+    }
+    p->nested.assign(F, nullptr);
+    p->name = t.name;
+    p->identifier.resize(F);
+    for (std::size_t i = 0; i < F; ++i)
+        p->identifier[i] = edIsIdentifier(t.fields[i].xml);
+    plans_.push_back(std::move(p));
+    return plans_.back().get();
+}
 
 void EdDirectRead::wrote(const char* p, std::size_t n) {
     if (n == 0)
@@ -120,10 +196,12 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
     // A traced read writes its lines as it goes: the usual read writes them once.
     if (u.LTRACELEVEL >= 5 || !q.has(pos))
         return false;
+    if (!root_ && !(root_ = planOf(*type_->table)))
+        return false;
     const std::size_t start = pos;
     ranges_.clear();
     marked_.clear();
-    if (!readTable(u, *type_->table, static_cast<char*>(rec_.get()), q, pos, fileId)) {
+    if (!readTable(u, *root_, static_cast<char*>(rec_.get()), q, pos, fileId)) {
         undo(q);
         pos = start;
         return false;
@@ -133,11 +211,12 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
 }
 
 EdRecord EdDirectRead::pack() {
-    return EdRecord::packedFrom(rec_.get(), type_->table->size, type_->make, ranges_);
+    return EdRecord::packedFrom(rec_.get(), type_->table->size, type_->make, ranges_, plainBytes_);
 }
 
-bool EdDirectRead::readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, std::size_t& pos,
+bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
                              int32_t fileId) {
+    const EdTable& t = *plan.table;
     if (t.fileIdOffset >= 0) {
         char* p = base + t.fileIdOffset;
         std::memcpy(p, &fileId, sizeof fileId);
@@ -146,7 +225,7 @@ bool EdDirectRead::readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, 
     if (!q.has(pos))
         return false;
     const std::string_view root = q.name(pos);
-    bool named = root == t.name;
+    bool named = sameText(root, plan.name);
     for (const std::string& a : t.alsoRoots)
         named = named || root == a;
     const int L = q.level(pos);
@@ -157,30 +236,38 @@ bool EdDirectRead::readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, 
         q.setLevel(pos, -L);
     }
     const std::size_t F = t.fields.size();
-    std::size_t next = 0;
+    std::size_t next = 0, last = F;
     uint64_t takenBits = 0;
     std::vector<bool> takenMore(F > 64 ? F : 0, false);
     while (edNextEntry(q, pos, L)) {
         if (q.level(pos) > L + 1)
             return false; // below a child no row took: reported by the usual read
         const std::string_view nm = q.name(pos);
-        // Names are unique to one row each: the search starts after the row that took the last
-        // item, as the usual read's does.
+        // Names are unique to one row each, so the row found is the row whichever way it is
+        // found: first the row that followed the last one last time, then every row from the
+        // one after the last, as the usual read searches.
         const EdField* hit = nullptr;
-        std::size_t i = 0;
-        for (std::size_t k = 0; k < F; ++k) {
-            i = next + k < F ? next + k : next + k - F;
-            const EdField& f = t.fields[i];
-            if (!(f.flags & EDF_NOREAD) && edNameIs(f, nm)) {
-                hit = &f;
-                break;
+        std::size_t i = plan.follows[last];
+        if (i < F && !(t.fields[i].flags & EDF_NOREAD) && sameName(t.fields[i], nm)) {
+            hit = &t.fields[i];
+        } else {
+            for (std::size_t k = 0; k < F; ++k) {
+                i = next + k < F ? next + k : next + k - F;
+                const EdField& f = t.fields[i];
+                if (!(f.flags & EDF_NOREAD) && sameName(f, nm)) {
+                    hit = &f;
+                    break;
+                }
             }
+            if (hit)
+                plan.follows[last] = static_cast<uint16_t>(i);
         }
         if (!hit || metOnlyUsually(hit->kind))
             return false;
         const EdField& f = *hit;
         next = i + 1 < F ? i + 1 : 0;
-        if (f.kind != EdKind::Xmlns && nm != "xmlns") {
+        last = i;
+        if (f.kind != EdKind::Xmlns && !sameText(nm, "xmlns")) {
             const bool taken = F > 64 ? static_cast<bool>(takenMore[i]) : ((takenBits >> i) & 1u);
             if (taken)
                 return false; // a value met twice: the usual read says the message is ambiguous
@@ -190,24 +277,29 @@ bool EdDirectRead::readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, 
                 takenBits |= uint64_t(1) << i;
         }
         if (f.kind == EdKind::Block) {
-            if (!plainTableOnce(*f.nested) || !readTable(u, *f.nested, base + f.offset, q, pos, 0))
+            Plan* nested = plan.nested[i];
+            if (!nested && f.nested)
+                nested = plan.nested[i] = planOf(*f.nested);
+            if (!nested || !readTable(u, *nested, base + f.offset, q, pos, 0))
                 return false;
         } else {
             char* p = base + f.offset;
-            if (!edReadValue(u, f, base, q, pos)) {
-                wrote(p, rowBytes(f)); // whatever it may have stored goes with the rest
+            EdValueRead how;
+            how.identifier = plan.identifier[i] != 0;
+            if (!edReadValue(u, f, base, q, pos, how)) {
+                wrote(p, plan.bytes[i]); // whatever it may have stored goes with the rest
                 return false;
             }
             // A text's room past its value stays clear: the bytes written are its value's.
             const bool text =
                 f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
-            wrote(p, text ? strnlen(p, f.cap) : rowBytes(f));
+            wrote(p, text ? how.textLen : plan.bytes[i]);
         }
         if (f.after) {
             f.after(u, base);
-            for (const EdField& d : t.fields)
-                if (d.flags & EDF_NOREAD)
-                    wrote(base + d.offset, d.kind == EdKind::Block ? d.nested->size : rowBytes(d));
+            for (std::size_t d = 0; d < F; ++d)
+                if (t.fields[d].flags & EDF_NOREAD)
+                    wrote(base + t.fields[d].offset, plan.bytes[d]);
         }
     }
     return true;

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,12 +47,27 @@ public:
     explicit EdDirectRead(const EdType& t);
 
 private:
-    bool readTable(cUFEBC& u, const EdTable& t, char* base, tqXML& q, std::size_t& pos,
-                   int32_t fileId);
+    // What the read keeps of a table it takes: the row that followed each row last time (the
+    // rows of a type's messages come in one order, mostly), the bytes each row's member takes,
+    // and the plans of the blocks it met.
+    struct Plan {
+        const EdTable* table = nullptr;
+        std::string_view name;
+        std::vector<uint16_t> follows; // by row, and at the end for the first entry
+        std::vector<uint32_t> bytes;
+        std::vector<uint8_t> identifier; // the row's name is an identifier (edIsIdentifier)
+        std::vector<Plan*> nested;
+    };
+    Plan* planOf(const EdTable& t);
+    bool readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, int32_t fileId);
     void wrote(const char* p, std::size_t n);
     void undo(tqXML& q);
 
     const EdType* type_;
+    // The tables the read takes write plain bytes only: a packed message owns nothing.
+    bool plainBytes_ = true;
+    std::vector<std::unique_ptr<Plan>> plans_;
+    Plan* root_ = nullptr;
     std::shared_ptr<void> rec_;
     std::vector<std::pair<uint32_t, uint32_t>> ranges_;
     // Entries whose level the read negated (marked consumed) and their levels before.

@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tq {
 
 namespace {
@@ -38,13 +42,15 @@ const edsum& sum(const void* rec, std::size_t off) {
     return *reinterpret_cast<const edsum*>(at(rec, off));
 }
 
-void setText(void* rec, const EdField& f, std::string_view v) {
+// Returns the bytes of the value stored.
+std::size_t setText(void* rec, const EdField& f, std::string_view v) {
     if (f.cap == 0)
-        return;
+        return 0;
     char* p = at(rec, f.offset);
     const std::size_t n = std::min(v.size(), f.cap - 1);
     std::memcpy(p, v.data(), n);
     std::memset(p + n, 0, f.cap - n);
+    return n;
 }
 
 bool twoDigits(std::string_view s, std::size_t i, int& v) {
@@ -54,9 +60,20 @@ bool twoDigits(std::string_view s, std::size_t i, int& v) {
     return true;
 }
 
+bool xmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A value without the blanks around it (most have none: then nothing is searched).
+std::string_view unblanked(std::string_view s) {
+    if (s.empty() || (!xmlBlank(s.front()) && !xmlBlank(s.back())))
+        return s;
+    return trim(s, " \t\r\n");
+}
+
 // Kopecks as the XML carries them: the text read as a number; text that is no number gives 0.
 int64_t kopecks(std::string_view s) {
-    s = trim(s, " \t\r\n");
+    s = unblanked(s);
     int64_t v = 0;
     bool neg = false;
     std::size_t i = 0;
@@ -98,10 +115,38 @@ std::string_view xmlValue(std::string_view raw, bool attribute, std::string& wor
     return work;
 }
 
+// Whether the text holds a CR, LF, tab or "&" (false: it is stored as it stands); 16 bytes a
+// step.
+bool mayNeedWork(std::string_view text) {
+    const char* p = text.data();
+    std::size_t n = text.size();
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
+                  amp = _mm_set1_epi8('&');
+    for (; n >= 16; p += 16, n -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, amp)));
+        if (_mm_movemask_epi8(hit))
+            return true;
+    }
+#endif
+    for (; n > 0; ++p, --n)
+        if (*p == '\r' || *p == '\n' || *p == '\t' || *p == '&')
+            return true;
+    return false;
+}
+
 // False when the text is not a value of the row's kind (edValueReads), when a text does not fit
 // its member whole, or when an identifier is not of its type (edIdentifierReads).
-bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
+// `how` (when given): whether the row's name may be an identifier, and the bytes a text stored.
+bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
+               EdValueRead* how = nullptr) {
     const tqXMLEntry e = q[pos];
+    auto identifierReads = [&](std::string_view v) {
+        return (how && !how->identifier) || edIdentifierReads(f.xml, v);
+    };
     // Any text is a text: only the other kinds are checked.
     const bool reads =
         f.kind == EdKind::Text || f.kind == EdKind::Xmlns || edValueReads(f.kind, e.value());
@@ -116,11 +161,13 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         const std::string_view text = e.value();
         const bool attribute = q.kind(pos) == XmlKind::Attribute;
         bool cr = false, lf = false, tab = false, amp = false;
-        for (const char c : text) {
-            cr |= c == '\r';
-            lf |= c == '\n';
-            tab |= c == '\t';
-            amp |= c == '&';
+        if (mayNeedWork(text)) {
+            for (const char c : text) {
+                cr |= c == '\r';
+                lf |= c == '\n';
+                tab |= c == '\t';
+                amp |= c == '&';
+            }
         }
         std::string work;
         // Line breaks and tabs of an attribute become blanks, a CR of an element an LF.
@@ -144,18 +191,20 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         // message's. A longer element text is a description whose head the record keeps for the
         // lists; the types that show it keep it whole besides.
         if ((attribute && value.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE)) ||
-            !edIdentifierReads(f.xml, value))
+            !identifierReads(value))
             return false;
-        setText(rec, f, value);
+        const std::size_t n = setText(rec, f, value);
+        if (how)
+            how->textLen = n;
         break;
     }
     case EdKind::Whole:
-        if (!edIdentifierReads(f.xml, trim(e.value(), " \t\r\n")))
+        if (!identifierReads(unblanked(e.value())))
             return false;
         i32(rec, f.offset) = edParseWhole(e.DATA());
         break;
     case EdKind::Byte: {
-        if (!edIdentifierReads(f.xml, trim(e.value(), " \t\r\n")))
+        if (!identifierReads(unblanked(e.value())))
             return false;
         const int32_t v = edParseWhole(e.DATA());
         // Kept as it stands when it fits; an out-of-range value must not wrap into a valid one.
@@ -177,12 +226,15 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         sum(rec, f.offset).v = kopecks(e.DATA());
         break;
     case EdKind::Decimal:
-        if (!sum(rec, f.offset).setText(trim(e.DATA(), " \t\r\n")))
+        if (!sum(rec, f.offset).setText(unblanked(e.DATA())))
             sum(rec, f.offset).v = 0;
         break;
-    case EdKind::Xmlns:
-        setText(rec, f, e.DATA());
+    case EdKind::Xmlns: {
+        const std::size_t n = setText(rec, f, e.DATA());
+        if (how)
+            how->textLen = n;
         break;
+    }
     default:
         break;
     }
@@ -231,8 +283,10 @@ bool edNextEntry(const tqXML& q, std::size_t& pos, int level) {
     return true;
 }
 
-bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos) {
-    return readValue(u, f, rec, q, pos);
+bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
+                 EdValueRead& how) {
+    how.textLen = 0;
+    return readValue(u, f, rec, q, pos, &how);
 }
 
 bool EdTable::hasChildElements() const {
@@ -243,7 +297,7 @@ bool EdTable::hasChildElements() const {
 }
 
 bool edValueReads(EdKind kind, std::string_view text) {
-    const std::string_view s = trim(text, " \t\r\n");
+    const std::string_view s = unblanked(text);
     if (s.empty())
         return true;
     switch (kind) {
@@ -271,7 +325,7 @@ bool edValueReads(EdKind kind, std::string_view text) {
 }
 
 int32_t edParseWhole(std::string_view s) {
-    s = trim(s, " \t\r\n");
+    s = unblanked(s);
     std::size_t i = 0;
     bool neg = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))

@@ -47,8 +47,15 @@ bool edNextEntry(const tqXML& q, std::size_t& pos, int level);
 
 // Stores the value of the entry at `pos` into the row's member of `rec` as edRead does (texts
 // decoded, numbers, dates, times and amounts converted); false when the text is not a value of
-// the row (the member is then left as edRead leaves it).
-bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos);
+// the row (the member is then left as edRead leaves it). `how.identifier` false: the caller
+// found that the row's name is no identifier (edIsIdentifier), so none is looked up; a text row
+// gives in `how.textLen` the bytes of the value it stored.
+struct EdValueRead {
+    bool identifier = true;
+    std::size_t textLen = 0;
+};
+bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
+                 EdValueRead& how);
 
 // Whether a value's text reads as a value of the kind: blanks around it aside, an empty text
 // (a value left out) or a whole number within 32 bits (Whole, TextNum; 0-255 for Byte), whole

@@ -110,8 +110,10 @@ bool edIdentifierReads(std::string_view name, std::string_view value) {
         char text[32] = {};
         const IdName* id = nullptr;
     };
-    thread_local Known known[16];
-    Known& k = known[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % 16];
+    // A table's names stand side by side in memory, a few bytes apart: the slot is a hash of the
+    // address, so that the rows of one message do not push each other out.
+    thread_local Known known[64];
+    Known& k = known[(reinterpret_cast<std::uintptr_t>(name.data()) * 0x9E3779B97F4A7C15ull) >> 58];
     const IdName* it = nullptr;
     if (k.at == name.data() && k.size == name.size() &&
         std::memcmp(k.text, name.data(), name.size()) == 0) {
@@ -145,6 +147,11 @@ bool edIdentifierReads(std::string_view name, std::string_view value) {
         return digits(value, 1, 9);
     }
     return true;
+}
+
+bool edIsIdentifier(std::string_view name) {
+    return std::any_of(std::begin(kIds), std::end(kIds),
+                       [&](const IdName& n) { return n.name == name; });
 }
 
 std::string edShownValue(std::string_view value) {

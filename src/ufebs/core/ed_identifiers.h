@@ -13,6 +13,8 @@ namespace tq {
 // True when the value of the attribute or element `name` is of its identifier type (or the name
 // is no identifier). An empty value reads: whether a value must be there is the reader's rule.
 bool edIdentifierReads(std::string_view name, std::string_view value);
+// Whether `name` is one of the identifiers edIdentifierReads checks (false: every value reads).
+bool edIsIdentifier(std::string_view name);
 
 // What the error line shows of a refused value: at most 64 bytes, control characters as \xNN,
 // so that the line itself stays one line.

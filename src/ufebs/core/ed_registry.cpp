@@ -21,6 +21,15 @@ namespace tq {
 
 namespace {
 
+// The three digits of a name "EDddd" as a number, -1 for a name of another form.
+int edNameDigits(std::string_view n) {
+    if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
+        return -1;
+    const unsigned a = static_cast<unsigned char>(n[2]) - '0', b = static_cast<unsigned char>(n[3]) - '0',
+                   c = static_cast<unsigned char>(n[4]) - '0';
+    return a < 10 && b < 10 && c < 10 ? static_cast<int>(a * 100 + b * 10 + c) : -1;
+}
+
 // Offset of the row named `xml` at the top of the table (-1 when there is none).
 long rowOffset(const EdTable& t, std::string_view xml) {
     for (const EdField& f : t.fields)
@@ -52,6 +61,9 @@ struct EdRecord::State {
     uint32_t size = 0;
     uint32_t held = 0; // bytes in `bytes`
     std::shared_ptr<void> (*make)() = nullptr;
+    // The packed bytes point to nothing (made from rows of plain bytes only): dropping them lets
+    // go of everything.
+    bool ownsNothing = false;
     // What the packed bytes hold beyond themselves (a compact text's heap) is let go through a
     // whole record made of them.
     ~State();
@@ -117,8 +129,22 @@ std::size_t nextNonZero(const unsigned char* p, std::size_t from, std::size_t si
 // The end of the stretch that starts at the non-zero byte `from`: the first of kZeroGap zero
 // bytes in a row, or the record's end.
 std::size_t stretchEnd(const unsigned char* p, std::size_t from, std::size_t size) {
-    std::size_t end = from + 1;
-    for (std::size_t i = end; i < size; ++i) {
+    static_assert(kZeroGap == 4);
+    // The first place after `from` where four zero bytes begin (the byte before it is then not
+    // zero), sixteen places a step; near the record's end, byte by byte.
+    std::size_t j = from + 1;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; j + 16 <= size; j += 13) {
+        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j)), zero)));
+        const unsigned run = m & (m >> 1) & (m >> 2) & (m >> 3) & 0x1FFFu;
+        if (run)
+            return j + static_cast<std::size_t>(std::countr_zero(run));
+    }
+#endif
+    std::size_t end = j;
+    for (std::size_t i = j; i < size; ++i) {
         if (p[i])
             end = i + 1;
         else if (i + 1 - end >= kZeroGap)
@@ -252,7 +278,7 @@ std::shared_ptr<void> edTakeSpare(std::shared_ptr<void> (*make)()) {
 }
 
 EdRecord::State::~State() {
-    if (!bytes || !make)
+    if (!bytes || !make || ownsNothing)
         return;
     EdSpareKind kind;
     if (!spareKindOf(make, kind)) {
@@ -360,20 +386,48 @@ void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
 }
 
 EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
-                              std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+                              std::vector<std::pair<uint32_t, uint32_t>>& ranges,
+                              bool ownsNothing) {
     EdRecord r;
     if (!image || !make || size == 0 || size > UINT32_MAX)
         return r;
-    std::sort(ranges.begin(), ranges.end());
-    thread_local Stretches stretches;
+    // The ranges come in the order the message had its values, not the record's: the 64-byte
+    // blocks they touch are marked instead of sorting them, and the runs of marked blocks are
+    // scanned in order (zero bytes outside the ranges are passed over as in any stretch).
+    constexpr std::size_t kBlock = 64;
+    thread_local std::vector<uint64_t> touched;
+    touched.assign((size + kBlock * 64 - 1) / (kBlock * 64), 0);
+    for (const auto& [from, to] : ranges) {
+        if (from >= to || from >= size)
+            continue;
+        const std::size_t last = (std::min<std::size_t>(to, size) - 1) / kBlock;
+        for (std::size_t b = from / kBlock; b <= last; ++b)
+            touched[b / 64] |= uint64_t(1) << (b % 64);
+    }
+    thread_local Stretches runs, stretches;
+    runs.clear();
+    for (std::size_t w = 0; w < touched.size(); ++w) {
+        for (uint64_t bits = touched[w]; bits;) {
+            const std::size_t first = static_cast<std::size_t>(std::countr_zero(bits));
+            const std::size_t n = static_cast<std::size_t>(std::countr_one(bits >> first));
+            const std::size_t from = (w * 64 + first) * kBlock;
+            const std::size_t to = std::min(size, (w * 64 + first + n) * kBlock);
+            if (!runs.empty() && runs.back().second == from)
+                runs.back().second = static_cast<uint32_t>(to);
+            else
+                runs.emplace_back(static_cast<uint32_t>(from), static_cast<uint32_t>(to));
+            bits = first + n >= 64 ? 0 : bits & ~((uint64_t(1) << (first + n)) - 1);
+        }
+    }
     auto* in = static_cast<unsigned char*>(image);
-    const std::size_t total = collectStretches(in, size, ranges, stretches);
+    const std::size_t total = collectStretches(in, size, runs, stretches);
     r.s_ = std::make_shared<State>();
     State& st = *r.s_;
     st.bytes = packStretches(in, stretches, total);
     st.held = static_cast<uint32_t>(total);
     st.size = static_cast<uint32_t>(size);
     st.make = make;
+    st.ownsNothing = ownsNothing;
     ranges.clear();
     return r;
 }
@@ -542,9 +596,16 @@ void EdRegistry::add(EdType t) {
             return a->number < b->number;
         return a->name < b->name;
     });
+    byEdName_.fill(nullptr);
+    for (const auto& p : types_)
+        if (const int k = edNameDigits(p->name); k >= 0)
+            byEdName_[static_cast<std::size_t>(k)] = p.get();
 }
 
 const EdType* EdRegistry::find(std::string_view name) const {
+    // Names are unique, so the one a name of that form names is the one the search finds.
+    if (const int k = edNameDigits(name); k >= 0)
+        return byEdName_[static_cast<std::size_t>(k)];
     for (const auto& t : types_)
         if (t->name == name)
             return t.get();

@@ -19,6 +19,7 @@
 #include "ufebs/core/ed_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -299,9 +300,11 @@ public:
     // gives) that is zero outside `ranges` (the byte ranges [from, to) written into it, in any
     // order): the bytes pack() keeps of such a record, found by scanning the ranges only. The
     // image is left cleared (its pointers' heap now belongs to the packed record), and so is
-    // `ranges`.
+    // `ranges`. `ownsNothing`: the ranges hold no pointer the record owns (plain bytes only), so
+    // the packed record is let go without being made whole first.
     static EdRecord packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
-                               std::vector<std::pair<uint32_t, uint32_t>>& ranges);
+                               std::vector<std::pair<uint32_t, uint32_t>>& ranges,
+                               bool ownsNothing = false);
     bool packed() const;
     // Bytes the record holds now (whole or packed), for the day's memory figures.
     std::size_t heldBytes(std::size_t size) const;
@@ -379,6 +382,9 @@ private:
     const EdType::LoadFn* loaderOf(const EdType& t) const;
     void applyDescription(EdType& t) const;
     std::vector<std::unique_ptr<EdType>> types_;
+    // The type named "ED" and three digits, by those digits: a day's messages are looked up
+    // by name once or twice each.
+    std::array<const EdType*, 1000> byEdName_{};
     std::vector<EdDescription> descriptions_;
     EdType::LoadFn paymentLoad_;
 };

@@ -70,11 +70,12 @@ std::string tooLargeText(uint64_t size) {
            std::to_string(DayBase::kMaxFileBytes >> 20) + " МБ)";
 }
 
-// Reads a whole file of at most `cap` bytes; a larger one is not read (tooLarge set, its
-// size in `size`).
-Status readCapped(std::string_view path, uint64_t cap, std::string& out, bool& tooLarge,
-                  uint64_t& size) {
-    out.clear();
+// Reads a whole file of at most `cap` bytes into the head of `out` (`have` bytes; the room
+// after them is not the file's and is kept for the next file); a larger one is not read
+// (tooLarge set, its size in `size`).
+Status readCapped(std::string_view path, uint64_t cap, std::string& out, std::size_t& have,
+                  bool& tooLarge, uint64_t& size) {
+    have = 0;
     tooLarge = false;
     fs::File f;
     if (Status st = f.open(path, fs::Mode::Read); !st)
@@ -85,26 +86,29 @@ Status readCapped(std::string_view path, uint64_t cap, std::string& out, bool& t
         tooLarge = true;
         return Status();
     }
-    out.resize(static_cast<std::size_t>(size));
-    std::size_t have = 0;
+    // One byte more than the size: a file that grew since is read on.
+    const std::size_t first = static_cast<std::size_t>(size) + 1;
+    if (out.size() < first)
+        out.resize(first);
+    std::size_t want = first;
     while (true) {
-        if (have == out.size())
-            out.resize(have + std::min<std::size_t>(65536, cap + 1 - have));
         std::size_t n = 0;
-        if (Status st = f.read(out.data() + have, out.size() - have, n); !st)
+        if (Status st = f.read(out.data() + have, want - have, n); !st)
             return st;
-        if (n == 0)
-            break;
         have += n;
+        if (have < want)
+            break;
         if (have > cap) {
             // It grows while it is read.
-            out.clear();
             size = have;
+            have = 0;
             tooLarge = true;
             return Status();
         }
+        want = have + std::min<std::size_t>(65536, cap + 1 - have);
+        if (out.size() < want)
+            out.resize(want);
     }
-    out.resize(have);
     return Status();
 }
 
@@ -178,10 +182,10 @@ void DayBase::progressText(int line, std::string_view text) {
 // ---- Parsing ---------------------------------------------------------------------------------
 
 int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int level) {
-    std::string buf;
     bool tooLarge = false;
     uint64_t size = 0;
-    if (Status st = readCapped(path, kMaxFileBytes, buf, tooLarge, size); tooLarge) {
+    std::size_t have = 0;
+    if (Status st = readCapped(path, kMaxFileBytes, fileText_, have, tooLarge, size); tooLarge) {
         // The file grew past the limit after it was listed (or was never listed).
         u_.mTrace("Файл не загружается: " + std::string(path) + " - " + tooLargeText(size), 1);
         return -2;
@@ -193,15 +197,21 @@ int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int lev
             u_.mTrace("tcIO.ReadFile: не удалось прочитать файл " + std::string(path), 1);
         return -1;
     }
-    if (u_.FDOS)
-        buf = cp866ToCp1251(buf);
+    std::string_view text(fileText_.data(), have);
+    std::string converted;
+    if (u_.FDOS) {
+        converted = cp866ToCp1251(text);
+        text = converted;
+    }
     const std::size_t marker = q.add(XmlKind::File, level + 1, {}, fs::nameOf(path), path);
     q.setLflag(marker, id);
     std::size_t i = 0;
-    const int r = u_.PCXML->mXML_FindNextTag(q, buf, level + 1, i);
-    for (std::size_t p = marker + 1; q.has(p); ++p)
-        if (q.name(p).substr(0, 3) == "ed:")
+    const int r = u_.PCXML->mXML_FindNextTag(q, text, level + 1, i);
+    for (std::size_t p = marker + 1; q.has(p); ++p) {
+        const std::string_view n = q.name(p);
+        if (n.size() >= 3 && n[0] == 'e' && n[1] == 'd' && n[2] == ':')
             q.dropNameStart(p, 3);
+    }
     return r < 0 ? -2 : 0;
 }
 
@@ -237,6 +247,7 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
     u_.PCXML->mFreeQueue(q);
     q.add(XmlKind::Root, 1, {}, root, {});
     mFreeFiles();
+    u_.PQFILES->items().reserve(files.records());
     int32_t i = 0;
     const long long n = static_cast<long long>(files.records());
     for (const tqFiles& f : files) {

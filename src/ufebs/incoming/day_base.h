@@ -123,6 +123,9 @@ private:
         std::vector<tqED2> others;
     } work_;
     bool deferredTags_ = false;
+    // The text of the file being parsed, its room kept from one file to the next (only its head
+    // holds the file): a day of thousands of files does not clear fresh room for each.
+    std::string fileText_;
 };
 
 } // namespace tq

@@ -50,6 +50,22 @@ int readerEdNumber(std::string_view n) {
     return v >= 100 ? v : 0;
 }
 
+// A payment's amount in kopecks, as its record holds it (its row "SUM"): an amount read whole
+// (18 digits at most) is the number itself; any other kind goes through its text.
+int64_t paymentKopecks(const EdType& t, const void* rec) {
+    thread_local const EdTable* table = nullptr;
+    thread_local const EdField* field = nullptr;
+    if (table != t.table) {
+        const void* base = nullptr;
+        field = edFieldAt(*t.table, rec, "SUM", &base);
+        table = t.table;
+    }
+    if (field && field->kind == EdKind::Amount)
+        return reinterpret_cast<const edsum*>(static_cast<const char*>(rec) + field->offset)->v;
+    const std::string sum = edValueText(*t.table, rec, "SUM");
+    return sum.empty() ? 0 : std::stoll(sum);
+}
+
 // The key attributes of a message no reader is registered for.
 void readKeyAttrs(cUFEBC& u, tqXML& q, std::size_t pos, tqED2& r) {
     const int L = q.level(pos);
@@ -163,6 +179,17 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
     if (others)
         others->reserve(others->size() + (messages - paymentItems));
     stext<64> typeText;
+    // The message name met last and what it stands for.
+    struct {
+        std::string name;
+        int num = 0;
+        const EdType* type = nullptr;
+        EdCarry carry = EdCarry::No;
+        std::string desc;
+        bool described = false;
+        EdDirectRead* direct = nullptr;
+        bool directFound = false;
+    } same;
     bool haveQuantity = false, haveSum = false;
     int64_t paidSum = 0; // its payments' sums, for its Sum
     bool sumOverflow = false;
@@ -268,11 +295,22 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             damage = "вложенный пакет " + std::string(n);
             return refused();
         }
-        // The messages: what the packet does with one is what its type registered.
-        const int num = readerEdNumber(n);
+        // The messages: what the packet does with one is what its type registered (found once
+        // for a run of messages of one name).
         const bool element = q.kind(pos) == XmlKind::Element;
-        const EdType* type = num ? edTypeFor(u_, n, kind) : nullptr;
-        const EdCarry carry = type ? type->carriage(kind, u_) : EdCarry::No;
+        if (!element || n != same.name) {
+            same.name.assign(n);
+            same.num = readerEdNumber(n);
+            same.type = same.num ? edTypeFor(u_, n, kind) : nullptr;
+            same.carry = same.type ? same.type->carriage(kind, u_) : EdCarry::No;
+            same.desc.clear();
+            same.described = false;
+            same.direct = nullptr;
+            same.directFound = false;
+        }
+        const int num = same.num;
+        const EdType* type = same.type;
+        const EdCarry carry = same.carry;
         if (!element || carry == EdCarry::No) {
             u_.mXML_AddError(kind, 1, n);
             skipWhole(pos);
@@ -290,10 +328,12 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             continue;
         }
         const bool payment = type->payment;
-        std::string desc;
-        u_.mGetEDTypeText(n, desc);
-        if (!desc.empty() && q.data(pos).empty() && !(k == kEID && payment))
-            q.setData(pos, desc);
+        if (!same.described) {
+            u_.mGetEDTypeText(n, same.desc);
+            same.described = true;
+        }
+        if (!same.desc.empty() && q.data(pos).empty() && !(k == kEID && payment))
+            q.setData(pos, same.desc);
         // A payment: the amount summed, the row filled where it stays (the list has its room)
         // from the message's record `rec`, then the message kept packed (`keep`). False when it
         // has no EDNo.
@@ -302,9 +342,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
                 damage = std::string(n) + " без EDNo";
                 return false;
             }
-            // The reader took the amount whole (18 digits at most): it converts.
-            const std::string sum = edValueText(*t.table, rec, "SUM");
-            const int64_t kop = sum.empty() ? 0 : std::stoll(sum);
+            const int64_t kop = paymentKopecks(t, rec);
             sumOverflow |= __builtin_add_overflow(paidSum, kop, &paidSum);
             ++summed;
             tqED1__& e = payments->emplace_back();
@@ -321,8 +359,12 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         };
         // A plain payment is read straight into its row and packed form, with no record of its
         // own; any other message the usual way.
+        if (payment && payments && !same.directFound) {
+            same.direct = EdDirectRead::of(*type);
+            same.directFound = true;
+        }
         if (payment && payments)
-            if (EdDirectRead* d = EdDirectRead::of(*type); d && d->read(u_, q, pos, fileId)) {
+            if (EdDirectRead* d = same.direct; d && d->read(u_, q, pos, fileId)) {
                 EdAny kept;
                 kept.type = type;
                 if (!takePayment(*type, d->record(), [&] {
@@ -362,6 +404,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         }
         tqED2 r;
         r.ED_TYPE = num;
+        std::string desc;
         u_.mGetEDTypeTextByNo(num, desc);
         // The rows of one type share its text.
         if (typeText.view() != std::string_view(desc).substr(0, typeText.capacity - 1))

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -60,6 +61,7 @@ TEST(EdRecordPack, EveryPatternComesBackByteForByte) {
         std::size_t size;
         std::vector<std::pair<std::size_t, std::size_t>> ones; // [from, to) set non-zero
         std::size_t most;                                      // packed bytes at most
+        bool exact = false;                                    // packed bytes exactly
     };
     const Case cases[] = {
         {"all zero", 4168, {}, 0},
@@ -69,6 +71,13 @@ TEST(EdRecordPack, EveryPatternComesBackByteForByte) {
         {"a stretch of 200", 1000, {{300, 500}}, 204},
         {"a gap of 20000", kPackBig, {{5, 9}, {20009, 20013}, {kPackBig - 1, kPackBig}}, 24},
         {"words half set", 64, {{4, 8}, {12, 16}, {20, 24}}, 30},
+        // Three zero bytes stay inside a stretch, four end it: four stretches of 59, 66, 116
+        // and 45 bytes with two header bytes each.
+        {"gaps of 3 and 4 across blocks",
+         300,
+         {{1, 20}, {23, 60}, {64, 66}, {69, 130}, {134, 190}, {193, 250}, {254, 299}},
+         294,
+         true},
     };
     for (const Case& c : cases) {
         std::shared_ptr<void> whole = makeBig();
@@ -81,7 +90,10 @@ TEST(EdRecordPack, EveryPatternComesBackByteForByte) {
         EdRecord r(std::move(whole));
         r.pack(c.size, makeBig);
         ASSERT_TRUE(r.packed()) << c.what;
-        EXPECT_LE(r.heldBytes(c.size), c.most) << c.what;
+        const std::size_t held = r.heldBytes(c.size);
+        EXPECT_LE(held, c.most) << c.what;
+        if (c.exact)
+            EXPECT_EQ(held, c.most) << c.what;
         EdRecord copy = r;
         const auto* got = static_cast<const unsigned char*>(copy.get());
         EXPECT_FALSE(r.packed()) << c.what;
@@ -89,6 +101,21 @@ TEST(EdRecordPack, EveryPatternComesBackByteForByte) {
         // Bytes after the record's size were never its own: they come back cleared.
         if (c.size < kPackBig)
             EXPECT_EQ(got[c.size], 0) << c.what;
+        // The same record packed from the ranges written, listed in any order and wider than
+        // the bytes they hold: the same packed bytes, and the image is left cleared.
+        std::shared_ptr<void> image = makeBig();
+        auto* m = static_cast<unsigned char*>(image.get());
+        std::memcpy(m, want.data(), c.size);
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        for (auto it = c.ones.rbegin(); it != c.ones.rend(); ++it)
+            ranges.emplace_back(static_cast<uint32_t>(it->first),
+                                static_cast<uint32_t>(std::min(it->second + 3, c.size)));
+        EdRecord fromRanges = EdRecord::packedFrom(m, c.size, makeBig, ranges, true);
+        EXPECT_TRUE(ranges.empty()) << c.what;
+        EXPECT_TRUE(std::all_of(m, m + c.size, [](unsigned char x) { return x == 0; })) << c.what;
+        EXPECT_EQ(fromRanges.heldBytes(c.size), held) << c.what;
+        const auto* again = static_cast<const unsigned char*>(fromRanges.get());
+        EXPECT_EQ(std::vector<unsigned char>(again, again + c.size), want) << c.what;
     }
 }
 
