@@ -20,6 +20,8 @@
 #include "regulators/tax/tax_check_results.h"
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 
 namespace tq::modules::tax {
 
@@ -57,12 +59,17 @@ std::string money(int64_t kopecks) {
     return kopecks == 0 ? std::string() : money365(kopecks);
 }
 
-// The fields of the tree a document gives.
+// The fields of the tree a document gives: views of its text, of literals or of texts kept in
+// the tree's store.
 struct DocFields {
     bool known = false;
-    std::string descr, nn, no, inn, client, sum;
+    std::string_view descr, nn, no, inn, client, sum;
     int32_t date = 0, sort = 0;
 };
+
+// The request kinds ("ВидЗапр" 1, 2, 3, another) as the tree names them.
+constexpr std::string_view kRequestDescr[] = {"Запрос  о наличии счетов", "Запрос  об остатках",
+                                              "Запрос  выписки", "Запрос "};
 
 // The 365-P kinds the tree shows, with the keys of the fields it takes from each (empty: the
 // kind has no such field). The names are the client's name, then the entrepreneur's.
@@ -83,8 +90,10 @@ constexpr Kind365Fields kTree365[] = {
 // The fields of the tree a 365-P text gives, read in one pass over its lines as the 365-P
 // reader reads them: the kind from the service part (the lines before the first "@@@" or
 // "==="), the fields from the lines after it up to the next "===", blanks cut on the right,
-// the last of a key repeated kept. `typeInf` is the kind read.
-DocFields fields365(std::string_view text, std::string& typeInf) {
+// the last of a key repeated kept. `typeInf` is the kind read. The fields are views of the
+// text; a sum written anew is kept by `keep`.
+template <class Keep>
+DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& keep) {
     text = trimRight(text);
     enum { Office, Group, Done } part = Office;
     const Kind365Fields* kind = nullptr;
@@ -154,20 +163,17 @@ DocFields fields365(std::string_view text, std::string& typeInf) {
     f.known = true;
     f.descr = kind->descr;
     if (kind->sort == 5)
-        f.descr += vid == "1"   ? " о наличии счетов"
-                   : vid == "2" ? " об остатках"
-                   : vid == "3" ? " выписки"
-                                : "";
+        f.descr = kRequestDescr[vid == "1" ? 0 : vid == "2" ? 1 : vid == "3" ? 2 : 3];
     f.nn = nn;
     f.no = no;
     f.inn = inn;
     f.client = kind->fio.empty() || !trimRight(name).empty() ? name : fio;
     if (kind->sort == 1) {
-        f.sum = money(kopecks365(sum));
+        f.sum = keep(money(kopecks365(sum)));
     } else if (kind->sort == 4) {
         // Written in kopecks: a whole number.
         const std::string whole = fns440Trim(sum);
-        f.sum = money(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0);
+        f.sum = keep(money(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0));
     }
     f.date = dotDate(date);
     f.sort = kind->sort;
@@ -175,48 +181,53 @@ DocFields fields365(std::string_view text, std::string& typeInf) {
 }
 
 // A 440-P message: the documents of the same kinds as the 365-P table, the others by the kind
-// the message names.
-DocFields fields440(const gFile& g) {
+// the message names. The message is read into again for the next one: its fields are kept by
+// `keep`.
+template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
     DocFields f;
     f.known = true;
+    auto payer = [&](const GSVPL& p) {
+        std::string inn, name;
+        mPayer440(p, inn, name);
+        f.inn = keep(inn);
+        f.client = keep(name);
+    };
     if (const GRPO* d = g.as<GRPO>()) {
         f.descr = "Приостановление";
         f.sort = 1;
-        f.nn = d->SZNOMRESHPR;
+        f.nn = keep(d->SZNOMRESHPR);
         f.date = dotDate(d->SZDATARESHPR);
-        f.no = d->gSVNO.SZNAIMNO;
-        mPayer440(d->gSVPL, f.inn, f.client);
-        f.sum = d->FSZSUMVZYSK;
+        f.no = keep(d->gSVNO.SZNAIMNO);
+        payer(d->gSVPL);
+        f.sum = keep(d->FSZSUMVZYSK);
     } else if (const GROO* d = g.as<GROO>()) {
         f.descr = "Отмена";
         f.sort = 3;
-        f.nn = d->SZNOMRESHPR;
+        f.nn = keep(d->SZNOMRESHPR);
         f.date = dotDate(d->SZDATARESHPR);
-        f.no = d->gSVNO.SZNAIMNO;
-        mPayer440(d->gSVPL, f.inn, f.client);
+        f.no = keep(d->gSVNO.SZNAIMNO);
+        payer(d->gSVPL);
     } else if (const GPoruch* d =
                    g.as<GPNO>() ? static_cast<const GPoruch*>(g.as<GPNO>()) : g.as<GPKO>()) {
         f.descr = "Инкассо";
         f.sort = 4;
-        f.nn = d->SZNOMPORUCH;
+        f.nn = keep(d->SZNOMPORUCH);
         f.date = dotDate(d->SZDATAPORUCH);
-        f.inn = d->SZINNNP;
-        f.client = d->SZPLATELSH;
-        f.sum = d->FSZSUMPLAT;
+        f.inn = keep(d->SZINNNP);
+        f.client = keep(d->SZPLATELSH);
+        f.sum = keep(d->FSZSUMPLAT);
     } else if (const GZapros* d = g.as<GZSN>()   ? static_cast<const GZapros*>(g.as<GZSN>())
                                   : g.as<GZSO>() ? static_cast<const GZapros*>(g.as<GZSO>())
                                                  : g.as<GZSV>()) {
-        f.descr = std::string("Запрос ") + (g.as<GZSN>()   ? " о наличии счетов"
-                                            : g.as<GZSO>() ? " об остатках"
-                                                           : " выписки");
+        f.descr = kRequestDescr[g.as<GZSN>() ? 0 : g.as<GZSO>() ? 1 : 2];
         f.sort = 5;
-        f.nn = d->SZNOMZAPR;
+        f.nn = keep(d->SZNOMZAPR);
         f.date = dotDate(d->SZDATAZAPR);
-        f.no = d->gSVNO.SZNAIMNO;
-        mPayer440(d->gSVPL, f.inn, f.client);
+        f.no = keep(d->gSVNO.SZNAIMNO);
+        payer(d->gSVPL);
     } else if (!g.SZTIPINF.empty()) {
         // Claims, deposit orders and decisions on orders: shown under their kind.
-        f.descr = g.SZTIPINF;
+        f.descr = keep(g.SZTIPINF);
         f.sort = 6;
     } else {
         f.known = false;
@@ -283,16 +294,34 @@ const cExd440PRequestTree::Stored* cExd440PRequestTree::stored(const Tax440TreeS
     return slot < 0 || s.texts[slot] < 0 ? nullptr : &texts_[std::size_t(s.texts[slot])];
 }
 
-Tax440TreeSpan cExd440PRequestTree::keep(std::string_view text) {
-    Tax440TreeSpan s{uint32_t(chars_.size()), uint32_t(text.size())};
-    chars_.append(text);
-    return s;
+std::string_view cExd440PRequestTree::Chars::keep(std::string_view text) {
+    if (text.empty())
+        return {};
+    constexpr std::size_t kBlock = 64 * 1024;
+    if (text.size() > left_) {
+        if (text.size() > kBlock / 4) {
+            // A long text has a block of its own; the current one goes on.
+            auto& own = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size()));
+            std::memcpy(own.get(), text.data(), text.size());
+            return {own.get(), text.size()};
+        }
+        at_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(kBlock)).get();
+        left_ = kBlock;
+    }
+    std::memcpy(at_, text.data(), text.size());
+    const std::string_view kept(at_, text.size());
+    at_ += text.size();
+    left_ -= text.size();
+    return kept;
+}
+
+void cExd440PRequestTree::Chars::clear() {
+    blocks_.clear();
+    at_ = nullptr;
+    left_ = 0;
 }
 
 void cExd440PRequestTree::readSent() {
-    sent_.clear();
-    texts_.clear();
-    chars_.clear();
     // Each record is visited in the journal's own buffer; only the fields the tree shows are
     // kept.
     exd_.journal().mForEachSent_ByList_inDateRange(formId_, from, to, [&](const ZN_EXDSent& s) {
@@ -307,10 +336,10 @@ void cExd440PRequestTree::readSent() {
             if (t.SZSORT2.d[0] == '_')
                 t.SZSORT2.d[0] = '0';
         }
-        t.DTMO = keep(s.DTMO.view());
-        t.DTMF = keep(s.DTMF.view());
-        t.DTMR = keep(s.DTMR.view());
-        t.DTMG = keep(s.DTMG.view());
+        dateTime14(s.DTMO.view(), t.DTMO.date, t.DTMO.time);
+        dateTime14(s.DTMF.view(), t.DTMF.date, t.DTMF.time);
+        dateTime14(s.DTMR.view(), t.DTMR.date, t.DTMR.time);
+        dateTime14(s.DTMG.view(), t.DTMG.date, t.DTMG.time);
         t.szSignBy = keep(s.szSignBy.view());
         t.szTIED1 = keep(s.szTIED1.view());
         t.szTIED2 = keep(s.szTIED2.view());
@@ -327,6 +356,7 @@ void cExd440PRequestTree::readSent() {
     for (std::size_t i = 0; i < sent_.size(); ++i)
         byId.emplace_back(sent_[i].ID, uint32_t(i));
     std::sort(byId.begin(), byId.end());
+    texts_.reserve(sent_.size());
     std::size_t at = 0;
     exd_.journal().mForEachKVT_BySentRange(
         byId.front().first, byId.back().first, [&](const ZN_EXDKvt& k, std::string&& text) {
@@ -343,8 +373,7 @@ void cExd440PRequestTree::readSent() {
             mine = int32_t(texts_.size());
             texts_.push_back({keep(trimRight(k.szKVT.view())), std::move(text)});
         });
-    // The sort keys: the key after its first two characters, then those two ("_" as "0"). The
-    // keys are sorted with the records' positions, then the records are put in their order.
+    // The key order: the key after its first two characters, then those two ("_" as "0").
     struct SortKey {
         std::string_view key, head;
         uint32_t pos;
@@ -352,100 +381,99 @@ void cExd440PRequestTree::readSent() {
     std::vector<SortKey> keys;
     keys.reserve(sent_.size());
     for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string_view okud = chars(sent_[i].OKUD);
+        const std::string_view okud = sent_[i].OKUD;
         keys.push_back({okud.size() > 2 ? okud.substr(2) : std::string_view(),
                         sent_[i].SZSORT2.view(), uint32_t(i)});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         return a.key != b.key ? a.key < b.key : a.head < b.head;
     });
-    std::vector<Tax440TreeSent> sorted;
-    sorted.reserve(sent_.size());
+    order_.reserve(keys.size());
     for (const SortKey& k : keys)
-        sorted.push_back(sent_[k.pos]);
-    sent_ = std::move(sorted);
+        order_.push_back(k.pos);
 }
 
-void cExd440PRequestTree::take(std::size_t pos, int type, gFile& scratch440) {
-    Tax440TreeSent& s = sent_[pos];
-    const std::string_view okud = chars(s.OKUD);
-    Tax440TreeDoc& d = docs_.emplace_back();
-    d.SZOKUD2 = okud.substr(0, 2);
-    if (type == 1)
-        d.SZOKUD2.d[0] = '0';
-    d.SZOKUD = okud.substr(std::min<std::size_t>(2, okud.size()));
-    d.PTR = pos;
-    d.LTYPE = type;
+void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
+    const Tax440TreeSent& s = sent_[pos];
     // A 440-P message of the tax office is stored as kind 24; a 365-P text as kind 6; the bank's
     // file on a paper suspension as kind 3.
     const Stored* k = type == 1 ? stored(s, 6) : stored(s, 3);
+    bool is440 = false;
     if (!k && type == 1) {
         k = stored(s, 24);
-        d.is440 = k != nullptr;
+        is440 = k != nullptr;
     }
     if (!k) {
-        docs_.pop_back();
         message("", "get(qKVT, qKVT.ID_Sent,qKVT.lTypeKVT) не найдено " + std::to_string(s.ID) +
                         " " + std::to_string(type == 1 ? 6 : 3));
         return;
     }
-    d.SZFN = chars(k->name);
+    const std::string_view okud = s.OKUD;
+    Tax440TreeDoc& d = docs_.emplace_back();
+    const char head[2] = {type == 1 ? '0' : okud[0], okud[1]};
+    d.SZOKUD2 = keep({head, 2});
+    d.SZOKUD = okud.substr(2);
+    d.PTR = pos;
+    d.LTYPE = type;
+    d.is440 = is440;
+    d.SZFN = k->name;
     d.text = k->text;
+    auto keeper = [this](std::string_view t) { return keep(t); };
     DocFields f;
-    std::string codeNalog, nnn;
+    std::string_view codeNalog, nnn;
     int32_t nameDate = 0;
     if (d.is440) {
         std::vector<std::string> errors;
         mBuff2gFile(d.text, scratch440, errors);
-        f = fields440(scratch440);
+        f = fields440(scratch440, keeper);
         if (!f.known)
             message("", "Add_Primo нераспознанный TypeInf: \"" + scratch440.SZTIPINF + "\".");
         G440P_FT ft;
         mParseFileName440(d.SZFN, 1, ft);
-        codeNalog = ft.SZCODENALOG.str();
-        nnn = ft.SZNNN.str();
+        codeNalog = keep(trimRight(ft.SZCODENALOG.view()));
+        if (trimRight(f.nn).empty())
+            nnn = keep(trimRight(ft.SZNNN.view()));
         nameDate = ft.LDATE;
     } else {
-        std::string typeInf;
-        f = fields365(d.text, typeInf);
+        std::string_view typeInf;
+        f = fields365(d.text, typeInf, keeper);
         if (!f.known)
-            message("", "Add_Primo нераспознанный TypeInf: \"" + typeInf + "\".");
+            message("", "Add_Primo нераспознанный TypeInf: \"" + std::string(typeInf) + "\".");
         G365P_FT ft;
         mParseFileName365(d.SZFN, 1, ft);
-        codeNalog = ft.SZCODENALOG.str();
-        nnn = ft.SZNNN.str();
+        codeNalog = keep(trimRight(ft.SZCODENALOG.view()));
+        if (trimRight(f.nn).empty())
+            nnn = keep(trimRight(ft.SZNNN.view()));
         nameDate = ft.LDATE;
     }
-    d.SZDESCR = std::move(f.descr);
+    d.SZDESCR = f.descr;
     d.LSORT = f.sort;
-    d.NN = rt(f.nn);
+    d.NN = trimRight(f.nn);
     d.DATE = f.date;
-    d.SZNO = rt(f.no);
-    d.SZINN = rt(f.inn);
-    d.SZSUM = std::move(f.sum);
-    d.KODNO = rt(codeNalog);
+    d.SZNO = trimRight(f.no);
+    d.SZINN = trimRight(f.inn);
+    d.SZSUM = f.sum;
+    d.KODNO = codeNalog;
     if (d.NN.empty()) {
         // No number in the text: the name's number (without its leading zeros) and date.
-        const std::string digits = rt(nnn);
         long long n = 0;
-        bool number = !digits.empty();
-        for (char c : digits) {
+        bool number = !nnn.empty();
+        for (char c : nnn) {
             if (c < '0' || c > '9') {
                 number = false;
                 break;
             }
             n = n * 10 + (c - '0');
         }
-        d.NN = number ? std::to_string(n) : digits;
+        d.NN = number ? keep(std::to_string(n)) : nnn;
         d.DATE = nameDate;
     }
-    d.SZCLIENT = std::string(trimLeft(cEXD::mShortOrgName(f.client)));
     d.ID_SENT = s.ID;
     d.ID_GF = s.ID_GF;
     if (inns_.insert(d.SZINN).second) {
         tq440pTreeClient& c = clients_.items().emplace_back();
         c.SZINN = d.SZINN;
-        c.SZCLIENT = d.SZCLIENT;
+        c.SZCLIENT = trimLeft(cEXD::mShortOrgName(f.client));
     }
 }
 
@@ -453,15 +481,16 @@ void cExd440PRequestTree::indexReplies() {
     // The bank's files by the key of the request they answer: 440-P keys cut at their first
     // "-", 365-P keys at 14 characters; both begin with "__", so the rest is kept.
     replies_.clear();
-    for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string_view okud = chars(sent_[i].OKUD);
+    replies_.reserve(order_.size());
+    for (uint32_t i : order_) {
+        const std::string_view okud = sent_[i].OKUD;
         if (sent_[i].used || okud.size() < 2)
             continue;
         const std::string_view tail = okud.substr(2);
         const std::string_view k440 = tail.substr(0, tail.find('-')), k365 = tail.substr(0, 12);
-        replies_.emplace_back(k440, uint32_t(i));
+        replies_.emplace_back(k440, i);
         if (k365 != k440)
-            replies_.emplace_back(k365, uint32_t(i));
+            replies_.emplace_back(k365, i);
     }
     std::stable_sort(replies_.begin(), replies_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -480,27 +509,29 @@ int cExd440PRequestTree::load() {
         offices->mLoadTaxOffices();
     exd_.mWStatus_Open();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Выборка данных");
-    docs_.clear();
-    clients_.free();
+    // The rows go first: they point into everything else.
     rows_.free();
-    owned_.clear();
+    clients_.free();
+    docs_.clear();
     inns_.clear();
     groupFiles_.clear();
     replies_.clear();
+    sent_.clear();
+    order_.clear();
+    texts_.clear();
+    chars_.clear();
     readSent();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Отработка данных");
     exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "Поиск первичных запросов");
     std::size_t documents = 0;
-    for (const Tax440TreeSent& t : sent_) {
-        const std::string_view okud = chars(t.OKUD);
-        documents += okud.substr(0, 2) == "__" || okud.substr(0, 3) == "2_B";
-    }
+    for (const Tax440TreeSent& t : sent_)
+        documents += t.OKUD.substr(0, 2) == "__" || t.OKUD.substr(0, 3) == "2_B";
     docs_.reserve(documents);
     {
         // The 440-P group, read into again for every message.
         gFile scratch440;
-        for (std::size_t i = 0; i < sent_.size(); ++i) {
-            const std::string_view okud = chars(sent_[i].OKUD);
+        for (uint32_t i : order_) {
+            const std::string_view okud = sent_[i].OKUD;
             if (okud.substr(0, 2) == "__") {
                 take(i, 1, scratch440);
                 sent_[i].used = true;
@@ -511,11 +542,6 @@ int cExd440PRequestTree::load() {
         mFree_gFile(scratch440);
     }
     indexReplies();
-    std::stable_sort(docs_.begin(), docs_.end(),
-                     [](const Tax440TreeDoc& a, const Tax440TreeDoc& b) {
-                         return std::tie(a.SZINN, a.KODNO, a.DATE, a.NN, a.LSORT) <
-                                std::tie(b.SZINN, b.KODNO, b.DATE, b.NN, b.LSORT);
-                     });
     std::stable_sort(clients_.begin(), clients_.end(),
                      [](const tq440pTreeClient& a, const tq440pTreeClient& b) {
                          return a.SZCLIENT.view() < b.SZCLIENT.view();
@@ -539,7 +565,7 @@ const std::string& cExd440PRequestTree::groupFile(int32_t id) {
 
 std::string cExd440PRequestTree::officeName(const Tax440TreeDoc& d) {
     if (!d.SZNO.empty())
-        return d.SZNO;
+        return std::string(d.SZNO);
     auto* offices = exd_.modules().handler<ExdTaxAccountsServices>();
     std::string name;
     if (offices && offices->mTaxOfficeName(d.KODNO, name) == 0)
@@ -562,23 +588,33 @@ std::string cExd440PRequestTree::archiveFolder(std::size_t pos) const {
 
 void cExd440PRequestTree::build() {
     rows_.free();
+    // The documents client by client: by INN, office, date, number and kind.
+    std::vector<uint32_t> byClient(docs_.size());
+    for (uint32_t i = 0; i < byClient.size(); ++i)
+        byClient[i] = i;
+    std::stable_sort(byClient.begin(), byClient.end(), [&](uint32_t x, uint32_t y) {
+        const Tax440TreeDoc &a = docs_[x], &b = docs_[y];
+        return std::tie(a.SZINN, a.KODNO, a.DATE, a.NN, a.LSORT) <
+               std::tie(b.SZINN, b.KODNO, b.DATE, b.NN, b.LSORT);
+    });
     // Room for every row at once: a client, and per document at most an office, a request, the
-    // document and its replies. The rows are large; growing the list would copy them all.
+    // document and its replies.
     std::size_t room = clients_.records() + 3 * docs_.size();
     for (const Tax440TreeDoc& d : docs_)
         room += d.lastReply - d.firstReply;
     std::vector<tq440pTreeRow>& rows = rows_.items();
     rows.reserve(room);
     adviseHugePages(rows.data(), rows.capacity() * sizeof(tq440pTreeRow));
+    std::string made;
     for (tq440pTreeClient& c : clients_) {
         tq440pTreeRow& client = rows.emplace_back();
-        client.SZSTR = c.SZCLIENT.view();
+        client.SZSTR.point(c.SZCLIENT.view());
         client.LICON = 1;
         client.LLEVEL = 1;
         client.LSTYLE01 = 1;
-        client.SZSTATUS = c.SZINN.view();
+        client.SZSTATUS.point(c.SZINN.view());
         client.LSTYLE_SZSTATUS = 1;
-        client.SZINN = c.SZINN.view();
+        client.SZINN.point(c.SZINN.view());
         c.PTR = int32_t(rows_.records());
         exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, c.SZCLIENT.view());
         bool haveOffice = false, haveRequest = false;
@@ -586,22 +622,23 @@ void cExd440PRequestTree::build() {
         int32_t date = 0;
         const std::string_view inn = trimRight(c.SZINN.view());
         auto first = std::lower_bound(
-            docs_.begin(), docs_.end(), inn,
-            [](const Tax440TreeDoc& d, std::string_view v) { return d.SZINN < v; });
-        for (auto it = first; it != docs_.end() && it->SZINN == inn; ++it) {
-            const Tax440TreeDoc& d = *it;
+            byClient.begin(), byClient.end(), inn,
+            [&](uint32_t x, std::string_view v) { return docs_[x].SZINN < v; });
+        for (auto it = first; it != byClient.end() && docs_[*it].SZINN == inn; ++it) {
+            const Tax440TreeDoc& d = docs_[*it];
             if (!haveOffice || d.KODNO != office) {
                 haveOffice = true;
                 office = d.KODNO;
                 haveRequest = false;
                 if (!d.KODNO.empty()) {
                     tq440pTreeRow& r = rows.emplace_back();
-                    r.SZSTR = d.KODNO + " " + officeName(d);
+                    made.assign(d.KODNO).append(" ").append(officeName(d));
+                    put(r.SZSTR, made);
                     r.LICON = 1;
                     r.LLEVEL = 2;
                     r.LSTYLE01 = 2;
-                    r.KODNO = d.KODNO;
-                    r.SZINN = d.KODNO;
+                    r.KODNO.point(d.KODNO);
+                    r.SZINN.point(d.KODNO);
                 }
             }
             const Tax440TreeSent& s = sent_[d.PTR];
@@ -611,41 +648,45 @@ void cExd440PRequestTree::build() {
                 nn = d.NN;
                 if (!d.NN.empty() || d.DATE != 0) {
                     tq440pTreeRow& r = rows.emplace_back();
-                    r.SZSTR =
-                        "№ " + d.NN + " от " + (d.DATE ? dateText(d.DATE, "@d05.", true) : "");
+                    made.assign("№ ").append(d.NN).append(" от ");
+                    if (d.DATE)
+                        made.append(dateText(d.DATE, "@d05.", true));
+                    put(r.SZSTR, made);
                     r.LICON = 1;
                     r.LLEVEL = 3;
                     r.LSTYLE01 = 3;
-                    r.KODNO = d.KODNO;
-                    r.NN = d.NN;
+                    r.KODNO.point(d.KODNO);
+                    r.NN.point(d.NN);
                     r.DATE = d.DATE;
-                    r.SZINN = d.NN;
+                    r.SZINN.point(d.NN);
                     r.ID_SENT = d.ID_SENT;
-                    dateTime14(chars(s.DTMO), r.LDATE1, r.LTIME1);
+                    r.LDATE1 = s.DTMO.date;
+                    r.LTIME1 = s.DTMO.time;
                 }
             }
             tq440pTreeRow& r = rows.emplace_back();
-            r.SZSTR = d.SZDESCR;
+            r.SZSTR.point(d.SZDESCR);
             r.LICON = 3;
             r.LLEVEL = 4;
-            r.SZSTATUS = d.SZSUM;
+            r.SZSTATUS.point(d.SZSUM);
             r.LSTYLE_SZSTATUS = 5;
-            r.SZOKUD = d.SZOKUD;
-            r.SZOKUD2 = d.SZOKUD2.view();
-            r.SZDESCR = d.SZDESCR;
-            r.SZFN1 = d.SZFN.substr(0, d.SZFN.find('.'));
-            r.SZBUFF = d.text.substr(0, 255);
+            r.SZOKUD.point(d.SZOKUD);
+            r.SZOKUD2.point(d.SZOKUD2);
+            r.SZDESCR.point(d.SZDESCR);
+            r.SZFN1.point(d.SZFN.substr(0, d.SZFN.find('.')));
+            r.SZBUFF.point(d.text);
             r.text = d.text;
             r.is440 = d.is440;
-            r.KODNO = d.KODNO;
-            r.NN = d.NN;
+            r.KODNO.point(d.KODNO);
+            r.NN.point(d.NN);
             r.DATE = d.DATE;
-            r.SZINN = d.SZINN;
+            r.SZINN.point(d.SZINN);
             r.ID_SENT = d.ID_SENT;
             r.ID_GF = d.ID_GF;
-            r.SZ_GF = groupFile(d.ID_GF);
-            dateTime14(chars(s.DTMF), r.LDATE1, r.LTIME1);
-            r.SZRESULT1 = chars(s.szSignBy);
+            r.SZ_GF.point(groupFile(d.ID_GF));
+            r.LDATE1 = s.DTMF.date;
+            r.LTIME1 = s.DTMF.time;
+            r.SZRESULT1.point(s.szSignBy);
             addReplies(d);
         }
     }
@@ -658,95 +699,100 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
         tq440pTreeRow& r = rows_.items().emplace_back();
         r.LICON = 3;
         r.LLEVEL = 5;
-        dateTime14(chars(s.DTMR), r.LDATE1, r.LTIME1);
-        r.SZFN1 = chars(s.szKVT1_FN);
-        r.SZRESULT1 = chars(s.szTIED1);
-        dateTime14(chars(s.DTMG), r.LDATE2, r.LTIME2);
-        r.SZFN2 = chars(s.szKVT2_FN);
-        r.SZRESULT2 = chars(s.szTIED2);
+        r.LDATE1 = s.DTMR.date;
+        r.LTIME1 = s.DTMR.time;
+        r.SZFN1.point(s.szKVT1_FN);
+        r.SZRESULT1.point(s.szTIED1);
+        r.LDATE2 = s.DTMG.date;
+        r.LTIME2 = s.DTMG.time;
+        r.SZFN2.point(s.szKVT2_FN);
+        r.SZRESULT2.point(s.szTIED2);
         if (const Stored* k = stored(s, 1)) {
-            r.SZKVT1 = chars(k->name);
+            r.SZKVT1.point(k->name);
             r.notice = k->text;
         }
         if (const Stored* k = stored(s, 2)) {
-            r.SZKVT2 = chars(k->name);
+            r.SZKVT2.point(k->name);
             r.receipt = k->text;
         }
         if (const Stored* k = stored(s, 3)) {
-            r.SZFN = chars(k->name);
+            r.SZFN.point(k->name);
             r.text = k->text;
-            r.SZBUFF = r.text.substr(0, 255);
+            r.SZBUFF.point(r.text);
         }
-        r.is440 = !trim(r.text).empty() && trim(r.text).front() == '<';
+        const std::string_view whole = trim(r.text);
+        r.is440 = !whole.empty() && whole.front() == '<';
         const std::string_view F = r.SZFN.view();
         const std::string_view sort2 = s.SZSORT2.view();
         switch (sort2.empty() ? 0 : sort2[0]) {
         case '1':
-            r.SZSTR = "Получено банком";
+            r.SZSTR.point("Получено банком");
             break;
         case '2':
-            r.SZSTR = "Извещение на исполнение";
+            r.SZSTR.point("Извещение на исполнение");
             if (F.find("BOS") != std::string_view::npos) {
                 std::string t = "Остатки";
                 if (F.size() > 3 && F[3] != '1')
                     t += std::string(" (повтор ") + F[3] + ")";
-                r.SZSTR = t;
+                put(r.SZSTR, t);
             } else if (F.find("BV") != std::string_view::npos) {
                 std::string t = "Выписка";
                 if (F.size() > 4 && F.substr(3, 2) != "00")
                     t += " ч." + std::string(F.substr(3, 2));
                 if (F.size() > 2 && F[2] != '1')
                     t += std::string(" (исправление № ") + F[2] + ")";
-                r.SZSTR = t;
+                put(r.SZSTR, t);
             } else if (F.find("PB2") != std::string_view::npos) {
-                r.SZSTR = "Отказ в исполнении";
+                r.SZSTR.point("Отказ в исполнении");
                 r.LSTYLE01 = 4;
                 r.LERR = 3;
-                r.SZERR = mTaxReceiptDescr(r.text);
+                put(r.SZERR, mTaxReceiptDescr(r.text));
             }
             break;
         case '3':
-            r.SZSTR = mTaxReceiptDescr(r.text);
+            put(r.SZSTR, mTaxReceiptDescr(r.text));
             r.LSTYLE01 = 4;
             break;
         default:
-            r.SZSTR = "?-" + std::string(sort2);
+            put(r.SZSTR, "?-" + std::string(sort2));
             break;
         }
         switch (s.lStatus) {
         case 0:
-            r.SZSTATUS = "Создано";
+            r.SZSTATUS.point("Создано");
             r.LSTYLE_SZSTATUS = 3;
             break;
         case 2:
-            r.SZSTATUS = "Принято";
+            r.SZSTATUS.point("Принято");
             r.LSTYLE_SZSTATUS = 2;
             break;
         case -1:
-            r.SZSTATUS = "Ошибки!";
+            r.SZSTATUS.point("Ошибки!");
             r.LSTYLE_SZSTATUS = 4;
             r.LSTYLE_RESULT1 = 4;
             r.LERR = 1;
-            r.SZERR = mTaxReceiptDescr(r.notice);
+            put(r.SZERR, mTaxReceiptDescr(r.notice));
             break;
         case -2:
-            r.SZSTATUS = "Ошибки!";
+            r.SZSTATUS.point("Ошибки!");
             r.LSTYLE_SZSTATUS = 4;
             r.LSTYLE_RESULT2 = 4;
             r.LERR = 2;
-            r.SZERR = mTaxReceiptDescr(r.receipt);
+            put(r.SZERR, mTaxReceiptDescr(r.receipt));
             break;
         default:
-            r.SZSTATUS = std::to_string(s.lStatus);
+            put(r.SZSTATUS, std::to_string(s.lStatus));
             break;
         }
-        const std::string_view okud = chars(s.OKUD);
-        r.SZDESCR = std::string(okud.size() > 2 ? okud.substr(2) : "") + "  " + std::string(sort2);
-        r.SZOKUD = okud;
+        const std::string_view okud = s.OKUD;
+        std::string descr(okud.size() > 2 ? okud.substr(2) : "");
+        descr.append("  ").append(sort2);
+        put(r.SZDESCR, descr);
+        r.SZOKUD.point(okud);
         r.ID_SENT = s.ID;
         r.ID_GF = d.ID_GF;
-        r.SZ_GF = groupFile(d.ID_GF);
-        r.KODNO = d.KODNO;
+        r.SZ_GF.point(groupFile(d.ID_GF));
+        r.KODNO.point(d.KODNO);
         if (s.lStatus == 0)
             liveState(r);
     }
@@ -756,20 +802,20 @@ void cExd440PRequestTree::liveState(tq440pTreeRow& row) {
     if (!exd_.PQKVT)
         return;
     for (const QKVT& k : *exd_.PQKVT) {
-        if (k.ID_LIST != formId_ || rt(k.SZOKUD.view()) != rt(row.SZOKUD.view()))
+        if (k.ID_LIST != formId_ || trimRight(k.SZOKUD.view()) != trimRight(row.SZOKUD.view()))
             continue;
         int style = 0;
         if (k.FOK1 == -1) {
-            row.SZSTATUS = "Не принято ТУ БР";
+            row.SZSTATUS.point("Не принято ТУ БР");
             style = 4;
         } else if (k.FOK1 == 1 && k.FOK2 == -1) {
-            row.SZSTATUS = "Ошибка от ФНС";
+            row.SZSTATUS.point("Ошибка от ФНС");
             style = 4;
         } else if (k.FOK1 == 1 && k.FOK2 == 0) {
-            row.SZSTATUS = "Принято ТУ БР";
+            row.SZSTATUS.point("Принято ТУ БР");
             style = 2;
         } else if (k.FOK1 == 1 && k.FOK2 == 1) {
-            row.SZSTATUS = "Принято ФНС (не разобрано)";
+            row.SZSTATUS.point("Принято ФНС (не разобрано)");
             style = 2;
         } else {
             message("", std::to_string(k.FOK1));
@@ -777,10 +823,11 @@ void cExd440PRequestTree::liveState(tq440pTreeRow& row) {
         }
         row.LSTYLE_SZSTATUS = style;
         dateTime14(k.SZDTMR.view(), row.LDATE1, row.LTIME1);
-        row.SZFN1 = k.SZFILE1.view();
-        row.SZRESULT1 = k.SZRESULTAT1.view();
+        put(row.SZFN1, k.SZFILE1.view());
+        put(row.SZRESULT1, k.SZRESULTAT1.view());
         row.LSTYLE_LDATE1 = row.LSTYLE_LTIME1 = row.LSTYLE_FN1 = row.LSTYLE_RESULT1 = style;
-        row.notice = owned_.emplace_back(k.SZBUFF1.view());
+        // The queue is the engine's: the row keeps its own copy of the notice.
+        row.notice = keep(k.SZBUFF1.view());
     }
 }
 
@@ -799,10 +846,12 @@ void cExd440PRequestTree::maskBankCode() {
     if (code.size() != 7)
         return;
     auto mask = [&](auto& field) {
+        if (field.view().find(code) == std::string_view::npos)
+            return;
         std::string t = field.str();
         for (std::size_t at; (at = t.find(code)) != std::string::npos;)
             t.replace(at, code.size(), "4567890");
-        field = t;
+        put(field, t);
     };
     for (tq440pTreeRow& r : rows_) {
         mask(r.SZFN);
