@@ -21,11 +21,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <tuple>
 
 namespace tq::modules::tax {
 
 namespace {
+
+using Sent = Tax440TreeSent;
 
 // A date written dd.mm.yyyy; 0 for another text.
 int32_t dotDate(std::string_view t) {
@@ -181,8 +184,8 @@ DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& kee
 }
 
 // A 440-P message: the documents of the same kinds as the 365-P table, the others by the kind
-// the message names. The message is read into again for the next one: its fields are kept by
-// `keep`.
+// the message names. The fields are views of the message's; a sum, a kind and a payer's made
+// anew are kept by `keep`.
 template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
     DocFields f;
     f.known = true;
@@ -195,35 +198,35 @@ template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
     if (const GRPO* d = g.as<GRPO>()) {
         f.descr = "Приостановление";
         f.sort = 1;
-        f.nn = keep(d->SZNOMRESHPR);
+        f.nn = d->SZNOMRESHPR;
         f.date = dotDate(d->SZDATARESHPR);
-        f.no = keep(d->gSVNO.SZNAIMNO);
+        f.no = d->gSVNO.SZNAIMNO;
         payer(d->gSVPL);
         f.sum = keep(d->FSZSUMVZYSK);
     } else if (const GROO* d = g.as<GROO>()) {
         f.descr = "Отмена";
         f.sort = 3;
-        f.nn = keep(d->SZNOMRESHPR);
+        f.nn = d->SZNOMRESHPR;
         f.date = dotDate(d->SZDATARESHPR);
-        f.no = keep(d->gSVNO.SZNAIMNO);
+        f.no = d->gSVNO.SZNAIMNO;
         payer(d->gSVPL);
     } else if (const GPoruch* d =
                    g.as<GPNO>() ? static_cast<const GPoruch*>(g.as<GPNO>()) : g.as<GPKO>()) {
         f.descr = "Инкассо";
         f.sort = 4;
-        f.nn = keep(d->SZNOMPORUCH);
+        f.nn = d->SZNOMPORUCH;
         f.date = dotDate(d->SZDATAPORUCH);
-        f.inn = keep(d->SZINNNP);
-        f.client = keep(d->SZPLATELSH);
+        f.inn = d->SZINNNP;
+        f.client = d->SZPLATELSH;
         f.sum = keep(d->FSZSUMPLAT);
     } else if (const GZapros* d = g.as<GZSN>()   ? static_cast<const GZapros*>(g.as<GZSN>())
                                   : g.as<GZSO>() ? static_cast<const GZapros*>(g.as<GZSO>())
                                                  : g.as<GZSV>()) {
         f.descr = kRequestDescr[g.as<GZSN>() ? 0 : g.as<GZSO>() ? 1 : 2];
         f.sort = 5;
-        f.nn = keep(d->SZNOMZAPR);
+        f.nn = d->SZNOMZAPR;
         f.date = dotDate(d->SZDATAZAPR);
-        f.no = keep(d->gSVNO.SZNAIMNO);
+        f.no = d->gSVNO.SZNAIMNO;
         payer(d->gSVPL);
     } else if (!g.SZTIPINF.empty()) {
         // Claims, deposit orders and decisions on orders: shown under their kind.
@@ -288,35 +291,60 @@ int textSlot(int32_t kind) {
 
 } // namespace
 
-const cExd440PRequestTree::Stored* cExd440PRequestTree::stored(const Tax440TreeSent& s,
-                                                               int32_t kind) const {
+const Tax440TreeStored* cExd440PRequestTree::stored(const Tax440TreeSent& s, int32_t kind) {
     const int slot = textSlot(kind);
-    return slot < 0 || s.texts[slot] < 0 ? nullptr : &texts_[std::size_t(s.texts[slot])];
+    return slot < 0 ? nullptr : s.texts[slot];
 }
 
-std::string_view cExd440PRequestTree::Chars::keep(std::string_view text) {
-    if (text.empty())
-        return {};
-    constexpr std::size_t kBlock = 64 * 1024;
-    if (text.size() > left_) {
-        if (text.size() > kBlock / 4) {
-            // A long text has a block of its own; the current one goes on.
-            auto& own = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size()));
-            std::memcpy(own.get(), text.data(), text.size());
-            return {own.get(), text.size()};
+char* cExd440PRequestTree::Store::room(std::size_t size, std::size_t align) {
+    auto pad = [&] { return std::size_t(-reinterpret_cast<uintptr_t>(at_) & (align - 1)); };
+    if (!at_ || size + pad() > left_) {
+        const std::size_t need = size + align;
+        // The next block kept from an earlier load when it is large enough, else a new one as
+        // large as all before it; past the first megabyte a block is of 8 MB at least, on
+        // huge pages from its start (a 4 KB page costs a fault of its own).
+        if (next_ < blocks_.size() && blocks_[next_].second < need)
+            blocks_.resize(next_);
+        if (next_ == blocks_.size()) {
+            std::size_t total = 0;
+            for (const auto& b : blocks_)
+                total += b.second;
+            std::size_t bytes = std::max({std::size_t(64) << 10, total, need});
+            char* p = nullptr;
+            if (total >= (std::size_t(1) << 20)) {
+                bytes = std::max(bytes, 4 * kHugePage);
+                bytes = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+                p = static_cast<char*>(std::aligned_alloc(kHugePage, bytes));
+                adviseHugePages(p, bytes);
+            } else {
+                p = static_cast<char*>(std::malloc(bytes));
+            }
+            if (!p)
+                throw std::bad_alloc();
+            blocks_.emplace_back(std::unique_ptr<char, Free>(p), bytes);
         }
-        at_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(kBlock)).get();
-        left_ = kBlock;
+        at_ = blocks_[next_].first.get();
+        left_ = blocks_[next_].second;
+        ++next_;
     }
-    std::memcpy(at_, text.data(), text.size());
-    const std::string_view kept(at_, text.size());
-    at_ += text.size();
-    left_ -= text.size();
-    return kept;
+    const std::size_t skip = pad();
+    char* p = at_ + skip;
+    at_ = p + size;
+    left_ -= skip + size;
+    return p;
 }
 
-void cExd440PRequestTree::Chars::clear() {
-    blocks_.clear();
+std::string_view cExd440PRequestTree::Store::keep(std::string_view text) {
+    if (text.empty())
+        return std::string_view("", 0);
+    char* p = room(text.size() + 1, 1);
+    std::memcpy(p, text.data(), text.size());
+    p[text.size()] = 0;
+    return {p, text.size()};
+}
+
+void cExd440PRequestTree::Store::clear() {
+    next_ = 0;
     at_ = nullptr;
     left_ = 0;
 }
@@ -325,26 +353,32 @@ void cExd440PRequestTree::readSent() {
     // Each record is visited in the journal's own buffer; only the fields the tree shows are
     // kept.
     exd_.journal().mForEachSent_ByList_inDateRange(formId_, from, to, [&](const ZN_EXDSent& s) {
-        Tax440TreeSent& t = sent_.emplace_back();
+        Sent& t = *store_.make<Sent>(1);
+        sent_.push_back(&t);
         t.ID = s.ID;
         t.ID_GF = s.ID_GF;
         t.lStatus = s.lStatus;
-        const std::string_view okud = trimRight(s.OKUD.view());
-        t.OKUD = keep(okud);
-        if (!okud.empty()) {
-            t.SZSORT2 = okud.substr(0, 2);
-            if (t.SZSORT2.d[0] == '_')
-                t.SZSORT2.d[0] = '0';
+        // The texts one after another, each with a NUL after it, kept at once.
+        const std::string_view parts[Sent::Texts] = {
+            trimRight(s.OKUD.view()), s.DTMO.view(),      s.DTMF.view(),      s.DTMR.view(),
+            s.DTMG.view(),            s.szSignBy.view(),  s.szTIED1.view(),   s.szTIED2.view(),
+            s.szKVT1_FN.view(),       s.szKVT2_FN.view()};
+        char all[Sent::Texts * 256];
+        std::size_t size = 0;
+        for (int i = 0; i < Sent::Texts; ++i) {
+            const std::string_view p = parts[i].substr(0, 255);
+            std::memcpy(all + size, p.data(), p.size());
+            size += p.size();
+            all[size++] = 0;
+            t.sizes[i] = uint8_t(p.size());
         }
-        dateTime14(s.DTMO.view(), t.DTMO.date, t.DTMO.time);
-        dateTime14(s.DTMF.view(), t.DTMF.date, t.DTMF.time);
-        dateTime14(s.DTMR.view(), t.DTMR.date, t.DTMR.time);
-        dateTime14(s.DTMG.view(), t.DTMG.date, t.DTMG.time);
-        t.szSignBy = keep(s.szSignBy.view());
-        t.szTIED1 = keep(s.szTIED1.view());
-        t.szTIED2 = keep(s.szTIED2.view());
-        t.szKVT1_FN = keep(s.szKVT1_FN.view());
-        t.szKVT2_FN = keep(s.szKVT2_FN.view());
+        t.chars = keep({all, size}).data();
+        const std::string_view okud = parts[Sent::OKUD];
+        if (!okud.empty()) {
+            t.SZSORT2[0] = okud[0] == '_' ? '0' : okud[0];
+            if (okud.size() > 1)
+                t.SZSORT2[1] = okud[1];
+        }
     });
     if (sent_.empty())
         return;
@@ -354,9 +388,8 @@ void cExd440PRequestTree::readSent() {
     std::vector<std::pair<int32_t, uint32_t>> byId;
     byId.reserve(sent_.size());
     for (std::size_t i = 0; i < sent_.size(); ++i)
-        byId.emplace_back(sent_[i].ID, uint32_t(i));
+        byId.emplace_back(sent_[i]->ID, uint32_t(i));
     std::sort(byId.begin(), byId.end());
-    texts_.reserve(sent_.size());
     std::size_t at = 0;
     exd_.journal().mForEachKVT_BySentRange(
         byId.front().first, byId.back().first, [&](const ZN_EXDKvt& k, std::string&& text) {
@@ -367,37 +400,33 @@ void cExd440PRequestTree::readSent() {
                 ++at;
             if (at == byId.size() || byId[at].first != k.ID_Sent)
                 return;
-            int32_t& mine = sent_[byId[at].second].texts[slot];
-            if (mine >= 0)
+            const Tax440TreeStored*& mine = sent_[byId[at].second]->texts[slot];
+            if (mine)
                 return;
-            mine = int32_t(texts_.size());
-            texts_.push_back({keep(trimRight(k.szKVT.view())), std::move(text)});
+            // Copied into the store: the journal's buffer serves the next text.
+            Tax440TreeStored& kept = *store_.make<Tax440TreeStored>(1);
+            kept.name = keep(trimRight(k.szKVT.view())).data();
+            kept.text = keep(text);
+            mine = &kept;
         });
     // The key order: the key after its first two characters, then those two ("_" as "0").
-    struct SortKey {
-        std::string_view key, head;
-        uint32_t pos;
-    };
-    std::vector<SortKey> keys;
-    keys.reserve(sent_.size());
-    for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string_view okud = sent_[i].OKUD;
-        keys.push_back({okud.size() > 2 ? okud.substr(2) : std::string_view(),
-                        sent_[i].SZSORT2.view(), uint32_t(i)});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        return a.key != b.key ? a.key < b.key : a.head < b.head;
+    order_.resize(sent_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i)
+        order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+        const Sent &a = *sent_[x], &b = *sent_[y];
+        const std::string_view ka = a.text(Sent::OKUD), kb = b.text(Sent::OKUD);
+        const std::string_view ta = ka.size() > 2 ? ka.substr(2) : std::string_view();
+        const std::string_view tb = kb.size() > 2 ? kb.substr(2) : std::string_view();
+        return ta != tb ? ta < tb : a.sort2() < b.sort2();
     });
-    order_.reserve(keys.size());
-    for (const SortKey& k : keys)
-        order_.push_back(k.pos);
 }
 
 void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
-    const Tax440TreeSent& s = sent_[pos];
+    const Sent& s = *sent_[pos];
     // A 440-P message of the tax office is stored as kind 24; a 365-P text as kind 6; the bank's
     // file on a paper suspension as kind 3.
-    const Stored* k = type == 1 ? stored(s, 6) : stored(s, 3);
+    const Tax440TreeStored* k = type == 1 ? stored(s, 6) : stored(s, 3);
     bool is440 = false;
     if (!k && type == 1) {
         k = stored(s, 24);
@@ -408,39 +437,38 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
                         " " + std::to_string(type == 1 ? 6 : 3));
         return;
     }
-    const std::string_view okud = s.OKUD;
-    Tax440TreeDoc& d = docs_.emplace_back();
+    const std::string_view okud = s.text(Sent::OKUD);
+    Tax440TreeDoc& d = docs_[docCount_++];
     const char head[2] = {type == 1 ? '0' : okud[0], okud[1]};
     d.SZOKUD2 = keep({head, 2});
     d.SZOKUD = okud.substr(2);
     d.PTR = pos;
     d.LTYPE = type;
     d.is440 = is440;
-    d.SZFN = k->name;
-    d.text = k->text;
+    d.stored = k;
     auto keeper = [this](std::string_view t) { return keep(t); };
     DocFields f;
     std::string_view codeNalog, nnn;
     int32_t nameDate = 0;
     if (d.is440) {
         std::vector<std::string> errors;
-        mBuff2gFile(d.text, scratch440, errors);
+        mBuff2gFile(k->text, scratch440, errors);
         f = fields440(scratch440, keeper);
         if (!f.known)
             message("", "Add_Primo нераспознанный TypeInf: \"" + scratch440.SZTIPINF + "\".");
         G440P_FT ft;
-        mParseFileName440(d.SZFN, 1, ft);
+        mParseFileName440(k->name, 1, ft);
         codeNalog = keep(trimRight(ft.SZCODENALOG.view()));
         if (trimRight(f.nn).empty())
             nnn = keep(trimRight(ft.SZNNN.view()));
         nameDate = ft.LDATE;
     } else {
         std::string_view typeInf;
-        f = fields365(d.text, typeInf, keeper);
+        f = fields365(k->text, typeInf, keeper);
         if (!f.known)
             message("", "Add_Primo нераспознанный TypeInf: \"" + std::string(typeInf) + "\".");
         G365P_FT ft;
-        mParseFileName365(d.SZFN, 1, ft);
+        mParseFileName365(k->name, 1, ft);
         codeNalog = keep(trimRight(ft.SZCODENALOG.view()));
         if (trimRight(f.nn).empty())
             nnn = keep(trimRight(ft.SZNNN.view()));
@@ -448,10 +476,11 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
     }
     d.SZDESCR = f.descr;
     d.LSORT = f.sort;
-    d.NN = trimRight(f.nn);
+    // The texts the rows show, kept with a NUL after them.
+    d.NN = keep(trimRight(f.nn));
     d.DATE = f.date;
-    d.SZNO = trimRight(f.no);
-    d.SZINN = trimRight(f.inn);
+    d.SZNO = keep(trimRight(f.no));
+    d.SZINN = keep(trimRight(f.inn));
     d.SZSUM = f.sum;
     d.KODNO = codeNalog;
     if (d.NN.empty()) {
@@ -470,7 +499,9 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
     }
     d.ID_SENT = s.ID;
     d.ID_GF = s.ID_GF;
-    if (inns_.insert(d.SZINN).second) {
+    const auto [client, met] = inns_.try_emplace(d.SZINN, uint32_t(clients_.records()));
+    d.client = client->second;
+    if (met) {
         tq440pTreeClient& c = clients_.items().emplace_back();
         c.SZINN = d.SZINN;
         c.SZCLIENT = trimLeft(cEXD::mShortOrgName(f.client));
@@ -483,8 +514,8 @@ void cExd440PRequestTree::indexReplies() {
     replies_.clear();
     replies_.reserve(order_.size());
     for (uint32_t i : order_) {
-        const std::string_view okud = sent_[i].OKUD;
-        if (sent_[i].used || okud.size() < 2)
+        const std::string_view okud = sent_[i]->text(Sent::OKUD);
+        if (sent_[i]->used || okud.size() < 2)
             continue;
         const std::string_view tail = okud.substr(2);
         const std::string_view k440 = tail.substr(0, tail.find('-')), k365 = tail.substr(0, 12);
@@ -494,7 +525,7 @@ void cExd440PRequestTree::indexReplies() {
     }
     std::stable_sort(replies_.begin(), replies_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (Tax440TreeDoc& d : docs_) {
+    for (Tax440TreeDoc& d : std::span(docs_, docCount_)) {
         auto [first, last] = std::equal_range(
             replies_.begin(), replies_.end(), std::pair<std::string_view, uint32_t>(d.SZOKUD, 0),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -512,29 +543,31 @@ int cExd440PRequestTree::load() {
     // The rows go first: they point into everything else.
     rows_.free();
     clients_.free();
-    docs_.clear();
+    docs_ = nullptr;
+    docCount_ = 0;
     inns_.clear();
     groupFiles_.clear();
     replies_.clear();
     sent_.clear();
     order_.clear();
-    texts_.clear();
-    chars_.clear();
+    store_.clear();
     readSent();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Отработка данных");
     exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "Поиск первичных запросов");
     std::size_t documents = 0;
-    for (const Tax440TreeSent& t : sent_)
-        documents += t.OKUD.substr(0, 2) == "__" || t.OKUD.substr(0, 3) == "2_B";
-    docs_.reserve(documents);
+    for (const Sent* t : sent_) {
+        const std::string_view okud = t->text(Sent::OKUD);
+        documents += okud.substr(0, 2) == "__" || okud.substr(0, 3) == "2_B";
+    }
+    docs_ = store_.make<Tax440TreeDoc>(documents);
     {
         // The 440-P group, read into again for every message.
         gFile scratch440;
         for (uint32_t i : order_) {
-            const std::string_view okud = sent_[i].OKUD;
+            const std::string_view okud = sent_[i]->text(Sent::OKUD);
             if (okud.substr(0, 2) == "__") {
                 take(i, 1, scratch440);
-                sent_[i].used = true;
+                sent_[i]->used = true;
             } else if (okud.substr(0, 3) == "2_B") {
                 take(i, 2, scratch440);
             }
@@ -588,43 +621,59 @@ std::string cExd440PRequestTree::archiveFolder(std::size_t pos) const {
 
 void cExd440PRequestTree::build() {
     rows_.free();
-    // The documents client by client: by INN, office, date, number and kind.
-    std::vector<uint32_t> byClient(docs_.size());
-    for (uint32_t i = 0; i < byClient.size(); ++i)
-        byClient[i] = i;
-    std::stable_sort(byClient.begin(), byClient.end(), [&](uint32_t x, uint32_t y) {
-        const Tax440TreeDoc &a = docs_[x], &b = docs_[y];
-        return std::tie(a.SZINN, a.KODNO, a.DATE, a.NN, a.LSORT) <
-               std::tie(b.SZINN, b.KODNO, b.DATE, b.NN, b.LSORT);
-    });
+    // The documents client by client (in the order the clients were met), and each client's by
+    // office, date, number and kind.
+    const std::span<const Tax440TreeDoc> docs(docs_, docCount_);
+    std::vector<uint32_t> firstDoc(clients_.records() + 1, 0), byClient(docs.size());
+    for (const Tax440TreeDoc& d : docs)
+        ++firstDoc[d.client + 1];
+    for (std::size_t c = 1; c < firstDoc.size(); ++c)
+        firstDoc[c] += firstDoc[c - 1];
+    {
+        std::vector<uint32_t> at(firstDoc.begin(), firstDoc.end() - 1);
+        for (uint32_t i = 0; i < docs.size(); ++i)
+            byClient[at[docs[i].client]++] = i;
+    }
+    for (std::size_t c = 0; c + 1 < firstDoc.size(); ++c)
+        std::stable_sort(byClient.begin() + firstDoc[c], byClient.begin() + firstDoc[c + 1],
+                         [&](uint32_t x, uint32_t y) {
+                             const Tax440TreeDoc &a = docs_[x], &b = docs_[y];
+                             return std::tie(a.KODNO, a.DATE, a.NN, a.LSORT) <
+                                    std::tie(b.KODNO, b.DATE, b.NN, b.LSORT);
+                         });
     // Room for every row at once: a client, and per document at most an office, a request, the
     // document and its replies.
-    std::size_t room = clients_.records() + 3 * docs_.size();
-    for (const Tax440TreeDoc& d : docs_)
+    std::size_t room = clients_.records() + 3 * docs.size();
+    for (const Tax440TreeDoc& d : docs)
         room += d.lastReply - d.firstReply;
     std::vector<tq440pTreeRow>& rows = rows_.items();
     rows.reserve(room);
     adviseHugePages(rows.data(), rows.capacity() * sizeof(tq440pTreeRow));
-    std::string made;
+    std::string made, dateShown;
+    int32_t dateOfShown = 0;
     for (tq440pTreeClient& c : clients_) {
         tq440pTreeRow& client = rows.emplace_back();
-        client.SZSTR.point(c.SZCLIENT.view());
+        client.SZSTR.point(c.SZCLIENT.c_str());
         client.LICON = 1;
         client.LLEVEL = 1;
         client.LSTYLE01 = 1;
-        client.SZSTATUS.point(c.SZINN.view());
+        client.SZSTATUS.point(c.SZINN.c_str());
         client.LSTYLE_SZSTATUS = 1;
-        client.SZINN.point(c.SZINN.view());
+        client.SZINN.point(c.SZINN.c_str());
         c.PTR = int32_t(rows_.records());
         exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, c.SZCLIENT.view());
         bool haveOffice = false, haveRequest = false;
         std::string_view office, nn;
         int32_t date = 0;
-        const std::string_view inn = trimRight(c.SZINN.view());
-        auto first = std::lower_bound(
-            byClient.begin(), byClient.end(), inn,
-            [&](uint32_t x, std::string_view v) { return docs_[x].SZINN < v; });
-        for (auto it = first; it != byClient.end() && docs_[*it].SZINN == inn; ++it) {
+        // The documents whose INN is the client's as the client's record holds it.
+        const auto met = inns_.find(trimRight(c.SZINN.view()));
+        const uint32_t* first = byClient.data();
+        const uint32_t* last = first;
+        if (met != inns_.end()) {
+            first += firstDoc[met->second];
+            last += firstDoc[met->second + 1];
+        }
+        for (const uint32_t* it = first; it != last; ++it) {
             const Tax440TreeDoc& d = docs_[*it];
             if (!haveOffice || d.KODNO != office) {
                 haveOffice = true;
@@ -637,11 +686,11 @@ void cExd440PRequestTree::build() {
                     r.LICON = 1;
                     r.LLEVEL = 2;
                     r.LSTYLE01 = 2;
-                    r.KODNO.point(d.KODNO);
-                    r.SZINN.point(d.KODNO);
+                    r.KODNO.point(d.KODNO.data());
+                    r.SZINN.point(d.KODNO.data());
                 }
             }
-            const Tax440TreeSent& s = sent_[d.PTR];
+            const Sent& s = *sent_[d.PTR];
             if (!haveRequest || d.DATE != date || d.NN != nn) {
                 haveRequest = true;
                 date = d.DATE;
@@ -649,44 +698,51 @@ void cExd440PRequestTree::build() {
                 if (!d.NN.empty() || d.DATE != 0) {
                     tq440pTreeRow& r = rows.emplace_back();
                     made.assign("№ ").append(d.NN).append(" от ");
-                    if (d.DATE)
-                        made.append(dateText(d.DATE, "@d05.", true));
+                    if (d.DATE) {
+                        if (dateShown.empty() || d.DATE != dateOfShown) {
+                            dateShown = dateText(d.DATE, "@d05.", true);
+                            dateOfShown = d.DATE;
+                        }
+                        made.append(dateShown);
+                    }
                     put(r.SZSTR, made);
                     r.LICON = 1;
                     r.LLEVEL = 3;
                     r.LSTYLE01 = 3;
-                    r.KODNO.point(d.KODNO);
-                    r.NN.point(d.NN);
+                    r.KODNO.point(d.KODNO.data());
+                    r.NN.point(d.NN.data());
                     r.DATE = d.DATE;
-                    r.SZINN.point(d.NN);
+                    r.SZINN.point(d.NN.data());
                     r.ID_SENT = d.ID_SENT;
-                    r.LDATE1 = s.DTMO.date;
-                    r.LTIME1 = s.DTMO.time;
+                    dateTime14(s.text(Sent::DTMO), r.LDATE1, r.LTIME1);
                 }
             }
             tq440pTreeRow& r = rows.emplace_back();
-            r.SZSTR.point(d.SZDESCR);
+            r.SZSTR.point(d.SZDESCR.data());
             r.LICON = 3;
             r.LLEVEL = 4;
-            r.SZSTATUS.point(d.SZSUM);
+            r.SZSTATUS.point(d.SZSUM.data());
             r.LSTYLE_SZSTATUS = 5;
-            r.SZOKUD.point(d.SZOKUD);
-            r.SZOKUD2.point(d.SZOKUD2);
-            r.SZDESCR.point(d.SZDESCR);
-            r.SZFN1.point(d.SZFN.substr(0, d.SZFN.find('.')));
-            r.SZBUFF.point(d.text);
-            r.text = d.text;
+            r.SZOKUD.point(d.SZOKUD.data());
+            r.SZOKUD2.point(d.SZOKUD2.data());
+            r.SZDESCR.point(d.SZDESCR.data());
+            const char* name = d.stored->name;
+            if (const char* dot = std::strchr(name, '.'))
+                put(r.SZFN1, {name, std::size_t(dot - name)});
+            else
+                r.SZFN1.point(name);
+            r.SZBUFF.point(d.stored->text.data());
+            r.text.point(d.stored->text);
             r.is440 = d.is440;
-            r.KODNO.point(d.KODNO);
-            r.NN.point(d.NN);
+            r.KODNO.point(d.KODNO.data());
+            r.NN.point(d.NN.data());
             r.DATE = d.DATE;
-            r.SZINN.point(d.SZINN);
+            r.SZINN.point(d.SZINN.data());
             r.ID_SENT = d.ID_SENT;
             r.ID_GF = d.ID_GF;
-            r.SZ_GF.point(groupFile(d.ID_GF));
-            r.LDATE1 = s.DTMF.date;
-            r.LTIME1 = s.DTMF.time;
-            r.SZRESULT1.point(s.szSignBy);
+            r.SZ_GF.point(groupFile(d.ID_GF).c_str());
+            dateTime14(s.text(Sent::DTMF), r.LDATE1, r.LTIME1);
+            r.SZRESULT1.point(s.text(Sent::SignBy).data());
             addReplies(d);
         }
     }
@@ -695,35 +751,33 @@ void cExd440PRequestTree::build() {
 void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
     // The bank's files whose key, read back to the request's, is the document's.
     for (uint32_t at = d.firstReply; at < d.lastReply; ++at) {
-        const Tax440TreeSent& s = sent_[replies_[at].second];
+        const Sent& s = *sent_[replies_[at].second];
         tq440pTreeRow& r = rows_.items().emplace_back();
         r.LICON = 3;
         r.LLEVEL = 5;
-        r.LDATE1 = s.DTMR.date;
-        r.LTIME1 = s.DTMR.time;
-        r.SZFN1.point(s.szKVT1_FN);
-        r.SZRESULT1.point(s.szTIED1);
-        r.LDATE2 = s.DTMG.date;
-        r.LTIME2 = s.DTMG.time;
-        r.SZFN2.point(s.szKVT2_FN);
-        r.SZRESULT2.point(s.szTIED2);
-        if (const Stored* k = stored(s, 1)) {
+        dateTime14(s.text(Sent::DTMR), r.LDATE1, r.LTIME1);
+        r.SZFN1.point(s.text(Sent::KVT1_FN).data());
+        r.SZRESULT1.point(s.text(Sent::TIED1).data());
+        dateTime14(s.text(Sent::DTMG), r.LDATE2, r.LTIME2);
+        r.SZFN2.point(s.text(Sent::KVT2_FN).data());
+        r.SZRESULT2.point(s.text(Sent::TIED2).data());
+        if (const Tax440TreeStored* k = stored(s, 1)) {
             r.SZKVT1.point(k->name);
-            r.notice = k->text;
+            r.notice.point(k->text);
         }
-        if (const Stored* k = stored(s, 2)) {
+        if (const Tax440TreeStored* k = stored(s, 2)) {
             r.SZKVT2.point(k->name);
-            r.receipt = k->text;
+            r.receipt.point(k->text);
         }
-        if (const Stored* k = stored(s, 3)) {
+        if (const Tax440TreeStored* k = stored(s, 3)) {
             r.SZFN.point(k->name);
-            r.text = k->text;
-            r.SZBUFF.point(r.text);
+            r.text.point(k->text);
+            r.SZBUFF.point(k->text.data());
         }
         const std::string_view whole = trim(r.text);
         r.is440 = !whole.empty() && whole.front() == '<';
         const std::string_view F = r.SZFN.view();
-        const std::string_view sort2 = s.SZSORT2.view();
+        const std::string_view sort2 = s.sort2();
         switch (sort2.empty() ? 0 : sort2[0]) {
         case '1':
             r.SZSTR.point("Получено банком");
@@ -784,15 +838,15 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
             put(r.SZSTATUS, std::to_string(s.lStatus));
             break;
         }
-        const std::string_view okud = s.OKUD;
+        const std::string_view okud = s.text(Sent::OKUD);
         std::string descr(okud.size() > 2 ? okud.substr(2) : "");
         descr.append("  ").append(sort2);
         put(r.SZDESCR, descr);
-        r.SZOKUD.point(okud);
+        r.SZOKUD.point(okud.data());
         r.ID_SENT = s.ID;
         r.ID_GF = d.ID_GF;
-        r.SZ_GF.point(groupFile(d.ID_GF));
-        r.KODNO.point(d.KODNO);
+        r.SZ_GF.point(groupFile(d.ID_GF).c_str());
+        r.KODNO.point(d.KODNO.data());
         if (s.lStatus == 0)
             liveState(r);
     }
@@ -827,7 +881,9 @@ void cExd440PRequestTree::liveState(tq440pTreeRow& row) {
         put(row.SZRESULT1, k.SZRESULTAT1.view());
         row.LSTYLE_LDATE1 = row.LSTYLE_LTIME1 = row.LSTYLE_FN1 = row.LSTYLE_RESULT1 = style;
         // The queue is the engine's: the row keeps its own copy of the notice.
-        row.notice = keep(k.SZBUFF1.view());
+        std::string_view& notice = *store_.make<std::string_view>(1);
+        notice = keep(k.SZBUFF1.view());
+        row.notice.point(notice);
     }
 }
 

@@ -1,11 +1,11 @@
-// The texts of the request tree's rows: views of text the tree keeps, declared as fields of the
-// row's record.
+// The texts of the request tree's rows: views of texts the tree keeps, declared as fields of the
+// row's record. A row shows about twenty texts and a tree holds a row per client, office,
+// request, document and reply: each text costs the row one pointer.
 #pragma once
 
 #include "platform/record.h"
 #include "platform/text_compare.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,37 +14,44 @@
 
 namespace tq::modules::tax {
 
-// A text of a tree row: a view, cut as a cstring<N> cuts (at most N-1 bytes, ending at a NUL),
-// of text the tree keeps until it loads again (its own store, a text it holds, a literal). A row
-// costs a pointer and a length per text, however long the text may be.
+// A text of a tree row as a cstring<N> would hold it: the C text it points at, cut at N-1 bytes
+// (a C text ends at its NUL).
 template <std::size_t N> class TreeText : public text_compare<TreeText<N>> {
 public:
     static_assert(N >= 1, "a tree text needs room for its NUL");
     static constexpr std::size_t capacity = N;
 
-    // The part of `t` a cstring<N> would hold.
-    static std::string_view cut(std::string_view t) {
-        std::size_t n = std::min(t.size(), N - 1);
-        if (const void* nul = n ? std::memchr(t.data(), 0, n) : nullptr)
-            n = static_cast<std::size_t>(static_cast<const char*>(nul) - t.data());
-        return t.substr(0, n);
-    }
-    // Shows `kept`, which outlives the row.
-    void point(std::string_view kept) {
-        kept = cut(kept);
-        p_ = kept.data();
-        n_ = static_cast<uint32_t>(kept.size());
-    }
+    // Shows the text at `kept`, which outlives the row and ends with a NUL within its first N-1
+    // bytes or holds at least N-1 bytes.
+    void point(const char* kept) { p_ = kept; }
 
-    std::size_t size() const { return n_; }
-    bool empty() const { return n_ == 0; }
-    std::string_view view() const { return {p_, n_}; }
+    std::size_t size() const { return p_ ? strnlen(p_, N - 1) : 0; }
+    bool empty() const { return !p_ || !*p_; }
+    std::string_view view() const { return {p_ ? p_ : "", size()}; }
     std::string str() const { return std::string(view()); }
     operator std::string_view() const { return view(); }
 
 private:
     const char* p_ = nullptr;
-    uint32_t n_ = 0;
+};
+
+// A whole text of a tree row (a document, a notice, a receipt, the bank's file): a view the
+// tree holds, of any bytes; empty when there is none.
+class TreeWholeText {
+public:
+    // Shows `kept`, which outlives the row.
+    void point(const std::string_view& kept) { p_ = &kept; }
+
+    std::size_t size() const { return p_ ? p_->size() : 0; }
+    bool empty() const { return !p_ || p_->empty(); }
+    std::string_view view() const { return p_ ? *p_ : std::string_view(); }
+    operator std::string_view() const { return view(); }
+    template <class Out> friend Out& operator<<(Out& out, const TreeWholeText& t) {
+        return out << t.view();
+    }
+
+private:
+    const std::string_view* p_ = nullptr;
 };
 
 // A tree text as a field of a declared record: read and compared as the text it shows, the
