@@ -359,10 +359,16 @@ void cExd440PRequestTree::readSent() {
         t.ID_GF = s.ID_GF;
         t.lStatus = s.lStatus;
         // The texts one after another, each with a NUL after it, kept at once.
-        const std::string_view parts[Sent::Texts] = {
-            trimRight(s.OKUD.view()), s.DTMO.view(),      s.DTMF.view(),      s.DTMR.view(),
-            s.DTMG.view(),            s.szSignBy.view(),  s.szTIED1.view(),   s.szTIED2.view(),
-            s.szKVT1_FN.view(),       s.szKVT2_FN.view()};
+        const std::string_view parts[Sent::Texts] = {trimRight(s.OKUD.view()),
+                                                     s.DTMO.view(),
+                                                     s.DTMF.view(),
+                                                     s.DTMR.view(),
+                                                     s.DTMG.view(),
+                                                     s.szSignBy.view(),
+                                                     s.szTIED1.view(),
+                                                     s.szTIED2.view(),
+                                                     s.szKVT1_FN.view(),
+                                                     s.szKVT2_FN.view()};
         char all[Sent::Texts * 256];
         std::size_t size = 0;
         for (int i = 0; i < Sent::Texts; ++i) {

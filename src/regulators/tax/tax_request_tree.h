@@ -10,20 +10,22 @@
 
 #include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
+#include "platform/heap_text_field.h"
 #include "platform/queue.h"
 #include "platform/record.h"
 #include "regulators/tax/fns365_doc.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/tax_tree_text.h"
+#include "regulators/tax/tax_tree_whole_text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
-#include <type_traits>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -75,17 +77,17 @@ struct tq440pTreeRow {
     int32_t ID_GF = 0;
     bool is440 = false; // the text is a 440-P message
 };
-TQ_RECORD(tq440pTreeRow, TQ_TREETEXT(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL),
-          TQ_FIELD(LSTYLE01), TQ_TREETEXT(SZSTATUS), TQ_FIELD(LSTYLE_SZSTATUS), TQ_FIELD(LDATE1),
-          TQ_FIELD(LTIME1), TQ_TREETEXT(SZFN1), TQ_TREETEXT(SZRESULT1), TQ_FIELD(LSTYLE_LDATE1),
-          TQ_FIELD(LSTYLE_LTIME1), TQ_FIELD(LSTYLE_FN1), TQ_FIELD(LSTYLE_RESULT1),
-          TQ_FIELD(LDATE2), TQ_FIELD(LTIME2), TQ_TREETEXT(SZFN2), TQ_TREETEXT(SZRESULT2),
-          TQ_FIELD(LSTYLE_LDATE2), TQ_FIELD(LSTYLE_LTIME2), TQ_FIELD(LSTYLE_FN2),
-          TQ_FIELD(LSTYLE_RESULT2), TQ_TREETEXT(SZFN), TQ_TREETEXT(SZBUFF), TQ_TREETEXT(SZDESCR),
-          TQ_FIELD(LSTYLE02), TQ_TREETEXT(SZINN), TQ_TREETEXT(KODNO), TQ_FIELD(DATE),
-          TQ_TREETEXT(NN), TQ_TREETEXT(SZOKUD), TQ_TREETEXT(SZOKUD2), TQ_FIELD(LERR),
-          TQ_TREETEXT(SZERR), TQ_FIELD(ID_SENT), TQ_FIELD(ID_GF), TQ_TREETEXT(SZ_GF),
-          TQ_TREETEXT(SZKVT1), TQ_TREETEXT(SZKVT2))
+TQ_RECORD(tq440pTreeRow, TQ_HEAPTEXT(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01),
+          TQ_HEAPTEXT(SZSTATUS), TQ_FIELD(LSTYLE_SZSTATUS), TQ_FIELD(LDATE1), TQ_FIELD(LTIME1),
+          TQ_HEAPTEXT(SZFN1), TQ_HEAPTEXT(SZRESULT1), TQ_FIELD(LSTYLE_LDATE1),
+          TQ_FIELD(LSTYLE_LTIME1), TQ_FIELD(LSTYLE_FN1), TQ_FIELD(LSTYLE_RESULT1), TQ_FIELD(LDATE2),
+          TQ_FIELD(LTIME2), TQ_HEAPTEXT(SZFN2), TQ_HEAPTEXT(SZRESULT2), TQ_FIELD(LSTYLE_LDATE2),
+          TQ_FIELD(LSTYLE_LTIME2), TQ_FIELD(LSTYLE_FN2), TQ_FIELD(LSTYLE_RESULT2),
+          TQ_HEAPTEXT(SZFN), TQ_HEAPTEXT(SZBUFF), TQ_HEAPTEXT(SZDESCR), TQ_FIELD(LSTYLE02),
+          TQ_HEAPTEXT(SZINN), TQ_HEAPTEXT(KODNO), TQ_FIELD(DATE), TQ_HEAPTEXT(NN),
+          TQ_HEAPTEXT(SZOKUD), TQ_HEAPTEXT(SZOKUD2), TQ_FIELD(LERR), TQ_HEAPTEXT(SZERR),
+          TQ_FIELD(ID_SENT), TQ_FIELD(ID_GF), TQ_HEAPTEXT(SZ_GF), TQ_HEAPTEXT(SZKVT1),
+          TQ_HEAPTEXT(SZKVT2))
 
 // A client of the tree, and a client the search found.
 struct tq440pTreeClient {
@@ -147,9 +149,7 @@ struct Tax440TreeSent {
             at += sizes[i] + 1u;
         return {chars + at, sizes[t]};
     }
-    std::string_view sort2() const {
-        return {SZSORT2, std::min<std::size_t>(sizes[OKUD], 2)};
-    }
+    std::string_view sort2() const { return {SZSORT2, std::min<std::size_t>(sizes[OKUD], 2)}; }
 };
 
 class cExd440PRequestTree {
