@@ -44,7 +44,8 @@ template <std::size_t N> struct ltext {
     friend bool operator==(const ltext& a, std::string_view b) { return a.view() == b; }
 };
 
-// T has its capacity, view() and assign().
+// T has its capacity and view(); a T without assign() is read-only (a write through the
+// descriptor changes nothing).
 template <class T> FieldDesc heapTextField(std::size_t cppOffset, const char* label) {
     FieldDesc f;
     f.label = label;
@@ -53,7 +54,10 @@ template <class T> FieldDesc heapTextField(std::size_t cppOffset, const char* la
     f.cppOffset = cppOffset;
     f.cppElemSize = sizeof(T);
     f.ops.get = [](const void* p) { return std::string(static_cast<const T*>(p)->view()); };
-    f.ops.set = [](void* p, std::string_view t) { static_cast<T*>(p)->assign(t); };
+    if constexpr (requires(T & t, std::string_view v) { t.assign(v); })
+        f.ops.set = [](void* p, std::string_view t) { static_cast<T*>(p)->assign(t); };
+    else
+        f.ops.set = [](void*, std::string_view) {};
     f.ops.compare = [](const void* a, const void* b, bool nc) {
         return detail::compareText(static_cast<const T*>(a)->view(),
                                    static_cast<const T*>(b)->view(), nc);

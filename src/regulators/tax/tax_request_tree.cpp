@@ -20,10 +20,15 @@
 #include "regulators/tax/tax_check_results.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
+#include <tuple>
 
 namespace tq::modules::tax {
 
 namespace {
+
+using Sent = Tax440TreeSent;
 
 // A date written dd.mm.yyyy; 0 for another text.
 int32_t dotDate(std::string_view t) {
@@ -57,12 +62,17 @@ std::string money(int64_t kopecks) {
     return kopecks == 0 ? std::string() : money365(kopecks);
 }
 
-// The fields of the tree a document gives.
+// The fields of the tree a document gives: views of its text, of literals or of texts kept in
+// the tree's store.
 struct DocFields {
     bool known = false;
-    std::string descr, nn, no, inn, client, sum;
+    std::string_view descr, nn, no, inn, client, sum;
     int32_t date = 0, sort = 0;
 };
+
+// The request kinds ("ВидЗапр" 1, 2, 3, another) as the tree names them.
+constexpr std::string_view kRequestDescr[] = {"Запрос  о наличии счетов", "Запрос  об остатках",
+                                              "Запрос  выписки", "Запрос "};
 
 // The 365-P kinds the tree shows, with the keys of the fields it takes from each (empty: the
 // kind has no such field). The names are the client's name, then the entrepreneur's.
@@ -83,8 +93,10 @@ constexpr Kind365Fields kTree365[] = {
 // The fields of the tree a 365-P text gives, read in one pass over its lines as the 365-P
 // reader reads them: the kind from the service part (the lines before the first "@@@" or
 // "==="), the fields from the lines after it up to the next "===", blanks cut on the right,
-// the last of a key repeated kept. `typeInf` is the kind read.
-DocFields fields365(std::string_view text, std::string& typeInf) {
+// the last of a key repeated kept. `typeInf` is the kind read. The fields are views of the
+// text; a sum written anew is kept by `keep`.
+template <class Keep>
+DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& keep) {
     text = trimRight(text);
     enum { Office, Group, Done } part = Office;
     const Kind365Fields* kind = nullptr;
@@ -154,20 +166,17 @@ DocFields fields365(std::string_view text, std::string& typeInf) {
     f.known = true;
     f.descr = kind->descr;
     if (kind->sort == 5)
-        f.descr += vid == "1"   ? " о наличии счетов"
-                   : vid == "2" ? " об остатках"
-                   : vid == "3" ? " выписки"
-                                : "";
+        f.descr = kRequestDescr[vid == "1" ? 0 : vid == "2" ? 1 : vid == "3" ? 2 : 3];
     f.nn = nn;
     f.no = no;
     f.inn = inn;
     f.client = kind->fio.empty() || !trimRight(name).empty() ? name : fio;
     if (kind->sort == 1) {
-        f.sum = money(kopecks365(sum));
+        f.sum = keep(money(kopecks365(sum)));
     } else if (kind->sort == 4) {
         // Written in kopecks: a whole number.
         const std::string whole = fns440Trim(sum);
-        f.sum = money(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0);
+        f.sum = keep(money(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0));
     }
     f.date = dotDate(date);
     f.sort = kind->sort;
@@ -175,25 +184,32 @@ DocFields fields365(std::string_view text, std::string& typeInf) {
 }
 
 // A 440-P message: the documents of the same kinds as the 365-P table, the others by the kind
-// the message names.
-DocFields fields440(const gFile& g) {
+// the message names. The fields are views of the message's; a sum, a kind and a payer's made
+// anew are kept by `keep`.
+template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
     DocFields f;
     f.known = true;
+    auto payer = [&](const GSVPL& p) {
+        std::string inn, name;
+        mPayer440(p, inn, name);
+        f.inn = keep(inn);
+        f.client = keep(name);
+    };
     if (const GRPO* d = g.as<GRPO>()) {
         f.descr = "Приостановление";
         f.sort = 1;
         f.nn = d->SZNOMRESHPR;
         f.date = dotDate(d->SZDATARESHPR);
         f.no = d->gSVNO.SZNAIMNO;
-        mPayer440(d->gSVPL, f.inn, f.client);
-        f.sum = d->FSZSUMVZYSK;
+        payer(d->gSVPL);
+        f.sum = keep(d->FSZSUMVZYSK);
     } else if (const GROO* d = g.as<GROO>()) {
         f.descr = "Отмена";
         f.sort = 3;
         f.nn = d->SZNOMRESHPR;
         f.date = dotDate(d->SZDATARESHPR);
         f.no = d->gSVNO.SZNAIMNO;
-        mPayer440(d->gSVPL, f.inn, f.client);
+        payer(d->gSVPL);
     } else if (const GPoruch* d =
                    g.as<GPNO>() ? static_cast<const GPoruch*>(g.as<GPNO>()) : g.as<GPKO>()) {
         f.descr = "Инкассо";
@@ -202,21 +218,19 @@ DocFields fields440(const gFile& g) {
         f.date = dotDate(d->SZDATAPORUCH);
         f.inn = d->SZINNNP;
         f.client = d->SZPLATELSH;
-        f.sum = d->FSZSUMPLAT;
+        f.sum = keep(d->FSZSUMPLAT);
     } else if (const GZapros* d = g.as<GZSN>()   ? static_cast<const GZapros*>(g.as<GZSN>())
                                   : g.as<GZSO>() ? static_cast<const GZapros*>(g.as<GZSO>())
                                                  : g.as<GZSV>()) {
-        f.descr = std::string("Запрос ") + (g.as<GZSN>()   ? " о наличии счетов"
-                                            : g.as<GZSO>() ? " об остатках"
-                                                           : " выписки");
+        f.descr = kRequestDescr[g.as<GZSN>() ? 0 : g.as<GZSO>() ? 1 : 2];
         f.sort = 5;
         f.nn = d->SZNOMZAPR;
         f.date = dotDate(d->SZDATAZAPR);
         f.no = d->gSVNO.SZNAIMNO;
-        mPayer440(d->gSVPL, f.inn, f.client);
+        payer(d->gSVPL);
     } else if (!g.SZTIPINF.empty()) {
         // Claims, deposit orders and decisions on orders: shown under their kind.
-        f.descr = g.SZTIPINF;
+        f.descr = keep(g.SZTIPINF);
         f.sort = 6;
     } else {
         f.known = false;
@@ -277,45 +291,100 @@ int textSlot(int32_t kind) {
 
 } // namespace
 
-const cExd440PRequestTree::Stored* cExd440PRequestTree::stored(const Tax440TreeSent& s,
-                                                               int32_t kind) const {
+const Tax440TreeStored* cExd440PRequestTree::stored(const Tax440TreeSent& s, int32_t kind) {
     const int slot = textSlot(kind);
-    return slot < 0 || s.texts[slot] < 0 ? nullptr : &texts_[std::size_t(s.texts[slot])];
+    return slot < 0 ? nullptr : s.texts[slot];
 }
 
-Tax440TreeSpan cExd440PRequestTree::keep(std::string_view text) {
-    Tax440TreeSpan s{uint32_t(chars_.size()), uint32_t(text.size())};
-    chars_.append(text);
-    return s;
+char* cExd440PRequestTree::Store::room(std::size_t size, std::size_t align) {
+    auto pad = [&] { return std::size_t(-reinterpret_cast<uintptr_t>(at_) & (align - 1)); };
+    if (!at_ || size + pad() > left_) {
+        const std::size_t need = size + align;
+        // The next block kept from an earlier load when it is large enough, else a new one as
+        // large as all before it; past the first megabyte a block is of 8 MB at least, on
+        // huge pages from its start (a 4 KB page costs a fault of its own).
+        if (next_ < blocks_.size() && blocks_[next_].second < need)
+            blocks_.resize(next_);
+        if (next_ == blocks_.size()) {
+            std::size_t total = 0;
+            for (const auto& b : blocks_)
+                total += b.second;
+            std::size_t bytes = std::max({std::size_t(64) << 10, total, need});
+            char* p = nullptr;
+            if (total >= (std::size_t(1) << 20)) {
+                bytes = std::max(bytes, 4 * kHugePage);
+                bytes = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+                p = static_cast<char*>(std::aligned_alloc(kHugePage, bytes));
+                adviseHugePages(p, bytes);
+            } else {
+                p = static_cast<char*>(std::malloc(bytes));
+            }
+            if (!p)
+                throw std::bad_alloc();
+            blocks_.emplace_back(std::unique_ptr<char, Free>(p), bytes);
+        }
+        at_ = blocks_[next_].first.get();
+        left_ = blocks_[next_].second;
+        ++next_;
+    }
+    const std::size_t skip = pad();
+    char* p = at_ + skip;
+    at_ = p + size;
+    left_ -= skip + size;
+    return p;
+}
+
+std::string_view cExd440PRequestTree::Store::keep(std::string_view text) {
+    if (text.empty())
+        return std::string_view("", 0);
+    char* p = room(text.size() + 1, 1);
+    std::memcpy(p, text.data(), text.size());
+    p[text.size()] = 0;
+    return {p, text.size()};
+}
+
+void cExd440PRequestTree::Store::clear() {
+    next_ = 0;
+    at_ = nullptr;
+    left_ = 0;
 }
 
 void cExd440PRequestTree::readSent() {
-    sent_.clear();
-    texts_.clear();
-    chars_.clear();
     // Each record is visited in the journal's own buffer; only the fields the tree shows are
     // kept.
     exd_.journal().mForEachSent_ByList_inDateRange(formId_, from, to, [&](const ZN_EXDSent& s) {
-        Tax440TreeSent& t = sent_.emplace_back();
+        Sent& t = *store_.make<Sent>(1);
+        sent_.push_back(&t);
         t.ID = s.ID;
         t.ID_GF = s.ID_GF;
         t.lStatus = s.lStatus;
-        const std::string_view okud = trimRight(s.OKUD.view());
-        t.OKUD = keep(okud);
-        if (!okud.empty()) {
-            t.SZSORT2 = okud.substr(0, 2);
-            if (t.SZSORT2.d[0] == '_')
-                t.SZSORT2.d[0] = '0';
+        // The texts one after another, each with a NUL after it, kept at once.
+        const std::string_view parts[Sent::Texts] = {trimRight(s.OKUD.view()),
+                                                     s.DTMO.view(),
+                                                     s.DTMF.view(),
+                                                     s.DTMR.view(),
+                                                     s.DTMG.view(),
+                                                     s.szSignBy.view(),
+                                                     s.szTIED1.view(),
+                                                     s.szTIED2.view(),
+                                                     s.szKVT1_FN.view(),
+                                                     s.szKVT2_FN.view()};
+        char all[Sent::Texts * 256];
+        std::size_t size = 0;
+        for (int i = 0; i < Sent::Texts; ++i) {
+            const std::string_view p = parts[i].substr(0, 255);
+            std::memcpy(all + size, p.data(), p.size());
+            size += p.size();
+            all[size++] = 0;
+            t.sizes[i] = uint8_t(p.size());
         }
-        t.DTMO = keep(s.DTMO.view());
-        t.DTMF = keep(s.DTMF.view());
-        t.DTMR = keep(s.DTMR.view());
-        t.DTMG = keep(s.DTMG.view());
-        t.szSignBy = keep(s.szSignBy.view());
-        t.szTIED1 = keep(s.szTIED1.view());
-        t.szTIED2 = keep(s.szTIED2.view());
-        t.szKVT1_FN = keep(s.szKVT1_FN.view());
-        t.szKVT2_FN = keep(s.szKVT2_FN.view());
+        t.chars = keep({all, size}).data();
+        const std::string_view okud = parts[Sent::OKUD];
+        if (!okud.empty()) {
+            t.SZSORT2[0] = okud[0] == '_' ? '0' : okud[0];
+            if (okud.size() > 1)
+                t.SZSORT2[1] = okud[1];
+        }
     });
     if (sent_.empty())
         return;
@@ -325,7 +394,7 @@ void cExd440PRequestTree::readSent() {
     std::vector<std::pair<int32_t, uint32_t>> byId;
     byId.reserve(sent_.size());
     for (std::size_t i = 0; i < sent_.size(); ++i)
-        byId.emplace_back(sent_[i].ID, uint32_t(i));
+        byId.emplace_back(sent_[i]->ID, uint32_t(i));
     std::sort(byId.begin(), byId.end());
     std::size_t at = 0;
     exd_.journal().mForEachKVT_BySentRange(
@@ -337,115 +406,111 @@ void cExd440PRequestTree::readSent() {
                 ++at;
             if (at == byId.size() || byId[at].first != k.ID_Sent)
                 return;
-            int32_t& mine = sent_[byId[at].second].texts[slot];
-            if (mine >= 0)
+            const Tax440TreeStored*& mine = sent_[byId[at].second]->texts[slot];
+            if (mine)
                 return;
-            mine = int32_t(texts_.size());
-            texts_.push_back({keep(trimRight(k.szKVT.view())), std::move(text)});
+            // Copied into the store: the journal's buffer serves the next text.
+            Tax440TreeStored& kept = *store_.make<Tax440TreeStored>(1);
+            kept.name = keep(trimRight(k.szKVT.view())).data();
+            kept.text = keep(text);
+            mine = &kept;
         });
-    // The sort keys: the key after its first two characters, then those two ("_" as "0"). The
-    // keys are sorted with the records' positions, then the records are put in their order.
-    struct SortKey {
-        std::string_view key, head;
-        uint32_t pos;
-    };
-    std::vector<SortKey> keys;
-    keys.reserve(sent_.size());
-    for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string_view okud = chars(sent_[i].OKUD);
-        keys.push_back({okud.size() > 2 ? okud.substr(2) : std::string_view(),
-                        sent_[i].SZSORT2.view(), uint32_t(i)});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        return a.key != b.key ? a.key < b.key : a.head < b.head;
+    // The key order: the key after its first two characters, then those two ("_" as "0").
+    order_.resize(sent_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i)
+        order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
+        const Sent &a = *sent_[x], &b = *sent_[y];
+        const std::string_view ka = a.text(Sent::OKUD), kb = b.text(Sent::OKUD);
+        const std::string_view ta = ka.size() > 2 ? ka.substr(2) : std::string_view();
+        const std::string_view tb = kb.size() > 2 ? kb.substr(2) : std::string_view();
+        return ta != tb ? ta < tb : a.sort2() < b.sort2();
     });
-    std::vector<Tax440TreeSent> sorted;
-    sorted.reserve(sent_.size());
-    for (const SortKey& k : keys)
-        sorted.push_back(sent_[k.pos]);
-    sent_ = std::move(sorted);
 }
 
-void cExd440PRequestTree::take(std::size_t pos, int type, gFile& scratch440) {
-    Tax440TreeSent& s = sent_[pos];
-    const std::string_view okud = chars(s.OKUD);
-    Tax440TreeDoc& d = docs_.emplace_back();
-    d.SZOKUD2 = okud.substr(0, 2);
-    if (type == 1)
-        d.SZOKUD2.d[0] = '0';
-    d.SZOKUD = okud.substr(std::min<std::size_t>(2, okud.size()));
-    d.PTR = pos;
-    d.LTYPE = type;
+void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
+    const Sent& s = *sent_[pos];
     // A 440-P message of the tax office is stored as kind 24; a 365-P text as kind 6; the bank's
     // file on a paper suspension as kind 3.
-    const Stored* k = type == 1 ? stored(s, 6) : stored(s, 3);
+    const Tax440TreeStored* k = type == 1 ? stored(s, 6) : stored(s, 3);
+    bool is440 = false;
     if (!k && type == 1) {
         k = stored(s, 24);
-        d.is440 = k != nullptr;
+        is440 = k != nullptr;
     }
     if (!k) {
-        docs_.pop_back();
         message("", "get(qKVT, qKVT.ID_Sent,qKVT.lTypeKVT) не найдено " + std::to_string(s.ID) +
                         " " + std::to_string(type == 1 ? 6 : 3));
         return;
     }
-    d.SZFN = chars(k->name);
-    d.text = k->text;
+    const std::string_view okud = s.text(Sent::OKUD);
+    Tax440TreeDoc& d = docs_[docCount_++];
+    const char head[2] = {type == 1 ? '0' : okud[0], okud[1]};
+    d.SZOKUD2 = keep({head, 2});
+    d.SZOKUD = okud.substr(2);
+    d.PTR = pos;
+    d.LTYPE = type;
+    d.is440 = is440;
+    d.stored = k;
+    auto keeper = [this](std::string_view t) { return keep(t); };
     DocFields f;
-    std::string codeNalog, nnn;
+    std::string_view codeNalog, nnn;
     int32_t nameDate = 0;
     if (d.is440) {
         std::vector<std::string> errors;
-        mBuff2gFile(d.text, scratch440, errors);
-        f = fields440(scratch440);
+        mBuff2gFile(k->text, scratch440, errors);
+        f = fields440(scratch440, keeper);
         if (!f.known)
             message("", "Add_Primo нераспознанный TypeInf: \"" + scratch440.SZTIPINF + "\".");
         G440P_FT ft;
-        mParseFileName440(d.SZFN, 1, ft);
-        codeNalog = ft.SZCODENALOG.str();
-        nnn = ft.SZNNN.str();
+        mParseFileName440(k->name, 1, ft);
+        codeNalog = keep(trimRight(ft.SZCODENALOG.view()));
+        if (trimRight(f.nn).empty())
+            nnn = keep(trimRight(ft.SZNNN.view()));
         nameDate = ft.LDATE;
     } else {
-        std::string typeInf;
-        f = fields365(d.text, typeInf);
+        std::string_view typeInf;
+        f = fields365(k->text, typeInf, keeper);
         if (!f.known)
-            message("", "Add_Primo нераспознанный TypeInf: \"" + typeInf + "\".");
+            message("", "Add_Primo нераспознанный TypeInf: \"" + std::string(typeInf) + "\".");
         G365P_FT ft;
-        mParseFileName365(d.SZFN, 1, ft);
-        codeNalog = ft.SZCODENALOG.str();
-        nnn = ft.SZNNN.str();
+        mParseFileName365(k->name, 1, ft);
+        codeNalog = keep(trimRight(ft.SZCODENALOG.view()));
+        if (trimRight(f.nn).empty())
+            nnn = keep(trimRight(ft.SZNNN.view()));
         nameDate = ft.LDATE;
     }
-    d.SZDESCR = std::move(f.descr);
+    d.SZDESCR = f.descr;
     d.LSORT = f.sort;
-    d.NN = rt(f.nn);
+    // The texts the rows show, kept with a NUL after them.
+    d.NN = keep(trimRight(f.nn));
     d.DATE = f.date;
-    d.SZNO = rt(f.no);
-    d.SZINN = rt(f.inn);
-    d.SZSUM = std::move(f.sum);
-    d.KODNO = rt(codeNalog);
+    d.SZNO = keep(trimRight(f.no));
+    d.SZINN = keep(trimRight(f.inn));
+    d.SZSUM = f.sum;
+    d.KODNO = codeNalog;
     if (d.NN.empty()) {
         // No number in the text: the name's number (without its leading zeros) and date.
-        const std::string digits = rt(nnn);
         long long n = 0;
-        bool number = !digits.empty();
-        for (char c : digits) {
+        bool number = !nnn.empty();
+        for (char c : nnn) {
             if (c < '0' || c > '9') {
                 number = false;
                 break;
             }
             n = n * 10 + (c - '0');
         }
-        d.NN = number ? std::to_string(n) : digits;
+        d.NN = number ? keep(std::to_string(n)) : nnn;
         d.DATE = nameDate;
     }
-    d.SZCLIENT = std::string(trimLeft(cEXD::mShortOrgName(f.client)));
     d.ID_SENT = s.ID;
     d.ID_GF = s.ID_GF;
-    if (inns_.insert(d.SZINN).second) {
+    const auto [client, met] = inns_.try_emplace(d.SZINN, uint32_t(clients_.records()));
+    d.client = client->second;
+    if (met) {
         tq440pTreeClient& c = clients_.items().emplace_back();
         c.SZINN = d.SZINN;
-        c.SZCLIENT = d.SZCLIENT;
+        c.SZCLIENT = trimLeft(cEXD::mShortOrgName(f.client));
     }
 }
 
@@ -453,19 +518,20 @@ void cExd440PRequestTree::indexReplies() {
     // The bank's files by the key of the request they answer: 440-P keys cut at their first
     // "-", 365-P keys at 14 characters; both begin with "__", so the rest is kept.
     replies_.clear();
-    for (std::size_t i = 0; i < sent_.size(); ++i) {
-        const std::string_view okud = chars(sent_[i].OKUD);
-        if (sent_[i].used || okud.size() < 2)
+    replies_.reserve(order_.size());
+    for (uint32_t i : order_) {
+        const std::string_view okud = sent_[i]->text(Sent::OKUD);
+        if (sent_[i]->used || okud.size() < 2)
             continue;
         const std::string_view tail = okud.substr(2);
         const std::string_view k440 = tail.substr(0, tail.find('-')), k365 = tail.substr(0, 12);
-        replies_.emplace_back(k440, uint32_t(i));
+        replies_.emplace_back(k440, i);
         if (k365 != k440)
-            replies_.emplace_back(k365, uint32_t(i));
+            replies_.emplace_back(k365, i);
     }
     std::stable_sort(replies_.begin(), replies_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (Tax440TreeDoc& d : docs_) {
+    for (Tax440TreeDoc& d : std::span(docs_, docCount_)) {
         auto [first, last] = std::equal_range(
             replies_.begin(), replies_.end(), std::pair<std::string_view, uint32_t>(d.SZOKUD, 0),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -480,30 +546,34 @@ int cExd440PRequestTree::load() {
         offices->mLoadTaxOffices();
     exd_.mWStatus_Open();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Выборка данных");
-    docs_.clear();
-    clients_.free();
+    // The rows go first: they point into everything else.
     rows_.free();
-    owned_.clear();
+    clients_.free();
+    docs_ = nullptr;
+    docCount_ = 0;
     inns_.clear();
     groupFiles_.clear();
     replies_.clear();
+    sent_.clear();
+    order_.clear();
+    store_.clear();
     readSent();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Отработка данных");
     exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "Поиск первичных запросов");
     std::size_t documents = 0;
-    for (const Tax440TreeSent& t : sent_) {
-        const std::string_view okud = chars(t.OKUD);
+    for (const Sent* t : sent_) {
+        const std::string_view okud = t->text(Sent::OKUD);
         documents += okud.substr(0, 2) == "__" || okud.substr(0, 3) == "2_B";
     }
-    docs_.reserve(documents);
+    docs_ = store_.make<Tax440TreeDoc>(documents);
     {
         // The 440-P group, read into again for every message.
         gFile scratch440;
-        for (std::size_t i = 0; i < sent_.size(); ++i) {
-            const std::string_view okud = chars(sent_[i].OKUD);
+        for (uint32_t i : order_) {
+            const std::string_view okud = sent_[i]->text(Sent::OKUD);
             if (okud.substr(0, 2) == "__") {
                 take(i, 1, scratch440);
-                sent_[i].used = true;
+                sent_[i]->used = true;
             } else if (okud.substr(0, 3) == "2_B") {
                 take(i, 2, scratch440);
             }
@@ -511,11 +581,6 @@ int cExd440PRequestTree::load() {
         mFree_gFile(scratch440);
     }
     indexReplies();
-    std::stable_sort(docs_.begin(), docs_.end(),
-                     [](const Tax440TreeDoc& a, const Tax440TreeDoc& b) {
-                         return std::tie(a.SZINN, a.KODNO, a.DATE, a.NN, a.LSORT) <
-                                std::tie(b.SZINN, b.KODNO, b.DATE, b.NN, b.LSORT);
-                     });
     std::stable_sort(clients_.begin(), clients_.end(),
                      [](const tq440pTreeClient& a, const tq440pTreeClient& b) {
                          return a.SZCLIENT.view() < b.SZCLIENT.view();
@@ -539,7 +604,7 @@ const std::string& cExd440PRequestTree::groupFile(int32_t id) {
 
 std::string cExd440PRequestTree::officeName(const Tax440TreeDoc& d) {
     if (!d.SZNO.empty())
-        return d.SZNO;
+        return std::string(d.SZNO);
     auto* offices = exd_.modules().handler<ExdTaxAccountsServices>();
     std::string name;
     if (offices && offices->mTaxOfficeName(d.KODNO, name) == 0)
@@ -562,90 +627,128 @@ std::string cExd440PRequestTree::archiveFolder(std::size_t pos) const {
 
 void cExd440PRequestTree::build() {
     rows_.free();
+    // The documents client by client (in the order the clients were met), and each client's by
+    // office, date, number and kind.
+    const std::span<const Tax440TreeDoc> docs(docs_, docCount_);
+    std::vector<uint32_t> firstDoc(clients_.records() + 1, 0), byClient(docs.size());
+    for (const Tax440TreeDoc& d : docs)
+        ++firstDoc[d.client + 1];
+    for (std::size_t c = 1; c < firstDoc.size(); ++c)
+        firstDoc[c] += firstDoc[c - 1];
+    {
+        std::vector<uint32_t> at(firstDoc.begin(), firstDoc.end() - 1);
+        for (uint32_t i = 0; i < docs.size(); ++i)
+            byClient[at[docs[i].client]++] = i;
+    }
+    for (std::size_t c = 0; c + 1 < firstDoc.size(); ++c)
+        std::stable_sort(byClient.begin() + firstDoc[c], byClient.begin() + firstDoc[c + 1],
+                         [&](uint32_t x, uint32_t y) {
+                             const Tax440TreeDoc &a = docs_[x], &b = docs_[y];
+                             return std::tie(a.KODNO, a.DATE, a.NN, a.LSORT) <
+                                    std::tie(b.KODNO, b.DATE, b.NN, b.LSORT);
+                         });
     // Room for every row at once: a client, and per document at most an office, a request, the
-    // document and its replies. The rows are large; growing the list would copy them all.
-    std::size_t room = clients_.records() + 3 * docs_.size();
-    for (const Tax440TreeDoc& d : docs_)
+    // document and its replies.
+    std::size_t room = clients_.records() + 3 * docs.size();
+    for (const Tax440TreeDoc& d : docs)
         room += d.lastReply - d.firstReply;
     std::vector<tq440pTreeRow>& rows = rows_.items();
     rows.reserve(room);
     adviseHugePages(rows.data(), rows.capacity() * sizeof(tq440pTreeRow));
+    std::string made, dateShown;
+    int32_t dateOfShown = 0;
     for (tq440pTreeClient& c : clients_) {
         tq440pTreeRow& client = rows.emplace_back();
-        client.SZSTR = c.SZCLIENT.view();
+        client.SZSTR.point(c.SZCLIENT.c_str());
         client.LICON = 1;
         client.LLEVEL = 1;
         client.LSTYLE01 = 1;
-        client.SZSTATUS = c.SZINN.view();
+        client.SZSTATUS.point(c.SZINN.c_str());
         client.LSTYLE_SZSTATUS = 1;
-        client.SZINN = c.SZINN.view();
+        client.SZINN.point(c.SZINN.c_str());
         c.PTR = int32_t(rows_.records());
         exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, c.SZCLIENT.view());
         bool haveOffice = false, haveRequest = false;
         std::string_view office, nn;
         int32_t date = 0;
-        const std::string_view inn = trimRight(c.SZINN.view());
-        auto first = std::lower_bound(
-            docs_.begin(), docs_.end(), inn,
-            [](const Tax440TreeDoc& d, std::string_view v) { return d.SZINN < v; });
-        for (auto it = first; it != docs_.end() && it->SZINN == inn; ++it) {
-            const Tax440TreeDoc& d = *it;
+        // The documents whose INN is the client's as the client's record holds it.
+        const auto met = inns_.find(trimRight(c.SZINN.view()));
+        const uint32_t* first = byClient.data();
+        const uint32_t* last = first;
+        if (met != inns_.end()) {
+            first += firstDoc[met->second];
+            last += firstDoc[met->second + 1];
+        }
+        for (const uint32_t* it = first; it != last; ++it) {
+            const Tax440TreeDoc& d = docs_[*it];
             if (!haveOffice || d.KODNO != office) {
                 haveOffice = true;
                 office = d.KODNO;
                 haveRequest = false;
                 if (!d.KODNO.empty()) {
                     tq440pTreeRow& r = rows.emplace_back();
-                    r.SZSTR = d.KODNO + " " + officeName(d);
+                    made.assign(d.KODNO).append(" ").append(officeName(d));
+                    put(r.SZSTR, made);
                     r.LICON = 1;
                     r.LLEVEL = 2;
                     r.LSTYLE01 = 2;
-                    r.KODNO = d.KODNO;
-                    r.SZINN = d.KODNO;
+                    r.KODNO.point(d.KODNO.data());
+                    r.SZINN.point(d.KODNO.data());
                 }
             }
-            const Tax440TreeSent& s = sent_[d.PTR];
+            const Sent& s = *sent_[d.PTR];
             if (!haveRequest || d.DATE != date || d.NN != nn) {
                 haveRequest = true;
                 date = d.DATE;
                 nn = d.NN;
                 if (!d.NN.empty() || d.DATE != 0) {
                     tq440pTreeRow& r = rows.emplace_back();
-                    r.SZSTR =
-                        "№ " + d.NN + " от " + (d.DATE ? dateText(d.DATE, "@d05.", true) : "");
+                    made.assign("№ ").append(d.NN).append(" от ");
+                    if (d.DATE) {
+                        if (dateShown.empty() || d.DATE != dateOfShown) {
+                            dateShown = dateText(d.DATE, "@d05.", true);
+                            dateOfShown = d.DATE;
+                        }
+                        made.append(dateShown);
+                    }
+                    put(r.SZSTR, made);
                     r.LICON = 1;
                     r.LLEVEL = 3;
                     r.LSTYLE01 = 3;
-                    r.KODNO = d.KODNO;
-                    r.NN = d.NN;
+                    r.KODNO.point(d.KODNO.data());
+                    r.NN.point(d.NN.data());
                     r.DATE = d.DATE;
-                    r.SZINN = d.NN;
+                    r.SZINN.point(d.NN.data());
                     r.ID_SENT = d.ID_SENT;
-                    dateTime14(chars(s.DTMO), r.LDATE1, r.LTIME1);
+                    dateTime14(s.text(Sent::DTMO), r.LDATE1, r.LTIME1);
                 }
             }
             tq440pTreeRow& r = rows.emplace_back();
-            r.SZSTR = d.SZDESCR;
+            r.SZSTR.point(d.SZDESCR.data());
             r.LICON = 3;
             r.LLEVEL = 4;
-            r.SZSTATUS = d.SZSUM;
+            r.SZSTATUS.point(d.SZSUM.data());
             r.LSTYLE_SZSTATUS = 5;
-            r.SZOKUD = d.SZOKUD;
-            r.SZOKUD2 = d.SZOKUD2.view();
-            r.SZDESCR = d.SZDESCR;
-            r.SZFN1 = d.SZFN.substr(0, d.SZFN.find('.'));
-            r.SZBUFF = d.text.substr(0, 255);
-            r.text = d.text;
+            r.SZOKUD.point(d.SZOKUD.data());
+            r.SZOKUD2.point(d.SZOKUD2.data());
+            r.SZDESCR.point(d.SZDESCR.data());
+            const char* name = d.stored->name;
+            if (const char* dot = std::strchr(name, '.'))
+                put(r.SZFN1, {name, std::size_t(dot - name)});
+            else
+                r.SZFN1.point(name);
+            r.SZBUFF.point(d.stored->text.data());
+            r.text.point(d.stored->text);
             r.is440 = d.is440;
-            r.KODNO = d.KODNO;
-            r.NN = d.NN;
+            r.KODNO.point(d.KODNO.data());
+            r.NN.point(d.NN.data());
             r.DATE = d.DATE;
-            r.SZINN = d.SZINN;
+            r.SZINN.point(d.SZINN.data());
             r.ID_SENT = d.ID_SENT;
             r.ID_GF = d.ID_GF;
-            r.SZ_GF = groupFile(d.ID_GF);
-            dateTime14(chars(s.DTMF), r.LDATE1, r.LTIME1);
-            r.SZRESULT1 = chars(s.szSignBy);
+            r.SZ_GF.point(groupFile(d.ID_GF).c_str());
+            dateTime14(s.text(Sent::DTMF), r.LDATE1, r.LTIME1);
+            r.SZRESULT1.point(s.text(Sent::SignBy).data());
             addReplies(d);
         }
     }
@@ -654,99 +757,102 @@ void cExd440PRequestTree::build() {
 void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
     // The bank's files whose key, read back to the request's, is the document's.
     for (uint32_t at = d.firstReply; at < d.lastReply; ++at) {
-        const Tax440TreeSent& s = sent_[replies_[at].second];
+        const Sent& s = *sent_[replies_[at].second];
         tq440pTreeRow& r = rows_.items().emplace_back();
         r.LICON = 3;
         r.LLEVEL = 5;
-        dateTime14(chars(s.DTMR), r.LDATE1, r.LTIME1);
-        r.SZFN1 = chars(s.szKVT1_FN);
-        r.SZRESULT1 = chars(s.szTIED1);
-        dateTime14(chars(s.DTMG), r.LDATE2, r.LTIME2);
-        r.SZFN2 = chars(s.szKVT2_FN);
-        r.SZRESULT2 = chars(s.szTIED2);
-        if (const Stored* k = stored(s, 1)) {
-            r.SZKVT1 = chars(k->name);
-            r.notice = k->text;
+        dateTime14(s.text(Sent::DTMR), r.LDATE1, r.LTIME1);
+        r.SZFN1.point(s.text(Sent::KVT1_FN).data());
+        r.SZRESULT1.point(s.text(Sent::TIED1).data());
+        dateTime14(s.text(Sent::DTMG), r.LDATE2, r.LTIME2);
+        r.SZFN2.point(s.text(Sent::KVT2_FN).data());
+        r.SZRESULT2.point(s.text(Sent::TIED2).data());
+        if (const Tax440TreeStored* k = stored(s, 1)) {
+            r.SZKVT1.point(k->name);
+            r.notice.point(k->text);
         }
-        if (const Stored* k = stored(s, 2)) {
-            r.SZKVT2 = chars(k->name);
-            r.receipt = k->text;
+        if (const Tax440TreeStored* k = stored(s, 2)) {
+            r.SZKVT2.point(k->name);
+            r.receipt.point(k->text);
         }
-        if (const Stored* k = stored(s, 3)) {
-            r.SZFN = chars(k->name);
-            r.text = k->text;
-            r.SZBUFF = r.text.substr(0, 255);
+        if (const Tax440TreeStored* k = stored(s, 3)) {
+            r.SZFN.point(k->name);
+            r.text.point(k->text);
+            r.SZBUFF.point(k->text.data());
         }
-        r.is440 = !trim(r.text).empty() && trim(r.text).front() == '<';
+        const std::string_view whole = trim(r.text);
+        r.is440 = !whole.empty() && whole.front() == '<';
         const std::string_view F = r.SZFN.view();
-        const std::string_view sort2 = s.SZSORT2.view();
+        const std::string_view sort2 = s.sort2();
         switch (sort2.empty() ? 0 : sort2[0]) {
         case '1':
-            r.SZSTR = "Получено банком";
+            r.SZSTR.point("Получено банком");
             break;
         case '2':
-            r.SZSTR = "Извещение на исполнение";
+            r.SZSTR.point("Извещение на исполнение");
             if (F.find("BOS") != std::string_view::npos) {
                 std::string t = "Остатки";
                 if (F.size() > 3 && F[3] != '1')
                     t += std::string(" (повтор ") + F[3] + ")";
-                r.SZSTR = t;
+                put(r.SZSTR, t);
             } else if (F.find("BV") != std::string_view::npos) {
                 std::string t = "Выписка";
                 if (F.size() > 4 && F.substr(3, 2) != "00")
                     t += " ч." + std::string(F.substr(3, 2));
                 if (F.size() > 2 && F[2] != '1')
                     t += std::string(" (исправление № ") + F[2] + ")";
-                r.SZSTR = t;
+                put(r.SZSTR, t);
             } else if (F.find("PB2") != std::string_view::npos) {
-                r.SZSTR = "Отказ в исполнении";
+                r.SZSTR.point("Отказ в исполнении");
                 r.LSTYLE01 = 4;
                 r.LERR = 3;
-                r.SZERR = mTaxReceiptDescr(r.text);
+                put(r.SZERR, mTaxReceiptDescr(r.text));
             }
             break;
         case '3':
-            r.SZSTR = mTaxReceiptDescr(r.text);
+            put(r.SZSTR, mTaxReceiptDescr(r.text));
             r.LSTYLE01 = 4;
             break;
         default:
-            r.SZSTR = "?-" + std::string(sort2);
+            put(r.SZSTR, "?-" + std::string(sort2));
             break;
         }
         switch (s.lStatus) {
         case 0:
-            r.SZSTATUS = "Создано";
+            r.SZSTATUS.point("Создано");
             r.LSTYLE_SZSTATUS = 3;
             break;
         case 2:
-            r.SZSTATUS = "Принято";
+            r.SZSTATUS.point("Принято");
             r.LSTYLE_SZSTATUS = 2;
             break;
         case -1:
-            r.SZSTATUS = "Ошибки!";
+            r.SZSTATUS.point("Ошибки!");
             r.LSTYLE_SZSTATUS = 4;
             r.LSTYLE_RESULT1 = 4;
             r.LERR = 1;
-            r.SZERR = mTaxReceiptDescr(r.notice);
+            put(r.SZERR, mTaxReceiptDescr(r.notice));
             break;
         case -2:
-            r.SZSTATUS = "Ошибки!";
+            r.SZSTATUS.point("Ошибки!");
             r.LSTYLE_SZSTATUS = 4;
             r.LSTYLE_RESULT2 = 4;
             r.LERR = 2;
-            r.SZERR = mTaxReceiptDescr(r.receipt);
+            put(r.SZERR, mTaxReceiptDescr(r.receipt));
             break;
         default:
-            r.SZSTATUS = std::to_string(s.lStatus);
+            put(r.SZSTATUS, std::to_string(s.lStatus));
             break;
         }
-        const std::string_view okud = chars(s.OKUD);
-        r.SZDESCR = std::string(okud.size() > 2 ? okud.substr(2) : "") + "  " + std::string(sort2);
-        r.SZOKUD = okud;
+        const std::string_view okud = s.text(Sent::OKUD);
+        std::string descr(okud.size() > 2 ? okud.substr(2) : "");
+        descr.append("  ").append(sort2);
+        put(r.SZDESCR, descr);
+        r.SZOKUD.point(okud.data());
         r.ID_SENT = s.ID;
         r.ID_GF = d.ID_GF;
-        r.SZ_GF = groupFile(d.ID_GF);
-        r.KODNO = d.KODNO;
+        r.SZ_GF.point(groupFile(d.ID_GF).c_str());
+        r.KODNO.point(d.KODNO.data());
         if (s.lStatus == 0)
             liveState(r);
     }
@@ -756,20 +862,20 @@ void cExd440PRequestTree::liveState(tq440pTreeRow& row) {
     if (!exd_.PQKVT)
         return;
     for (const QKVT& k : *exd_.PQKVT) {
-        if (k.ID_LIST != formId_ || rt(k.SZOKUD.view()) != rt(row.SZOKUD.view()))
+        if (k.ID_LIST != formId_ || trimRight(k.SZOKUD.view()) != trimRight(row.SZOKUD.view()))
             continue;
         int style = 0;
         if (k.FOK1 == -1) {
-            row.SZSTATUS = "Не принято ТУ БР";
+            row.SZSTATUS.point("Не принято ТУ БР");
             style = 4;
         } else if (k.FOK1 == 1 && k.FOK2 == -1) {
-            row.SZSTATUS = "Ошибка от ФНС";
+            row.SZSTATUS.point("Ошибка от ФНС");
             style = 4;
         } else if (k.FOK1 == 1 && k.FOK2 == 0) {
-            row.SZSTATUS = "Принято ТУ БР";
+            row.SZSTATUS.point("Принято ТУ БР");
             style = 2;
         } else if (k.FOK1 == 1 && k.FOK2 == 1) {
-            row.SZSTATUS = "Принято ФНС (не разобрано)";
+            row.SZSTATUS.point("Принято ФНС (не разобрано)");
             style = 2;
         } else {
             message("", std::to_string(k.FOK1));
@@ -777,10 +883,13 @@ void cExd440PRequestTree::liveState(tq440pTreeRow& row) {
         }
         row.LSTYLE_SZSTATUS = style;
         dateTime14(k.SZDTMR.view(), row.LDATE1, row.LTIME1);
-        row.SZFN1 = k.SZFILE1.view();
-        row.SZRESULT1 = k.SZRESULTAT1.view();
+        put(row.SZFN1, k.SZFILE1.view());
+        put(row.SZRESULT1, k.SZRESULTAT1.view());
         row.LSTYLE_LDATE1 = row.LSTYLE_LTIME1 = row.LSTYLE_FN1 = row.LSTYLE_RESULT1 = style;
-        row.notice = owned_.emplace_back(k.SZBUFF1.view());
+        // The queue is the engine's: the row keeps its own copy of the notice.
+        std::string_view& notice = *store_.make<std::string_view>(1);
+        notice = keep(k.SZBUFF1.view());
+        row.notice.point(notice);
     }
 }
 
@@ -799,10 +908,12 @@ void cExd440PRequestTree::maskBankCode() {
     if (code.size() != 7)
         return;
     auto mask = [&](auto& field) {
+        if (field.view().find(code) == std::string_view::npos)
+            return;
         std::string t = field.str();
         for (std::size_t at; (at = t.find(code)) != std::string::npos;)
             t.replace(at, code.size(), "4567890");
-        field = t;
+        put(field, t);
     };
     for (tq440pTreeRow& r : rows_) {
         mask(r.SZFN);

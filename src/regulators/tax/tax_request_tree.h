@@ -10,19 +10,23 @@
 
 #include "exchange/core/journal_records.h"
 #include "platform/fixed_text.h"
+#include "platform/heap_text_field.h"
 #include "platform/queue.h"
 #include "platform/record.h"
 #include "regulators/tax/fns365_doc.h"
 #include "regulators/tax/fns_names.h"
+#include "regulators/tax/tax_tree_text.h"
+#include "regulators/tax/tax_tree_whole_text.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <deque>
-#include <map>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -35,52 +39,55 @@ namespace tq::modules::tax {
 struct gFile;
 
 // A row of the tree (levels 1 client, 2 tax office, 3 request, 4 document, 5 the bank's file).
+// Its texts point into the tree that built it and stay valid until that tree loads again. The
+// members are grouped by size; the record declares them in the window's order.
 struct tq440pTreeRow {
-    cstring<255> SZSTR;
+    TreeText<255> SZSTR;
+    TreeText<31> SZSTATUS;
+    TreeText<64> SZFN1;
+    TreeText<64> SZRESULT1;
+    TreeText<64> SZFN2;
+    TreeText<64> SZRESULT2;
+    TreeText<64> SZFN;
+    TreeText<256> SZBUFF; // the head of the text, shown in its column; the texts whole below
+    TreeText<64> SZDESCR;
+    TreeText<15> SZINN;
+    TreeText<5> KODNO;
+    TreeText<12> NN;
+    TreeText<31> SZOKUD;
+    TreeText<31> SZOKUD2;
+    TreeText<255> SZERR;
+    TreeText<64> SZ_GF;
+    TreeText<64> SZKVT1;
+    TreeText<64> SZKVT2;
+    // Not shown: the texts whole.
+    TreeWholeText text, notice, receipt;
     int32_t LICON = 0;  // 1 open folder, 3 dot
     int32_t LLEVEL = 0; // negative while collapsed
     int32_t LSTYLE01 = 0;
-    cstring<31> SZSTATUS;
     int32_t LSTYLE_SZSTATUS = 0;
     int32_t LDATE1 = 0, LTIME1 = 0;
-    cstring<64> SZFN1;
-    cstring<64> SZRESULT1;
     int32_t LSTYLE_LDATE1 = 0, LSTYLE_LTIME1 = 0, LSTYLE_FN1 = 0, LSTYLE_RESULT1 = 0;
     int32_t LDATE2 = 0, LTIME2 = 0;
-    cstring<64> SZFN2;
-    cstring<64> SZRESULT2;
     int32_t LSTYLE_LDATE2 = 0, LSTYLE_LTIME2 = 0, LSTYLE_FN2 = 0, LSTYLE_RESULT2 = 0;
-    cstring<64> SZFN;
-    cstring<256> SZBUFF; // the head of the text, shown in its column; the texts whole below
-    cstring<64> SZDESCR;
     int32_t LSTYLE02 = 0;
-    cstring<15> SZINN;
-    cstring<5> KODNO;
     int32_t DATE = 0;
-    cstring<12> NN;
-    cstring<31> SZOKUD;
-    cstring<31> SZOKUD2;
     int32_t LERR = 0; // the text holding the error: 1 the notice, 2 the receipt, 3 the bank's file
-    cstring<255> SZERR;
     int32_t ID_SENT = 0;
     int32_t ID_GF = 0;
-    cstring<64> SZ_GF;
-    cstring<64> SZKVT1;
-    cstring<64> SZKVT2;
-    // Not shown: the texts whole, kept by the tree the row belongs to (valid until it loads
-    // again).
-    std::string_view text, notice, receipt;
     bool is440 = false; // the text is a 440-P message
 };
-TQ_RECORD(tq440pTreeRow, TQ_FIELD(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01),
-          TQ_FIELD(SZSTATUS), TQ_FIELD(LSTYLE_SZSTATUS), TQ_FIELD(LDATE1), TQ_FIELD(LTIME1),
-          TQ_FIELD(SZFN1), TQ_FIELD(SZRESULT1), TQ_FIELD(LSTYLE_LDATE1), TQ_FIELD(LSTYLE_LTIME1),
-          TQ_FIELD(LSTYLE_FN1), TQ_FIELD(LSTYLE_RESULT1), TQ_FIELD(LDATE2), TQ_FIELD(LTIME2),
-          TQ_FIELD(SZFN2), TQ_FIELD(SZRESULT2), TQ_FIELD(LSTYLE_LDATE2), TQ_FIELD(LSTYLE_LTIME2),
-          TQ_FIELD(LSTYLE_FN2), TQ_FIELD(LSTYLE_RESULT2), TQ_FIELD(SZFN), TQ_FIELD(SZBUFF),
-          TQ_FIELD(SZDESCR), TQ_FIELD(LSTYLE02), TQ_FIELD(SZINN), TQ_FIELD(KODNO), TQ_FIELD(DATE),
-          TQ_FIELD(NN), TQ_FIELD(SZOKUD), TQ_FIELD(SZOKUD2), TQ_FIELD(LERR), TQ_FIELD(SZERR),
-          TQ_FIELD(ID_SENT), TQ_FIELD(ID_GF), TQ_FIELD(SZ_GF), TQ_FIELD(SZKVT1), TQ_FIELD(SZKVT2))
+TQ_RECORD(tq440pTreeRow, TQ_HEAPTEXT(SZSTR), TQ_FIELD(LICON), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01),
+          TQ_HEAPTEXT(SZSTATUS), TQ_FIELD(LSTYLE_SZSTATUS), TQ_FIELD(LDATE1), TQ_FIELD(LTIME1),
+          TQ_HEAPTEXT(SZFN1), TQ_HEAPTEXT(SZRESULT1), TQ_FIELD(LSTYLE_LDATE1),
+          TQ_FIELD(LSTYLE_LTIME1), TQ_FIELD(LSTYLE_FN1), TQ_FIELD(LSTYLE_RESULT1), TQ_FIELD(LDATE2),
+          TQ_FIELD(LTIME2), TQ_HEAPTEXT(SZFN2), TQ_HEAPTEXT(SZRESULT2), TQ_FIELD(LSTYLE_LDATE2),
+          TQ_FIELD(LSTYLE_LTIME2), TQ_FIELD(LSTYLE_FN2), TQ_FIELD(LSTYLE_RESULT2),
+          TQ_HEAPTEXT(SZFN), TQ_HEAPTEXT(SZBUFF), TQ_HEAPTEXT(SZDESCR), TQ_FIELD(LSTYLE02),
+          TQ_HEAPTEXT(SZINN), TQ_HEAPTEXT(KODNO), TQ_FIELD(DATE), TQ_HEAPTEXT(NN),
+          TQ_HEAPTEXT(SZOKUD), TQ_HEAPTEXT(SZOKUD2), TQ_FIELD(LERR), TQ_HEAPTEXT(SZERR),
+          TQ_FIELD(ID_SENT), TQ_FIELD(ID_GF), TQ_HEAPTEXT(SZ_GF), TQ_HEAPTEXT(SZKVT1),
+          TQ_HEAPTEXT(SZKVT2))
 
 // A client of the tree, and a client the search found.
 struct tq440pTreeClient {
@@ -90,39 +97,65 @@ struct tq440pTreeClient {
 };
 TQ_RECORD(tq440pTreeClient, TQ_FIELD(SZINN), TQ_FIELD(SZCLIENT), TQ_FIELD(PTR))
 
-// Where a text of the tree lies in its character store.
-struct Tax440TreeSpan {
-    uint32_t at = 0, size = 0;
+// A stored text of a sent record in the tree's store: its file name (with a NUL after it) and
+// the text whole (with a NUL after it, not counted).
+struct Tax440TreeStored {
+    const char* name = "";
+    std::string_view text;
 };
 
-// A document taken into the tree.
+// A document taken into the tree. Its texts are in the tree's store, each with a NUL after it,
+// or literals.
 struct Tax440TreeDoc {
-    std::string SZINN, SZCLIENT, KODNO, SZNO, NN, SZDESCR, SZSUM;
-    std::string_view SZOKUD, SZFN, text; // in the tree's own store
-    cstring<3> SZOKUD2;
+    std::string_view SZINN, KODNO, SZNO, NN, SZDESCR, SZSUM, SZOKUD, SZOKUD2;
+    const Tax440TreeStored* stored = nullptr; // the document's text
     int32_t DATE = 0, LSORT = 0, LTYPE = 0, ID_SENT = 0, ID_GF = 0;
-    std::size_t PTR = 0; // the sent record's position in the sent list
+    uint32_t PTR = 0;    // the sent record's position in the sent list
+    uint32_t client = 0; // the client's position in the order the clients were met
     // The bank's files in reply: entries first..last (exclusive) of the tree's reply index.
     uint32_t firstReply = 0, lastReply = 0;
     bool is440 = false;
 };
 
-// A sent record of the period: the fields the tree shows (in the tree's character store), the
-// first stored text of each kind the tree reads and its sort keys.
+// A sent record of the period: the fields the tree shows, with its texts one after another in
+// the tree's store (each with a NUL after it), and the first stored text of each kind the tree
+// reads.
 struct Tax440TreeSent {
+    // The texts kept, in their order in the store.
+    enum Text : uint8_t {
+        OKUD, // without trailing blanks
+        DTMO,
+        DTMF,
+        DTMR,
+        DTMG,
+        SignBy,
+        TIED1,
+        TIED2,
+        KVT1_FN,
+        KVT2_FN,
+        Texts
+    };
     int32_t ID = 0, ID_GF = 0, lStatus = 0;
-    Tax440TreeSpan OKUD; // without trailing blanks
-    Tax440TreeSpan DTMO, DTMF, DTMR, DTMG, szSignBy, szTIED1, szTIED2, szKVT1_FN, szKVT2_FN;
-    cstring<3> SZSORT2;
-    // Kinds 1, 2, 3, 6 and 24: the position of the text in the tree's texts, -1 for none.
-    int32_t texts[5] = {-1, -1, -1, -1, -1};
+    // Kinds 1, 2, 3, 6 and 24: the first stored text of the kind, or null.
+    const Tax440TreeStored* texts[5] = {};
+    const char* chars = nullptr;
+    uint8_t sizes[Texts] = {};
+    char SZSORT2[2] = {}; // the key's first two characters, "_" first read as "0"
     bool used = false;
+
+    std::string_view text(Text t) const {
+        std::size_t at = 0;
+        for (int i = 0; i < t; ++i)
+            at += sizes[i] + 1u;
+        return {chars + at, sizes[t]};
+    }
+    std::string_view sort2() const { return {SZSORT2, std::min<std::size_t>(sizes[OKUD], 2)}; }
 };
 
 class cExd440PRequestTree {
 public:
     cExd440PRequestTree(cEXD& exd, int32_t formId);
-    // The sent list points into the tree's own records.
+    // The rows point into the tree's own texts.
     cExd440PRequestTree(const cExd440PRequestTree&) = delete;
     cExd440PRequestTree& operator=(const cExd440PRequestTree&) = delete;
 
@@ -136,13 +169,10 @@ public:
     // told in a box. 0, or -1 when the journal could not be read.
     int load();
 
+    // The rows' texts stay valid until the next load.
     const Queue<tq440pTreeRow>& tree() const { return rows_; }
     Queue<tq440pTreeRow>& tree() { return rows_; }
     const Queue<tq440pTreeClient>& clients() const { return clients_; }
-    const std::vector<Tax440TreeDoc>& documents() const { return docs_; }
-    const std::vector<Tax440TreeSent>& sent() const { return sent_; }
-    // A text of a sent record or of a stored text's name.
-    std::string_view chars(Tax440TreeSpan s) const { return {chars_.data() + s.at, s.size}; }
 
     // The clients whose name, upper-cased, holds the upper-cased text.
     void findClients(std::string_view text, Queue<tq440pTreeClient>& found) const;
@@ -171,35 +201,67 @@ public:
     int32_t formId() const { return formId_; }
 
 private:
+    // The tree's store: texts and records kept until the tree loads again, in blocks that
+    // never move; a block of 8 MB or more is on huge pages. The blocks serve the next load.
+    class Store {
+    public:
+        // The text with a NUL after it; an empty text is "".
+        std::string_view keep(std::string_view text);
+        // Room for `n` records, each made empty.
+        template <class T> T* make(std::size_t n) {
+            static_assert(std::is_trivially_destructible_v<T>, "the store never destroys");
+            T* p = reinterpret_cast<T*>(room(sizeof(T) * n, alignof(T)));
+            for (std::size_t i = 0; i < n; ++i)
+                new (p + i) T();
+            return p;
+        }
+        // Forgets what it holds.
+        void clear();
+
+    private:
+        char* room(std::size_t size, std::size_t align);
+        struct Free {
+            void operator()(char* p) const { std::free(p); }
+        };
+        std::vector<std::pair<std::unique_ptr<char, Free>, std::size_t>> blocks_;
+        std::size_t next_ = 0; // the next block to fill
+        char* at_ = nullptr;
+        std::size_t left_ = 0;
+    };
+
     void readSent();
-    void take(std::size_t pos, int type, gFile& scratch440);
+    void take(uint32_t pos, int type, gFile& scratch440);
     void indexReplies();
     void build();
     void addReplies(const Tax440TreeDoc& d);
     void liveState(tq440pTreeRow& row);
     std::string officeName(const Tax440TreeDoc& d);
     const std::string& groupFile(int32_t id);
-    Tax440TreeSpan keep(std::string_view text);
-    // A stored text of a sent record: its file name and text.
-    struct Stored {
-        Tax440TreeSpan name;
-        std::string text;
-    };
+    // A text kept in the tree's store, with a NUL after it.
+    std::string_view keep(std::string_view text) { return store_.keep(text); }
+    // Shows a text made for the row, kept in the tree's store as far as the row shows it.
+    template <std::size_t N> void put(TreeText<N>& field, std::string_view made) {
+        field.point(keep(made.substr(0, N - 1)).data());
+    }
     // The first stored text of a kind (1, 2, 3, 6 or 24) of a sent record, or null.
-    const Stored* stored(const Tax440TreeSent& s, int32_t kind) const;
+    static const Tax440TreeStored* stored(const Tax440TreeSent& s, int32_t kind);
 
     cEXD& exd_;
     int32_t formId_;
-    std::string chars_; // the sent records' texts and the stored texts' names
-    std::vector<Tax440TreeSent> sent_;
-    std::vector<Stored> texts_;
-    std::deque<std::string> owned_; // texts rows show that the journal did not give
-    std::vector<Tax440TreeDoc> docs_;
+    Store store_;
+    // The period's sent records in the journal's order (in the store), and their positions in
+    // key order.
+    std::vector<Tax440TreeSent*> sent_;
+    std::vector<uint32_t> order_;
+    // The documents (in the store).
+    Tax440TreeDoc* docs_ = nullptr;
+    std::size_t docCount_ = 0;
     // The records answering a request: the request key's tail (after its first two
-    // characters) and the record's position in the sent list, by key, then in list order.
+    // characters) and the record's position in the sent list, by key, then in key order.
     std::vector<std::pair<std::string_view, uint32_t>> replies_;
     std::unordered_map<int32_t, std::string> groupFiles_; // names by ID
-    std::unordered_set<std::string> inns_;                // the clients' INNs
+    // The clients' INNs, with their positions in the order they were met.
+    std::unordered_map<std::string_view, uint32_t> inns_;
 
     Queue<tq440pTreeClient> clients_;
     Queue<tq440pTreeRow> rows_;
