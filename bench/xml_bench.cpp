@@ -175,6 +175,58 @@ void BM_PugixmlInplace(benchmark::State& state) {
     tqbench::countIs(state, "messages", messages, kMessages);
 }
 
+// The part of a UTF-8 parse that pugixml does not do and a queue of windows-1251 values must:
+// the packet's non-ASCII texts (values between quotes and texts between tags), each converted
+// to windows-1251 once into one reused buffer by a two-byte table, with no store, no hash and
+// no parse (the texts are found before the timing). pugixml's load_buffer plus this time is the
+// floor of a UTF-8 parse that gives windows-1251 values without reusing a converted text.
+void BM_Utf8TextsFloor(benchmark::State& state) {
+    const std::string& text = packet(true);
+    std::vector<std::string_view> texts;
+    std::size_t from = 0;
+    bool high = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '<' || c == '>' || c == '"') {
+            if (high)
+                texts.emplace_back(text.data() + from, i - from);
+            from = i + 1;
+            high = false;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            high = true;
+        }
+    }
+    std::array<char, 0x800> table{};
+    for (char32_t u = 0; u < 0x800; ++u) {
+        const int v = tq::unicodeToCp1251(u);
+        table[u] = v < 0 ? tq::kUnmappable : static_cast<char>(v);
+    }
+    std::vector<char> out(1 << 16);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const std::string_view t : texts) {
+            std::size_t o = 0;
+            for (std::size_t i = 0; i < t.size(); ++o) {
+                const unsigned char c = static_cast<unsigned char>(t[i]);
+                if (c < 0x80 || i + 1 == t.size()) {
+                    out[o] = static_cast<char>(c);
+                    ++i;
+                } else {
+                    const unsigned char c2 = static_cast<unsigned char>(t[i + 1]);
+                    out[o] = table[((c & 0x1Fu) << 6) | (c2 & 0x3Fu)];
+                    i += 2;
+                }
+            }
+            bytes += o;
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.counters["out_bytes"] = static_cast<double>(bytes);
+    // The generator's packet holds 46 non-ASCII texts in every ten messages.
+    tqbench::countIs(state, "texts", texts.size(), std::size_t(46) * kMessages / 10);
+}
+
 // A single message, as the readers of receipts and envelopes parse it: a local queue made,
 // filled and freed for each document.
 // The floor of a reader that keeps its own copy of what it read, as our queue does: one pass
@@ -315,6 +367,7 @@ BENCHMARK(BM_PugixmlLoadBuffer)
     ->Arg(0)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8TextsFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOnceFloor)->ArgName("utf8")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlInplace)
     ->ArgName("utf8")

@@ -70,25 +70,33 @@ inline uint64_t keyHash(ShortKey k, std::size_t n) {
     uint64_t h = (k.x ^ (k.y * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
     return h ^ (h >> 29);
 }
-// Whether n bytes are equal: the texts compared are short, a call to memcmp costs more.
+// Whether n bytes are equal: the texts compared are short, a call to memcmp costs more. From
+// eight bytes on, the last word is compared overlapping what came before it, never byte by byte.
 inline bool sameBytes(const char* a, const char* b, std::size_t n) {
-    for (; n >= 16; a += 16, b += 16, n -= 16) {
-        uint64_t x[2], y[2];
-        std::memcpy(x, a, 16);
-        std::memcpy(y, b, 16);
-        if (((x[0] ^ y[0]) | (x[1] ^ y[1])) != 0)
+    if (n < 8) {
+        for (; n; --n)
+            if (*a++ != *b++)
+                return false;
+        return true;
+    }
+    uint64_t x, y;
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    if (x != y)
+        return false;
+    for (; n > 16; a += 16, b += 16, n -= 16) {
+        uint64_t p[2], q[2];
+        std::memcpy(p, a, 16);
+        std::memcpy(q, b, 16);
+        if (((p[0] ^ q[0]) | (p[1] ^ q[1])) != 0)
             return false;
     }
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
-        uint64_t x, y;
+    // At most 16 bytes are left, and their last eight were compared first.
+    if (n > 8) {
         std::memcpy(&x, a, 8);
         std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
+        return x == y;
     }
-    for (; n; --n)
-        if (*a++ != *b++)
-            return false;
     return true;
 }
 

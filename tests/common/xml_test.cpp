@@ -1735,3 +1735,78 @@ TEST(XmlQueue, ValuesReadFromTheTextReadBackAsCopied) {
 }
 
 } // namespace
+
+namespace {
+
+// Element texts and attribute values of UTF-8 that straddle the 8- and 16-byte steps of the
+// conversion and of the comparison that finds a text converted a moment ago: Cyrillic after
+// 0 to 17 ASCII bytes, a lead byte as the value's last byte, Ё/ё and letters outside D0/D1
+// («», €, a four-byte character), invalid bytes; and texts that differ from one met just
+// before in a single byte, at each position.
+TEST(XmlParse, Utf8TextsAtBlockBordersAgreeWithTheGeneralRule) {
+    tq::test::ScriptedUi ui;
+    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
+    tq::test::TempDir dir;
+    // The test source is compiled to windows-1251: its Russian texts are made UTF-8 here.
+    const auto u = [](const char* s) { return tq::cp1251ToUtf8(s); };
+    const std::string word = u("Плательщик"); // 20 bytes of D0/D1 letters
+    std::vector<std::string> values;
+    for (std::size_t k = 0; k <= 17; ++k) {
+        values.push_back(std::string(k, 'a') + word);
+        values.push_back(std::string(k, 'a') + u("Ёлка ёж"));
+        values.push_back(std::string(k, 'a') + "\xD0");       // a lead byte at the end
+        values.push_back(std::string(k, 'a') + "\xD0\xD0\xB0"); // a lead byte without its pair
+        values.push_back(std::string(k, 'a') + u("«Ромашка» € ") + "\xF0\x9F\x98\x80" + u(" я"));
+        values.push_back(std::string(k, 'a') + "\xC0\xAF\x80\xBF\xED\xA0\x80 \xF8\x88" + word);
+        values.push_back(word.substr(0, 2 * (k % 10) + 1) + std::string(k, 'z'));
+    }
+    // Each byte of a text changed after the text itself was met: the changed copy is never
+    // taken for the one before, whatever its length (7 to 60 bytes).
+    for (const std::size_t len : {7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u, 33u, 60u}) {
+        std::string base;
+        while (base.size() < len)
+            base += base.size() % 5 == 4 ? std::string(" ") : u("ж");
+        base.resize(len);
+        for (std::size_t at = 0; at < len; ++at) {
+            values.push_back(base);
+            std::string changed = base;
+            changed[at] = static_cast<char>(changed[at] ^ 0x01);
+            values.push_back(changed);
+        }
+    }
+    std::string body;
+    for (const std::string& v : values) {
+        std::string attr;
+        for (const char c : v)
+            if (c != '<' && c != '&' && c != '"')
+                attr += c;
+        body += "<T v=\"" + attr + "\">" + v + "</T>";
+    }
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><R>" + body + body + "</R>";
+    for (int strict = 0; strict < 2; ++strict) {
+        const std::string traced = fullParse(text, "", strict, true, dir.path());
+        ASSERT_EQ(fullParse(text, "", strict, false, dir.path()), traced) << "strict " << strict;
+        ASSERT_EQ(fullParse(text, "", strict, false, dir.path(), true), traced)
+            << "strict " << strict << " kept";
+    }
+    // The well-formed ones read as the code-page converter gives them.
+    cXML x;
+    x.mInit();
+    x.FXML = 1;
+    tqXML q;
+    ASSERT_EQ(x.mBuff2XMLKept(q, "R", text, "f"), 0);
+    std::size_t checked = 0;
+    for (std::size_t p = 1, k = 0; p <= q.records(); ++p) {
+        if (q.name(p) != "T")
+            continue;
+        const std::string& v = values[k++ % values.size()];
+        if (tq::utf16ToUtf8(tq::utf8ToUtf16(v)) == v) { // well-formed UTF-8
+            EXPECT_EQ(q.data(p), tq::utf8ToCp1251(v)) << v;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, values.size());
+}
+
+} // namespace
