@@ -138,10 +138,12 @@ private:
     // Nodes stay where they are made: a key's copy lives as long as the table.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+        std::size_t operator()(std::string_view k) const {
+            return std::hash<std::string_view>{}(k);
+        }
     };
     std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>> records_;
-    char* last_ = nullptr; // the chunk being filled
+    char* last_ = nullptr;  // the chunk being filled
     std::size_t chunk_ = 0; // chunks taken
     std::size_t used_ = 0;  // bytes used in the last one
     std::size_t bytes_ = 0;
@@ -152,8 +154,8 @@ private:
 uint32_t tqXML::internName(std::string_view key, std::string_view prefix, std::string_view name,
                            const char*& keyCopy) {
     return SharedNames::instance().intern(key, prefix.substr(0, tqXMLEntry::kPrefix),
-                                          name.substr(0, tqXMLEntry::kStr), keyCopy,
-                                          sharedChunks_, kSharedChunks, kSharedShift);
+                                          name.substr(0, tqXMLEntry::kStr), keyCopy, sharedChunks_,
+                                          kSharedChunks, kSharedShift);
 }
 
 tqXML::Chunk tqXML::newChunk(std::size_t size, bool first) {

@@ -7,14 +7,14 @@
 //
 // A day's packets run to tens of megabytes, so the queue is compact: names, prefixes and
 // values live in one chunked byte arena and an entry is 12 bytes. The parser's names of up to
-// 64 bytes stand once in the process, in a store every queue shares (internName). Text in the arena is never
-// changed once written, so a big queue stores a name (with its prefix) and a value it
-// met a moment ago once and lets the entries share it. The record fields readers
-// know (STR, LEVEL, LSTYLE1, SZPREFIX, DATA, LSTYLE2, LFLAG, PTR, LEN, POS1, POS2, LTYPE) are
-// presented by `tqXMLEntry`; their widths are limits values are cut to (STR 127 bytes,
-// SZPREFIX 30, DATA 254), not bytes each entry carries. Values longer than DATA keep their
-// place in the source (POS1, POS2) and, where the reader asked for it, a heap copy (PTR, LEN)
-// that belongs to the entry until the queue is freed.
+// 64 bytes stand once in the process, in a store every queue shares (internName). Text in the arena
+// is never changed once written, so a big queue stores a name (with its prefix) and a value it met
+// a moment ago once and lets the entries share it. The record fields readers know (STR, LEVEL,
+// LSTYLE1, SZPREFIX, DATA, LSTYLE2, LFLAG, PTR, LEN, POS1, POS2, LTYPE) are presented by
+// `tqXMLEntry`; their widths are limits values are cut to (STR 127 bytes, SZPREFIX 30, DATA 254),
+// not bytes each entry carries. Values longer than DATA keep their place in the source (POS1, POS2)
+// and, where the reader asked for it, a heap copy (PTR, LEN) that belongs to the entry until the
+// queue is freed.
 //
 // A queue may read values from the parsed text itself instead of keeping copies (a day's packet
 // whose caller holds the text for as long as it reads the queue): see keepSource().

@@ -567,8 +567,8 @@ TEST(XmlParse, StrictReaderFindsForbiddenBytesAtEveryBlockOffset) {
         for (std::size_t pad = 0; pad < 40; ++pad) {
             // Inside the text of the element, then as the last bytes of the whole text.
             const std::string in = head + std::string(pad, 'x') + c.before;
-            const std::string texts[] = {in + c.bytes + "</a>",
-                                         head + "</a>" + std::string(pad, ' ') + c.before + c.bytes};
+            const std::string texts[] = {
+                in + c.bytes + "</a>", head + "</a>" + std::string(pad, ' ') + c.before + c.bytes};
             const std::size_t ats[] = {in.size(), texts[1].size() - c.bytes.size()};
             for (int k = 0; k < 2; ++k) {
                 const long long got = refusedAt(texts[k]);
@@ -1580,7 +1580,8 @@ TEST(XmlQueue, NamesSharedAcrossQueuesValuesNot) {
     // A streaming queue whose sink parses another document on the same thread.
     std::string big = "<p>";
     for (int k = 0; k < 40000; ++k)
-        big += "<m n=\"" + std::to_string(k) + "\" v=\"w\"><t>" + std::to_string(k % 7) + "</t></m>";
+        big +=
+            "<m n=\"" + std::to_string(k) + "\" v=\"w\"><t>" + std::to_string(k % 7) + "</t></m>";
     big += "</p>";
     tqXML whole;
     x.mBuff2XML(whole, "R", big, "f");
@@ -1754,7 +1755,7 @@ TEST(XmlParse, Utf8TextsAtBlockBordersAgreeWithTheGeneralRule) {
     for (std::size_t k = 0; k <= 17; ++k) {
         values.push_back(std::string(k, 'a') + word);
         values.push_back(std::string(k, 'a') + u("Ёлка ёж"));
-        values.push_back(std::string(k, 'a') + "\xD0");       // a lead byte at the end
+        values.push_back(std::string(k, 'a') + "\xD0");         // a lead byte at the end
         values.push_back(std::string(k, 'a') + "\xD0\xD0\xB0"); // a lead byte without its pair
         values.push_back(std::string(k, 'a') + u("«Ромашка» € ") + "\xF0\x9F\x98\x80" + u(" я"));
         values.push_back(std::string(k, 'a') + "\xC0\xAF\x80\xBF\xED\xA0\x80 \xF8\x88" + word);
@@ -1782,8 +1783,7 @@ TEST(XmlParse, Utf8TextsAtBlockBordersAgreeWithTheGeneralRule) {
                 attr += c;
         body += "<T v=\"" + attr + "\">" + v + "</T>";
     }
-    const std::string text =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><R>" + body + body + "</R>";
+    const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?><R>" + body + body + "</R>";
     for (int strict = 0; strict < 2; ++strict) {
         const std::string traced = fullParse(text, "", strict, true, dir.path());
         ASSERT_EQ(fullParse(text, "", strict, false, dir.path()), traced) << "strict " << strict;

@@ -25,7 +25,8 @@ namespace {
 int edNameDigits(std::string_view n) {
     if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
         return -1;
-    const unsigned a = static_cast<unsigned char>(n[2]) - '0', b = static_cast<unsigned char>(n[3]) - '0',
+    const unsigned a = static_cast<unsigned char>(n[2]) - '0',
+                   b = static_cast<unsigned char>(n[3]) - '0',
                    c = static_cast<unsigned char>(n[4]) - '0';
     return a < 10 && b < 10 && c < 10 ? static_cast<int>(a * 100 + b * 10 + c) : -1;
 }
