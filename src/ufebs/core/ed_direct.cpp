@@ -73,23 +73,7 @@ bool plainTableOnce(const EdTable& t) {
 
 // Two names compared without a call for their few bytes.
 bool sameText(std::string_view x, std::string_view y) {
-    const std::size_t n = x.size();
-    if (n != y.size())
-        return false;
-    const char* a = x.data();
-    const char* b = y.data();
-    std::size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + k, 8);
-        std::memcpy(&y, b + k, 8);
-        if (x != y)
-            return false;
-    }
-    for (; k < n; ++k)
-        if (a[k] != b[k])
-            return false;
-    return true;
+    return x.size() == y.size() && tqxml_detail::sameBytes(x.data(), y.data(), x.size());
 }
 
 // edNameIs, the same way.
