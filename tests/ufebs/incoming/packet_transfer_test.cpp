@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "shell/program.h"
 #include "support/test_env.h"
+#include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
@@ -22,8 +23,12 @@ namespace {
 
 namespace fsys = std::filesystem;
 
+// The types and the code lists the program registers: the texts of codes and types are in.
 struct TransferRegistered {
-    TransferRegistered() { assembleUfebsTypes(); }
+    TransferRegistered() {
+        assembleUfebsTypes();
+        registerUfebsCodes();
+    }
 };
 const TransferRegistered transferRegistered;
 
