@@ -116,60 +116,57 @@ constexpr std::string_view kPathText[kPaths] = {"SUM",
                                                 "SESSIONID",
                                                 "GPROCESSINGDETAILS/CREDITDATE"};
 
-// The members of one table a row reads, each searched once per table and thread, when first asked.
-struct TablePaths {
+// The members of one table a row reads, each found once per table and thread: a row finds its
+// table's plan once and then reads each member where it stands.
+struct RowPlan {
     const EdTable* table = nullptr;
     FoundField found[kPaths];
-    bool searched[kPaths] = {};
 };
 
-const FoundField& foundField(const EdTable& t, const void* rec, Path path) {
+const RowPlan& rowPlan(const EdTable& t, const void* rec) {
     // A day's payments are of a few types, and a packet's mostly of one.
-    thread_local std::vector<std::unique_ptr<TablePaths>> tables;
-    thread_local TablePaths* last = nullptr;
-    if (!last || last->table != &t) {
-        last = nullptr;
-        for (const auto& p : tables)
-            if (p->table == &t)
-                last = p.get();
-        if (!last) {
-            last = tables.emplace_back(std::make_unique<TablePaths>()).get();
-            last->table = &t;
-        }
-    }
-    FoundField& r = last->found[path];
-    if (!last->searched[path]) {
-        last->searched[path] = true;
+    thread_local std::vector<std::unique_ptr<RowPlan>> plans;
+    thread_local const RowPlan* last = nullptr;
+    if (last && last->table == &t)
+        return *last;
+    for (const auto& p : plans)
+        if (p->table == &t)
+            return *(last = p.get());
+    RowPlan& plan = *plans.emplace_back(std::make_unique<RowPlan>());
+    plan.table = &t;
+    for (int i = 0; i < kPaths; ++i) {
+        FoundField& r = plan.found[i];
         const void* base = nullptr;
-        r.f = edFieldAt(t, rec, kPathText[path], &base);
+        r.f = edFieldAt(t, rec, kPathText[i], &base);
         if (r.f)
             r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
                                               static_cast<const char*>(rec));
     }
-    return r;
+    return *(last = &plan);
 }
 
 // A value of the message by its member path ("GPAYER/GBANK/BIC"), "" when the type lacks it. A
 // text member is seen in place; any other value is written out into the reader's own string,
 // which the next value reuses.
 struct Msg {
-    const EdTable& table;
+    const RowPlan& plan;
     const void* rec;
     mutable std::string scratch;
+    Msg(const EdTable& t, const void* r) : plan(rowPlan(t, r)), rec(r) {}
     std::string_view operator()(Path path) const {
-        const FoundField& ff = foundField(table, rec, path);
+        const FoundField& ff = plan.found[path];
         if (!ff.f)
             return {};
         if (ff.f->kind == EdKind::Text || ff.f->kind == EdKind::TextNum ||
             ff.f->kind == EdKind::Xmlns || ff.f->kind == EdKind::SigText)
             return edText(static_cast<const char*>(rec) + ff.base, *ff.f);
-        scratch = edValueText(table, rec, kPathText[path]);
+        scratch = edValueText(*plan.table, rec, kPathText[path]);
         return scratch;
     }
     // A whole number, date or time as its number (what its text would read as); any other value
     // through its text.
     int32_t num(Path path) const {
-        const FoundField& ff = foundField(table, rec, path);
+        const FoundField& ff = plan.found[path];
         if (ff.f) {
             const char* p = static_cast<const char*>(rec) + ff.base + ff.f->offset;
             switch (ff.f->kind) {
@@ -191,7 +188,7 @@ struct Msg {
     }
     // The amount in kopecks, 0 when the type has none.
     int64_t amount(Path path) const {
-        const FoundField& ff = foundField(table, rec, path);
+        const FoundField& ff = plan.found[path];
         if (ff.f && ff.f->kind == EdKind::Amount) {
             const int64_t v = reinterpret_cast<const edsum*>(static_cast<const char*>(rec) +
                                                              ff.base + ff.f->offset)
