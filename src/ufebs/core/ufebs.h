@@ -345,8 +345,8 @@ public:
     int mSetFileRowState(tqDayFile* file, int style, int error);
     int mSetFileRowStyle(tqDayFile* file, int style);
     // Counts a message of a type in PQLISTED (names cut to six characters), and in the counts
-    // of its file when there is one.
-    int mCountEDType(std::string_view type, tqDayFile* file = nullptr);
+    // of its file when there is one; `times` messages of it at once (a packet's run of one type).
+    int mCountEDType(std::string_view type, tqDayFile* file = nullptr, int32_t times = 1);
     // One more message of a type passed over as unhandled (ISSKIPPED of its PQLISTED row).
     int mSkipEDType(std::string_view type, tqDayFile* file = nullptr);
 

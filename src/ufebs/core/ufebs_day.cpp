@@ -41,10 +41,13 @@ bool keyLess(const tqEDDay& x, const tqEDDay& y) {
 }
 } // namespace
 
-std::size_t EdDayIndex::slotOf(std::string_view author, int32_t date, int32_t no) const {
+std::size_t EdDayIndex::slotOf(std::string_view author, int32_t date, int32_t no,
+                               uint32_t* tagOut) const {
     const std::size_t mask = slots_.size() - 1;
     const uint64_t h = keyHash(author, date, no);
     const auto tag = static_cast<uint32_t>(h);
+    if (tagOut)
+        *tagOut = tag;
     for (std::size_t i = ((h >> 32) + (static_cast<uint32_t>(no) & 15)) & mask;;
          i = (i + 1) & mask) {
         const Slot& s = slots_[i];
@@ -84,17 +87,19 @@ void EdDayIndex::grow() {
         }
 }
 
-void EdDayIndex::add(tqEDDay&& r, std::size_t found) {
+void EdDayIndex::add(tqEDDay&& r, std::size_t found, uint32_t tag) {
     if (found == SIZE_MAX && (keys_ + 1) * 2 > slots_.size())
         grow();
     const tqEDDay& d = recs_.emplace_back(std::move(r));
     const auto at = static_cast<uint32_t>(recs_.size());
     next_.push_back(0);
-    Slot& slot = slots_[found != SIZE_MAX ? found : slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO)];
+    if (found == SIZE_MAX)
+        found = slotOf(d.EDAUTHOR.view(), d.EDDATE, d.EDNO, &tag);
+    Slot& slot = slots_[found];
     uint32_t& first = slot.at;
     if (!first) {
         first = at;
-        slot.tag = static_cast<uint32_t>(keyHash(d.EDAUTHOR.view(), d.EDDATE, d.EDNO));
+        slot.tag = tag;
         ++keys_;
         return;
     }
@@ -357,7 +362,7 @@ tqListED& countRow(std::vector<tqListED>& v, std::string_view t, std::string_vie
 }
 } // namespace
 
-int cUFEBC::mCountEDType(std::string_view type, tqDayFile* file) {
+int cUFEBC::mCountEDType(std::string_view type, tqDayFile* file, int32_t times) {
     mInit();
     std::lock_guard<std::recursive_mutex> g(owner_);
     const std::string_view t = type.substr(0, 6);
@@ -368,9 +373,9 @@ int cUFEBC::mCountEDType(std::string_view type, tqDayFile* file) {
     else if (!PQLISTED->findIf([&](const tqListED& r) { return r.SZED.view() == t; }) &&
              !isCountedType(t))
         return 0; // neither a listed type name nor a registered type: not counted
-    ++countRow(PQLISTED->items(), t, desc).COUNT;
+    countRow(PQLISTED->items(), t, desc).COUNT += times;
     if (file)
-        ++countRow(file->PQLISTEDFILE, t, desc).COUNT;
+        countRow(file->PQLISTEDFILE, t, desc).COUNT += times;
     return 0;
 }
 

@@ -76,8 +76,10 @@ public:
     template <class Pick> const tqEDDay* findIfElseInsert(tqEDDay&& r, Pick pick) {
         if (slots_.empty() || (keys_ + 1) * 2 > slots_.size())
             grow();
-        // One search of the table: the slot found is the one the record goes to.
-        const std::size_t slot = slotOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+        // One search of the table: the slot found is the one the record goes to, its key's
+        // tag the one the search made.
+        uint32_t tag = 0;
+        const std::size_t slot = slotOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO, &tag);
         for (uint32_t i = slots_[slot].at; i; i = next_[i - 1]) {
             const tqEDDay& d = recs_[i - 1];
             if (d.FCOPY > 0)
@@ -85,7 +87,7 @@ public:
             if (d.FCOPY == 0 && pick(d))
                 return &d;
         }
-        add(std::move(r), slot);
+        add(std::move(r), slot, tag);
         return nullptr;
     }
     std::size_t records() const { return recs_.size(); }
@@ -106,10 +108,13 @@ public:
 private:
     // The first registration (its place + 1) of a key, 0 when none.
     uint32_t head(std::string_view author, int32_t date, int32_t no) const;
-    // The slot of a key in `slots_`: the one holding it or the empty one where it goes.
-    std::size_t slotOf(std::string_view author, int32_t date, int32_t no) const;
-    // Registers `r`; `slot` is its key's slot when the caller found it (the table not grown since).
-    void add(tqEDDay&& r, std::size_t slot = SIZE_MAX);
+    // The slot of a key in `slots_`: the one holding it or the empty one where it goes; the
+    // key's tag into `tag` when asked.
+    std::size_t slotOf(std::string_view author, int32_t date, int32_t no,
+                       uint32_t* tag = nullptr) const;
+    // Registers `r`; `slot` is its key's slot when the caller found it (the table not grown since)
+    // and `tag` the key's tag that search made.
+    void add(tqEDDay&& r, std::size_t slot = SIZE_MAX, uint32_t tag = 0);
     void grow();
 
     std::deque<tqEDDay> recs_;   // in the order registered; places never move while added to
