@@ -81,6 +81,10 @@ struct EdLoadContext {
     // A day-list row the packet reader already filled for the message (a payment's), which the
     // loader may take over instead of filling it again; nullptr when there is none.
     void* row = nullptr;
+    // That row stands in its payment list already (a packet's rows are made where the day keeps
+    // them): the loader leaves it there instead of adding it, and its result says whether the
+    // row stays (0) or is taken out.
+    bool rowInList = false;
     // The caller releases the message right after the load: the loader may move its contents
     // into the day list instead of copying them (a directory of thousands of entries). For a
     // packet: its work list of items is given up, and its rows move into the day's items.

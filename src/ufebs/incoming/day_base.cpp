@@ -355,24 +355,14 @@ int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at
                 f->ISPACKET = 1;
                 f->SZDESC = text;
             }
-            // The work lists keep their room from one packet to the next.
-            std::vector<tqED1__>& payments = work_.payments;
+            // The work list keeps its room from one packet to the next; the payments' rows are
+            // made in the day's list itself.
             std::vector<tqED2>& others = work_.others;
-            payments.clear();
             others.clear();
             gPacket head;
-            PacketReader pr(u_, interactive_, &deferredBoxes_);
-            pr.read(kind, head, at.fileId, payments, others, pos, q);
-            if (head.EDNO != 0) {
-                EdLoadContext mine = at;
-                mine.take = true;
-                pr.load(kind, head, mine, payments, others);
-            }
-            payments.clear();
+            PacketReader(u_, interactive_, &deferredBoxes_).transfer(kind, head, at, others, pos, q);
             others.clear();
             // The room of a large packet is not held through the rest of the day's files.
-            if (payments.capacity() > kKeptWorkRoom)
-                std::vector<tqED1__>().swap(payments);
             if (others.capacity() > kKeptWorkRoom)
                 std::vector<tqED2>().swap(others);
             continue;

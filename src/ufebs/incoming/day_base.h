@@ -117,9 +117,8 @@ private:
     StatusWindow* status_;
     bool interactive_;
     std::vector<std::string> deferredBoxes_;
-    // The work lists of the packet being transferred, kept from one packet to the next.
+    // The work list of the packet being transferred, kept from one packet to the next.
     struct PacketWork {
-        std::vector<tqED1__> payments;
         std::vector<tqED2> others;
     } work_;
     bool deferredTags_ = false;

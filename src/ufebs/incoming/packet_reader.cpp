@@ -125,7 +125,8 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         return -2;
     }
     const std::size_t start = pos;
-    const std::size_t last = std::max(q.subtreeEnd(pos), pos);
+    // The packet's last entry, found by the count below.
+    std::size_t last = pos;
     const stext<31> parentKind(kind);
     const std::size_t paymentsBefore = payments ? payments->size() : 0;
     const std::size_t othersBefore = others ? others->size() : 0;
@@ -158,24 +159,44 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
     // hold is refused before any of them is read, and the payment list is sized once.
     const int L = q.level(pos);
     std::size_t messages = 0, paymentItems = 0;
-    for (std::size_t p = start + 1; p <= last; ++p) {
-        if (q.kind(p) == XmlKind::Error) {
+    // One walk over the packet's entries: its end, its messages, and the type of each run of
+    // messages of one name looked up once.
+    std::string_view lastName;
+    bool lastPayment = false;
+    for (std::size_t p = start + 1; q.has(p); ++p) {
+        const int level = q.level(p);
+        if (level <= L)
+            break;
+        last = p;
+        const XmlKind kindAt = q.kind(p);
+        if (kindAt == XmlKind::Error) {
             damage = "документ поврежден (" + std::string(q.data(p)) + ")";
+            last = std::max(q.subtreeEnd(start), start);
             return refused();
         }
-        if (q.level(p) == L + 1 && q.kind(p) == XmlKind::Element && readerEdNumber(q.name(p))) {
-            ++messages;
-            const EdType* t = edRegistry().find(q.name(p));
-            paymentItems += t && t->payment;
+        if (level != L + 1 || kindAt != XmlKind::Element)
+            continue;
+        const std::string_view n = q.name(p);
+        if (n.data() != lastName.data() || n.size() != lastName.size()) {
+            if (!readerEdNumber(n))
+                continue;
+            const EdType* t = edRegistry().find(n);
+            lastName = n;
+            lastPayment = t && t->payment;
         }
+        ++messages;
+        paymentItems += lastPayment;
     }
     if (messages > kMaxPacketMessages) {
         damage = "в пакете " + std::to_string(messages) + " ЭД, допускается не более " +
                  std::to_string(kMaxPacketMessages);
         return refused();
     }
-    if (payments)
-        payments->reserve(payments->size() + paymentItems);
+    // The day's list the rows may be made in grows by half at least: packets the day did not
+    // count ahead do not move it over and over.
+    if (payments && payments->size() + paymentItems > payments->capacity())
+        payments->reserve(
+            std::max(payments->size() + paymentItems, payments->capacity() * 3 / 2));
     if (others)
         others->reserve(others->size() + (messages - paymentItems));
     stext<64> typeText;
@@ -483,24 +504,33 @@ int PacketReader::mXML_gPacketESID(gPacket& g, int32_t fileId, std::vector<tqED2
 }
 
 int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadContext& file,
-                             std::vector<tqED1__>* payments, std::vector<tqED2>* others) {
+                             std::vector<tqED1__>* payments, std::vector<tqED2>* others,
+                             std::size_t inList) {
     const PKind k = kindOf(kind);
     const int32_t fileId = file.fileId;
     tqDayFile* row = file.file;
+    // A packet not taken in takes its rows out of the day's list again.
+    const std::size_t first = inList == kNotInList ? 0 : inList;
+    auto notTaken = [&](int r) {
+        if (payments && inList != kNotInList)
+            payments->erase(payments->begin() + static_cast<std::ptrdiff_t>(inList),
+                            payments->end());
+        return r;
+    };
     if (row && row->EDAUTHOR.empty()) {
         row->EDAUTHOR = g.EDAUTHOR.view();
         u_.mSetFileRowState(row, g.EDAUTHOR.view() == u_.SZCODE.view() ? 2 : 1, 0);
     }
     if (u_.mXML_CheckUniqueED(file, g.EDAUTHOR.view(), g.EDDATE, kind, kind, g.EDNO) != 0) {
         u_.mSetFileRowState(row, 3, 1);
-        return -1;
+        return notTaken(-1);
     }
     gEDRef ref;
     ref.EDNO = g.EDNO;
     ref.EDDATE = g.EDDATE;
     ref.EDAUTHOR = g.EDAUTHOR.view();
     if (int r = mXML_CheckNewData(u_, row, kind, ref, g.XMLNS.view(), g.EDRECEIVER.view()))
-        return r;
+        return notTaken(r);
     if (k == kEPD) {
         std::string s;
         u_.mGetSystemCodeText(g.SYSTEMCODE.view(), s);
@@ -519,17 +549,35 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
     at.packetAuthor = g.EDAUTHOR.view();
     // Each message is copied into the day; the packet's rows keep their records.
     at.take = false;
-    if (payments)
-        for (tqED1__& e : *payments) {
+    if (payments) {
+        // Rows standing in the day's list stay where the loader leaves them, those after a
+        // refused one moved up.
+        std::size_t kept = first;
+        for (std::size_t i = first, runEnd = first; i < payments->size(); ++i) {
+            tqED1__& e = (*payments)[i];
             // Only the cash packet checks its payments' dates; the information packet's
-            // payments are not counted.
+            // payments are not counted. A run of payments of one type is counted at its start.
             at.checkDate = k == kCash;
             at.row = &e;
-            if (k != kEID)
-                u_.mCountEDType("ED" + std::to_string(e.ED_TYPE), row);
-            edRegistry().load(u_, e.SZBUFFER, at);
+            at.rowInList = inList != kNotInList;
+            if (k != kEID && i == runEnd) {
+                while (runEnd < payments->size() && (*payments)[runEnd].ED_TYPE == e.ED_TYPE)
+                    ++runEnd;
+                u_.mCountEDType("ED" + std::to_string(e.ED_TYPE), row,
+                                static_cast<int32_t>(runEnd - i));
+            }
+            if (edRegistry().load(u_, e.SZBUFFER, at) == 0 && at.rowInList) {
+                if (kept != i)
+                    (*payments)[kept] = std::move(e);
+                ++kept;
+            }
         }
+        if (inList != kNotInList)
+            payments->erase(payments->begin() + static_cast<std::ptrdiff_t>(kept),
+                            payments->end());
+    }
     at.row = nullptr;
+    at.rowInList = false;
     if (others && k != kEPD) {
         reserveRoom(*others, !file.take || !u_.PQED2->empty());
         for (tqED2& r : *others) {
@@ -567,6 +615,37 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
         }
     }
     return 0;
+}
+
+int PacketReader::transfer(std::string_view kind, gPacket& g, const EdLoadContext& file,
+                           std::vector<tqED2>& others, std::size_t& pos, tqXML& q) {
+    const PKind k = kindOf(kind);
+    std::vector<tqED1__>* rows =
+        k == kESID ? nullptr : &(k == kEID ? *u_.PQED11_ : *u_.PQED1__).items();
+    std::vector<tqED2>* items = k == kEPD ? nullptr : &others;
+    const std::size_t from = rows ? rows->size() : 0;
+    const int r = readPacket(kind, g, file.fileId, rows, items, pos, q);
+    if (g.EDNO == 0) {
+        // Not taken in: a refused packet took its rows out already, one without a number does.
+        if (rows)
+            rows->erase(rows->begin() + static_cast<std::ptrdiff_t>(from), rows->end());
+        return r;
+    }
+    EdLoadContext mine = file;
+    mine.take = true;
+    // A payment whose type has a loader of its own is handed over as a work row, which that
+    // loader takes in as it sees fit: the packet's rows leave the day's list for a work list.
+    if (rows && std::any_of(rows->begin() + static_cast<std::ptrdiff_t>(from), rows->end(),
+                            [](const tqED1__& e) { return e.SZBUFFER && e.SZBUFFER.type->load; })) {
+        std::vector<tqED1__> work(std::make_move_iterator(rows->begin() +
+                                                          static_cast<std::ptrdiff_t>(from)),
+                                  std::make_move_iterator(rows->end()));
+        rows->erase(rows->begin() + static_cast<std::ptrdiff_t>(from), rows->end());
+        loadPacket(kind, g, mine, &work, items);
+        return r;
+    }
+    loadPacket(kind, g, mine, rows, items, from);
+    return r;
 }
 
 void PacketReader::reserveRoom(const std::vector<tqED2>& others, bool items) {

@@ -59,6 +59,13 @@ public:
     int mXML_gPacketESID_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED2>& others);
     int load(std::string_view kind, gPacket& g, const EdLoadContext& file,
              std::vector<tqED1__>& payments, std::vector<tqED2>& others);
+    // The day transfer of the packet at `pos`: read as read() reads it and, when it has a
+    // number, taken in as load() takes it (its work list `others` given up). Its payments' rows
+    // are made where the day keeps them (PQED1__; PQED11_ for the information packet's), so each
+    // is made once and moved never; those the packet or the loader refuses are taken out again.
+    // The reader's result.
+    int transfer(std::string_view kind, gPacket& g, const EdLoadContext& file,
+                 std::vector<tqED2>& others, std::size_t& pos, tqXML& q);
 
     // ---- The first packet of a parsed file (one envelope level at most) -------------------
     // 1 when a packet with a non-zero EDNo was read, else 0. A refused KA writes nothing; a
@@ -75,8 +82,12 @@ private:
     int readPacket(std::string_view kind, gPacket& g, int32_t fileId,
                    std::vector<tqED1__>* payments, std::vector<tqED2>* others, std::size_t& pos,
                    tqXML& q);
+    // `inList`: the packet's payments are the rows of `payments` from there on, a day's payment
+    // list they stand in already; kNotInList: every row of `payments`, a work list.
+    static constexpr std::size_t kNotInList = SIZE_MAX;
     int loadPacket(std::string_view kind, gPacket& g, const EdLoadContext& file,
-                   std::vector<tqED1__>* payments, std::vector<tqED2>* others);
+                   std::vector<tqED1__>* payments, std::vector<tqED2>* others,
+                   std::size_t inList = kNotInList);
     EdLoadContext dayContext(int32_t fileId);
     // Room in the day lists for the messages about to be loaded, and in the day's packet items
     // when `items`.

@@ -348,13 +348,15 @@ int PaymentList::loadPayment(cUFEBC& u, const EdAny& msg, const EdLoadContext& a
     }
     if (u.mXML_CheckUniqueED(at, e.EDAUTHOR.view(), e.EDDATE, t.name, t.name, e.EDNO, &msg) != 0)
         return -1;
-    // The information packet's payments have a list of their own.
-    Queue<tqED1__>& list = at.packetKind == "PacketEID" ? *u.PQED11_ : *u.PQED1__;
-    list.items().push_back(std::move(e));
+    // The information packet's payments have a list of their own; a row made there stays.
+    tqED1__& kept = at.row && at.rowInList ? e : [&]() -> tqED1__& {
+        Queue<tqED1__>& list = at.packetKind == "PacketEID" ? *u.PQED11_ : *u.PQED1__;
+        return list.items().emplace_back(std::move(e));
+    }();
     // The day keeps the message packed (most of a payment's record is empty room); a window, a
     // writer or a copy to compare makes it whole again when it asks.
     if (t.packable && t.table)
-        list.items().back().SZBUFFER.rec.pack(t.table->size, t.make);
+        kept.SZBUFFER.rec.pack(t.table->size, t.make);
     return 0;
 }
 

@@ -301,6 +301,74 @@ TEST(RegisteredType, TitleProtectionCodeAndPaymentComeFromTheRegistration) {
     EXPECT_FALSE(edRegistry().listedPayment("ED113"));
 }
 
+// A payment type registered with a loader of its own, in a payment packet beside a payment of the
+// family: its loader is handed each of its payments with the row the packet made for it, and the
+// day's payment list holds what that loader put there and the family's payment, each once.
+TEST(RegisteredType, APaymentWithItsOwnLoaderInAPaymentPacket) {
+    registerUfebsPayments();
+    registerUfebsIncoming();
+    struct Handed {
+        int32_t no;
+        bool row;
+    };
+    static std::vector<Handed> handed;
+    handed.clear();
+    static const EdTable table = [] {
+        EdTable x = tED777();
+        x.alsoRoots = {"ED776"};
+        return x;
+    }();
+    EdType t = edTypeOf<gED777>("ED776", 776, table);
+    t.payment = true;
+    t.carriedBy = {{"PacketEPD"}};
+    t.read = [](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
+        return edRead(u, table, rec, q, pos, fileId);
+    };
+    // Only the odd numbers are taken, as a copy of the packet's row.
+    t.load = [](cUFEBC& u, const EdAny& msg, const EdLoadContext& at) {
+        const auto& r = *static_cast<const gED777*>(msg.rec.get());
+        handed.push_back({r.EDNO, at.row != nullptr && !at.rowInList});
+        if (r.EDNO % 2 == 0 || !at.row)
+            return -1;
+        u.PQED1__->items().push_back(*static_cast<const tqED1__*>(at.row));
+        return 0;
+    };
+    edRegistry().add(std::move(t));
+
+    test::TempDir dir;
+    const fsys::path day = dir / "day";
+    fsys::create_directories(day);
+    const std::string ed101 =
+        "<ED101 EDNo=\"9\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"100\" "
+        "PaytKind=\"1\" Priority=\"5\" TransKind=\"01\"><AccDoc AccDocNo=\"9\" "
+        "AccDocDate=\"2026-03-05\"/><Payer PersonalAcc=\"40702810000000000001\"><Name>Плательщик"
+        "</Name><Bank BIC=\"044525000\"/></Payer><Payee PersonalAcc=\"40702810900000000002\">"
+        "<Name>Получатель</Name><Bank BIC=\"044525999\"/></Payee><Purpose>Оплата</Purpose></ED101>";
+    std::string items;
+    for (int no = 1; no <= 4; ++no)
+        items += "<ED776 EDNo=\"" + std::to_string(no) +
+                 "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Note=\"n\"/>";
+    test::writeFile(day / "PEPD_1.xml", registeredTypePacket("PacketEPD", 30, items + ed101));
+    test::writeFile(dir / "zn_UFEBC.ini", "[UFEBC]\r\nPathMask=" + day.string() +
+                                              "/\r\nFileMask=*.xml\r\nBIC=044525999\r\n");
+    cUFEBC u;
+    u.INIFILE = (dir / "zn_UFEBC.ini").string();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kRegisteredTypeDay()), 0);
+    ASSERT_EQ(handed.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(handed[i].no, i + 1);
+        EXPECT_TRUE(handed[i].row) << "a work row, the packet's own";
+    }
+    std::vector<std::pair<int32_t, int32_t>> rows;
+    for (const tqED1__& e : *u.PQED1__)
+        rows.push_back({e.ED_TYPE, e.EDNO});
+    EXPECT_EQ(rows, (std::vector<std::pair<int32_t, int32_t>>{{776, 1}, {776, 3}, {101, 9}}));
+    EXPECT_EQ((*u.PQED1__)[1].SZPARENT_EDTYPE.str(), "PacketEPD");
+    EXPECT_EQ((*u.PQED1__)[1].GPARENT_REF.EDNO, 30);
+}
+
 // A family's description (title, packets, protection code) reaches its type whether the type is
 // registered before it or after, and says only what the registration leaves unsaid.
 TEST(RegisteredType, ADescriptionMeetsItsTypeInEitherOrder) {
