@@ -1686,6 +1686,46 @@ TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
             }
 }
 
+// A name cut at its start in bulk is cut as one entry after another would cut it: in the range
+// only, every entry whose name begins so (prefixes of names, shared records of parsed names and
+// names of the queue's own, more names than the names remembered and met again in any order,
+// across the border of two chunks of entries), and a name that begins so twice loses the start
+// once.
+TEST(XmlQueue, NamesCutInBulkAsOneByOne) {
+    const auto fill = [](tqXML& q) {
+        cXML x;
+        x.mInit();
+        std::string doc = "<r>";
+        for (int k = 0; k < 6000; ++k)
+            doc += "<p:ed:n" + std::to_string(k % 97) + " ed:a" + std::to_string(k % 5) +
+                   "=\"1\" b=\"2\"><x:ed:ed:t>v</x:ed:ed:t><ed/><edx:y/></p:ed:n" +
+                   std::to_string(k % 97) + ">";
+        doc += "</r>";
+        x.mBuff2XML(q, "R", doc, "f");
+        for (int k = 0; k < 200; ++k)
+            q.add(XmlKind::Element, 3, "", k % 3 ? "ed:own" + std::to_string(k % 70) : "e", "v");
+    };
+    tqXML one, bulk;
+    fill(one);
+    fill(bulk);
+    ASSERT_EQ(dump(one, 1), dump(bulk, 1));
+    const std::size_t from = 40, to = one.records() - 30;
+    for (std::size_t p = from; p <= to; ++p)
+        if (one.name(p).substr(0, 3) == "ed:")
+            one.dropNameStart(p, 3);
+    bulk.dropNameStarts(from, to, "ed:");
+    const std::string got = dump(bulk, 1);
+    EXPECT_EQ(got, dump(one, 1));
+    EXPECT_NE(got, dump(tqXML(), 1));
+    // What the cut leaves: the start dropped once, prefixes and names that only look alike
+    // kept, the names outside the range as they were.
+    for (const char* seen : {"E x:ed:t=v", "E p:n6=", "E own5=v", "- ed:a1=1", "E ed=", "E edx:y="})
+        EXPECT_NE(got.find(seen), std::string::npos) << seen;
+    EXPECT_EQ(got.find("E x:ed:ed:t=v", got.find("E p:n6=")), std::string::npos);
+    EXPECT_NE(dump(bulk, 1).substr(0, 200).find("E p:ed:n0="), std::string::npos);
+    EXPECT_NE(dump(bulk, to + 1).find("E ed:own"), std::string::npos);
+}
+
 // The strict checks of a value ("<", references) and of a text look at sixteen bytes at a time,
 // the last block read overlapping the bytes around the value, and the names of a tag's attributes
 // are compared by length and bytes: wherever the byte stands in the value, whatever the value's
