@@ -601,6 +601,8 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
         std::vector<fs::Entry> entries;
         if (!fs::isDir(folder) || !fs::list(folder, entries))
             continue;
+        // Room for the folder's files at once: a day of thousands is not copied over and over.
+        list.items().reserve(list.records() + entries.size());
         for (const fs::Entry& e : entries) {
             if (!std::any_of(maskList.begin(), maskList.end(),
                              [&](const std::string& m) { return fs::matchMask(e.name, m); }))
