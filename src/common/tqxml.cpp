@@ -408,6 +408,40 @@ void tqXML::dropNameStart(std::size_t pos, std::size_t n) {
     at(pos).name = off;
 }
 
+void tqXML::dropNameStarts(std::size_t from, std::size_t to, std::string_view start) {
+    if (start.empty())
+        return;
+    from = std::max(from, base_ + 1);
+    to = std::min(to, count_);
+    if (from > to)
+        return;
+    // A document's entries bear a few names over and over: a record seen not to begin with
+    // `start` is remembered in its slot (no record is all ones: shared ones are below 2^31 plus
+    // the top bit, the queue's own below 2^31).
+    constexpr std::size_t kSlots = 64;
+    uint32_t seen[kSlots];
+    std::fill_n(seen, kSlots, ~0u);
+    // Chunk by chunk: [i, last) counts from the first entry held.
+    const std::size_t base = base_;
+    constexpr std::size_t kChunk = std::size_t(1) << kEntryShift;
+    for (std::size_t i = from - 1 - base, last = to - base; i < last;) {
+        const Entry* chunk = entryChunk(i >> kEntryShift);
+        for (const std::size_t end = std::min(last, (i | (kChunk - 1)) + 1); i < end; ++i) {
+            const uint32_t record = chunk[i & (kChunk - 1)].name;
+            uint32_t& slot = seen[(record ^ (record >> 6) ^ (record >> 17)) & (kSlots - 1)];
+            if (slot == record)
+                continue;
+            const char* t = nameText(record);
+            const std::string_view nm(t + 2 + static_cast<uint8_t>(t[0]),
+                                      static_cast<uint8_t>(t[1]));
+            if (nm.substr(0, start.size()) == start)
+                dropNameStart(base + i + 1, start.size());
+            else
+                slot = record;
+        }
+    }
+}
+
 void tqXML::freeHeap() {
     for (Long& l : longs_) {
         if (l.heap) {

@@ -289,6 +289,9 @@ public:
     char* heapData(std::size_t pos);
     // Drops the first n characters of STR (the file parse strips "ed:").
     void dropNameStart(std::size_t pos, std::size_t n);
+    // The same for every entry of [from, to] whose STR begins with `start`: a name met again is
+    // not read again.
+    void dropNameStarts(std::size_t from, std::size_t to, std::string_view start);
 
     // ---- Values read from the parsed text ---------------------------------------------------
     // The caller promises that `text` stays, unchanged, until the queue is cleared (or

@@ -75,6 +75,37 @@ inline const char* findByte(const char* p, const char* end, char q) {
     return p;
 }
 
+// Whether one of the n bytes at p, inside the text [s, end), is "<" or "&": the strict reader's
+// look at a value or a text, mostly a few dozen bytes. Sixteen at a time; the last block (or the
+// only one) is read overlapping the bytes around it inside the text, never byte by byte unless
+// the whole text is shorter than a block.
+inline bool markupByte(const char* s, const char* end, const char* p, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+    const auto hits = [&](const char* b) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
+    };
+    for (; n >= 16; p += 16, n -= 16)
+        if (hits(p))
+            return true;
+    if (n == 0)
+        return false;
+    if (end - p >= 16)
+        return (hits(p) & ((1u << n) - 1)) != 0;
+    if (static_cast<std::size_t>(p - s) + n >= 16)
+        return (hits(p + n - 16) >> (16 - n)) != 0;
+#else
+    (void)s;
+    (void)end;
+#endif
+    for (; n; --n, ++p)
+        if (*p == '<' || *p == '&')
+            return true;
+    return false;
+}
+
 // The same, and whether a byte before the one found (or before end) is 0x80 or above: a text
 // of UTF-8 that must be converted. Found in the same pass.
 inline const char* findByteHigh(const char* p, const char* end, char q, bool& high) {
@@ -240,7 +271,9 @@ std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
 // The first byte XML 1.0 forbids anywhere in a document (a control character other than tab,
 // line feed and carriage return; in UTF-8 also U+FFFE and U+FFFF), npos when there is none.
 // Sixteen bytes at a time: a block with no such control byte and, in UTF-8, no 0xEF lead byte
-// cannot hold one; a block that has one is decided byte by byte.
+// cannot hold one; a block that has one is decided byte by byte. The blocks are looked at four
+// together first for any byte below a blank or 0xEF, which a document of lines has once in a
+// while (its line ends): only those four are then looked at block by block.
 std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
     const auto forbiddenAt = [&](std::size_t i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -252,18 +285,39 @@ std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
 #if defined(__SSE2__)
     const __m128i low = _mm_set1_epi8(0x1F), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
                   cr = _mm_set1_epi8('\r'), lead = _mm_set1_epi8(utf8 ? '\xEF' : '\0');
-    for (; n - i >= 16; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    };
+    // A byte below a blank or the lead byte: maybe a forbidden one.
+    const auto suspect = [&](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, low), v), _mm_cmpeq_epi8(v, lead));
+    };
+    const auto block = [&](std::size_t at) {
+        const __m128i v = load(at);
         const __m128i ctl = _mm_andnot_si128(
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
                          _mm_cmpeq_epi8(v, cr)),
             _mm_cmpeq_epi8(_mm_min_epu8(v, low), v));
         if (!_mm_movemask_epi8(_mm_or_si128(ctl, _mm_cmpeq_epi8(v, lead))))
-            continue;
-        for (std::size_t k = i; k < i + 16; ++k)
+            return std::string_view::npos;
+        for (std::size_t k = at; k < at + 16; ++k)
             if (forbiddenAt(k))
                 return k;
+        return std::string_view::npos;
+    };
+    for (; n - i >= 64; i += 64) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(suspect(load(i)), suspect(load(i + 16))),
+                         _mm_or_si128(suspect(load(i + 32)), suspect(load(i + 48))));
+        if (!_mm_movemask_epi8(any))
+            continue;
+        for (std::size_t at = i; at < i + 64; at += 16)
+            if (const std::size_t bad = block(at); bad != std::string_view::npos)
+                return bad;
     }
+    for (; n - i >= 16; i += 16)
+        if (const std::size_t bad = block(i); bad != std::string_view::npos)
+            return bad;
 #endif
     for (; i < n; ++i)
         if (forbiddenAt(i))
@@ -397,6 +451,10 @@ private:
     // A well-formed document only: the end tag between `start` and `end` names the element
     // `name` closes (an element without a name is not checked).
     bool endTagMatches(std::size_t start, std::size_t end, std::string_view name) const;
+    // An end tag quickEndTag() took ("</", the name, ">") is one endTagMatches() accepts: it
+    // reads the name from the first byte that is neither "<" nor "/" to the ">", and a name holds
+    // no "/", blank or ">" (they end it) - only one begun with "<" is read short of its start.
+    static bool endTagNamed(std::string_view name) { return name.empty() || name[0] != '<'; }
     [[gnu::noinline]] int wrongEndTag(int d, std::size_t start, std::size_t end,
                                       std::string_view name, std::size_t& i);
     // The document stops being read here: an error entry at `level`, a line in the error list
@@ -909,7 +967,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         const std::size_t textStart = i;
         i = at;
         const std::string_view text(s_ + textStart, i - textStart);
-        if (strict_ && text.find('&') != std::string_view::npos) {
+        if (strict_ && markupByte(s_, s_ + n_, text.data(), text.size())) {
             std::size_t stop = i;
             if (!checkReferences(d + 1, text, textStart, stop)) {
                 i = stop;
@@ -962,9 +1020,10 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         if (tracing())
             trace("mXML_NextTag Вызов mXML_FindEndTag " + num(i));
         const std::size_t endStart = i;
-        if (!(!tracing() && quickEndTag(i, 2, name)) && !findEndTag(i, false))
+        const bool quick = !tracing() && quickEndTag(i, 2, name);
+        if (!quick && !findEndTag(i, false))
             return openElement(d, i);
-        if (strict_ && !endTagMatches(endStart, i, name))
+        if (strict_ && !(quick && endTagNamed(name)) && !endTagMatches(endStart, i, name))
             return wrongEndTag(d, endStart, i, name, i);
         if (tracing())
             trace("mXML_NextTag Возврат Тэг простой Index = " + num(i));
@@ -994,9 +1053,10 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                 if (tracing())
                     traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
                 const std::size_t endStart = i;
-                if (!(!tracing() && quickEndTag(i, 1, name)) && !findEndTag(i, true))
+                const bool quick = !tracing() && quickEndTag(i, 1, name);
+                if (!quick && !findEndTag(i, true))
                     return openElement(d, i);
-                if (strict_ && !endTagMatches(endStart, i, name))
+                if (strict_ && !(quick && endTagNamed(name)) && !endTagMatches(endStart, i, name))
                     return wrongEndTag(d, endStart, i, name, i);
                 // The exit line goes to an open trace file even with the trace switched off.
                 if (x_.HFLOG)
@@ -1182,10 +1242,10 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
         if (strict_) {
             // The general rule refuses what is wrong here, with its own words.
             for (const auto& [a, b] : attrNames_)
-                if (std::string_view(s + a, b - a) == nm)
+                if (b - a == nameLen && tqxml_detail::sameBytes(s + a, s + nameFrom, nameLen))
                     return false;
-            if (findByte(raw.data(), raw.data() + raw.size(), '<') != raw.data() + raw.size() ||
-                (findByte(raw.data(), raw.data() + raw.size(), '&') != raw.data() + raw.size() &&
+            if (markupByte(s, s + n, raw.data(), raw.size()) &&
+                (raw.find('<') != std::string_view::npos ||
                  badReference(raw) != std::string_view::npos))
                 return false;
             attrNames_.emplace_back(nameFrom, k);

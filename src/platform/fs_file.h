@@ -54,6 +54,7 @@ public:
 
 private:
     friend class AtomicFile;
+    friend class FolderReader;
     friend class FolderWriter;
     friend class MappedFile;
     int fd_ = -1;

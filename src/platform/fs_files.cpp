@@ -386,9 +386,43 @@ Status FolderReader::open(std::string_view folder) {
         ::close(fd_);
     fd_ = -1;
     folder_.assign(folder);
-    const std::string posix = toPosix(folder);
-    fd_ = ::open(posix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return fd_ < 0 ? failOpen(errno, posix) : Status();
+    posix_ = toPosix(folder);
+    fd_ = ::open(posix_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd_ < 0 ? failOpen(errno, posix_) : Status();
+}
+
+Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size) const {
+    (void)file.close();
+    size = 0;
+    if (!isPlainName(name))
+        return fail(123);
+    if (fd_ < 0)
+        return fail(6);
+    const std::string onDisk = cp1251ToUtf8(name);
+    const int fd = ::openat(fd_, onDisk.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return failOpen(errno, joinPosix(posix_, onDisk));
+        // Another spelling on disk: the whole lookup.
+        if (Status st = file.open(withBackslash(folder_) + std::string(name), Mode::Read); !st)
+            return st;
+        return file.size(size);
+    }
+    // A folder is no file (File::open refuses it for reading as well).
+    struct ::stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return failErrno(err);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return fail(5);
+    }
+    file.fd_ = fd;
+    file.path_ = joinPosix(posix_, onDisk);
+    size = static_cast<uint64_t>(st.st_size);
+    return Status();
 }
 
 Status FolderReader::list(std::vector<Entry>& out) const {

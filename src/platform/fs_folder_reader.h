@@ -33,9 +33,14 @@ public:
     // read in one call. A file larger than `limit` is not kept (error 112; `out` empty).
     Status readAll(std::string_view name, std::string& out, std::size_t expected,
                    std::size_t limit);
+    // Opens the file `name` (a plain name; error 123 otherwise) for reading as
+    // File::open(folder + "\\" + name, Mode::Read) would, a folder refused with error 5, and
+    // gives its size as it stands now.
+    Status openFile(std::string_view name, File& file, uint64_t& size) const;
 
 private:
     std::string folder_; // as given
+    std::string posix_;  // the folder on disk, as it was looked up when opened
     int fd_ = -1;
 };
 

@@ -200,11 +200,12 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         if (!mask.empty() && !matchMask(en.name, mask))
             continue;
         std::string full = joinPosix(p, e->d_name);
+        // Looked at inside the open folder: only the entry's own name is looked up.
         struct ::stat st, lst;
-        if (::lstat(full.c_str(), &lst) != 0)
+        if (::fstatat(::dirfd(d), e->d_name, &lst, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         bool link = S_ISLNK(lst.st_mode);
-        if (link && ::stat(full.c_str(), &st) != 0)
+        if (link && ::fstatat(::dirfd(d), e->d_name, &st, 0) != 0)
             st = lst; // a dangling link: listed as what it is, a system entry
         else if (!link)
             st = lst;

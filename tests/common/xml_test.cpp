@@ -517,9 +517,9 @@ TEST(XmlParse, StrictReaderRefusesWhatXmllintRefuses) {
 }
 
 // The strict reader finds the first forbidden byte wherever it stands against the sixteen-byte
-// blocks the text is looked at in: at each offset of a block, across a block border, among
-// allowed bytes that look alike (tab, CR, LF, other UTF-8 sequences led by 0xEF) and as the
-// last bytes of the text.
+// blocks the text is looked at in, and the runs of four of them looked at together first: at
+// each offset of a run, across a block border, among allowed bytes that look alike (tab, CR, LF,
+// other UTF-8 sequences led by 0xEF) and as the last bytes of the text.
 TEST(XmlParse, StrictReaderFindsForbiddenBytesAtEveryBlockOffset) {
     struct Case {
         const char* what;
@@ -564,7 +564,7 @@ TEST(XmlParse, StrictReaderFindsForbiddenBytesAtEveryBlockOffset) {
         SCOPED_TRACE(c.what);
         const std::string head = std::string("<?xml version=\"1.0\" encoding=\"") +
                                  (c.utf8 ? "utf-8" : "windows-1251") + "\"?><a>";
-        for (std::size_t pad = 0; pad < 40; ++pad) {
+        for (std::size_t pad = 0; pad < 80; ++pad) {
             // Inside the text of the element, then as the last bytes of the whole text.
             const std::string in = head + std::string(pad, 'x') + c.before;
             const std::string texts[] = {
@@ -1545,10 +1545,9 @@ TEST(XmlParse, LongNamesWithTheSameEndsStayApart) {
                              "=\"5\" " + c + "=\"6\"/><" + d + " " + c + "=\"7\" " + d +
                              "=\"8\"/><" + c + "/></r>";
     EXPECT_EQ(parse(text), "3 E r= | 4 E " + a + "= | 5 - " + a + "=1 | 5 - " + b + "=2 | 4 E " +
-                               b + "= | 5 - " + b + "=3 | 5 - " + a + "=4 | 4 E " + a +
-                               "= | 4 E " + a + "= | 4 E " + c + "= | 5 - " + d + "=5 | 5 - " +
-                               c + "=6 | 4 E " + d + "= | 5 - " + c + "=7 | 5 - " + d +
-                               "=8 | 4 E " + c + "=");
+                               b + "= | 5 - " + b + "=3 | 5 - " + a + "=4 | 4 E " + a + "= | 4 E " +
+                               a + "= | 4 E " + c + "= | 5 - " + d + "=5 | 5 - " + c + "=6 | 4 E " +
+                               d + "= | 5 - " + c + "=7 | 5 - " + d + "=8 | 4 E " + c + "=");
 }
 
 // A thread's next parse finds the names of its last one already stored (records the whole
@@ -1685,6 +1684,105 @@ TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
                 ASSERT_EQ(fullParse(text, enc, strict, false, dir.path(), true), traced)
                     << text.substr(0, 80) << " [" << enc << "] strict " << strict << " kept";
             }
+}
+
+// A name cut at its start in bulk is cut as one entry after another would cut it: in the range
+// only, every entry whose name begins so (prefixes of names, shared records of parsed names and
+// names of the queue's own, more names than the names remembered and met again in any order,
+// across the border of two chunks of entries), and a name that begins so twice loses the start
+// once.
+TEST(XmlQueue, NamesCutInBulkAsOneByOne) {
+    const auto fill = [](tqXML& q) {
+        cXML x;
+        x.mInit();
+        std::string doc = "<r>";
+        for (int k = 0; k < 6000; ++k)
+            doc += "<p:ed:n" + std::to_string(k % 97) + " ed:a" + std::to_string(k % 5) +
+                   "=\"1\" b=\"2\"><x:ed:ed:t>v</x:ed:ed:t><ed/><edx:y/></p:ed:n" +
+                   std::to_string(k % 97) + ">";
+        doc += "</r>";
+        x.mBuff2XML(q, "R", doc, "f");
+        for (int k = 0; k < 200; ++k)
+            q.add(XmlKind::Element, 3, "", k % 3 ? "ed:own" + std::to_string(k % 70) : "e", "v");
+    };
+    tqXML one, bulk;
+    fill(one);
+    fill(bulk);
+    ASSERT_EQ(dump(one, 1), dump(bulk, 1));
+    const std::size_t from = 40, to = one.records() - 30;
+    for (std::size_t p = from; p <= to; ++p)
+        if (one.name(p).substr(0, 3) == "ed:")
+            one.dropNameStart(p, 3);
+    bulk.dropNameStarts(from, to, "ed:");
+    const std::string got = dump(bulk, 1);
+    EXPECT_EQ(got, dump(one, 1));
+    EXPECT_NE(got, dump(tqXML(), 1));
+    // What the cut leaves: the start dropped once, prefixes and names that only look alike
+    // kept, the names outside the range as they were.
+    for (const char* seen : {"E x:ed:t=v", "E p:n6=", "E own5=v", "- ed:a1=1", "E ed=", "E edx:y="})
+        EXPECT_NE(got.find(seen), std::string::npos) << seen;
+    EXPECT_EQ(got.find("E x:ed:ed:t=v", got.find("E p:n6=")), std::string::npos);
+    EXPECT_NE(dump(bulk, 1).substr(0, 200).find("E p:ed:n0="), std::string::npos);
+    EXPECT_NE(dump(bulk, to + 1).find("E ed:own"), std::string::npos);
+}
+
+// The strict checks of a value ("<", references) and of a text look at sixteen bytes at a time,
+// the last block read overlapping the bytes around the value, and the names of a tag's attributes
+// are compared by length and bytes: wherever the byte stands in the value, whatever the value's
+// length and however near either end of the text, and wherever two names differ, the bulk road
+// refuses exactly what the general rule refuses, with the same line. So does an end tag the bulk
+// road takes whole, its name begun with "<".
+TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
+    tq::test::TempDir dir;
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"less-than", "<", true},
+        {"bare ampersand", "&", true},
+        {"undeclared entity", "&bad;", true},
+        {"entity", "&amp;", false},
+        {"character reference", "&#65;", false},
+    };
+    std::vector<std::pair<std::string, bool>> texts; // the text, refused
+    for (const Case& c : cases)
+        for (std::size_t len = 0; len <= 33; ++len)
+            for (std::size_t at = 0; at <= len; ++at) {
+                // Every offset in a value of 33 bytes, the ends and the middle in the others.
+                if (len != 33 && at != 0 && at != len / 2 && at != len)
+                    continue;
+                const std::string v = std::string(at, 'x') + c.bytes + std::string(len - at, 'y');
+                // Short documents (no block fits around the value), the value as the last bytes
+                // before the end of the text, and after another attribute.
+                texts.push_back({"<a b=\"" + v + "\"/>", c.refused});
+                texts.push_back({decl + "<a b=\"" + v + "\"/>", c.refused});
+                texts.push_back({decl + "<r><a c=\"1\" b=\"" + v + "\" d=\"2\"/></r>", c.refused});
+                if (c.bytes != "<") {
+                    texts.push_back({"<a>" + v + "</a>", c.refused});
+                    texts.push_back({decl + "<r><a>" + v + "</a></r>", c.refused});
+                }
+            }
+    // Names of one length named twice, or differing in one byte (short and past sixteen bytes).
+    for (std::size_t len : {1u, 3u, 8u, 9u, 16u, 20u}) {
+        const std::string name = std::string("abcdefghijklmnopqrst").substr(0, len);
+        texts.push_back({decl + "<a " + name + "=\"1\" z=\"2\" " + name + "=\"3\"/>", true});
+        for (std::size_t k = 0; k < len; ++k) {
+            std::string other = name;
+            other[k] = 'Z';
+            texts.push_back({decl + "<a " + name + "=\"1\" z=\"2\" " + other + "=\"3\"/>", false});
+        }
+    }
+    for (const char* t : {"<a><<x>t</<x></a>", "<a><<x><b/></<x></a>", "<a><x<y>t</x<y></a>"})
+        texts.push_back({t, std::string(t).find("<<") != std::string::npos});
+    for (const auto& [text, refused] : texts) {
+        const std::string traced = fullParse(text, "", 1, true, dir.path());
+        ASSERT_EQ(traced.rfind("result 0\n", 0) != 0, refused) << text << "\n" << traced;
+        ASSERT_EQ(fullParse(text, "", 1, false, dir.path()), traced) << text;
+        ASSERT_EQ(fullParse(text, "", 1, false, dir.path(), true), traced) << text << " kept";
+    }
 }
 
 // A day's packet parsed with its values read from the text reads back as one whose values were

@@ -220,6 +220,57 @@ TEST_F(FsTest, AFolderReaderReadsWholeFilesWhateverTheListingSaid) {
     EXPECT_EQ(out, "");
 }
 
+// A file opened by its name inside an open folder is the file File::open finds by the whole
+// path, with the same refusals: the name as written or in another spelling on disk, Cyrillic
+// names in UTF-8 and names another tool wrote in CP1251 bytes, a link followed as an open
+// follows it, a folder refused, a missing file and names that are no plain names.
+TEST_F(FsTest, AFileOpenedInsideItsFolderIsTheOneItsPathOpens) {
+    const stdfs::path in = dir / "in";
+    stdfs::create_directories(in / "sub");
+    writeFile(in / "Report.TXT", "report");
+    writeFile(in / tq::cp1251ToUtf8("Счет.xml"), "account");
+    writeFile(in / std::string("\xD1\xF7\xE5\xF2.txt"), "raw bytes"); // "Счет.txt" in CP1251
+    writeFile(in / "empty.txt", "");
+    stdfs::create_symlink("Report.TXT", in / "link.txt");
+    fs::FolderReader r;
+    fs::File f;
+    uint64_t size = 7;
+    EXPECT_EQ(r.openFile("Report.TXT", f, size).code(), 6u);
+    ASSERT_TRUE(r.open("IN\\"));
+    for (const char* name :
+         {"Report.TXT", "REPORT.txt", "Счет.xml", "СЧЕТ.XML", "Счет.txt", "empty.txt", "link.txt",
+          "sub", "nosuch.txt", "..", ".", "sub\\x", "a:b", ""}) {
+        SCOPED_TRACE(name);
+        fs::File whole;
+        const tq::Status want = whole.open(std::string("in\\") + name, fs::Mode::Read);
+        const tq::Status got = r.openFile(name, f, size);
+        if (!fs::isPlainName(name)) {
+            EXPECT_EQ(got.code(), 123u);
+            EXPECT_FALSE(f.isOpen());
+            continue;
+        }
+        ASSERT_EQ(got.code(), want.code());
+        EXPECT_EQ(f.isOpen(), got.ok());
+        if (!got)
+            continue;
+        uint64_t wholeSize = 0;
+        ASSERT_TRUE(whole.size(wholeSize));
+        EXPECT_EQ(size, wholeSize);
+        EXPECT_EQ(f.posixPath(), whole.posixPath());
+        std::string a(size + 1, '?'), b(size + 1, '?');
+        std::size_t na = 0, nb = 0;
+        ASSERT_TRUE(f.read(a.data(), a.size(), na));
+        ASSERT_TRUE(whole.read(b.data(), b.size(), nb));
+        EXPECT_EQ(a.substr(0, na), b.substr(0, nb));
+        EXPECT_EQ(na, size);
+    }
+    // A file that goes while the folder is open is missing like any other.
+    ASSERT_TRUE(r.openFile("empty.txt", f, size));
+    stdfs::remove(in / "empty.txt");
+    EXPECT_EQ(r.openFile("empty.txt", f, size).code(), 2u);
+    EXPECT_FALSE(f.isOpen());
+}
+
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
     std::string name = "Заголовок.xml";                    // CP1251 in the binary
     ASSERT_FALSE(fs::writeAll("Отчёты\\" + name, "data")); // folder not there yet

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/fs_file.h"
+#include "platform/fs_folder_reader.h"
 #include "platform/huge_pages.h"
 #include "platform/picture.h"
 #include "platform/status_window.h"
@@ -70,18 +71,62 @@ std::string tooLargeText(uint64_t size) {
            std::to_string(DayBase::kMaxFileBytes >> 20) + " МБ)";
 }
 
-// Reads a whole file of at most `cap` bytes into the head of `out` (`have` bytes; the room
-// after them is not the file's and is kept for the next file); a larger one is not read
-// (tooLarge set, its size in `size`).
-Status readCapped(std::string_view path, uint64_t cap, std::string& out, std::size_t& have,
-                  bool& tooLarge, uint64_t& size) {
+} // namespace
+
+// A day's thousands of files stand in a few folders: each folder's path is looked up once, and
+// its files are then opened by their names inside it. A path whose name is no plain name, and
+// every file when more folders than kMax come, are opened by their whole path, and so is a file
+// whose folder could not be opened (its own open then says why). A name not there as written is
+// looked for without regard to case, as the whole path is.
+class DayBase::Folders {
+public:
+    Status open(std::string_view path, fs::File& f, uint64_t& size) {
+        const fs::PathParts parts = fs::splitPath(path);
+        if (fs::isPlainName(parts.name))
+            if (const fs::FolderReader* r = reader(parts.folder))
+                return r->openFile(parts.name, f, size);
+        if (Status st = f.open(path, fs::Mode::Read); !st)
+            return st;
+        return f.size(size);
+    }
+
+private:
+    static constexpr std::size_t kMax = 16;
+    struct Folder {
+        std::string text;
+        fs::FolderReader reader;
+        bool opened = false;
+    };
+    const fs::FolderReader* reader(std::string_view folder) {
+        if (last_ && last_->text == folder)
+            return last_->opened ? &last_->reader : nullptr;
+        for (const auto& f : folders_)
+            if (f->text == folder) {
+                last_ = f.get();
+                return f->opened ? &f->reader : nullptr;
+            }
+        if (folders_.size() >= kMax)
+            return nullptr;
+        auto f = std::make_unique<Folder>();
+        f->text = folder;
+        f->opened = static_cast<bool>(f->reader.open(folder));
+        last_ = f.get();
+        folders_.push_back(std::move(f));
+        return last_->opened ? &last_->reader : nullptr;
+    }
+    std::vector<std::unique_ptr<Folder>> folders_;
+    Folder* last_ = nullptr;
+};
+
+namespace {
+
+// Reads a whole open file of at most `cap` bytes (`size` as it was opened) into the head of
+// `out` (`have` bytes; the room after them is not the file's and is kept for the next file); a
+// larger one is not read (tooLarge set, its size in `size`).
+Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, std::string& out, std::size_t& have,
+                  bool& tooLarge) {
     have = 0;
     tooLarge = false;
-    fs::File f;
-    if (Status st = f.open(path, fs::Mode::Read); !st)
-        return st;
-    if (Status st = f.size(size); !st)
-        return st;
     if (size > cap) {
         tooLarge = true;
         return Status();
@@ -182,10 +227,21 @@ void DayBase::progressText(int line, std::string_view text) {
 // ---- Parsing ---------------------------------------------------------------------------------
 
 int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int level) {
+    return parseFile(path, q, id, level, nullptr);
+}
+
+int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders) {
     bool tooLarge = false;
     uint64_t size = 0;
     std::size_t have = 0;
-    if (Status st = readCapped(path, kMaxFileBytes, fileText_, have, tooLarge, size); tooLarge) {
+    fs::File f;
+    Status st = folders ? folders->open(path, f, size) : f.open(path, fs::Mode::Read);
+    if (st && !folders)
+        st = f.size(size);
+    if (st)
+        st = readCapped(f, size, kMaxFileBytes, fileText_, have, tooLarge);
+    (void)f.close();
+    if (tooLarge) {
         // The file grew past the limit after it was listed (or was never listed).
         u_.mTrace("Файл не загружается: " + std::string(path) + " - " + tooLargeText(size), 1);
         return -2;
@@ -207,11 +263,7 @@ int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int lev
     q.setLflag(marker, id);
     std::size_t i = 0;
     const int r = u_.PCXML->mXML_FindNextTag(q, text, level + 1, i);
-    for (std::size_t p = marker + 1; q.has(p); ++p) {
-        const std::string_view n = q.name(p);
-        if (n.size() >= 3 && n[0] == 'e' && n[1] == 'd' && n[2] == ':')
-            q.dropNameStart(p, 3);
-    }
+    q.dropNameStarts(marker + 1, q.records(), "ed:");
     return r < 0 ? -2 : 0;
 }
 
@@ -227,6 +279,7 @@ int DayBase::mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files) {
         return 0;
     q.add(XmlKind::Root, 1, {}, "Задание", {});
     progressText(1, "Загрузка файла в XML разбор:");
+    Folders folders;
     int32_t i = 0;
     for (const tqFiles& f : files) {
         ++i;
@@ -235,7 +288,7 @@ int DayBase::mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files) {
         progressText(2, f.SZFULLNAME.view());
         if (status_)
             status_->setProgress(1, i, static_cast<long long>(files.records()));
-        mXML_ParseFile(f.SZFULLNAME.view(), q, i, 1);
+        parseFile(f.SZFULLNAME.view(), q, i, 1, &folders);
     }
     return 0;
 }
@@ -248,6 +301,7 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
     q.add(XmlKind::Root, 1, {}, root, {});
     mFreeFiles();
     u_.PQFILES->items().reserve(files.records());
+    Folders folders;
     int32_t i = 0;
     const long long n = static_cast<long long>(files.records());
     for (const tqFiles& f : files) {
@@ -271,7 +325,7 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
             u_.mTrace("Пропуск файла (выставлен флаг fSKIP_Spr) " + name, 0);
             continue;
         }
-        if (mXML_ParseFile(f.SZFULLNAME.view(), q, i, 1) == -2) {
+        if (parseFile(f.SZFULLNAME.view(), q, i, 1, &folders) == -2) {
             // A damaged file is refused whole: none of its messages enter the day.
             tqDayFile& row = (*u_.PQFILES)[u_.PQFILES->records()];
             row.LSKIP = 1;
@@ -458,9 +512,7 @@ void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContex
         u_.mTrace("Конверт SigEnvelope: содержимое повреждено и не загружается", 1);
         return;
     }
-    for (std::size_t p = 3; inner.has(p); ++p)
-        if (inner.name(p).substr(0, 3) == "ed:")
-            inner.dropNameStart(p, 3);
+    inner.dropNameStarts(3, inner.records(), "ed:");
     std::size_t p = 1;
     mXML_File2UFEBS(inner, p, at, envelopeDepth + 1);
     u_.mTrace("Конверт обработан SigEnvelope", 0);
@@ -539,6 +591,8 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
         std::vector<fs::Entry> entries;
         if (!fs::isDir(folder) || !fs::list(folder, entries))
             continue;
+        // Room for the folder's files at once: a day of thousands is not copied over and over.
+        list.items().reserve(list.records() + entries.size());
         for (const fs::Entry& e : entries) {
             if (!std::any_of(maskList.begin(), maskList.end(),
                              [&](const std::string& m) { return fs::matchMask(e.name, m); }))

@@ -2,6 +2,7 @@
 // log lines, the soft refresh against a fresh full load, and the day's rules one by one.
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
 
 namespace tq {
 namespace {
@@ -686,6 +688,115 @@ TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
     q.add(XmlKind::Root, 1, {}, "Задание", {});
     EXPECT_EQ(DayBase(u).mXML_ParseFile((s.folder / "big.xml").string(), q, 1, 1), -2);
     EXPECT_EQ(q.records(), 1u);
+}
+
+// The day's files are read by their names inside their folders, each folder looked up once: the
+// tag queue, the file rows and the log are those of files read one by one by their whole paths,
+// for files of two folders in turns (one of Cyrillic name), Cyrillic names on disk in UTF-8 and
+// in CP1251 bytes, and files changed between the listing and the parse: one gone, one made a
+// folder, one renamed to another spelling (read, as by its path), one grown.
+TEST(DayLoad, DayFilesReadInsideTheirFoldersAsByTheirPaths) {
+    SmallDay s;
+    const fsys::path other = s.dir / cp1251ToUtf8("ДЕНЬ");
+    fsys::create_directories(other);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
+    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
+                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    auto single = [&](int no) {
+        std::string t = ed206;
+        return head + t.replace(t.find('%'), 1, std::to_string(no));
+    };
+    // Name on disk, folder, body; each a minute after the one before.
+    const std::vector<std::tuple<std::string, fsys::path, std::string>> files = {
+        {"PEPD_1.xml", s.folder, head + epd(100, {{1, 1000}, {2, 2000}})},
+        {cp1251ToUtf8("Пакет_2.xml"), other, head + epd(200, {{3, 3000}})},
+        {"ED206_3.xml", s.folder, single(3)},
+        {"\xD1\xF7\xE5\xF2_4.xml", other, single(4)}, // "Счет_4.xml" in CP1251 bytes
+        {"ED206_5.xml", s.folder, single(5)},
+        {"ED206_6.xml", other, single(6)},
+        {"ED206_7.xml", s.folder, single(7)},
+        {"ED206_8.xml", other, single(8)},
+    };
+    const auto start = fsys::file_time_type::clock::now() - std::chrono::hours(2);
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const auto& [name, folder, body] = files[k];
+        test::writeFile(folder / name, body);
+        fsys::last_write_time(folder / name, start + std::chrono::minutes(k));
+    }
+    Queue<tqFiles> list;
+    DayBase::mFindDayFiles(s.folder.string() + "|" + s.dir.str() + "/ДЕНЬ", "*.xml", list, {});
+    std::stable_sort(list.items().begin(), list.items().end(),
+                     [](const tqFiles& a, const tqFiles& b) {
+                         return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
+                     });
+    ASSERT_EQ(list.records(), files.size());
+    const std::vector<std::string> listed = {"PEPD_1.xml",  "Пакет_2.xml", "ED206_3.xml",
+                                             "Счет_4.xml",  "ED206_5.xml", "ED206_6.xml",
+                                             "ED206_7.xml", "ED206_8.xml"};
+    for (std::size_t k = 0; k < files.size(); ++k)
+        EXPECT_EQ(list[k + 1].NAME.str(), listed[k]) << k;
+    // Between the listing and the parse.
+    fsys::remove(s.folder / "ED206_5.xml");
+    fsys::remove(other / "ED206_6.xml");
+    fsys::create_directories(other / "ED206_6.xml");
+    fsys::rename(s.folder / "ED206_7.xml", s.folder / "ed206_7.XML");
+    test::writeFile(other / "ED206_8.xml", single(8) + std::string(100000, ' '));
+
+    const auto dumpOf = [](const tqXML& q) {
+        std::string out;
+        for (std::size_t p = 1; p <= q.records(); ++p) {
+            const auto e = q[p];
+            out += std::to_string(static_cast<int>(e.kind())) + " " + std::to_string(e.LEVEL()) +
+                   " " + std::string(e.SZPREFIX()) + ":" + std::string(e.STR()) + "=" +
+                   std::string(e.DATA()) + " " + std::to_string(e.LFLAG()) + "\n";
+        }
+        return out;
+    };
+    const auto traceOf = [](cUFEBC& u) {
+        std::string out;
+        for (const auto& l : *u.PQTRACE)
+            out += std::to_string(l.ERROR) + " " + l.SZDESC.str() + "\n";
+        return out;
+    };
+    cUFEBC u;
+    u.INIFILE = s.ini();
+    u.mInit();
+    u.mReadINI();
+    tqXML byFolders;
+    ASSERT_EQ(DayBase(u).mXML_ParseDayFiles(byFolders, list, "R"), 0);
+    const std::string rows = [&] {
+        std::string out;
+        for (const tqDayFile& f : *u.PQFILES)
+            out +=
+                std::to_string(f.ID) + " " + f.SZFILE.str() + " " + std::to_string(f.LSKIP) + "\n";
+        return out;
+    }();
+    cUFEBC plain;
+    plain.INIFILE = s.ini();
+    plain.mInit();
+    plain.mReadINI();
+    tqXML byPaths;
+    byPaths.add(XmlKind::Root, 1, {}, "R", {});
+    for (std::size_t k = 1; k <= list.records(); ++k)
+        DayBase(plain).mXML_ParseFile(list[k].SZFULLNAME.view(), byPaths, static_cast<int32_t>(k),
+                                      1);
+    EXPECT_EQ(dumpOf(byFolders), dumpOf(byPaths));
+    EXPECT_EQ(traceOf(u), traceOf(plain));
+    // The files read, in the order listed; the two that could not be read are named.
+    std::vector<std::string> read;
+    for (std::size_t p = 1; p <= byFolders.records(); ++p)
+        if (byFolders.kind(p) == XmlKind::File)
+            read.push_back(std::to_string(byFolders[p].LFLAG()) + " " +
+                           std::string(byFolders.name(p)));
+    EXPECT_EQ(read, (std::vector<std::string>{"1 PEPD_1.xml", "2 Пакет_2.xml", "3 ED206_3.xml",
+                                              "4 Счет_4.xml", "7 ED206_7.xml", "8 ED206_8.xml"}));
+    const std::string trace = traceOf(u);
+    for (const tqFiles* f : {list.get(5), list.get(6)})
+        EXPECT_NE(trace.find("1 tcIO.ReadFile: не удалось прочитать файл " + f->SZFULLNAME.str()),
+                  std::string::npos)
+            << trace;
+    EXPECT_NE(dumpOf(byFolders).find(":ED206= 0\n"), std::string::npos);
+    EXPECT_EQ(rows.substr(0, rows.find('\n')), "1 " + list[1].SZFULLNAME.str() + " 0");
 }
 
 // ---- The duplicate rule and the date checks ---------------------------------------------------
