@@ -121,6 +121,12 @@ constexpr std::string_view kPathText[kPaths] = {"SUM",
 struct RowPlan {
     const EdTable* table = nullptr;
     FoundField found[kPaths];
+    // A text member seen in place: where it stands in the record and the most bytes it holds;
+    // `max` is SIZE_MAX for a member that is no text.
+    struct Text {
+        std::size_t at = 0;
+        std::size_t max = SIZE_MAX;
+    } text[kPaths];
 };
 
 const RowPlan& rowPlan(const EdTable& t, const void* rec) {
@@ -138,9 +144,13 @@ const RowPlan& rowPlan(const EdTable& t, const void* rec) {
         FoundField& r = plan.found[i];
         const void* base = nullptr;
         r.f = edFieldAt(t, rec, kPathText[i], &base);
-        if (r.f)
-            r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
-                                              static_cast<const char*>(rec));
+        if (!r.f)
+            continue;
+        r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
+                                          static_cast<const char*>(rec));
+        if (r.f->kind == EdKind::Text || r.f->kind == EdKind::TextNum ||
+            r.f->kind == EdKind::Xmlns || r.f->kind == EdKind::SigText)
+            plan.text[i] = {r.base + r.f->offset, r.f->cap ? r.f->cap - 1 : 0};
     }
     return *(last = &plan);
 }
@@ -154,12 +164,12 @@ struct Msg {
     mutable std::string scratch;
     Msg(const EdTable& t, const void* r) : plan(rowPlan(t, r)), rec(r) {}
     std::string_view operator()(Path path) const {
-        const FoundField& ff = plan.found[path];
-        if (!ff.f)
+        if (const RowPlan::Text& t = plan.text[path]; t.max != SIZE_MAX) {
+            const char* p = static_cast<const char*>(rec) + t.at;
+            return {p, strnlen(p, t.max)};
+        }
+        if (!plan.found[path].f)
             return {};
-        if (ff.f->kind == EdKind::Text || ff.f->kind == EdKind::TextNum ||
-            ff.f->kind == EdKind::Xmlns || ff.f->kind == EdKind::SigText)
-            return edText(static_cast<const char*>(rec) + ff.base, *ff.f);
         scratch = edValueText(*plan.table, rec, kPathText[path]);
         return scratch;
     }
