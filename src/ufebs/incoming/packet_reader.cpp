@@ -116,17 +116,19 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
     if (!q.has(pos))
         return s;
     const int L = q.level(pos);
-    // The type of a run of messages of one name is looked up once.
+    // The type of a run of messages of one name is looked up once. The counts are kept apart
+    // from the result until the end: the walk reads the queue only.
     std::string_view lastName;
     bool lastPayment = false;
+    std::size_t last = pos, damaged = 0, messages = 0, payments = 0;
     for (std::size_t p = pos + 1; q.has(p); ++p) {
         const int level = q.level(p);
         if (level <= L)
             break;
-        s.last = p;
+        last = p;
         const XmlKind kind = q.kind(p);
-        if (kind == XmlKind::Error && !s.damaged)
-            s.damaged = p;
+        if (kind == XmlKind::Error && !damaged)
+            damaged = p;
         if (level != L + 1 || kind != XmlKind::Element)
             continue;
         const std::string_view n = q.name(p);
@@ -137,9 +139,13 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
             lastName = n;
             lastPayment = t && t->payment;
         }
-        ++s.messages;
-        s.payments += lastPayment;
+        ++messages;
+        payments += lastPayment;
     }
+    s.last = last;
+    s.damaged = damaged;
+    s.messages = messages;
+    s.payments = payments;
     return s;
 }
 
