@@ -188,25 +188,22 @@ bool paymentName(std::string_view n) {
     return t && t->payment;
 }
 
-PaymentsAhead paymentsAhead(const tqXML& q) {
+// The packets' walks are kept in `shapes`, in the queue's order, for the transfer to read them by.
+PaymentsAhead paymentsAhead(const tqXML& q, std::vector<PacketReader::Shape>& shapes) {
     PaymentsAhead a;
+    shapes.clear();
     for (std::size_t pos = 1; q.has(pos); ++pos) {
         if (q.kind(pos) != XmlKind::Element)
             continue;
         const std::string_view n = q.name(pos);
-        const std::size_t end = std::max(q.subtreeEnd(pos), pos);
         if (PacketReader::isPacketKind(n)) {
-            const int L = q.level(pos);
-            std::size_t k = 0;
-            for (std::size_t p = pos + 1; p <= end; ++p)
-                if (q.level(p) == L + 1 && q.kind(p) == XmlKind::Element && paymentName(q.name(p)))
-                    ++k;
-            if (k <= PacketReader::kMaxPacketMessages)
-                (n == "PacketEID" ? a.information : a.day) += k;
-            pos = end;
+            const PacketReader::Shape& s = shapes.emplace_back(PacketReader::shapeOf(q, pos));
+            if (s.payments <= PacketReader::kMaxPacketMessages)
+                (n == "PacketEID" ? a.information : a.day) += s.payments;
+            pos = s.last;
         } else if (n == "SigEnvelope" || edNumber(n)) {
             a.day += paymentName(n);
-            pos = end;
+            pos = std::max(q.subtreeEnd(pos), pos);
         }
     }
     return a;
@@ -346,7 +343,9 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
         u_.PQED->free();
     // The payment lists are sized once for the payments the transfer takes in: a list of
     // large records is not copied over and over as it grows.
-    const PaymentsAhead ahead = paymentsAhead(q);
+    const PaymentsAhead ahead = paymentsAhead(q, work_.shapes);
+    work_.shapesOf = &q;
+    work_.nextShape = 0;
     // A big day's list is written soon and whole: it takes huge pages.
     for (auto [list, more] :
          {std::pair{u_.PQED1__.get(), ahead.day}, std::pair{u_.PQED11_.get(), ahead.information}}) {
@@ -375,6 +374,7 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
         at.index = u_.PQED.get();
         mXML_File2UFEBS(q, pos, at);
     }
+    work_.shapesOf = nullptr;
     u_.mTrace("Завершение разбора XML записей", 0);
     return 0;
 }
@@ -414,7 +414,18 @@ int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at
             std::vector<tqED2>& others = work_.others;
             others.clear();
             gPacket head;
-            PacketReader(u_, interactive_, &deferredBoxes_).transfer(kind, head, at, others, pos, q);
+            // The packet's walk the transfer made ahead, when this is one of its queue's packets.
+            const PacketReader::Shape* shape = nullptr;
+            if (work_.shapesOf == &q) {
+                const std::vector<PacketReader::Shape>& shapes = work_.shapes;
+                std::size_t& next = work_.nextShape;
+                while (next < shapes.size() && shapes[next].pos < pos)
+                    ++next;
+                if (next < shapes.size() && shapes[next].pos == pos)
+                    shape = &shapes[next];
+            }
+            PacketReader(u_, interactive_, &deferredBoxes_)
+                .transfer(kind, head, at, others, pos, q, shape);
             others.clear();
             // The room of a large packet is not held through the rest of the day's files.
             if (others.capacity() > kKeptWorkRoom)

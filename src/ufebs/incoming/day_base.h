@@ -15,6 +15,7 @@
 #include "common/files_queue.h"
 #include "platform/queue.h"
 #include "ufebs/core/ufebs_day.h"
+#include "ufebs/incoming/packet_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -120,9 +121,13 @@ private:
     StatusWindow* status_;
     bool interactive_;
     std::vector<std::string> deferredBoxes_;
-    // The work list of the packet being transferred, kept from one packet to the next.
+    // The work list of the packet being transferred, kept from one packet to the next, and the
+    // walks of the transfer's packets made before it (the next one to look at).
     struct PacketWork {
         std::vector<tqED2> others;
+        std::vector<PacketReader::Shape> shapes;
+        const tqXML* shapesOf = nullptr; // the queue they were made of, while it is transferred
+        std::size_t nextShape = 0;
     } work_;
     bool deferredTags_ = false;
     // The text of the file being parsed, its room kept from one file to the next (only its head

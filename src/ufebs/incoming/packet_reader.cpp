@@ -110,9 +110,55 @@ int PacketReader::mXML_gInitialPacketED(gEDRef& g, std::size_t& pos, tqXML& q) {
     return u_.mXML_gEDRefAttrs(g, q, pos, "InitialPacketED");
 }
 
+PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
+    Shape s;
+    s.pos = s.last = pos;
+    if (!q.has(pos))
+        return s;
+    const int L = q.level(pos);
+    // The type of a run of messages of one name is looked up once. The counts are kept apart
+    // from the result until the end: the walk reads the queue only.
+    std::string_view lastName;
+    bool lastPayment = false;
+    std::size_t last = pos, damaged = 0, messages = 0, payments = 0;
+    for (std::size_t p = pos + 1; q.has(p); ++p) {
+        const int level = q.level(p);
+        if (level <= L)
+            break;
+        last = p;
+        const XmlKind kind = q.kind(p);
+        if (kind == XmlKind::Error && !damaged)
+            damaged = p;
+        if (level != L + 1 || kind != XmlKind::Element)
+            continue;
+        const std::string_view n = q.name(p);
+        if (n.data() != lastName.data() || n.size() != lastName.size()) {
+            if (!readerEdNumber(n))
+                continue;
+            const EdType* t = edRegistry().find(n);
+            lastName = n;
+            lastPayment = t && t->payment;
+        }
+        ++messages;
+        payments += lastPayment;
+    }
+    s.last = last;
+    s.damaged = damaged;
+    s.messages = messages;
+    s.payments = payments;
+    return s;
+}
+
+bool PacketReader::Shape::fits(const tqXML& q) const {
+    // Its end is where the packet's subtree ends.
+    if (!q.has(pos) || !q.has(last) || (last != pos && q.level(last) <= q.level(pos)))
+        return false;
+    return !q.has(last + 1) || q.level(last + 1) <= q.level(pos);
+}
+
 int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
                              std::vector<tqED1__>* payments, std::vector<tqED2>* others,
-                             std::size_t& pos, tqXML& q) {
+                             std::size_t& pos, tqXML& q, const Shape* known) {
     const PKind k = kindOf(kind);
     u_.mXML_Trace(kind, 5);
     g = gPacket{};
@@ -158,35 +204,15 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
     // packet that was sent. The messages are counted on the way, so that a packet too large to
     // hold is refused before any of them is read, and the payment list is sized once.
     const int L = q.level(pos);
-    std::size_t messages = 0, paymentItems = 0;
-    // One walk over the packet's entries: its end, its messages, and the type of each run of
-    // messages of one name looked up once.
-    std::string_view lastName;
-    bool lastPayment = false;
-    for (std::size_t p = start + 1; q.has(p); ++p) {
-        const int level = q.level(p);
-        if (level <= L)
-            break;
-        last = p;
-        const XmlKind kindAt = q.kind(p);
-        if (kindAt == XmlKind::Error) {
-            damage = "документ поврежден (" + std::string(q.data(p)) + ")";
-            last = std::max(q.subtreeEnd(start), start);
-            return refused();
-        }
-        if (level != L + 1 || kindAt != XmlKind::Element)
-            continue;
-        const std::string_view n = q.name(p);
-        if (n.data() != lastName.data() || n.size() != lastName.size()) {
-            if (!readerEdNumber(n))
-                continue;
-            const EdType* t = edRegistry().find(n);
-            lastName = n;
-            lastPayment = t && t->payment;
-        }
-        ++messages;
-        paymentItems += lastPayment;
+    // One walk over the packet's entries (the day's transfer made it ahead, when it stands for
+    // this packet still).
+    const Shape shape = known && known->pos == start && known->fits(q) ? *known : shapeOf(q, start);
+    last = shape.last;
+    if (shape.damaged) {
+        damage = "документ поврежден (" + std::string(q.data(shape.damaged)) + ")";
+        return refused();
     }
+    const std::size_t messages = shape.messages, paymentItems = shape.payments;
     if (messages > kMaxPacketMessages) {
         damage = "в пакете " + std::to_string(messages) + " ЭД, допускается не более " +
                  std::to_string(kMaxPacketMessages);
@@ -618,13 +644,14 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
 }
 
 int PacketReader::transfer(std::string_view kind, gPacket& g, const EdLoadContext& file,
-                           std::vector<tqED2>& others, std::size_t& pos, tqXML& q) {
+                           std::vector<tqED2>& others, std::size_t& pos, tqXML& q,
+                           const Shape* shape) {
     const PKind k = kindOf(kind);
     std::vector<tqED1__>* rows =
         k == kESID ? nullptr : &(k == kEID ? *u_.PQED11_ : *u_.PQED1__).items();
     std::vector<tqED2>* items = k == kEPD ? nullptr : &others;
     const std::size_t from = rows ? rows->size() : 0;
-    const int r = readPacket(kind, g, file.fileId, rows, items, pos, q);
+    const int r = readPacket(kind, g, file.fileId, rows, items, pos, q, shape);
     if (g.EDNO == 0) {
         // Not taken in: a refused packet took its rows out already, one without a number does.
         if (rows)

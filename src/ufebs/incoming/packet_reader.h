@@ -59,13 +59,26 @@ public:
     int mXML_gPacketESID_to_UFEBS(gPacket& g, int32_t fileId, std::vector<tqED2>& others);
     int load(std::string_view kind, gPacket& g, const EdLoadContext& file,
              std::vector<tqED1__>& payments, std::vector<tqED2>& others);
+    // What one walk over a packet's entries finds: its last entry, its messages and of them the
+    // payments (EDnnn elements right below it), and its first entry of a cut parse (0 none).
+    struct Shape {
+        std::size_t pos = 0; // the packet's element
+        std::size_t last = 0;
+        std::size_t messages = 0, payments = 0;
+        std::size_t damaged = 0;
+        // Whether it still stands for the packet at `pos` of `q` (its end is the subtree's).
+        bool fits(const tqXML& q) const;
+    };
+    static Shape shapeOf(const tqXML& q, std::size_t pos);
     // The day transfer of the packet at `pos`: read as read() reads it and, when it has a
     // number, taken in as load() takes it (its work list `others` given up). Its payments' rows
     // are made where the day keeps them (PQED1__; PQED11_ for the information packet's), so each
     // is made once and moved never; those the packet or the loader refuses are taken out again.
-    // The reader's result.
+    // `shape`: the packet's walk made ahead (shapeOf), walked again when it does not fit. The
+    // reader's result.
     int transfer(std::string_view kind, gPacket& g, const EdLoadContext& file,
-                 std::vector<tqED2>& others, std::size_t& pos, tqXML& q);
+                 std::vector<tqED2>& others, std::size_t& pos, tqXML& q,
+                 const Shape* shape = nullptr);
 
     // ---- The first packet of a parsed file (one envelope level at most) -------------------
     // 1 when a packet with a non-zero EDNo was read, else 0. A refused KA writes nothing; a
@@ -81,7 +94,7 @@ public:
 private:
     int readPacket(std::string_view kind, gPacket& g, int32_t fileId,
                    std::vector<tqED1__>* payments, std::vector<tqED2>* others, std::size_t& pos,
-                   tqXML& q);
+                   tqXML& q, const Shape* known = nullptr);
     // `inList`: the packet's payments are the rows of `payments` from there on, a day's payment
     // list they stand in already; kNotInList: every row of `payments`, a work list.
     static constexpr std::size_t kNotInList = SIZE_MAX;

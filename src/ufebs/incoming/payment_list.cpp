@@ -121,6 +121,12 @@ constexpr std::string_view kPathText[kPaths] = {"SUM",
 struct RowPlan {
     const EdTable* table = nullptr;
     FoundField found[kPaths];
+    // A text member seen in place: where it stands in the record and the most bytes it holds;
+    // `max` is SIZE_MAX for a member that is no text.
+    struct Text {
+        std::size_t at = 0;
+        std::size_t max = SIZE_MAX;
+    } text[kPaths];
 };
 
 const RowPlan& rowPlan(const EdTable& t, const void* rec) {
@@ -138,9 +144,13 @@ const RowPlan& rowPlan(const EdTable& t, const void* rec) {
         FoundField& r = plan.found[i];
         const void* base = nullptr;
         r.f = edFieldAt(t, rec, kPathText[i], &base);
-        if (r.f)
-            r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
-                                              static_cast<const char*>(rec));
+        if (!r.f)
+            continue;
+        r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
+                                          static_cast<const char*>(rec));
+        if (r.f->kind == EdKind::Text || r.f->kind == EdKind::TextNum ||
+            r.f->kind == EdKind::Xmlns || r.f->kind == EdKind::SigText)
+            plan.text[i] = {r.base + r.f->offset, r.f->cap ? r.f->cap - 1 : 0};
     }
     return *(last = &plan);
 }
@@ -154,12 +164,12 @@ struct Msg {
     mutable std::string scratch;
     Msg(const EdTable& t, const void* r) : plan(rowPlan(t, r)), rec(r) {}
     std::string_view operator()(Path path) const {
-        const FoundField& ff = plan.found[path];
-        if (!ff.f)
+        if (const RowPlan::Text& t = plan.text[path]; t.max != SIZE_MAX) {
+            const char* p = static_cast<const char*>(rec) + t.at;
+            return {p, strnlen(p, t.max)};
+        }
+        if (!plan.found[path].f)
             return {};
-        if (ff.f->kind == EdKind::Text || ff.f->kind == EdKind::TextNum ||
-            ff.f->kind == EdKind::Xmlns || ff.f->kind == EdKind::SigText)
-            return edText(static_cast<const char*>(rec) + ff.base, *ff.f);
         scratch = edValueText(*plan.table, rec, kPathText[path]);
         return scratch;
     }
@@ -207,26 +217,32 @@ struct PartyPaths {
 constexpr PartyPaths kPayer{kPayerAcc, kPayerName, kPayerInn, kPayerKpp, kPayerBic, kPayerCorr};
 constexpr PartyPaths kPayee{kPayeeAcc, kPayeeName, kPayeeInn, kPayeeKpp, kPayeeBic, kPayeeCorr};
 
+// A text column of a row made new, whose bytes are all clear: the value is written with its end,
+// the room after it is clear already.
+template <std::size_t N> void setNew(cstring<N>& column, std::string_view value) {
+    copyCut(column.d, N, value);
+}
+
 void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, ctext<161>& name, cstring<18>& inn,
            cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
-    acc = m(p.acc);
+    setNew(acc, m(p.acc));
     name = m(p.name);
-    inn = m(p.inn);
-    kpp = m(p.kpp);
-    bic = m(p.bic);
-    corr = m(p.corr);
+    setNew(inn, m(p.inn));
+    setNew(kpp, m(p.kpp));
+    setNew(bic, m(p.bic));
+    setNew(corr, m(p.corr));
 }
 
 // The account, name and BIC of the payer and of the payee of an order (ED109, ED111): six
 // paths in that order from `first`.
 void orderParties(const Msg& m, tqED1__& e, Path first) {
     const auto at = [&](int i) { return m(static_cast<Path>(first + i)); };
-    e.PAYERPERSONALACC = at(0);
+    setNew(e.PAYERPERSONALACC, at(0));
     e.PAYERNAME = at(1);
-    e.PAYERBANKBIC = at(2);
-    e.PAYEEPERSONALACC = at(3);
+    setNew(e.PAYERBANKBIC, at(2));
+    setNew(e.PAYEEPERSONALACC, at(3));
     e.PAYEENAME = at(4);
-    e.PAYEEBANKBIC = at(5);
+    setNew(e.PAYEEBANKBIC, at(5));
 }
 
 } // namespace
@@ -258,10 +274,10 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     const Msg m{*t.table, rec};
     e.EDNO = edNo(t, rec);
     e.EDDATE = edDate(t, rec);
-    e.EDAUTHOR = edAuthor(t, rec);
+    setNew(e.EDAUTHOR, edAuthor(t, rec));
     e.GFILEPOS.ID = edFileId(t, rec);
     e.SUM.v = m.amount(kSum);
-    e.SYSTEMCODE = m(kSystemCode);
+    setNew(e.SYSTEMCODE, m(kSystemCode));
     // Payments of a day hold one namespace or a few: a value equal to the one before is shared.
     static thread_local stext<31> lastXmlns;
     const std::string_view xmlns = m(kXmlns);
@@ -281,10 +297,10 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
         party(m, kPayee, e.PAYEEPERSONALACC, e.PAYEENAME, e.PAYEEINN, e.PAYEEKPP, e.PAYEEBANKBIC,
               e.PAYEEBANKCORRESPACC);
     } else if (type == 107) {
-        e.PAYERBANKBIC = m(kInstructingBic);
-        e.PAYERBANKCORRESPACC = m(kInstructingCorr);
-        e.PAYEEBANKBIC = m(kInstructedBic);
-        e.PAYEEBANKCORRESPACC = m(kInstructedCorr);
+        setNew(e.PAYERBANKBIC, m(kInstructingBic));
+        setNew(e.PAYERBANKCORRESPACC, m(kInstructingCorr));
+        setNew(e.PAYEEBANKBIC, m(kInstructedBic));
+        setNew(e.PAYEEBANKCORRESPACC, m(kInstructedCorr));
     } else if (type == 109) {
         orderParties(m, e, kPayerOrdAcc);
     } else if (type == 111) {
@@ -302,10 +318,10 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     e.ACCDOCNO = m.num(type == 111 ? kInitialAccDocNo : kAccDocNo);
     e.ACCDOCDATE = m.num(type == 111 ? kInitialAccDocDate : kAccDocDate);
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114)
-        e.DS = m(kDrawerStatus);
+        setNew(e.DS, m(kDrawerStatus));
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114 || type == 103 ||
         type == 113 || type == 107) {
-        e.SZSESSIONID = m(kSessionId);
+        setNew(e.SZSESSIONID, m(kSessionId));
         e.SESSIONID = edParseWhole(e.SZSESSIONID.view());
         e.LCREDITDATE = m.num(kCreditDate);
     }
