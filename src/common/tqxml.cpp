@@ -201,7 +201,12 @@ void tqXML::newArenaChunk() {
     // has no memory for.
     if (arena_.size() >= (std::size_t(1) << (31 - kArenaShift)))
         throw std::bad_alloc();
-    arena_.push_back(newChunk(std::size_t(1) << kArenaShift, arena_.empty()));
+    if (!spareArena_.empty()) {
+        arena_.push_back(std::move(spareArena_.back()));
+        spareArena_.pop_back();
+    } else {
+        arena_.push_back(newChunk(std::size_t(1) << kArenaShift, arena_.empty()));
+    }
     arenaUsed_ = 0;
     // A queue past its first megabyte of text is a big document (a day's packet): from here on
     // it stores the names and values it meets again once.
@@ -318,6 +323,11 @@ uint32_t tqXML::storeRecent(std::string_view data, bool& found) {
 }
 
 void tqXML::newEntryChunk() {
+    if (!spareEntries_.empty()) {
+        entries_.push_back(std::move(spareEntries_.back()));
+        spareEntries_.pop_back();
+        return;
+    }
     entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
 }
 
@@ -455,8 +465,23 @@ void tqXML::freeHeap() {
 
 void tqXML::clear() {
     freeHeap();
-    entries_.clear();
-    arena_.clear();
+    // A day's tag queue is emptied to be filled again at once: room given back (to the system,
+    // past the pool's limit) would be faulted in anew. The last chunk filled is taken first.
+    for (std::vector<Chunk>* from : {&entries_, &arena_}) {
+        std::vector<Chunk>& spare = from == &entries_ ? spareEntries_ : spareArena_;
+        if (spare.empty()) {
+            spare.swap(*from);
+            continue;
+        }
+        // Spare room of a fill before that one too: kept as far as the list can grow.
+        try {
+            spare.reserve(spare.size() + from->size());
+            for (Chunk& c : *from)
+                spare.push_back(std::move(c));
+        } catch (const std::bad_alloc&) {
+        }
+        from->clear();
+    }
     longs_.clear();
     longs_.shrink_to_fit();
     recent_.reset();
@@ -485,7 +510,8 @@ void tqXML::drain() {
 }
 
 std::size_t tqXML::memoryBytes() const {
-    return entries_.size() * (sizeof(Entry) << kEntryShift) + arena_.size() * (1u << kArenaShift) +
+    return (entries_.size() + spareEntries_.size()) * (sizeof(Entry) << kEntryShift) +
+           (arena_.size() + spareArena_.size()) * (1u << kArenaShift) +
            longs_.capacity() * sizeof(Long) + heapBytes_ +
            (entries_.capacity() + arena_.capacity()) * sizeof(void*) +
            (recent_ ? sizeof(Recent) : 0);

@@ -318,6 +318,8 @@ public:
 
     // Releases every heap copy (PTR and LEN become 0) and then every entry.
     void freeHeap();
+    // Empties the queue. Its room for entries and texts stays with it for its next fill, as a
+    // list's room stays when it is emptied, and goes when the queue does.
     void clear();
 
     // Bytes this queue holds now (entries, arena, long values and heap copies).
@@ -444,11 +446,13 @@ private:
 
     std::vector<Chunk> entries_;
     std::vector<Chunk> arena_;
+    // The chunks of the fill before the last clear(), taken again before any other.
+    std::vector<Chunk> spareEntries_, spareArena_;
     std::vector<Long> longs_;
     std::size_t count_ = 0;
     std::size_t base_ = 0; // entries handed to the sink and dropped
     Sink sink_;
-    uint32_t arenaUsed_ = 0; // bytes used in the last arena chunk
+    uint32_t arenaUsed_ = 0;  // bytes used in the last arena chunk
     uint64_t generation_ = 0; // counts the times the texts were dropped
     std::size_t heapBytes_ = 0;
     std::unique_ptr<Recent> recent_; // from the queue's second arena chunk on

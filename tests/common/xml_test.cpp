@@ -1686,6 +1686,51 @@ TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
             }
 }
 
+// An emptied queue keeps its room for its next fill: it gives nothing to the pool the queues share
+// and takes nothing from it when it is filled again, whatever it held before (a reused chunk is
+// written before it is read: the second fill reads as a fresh queue's, a smaller and a larger
+// one too), and its room goes to the pool when the queue goes.
+TEST(XmlQueue, AnEmptiedQueueKeepsItsRoomForItsNextFill) {
+    const auto doc = [](int n, const char* tag) {
+        std::string d = "<r>";
+        for (int k = 0; k < n; ++k)
+            d += std::string("<") + tag + " n=\"" + std::to_string(k) + "\" t=\"" +
+                 std::to_string(k * 7919) + " " + tag + " ________________________________\">" +
+                 std::to_string(k % 13) + "</" + tag + ">";
+        return d + "</r>";
+    };
+    const std::string big = doc(60000, "e"), small = doc(100, "s"), bigger = doc(80000, "g");
+    cXML x;
+    x.mInit();
+    const auto fresh = [&](const std::string& text) {
+        tqXML f;
+        x.mBuff2XML(f, "R", text, "f");
+        return dump(f, 1);
+    };
+    auto q = std::make_unique<tqXML>();
+    x.mBuff2XML(*q, "R", big, "f");
+    const std::size_t held = q->memoryBytes();
+    ASSERT_GT(held, std::size_t(4) << 20); // several chunks of entries and of texts
+    const std::size_t pooled = tqXML::pooledBytes();
+    x.mFreeQueue(*q);
+    EXPECT_TRUE(q->empty());
+    EXPECT_EQ(tqXML::pooledBytes(), pooled);
+    EXPECT_GT(q->memoryBytes(), held - (std::size_t(1) << 20));
+    x.mBuff2XML(*q, "R", big, "f");
+    EXPECT_EQ(tqXML::pooledBytes(), pooled);
+    EXPECT_EQ(q->memoryBytes(), held);
+    EXPECT_EQ(dump(*q, 1), fresh(big));
+    for (const std::string* text : {&small, &bigger, &big}) {
+        x.mFreeQueue(*q);
+        x.mBuff2XML(*q, "R", *text, "f");
+        EXPECT_EQ(dump(*q, 1), fresh(*text));
+    }
+    const std::size_t before = tqXML::pooledBytes();
+    q.reset();
+    EXPECT_GT(tqXML::pooledBytes(), before);
+    EXPECT_LE(tqXML::pooledBytes(), tqXML::kPoolLimit);
+}
+
 // A name cut at its start in bulk is cut as one entry after another would cut it: in the range
 // only, every entry whose name begins so (prefixes of names, shared records of parsed names and
 // names of the queue's own, more names than the names remembered and met again in any order,
