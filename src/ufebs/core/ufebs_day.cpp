@@ -129,16 +129,17 @@ stext<255> EdDayIndex::filePath(std::string_view path) {
 }
 
 std::size_t EdDayIndex::removeByFile(int32_t fileId) {
-    std::deque<tqEDDay> kept;
+    // Counted first: a file that registered nothing leaves every record as it stands.
     std::size_t n = 0;
-    for (tqEDDay& r : recs_) {
-        if (r.ID_FILE == fileId)
-            ++n;
-        else
-            kept.push_back(std::move(r));
-    }
+    for (std::size_t i = 0; i < recs_.size(); ++i)
+        n += recs_[i].ID_FILE == fileId;
     if (!n)
         return 0;
+    std::vector<tqEDDay> kept;
+    kept.reserve(recs_.size() - n);
+    for (std::size_t i = 0; i < recs_.size(); ++i)
+        if (recs_[i].ID_FILE != fileId)
+            kept.push_back(std::move(recs_[i]));
     // The rest registered again in their order: each key keeps the order of its records.
     recs_.clear();
     next_.clear();
@@ -152,8 +153,8 @@ std::size_t EdDayIndex::removeByFile(int32_t fileId) {
 std::vector<const tqEDDay*> EdDayIndex::ordered() const {
     std::vector<const tqEDDay*> v;
     v.reserve(recs_.size());
-    for (const tqEDDay& r : recs_)
-        v.push_back(&r);
+    for (std::size_t i = 0; i < recs_.size(); ++i)
+        v.push_back(&recs_[i]);
     // Records of one key in the order they were registered.
     std::stable_sort(v.begin(), v.end(),
                      [](const tqEDDay* a, const tqEDDay* b) { return keyLess(*a, *b); });

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -112,7 +111,35 @@ private:
     void add(tqEDDay&& r, std::size_t slot = SIZE_MAX);
     void grow();
 
-    std::deque<tqEDDay> recs_;   // in the order registered; places never move while added to
+    // The registrations in the order made, in blocks of kBlock whose places never move while
+    // added to. The blocks stay from one day to the next: a day's hundreds of thousands of
+    // registrations take no heap block each, and the next day writes the room this one wrote.
+    class Records {
+    public:
+        static constexpr std::size_t kBlock = 1024;
+        tqEDDay& emplace_back(tqEDDay&& r) {
+            if (size_ / kBlock == blocks_.size())
+                blocks_.emplace_back().reserve(kBlock);
+            std::vector<tqEDDay>& b = blocks_[size_ / kBlock];
+            b.push_back(std::move(r));
+            ++size_;
+            return b.back();
+        }
+        tqEDDay& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+        const tqEDDay& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        void clear() {
+            for (std::vector<tqEDDay>& b : blocks_)
+                b.clear();
+            size_ = 0;
+        }
+
+    private:
+        std::vector<std::vector<tqEDDay>> blocks_;
+        std::size_t size_ = 0;
+    };
+    Records recs_;
     std::vector<uint32_t> next_; // per registration: the next of its key in key order (place + 1)
     // The keys' table: the first registration of a key (place + 1) and the key's tag.
     struct Slot {
