@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <tuple>
@@ -169,6 +170,29 @@ int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32
         if (!head(author, date, n) && taken.insert(n).second)
             return n;
     return 0;
+}
+
+// ---- The payment lists ------------------------------------------------------------------------
+
+void releasePaymentRows(std::vector<tqED1__>& rows, void (*each)(tqED1__&)) {
+    // A row lets go of what it holds one member after the other, and each of them would wait for
+    // its row's lines to come from memory: the rows some way ahead are asked for meanwhile. The
+    // rows go from the last, each right after it is seen, so that every row is read once. What a
+    // row holds stands in its first bytes (the type, the members that hold memory, the file
+    // position last).
+    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kHeld = offsetof(tqED1__, GFILEPOS) + sizeof(gFilePosRow);
+    while (!rows.empty()) {
+        if (rows.size() > kAhead) {
+            const char* ahead = reinterpret_cast<const char*>(&rows[rows.size() - 1 - kAhead]);
+            for (std::size_t at = 0; at < kHeld; at += 64)
+                __builtin_prefetch(ahead + at);
+            __builtin_prefetch(ahead + kHeld - 1);
+        }
+        if (each)
+            each(rows.back());
+        rows.pop_back();
+    }
 }
 
 // ---- Date checks ------------------------------------------------------------------------------
