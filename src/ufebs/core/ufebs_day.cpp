@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <tuple>
@@ -134,16 +135,17 @@ stext<255> EdDayIndex::filePath(std::string_view path) {
 }
 
 std::size_t EdDayIndex::removeByFile(int32_t fileId) {
-    std::deque<tqEDDay> kept;
+    // Counted first: a file that registered nothing leaves every record as it stands.
     std::size_t n = 0;
-    for (tqEDDay& r : recs_) {
-        if (r.ID_FILE == fileId)
-            ++n;
-        else
-            kept.push_back(std::move(r));
-    }
+    for (std::size_t i = 0; i < recs_.size(); ++i)
+        n += recs_[i].ID_FILE == fileId;
     if (!n)
         return 0;
+    std::vector<tqEDDay> kept;
+    kept.reserve(recs_.size() - n);
+    for (std::size_t i = 0; i < recs_.size(); ++i)
+        if (recs_[i].ID_FILE != fileId)
+            kept.push_back(std::move(recs_[i]));
     // The rest registered again in their order: each key keeps the order of its records.
     recs_.clear();
     next_.clear();
@@ -157,8 +159,8 @@ std::size_t EdDayIndex::removeByFile(int32_t fileId) {
 std::vector<const tqEDDay*> EdDayIndex::ordered() const {
     std::vector<const tqEDDay*> v;
     v.reserve(recs_.size());
-    for (const tqEDDay& r : recs_)
-        v.push_back(&r);
+    for (std::size_t i = 0; i < recs_.size(); ++i)
+        v.push_back(&recs_[i]);
     // Records of one key in the order they were registered.
     std::stable_sort(v.begin(), v.end(),
                      [](const tqEDDay* a, const tqEDDay* b) { return keyLess(*a, *b); });
@@ -173,6 +175,29 @@ int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32
         if (!head(author, date, n) && taken.insert(n).second)
             return n;
     return 0;
+}
+
+// ---- The payment lists ------------------------------------------------------------------------
+
+void releasePaymentRows(std::vector<tqED1__>& rows, void (*each)(tqED1__&)) {
+    // A row lets go of what it holds one member after the other, and each of them would wait for
+    // its row's lines to come from memory: the rows some way ahead are asked for meanwhile. The
+    // rows go from the last, each right after it is seen, so that every row is read once. What a
+    // row holds stands in its first bytes (the type, the members that hold memory, the file
+    // position last).
+    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kHeld = offsetof(tqED1__, GFILEPOS) + sizeof(gFilePosRow);
+    while (!rows.empty()) {
+        if (rows.size() > kAhead) {
+            const char* ahead = reinterpret_cast<const char*>(&rows[rows.size() - 1 - kAhead]);
+            for (std::size_t at = 0; at < kHeld; at += 64)
+                __builtin_prefetch(ahead + at);
+            __builtin_prefetch(ahead + kHeld - 1);
+        }
+        if (each)
+            each(rows.back());
+        rows.pop_back();
+    }
 }
 
 // ---- Date checks ------------------------------------------------------------------------------

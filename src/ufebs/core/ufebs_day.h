@@ -3,7 +3,7 @@
 // The loaders of every ED type reach them through the object; the day load fills them.
 #pragma once
 
-#include "platform/compact_text.h"
+#include "platform/chunk_text.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/shared_text.h"
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -117,7 +116,35 @@ private:
     void add(tqEDDay&& r, std::size_t slot = SIZE_MAX, uint32_t tag = 0);
     void grow();
 
-    std::deque<tqEDDay> recs_;   // in the order registered; places never move while added to
+    // The registrations in the order made, in blocks of kBlock whose places never move while
+    // added to. The blocks stay from one day to the next: a day's hundreds of thousands of
+    // registrations take no heap block each, and the next day writes the room this one wrote.
+    class Records {
+    public:
+        static constexpr std::size_t kBlock = 1024;
+        tqEDDay& emplace_back(tqEDDay&& r) {
+            if (size_ / kBlock == blocks_.size())
+                blocks_.emplace_back().reserve(kBlock);
+            std::vector<tqEDDay>& b = blocks_[size_ / kBlock];
+            b.push_back(std::move(r));
+            ++size_;
+            return b.back();
+        }
+        tqEDDay& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+        const tqEDDay& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        void clear() {
+            for (std::vector<tqEDDay>& b : blocks_)
+                b.clear();
+            size_ = 0;
+        }
+
+    private:
+        std::vector<std::vector<tqEDDay>> blocks_;
+        std::size_t size_ = 0;
+    };
+    Records recs_;
     std::vector<uint32_t> next_; // per registration: the next of its key in key order (place + 1)
     // The keys' table: the first registration of a key (place + 1) and the key's tag.
     struct Slot {
@@ -168,60 +195,68 @@ struct tqDayFile {
     std::vector<tqListED> PQLISTEDFILE;
 };
 
-// A file position as a payment of the day keeps it: the path takes the room it needs.
+// A file position as a payment of the day keeps it: the path takes the room it needs, and the
+// payments of one file may share it.
 struct gFilePosRow {
     int32_t ID = 0;
     int32_t POS1 = 0;
     int32_t POS2 = 0;
-    ctext<255> SZFN;
+    atext<255> SZFN;
 };
 
 // A payment of the day (PQED1__, PQED11_): its summary columns and its whole message. The day
 // holds one per payment, so its long texts and the texts mostly empty take the room their
-// values need (ctext), the texts most payments hold alike are shared (stext) and the day keeps
-// the message packed (EdRecord::pack).
+// values need in the chunks of the day's texts (atext), the texts most payments hold alike are
+// shared (stext) and the day keeps the message packed (EdRecord::pack). The members that hold
+// memory stand together at the start, after the type: a day released (releasePaymentRows) reads
+// the first few lines of each row, not all.
 struct tqED1__ {
     int32_t ED_TYPE = 0;
     int32_t EDNO = 0;
+    EdAny SZBUFFER; // the message in its type's record
+    atext<161> PAYERNAME;
+    atext<161> PAYEENAME;
+    atext<211> PURPOSE;
+    atext<31> SZTRIP;
+    atext<31> MCI_SZSTATUS;
+    atext<161> PAYERBANKNAME;
+    atext<161> PAYEEBANKNAME;
+    atext<255> ERRORDIAGNOSTIC;
+    atext<255> MCI_ERROR_STR;
+    stext<31> SZPARENT_EDTYPE; // shared by the payments of a packet
+    stext<31> XMLNS;           // shared with the payment before when equal
+    gFilePosRow GFILEPOS;
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;
     int32_t ACCDOCNO = 0;
     int32_t ACCDOCDATE = 0;
     edsum SUM;
-    ctext<31> SZTRIP;
     cstring<31> PAYEEPERSONALACC;
-    ctext<161> PAYEENAME;
-    ctext<161> PAYERNAME;
-    ctext<31> MCI_SZSTATUS;
     int32_t MCI_SZSTATUS_STYLE = 0;
-    ctext<211> PURPOSE;
-    gFilePosRow GFILEPOS;
     cstring<18> PAYERINN, PAYERKPP;
     cstring<31> PAYERBANKBIC, PAYERBANKCORRESPACC;
-    ctext<161> PAYERBANKNAME;
     cstring<31> PAYERPERSONALACC;
     cstring<18> PAYEEINN, PAYEEKPP;
     cstring<31> PAYEEBANKBIC, PAYEEBANKCORRESPACC;
-    ctext<161> PAYEEBANKNAME;
     int32_t PRIORITY = 0;
     int32_t PAYTKIND = 0;
     int32_t FDC = 0;
     int32_t LSESSIONID = 0;
     cstring<4> SYSTEMCODE;
-    stext<31> SZPARENT_EDTYPE; // shared by the payments of a packet
     gEDRef GPARENT_REF;
-    ctext<255> ERRORDIAGNOSTIC;
-    stext<31> XMLNS; // shared with the payment before when equal
     int32_t SESSIONID = 0;
-    EdAny SZBUFFER; // the message in its type's record
     cstring<7> DS;
     cstring<4> SZSESSIONID;
     gEDRef GED_STATUS;
     int32_t MCI_STATUS = 0;
-    ctext<255> MCI_ERROR_STR;
     gEDRef GED206;
     int32_t LCREDITDATE = 0;
 };
+
+// Empties a payment list (PQED1__, PQED11_) from its last row to its first, reading a few rows
+// ahead, so that a day's hundreds of thousands of rows let go of their texts and messages without
+// waiting for memory row by row. `each`, when given, sees every row right before it goes.
+void releasePaymentRows(std::vector<tqED1__>& rows, void (*each)(tqED1__&) = nullptr);
 
 // Any other message of a packet (PQED2); the nested lists travel inside SZBUFFER's record. The
 // day holds one per message of its packets, so the type's text is shared by the rows of a
@@ -233,9 +268,9 @@ struct tqED2 {
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;
     int32_t MCI_STATUS = 0;
-    ctext<31> MCI_SZSTATUS;
+    atext<31> MCI_SZSTATUS;
     int32_t MCI_SZSTATUS_STYLE = 0;
-    ctext<255> SZDESC;
+    atext<255> SZDESC;
     gFilePosDay GFILEPOS;
     EdAny SZBUFFER;
 };

@@ -537,9 +537,9 @@ int DayBase::mClearDay(int flag) {
     u_.PQED->free();
     u_.PQPEPD->free();
     u_.PQENVELOPE->free();
+    // The payment lists let their rows go from the last (the orders' messages first).
     PaymentList::mFreeEPDLists(u_, *u_.PQED1__);
-    u_.PQED1__->free();
-    u_.PQED11_->free();
+    releasePaymentRows(u_.PQED11_->items());
     u_.PQED2->free();
     u_.PQEDINFO->free();
     u_.PQTRANSINFO->free();

@@ -223,8 +223,8 @@ template <std::size_t N> void setNew(cstring<N>& column, std::string_view value)
     copyCut(column.d, N, value);
 }
 
-void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, ctext<161>& name, cstring<18>& inn,
-           cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
+void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, decltype(tqED1__::PAYERNAME)& name,
+           cstring<18>& inn, cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
     setNew(acc, m(p.acc));
     name = m(p.name);
     setNew(inn, m(p.inn));
@@ -250,7 +250,7 @@ void orderParties(const Msg& m, tqED1__& e, Path first) {
 int PaymentList::mEPD_FillListRow(cUFEBC& u, tqED1__& e, const gEDRef& parent) {
     EdAny keep = std::move(e.SZBUFFER);
     const int32_t tp = e.ED_TYPE;
-    ctext<31> trip = std::move(e.SZTRIP);
+    decltype(tqED1__::SZTRIP) trip = std::move(e.SZTRIP);
     e = tqED1__{};
     e.ED_TYPE = tp;
     e.SZBUFFER = std::move(keep);
@@ -330,9 +330,10 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
 
 int PaymentList::mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list) {
     (void)u;
-    for (tqED1__& e : list)
+    releasePaymentRows(list.items(), [](tqED1__& e) {
         if ((e.ED_TYPE == 108 || e.ED_TYPE == 109) && e.SZBUFFER)
             edRegistry().release(e.SZBUFFER);
+    });
     return 0;
 }
 

@@ -23,7 +23,8 @@ public:
     // (a payment read straight into its packed form).
     static int mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, const EdType& t,
                                const void* rec);
-    // Releases what the ED108 and ED109 entries of a list hold. 0.
+    // Releases what the ED108 and ED109 entries of a list hold, then every row, and empties the
+    // list (releasePaymentRows). 0.
     static int mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list);
     // The day loader of every payment, alone in its file or carried by a packet: the date rule
     // of its type when `at` asks for it (ED111 the loaded day, the others not later), the row

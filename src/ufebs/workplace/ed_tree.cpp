@@ -271,14 +271,19 @@ int cED_Tree::mBuildTree() {
         auto it = files.find(id);
         return it == files.end() ? std::string_view() : it->second->SZFILE.view();
     };
-    for (tqED1__& e : *u.PQED1__)
-        if (e.GFILEPOS.ID)
-            if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
-                e.GFILEPOS.SZFN = p;
-    for (tqED1__& e : *u.PQED11_)
-        if (e.GFILEPOS.ID)
-            if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
-                e.GFILEPOS.SZFN = p;
+    {
+        // The payments of one file share its path.
+        std::unordered_map<int32_t, decltype(gFilePosRow::SZFN)> paths;
+        for (Queue<tqED1__>* list : {u.PQED1__.get(), u.PQED11_.get()})
+            for (tqED1__& e : *list)
+                if (e.GFILEPOS.ID) {
+                    auto [at, fresh] = paths.try_emplace(e.GFILEPOS.ID);
+                    if (fresh)
+                        at->second = pathOf(e.GFILEPOS.ID);
+                    if (!at->second.empty())
+                        e.GFILEPOS.SZFN = at->second;
+                }
+    }
     {
         // The entries of one statement share its path.
         std::unordered_map<int32_t, stext<255>> paths;

@@ -756,6 +756,9 @@ TEST(EdDayIndex, KeepsTheOrderAndAnswersOfAnOrderedList) {
                 ASSERT_EQ(index.removeByFile(2),
                           static_cast<std::size_t>(
                               std::erase_if(model, [](const Model& m) { return m.file == 2; })));
+            // A file that registered nothing takes nothing out and leaves every record whole.
+            if (i == 4000)
+                ASSERT_EQ(index.removeByFile(9), 0u);
         }
         std::vector<Model> sorted = model;
         std::stable_sort(sorted.begin(), sorted.end(),
@@ -763,8 +766,10 @@ TEST(EdDayIndex, KeepsTheOrderAndAnswersOfAnOrderedList) {
         const auto got = index.ordered();
         ASSERT_EQ(got.size(), sorted.size());
         ASSERT_EQ(index.records(), sorted.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
+        for (std::size_t i = 0; i < got.size(); ++i) {
             ASSERT_EQ(got[i]->GFILEPOS.POS1, sorted[i].seq) << i;
+            ASSERT_EQ(got[i]->SZTYPE.view(), sorted[i].fcopy < 0 ? "ED201" : "ED101") << i;
+        }
         for (const std::string& a : authors)
             for (int32_t no = 0; no <= 6001; no += 7)
                 for (int32_t fcopy = -1; fcopy <= 2; ++fcopy) {

@@ -209,6 +209,136 @@ TEST(DayLoad, SoftRefreshGivesTheListsOfAFreshFullLoad) {
     EXPECT_EQ(picture(d.u), picture(fresh.u));
 }
 
+// Every column of a payment row as text.
+std::string rowText(const tqED1__& e) {
+    auto ref = [](const gEDRef& r) {
+        return std::to_string(r.EDNO) + "/" + std::to_string(r.EDDATE) + "/" + r.EDAUTHOR.str();
+    };
+    std::string s = std::to_string(e.ED_TYPE) + "|" + std::to_string(e.EDNO) + "|" +
+                    (e.SZBUFFER ? e.SZBUFFER.type->name : std::string("-"));
+    for (std::string_view v : {e.PAYERNAME.view(),
+                               e.PAYEENAME.view(),
+                               e.PURPOSE.view(),
+                               e.SZTRIP.view(),
+                               e.MCI_SZSTATUS.view(),
+                               e.PAYERBANKNAME.view(),
+                               e.PAYEEBANKNAME.view(),
+                               e.ERRORDIAGNOSTIC.view(),
+                               e.MCI_ERROR_STR.view(),
+                               e.SZPARENT_EDTYPE.view(),
+                               e.XMLNS.view(),
+                               e.GFILEPOS.SZFN.view(),
+                               e.EDAUTHOR.view(),
+                               e.PAYEEPERSONALACC.view(),
+                               e.PAYERINN.view(),
+                               e.PAYERKPP.view(),
+                               e.PAYERBANKBIC.view(),
+                               e.PAYERBANKCORRESPACC.view(),
+                               e.PAYERPERSONALACC.view(),
+                               e.PAYEEINN.view(),
+                               e.PAYEEKPP.view(),
+                               e.PAYEEBANKBIC.view(),
+                               e.PAYEEBANKCORRESPACC.view(),
+                               e.SYSTEMCODE.view(),
+                               e.DS.view(),
+                               e.SZSESSIONID.view()})
+        s += "|" + std::string(v);
+    for (int32_t n : {e.GFILEPOS.ID, e.GFILEPOS.POS1, e.GFILEPOS.POS2, e.EDDATE, e.ACCDOCNO,
+                      e.ACCDOCDATE, e.MCI_SZSTATUS_STYLE, e.PRIORITY, e.PAYTKIND, e.FDC,
+                      e.LSESSIONID, e.SESSIONID, e.MCI_STATUS, e.LCREDITDATE})
+        s += "|" + std::to_string(n);
+    return s + "|" + std::to_string(e.SUM.v) + "|" + ref(e.GPARENT_REF) + "|" + ref(e.GED_STATUS) +
+           "|" + ref(e.GED206);
+}
+
+// Payments whose names and purposes stand at the edges of their columns (a character short of
+// the capacity, at it, past it; about 128 bytes), thousands of them over two packets. Each row's
+// texts are its message's values cut as a fixed field of the column's capacity cuts them; a later
+// load on the same object, which lets the first day's rows go and writes the next day's where
+// theirs stood, reads every row as the first load did; and rows kept from the first day read as
+// they did after it was let go.
+TEST(DayLoad, PaymentRowsReadTheSameAfterALaterLoadAndKeptRowsOutliveTheDay) {
+    test::TempDir dir;
+    const fsys::path folder = dir / "vp2603" / "05";
+    fsys::create_directories(folder);
+    std::ofstream(dir / "zn_UFEBC.ini") << "[UFEBC]\r\nBIC=044525999\r\n";
+    auto text = [](std::size_t n, std::size_t seed) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i)
+            s += "Оплата №0123456789"[(i + seed) % 18];
+        return s;
+    };
+    const std::size_t names[] = {0, 1, 127, 128, 159, 160, 161, 200};
+    const std::size_t purposes[] = {1, 127, 128, 209, 210, 211, 254, 300};
+    constexpr int kPerPacket = 1500;
+    for (int p = 0; p < 2; ++p) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                          "<PacketEPD xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" +
+                          std::to_string(900001 + p) +
+                          "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                          "EDReceiver=\"4525999000\" EDQuantity=\"" +
+                          std::to_string(kPerPacket) + "\" SystemCode=\"02\">\n";
+        for (int k = 0; k < kPerPacket; ++k) {
+            const int no = p * kPerPacket + k + 1;
+            const std::size_t name = names[static_cast<std::size_t>(k) % std::size(names)];
+            const std::string payer =
+                name ? "<Name>" + text(name, static_cast<std::size_t>(no)) + "</Name>" : "";
+            xml += "<ED101 EDNo=\"" + std::to_string(no) +
+                   "\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" PaytKind=\"1\" Sum=\"" +
+                   std::to_string(100 + k) +
+                   "\" Priority=\"5\" SystemCode=\"02\"><AccDoc AccDocNo=\"" +
+                   std::to_string(k + 1) +
+                   "\" AccDocDate=\"2026-03-04\"/><Payer PersonalAcc=\"40702810100000000001\" "
+                   "INN=\"7701200001\">" +
+                   payer +
+                   "<Bank BIC=\"044525225\" CorrespAcc=\"30101810400000000225\"/></Payer>"
+                   "<Payee PersonalAcc=\"40702810500000000002\" INN=\"7801300001\"><Name>" +
+                   text(names[static_cast<std::size_t>(k + 3) % std::size(names)] + 1, 7) +
+                   "</Name><Bank BIC=\"044525999\"/></Payee><Purpose>" +
+                   text(purposes[static_cast<std::size_t>(k / 8) % std::size(purposes)],
+                        static_cast<std::size_t>(k)) +
+                   "</Purpose></ED101>\n";
+        }
+        std::ofstream(folder / ("PEPD_05_" + std::to_string(p + 1) + ".xml"), std::ios::binary)
+            << xml + "</PacketEPD>\n";
+    }
+    cUFEBC u;
+    u.INIFILE = (dir / "zn_UFEBC.ini").string();
+    u.mInit();
+    u.mReadINI();
+    u.SZPATHMASK = dir.str() + "/vpГГММ/ДД/";
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    ASSERT_EQ(u.PQED1__->records(), 2u * kPerPacket);
+    std::vector<std::string> first;
+    for (const tqED1__& e : *u.PQED1__) {
+        const EdTable& t = *e.SZBUFFER.type->table;
+        const void* rec = e.SZBUFFER.rec.get();
+        EXPECT_EQ(e.PAYERNAME.view(), cstring<161>(edValueText(t, rec, "GPAYER/NAME")).view());
+        EXPECT_EQ(e.PAYEENAME.view(), cstring<161>(edValueText(t, rec, "GPAYEE/NAME")).view());
+        EXPECT_EQ(e.PURPOSE.view(), cstring<211>(edValueText(t, rec, "PURPOSE")).view());
+        first.push_back(rowText(e));
+    }
+    // The columns' edges were met.
+    auto longest = [&](auto member) {
+        std::size_t n = 0;
+        for (const tqED1__& e : *u.PQED1__)
+            n = std::max(n, (e.*member).size());
+        return n;
+    };
+    EXPECT_EQ(longest(&tqED1__::PAYERNAME), 160u);
+    EXPECT_EQ(longest(&tqED1__::PURPOSE), 210u);
+    std::vector<tqED1__> kept;
+    for (std::size_t i : {std::size_t(0), first.size() / 2, first.size() - 1})
+        kept.push_back((*u.PQED1__)[i + 1]);
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    ASSERT_EQ(u.PQED1__->records(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(rowText((*u.PQED1__)[i + 1]), first[i]) << i;
+    EXPECT_EQ(rowText(kept[0]), first.front());
+    EXPECT_EQ(rowText(kept[1]), first[first.size() / 2]);
+    EXPECT_EQ(rowText(kept[2]), first.back());
+}
+
 TEST(DayLoad, ClearWithFlagOneKeepsTheTagsAndFiles) {
     SampleDay s;
     Day d(s);

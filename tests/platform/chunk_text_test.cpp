@@ -1,0 +1,123 @@
+// The texts of the day's rows (atext): they read as a cstring of their capacity whatever the
+// value, copies share a value, and the chunks they stand in go back once their last value goes,
+// whichever thread made the values and whichever lets them go.
+#include "platform/chunk_text.h"
+#include "platform/fixed_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using tq::atext;
+using tq::cstring;
+namespace chunks = tq::text_chunks;
+
+// A text of n bytes: digits and windows-1251 letters (bytes above 127), never a NUL.
+std::string textOf(std::size_t n, char first = 'a') {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s += i % 3 == 2 ? static_cast<char>('\xc0' + i % 32) : static_cast<char>(first + i % 7);
+    return s;
+}
+
+// Every reading of an atext against the cstring of its capacity given the same value, and what
+// its copies and assignments do.
+template <std::size_t N> void checkReadsAsCString(std::string_view v) {
+    const cstring<N> c = v;
+    atext<N> t = v;
+    EXPECT_EQ(t.view(), c.view()) << N << ' ' << v.size();
+    EXPECT_EQ(t.size(), c.size()) << N << ' ' << v.size();
+    EXPECT_EQ(t.empty(), c.empty()) << N << ' ' << v.size();
+    EXPECT_EQ(std::string_view(t.c_str()), std::string_view(c.c_str())) << N << ' ' << v.size();
+    EXPECT_EQ(t.str(), c.str());
+    EXPECT_TRUE(t == c.view());
+    // A copy shares the value; a new value for the original leaves the copy as it was.
+    atext<N> u = t;
+    EXPECT_TRUE(u.sharesWith(t));
+    t = "zz";
+    EXPECT_EQ(u.view(), c.view());
+    EXPECT_EQ(t.view(), cstring<N>("zz").view());
+    // A value taken from the text itself, and moves.
+    atext<N> w = u;
+    u = u.view().substr(u.empty() ? 0 : 1);
+    EXPECT_EQ(u.view(), c.view().substr(c.empty() ? 0 : 1));
+    EXPECT_EQ(w.view(), c.view());
+    atext<N> m = std::move(u);
+    EXPECT_EQ(m.view(), c.view().substr(c.empty() ? 0 : 1));
+    m = w;
+    m = m;
+    EXPECT_EQ(m.view(), c.view());
+    m.clear();
+    EXPECT_TRUE(m.empty());
+    EXPECT_STREQ(m.c_str(), "");
+    EXPECT_EQ(w.view(), c.view());
+}
+
+TEST(ChunkText, ReadsAsACStringOfItsCapacity) {
+    using namespace std::string_literals;
+    // Short values, a NUL inside or first, blanks, bytes above 127; and lengths about the one
+    // byte a value's length takes (127/128, the largest capacity's 255 and past it).
+    std::vector<std::string> values = {"",        "a",      "abc", "abcd",        "abcdefgh",
+                                       "ab\0cd"s, "\0abc"s, "   ", "\xcf\xf0\xe8"};
+    for (std::size_t n : {4, 5, 126, 127, 128, 129, 160, 161, 254, 255, 256, 300})
+        values.push_back(textOf(n));
+    for (const std::string& v : values) {
+        checkReadsAsCString<1>(v);
+        checkReadsAsCString<5>(v);
+        checkReadsAsCString<129>(v);
+        checkReadsAsCString<161>(v);
+        checkReadsAsCString<256>(v);
+    }
+    EXPECT_LT(atext<255>("b"), atext<255>("c"));
+    EXPECT_EQ(atext<255>("b"), atext<255>("b"));
+    EXPECT_EQ(sizeof(atext<255>), sizeof(void*));
+}
+
+// Values made on a worker thread fill several chunks; copies kept past the thread's end keep
+// their chunks and read as made; when the last copy goes, every chunk is back (none is lost,
+// none is given back while a value stands in it). Copies taken and dropped on several threads
+// at once count right.
+TEST(ChunkText, ChunksGoBackWhenTheirLastValueGoes) {
+    const std::size_t before = chunks::chunksInUse();
+    std::vector<atext<256>> kept;
+    std::vector<std::string> want;
+    std::thread maker([&] {
+        std::vector<atext<256>> made;
+        for (std::size_t i = 0; i < 20000; ++i)
+            made.emplace_back(textOf(1 + i % 255, static_cast<char>('a' + i % 11)));
+        // More than a chunk's worth of values: the thread took several.
+        EXPECT_GT(chunks::chunksInUse(), before + 10);
+        for (std::size_t i = 0; i < made.size(); i += 997) {
+            kept.push_back(made[i]);
+            want.push_back(made[i].str());
+        }
+    });
+    maker.join();
+    // The thread's values went with it, but the kept ones hold their chunks.
+    EXPECT_GT(chunks::chunksInUse(), before);
+    EXPECT_LE(chunks::chunksInUse(), before + kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].view(), want[i]) << i;
+    // Many copies taken and let go at once.
+    std::vector<std::thread> copiers;
+    for (int t = 0; t < 4; ++t)
+        copiers.emplace_back([&] {
+            for (int round = 0; round < 200; ++round) {
+                std::vector<atext<256>> copies(kept.begin(), kept.end());
+                for (std::size_t i = 0; i < copies.size(); ++i)
+                    ASSERT_TRUE(copies[i].sharesWith(kept[i]));
+            }
+        });
+    for (std::thread& t : copiers)
+        t.join();
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].view(), want[i]) << i;
+    kept.clear();
+    EXPECT_EQ(chunks::chunksInUse(), before);
+}
+
+} // namespace
