@@ -439,7 +439,9 @@ TEST(PacketTransfer, RowsRegistrationsAndRefusalsOfTheDaysPackets) {
     std::string gotText;
     for (const std::string& l : got)
         gotText += cp1251ToUtf8(l) + "\n";
-    test::writeFile(testing::TempDir() + "packet_transfer_day.txt", gotText);
+    // A picture that differs is left for the reader beside the other tests' files.
+    if (got != want)
+        test::writeFile(testing::TempDir() + "packet_transfer_day.txt", gotText);
     for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i)
         ASSERT_EQ(cp1251ToUtf8(i < got.size() ? got[i] : "<none>"),
                   cp1251ToUtf8(i < want.size() ? want[i] : "<none>"))
