@@ -221,8 +221,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
     // The day's list the rows may be made in grows by half at least: packets the day did not
     // count ahead do not move it over and over.
     if (payments && payments->size() + paymentItems > payments->capacity())
-        payments->reserve(
-            std::max(payments->size() + paymentItems, payments->capacity() * 3 / 2));
+        payments->reserve(std::max(payments->size() + paymentItems, payments->capacity() * 3 / 2));
     if (others)
         others->reserve(others->size() + (messages - paymentItems));
     stext<64> typeText;
@@ -599,8 +598,7 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
             }
         }
         if (inList != kNotInList)
-            payments->erase(payments->begin() + static_cast<std::ptrdiff_t>(kept),
-                            payments->end());
+            payments->erase(payments->begin() + static_cast<std::ptrdiff_t>(kept), payments->end());
     }
     at.row = nullptr;
     at.rowInList = false;
@@ -664,9 +662,9 @@ int PacketReader::transfer(std::string_view kind, gPacket& g, const EdLoadContex
     // loader takes in as it sees fit: the packet's rows leave the day's list for a work list.
     if (rows && std::any_of(rows->begin() + static_cast<std::ptrdiff_t>(from), rows->end(),
                             [](const tqED1__& e) { return e.SZBUFFER && e.SZBUFFER.type->load; })) {
-        std::vector<tqED1__> work(std::make_move_iterator(rows->begin() +
-                                                          static_cast<std::ptrdiff_t>(from)),
-                                  std::make_move_iterator(rows->end()));
+        std::vector<tqED1__> work(
+            std::make_move_iterator(rows->begin() + static_cast<std::ptrdiff_t>(from)),
+            std::make_move_iterator(rows->end()));
         rows->erase(rows->begin() + static_cast<std::ptrdiff_t>(from), rows->end());
         loadPacket(kind, g, mine, &work, items);
         return r;

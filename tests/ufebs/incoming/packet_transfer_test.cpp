@@ -40,146 +40,150 @@ std::string xferNumbered(std::string text, int no) {
     return text;
 }
 
-const std::string kXferPayer = "<Payer INN=\"7701234567\" KPP=\"770101001\" "
-                           "PersonalAcc=\"40702810100000001234\"><Name>ООО \"Ромашка &amp; Ко\" "
-                           "&lt;опт&gt;</Name><Bank BIC=\"044525225\" "
-                           "CorrespAcc=\"30101810400000000225\"/></Payer>";
-const std::string kXferPayee = "<Payee INN=\"7801234567\" KPP=\"780101002\" "
-                           "PersonalAcc=\"40702810500000005678\"><Name>АО Северный завод</Name>"
-                           "<Bank BIC=\"044030653\" CorrespAcc=\"30101810500000000653\"/></Payee>";
+const std::string kXferPayer =
+    "<Payer INN=\"7701234567\" KPP=\"770101001\" "
+    "PersonalAcc=\"40702810100000001234\"><Name>ООО \"Ромашка &amp; Ко\" "
+    "&lt;опт&gt;</Name><Bank BIC=\"044525225\" "
+    "CorrespAcc=\"30101810400000000225\"/></Payer>";
+const std::string kXferPayee =
+    "<Payee INN=\"7801234567\" KPP=\"780101002\" "
+    "PersonalAcc=\"40702810500000005678\"><Name>АО Северный завод</Name>"
+    "<Bank BIC=\"044030653\" CorrespAcc=\"30101810500000000653\"/></Payee>";
 const std::string kXferHead = "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"{no}\" EDDate=\"2026-03-05\" "
-                          "EDAuthor=\"4525225000\"";
+                              "EDAuthor=\"4525225000\"";
 
 // A payment of each type the day lists, every value its row reads given and each its own.
 std::string xferEd101(int no, int sum) {
-    return xferNumbered("<ED101 " + kXferHead +
-                        " EDReceiver=\"4525999000\" TransKind=\"01\" Priority=\"5\" "
-                        "ReceiptDate=\"2026-03-04\" ChargeOffDate=\"2026-03-05\" "
-                        "SystemCode=\"02\" PaytKind=\"4\" Sum=\"" +
-                        std::to_string(sum) +
-                        "\"><AccDoc AccDocNo=\"7{no}\" AccDocDate=\"2026-03-04\"/>" + kXferPayer +
-                        kXferPayee +
-                        "<Purpose>Оплата {no} &amp; счёт &lt;7&gt; \"срочно\"</Purpose>"
-                        "<DepartmentalInfo DrawerStatus=\"01\" CBC=\"18210102010011000110\" "
-                        "OKATO=\"45381000\" PaytReason=\"ТП\" TaxPeriod=\"МС.03.2026\" "
-                        "DocNo=\"0\" DocDate=\"0\"/><ProcessingDetails CreditDate=\"2026-03-05\">"
-                        "<Session SessionType=\"URGN\"><SessionID>3</SessionID></Session>"
-                        "</ProcessingDetails></ED101>",
-                    no);
+    return xferNumbered(
+        "<ED101 " + kXferHead +
+            " EDReceiver=\"4525999000\" TransKind=\"01\" Priority=\"5\" "
+            "ReceiptDate=\"2026-03-04\" ChargeOffDate=\"2026-03-05\" "
+            "SystemCode=\"02\" PaytKind=\"4\" Sum=\"" +
+            std::to_string(sum) + "\"><AccDoc AccDocNo=\"7{no}\" AccDocDate=\"2026-03-04\"/>" +
+            kXferPayer + kXferPayee +
+            "<Purpose>Оплата {no} &amp; счёт &lt;7&gt; \"срочно\"</Purpose>"
+            "<DepartmentalInfo DrawerStatus=\"01\" CBC=\"18210102010011000110\" "
+            "OKATO=\"45381000\" PaytReason=\"ТП\" TaxPeriod=\"МС.03.2026\" "
+            "DocNo=\"0\" DocDate=\"0\"/><ProcessingDetails CreditDate=\"2026-03-05\">"
+            "<Session SessionType=\"URGN\"><SessionID>3</SessionID></Session>"
+            "</ProcessingDetails></ED101>",
+        no);
 }
 
 std::vector<std::pair<std::string, int>> xferEveryType() {
     return {
         {xferEd101(1, 150), 150},
         {xferNumbered("<ED102 " + kXferHead +
-                      " PaytKind=\"2\" Sum=\"2200\" TransKind=\"02\" PaytCondition=\"1\" "
-                      "SystemCode=\"01\"><AccDoc AccDocNo=\"72\" AccDocDate=\"2026-03-03\"/>" +
-                      kXferPayer + kXferPayee + "<GoodsDescription>Товар {no}</GoodsDescription></ED102>",
-                  2),
+                          " PaytKind=\"2\" Sum=\"2200\" TransKind=\"02\" PaytCondition=\"1\" "
+                          "SystemCode=\"01\"><AccDoc AccDocNo=\"72\" AccDocDate=\"2026-03-03\"/>" +
+                          kXferPayer + kXferPayee +
+                          "<GoodsDescription>Товар {no}</GoodsDescription></ED102>",
+                      2),
          2200},
         {xferNumbered("<ED103 " + kXferHead +
-                      " TransKind=\"02\" Priority=\"4\" PaytCondition=\"1\" AcptTerm=\"5\" "
-                      "SystemCode=\"02\" PaytKind=\"0\" Sum=\"120000\"><AccDoc AccDocNo=\"73\" "
-                      "AccDocDate=\"2026-03-02\"/>" +
-                      kXferPayer + kXferPayee +
-                      "<Purpose>Требование {no}</Purpose><ProcessingDetails "
-                      "CreditDate=\"2026-03-05\"><Session><SessionID>4</SessionID></Session>"
-                      "</ProcessingDetails></ED103>",
-                  3),
+                          " TransKind=\"02\" Priority=\"4\" PaytCondition=\"1\" AcptTerm=\"5\" "
+                          "SystemCode=\"02\" PaytKind=\"0\" Sum=\"120000\"><AccDoc AccDocNo=\"73\" "
+                          "AccDocDate=\"2026-03-02\"/>" +
+                          kXferPayer + kXferPayee +
+                          "<Purpose>Требование {no}</Purpose><ProcessingDetails "
+                          "CreditDate=\"2026-03-05\"><Session><SessionID>4</SessionID></Session>"
+                          "</ProcessingDetails></ED103>",
+                      3),
          120000},
         {xferNumbered("<ED104 " + kXferHead +
-                      " TransKind=\"06\" Priority=\"3\" SystemCode=\"02\" PaytKind=\"5\" "
-                      "Sum=\"99999\"><AccDoc AccDocNo=\"74\" AccDocDate=\"2026-03-01\"/>" +
-                      kXferPayer + kXferPayee +
-                      "<Purpose>Инкассо {no}</Purpose><DepartmentalInfo DrawerStatus=\"02\" "
-                      "TaxPeriod=\"0\"/></ED104>",
-                  4),
+                          " TransKind=\"06\" Priority=\"3\" SystemCode=\"02\" PaytKind=\"5\" "
+                          "Sum=\"99999\"><AccDoc AccDocNo=\"74\" AccDocDate=\"2026-03-01\"/>" +
+                          kXferPayer + kXferPayee +
+                          "<Purpose>Инкассо {no}</Purpose><DepartmentalInfo DrawerStatus=\"02\" "
+                          "TaxPeriod=\"0\"/></ED104>",
+                      4),
          99999},
         {xferNumbered("<ED105 " + kXferHead +
-                      " TransKind=\"16\" Priority=\"2\" TransContent=\"Частичная оплата\" "
-                      "SystemCode=\"02\" Sum=\"5000\"><AccDoc AccDocNo=\"75\" "
-                      "AccDocDate=\"2026-02-28\"/>" +
-                      kXferPayer + kXferPayee +
-                      "<Purpose>Частично {no}</Purpose><PartialPayt PaytNo=\"2\" "
-                      "TransKind=\"01\" SumResidualPayt=\"12345\"><AccDoc AccDocNo=\"15\" "
-                      "AccDocDate=\"2026-03-01\"/></PartialPayt></ED105>",
-                  5),
+                          " TransKind=\"16\" Priority=\"2\" TransContent=\"Частичная оплата\" "
+                          "SystemCode=\"02\" Sum=\"5000\"><AccDoc AccDocNo=\"75\" "
+                          "AccDocDate=\"2026-02-28\"/>" +
+                          kXferPayer + kXferPayee +
+                          "<Purpose>Частично {no}</Purpose><PartialPayt PaytNo=\"2\" "
+                          "TransKind=\"01\" SumResidualPayt=\"12345\"><AccDoc AccDocNo=\"15\" "
+                          "AccDocDate=\"2026-03-01\"/></PartialPayt></ED105>",
+                      5),
          5000},
         {xferNumbered("<ED107 " + kXferHead +
-                      " TransKind=\"01\" Priority=\"1\" SystemCode=\"02\" PaytKind=\"0\" "
-                      "Sum=\"250000\"><AccDoc AccDocNo=\"77\" AccDocDate=\"2026-03-05\"/>"
-                      "<OrderingBank BIC=\"044525225\" BankAccount=\"30101810400000000225\">"
-                      "<Name>ПАО Банк</Name></OrderingBank><InstructingAgent BIC=\"044525226\" "
-                      "CorrespAcc=\"30101810400000000226\"/><InstructedAgent BIC=\"044030654\" "
-                      "CorrespAcc=\"30101810500000000654\"/><Sndr2RecvrInfo>/ACC/{no} "
-                      "&lt;срочно&gt;</Sndr2RecvrInfo></ED107>",
-                  7),
+                          " TransKind=\"01\" Priority=\"1\" SystemCode=\"02\" PaytKind=\"0\" "
+                          "Sum=\"250000\"><AccDoc AccDocNo=\"77\" AccDocDate=\"2026-03-05\"/>"
+                          "<OrderingBank BIC=\"044525225\" BankAccount=\"30101810400000000225\">"
+                          "<Name>ПАО Банк</Name></OrderingBank><InstructingAgent BIC=\"044525226\" "
+                          "CorrespAcc=\"30101810400000000226\"/><InstructedAgent BIC=\"044030654\" "
+                          "CorrespAcc=\"30101810500000000654\"/><Sndr2RecvrInfo>/ACC/{no} "
+                          "&lt;срочно&gt;</Sndr2RecvrInfo></ED107>",
+                      7),
          250000},
         {xferNumbered("<ED108 " + kXferHead +
-                      " TransKind=\"01\" Priority=\"5\" SystemCode=\"02\" PaytKind=\"0\" "
-                      "Sum=\"30000\"><AccDoc AccDocNo=\"78\" AccDocDate=\"2026-03-05\"/>" +
-                      kXferPayer + kXferPayee +
-                      "<Purpose>Сводное {no}</Purpose><CreditTransferTransactionInfo "
-                      "TransactionID=\"1\" TransactionDate=\"2026-03-05\" "
-                      "TransactionSum=\"10000\"><TransactionPurpose>Первая</TransactionPurpose>"
-                      "</CreditTransferTransactionInfo><CreditTransferTransactionInfo "
-                      "TransactionID=\"2\" TransactionDate=\"2026-03-05\" "
-                      "TransactionSum=\"20000\"/><DepartmentalInfo DrawerStatus=\"08\"/>"
-                      "</ED108>",
-                  8),
+                          " TransKind=\"01\" Priority=\"5\" SystemCode=\"02\" PaytKind=\"0\" "
+                          "Sum=\"30000\"><AccDoc AccDocNo=\"78\" AccDocDate=\"2026-03-05\"/>" +
+                          kXferPayer + kXferPayee +
+                          "<Purpose>Сводное {no}</Purpose><CreditTransferTransactionInfo "
+                          "TransactionID=\"1\" TransactionDate=\"2026-03-05\" "
+                          "TransactionSum=\"10000\"><TransactionPurpose>Первая</TransactionPurpose>"
+                          "</CreditTransferTransactionInfo><CreditTransferTransactionInfo "
+                          "TransactionID=\"2\" TransactionDate=\"2026-03-05\" "
+                          "TransactionSum=\"20000\"/><DepartmentalInfo DrawerStatus=\"08\"/>"
+                          "</ED108>",
+                      8),
          30000},
         {xferNumbered("<ED109 " + kXferHead +
-                      " SystemCode=\"02\" Sum=\"70000\" TransKind=\"09\" Priority=\"5\">"
-                      "<AccDoc AccDocNo=\"79\" AccDocDate=\"2026-03-05\"/><PayerOrd "
-                      "BIC=\"044525227\" Acc=\"30101810400000000227\"><Name>Банк "
-                      "\"Плательщик\"</Name></PayerOrd><PayeeOrd BIC=\"044030655\" "
-                      "Acc=\"30101810500000000655\"><Name>Банк получателя</Name></PayeeOrd>"
-                      "<Purpose>Ордер {no}</Purpose></ED109>",
-                  9),
+                          " SystemCode=\"02\" Sum=\"70000\" TransKind=\"09\" Priority=\"5\">"
+                          "<AccDoc AccDocNo=\"79\" AccDocDate=\"2026-03-05\"/><PayerOrd "
+                          "BIC=\"044525227\" Acc=\"30101810400000000227\"><Name>Банк "
+                          "\"Плательщик\"</Name></PayerOrd><PayeeOrd BIC=\"044030655\" "
+                          "Acc=\"30101810500000000655\"><Name>Банк получателя</Name></PayeeOrd>"
+                          "<Purpose>Ордер {no}</Purpose></ED109>",
+                      9),
          70000},
         {xferNumbered("<ED110 " + kXferHead +
-                      " PaytKind=\"1\" Sum=\"100\" TransKind=\"01\" SystemCode=\"01\" "
-                      "Priority=\"3\"><AccDoc AccDocNo=\"80\" AccDocDate=\"2026-03-05\"/>"
-                      "<PayerBrf PersonalAcc=\"40702810100000001235\" INN=\"7701234568\">"
-                      "<Bank BIC=\"044525228\" CorrespAcc=\"30101810400000000228\"/></PayerBrf>"
-                      "<PayeeBrf PersonalAcc=\"40702810500000005679\" INN=\"7801234568\">"
-                      "<Bank BIC=\"044030656\"/></PayeeBrf></ED110>",
-                  10),
+                          " PaytKind=\"1\" Sum=\"100\" TransKind=\"01\" SystemCode=\"01\" "
+                          "Priority=\"3\"><AccDoc AccDocNo=\"80\" AccDocDate=\"2026-03-05\"/>"
+                          "<PayerBrf PersonalAcc=\"40702810100000001235\" INN=\"7701234568\">"
+                          "<Bank BIC=\"044525228\" CorrespAcc=\"30101810400000000228\"/></PayerBrf>"
+                          "<PayeeBrf PersonalAcc=\"40702810500000005679\" INN=\"7801234568\">"
+                          "<Bank BIC=\"044030656\"/></PayeeBrf></ED110>",
+                      10),
          100},
         {xferNumbered("<ED111 " + kXferHead +
-                      " PaytKind=\"0\" Sum=\"200\" TransKind=\"17\" SystemCode=\"02\">"
-                      "<InitialAccDoc AccDocNo=\"81\" AccDocDate=\"2026-03-04\"/>"
-                      "<MemoOrderPayer Acc=\"30101810400000000229\" BIC=\"044525229\" "
-                      "AccName=\"Корсчёт\"/><MemoOrderPayee Acc=\"30101810500000000657\" "
-                      "BIC=\"044030657\" AccName=\"Корсчёт получателя\"/><RefDocInfo>"
-                      "Основание {no}</RefDocInfo></ED111>",
-                  11),
+                          " PaytKind=\"0\" Sum=\"200\" TransKind=\"17\" SystemCode=\"02\">"
+                          "<InitialAccDoc AccDocNo=\"81\" AccDocDate=\"2026-03-04\"/>"
+                          "<MemoOrderPayer Acc=\"30101810400000000229\" BIC=\"044525229\" "
+                          "AccName=\"Корсчёт\"/><MemoOrderPayee Acc=\"30101810500000000657\" "
+                          "BIC=\"044030657\" AccName=\"Корсчёт получателя\"/><RefDocInfo>"
+                          "Основание {no}</RefDocInfo></ED111>",
+                      11),
          200},
     };
 }
 
 // The information packet's payments.
 std::string xferEd113(int no) {
-    return xferNumbered("<ED113 " + kXferHead +
-                        " TransKind=\"02\" Priority=\"5\" PaytCondition=\"1\" SystemCode=\"02\" "
-                        "PaytKind=\"0\" Sum=\"1300\"><AccDoc AccDocNo=\"83\" "
-                        "AccDocDate=\"2026-03-02\"/>" +
-                        kXferPayer + kXferPayee + "<Purpose>Информация {no}</Purpose></ED113>",
-                    no);
+    return xferNumbered(
+        "<ED113 " + kXferHead +
+            " TransKind=\"02\" Priority=\"5\" PaytCondition=\"1\" SystemCode=\"02\" "
+            "PaytKind=\"0\" Sum=\"1300\"><AccDoc AccDocNo=\"83\" "
+            "AccDocDate=\"2026-03-02\"/>" +
+            kXferPayer + kXferPayee + "<Purpose>Информация {no}</Purpose></ED113>",
+        no);
 }
 std::string xferEd114(int no) {
     return xferNumbered("<ED114 " + kXferHead +
-                        " TransKind=\"06\" Priority=\"3\" SystemCode=\"02\" PaytKind=\"0\" "
-                        "Sum=\"1400\"><AccDoc AccDocNo=\"84\" AccDocDate=\"2026-03-01\"/>" +
-                        kXferPayer + kXferPayee +
-                        "<Purpose>Информация {no}</Purpose><DepartmentalInfo "
-                        "DrawerStatus=\"03\"/></ED114>",
-                    no);
+                            " TransKind=\"06\" Priority=\"3\" SystemCode=\"02\" PaytKind=\"0\" "
+                            "Sum=\"1400\"><AccDoc AccDocNo=\"84\" AccDocDate=\"2026-03-01\"/>" +
+                            kXferPayer + kXferPayee +
+                            "<Purpose>Информация {no}</Purpose><DepartmentalInfo "
+                            "DrawerStatus=\"03\"/></ED114>",
+                        no);
 }
 
 // A packet of the messages given; `head` holds its attributes after the kind.
 std::string xferPacket(const std::string& kind, const std::string& head,
-                   const std::vector<std::string>& items) {
+                       const std::vector<std::string>& items) {
     std::string x = "<" + kind + " " + head + ">";
     for (const std::string& i : items)
         x += i;
@@ -218,66 +222,73 @@ std::vector<std::pair<std::string, std::string>> xferDayFiles() {
     return {
         // Every type, and a payment numbered as its packet.
         {"P01_every.xml", xferPacket("PacketEPD", xferHead(100, every.size() + 1, sum + 7),
-                                 [&] {
-                                     auto v = every;
-                                     std::string own = xferEd101(100, 7);
-                                     own.replace(own.find("4525225000"), 10, "4583001999");
-                                     v.push_back(own);
-                                     return v;
-                                 }())},
+                                     [&] {
+                                         auto v = every;
+                                         std::string own = xferEd101(100, 7);
+                                         own.replace(own.find("4525225000"), 10, "4583001999");
+                                         v.push_back(own);
+                                         return v;
+                                     }())},
         // A true copy of a payment of the first packet, another payment under a key it took, a
         // payment twice in one packet and one new.
-        {"P02_copies.xml", xferPacket("PacketEPD", xferHead(200, 4, 150 + 9 + 21 + 21),
-                                  {xferEd101(1, 150), xferEd101(3, 9), xferEd101(21, 21), xferEd101(21, 21)})},
+        {"P02_copies.xml",
+         xferPacket("PacketEPD", xferHead(200, 4, 150 + 9 + 21 + 21),
+                    {xferEd101(1, 150), xferEd101(3, 9), xferEd101(21, 21), xferEd101(21, 21)})},
         // The first packet's key again.
         {"P03_again.xml", xferPacket("PacketEPD", xferHead(100, 1, 31), {xferEd101(31, 31)})},
         // A packet refused by each check of its own.
-        {"P04_quantity.xml", xferPacket("PacketEPD", xferHead(400, 3, 10), {xferEd101(401, 5), xferEd101(402, 5)})},
-        {"P05_sum.xml", xferPacket("PacketEPD", xferHead(500, 2, 11), {xferEd101(501, 5), xferEd101(502, 5)})},
+        {"P04_quantity.xml",
+         xferPacket("PacketEPD", xferHead(400, 3, 10), {xferEd101(401, 5), xferEd101(402, 5)})},
+        {"P05_sum.xml",
+         xferPacket("PacketEPD", xferHead(500, 2, 11), {xferEd101(501, 5), xferEd101(502, 5)})},
         {"P06_overflow.xml", xferPacket("PacketEPD", xferHead(600, huge.size(), 1), huge)},
         {"P07_nested.xml",
          xferPacket("PacketEPD", xferHead(700, 2, 10),
-                {xferEd101(701, 5), xferPacket("PacketEPD", xferHead(710, 1, 5), {xferEd101(711, 5)})})},
-        {"P08_no_number.xml", xferPacket("PacketEPD", xferHead(800, 2, 10), {xferEd101(801, 5), noNumber})},
-        {"P09_bad_value.xml", xferPacket("PacketEPD", xferHead(900, 2, 10), {xferEd101(901, 5), badSum})},
+                    {xferEd101(701, 5),
+                     xferPacket("PacketEPD", xferHead(710, 1, 5), {xferEd101(711, 5)})})},
+        {"P08_no_number.xml",
+         xferPacket("PacketEPD", xferHead(800, 2, 10), {xferEd101(801, 5), noNumber})},
+        {"P09_bad_value.xml",
+         xferPacket("PacketEPD", xferHead(900, 2, 10), {xferEd101(901, 5), badSum})},
         {"P10_bad_head.xml",
          xferPacket("PacketEPD",
-                "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1000\" EDDate=\"2026-13-05\" "
-                "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"1\"",
-                {xferEd101(1001, 5)})},
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1000\" EDDate=\"2026-13-05\" "
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"1\"",
+                    {xferEd101(1001, 5)})},
         {"P11_address.xml",
          xferPacket("PacketEPD",
-                "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1100\" EDDate=\"2026-03-05\" "
-                "EDAuthor=\"4525000001\" EDReceiver=\"4525000000\" EDQuantity=\"1\"",
-                {xferEd101(1101, 5)})},
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1100\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4525000001\" EDReceiver=\"4525000000\" EDQuantity=\"1\"",
+                    {xferEd101(1101, 5)})},
         {"P12_no_namespace.xml",
          xferPacket("PacketEPD",
-                "EDNo=\"1200\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
-                "EDReceiver=\"4525999000\" EDQuantity=\"1\"",
-                {xferEd101(1201, 5)})},
+                    "EDNo=\"1200\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                    "EDReceiver=\"4525999000\" EDQuantity=\"1\"",
+                    {xferEd101(1201, 5)})},
         {"P13_cut.xml", cut.substr(0, cut.size() - 20)},
         {"P14_other_day.xml",
          xferPacket("PacketEPD",
-                "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1400\" EDDate=\"2026-03-04\" "
-                "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"1\"",
-                {xferEd101(1401, 5)})},
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1400\" EDDate=\"2026-03-04\" "
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"1\"",
+                    {xferEd101(1401, 5)})},
         // The cash packet checks its payments' dates; the information packet's payments have a
         // list of their own.
         {"P15_cash.xml",
          xferPacket("PacketCash",
-                "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1500\" EDDate=\"2026-03-05\" "
-                "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\"",
-                {xferEd101(1501, 5), [] {
-                     std::string p = xferEd101(1502, 5);
-                     p.replace(p.find("EDDate=\"2026-03-05\""), 19, "EDDate=\"2026-03-06\"");
-                     return p;
-                 }()})},
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1500\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\"",
+                    {xferEd101(1501, 5),
+                     [] {
+                         std::string p = xferEd101(1502, 5);
+                         p.replace(p.find("EDDate=\"2026-03-05\""), 19, "EDDate=\"2026-03-06\"");
+                         return p;
+                     }()})},
         {"P16_information.xml",
          xferPacket("PacketEID",
-                "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1600\" EDDate=\"2026-03-05\" "
-                "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"2\" "
-                "EDCreationTime=\"10:00:00\"",
-                {xferEd113(1601), xferEd114(1602)})},
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1600\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"2\" "
+                    "EDCreationTime=\"10:00:00\"",
+                    {xferEd113(1601), xferEd114(1602)})},
         // Single payments: a copy of a packet's payment, another under a key a packet took, a
         // new one.
         {"S1_copy.xml", xferEd101(1, 150)},
@@ -364,18 +375,20 @@ std::vector<std::string> xferDayPicture(cUFEBC& u, const std::string& folder) {
     for (const tqEDDay* d : u.PQED->ordered())
         out.push_back("registered " + d->EDAUTHOR.str() + " " + n(d->EDDATE) + " " + n(d->EDNO) +
                       " copy=" + n(d->FCOPY) + " " + d->SZTYPE.str() + " file=" + n(d->ID_FILE) +
-                      "/" + n(d->GFILEPOS.ID) + " " + fsys::path(d->GFILEPOS.SZFN.str()).filename().string() +
+                      "/" + n(d->GFILEPOS.ID) + " " +
+                      fsys::path(d->GFILEPOS.SZFN.str()).filename().string() +
                       (d->BODY ? " body=" + d->BODYTYPE->name : std::string()));
     for (const gPacket& p : *u.PQPEPD)
         out.push_back("packet " + p.ED_TYPE.str() + " " + n(p.EDNO) + " " + n(p.EDDATE) + " " +
-                      p.EDAUTHOR.str() + " " + p.EDRECEIVER.str() + " quantity=" +
-                      n(p.EDQUANTITY) + " sum=" + n(p.SUM.v) + " " + p.SYSTEMCODE.str() + " " +
-                      p.SZSYSTEMCODE.str() + " file=" + n(p.GFILEPOS.ID) + " " +
+                      p.EDAUTHOR.str() + " " + p.EDRECEIVER.str() + " quantity=" + n(p.EDQUANTITY) +
+                      " sum=" + n(p.SUM.v) + " " + p.SYSTEMCODE.str() + " " + p.SZSYSTEMCODE.str() +
+                      " file=" + n(p.GFILEPOS.ID) + " " +
                       fsys::path(p.GFILEPOS.SZFN.str()).filename().string());
     for (const tqDayFile& f : *u.PQFILES) {
         std::string s = "file " + n(f.ID) + " " + f.SZFN.str() + " style=" + n(f.LSTYLE01) +
-                        " error=" + n(f.ISERROR) + " packet=" + n(f.ISPACKET) + " skip=" +
-                        n(f.LSKIP) + " author=" + f.EDAUTHOR.str() + " " + f.SZDESC.str();
+                        " error=" + n(f.ISERROR) + " packet=" + n(f.ISPACKET) +
+                        " skip=" + n(f.LSKIP) + " author=" + f.EDAUTHOR.str() + " " +
+                        f.SZDESC.str();
         for (const tqListED& c : f.PQLISTEDFILE)
             s += " " + c.SZED.str() + ":" + n(c.COUNT) + "/" + n(c.ISSKIPPED);
         out.push_back(s);
@@ -415,8 +428,8 @@ TEST(PacketTransfer, RowsRegistrationsAndRefusalsOfTheDaysPackets) {
     // The picture as the day showed it before its transfer was made faster, in UTF-8.
     std::vector<std::string> want;
     {
-        const std::string pinned = test::readFile(
-            test::sourceDir() + "/tests/data/ufebs_day/packet_transfer_day.txt");
+        const std::string pinned =
+            test::readFile(test::sourceDir() + "/tests/data/ufebs_day/packet_transfer_day.txt");
         for (std::size_t at = 0, nl; at < pinned.size(); at = nl + 1) {
             nl = std::min(pinned.find('\n', at), pinned.size());
             want.push_back(utf8ToCp1251(pinned.substr(at, nl - at)));
@@ -426,7 +439,9 @@ TEST(PacketTransfer, RowsRegistrationsAndRefusalsOfTheDaysPackets) {
     std::string gotText;
     for (const std::string& l : got)
         gotText += cp1251ToUtf8(l) + "\n";
-    test::writeFile(testing::TempDir() + "packet_transfer_day.txt", gotText);
+    // A picture that differs is left for the reader beside the other tests' files.
+    if (got != want)
+        test::writeFile(testing::TempDir() + "packet_transfer_day.txt", gotText);
     for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i)
         ASSERT_EQ(cp1251ToUtf8(i < got.size() ? got[i] : "<none>"),
                   cp1251ToUtf8(i < want.size() ? want[i] : "<none>"))
