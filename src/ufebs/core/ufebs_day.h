@@ -260,7 +260,7 @@ void releasePaymentRows(std::vector<tqED1__>& rows, void (*each)(tqED1__&) = nul
 
 // Any other message of a packet (PQED2); the nested lists travel inside SZBUFFER's record. The
 // day holds one per message of its packets, so the type's text is shared by the rows of a
-// packet (stext) and the texts mostly empty take the room their values need (ctext).
+// packet (stext) and the texts mostly empty take the room their values need (atext).
 struct tqED2 {
     int32_t ED_TYPE = 0;
     stext<64> SZEDTYPE;

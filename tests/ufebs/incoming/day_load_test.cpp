@@ -14,6 +14,7 @@
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming_windows.h"
 #include "ufebs/incoming/packet_reader.h"
+#include "ufebs/incoming/payment_list.h"
 #include "ufebs/payments/ed1xx.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +338,32 @@ TEST(DayLoad, PaymentRowsReadTheSameAfterALaterLoadAndKeptRowsOutliveTheDay) {
     EXPECT_EQ(rowText(kept[0]), first.front());
     EXPECT_EQ(rowText(kept[1]), first[first.size() / 2]);
     EXPECT_EQ(rowText(kept[2]), first.back());
+}
+
+// The day's payment list let go: the orders' messages (ED108, ED109) are released first, as
+// their holders elsewhere see (the records read empty), every other message is left as it
+// stands, and the list is empty.
+TEST(DayLoad, FreeingThePaymentListReleasesTheOrdersMessages) {
+    cUFEBC u;
+    u.mInit();
+    Queue<tqED1__> list;
+    std::vector<EdAny> held;
+    for (int i = 0; i < 30; ++i) {
+        EdAny a = edRegistry().make(i % 3 == 0 ? "ED101" : i % 3 == 1 ? "ED108" : "ED109");
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(edSetValue(a, "EDNO", std::to_string(100 + i)));
+        tqED1__ e;
+        e.ED_TYPE = a.type->number;
+        e.EDNO = 100 + i;
+        e.PAYERNAME = "Плательщик " + std::to_string(i);
+        e.SZBUFFER = a;
+        held.push_back(a);
+        list.items().push_back(std::move(e));
+    }
+    PaymentList::mFreeEPDLists(u, list);
+    EXPECT_TRUE(list.empty());
+    for (std::size_t i = 0; i < held.size(); ++i)
+        EXPECT_EQ(edNo(*held[i].type, held[i].rec.get()), i % 3 == 0 ? 100 + int(i) : 0) << i;
 }
 
 TEST(DayLoad, ClearWithFlagOneKeepsTheTagsAndFiles) {
