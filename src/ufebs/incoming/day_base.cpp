@@ -598,8 +598,9 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
         folder = folder.front() == '/' ? fs::withSlash(folder) : fs::withBackslash(folder);
         if (lastFolder)
             *lastFolder = folder;
+        // A folder that is not there (or no folder) lists nothing: its path is looked up once.
         std::vector<fs::Entry> entries;
-        if (!fs::isDir(folder) || !fs::list(folder, entries))
+        if (!fs::list(folder, entries))
             continue;
         // Room for the folder's files at once: a day of thousands is not copied over and over.
         list.items().reserve(list.records() + entries.size());
