@@ -36,6 +36,9 @@ public:
     Status close();
     // `done` gets the bytes read (fewer than asked only at the end of the file) or written.
     Status read(void* buf, std::size_t count, std::size_t& done);
+    // One read of the system: `done` may be fewer than asked before the end of the file too, and
+    // is 0 only at the end. For a caller that knows the file's size and stops when it has it.
+    Status readSome(void* buf, std::size_t count, std::size_t& done);
     // The same at the offset `at`, leaving the file's position alone (several threads may
     // read one file so).
     Status readAt(int64_t at, void* buf, std::size_t count, std::size_t& done);

@@ -125,6 +125,21 @@ Status File::read(void* buf, std::size_t count, std::size_t& done) {
     return readAt(-1, buf, count, done);
 }
 
+Status File::readSome(void* buf, std::size_t count, std::size_t& done) {
+    done = 0;
+    if (fd_ < 0)
+        return fail(6);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failErrno(errno);
+        done = static_cast<std::size_t>(n);
+        return Status();
+    }
+}
+
 Status File::readAt(int64_t at, void* buf, std::size_t count, std::size_t& done) {
     done = 0;
     if (fd_ < 0)

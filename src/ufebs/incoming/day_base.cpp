@@ -131,18 +131,21 @@ Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, std::string& out, s
         tooLarge = true;
         return Status();
     }
-    // One byte more than the size: a file that grew since is read on.
+    // One byte more than the size: a file that grew since is read on. A file still of its size
+    // reads short at it, which is its end (a plain file reads short only there): one read.
     const std::size_t first = static_cast<std::size_t>(size) + 1;
     if (out.size() < first)
         out.resize(first);
     std::size_t want = first;
     while (true) {
         std::size_t n = 0;
-        if (Status st = f.read(out.data() + have, want - have, n); !st)
+        if (Status st = f.readSome(out.data() + have, want - have, n); !st)
             return st;
         have += n;
-        if (have < want)
+        if (n == 0 || (have < want && have == size))
             break;
+        if (have < want)
+            continue;
         if (have > cap) {
             // It grows while it is read.
             size = have;
@@ -599,8 +602,9 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
         folder = folder.front() == '/' ? fs::withSlash(folder) : fs::withBackslash(folder);
         if (lastFolder)
             *lastFolder = folder;
+        // A folder that is not there (or no folder) lists nothing: its path is looked up once.
         std::vector<fs::Entry> entries;
-        if (!fs::isDir(folder) || !fs::list(folder, entries))
+        if (!fs::list(folder, entries))
             continue;
         // Room for the folder's files at once: a day of thousands is not copied over and over.
         list.items().reserve(list.records() + entries.size());

@@ -851,7 +851,8 @@ TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
 // tag queue, the file rows and the log are those of files read one by one by their whole paths,
 // for files of two folders in turns (one of Cyrillic name), Cyrillic names on disk in UTF-8 and
 // in CP1251 bytes, and files changed between the listing and the parse: one gone, one made a
-// folder, one renamed to another spelling (read, as by its path), one grown.
+// folder, one renamed to another spelling (read, as by its path), one grown. Folders that are not
+// there list nothing.
 TEST(DayLoad, DayFilesReadInsideTheirFoldersAsByTheirPaths) {
     SmallDay s;
     const fsys::path other = s.dir / cp1251ToUtf8("ДЕНЬ");
@@ -880,8 +881,15 @@ TEST(DayLoad, DayFilesReadInsideTheirFoldersAsByTheirPaths) {
         test::writeFile(folder / name, body);
         fsys::last_write_time(folder / name, start + std::chrono::minutes(k));
     }
+    // A folder that is not there and a file named as a folder list nothing.
     Queue<tqFiles> list;
-    DayBase::mFindDayFiles(s.folder.string() + "|" + s.dir.str() + "/ДЕНЬ", "*.xml", list, {});
+    std::string last;
+    EXPECT_EQ(DayBase::mFindDayFiles(s.dir.str() + "/missing|" +
+                                         (s.folder / "PEPD_1.xml").string() + "|" +
+                                         s.folder.string() + "|" + s.dir.str() + "/ДЕНЬ",
+                                     "*.xml", list, {}, &last),
+              static_cast<int>(files.size()));
+    EXPECT_EQ(last, s.dir.str() + "/ДЕНЬ/");
     std::stable_sort(list.items().begin(), list.items().end(),
                      [](const tqFiles& a, const tqFiles& b) {
                          return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
