@@ -119,6 +119,61 @@ TEST(EdRecordPack, EveryPatternComesBackByteForByte) {
     }
 }
 
+// A record packed from the ranges written into it packs to what the whole record packs to,
+// whatever the ranges: in any order, overlapping, wider than the bytes they hold, ending at the
+// record's end or within its last 32 bytes, with zero runs inside them shorter and longer than
+// the gap that ends a stretch, in records shorter than 32 bytes and of thousands.
+TEST(EdRecordPack, FromRangesAsFromTheWholeRecord) {
+    std::mt19937 rnd(11);
+    auto below = [&](std::size_t n) { return n ? static_cast<std::size_t>(rnd() % n) : 0; };
+    const std::size_t sizes[] = {1, 3, 7, 31, 32, 33, 63, 64, 65, 100, 2792, 4171};
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::size_t size = sizes[below(std::size(sizes))];
+        std::vector<unsigned char> want(size, 0);
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        const std::size_t count = below(30);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t from = below(4) == 0 ? size - std::min(size, below(40)) : below(size);
+            const std::size_t wide = below(3) == 0 ? below(300) : below(12);
+            const std::size_t to = std::min(size, from + wide);
+            ranges.emplace_back(static_cast<uint32_t>(from), static_cast<uint32_t>(to));
+            // Bytes set within the range: none, some, all, or runs of zero bytes of 1 to 6.
+            const unsigned kind = static_cast<unsigned>(below(4));
+            for (std::size_t i = from; i < to;) {
+                if (kind == 3) {
+                    const std::size_t zeros = 1 + below(6), ones = 1 + below(5);
+                    for (std::size_t z = 0; z < zeros && i < to; ++z)
+                        want[i++] = 0;
+                    for (std::size_t o = 0; o < ones && i < to; ++o)
+                        want[i++] = static_cast<unsigned char>(1 + below(255));
+                    continue;
+                }
+                const bool set = kind == 2 || (kind == 1 && below(2) == 0);
+                want[i++] = set ? static_cast<unsigned char>(1 + below(255)) : 0;
+            }
+        }
+        std::shared_ptr<void> whole = makeBig();
+        std::memcpy(whole.get(), want.data(), size);
+        EdRecord plain(std::move(whole));
+        plain.pack(size, makeBig);
+        ASSERT_TRUE(plain.packed());
+        std::shared_ptr<void> image = makeBig();
+        auto* m = static_cast<unsigned char*>(image.get());
+        std::memcpy(m, want.data(), size);
+        std::shuffle(ranges.begin(), ranges.end(), rnd);
+        EdRecord fromRanges = EdRecord::packedFrom(m, size, makeBig, ranges, true);
+        ASSERT_TRUE(fromRanges.packed());
+        EXPECT_TRUE(ranges.empty());
+        ASSERT_TRUE(std::all_of(m, m + kPackBig, [](unsigned char x) { return x == 0; }))
+            << "trial " << trial;
+        ASSERT_EQ(fromRanges.heldBytes(size), plain.heldBytes(size)) << "trial " << trial;
+        const auto* a = static_cast<const unsigned char*>(fromRanges.get());
+        const auto* b = static_cast<const unsigned char*>(plain.get());
+        ASSERT_EQ(std::vector<unsigned char>(a, a + size), want) << "trial " << trial;
+        ASSERT_EQ(std::vector<unsigned char>(b, b + size), want) << "trial " << trial;
+    }
+}
+
 TEST(UfebsWriter, ForcedKeyOnlyAtLevelZeroAndTwo) {
     cUFEBC u;
     cstring<31> ns("urn:cbr-ru:ed:v2.0");
