@@ -3,6 +3,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
@@ -434,6 +435,77 @@ TEST(UfebsReader, TextsAreDecodedOnceAsTheyAreStored) {
     std::size_t pos = 3;
     ASSERT_EQ(u.mXML_gPayer(g, p.q, pos), 0);
     EXPECT_EQ(g.NAME.view(), "&lt; <> \"АЖA?&#xZZ;");
+}
+
+// A tab, a line break or a reference is found wherever it stands in a text of any length, the
+// 8 and 16 bytes a step the search takes and the last step overlapping the one before: in an
+// attribute a tab, CR LF or LF is one blank, in an element CR LF is LF, and "&amp;" is "&".
+struct TwoTexts {
+    cstring<64> A;
+    cstring<64> E;
+};
+TEST(UfebsReader, TabsLineBreaksAndReferencesAnywhereInATextOfAnyLength) {
+    static const EdTable t = edTable<TwoTexts>(
+        "T", {ED_ROW(TwoTexts, A, "A", Text), ED_ROW(TwoTexts, E, "E", Text).elem()});
+    struct Case {
+        const char* put;  // as the document carries it
+        bool attribute;   // in the attribute, else in the element
+        const char* read; // the byte (or bytes) the record holds for it
+    };
+    const Case cases[] = {
+        {"\t", true, " "},     {"\n", true, " "},     {"\r\n", true, " "},
+        {"&amp;", true, "&"},  {"\r\n", false, "\n"}, {"\r", false, "\n"},
+        {"&amp;", false, "&"}, {"\t", false, "\t"},   {"&#1103;", false, "я"},
+    };
+    cUFEBC u;
+    for (const Case& c : cases)
+        for (std::size_t n = 1; n <= 40; ++n)
+            for (std::size_t k = 0; k < n; ++k) {
+                std::string put(n, 'x'), want(n, 'x');
+                put.replace(k, 1, c.put);
+                want.replace(k, 1, c.read);
+                const std::string doc =
+                    c.attribute ? "<T A=\"" + put + "\"/>" : "<T><E>" + put + "</E></T>";
+                Parsed p(doc);
+                TwoTexts r;
+                std::size_t pos = 3;
+                ASSERT_EQ(edRead(u, t, &r, p.q, pos), 0) << doc;
+                EXPECT_EQ(c.attribute ? r.A.view() : r.E.view(), want) << doc;
+            }
+}
+
+// A message's identifiers are of their type whatever their length and wherever a wrong byte
+// stands, the digits taken a word at a time: by the name and by the rule found for it alike.
+TEST(UfebsReader, IdentifiersOfTheirTypeByNameAndByRule) {
+    struct Case {
+        const char* name;
+        std::size_t shortest, longest; // digits it takes
+    };
+    const Case cases[] = {{"EDAuthor", 10, 10}, {"BIC", 9, 9},       {"PersonalAcc", 20, 20},
+                          {"EDNo", 1, 9},       {"SessionID", 1, 2}, {"EDQuantity", 1, 9}};
+    for (const Case& c : cases) {
+        const int rule = edIdentifierRule(c.name);
+        ASSERT_GT(rule, 0) << c.name;
+        for (std::size_t n = 0; n <= 24; ++n) {
+            std::string v(n, '0');
+            for (std::size_t i = 0; i < n; ++i)
+                v[i] = static_cast<char>('0' + (i * 7 + 3) % 10);
+            // An empty value reads: whether one must be there is the reader's rule.
+            const bool fits = n == 0 || (n >= c.shortest && n <= c.longest);
+            EXPECT_EQ(edIdentifierReads(c.name, v), fits) << c.name << " " << v;
+            EXPECT_EQ(edIdentifierReadsBy(rule, v), fits) << c.name << " " << v;
+            for (std::size_t k = 0; k < n; ++k)
+                for (const char bad : {'/', ':', 'a', ' ', '\x80', '\xB9'}) {
+                    std::string w = v;
+                    w[k] = bad;
+                    EXPECT_FALSE(edIdentifierReads(c.name, w)) << c.name << " " << w;
+                    EXPECT_FALSE(edIdentifierReadsBy(rule, w)) << c.name << " " << w;
+                }
+        }
+    }
+    EXPECT_EQ(edIdentifierRule("Purpose"), 0);
+    EXPECT_TRUE(edIdentifierReadsBy(0, "anything"));
+    EXPECT_TRUE(edIdentifierReads("Purpose", "anything"));
 }
 
 TEST(UfebsReader, DateTimes) {
