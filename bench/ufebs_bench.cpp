@@ -8,6 +8,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "ufebs/core/ed_direct.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/ed1xx.h"
@@ -20,6 +21,7 @@
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -114,6 +116,47 @@ void BM_ReadRecordsThroughRegistry(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * packet().size()));
 }
 
+// Every ED101 of a packet's queue read straight into its packed form as a packet's payments
+// are, the packed messages kept and then let go as the next day load lets them go: the day's
+// cost of a payment's message beside its row and the checks. The argument: the messages of the
+// packet, 100,000 (the queue streams from memory, as a day's does) or 2,000 (it stays in the
+// cache: the reading's own work).
+void BM_DirectReadPacked(benchmark::State& state) {
+    const int messages = static_cast<int>(state.range(0));
+    Day& d = day();
+    tq::tqXML small;
+    if (messages != kMessages)
+        d.u.PCXML->mBuff2XML(small, "PacketEPD.xml", tqbench::ufebsPacketCp1251(messages, false),
+                             "PacketEPD.xml");
+    const tq::tqXML& q = messages != kMessages ? small : d.q;
+    tq::EdDirectRead* direct = tq::EdDirectRead::of(*tq::edRegistry().find("ED101"));
+    if (!direct) {
+        state.SkipWithError("ED101 is not read directly");
+        return;
+    }
+    std::vector<tq::EdRecord> kept;
+    kept.reserve(static_cast<std::size_t>(messages));
+    for (auto _ : state) {
+        kept.clear();
+        for (std::size_t pos = 1; pos <= q.records(); ++pos) {
+            if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
+                continue;
+            if (direct->read(d.u, const_cast<tq::tqXML&>(q), pos, 1))
+                kept.push_back(direct->pack());
+        }
+        benchmark::DoNotOptimize(kept.data());
+    }
+    std::size_t bytes = 0;
+    for (const tq::EdRecord& r : kept)
+        bytes += r.heldBytes(sizeof(tq::gED101));
+    tqbench::countIs(state, "messages", kept.size(), static_cast<std::size_t>(messages));
+    state.counters["packed_B_per_message"] =
+        static_cast<double>(bytes) / static_cast<double>(std::max<std::size_t>(kept.size(), 1));
+    state.counters["ns_per_message"] = benchmark::Counter(
+        static_cast<double>(messages),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_Libxml2Reader(benchmark::State& state) {
     const std::string& text = packet();
     for (auto _ : state) {
@@ -189,6 +232,7 @@ void BM_Libxml2TextWriter(benchmark::State& state) {
 
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordsThroughRegistry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectReadPacked)->Arg(kMessages)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacketEPDWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2TextWriter)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -248,13 +248,6 @@ uint32_t tqXMLEntry::POS2() const {
     const auto* l = q_->longIf(pos_);
     return l ? l->pos2 : 0;
 }
-std::string_view tqXMLEntry::value() const {
-    const auto* l = q_->longIf(pos_);
-    if (l && l->heap)
-        return {l->heap.get(), l->textLen};
-    return DATA();
-}
-
 namespace {
 
 int16_t clampLevel(int32_t level) {
@@ -518,16 +511,6 @@ std::size_t tqXML::memoryBytes() const {
 }
 
 // ---- Walking helpers ------------------------------------------------------------------------
-
-std::size_t tqXML::subtreeEnd(std::size_t pos) const {
-    if (!has(pos))
-        return 0;
-    const int d = level(pos);
-    std::size_t p = pos + 1;
-    while (p <= count_ && level(p) > d)
-        ++p;
-    return p - 1;
-}
 
 std::size_t tqXML::child(std::size_t pos, std::string_view nm) const {
     if (!has(pos))

@@ -24,6 +24,7 @@
 // -32767..32767 (the parser nests 256 deep at most).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -221,6 +222,12 @@ public:
     std::string_view prefix(std::size_t pos) const;
     std::string_view data(std::size_t pos) const;
     XmlKind kind(std::size_t pos) const;
+    // The record of the entry's prefix and name: entries of one record bear one prefix and name.
+    // A record of the shared store (sharedNameId) stands for the same name in every queue for as
+    // long as the process runs, so a reader may know a name by it; any other only in this queue
+    // until it is cleared.
+    uint32_t nameId(std::size_t pos) const { return at(pos).name; }
+    static bool sharedNameId(uint32_t id) { return (id & kSharedName) != 0; }
 
     // ---- Walking helpers (the reading convention) ----------------------------------------
     // The last position of the subtree of the entry at pos (pos itself when it has nothing
@@ -538,6 +545,40 @@ inline void tqXML::setDataSource(std::size_t pos, std::string_view data) {
     (e.bits & kLong ? longs_[e.data].data : e.data) = sourceOffset(data.data());
     e.dataLen = static_cast<uint8_t>(data.size());
     e.bits |= kSource;
+}
+
+inline std::string_view tqXMLEntry::value() const {
+    // The entry is found once for both questions.
+    const tqXML::Entry& e = q_->at(pos_);
+    if (e.bits & tqXML::kLong) {
+        const tqXML::Long& l = q_->longs_[e.data];
+        if (l.heap)
+            return {l.heap.get(), l.textLen};
+    }
+    if (e.dataLen == 0)
+        return {};
+    const uint32_t off = q_->dataOffset(e);
+    return {e.bits & tqXML::kSource ? q_->source_.data() + off : q_->text(off), e.dataLen};
+}
+
+inline std::size_t tqXML::subtreeEnd(std::size_t pos) const {
+    if (!has(pos))
+        return 0;
+    const int d = level(pos);
+    // A chunk's entries at a time.
+    for (std::size_t p = pos + 1; p <= count_;) {
+        const std::size_t i = p - 1 - base_;
+        const std::size_t within = i & ((std::size_t(1) << kEntryShift) - 1);
+        const Entry* e = entryChunk(i >> kEntryShift) + within;
+        const std::size_t n = std::min(count_ - p + 1, (std::size_t(1) << kEntryShift) - within);
+        for (std::size_t k = 0; k < n; ++k) {
+            const int l = e[k].level;
+            if ((l < 0 ? -l : l) <= d)
+                return p + k - 1;
+        }
+        p += n;
+    }
+    return count_;
 }
 
 inline int tqXML::level(std::size_t pos) const {

@@ -128,6 +128,7 @@ EdDirectRead* EdDirectRead::of(const EdType& t) {
 EdDirectRead::EdDirectRead(const EdType& t) : type_(&t), rec_(t.make()) {
     std::vector<const EdTable*> seen;
     plainBytes_ = writesPlainBytes(*t.table, seen);
+    ranges_.reserve(64);
 }
 
 EdDirectRead::Plan* EdDirectRead::planOf(const EdTable& t) {
@@ -138,32 +139,35 @@ EdDirectRead::Plan* EdDirectRead::planOf(const EdTable& t) {
         return nullptr;
     auto p = std::make_unique<Plan>();
     p->table = &t;
+    p->name = t.name;
     const std::size_t F = t.fields.size();
     // Until a message shows another order, the rows follow each other as the table lists them.
     p->follows.resize(F + 1);
     for (std::size_t i = 0; i <= F; ++i)
         p->follows[i] = static_cast<uint16_t>(i + 1 < F ? i + 1 : 0);
     p->follows[F] = 0;
-    p->bytes.resize(F);
+    p->rows.resize(F);
     for (std::size_t i = 0; i < F; ++i) {
         const EdField& f = t.fields[i];
-        p->bytes[i] = static_cast<uint32_t>(
-            f.kind == EdKind::Block ? (f.nested ? f.nested->size : 0) : rowBytes(f));
+        Row& r = p->rows[i];
+        r.field = &f;
+        r.offset = static_cast<uint32_t>(f.offset);
+        r.bytes = static_cast<uint32_t>(f.kind == EdKind::Block ? (f.nested ? f.nested->size : 0)
+                                                                : rowBytes(f));
+        r.read = !(f.flags & EDF_NOREAD);
+        r.usual = metOnlyUsually(f.kind);
+        // Namespace declarations share their entry name ("xmlns", "xmlns:dsig"): they are no
+        // repeated value.
+        r.once = f.kind != EdKind::Xmlns && !sameName(f, "xmlns");
+        r.block = f.kind == EdKind::Block;
+        r.text = f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
+        r.identifierRule = static_cast<int8_t>(edIdentifierRule(f.xml));
+        if (!r.read)
+            p->derived.push_back(static_cast<uint16_t>(i));
     }
     p->nested.assign(F, nullptr);
-    p->name = t.name;
-    p->identifier.resize(F);
-    for (std::size_t i = 0; i < F; ++i)
-        p->identifier[i] = edIsIdentifier(t.fields[i].xml);
     plans_.push_back(std::move(p));
     return plans_.back().get();
-}
-
-void EdDirectRead::wrote(const char* p, std::size_t n) {
-    if (n == 0)
-        return;
-    const auto at = static_cast<std::size_t>(p - static_cast<const char*>(rec_.get()));
-    ranges_.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(at + n));
 }
 
 void EdDirectRead::undo(tqXML& q) {
@@ -201,57 +205,98 @@ EdRecord EdDirectRead::pack() {
 bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
                              int32_t fileId) {
     const EdTable& t = *plan.table;
-    if (t.fileIdOffset >= 0) {
-        char* p = base + t.fileIdOffset;
-        std::memcpy(p, &fileId, sizeof fileId);
-        wrote(p, sizeof fileId);
-    }
+    if (t.fileIdOffset >= 0)
+        std::memcpy(base + t.fileIdOffset, &fileId, sizeof fileId);
+    bool hooked = false;
+    const bool read = readRows(u, plan, base, q, pos, hooked);
+    // The file identifier and the rows a hook derives stand after most values in the record:
+    // listed last, the ranges come mostly in the record's order.
+    if (t.fileIdOffset >= 0)
+        wrote(base + t.fileIdOffset, sizeof fileId);
+    if (hooked)
+        for (const uint16_t d : plan.derived)
+            wrote(base + plan.rows[d].offset, plan.rows[d].bytes);
+    return read;
+}
+
+bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
+                            bool& hooked) {
+    const EdTable& t = *plan.table;
     if (!q.has(pos))
         return false;
-    const std::string_view root = q.name(pos);
-    bool named = sameText(root, plan.name);
-    for (const std::string& a : t.alsoRoots)
-        named = named || root == a;
     const int L = q.level(pos);
-    if (!named || L <= 0)
+    if (L <= 0)
         return false;
+    // The element's name: known by its shared record once one was found to be the table's.
+    const uint32_t rootId = q.nameId(pos);
+    if (!tqXML::sharedNameId(rootId) || rootId != plan.rootId) {
+        const std::string_view root = q.name(pos);
+        bool named = sameText(root, plan.name);
+        for (const std::string& a : t.alsoRoots)
+            named = named || root == a;
+        if (!named)
+            return false;
+        // An element named by one of the further roots is not taken for the table's own.
+        if (tqXML::sharedNameId(rootId) && sameText(root, plan.name))
+            plan.rootId = rootId;
+    }
     if (t.markRoot) {
         marked_.emplace_back(pos, L);
         q.setLevel(pos, -L);
     }
-    const std::size_t F = t.fields.size();
+    const std::size_t F = plan.rows.size();
+    Row* const rows = plan.rows.data();
     std::size_t next = 0, last = F;
     uint64_t takenBits = 0;
     std::vector<bool> takenMore(F > 64 ? F : 0, false);
-    while (edNextEntry(q, pos, L)) {
-        if (q.level(pos) > L + 1)
+    // The entries of the element, up to its last.
+    for (;;) {
+        ++pos;
+        if (!q.has(pos))
+            break;
+        const int lv = q.level(pos);
+        if (lv <= L) {
+            --pos;
+            break;
+        }
+        if (lv > L + 1)
             return false; // below a child no row took: reported by the usual read
-        const std::string_view nm = q.name(pos);
         // Names are unique to one row each, so the row found is the row whichever way it is
         // found: first the row that followed the last one last time, then every row from the
-        // one after the last, as the usual read searches.
-        const EdField* hit = nullptr;
+        // one after the last, as the usual read searches. A row whose shared name the entry
+        // bears is found without a compare of names.
+        const uint32_t id = q.nameId(pos);
+        const bool shared = tqXML::sharedNameId(id);
         std::size_t i = plan.follows[last];
-        if (i < F && !(t.fields[i].flags & EDF_NOREAD) && sameName(t.fields[i], nm)) {
-            hit = &t.fields[i];
+        Row* hit = nullptr;
+        if (shared && i < F && rows[i].nameId == id && rows[i].read) {
+            hit = &rows[i];
         } else {
-            for (std::size_t k = 0; k < F; ++k) {
-                i = next + k < F ? next + k : next + k - F;
-                const EdField& f = t.fields[i];
-                if (!(f.flags & EDF_NOREAD) && sameName(f, nm)) {
-                    hit = &f;
-                    break;
+            const std::string_view nm = q.name(pos);
+            if (i < F && rows[i].read && sameName(*rows[i].field, nm)) {
+                hit = &rows[i];
+            } else {
+                for (std::size_t k = 0; k < F; ++k) {
+                    i = next + k < F ? next + k : next + k - F;
+                    Row& r = rows[i];
+                    if (r.read && ((shared && r.nameId == id) || sameName(*r.field, nm))) {
+                        hit = &r;
+                        break;
+                    }
                 }
+                if (hit)
+                    plan.follows[last] = static_cast<uint16_t>(i);
             }
-            if (hit)
-                plan.follows[last] = static_cast<uint16_t>(i);
+            if (hit && shared)
+                hit->nameId = id;
         }
-        if (!hit || metOnlyUsually(hit->kind))
+        if (!hit || hit->usual)
             return false;
-        const EdField& f = *hit;
+        const Row& r = *hit;
+        const EdField& f = *r.field;
         next = i + 1 < F ? i + 1 : 0;
         last = i;
-        if (f.kind != EdKind::Xmlns && !sameText(nm, "xmlns")) {
+        if (r.once) {
             const bool taken = F > 64 ? static_cast<bool>(takenMore[i]) : ((takenBits >> i) & 1u);
             if (taken)
                 return false; // a value met twice: the usual read says the message is ambiguous
@@ -260,30 +305,29 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
             else
                 takenBits |= uint64_t(1) << i;
         }
-        if (f.kind == EdKind::Block) {
+        if (r.block) {
             Plan* nested = plan.nested[i];
             if (!nested && f.nested)
                 nested = plan.nested[i] = planOf(*f.nested);
-            if (!nested || !readTable(u, *nested, base + f.offset, q, pos, 0))
+            if (!nested || !readTable(u, *nested, base + r.offset, q, pos, 0))
                 return false;
         } else {
-            char* p = base + f.offset;
+            char* p = base + r.offset;
             EdValueRead how;
-            how.identifier = plan.identifier[i] != 0;
+            how.identifierRule = r.identifierRule;
+            // A value that stands once finds its member as the image was: clear. A namespace
+            // declaration may follow another into the same member.
+            how.cleared = r.once;
             if (!edReadValue(u, f, base, q, pos, how)) {
-                wrote(p, plan.bytes[i]); // whatever it may have stored goes with the rest
+                wrote(p, r.bytes); // whatever it may have stored goes with the rest
                 return false;
             }
             // A text's room past its value stays clear: the bytes written are its value's.
-            const bool text =
-                f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
-            wrote(p, text ? how.textLen : plan.bytes[i]);
+            wrote(p, r.text ? how.textLen : r.bytes);
         }
         if (f.after) {
             f.after(u, base);
-            for (std::size_t d = 0; d < F; ++d)
-                if (t.fields[d].flags & EDF_NOREAD)
-                    wrote(base + t.fields[d].offset, plan.bytes[d]);
+            hooked = true;
         }
     }
     return true;

@@ -47,20 +47,43 @@ public:
     explicit EdDirectRead(const EdType& t);
 
 private:
+    // What the read knows of a row of a table it takes.
+    struct Row {
+        const EdField* field = nullptr;
+        uint32_t offset = 0;
+        uint32_t bytes = 0; // the bytes the row's member takes
+        // The shared name (tqXML::nameId) last found to be the row's name: an entry bearing it is
+        // the row's without its name being compared. 0 none yet.
+        uint32_t nameId = 0;
+        bool read = false;         // matched against the entries (not derived by a hook)
+        bool usual = false;        // met, the message goes the usual way (metOnlyUsually)
+        bool once = false;         // a value that may stand once (not a namespace declaration)
+        bool block = false;        // a block of a table of its own
+        bool text = false;         // a text: the bytes written are its value's
+        int8_t identifierRule = 0; // the rule of the row's name (edIdentifierRule)
+    };
     // What the read keeps of a table it takes: the row that followed each row last time (the
-    // rows of a type's messages come in one order, mostly), the bytes each row's member takes,
-    // and the plans of the blocks it met.
+    // rows of a type's messages come in one order, mostly), what it knows of each row, the rows
+    // a hook derives, and the plans of the blocks it met.
     struct Plan {
         const EdTable* table = nullptr;
         std::string_view name;
+        uint32_t rootId = 0;           // the shared name last found to be the table's element's
         std::vector<uint16_t> follows; // by row, and at the end for the first entry
-        std::vector<uint32_t> bytes;
-        std::vector<uint8_t> identifier; // the row's name is an identifier (edIsIdentifier)
+        std::vector<Row> rows;
+        std::vector<uint16_t> derived; // the rows a hook fills (EDF_NOREAD)
         std::vector<Plan*> nested;
     };
     Plan* planOf(const EdTable& t);
     bool readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, int32_t fileId);
-    void wrote(const char* p, std::size_t n);
+    // The element's rows; `hooked`: a row's hook ran (its table's derived rows were written).
+    bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, bool& hooked);
+    void wrote(const char* p, std::size_t n) {
+        if (n != 0) {
+            const auto at = static_cast<uint32_t>(p - static_cast<const char*>(rec_.get()));
+            ranges_.emplace_back(at, static_cast<uint32_t>(at + n));
+        }
+    }
     void undo(tqXML& q);
 
     const EdType* type_;

@@ -42,12 +42,16 @@ const edsum& sum(const void* rec, std::size_t off) {
     return *reinterpret_cast<const edsum*>(at(rec, off));
 }
 
-// Returns the bytes of the value stored.
-std::size_t setText(void* rec, const EdField& f, std::string_view v) {
+// Returns the bytes of the value stored. `cleared`: the member is all zero bytes already.
+std::size_t setText(void* rec, const EdField& f, std::string_view v, bool cleared = false) {
     if (f.cap == 0)
         return 0;
     char* p = at(rec, f.offset);
     const std::size_t n = std::min(v.size(), f.cap - 1);
+    if (cleared) {
+        tqxml_detail::copyShort(p, v.data(), n);
+        return n;
+    }
     std::memcpy(p, v.data(), n);
     std::memset(p + n, 0, f.cap - n);
     return n;
@@ -115,25 +119,49 @@ std::string_view xmlValue(std::string_view raw, bool attribute, std::string& wor
     return work;
 }
 
+// Whether the eight bytes hold a CR, LF, tab or "&" (a zero byte of the word xor each).
+inline bool wordNeedsWork(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    auto hasZero = [](uint64_t v) { return ((v - ones) & ~v & high) != 0; };
+    return hasZero(w ^ (ones * '\r')) || hasZero(w ^ (ones * '\n')) || hasZero(w ^ (ones * '\t')) ||
+           hasZero(w ^ (ones * '&'));
+}
+
 // Whether the text holds a CR, LF, tab or "&" (false: it is stored as it stands); 16 bytes a
-// step.
+// step, the last ones as a step that overlaps the one before, so that no byte is looked at alone
+// in a text of eight bytes or more.
 bool mayNeedWork(std::string_view text) {
     const char* p = text.data();
-    std::size_t n = text.size();
+    const std::size_t n = text.size();
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
-                  amp = _mm_set1_epi8('&');
-    for (; n >= 16; p += 16, n -= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, amp)));
-        if (_mm_movemask_epi8(hit))
-            return true;
+    if (n >= 16) {
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
+                      amp = _mm_set1_epi8('&');
+        auto hit = [&](const char* at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            return _mm_movemask_epi8(_mm_or_si128(
+                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, amp)))) != 0;
+        };
+        for (std::size_t i = 0; i + 16 <= n; i += 16)
+            if (hit(p + i))
+                return true;
+        return n % 16 != 0 && hit(p + n - 16);
     }
 #endif
-    for (; n > 0; ++p, --n)
-        if (*p == '\r' || *p == '\n' || *p == '\t' || *p == '&')
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (wordNeedsWork(w))
+                return true;
+        }
+        uint64_t w;
+        std::memcpy(&w, p + n - 8, 8);
+        return wordNeedsWork(w);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == '\t' || p[i] == '&')
             return true;
     return false;
 }
@@ -144,12 +172,27 @@ bool mayNeedWork(std::string_view text) {
 bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
                EdValueRead* how = nullptr) {
     const tqXMLEntry e = q[pos];
+    const std::string_view whole = e.value();
     auto identifierReads = [&](std::string_view v) {
-        return (how && !how->identifier) || edIdentifierReads(f.xml, v);
+        return how && how->identifierRule >= 0 ? edIdentifierReadsBy(how->identifierRule, v)
+                                               : edIdentifierReads(f.xml, v);
     };
+    // A date as most messages write it (its text whole in DATA, no blanks around it) is read
+    // once: edValueReads and the conversion take the same date of it.
+    if (f.kind == EdKind::Date && !whole.empty() && !xmlBlank(whole.front()) &&
+        !xmlBlank(whole.back())) {
+        const std::string_view data = e.DATA();
+        if (data.data() == whole.data() && data.size() == whole.size()) {
+            const int32_t d = edParseDate(whole);
+            if (d == 0)
+                return false;
+            i32(rec, f.offset) = d;
+            return true;
+        }
+    }
     // Any text is a text: only the other kinds are checked.
     const bool reads =
-        f.kind == EdKind::Text || f.kind == EdKind::Xmlns || edValueReads(f.kind, e.value());
+        f.kind == EdKind::Text || f.kind == EdKind::Xmlns || edValueReads(f.kind, whole);
     // A number, date, time or amount that does not read is never stored as one: the field
     // keeps its cleared value and the caller reports the text.
     if (!reads && f.kind != EdKind::Text && f.kind != EdKind::TextNum && f.kind != EdKind::Xmlns)
@@ -158,7 +201,7 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
     case EdKind::Text:
     case EdKind::TextNum: {
         // One pass over the text tells what it needs: most values need nothing.
-        const std::string_view text = e.value();
+        const std::string_view text = whole;
         const bool attribute = q.kind(pos) == XmlKind::Attribute;
         bool cr = false, lf = false, tab = false, amp = false;
         if (mayNeedWork(text)) {
@@ -193,18 +236,18 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         if ((attribute && value.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE)) ||
             !identifierReads(value))
             return false;
-        const std::size_t n = setText(rec, f, value);
+        const std::size_t n = setText(rec, f, value, how && how->cleared);
         if (how)
             how->textLen = n;
         break;
     }
     case EdKind::Whole:
-        if (!identifierReads(unblanked(e.value())))
+        if (!identifierReads(unblanked(whole)))
             return false;
         i32(rec, f.offset) = edParseWhole(e.DATA());
         break;
     case EdKind::Byte: {
-        if (!identifierReads(unblanked(e.value())))
+        if (!identifierReads(unblanked(whole)))
             return false;
         const int32_t v = edParseWhole(e.DATA());
         // Kept as it stands when it fits; an out-of-range value must not wrap into a valid one.
@@ -230,7 +273,7 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
             sum(rec, f.offset).v = 0;
         break;
     case EdKind::Xmlns: {
-        const std::size_t n = setText(rec, f, e.DATA());
+        const std::size_t n = setText(rec, f, e.DATA(), how && how->cleared);
         if (how)
             how->textLen = n;
         break;

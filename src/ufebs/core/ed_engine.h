@@ -47,11 +47,14 @@ bool edNextEntry(const tqXML& q, std::size_t& pos, int level);
 
 // Stores the value of the entry at `pos` into the row's member of `rec` as edRead does (texts
 // decoded, numbers, dates, times and amounts converted); false when the text is not a value of
-// the row (the member is then left as edRead leaves it). `how.identifier` false: the caller
-// found that the row's name is no identifier (edIsIdentifier), so none is looked up; a text row
-// gives in `how.textLen` the bytes of the value it stored.
+// the row (the member is then left as edRead leaves it). `how.identifierRule`: the rule of the
+// row's name the caller found (edIdentifierRule, 0 for no identifier), so none is looked up; -1
+// looks it up by the name. A text row gives in `how.textLen` the bytes of the value it stored.
+// `how.cleared`: the caller knows the member is all zero bytes, so a text's room past its value
+// is not cleared again.
 struct EdValueRead {
-    bool identifier = true;
+    int identifierRule = -1;
+    bool cleared = false;
     std::size_t textLen = 0;
 };
 bool edReadValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,

@@ -15,6 +15,11 @@ namespace tq {
 bool edIdentifierReads(std::string_view name, std::string_view value);
 // Whether `name` is one of the identifiers edIdentifierReads checks (false: every value reads).
 bool edIsIdentifier(std::string_view name);
+// The rule edIdentifierReads checks a value of `name` by, for a reader that asks for the same
+// names over and over: 0 for a name that is no identifier (every value reads).
+int edIdentifierRule(std::string_view name);
+// edIdentifierReads for a name of that rule.
+bool edIdentifierReadsBy(int rule, std::string_view value);
 
 // What the error line shows of a refused value: at most 64 bytes, control characters as \xNN,
 // so that the line itself stays one line.

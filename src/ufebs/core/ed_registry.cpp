@@ -1,5 +1,6 @@
 #include "ufebs/core/ed_registry.h"
 
+#include "common/tqxml.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_view.h"
 #include "ufebs/core/ufebs.h"
@@ -52,23 +53,58 @@ int32_t readI32(const void* rec, long off) {
 // ---- EdRecord -------------------------------------------------------------------------------
 
 struct EdRecord::State {
-    std::shared_ptr<void> whole;
-    // Set while the record is whole: the fast path of get().
-    std::atomic<void*> ready{nullptr};
-    // The packed form: the record's stretches of non-zero bytes in order, each as the count of
-    // zero bytes before it and its length (numbers in groups of 7 bits, low group first) and
-    // then its bytes. A few zero bytes between two stretches stay inside one.
-    std::unique_ptr<unsigned char[]> bytes;
+    // The handles that share the state.
+    std::atomic<uint32_t> refs{1};
     uint32_t size = 0;
     uint32_t held = 0; // bytes in `bytes`
-    std::shared_ptr<void> (*make)() = nullptr;
     // The packed bytes point to nothing (made from rows of plain bytes only): dropping them lets
     // go of everything.
     bool ownsNothing = false;
+    // The packed bytes stand right after the state, in its allocation (packedFrom); otherwise
+    // they are an array of their own (pack).
+    bool inlineBytes = false;
+    // Set while the record is whole: the fast path of get().
+    std::atomic<void*> ready{nullptr};
+    std::shared_ptr<void> whole;
+    std::shared_ptr<void> (*make)() = nullptr;
+    // The packed form: the record's stretches of non-zero bytes in order, each as the count of
+    // zero bytes before it and its length (numbers in groups of 7 bits, low group first) and
+    // then its bytes. A few zero bytes between two stretches stay inside one. nullptr while the
+    // record is whole.
+    unsigned char* bytes = nullptr;
+
+    // A state of its own allocation with room for `extra` packed bytes after it.
+    static State* create(std::size_t extra) {
+        static_assert(sizeof(State) % alignof(State) == 0);
+        void* m = ::operator new(sizeof(State) + extra);
+        State* st = ::new (m) State;
+        if (extra) {
+            st->bytes = reinterpret_cast<unsigned char*>(st + 1);
+            st->inlineBytes = true;
+        }
+        return st;
+    }
+    void dropBytes() {
+        if (!inlineBytes)
+            delete[] bytes;
+        bytes = nullptr;
+        held = 0;
+    }
     // What the packed bytes hold beyond themselves (a compact text's heap) is let go through a
     // whole record made of them.
     ~State();
 };
+
+void EdRecord::retain(State* s) noexcept {
+    s->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void EdRecord::release(State* s) noexcept {
+    if (s->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    s->~State();
+    ::operator delete(s);
+}
 
 namespace {
 // Making a packed record whole is rare (a window, a writer, a copy compared): one lock for all.
@@ -279,26 +315,30 @@ std::shared_ptr<void> edTakeSpare(std::shared_ptr<void> (*make)()) {
 }
 
 EdRecord::State::~State() {
-    if (!bytes || !make || ownsNothing)
+    if (!bytes || !make || ownsNothing) {
+        dropBytes();
         return;
+    }
     EdSpareKind kind;
     if (!spareKindOf(make, kind)) {
-        (void)unpacked(bytes.get(), held, size, make, false);
+        (void)unpacked(bytes, held, size, make, false);
+        dropBytes();
         return;
     }
     // A plain record's bytes own nothing; otherwise what its words point to is let go through a
     // record made of them, which is then cleared and kept for the next make().
-    if (kind.plain)
-        return;
-    std::shared_ptr<void> w = unpacked(bytes.get(), held, size, make, true);
-    kind.renew(w.get());
-    giveSpare(make, std::move(w));
+    if (!kind.plain) {
+        std::shared_ptr<void> w = unpacked(bytes, held, size, make, true);
+        kind.renew(w.get());
+        giveSpare(make, std::move(w));
+    }
+    dropBytes();
 }
 
 EdRecord::EdRecord(std::shared_ptr<void> whole) {
     if (!whole)
         return;
-    s_ = std::make_shared<State>();
+    s_ = State::create(0);
     s_->ready.store(whole.get(), std::memory_order_relaxed);
     s_->whole = std::move(whole);
 }
@@ -314,9 +354,8 @@ void* EdRecord::get() const {
     State& st = *s_;
     EdSpareKind kind;
     std::shared_ptr<void> w =
-        unpacked(st.bytes.get(), st.held, st.size, st.make, spareKindOf(st.make, kind));
-    st.bytes.reset();
-    st.held = 0;
+        unpacked(st.bytes, st.held, st.size, st.make, spareKindOf(st.make, kind));
+    st.dropBytes();
     st.whole = std::move(w);
     st.ready.store(st.whole.get(), std::memory_order_release);
     return st.whole.get();
@@ -325,48 +364,141 @@ void* EdRecord::get() const {
 namespace {
 using Stretches = std::vector<std::pair<uint32_t, uint32_t>>;
 
-// The stretches of a record's image of `size` bytes that is zero outside `ranges` (sorted by
-// their start), and the bytes their packed form takes: the image is scanned only within the
-// ranges (a stretch may run on past one's end while non-zero bytes follow).
-std::size_t collectStretches(const unsigned char* in, std::size_t size, const Stretches& ranges,
-                             Stretches& out) {
+// The stretches of a whole record's image of `size` bytes, and the bytes their packed form
+// takes.
+std::size_t collectStretches(const unsigned char* in, std::size_t size, Stretches& out) {
     out.clear();
     std::size_t total = 0, last = 0;
-    for (const auto& [from, to] : ranges) {
-        const std::size_t stop = std::min<std::size_t>(to, size);
-        for (std::size_t at = nextNonZero(in, std::max<std::size_t>(from, last), stop); at < stop;
-             at = nextNonZero(in, last, stop)) {
-            const std::size_t end = stretchEnd(in, at, size);
-            out.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
-            total += numberBytes(at - last) + numberBytes(end - at) + (end - at);
-            last = end;
-        }
+    for (std::size_t at = nextNonZero(in, 0, size); at < size; at = nextNonZero(in, last, size)) {
+        const std::size_t end = stretchEnd(in, at, size);
+        out.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(end));
+        total += numberBytes(at - last) + numberBytes(end - at) + (end - at);
+        last = end;
     }
     return total;
 }
 
-// The packed bytes of the stretches, at their exact size (`total`); the stretches are cleared
-// in the image after: its pointers' heap belongs to the packed bytes from now on (zero bytes are
-// a relocatable record's empty state; only the stretches held anything).
-std::unique_ptr<unsigned char[]> packStretches(unsigned char* in, const Stretches& stretches,
-                                               std::size_t total) {
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(total ? total : 1);
-    unsigned char* o = bytes.get();
+// The bytes of p[0, 32) that are not zero, as bits (bit k: byte k).
+inline uint32_t nonZero32(const unsigned char* p) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto lo = static_cast<uint32_t>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero)));
+    const auto hi = static_cast<uint32_t>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), zero)));
+    return ~(lo | (hi << 16));
+#else
+    uint32_t m = 0;
+    for (unsigned k = 0; k < 32; ++k)
+        m |= uint32_t(p[k] != 0) << k;
+    return m;
+#endif
+}
+
+// Copies and clears 32 bytes.
+inline void copy32(unsigned char* d, const unsigned char* s) {
+    uint64_t w[4];
+    std::memcpy(w, s, 32);
+    std::memcpy(d, w, 32);
+}
+inline void clear32(unsigned char* d) {
+    std::memset(d, 0, 32);
+}
+
+// Writes the packed bytes of the stretches (`total` of them, room for which `o` has) and clears
+// the stretches in the image: its pointers' heap belongs to the packed bytes from now on (zero
+// bytes are a relocatable record's empty state; only the stretches held anything).
+void packStretches(unsigned char* o, unsigned char* in, const Stretches& stretches) {
     std::size_t last = 0;
     for (const auto& [from, to] : stretches) {
-        o = putNumber(putNumber(o, from - last), to - from);
-        std::memcpy(o, in + from, to - from);
-        o += to - from;
+        const std::size_t n = to - from;
+        o = putNumber(putNumber(o, from - last), n);
+        tqxml_detail::copyShort(reinterpret_cast<char*>(o),
+                                reinterpret_cast<const char*>(in + from), n);
+        o += n;
         last = to;
     }
     for (const auto& [from, to] : stretches)
         std::memset(in + from, 0, to - from);
-    return bytes;
+}
+// The packed bytes of an image zero outside `ranges` (sorted by their start, overlapping or
+// not), the same pack() makes of the whole record, written to `out` (room for them and 32 bytes
+// more, at most three times the record's size and 48 bytes): their count. Only the ranges' bytes
+// are read. A stretch is a run of non-zero bytes with fewer than kZeroGap zero bytes between any
+// two of them (those stay inside it), ending at its last non-zero byte. The ranges are cleared
+// in the image after.
+std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size,
+                       const Stretches& ranges) {
+    unsigned char* o = out;
+    std::size_t last = 0, done = 0, from = 0, end = 0;
+    bool open = false;
+    // A stretch of up to 32 bytes is copied as 32 (the room after it is written over next).
+    auto close = [&] {
+        const std::size_t n = end - from;
+        o = putNumber(putNumber(o, from - last), n);
+        if (n <= 32 && from + 32 <= size)
+            copy32(o, in + from);
+        else
+            std::memcpy(o, in + from, n);
+        o += n;
+        last = end;
+    };
+    // A run of non-zero bytes [s, e): in the open stretch, or the start of the next one.
+    auto run = [&](std::size_t s, std::size_t e) {
+        if (!open || s - end >= kZeroGap) {
+            if (open)
+                close();
+            from = s;
+            open = true;
+        }
+        end = e;
+    };
+    for (const auto& [a, b] : ranges) {
+        const std::size_t to = std::min<std::size_t>(b, size);
+        for (std::size_t p = std::max<std::size_t>(a, done); p < to;) {
+            if (p + 32 > size) {
+                // The record's last bytes, one at a time.
+                for (; p < to; ++p)
+                    if (in[p])
+                        run(p, p + 1);
+                break;
+            }
+            // Thirty-two bytes at a time: their non-zero bytes as bits, taken run by run.
+            const std::size_t n = std::min<std::size_t>(32, to - p);
+            uint32_t m = nonZero32(in + p);
+            if (n < 32)
+                m &= (uint32_t(1) << n) - 1;
+            while (m) {
+                const unsigned k = static_cast<unsigned>(std::countr_zero(m));
+                const unsigned len = static_cast<unsigned>(std::countr_one(m >> k));
+                run(p + k, p + k + len);
+                m = k + len >= 32 ? 0 : m & ~((uint32_t(2) << (k + len - 1)) - 1);
+            }
+            p += n;
+        }
+        done = std::max(done, to);
+    }
+    if (open)
+        close();
+    // Zero outside the ranges already, the image may be cleared past their ends.
+    for (const auto& [a, b] : ranges) {
+        const std::size_t to = std::min<std::size_t>(b, size);
+        if (a >= to)
+            continue;
+        if (to - a <= 32 && a + 32 <= size)
+            clear32(in + a);
+        else
+            std::memset(in + a, 0, to - a);
+    }
+    return static_cast<std::size_t>(o - out);
 }
 } // namespace
 
 void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
     if (!s_ || !make || size == 0 || size > UINT32_MAX)
+        return;
+    // A packed record stays packed until get() makes it whole, under the lock.
+    if (!s_->ready.load(std::memory_order_acquire))
         return;
     std::lock_guard<std::mutex> g(wholeLock());
     State& st = *s_;
@@ -374,11 +506,12 @@ void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
         return;
     auto* in = static_cast<unsigned char*>(st.whole.get());
     // The stretches first (kept for the second pass under the lock), then the bytes.
-    static Stretches whole(1), stretches;
-    whole[0] = {0, static_cast<uint32_t>(size)};
-    const std::size_t total = collectStretches(in, size, whole, stretches);
+    static Stretches stretches;
+    const std::size_t total = collectStretches(in, size, stretches);
     st.ready.store(nullptr, std::memory_order_relaxed);
-    st.bytes = packStretches(in, stretches, total);
+    st.bytes = new unsigned char[total ? total : 1];
+    st.inlineBytes = false;
+    packStretches(st.bytes, in, stretches);
     st.held = static_cast<uint32_t>(total);
     st.size = static_cast<uint32_t>(size);
     st.make = make;
@@ -392,43 +525,29 @@ EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<voi
     EdRecord r;
     if (!image || !make || size == 0 || size > UINT32_MAX)
         return r;
-    // The ranges come in the order the message had its values, not the record's: the 64-byte
-    // blocks they touch are marked instead of sorting them, and the runs of marked blocks are
-    // scanned in order (zero bytes outside the ranges are passed over as in any stretch).
-    constexpr std::size_t kBlock = 64;
-    thread_local std::vector<uint64_t> touched;
-    touched.assign((size + kBlock * 64 - 1) / (kBlock * 64), 0);
-    for (const auto& [from, to] : ranges) {
-        if (from >= to || from >= size)
-            continue;
-        const std::size_t last = (std::min<std::size_t>(to, size) - 1) / kBlock;
-        for (std::size_t b = from / kBlock; b <= last; ++b)
-            touched[b / 64] |= uint64_t(1) << (b % 64);
-    }
-    thread_local Stretches runs, stretches;
-    runs.clear();
-    for (std::size_t w = 0; w < touched.size(); ++w) {
-        for (uint64_t bits = touched[w]; bits;) {
-            const std::size_t first = static_cast<std::size_t>(std::countr_zero(bits));
-            const std::size_t n = static_cast<std::size_t>(std::countr_one(bits >> first));
-            const std::size_t from = (w * 64 + first) * kBlock;
-            const std::size_t to = std::min(size, (w * 64 + first + n) * kBlock);
-            if (!runs.empty() && runs.back().second == from)
-                runs.back().second = static_cast<uint32_t>(to);
-            else
-                runs.emplace_back(static_cast<uint32_t>(from), static_cast<uint32_t>(to));
-            bits = first + n >= 64 ? 0 : bits & ~((uint64_t(1) << (first + n)) - 1);
-        }
+    // The ranges come in the order the message had its values, mostly the record's: sorted by
+    // their start in place, one step for most.
+    if (ranges.size() > 64)
+        std::sort(ranges.begin(), ranges.end());
+    for (std::size_t i = 1; i < ranges.size(); ++i) {
+        const auto x = ranges[i];
+        std::size_t j = i;
+        for (; j > 0 && ranges[j - 1].first > x.first; --j)
+            ranges[j] = ranges[j - 1];
+        ranges[j] = x;
     }
     auto* in = static_cast<unsigned char*>(image);
-    const std::size_t total = collectStretches(in, size, runs, stretches);
-    r.s_ = std::make_shared<State>();
-    State& st = *r.s_;
-    st.bytes = packStretches(in, stretches, total);
-    st.held = static_cast<uint32_t>(total);
-    st.size = static_cast<uint32_t>(size);
-    st.make = make;
-    st.ownsNothing = ownsNothing;
+    thread_local std::vector<unsigned char> scratch;
+    if (scratch.size() < 3 * size + 48)
+        scratch.resize(3 * size + 48);
+    const std::size_t total = packRanges(scratch.data(), in, size, ranges);
+    State* st = State::create(total ? total : 1);
+    r.s_ = st;
+    std::memcpy(st->bytes, scratch.data(), total);
+    st->held = static_cast<uint32_t>(total);
+    st->size = static_cast<uint32_t>(size);
+    st->make = make;
+    st->ownsNothing = ownsNothing;
     ranges.clear();
     return r;
 }

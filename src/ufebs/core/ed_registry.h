@@ -287,25 +287,59 @@ struct EdDescription {
 // payments: what stays is its non-zero 8-byte words and a map of where they stand, a few hundred
 // bytes for a mostly empty record of several kilobytes. The first get() lays the words back into
 // a cleared record of the type, and the record stays whole from then on; every copy sees the
-// same record before and after.
+// same record before and after. A record packed from its ranges (packedFrom) is one allocation:
+// the handles' count, the state and the packed bytes together.
 class EdRecord {
 public:
     EdRecord() = default;
     EdRecord(std::nullptr_t) {}
     EdRecord(std::shared_ptr<void> whole);
+    EdRecord(const EdRecord& o) noexcept : s_(o.s_) {
+        if (s_)
+            retain(s_);
+    }
+    EdRecord(EdRecord&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+    EdRecord& operator=(const EdRecord& o) noexcept {
+        if (o.s_)
+            retain(o.s_);
+        State* old = s_;
+        s_ = o.s_;
+        if (old)
+            release(old);
+        return *this;
+    }
+    EdRecord& operator=(EdRecord&& o) noexcept {
+        if (this != &o) {
+            State* old = s_;
+            s_ = o.s_;
+            o.s_ = nullptr;
+            if (old)
+                release(old);
+        }
+        return *this;
+    }
+    ~EdRecord() {
+        if (s_)
+            release(s_);
+    }
     // The whole record (made whole first when it is packed); nullptr for none.
     void* get() const;
     explicit operator bool() const { return s_ != nullptr; }
-    void reset() { s_.reset(); }
+    void reset() {
+        if (State* old = s_) {
+            s_ = nullptr;
+            release(old);
+        }
+    }
     // Packs the whole record of `size` bytes, which `make` gives cleared. Nothing happens when
     // the record is packed already or a further handle took the record itself (shared()).
     void pack(std::size_t size, std::shared_ptr<void> (*make)());
     // A packed record made straight from `image`, a record of `size` bytes (of the type `make`
     // gives) that is zero outside `ranges` (the byte ranges [from, to) written into it, in any
-    // order): the bytes pack() keeps of such a record, found by scanning the ranges only. The
-    // image is left cleared (its pointers' heap now belongs to the packed record), and so is
-    // `ranges`. `ownsNothing`: the ranges hold no pointer the record owns (plain bytes only), so
-    // the packed record is let go without being made whole first.
+    // order, overlapping or not): the bytes pack() keeps of such a record, found by scanning the
+    // ranges only. The image is left cleared (its pointers' heap now belongs to the packed
+    // record), and so is `ranges`. `ownsNothing`: the ranges hold no pointer the record owns
+    // (plain bytes only), so the packed record is let go without being made whole first.
     static EdRecord packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
                                std::vector<std::pair<uint32_t, uint32_t>>& ranges,
                                bool ownsNothing = false);
@@ -318,7 +352,9 @@ public:
 
 private:
     struct State;
-    std::shared_ptr<State> s_;
+    static void retain(State* s) noexcept;
+    static void release(State* s) noexcept;
+    State* s_ = nullptr;
 };
 
 struct EdAny {

@@ -3,6 +3,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
@@ -116,6 +117,61 @@ TEST(EdRecordPack, EveryPatternComesBackByteForByte) {
         EXPECT_EQ(fromRanges.heldBytes(c.size), held) << c.what;
         const auto* again = static_cast<const unsigned char*>(fromRanges.get());
         EXPECT_EQ(std::vector<unsigned char>(again, again + c.size), want) << c.what;
+    }
+}
+
+// A record packed from the ranges written into it packs to what the whole record packs to,
+// whatever the ranges: in any order, overlapping, wider than the bytes they hold, ending at the
+// record's end or within its last 32 bytes, with zero runs inside them shorter and longer than
+// the gap that ends a stretch, in records shorter than 32 bytes and of thousands.
+TEST(EdRecordPack, FromRangesAsFromTheWholeRecord) {
+    std::mt19937 rnd(11);
+    auto below = [&](std::size_t n) { return n ? static_cast<std::size_t>(rnd() % n) : 0; };
+    const std::size_t sizes[] = {1, 3, 7, 31, 32, 33, 63, 64, 65, 100, 2792, 4171};
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::size_t size = sizes[below(std::size(sizes))];
+        std::vector<unsigned char> want(size, 0);
+        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+        const std::size_t count = below(30);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t from = below(4) == 0 ? size - std::min(size, below(40)) : below(size);
+            const std::size_t wide = below(3) == 0 ? below(300) : below(12);
+            const std::size_t to = std::min(size, from + wide);
+            ranges.emplace_back(static_cast<uint32_t>(from), static_cast<uint32_t>(to));
+            // Bytes set within the range: none, some, all, or runs of zero bytes of 1 to 6.
+            const unsigned kind = static_cast<unsigned>(below(4));
+            for (std::size_t i = from; i < to;) {
+                if (kind == 3) {
+                    const std::size_t zeros = 1 + below(6), ones = 1 + below(5);
+                    for (std::size_t z = 0; z < zeros && i < to; ++z)
+                        want[i++] = 0;
+                    for (std::size_t o = 0; o < ones && i < to; ++o)
+                        want[i++] = static_cast<unsigned char>(1 + below(255));
+                    continue;
+                }
+                const bool set = kind == 2 || (kind == 1 && below(2) == 0);
+                want[i++] = set ? static_cast<unsigned char>(1 + below(255)) : 0;
+            }
+        }
+        std::shared_ptr<void> whole = makeBig();
+        std::memcpy(whole.get(), want.data(), size);
+        EdRecord plain(std::move(whole));
+        plain.pack(size, makeBig);
+        ASSERT_TRUE(plain.packed());
+        std::shared_ptr<void> image = makeBig();
+        auto* m = static_cast<unsigned char*>(image.get());
+        std::memcpy(m, want.data(), size);
+        std::shuffle(ranges.begin(), ranges.end(), rnd);
+        EdRecord fromRanges = EdRecord::packedFrom(m, size, makeBig, ranges, true);
+        ASSERT_TRUE(fromRanges.packed());
+        EXPECT_TRUE(ranges.empty());
+        ASSERT_TRUE(std::all_of(m, m + kPackBig, [](unsigned char x) { return x == 0; }))
+            << "trial " << trial;
+        ASSERT_EQ(fromRanges.heldBytes(size), plain.heldBytes(size)) << "trial " << trial;
+        const auto* a = static_cast<const unsigned char*>(fromRanges.get());
+        const auto* b = static_cast<const unsigned char*>(plain.get());
+        ASSERT_EQ(std::vector<unsigned char>(a, a + size), want) << "trial " << trial;
+        ASSERT_EQ(std::vector<unsigned char>(b, b + size), want) << "trial " << trial;
     }
 }
 
@@ -379,6 +435,77 @@ TEST(UfebsReader, TextsAreDecodedOnceAsTheyAreStored) {
     std::size_t pos = 3;
     ASSERT_EQ(u.mXML_gPayer(g, p.q, pos), 0);
     EXPECT_EQ(g.NAME.view(), "&lt; <> \"АЖA?&#xZZ;");
+}
+
+// A tab, a line break or a reference is found wherever it stands in a text of any length, the
+// 8 and 16 bytes a step the search takes and the last step overlapping the one before: in an
+// attribute a tab, CR LF or LF is one blank, in an element CR LF is LF, and "&amp;" is "&".
+struct TwoTexts {
+    cstring<64> A;
+    cstring<64> E;
+};
+TEST(UfebsReader, TabsLineBreaksAndReferencesAnywhereInATextOfAnyLength) {
+    static const EdTable t = edTable<TwoTexts>(
+        "T", {ED_ROW(TwoTexts, A, "A", Text), ED_ROW(TwoTexts, E, "E", Text).elem()});
+    struct Case {
+        const char* put;  // as the document carries it
+        bool attribute;   // in the attribute, else in the element
+        const char* read; // the byte (or bytes) the record holds for it
+    };
+    const Case cases[] = {
+        {"\t", true, " "},     {"\n", true, " "},     {"\r\n", true, " "},
+        {"&amp;", true, "&"},  {"\r\n", false, "\n"}, {"\r", false, "\n"},
+        {"&amp;", false, "&"}, {"\t", false, "\t"},   {"&#1103;", false, "я"},
+    };
+    cUFEBC u;
+    for (const Case& c : cases)
+        for (std::size_t n = 1; n <= 40; ++n)
+            for (std::size_t k = 0; k < n; ++k) {
+                std::string put(n, 'x'), want(n, 'x');
+                put.replace(k, 1, c.put);
+                want.replace(k, 1, c.read);
+                const std::string doc =
+                    c.attribute ? "<T A=\"" + put + "\"/>" : "<T><E>" + put + "</E></T>";
+                Parsed p(doc);
+                TwoTexts r;
+                std::size_t pos = 3;
+                ASSERT_EQ(edRead(u, t, &r, p.q, pos), 0) << doc;
+                EXPECT_EQ(c.attribute ? r.A.view() : r.E.view(), want) << doc;
+            }
+}
+
+// A message's identifiers are of their type whatever their length and wherever a wrong byte
+// stands, the digits taken a word at a time: by the name and by the rule found for it alike.
+TEST(UfebsReader, IdentifiersOfTheirTypeByNameAndByRule) {
+    struct Case {
+        const char* name;
+        std::size_t shortest, longest; // digits it takes
+    };
+    const Case cases[] = {{"EDAuthor", 10, 10}, {"BIC", 9, 9},       {"PersonalAcc", 20, 20},
+                          {"EDNo", 1, 9},       {"SessionID", 1, 2}, {"EDQuantity", 1, 9}};
+    for (const Case& c : cases) {
+        const int rule = edIdentifierRule(c.name);
+        ASSERT_GT(rule, 0) << c.name;
+        for (std::size_t n = 0; n <= 24; ++n) {
+            std::string v(n, '0');
+            for (std::size_t i = 0; i < n; ++i)
+                v[i] = static_cast<char>('0' + (i * 7 + 3) % 10);
+            // An empty value reads: whether one must be there is the reader's rule.
+            const bool fits = n == 0 || (n >= c.shortest && n <= c.longest);
+            EXPECT_EQ(edIdentifierReads(c.name, v), fits) << c.name << " " << v;
+            EXPECT_EQ(edIdentifierReadsBy(rule, v), fits) << c.name << " " << v;
+            for (std::size_t k = 0; k < n; ++k)
+                for (const char bad : {'/', ':', 'a', ' ', '\x80', '\xB9'}) {
+                    std::string w = v;
+                    w[k] = bad;
+                    EXPECT_FALSE(edIdentifierReads(c.name, w)) << c.name << " " << w;
+                    EXPECT_FALSE(edIdentifierReadsBy(rule, w)) << c.name << " " << w;
+                }
+        }
+    }
+    EXPECT_EQ(edIdentifierRule("Purpose"), 0);
+    EXPECT_TRUE(edIdentifierReadsBy(0, "anything"));
+    EXPECT_TRUE(edIdentifierReads("Purpose", "anything"));
 }
 
 TEST(UfebsReader, DateTimes) {

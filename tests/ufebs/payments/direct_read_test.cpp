@@ -1,0 +1,418 @@
+// The payments read straight into their packed form (EdDirectRead) against the same messages
+// read whole through the registry and packed: messages made from each type's own table, so that
+// every row of every kind and every nested block has a value, among them empty, full, cut and
+// long values, references, line breaks and tabs, and values that do not read.
+#include "common/tqxml.h"
+#include "common/xml.h"
+#include "support/test_env.h"
+#include "ufebs/core/ed_direct.h"
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_identifiers.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace tq {
+namespace {
+
+// What a value of a row is made of in one message.
+enum class Shape {
+    Typical, // a value of the row's kind as messages carry it
+    Empty,   // the element or attribute there with nothing in it
+    Extreme, // the longest or largest value the row holds (a text of an element longer still)
+    Worked,  // a text with references, line breaks and a tab; blanks around a number or date
+};
+
+// A value of an identifier's rule (edIdentifierRule), by rule number.
+std::string identifierValue(int rule) {
+    switch (rule) {
+    case 1:
+        return "4525225000";
+    case 2:
+        return "044525225";
+    case 3:
+        return "SABRRUMM";
+    case 4:
+        return "40702810900000000002";
+    case 5:
+        return "123456789";
+    case 6:
+        return "12";
+    default:
+        return "1234";
+    }
+}
+
+// A value the row does not take (escaped as the document carries it); empty when it takes any.
+std::string badText(const EdField& f) {
+    if (const int rule = edIdentifierRule(f.xml))
+        return identifierValue(rule).substr(1) + "x";
+    switch (f.kind) {
+    case EdKind::Whole:
+    case EdKind::TextNum:
+        return "12a";
+    case EdKind::Byte:
+        return "256";
+    case EdKind::Date:
+        return "2026-02-30";
+    case EdKind::Time:
+    case EdKind::TimeShift:
+        return "25:00:00";
+    case EdKind::Amount:
+        return "-5";
+    case EdKind::Decimal:
+        return "1.2.3";
+    case EdKind::Text:
+        // Longer than its member: an attribute so is refused (unless it is never written).
+        return f.form == EdForm::Attr && f.cap > 1 && !(f.flags & EDF_NOWRITE)
+                   ? std::string(f.cap + 3, 'y')
+                   : "";
+    default:
+        return "";
+    }
+}
+
+// The XML text of a value (escaped as the document carries it) of a row in a message of `shape`;
+// `bad`: one the row does not take, where there is one.
+std::string valueText(const EdField& f, Shape shape, bool bad) {
+    if (bad)
+        if (std::string b = badText(f); !b.empty())
+            return b;
+    const int rule = edIdentifierRule(f.xml);
+    if (shape == Shape::Empty)
+        return "";
+    if (rule)
+        return identifierValue(rule);
+    const bool worked = shape == Shape::Worked, extreme = shape == Shape::Extreme;
+    switch (f.kind) {
+    case EdKind::Text: {
+        if (extreme) {
+            // An attribute full to its member's last byte; an element's text past it (cut), and
+            // past the queue's 254 bytes of a value.
+            const std::size_t n =
+                f.form == EdForm::Attr ? (f.cap > 1 ? f.cap - 1 : 0) : f.cap + 300;
+            std::string s;
+            for (std::size_t i = 0; i < n; ++i)
+                s += static_cast<char>('a' + i % 26);
+            return s;
+        }
+        // An attribute's value fits its member (longer, it would be refused).
+        const std::size_t room = f.cap > 1 ? f.cap - 1 : 0;
+        if (worked) {
+            if (f.form == EdForm::Elem)
+                return "Пр&lt;и&gt;м\r\nер\rб &#1103;";
+            return room >= 9   ? "a&amp;b&quot;c\td\r\ne"
+                   : room >= 2 ? "&amp;\t"
+                   : room      ? "&amp;"
+                               : "";
+        }
+        return ("Текст " + std::string(f.xml)).substr(0, room);
+    }
+    case EdKind::Whole:
+        return extreme ? "2147483647" : worked ? " 7 " : "123";
+    case EdKind::Byte:
+        return extreme ? "255" : worked ? " 9 " : "5";
+    case EdKind::Date:
+        // Blanks around it: it reads, and is kept as no date.
+        return extreme ? "2099-12-31" : worked ? " 2026-03-05 " : "2026-03-05";
+    case EdKind::Time:
+    case EdKind::TimeShift:
+        return extreme ? "23:59:59" : worked ? " 10:00:00" : "10:20:30";
+    case EdKind::Amount:
+        // 2^40 kopecks: four zero bytes inside the amount's eight.
+        return extreme ? "999999999999999999" : worked ? "1099511627776" : "100";
+    case EdKind::Decimal:
+        return extreme ? "9999999999999.99" : worked ? " 12.34 " : "1500";
+    case EdKind::TextNum: {
+        // A number written as a text: it fits its member too.
+        const std::size_t room = f.cap > 1 ? f.cap - 1 : 0;
+        return extreme ? std::string(room, '9') : worked && room >= 3 ? " 3 " : room ? "5" : "";
+    }
+    case EdKind::Xmlns:
+        return "urn:cbr-ru:ed:v2.0";
+    default:
+        return "";
+    }
+}
+
+// Whether the messages made here carry blocks of a table whose rows share a name (the direct
+// road leaves those to the usual one).
+bool gSharedNames = false;
+
+// Whether the row is one a message made here carries: read from the XML, a kind the direct read
+// takes (a list, an embedded message or a protection code sends a message the usual way).
+bool carried(const EdField& f) {
+    if (f.flags & EDF_NOREAD)
+        return false;
+    if (f.kind == EdKind::Block && f.nested && f.nested->uniqueNamesOf != f.nested->fields.size())
+        return gSharedNames;
+    switch (f.kind) {
+    case EdKind::List:
+    case EdKind::Any:
+    case EdKind::SigValue:
+    case EdKind::SigText:
+        return false;
+    case EdKind::Block:
+        return f.nested != nullptr;
+    default:
+        return true;
+    }
+}
+
+// The element of a table: every carried row with a value of `shape`; the row numbered `badRow`
+// in the order the rows are met (counting into blocks) with a value it does not take.
+void element(std::string& out, const EdTable& t, std::string_view name, Shape shape, int& row,
+             int badRow, int depth) {
+    out += "<";
+    out += name;
+    // A second namespace declaration of a worked message goes into the same member.
+    if (depth == 0)
+        out += shape == Shape::Worked ? " xmlns=\"urn:cbr-ru:ed:v2.0\" xmlns:x=\"urn:x\""
+                                      : " xmlns=\"urn:cbr-ru:ed:v2.0\"";
+    std::string children;
+    std::vector<std::string_view> named;
+    for (const EdField& first : t.fields) {
+        // A name once in an element. Rows of one name (a time and its text) all take the value
+        // met: it is one of the kind that is not a text.
+        if (!carried(first) || first.kind == EdKind::Xmlns ||
+            std::find(named.begin(), named.end(), std::string_view(first.xml)) != named.end())
+            continue;
+        named.emplace_back(first.xml);
+        const EdField* pick = &first;
+        for (const EdField& g : t.fields)
+            if (carried(g) && std::string_view(g.xml) == first.xml && g.kind != EdKind::Text)
+                pick = &g;
+        const EdField& f = *pick;
+        if (f.kind == EdKind::Block) {
+            if (depth < 4)
+                element(children, *f.nested, f.xml, shape, row, badRow, depth + 1);
+            continue;
+        }
+        const std::string v = valueText(f, shape, row++ == badRow);
+        if (f.form == EdForm::Attr)
+            out += " " + std::string(f.xml) + "=\"" + v + "\"";
+        else
+            children += "<" + std::string(f.xml) + ">" + v + "</" + std::string(f.xml) + ">";
+    }
+    out += children.empty() ? "/>" : ">" + children + "</" + std::string(name) + ">";
+}
+
+// The rows of a table a message carries, counting into blocks.
+int carriedRows(const EdTable& t, int depth = 0) {
+    int n = 0;
+    std::vector<std::string_view> named;
+    for (const EdField& f : t.fields) {
+        if (!carried(f) || f.kind == EdKind::Xmlns ||
+            std::find(named.begin(), named.end(), std::string_view(f.xml)) != named.end())
+            continue;
+        named.emplace_back(f.xml);
+        n += f.kind == EdKind::Block ? (depth < 4 ? carriedRows(*f.nested, depth + 1) : 0) : 1;
+    }
+    return n;
+}
+
+// A document's queue, its values copied into it or read from the kept text.
+struct Parsed {
+    cXML x;
+    tqXML q;
+    std::string text;
+    Parsed(std::string doc, bool kept) : text(std::move(doc)) {
+        x.mInit();
+        x.FXML = 1;
+        if (kept)
+            x.mBuff2XMLKept(q, "root", text, "t.xml");
+        else
+            x.mBuff2XML(q, "root", text, "t.xml");
+    }
+};
+
+// The elements one level below the document's element.
+std::vector<std::size_t> messagesOf(const tqXML& q) {
+    std::size_t doc = 0;
+    for (std::size_t p = 1; q.has(p) && !doc; ++p)
+        if (q.kind(p) == XmlKind::Element)
+            doc = p;
+    std::vector<std::size_t> at;
+    for (std::size_t p = doc + 1; q.has(p); ++p)
+        if (q.kind(p) == XmlKind::Element && q.level(p) == q.level(doc) + 1)
+            at.push_back(p);
+    return at;
+}
+
+struct Message {
+    std::string text;
+    bool damaged = false;
+};
+
+// Reads the messages both ways, one direct reader for all in turn (each message after others it
+// read, taken or refused), and compares them; `type` reads every one. `mustTake`: every message
+// that reads is one the direct road takes. Returns how many it took.
+int compareRoads(const EdType& type, const std::vector<Message>& messages, bool kept,
+                 bool mustTake = true) {
+    std::string doc = "<Doc>";
+    for (const Message& m : messages)
+        doc += m.text;
+    doc += "</Doc>";
+    Parsed plain(doc, kept), fast(doc, kept);
+    const std::vector<std::size_t> at = messagesOf(plain.q);
+    EXPECT_EQ(at.size(), messages.size());
+    EXPECT_EQ(messagesOf(fast.q), at);
+    EdDirectRead* d = EdDirectRead::of(type);
+    if (!d)
+        return 0;
+    cUFEBC u;
+    u.mInit();
+    // Texts of codes the messages carry, which hooks of the reader put beside the codes: the
+    // rows they derive are written too.
+    for (const auto& [kind, code, text] : {std::tuple{"PaytKind", "Те", "Электронно"},
+                                           std::tuple{"PaytKind", "ab", "Срочно, почтой"},
+                                           std::tuple{"PaytCondition", "123", "С акцептом"}}) {
+        tqListCode c;
+        c.SZTYPE = kind;
+        c.SZCODE = code;
+        c.SZDESC = text;
+        u.PQLISTCODE->add(c);
+    }
+    const std::size_t size = type.table->size;
+    int taken = 0;
+    for (std::size_t i = 0; i < at.size() && i < messages.size(); ++i) {
+        SCOPED_TRACE(type.name + " message " + std::to_string(i) + ": " + messages[i].text);
+        std::size_t pp = at[i], fp = at[i];
+        const std::size_t said = u.PQXMLERROR->records();
+        EdAny whole = edRegistry().make(type.name);
+        const int r = edRegistry().read(u, whole, plain.q, pp, 7);
+        EXPECT_EQ(r == kEdBadValue, messages[i].damaged) << r << " " << [&] {
+            std::string lines;
+            for (std::size_t k = said + 1; k <= u.PQXMLERROR->records(); ++k)
+                lines += std::string((*u.PQXMLERROR)[k].SZDESC.view()) + "\n";
+            return lines;
+        }();
+        // The levels as stored (a read marks the entries it consumed by negating theirs).
+        auto levels = [&] {
+            std::vector<int32_t> v;
+            for (std::size_t p = at[i]; p <= fast.q.subtreeEnd(at[i]); ++p)
+                v.push_back(fast.q[p].LEVEL());
+            return v;
+        };
+        const std::vector<int32_t> before = levels();
+        const bool direct = d->read(u, fast.q, fp, 7);
+        if (r == kEdBadValue || !direct) {
+            // A message the direct road leaves is left as it was, for the usual road to read.
+            EXPECT_FALSE(direct);
+            EXPECT_EQ(fp, at[i]);
+            EXPECT_EQ(levels(), before);
+            if (r != kEdBadValue && mustTake)
+                ADD_FAILURE() << "a plain message the direct road did not take";
+
+            std::size_t again = at[i];
+            EdAny usual = edRegistry().make(type.name);
+            EXPECT_EQ(edRegistry().read(u, usual, fast.q, again, 7), r);
+            EXPECT_EQ(again, pp);
+            continue;
+        }
+        ++taken;
+        EXPECT_EQ(fp, pp);
+        // The record the row is filled from, then the kept form.
+        EXPECT_EQ(std::memcmp(d->record(), whole.rec.get(), size), 0);
+        whole.rec.pack(size, type.make);
+        const EdRecord packed = d->pack();
+        EXPECT_TRUE(packed.packed());
+        EXPECT_EQ(packed.heldBytes(size), whole.rec.heldBytes(size));
+        EXPECT_EQ(std::memcmp(packed.get(), whole.rec.get(), size), 0);
+        EXPECT_EQ(packed.shared().get(), packed.get());
+    }
+    return taken;
+}
+
+class DirectRead : public ::testing::Test {
+protected:
+    void SetUp() override { registerUfebsPayments(); }
+};
+
+// Every payment type the direct road takes, its messages made from its table: each shape of
+// values, then each row in turn with a value it does not take between plain ones. Under each
+// further root name the reader accepts as well, and from queues that copy their values and that
+// read them from the document.
+TEST_F(DirectRead, EveryRowOfEveryKindAsReadWhole) {
+    int types = 0;
+    for (const auto& tp : edRegistry().types()) {
+        const EdType& t = *tp;
+        if (!t.payment || !t.table || !EdDirectRead::of(t))
+            continue;
+        ++types;
+        std::vector<std::string> names = {t.table->name};
+        for (const std::string& a : t.table->alsoRoots)
+            names.push_back(a);
+        const int rows = carriedRows(*t.table);
+        for (const std::string& name : names) {
+            std::vector<Message> plain, damaged;
+            for (Shape shape : {Shape::Typical, Shape::Empty, Shape::Extreme, Shape::Worked}) {
+                Message m;
+                int row = 0;
+                element(m.text, *t.table, name, shape, row, -1, 0);
+                plain.push_back(m);
+            }
+            for (int bad = 0; bad < rows; ++bad) {
+                Message m;
+                int row = 0;
+                element(m.text, *t.table, name, bad % 2 ? Shape::Extreme : Shape::Typical, row, bad,
+                        0);
+                // A value every kind takes leaves the message plain.
+                m.damaged = m.text != plain[bad % 2 ? 2 : 0].text;
+                damaged.push_back(m);
+                damaged.push_back(plain[bad % 4]);
+            }
+            // The same with the blocks whose rows share a name: read the usual way.
+            gSharedNames = true;
+            std::vector<Message> usual;
+            for (Shape shape : {Shape::Typical, Shape::Extreme}) {
+                Message m;
+                int row = 0;
+                element(m.text, *t.table, name, shape, row, -1, 0);
+                usual.push_back(m);
+                usual.push_back(plain[0]);
+            }
+            gSharedNames = false;
+            for (bool kept : {false, true}) {
+                SCOPED_TRACE(name + (kept ? " kept" : " copied"));
+                EXPECT_EQ(compareRoads(t, plain, kept), 4);
+                EXPECT_GE(compareRoads(t, damaged, kept), rows);
+                EXPECT_GE(compareRoads(t, usual, kept, false), 2);
+            }
+        }
+    }
+    EXPECT_GE(types, 5);
+}
+
+// The sample messages of each payment type, read both ways.
+TEST_F(DirectRead, SampleMessagesAsReadWhole) {
+    const std::string data = test::sourceDir() + "/tests/data/ufebs/";
+    for (const char* name :
+         {"ED101", "ED103", "ED104", "ED105", "ED107", "ED108", "ED109", "ED110", "ED111"}) {
+        SCOPED_TRACE(name);
+        const EdType* t = edRegistry().find(name);
+        ASSERT_NE(t, nullptr);
+        std::ifstream in(data + name + ".xml", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::string text = s.str();
+        // The message without its declaration, as a packet carries it.
+        if (text.rfind("<?xml", 0) == 0)
+            text.erase(0, text.find("?>") + 2);
+        for (bool kept : {false, true})
+            compareRoads(*t, {{text, false}}, kept, false);
+    }
+}
+
+} // namespace
+} // namespace tq
