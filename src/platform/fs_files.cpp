@@ -416,8 +416,8 @@ Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size)
     const std::string onDisk = cp1251ToUtf8(name);
     const int fd = ::openat(fd_, onDisk.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT)
-            return failOpen(errno, joinPosix(posix_, onDisk));
+        if (const int err = errno; err != ENOENT)
+            return failOpen(err, joinPosix(posix_, onDisk));
         // Another spelling on disk: the whole lookup.
         if (Status st = file.open(withBackslash(folder_) + std::string(name), Mode::Read); !st)
             return st;
