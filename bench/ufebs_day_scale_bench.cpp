@@ -1,19 +1,20 @@
 // The day load as the day grows: generated days of 10,000, 50,000, 200,000 and 500,000
 // payments (PacketEPD files of 2,500 payments each, and one single ED206 per 50 payments). Each
-// load runs in a fresh process of this program (started again with --child): the first load of that
-// process, a later load, the peak resident set and the resident set the loaded day holds per
-// payment (with the shares of the day's tag queue, the payment rows and the payments' messages),
-// and the cost of first writes to as much fresh memory as the first load held, the floor of what a
-// first load pays more than a later one; then, in the same child right after the loads, the bare
-// parse of the same files (the second of two, warm as the later load is), the peer the load's
-// ratio is taken against. Beside it the bare parse of the same files by our XML reader and by
-// libxml2's pull reader, in this process. The floor of a load that keeps each payment as a
-// record read out of the tags: the parse with every payment read into its record and packed.
-// The later load once more with every payment read into a whole record of its type first (the
-// way the day read its payments before they were read straight into their packed form). And the
-// floor of any load that keeps the payments: the parse, each payment's values visited once and
-// copied into one kept buffer of its own. And the parse with the checks the day's parser makes
-// (strict), the part of the load's own parse that those checks take.
+// load runs in a fresh process of this program (started again with --child): the first load of
+// that process, a later load (the median of three), the peak resident set and the resident set
+// the loaded day holds per payment (with the shares of the day's tag queue, the payment rows and
+// the payments' messages), and the cost of first writes to as much fresh memory as the first load
+// held, the floor of what a first load pays more than a later one; then, in the same child right
+// after the loads, the bare parse of the same files (the median of three passes after a first,
+// warm as the later load is), the peer the load's ratio is taken against. Beside it the bare
+// parse of the same files by our XML reader and by libxml2's pull reader, in this process. The
+// floor of a load that keeps each payment as a record read out of the tags: the parse with every
+// payment read into its record and packed. The later load once more with every payment read into
+// a whole record of its type first (the way the day read its payments before they were read
+// straight into their packed form). And the floor of any load that keeps the payments: the
+// parse, each payment's values visited once and copied into one kept buffer of its own. And the
+// parse with the checks the day's parser makes (strict), the part of the load's own parse that
+// those checks take.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -38,6 +39,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -150,6 +153,15 @@ double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The later load and the bare parse are each timed more than once and their median taken.
+constexpr int kLaterLoads = 3;
+constexpr int kParsePasses = 3; // after one pass that warms the queue
+
+template <std::size_t N> double median(std::array<double, N> v) {
+    std::sort(v.begin(), v.end());
+    return v[N / 2];
+}
+
 // The child: set up as the program does at its start, then the first load, a later load. One
 // line on stdout: payments, first ms, later ms, peak RSS, RSS after the first load less RSS
 // before it, the shares of that, and the CPU ms of the first and the later load.
@@ -181,16 +193,23 @@ int runChild(int payments) {
             rows += t->empty() ? 0 : static_cast<double>(t->size() + 1);
         rows += e.PURPOSE.empty() ? 0 : static_cast<double>(e.PURPOSE.size() + 1);
     }
+    // The later load, three times: its times are the median of the three and its page faults
+    // the mean (one later load swings by half on a shared machine).
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const long faultsBefore = ru.ru_minflt;
-    c0 = cpuMs();
-    t0 = std::chrono::steady_clock::now();
-    tq::DayBase(u).mLoadDay(day);
-    const double later = msSince(t0);
-    const double laterCpu = cpuMs() - c0;
+    std::array<double, kLaterLoads> laterWall{}, laterCpus{};
+    for (int k = 0; k < kLaterLoads; ++k) {
+        c0 = cpuMs();
+        t0 = std::chrono::steady_clock::now();
+        tq::DayBase(u).mLoadDay(day);
+        laterWall[k] = msSince(t0);
+        laterCpus[k] = cpuMs() - c0;
+    }
+    const double later = median(laterWall);
+    const double laterCpu = median(laterCpus);
     getrusage(RUSAGE_SELF, &ru);
-    const long laterFaults = ru.ru_minflt - faultsBefore;
+    const long laterFaults = (ru.ru_minflt - faultsBefore) / kLaterLoads;
     // The same later load with each payment read into a whole record first; -1 when it did not
     // load every payment.
     double wholeCpu = -1;
@@ -230,16 +249,19 @@ int runChild(int payments) {
         x.FXML = 1;
         x.FSTRICT = strict;
         tq::tqXML q;
-        double cpu = -1;
-        for (int pass = 0; pass < 2; ++pass) {
+        std::array<double, kParsePasses> cpu{};
+        bool all = true;
+        for (int pass = 0; pass <= kParsePasses; ++pass) {
             c0 = cpuMs();
             tqbench::parseDayInto(x, q, d.files);
             const double taken = cpuMs() - c0;
             const std::size_t found = tqbench::countNamed(q, "ED101");
             x.mFreeQueue(q);
-            cpu = found == static_cast<std::size_t>(payments) ? taken : -1;
+            all = all && found == static_cast<std::size_t>(payments);
+            if (pass > 0)
+                cpu[pass - 1] = taken;
         }
-        return cpu;
+        return all ? median(cpu) : -1;
     };
     // The bare parse beside the loads.
     const double parseCpu = timedParse(0);
