@@ -1,13 +1,12 @@
 // The day load as the day grows: generated days of 10,000, 50,000, 200,000 and 500,000
 // payments (PacketEPD files of 2,500 payments each, and one single ED206 per 50 payments). Each
 // load runs in a fresh process of this program (started again with --child): the first load of
-// that process, a later load (the median of three), the peak resident set and the resident set
-// the loaded day holds per payment (with the shares of the day's tag queue, the payment rows and
-// the payments' messages), and the cost of first writes to as much fresh memory as the first load
-// held, the floor of what a first load pays more than a later one; then, in the same child right
-// after the loads, the bare parse of the same files (the median of three passes after a first,
-// warm as the later load is), the peer the load's ratio is taken against. Beside it the bare
-// parse of the same files by our XML reader and by libxml2's pull reader, in this process. The
+// that process, later loads each followed by the bare parse of the same files (warm as the later
+// load is), the peer the load's ratio is taken against round by round, the peak resident set and
+// the resident set the loaded day holds per payment (with the shares of the day's tag queue, the
+// payment rows and the payments' messages), and the cost of first writes to as much fresh memory
+// as the first load held, the floor of what a first load pays more than a later one. Beside it the
+// bare parse of the same files by our XML reader and by libxml2's pull reader, in this process. The
 // floor of a load that keeps each payment as a record read out of the tags: the parse with every
 // payment read into its record and packed. The later load once more with every payment read into
 // a whole record of its type first (the way the day read its payments before they were read
@@ -153,9 +152,8 @@ double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The later load and the bare parse are each timed more than once and their median taken.
-constexpr int kLaterLoads = 3;
-constexpr int kParsePasses = 3; // after one pass that warms the queue
+// The later load and the bare parse are timed in rounds and the median of the rounds taken.
+constexpr int kRounds = 3;
 
 template <std::size_t N> double median(std::array<double, N> v) {
     std::sort(v.begin(), v.end());
@@ -193,23 +191,45 @@ int runChild(int payments) {
             rows += t->empty() ? 0 : static_cast<double>(t->size() + 1);
         rows += e.PURPOSE.empty() ? 0 : static_cast<double>(e.PURPOSE.size() + 1);
     }
-    // The later load, three times: its times are the median of the three and its page faults
-    // the mean (one later load swings by half on a shared machine).
+    // Rounds of a later load followed by the bare parse of the same files (the parse's queue
+    // warmed by one pass first, as the later load is by the first): the load's ratio is taken
+    // within each round, and the ratio, the times and the load's page faults are each the
+    // median of the rounds. The machine's speed can change by half from one second to the next;
+    // a load and its parse side by side see the same speed.
+    tq::cXML bare;
+    bare.mInit();
+    bare.FXML = 1;
+    tq::tqXML bareQueue;
+    auto bareParse = [&] {
+        const double c = cpuMs();
+        tqbench::parseDayInto(bare, bareQueue, d.files);
+        const double taken = cpuMs() - c;
+        const std::size_t found = tqbench::countNamed(bareQueue, "ED101");
+        bare.mFreeQueue(bareQueue);
+        return found == static_cast<std::size_t>(payments) ? taken : -1;
+    };
+    (void)bareParse();
     rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    const long faultsBefore = ru.ru_minflt;
-    std::array<double, kLaterLoads> laterWall{}, laterCpus{};
-    for (int k = 0; k < kLaterLoads; ++k) {
+    std::array<double, kRounds> laterWall{}, laterCpus{}, parseCpus{}, ratios{}, faults{};
+    for (int k = 0; k < kRounds; ++k) {
+        getrusage(RUSAGE_SELF, &ru);
+        const long faultsBefore = ru.ru_minflt;
         c0 = cpuMs();
         t0 = std::chrono::steady_clock::now();
         tq::DayBase(u).mLoadDay(day);
         laterWall[k] = msSince(t0);
         laterCpus[k] = cpuMs() - c0;
+        getrusage(RUSAGE_SELF, &ru);
+        faults[k] = static_cast<double>(ru.ru_minflt - faultsBefore);
+        parseCpus[k] = bareParse();
+        ratios[k] = parseCpus[k] > 0 ? laterCpus[k] / parseCpus[k] : -1;
     }
     const double later = median(laterWall);
     const double laterCpu = median(laterCpus);
-    getrusage(RUSAGE_SELF, &ru);
-    const long laterFaults = (ru.ru_minflt - faultsBefore) / kLaterLoads;
+    const double parseCpu =
+        *std::min_element(parseCpus.begin(), parseCpus.end()) > 0 ? median(parseCpus) : -1;
+    const double laterPerParse = median(ratios);
+    const long laterFaults = static_cast<long>(median(faults));
     // The same later load with each payment read into a whole record first; -1 when it did not
     // load every payment.
     double wholeCpu = -1;
@@ -241,34 +261,33 @@ int runChild(int payments) {
             munmap(m, bytes);
         }
     }
-    // The parse of the day's files, the second of two: its CPU time, -1 when it did not find
-    // every payment. `strict`: with the checks the day's parser makes.
-    auto timedParse = [&](int32_t strict) {
+    // The parse with the checks the day's parser makes (FSTRICT: forbidden bytes, end-tag
+    // names, attributes named twice, references), in rounds with the bare parse as above: the
+    // part of the load's own parse no load that keeps those checks can leave out, as the median
+    // of its ratios to the bare parse; -1 when a parse did not find every payment.
+    double strictPerParse = -1;
+    {
         tq::cXML x;
         x.mInit();
         x.FXML = 1;
-        x.FSTRICT = strict;
+        x.FSTRICT = u.PCXML->FSTRICT;
         tq::tqXML q;
-        std::array<double, kParsePasses> cpu{};
+        std::array<double, kRounds> r{};
         bool all = true;
-        for (int pass = 0; pass <= kParsePasses; ++pass) {
+        for (int pass = 0; pass <= kRounds; ++pass) {
             c0 = cpuMs();
             tqbench::parseDayInto(x, q, d.files);
             const double taken = cpuMs() - c0;
-            const std::size_t found = tqbench::countNamed(q, "ED101");
+            all = all && tqbench::countNamed(q, "ED101") == static_cast<std::size_t>(payments);
             x.mFreeQueue(q);
-            all = all && found == static_cast<std::size_t>(payments);
+            const double plain = bareParse();
+            all = all && plain > 0;
             if (pass > 0)
-                cpu[pass - 1] = taken;
+                r[pass - 1] = taken / plain;
         }
-        return all ? median(cpu) : -1;
-    };
-    // The bare parse beside the loads.
-    const double parseCpu = timedParse(0);
-    // The same parse with the checks the day's parser makes (FSTRICT: forbidden bytes, end-tag
-    // names, attributes named twice, references): the part of the load's own parse no load that
-    // keeps those checks can leave out.
-    const double strictCpu = timedParse(u.PCXML->FSTRICT);
+        if (all)
+            strictPerParse = median(r);
+    }
     // The floor of a load that keeps each payment's message as a record read out of the tags:
     // the parse, then each payment read into a fresh record of its type and packed, as the day
     // keeps it (no row, no check, no index). -1 when it did not read every payment.
@@ -337,17 +356,17 @@ int runChild(int payments) {
         }
     }
     std::printf(
-        "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f\n",
+        "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f\n",
         loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
         static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu,
-        readCpu, laterFaults, wholeCpu, keepCpu, strictCpu);
+        readCpu, laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
            firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, readCpu = 0, laterFaults = 0,
-           wholeCpu = 0, keepCpu = 0, strictCpu = 0;
+           wholeCpu = 0, keepCpu = 0, strictPerParse = 0, laterPerParse = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
@@ -355,10 +374,11 @@ bool runInChild(int payments, ChildResult& r) {
     if (!tq::bench::runSelfChild("ufebs_day_scale_bench", std::to_string(payments), out))
         return false;
     return std::sscanf(out.c_str(),
-                       "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+                       "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
                        &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows,
                        &r.messages, &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.readCpu,
-                       &r.laterFaults, &r.wholeCpu, &r.keepCpu, &r.strictCpu) == 17;
+                       &r.laterFaults, &r.wholeCpu, &r.keepCpu, &r.strictPerParse,
+                       &r.laterPerParse) == 18;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -383,13 +403,14 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["later_cpu_ms"] = r.laterCpu;
     state.counters["cpu_first_per_later"] = r.firstCpu / r.laterCpu;
     // Against the bare parse of the same files in the same child, CPU time: the later load's
-    // ratio (the goal is at most 2), the first load's, and the later load per payment.
+    // ratio (the median of the rounds' ratios; the goal is at most 2), the first load's, and the
+    // later load per payment.
     if (r.parseCpu <= 0) {
         state.SkipWithError("the bare parse beside the load did not find every payment");
         return;
     }
     state.counters["parse_cpu_ms"] = r.parseCpu;
-    state.counters["later_per_parse"] = r.laterCpu / r.parseCpu;
+    state.counters["later_per_parse"] = r.laterPerParse;
     state.counters["first_per_parse"] = r.firstCpu / r.parseCpu;
     state.counters["later_us_per_payment"] = r.laterCpu * 1000 / r.payments;
     // The floor: the parse with each payment's message read into its record and packed, against
@@ -417,12 +438,11 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["later_less_keep_floor_cpu_ms"] = r.laterCpu - r.keepCpu;
     // The parse with the day parser's checks, against the bare parse: the share of the load's
     // ratio those checks take before anything is read.
-    if (r.strictCpu <= 0) {
+    if (r.strictPerParse <= 0) {
         state.SkipWithError("the checked parse beside the load did not find every payment");
         return;
     }
-    state.counters["strict_parse_cpu_ms"] = r.strictCpu;
-    state.counters["strict_parse_per_parse"] = r.strictCpu / r.parseCpu;
+    state.counters["strict_parse_per_parse"] = r.strictPerParse;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;
