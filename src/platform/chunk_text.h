@@ -106,9 +106,7 @@ public:
     }
 
     void assign(std::string_view s) {
-        std::size_t n = std::min(s.size(), N - 1);
-        if (const void* nul = n ? std::memchr(s.data(), 0, n) : nullptr)
-            n = static_cast<std::size_t>(static_cast<const char*>(nul) - s.data());
+        const std::size_t n = keptLength(s, N);
         const char* p = nullptr;
         if (n) {
             // A cut value may come from this text itself: it is copied before the old one goes.

@@ -60,9 +60,7 @@ public:
     }
 
     void assign(std::string_view s) {
-        std::size_t n = std::min(s.size(), N - 1);
-        if (const void* nul = n ? std::memchr(s.data(), 0, n) : nullptr)
-            n = static_cast<std::size_t>(static_cast<const char*>(nul) - s.data());
+        const std::size_t n = keptLength(s, N);
         Block* p = nullptr;
         if (n) {
             // The value may come from this text itself: it is copied before the old one goes.
