@@ -414,7 +414,9 @@ Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size)
     if (fd_ < 0)
         return fail(6);
     const std::string onDisk = cp1251ToUtf8(name);
-    const int fd = ::openat(fd_, onDisk.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a pipe put where a file stood would hold the open until someone
+    // writes to it.
+    const int fd = ::openat(fd_, onDisk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (const int err = errno; err != ENOENT)
             return failOpen(err, joinPosix(posix_, onDisk));
@@ -423,14 +425,14 @@ Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size)
             return st;
         return file.size(size);
     }
-    // A folder is no file (File::open refuses it for reading as well).
     struct ::stat st;
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
         return failErrno(err);
     }
-    if (S_ISDIR(st.st_mode)) {
+    // A folder is no file, nor is a pipe, a device or a socket: only a plain file is read.
+    if (!S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
         ::close(fd);
         return fail(5);
     }

@@ -264,6 +264,11 @@ TEST_F(FsTest, AFileOpenedInsideItsFolderIsTheOneItsPathOpens) {
         EXPECT_EQ(a.substr(0, na), b.substr(0, nb));
         EXPECT_EQ(na, size);
     }
+    // A pipe where a file stood is refused at once, as a folder is: the open does not wait for
+    // a writer.
+    ASSERT_EQ(::mkfifo((in / "pipe.xml").c_str(), 0600), 0);
+    EXPECT_EQ(r.openFile("pipe.xml", f, size).code(), 5u);
+    EXPECT_FALSE(f.isOpen());
     // A file that goes while the folder is open is missing like any other.
     ASSERT_TRUE(r.openFile("empty.txt", f, size));
     stdfs::remove(in / "empty.txt");
