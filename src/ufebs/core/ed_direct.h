@@ -78,11 +78,22 @@ private:
     bool readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, int32_t fileId);
     // The element's rows; `hooked`: a row's hook ran (its table's derived rows were written).
     bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, bool& hooked);
-    void wrote(const char* p, std::size_t n) {
-        if (n != 0) {
-            const auto at = static_cast<uint32_t>(p - static_cast<const char*>(rec_.get()));
-            ranges_.emplace_back(at, static_cast<uint32_t>(at + n));
+    // Lists the bytes [p, p + n) of the record as written. Values mostly come in the record's
+    // order, a few bytes apart: a range that starts at most 32 bytes after the last one ends
+    // widens it (the bytes between are zero, as all the record is outside what was written).
+    [[gnu::always_inline]] void wrote(const char* p, std::size_t n) {
+        if (n == 0)
+            return;
+        const auto at = static_cast<uint32_t>(p - static_cast<const char*>(rec_.get()));
+        const auto to = static_cast<uint32_t>(at + n);
+        if (!ranges_.empty()) {
+            auto& [from, end] = ranges_.back();
+            if (at >= from && at <= end + 32) {
+                end = to > end ? to : end;
+                return;
+            }
         }
+        ranges_.emplace_back(at, to);
     }
     void undo(tqXML& q);
 

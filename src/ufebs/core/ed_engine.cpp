@@ -119,52 +119,72 @@ std::string_view xmlValue(std::string_view raw, bool attribute, std::string& wor
     return work;
 }
 
-// Whether the eight bytes hold a CR, LF, tab or "&" (a zero byte of the word xor each).
-inline bool wordNeedsWork(uint64_t w) {
-    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-    auto hasZero = [](uint64_t v) { return ((v - ones) & ~v & high) != 0; };
-    return hasZero(w ^ (ones * '\r')) || hasZero(w ^ (ones * '\n')) || hasZero(w ^ (ones * '\t')) ||
-           hasZero(w ^ (ones * '&'));
-}
-
 // Whether the text holds a CR, LF, tab or "&" (false: it is stored as it stands); 16 bytes a
-// step, the last ones as a step that overlaps the one before, so that no byte is looked at alone
-// in a text of eight bytes or more.
+// step, the last ones as a step that overlaps the one before, and a text shorter than 16 bytes
+// as one step of its two overlapping halves: no byte is looked at alone in a text of four bytes
+// or more.
 bool mayNeedWork(std::string_view text) {
     const char* p = text.data();
     const std::size_t n = text.size();
 #if defined(__SSE2__)
-    if (n >= 16) {
+    if (n >= 4) {
         const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
                       amp = _mm_set1_epi8('&');
-        auto hit = [&](const char* at) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        // Zero bytes a short text leaves in the step are none of the four.
+        auto hit = [&](__m128i v) {
             return _mm_movemask_epi8(_mm_or_si128(
                        _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
                        _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, amp)))) != 0;
         };
-        for (std::size_t i = 0; i + 16 <= n; i += 16)
-            if (hit(p + i))
-                return true;
-        return n % 16 != 0 && hit(p + n - 16);
+        auto at = [&](std::size_t i) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        };
+        if (n >= 16) {
+            for (std::size_t i = 0; i + 16 <= n; i += 16)
+                if (hit(at(i)))
+                    return true;
+            return n % 16 != 0 && hit(at(n - 16));
+        }
+        if (n >= 8)
+            return hit(
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8))));
+        int32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return hit(_mm_unpacklo_epi32(_mm_cvtsi32_si128(lo), _mm_cvtsi32_si128(hi)));
     }
 #endif
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            if (wordNeedsWork(w))
-                return true;
-        }
-        uint64_t w;
-        std::memcpy(&w, p + n - 8, 8);
-        return wordNeedsWork(w);
-    }
     for (std::size_t i = 0; i < n; ++i)
         if (p[i] == '\r' || p[i] == '\n' || p[i] == '\t' || p[i] == '&')
             return true;
     return false;
 }
+
+// The number a text of digits alone stands for, for a text of 1 to `most` digits (no blank, no
+// sign); false for any other.
+bool digitsValue(std::string_view s, std::size_t most, uint64_t& v) {
+    if (s.empty() || s.size() > most)
+        return false;
+    v = 0;
+    for (const char c : s) {
+        const unsigned d = static_cast<unsigned char>(c) - unsigned('0');
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    return true;
+}
+
+// Whether a value of the row is of its identifier type: by the rule the caller found for the
+// row, or by its name.
+bool identifierOk(const EdField& f, const EdValueRead* how, std::string_view v) {
+    return how && how->identifierRule >= 0 ? edIdentifierReadsBy(how->identifierRule, v)
+                                           : edIdentifierReads(f.xml, v);
+}
+
+bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
+                    EdValueRead* how, std::string_view whole);
 
 // False when the text is not a value of the row's kind (edValueReads), when a text does not fit
 // its member whole, or when an identifier is not of its type (edIdentifierReads).
@@ -173,23 +193,63 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
                EdValueRead* how = nullptr) {
     const tqXMLEntry e = q[pos];
     const std::string_view whole = e.value();
-    auto identifierReads = [&](std::string_view v) {
-        return how && how->identifierRule >= 0 ? edIdentifierReadsBy(how->identifierRule, v)
-                                               : edIdentifierReads(f.xml, v);
-    };
-    // A date as most messages write it (its text whole in DATA, no blanks around it) is read
-    // once: edValueReads and the conversion take the same date of it.
-    if (f.kind == EdKind::Date && !whole.empty() && !xmlBlank(whole.front()) &&
-        !xmlBlank(whole.back())) {
-        const std::string_view data = e.DATA();
-        if (data.data() == whole.data() && data.size() == whole.size()) {
-            const int32_t d = edParseDate(whole);
-            if (d == 0)
+    auto identifierReads = [&](std::string_view v) { return identifierOk(f, how, v); };
+    // Most values are read with one look at their text: a text with nothing to convert, a number
+    // or an amount of digits alone, a date as messages write it (its text whole in DATA, no
+    // blanks around it). What edValueReads and the conversion below take of such a text is taken
+    // at once; any other text goes the general way.
+    switch (f.kind) {
+    case EdKind::Text:
+        if (f.cap != 0 && !mayNeedWork(whole)) {
+            // An attribute longer than its member would be kept cut: another value than the
+            // message's (see below).
+            if ((q.kind(pos) == XmlKind::Attribute && whole.size() > f.cap - 1 &&
+                 !(f.flags & EDF_NOWRITE)) ||
+                !identifierReads(whole))
                 return false;
-            i32(rec, f.offset) = d;
+            const std::size_t n = setText(rec, f, whole, how && how->cleared);
+            if (how)
+                how->textLen = n;
             return true;
         }
+        break;
+    case EdKind::Whole:
+    case EdKind::Amount: {
+        uint64_t v = 0;
+        if (!digitsValue(whole, f.kind == EdKind::Whole ? 10 : 18, v))
+            break;
+        if (f.kind == EdKind::Amount) {
+            sum(rec, f.offset).v = static_cast<int64_t>(v);
+            return true;
+        }
+        if (v > INT32_MAX || !identifierReads(whole))
+            return false;
+        i32(rec, f.offset) = static_cast<int32_t>(v);
+        return true;
     }
+    case EdKind::Date:
+        if (!whole.empty() && !xmlBlank(whole.front()) && !xmlBlank(whole.back())) {
+            const std::string_view data = e.DATA();
+            if (data.data() == whole.data() && data.size() == whole.size()) {
+                const int32_t d = edParseDate(whole);
+                if (d == 0)
+                    return false;
+                i32(rec, f.offset) = d;
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return readValueFully(u, f, rec, q, pos, how, whole);
+}
+
+// readValue the general way (apart: the texts it may build cost the way of most values nothing).
+[[gnu::noinline]] bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q,
+                                      std::size_t pos, EdValueRead* how, std::string_view whole) {
+    const tqXMLEntry e = q[pos];
+    auto identifierReads = [&](std::string_view v) { return identifierOk(f, how, v); };
     // Any text is a text: only the other kinds are checked.
     const bool reads =
         f.kind == EdKind::Text || f.kind == EdKind::Xmlns || edValueReads(f.kind, whole);

@@ -424,13 +424,24 @@ void packStretches(unsigned char* o, unsigned char* in, const Stretches& stretch
 // The packed bytes of an image zero outside `ranges` (sorted by their start, overlapping or
 // not), the same pack() makes of the whole record, written to `out` (room for them and 32 bytes
 // more, at most three times the record's size and 48 bytes): their count. Only the ranges' bytes
-// are read. A stretch is a run of non-zero bytes with fewer than kZeroGap zero bytes between any
-// two of them (those stay inside it), ending at its last non-zero byte. The ranges are cleared
-// in the image after.
-std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size,
-                       const Stretches& ranges) {
+// are read, and those between ranges closer than a step of the scan: `ranges` is left as those
+// spans. A stretch is a run of non-zero bytes with fewer than kZeroGap zero bytes between any two
+// of them (those stay inside it), ending at its last non-zero byte. The spans are cleared in the
+// image after.
+std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size, Stretches& ranges) {
+    std::size_t spans = 0;
+    for (const auto& [a, b] : ranges) {
+        const uint32_t to = static_cast<uint32_t>(std::min<std::size_t>(b, size));
+        if (a >= to)
+            continue;
+        if (spans && a < ranges[spans - 1].second + 32)
+            ranges[spans - 1].second = std::max(ranges[spans - 1].second, to);
+        else
+            ranges[spans++] = {a, to};
+    }
+    ranges.resize(spans);
     unsigned char* o = out;
-    std::size_t last = 0, done = 0, from = 0, end = 0;
+    std::size_t last = 0, from = 0, end = 0;
     bool open = false;
     // A stretch of up to 32 bytes is copied as 32 (the room after it is written over next).
     auto close = [&] {
@@ -453,9 +464,8 @@ std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size,
         }
         end = e;
     };
-    for (const auto& [a, b] : ranges) {
-        const std::size_t to = std::min<std::size_t>(b, size);
-        for (std::size_t p = std::max<std::size_t>(a, done); p < to;) {
+    for (const auto& [a, to] : ranges) {
+        for (std::size_t p = a; p < to;) {
             if (p + 32 > size) {
                 // The record's last bytes, one at a time.
                 for (; p < to; ++p)
@@ -463,28 +473,22 @@ std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size,
                         run(p, p + 1);
                 break;
             }
-            // Thirty-two bytes at a time: their non-zero bytes as bits, taken run by run.
-            const std::size_t n = std::min<std::size_t>(32, to - p);
+            // Thirty-two bytes at a time (those past the span's end are zero: the next span
+            // starts 32 bytes after it or later): their non-zero bytes as bits, run by run.
             uint32_t m = nonZero32(in + p);
-            if (n < 32)
-                m &= (uint32_t(1) << n) - 1;
             while (m) {
                 const unsigned k = static_cast<unsigned>(std::countr_zero(m));
                 const unsigned len = static_cast<unsigned>(std::countr_one(m >> k));
                 run(p + k, p + k + len);
                 m = k + len >= 32 ? 0 : m & ~((uint32_t(2) << (k + len - 1)) - 1);
             }
-            p += n;
+            p += 32;
         }
-        done = std::max(done, to);
     }
     if (open)
         close();
-    // Zero outside the ranges already, the image may be cleared past their ends.
-    for (const auto& [a, b] : ranges) {
-        const std::size_t to = std::min<std::size_t>(b, size);
-        if (a >= to)
-            continue;
+    // Zero outside the spans already, the image may be cleared past their ends.
+    for (const auto& [a, to] : ranges) {
         if (to - a <= 32 && a + 32 <= size)
             clear32(in + a);
         else
@@ -527,14 +531,17 @@ EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<voi
         return r;
     // The ranges come in the order the message had its values, mostly the record's: sorted by
     // their start in place, one step for most.
-    if (ranges.size() > 64)
-        std::sort(ranges.begin(), ranges.end());
-    for (std::size_t i = 1; i < ranges.size(); ++i) {
-        const auto x = ranges[i];
-        std::size_t j = i;
-        for (; j > 0 && ranges[j - 1].first > x.first; --j)
-            ranges[j] = ranges[j - 1];
-        ranges[j] = x;
+    const auto byStart = [](const auto& x, const auto& y) { return x.first < y.first; };
+    if (ranges.size() > 64) {
+        std::sort(ranges.begin(), ranges.end(), byStart);
+    } else if (!std::is_sorted(ranges.begin(), ranges.end(), byStart)) {
+        for (std::size_t i = 1; i < ranges.size(); ++i) {
+            const auto x = ranges[i];
+            std::size_t j = i;
+            for (; j > 0 && ranges[j - 1].first > x.first; --j)
+                ranges[j] = ranges[j - 1];
+            ranges[j] = x;
+        }
     }
     auto* in = static_cast<unsigned char*>(image);
     thread_local std::vector<unsigned char> scratch;
