@@ -271,23 +271,10 @@ int cED_Tree::mBuildTree() {
         auto it = files.find(id);
         return it == files.end() ? std::string_view() : it->second->SZFILE.view();
     };
-    {
-        // The payments of one file share its path.
-        std::unordered_map<int32_t, decltype(gFilePosRow::SZFN)> paths;
-        for (Queue<tqED1__>* list : {u.PQED1__.get(), u.PQED11_.get()})
-            for (tqED1__& e : *list)
-                if (e.GFILEPOS.ID) {
-                    auto [at, fresh] = paths.try_emplace(e.GFILEPOS.ID);
-                    if (fresh)
-                        at->second = pathOf(e.GFILEPOS.ID);
-                    if (!at->second.empty())
-                        e.GFILEPOS.SZFN = at->second;
-                }
-    }
-    {
-        // The entries of one statement share its path.
-        std::unordered_map<int32_t, stext<255>> paths;
-        for (tqTransInfo& e : *u.PQTRANSINFO)
+    // The rows of one file (the payments of a packet, the entries of a statement) share its
+    // path: one text of the rows' shared kind per file.
+    auto sharePaths = [&](auto& rows, auto& paths) {
+        for (auto& e : rows)
             if (e.GFILEPOS.ID) {
                 auto [at, fresh] = paths.try_emplace(e.GFILEPOS.ID);
                 if (fresh)
@@ -295,6 +282,15 @@ int cED_Tree::mBuildTree() {
                 if (!at->second.empty())
                     e.GFILEPOS.SZFN = at->second;
             }
+    };
+    {
+        std::unordered_map<int32_t, decltype(gFilePosRow::SZFN)> paths;
+        sharePaths(*u.PQED1__, paths);
+        sharePaths(*u.PQED11_, paths);
+    }
+    {
+        std::unordered_map<int32_t, stext<255>> paths;
+        sharePaths(*u.PQTRANSINFO, paths);
     }
     for (tqEDInfo& e : *u.PQEDINFO)
         if (e.GFILEPOS.ID)
