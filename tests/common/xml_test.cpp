@@ -732,6 +732,34 @@ TEST(XmlQueue, WalkingHelpers) {
     EXPECT_EQ(q.subtreeEnd(3), 7u);
 }
 
+// An element's last position is found across the queue's chunks of entries (32,768 each), its
+// descendants marked consumed or not, whether an entry follows the element or the queue ends.
+TEST(XmlQueue, SubtreeEndAcrossChunksOfEntries) {
+    cXML x;
+    x.mInit();
+    for (const bool followed : {true, false}) {
+        std::string text = "<a>";
+        for (int k = 0; k < 40000; ++k)
+            text += "<b><c/></b>";
+        text += followed ? "</a><z/>" : "</a>";
+        tqXML q;
+        x.mBuff2XML(q, "R", text, "f");
+        // 3 a, then b at 4 + 2k with its c after it.
+        const std::size_t last = 3 + 80000;
+        ASSERT_EQ(q.records(), last + (followed ? 1 : 0));
+        EXPECT_EQ(q.subtreeEnd(3), last);
+        for (const std::size_t b :
+             {std::size_t(4), std::size_t(32766), std::size_t(32768), std::size_t(65538), last - 1})
+            EXPECT_EQ(q.subtreeEnd(b), b + 1) << b;
+        EXPECT_EQ(q.subtreeEnd(last), last);
+        for (std::size_t p = 4; p <= last; p += 997)
+            q.setLevel(p, -q.level(p));
+        EXPECT_EQ(q.subtreeEnd(3), last);
+        EXPECT_EQ(q.subtreeEnd(0), 0u);
+        EXPECT_EQ(q.subtreeEnd(q.records() + 1), 0u);
+    }
+}
+
 TEST(XmlQueue, StaysCompactOnALargePacket) {
     std::string text = "<PacketEPD>";
     for (int k = 0; k < 20000; ++k)
