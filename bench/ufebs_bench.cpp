@@ -1,7 +1,7 @@
 // A day's payment packet (100,000 ED101 in a PacketEPD, windows-1251): reading its parsed tag
-// queue into records through the ED type registry, beside our parse and libxml2's pull reader
-// of the same bytes; writing it with the PacketEPD writer, beside libxml2's xmlTextWriter
-// writing the same elements and attributes.
+// queue into records through the ED type registry, and straight into the packed form the day
+// keeps, beside our parse and libxml2's pull reader of the same bytes; writing it with the
+// PacketEPD writer, beside libxml2's xmlTextWriter writing the same elements and attributes.
 #include "bench_count.h"
 #include "ufebs_packet.h"
 
@@ -128,7 +128,7 @@ void BM_DirectReadPacked(benchmark::State& state) {
     if (messages != kMessages)
         d.u.PCXML->mBuff2XML(small, "PacketEPD.xml", tqbench::ufebsPacketCp1251(messages, false),
                              "PacketEPD.xml");
-    const tq::tqXML& q = messages != kMessages ? small : d.q;
+    tq::tqXML& q = messages != kMessages ? small : d.q;
     tq::EdDirectRead* direct = tq::EdDirectRead::of(*tq::edRegistry().find("ED101"));
     if (!direct) {
         state.SkipWithError("ED101 is not read directly");
@@ -141,7 +141,7 @@ void BM_DirectReadPacked(benchmark::State& state) {
         for (std::size_t pos = 1; pos <= q.records(); ++pos) {
             if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
                 continue;
-            if (direct->read(d.u, const_cast<tq::tqXML&>(q), pos, 1))
+            if (direct->read(d.u, q, pos, 1))
                 kept.push_back(direct->pack());
         }
         benchmark::DoNotOptimize(kept.data());
