@@ -228,6 +228,18 @@ public:
     // until it is cleared.
     uint32_t nameId(std::size_t pos) const { return at(pos).name; }
     static bool sharedNameId(uint32_t id) { return (id & kSharedName) != 0; }
+    // What a reader walking an element asks of each entry, found at one look: its depth
+    // (level()), its name record (nameId()) and its kind.
+    struct Head {
+        int level;
+        uint32_t name;
+        XmlKind kind;
+    };
+    Head head(std::size_t pos) const {
+        const Entry& e = at(pos);
+        const int l = e.level;
+        return {l < 0 ? -l : l, e.name, static_cast<XmlKind>(e.bits & kKindMask)};
+    }
 
     // ---- Walking helpers (the reading convention) ----------------------------------------
     // The last position of the subtree of the entry at pos (pos itself when it has nothing

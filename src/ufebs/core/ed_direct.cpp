@@ -162,6 +162,7 @@ EdDirectRead::Plan* EdDirectRead::planOf(const EdTable& t) {
         r.block = f.kind == EdKind::Block;
         r.text = f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
         r.identifierRule = static_cast<int8_t>(edIdentifierRule(f.xml));
+        r.after = f.after;
         if (!r.read)
             p->derived.push_back(static_cast<uint16_t>(i));
     }
@@ -246,33 +247,47 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
     }
     const std::size_t F = plan.rows.size();
     Row* const rows = plan.rows.data();
+    uint16_t* const follows = plan.follows.data();
+    Plan** const nestedPlans = plan.nested.data();
     std::size_t next = 0, last = F;
-    uint64_t takenBits = 0;
-    std::vector<bool> takenMore(F > 64 ? F : 0, false);
+    // The rows taken, a bit each: on the stack for a table of up to 256 rows.
+    uint64_t takenSmall[4] = {};
+    std::vector<uint64_t> takenBig;
+    uint64_t* const taken =
+        F <= 256 ? takenSmall : (takenBig.assign((F + 63) / 64, 0), takenBig.data());
+    // The position walks in a local of its own: the values written into the record cannot be
+    // taken to change it. It is handed back on every way out.
+    std::size_t at = pos;
+    const auto leave = [&](bool ok) {
+        pos = at;
+        return ok;
+    };
     // The entries of the element, up to its last.
     for (;;) {
-        ++pos;
-        if (!q.has(pos))
+        ++at;
+        if (!q.has(at))
             break;
-        const int lv = q.level(pos);
+        const tqXML::Head head = q.head(at);
+        const int lv = head.level;
         if (lv <= L) {
-            --pos;
+            --at;
             break;
         }
         if (lv > L + 1)
-            return false; // below a child no row took: reported by the usual read
+            return leave(false); // below a child no row took: reported by the usual read
         // Names are unique to one row each, so the row found is the row whichever way it is
         // found: first the row that followed the last one last time, then every row from the
         // one after the last, as the usual read searches. A row whose shared name the entry
         // bears is found without a compare of names.
-        const uint32_t id = q.nameId(pos);
+        const uint32_t id = head.name;
         const bool shared = tqXML::sharedNameId(id);
-        std::size_t i = plan.follows[last];
+        std::size_t i = follows[last];
         Row* hit = nullptr;
-        if (shared && i < F && rows[i].nameId == id && rows[i].read) {
+        // (A row bears a name only once it was found among the rows read.)
+        if (shared && i < F && rows[i].nameId == id) {
             hit = &rows[i];
         } else {
-            const std::string_view nm = q.name(pos);
+            const std::string_view nm = q.name(at);
             if (i < F && rows[i].read && sameName(*rows[i].field, nm)) {
                 hit = &rows[i];
             } else {
@@ -285,32 +300,32 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
                     }
                 }
                 if (hit)
-                    plan.follows[last] = static_cast<uint16_t>(i);
+                    follows[last] = static_cast<uint16_t>(i);
             }
             if (hit && shared)
                 hit->nameId = id;
         }
         if (!hit || hit->usual)
-            return false;
+            return leave(false);
         const Row& r = *hit;
-        const EdField& f = *r.field;
         next = i + 1 < F ? i + 1 : 0;
         last = i;
         if (r.once) {
-            const bool taken = F > 64 ? static_cast<bool>(takenMore[i]) : ((takenBits >> i) & 1u);
-            if (taken)
-                return false; // a value met twice: the usual read says the message is ambiguous
-            if (F > 64)
-                takenMore[i] = true;
-            else
-                takenBits |= uint64_t(1) << i;
+            uint64_t& word = taken[i / 64];
+            const uint64_t bit = uint64_t(1) << (i % 64);
+            if (word & bit)
+                return leave(false); // a value met twice: the usual read says it is ambiguous
+            word |= bit;
         }
         if (r.block) {
-            Plan* nested = plan.nested[i];
-            if (!nested && f.nested)
-                nested = plan.nested[i] = planOf(*f.nested);
-            if (!nested || !readTable(u, *nested, base + r.offset, q, pos, 0))
-                return false;
+            Plan* nested = nestedPlans[i];
+            if (!nested && r.field->nested)
+                nested = nestedPlans[i] = planOf(*r.field->nested);
+            std::size_t inner = at;
+            const bool ok = nested && readTable(u, *nested, base + r.offset, q, inner, 0);
+            at = inner;
+            if (!ok)
+                return leave(false);
         } else {
             char* p = base + r.offset;
             EdValueRead how;
@@ -318,19 +333,19 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
             // A value that stands once finds its member as the image was: clear. A namespace
             // declaration may follow another into the same member.
             how.cleared = r.once;
-            if (!edReadValue(u, f, base, q, pos, how)) {
+            if (!edReadValue(u, *r.field, base, q, at, how)) {
                 wrote(p, r.bytes); // whatever it may have stored goes with the rest
-                return false;
+                return leave(false);
             }
             // A text's room past its value stays clear: the bytes written are its value's.
             wrote(p, r.text ? how.textLen : r.bytes);
         }
-        if (f.after) {
-            f.after(u, base);
+        if (r.after) {
+            r.after(u, base);
             hooked = true;
         }
     }
-    return true;
+    return leave(true);
 }
 
 } // namespace tq

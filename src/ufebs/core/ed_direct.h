@@ -61,6 +61,7 @@ private:
         bool block = false;        // a block of a table of its own
         bool text = false;         // a text: the bytes written are its value's
         int8_t identifierRule = 0; // the rule of the row's name (edIdentifierRule)
+        void (*after)(cUFEBC& u, void* rec) = nullptr; // the row's hook (EdField::after)
     };
     // What the read keeps of a table it takes: the row that followed each row last time (the
     // rows of a type's messages come in one order, mostly), what it knows of each row, the rows

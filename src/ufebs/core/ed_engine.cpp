@@ -43,7 +43,8 @@ const edsum& sum(const void* rec, std::size_t off) {
 }
 
 // Returns the bytes of the value stored. `cleared`: the member is all zero bytes already.
-std::size_t setText(void* rec, const EdField& f, std::string_view v, bool cleared = false) {
+[[gnu::always_inline]] inline std::size_t setText(void* rec, const EdField& f, std::string_view v,
+                                                  bool cleared = false) {
     if (f.cap == 0)
         return 0;
     char* p = at(rec, f.offset);
@@ -123,7 +124,7 @@ std::string_view xmlValue(std::string_view raw, bool attribute, std::string& wor
 // step, the last ones as a step that overlaps the one before, and a text shorter than 16 bytes
 // as one step of its two overlapping halves: no byte is looked at alone in a text of four bytes
 // or more.
-bool mayNeedWork(std::string_view text) {
+[[gnu::always_inline]] inline bool mayNeedWork(std::string_view text) {
     const char* p = text.data();
     const std::size_t n = text.size();
 #if defined(__SSE2__)
@@ -131,12 +132,12 @@ bool mayNeedWork(std::string_view text) {
         const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
                       amp = _mm_set1_epi8('&');
         // Zero bytes a short text leaves in the step are none of the four.
-        auto hit = [&](__m128i v) {
+        auto hit = [&](__m128i v) __attribute__((always_inline)) {
             return _mm_movemask_epi8(_mm_or_si128(
                        _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
                        _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, amp)))) != 0;
         };
-        auto at = [&](std::size_t i) {
+        auto at = [&](std::size_t i) __attribute__((always_inline)) {
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         };
         if (n >= 16) {
@@ -178,7 +179,10 @@ bool digitsValue(std::string_view s, std::size_t most, uint64_t& v) {
 
 // Whether a value of the row is of its identifier type: by the rule the caller found for the
 // row, or by its name.
-bool identifierOk(const EdField& f, const EdValueRead* how, std::string_view v) {
+[[gnu::always_inline]] inline bool identifierOk(const EdField& f, const EdValueRead* how,
+                                                std::string_view v) {
+    if (how && how->identifierRule == 0)
+        return true; // most rows: no identifier
     return how && how->identifierRule >= 0 ? edIdentifierReadsBy(how->identifierRule, v)
                                            : edIdentifierReads(f.xml, v);
 }
@@ -203,8 +207,8 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
         if (f.cap != 0 && !mayNeedWork(whole)) {
             // An attribute longer than its member would be kept cut: another value than the
             // message's (see below).
-            if ((q.kind(pos) == XmlKind::Attribute && whole.size() > f.cap - 1 &&
-                 !(f.flags & EDF_NOWRITE)) ||
+            if ((whole.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE) &&
+                 q.kind(pos) == XmlKind::Attribute) ||
                 !identifierReads(whole))
                 return false;
             const std::size_t n = setText(rec, f, whole, how && how->cleared);
