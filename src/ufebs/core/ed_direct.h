@@ -94,8 +94,10 @@ private:
                 return;
             }
         }
-        ranges_.emplace_back(at, to);
+        addRange(at, to);
     }
+    // A range of its own (out of the way of the read).
+    [[gnu::noinline]] void addRange(uint32_t at, uint32_t to) { ranges_.emplace_back(at, to); }
     void undo(tqXML& q);
 
     const EdType* type_;

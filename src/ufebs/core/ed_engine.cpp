@@ -202,8 +202,8 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
     // or an amount of digits alone, a date as messages write it (its text whole in DATA, no
     // blanks around it). What edValueReads and the conversion below take of such a text is taken
     // at once; any other text goes the general way.
-    switch (f.kind) {
-    case EdKind::Text:
+    // Texts, the most values, are asked for first.
+    if (f.kind == EdKind::Text) [[likely]] {
         if (f.cap != 0 && !mayNeedWork(whole)) {
             // An attribute longer than its member would be kept cut: another value than the
             // message's (see below).
@@ -216,7 +216,9 @@ bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size
                 how->textLen = n;
             return true;
         }
-        break;
+        return readValueFully(u, f, rec, q, pos, how, whole);
+    }
+    switch (f.kind) {
     case EdKind::Whole:
     case EdKind::Amount: {
         uint64_t v = 0;

@@ -149,6 +149,10 @@ std::string valueText(const EdField& f, Shape shape, bool bad) {
 // road leaves those to the usual one).
 bool gSharedNames = false;
 
+// The row (numbered as `element` counts them) whose element a message made here carries twice;
+// -1 none.
+int gTwiceRow = -1;
+
 // Whether the row is one a message made here carries: read from the XML, a kind the direct read
 // takes (a list, an embedded message or a protection code sends a message the usual way).
 bool carried(const EdField& f) {
@@ -198,11 +202,14 @@ void element(std::string& out, const EdTable& t, std::string_view name, Shape sh
                 element(children, *f.nested, f.xml, shape, row, badRow, depth + 1);
             continue;
         }
+        const bool twice = row == gTwiceRow;
         const std::string v = valueText(f, shape, row++ == badRow);
-        if (f.form == EdForm::Attr)
+        if (f.form == EdForm::Attr) {
             out += " " + std::string(f.xml) + "=\"" + v + "\"";
-        else
-            children += "<" + std::string(f.xml) + ">" + v + "</" + std::string(f.xml) + ">";
+        } else {
+            for (int k = 0; k < (twice ? 2 : 1); ++k)
+                children += "<" + std::string(f.xml) + ">" + v + "</" + std::string(f.xml) + ">";
+        }
     }
     out += children.empty() ? "/>" : ">" + children + "</" + std::string(name) + ">";
 }
@@ -392,6 +399,48 @@ TEST_F(DirectRead, EveryRowOfEveryKindAsReadWhole) {
         }
     }
     EXPECT_GE(types, 5);
+}
+
+// Each child element of every payment type met twice in a message, the value the same both
+// times: the direct road never takes such a message (the usual one says what it met), whichever
+// row it is and wherever the row stands in its table, blocks among them.
+TEST_F(DirectRead, EveryChildMetTwiceGoesTheUsualWay) {
+    int twice = 0;
+    for (const auto& tp : edRegistry().types()) {
+        const EdType& t = *tp;
+        if (!t.payment || !t.table || !EdDirectRead::of(t))
+            continue;
+        const int rows = carriedRows(*t.table);
+        std::vector<Message> messages;
+        std::string plain;
+        int row = 0;
+        element(plain, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+        for (gTwiceRow = 0; gTwiceRow < rows; ++gTwiceRow) {
+            Message m;
+            row = 0;
+            element(m.text, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+            if (m.text == plain)
+                continue; // an attribute: XML has no attribute twice
+            // Whether the usual road finds the message damaged.
+            Parsed one("<Doc>" + m.text + "</Doc>", false);
+            cUFEBC u;
+            u.mInit();
+            std::size_t at = messagesOf(one.q).at(0);
+            EdAny whole = edRegistry().make(t.name);
+            m.damaged = edRegistry().read(u, whole, one.q, at, 7) == kEdBadValue;
+            messages.push_back(m);
+            messages.push_back({plain, false});
+        }
+        gTwiceRow = -1;
+        twice += static_cast<int>(messages.size() / 2);
+        for (bool kept : {false, true}) {
+            SCOPED_TRACE(t.name + (kept ? " kept" : " copied"));
+            // Only the plain messages between them are taken.
+            EXPECT_EQ(compareRoads(t, messages, kept, false),
+                      static_cast<int>(messages.size() / 2));
+        }
+    }
+    EXPECT_GE(twice, 20);
 }
 
 // The sample messages of each payment type, read both ways.
