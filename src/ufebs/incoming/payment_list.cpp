@@ -1,15 +1,22 @@
 // The summary columns of a payment and the payment types' day loaders.
 #include "ufebs/incoming/payment_list.h"
 
+#include "common/tqxml.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tq {
 
@@ -122,12 +129,31 @@ struct RowPlan {
     const EdTable* table = nullptr;
     FoundField found[kPaths];
     // A text member seen in place: where it stands in the record and the most bytes it holds;
-    // `max` is SIZE_MAX for a member that is no text.
+    // `max` is SIZE_MAX for a member that is no text. `wide`: the record goes on for the steps of
+    // 16 bytes that cover the member's room, so its end is looked for a step at a time.
     struct Text {
         std::size_t at = 0;
         std::size_t max = SIZE_MAX;
+        bool wide = false;
     } text[kPaths];
 };
+
+// The length of the text at `p` (strnlen(p, max)), its room looked at 16 bytes a step: the
+// caller knows the steps that cover the room stand in the record.
+std::size_t wideTextLength(const char* p, std::size_t max) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t n = 0; n < max; n += 16) {
+        const auto z = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n)), zero)));
+        if (z)
+            return std::min(n + static_cast<std::size_t>(std::countr_zero(z)), max);
+    }
+    return max;
+#else
+    return strnlen(p, max);
+#endif
+}
 
 const RowPlan& rowPlan(const EdTable& t, const void* rec) {
     // A day's payments are of a few types, and a packet's mostly of one.
@@ -149,8 +175,10 @@ const RowPlan& rowPlan(const EdTable& t, const void* rec) {
         r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
                                           static_cast<const char*>(rec));
         if (r.f->kind == EdKind::Text || r.f->kind == EdKind::TextNum ||
-            r.f->kind == EdKind::Xmlns || r.f->kind == EdKind::SigText)
-            plan.text[i] = {r.base + r.f->offset, r.f->cap ? r.f->cap - 1 : 0};
+            r.f->kind == EdKind::Xmlns || r.f->kind == EdKind::SigText) {
+            const std::size_t at = r.base + r.f->offset, max = r.f->cap ? r.f->cap - 1 : 0;
+            plan.text[i] = {at, max, at + (max + 15) / 16 * 16 <= t.size};
+        }
     }
     return *(last = &plan);
 }
@@ -166,7 +194,7 @@ struct Msg {
     std::string_view operator()(Path path) const {
         if (const RowPlan::Text& t = plan.text[path]; t.max != SIZE_MAX) {
             const char* p = static_cast<const char*>(rec) + t.at;
-            return {p, strnlen(p, t.max)};
+            return {p, t.wide ? wideTextLength(p, t.max) : strnlen(p, t.max)};
         }
         if (!plan.found[path].f)
             return {};
@@ -217,10 +245,10 @@ struct PartyPaths {
 constexpr PartyPaths kPayer{kPayerAcc, kPayerName, kPayerInn, kPayerKpp, kPayerBic, kPayerCorr};
 constexpr PartyPaths kPayee{kPayeeAcc, kPayeeName, kPayeeInn, kPayeeKpp, kPayeeBic, kPayeeCorr};
 
-// A text column of a row made new, whose bytes are all clear: the value is written with its end,
-// the room after it is clear already.
+// A text column of a row made new, whose bytes are all clear: the value is written (cut to the
+// column), its end and the room after it are clear already.
 template <std::size_t N> void setNew(cstring<N>& column, std::string_view value) {
-    copyCut(column.d, N, value);
+    tqxml_detail::copyShort(column.d, value.data(), std::min(value.size(), N - 1));
 }
 
 void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, decltype(tqED1__::PAYERNAME)& name,

@@ -1,0 +1,168 @@
+// A payment's row filled from its record (PaymentList::mEPD_FillNewRow) against the record's
+// values read the plain way (edValueText): every text member of every length from empty to past
+// its room, in records whose members hold other bytes after their value's end and in records
+// clear there.
+#include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/payment_list.h"
+#include "ufebs/payments/ed1xx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+namespace {
+
+// Writes into every text member of the record (blocks too) a value of `len` bytes, cut to the
+// member's room; `tail`: the bytes after the value's end are not zero.
+void fillTexts(const EdTable& t, char* rec, std::size_t len, bool tail, int& member) {
+    for (const EdField& f : t.fields) {
+        if (f.kind == EdKind::Block) {
+            if (f.nested)
+                fillTexts(*f.nested, rec + f.offset, len, tail, member);
+            continue;
+        }
+        if ((f.kind != EdKind::Text && f.kind != EdKind::Xmlns) || f.cap < 2)
+            continue;
+        char* p = rec + f.offset;
+        const std::size_t n = std::min(len, f.cap - 1);
+        ++member;
+        for (std::size_t i = 0; i < n; ++i)
+            p[i] = static_cast<char>('A' + (i + static_cast<std::size_t>(member)) % 26);
+        p[n] = 0;
+        for (std::size_t i = n + 1; i < f.cap; ++i)
+            p[i] = tail ? static_cast<char>('a' + i % 26) : 0;
+    }
+}
+
+// A record of the type with every text `len` bytes long.
+EdAny recordOf(const EdType& t, std::size_t len, bool tail) {
+    EdAny a = edRegistry().make(t.name);
+    int member = 0;
+    fillTexts(*t.table, static_cast<char*>(a.rec.get()), len, tail, member);
+    return a;
+}
+
+tqED1__ rowOf(cUFEBC& u, const EdAny& a) {
+    tqED1__ e;
+    e.ED_TYPE = a.type->number;
+    PaymentList::mEPD_FillNewRow(u, e, gEDRef{}, *a.type, a.rec.get());
+    return e;
+}
+
+// The text columns of a row, by name.
+std::vector<std::pair<std::string, std::string>> textColumns(const tqED1__& e) {
+    return {{"EDAUTHOR", e.EDAUTHOR.str()},
+            {"SYSTEMCODE", e.SYSTEMCODE.str()},
+            {"XMLNS", std::string(e.XMLNS.view())},
+            {"PAYERPERSONALACC", e.PAYERPERSONALACC.str()},
+            {"PAYERNAME", e.PAYERNAME.str()},
+            {"PAYERINN", e.PAYERINN.str()},
+            {"PAYERKPP", e.PAYERKPP.str()},
+            {"PAYERBANKBIC", e.PAYERBANKBIC.str()},
+            {"PAYERBANKCORRESPACC", e.PAYERBANKCORRESPACC.str()},
+            {"PAYEEPERSONALACC", e.PAYEEPERSONALACC.str()},
+            {"PAYEENAME", e.PAYEENAME.str()},
+            {"PAYEEINN", e.PAYEEINN.str()},
+            {"PAYEEKPP", e.PAYEEKPP.str()},
+            {"PAYEEBANKBIC", e.PAYEEBANKBIC.str()},
+            {"PAYEEBANKCORRESPACC", e.PAYEEBANKCORRESPACC.str()},
+            {"PURPOSE", e.PURPOSE.str()},
+            {"DS", e.DS.str()},
+            {"SZSESSIONID", e.SZSESSIONID.str()}};
+}
+
+class PaymentRow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerUfebsPayments();
+        u.mInit();
+    }
+    cUFEBC u;
+};
+
+const std::size_t kLengths[] = {0,  1,  2,  3,  4,  9,   10,  12,  15,  16,  17,  20,  21,
+                                30, 31, 32, 33, 47, 48,  63,  64,  65,  160, 161, 200, 210,
+                                211, 212, 253, 254, 255, 300};
+
+// The row of an ED101 takes each of its columns from its member, cut to the column: the value
+// as the plain read gives it whatever its length and whatever stands after its end.
+TEST_F(PaymentRow, EveryTextColumnOfEveryLengthIsItsMemberCutToTheColumn) {
+    const EdType* t = edRegistry().find("ED101");
+    ASSERT_NE(t, nullptr);
+    struct Column {
+        std::string name, path;
+        std::size_t room; // the bytes the column keeps
+    };
+    const Column columns[] = {{"EDAUTHOR", "EDAUTHOR", 10},
+                              {"SYSTEMCODE", "SYSTEMCODE", 3},
+                              {"XMLNS", "XMLNS", 30},
+                              {"PAYERPERSONALACC", "GPAYER/PERSONALACC", 30},
+                              {"PAYERNAME", "GPAYER/NAME", 160},
+                              {"PAYERINN", "GPAYER/INN", 17},
+                              {"PAYERKPP", "GPAYER/KPP", 17},
+                              {"PAYERBANKBIC", "GPAYER/GBANK/BIC", 30},
+                              {"PAYERBANKCORRESPACC", "GPAYER/GBANK/CORRESPACC", 30},
+                              {"PAYEEPERSONALACC", "GPAYEE/PERSONALACC", 30},
+                              {"PAYEENAME", "GPAYEE/NAME", 160},
+                              {"PAYEEINN", "GPAYEE/INN", 17},
+                              {"PAYEEKPP", "GPAYEE/KPP", 17},
+                              {"PAYEEBANKBIC", "GPAYEE/GBANK/BIC", 30},
+                              {"PAYEEBANKCORRESPACC", "GPAYEE/GBANK/CORRESPACC", 30},
+                              {"PURPOSE", "PURPOSE", 210},
+                              {"DS", "GDI/DRAWERSTATUS", 6},
+                              {"SZSESSIONID", "SESSIONID", 3}};
+    for (const std::size_t len : kLengths)
+        for (const bool tail : {false, true}) {
+            SCOPED_TRACE("length " + std::to_string(len) + (tail ? " with a tail" : ""));
+            const EdAny a = recordOf(*t, len, tail);
+            const tqED1__ e = rowOf(u, a);
+            const auto got = textColumns(e);
+            for (const Column& c : columns) {
+                const auto it = std::find_if(got.begin(), got.end(),
+                                             [&](const auto& g) { return g.first == c.name; });
+                ASSERT_NE(it, got.end()) << c.name;
+                const std::string want = edValueText(*t->table, a.rec.get(), c.path);
+                EXPECT_LE(want.size(), len) << c.path;
+                EXPECT_EQ(it->second, want.substr(0, c.room)) << c.name;
+            }
+        }
+}
+
+// Every payment type: the bytes after a member's value never reach its row, the row of a record
+// that holds them is the row of the same record clear there.
+TEST_F(PaymentRow, BytesAfterAValuesEndNeverReachTheRow) {
+    int types = 0;
+    for (const auto& tp : edRegistry().types()) {
+        const EdType& t = *tp;
+        if (!t.payment || !t.table || !t.make || !t.packable)
+            continue;
+        ++types;
+        for (const std::size_t len : kLengths) {
+            SCOPED_TRACE(t.name + " length " + std::to_string(len));
+            const tqED1__ clear = rowOf(u, recordOf(t, len, false));
+            const tqED1__ tailed = rowOf(u, recordOf(t, len, true));
+            EXPECT_EQ(textColumns(tailed), textColumns(clear));
+            // The fixed columns' bytes too: the room after a value stays clear.
+            EXPECT_EQ(std::memcmp(tailed.PAYERPERSONALACC.d, clear.PAYERPERSONALACC.d,
+                                  sizeof clear.PAYERPERSONALACC.d),
+                      0);
+            EXPECT_EQ(std::memcmp(tailed.PAYEEBANKCORRESPACC.d, clear.PAYEEBANKCORRESPACC.d,
+                                  sizeof clear.PAYEEBANKCORRESPACC.d),
+                      0);
+            EXPECT_EQ(std::memcmp(tailed.EDAUTHOR.d, clear.EDAUTHOR.d, sizeof clear.EDAUTHOR.d),
+                      0);
+            EXPECT_EQ(tailed.PAYTKIND, clear.PAYTKIND);
+            EXPECT_EQ(tailed.SESSIONID, clear.SESSIONID);
+        }
+    }
+    EXPECT_GE(types, 5);
+}
+
+} // namespace
+} // namespace tq
