@@ -235,6 +235,9 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         bool described = false;
         EdDirectRead* direct = nullptr;
         bool directFound = false;
+        // The name record of the entry met last, when that was an element.
+        uint32_t nameId = 0;
+        bool elementId = false;
     } same;
     bool haveQuantity = false, haveSum = false;
     int64_t paidSum = 0; // its payments' sums, for its Sum
@@ -251,100 +254,106 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             --pos;
             break;
         }
-        const std::string_view n = q.name(pos);
-        const std::string_view d = q.data(pos);
-        // The header.
-        if (n == "xmlns") {
-            g.XMLNS = d;
-            continue;
-        }
-        if (n == "SigValue") {
-            u_.mXML_gSigValueStr(g.SIGVALUE.data(), sizeof g.SIGVALUE, q, pos);
-            continue;
-        }
-        if (n == "EDNo") {
-            if (!edValueReads(EdKind::Whole, d))
-                badValue(n, d);
-            g.EDNO = edParseWhole(d);
-            continue;
-        }
-        if (n == "EDDate") {
-            if (!edValueReads(EdKind::Date, d))
-                badValue(n, d);
-            g.EDDATE = u_.mDeformatDT(d, 1);
-            continue;
-        }
-        if (n == "EDAuthor") {
-            g.EDAUTHOR = d;
-            continue;
-        }
-        if (n == "EDReceiver") {
-            g.EDRECEIVER = d;
-            continue;
-        }
-        if (n == "EDQuantity" && k != kCash) {
-            if (!edValueReads(EdKind::Whole, d) || edParseWhole(d) < 0)
-                badValue(n, d);
-            g.EDQUANTITY = edParseWhole(d);
-            haveQuantity = !trim(d, " \t\r\n").empty();
-            continue;
-        }
-        if (n == "EDCreationTime" && (k == kEID || k == kESID)) {
-            if (!edValueReads(EdKind::Time, d))
-                badValue(n, d);
-            g.EDCREATIONTIME = u_.mDeformatDT(d, 2);
-            continue;
-        }
-        if (n == "Sum" && k == kEPD) {
-            // The text is whole kopecks.
-            const std::string_view v = trim(d, " \t\r\n");
-            int64_t kop = 0;
-            if (edValueReads(EdKind::Amount, v))
-                for (char c : v)
-                    kop = kop * 10 + (c - '0');
-            else
-                badValue(n, d);
-            g.SUM.v = kop;
-            haveSum = !v.empty();
-            continue;
-        }
-        if (n == "SystemCode" && k == kEPD) {
-            g.SYSTEMCODE = d;
-            std::string s;
-            u_.mGetSystemCodeText(d, s);
-            g.SZSYSTEMCODE = s;
-            continue;
-        }
-        if (n == "SessionID" && (k == kEPD || k == kESID)) {
-            g.SESSIONID = d;
-            continue;
-        }
-        if (n == "Session" && (k == kEPD || k == kESID)) {
-            if (u_.mXML_gSession(g.GSESSION, q, pos) == kEdBadValue)
-                badValue(n, "");
-            g.SESSIONID = g.GSESSION.SESSIONID.view();
-            continue;
-        }
-        if (n == "InitialED" && k == kCash) {
-            if (u_.mXML_gInitialED(g.GINITIALED, q, pos) == kEdBadValue)
-                badValue(n, "");
-            continue;
-        }
-        if (n == "InitialPacketED" && k == kESID) {
-            if (mXML_gInitialPacketED(g.GINITIALPACKETED, pos, q) == kEdBadValue)
-                badValue(n, "");
-            continue;
-        }
-        if (isPacketKind(n) && q.kind(pos) == XmlKind::Element) {
-            // A packet inside a packet is nothing any sender writes, and taking the outer one
-            // alone would lose what the inner one carries.
-            damage = "вложенный пакет " + std::string(n);
-            return refused();
+        // A message of the name met last (the same name record) is no header entry: its name
+        // passed every question below already.
+        const uint32_t nameId = q.nameId(pos);
+        const bool element = q.kind(pos) == XmlKind::Element;
+        const bool again = element && same.elementId && nameId == same.nameId;
+        const std::string_view n = again ? std::string_view(same.name) : q.name(pos);
+        if (!again) {
+            const std::string_view d = q.data(pos);
+            // The header.
+            if (n == "xmlns") {
+                g.XMLNS = d;
+                continue;
+            }
+            if (n == "SigValue") {
+                u_.mXML_gSigValueStr(g.SIGVALUE.data(), sizeof g.SIGVALUE, q, pos);
+                continue;
+            }
+            if (n == "EDNo") {
+                if (!edValueReads(EdKind::Whole, d))
+                    badValue(n, d);
+                g.EDNO = edParseWhole(d);
+                continue;
+            }
+            if (n == "EDDate") {
+                if (!edValueReads(EdKind::Date, d))
+                    badValue(n, d);
+                g.EDDATE = u_.mDeformatDT(d, 1);
+                continue;
+            }
+            if (n == "EDAuthor") {
+                g.EDAUTHOR = d;
+                continue;
+            }
+            if (n == "EDReceiver") {
+                g.EDRECEIVER = d;
+                continue;
+            }
+            if (n == "EDQuantity" && k != kCash) {
+                if (!edValueReads(EdKind::Whole, d) || edParseWhole(d) < 0)
+                    badValue(n, d);
+                g.EDQUANTITY = edParseWhole(d);
+                haveQuantity = !trim(d, " \t\r\n").empty();
+                continue;
+            }
+            if (n == "EDCreationTime" && (k == kEID || k == kESID)) {
+                if (!edValueReads(EdKind::Time, d))
+                    badValue(n, d);
+                g.EDCREATIONTIME = u_.mDeformatDT(d, 2);
+                continue;
+            }
+            if (n == "Sum" && k == kEPD) {
+                // The text is whole kopecks.
+                const std::string_view v = trim(d, " \t\r\n");
+                int64_t kop = 0;
+                if (edValueReads(EdKind::Amount, v))
+                    for (char c : v)
+                        kop = kop * 10 + (c - '0');
+                else
+                    badValue(n, d);
+                g.SUM.v = kop;
+                haveSum = !v.empty();
+                continue;
+            }
+            if (n == "SystemCode" && k == kEPD) {
+                g.SYSTEMCODE = d;
+                std::string s;
+                u_.mGetSystemCodeText(d, s);
+                g.SZSYSTEMCODE = s;
+                continue;
+            }
+            if (n == "SessionID" && (k == kEPD || k == kESID)) {
+                g.SESSIONID = d;
+                continue;
+            }
+            if (n == "Session" && (k == kEPD || k == kESID)) {
+                if (u_.mXML_gSession(g.GSESSION, q, pos) == kEdBadValue)
+                    badValue(n, "");
+                g.SESSIONID = g.GSESSION.SESSIONID.view();
+                continue;
+            }
+            if (n == "InitialED" && k == kCash) {
+                if (u_.mXML_gInitialED(g.GINITIALED, q, pos) == kEdBadValue)
+                    badValue(n, "");
+                continue;
+            }
+            if (n == "InitialPacketED" && k == kESID) {
+                if (mXML_gInitialPacketED(g.GINITIALPACKETED, pos, q) == kEdBadValue)
+                    badValue(n, "");
+                continue;
+            }
+            if (isPacketKind(n) && q.kind(pos) == XmlKind::Element) {
+                // A packet inside a packet is nothing any sender writes, and taking the outer one
+                // alone would lose what the inner one carries.
+                damage = "вложенный пакет " + std::string(n);
+                return refused();
+            }
         }
         // The messages: what the packet does with one is what its type registered (found once
         // for a run of messages of one name).
-        const bool element = q.kind(pos) == XmlKind::Element;
-        if (!element || n != same.name) {
+        if (!element || (!again && n != same.name)) {
             same.name.assign(n);
             same.num = readerEdNumber(n);
             same.type = same.num ? edTypeFor(u_, n, kind) : nullptr;
@@ -354,6 +363,8 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             same.direct = nullptr;
             same.directFound = false;
         }
+        same.nameId = nameId;
+        same.elementId = element;
         const int num = same.num;
         const EdType* type = same.type;
         const EdCarry carry = same.carry;
