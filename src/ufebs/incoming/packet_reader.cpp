@@ -52,9 +52,9 @@ int readerEdNumber(std::string_view n) {
 
 // A payment's amount in kopecks, as its record holds it (its row "SUM"): an amount read whole
 // (18 digits at most) is the number itself; any other kind goes through its text.
-int64_t paymentKopecks(const EdType& t, const void* rec) {
-    thread_local const EdTable* table = nullptr;
-    thread_local const EdField* field = nullptr;
+// `table` and `field`: the field found for the type's table last, kept by the caller.
+int64_t paymentKopecks(const EdType& t, const void* rec, const EdTable*& table,
+                       const EdField*& field) {
     if (table != t.table) {
         const void* base = nullptr;
         field = edFieldAt(*t.table, rec, "SUM", &base);
@@ -64,6 +64,24 @@ int64_t paymentKopecks(const EdType& t, const void* rec) {
         return reinterpret_cast<const edsum*>(static_cast<const char*>(rec) + field->offset)->v;
     const std::string sum = edValueText(*t.table, rec, "SUM");
     return sum.empty() ? 0 : std::stoll(sum);
+}
+
+// The rows of a packet's payments were written while the packet was read, long gone from the
+// cache when they are loaded: the lines a load reads of a row (its type, number and message; its
+// date and author) are asked for some rows ahead, and so is the room of the key of a row half as
+// far ahead, whose lines came meanwhile.
+void ahead(const std::vector<tqED1__>& rows, std::size_t i, const EdDayIndex* index) {
+    constexpr std::size_t kAhead = 8;
+    if (i + kAhead < rows.size()) {
+        const tqED1__& r = rows[i + kAhead];
+        __builtin_prefetch(&r.ED_TYPE);
+        __builtin_prefetch(&r.EDDATE);
+        __builtin_prefetch(&r.EDAUTHOR);
+    }
+    if (index && i + kAhead / 2 < rows.size()) {
+        const tqED1__& r = rows[i + kAhead / 2];
+        index->prefetch(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+    }
 }
 
 // The key attributes of a message no reader is registered for.
@@ -116,33 +134,34 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
     if (!q.has(pos))
         return s;
     const int L = q.level(pos);
-    // The type of a run of messages of one name is looked up once. The counts are kept apart
-    // from the result until the end: the walk reads the queue only.
-    std::string_view lastName;
-    bool lastPayment = false;
-    std::size_t last = pos, damaged = 0, messages = 0, payments = 0;
-    for (std::size_t p = pos + 1; q.has(p); ++p) {
+    // The entries after the packet's are held up to the last one. What a run of entries of one
+    // name record is (a message, a payment) is looked up once. The counts are kept apart from
+    // the result until the end: the walk reads the queue only.
+    const std::size_t end = q.records();
+    uint32_t lastId = 0;
+    bool haveId = false, lastMessage = false, lastPayment = false;
+    std::size_t p = pos + 1, damaged = 0, messages = 0, payments = 0;
+    for (; p <= end; ++p) {
         const int level = q.level(p);
         if (level <= L)
             break;
-        last = p;
         const XmlKind kind = q.kind(p);
         if (kind == XmlKind::Error && !damaged)
             damaged = p;
         if (level != L + 1 || kind != XmlKind::Element)
             continue;
-        const std::string_view n = q.name(p);
-        if (n.data() != lastName.data() || n.size() != lastName.size()) {
-            if (!readerEdNumber(n))
-                continue;
-            const EdType* t = edRegistry().find(n);
-            lastName = n;
+        if (const uint32_t id = q.nameId(p); !haveId || id != lastId) {
+            const std::string_view n = q.name(p);
+            const EdType* t = readerEdNumber(n) ? edRegistry().find(n) : nullptr;
+            lastId = id;
+            haveId = true;
+            lastMessage = readerEdNumber(n) != 0;
             lastPayment = t && t->payment;
         }
-        ++messages;
+        messages += lastMessage;
         payments += lastPayment;
     }
-    s.last = last;
+    s.last = p - 1;
     s.damaged = damaged;
     s.messages = messages;
     s.payments = payments;
@@ -239,8 +258,13 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         uint32_t nameId = 0;
         bool elementId = false;
     } same;
+    // The packet as its payments' parent, made again after a header entry of its key.
+    gEDRef parent;
+    bool parentStale = true;
     bool haveQuantity = false, haveSum = false;
     int64_t paidSum = 0; // its payments' sums, for its Sum
+    const EdTable* sumTable = nullptr;
+    const EdField* sumField = nullptr;
     bool sumOverflow = false;
     std::size_t summed = 0; // the payments in paidSum
     auto skipWhole = [&](std::size_t& p) {
@@ -275,16 +299,19 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
                 if (!edValueReads(EdKind::Whole, d))
                     badValue(n, d);
                 g.EDNO = edParseWhole(d);
+                parentStale = true;
                 continue;
             }
             if (n == "EDDate") {
                 if (!edValueReads(EdKind::Date, d))
                     badValue(n, d);
                 g.EDDATE = u_.mDeformatDT(d, 1);
+                parentStale = true;
                 continue;
             }
             if (n == "EDAuthor") {
                 g.EDAUTHOR = d;
+                parentStale = true;
                 continue;
             }
             if (n == "EDReceiver") {
@@ -399,15 +426,17 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
                 damage = std::string(n) + " без EDNo";
                 return false;
             }
-            const int64_t kop = paymentKopecks(t, rec);
+            const int64_t kop = paymentKopecks(t, rec, sumTable, sumField);
             sumOverflow |= __builtin_add_overflow(paidSum, kop, &paidSum);
             ++summed;
             tqED1__& e = payments->emplace_back();
             e.ED_TYPE = num;
-            gEDRef parent;
-            parent.EDNO = g.EDNO;
-            parent.EDDATE = g.EDDATE;
-            parent.EDAUTHOR = g.EDAUTHOR.view();
+            if (parentStale) {
+                parent.EDNO = g.EDNO;
+                parent.EDDATE = g.EDDATE;
+                parent.EDAUTHOR = g.EDAUTHOR.view();
+                parentStale = false;
+            }
             PaymentList::mEPD_FillNewRow(u_, e, parent, t, rec);
             e.GFILEPOS.ID = fileId;
             e.SZPARENT_EDTYPE = parentKind; // one value for the packet
@@ -590,6 +619,7 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
         // refused one moved up.
         std::size_t kept = first;
         for (std::size_t i = first, runEnd = first; i < payments->size(); ++i) {
+            ahead(*payments, i, file.index);
             tqED1__& e = (*payments)[i];
             // Only the cash packet checks its payments' dates; the information packet's
             // payments are not counted. A run of payments of one type is counted at its start.
