@@ -142,22 +142,30 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
     bool haveId = false, lastMessage = false, lastPayment = false;
     std::size_t p = pos + 1, damaged = 0, messages = 0, payments = 0;
     for (; p <= end; ++p) {
-        const int level = q.level(p);
-        if (level <= L)
-            break;
-        const XmlKind kind = q.kind(p);
-        if (kind == XmlKind::Error && !damaged)
-            damaged = p;
-        if (level != L + 1 || kind != XmlKind::Element)
-            continue;
-        if (const uint32_t id = q.nameId(p); !haveId || id != lastId) {
-            const std::string_view n = q.name(p);
-            const EdType* t = readerEdNumber(n) ? edRegistry().find(n) : nullptr;
-            lastId = id;
-            haveId = true;
-            lastMessage = readerEdNumber(n) != 0;
-            lastPayment = t && t->payment;
+        // The entries up to a name record other than the last one's: a run without a call, so
+        // that the queue's fields stay at hand.
+        for (; p <= end; ++p) {
+            const int level = q.level(p);
+            if (level <= L)
+                break;
+            const XmlKind kind = q.kind(p);
+            if (kind == XmlKind::Error && !damaged)
+                damaged = p;
+            if (level != L + 1 || kind != XmlKind::Element)
+                continue;
+            if (!haveId || q.nameId(p) != lastId)
+                break;
+            messages += lastMessage;
+            payments += lastPayment;
         }
+        if (p > end || q.level(p) <= L)
+            break;
+        const std::string_view n = q.name(p);
+        const EdType* t = readerEdNumber(n) ? edRegistry().find(n) : nullptr;
+        lastId = q.nameId(p);
+        haveId = true;
+        lastMessage = readerEdNumber(n) != 0;
+        lastPayment = t && t->payment;
         messages += lastMessage;
         payments += lastPayment;
     }
