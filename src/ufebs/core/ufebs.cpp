@@ -38,6 +38,8 @@ cUFEBC::~cUFEBC() = default;
 
 int cUFEBC::mInit() {
     // Once per object, whichever thread comes first; the others wait for it to finish.
+    if (initDone_.load(std::memory_order_acquire))
+        return 0;
     std::call_once(initOnce_, [this] {
         std::lock_guard<std::recursive_mutex> g(owner_);
         MAXRACE = 7;
@@ -107,6 +109,7 @@ int cUFEBC::mInit() {
             if (Ed5xxMaker make = ed5xxMaker())
                 PCED5XX = make(*this);
         INITED = 1;
+        initDone_.store(true, std::memory_order_release);
     });
     return 0;
 }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -462,6 +463,8 @@ private:
     void appendLog(Queue<tqUfebsLog>& trace, Queue<tqUfebsLog>* errors, int level,
                    std::string_view text);
     std::once_flag initOnce_;
+    // Set once mInit's work is done: a call after that asks no once-flag.
+    std::atomic<bool> initDone_{false};
     std::shared_ptr<IsvkFacade> ownIsvk_; // the facade this object made (PCISVK)
     SvkTraceSink svkTrace_;               // command 17's sink, handed to every new facade
     const void* svkTraceKeeper_ = nullptr;

@@ -62,6 +62,14 @@ std::size_t EdDayIndex::slotOf(std::string_view author, int32_t date, int32_t no
     }
 }
 
+void EdDayIndex::prefetch(std::string_view author, int32_t date, int32_t no) const {
+    if (slots_.empty())
+        return;
+    const uint64_t h = keyHash(author, date, no);
+    __builtin_prefetch(
+        &slots_[((h >> 32) + (static_cast<uint32_t>(no) & 15)) & (slots_.size() - 1)]);
+}
+
 uint32_t EdDayIndex::head(std::string_view author, int32_t date, int32_t no) const {
     return slots_.empty() ? 0 : slots_[slotOf(author, date, no)].at;
 }

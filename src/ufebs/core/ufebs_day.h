@@ -89,6 +89,9 @@ public:
         add(std::move(r), slot, tag);
         return nullptr;
     }
+    // Asks for the room of a key in the table ahead of its search, so that a caller with the
+    // keys of the next few registrations at hand does not wait for it (a hint: nothing changes).
+    void prefetch(std::string_view author, int32_t date, int32_t no) const;
     std::size_t records() const { return recs_.size(); }
     bool empty() const { return recs_.empty(); }
     void free();

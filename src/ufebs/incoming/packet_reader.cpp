@@ -52,9 +52,9 @@ int readerEdNumber(std::string_view n) {
 
 // A payment's amount in kopecks, as its record holds it (its row "SUM"): an amount read whole
 // (18 digits at most) is the number itself; any other kind goes through its text.
-int64_t paymentKopecks(const EdType& t, const void* rec) {
-    thread_local const EdTable* table = nullptr;
-    thread_local const EdField* field = nullptr;
+// `table` and `field`: the field found for the type's table last, kept by the caller.
+int64_t paymentKopecks(const EdType& t, const void* rec, const EdTable*& table,
+                       const EdField*& field) {
     if (table != t.table) {
         const void* base = nullptr;
         field = edFieldAt(*t.table, rec, "SUM", &base);
@@ -64,6 +64,24 @@ int64_t paymentKopecks(const EdType& t, const void* rec) {
         return reinterpret_cast<const edsum*>(static_cast<const char*>(rec) + field->offset)->v;
     const std::string sum = edValueText(*t.table, rec, "SUM");
     return sum.empty() ? 0 : std::stoll(sum);
+}
+
+// The rows of a packet's payments were written while the packet was read, long gone from the
+// cache when they are loaded: the lines a load reads of a row (its type, number and message; its
+// date and author) are asked for some rows ahead, and so is the room of the key of a row half as
+// far ahead, whose lines came meanwhile.
+void ahead(const std::vector<tqED1__>& rows, std::size_t i, const EdDayIndex* index) {
+    constexpr std::size_t kAhead = 8;
+    if (i + kAhead < rows.size()) {
+        const tqED1__& r = rows[i + kAhead];
+        __builtin_prefetch(&r.ED_TYPE);
+        __builtin_prefetch(&r.EDDATE);
+        __builtin_prefetch(&r.EDAUTHOR);
+    }
+    if (index && i + kAhead / 2 < rows.size()) {
+        const tqED1__& r = rows[i + kAhead / 2];
+        index->prefetch(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+    }
 }
 
 // The key attributes of a message no reader is registered for.
@@ -116,33 +134,42 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
     if (!q.has(pos))
         return s;
     const int L = q.level(pos);
-    // The type of a run of messages of one name is looked up once. The counts are kept apart
-    // from the result until the end: the walk reads the queue only.
-    std::string_view lastName;
-    bool lastPayment = false;
-    std::size_t last = pos, damaged = 0, messages = 0, payments = 0;
-    for (std::size_t p = pos + 1; q.has(p); ++p) {
-        const int level = q.level(p);
-        if (level <= L)
-            break;
-        last = p;
-        const XmlKind kind = q.kind(p);
-        if (kind == XmlKind::Error && !damaged)
-            damaged = p;
-        if (level != L + 1 || kind != XmlKind::Element)
-            continue;
-        const std::string_view n = q.name(p);
-        if (n.data() != lastName.data() || n.size() != lastName.size()) {
-            if (!readerEdNumber(n))
+    // The entries after the packet's are held up to the last one. What a run of entries of one
+    // name record is (a message, a payment) is looked up once. The counts are kept apart from
+    // the result until the end: the walk reads the queue only.
+    const std::size_t end = q.records();
+    uint32_t lastId = 0;
+    bool haveId = false, lastMessage = false, lastPayment = false;
+    std::size_t p = pos + 1, damaged = 0, messages = 0, payments = 0;
+    for (; p <= end; ++p) {
+        // The entries up to a name record other than the last one's: a run without a call, so
+        // that the queue's fields stay at hand.
+        for (; p <= end; ++p) {
+            const int level = q.level(p);
+            if (level <= L)
+                break;
+            const XmlKind kind = q.kind(p);
+            if (kind == XmlKind::Error && !damaged)
+                damaged = p;
+            if (level != L + 1 || kind != XmlKind::Element)
                 continue;
-            const EdType* t = edRegistry().find(n);
-            lastName = n;
-            lastPayment = t && t->payment;
+            if (!haveId || q.nameId(p) != lastId)
+                break;
+            messages += lastMessage;
+            payments += lastPayment;
         }
-        ++messages;
+        if (p > end || q.level(p) <= L)
+            break;
+        const std::string_view n = q.name(p);
+        const EdType* t = readerEdNumber(n) ? edRegistry().find(n) : nullptr;
+        lastId = q.nameId(p);
+        haveId = true;
+        lastMessage = readerEdNumber(n) != 0;
+        lastPayment = t && t->payment;
+        messages += lastMessage;
         payments += lastPayment;
     }
-    s.last = last;
+    s.last = p - 1;
     s.damaged = damaged;
     s.messages = messages;
     s.payments = payments;
@@ -235,9 +262,17 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         bool described = false;
         EdDirectRead* direct = nullptr;
         bool directFound = false;
+        // The name record of the entry met last, when that was an element.
+        uint32_t nameId = 0;
+        bool elementId = false;
     } same;
+    // The packet as its payments' parent, made again after a header entry of its key.
+    gEDRef parent;
+    bool parentStale = true;
     bool haveQuantity = false, haveSum = false;
     int64_t paidSum = 0; // its payments' sums, for its Sum
+    const EdTable* sumTable = nullptr;
+    const EdField* sumField = nullptr;
     bool sumOverflow = false;
     std::size_t summed = 0; // the payments in paidSum
     auto skipWhole = [&](std::size_t& p) {
@@ -251,100 +286,109 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             --pos;
             break;
         }
-        const std::string_view n = q.name(pos);
-        const std::string_view d = q.data(pos);
-        // The header.
-        if (n == "xmlns") {
-            g.XMLNS = d;
-            continue;
-        }
-        if (n == "SigValue") {
-            u_.mXML_gSigValueStr(g.SIGVALUE.data(), sizeof g.SIGVALUE, q, pos);
-            continue;
-        }
-        if (n == "EDNo") {
-            if (!edValueReads(EdKind::Whole, d))
-                badValue(n, d);
-            g.EDNO = edParseWhole(d);
-            continue;
-        }
-        if (n == "EDDate") {
-            if (!edValueReads(EdKind::Date, d))
-                badValue(n, d);
-            g.EDDATE = u_.mDeformatDT(d, 1);
-            continue;
-        }
-        if (n == "EDAuthor") {
-            g.EDAUTHOR = d;
-            continue;
-        }
-        if (n == "EDReceiver") {
-            g.EDRECEIVER = d;
-            continue;
-        }
-        if (n == "EDQuantity" && k != kCash) {
-            if (!edValueReads(EdKind::Whole, d) || edParseWhole(d) < 0)
-                badValue(n, d);
-            g.EDQUANTITY = edParseWhole(d);
-            haveQuantity = !trim(d, " \t\r\n").empty();
-            continue;
-        }
-        if (n == "EDCreationTime" && (k == kEID || k == kESID)) {
-            if (!edValueReads(EdKind::Time, d))
-                badValue(n, d);
-            g.EDCREATIONTIME = u_.mDeformatDT(d, 2);
-            continue;
-        }
-        if (n == "Sum" && k == kEPD) {
-            // The text is whole kopecks.
-            const std::string_view v = trim(d, " \t\r\n");
-            int64_t kop = 0;
-            if (edValueReads(EdKind::Amount, v))
-                for (char c : v)
-                    kop = kop * 10 + (c - '0');
-            else
-                badValue(n, d);
-            g.SUM.v = kop;
-            haveSum = !v.empty();
-            continue;
-        }
-        if (n == "SystemCode" && k == kEPD) {
-            g.SYSTEMCODE = d;
-            std::string s;
-            u_.mGetSystemCodeText(d, s);
-            g.SZSYSTEMCODE = s;
-            continue;
-        }
-        if (n == "SessionID" && (k == kEPD || k == kESID)) {
-            g.SESSIONID = d;
-            continue;
-        }
-        if (n == "Session" && (k == kEPD || k == kESID)) {
-            if (u_.mXML_gSession(g.GSESSION, q, pos) == kEdBadValue)
-                badValue(n, "");
-            g.SESSIONID = g.GSESSION.SESSIONID.view();
-            continue;
-        }
-        if (n == "InitialED" && k == kCash) {
-            if (u_.mXML_gInitialED(g.GINITIALED, q, pos) == kEdBadValue)
-                badValue(n, "");
-            continue;
-        }
-        if (n == "InitialPacketED" && k == kESID) {
-            if (mXML_gInitialPacketED(g.GINITIALPACKETED, pos, q) == kEdBadValue)
-                badValue(n, "");
-            continue;
-        }
-        if (isPacketKind(n) && q.kind(pos) == XmlKind::Element) {
-            // A packet inside a packet is nothing any sender writes, and taking the outer one
-            // alone would lose what the inner one carries.
-            damage = "вложенный пакет " + std::string(n);
-            return refused();
+        // A message of the name met last (the same name record) is no header entry: its name
+        // passed every question below already.
+        const uint32_t nameId = q.nameId(pos);
+        const bool element = q.kind(pos) == XmlKind::Element;
+        const bool again = element && same.elementId && nameId == same.nameId;
+        const std::string_view n = again ? std::string_view(same.name) : q.name(pos);
+        if (!again) {
+            const std::string_view d = q.data(pos);
+            // The header.
+            if (n == "xmlns") {
+                g.XMLNS = d;
+                continue;
+            }
+            if (n == "SigValue") {
+                u_.mXML_gSigValueStr(g.SIGVALUE.data(), sizeof g.SIGVALUE, q, pos);
+                continue;
+            }
+            if (n == "EDNo") {
+                if (!edValueReads(EdKind::Whole, d))
+                    badValue(n, d);
+                g.EDNO = edParseWhole(d);
+                parentStale = true;
+                continue;
+            }
+            if (n == "EDDate") {
+                if (!edValueReads(EdKind::Date, d))
+                    badValue(n, d);
+                g.EDDATE = u_.mDeformatDT(d, 1);
+                parentStale = true;
+                continue;
+            }
+            if (n == "EDAuthor") {
+                g.EDAUTHOR = d;
+                parentStale = true;
+                continue;
+            }
+            if (n == "EDReceiver") {
+                g.EDRECEIVER = d;
+                continue;
+            }
+            if (n == "EDQuantity" && k != kCash) {
+                if (!edValueReads(EdKind::Whole, d) || edParseWhole(d) < 0)
+                    badValue(n, d);
+                g.EDQUANTITY = edParseWhole(d);
+                haveQuantity = !trim(d, " \t\r\n").empty();
+                continue;
+            }
+            if (n == "EDCreationTime" && (k == kEID || k == kESID)) {
+                if (!edValueReads(EdKind::Time, d))
+                    badValue(n, d);
+                g.EDCREATIONTIME = u_.mDeformatDT(d, 2);
+                continue;
+            }
+            if (n == "Sum" && k == kEPD) {
+                // The text is whole kopecks.
+                const std::string_view v = trim(d, " \t\r\n");
+                int64_t kop = 0;
+                if (edValueReads(EdKind::Amount, v))
+                    for (char c : v)
+                        kop = kop * 10 + (c - '0');
+                else
+                    badValue(n, d);
+                g.SUM.v = kop;
+                haveSum = !v.empty();
+                continue;
+            }
+            if (n == "SystemCode" && k == kEPD) {
+                g.SYSTEMCODE = d;
+                std::string s;
+                u_.mGetSystemCodeText(d, s);
+                g.SZSYSTEMCODE = s;
+                continue;
+            }
+            if (n == "SessionID" && (k == kEPD || k == kESID)) {
+                g.SESSIONID = d;
+                continue;
+            }
+            if (n == "Session" && (k == kEPD || k == kESID)) {
+                if (u_.mXML_gSession(g.GSESSION, q, pos) == kEdBadValue)
+                    badValue(n, "");
+                g.SESSIONID = g.GSESSION.SESSIONID.view();
+                continue;
+            }
+            if (n == "InitialED" && k == kCash) {
+                if (u_.mXML_gInitialED(g.GINITIALED, q, pos) == kEdBadValue)
+                    badValue(n, "");
+                continue;
+            }
+            if (n == "InitialPacketED" && k == kESID) {
+                if (mXML_gInitialPacketED(g.GINITIALPACKETED, pos, q) == kEdBadValue)
+                    badValue(n, "");
+                continue;
+            }
+            if (isPacketKind(n) && q.kind(pos) == XmlKind::Element) {
+                // A packet inside a packet is nothing any sender writes, and taking the outer one
+                // alone would lose what the inner one carries.
+                damage = "вложенный пакет " + std::string(n);
+                return refused();
+            }
         }
         // The messages: what the packet does with one is what its type registered (found once
         // for a run of messages of one name).
-        const bool element = q.kind(pos) == XmlKind::Element;
-        if (!element || n != same.name) {
+        if (!element || (!again && n != same.name)) {
             same.name.assign(n);
             same.num = readerEdNumber(n);
             same.type = same.num ? edTypeFor(u_, n, kind) : nullptr;
@@ -354,6 +398,8 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             same.direct = nullptr;
             same.directFound = false;
         }
+        same.nameId = nameId;
+        same.elementId = element;
         const int num = same.num;
         const EdType* type = same.type;
         const EdCarry carry = same.carry;
@@ -388,15 +434,17 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
                 damage = std::string(n) + " без EDNo";
                 return false;
             }
-            const int64_t kop = paymentKopecks(t, rec);
+            const int64_t kop = paymentKopecks(t, rec, sumTable, sumField);
             sumOverflow |= __builtin_add_overflow(paidSum, kop, &paidSum);
             ++summed;
             tqED1__& e = payments->emplace_back();
             e.ED_TYPE = num;
-            gEDRef parent;
-            parent.EDNO = g.EDNO;
-            parent.EDDATE = g.EDDATE;
-            parent.EDAUTHOR = g.EDAUTHOR.view();
+            if (parentStale) {
+                parent.EDNO = g.EDNO;
+                parent.EDDATE = g.EDDATE;
+                parent.EDAUTHOR = g.EDAUTHOR.view();
+                parentStale = false;
+            }
             PaymentList::mEPD_FillNewRow(u_, e, parent, t, rec);
             e.GFILEPOS.ID = fileId;
             e.SZPARENT_EDTYPE = parentKind; // one value for the packet
@@ -579,6 +627,7 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
         // refused one moved up.
         std::size_t kept = first;
         for (std::size_t i = first, runEnd = first; i < payments->size(); ++i) {
+            ahead(*payments, i, file.index);
             tqED1__& e = (*payments)[i];
             // Only the cash packet checks its payments' dates; the information packet's
             // payments are not counted. A run of payments of one type is counted at its start.

@@ -377,32 +377,36 @@ int PaymentList::loadPayment(cUFEBC& u, const EdAny& msg, const EdLoadContext& a
         if (!ok)
             return -1;
     }
-    // A row the packet reader filled is taken over; only a payment alone builds its own.
-    std::optional<tqED1__> built;
-    tqED1__& e = at.row ? *static_cast<tqED1__*>(at.row) : built.emplace();
-    if (!at.row) {
-        e.ED_TYPE = t.number;
-        e.SZBUFFER = msg;
-        gEDRef parent;
-        parent.EDNO = at.packetNo;
-        parent.EDDATE = at.packetDate;
-        parent.EDAUTHOR = at.packetAuthor;
-        mEPD_FillListRow(u, e, parent);
-        e.GFILEPOS.ID = at.fileId;
-        e.SZPARENT_EDTYPE = at.packetKind;
-    }
-    if (u.mXML_CheckUniqueED(at, e.EDAUTHOR.view(), e.EDDATE, t.name, t.name, e.EDNO, &msg) != 0)
-        return -1;
-    // The information packet's payments have a list of their own; a row made there stays.
-    tqED1__& kept = at.row && at.rowInList ? e : [&]() -> tqED1__& {
-        Queue<tqED1__>& list = at.packetKind == "PacketEID" ? *u.PQED11_ : *u.PQED1__;
-        return list.items().emplace_back(std::move(e));
-    }();
-    // The day keeps the message packed (most of a payment's record is empty room); a window, a
-    // writer or a copy to compare makes it whole again when it asks.
-    if (t.packable && t.table)
-        kept.SZBUFFER.rec.pack(t.table->size, t.make);
-    return 0;
+    auto take = [&](tqED1__& e) {
+        if (u.mXML_CheckUniqueED(at, e.EDAUTHOR.view(), e.EDDATE, t.name, t.name, e.EDNO, &msg) !=
+            0)
+            return -1;
+        // The information packet's payments have a list of their own; a row made there stays.
+        tqED1__& kept = at.row && at.rowInList ? e : [&]() -> tqED1__& {
+            Queue<tqED1__>& list = at.packetKind == "PacketEID" ? *u.PQED11_ : *u.PQED1__;
+            return list.items().emplace_back(std::move(e));
+        }();
+        // The day keeps the message packed (most of a payment's record is empty room); a window,
+        // a writer or a copy to compare makes it whole again when it asks.
+        if (t.packable && t.table)
+            kept.SZBUFFER.rec.pack(t.table->size, t.make);
+        return 0;
+    };
+    // A row the packet reader filled is taken over; only a payment alone builds its own, in a
+    // room of its own (a packet's payment does not wait for a row cleared that it never uses).
+    if (at.row)
+        return take(*static_cast<tqED1__*>(at.row));
+    tqED1__ e;
+    e.ED_TYPE = t.number;
+    e.SZBUFFER = msg;
+    gEDRef parent;
+    parent.EDNO = at.packetNo;
+    parent.EDDATE = at.packetDate;
+    parent.EDAUTHOR = at.packetAuthor;
+    mEPD_FillListRow(u, e, parent);
+    e.GFILEPOS.ID = at.fileId;
+    e.SZPARENT_EDTYPE = at.packetKind;
+    return take(e);
 }
 
 } // namespace tq
