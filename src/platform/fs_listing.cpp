@@ -16,6 +16,8 @@
 namespace tq::fs::detail {
 
 bool dosAttributes(const std::string& posix, uint32_t& bits);
+// The same for the entry `name` of the open folder `dirFd` (`folder` its POSIX path).
+bool dosAttributesAt(int dirFd, const char* name, const std::string& folder, uint32_t& bits);
 
 void fillPlainInfo(Info& info, std::string_view name, const struct ::stat& st, bool link) {
     info.size = static_cast<uint64_t>(st.st_size);
@@ -42,6 +44,13 @@ void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, boo
     fillPlainInfo(info, posixBase(posix), st, link);
     // A file whose DOS attributes were set reports them in place of the defaults.
     if (uint32_t dos = 0; S_ISREG(st.st_mode) && dosAttributes(posix, dos))
+        info.attrib = (info.attrib & ~(AttrArchive | AttrSystem)) | dos;
+}
+
+void fillInfoAt(Info& info, int dirFd, const std::string& folder, const char* name,
+                const struct ::stat& st, bool link) {
+    fillPlainInfo(info, name, st, link);
+    if (uint32_t dos = 0; S_ISREG(st.st_mode) && dosAttributesAt(dirFd, name, folder, dos))
         info.attrib = (info.attrib & ~(AttrArchive | AttrSystem)) | dos;
 }
 
@@ -199,7 +208,6 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         en.name = diskToCp1251(n);
         if (!mask.empty() && !matchMask(en.name, mask))
             continue;
-        std::string full = joinPosix(p, e->d_name);
         // Looked at inside the open folder: only the entry's own name is looked up.
         struct ::stat st, lst;
         if (::fstatat(::dirfd(d), e->d_name, &lst, AT_SYMLINK_NOFOLLOW) != 0)
@@ -209,7 +217,7 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
             st = lst; // a dangling link: listed as what it is, a system entry
         else if (!link)
             st = lst;
-        fillInfo(en.info, full, st, link);
+        fillInfoAt(en.info, ::dirfd(d), p, e->d_name, st, link);
         out.push_back(std::move(en));
     }
     ::closedir(d);

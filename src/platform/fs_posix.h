@@ -31,6 +31,10 @@ std::string diskToCp1251(std::string_view name);
 
 // Size, last-write time and attributes of what stands at a POSIX path.
 void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, bool link);
+// The same for the entry `name` of the open folder `dirFd`, `folder` its POSIX path: only the
+// entry's own name is looked up.
+void fillInfoAt(Info& info, int dirFd, const std::string& folder, const char* name,
+                const struct ::stat& st, bool link);
 // The same from the entry's status and name alone, without its DOS attributes.
 void fillPlainInfo(Info& info, std::string_view name, const struct ::stat& st, bool link);
 // A listing in its order: by name without regard to case, then as written.

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = tq::fs;
@@ -176,6 +178,62 @@ TEST_F(FsTest, AFolderReaderListsWhatTheListingGivesButTheDosBits) {
         EXPECT_EQ(read[i].info.date, listed[i].info.date);
         EXPECT_EQ(read[i].info.time, listed[i].info.time);
         EXPECT_EQ(read[i].info.attrib, listed[i].info.attrib);
+    }
+}
+
+// A listing looks each entry's DOS attributes up inside the open folder: it gives the bits a
+// look-up of the entry's whole path gives, for files with every kind of stored value (none, each
+// bit, a value that is no number, one too long to keep), a link followed to its file, a dangling
+// link, a folder and a Cyrillic name.
+TEST_F(FsTest, AListingGivesTheDosBitsOfEachEntryAsItsPathDoes) {
+    const stdfs::path in = dir / "dos";
+    stdfs::create_directories(in / "Sub");
+    struct File {
+        const char* name;
+        const char* value; // user.DOSATTRIB as stored, nullptr for none
+        uint32_t attrib;   // what the listing gives
+    } files[] = {
+        {"plain.txt", nullptr, fs::AttrArchive},
+        {"hidden.txt", "0x2", fs::AttrHidden},
+        {"system.txt", "0x4", fs::AttrSystem},
+        {"archive.txt", "0x20", fs::AttrArchive},
+        {"none.txt", "0x0", 0},
+        {"all.txt", "0x27", fs::AttrArchive | fs::AttrHidden | fs::AttrSystem},
+        {"junk.txt", "zz", fs::AttrArchive},
+        {"long.txt", "0x0000000000000000000000000000000000000002", fs::AttrArchive},
+        {"Скрытый.xml", "0x2", fs::AttrHidden},
+    };
+    for (const File& f : files) {
+        const stdfs::path at = in / tq::cp1251ToUtf8(f.name);
+        writeFile(at, f.name);
+        if (f.value)
+            ASSERT_EQ(::setxattr(at.c_str(), "user.DOSATTRIB", f.value, std::strlen(f.value), 0),
+                      0)
+                << f.name;
+    }
+    stdfs::create_symlink("hidden.txt", in / "link.txt");
+    stdfs::create_symlink("nowhere", in / "dangling");
+    std::vector<fs::Entry> listed;
+    ASSERT_TRUE(fs::list("dos", listed));
+    ASSERT_EQ(listed.size(), std::size(files) + 3);
+    auto attribOf = [&](const std::string& name) -> uint32_t {
+        for (const fs::Entry& e : listed)
+            if (e.name == name)
+                return e.info.attrib;
+        ADD_FAILURE() << name << " not listed";
+        return ~0u;
+    };
+    for (const File& f : files)
+        EXPECT_EQ(attribOf(f.name), f.attrib) << f.name;
+    EXPECT_EQ(attribOf("link.txt"), fs::AttrHidden | fs::AttrLink);
+    EXPECT_EQ(attribOf("dangling"), fs::AttrSystem | fs::AttrLink);
+    EXPECT_EQ(attribOf("Sub"), fs::AttrDirectory);
+    for (const fs::Entry& e : listed) {
+        if (e.name == "dangling")
+            continue;
+        fs::Info byPath;
+        ASSERT_TRUE(fs::stat("dos\\" + e.name, byPath)) << e.name;
+        EXPECT_EQ(e.info.attrib, byPath.attrib) << e.name;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <numeric>
 #include <unordered_set>
 #include <vector>
 
@@ -63,6 +64,34 @@ std::vector<std::string> splitMasks(std::string_view masks) {
     if (out.empty())
         out.emplace_back("*.*");
     return out;
+}
+
+// The day's files by the date and time of their last write, the files of one moment in their
+// listed order. A row is large: the order is found on their numbers, and then each row is moved
+// along its cycle of the order, once.
+void sortByWriteTime(std::vector<tqFiles>& files) {
+    std::vector<uint32_t> order(files.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const tqFiles& x = files[a];
+        const tqFiles& y = files[b];
+        return x.DATE != y.DATE ? x.DATE < y.DATE : x.TIME < y.TIME;
+    });
+    // Row i takes the row order[i]; a row taken is marked by its number in place.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i)
+            continue;
+        tqFiles first = std::move(files[i]);
+        std::size_t to = i;
+        while (order[to] != i) {
+            const std::size_t from = order[to];
+            files[to] = std::move(files[from]);
+            order[to] = static_cast<uint32_t>(to);
+            to = from;
+        }
+        files[to] = std::move(first);
+        order[to] = static_cast<uint32_t>(to);
+    }
 }
 
 std::string tooLargeText(uint64_t size) {
@@ -702,10 +731,7 @@ int DayBase::loadDayLocked(int32_t date) {
                   1);
     Queue<tqFiles> files;
     mListDayFiles(files, date);
-    std::stable_sort(files.items().begin(), files.items().end(),
-                     [](const tqFiles& a, const tqFiles& b) {
-                         return a.DATE != b.DATE ? a.DATE < b.DATE : a.TIME < b.TIME;
-                     });
+    sortByWriteTime(files.items());
     std::string folders, masks;
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(), date,
                         folders);

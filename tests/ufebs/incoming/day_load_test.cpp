@@ -3,6 +3,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -845,6 +846,55 @@ TEST(DayLoad, OnlyPlainFilesOfTheFolderWithinTheLimit) {
     q.add(XmlKind::Root, 1, {}, "Задание", {});
     EXPECT_EQ(DayBase(u).mXML_ParseFile((s.folder / "big.xml").string(), q, 1, 1), -2);
     EXPECT_EQ(q.records(), 1u);
+}
+
+// The day reads its files by the date and time of their last write, the files of one moment in
+// their listed order (by name), whatever cycles the order makes of the listing. A file that its
+// DOS attributes mark hidden or system is left out as a hidden or no ordinary file is.
+TEST(DayLoad, FilesGoByWriteTimeThenByNameAndTheirDosBitsCount) {
+    SmallDay s;
+    const std::string ed206 = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%\" "
+                              "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" Sum=\"1\"/>";
+    auto with = [&](int no) {
+        std::string t = ed206;
+        return t.replace(t.find('%'), 1, std::to_string(no));
+    };
+    // Minutes after the start of each file's last write, by its number.
+    const std::vector<int> minutes = {5, 2, 5, 0, 9, 2, 0, 5, 7, 2, 1, 1};
+    const auto start = fsys::file_time_type::clock::now() - std::chrono::hours(3);
+    std::vector<std::pair<int, std::string>> expected;
+    for (std::size_t k = 0; k < minutes.size(); ++k) {
+        const std::string name = "ED206_" + std::string(k < 10 ? "0" : "") + std::to_string(k) +
+                                 ".xml";
+        s.write(name, with(static_cast<int>(k) + 1));
+        fsys::last_write_time(s.folder / name, start + std::chrono::minutes(minutes[k]));
+        if (k < 10)
+            expected.emplace_back(minutes[k], name);
+    }
+    ASSERT_TRUE(fs::setAttributes((s.folder / "ED206_10.xml").string(), fs::AttrHidden));
+    ASSERT_TRUE(fs::setAttributes((s.folder / "ED206_11.xml").string(), fs::AttrSystem));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    cUFEBC u;
+    u.INIFILE = s.ini();
+    u.mInit();
+    u.mReadINI();
+    ASSERT_EQ(DayBase(u).mLoadDay(kDay()), 0);
+    std::vector<std::string> read;
+    for (const tqDayFile& f : *u.PQFILES)
+        read.push_back(f.SZFN.str());
+    std::vector<std::string> want;
+    for (const auto& e : expected)
+        want.push_back(e.second);
+    EXPECT_EQ(read, want);
+    const std::string at = s.folder.string() + "/";
+    std::set<std::string> skipped;
+    for (const auto& l : *u.PQTRACE)
+        if (l.SZDESC.str().rfind("Файл дня пропущен: ", 0) == 0)
+            skipped.insert(l.SZDESC.str());
+    EXPECT_EQ(skipped, (std::set<std::string>{
+                           "Файл дня пропущен: " + at + "ED206_10.xml - скрытый файл",
+                           "Файл дня пропущен: " + at + "ED206_11.xml - не обычный файл"}));
 }
 
 // The day's files are read by their names inside their folders, each folder looked up once: the
