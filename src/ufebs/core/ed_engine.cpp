@@ -193,7 +193,7 @@ bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std:
 // False when the text is not a value of the row's kind (edValueReads), when a text does not fit
 // its member whole, or when an identifier is not of its type (edIdentifierReads).
 // `how` (when given): whether the row's name may be an identifier, and the bytes a text stored.
-bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
+[[gnu::flatten]] bool readValue(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
                EdValueRead* how = nullptr) {
     const tqXMLEntry e = q[pos];
     const std::string_view whole = e.value();

@@ -65,10 +65,13 @@ const EdTable& tBank() {
     static const EdTable t = edTable<gBank>(
         "Bank", {
                     // The bank's name follows the BIC at once, even when CorrespAcc is missing.
+                    // Without a directory no bank has a name: the BIC is not even measured.
                     ED_ROW(gBank, BIC, "BIC", Text).F().then([](cUFEBC& u, void* r) {
+                        gBank& b = as<gBank>(r);
                         std::string name;
-                        u.mGetBankNameByBIC(as<gBank>(r).BIC.view(), name);
-                        as<gBank>(r).SZNAME = name;
+                        if (u.PQBANKRF && !u.PQBANKRF->empty())
+                            u.mGetBankNameByBIC(b.BIC.view(), name);
+                        b.SZNAME = name;
                     }),
                     ED_ROW(gBank, CORRESPACC, "CorrespAcc", Text),
                     ED_ROW(gBank, SZNAME, "", Text).noRead().noWrite(),

@@ -290,6 +290,13 @@ int compareRoads(const EdType& type, const std::vector<Message>& messages, bool 
         c.SZDESC = text;
         u.PQLISTCODE->add(c);
     }
+    // A bank of the directory, whose name a hook puts beside the BIC the typical messages carry.
+    tqBankRF bank;
+    bank.SZBIC = identifierValue(2);
+    bank.SZNAME = "ПАО Сбербанк";
+    bank.SZTNP = "1";
+    bank.SZNNP = "Москва";
+    u.PQBANKRF->add(bank);
     const std::size_t size = type.table->size;
     int taken = 0;
     for (std::size_t i = 0; i < at.size() && i < messages.size(); ++i) {
