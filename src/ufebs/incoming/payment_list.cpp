@@ -140,7 +140,7 @@ struct RowPlan {
 
 // The length of the text at `p` (strnlen(p, max)), its room looked at 16 bytes a step: the
 // caller knows the steps that cover the room stand in the record.
-std::size_t wideTextLength(const char* p, std::size_t max) {
+[[gnu::always_inline]] inline std::size_t wideTextLength(const char* p, std::size_t max) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (std::size_t n = 0; n < max; n += 16) {
@@ -191,11 +191,16 @@ struct Msg {
     const void* rec;
     mutable std::string scratch;
     Msg(const EdTable& t, const void* r) : plan(rowPlan(t, r)), rec(r) {}
-    std::string_view operator()(Path path) const {
-        if (const RowPlan::Text& t = plan.text[path]; t.max != SIZE_MAX) {
+    // (Inline: a row reads some twenty texts in place, few other values.)
+    [[gnu::always_inline]] std::string_view operator()(Path path) const {
+        if (const RowPlan::Text& t = plan.text[path]; t.max != SIZE_MAX) [[likely]] {
             const char* p = static_cast<const char*>(rec) + t.at;
             return {p, t.wide ? wideTextLength(p, t.max) : strnlen(p, t.max)};
         }
+        return other(path);
+    }
+    // A value that is no text member, written out.
+    std::string_view other(Path path) const {
         if (!plan.found[path].f)
             return {};
         scratch = edValueText(*plan.table, rec, kPathText[path]);
