@@ -294,6 +294,13 @@ std::vector<std::pair<std::string, std::string>> xferDayFiles() {
         {"S1_copy.xml", xferEd101(1, 150)},
         {"S2_other.xml", xferEd101(21, 22)},
         {"S3_new.xml", xferEd101(31, 31)},
+        // A run of payments broken by header entries of the packet's key (an element each,
+        // after payments) and by an element no packet carries: the payments after a header
+        // entry have the packet as it then stands for their parent.
+        {"P17_runs.xml", xferPacket("PacketEPD", xferHead(1700, 5, 25),
+                                    {xferEd101(1701, 5), xferEd101(1702, 5), "<EDNo>1777</EDNo>",
+                                     xferEd101(1703, 5), "<Foo/>", xferEd101(1704, 5),
+                                     "<EDAuthor>4583001998</EDAuthor>", xferEd101(1705, 5)})},
     };
 }
 
