@@ -71,7 +71,7 @@ int64_t paymentKopecks(const EdType& t, const void* rec, const EdTable*& table,
 // date and author) are asked for some rows ahead, and so is the room of the key of a row half as
 // far ahead, whose lines came meanwhile.
 void ahead(const std::vector<tqED1__>& rows, std::size_t i, const EdDayIndex* index) {
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 32;
     if (i + kAhead < rows.size()) {
         const tqED1__& r = rows[i + kAhead];
         __builtin_prefetch(&r.ED_TYPE);

@@ -9,6 +9,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/packet_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +295,13 @@ std::vector<std::pair<std::string, std::string>> xferDayFiles() {
         {"S1_copy.xml", xferEd101(1, 150)},
         {"S2_other.xml", xferEd101(21, 22)},
         {"S3_new.xml", xferEd101(31, 31)},
+        // A run of payments broken by header entries of the packet's key (an element each,
+        // after payments) and by an element no packet carries: the payments after a header
+        // entry have the packet as it then stands for their parent.
+        {"P17_runs.xml", xferPacket("PacketEPD", xferHead(1700, 5, 25),
+                                    {xferEd101(1701, 5), xferEd101(1702, 5), "<EDNo>1777</EDNo>",
+                                     xferEd101(1703, 5), "<Foo/>", xferEd101(1704, 5),
+                                     "<EDAuthor>4583001998</EDAuthor>", xferEd101(1705, 5)})},
     };
 }
 
@@ -447,6 +455,69 @@ TEST(PacketTransfer, RowsRegistrationsAndRefusalsOfTheDaysPackets) {
                   cp1251ToUtf8(i < want.size() ? want[i] : "<none>"))
             << "line " << i + 1 << "; the whole picture: " << testing::TempDir()
             << "packet_transfer_day.txt";
+}
+
+// The walk over a packet's entries the day makes ahead (its last entry, its messages and
+// payments, its first error entry) is what a plain walk of every entry finds, over runs of
+// entries of one name record and of one name in other records, names that are no message, a
+// type no registry holds, messages and error entries below the packet's children and a packet
+// that ends before the queue does or with it.
+TEST(PacketTransfer, ThePacketsWalkIsAPlainWalk) {
+    struct E {
+        XmlKind kind;
+        int level;
+        const char* prefix;
+        const char* name;
+    };
+    auto at = [&](int level, const char* name, const char* prefix = "",
+                  XmlKind kind = XmlKind::Element) {
+        return E{kind, level, prefix, name};
+    };
+    const std::vector<std::vector<E>> cases = {
+        // Runs of one record, one name in another record (a prefix), names that are no message.
+        {at(2, "ED101"), at(3, "EDNo", "", XmlKind::Attribute), at(3, "Payer"), at(2, "ED101"),
+         at(2, "ED101", "ed"), at(2, "ED101"), at(2, "EDNo"), at(2, "ED103"), at(2, "ED999"),
+         at(2, "ED206"), at(2, "ED1O1"), at(2, "Session"), at(2, "ED101"), at(1, "Next")},
+        // Messages and an error below the children; the error of the packet's own level.
+        {at(2, "ED101"), at(3, "ED101"), at(4, "#error", "", XmlKind::Error), at(2, "ED101"),
+         at(2, "#error", "", XmlKind::Error), at(2, "ED101")},
+        // An attribute of a message's name, an element after it; nothing after the packet.
+        {at(2, "ED101", "", XmlKind::Attribute), at(2, "ED101"), at(2, "ED105"), at(2, "ED105"),
+         at(3, "ED105"), at(2, "ED101")},
+        // An empty packet before another.
+        {at(1, "PacketEPD"), at(2, "ED101")},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        tqXML q;
+        q.add(XmlKind::Element, 1, "", "PacketEPD", "");
+        for (const E& e : cases[c])
+            q.add(e.kind, e.level, e.prefix, e.name, "");
+        const std::size_t pos = 1;
+        // The plain walk.
+        std::size_t last = pos, messages = 0, payments = 0, damaged = 0;
+        for (std::size_t p = pos + 1; q.has(p) && q.level(p) > q.level(pos); ++p) {
+            last = p;
+            if (q.kind(p) == XmlKind::Error && !damaged)
+                damaged = p;
+            const std::string_view n = q.name(p);
+            if (q.level(p) != q.level(pos) + 1 || q.kind(p) != XmlKind::Element || n.size() != 5 ||
+                n.substr(0, 2) != "ED" ||
+                !std::all_of(n.begin() + 2, n.end(), [](char d) { return d >= '0' && d <= '9'; }) ||
+                n.substr(2) < "100")
+                continue;
+            ++messages;
+            const EdType* t = edRegistry().find(n);
+            payments += t && t->payment;
+        }
+        const PacketReader::Shape s = PacketReader::shapeOf(q, pos);
+        EXPECT_EQ(s.pos, pos);
+        EXPECT_EQ(s.last, last);
+        EXPECT_EQ(s.messages, messages);
+        EXPECT_EQ(s.payments, payments);
+        EXPECT_EQ(s.damaged, damaged);
+        EXPECT_TRUE(s.fits(q));
+    }
 }
 
 } // namespace
