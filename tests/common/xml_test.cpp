@@ -1850,9 +1850,48 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
     }
     for (const char* t : {"<a><<x>t</<x></a>", "<a><<x><b/></<x></a>", "<a><x<y>t</x<y></a>"})
         texts.push_back({t, std::string(t).find("<<") != std::string::npos});
+    // A tag of up to ten attributes with one of them named again last or in the middle, beside
+    // names that share their length and first and last bytes ("ab" and "ba" too).
+    const std::string names[] = {"EDNo", "EDDate", "ab",  "EDAuthor", "ba",
+                                 "aXb",  "Sum",    "aYb", "Priority", "SystemCode"};
+    for (std::size_t n = 1; n <= std::size(names); ++n) {
+        std::string head = decl + "<r><a";
+        for (std::size_t k = 0; k < n; ++k)
+            head += " " + names[k] + "=\"" + std::to_string(k) + "\"";
+        texts.push_back({head + "/></r>", false});
+        for (std::size_t k = 0; k < n; ++k) {
+            texts.push_back({head + " " + names[k] + "=\"x\"/></r>", true});
+            texts.push_back({head + " " + names[k] + "=\"x\" z=\"1\"/></r>", true});
+        }
+    }
     for (const auto& [text, refused] : texts) {
         const std::string traced = fullParse(text, "", 1, true, dir.path());
         ASSERT_EQ(traced.rfind("result 0\n", 0) != 0, refused) << text << "\n" << traced;
+        ASSERT_EQ(fullParse(text, "", 1, false, dir.path()), traced) << text;
+        ASSERT_EQ(fullParse(text, "", 1, false, dir.path(), true), traced) << text << " kept";
+    }
+    // The line names the byte where the damage stands, in a value and in a text, wherever it
+    // stands against the blocks and however far the value or text runs on past it.
+    for (std::size_t at = 0; at < 40; ++at)
+        for (std::size_t after : {0u, 1u, 15u, 16u, 17u}) {
+            const std::string v = std::string(at, 'x') + "&bad;" + std::string(after, 'y');
+            const std::string value = decl + "<r><a c=\"1\" b=\"" + v + "\"/></r>";
+            const std::string text = decl + "<r><a>" + v + "</a></r>";
+            for (const std::string& t : {value, text}) {
+                const std::string got = fullParse(t, "", 1, false, dir.path());
+                const std::string want = "Недопустимая ссылка &bad;, позиция " +
+                                         std::to_string(t.find('&') + 1) + "\n";
+                ASSERT_TRUE(got.size() > want.size() &&
+                            got.compare(got.size() - want.size(), want.size(), want) == 0)
+                    << t << "\n" << got;
+            }
+        }
+    // A document damaged in its attributes, values and texts, cut at every length.
+    const std::string whole = decl + "<r><a b=\"x&amp;y\" c=\"p&bad;q\">t&amp;u &#1;</a>"
+                                     "<d e=\"1\" f=\"a<b\" e=\"2\"/><g>v</g></r>";
+    for (std::size_t len = decl.size(); len <= whole.size(); ++len) {
+        const std::string text = whole.substr(0, len);
+        const std::string traced = fullParse(text, "", 1, true, dir.path());
         ASSERT_EQ(fullParse(text, "", 1, false, dir.path()), traced) << text;
         ASSERT_EQ(fullParse(text, "", 1, false, dir.path(), true), traced) << text << " kept";
     }
