@@ -1765,6 +1765,18 @@ TEST(XmlQueue, AnEmptiedQueueKeepsItsRoomForItsNextFill) {
 // across the border of two chunks of entries), and a name that begins so twice loses the start
 // once.
 TEST(XmlQueue, NamesCutInBulkAsOneByOne) {
+    // Names of the queue's own records lose the start, in a queue emptied and filled again (first
+    // here: the names parsed below are shared ones that hold ":").
+    tqXML own;
+    for (int fill = 0; fill < 2; ++fill) {
+        own.clear();
+        own.add(XmlKind::Element, 1, "", "plain", "v");
+        own.add(XmlKind::Element, 1, "p", "ed:x" + std::to_string(fill), "v");
+        own.dropNameStarts(1, own.records(), "ed:");
+        EXPECT_EQ(own.name(1), "plain");
+        EXPECT_EQ(own.name(2), "x" + std::to_string(fill));
+        EXPECT_EQ(own.prefix(2), "p");
+    }
     const auto fill = [](tqXML& q) {
         cXML x;
         x.mInit();
