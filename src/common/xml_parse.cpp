@@ -332,7 +332,22 @@ std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
                 return k;
         return std::string_view::npos;
     };
-    for (; n - i >= 64; i += 64) {
+    // Looked at from the end back: the text was read into memory start to end, so its end is
+    // what the cache still holds, and its start is what the parse reads next. Each part (the
+    // last bytes, the blocks, the runs of four) is looked at for its first forbidden byte, and
+    // a part nearer the start overrides what one after it found.
+    const std::size_t runs = n / 64 * 64, blocks = runs + (n - runs) / 16 * 16;
+    std::size_t found = std::string_view::npos;
+    for (std::size_t k = blocks; k < n; ++k)
+        if (forbiddenAt(k)) {
+            found = k;
+            break;
+        }
+    for (std::size_t at = blocks; at > runs;)
+        if (const std::size_t bad = block(at -= 16); bad != std::string_view::npos)
+            found = bad;
+    for (i = runs; i > 0;) {
+        i -= 64;
         // The least byte of the four blocks tells whether one is below a blank.
         const __m128i v0 = load(i), v1 = load(i + 16), v2 = load(i + 32), v3 = load(i + 48);
         const __m128i least = _mm_min_epu8(_mm_min_epu8(v0, v1), _mm_min_epu8(v2, v3));
@@ -345,17 +360,18 @@ std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
         if (!_mm_movemask_epi8(any))
             continue;
         for (std::size_t at = i; at < i + 64; at += 16)
-            if (const std::size_t bad = block(at); bad != std::string_view::npos)
-                return bad;
+            if (const std::size_t bad = block(at); bad != std::string_view::npos) {
+                found = bad;
+                break;
+            }
     }
-    for (; n - i >= 16; i += 16)
-        if (const std::size_t bad = block(i); bad != std::string_view::npos)
-            return bad;
-#endif
+    return found;
+#else
     for (; i < n; ++i)
         if (forbiddenAt(i))
             return i;
     return std::string_view::npos;
+#endif
 }
 
 // Whether a code point may stand in an XML 1.0 document.

@@ -567,12 +567,19 @@ TEST(XmlParse, StrictReaderFindsForbiddenBytesAtEveryBlockOffset) {
         for (std::size_t pad = 0; pad < 80; ++pad) {
             // Inside the text of the element, then as the last bytes of the whole text.
             const std::string in = head + std::string(pad, 'x') + c.before;
+            // And with a control byte after it, in the same block or a later one: the first is
+            // the one named. The text is looked at for those before its encoding is known, and
+            // again for what UTF-8 forbids once it is: a control byte anywhere is named first.
+            const std::string later = in + c.bytes + std::string(pad % 70, 'y') + "\x01</a>";
+            const bool control = static_cast<unsigned char>(c.bytes[0]) < 0x20;
             const std::string texts[] = {
-                in + c.bytes + "</a>", head + "</a>" + std::string(pad, ' ') + c.before + c.bytes};
-            const std::size_t ats[] = {in.size(), texts[1].size() - c.bytes.size()};
-            for (int k = 0; k < 2; ++k) {
+                in + c.bytes + "</a>", head + "</a>" + std::string(pad, ' ') + c.before + c.bytes,
+                later};
+            const std::size_t ats[] = {in.size(), texts[1].size() - c.bytes.size(),
+                                       c.forbidden && control ? in.size() : later.size() - 5};
+            for (int k = 0; k < 3; ++k) {
                 const long long got = refusedAt(texts[k]);
-                if (c.forbidden) {
+                if (c.forbidden || k == 2) {
                     EXPECT_EQ(got, static_cast<long long>(ats[k]) + 1) << pad << ' ' << k;
                 } else if (k == 0) {
                     EXPECT_EQ(got, 0) << pad;
