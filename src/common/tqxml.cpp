@@ -3,6 +3,7 @@
 #include "platform/huge_pages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -126,14 +127,20 @@ public:
         used_ += need;
         bytes_ += key.size() + kPerName;
         const uint32_t record = static_cast<uint32_t>(off) | tqXML::kSharedName;
+        if (name.find(':') != std::string_view::npos)
+            colonNames_.store(true);
         auto [it, added] = records_.emplace(std::string(key), record);
         (void)added;
         keyCopy = it->first.data();
         return record;
     }
 
+    // Whether a record of the store has ":" in its name.
+    bool colonNames() const { return colonNames_.load(); }
+
 private:
     static constexpr std::size_t kPerName = 64; // what the table spends on a name besides its key
+    std::atomic<bool> colonNames_{false};
     std::mutex mutex_;
     // Nodes stay where they are made: a key's copy lives as long as the table.
     struct KeyHash {
@@ -284,6 +291,8 @@ uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
         }
     }
     const uint32_t off = reserve(2 + prefix.size() + name.size());
+    if (name.find(':') != std::string_view::npos)
+        colonNames_ = true;
     char* t = text(off);
     t[0] = static_cast<char>(prefix.size());
     t[1] = static_cast<char>(name.size());
@@ -414,6 +423,12 @@ void tqXML::dropNameStart(std::size_t pos, std::size_t n) {
 void tqXML::dropNameStarts(std::size_t from, std::size_t to, std::string_view start) {
     if (start.empty())
         return;
+    // A name that begins with a start holding ":" holds one itself: where no record of such a
+    // name was made, in the queue or in the shared store, no entry bears one (the names of the
+    // exchange formats hold none past their prefix).
+    if (start.find(':') != std::string_view::npos && !colonNames_ &&
+        !SharedNames::instance().colonNames())
+        return;
     from = std::max(from, base_ + 1);
     to = std::min(to, count_);
     if (from > to)
@@ -482,6 +497,7 @@ void tqXML::clear() {
     count_ = 0;
     base_ = 0;
     arenaUsed_ = 0;
+    colonNames_ = false;
     ++generation_;
 }
 

@@ -474,6 +474,7 @@ private:
     uint32_t arenaUsed_ = 0;  // bytes used in the last arena chunk
     uint64_t generation_ = 0; // counts the times the texts were dropped
     std::size_t heapBytes_ = 0;
+    bool colonNames_ = false; // a name record of the queue's own has ":" in its name
     std::unique_ptr<Recent> recent_; // from the queue's second arena chunk on
     std::string_view source_;        // the kept text (keepSource)
 };

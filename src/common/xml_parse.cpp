@@ -129,6 +129,37 @@ inline const char* findByteHigh(const char* p, const char* end, char q, bool& hi
     return p;
 }
 
+// The same for the strict reader, and whether a byte before the one found (or before end) is
+// "<" or "&" (`markup`): the look markupByte() takes at a value or a text, in the same pass.
+inline const char* findByteMarkup(const char* p, const char* end, char q, bool& high,
+                                  bool& markup) {
+    unsigned hi = 0, mk = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(q), lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
+        const unsigned h = static_cast<unsigned>(_mm_movemask_epi8(v));
+        const unsigned k = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
+        if (m) {
+            high = (hi | (h & (m - 1) & ~m)) != 0; // the bytes before the first found
+            markup = (mk | (k & (m - 1) & ~m)) != 0;
+            return p + __builtin_ctz(m);
+        }
+        hi |= h;
+        mk |= k;
+    }
+#endif
+    for (; p < end && *p != q; ++p) {
+        hi |= static_cast<unsigned char>(*p) & 0x80u;
+        mk |= *p == '<' || *p == '&';
+    }
+    high = hi != 0;
+    markup = mk != 0;
+    return p;
+}
+
 // Whether the eight bytes at p read "encoding" in any case (every letter of it is ASCII, and
 // only its two cases give it with the 0x20 bit set).
 inline bool isEncoding(const char* p) {
@@ -288,10 +319,6 @@ std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
     const auto load = [&](std::size_t at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
     };
-    // A byte below a blank or the lead byte: maybe a forbidden one.
-    const auto suspect = [&](__m128i v) {
-        return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, low), v), _mm_cmpeq_epi8(v, lead));
-    };
     const auto block = [&](std::size_t at) {
         const __m128i v = load(at);
         const __m128i ctl = _mm_andnot_si128(
@@ -305,24 +332,46 @@ std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
                 return k;
         return std::string_view::npos;
     };
-    for (; n - i >= 64; i += 64) {
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(suspect(load(i)), suspect(load(i + 16))),
-                         _mm_or_si128(suspect(load(i + 32)), suspect(load(i + 48))));
+    // Looked at from the end back: the text was read into memory start to end, so its end is
+    // what the cache still holds, and its start is what the parse reads next. Each part (the
+    // last bytes, the blocks, the runs of four) is looked at for its first forbidden byte, and
+    // a part nearer the start overrides what one after it found.
+    const std::size_t runs = n / 64 * 64, blocks = runs + (n - runs) / 16 * 16;
+    std::size_t found = std::string_view::npos;
+    for (std::size_t k = blocks; k < n; ++k)
+        if (forbiddenAt(k)) {
+            found = k;
+            break;
+        }
+    for (std::size_t at = blocks; at > runs;)
+        if (const std::size_t bad = block(at -= 16); bad != std::string_view::npos)
+            found = bad;
+    for (i = runs; i > 0;) {
+        i -= 64;
+        // The least byte of the four blocks tells whether one is below a blank.
+        const __m128i v0 = load(i), v1 = load(i + 16), v2 = load(i + 32), v3 = load(i + 48);
+        const __m128i least = _mm_min_epu8(_mm_min_epu8(v0, v1), _mm_min_epu8(v2, v3));
+        __m128i any = _mm_cmpeq_epi8(_mm_min_epu8(least, low), least);
+        if (utf8)
+            any = _mm_or_si128(any, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, lead),
+                                                              _mm_cmpeq_epi8(v1, lead)),
+                                                 _mm_or_si128(_mm_cmpeq_epi8(v2, lead),
+                                                              _mm_cmpeq_epi8(v3, lead))));
         if (!_mm_movemask_epi8(any))
             continue;
         for (std::size_t at = i; at < i + 64; at += 16)
-            if (const std::size_t bad = block(at); bad != std::string_view::npos)
-                return bad;
+            if (const std::size_t bad = block(at); bad != std::string_view::npos) {
+                found = bad;
+                break;
+            }
     }
-    for (; n - i >= 16; i += 16)
-        if (const std::size_t bad = block(i); bad != std::string_view::npos)
-            return bad;
-#endif
+    return found;
+#else
     for (; i < n; ++i)
         if (forbiddenAt(i))
             return i;
     return std::string_view::npos;
+#endif
 }
 
 // Whether a code point may stand in an XML 1.0 document.
@@ -951,9 +1000,13 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     if (tracing())
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
     // The distances are a few dozen bytes: the inline search costs less than a call.
-    bool high;
-    const std::size_t at =
-        static_cast<std::size_t>(findByteHigh(s_ + std::min(i, n_), s_ + n_, '<', high) - s_);
+    // The strict reader learns in the same pass whether a "<" or "&" stands before it.
+    bool high, markup = false;
+    const char* const ahead = s_ + std::min(i, n_);
+    const std::size_t at = static_cast<std::size_t>(
+        (strict_ ? findByteMarkup(ahead, s_ + n_, '<', high, markup)
+                 : findByteHigh(ahead, s_ + n_, '<', high)) -
+        s_);
     const bool lt = at < n_;
     const std::size_t c = at - i;
     if (tracing())
@@ -967,7 +1020,7 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         const std::size_t textStart = i;
         i = at;
         const std::string_view text(s_ + textStart, i - textStart);
-        if (strict_ && markupByte(s_, s_ + n_, text.data(), text.size())) {
+        if (markup && markupByte(s_, s_ + n_, text.data(), text.size())) {
             std::size_t stop = i;
             if (!checkReferences(d + 1, text, textStart, stop)) {
                 i = stop;
@@ -1201,6 +1254,7 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
 
 bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     attrNames_.clear();
+    uint64_t namesSeen = 0; // FSTRICT: a bit for each name kept in attrNames_
     // Kept in registers: the entries the loop writes could otherwise be taken to change them.
     const char* const s = s_;
     const std::size_t n = n_;
@@ -1234,22 +1288,34 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
             return false;
         const std::size_t from = k + 2;
         bool high;
-        const std::size_t to =
-            static_cast<std::size_t>(findByteHigh(s + from, s + n, quote, high) - s);
-        if (to >= n || to - from > kAttrValue)
-            return false;
-        const std::string_view raw(s + from, to - from);
+        std::size_t to;
         if (strict_) {
-            // The general rule refuses what is wrong here, with its own words.
-            for (const auto& [a, b] : attrNames_)
-                if (b - a == nameLen && tqxml_detail::sameBytes(s + a, s + nameFrom, nameLen))
-                    return false;
-            if (markupByte(s, s + n, raw.data(), raw.size()) &&
-                (raw.find('<') != std::string_view::npos ||
-                 badReference(raw) != std::string_view::npos))
+            // The general rule refuses what is wrong here, with its own words. The names met
+            // are looked through only when one of them had this name's length and end bytes.
+            const uint64_t bit = uint64_t(1)
+                                 << ((nameLen * 5 + static_cast<unsigned char>(s[nameFrom]) +
+                                      static_cast<unsigned char>(s[k - 1]) * 3) &
+                                     63);
+            if (namesSeen & bit)
+                for (const auto& [a, b] : attrNames_)
+                    if (b - a == nameLen && tqxml_detail::sameBytes(s + a, s + nameFrom, nameLen))
+                        return false;
+            namesSeen |= bit;
+            bool markup;
+            to = static_cast<std::size_t>(findByteMarkup(s + from, s + n, quote, high, markup) - s);
+            if (to >= n || to - from > kAttrValue)
+                return false;
+            const std::string_view raw(s + from, to - from);
+            if (markup && (raw.find('<') != std::string_view::npos ||
+                           badReference(raw) != std::string_view::npos))
                 return false;
             attrNames_.emplace_back(nameFrom, k);
+        } else {
+            to = static_cast<std::size_t>(findByteHigh(s + from, s + n, quote, high) - s);
+            if (to >= n || to - from > kAttrValue)
+                return false;
         }
+        const std::string_view raw(s + from, to - from);
         uint32_t record;
         if (slot) {
             record = slot->record;

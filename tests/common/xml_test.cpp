@@ -567,12 +567,19 @@ TEST(XmlParse, StrictReaderFindsForbiddenBytesAtEveryBlockOffset) {
         for (std::size_t pad = 0; pad < 80; ++pad) {
             // Inside the text of the element, then as the last bytes of the whole text.
             const std::string in = head + std::string(pad, 'x') + c.before;
+            // And with a control byte after it, in the same block or a later one: the first is
+            // the one named. The text is looked at for those before its encoding is known, and
+            // again for what UTF-8 forbids once it is: a control byte anywhere is named first.
+            const std::string later = in + c.bytes + std::string(pad % 70, 'y') + "\x01</a>";
+            const bool control = static_cast<unsigned char>(c.bytes[0]) < 0x20;
             const std::string texts[] = {
-                in + c.bytes + "</a>", head + "</a>" + std::string(pad, ' ') + c.before + c.bytes};
-            const std::size_t ats[] = {in.size(), texts[1].size() - c.bytes.size()};
-            for (int k = 0; k < 2; ++k) {
+                in + c.bytes + "</a>", head + "</a>" + std::string(pad, ' ') + c.before + c.bytes,
+                later};
+            const std::size_t ats[] = {in.size(), texts[1].size() - c.bytes.size(),
+                                       c.forbidden && control ? in.size() : later.size() - 5};
+            for (int k = 0; k < 3; ++k) {
                 const long long got = refusedAt(texts[k]);
-                if (c.forbidden) {
+                if (c.forbidden || k == 2) {
                     EXPECT_EQ(got, static_cast<long long>(ats[k]) + 1) << pad << ' ' << k;
                 } else if (k == 0) {
                     EXPECT_EQ(got, 0) << pad;
@@ -1765,6 +1772,18 @@ TEST(XmlQueue, AnEmptiedQueueKeepsItsRoomForItsNextFill) {
 // across the border of two chunks of entries), and a name that begins so twice loses the start
 // once.
 TEST(XmlQueue, NamesCutInBulkAsOneByOne) {
+    // Names of the queue's own records lose the start, in a queue emptied and filled again (first
+    // here: the names parsed below are shared ones that hold ":").
+    tqXML own;
+    for (int fill = 0; fill < 2; ++fill) {
+        own.clear();
+        own.add(XmlKind::Element, 1, "", "plain", "v");
+        own.add(XmlKind::Element, 1, "p", "ed:x" + std::to_string(fill), "v");
+        own.dropNameStarts(1, own.records(), "ed:");
+        EXPECT_EQ(own.name(1), "plain");
+        EXPECT_EQ(own.name(2), "x" + std::to_string(fill));
+        EXPECT_EQ(own.prefix(2), "p");
+    }
     const auto fill = [](tqXML& q) {
         cXML x;
         x.mInit();
@@ -1850,9 +1869,48 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
     }
     for (const char* t : {"<a><<x>t</<x></a>", "<a><<x><b/></<x></a>", "<a><x<y>t</x<y></a>"})
         texts.push_back({t, std::string(t).find("<<") != std::string::npos});
+    // A tag of up to ten attributes with one of them named again last or in the middle, beside
+    // names that share their length and first and last bytes ("ab" and "ba" too).
+    const std::string names[] = {"EDNo", "EDDate", "ab",  "EDAuthor", "ba",
+                                 "aXb",  "Sum",    "aYb", "Priority", "SystemCode"};
+    for (std::size_t n = 1; n <= std::size(names); ++n) {
+        std::string head = decl + "<r><a";
+        for (std::size_t k = 0; k < n; ++k)
+            head += " " + names[k] + "=\"" + std::to_string(k) + "\"";
+        texts.push_back({head + "/></r>", false});
+        for (std::size_t k = 0; k < n; ++k) {
+            texts.push_back({head + " " + names[k] + "=\"x\"/></r>", true});
+            texts.push_back({head + " " + names[k] + "=\"x\" z=\"1\"/></r>", true});
+        }
+    }
     for (const auto& [text, refused] : texts) {
         const std::string traced = fullParse(text, "", 1, true, dir.path());
         ASSERT_EQ(traced.rfind("result 0\n", 0) != 0, refused) << text << "\n" << traced;
+        ASSERT_EQ(fullParse(text, "", 1, false, dir.path()), traced) << text;
+        ASSERT_EQ(fullParse(text, "", 1, false, dir.path(), true), traced) << text << " kept";
+    }
+    // The line names the byte where the damage stands, in a value and in a text, wherever it
+    // stands against the blocks and however far the value or text runs on past it.
+    for (std::size_t at = 0; at < 40; ++at)
+        for (std::size_t after : {0u, 1u, 15u, 16u, 17u}) {
+            const std::string v = std::string(at, 'x') + "&bad;" + std::string(after, 'y');
+            const std::string value = decl + "<r><a c=\"1\" b=\"" + v + "\"/></r>";
+            const std::string text = decl + "<r><a>" + v + "</a></r>";
+            for (const std::string& t : {value, text}) {
+                const std::string got = fullParse(t, "", 1, false, dir.path());
+                const std::string want = "Недопустимая ссылка &bad;, позиция " +
+                                         std::to_string(t.find('&') + 1) + "\n";
+                ASSERT_TRUE(got.size() > want.size() &&
+                            got.compare(got.size() - want.size(), want.size(), want) == 0)
+                    << t << "\n" << got;
+            }
+        }
+    // A document damaged in its attributes, values and texts, cut at every length.
+    const std::string whole = decl + "<r><a b=\"x&amp;y\" c=\"p&bad;q\">t&amp;u &#1;</a>"
+                                     "<d e=\"1\" f=\"a<b\" e=\"2\"/><g>v</g></r>";
+    for (std::size_t len = decl.size(); len <= whole.size(); ++len) {
+        const std::string text = whole.substr(0, len);
+        const std::string traced = fullParse(text, "", 1, true, dir.path());
         ASSERT_EQ(fullParse(text, "", 1, false, dir.path()), traced) << text;
         ASSERT_EQ(fullParse(text, "", 1, false, dir.path(), true), traced) << text << " kept";
     }
