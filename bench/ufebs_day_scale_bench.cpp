@@ -24,6 +24,7 @@
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
+#include "shell/program.h"
 
 #include "day_parse.h"
 #include "run_quiet.h"
@@ -165,8 +166,8 @@ template <std::size_t N> double median(std::array<double, N> v) {
 // before it, the shares of that, and the CPU ms of the first and the later load.
 int runChild(int payments) {
     const DayFolder& d = dayOf(payments);
-    tq::registerUfebsPayments();
-    tq::registerUfebsIncoming();
+    // The types, code lists and day hooks the program registers at start.
+    tq::assembleUfebs();
     tq::cUFEBC u;
     u.INIFILE = d.root + "/zn_UFEBC.ini";
     u.mInit();

@@ -11,6 +11,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
+#include "ufebs/core/code_index.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/isvk_connection.h"
 #include "ufebs/core/ufebs_blocks.h"
@@ -431,6 +432,7 @@ public:
     std::unique_ptr<Queue<tqUfebsLog>> PQTRACE, PQERROR, PQXMLTRACE, PQXMLERROR;
     std::unique_ptr<Queue<tqBankRF>> PQBANKRF;
     std::unique_ptr<Queue<tqListCode>> PQLISTCODE;
+    CodeIndex codeIndex_; // PQLISTCODE by list and code, for mGetCodeText
     std::unique_ptr<Queue<tqEDType>> PQEDTYPE;
     std::unique_ptr<Queue<tqDepositOpKind>> PQDEPOSITOPKIND_F, PQDEPOSITOPKIND_A;
     std::unique_ptr<Queue<tqUfebcDay>> PQUFEBC;

@@ -14,19 +14,11 @@ int cUFEBC::mGetCodeText(std::string_view list, std::string_view code, std::stri
     out.clear();
     list = list.substr(0, 30);
     code = code.substr(0, 30);
-    // Readers ask for every coded value they meet: the fields are compared in place, without
-    // measuring each row's texts first.
     if (list.find('\0') != std::string_view::npos || code.find('\0') != std::string_view::npos)
         return 0; // a stored text never holds one
-    auto is = [](const auto& field, std::string_view v) {
-        const char* t = field.c_str();
-        return (v.empty() || std::memcmp(t, v.data(), v.size()) == 0) && t[v.size()] == '\0';
-    };
-    for (const tqListCode& r : *PQLISTCODE)
-        if (is(r.SZTYPE, list) && is(r.SZCODE, code)) {
-            out = r.SZDESC.view();
-            break;
-        }
+    // Readers ask for every coded value they meet: found by the lists' index.
+    if (PQLISTCODE)
+        codeIndex_.text(*PQLISTCODE, list, code, out);
     return 0;
 }
 

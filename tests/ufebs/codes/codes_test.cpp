@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -169,6 +172,57 @@ TEST_F(Codes, DepositOperationKinds) {
     u.mFillDepositOpKinds();
     EXPECT_EQ(f.records(), 11u);
     EXPECT_EQ(u.PQDEPOSITOPKIND_A->records(), a.records());
+}
+
+// A code's text is what a walk over the rows in their order finds first, whatever the order
+// the rows stand in and whatever was changed since the last lookup.
+TEST_F(Codes, ACodeIsFoundAsAWalkOverTheRowsFindsItAfterEveryChange) {
+    Queue<tqListCode>& q = *u.PQLISTCODE;
+    const auto walk = [&](std::string_view list, std::string_view code) {
+        for (const tqListCode& r : q.items())
+            if (r.SZTYPE.view() == list && r.SZCODE.view() == code)
+                return r.SZDESC.str();
+        return std::string();
+    };
+    const auto sameAsWalk = [&](const char* when) {
+        std::vector<std::pair<std::string, std::string>> probes;
+        for (const tqListCode& r : q.items()) {
+            const std::string list = r.SZTYPE.str(), code = r.SZCODE.str();
+            probes.emplace_back(list, code);
+            probes.emplace_back(list, code + "0");
+            probes.emplace_back(list, code.substr(0, code.size() / 2));
+            probes.emplace_back(list.substr(0, list.size() - 1), code);
+        }
+        probes.emplace_back("", "");
+        probes.emplace_back("PaytKind", "");
+        for (const auto& [list, code] : probes)
+            ASSERT_EQ(text(list, code), walk(list, code)) << when << ": " << list << "/" << code;
+    };
+    ASSERT_EQ(text("PaytKind", "4"), "Электронно");
+    sameAsWalk("as loaded");
+    // A text edited in place, a row of a key met before put first, rows out of order at the end.
+    q[1].SZDESC = "изменен";
+    sameAsWalk("edited");
+    tqListCode twin = q[q.records() / 2];
+    twin.SZDESC = "первый из двух";
+    q.add(twin, 1);
+    EXPECT_EQ(text(twin.SZTYPE.view(), twin.SZCODE.view()), "первый из двух");
+    sameAsWalk("a twin put first");
+    q.add({"Zeta", "2", "два", ""});
+    q.add({"Alpha", "1", "один", ""});
+    q.add({"PaytKind", "1", "второй", ""});
+    sameAsWalk("rows added out of order");
+    q.del(1);
+    sameAsWalk("a row taken out");
+    q.free();
+    EXPECT_EQ(text("PaytKind", "1"), "");
+    q.add({"PaytKind", "1", "единственный", ""});
+    EXPECT_EQ(text("PaytKind", "1"), "единственный");
+    // A list replaced whole by another of the same size.
+    Queue<tqListCode> other;
+    other.add({"PaytKind", "1", "из другого", ""});
+    q = other;
+    EXPECT_EQ(text("PaytKind", "1"), "из другого");
 }
 
 } // namespace

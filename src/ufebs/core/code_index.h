@@ -1,0 +1,34 @@
+// CodeIndex: the rows of the code lists (PQLISTCODE) found by list and code with a binary search
+// instead of a walk over all of them: readers ask for a code's text once a message, and the
+// lists hold some five hundred rows of over a kilobyte each. The index is made again whenever
+// the queue may have changed since it was made (Queue::stamp), so a row added or edited is
+// found as a walk would find it: the first in the queue's order.
+#pragma once
+
+#include "platform/queue.h"
+#include "ufebs/core/ufebs_codes.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq {
+
+class CodeIndex {
+public:
+    // The text of the first row of `list` whose code is `code`, into `out` ("" when none).
+    // Safe to call from several threads at once while nobody changes the queue.
+    void text(const Queue<tqListCode>& q, std::string_view list, std::string_view code,
+              std::string& out);
+
+private:
+    std::mutex m_;
+    Queue<tqListCode>::Stamp made_;
+    bool valid_ = false;
+    // The rows' positions (0-based) ordered by list, code and position.
+    std::vector<uint32_t> order_;
+};
+
+} // namespace tq
