@@ -161,10 +161,10 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
         if (p > end || q.level(p) <= L)
             break;
         const std::string_view n = q.name(p);
-        const EdType* t = readerEdNumber(n) ? edRegistry().find(n) : nullptr;
+        lastMessage = readerEdNumber(n) != 0;
+        const EdType* t = lastMessage ? edRegistry().find(n) : nullptr;
         lastId = q.nameId(p);
         haveId = true;
-        lastMessage = readerEdNumber(n) != 0;
         lastPayment = t && t->payment;
         messages += lastMessage;
         payments += lastPayment;
