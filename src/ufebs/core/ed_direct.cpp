@@ -214,9 +214,17 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
     // listed last, the ranges come mostly in the record's order.
     if (t.fileIdOffset >= 0)
         wrote(base + t.fileIdOffset, sizeof fileId);
+    // A derived text is listed up to its value's end (its room past it stays clear, as a text's
+    // assignment leaves it), an empty one not at all: the hooks leave most of them empty.
     if (hooked)
-        for (const uint16_t d : plan.derived)
-            wrote(base + plan.rows[d].offset, plan.rows[d].bytes);
+        for (const uint16_t d : plan.derived) {
+            const Row& r = plan.rows[d];
+            const char* p = base + r.offset;
+            if (!r.text)
+                wrote(p, r.bytes);
+            else if (*p)
+                wrote(p, strnlen(p, r.bytes));
+        }
     return read;
 }
 

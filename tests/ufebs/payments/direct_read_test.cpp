@@ -450,6 +450,41 @@ TEST_F(DirectRead, EveryChildMetTwiceGoesTheUsualWay) {
     EXPECT_GE(twice, 20);
 }
 
+// The bank names a hook derives beside each BIC: found in the directory for some banks of a
+// message and not for the others (left empty), in every mix, one reader reading them in turn.
+// The packed message holds what the whole record packs to, and the next message read after one
+// with names finds its record clear.
+TEST_F(DirectRead, BankNamesFoundOrNotAsReadWhole) {
+    const std::string known = identifierValue(2), unknown = "044525999";
+    int mixes = 0;
+    for (const auto& tp : edRegistry().types()) {
+        const EdType& t = *tp;
+        if (!t.payment || !t.table || !EdDirectRead::of(t))
+            continue;
+        std::string typical;
+        int row = 0;
+        element(typical, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+        std::vector<std::size_t> bics;
+        for (std::size_t p = typical.find(known); p != std::string::npos;
+             p = typical.find(known, p + 1))
+            bics.push_back(p);
+        if (bics.empty() || bics.size() > 6)
+            continue;
+        std::vector<Message> messages;
+        for (unsigned mask = 0; mask < (1u << bics.size()); ++mask) {
+            std::string m = typical;
+            for (std::size_t k = 0; k < bics.size(); ++k)
+                if (mask & (1u << k))
+                    m.replace(bics[k], known.size(), unknown);
+            messages.push_back({m, false});
+        }
+        mixes += static_cast<int>(messages.size());
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(compareRoads(t, messages, false), static_cast<int>(messages.size()));
+    }
+    EXPECT_GE(mixes, 20);
+}
+
 // The sample messages of each payment type, read both ways.
 TEST_F(DirectRead, SampleMessagesAsReadWhole) {
     const std::string data = test::sourceDir() + "/tests/data/ufebs/";
