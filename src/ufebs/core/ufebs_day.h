@@ -214,6 +214,10 @@ struct gFilePosRow {
 // memory stand together at the start, after the type: a day released (releasePaymentRows) reads
 // the first few lines of each row, not all.
 struct tqED1__ {
+    // Every member has its default below: a row made new (a list's emplace_back, tqED1__{}) is
+    // built by them alone, not cleared whole first and then written again.
+    tqED1__() {}
+
     int32_t ED_TYPE = 0;
     int32_t EDNO = 0;
     EdAny SZBUFFER; // the message in its type's record
