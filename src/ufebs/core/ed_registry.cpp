@@ -434,7 +434,7 @@ std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size, 
         const uint32_t to = static_cast<uint32_t>(std::min<std::size_t>(b, size));
         if (a >= to)
             continue;
-        if (spans && a < ranges[spans - 1].second + 32)
+        if (spans && a < ranges[spans - 1].second + 64)
             ranges[spans - 1].second = std::max(ranges[spans - 1].second, to);
         else
             ranges[spans++] = {a, to};
@@ -464,8 +464,24 @@ std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size, 
         }
         end = e;
     };
+    // The runs of a block's non-zero bytes (bit k: the byte at p + k) in order.
+    auto runs = [&](std::size_t p, uint64_t m) {
+        while (m) {
+            const unsigned k = static_cast<unsigned>(std::countr_zero(m));
+            const unsigned len = static_cast<unsigned>(std::countr_one(m >> k));
+            run(p + k, p + k + len);
+            m = k + len >= 64 ? 0 : m & ~((uint64_t(2) << (k + len - 1)) - 1);
+        }
+    };
     for (const auto& [a, to] : ranges) {
         for (std::size_t p = a; p < to;) {
+            // Sixty-four bytes at a time (those past the span's end are zero: the next span
+            // starts 64 bytes after it or later), fewer runs cut at a block's end.
+            if (p + 64 <= size) {
+                runs(p, nonZero32(in + p) | uint64_t(nonZero32(in + p + 32)) << 32);
+                p += 64;
+                continue;
+            }
             if (p + 32 > size) {
                 // The record's last bytes, one at a time.
                 for (; p < to; ++p)
@@ -473,15 +489,8 @@ std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size, 
                         run(p, p + 1);
                 break;
             }
-            // Thirty-two bytes at a time (those past the span's end are zero: the next span
-            // starts 32 bytes after it or later): their non-zero bytes as bits, run by run.
-            uint32_t m = nonZero32(in + p);
-            while (m) {
-                const unsigned k = static_cast<unsigned>(std::countr_zero(m));
-                const unsigned len = static_cast<unsigned>(std::countr_one(m >> k));
-                run(p + k, p + k + len);
-                m = k + len >= 32 ? 0 : m & ~((uint32_t(2) << (k + len - 1)) - 1);
-            }
+            // Near the record's end, thirty-two bytes at a time: their non-zero bytes as bits.
+            runs(p, nonZero32(in + p));
             p += 32;
         }
     }
