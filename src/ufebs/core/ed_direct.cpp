@@ -253,6 +253,77 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
     return read;
 }
 
+inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
+                                                   XmlKind kind, std::size_t& n) {
+    switch (r.road) {
+    case Road::Text: {
+        const std::string_view v = q[at].value();
+        if (edMayNeedWork(v))
+            return Took::Usual;
+        // An attribute longer than its member would be kept cut: another value than the
+        // message's.
+        if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) ||
+            (r.identifierRule != 0 && !edIdentifierReadsBy(r.identifierRule, v)))
+            return Took::Refused;
+        n = v.size() < r.room ? v.size() : r.room;
+        tqxml_detail::copyShort(p, v.data(), n);
+        return Took::Value;
+    }
+    case Road::Whole:
+    case Road::Amount: {
+        const std::string_view v = q[at].value();
+        uint64_t x = 0;
+        if (!edDigitsValue(v, r.road == Road::Whole ? 10 : 18, x))
+            return Took::Usual;
+        n = r.bytes;
+        if (r.road == Road::Amount) {
+            reinterpret_cast<edsum*>(p)->v = static_cast<int64_t>(x);
+            return Took::Value;
+        }
+        if (x > INT32_MAX || (r.identifierRule != 0 && !edIdentifierReadsBy(r.identifierRule, v)))
+            return Took::Refused;
+        const auto whole = static_cast<int32_t>(x);
+        std::memcpy(p, &whole, sizeof whole);
+        return Took::Value;
+    }
+    case Road::Date: {
+        // Its text whole in the entry's data, no blanks around it.
+        const tqXMLEntry e = q[at];
+        const std::string_view v = e.value(), data = e.DATA();
+        if (v.empty() || data.data() != v.data() || data.size() != v.size() ||
+            edXmlBlank(v.front()) || edXmlBlank(v.back()))
+            return Took::Usual;
+        int32_t d = 0;
+        // The messages of a day mostly carry the same few dates: the row keeps its last one.
+        uint64_t head = 0;
+        uint16_t tail = 0;
+        const bool keyed = v.size() == 10;
+        if (keyed) {
+            std::memcpy(&head, v.data(), 8);
+            std::memcpy(&tail, v.data() + 8, 2);
+        }
+        if (keyed && r.dateValue != 0 && head == r.dateHead && tail == r.dateTail) {
+            d = r.dateValue;
+        } else {
+            d = edParseDate(v);
+            if (d == 0)
+                return Took::Refused;
+            if (keyed) {
+                r.dateHead = head;
+                r.dateTail = tail;
+                r.dateValue = d;
+            }
+        }
+        std::memcpy(p, &d, sizeof d);
+        n = r.bytes;
+        return Took::Value;
+    }
+    case Road::Usual:
+        break;
+    }
+    return Took::Usual;
+}
+
 bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
                             bool& hooked) {
     const EdTable& t = *plan.table;
@@ -348,7 +419,7 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
         }
         if (!hit || hit->usual)
             return leave(false);
-        const Row& r = *hit;
+        Row& r = *hit;
         next = i + 1 < F ? i + 1 : 0;
         last = i;
         if (r.once) {
@@ -371,67 +442,14 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
             char* p = base + r.offset;
             // The row's own road first: a value it takes at one look is stored here, any other
             // goes the general way below.
-            bool done = false;
-            switch (r.road) {
-            case Road::Text: {
-                const std::string_view v = q[at].value();
-                if (edMayNeedWork(v))
-                    break;
-                // An attribute longer than its member would be kept cut: another value than
-                // the message's.
-                if ((v.size() > r.room && r.cutRefused && head.kind == XmlKind::Attribute) ||
-                    (r.identifierRule != 0 && !edIdentifierReadsBy(r.identifierRule, v))) {
-                    wrote(p, r.bytes);
-                    return leave(false);
-                }
-                const std::size_t n = v.size() < r.room ? v.size() : r.room;
-                tqxml_detail::copyShort(p, v.data(), n);
+            std::size_t n = 0;
+            const Took took = readByRoad(r, p, q, at, head.kind, n);
+            if (took == Took::Refused) {
+                wrote(p, r.bytes);
+                return leave(false);
+            }
+            if (took == Took::Value) {
                 wrote(p, n);
-                done = true;
-                break;
-            }
-            case Road::Whole:
-            case Road::Amount: {
-                const std::string_view v = q[at].value();
-                uint64_t x = 0;
-                if (!edDigitsValue(v, r.road == Road::Whole ? 10 : 18, x))
-                    break;
-                if (r.road == Road::Amount) {
-                    reinterpret_cast<edsum*>(p)->v = static_cast<int64_t>(x);
-                } else {
-                    if (x > INT32_MAX ||
-                        (r.identifierRule != 0 && !edIdentifierReadsBy(r.identifierRule, v))) {
-                        wrote(p, r.bytes);
-                        return leave(false);
-                    }
-                    const auto whole = static_cast<int32_t>(x);
-                    std::memcpy(p, &whole, sizeof whole);
-                }
-                wrote(p, r.bytes);
-                done = true;
-                break;
-            }
-            case Road::Date: {
-                // Its text whole in the entry's data, no blanks around it.
-                const tqXMLEntry e = q[at];
-                const std::string_view v = e.value(), data = e.DATA();
-                if (v.empty() || data.data() != v.data() || data.size() != v.size() ||
-                    edXmlBlank(v.front()) || edXmlBlank(v.back()))
-                    break;
-                const int32_t d = edParseDate(v);
-                if (d == 0) {
-                    wrote(p, r.bytes);
-                    return leave(false);
-                }
-                std::memcpy(p, &d, sizeof d);
-                wrote(p, r.bytes);
-                done = true;
-                break;
-            }
-            case Road::Usual:
-                break;
-            }
-            if (done) {
                 if (r.after) {
                     r.after(u, base);
                     hooked = true;

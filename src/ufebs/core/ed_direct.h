@@ -26,6 +26,7 @@ namespace tq {
 
 class cUFEBC;
 class tqXML;
+enum class XmlKind : uint8_t;
 
 class EdDirectRead {
 public:
@@ -76,6 +77,10 @@ private:
         // refused, unless the row is never written.
         bool cutRefused = false;
         uint32_t room = 0;
+        // A date row: the text of ten bytes last read and its value (0 none).
+        uint64_t dateHead = 0;
+        uint16_t dateTail = 0;
+        int32_t dateValue = 0;
         void (*after)(cUFEBC& u, void* rec) = nullptr; // the row's hook (EdField::after)
     };
     // What the read keeps of a table it takes: the row that followed each row last time (the
@@ -111,6 +116,11 @@ private:
         std::size_t slotOf(uint32_t id) const { return (id * 0x9E3779B1u) >> knownShift; }
     };
     Plan* planOf(const EdTable& t);
+    // What the row's road made of the value at `at` (of the entry kind `kind`): stored (`n`
+    // bytes written at `p`), refused, or left to edReadValue.
+    enum class Took : uint8_t { Value, Refused, Usual };
+    [[gnu::always_inline]] static Took readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
+                                                  XmlKind kind, std::size_t& n);
     bool readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, int32_t fileId);
     // The element's rows; `hooked`: a row's hook ran (its table's derived rows were written).
     bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, bool& hooked);
