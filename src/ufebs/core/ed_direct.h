@@ -123,7 +123,8 @@ private:
                                                   XmlKind kind, std::size_t& n);
     bool readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, int32_t fileId);
     // The element's rows; `hooked`: a row's hook ran (its table's derived rows were written).
-    bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, bool& hooked);
+    [[gnu::flatten]] bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
+                                   bool& hooked);
     // Lists the bytes [p, p + n) of the record as written. Values mostly come in the record's
     // order, a few bytes apart: a range that starts at most 32 bytes after the last one ends
     // widens it (the bytes between are zero, as all the record is outside what was written).
