@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "shell/program.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
@@ -110,8 +111,8 @@ int32_t theDay() {
 struct Loaded {
     tq::cUFEBC u;
     Loaded() {
-        tq::registerUfebsPayments();
-        tq::registerUfebsIncoming();
+        // The types, code lists and day hooks the program registers at start.
+        tq::assembleUfebs();
         u.INIFILE = dayFolder().root + "/zn_UFEBC.ini";
         u.mInit();
         u.mReadINI();

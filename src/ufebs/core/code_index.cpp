@@ -1,6 +1,7 @@
 #include "ufebs/core/code_index.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tq {
 
@@ -12,26 +13,29 @@ void CodeIndex::text(const Queue<tqListCode>& q, std::string_view list, std::str
     if (!valid_ || made_ != q.stamp()) {
         order_.resize(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            order_[i] = static_cast<uint32_t>(i);
-        std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-            const tqListCode &x = rows[a], &y = rows[b];
-            if (const int c = x.SZTYPE.view().compare(y.SZTYPE.view()))
-                return c < 0;
-            if (const int c = x.SZCODE.view().compare(y.SZCODE.view()))
-                return c < 0;
-            return a < b;
+            order_[i] = {rows[i].SZTYPE.view(), rows[i].SZCODE.view(), static_cast<uint32_t>(i)};
+        std::sort(order_.begin(), order_.end(), [](const Key& a, const Key& b) {
+            return std::tie(a.list, a.code, a.row) < std::tie(b.list, b.code, b.row);
         });
         made_ = q.stamp();
         valid_ = true;
+        lastValid_ = false;
     }
-    const auto it = std::lower_bound(order_.begin(), order_.end(), 0, [&](uint32_t a, int) {
-        const tqListCode& x = rows[a];
-        if (const int c = x.SZTYPE.view().compare(list))
+    if (lastValid_ && lastList_ == list && lastCode_ == code) {
+        out = lastText_;
+        return;
+    }
+    const auto it = std::lower_bound(order_.begin(), order_.end(), 0, [&](const Key& k, int) {
+        if (const int c = k.list.compare(list))
             return c < 0;
-        return x.SZCODE.view() < code;
+        return k.code < code;
     });
-    if (it != order_.end() && rows[*it].SZTYPE.view() == list && rows[*it].SZCODE.view() == code)
-        out = rows[*it].SZDESC.view();
+    if (it != order_.end() && it->list == list && it->code == code)
+        out = rows[it->row].SZDESC.view();
+    lastList_ = list;
+    lastCode_ = code;
+    lastText_ = out;
+    lastValid_ = true;
 }
 
 } // namespace tq

@@ -27,8 +27,16 @@ private:
     std::mutex m_;
     Queue<tqListCode>::Stamp made_;
     bool valid_ = false;
-    // The rows' positions (0-based) ordered by list, code and position.
-    std::vector<uint32_t> order_;
+    // The rows' lists and codes (seen in the rows, which stand still while the stamp holds) and
+    // positions, ordered by list, code and position.
+    struct Key {
+        std::string_view list, code;
+        uint32_t row = 0;
+    };
+    std::vector<Key> order_;
+    // The last question and its answer: a day's messages ask the same one over and over.
+    std::string lastList_, lastCode_, lastText_;
+    bool lastValid_ = false;
 };
 
 } // namespace tq

@@ -3,11 +3,13 @@
 #include "common/tqxml.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_identifiers.h"
+#include "ufebs/core/ed_value_text.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -163,12 +165,43 @@ EdDirectRead::Plan* EdDirectRead::planOf(const EdTable& t) {
         r.text = f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
         r.identifierRule = static_cast<int8_t>(edIdentifierRule(f.xml));
         r.after = f.after;
+        if (f.kind == EdKind::Text && f.cap != 0 && r.once)
+            r.road = Road::Text;
+        else if (f.kind == EdKind::Whole)
+            r.road = Road::Whole;
+        else if (f.kind == EdKind::Amount)
+            r.road = Road::Amount;
+        else if (f.kind == EdKind::Date)
+            r.road = Road::Date;
+        r.cutRefused = !(f.flags & EDF_NOWRITE);
+        r.room = static_cast<uint32_t>(f.cap != 0 ? f.cap - 1 : 0);
         if (!r.read)
             p->derived.push_back(static_cast<uint16_t>(i));
     }
     p->nested.assign(F, nullptr);
+    // Room for every row's name under a few prefixes.
+    unsigned bits = 4;
+    while ((std::size_t(1) << bits) < 4 * F && bits < 16)
+        ++bits;
+    p->known.resize(std::size_t(1) << bits);
+    p->knownShift = 32 - bits;
     plans_.push_back(std::move(p));
     return plans_.back().get();
+}
+
+void EdDirectRead::Plan::learn(uint32_t id, std::size_t row) {
+    // Half the slots stay empty, so that a look-up always ends; past that, names are found by
+    // their text.
+    if (2 * (knownCount + 1) > known.size())
+        return;
+    std::size_t s = slotOf(id);
+    while (known[s].id != 0) {
+        if (known[s].id == id)
+            return;
+        s = (s + 1) & (known.size() - 1);
+    }
+    known[s] = {id, static_cast<uint32_t>(row + 1)};
+    ++knownCount;
 }
 
 void EdDirectRead::undo(tqXML& q) {
@@ -226,6 +259,77 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
                 wrote(p, strnlen(p, r.bytes));
         }
     return read;
+}
+
+inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
+                                                   XmlKind kind, std::size_t& n) {
+    switch (r.road) {
+    case Road::Text: {
+        const std::string_view v = q[at].value();
+        if (edMayNeedWork(v))
+            return Took::Usual;
+        // An attribute longer than its member would be kept cut: another value than the
+        // message's.
+        if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) ||
+            (r.identifierRule != 0 && !edIdentifierReadsBy(r.identifierRule, v)))
+            return Took::Refused;
+        n = v.size() < r.room ? v.size() : r.room;
+        tqxml_detail::copyShort(p, v.data(), n);
+        return Took::Value;
+    }
+    case Road::Whole:
+    case Road::Amount: {
+        const std::string_view v = q[at].value();
+        uint64_t x = 0;
+        if (!edDigitsValue(v, r.road == Road::Whole ? 10 : 18, x))
+            return Took::Usual;
+        n = r.bytes;
+        if (r.road == Road::Amount) {
+            reinterpret_cast<edsum*>(p)->v = static_cast<int64_t>(x);
+            return Took::Value;
+        }
+        if (x > INT32_MAX || (r.identifierRule != 0 && !edIdentifierReadsBy(r.identifierRule, v)))
+            return Took::Refused;
+        const auto whole = static_cast<int32_t>(x);
+        std::memcpy(p, &whole, sizeof whole);
+        return Took::Value;
+    }
+    case Road::Date: {
+        // Its text whole in the entry's data, no blanks around it.
+        const tqXMLEntry e = q[at];
+        const std::string_view v = e.value(), data = e.DATA();
+        if (v.empty() || data.data() != v.data() || data.size() != v.size() ||
+            edXmlBlank(v.front()) || edXmlBlank(v.back()))
+            return Took::Usual;
+        int32_t d = 0;
+        // The messages of a day mostly carry the same few dates: the row keeps its last one.
+        uint64_t head = 0;
+        uint16_t tail = 0;
+        const bool keyed = v.size() == 10;
+        if (keyed) {
+            std::memcpy(&head, v.data(), 8);
+            std::memcpy(&tail, v.data() + 8, 2);
+        }
+        if (keyed && r.dateValue != 0 && head == r.dateHead && tail == r.dateTail) {
+            d = r.dateValue;
+        } else {
+            d = edParseDate(v);
+            if (d == 0)
+                return Took::Refused;
+            if (keyed) {
+                r.dateHead = head;
+                r.dateTail = tail;
+                r.dateValue = d;
+            }
+        }
+        std::memcpy(p, &d, sizeof d);
+        n = r.bytes;
+        return Took::Value;
+    }
+    case Road::Usual:
+        break;
+    }
+    return Took::Usual;
 }
 
 bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
@@ -294,6 +398,12 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
         // (A row bears a name only once it was found among the rows read.)
         if (shared && i < F && rows[i].nameId == id) {
             hit = &rows[i];
+        } else if (const uint32_t k = shared ? plan.knownRow(id) : 0) {
+            // Another order than last time: the name's row was found before.
+            i = k - 1;
+            hit = &rows[i];
+            follows[last] = static_cast<uint16_t>(i);
+            hit->nameId = id;
         } else {
             const std::string_view nm = q.name(at);
             if (i < F && rows[i].read && sameName(*rows[i].field, nm)) {
@@ -310,12 +420,14 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
                 if (hit)
                     follows[last] = static_cast<uint16_t>(i);
             }
-            if (hit && shared)
+            if (hit && shared) {
                 hit->nameId = id;
+                plan.learn(id, i);
+            }
         }
         if (!hit || hit->usual)
             return leave(false);
-        const Row& r = *hit;
+        Row& r = *hit;
         next = i + 1 < F ? i + 1 : 0;
         last = i;
         if (r.once) {
@@ -336,6 +448,22 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
                 return leave(false);
         } else {
             char* p = base + r.offset;
+            // The row's own road first: a value it takes at one look is stored here, any other
+            // goes the general way below.
+            std::size_t n = 0;
+            const Took took = readByRoad(r, p, q, at, head.kind, n);
+            if (took == Took::Refused) {
+                wrote(p, r.bytes);
+                return leave(false);
+            }
+            if (took == Took::Value) {
+                wrote(p, n);
+                if (r.after) {
+                    r.after(u, base);
+                    hooked = true;
+                }
+                continue;
+            }
             EdValueRead how;
             how.identifierRule = r.identifierRule;
             // A value that stands once finds its member as the image was: clear. A namespace

@@ -26,6 +26,7 @@ namespace tq {
 
 class cUFEBC;
 class tqXML;
+enum class XmlKind : uint8_t;
 
 class EdDirectRead {
 public:
@@ -47,6 +48,16 @@ public:
     explicit EdDirectRead(const EdType& t);
 
 private:
+    // The way a row's value is read, chosen when the row's plan is made: the checks its kind,
+    // member and name need, at one look; any other value (or a text to convert, a number or date
+    // written otherwise) is read by edReadValue.
+    enum class Road : uint8_t {
+        Usual,
+        Text,   // a text of a member of its own that stands once (cleared)
+        Whole,  // a whole number of digits alone
+        Amount, // kopecks of digits alone
+        Date,   // a date as messages write it
+    };
     // What the read knows of a row of a table it takes.
     struct Row {
         const EdField* field = nullptr;
@@ -61,6 +72,15 @@ private:
         bool block = false;        // a block of a table of its own
         bool text = false;         // a text: the bytes written are its value's
         int8_t identifierRule = 0; // the rule of the row's name (edIdentifierRule)
+        Road road = Road::Usual;
+        // A text row: an attribute longer than `room` (its member less the closing zero) is
+        // refused, unless the row is never written.
+        bool cutRefused = false;
+        uint32_t room = 0;
+        // A date row: the text of ten bytes last read and its value (0 none).
+        uint64_t dateHead = 0;
+        uint16_t dateTail = 0;
+        int32_t dateValue = 0;
         void (*after)(cUFEBC& u, void* rec) = nullptr; // the row's hook (EdField::after)
     };
     // What the read keeps of a table it takes: the row that followed each row last time (the
@@ -74,11 +94,37 @@ private:
         std::vector<Row> rows;
         std::vector<uint16_t> derived; // the rows a hook fills (EDF_NOREAD)
         std::vector<Plan*> nested;
+        // The rows of the shared names met (an entry name of several prefixes has a record of
+        // each), each found once by its name: slots of the record and the row plus one.
+        struct Known {
+            uint32_t id = 0;
+            uint32_t row = 0;
+        };
+        std::vector<Known> known;
+        unsigned knownShift = 0; // the slot is the record's hash shifted down so far
+        std::size_t knownCount = 0;
+        // The row plus one of a shared name found before; 0 when not known.
+        uint32_t knownRow(uint32_t id) const {
+            for (std::size_t s = slotOf(id);; s = (s + 1) & (known.size() - 1)) {
+                if (known[s].id == id)
+                    return known[s].row;
+                if (known[s].id == 0)
+                    return 0;
+            }
+        }
+        void learn(uint32_t id, std::size_t row);
+        std::size_t slotOf(uint32_t id) const { return (id * 0x9E3779B1u) >> knownShift; }
     };
     Plan* planOf(const EdTable& t);
+    // What the row's road made of the value at `at` (of the entry kind `kind`): stored (`n`
+    // bytes written at `p`), refused, or left to edReadValue.
+    enum class Took : uint8_t { Value, Refused, Usual };
+    [[gnu::always_inline]] static Took readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
+                                                  XmlKind kind, std::size_t& n);
     bool readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, int32_t fileId);
     // The element's rows; `hooked`: a row's hook ran (its table's derived rows were written).
-    bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, bool& hooked);
+    [[gnu::flatten]] bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
+                                   bool& hooked);
     // Lists the bytes [p, p + n) of the record as written. Values mostly come in the record's
     // order, a few bytes apart: a range that starts at most 32 bytes after the last one ends
     // widens it (the bytes between are zero, as all the record is outside what was written).

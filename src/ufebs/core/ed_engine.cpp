@@ -5,6 +5,7 @@
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ed_value_text.h"
 #include "ufebs/core/ufebs.h"
 
 #include <algorithm>
@@ -13,9 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tq {
 
@@ -65,13 +63,9 @@ bool twoDigits(std::string_view s, std::size_t i, int& v) {
     return true;
 }
 
-bool xmlBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // A value without the blanks around it (most have none: then nothing is searched).
 std::string_view unblanked(std::string_view s) {
-    if (s.empty() || (!xmlBlank(s.front()) && !xmlBlank(s.back())))
+    if (s.empty() || (!edXmlBlank(s.front()) && !edXmlBlank(s.back())))
         return s;
     return trim(s, " \t\r\n");
 }
@@ -120,63 +114,6 @@ std::string_view xmlValue(std::string_view raw, bool attribute, std::string& wor
     return work;
 }
 
-// Whether the text holds a CR, LF, tab or "&" (false: it is stored as it stands); 16 bytes a
-// step, the last ones as a step that overlaps the one before, and a text shorter than 16 bytes
-// as one step of its two overlapping halves: no byte is looked at alone in a text of four bytes
-// or more.
-[[gnu::always_inline]] inline bool mayNeedWork(std::string_view text) {
-    const char* p = text.data();
-    const std::size_t n = text.size();
-#if defined(__SSE2__)
-    if (n >= 4) {
-        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
-                      amp = _mm_set1_epi8('&');
-        // Zero bytes a short text leaves in the step are none of the four.
-        auto hit = [&](__m128i v) __attribute__((always_inline)) {
-            return _mm_movemask_epi8(_mm_or_si128(
-                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                       _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, amp)))) != 0;
-        };
-        auto at = [&](std::size_t i) __attribute__((always_inline)) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        };
-        if (n >= 16) {
-            for (std::size_t i = 0; i + 16 <= n; i += 16)
-                if (hit(at(i)))
-                    return true;
-            return n % 16 != 0 && hit(at(n - 16));
-        }
-        if (n >= 8)
-            return hit(
-                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8))));
-        int32_t lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + n - 4, 4);
-        return hit(_mm_unpacklo_epi32(_mm_cvtsi32_si128(lo), _mm_cvtsi32_si128(hi)));
-    }
-#endif
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] == '\r' || p[i] == '\n' || p[i] == '\t' || p[i] == '&')
-            return true;
-    return false;
-}
-
-// The number a text of digits alone stands for, for a text of 1 to `most` digits (no blank, no
-// sign); false for any other.
-bool digitsValue(std::string_view s, std::size_t most, uint64_t& v) {
-    if (s.empty() || s.size() > most)
-        return false;
-    v = 0;
-    for (const char c : s) {
-        const unsigned d = static_cast<unsigned char>(c) - unsigned('0');
-        if (d > 9)
-            return false;
-        v = v * 10 + d;
-    }
-    return true;
-}
-
 // Whether a value of the row is of its identifier type: by the rule the caller found for the
 // row, or by its name.
 [[gnu::always_inline]] inline bool identifierOk(const EdField& f, const EdValueRead* how,
@@ -204,7 +141,7 @@ bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std:
     // at once; any other text goes the general way.
     // Texts, the most values, are asked for first.
     if (f.kind == EdKind::Text) [[likely]] {
-        if (f.cap != 0 && !mayNeedWork(whole)) {
+        if (f.cap != 0 && !edMayNeedWork(whole)) {
             // An attribute longer than its member would be kept cut: another value than the
             // message's (see below).
             if ((whole.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE) &&
@@ -222,7 +159,7 @@ bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std:
     case EdKind::Whole:
     case EdKind::Amount: {
         uint64_t v = 0;
-        if (!digitsValue(whole, f.kind == EdKind::Whole ? 10 : 18, v))
+        if (!edDigitsValue(whole, f.kind == EdKind::Whole ? 10 : 18, v))
             break;
         if (f.kind == EdKind::Amount) {
             sum(rec, f.offset).v = static_cast<int64_t>(v);
@@ -234,7 +171,7 @@ bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std:
         return true;
     }
     case EdKind::Date:
-        if (!whole.empty() && !xmlBlank(whole.front()) && !xmlBlank(whole.back())) {
+        if (!whole.empty() && !edXmlBlank(whole.front()) && !edXmlBlank(whole.back())) {
             const std::string_view data = e.DATA();
             if (data.data() == whole.data() && data.size() == whole.size()) {
                 const int32_t d = edParseDate(whole);
@@ -270,7 +207,7 @@ bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std:
         const std::string_view text = whole;
         const bool attribute = q.kind(pos) == XmlKind::Attribute;
         bool cr = false, lf = false, tab = false, amp = false;
-        if (mayNeedWork(text)) {
+        if (edMayNeedWork(text)) {
             for (const char c : text) {
                 cr |= c == '\r';
                 lf |= c == '\n';

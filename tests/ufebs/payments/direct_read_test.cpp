@@ -153,6 +153,67 @@ bool gSharedNames = false;
 // -1 none.
 int gTwiceRow = -1;
 
+// The row (numbered as `element` counts them) whose value is `gEdgeText` in a message made
+// here; -1 none.
+int gEdgeRow = -1;
+std::string gEdgeText;
+
+// Values of a row at the edges of what each way of reading it takes at one look: texts about
+// the length of their member and of the steps their bytes are looked at in, and with a byte to
+// convert at either end; numbers and amounts about their most digits and their range; dates
+// of another length or month, or of another day of the same month. Each is escaped as the
+// document carries it.
+std::vector<std::string> edgeTexts(const EdField& f) {
+    auto run = [](std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i)
+            s += static_cast<char>('a' + i % 26);
+        return s;
+    };
+    std::vector<std::string> v;
+    if (const int rule = edIdentifierRule(f.xml)) {
+        const std::string id = identifierValue(rule);
+        return {id, id + "1", id.substr(0, id.size() - 1), id.substr(1) + " ",
+                "&#48;" + id.substr(1)};
+    }
+    switch (f.kind) {
+    case EdKind::Text: {
+        const std::size_t room = f.cap > 1 ? f.cap - 1 : 0;
+        for (const std::size_t n :
+             {std::size_t(1), std::size_t(3), std::size_t(4), std::size_t(7), std::size_t(8),
+              std::size_t(15), std::size_t(16), std::size_t(17), std::size_t(32), std::size_t(33)})
+            if (n + 1 < room)
+                v.push_back(run(n));
+        for (const std::size_t n : {room, room + 1, std::size_t(254), std::size_t(255)})
+            v.push_back(run(n));
+        if (room >= 6) {
+            v.push_back("&amp;" + run(room - 6));
+            v.push_back(run(room - 6) + "&lt;");
+            v.push_back(run(room - 2) + "\t");
+            v.push_back("\r\n" + run(room - 2));
+        }
+        return v;
+    }
+    case EdKind::Whole:
+        return {"0",          "2147483647", "2147483648", "0000000001", "00000000001",
+                "4294967296", "-1",         "+1",         "1 "};
+    case EdKind::Amount:
+        return {"0",
+                "999999999999999999",
+                "1000000000000000000",
+                "0000000000000000001",
+                "00000000000000000001",
+                "-0",
+                "1.5",
+                " 1"};
+    case EdKind::Date:
+        return {"2024-02-29",  "2023-02-29", "2026-03-05",  "2026-03-06", "2026-03-35",
+                "2026-03-05x", "2026-3-05",  "2026-03-05 ", "1800-12-31", "2026-13-01"};
+    default:
+        return {};
+    }
+}
+
 // Whether the row is one a message made here carries: read from the XML, a kind the direct read
 // takes (a list, an embedded message or a protection code sends a message the usual way).
 bool carried(const EdField& f) {
@@ -203,7 +264,8 @@ void element(std::string& out, const EdTable& t, std::string_view name, Shape sh
             continue;
         }
         const bool twice = row == gTwiceRow;
-        const std::string v = valueText(f, shape, row++ == badRow);
+        const std::string v =
+            row == gEdgeRow ? (++row, gEdgeText) : valueText(f, shape, row++ == badRow);
         if (f.form == EdForm::Attr) {
             out += " " + std::string(f.xml) + "=\"" + v + "\"";
         } else {
@@ -448,6 +510,70 @@ TEST_F(DirectRead, EveryChildMetTwiceGoesTheUsualWay) {
         }
     }
     EXPECT_GE(twice, 20);
+}
+
+// Each row of every payment type with each value at the edges of its way of reading (edgeTexts),
+// between plain messages: the direct road takes every such message that reads, with the same
+// values, and leaves every one that does not.
+TEST_F(DirectRead, ValuesAtTheEdgesOfEachRowAsReadWhole) {
+    int edges = 0;
+    for (const auto& tp : edRegistry().types()) {
+        const EdType& t = *tp;
+        if (!t.payment || !t.table || !EdDirectRead::of(t))
+            continue;
+        std::string plain;
+        int row = 0;
+        element(plain, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+        // The rows in the order `element` numbers them.
+        std::vector<const EdField*> fields;
+        const auto collect = [&](const auto& self, const EdTable& tb, int depth) -> void {
+            std::vector<std::string_view> named;
+            for (const EdField& first : tb.fields) {
+                if (!carried(first) || first.kind == EdKind::Xmlns ||
+                    std::find(named.begin(), named.end(), std::string_view(first.xml)) !=
+                        named.end())
+                    continue;
+                named.emplace_back(first.xml);
+                const EdField* pick = &first;
+                for (const EdField& g : tb.fields)
+                    if (carried(g) && std::string_view(g.xml) == first.xml &&
+                        g.kind != EdKind::Text)
+                        pick = &g;
+                if (pick->kind == EdKind::Block) {
+                    if (depth < 4)
+                        self(self, *pick->nested, depth + 1);
+                    continue;
+                }
+                fields.push_back(pick);
+            }
+        };
+        collect(collect, *t.table, 0);
+        ASSERT_EQ(static_cast<int>(fields.size()), carriedRows(*t.table));
+        std::vector<Message> messages;
+        for (gEdgeRow = 0; gEdgeRow < static_cast<int>(fields.size()); ++gEdgeRow) {
+            for (const std::string& text : edgeTexts(*fields[gEdgeRow])) {
+                gEdgeText = text;
+                Message m;
+                row = 0;
+                element(m.text, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+                Parsed one("<Doc>" + m.text + "</Doc>", false);
+                cUFEBC u;
+                u.mInit();
+                std::size_t at = messagesOf(one.q).at(0);
+                EdAny whole = edRegistry().make(t.name);
+                m.damaged = edRegistry().read(u, whole, one.q, at, 7) == kEdBadValue;
+                messages.push_back(m);
+                messages.push_back({plain, false});
+            }
+        }
+        gEdgeRow = -1;
+        edges += static_cast<int>(messages.size() / 2);
+        for (bool kept : {false, true}) {
+            SCOPED_TRACE(t.name + (kept ? " kept" : " copied"));
+            compareRoads(t, messages, kept);
+        }
+    }
+    EXPECT_GE(edges, 500);
 }
 
 // The bank names a hook derives beside each BIC: found in the directory for some banks of a
