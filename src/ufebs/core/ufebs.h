@@ -20,11 +20,11 @@
 #include "ufebs/core/ufebs_info_rows.h"
 #include "ufebs/core/ufebs_log.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>

@@ -323,6 +323,21 @@ struct Message {
     bool damaged = false;
 };
 
+// The typical message of `t` as `element` writes it now, marked damaged where the usual road
+// finds it so.
+Message typicalMessage(const EdType& t) {
+    Message m;
+    int row = 0;
+    element(m.text, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+    Parsed one("<Doc>" + m.text + "</Doc>", false);
+    cUFEBC u;
+    u.mInit();
+    std::size_t at = messagesOf(one.q).at(0);
+    EdAny whole = edRegistry().make(t.name);
+    m.damaged = edRegistry().read(u, whole, one.q, at, 7) == kEdBadValue;
+    return m;
+}
+
 // Reads the messages both ways, one direct reader for all in turn (each message after others it
 // read, taken or refused), and compares them; `type` reads every one. `mustTake`: every message
 // that reads is one the direct road takes. Returns how many it took.
@@ -485,18 +500,9 @@ TEST_F(DirectRead, EveryChildMetTwiceGoesTheUsualWay) {
         int row = 0;
         element(plain, *t.table, t.table->name, Shape::Typical, row, -1, 0);
         for (gTwiceRow = 0; gTwiceRow < rows; ++gTwiceRow) {
-            Message m;
-            row = 0;
-            element(m.text, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+            const Message m = typicalMessage(t);
             if (m.text == plain)
                 continue; // an attribute: XML has no attribute twice
-            // Whether the usual road finds the message damaged.
-            Parsed one("<Doc>" + m.text + "</Doc>", false);
-            cUFEBC u;
-            u.mInit();
-            std::size_t at = messagesOf(one.q).at(0);
-            EdAny whole = edRegistry().make(t.name);
-            m.damaged = edRegistry().read(u, whole, one.q, at, 7) == kEdBadValue;
             messages.push_back(m);
             messages.push_back({plain, false});
         }
@@ -553,16 +559,7 @@ TEST_F(DirectRead, ValuesAtTheEdgesOfEachRowAsReadWhole) {
         for (gEdgeRow = 0; gEdgeRow < static_cast<int>(fields.size()); ++gEdgeRow) {
             for (const std::string& text : edgeTexts(*fields[gEdgeRow])) {
                 gEdgeText = text;
-                Message m;
-                row = 0;
-                element(m.text, *t.table, t.table->name, Shape::Typical, row, -1, 0);
-                Parsed one("<Doc>" + m.text + "</Doc>", false);
-                cUFEBC u;
-                u.mInit();
-                std::size_t at = messagesOf(one.q).at(0);
-                EdAny whole = edRegistry().make(t.name);
-                m.damaged = edRegistry().read(u, whole, one.q, at, 7) == kEdBadValue;
-                messages.push_back(m);
+                messages.push_back(typicalMessage(t));
                 messages.push_back({plain, false});
             }
         }
