@@ -323,12 +323,28 @@ struct Message {
     bool damaged = false;
 };
 
+// The payment types the direct road reads.
+std::vector<const EdType*> directPaymentTypes() {
+    std::vector<const EdType*> out;
+    for (const auto& tp : edRegistry().types())
+        if (tp->payment && tp->table && EdDirectRead::of(*tp))
+            out.push_back(tp.get());
+    return out;
+}
+
+// The typical text of a message of `t` as `element` writes it now.
+std::string typicalText(const EdType& t) {
+    std::string text;
+    int row = 0;
+    element(text, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+    return text;
+}
+
 // The typical message of `t` as `element` writes it now, marked damaged where the usual road
 // finds it so.
 Message typicalMessage(const EdType& t) {
     Message m;
-    int row = 0;
-    element(m.text, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+    m.text = typicalText(t);
     Parsed one("<Doc>" + m.text + "</Doc>", false);
     cUFEBC u;
     u.mInit();
@@ -436,10 +452,8 @@ protected:
 // read them from the document.
 TEST_F(DirectRead, EveryRowOfEveryKindAsReadWhole) {
     int types = 0;
-    for (const auto& tp : edRegistry().types()) {
+    for (const EdType* tp : directPaymentTypes()) {
         const EdType& t = *tp;
-        if (!t.payment || !t.table || !EdDirectRead::of(t))
-            continue;
         ++types;
         std::vector<std::string> names = {t.table->name};
         for (const std::string& a : t.table->alsoRoots)
@@ -490,15 +504,11 @@ TEST_F(DirectRead, EveryRowOfEveryKindAsReadWhole) {
 // row it is and wherever the row stands in its table, blocks among them.
 TEST_F(DirectRead, EveryChildMetTwiceGoesTheUsualWay) {
     int twice = 0;
-    for (const auto& tp : edRegistry().types()) {
+    for (const EdType* tp : directPaymentTypes()) {
         const EdType& t = *tp;
-        if (!t.payment || !t.table || !EdDirectRead::of(t))
-            continue;
         const int rows = carriedRows(*t.table);
         std::vector<Message> messages;
-        std::string plain;
-        int row = 0;
-        element(plain, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+        const std::string plain = typicalText(t);
         for (gTwiceRow = 0; gTwiceRow < rows; ++gTwiceRow) {
             const Message m = typicalMessage(t);
             if (m.text == plain)
@@ -523,13 +533,9 @@ TEST_F(DirectRead, EveryChildMetTwiceGoesTheUsualWay) {
 // values, and leaves every one that does not.
 TEST_F(DirectRead, ValuesAtTheEdgesOfEachRowAsReadWhole) {
     int edges = 0;
-    for (const auto& tp : edRegistry().types()) {
+    for (const EdType* tp : directPaymentTypes()) {
         const EdType& t = *tp;
-        if (!t.payment || !t.table || !EdDirectRead::of(t))
-            continue;
-        std::string plain;
-        int row = 0;
-        element(plain, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+        const std::string plain = typicalText(t);
         // The rows in the order `element` numbers them.
         std::vector<const EdField*> fields;
         const auto collect = [&](const auto& self, const EdTable& tb, int depth) -> void {
@@ -580,13 +586,9 @@ TEST_F(DirectRead, ValuesAtTheEdgesOfEachRowAsReadWhole) {
 TEST_F(DirectRead, BankNamesFoundOrNotAsReadWhole) {
     const std::string known = identifierValue(2), unknown = "044525999";
     int mixes = 0;
-    for (const auto& tp : edRegistry().types()) {
+    for (const EdType* tp : directPaymentTypes()) {
         const EdType& t = *tp;
-        if (!t.payment || !t.table || !EdDirectRead::of(t))
-            continue;
-        std::string typical;
-        int row = 0;
-        element(typical, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+        const std::string typical = typicalText(t);
         std::vector<std::size_t> bics;
         for (std::size_t p = typical.find(known); p != std::string::npos;
              p = typical.find(known, p + 1))
