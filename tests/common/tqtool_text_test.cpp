@@ -90,14 +90,16 @@ TEST(TqtoolText, DecodingRefusesWhatIsNotTheCode) {
     for (const auto& c : base64) {
         auto ours = tqtool({"b64", "dec"}, c.text);
         EXPECT_EQ(ours.exitCode == 0, c.valid) << c.text << " " << ours.out;
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(ours.out, "") << c.text;
+        }
         if (!c.asCoreutils)
             continue;
         auto ref = run({"base64", "-d"}, c.text);
         EXPECT_EQ(ref.exitCode == 0, c.valid) << c.text << " (coreutils)";
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(ours.out, ref.out) << c.text;
+        }
     }
     // A megabyte of text that is not hexadecimal: refused with a few lines, not one per byte.
     auto bad = tqtool({"hex", "dec"}, std::string(1 << 20, 'z'));

@@ -215,9 +215,10 @@ TEST(XmlParse, TruncatedDocumentsAreReported) {
             tq::fs::setStartFolder(start);
             ASSERT_TRUE(x.PQXMLERROR);
             ASSERT_EQ(x.PQXMLERROR->records(), 1u) << c.text;
-            if (traced)
+            if (traced) {
                 EXPECT_NE(tq::test::readFile(dir / "XML.log").find((*x.PQXMLERROR)[1].DESC.str()),
                           std::string::npos);
+            }
             ASSERT_GE(q.records(), 3u) << c.text;
             const auto last = q[q.records()];
             EXPECT_EQ(last.kind(), XmlKind::Error) << c.text;

@@ -110,8 +110,9 @@ TEST_F(CmsOpenssl, SignedMessagesAreOpensslsOwnDerAndTheirSizeIsKnownBeforehand)
             ASSERT_GT(ours.size(), 66u);
             ASSERT_EQ(ours.substr(ours.size() - 66, 2), std::string("\x04\x40"));
             EXPECT_TRUE(ours.compare(0, ours.size() - 64, theirs, 0, theirs.size() - 64) == 0);
-            if (content.size() > 1000)
+            if (content.size() > 1000) {
                 EXPECT_EQ(ours.find(content) != std::string::npos, !detached);
+            }
 
             std::size_t size = 0;
             ASSERT_TRUE(

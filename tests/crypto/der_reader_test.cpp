@@ -188,8 +188,9 @@ TEST(DerReader, DumpRefusesDamageAndTakesValuesThatLookLikeElements) {
         test::writeFile(f, c.der);
         auto r = test::tqtool({"der-dump", f.string()});
         EXPECT_EQ(r.exitCode == 0, c.valid) << c.what << "\n" << r.err;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(r.err, "") << c.what;
+        }
     }
     // The encapsulated key is listed with its inner element.
     test::writeFile(dir / "k.der", cases[7].der);

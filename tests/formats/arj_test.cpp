@@ -498,8 +498,9 @@ TEST(ArjRead, TruncatedAndCorruptedArchivesFailCleanly) {
             Unpacked u = unpackAll(part);
             EXPECT_TRUE(u.listResult == 0 || u.listResult == -2);
             for (const auto& [name, rc] : u.result)
-                if (rc == 0)
+                if (rc == 0) {
                     EXPECT_TRUE(u.data[name] == files.at(name)) << name << " at " << cut;
+                }
         }
         // Flipped bytes inside the packed data: the unpack fails its CRC, unless the byte
         // did not matter (the high byte of a block size larger than the member needs).
@@ -514,8 +515,9 @@ TEST(ArjRead, TruncatedAndCorruptedArchivesFailCleanly) {
                 std::string name = r.SZFN.str();
                 EXPECT_TRUE(u.result[name] == -1 || u.data[name] == files[name])
                     << name << " byte " << at;
-                if (at == r.COMPRESSED_SIZE / 2)
+                if (at == r.COMPRESSED_SIZE / 2) {
                     EXPECT_EQ(u.result[name], -1);
+                }
             }
         }
         // Damaged headers: sizes that point past the data are never followed.
@@ -524,8 +526,9 @@ TEST(ArjRead, TruncatedAndCorruptedArchivesFailCleanly) {
             bad[at] = static_cast<char>(0xff);
             Unpacked u = unpackAll(bad);
             for (const auto& [name, rc] : u.result)
-                if (rc == 0 && files.count(name))
+                if (rc == 0 && files.count(name)) {
                     EXPECT_TRUE(u.data[name] == files.at(name)) << name << " byte " << at;
+                }
         }
     }
 }

@@ -34,8 +34,9 @@ TEST(MemberPath, KeepsNamesInsideTheTargetAndRefusesTheRest) {
     for (const Case& c : cases) {
         std::string rel;
         EXPECT_EQ(tq::safeMemberPath(c.name, rel), c.ok) << c.name;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(rel, c.relative) << c.name;
+        }
     }
 }
 

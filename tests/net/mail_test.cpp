@@ -58,7 +58,7 @@ TEST(MailComposition, EncodedWordsStayWithin75Characters) {
         start = end == std::string::npos ? words.size() : end + 3;
     }
     EXPECT_EQ(joined, cp1251ToUtf8(subject));
-    EXPECT_EQ(smtp.mEncodeWord(""), "=?UTF-8?B??=");
+    EXPECT_EQ(smtp.mEncodeWord(""), "=?UTF-8?B?" "?=");
 }
 
 TEST(MailComposition, RecipientsAndRefusedFields) {

@@ -206,10 +206,11 @@ TEST_F(FsTest, AListingGivesTheDosBitsOfEachEntryAsItsPathDoes) {
     for (const File& f : files) {
         const stdfs::path at = in / tq::cp1251ToUtf8(f.name);
         writeFile(at, f.name);
-        if (f.value)
+        if (f.value) {
             ASSERT_EQ(::setxattr(at.c_str(), "user.DOSATTRIB", f.value, std::strlen(f.value), 0),
                       0)
                 << f.name;
+        }
     }
     stdfs::create_symlink("hidden.txt", in / "link.txt");
     stdfs::create_symlink("nowhere", in / "dangling");

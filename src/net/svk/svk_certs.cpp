@@ -12,16 +12,6 @@
 
 namespace tq {
 
-namespace {
-
-std::string text(const char* s, std::size_t max = 4096) {
-    if (!s)
-        return {};
-    return std::string(s, strnlen(s, max));
-}
-
-} // namespace
-
 cSignatura& cSVK::signatura() {
     if (!signatura_) {
         signatura_ = std::make_shared<cSignatura>();

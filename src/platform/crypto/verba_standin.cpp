@@ -770,7 +770,7 @@ int16_t deCryptMemEx(uint8_t* block, int32_t* length, const char* ownId, const u
         std::string_view(reinterpret_cast<const char*>(block), static_cast<std::size_t>(*length)),
         text(ownId, 13), senderKey, plain);
     if (rc)
-        return rc == E_FILE_NOT_ENCRYPTED ? E_MEM_NOT_ENCRYPTED : rc;
+        return rc == E_FILE_NOT_ENCRYPTED ? static_cast<int>(E_MEM_NOT_ENCRYPTED) : rc;
     if (plain.size() > static_cast<std::size_t>(*length))
         return E_CONTROL;
     std::memcpy(block, plain.data(), plain.size());
@@ -815,7 +815,7 @@ int16_t getCryptKeysM(const uint8_t* block, int32_t length, int32_t* count, uint
     int16_t rc = cryptKeys(
         std::string_view(reinterpret_cast<const char*>(block), static_cast<std::size_t>(length)),
         count, numbers, series);
-    return rc == E_FILE_NOT_ENCRYPTED ? E_MEM_NOT_ENCRYPTED : rc;
+    return rc == E_FILE_NOT_ENCRYPTED ? static_cast<int>(E_MEM_NOT_ENCRYPTED) : rc;
 }
 
 int16_t senderOf(std::string_view b, char* senderId) {
@@ -841,7 +841,7 @@ int16_t getMemSenderID(const uint8_t* block, int32_t length, char* senderId) {
     int16_t rc = senderOf(
         std::string_view(reinterpret_cast<const char*>(block), static_cast<std::size_t>(length)),
         senderId);
-    return rc == E_FILE_NOT_ENCRYPTED ? E_MEM_NOT_ENCRYPTED : rc;
+    return rc == E_FILE_NOT_ENCRYPTED ? static_cast<int>(E_MEM_NOT_ENCRYPTED) : rc;
 }
 
 int16_t getFileSignInfo(const char* file, Signer** list, int32_t* count) {
@@ -850,7 +850,7 @@ int16_t getFileSignInfo(const char* file, Signer** list, int32_t* count) {
         return E_OPEN_IN_FILE;
     int16_t rc = getMemSignInfo(reinterpret_cast<const uint8_t*>(b.data()),
                                 static_cast<int32_t>(b.size()), list, count);
-    return rc == E_MEM_NOT_SIGNED ? E_FILE_NOT_SIGNED : rc;
+    return rc == E_MEM_NOT_SIGNED ? static_cast<int>(E_FILE_NOT_SIGNED) : rc;
 }
 
 int16_t checkFileSignEx(const char* file, const uint8_t* const* keys, int32_t keyCount,

@@ -128,7 +128,7 @@ TEST_F(Desk, ImportedDumpReplacesTheJournalAndKeepsTheOldFiles) {
     int32_t old = sent(1, "0409999", "20230101", "20230101101010");
     exd->journal().mSent_EI_Set(old, 1, "значение");
     exd->journal().mAdd_EXDGF_Short("group.arj", 0, 1);
-    ini::putString(exd->INIFILE.view(), "EXD", "szMaskSaveDir", "C:\\old\\");
+    ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szMaskSaveDir", "C:\\old\\"));
 
     ExdJournalDump d;
     ASSERT_TRUE(d.parse(dumpText()));

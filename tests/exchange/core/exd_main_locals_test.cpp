@@ -497,7 +497,7 @@ TEST_F(MainDesk, GroupFilesAreListedRepairedAndDeletedOnlyWithoutSentReports) {
 }
 
 TEST_F(MainDesk, TheCleanUpRemovesOnlyTheProgramsOwnWorkFiles) {
-    fs::createFolders("tools");
+    ASSERT_TRUE(fs::createFolders("tools"));
     ASSERT_TRUE(fs::writeAll("tools\\bank_script.cmd", "rem the bank's"));
     ASSERT_TRUE(fs::writeAll("tools\\out.A01", "volume"));
     exd->noteToolsFile("tools\\out.A01");
@@ -519,7 +519,7 @@ TEST_F(MainDesk, TheRex400RescanListsASharedSendToNameOnce) {
     exd->SZREX400_RECEIVE = (dir / "rex").string();
     exd->SZREX400_FILEMASK = "*.*";
     // Types 1, 7 and 10 all send to "TO"; every type's XML name is "XML".
-    fs::createFolders(exd->SZREX400_RECEIVE.str() + "\\TO.in");
+    ASSERT_TRUE(fs::createFolders(exd->SZREX400_RECEIVE.str() + "\\TO.in"));
     ASSERT_TRUE(fs::writeAll(exd->SZREX400_RECEIVE.str() + "\\TO.in\\a.kvt", "1"));
     ASSERT_TRUE(fs::writeAll(exd->SZREX400_RECEIVE.str() + "\\TO.in\\b.kvt", "22"));
     ExdMainLocals l(*exd);

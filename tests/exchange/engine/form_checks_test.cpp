@@ -63,8 +63,9 @@ TEST_F(Checks, ReportKeysByFormType) {
         EXPECT_EQ(run->RNKO, k.rnko);
         EXPECT_EQ(run->DTMO, k.dtmo);
         EXPECT_EQ(run->DTMF, k.dtmf);
-        if (k.sum)
+        if (k.sum) {
             EXPECT_EQ(run->ctrlSum, k.sum);
+        }
         EXPECT_EQ(run->OK, 1);
     }
 

@@ -124,8 +124,9 @@ TEST_F(StepEditorTest, SettingsValuesAreStoredAsTokensAndFollowTheSettings) {
     int32_t otherId = ed.SaveStep(Mode::Insert, other);
     exd->journal().mGetSteps(q, id);
     for (const ZN_EXDStep& r : q)
-        if (r.ID == otherId)
+        if (r.ID == otherId) {
             EXPECT_EQ(r.szParam1.str(), "0005XYZXYZ01");
+        }
 }
 
 TEST_F(StepEditorTest, ChangeAndDeleteWorkOnTheFile) {

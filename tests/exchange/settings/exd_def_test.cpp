@@ -50,12 +50,15 @@ TEST_F(Catalogues, FormTypes) {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), none), 0);
     EXPECT_EQ(visible, 29);
     for (const tqFormType& t : *exd->PQTYPE) {
-        if (t.ID == 99)
+        if (t.ID == 99) {
             EXPECT_EQ(t.SZDESC, " - разбор");
-        if (t.ID == 32)
+        }
+        if (t.ID == 32) {
             EXPECT_EQ(t.SZDESC, "МПСО со вложениями ");
-        if (t.ID == 15)
+        }
+        if (t.ID == 15) {
             EXPECT_EQ(t.SZSENDTOXML, "fns440");
+        }
     }
 }
 
@@ -279,8 +282,9 @@ TEST_F(ModuleNumbers, RegulatorNumbersComeFromTheModules) {
     for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners()) {
         EXPECT_EQ(all.types.count(o.type), 1u) << "form type " << o.type;
         EXPECT_EQ(core.types.count(o.type), o.type == 25 ? 1u : 0u) << "form type " << o.type;
-        if (o.type != 25)
+        if (o.type != 25) {
             EXPECT_EQ(core.sets.at(o.type), std::vector<int32_t>{35}) << "form type " << o.type;
+        }
     }
     // The core's own numbers stay without the modules.
     EXPECT_EQ(core.sets.at(25), (std::vector<int32_t>{57, 58, 5, 35}));

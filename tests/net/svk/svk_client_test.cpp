@@ -875,7 +875,7 @@ TEST(SvkClient, TheTimersRetrySendsWhatTheSocketRefused) {
 TEST(SvkTrace, TrafficFilesOnlyWhenAskedAndWithoutTheAuthorization) {
     for (int on : {0, 1}) {
         Client c;
-        ini::putInt(c.svk.INIFILE.view(), "SVK", "HTTP_TraceFiles", on);
+        ASSERT_TRUE(ini::putInt(c.svk.INIFILE.view(), "SVK", "HTTP_TraceFiles", on));
         c.svk.mLoadSettings();
         c.svk.SZTEST_USER = "svkuser";
         c.svk.SZTEST_PASS = "pw";

@@ -138,8 +138,9 @@ TEST_F(IsamFileTest, SetThenNextAndPreviousFindTheNeighboursOfAValue) {
         ASSERT_EQ(f.set(1, &v), Ok);
         Doc out;
         EXPECT_EQ(c.forward ? f.next(&out) : f.previous(&out), c.expectRc) << c.at;
-        if (c.expectRc == Ok)
+        if (c.expectRc == Ok) {
             EXPECT_EQ(out.ID, c.expectId) << c.at;
+        }
     }
     // A walk may turn back.
     Doc v, out;

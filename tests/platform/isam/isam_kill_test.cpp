@@ -94,8 +94,9 @@ void killMidWrite(const std::string& owner) {
             ++expect;
         }
         ASSERT_EQ(expect - 1, n);
-        if (d.GRP != 0)
+        if (d.GRP != 0) {
             EXPECT_EQ(d.ID - d.GRP, kBatch - 1) << "a batch was cut";
+        }
         // Clear the file for the next writer: it starts from 1 again.
         f.close();
         ASSERT_EQ(f.create(path, owner), Ok);

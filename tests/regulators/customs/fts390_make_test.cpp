@@ -343,9 +343,10 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
             exd->journal().mFill_qSent_By_szGF(name(i), records);
             EXPECT_EQ(records.records(), sent ? 1u : 0u) << i << "\n" << logText(f);
             EXPECT_EQ(sfs::exists(in / message(i, false)), !sent) << i;
-            if (!sent)
+            if (!sent) {
                 EXPECT_FALSE(sfs::exists(arch / day / archive(i) / (name(i) + ".ARJ")))
                     << "a failed archive leaves no copy";
+            }
         }
         // What was handed over goes back for the next case.
         for (int i = 1; i <= 3; ++i)

@@ -39,7 +39,7 @@ struct F407PTransport : Rfm349Form {
         m.STR = name;
         m.DESC = win(dir / "out");
         input.push_back(m);
-        for (const std::string f : {"DI_" + name + ".xml", "INC_" + name + ".bin"}) {
+        for (const std::string& f : {"DI_" + name + ".xml", "INC_" + name + ".bin"}) {
             QF407P e;
             e.LEVEL = f[0] == 'D' ? 2 : 3;
             e.STR = f;
@@ -125,7 +125,7 @@ TEST_F(F407PTransport, MessagesGoOutAsVolumesJournaledAndMoved) {
         auto r =
             test::run({"arj", "x", "-y", "-v", (joined / first).string(), joined.string() + "/"});
         EXPECT_EQ(r.exitCode, 0) << r.out;
-        for (const std::string f : {"DI_" + c.name + ".xml", "INC_" + c.name + ".bin"}) {
+        for (const std::string& f : {"DI_" + c.name + ".xml", "INC_" + c.name + ".bin"}) {
             EXPECT_EQ(test::tqtool({"verba-check", (dir / "base").string(), (joined / f).string()})
                           .exitCode,
                       0);

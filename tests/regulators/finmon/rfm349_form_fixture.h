@@ -40,8 +40,9 @@ struct Rfm349Form : FormTabsTest {
         f.szFN = win(dir / "req");
         std::string error;
         exd->journal().mPut_EXDList(f, error);
-        if (k.u4077)
+        if (k.u4077) {
             EXPECT_EQ(exd->journal().mPutAF(1, id, win(dir / "arh4077"), "ExtSavePathMask"), 0);
+        }
         return id;
     }
     std::unique_ptr<cRfm349FormModel> model(const FsfmFormKind& k, int32_t id) {

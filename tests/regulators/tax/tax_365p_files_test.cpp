@@ -66,8 +66,9 @@ struct Files365 : test::EngineFixture {
         exd->mPutIniValue("szBankBIC", "044525225");
         cExd365PFiles f(*exd);
         f.readSettings();
-        if (useIndex)
+        if (useIndex) {
             EXPECT_EQ(f.openIndex(), 0) << ui.transcript();
+        }
         return f;
     }
     // "Распознать" as the window runs it: the missing files appended, the index read again.

@@ -48,11 +48,12 @@ struct TaxIntakeFixture : EngineFixture {
         EXPECT_EQ(test::tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01", f.string()})
                       .exitCode,
                   0);
-        if (encrypt)
+        if (encrypt) {
             EXPECT_EQ(test::tqtool({"verba-encrypt", (dir / "base").string(), "0002ABCDEF01",
                                     "0001ABCDEF", f.string()})
                           .exitCode,
                       0);
+        }
         return test::readFile(f);
     }
     std::string arj(const std::string& archive,

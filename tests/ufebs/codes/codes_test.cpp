@@ -46,8 +46,9 @@ TEST_F(Codes, ListsAreFilledOnceSortedAndUnique) {
                         (p.SZTYPE.view() == r.SZTYPE.view() && p.SZCODE.view() < r.SZCODE.view()));
         }
         // Only the control results carry a long text.
-        if (r.SZTYPE.view() != "Error")
+        if (r.SZTYPE.view() != "Error") {
             EXPECT_TRUE(r.SZFULLDESC.empty()) << r.SZTYPE.str();
+        }
     }
     EXPECT_EQ(lists.size(), 92u);
 
@@ -96,9 +97,10 @@ TEST_F(Codes, TextLookups) {
     u.mGetCodeTextByNo("StatusCode", 2, out); // "2", not "02"
     EXPECT_EQ(out, "");
     for (const tqListCode& r : *u.PQLISTCODE)
-        if (r.SZTYPE.view() == "Error" && r.SZCODE.view() == "0102")
+        if (r.SZTYPE.view() == "Error" && r.SZCODE.view() == "0102") {
             EXPECT_EQ(r.SZFULLDESC.view(),
                       "Результат проверки ЗК отрицательный (нарушена целостность сообщения).");
+        }
 }
 
 TEST_F(Codes, PickListsSortAsText) {
@@ -132,8 +134,9 @@ TEST_F(Codes, TypeNames) {
     for (std::size_t i = 1; i <= q.records(); ++i) {
         offered += q[i].FLAG == 1;
         testOnly += q[i].FLAG == 2;
-        if (i > 1)
+        if (i > 1) {
             EXPECT_LT(q[i - 1].SZTYPE.view(), q[i].SZTYPE.view());
+        }
     }
     EXPECT_EQ(offered, 13);
     EXPECT_EQ(testOnly, 1);

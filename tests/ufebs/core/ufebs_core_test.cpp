@@ -93,15 +93,17 @@ TEST(EdRecordPack, EveryPatternComesBackByteForByte) {
         ASSERT_TRUE(r.packed()) << c.what;
         const std::size_t held = r.heldBytes(c.size);
         EXPECT_LE(held, c.most) << c.what;
-        if (c.exact)
+        if (c.exact) {
             EXPECT_EQ(held, c.most) << c.what;
+        }
         EdRecord copy = r;
         const auto* got = static_cast<const unsigned char*>(copy.get());
         EXPECT_FALSE(r.packed()) << c.what;
         EXPECT_EQ(std::vector<unsigned char>(got, got + c.size), want) << c.what;
         // Bytes after the record's size were never its own: they come back cleared.
-        if (c.size < kPackBig)
+        if (c.size < kPackBig) {
             EXPECT_EQ(got[c.size], 0) << c.what;
+        }
         // The same record packed from the ranges written, listed in any order and wider than
         // the bytes they hold: the same packed bytes, and the image is left cleared.
         std::shared_ptr<void> image = makeBig();
@@ -879,13 +881,15 @@ TEST(EdDayIndex, KeepsTheOrderAndAnswersOfAnOrderedList) {
             } else {
                 index.insert(make(a, date, no, fcopy, file));
             }
-            if (i == 3000)
+            if (i == 3000) {
                 ASSERT_EQ(index.removeByFile(2),
                           static_cast<std::size_t>(
                               std::erase_if(model, [](const Model& m) { return m.file == 2; })));
+            }
             // A file that registered nothing takes nothing out and leaves every record whole.
-            if (i == 4000)
+            if (i == 4000) {
                 ASSERT_EQ(index.removeByFile(9), 0u);
+            }
         }
         std::vector<Model> sorted = model;
         std::stable_sort(sorted.begin(), sorted.end(),
@@ -905,8 +909,9 @@ TEST(EdDayIndex, KeepsTheOrderAndAnswersOfAnOrderedList) {
                     });
                     const tqEDDay* f = index.find(a, 46084, no, fcopy);
                     ASSERT_EQ(f != nullptr, it != sorted.end()) << a << ' ' << no << ' ' << fcopy;
-                    if (f)
+                    if (f) {
                         EXPECT_EQ(f->GFILEPOS.POS1, it->seq);
+                    }
                 }
         EXPECT_EQ(index.find(authors[0] + "0", 46085, 1), nullptr);
         // The highest free numbers, looked for from the top as the model answers.

@@ -331,9 +331,10 @@ TEST_F(Directory, TheRequestAndTheChangeAreWrittenWithEveryValueEscaped) {
         << t512;
     test::writeFile(dir / "a.xml", text);
     test::writeFile(dir / "b.xml", t512);
-    if (test::haveProgram("xmllint"))
+    if (test::haveProgram("xmllint")) {
         for (const char* f : {"a.xml", "b.xml"})
             EXPECT_EQ(test::run({"xmllint", "--noout", (dir / f).string()}).exitCode, 0) << f;
+    }
     const auto py = test::run({"/usr/bin/python3", "-c",
                                "import sys,xml.etree.ElementTree as E\n"
                                "print(E.parse(sys.argv[1]).getroot().get('EDAuthor'))",

@@ -147,8 +147,9 @@ TEST(DayLoad, SeededRefusalsLogTheirExactLines) {
                             "(4525999000)... Пакет не обрабатывается. PEPD_05_000000500.xml"});
     // The repeated packet's file is marked as failed; the envelope's file as unchecked.
     for (const tqDayFile& f : *d.u.PQFILES) {
-        if (f.SZFN == "PEPD_05_000000100_copy.xml")
+        if (f.SZFN == "PEPD_05_000000100_copy.xml") {
             EXPECT_EQ(f.ISERROR, 1);
+        }
         EXPECT_EQ(f.FUNVERIFIED, f.SZFN == "SIG_05_000000600.xml" ? 1 : 0) << f.SZFN.str();
     }
     // The prefixed names lost their prefix; the file in CP866 is refused.
@@ -1596,8 +1597,9 @@ TEST(DayLoadTool, PacketOfAFileWithItsKaState) {
     for (std::size_t p = r.out.find("payment\t"); p != std::string::npos;
          p = r.out.find("payment\t", p + 1))
         ++n;
-    if (test::haveProgram("xmllint"))
+    if (test::haveProgram("xmllint")) {
         EXPECT_EQ(static_cast<int>(n), xcount(s.file("PEPD_05_000000100.xml"), pay("PacketEPD")));
+    }
     // No packet in the file: the call fails, the tool says so by its exit code.
     EXPECT_NE(test::tqtool({"ufebs-packet", s.file("ED206_05_000000052.xml").string()}).exitCode,
               0);

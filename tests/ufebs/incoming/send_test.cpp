@@ -296,8 +296,9 @@ TEST(SendED, AFailedStepAfterTheCopyGivesNothingSentAndTakesTheCopiesBack) {
         EXPECT_TRUE(sendEntries(b.dayDir).empty()) << c.what;
         EXPECT_FALSE(b.u.PQED->find(kAuthor, sendDay(), 17)) << c.what;
         EXPECT_TRUE(b.shown(c.box)) << c.what << b.ui.transcript();
-        if (c.mailboxTaken)
+        if (c.mailboxTaken) {
             EXPECT_EQ(test::readFile(b.mailbox / (stem + ".ed")), "waiting");
+        }
     }
 }
 
@@ -338,8 +339,9 @@ TEST(SendED, FilesThatAreNotSentStayWhereTheyAre) {
         EXPECT_TRUE(fsys::exists(f)) << c.name;
         EXPECT_TRUE(sendEntries(b.dayDir).empty()) << c.name;
         EXPECT_TRUE(sendEntries(b.gate).empty()) << c.name;
-        if (*c.log)
+        if (*c.log) {
             EXPECT_TRUE(sendLogHas(b.u, c.log)) << c.name;
+        }
     }
 }
 
@@ -605,12 +607,14 @@ TEST(TransportOut, PreviewChoicesEditsAndTheCallersNumber) {
         EXPECT_EQ(pb.p.seen.FTRANSPORTLOCKED, c.transportLocked) << c.name;
         EXPECT_EQ(pb.p.seen.FREADONLY, c.readOnly) << c.name;
         EXPECT_EQ(sendEntries(b.dayDir), c.dayFiles) << c.name;
-        if (!c.savedPart.empty())
+        if (!c.savedPart.empty()) {
             EXPECT_NE(test::readFile(b.dayDir / (stem + ".xml")).find(c.savedPart),
                       std::string::npos)
                 << c.name;
-        if (c.result && c.cbr == "2")
+        }
+        if (c.result && c.cbr == "2") {
             EXPECT_EQ(sendEntries(b.mailbox).size(), 1u) << c.name;
+        }
     }
 }
 

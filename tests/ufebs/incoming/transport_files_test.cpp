@@ -161,8 +161,9 @@ TEST(MailBox, ScanListsTheFoldersAndKeepsErrorsOfFilesStillThere) {
     w.put(w.box / "r", "in2.ubf");
     ASSERT_EQ(t.mScanMailBox(out, in), 0);
     for (const tqFiles& f : in) {
-        if (f.NAME.str() == "in2.ubf")
+        if (f.NAME.str() == "in2.ubf") {
             EXPECT_TRUE(f.SZDESC.empty());
+        }
     }
 
     struct Case {

@@ -648,8 +648,9 @@ TEST(InfoCreate, CreatedMessagesLeaveAsFilesThatPassXmllintAndReadBackEqual) {
             EXPECT_EQ(r.ANNOTATION.str(), "Денежная наличность операционной кассы");
             EXPECT_EQ(r.GREQUEST.OPERATIONDATE, day() + 1);
         }
-        if (std::string(type) == "ED806")
+        if (std::string(type) == "ED806") {
             EXPECT_EQ(text.find("EDReceiver"), std::string::npos);
+        }
     }
 }
 

@@ -236,8 +236,9 @@ TEST_F(Info, EveryWrittenTypeWritesAtBothLevelsAndReadsBackEqual) {
         EXPECT_EQ(l2.substr(l2.size() - element.size() - 7), "\r\n</" + element + ">\r\n");
         for (const std::string& t : {l0, l2})
             for (std::size_t i = 0; i < t.size(); ++i)
-                if (t[i] == '\n')
+                if (t[i] == '\n') {
                     ASSERT_TRUE(i > 0 && t[i - 1] == '\r') << "bare LF at " << i;
+                }
         EXPECT_NE(l0.find(">" + std::string(1000, 'Q') + "==</dsig:SigValue>"), std::string::npos);
         for (const std::string& p : c.present)
             EXPECT_NE(l0.find(p), std::string::npos) << p << "\n" << l0;
@@ -367,8 +368,9 @@ TEST_F(Info, ReadersRefuseAnotherRootAndStopAtTheEndOfACutFile) {
             ++pos;
         const std::size_t start = pos;
         EXPECT_EQ(edRegistry().read(u, a, q, pos, 0), c.result);
-        if (c.result == -2)
+        if (c.result == -2) {
             EXPECT_EQ(pos, start);
+        }
     }
 }
 

@@ -184,11 +184,12 @@ TEST(PaymentCases, LongCodesAreKeptWhole) {
         test::writeFile(c("big.xml"), big);
         auto r = test::tqtool({"ufebs-parse", c("big.xml")});
         EXPECT_EQ(r.exitCode == 0, n == 8191) << n << r.out;
-        if (n == 8192)
+        if (n == 8192) {
             EXPECT_NE(
                 r.out.find(cp1251ToUtf8("Неверное значение \"SigValue\": длина 8192 больше 8191")),
                 std::string::npos)
                 << r.out;
+        }
     }
 }
 
@@ -262,8 +263,9 @@ TEST(PaymentCases, EveryPacketKindIsWrittenBack) {
                   std::string::npos);
         EXPECT_EQ(test::tqtool({"ufebs-parse", out}).out,
                   test::tqtool({"ufebs-parse", c(std::string(name) + ".xml")}).out);
-        if (test::haveProgram("xmllint"))
+        if (test::haveProgram("xmllint")) {
             EXPECT_EQ(test::run({"xmllint", "--noout", out}).exitCode, 0);
+        }
     }
     EXPECT_NE(test::readFile(c("PacketCash.w.xml"))
                   .find("<InitialED EDAuthor=\"4525000000\" EDDate=\"2024-03-14\" EDNo=\"5\">"),

@@ -195,8 +195,9 @@ TEST_F(Zk, ValueRules) {
         c.set(r);
         const std::string t = text(r);
         EXPECT_NE(t.find(c.has), std::string::npos) << c.what << "\n" << t;
-        if (!c.hasNot.empty())
+        if (!c.hasNot.empty()) {
             EXPECT_EQ(t.find(c.hasNot), std::string::npos) << c.what << "\n" << t;
+        }
     }
 }
 
@@ -323,12 +324,14 @@ TEST_F(Zk, ReceivedTextsAgreeWithTheReferenceOrAreRefused) {
             ASSERT_NE(pos, 0u) << c.what;
             EdAny a = edRegistry().make("ED101");
             refused = edRegistry().read(u, a, q, pos, 1) != 0;
-            if (!refused)
+            if (!refused) {
                 EXPECT_EQ(cUFEBC_ZK(&u).mNK("ED101", a.rec.get(), ours), 0) << c.what;
+            }
         }
         EXPECT_EQ(refused, c.weRefuse) << c.what;
-        if (theirs.exitCode != 0)
+        if (theirs.exitCode != 0) {
             EXPECT_TRUE(refused) << c.what << ": the reference refuses, we read it";
+        }
         if (!refused) {
             EXPECT_EQ(theirs.exitCode, 0) << c.what << theirs.err;
             EXPECT_EQ(theirs.out, ours + "\n") << c.what;

@@ -273,9 +273,10 @@ TEST_F(DayOfService, DispatchKeepsAForeignAuthorInTheDay) {
     // The file went into the day folder under its transport name, nothing beside the day.
     EXPECT_TRUE(fsys::exists(folder() / "T1.xml")) << r.out;
     for (const auto& e : fsys::recursive_directory_iterator(fsys::path(dir.str())))
-        if (e.is_regular_file() && e.path().extension() == ".xml")
+        if (e.is_regular_file() && e.path().extension() == ".xml") {
             EXPECT_TRUE(e.path().parent_path() == folder() || e.path().parent_path() == in)
                 << e.path();
+        }
 }
 
 // The operator's answers leave as files that read back equal, pass xmllint, and after a load

@@ -137,8 +137,9 @@ TEST(WorkplaceDay, TotalsSessionsAndTheChecksAgainstTheStatements) {
     EXPECT_EQ(d.u.PQERROR->records(), 1u);
     // Marks on the payments: direction and the confirming ED206.
     for (const tqED1__& e : *d.u.PQED1__) {
-        if (e.EDNO == 1)
+        if (e.EDNO == 1) {
             EXPECT_EQ(e.GED206.EDNO, 10);
+        }
     }
 }
 

@@ -220,8 +220,7 @@ void TaxFilesWindow::showCounts() {
 }
 
 void TaxFilesWindow::load() {
-    storeAll();
-    if (model_.appending)
+    if (!storeAll() || model_.appending)
         return;
     {
         auto status = ui().openStatus("Поиск файлов " + model_.settings.SZMASK.str());
@@ -252,7 +251,8 @@ void TaxFilesWindow::loadClient() {
 }
 
 void TaxFilesWindow::save() {
-    storeAll();
+    if (!storeAll())
+        return;
     model_.saveSettings();
     loadAll();
 }

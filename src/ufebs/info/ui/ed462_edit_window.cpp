@@ -102,14 +102,6 @@ void setRows(QTableWidget* t, const std::vector<std::vector<std::string>>& rows)
                            qs(rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)])));
 }
 
-std::string codeLine(const std::vector<std::pair<std::string, std::string>>& choices,
-                     std::string_view code) {
-    for (const auto& c : choices)
-        if (c.first == code)
-            return c.second;
-    return std::string(code);
-}
-
 } // namespace
 
 Ed462EditWindow::Ed462EditWindow(cUFEBC& u, gED462& r, Ed462Choices& c, QWidget* parent)

@@ -36,13 +36,15 @@ Xml2AbsWindow::Xml2AbsWindow(cUFEBC& u, std::string_view file, std::string_view 
     entry("Командный файл", kit::field(*rec_, "CMD"), "", 260);
     endRows();
     button("Просмотр XML файла", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         cXML x;
         x.mInit();
         x.mViewXMLFile(rec_->FILE.view());
     });
     button("Просмотр CMD файла", [this] {
-        storeAll();
+        if (!storeAll())
+            return;
         tcIO().mViewTxtFile(rec_->CMD.view(), 0);
     });
     button(
@@ -59,7 +61,8 @@ std::vector<std::string> Xml2AbsWindow::argv() const {
 }
 
 int Xml2AbsWindow::start() {
-    storeAll();
+    if (!storeAll())
+        return -2;
     const int rc = WorkplaceTools::startXml2Abs(u_, argv());
     if (rc != -2)
         closeWith(rc);

@@ -22,7 +22,7 @@ public:
                   QWidget* parent = nullptr);
     ~Xml2AbsWindow() override;
     // "Запуск": the start's result (0 started) and the window closed; -2 when the file is
-    // missing (the window stays).
+    // missing or an entry does not take its text (the window stays).
     int start();
     // The script's arguments as the window holds them.
     std::vector<std::string> argv() const;

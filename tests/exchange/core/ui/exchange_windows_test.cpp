@@ -405,9 +405,10 @@ TEST_F(Windows, TheFormEditorShowsThePathsTabWithAFieldForEachMaskItUses) {
             }
         EXPECT_EQ(prompts, c.masks) << "a prompt for every field, none without one";
         EXPECT_TRUE(first);
-        if (std::string_view(c.code) == "DIVBK")
+        if (std::string_view(c.code) == "DIVBK") {
             EXPECT_TRUE(d.grab().save(
                 QString::fromStdString(tq::test::binaryDir() + "/tq_exd_form_paths_tab.png")));
+        }
     }
     // Deleting: every control of the tabs is shown, none can be changed.
     ExdMainLocals l(*exd);

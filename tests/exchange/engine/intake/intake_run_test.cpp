@@ -615,11 +615,12 @@ TEST_F(IntakeTest, ToolFilesSignedPairAndLeavesUnsignedReceipt) {
             "\r\nRNKO: 1234\r\nDTMO: 20240101\r\nDTMF: 202401021030\r\nTIED: " + std::string(tied) +
             "\r\nRESULTAT: " + std::string(result) + "\r\nНомер ОЭС: 12/34\r\n";
         writeFile(in / name, cp1251ToCp866(t));
-        if (sign)
+        if (sign) {
             ASSERT_EQ(tqtool({"verba-sign", (dir / "base").string(), "0002ABCDEF01",
                               (in / name).string()})
                           .exitCode,
                       0);
+        }
     };
     receiptFile("r1.txt", "0409101", "ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА", true);
     receiptFile("r2.txt", "0409101", "ИЭД2", "0 принят", true);

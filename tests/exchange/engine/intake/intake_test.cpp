@@ -84,8 +84,9 @@ struct Intake : test::EngineFixture {
     }
     void signForeign(const path& file) {
         path foreign = dir / "foreign";
-        if (!sfs::exists(foreign / "carriers"))
+        if (!sfs::exists(foreign / "carriers")) {
             ASSERT_EQ(tqtool({"verba-keygen", foreign.string(), "0003ABCDEF01"}).exitCode, 0);
+        }
         ASSERT_EQ(tqtool({"verba-sign", foreign.string(), "0003ABCDEF01", file.string()}).exitCode,
                   0);
     }

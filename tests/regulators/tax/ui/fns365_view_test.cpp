@@ -181,8 +181,9 @@ TEST_F(View365, EveryWindowOpensOffscreen) {
         QApplication::processEvents();
         EXPECT_EQ(fromQs(w.windowTitle()), v.caption);
         for (QPushButton* b : w.findChildren<QPushButton*>())
-            if (fromQs(b->text()) == "Печать")
+            if (fromQs(b->text()) == "Печать") {
                 EXPECT_EQ(b->isVisible(), v.printShown) << name;
+            }
         w.grab().save(QString::fromStdString(test::binaryDir() + "/fns365_" + name + ".png"));
     }
     // The receipt lists its codes.

@@ -115,10 +115,11 @@ TEST_F(TaxPrint, DocumentsPrintTheirLinesAndBands) {
         for (const char* w : c.wanted)
             EXPECT_NE(out.find(cp1251ToUtf8(w)), std::string::npos) << w << "\n" << out;
         // "По указанным счетам:" stands before the first account only.
-        if (c.g.SZTIPINF == "ЗАПНОВЫПИС")
+        if (c.g.SZTIPINF == "ЗАПНОВЫПИС") {
             EXPECT_EQ(out.find(cp1251ToUtf8("По указанным счетам:"),
                                out.find(cp1251ToUtf8("По указанным счетам:")) + 1),
                       std::string::npos);
+        }
     }
 }
 

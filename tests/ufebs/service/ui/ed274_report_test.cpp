@@ -158,8 +158,9 @@ TEST_F(Ed274ReportTest, ViewPrintIsTheReport) {
     titles.clear();
     ui.clear();
     for (std::size_t i = 1; i <= l->records(); ++i)
-        if (edNo(*t, l->at(i)) == 43)
+        if (edNo(*t, l->at(i)) == 43) {
             EXPECT_EQ(t->print(*u, l->at(i)), 0);
+        }
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
     EXPECT_FALSE(titles.empty());
     for (const std::string& x : titles)
