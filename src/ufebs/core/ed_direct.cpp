@@ -266,13 +266,12 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, tqXML& q, std::size_t& po
     // The entries first, all of them: a message of another shape is left before anything is
     // written. The entry after the last is none of the element's.
     const Check* c = s.checks.data();
-    for (std::size_t k = 0; k < n; ++k) {
-        const tqXML::Head h = q.head(pos + 1 + k);
-        if (((h.name ^ c[k].nameId) | static_cast<uint32_t>(h.level - L - c[k].depth) |
-             static_cast<uint32_t>(static_cast<uint8_t>(h.kind) ^
-                                   static_cast<uint8_t>(c[k].kind))) != 0)
-            return Along::Other;
-    }
+    if (!q.everyHead(pos + 1, n, [c, L](std::size_t k, const tqXML::Head& h) {
+            return ((h.name ^ c[k].nameId) | static_cast<uint32_t>(h.level - L - c[k].depth) |
+                    static_cast<uint32_t>(static_cast<uint8_t>(h.kind) ^
+                                          static_cast<uint8_t>(c[k].kind))) == 0;
+        }))
+        return Along::Other;
     const bool last = !q.has(pos + n + 1);
     if (!last && q.level(pos + n + 1) > L)
         return Along::Other;
@@ -348,7 +347,7 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
     return read;
 }
 
-void EdDirectRead::tableDone(const Plan& plan, char* base, bool hooked) {
+inline void EdDirectRead::tableDone(const Plan& plan, char* base, bool hooked) {
     // The file identifier and the rows a hook derives stand after most values in the record:
     // listed last, the ranges come mostly in the record's order.
     if (const long off = plan.table->fileIdOffset; off >= 0)

@@ -156,13 +156,13 @@ private:
     // What reading along a shape came to: not of its shape (nothing done), read, or refused (a
     // value the general walk refuses too, at the same entry; the read is undone by the caller).
     enum class Along : uint8_t { Other, Read, Refused };
-    Along readAlong(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId);
+    [[gnu::flatten]] Along readAlong(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId);
     // The value of row `r` of the table at `base` from the entry at `at`, and the row's hook:
     // false when it is refused (what it wrote is listed).
     [[gnu::always_inline]] bool takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q,
                                           std::size_t at, XmlKind kind, bool& hooked);
     // The end of a table's read: its file identifier and the rows its hooks derived listed.
-    void tableDone(const Plan& plan, char* base, bool hooked);
+    [[gnu::always_inline]] void tableDone(const Plan& plan, char* base, bool hooked);
     // What the row's road made of the value at `at` (of the entry kind `kind`): stored (`n`
     // bytes written at `p`), refused, or left to edReadValue.
     enum class Took : uint8_t { Value, Refused, Usual };
