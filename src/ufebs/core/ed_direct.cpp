@@ -223,9 +223,14 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
     const std::size_t start = pos;
     ranges_.clear();
     marked_.clear();
-    // A message of the last one's shape is read along it; any other the general way, its shape
-    // recorded as it goes.
-    if (const Along along = readAlong(u, q, pos, fileId); along != Along::Other) {
+    // A message of the shape of one of the last plain ones is read along it, the shape met last
+    // tried first; any other the general way, its shape recorded as it goes.
+    for (std::size_t k = 0; k < kShapes; ++k) {
+        const std::size_t i = (lastShape_ + kShapes - k) % kShapes;
+        const Along along = readAlong(u, shapes_[i], q, pos, fileId);
+        if (along == Along::Other)
+            continue;
+        lastShape_ = i;
         if (along == Along::Refused) {
             undo(q);
             pos = start;
@@ -244,8 +249,10 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
         for (auto it = building_.steps.rbegin();
              it != building_.steps.rend() && it->op == Step::Close; ++it)
             ++building_.lastCloses;
-        std::swap(shape_, building_);
-        shape_.rootId = q.nameId(start);
+        // In the place after the shape met last.
+        lastShape_ = (lastShape_ + 1) % kShapes;
+        std::swap(shapes_[lastShape_], building_);
+        shapes_[lastShape_].rootId = q.nameId(start);
     }
     recording_ = false;
     if (!read) {
@@ -257,8 +264,8 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
     return true;
 }
 
-EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
-    const Shape& s = shape_;
+EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q, std::size_t& pos,
+                                            int32_t fileId) {
     const std::size_t n = s.checks.size();
     const int L = q.level(pos);
     if (s.rootId == 0 || q.nameId(pos) != s.rootId || L <= 0 || !q.has(pos + n))

@@ -13,10 +13,11 @@
 // record, is never read so.
 //
 // The messages of a packet mostly have one shape: the same entries in the same order at the
-// same depths. The entries of the last plain message read are kept with the rows they were found
-// to be; a message whose entries bear the same names at the same depths, and the same kinds, is
-// read along them, each row's value as before, without its row being looked for again. At the
-// first entry that differs the message is read the general way, and its shape kept in turn.
+// same depths. The entries of the last plain messages of a few shapes are kept with the rows they
+// were found to be; a message whose entries bear the same names at the same depths, and the same
+// kinds, as one of them is read along them, each row's value as before, without its row being
+// looked for again. A message of none of them is read the general way, and its shape kept in
+// place of one of them, each in turn.
 #pragma once
 
 #include "ufebs/core/ed_registry.h"
@@ -156,7 +157,8 @@ private:
     // What reading along a shape came to: not of its shape (nothing done), read, or refused (a
     // value the general walk refuses too, at the same entry; the read is undone by the caller).
     enum class Along : uint8_t { Other, Read, Refused };
-    [[gnu::flatten]] Along readAlong(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId);
+    [[gnu::flatten]] Along readAlong(cUFEBC& u, const Shape& s, tqXML& q, std::size_t& pos,
+                                     int32_t fileId);
     // The value of row `r` of the table at `base` from the entry at `at`, and the row's hook:
     // false when it is refused (what it wrote is listed).
     [[gnu::always_inline]] bool takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q,
@@ -200,9 +202,13 @@ private:
     Plan* root_ = nullptr;
     std::shared_ptr<void> rec_;
     std::vector<std::pair<uint32_t, uint32_t>> ranges_;
-    // The shape of the last plain message, and the one the general walk records as it goes
-    // (`recording_` false once it met a name of no shared record or blocks too deep).
-    Shape shape_, building_;
+    // The shapes of the last plain messages of other shapes than each other (a packet may mix a
+    // few), the one met last, and the one the general walk records as it goes (`recording_`
+    // false once it met a name of no shared record or blocks too deep).
+    static constexpr std::size_t kShapes = 4;
+    Shape shapes_[kShapes];
+    std::size_t lastShape_ = 0;
+    Shape building_;
     bool recording_ = false;
     int recordLevel_ = 0; // the level of the message's element
     int recordDepth_ = 0; // blocks open

@@ -643,9 +643,10 @@ TEST_F(DirectRead, ValuesAtTheEdgesOfEachRowAsReadWhole) {
 // inside another of its name or inside the child before it (the same names in the same order, at
 // another depth), and an attribute written as its element's first child (the same names in the
 // same order, of another kind) with a text longer than an attribute may be; then the
-// message a level deeper in the document, and the message cut short after each row (so that it
-// ends in blocks at every depth), each read after one of its own shape at the end of the queue
-// and before another message. One direct reader reads them in turn, as compareRoads checks.
+// message a level deeper in the document, messages of a few shapes in turn, and the message cut
+// short after each row (so that it ends in blocks at every depth), each read after one of its own
+// shape at the end of the queue and before another message. One direct reader reads them in turn,
+// as compareRoads checks.
 TEST_F(DirectRead, MessagesOfAnotherShapeThanTheLastAsReadWhole) {
     int variants = 0;
     for (const EdType* tp : directPaymentTypes()) {
@@ -681,6 +682,19 @@ TEST_F(DirectRead, MessagesOfAnotherShapeThanTheLastAsReadWhole) {
             compareRoads(t, taken, kept);
             // The plain messages between them are taken.
             EXPECT_GE(compareRoads(t, deep, kept, false), 2 * rows);
+        }
+        // Messages of a few shapes in turn, fewer and more than the direct road keeps.
+        std::vector<Message> mixed;
+        for (const int shapes : {3, 6})
+            for (int round = 0; round < 3; ++round)
+                for (int r = 0; r < shapes && r < rows; ++r) {
+                    gLeaveRow = r;
+                    mixed.push_back(typicalMessage(t));
+                    gLeaveRow = -1;
+                }
+        for (bool kept : {false, true}) {
+            SCOPED_TRACE(t.name + " mixed" + (kept ? " kept" : " copied"));
+            compareRoads(t, mixed, kept);
         }
         for (int r = 0; r < rows; ++r) {
             gCutRow = r;
