@@ -240,6 +240,24 @@ public:
         const int l = e.level;
         return {l < 0 ? -l : l, e.name, static_cast<XmlKind>(e.bits & kKindMask)};
     }
+    // Asks f(k, head(from + k)) of the n entries from `from` on, in order, until it says false:
+    // true when it said true of every one. All of them must be held (has()); they are walked a
+    // run of one chunk at a time.
+    template <class F> bool everyHead(std::size_t from, std::size_t n, F&& f) const {
+        constexpr std::size_t chunk = std::size_t(1) << kEntryShift;
+        for (std::size_t k = 0; k < n;) {
+            const std::size_t i = from + k - 1 - base_, within = i & (chunk - 1);
+            const Entry* e = entryChunk(i >> kEntryShift) + within;
+            const std::size_t run = std::min(n - k, chunk - within);
+            for (std::size_t j = 0; j < run; ++j, ++k) {
+                const int l = e[j].level;
+                if (!f(k, Head{l < 0 ? -l : l, e[j].name,
+                               static_cast<XmlKind>(e[j].bits & kKindMask)}))
+                    return false;
+            }
+        }
+        return true;
+    }
 
     // ---- Walking helpers (the reading convention) ----------------------------------------
     // The last position of the subtree of the entry at pos (pos itself when it has nothing

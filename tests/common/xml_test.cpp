@@ -12,6 +12,7 @@
 #include <fstream>
 #include <pthread.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -766,6 +767,46 @@ TEST(XmlQueue, SubtreeEndAcrossChunksOfEntries) {
         EXPECT_EQ(q.subtreeEnd(0), 0u);
         EXPECT_EQ(q.subtreeEnd(q.records() + 1), 0u);
     }
+}
+
+// A run of entries asked of one at a time across the queue's chunks of entries: each entry's
+// head as head() gives it, in order, and nothing asked past the first entry that is refused.
+TEST(XmlQueue, EveryHeadAcrossChunksOfEntries) {
+    cXML x;
+    x.mInit();
+    std::string text = "<a>";
+    for (int k = 0; k < 40000; ++k)
+        text += "<b><c/></b>";
+    text += "</a>";
+    tqXML q;
+    x.mBuff2XML(q, "R", text, "f");
+    const std::size_t last = q.records();
+    for (std::size_t p = 4; p <= last; p += 997)
+        q.setLevel(p, -q.level(p));
+    struct Run {
+        std::size_t from, n;
+    } const runs[] = {{1, last}, {32760, 20}, {32769, 1}, {65530, 30}, {last, 1}, {7, 0}};
+    for (const Run& r : runs) {
+        std::vector<std::size_t> asked;
+        EXPECT_TRUE(q.everyHead(r.from, r.n, [&](std::size_t k, const tqXML::Head& h) {
+            const tqXML::Head want = q.head(r.from + k);
+            EXPECT_EQ(h.level, want.level) << r.from + k;
+            EXPECT_EQ(h.name, want.name) << r.from + k;
+            EXPECT_EQ(h.kind, want.kind) << r.from + k;
+            asked.push_back(k);
+            return true;
+        }));
+        ASSERT_EQ(asked.size(), r.n) << r.from;
+        for (std::size_t k = 0; k < r.n; ++k)
+            EXPECT_EQ(asked[k], k);
+    }
+    // Refused at the first entry of the second chunk: the walk stops there.
+    std::size_t count = 0;
+    EXPECT_FALSE(q.everyHead(32760, 40, [&](std::size_t k, const tqXML::Head&) {
+        ++count;
+        return 32760 + k != 32769;
+    }));
+    EXPECT_EQ(count, 10u);
 }
 
 TEST(XmlQueue, StaysCompactOnALargePacket) {

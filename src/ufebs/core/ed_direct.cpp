@@ -223,13 +223,120 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
     const std::size_t start = pos;
     ranges_.clear();
     marked_.clear();
-    if (!readTable(u, *root_, static_cast<char*>(rec_.get()), q, pos, fileId)) {
+    // A message of the shape of one of the last plain ones is read along it, the shape met last
+    // tried first; any other the general way, its shape recorded as it goes.
+    for (std::size_t k = 0; k < kShapes; ++k) {
+        const std::size_t i = (lastShape_ + kShapes - k) % kShapes;
+        const Along along = readAlong(u, shapes_[i], q, pos, fileId);
+        if (along == Along::Other)
+            continue;
+        lastShape_ = i;
+        if (along == Along::Refused) {
+            undo(q);
+            pos = start;
+            return false;
+        }
+        marked_.clear();
+        return true;
+    }
+    building_.clear();
+    recording_ = tqXML::sharedNameId(q.nameId(pos));
+    recordLevel_ = q.level(pos);
+    recordDepth_ = 0;
+    const bool read = readTable(u, *root_, static_cast<char*>(rec_.get()), q, pos, fileId);
+    if (read && recording_) {
+        building_.lastCloses = 0;
+        for (auto it = building_.steps.rbegin();
+             it != building_.steps.rend() && it->op == Step::Close; ++it)
+            ++building_.lastCloses;
+        // In the place after the shape met last.
+        lastShape_ = (lastShape_ + 1) % kShapes;
+        std::swap(shapes_[lastShape_], building_);
+        shapes_[lastShape_].rootId = q.nameId(start);
+    }
+    recording_ = false;
+    if (!read) {
         undo(q);
         pos = start;
         return false;
     }
     marked_.clear();
     return true;
+}
+
+EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q, std::size_t& pos,
+                                            int32_t fileId) {
+    const std::size_t n = s.checks.size();
+    const int L = q.level(pos);
+    if (s.rootId == 0 || q.nameId(pos) != s.rootId || L <= 0 || !q.has(pos + n))
+        return Along::Other;
+    // The entries first, all of them: a message of another shape is left before anything is
+    // written. The entry after the last is none of the element's.
+    const Check* c = s.checks.data();
+    if (!q.everyHead(pos + 1, n, [c, L](std::size_t k, const tqXML::Head& h) {
+            return ((h.name ^ c[k].nameId) | static_cast<uint32_t>(h.level - L - c[k].depth) |
+                    static_cast<uint32_t>(static_cast<uint8_t>(h.kind) ^
+                                          static_cast<uint8_t>(c[k].kind))) == 0;
+        }))
+        return Along::Other;
+    const bool last = !q.has(pos + n + 1);
+    if (!last && q.level(pos + n + 1) > L)
+        return Along::Other;
+    // The steps the general walk took for the last message, in its order: every row, record
+    // offset and hook is the one it finds for an entry of that name at that depth.
+    char* const rec = static_cast<char*>(rec_.get());
+    struct Frame {
+        const Plan* plan;
+        char* base;
+        bool hooked;
+    };
+    Frame frames[kShapeDepth + 1];
+    int top = 0;
+    frames[0] = {root_, rec, false};
+    const EdTable& t = *root_->table;
+    if (t.fileIdOffset >= 0)
+        std::memcpy(rec + t.fileIdOffset, &fileId, sizeof fileId);
+    if (t.markRoot) {
+        marked_.emplace_back(pos, L);
+        q.setLevel(pos, -L);
+    }
+    std::size_t at = pos;
+    for (const Step& st : s.steps) {
+        if (st.op == Step::Value) {
+            ++at;
+            if (!takeValue(u, *st.row, rec + st.base, q, at, st.kind, frames[top].hooked)) {
+                for (; top >= 0; --top)
+                    tableDone(*frames[top].plan, frames[top].base, frames[top].hooked);
+                return Along::Refused;
+            }
+        } else if (st.op == Step::Open) {
+            ++at;
+            Frame& f = frames[++top];
+            f = {st.plan, rec + st.base, false};
+            const EdTable& nt = *st.plan->table;
+            if (nt.fileIdOffset >= 0) {
+                const int32_t none = 0;
+                std::memcpy(f.base + nt.fileIdOffset, &none, sizeof none);
+            }
+            if (nt.markRoot) {
+                const int lv = q.level(at);
+                marked_.emplace_back(at, lv);
+                q.setLevel(at, -lv);
+            }
+        } else {
+            const Frame& f = frames[top--];
+            tableDone(*f.plan, f.base, f.hooked);
+            if (st.row->after) {
+                st.row->after(u, rec + st.parent);
+                frames[top].hooked = true;
+            }
+        }
+    }
+    tableDone(*root_, rec, frames[0].hooked);
+    // The message ends the queue: the general walk stops one past its last entry, and one
+    // further for each block that ends with it.
+    pos = last ? at + 1 + s.lastCloses : at;
+    return Along::Read;
 }
 
 EdRecord EdDirectRead::pack() {
@@ -243,10 +350,15 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
         std::memcpy(base + t.fileIdOffset, &fileId, sizeof fileId);
     bool hooked = false;
     const bool read = readRows(u, plan, base, q, pos, hooked);
+    tableDone(plan, base, hooked);
+    return read;
+}
+
+inline void EdDirectRead::tableDone(const Plan& plan, char* base, bool hooked) {
     // The file identifier and the rows a hook derives stand after most values in the record:
     // listed last, the ranges come mostly in the record's order.
-    if (t.fileIdOffset >= 0)
-        wrote(base + t.fileIdOffset, sizeof fileId);
+    if (const long off = plan.table->fileIdOffset; off >= 0)
+        wrote(base + off, sizeof(int32_t));
     // A derived text is listed up to its value's end (its room past it stays clear, as a text's
     // assignment leaves it), an empty one not at all: the hooks leave most of them empty.
     if (hooked)
@@ -258,7 +370,39 @@ bool EdDirectRead::readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::s
             else if (*p)
                 wrote(p, strnlen(p, r.bytes));
         }
-    return read;
+}
+
+inline bool EdDirectRead::takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q, std::size_t at,
+                                    XmlKind kind, bool& hooked) {
+    char* p = base + r.offset;
+    // The row's own road first: a value it takes at one look is stored here, any other goes the
+    // general way below.
+    std::size_t n = 0;
+    const Took took = readByRoad(r, p, q, at, kind, n);
+    if (took == Took::Refused) {
+        wrote(p, r.bytes);
+        return false;
+    }
+    if (took == Took::Value) {
+        wrote(p, n);
+    } else {
+        EdValueRead how;
+        how.identifierRule = r.identifierRule;
+        // A value that stands once finds its member as the image was: clear. A namespace
+        // declaration may follow another into the same member.
+        how.cleared = r.once;
+        if (!edReadValue(u, *r.field, base, q, at, how)) {
+            wrote(p, r.bytes); // whatever it may have stored goes with the rest
+            return false;
+        }
+        // A text's room past its value stays clear: the bytes written are its value's.
+        wrote(p, r.text ? how.textLen : r.bytes);
+    }
+    if (r.after) {
+        r.after(u, base);
+        hooked = true;
+    }
+    return true;
 }
 
 inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
@@ -437,44 +581,41 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
                 return leave(false); // a value met twice: the usual read says it is ambiguous
             word |= bit;
         }
+        // The shape: every entry's name is a shared record, no deeper than it keeps.
+        const auto offset = [&](const char* p) {
+            return static_cast<uint32_t>(p - static_cast<const char*>(rec_.get()));
+        };
+        if (recording_) {
+            if (!shared || (r.block && recordDepth_ == kShapeDepth))
+                recording_ = false;
+            else
+                building_.checks.push_back({id, lv - recordLevel_, head.kind});
+        }
         if (r.block) {
             Plan* nested = nestedPlans[i];
             if (!nested && r.field->nested)
                 nested = nestedPlans[i] = planOf(*r.field->nested);
+            if (recording_ && nested) {
+                building_.steps.push_back(
+                    {Step::Open, head.kind, &r, nested, offset(base + r.offset), 0});
+                ++recordDepth_;
+            }
             std::size_t inner = at;
             const bool ok = nested && readTable(u, *nested, base + r.offset, q, inner, 0);
             at = inner;
             if (!ok)
                 return leave(false);
+            if (recording_) {
+                building_.steps.push_back(
+                    {Step::Close, head.kind, &r, nested, offset(base + r.offset), offset(base)});
+                --recordDepth_;
+            }
         } else {
-            char* p = base + r.offset;
-            // The row's own road first: a value it takes at one look is stored here, any other
-            // goes the general way below.
-            std::size_t n = 0;
-            const Took took = readByRoad(r, p, q, at, head.kind, n);
-            if (took == Took::Refused) {
-                wrote(p, r.bytes);
+            if (recording_)
+                building_.steps.push_back({Step::Value, head.kind, &r, nullptr, offset(base), 0});
+            if (!takeValue(u, r, base, q, at, head.kind, hooked))
                 return leave(false);
-            }
-            if (took == Took::Value) {
-                wrote(p, n);
-                if (r.after) {
-                    r.after(u, base);
-                    hooked = true;
-                }
-                continue;
-            }
-            EdValueRead how;
-            how.identifierRule = r.identifierRule;
-            // A value that stands once finds its member as the image was: clear. A namespace
-            // declaration may follow another into the same member.
-            how.cleared = r.once;
-            if (!edReadValue(u, *r.field, base, q, at, how)) {
-                wrote(p, r.bytes); // whatever it may have stored goes with the rest
-                return leave(false);
-            }
-            // A text's room past its value stays clear: the bytes written are its value's.
-            wrote(p, r.text ? how.textLen : r.bytes);
+            continue;
         }
         if (r.after) {
             r.after(u, base);

@@ -11,6 +11,13 @@
 // record as they were and says no: the caller reads the message the usual way, which reports
 // what it met. A table with rows met more than once, or whose read ends with a hook of the whole
 // record, is never read so.
+//
+// The messages of a packet mostly have one shape: the same entries in the same order at the
+// same depths. The entries of the last plain messages of a few shapes are kept with the rows they
+// were found to be; a message whose entries bear the same names at the same depths, and the same
+// kinds, as one of them is read along them, each row's value as before, without its row being
+// looked for again. A message of none of them is read the general way, and its shape kept in
+// place of one of them, each in turn.
 #pragma once
 
 #include "ufebs/core/ed_registry.h"
@@ -116,6 +123,48 @@ private:
         std::size_t slotOf(uint32_t id) const { return (id * 0x9E3779B1u) >> knownShift; }
     };
     Plan* planOf(const EdTable& t);
+    // What the general walk of a message found, in order: an entry of a value, an entry of a
+    // block (whose table's read begins), and the end of a block's entries (no entry).
+    struct Step {
+        enum Op : uint8_t { Value, Open, Close };
+        Op op = Value;
+        XmlKind kind{};
+        Row* row = nullptr;   // the value's row; a block's row in its parent's table
+        Plan* plan = nullptr; // a block's plan
+        uint32_t base = 0;    // where the row's table (a block's own table) stands in the record
+        uint32_t parent = 0;  // Close: where the table of the block's row stands
+    };
+    // What each entry of such a message bears: its shared name record, its depth below the
+    // message's element and its kind.
+    struct Check {
+        uint32_t nameId = 0;
+        int32_t depth = 0;
+        XmlKind kind{};
+    };
+    struct Shape {
+        uint32_t rootId = 0; // the message's element's shared name record; 0 no shape
+        std::vector<Check> checks;
+        std::vector<Step> steps;
+        std::size_t lastCloses = 0; // the blocks that end with the message's last entry
+        void clear() {
+            rootId = 0;
+            checks.clear();
+            steps.clear();
+        }
+    };
+    // Blocks within blocks a shape may hold.
+    static constexpr int kShapeDepth = 8;
+    // What reading along a shape came to: not of its shape (nothing done), read, or refused (a
+    // value the general walk refuses too, at the same entry; the read is undone by the caller).
+    enum class Along : uint8_t { Other, Read, Refused };
+    [[gnu::flatten]] Along readAlong(cUFEBC& u, const Shape& s, tqXML& q, std::size_t& pos,
+                                     int32_t fileId);
+    // The value of row `r` of the table at `base` from the entry at `at`, and the row's hook:
+    // false when it is refused (what it wrote is listed).
+    [[gnu::always_inline]] bool takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q,
+                                          std::size_t at, XmlKind kind, bool& hooked);
+    // The end of a table's read: its file identifier and the rows its hooks derived listed.
+    [[gnu::always_inline]] void tableDone(const Plan& plan, char* base, bool hooked);
     // What the row's road made of the value at `at` (of the entry kind `kind`): stored (`n`
     // bytes written at `p`), refused, or left to edReadValue.
     enum class Took : uint8_t { Value, Refused, Usual };
@@ -153,6 +202,16 @@ private:
     Plan* root_ = nullptr;
     std::shared_ptr<void> rec_;
     std::vector<std::pair<uint32_t, uint32_t>> ranges_;
+    // The shapes of the last plain messages of other shapes than each other (a packet may mix a
+    // few), the one met last, and the one the general walk records as it goes (`recording_`
+    // false once it met a name of no shared record or blocks too deep).
+    static constexpr std::size_t kShapes = 4;
+    Shape shapes_[kShapes];
+    std::size_t lastShape_ = 0;
+    Shape building_;
+    bool recording_ = false;
+    int recordLevel_ = 0; // the level of the message's element
+    int recordDepth_ = 0; // blocks open
     // Entries whose level the read negated (marked consumed) and their levels before.
     std::vector<std::pair<std::size_t, int>> marked_;
 };

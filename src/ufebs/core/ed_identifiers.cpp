@@ -71,39 +71,13 @@ constexpr IdName kIds[] = {
     {"InquirySession", IdType::Digits},
 };
 
-// Whether the eight bytes are digits: no byte below '0', none above '9'.
-inline bool digitWord(uint64_t w) {
-    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-    // A byte below '0' borrows in w - '0' (or had its high bit set); one above '9' carries its
-    // high bit in w + (0x7F - '9').
-    return (((w - ones * '0') | (w + ones * (0x7F - '9')) | w) & high) == 0;
-}
-
-bool digits(std::string_view s, std::size_t lo, std::size_t hi) {
-    const std::size_t n = s.size();
-    if (n < lo || n > hi)
-        return false;
-    // Accounts and numbers of eight digits and more are read a word at a time, the last word
-    // overlapping the one before.
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
-            if (!digitWord(w))
-                return false;
-        }
-        uint64_t w;
-        std::memcpy(&w, s.data() + n - 8, 8);
-        return digitWord(w);
-    }
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool upperOrDigit(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool swiftBic(std::string_view s) {
+} // namespace
+
+bool ed_identifier_detail::swiftBic(std::string_view s) {
     if (s.size() != 8 && s.size() != 11)
         return false;
     for (std::size_t i = 0; i < s.size(); ++i)
@@ -112,25 +86,11 @@ bool swiftBic(std::string_view s) {
     return true;
 }
 
+namespace {
+
 // Whether a value is of the identifier type.
 bool readsAs(IdType type, std::string_view value) {
-    switch (type) {
-    case IdType::Uis:
-        return digits(value, 10, 10);
-    case IdType::Bic:
-        return digits(value, 9, 9);
-    case IdType::SwiftBic:
-        return swiftBic(value);
-    case IdType::Account:
-        return digits(value, 20, 20);
-    case IdType::EdNo:
-        return digits(value, 1, 9);
-    case IdType::Digits2:
-        return digits(value, 1, 2);
-    case IdType::Digits:
-        return digits(value, 1, 9);
-    }
-    return true;
+    return edIdentifierReadsBy(static_cast<int>(type) + 1, value);
 }
 
 } // namespace
@@ -181,11 +141,13 @@ int edIdentifierRule(std::string_view name) {
     return 0;
 }
 
-bool edIdentifierReadsBy(int rule, std::string_view value) {
-    if (rule <= 0 || rule > static_cast<int>(IdType::Digits) + 1 || value.empty())
-        return true;
-    return readsAs(static_cast<IdType>(rule - 1), value);
-}
+// The rules edIdentifierReadsBy checks inline, by number.
+static_assert(static_cast<int>(IdType::Uis) + 1 == 1 && static_cast<int>(IdType::Bic) + 1 == 2 &&
+              static_cast<int>(IdType::SwiftBic) + 1 == 3 &&
+              static_cast<int>(IdType::Account) + 1 == 4 &&
+              static_cast<int>(IdType::EdNo) + 1 == 5 &&
+              static_cast<int>(IdType::Digits2) + 1 == 6 &&
+              static_cast<int>(IdType::Digits) + 1 == 7);
 
 bool edIsIdentifier(std::string_view name) {
     return std::any_of(std::begin(kIds), std::end(kIds),

@@ -158,6 +158,15 @@ int gTwiceRow = -1;
 int gEdgeRow = -1;
 std::string gEdgeText;
 
+// Rows (numbered as `element` counts them) a message made here carries otherwise; -1 none.
+int gLeaveRow = -1; // left out
+int gSwapRow = -1;  // after the entry that follows it in its element
+int gDeepRow = -1;  // its element inside another of its name, a level deeper
+int gChildRow = -1; // an attribute written as its element's first child instead, a text of it
+                    // longer than an attribute may be
+int gIntoRow = -1;  // an element inside the child before it, a level deeper
+int gCutRow = -1;   // every row after it left out, and a block left with none of its rows
+
 // Values of a row at the edges of what each way of reading it takes at one look: texts about
 // the length of their member and of the steps their bytes are looked at in, and with a byte to
 // convert at either end; numbers and amounts about their most digits and their range; dates
@@ -244,7 +253,9 @@ void element(std::string& out, const EdTable& t, std::string_view name, Shape sh
     if (depth == 0)
         out += shape == Shape::Worked ? " xmlns=\"urn:cbr-ru:ed:v2.0\" xmlns:x=\"urn:x\""
                                       : " xmlns=\"urn:cbr-ru:ed:v2.0\"";
-    std::string children;
+    // The attributes and the children, each the entries of one row or block.
+    std::vector<std::string> attributes, children;
+    std::size_t swapAttribute = SIZE_MAX, swapChild = SIZE_MAX;
     std::vector<std::string_view> named;
     for (const EdField& first : t.fields) {
         // A name once in an element. Rows of one name (a time and its text) all take the value
@@ -259,21 +270,63 @@ void element(std::string& out, const EdTable& t, std::string_view name, Shape sh
                 pick = &g;
         const EdField& f = *pick;
         if (f.kind == EdKind::Block) {
-            if (depth < 4)
-                element(children, *f.nested, f.xml, shape, row, badRow, depth + 1);
+            if (depth < 4) {
+                const bool cut = gCutRow >= 0 && row > gCutRow;
+                std::string block;
+                element(block, *f.nested, f.xml, shape, row, badRow, depth + 1);
+                if (!cut)
+                    children.push_back(block);
+            }
             continue;
         }
+        const int at = row;
         const bool twice = row == gTwiceRow;
-        const std::string v =
-            row == gEdgeRow ? (++row, gEdgeText) : valueText(f, shape, row++ == badRow);
-        if (f.form == EdForm::Attr) {
-            out += " " + std::string(f.xml) + "=\"" + v + "\"";
-        } else {
-            for (int k = 0; k < (twice ? 2 : 1); ++k)
-                children += "<" + std::string(f.xml) + ">" + v + "</" + std::string(f.xml) + ">";
+        std::string v = row == gEdgeRow ? (++row, gEdgeText) : valueText(f, shape, row++ == badRow);
+        if (at == gChildRow && f.kind == EdKind::Text && f.cap > 1)
+            v = std::string(f.cap + 3, 'y');
+        if (at == gLeaveRow || (gCutRow >= 0 && at > gCutRow))
+            continue;
+        const std::string x(f.xml);
+        if (f.form == EdForm::Attr && at != gChildRow && at != gDeepRow) {
+            if (at == gSwapRow)
+                swapAttribute = attributes.size();
+            attributes.push_back(" " + x + "=\"" + v + "\"");
+            continue;
         }
+        std::string entries;
+        for (int k = 0; k < (twice ? 2 : 1); ++k)
+            entries += "<" + x + ">" + v + "</" + x + ">";
+        if (at == gDeepRow)
+            entries = "<" + x + ">" + entries + "</" + x + ">";
+        if (at == gChildRow) {
+            children.insert(children.begin(), entries);
+            continue;
+        }
+        if (at == gIntoRow && !children.empty()) {
+            // Before the end of the child before it: "<X .../>" or "<X ...>...</X>".
+            std::string& before = children.back();
+            if (before.ends_with("/>"))
+                before.replace(before.size() - 2, 2,
+                               ">" + entries + "</" +
+                                   before.substr(1, before.find_first_of(" />") - 1) + ">");
+            else
+                before.insert(before.rfind("</"), entries);
+            continue;
+        }
+        if (at == gSwapRow)
+            swapChild = children.size();
+        children.push_back(entries);
     }
-    out += children.empty() ? "/>" : ">" + children + "</" + std::string(name) + ">";
+    if (attributes.size() > 1 && swapAttribute < attributes.size() - 1)
+        std::swap(attributes[swapAttribute], attributes[swapAttribute + 1]);
+    if (children.size() > 1 && swapChild < children.size() - 1)
+        std::swap(children[swapChild], children[swapChild + 1]);
+    for (const std::string& a : attributes)
+        out += a;
+    std::string inner;
+    for (const std::string& c : children)
+        inner += c;
+    out += inner.empty() ? "/>" : ">" + inner + "</" + std::string(name) + ">";
 }
 
 // The rows of a table a message carries, counting into blocks.
@@ -321,6 +374,8 @@ std::vector<std::size_t> messagesOf(const tqXML& q) {
 struct Message {
     std::string text;
     bool damaged = false;
+    // In an element of its own below the document's, a level deeper than the others.
+    bool deeper = false;
 };
 
 // The payment types the direct road reads.
@@ -333,18 +388,18 @@ std::vector<const EdType*> directPaymentTypes() {
 }
 
 // The typical text of a message of `t` as `element` writes it now.
-std::string typicalText(const EdType& t) {
+std::string typicalText(const EdType& t, Shape shape = Shape::Typical) {
     std::string text;
     int row = 0;
-    element(text, *t.table, t.table->name, Shape::Typical, row, -1, 0);
+    element(text, *t.table, t.table->name, shape, row, -1, 0);
     return text;
 }
 
 // The typical message of `t` as `element` writes it now, marked damaged where the usual road
 // finds it so.
-Message typicalMessage(const EdType& t) {
+Message typicalMessage(const EdType& t, Shape shape = Shape::Typical) {
     Message m;
-    m.text = typicalText(t);
+    m.text = typicalText(t, shape);
     Parsed one("<Doc>" + m.text + "</Doc>", false);
     cUFEBC u;
     u.mInit();
@@ -361,12 +416,16 @@ int compareRoads(const EdType& type, const std::vector<Message>& messages, bool 
                  bool mustTake = true) {
     std::string doc = "<Doc>";
     for (const Message& m : messages)
-        doc += m.text;
+        doc += m.deeper ? "<In>" + m.text + "</In>" : m.text;
     doc += "</Doc>";
     Parsed plain(doc, kept), fast(doc, kept);
-    const std::vector<std::size_t> at = messagesOf(plain.q);
-    EXPECT_EQ(at.size(), messages.size());
-    EXPECT_EQ(messagesOf(fast.q), at);
+    const std::vector<std::size_t> level = messagesOf(plain.q);
+    EXPECT_EQ(level.size(), messages.size());
+    EXPECT_EQ(messagesOf(fast.q), level);
+    // A message a level deeper is the element In holds, which has no attributes.
+    std::vector<std::size_t> at = level;
+    for (std::size_t i = 0; i < at.size() && i < messages.size(); ++i)
+        at[i] += messages[i].deeper ? 1 : 0;
     EdDirectRead* d = EdDirectRead::of(type);
     if (!d)
         return 0;
@@ -577,6 +636,79 @@ TEST_F(DirectRead, ValuesAtTheEdgesOfEachRowAsReadWhole) {
         }
     }
     EXPECT_GE(edges, 500);
+}
+
+// Messages of another shape than the one read before them, at each row in turn: the row left out
+// (and the message after it has an entry more), after the entry that follows it, its element
+// inside another of its name or inside the child before it (the same names in the same order, at
+// another depth), and an attribute written as its element's first child (the same names in the
+// same order, of another kind) with a text longer than an attribute may be; then the
+// message a level deeper in the document, messages of a few shapes in turn, and the message cut
+// short after each row (so that it ends in blocks at every depth), each read after one of its own
+// shape at the end of the queue and before another message. One direct reader reads them in turn,
+// as compareRoads checks.
+TEST_F(DirectRead, MessagesOfAnotherShapeThanTheLastAsReadWhole) {
+    int variants = 0;
+    for (const EdType* tp : directPaymentTypes()) {
+        const EdType& t = *tp;
+        const int rows = carriedRows(*t.table);
+        const Message plain = typicalMessage(t), extreme = typicalMessage(t, Shape::Extreme);
+        Message deeper = plain;
+        deeper.deeper = true;
+        // Messages the direct road takes whenever the usual one reads them, and those with an
+        // element below a child's (the direct road leaves them to the usual one).
+        std::vector<Message> taken = {plain, deeper, deeper, plain}, deep;
+        for (int r = 0; r < rows; ++r) {
+            for (int* knob : {&gLeaveRow, &gSwapRow}) {
+                *knob = r;
+                taken.push_back(typicalMessage(t));
+                *knob = -1;
+                taken.push_back(plain);
+            }
+            gChildRow = r;
+            taken.push_back(typicalMessage(t, Shape::Extreme));
+            gChildRow = -1;
+            taken.push_back(extreme);
+            for (int* knob : {&gDeepRow, &gIntoRow}) {
+                *knob = r;
+                deep.push_back(typicalMessage(t));
+                *knob = -1;
+                deep.push_back(plain);
+            }
+        }
+        variants += static_cast<int>(taken.size() + deep.size()) / 2;
+        for (bool kept : {false, true}) {
+            SCOPED_TRACE(t.name + (kept ? " kept" : " copied"));
+            compareRoads(t, taken, kept);
+            // The plain messages between them are taken.
+            EXPECT_GE(compareRoads(t, deep, kept, false), 2 * rows);
+        }
+        // Messages of a few shapes in turn, fewer and more than the direct road keeps.
+        std::vector<Message> mixed;
+        for (const int shapes : {3, 6})
+            for (int round = 0; round < 3; ++round)
+                for (int r = 0; r < shapes && r < rows; ++r) {
+                    gLeaveRow = r;
+                    mixed.push_back(typicalMessage(t));
+                    gLeaveRow = -1;
+                }
+        for (bool kept : {false, true}) {
+            SCOPED_TRACE(t.name + " mixed" + (kept ? " kept" : " copied"));
+            compareRoads(t, mixed, kept);
+        }
+        for (int r = 0; r < rows; ++r) {
+            gCutRow = r;
+            const Message cut = typicalMessage(t);
+            gCutRow = -1;
+            for (bool kept : {false, true}) {
+                SCOPED_TRACE(t.name + " cut after row " + std::to_string(r) +
+                             (kept ? " kept" : " copied"));
+                compareRoads(t, {cut, cut}, kept);
+                compareRoads(t, {cut, cut, plain}, kept);
+            }
+        }
+    }
+    EXPECT_GE(variants, 300);
 }
 
 // The bank names a hook derives beside each BIC: found in the directory for some banks of a
