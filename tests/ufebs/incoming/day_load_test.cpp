@@ -401,12 +401,14 @@ TEST(DayLoad, AClearedDayLetsGoOfTheChunksOfItsRowsAndMessages) {
     for (int round = 0; round < 60; ++round) {
         ASSERT_EQ(d.load(), 0);
         ASSERT_FALSE(d.u.PQED1__->empty());
-        if (round == 0)
-            for (const tqED1__& e : *d.u.PQED1__)
+        if (round == 0) {
+            for (const tqED1__& e : *d.u.PQED1__) {
                 if (e.SZBUFFER && e.SZBUFFER.rec.packed()) {
                     kept.push_back(e);
                     want.push_back(rowText(e));
                 }
+            }
+        }
         DayBase(d.u).mClearDay(0);
         EXPECT_TRUE(d.u.PQED1__->empty());
     }
@@ -417,10 +419,11 @@ TEST(DayLoad, AClearedDayLetsGoOfTheChunksOfItsRowsAndMessages) {
         const EdType& t = *e.SZBUFFER.type;
         const void* rec = e.SZBUFFER.rec.get();
         EXPECT_EQ(edNo(t, rec), e.EDNO) << i;
-        if (t.name == "ED101")
+        if (t.name == "ED101") {
             EXPECT_EQ(e.PAYERNAME.view(),
                       cstring<161>(edValueText(*t.table, rec, "GPAYER/NAME")).view())
                 << i;
+        }
     }
     EXPECT_GT(text_chunks::chunksInUse(), cleared);
     kept.clear();
