@@ -1,5 +1,6 @@
 #include "platform/chunk_text.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 
@@ -30,7 +31,7 @@ public:
                 char* p = free_;
                 std::memcpy(&free_, p, sizeof(char*));
                 pooled_ -= kChunk;
-                ++inUse_;
+                most_ = std::max(most_, ++inUse_);
                 return p;
             }
         }
@@ -53,7 +54,7 @@ public:
             free_ = p;
             pooled_ += kChunk;
         }
-        ++inUse_;
+        most_ = std::max(most_, ++inUse_);
         return slab;
     }
 
@@ -61,7 +62,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             --inUse_;
-            if (pooled_ + kChunk <= kPoolLimit) {
+            if (pooled_ + kChunk <= std::max(kPoolLimit, most_ * kChunk)) {
                 std::memcpy(p, &free_, sizeof(char*));
                 free_ = p;
                 pooled_ += kChunk;
@@ -85,6 +86,7 @@ private:
     char* free_ = nullptr;
     std::size_t pooled_ = 0;
     std::size_t inUse_ = 0;
+    std::size_t most_ = 0; // the most chunks in use at once
 };
 
 // The chunk a thread fills. While it fills it, the chunk's count holds kReserve values more than
@@ -148,6 +150,17 @@ char* take(std::size_t bytes) {
     f.used += static_cast<uint32_t>(bytes);
     ++f.taken;
     return p;
+}
+
+char* takeBlock(std::size_t bytes) {
+    Filling& f = filling;
+    static_assert(kHead % kBlockAlign == 0 && kChunk % kBlockAlign == 0);
+    const uint32_t at = (f.used + uint32_t(kBlockAlign - 1)) & ~uint32_t(kBlockAlign - 1);
+    if (f.head && !f.ended && at + bytes <= kChunk) [[likely]]
+        f.used = at;
+    else if (!f.ended)
+        f.used = kChunk; // the next chunk's room starts aligned after its head
+    return take(bytes);
 }
 
 void give(Head* h) noexcept {

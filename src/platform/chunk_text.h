@@ -19,14 +19,17 @@ namespace tq {
 // of kChunk, whose head counts the values standing in it. A thread fills a chunk of its own, one
 // value after the other (the texts of the rows it makes stand side by side); a chunk goes back to
 // the store once it is full and the last value in it is let go. Values are never written once
-// made, so any thread may read them and let them go.
+// made, so any thread may read them and let them go; a block (takeBlock) is its owner's to write
+// as it sees fit.
 namespace text_chunks {
 
 constexpr std::size_t kChunk = std::size_t(64) << 10;
 constexpr std::size_t kHead = 16; // the count, at the start of a chunk
 // The most bytes one value takes (its length, its bytes and its NUL).
 constexpr std::size_t kMaxValue = 258;
-// Free chunks the store keeps for later values; beyond it a chunk let go returns to the system.
+// Free chunks the store keeps for later values: as many as were ever in use at once (the next day
+// most often takes as many as this day took), and kPoolLimit bytes of them at least; a chunk let
+// go beyond that returns to the system.
 constexpr std::size_t kPoolLimit = std::size_t(32) << 20;
 
 struct Head {
@@ -36,6 +39,13 @@ struct Head {
 // Room for `bytes` bytes (at most kMaxValue) in the calling thread's chunk, counted as one value
 // of it. Throws std::bad_alloc when the system has no memory for a chunk.
 char* take(std::size_t bytes);
+// The most bytes one block takes (takeBlock).
+constexpr std::size_t kMaxBlock = 4096;
+// As take, for a block of `bytes` bytes (at most kMaxBlock) at an address that is a multiple of
+// kBlockAlign: room for a small object the day keeps by the hundred thousand (a payment's packed
+// record), counted as one value of its chunk and let go as a value is (drop).
+constexpr std::size_t kBlockAlign = 16;
+char* takeBlock(std::size_t bytes);
 // A chunk none of whose values is held any more: back to the store.
 void give(Head* h) noexcept;
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +120,49 @@ TEST(ChunkText, ChunksGoBackWhenTheirLastValueGoes) {
     for (std::size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(kept[i].view(), want[i]) << i;
     kept.clear();
+    EXPECT_EQ(chunks::chunksInUse(), before);
+}
+
+// Blocks (takeBlock) of every size up to the largest, among values: each stands aligned in a
+// chunk of its own thread, none overlaps another or a value (each keeps what was written into
+// it), a block too large for what is left of a chunk goes to the next one, and the chunks go
+// back when the last block and value in them go, whichever thread lets them go.
+TEST(ChunkText, BlocksStandAlignedAmongValuesAndGoBackAsTheyDo) {
+    const std::size_t before = chunks::chunksInUse();
+    struct Block {
+        char* at;
+        std::size_t size;
+        char fill;
+    };
+    std::vector<Block> blocks;
+    std::vector<atext<256>> values;
+    std::thread maker([&] {
+        const std::size_t sizes[] = {1, 15, 16, 17, 100, 255, 1000, 4095, chunks::kMaxBlock};
+        for (std::size_t i = 0; i < 3000; ++i) {
+            values.emplace_back(textOf(1 + i % 97));
+            const std::size_t n = sizes[i % std::size(sizes)];
+            char* b = chunks::takeBlock(n);
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(b) % chunks::kBlockAlign, 0u) << i;
+            // Inside one chunk, past its head.
+            const char* chunk = reinterpret_cast<const char*>(chunks::headOf(b));
+            ASSERT_GE(b, chunk + chunks::kHead) << i;
+            ASSERT_LE(b + n, chunk + chunks::kChunk) << i;
+            const char fill = static_cast<char>('A' + i % 50);
+            std::memset(b, fill, n);
+            blocks.push_back({b, n, fill});
+        }
+    });
+    maker.join();
+    EXPECT_GT(chunks::chunksInUse(), before + 40);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = blocks[i];
+        ASSERT_EQ(std::string(b.at, b.size), std::string(b.size, b.fill)) << i;
+        EXPECT_EQ(values[i].view(), textOf(1 + i % 97)) << i;
+    }
+    for (const Block& b : blocks)
+        chunks::drop(b.at);
+    EXPECT_GT(chunks::chunksInUse(), before);
+    values.clear();
     EXPECT_EQ(chunks::chunksInUse(), before);
 }
 

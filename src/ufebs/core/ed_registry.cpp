@@ -1,6 +1,7 @@
 #include "ufebs/core/ed_registry.h"
 
 #include "common/tqxml.h"
+#include "platform/chunk_text.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_view.h"
 #include "ufebs/core/ufebs.h"
@@ -63,6 +64,10 @@ struct EdRecord::State {
     // The packed bytes stand right after the state, in its allocation (packedFrom); otherwise
     // they are an array of their own (pack).
     bool inlineBytes = false;
+    // The state stands in a chunk of the store the day's texts stand in (text_chunks), not in a
+    // heap block of its own: a day's hundreds of thousands of packed records (packedFrom) cost
+    // no heap call each, and stand side by side with the texts of their rows.
+    bool inChunk = false;
     // Set while the record is whole: the fast path of get().
     std::atomic<void*> ready{nullptr};
     std::shared_ptr<void> whole;
@@ -73,11 +78,16 @@ struct EdRecord::State {
     // record is whole.
     unsigned char* bytes = nullptr;
 
-    // A state of its own allocation with room for `extra` packed bytes after it.
+    // A state with room for `extra` packed bytes after it, in a block of its own: in a chunk when
+    // there are packed bytes and the block is small, in the heap otherwise.
     static State* create(std::size_t extra) {
         static_assert(sizeof(State) % alignof(State) == 0);
-        void* m = ::operator new(sizeof(State) + extra);
+        static_assert(alignof(State) <= text_chunks::kBlockAlign);
+        const bool chunk = extra && sizeof(State) + extra <= text_chunks::kMaxBlock;
+        void* m = chunk ? text_chunks::takeBlock(sizeof(State) + extra)
+                        : ::operator new(sizeof(State) + extra);
         State* st = ::new (m) State;
+        st->inChunk = chunk;
         if (extra) {
             st->bytes = reinterpret_cast<unsigned char*>(st + 1);
             st->inlineBytes = true;
@@ -102,8 +112,12 @@ void EdRecord::retain(State* s) noexcept {
 void EdRecord::release(State* s) noexcept {
     if (s->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
+    const bool chunk = s->inChunk;
     s->~State();
-    ::operator delete(s);
+    if (chunk)
+        text_chunks::drop(reinterpret_cast<const char*>(s));
+    else
+        ::operator delete(s);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The UFEBS object's writer, the tag-reader protocol with the shared readers, entity decoding,
 // masks, the account key and the lookups.
 #include "common/xml.h"
+#include "platform/chunk_text.h"
 #include "platform/clock.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_identifiers.h"
@@ -175,6 +176,49 @@ TEST(EdRecordPack, FromRangesAsFromTheWholeRecord) {
         ASSERT_EQ(std::vector<unsigned char>(a, a + size), want) << "trial " << trial;
         ASSERT_EQ(std::vector<unsigned char>(b, b + size), want) << "trial " << trial;
     }
+}
+
+// Records packed from their ranges stand in the chunks of the day's texts when they are small
+// and in the heap when they are not (packed bytes on either side of the largest block): made on
+// a worker thread, shared by copies that outlive it, made whole by one copy and let go by the
+// other, each reads as written, and once the last handle goes the chunks are all back.
+TEST(EdRecordPack, PackedRecordsLetTheirChunksGoWithTheLastHandle) {
+    const std::size_t before = text_chunks::chunksInUse();
+    std::vector<std::vector<unsigned char>> want;
+    std::vector<EdRecord> kept;
+    std::thread maker([&] {
+        std::vector<EdRecord> made;
+        std::shared_ptr<void> image = makeBig();
+        auto* m = static_cast<unsigned char*>(image.get());
+        for (std::size_t i = 0; i < 4000; ++i) {
+            // Non-zero bytes from 1 to past the largest block.
+            const std::size_t set = i % 40 == 0 ? text_chunks::kMaxBlock - 64 + i % 160 : 1 + i % 700;
+            const std::size_t size = set + 1 + i % 9;
+            std::vector<unsigned char> w(size, 0);
+            for (std::size_t k = 0; k < set; ++k)
+                w[k] = m[k] = static_cast<unsigned char>(1 + (i + k) % 251);
+            std::vector<std::pair<uint32_t, uint32_t>> ranges{{0, static_cast<uint32_t>(set)}};
+            made.push_back(EdRecord::packedFrom(m, size, makeBig, ranges, true));
+            if (i % 3 == 0) {
+                kept.push_back(made.back());
+                want.push_back(std::move(w));
+            }
+        }
+        EXPECT_GT(text_chunks::chunksInUse(), before + 10);
+    });
+    maker.join();
+    EXPECT_GT(text_chunks::chunksInUse(), before);
+    std::vector<EdRecord> copies = kept;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_TRUE(copies[i].packed()) << i;
+        const auto* got = static_cast<const unsigned char*>(copies[i].get());
+        ASSERT_EQ(std::vector<unsigned char>(got, got + want[i].size()), want[i]) << i;
+        EXPECT_EQ(kept[i].get(), got) << i;
+    }
+    kept.clear();
+    EXPECT_GT(text_chunks::chunksInUse(), before);
+    copies.clear();
+    EXPECT_EQ(text_chunks::chunksInUse(), before);
 }
 
 TEST(UfebsWriter, ForcedKeyOnlyAtLevelZeroAndTwo) {

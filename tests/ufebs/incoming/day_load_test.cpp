@@ -1,6 +1,7 @@
 // The business day rebuilt from a generated sample day: counts against xmllint, the seeded
 // log lines, the soft refresh against a fresh full load, and the day's rules one by one.
 #include "common/xml.h"
+#include "platform/chunk_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -382,6 +383,51 @@ TEST(DayLoad, ClearWithFlagOneKeepsTheTagsAndFiles) {
     DayBase(d.u).mClearDay(0);
     EXPECT_EQ(d.u.PQXML->records(), 0u);
     EXPECT_TRUE(d.u.PQFILES->empty());
+}
+
+// A day let go lets go of the chunks its rows' texts and packed messages took, those of the
+// payments a refused or repeated packet took out of the list again among them: load after load
+// and clear after clear, no chunk is left behind, while a row kept past the clear keeps its
+// message (it reads as loaded).
+TEST(DayLoad, AClearedDayLetsGoOfTheChunksOfItsRowsAndMessages) {
+    SampleDay s;
+    Day d(s);
+    ASSERT_EQ(d.load(), 0);
+    DayBase(d.u).mClearDay(0);
+    const std::size_t cleared = text_chunks::chunksInUse();
+    std::vector<tqED1__> kept;
+    std::vector<std::string> want;
+    // Loads enough to fill many chunks.
+    for (int round = 0; round < 60; ++round) {
+        ASSERT_EQ(d.load(), 0);
+        ASSERT_FALSE(d.u.PQED1__->empty());
+        if (round == 0) {
+            for (const tqED1__& e : *d.u.PQED1__) {
+                if (e.SZBUFFER && e.SZBUFFER.rec.packed()) {
+                    kept.push_back(e);
+                    want.push_back(rowText(e));
+                }
+            }
+        }
+        DayBase(d.u).mClearDay(0);
+        EXPECT_TRUE(d.u.PQED1__->empty());
+    }
+    ASSERT_FALSE(kept.empty());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const tqED1__& e = kept[i];
+        EXPECT_EQ(rowText(e), want[i]) << i;
+        const EdType& t = *e.SZBUFFER.type;
+        const void* rec = e.SZBUFFER.rec.get();
+        EXPECT_EQ(edNo(t, rec), e.EDNO) << i;
+        if (t.name == "ED101") {
+            EXPECT_EQ(e.PAYERNAME.view(),
+                      cstring<161>(edValueText(*t.table, rec, "GPAYER/NAME")).view())
+                << i;
+        }
+    }
+    EXPECT_GT(text_chunks::chunksInUse(), cleared);
+    kept.clear();
+    EXPECT_EQ(text_chunks::chunksInUse(), cleared);
 }
 
 TEST(DayLoad, SkipSprLeavesTheDirectoryFileUnparsed) {
