@@ -637,6 +637,9 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
     at.packetAuthor = g.EDAUTHOR.view();
     // Each message is copied into the day; the packet's rows keep their records.
     at.take = false;
+    // The packet's messages are registered under one file: its path is found once.
+    if (file.index && row)
+        at.filePath = file.index->filePath(row->SZFILE.view());
     if (payments) {
         // Rows standing in the day's list stay where the loader leaves them, those after a
         // refused one moved up.

@@ -536,8 +536,7 @@ TEST(PacketTransfer, EveryMessageOfARunKeepsItsTypesText) {
         {"PacketEPD",
          xferHead(100, 8, 5 * 6 + 120000 * 2),
          {xferEd101(1, 5), xferEd101(2, 5), xferEd101(3, 5), ed103, xferEd101(4, 5),
-          "<EDNo>100</EDNo>", xferEd101(5, 5), xferEd101(6, 5),
-          xferNumbered(ed103, 7)},
+          "<EDNo>100</EDNo>", xferEd101(5, 5), xferEd101(6, 5), ed103},
          {1, 6}},
         {"PacketEID",
          "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1600\" EDDate=\"2026-03-05\" "
