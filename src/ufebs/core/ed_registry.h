@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/not_available.h"
+#include "platform/shared_text.h"
 #include "ufebs/core/ed_table.h"
 #include "ufebs/core/ed_view.h"
 
@@ -89,6 +90,10 @@ struct EdLoadContext {
     // into the day list instead of copying them (a directory of thousands of entries). For a
     // packet: its work list of items is given up, and its rows move into the day's items.
     bool take = false;
+    // The file's path as the day list keeps it with a registration (EdDayIndex::filePath of the
+    // file's row), found once by a caller that registers many messages of the file; empty: it
+    // is found for each registration.
+    stext<255> filePath;
 };
 
 // ---- Policies of the message frame ---------------------------------------------------------

@@ -292,7 +292,7 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     r.GFILEPOS.ID = f ? f->ID : 0;
     r.ID_FILE = r.GFILEPOS.ID;
     if (f)
-        r.GFILEPOS.SZFN = at.index->filePath(f->SZFILE.view());
+        r.GFILEPOS.SZFN = !at.filePath.empty() ? at.filePath : at.index->filePath(f->SZFILE.view());
     const bool payment = isPayment(typeText);
     if (payment && msg && *msg) {
         r.BODY = msg->rec;

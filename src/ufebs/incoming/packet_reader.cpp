@@ -260,6 +260,11 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         EdCarry carry = EdCarry::No;
         std::string desc;
         bool described = false;
+        // Where the queue keeps its copy of `desc` (stored for the first message of the run
+        // that takes it), and the queue's generation then.
+        uint32_t descAt = 0;
+        uint64_t descGeneration = 0;
+        bool descStored = false;
         EdDirectRead* direct = nullptr;
         bool directFound = false;
         // The name record of the entry met last, when that was an element.
@@ -395,6 +400,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             same.carry = same.type ? same.type->carriage(kind, u_) : EdCarry::No;
             same.desc.clear();
             same.described = false;
+            same.descStored = false;
             same.direct = nullptr;
             same.directFound = false;
         }
@@ -424,8 +430,17 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
             u_.mGetEDTypeText(n, same.desc);
             same.described = true;
         }
-        if (!same.desc.empty() && q.data(pos).empty() && !(k == kEID && payment))
-            q.setData(pos, same.desc);
+        if (!same.desc.empty() && q.data(pos).empty() && !(k == kEID && payment)) {
+            // The messages of a run share one stored copy of the text (as setData cuts it).
+            const std::string_view d = std::string_view(same.desc).substr(0, tqXMLEntry::kData);
+            if (!same.descStored || same.descGeneration != q.generation()) {
+                bool found = false;
+                same.descAt = q.storeValue(d, true, found);
+                same.descGeneration = q.generation();
+                same.descStored = true;
+            }
+            q.setDataStored(pos, same.descAt, d.size());
+        }
         // A payment: the amount summed, the row filled where it stays (the list has its room)
         // from the message's record `rec`, then the message kept packed (`keep`). False when it
         // has no EDNo.
@@ -622,6 +637,9 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
     at.packetAuthor = g.EDAUTHOR.view();
     // Each message is copied into the day; the packet's rows keep their records.
     at.take = false;
+    // The packet's messages are registered under one file: its path is found once.
+    if (file.index && row)
+        at.filePath = file.index->filePath(row->SZFILE.view());
     if (payments) {
         // Rows standing in the day's list stay where the loader leaves them, those after a
         // refused one moved up.

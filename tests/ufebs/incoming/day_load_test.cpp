@@ -1091,62 +1091,70 @@ TEST(DayRules, PaymentCopiesAreRegisteredAgainOthersAreLogged) {
 // in a second file and a repeated message are registered with that file's number and path, the
 // registrations of one file share one path, and removing a file takes only its own.
 TEST(DayRules, RegistrationsKeepTheirOwnFileWhenFilesAlternate) {
-    cUFEBC u;
-    u.mInit();
-    tqDayFile a, b;
-    a.ID = 1;
-    a.SZFN = "PEPD_1.xml";
-    a.SZFILE = "/day/vp2603/05/PEPD_1.xml";
-    b.ID = 2;
-    b.SZFN = "PEPD_2.xml";
-    b.SZFILE = "/day/vp2603/05/PEPD_2.xml";
-    u.PQFILES->add(a);
-    u.PQFILES->add(b);
-    auto in = [&](const tqDayFile& f) {
-        EdLoadContext at;
-        at.index = u.PQED.get();
-        at.fileId = f.ID;
-        at.file = u.dayFile(f.ID);
-        return at;
-    };
-    EXPECT_EQ(u.mXML_CheckUniqueED(in(a), "A", kDay(), "ED101", "ED101", 1), 0);
-    EXPECT_EQ(u.mXML_CheckUniqueED(in(a), "A", kDay(), "ED101", "ED101", 2), 0);
-    EXPECT_EQ(u.mXML_CheckUniqueED(in(b), "A", kDay(), "ED101", "ED101", 1), -1) << "a copy";
-    EXPECT_EQ(u.mXML_CheckUniqueED(in(b), "A", kDay(), "ED206", "ED206", 3), 0);
-    EXPECT_EQ(u.mXML_CheckUniqueED(in(a), "A", kDay(), "ED206", "ED206", 3), -1) << "a repeat";
-    EXPECT_EQ(u.mXML_CheckUniqueED(in(a), "A", kDay(), "ED101", "ED101", 4), 0);
-    EXPECT_EQ(u.mXML_CheckUniqueED(in(b), "A", kDay(), "ED101", "ED101", 4), -1) << "a copy";
-    EXPECT_EQ(u.mXML_CheckUniqueED(in(b), "A", kDay(), "ED101", "ED101", 5), 0);
-    ASSERT_EQ(u.PQTRACE->records(), 1u);
-    EXPECT_EQ(u.PQTRACE->items()[0].SZDESC.str(),
-              "ED206 EDNo=3, EDDate=2026-03-05, EDAuthor=A уже загружен в файле 2. Пропускаем.");
-    struct Want {
-        int32_t no, fcopy, file;
-    };
-    const Want want[] = {{1, 0, 1}, {1, 1, 2}, {2, 0, 1}, {3, 0, 2},
-                         {4, 0, 1}, {4, 1, 2}, {5, 0, 2}};
-    const auto rows = u.PQED->ordered();
-    ASSERT_EQ(rows.size(), std::size(want));
-    const tqEDDay* first[3] = {};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const tqEDDay& r = *rows[i];
-        EXPECT_EQ(r.EDNO, want[i].no) << i;
-        EXPECT_EQ(r.FCOPY, want[i].fcopy) << i;
-        EXPECT_EQ(r.ID_FILE, want[i].file) << i;
-        EXPECT_EQ(r.GFILEPOS.ID, want[i].file) << i;
-        EXPECT_EQ(r.GFILEPOS.SZFN.view(), (want[i].file == 1 ? a : b).SZFILE.view()) << i;
-        const tqEDDay*& f = first[want[i].file];
-        if (!f)
-            f = &r;
-        EXPECT_TRUE(r.GFILEPOS.SZFN.sharesWith(f->GFILEPOS.SZFN)) << i;
+    // The path found for each registration, and found once by the caller for the file's messages
+    // (as a packet's load does).
+    for (const bool foundOnce : {false, true}) {
+        SCOPED_TRACE(foundOnce);
+        cUFEBC u;
+        u.mInit();
+        tqDayFile a, b;
+        a.ID = 1;
+        a.SZFN = "PEPD_1.xml";
+        a.SZFILE = "/day/vp2603/05/PEPD_1.xml";
+        b.ID = 2;
+        b.SZFN = "PEPD_2.xml";
+        b.SZFILE = "/day/vp2603/05/PEPD_2.xml";
+        u.PQFILES->add(a);
+        u.PQFILES->add(b);
+        auto in = [&](const tqDayFile& f) {
+            EdLoadContext at;
+            at.index = u.PQED.get();
+            at.fileId = f.ID;
+            at.file = u.dayFile(f.ID);
+            if (foundOnce)
+                at.filePath = at.index->filePath(at.file->SZFILE.view());
+            return at;
+        };
+        EXPECT_EQ(u.mXML_CheckUniqueED(in(a), "A", kDay(), "ED101", "ED101", 1), 0);
+        EXPECT_EQ(u.mXML_CheckUniqueED(in(a), "A", kDay(), "ED101", "ED101", 2), 0);
+        EXPECT_EQ(u.mXML_CheckUniqueED(in(b), "A", kDay(), "ED101", "ED101", 1), -1) << "a copy";
+        EXPECT_EQ(u.mXML_CheckUniqueED(in(b), "A", kDay(), "ED206", "ED206", 3), 0);
+        EXPECT_EQ(u.mXML_CheckUniqueED(in(a), "A", kDay(), "ED206", "ED206", 3), -1) << "a repeat";
+        EXPECT_EQ(u.mXML_CheckUniqueED(in(a), "A", kDay(), "ED101", "ED101", 4), 0);
+        EXPECT_EQ(u.mXML_CheckUniqueED(in(b), "A", kDay(), "ED101", "ED101", 4), -1) << "a copy";
+        EXPECT_EQ(u.mXML_CheckUniqueED(in(b), "A", kDay(), "ED101", "ED101", 5), 0);
+        ASSERT_EQ(u.PQTRACE->records(), 1u);
+        EXPECT_EQ(
+            u.PQTRACE->items()[0].SZDESC.str(),
+            "ED206 EDNo=3, EDDate=2026-03-05, EDAuthor=A уже загружен в файле 2. Пропускаем.");
+        struct Want {
+            int32_t no, fcopy, file;
+        };
+        const Want want[] = {{1, 0, 1}, {1, 1, 2}, {2, 0, 1}, {3, 0, 2},
+                             {4, 0, 1}, {4, 1, 2}, {5, 0, 2}};
+        const auto rows = u.PQED->ordered();
+        ASSERT_EQ(rows.size(), std::size(want));
+        const tqEDDay* first[3] = {};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const tqEDDay& r = *rows[i];
+            EXPECT_EQ(r.EDNO, want[i].no) << i;
+            EXPECT_EQ(r.FCOPY, want[i].fcopy) << i;
+            EXPECT_EQ(r.ID_FILE, want[i].file) << i;
+            EXPECT_EQ(r.GFILEPOS.ID, want[i].file) << i;
+            EXPECT_EQ(r.GFILEPOS.SZFN.view(), (want[i].file == 1 ? a : b).SZFILE.view()) << i;
+            const tqEDDay*& f = first[want[i].file];
+            if (!f)
+                f = &r;
+            EXPECT_TRUE(r.GFILEPOS.SZFN.sharesWith(f->GFILEPOS.SZFN)) << i;
+        }
+        EXPECT_EQ(u.PQED->removeByFile(2), 4u);
+        for (const tqEDDay* r : u.PQED->ordered())
+            EXPECT_EQ(r->GFILEPOS.SZFN.view(), a.SZFILE.view());
+        // A copy of a registration holds the path on after the day list lets it go.
+        const tqEDDay kept = *u.PQED->find("A", kDay(), 1);
+        u.PQED->free();
+        EXPECT_EQ(kept.GFILEPOS.SZFN.view(), a.SZFILE.view());
     }
-    EXPECT_EQ(u.PQED->removeByFile(2), 4u);
-    for (const tqEDDay* r : u.PQED->ordered())
-        EXPECT_EQ(r->GFILEPOS.SZFN.view(), a.SZFILE.view());
-    // A copy of a registration holds the path on after the day list lets it go.
-    const tqEDDay kept = *u.PQED->find("A", kDay(), 1);
-    u.PQED->free();
-    EXPECT_EQ(kept.GFILEPOS.SZFN.view(), a.SZFILE.view());
 }
 
 TEST(DayRules, DateChecksNameBothDates) {

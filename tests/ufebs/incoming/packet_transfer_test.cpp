@@ -520,5 +520,68 @@ TEST(PacketTransfer, ThePacketsWalkIsAPlainWalk) {
     }
 }
 
+// Each message a packet's read passes keeps its type's text as its entry's value, as a text set
+// on the entry alone would: over runs of one type, a type after another and the first again, a
+// run broken by a header entry, a message whose entry holds a value already (kept), and the
+// information packet's payments (left without one).
+TEST(PacketTransfer, EveryMessageOfARunKeepsItsTypesText) {
+    const auto every = xferEveryType();
+    const std::string ed103 = every[2].first;
+    struct Case {
+        std::string kind, head;
+        std::vector<std::string> items;
+        std::vector<std::size_t> preset; // the messages whose entries hold a value beforehand
+    };
+    const std::vector<Case> cases = {
+        {"PacketEPD",
+         xferHead(100, 8, 5 * 6 + 120000 * 2),
+         {xferEd101(1, 5), xferEd101(2, 5), xferEd101(3, 5), ed103, xferEd101(4, 5),
+          "<EDNo>100</EDNo>", xferEd101(5, 5), xferEd101(6, 5), ed103},
+         {1, 6}},
+        {"PacketEID",
+         "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1600\" EDDate=\"2026-03-05\" "
+         "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" EDQuantity=\"3\" "
+         "EDCreationTime=\"10:00:00\"",
+         {xferEd113(1601), xferEd114(1602), xferEd113(1603)},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        cUFEBC u;
+        u.mInit();
+        tqXML q;
+        u.PCXML->mBuff2XML(q, "R", xferPacket(c.kind, c.head, c.items), "f.xml");
+        std::size_t pos = q.find(c.kind);
+        ASSERT_NE(pos, 0u);
+        const int level = q.level(pos);
+        // The packet's messages, in order, and what each entry must hold after the read.
+        std::vector<std::pair<std::size_t, std::string>> want;
+        for (std::size_t p = pos + 1; q.has(p) && q.level(p) > level; ++p) {
+            if (q.level(p) != level + 1 || q.kind(p) != XmlKind::Element ||
+                q.name(p).substr(0, 2) != "ED" || q.name(p).size() != 5)
+                continue;
+            std::string text;
+            const std::size_t i = want.size();
+            if (std::find(c.preset.begin(), c.preset.end(), i) != c.preset.end()) {
+                text = "свой текст " + std::to_string(i);
+                q.setData(p, text);
+            } else if (c.kind != "PacketEID") {
+                u.mGetEDTypeText(q.name(p), text);
+                ASSERT_FALSE(text.empty()) << q.name(p);
+            }
+            want.emplace_back(p, text);
+        }
+        ASSERT_EQ(want.size(), c.items.size() - (c.kind == "PacketEPD" ? 1 : 0));
+        gPacket g;
+        std::vector<tqED1__> payments;
+        std::vector<tqED2> others;
+        ASSERT_EQ(PacketReader(u).read(c.kind, g, 0, payments, others, pos, q), 0);
+        EXPECT_EQ(payments.size(), want.size());
+        for (const auto& [p, text] : want)
+            EXPECT_EQ(cp1251ToUtf8(std::string(q.data(p))), cp1251ToUtf8(text))
+                << "entry " << p << " " << q.name(p);
+    }
+}
+
 } // namespace
 } // namespace tq
