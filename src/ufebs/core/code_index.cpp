@@ -5,8 +5,24 @@
 
 namespace tq {
 
+namespace {
+// The last answer a thread had from an index, and the queue's stamp it was found at: while the
+// stamp holds, the same question has the same answer without the index's lock.
+struct LastAnswer {
+    const CodeIndex* index = nullptr;
+    Queue<tqListCode>::Stamp made;
+    std::string list, code, text;
+};
+thread_local LastAnswer tLast;
+} // namespace
+
 void CodeIndex::text(const Queue<tqListCode>& q, std::string_view list, std::string_view code,
                      std::string& out) {
+    const Queue<tqListCode>::Stamp now = q.stamp();
+    if (tLast.index == this && tLast.made == now && tLast.list == list && tLast.code == code) {
+        out = tLast.text;
+        return;
+    }
     out.clear();
     const std::vector<tqListCode>& rows = q.items();
     const std::lock_guard<std::mutex> lock(m_);
@@ -36,6 +52,11 @@ void CodeIndex::text(const Queue<tqListCode>& q, std::string_view list, std::str
     lastCode_ = code;
     lastText_ = out;
     lastValid_ = true;
+    tLast.index = this;
+    tLast.made = made_;
+    tLast.list = list;
+    tLast.code = code;
+    tLast.text = out;
 }
 
 } // namespace tq

@@ -2,7 +2,8 @@
 // instead of a walk over all of them: readers ask for a code's text once a message, and the
 // lists hold some five hundred rows of over a kilobyte each. The index is made again whenever
 // the queue may have changed since it was made (Queue::stamp), so a row added or edited is
-// found as a walk would find it: the first in the queue's order.
+// found as a walk would find it: the first in the queue's order. A thread that asks the question
+// it asked last, while the queue's stamp holds, has its answer again without the index's lock.
 #pragma once
 
 #include "platform/queue.h"

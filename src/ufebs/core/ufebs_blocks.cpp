@@ -5,6 +5,7 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -68,9 +69,16 @@ const EdTable& tBank() {
                     // Without a directory no bank has a name: the BIC is not even measured.
                     ED_ROW(gBank, BIC, "BIC", Text).F().then([](cUFEBC& u, void* r) {
                         gBank& b = as<gBank>(r);
+                        if (!u.PQBANKRF || u.PQBANKRF->empty()) {
+                            // No name: its room is cleared, unless it is clear already (a
+                            // record read anew is; most of the day's payments are).
+                            static const char kClear[sizeof b.SZNAME.d] = {};
+                            if (std::memcmp(b.SZNAME.d, kClear, sizeof kClear) != 0)
+                                b.SZNAME.clear();
+                            return;
+                        }
                         std::string name;
-                        if (u.PQBANKRF && !u.PQBANKRF->empty())
-                            u.mGetBankNameByBIC(b.BIC.view(), name);
+                        u.mGetBankNameByBIC(b.BIC.view(), name);
                         b.SZNAME = name;
                     }),
                     ED_ROW(gBank, CORRESPACC, "CorrespAcc", Text),

@@ -136,6 +136,13 @@ struct RowPlan {
         std::size_t max = SIZE_MAX;
         bool wide = false;
     } text[kPaths];
+    // Each member's place in the record and its kind (kNone for a member the table lacks), next
+    // to each other: a row reads its numbers without the fields' rows.
+    static constexpr uint8_t kNone = 0xFF;
+    struct Value {
+        uint32_t at = 0;
+        uint8_t kind = kNone;
+    } value[kPaths];
 };
 
 // The length of the text at `p` (strnlen(p, max)), its room looked at 16 bytes a step: the
@@ -174,6 +181,8 @@ const RowPlan& rowPlan(const EdTable& t, const void* rec) {
             continue;
         r.base = static_cast<std::size_t>(static_cast<const char*>(base) -
                                           static_cast<const char*>(rec));
+        plan.value[i] = {static_cast<uint32_t>(r.base + r.f->offset),
+                         static_cast<uint8_t>(r.f->kind)};
         if (r.f->kind == EdKind::Text || r.f->kind == EdKind::TextNum ||
             r.f->kind == EdKind::Xmlns || r.f->kind == EdKind::SigText) {
             const std::size_t at = r.base + r.f->offset, max = r.f->cap ? r.f->cap - 1 : 0;
@@ -209,35 +218,31 @@ struct Msg {
     // A whole number, date or time as its number (what its text would read as); any other value
     // through its text.
     int32_t num(Path path) const {
-        const FoundField& ff = plan.found[path];
-        if (ff.f) {
-            const char* p = static_cast<const char*>(rec) + ff.base + ff.f->offset;
-            switch (ff.f->kind) {
-            case EdKind::Whole:
-            case EdKind::Date:
-            case EdKind::Time:
-            case EdKind::TimeShift: {
-                int32_t v = 0;
-                std::memcpy(&v, p, sizeof v);
-                return v == INT32_MIN ? 0 : v; // its text reads as none
-            }
-            case EdKind::Byte:
-                return *reinterpret_cast<const uint8_t*>(p);
-            default:
-                break;
-            }
+        const RowPlan::Value& v = plan.value[path];
+        const char* p = static_cast<const char*>(rec) + v.at;
+        switch (v.kind) {
+        case static_cast<uint8_t>(EdKind::Whole):
+        case static_cast<uint8_t>(EdKind::Date):
+        case static_cast<uint8_t>(EdKind::Time):
+        case static_cast<uint8_t>(EdKind::TimeShift): {
+            int32_t x = 0;
+            std::memcpy(&x, p, sizeof x);
+            return x == INT32_MIN ? 0 : x; // its text reads as none
         }
-        return edParseWhole((*this)(path));
+        case static_cast<uint8_t>(EdKind::Byte):
+            return *reinterpret_cast<const uint8_t*>(p);
+        default:
+            return edParseWhole((*this)(path));
+        }
     }
     // The amount in kopecks, 0 when the type has none.
     int64_t amount(Path path) const {
-        const FoundField& ff = plan.found[path];
-        if (ff.f && ff.f->kind == EdKind::Amount) {
-            const int64_t v = reinterpret_cast<const edsum*>(static_cast<const char*>(rec) +
-                                                             ff.base + ff.f->offset)
-                                  ->v;
-            if (v >= 0)
-                return v;
+        const RowPlan::Value& v = plan.value[path];
+        if (v.kind == static_cast<uint8_t>(EdKind::Amount)) {
+            const int64_t x =
+                reinterpret_cast<const edsum*>(static_cast<const char*>(rec) + v.at)->v;
+            if (x >= 0)
+                return x;
         }
         return std::stoll("0" + std::string((*this)(path)));
     }

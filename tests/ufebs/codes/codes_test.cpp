@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,50 @@ TEST_F(Codes, TextLookups) {
             EXPECT_EQ(r.SZFULLDESC.view(),
                       "Результат проверки ЗК отрицательный (нарушена целостность сообщения).");
         }
+}
+
+// A question asked again has the answer of the lists as they stand now: after a row's text is
+// edited, after a row of the same code is put before it (the first row in the queue's order
+// answers), from another object with lists of its own asked in turn, and from another thread.
+TEST_F(Codes, AQuestionAskedAgainFollowsTheLists) {
+    cUFEBC day;
+    day.mInit();
+    EXPECT_EQ(text("TransKind", "09"), "мемориальный ордер");
+    EXPECT_EQ(text("TransKind", "09"), "мемориальный ордер");
+    EXPECT_EQ(text("PaytKind", "09"), "");
+    auto rowOf = [&](std::string_view list, std::string_view code) -> tqListCode* {
+        for (tqListCode& r : u.PQLISTCODE->items())
+            if (r.SZTYPE.view() == list && r.SZCODE.view() == code)
+                return &r;
+        return nullptr;
+    };
+    tqListCode* r = rowOf("TransKind", "09");
+    ASSERT_NE(r, nullptr);
+    r->SZDESC = "правлено";
+    EXPECT_EQ(text("TransKind", "09"), "правлено");
+    tqListCode first = *rowOf("TransKind", "09");
+    first.SZDESC = "первая";
+    auto& rows = u.PQLISTCODE->items();
+    rows.insert(rows.begin(), first);
+    EXPECT_EQ(text("TransKind", "09"), "первая");
+    // Another object's lists, asked in turn with this one's.
+    std::string other;
+    for (int i = 0; i < 3; ++i) {
+        day.mGetCodeText("TransKind", "09", other);
+        EXPECT_EQ(other, "мемориальный ордер");
+        EXPECT_EQ(text("TransKind", "09"), "первая");
+    }
+    // Another thread, which asked the same question before the lists changed.
+    std::string before, after;
+    std::thread([&] { day.mGetCodeText("TransKind", "09", before); }).join();
+    std::thread([&] {
+        u.mGetCodeText("TransKind", "09", before);
+        u.PQLISTCODE->items().erase(u.PQLISTCODE->items().begin());
+        u.mGetCodeText("TransKind", "09", after);
+    }).join();
+    EXPECT_EQ(before, "первая");
+    EXPECT_EQ(after, "правлено");
+    EXPECT_EQ(text("TransKind", "09"), "правлено");
 }
 
 TEST_F(Codes, PickListsSortAsText) {

@@ -452,6 +452,63 @@ TEST(UfebsReader, SharedBlocksTable) {
     }
 }
 
+// The bank's name follows its BIC: the directory's name of the BIC, every byte of its room
+// after it clear, whatever the room held before; without a directory (or with none of the BIC)
+// the room is left all clear.
+TEST(UfebsReader, TheBanksNameFollowsItsBic) {
+    const EdTable& t = tBank();
+    const EdField* bicRow = nullptr;
+    for (const EdField& f : t.fields)
+        if (std::string_view(f.xml) == "BIC")
+            bicRow = &f;
+    ASSERT_TRUE(bicRow && bicRow->after);
+    auto directory = [] {
+        auto q = std::make_unique<Queue<tqBankRF>>();
+        tqBankRF b;
+        b.SZBIC = "044525225";
+        b.SZNAME = "ПАО БАНК  ";
+        b.SZTNP = "1";
+        b.SZNNP = "МОСКВА";
+        q->items().push_back(b);
+        return q;
+    };
+    struct Case {
+        const char* what;
+        int directory; // 0 none, 1 an empty one, 2 one that has the BIC
+        const char* bic;
+        bool heldBefore; // the room held a longer name and bytes after its end
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {"no directory, a clear room", 0, "044525225", false, ""},
+        {"no directory, a room that held a name", 0, "044525225", true, ""},
+        {"an empty directory, a room that held a name", 1, "044525225", true, ""},
+        {"the BIC in the directory, a clear room", 2, "044525225", false, "ПАО БАНК г. МОСКВА"},
+        {"the BIC in the directory, a room that held a name", 2, "044525225", true,
+         "ПАО БАНК г. МОСКВА"},
+        {"a BIC not in the directory, a room that held a name", 2, "044525999", true, ""},
+    };
+    for (const Case& c : cases) {
+        cUFEBC u;
+        if (c.directory == 1)
+            u.PQBANKRF = std::make_unique<Queue<tqBankRF>>();
+        else if (c.directory == 2)
+            u.PQBANKRF = directory();
+        gBank b;
+        b.BIC = c.bic;
+        if (c.heldBefore) {
+            std::memset(b.SZNAME.d, 'x', sizeof b.SZNAME.d);
+            b.SZNAME.d[40] = 0;
+        }
+        bicRow->after(u, &b);
+        cstring<sizeof b.SZNAME.d> want;
+        want = c.name;
+        EXPECT_EQ(std::memcmp(b.SZNAME.d, want.d, sizeof want.d), 0)
+            << c.what << ": " << b.SZNAME.str();
+        EXPECT_EQ(b.BIC.view(), c.bic) << c.what;
+    }
+}
+
 TEST(UfebsReader, PartialPaytKeepsItsTextForm) {
     cUFEBC u;
     Parsed p("<PartialPayt SumResidualPayt=\"12345\"/>");

@@ -1,7 +1,7 @@
 // A payment's row filled from its record (PaymentList::mEPD_FillNewRow) against the record's
 // values read the plain way (edValueText): every text member of every length from empty to past
 // its room, in records whose members hold other bytes after their value's end and in records
-// clear there.
+// clear there; and its number columns against the members' numbers as the plain road reads them.
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
@@ -159,6 +159,105 @@ TEST_F(PaymentRow, BytesAfterAValuesEndNeverReachTheRow) {
                       0);
             EXPECT_EQ(tailed.PAYTKIND, clear.PAYTKIND);
             EXPECT_EQ(tailed.SESSIONID, clear.SESSIONID);
+        }
+    }
+    EXPECT_GE(types, 5);
+}
+
+// Writes `v` into every number member of the record (blocks too): a whole number, date or time
+// as itself, a byte as its low byte, an amount as kopecks, a text as its digits.
+void fillNumbers(const EdTable& t, char* rec, int32_t v) {
+    for (const EdField& f : t.fields) {
+        char* p = rec + f.offset;
+        switch (f.kind) {
+        case EdKind::Block:
+            if (f.nested)
+                fillNumbers(*f.nested, p, v);
+            break;
+        case EdKind::Whole:
+        case EdKind::Date:
+        case EdKind::Time:
+        case EdKind::TimeShift:
+            std::memcpy(p, &v, sizeof v);
+            break;
+        case EdKind::Byte:
+            *reinterpret_cast<uint8_t*>(p) = static_cast<uint8_t>(v);
+            break;
+        case EdKind::Amount:
+            reinterpret_cast<edsum*>(p)->v = v;
+            break;
+        case EdKind::Text:
+        case EdKind::TextNum:
+            if (f.cap >= 2 && std::string_view(f.label) != "XMLNS") {
+                const std::string d = std::to_string(v);
+                copyCut(p, f.cap, d);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// A number of the record by its member path as the plain road reads it: the member's own value
+// for a whole number, date, time or byte (none for the value that stands for none), else its
+// text read as a number.
+int32_t plainNumber(const EdTable& t, const void* rec, std::string_view path) {
+    const void* base = nullptr;
+    const EdField* f = edFieldAt(t, rec, path, &base);
+    if (f) {
+        const char* p = static_cast<const char*>(base) + f->offset;
+        int32_t v = 0;
+        switch (f->kind) {
+        case EdKind::Whole:
+        case EdKind::Date:
+        case EdKind::Time:
+        case EdKind::TimeShift:
+            std::memcpy(&v, p, sizeof v);
+            return v == INT32_MIN ? 0 : v;
+        case EdKind::Byte:
+            return *reinterpret_cast<const uint8_t*>(p);
+        default:
+            break;
+        }
+    }
+    return edParseWhole(edValueText(t, rec, path));
+}
+
+// Every payment type: the row's number columns are the members' numbers as the plain road reads
+// them, members inside blocks too, for values of every size and the one that stands for none.
+TEST_F(PaymentRow, EveryNumberColumnIsItsMembersNumber) {
+    int types = 0;
+    for (const auto& tp : edRegistry().types()) {
+        const EdType& t = *tp;
+        if (!t.payment || !t.table || !t.make || !t.packable)
+            continue;
+        ++types;
+        const int n = t.number;
+        for (const int32_t v : {0, 1, 7, 99, 255, 256, 20240315, INT32_MAX, INT32_MIN}) {
+            SCOPED_TRACE(t.name + " value " + std::to_string(v));
+            EdAny a = edRegistry().make(t.name);
+            fillNumbers(*t.table, static_cast<char*>(a.rec.get()), v);
+            const tqED1__ e = rowOf(u, a);
+            const EdTable& tab = *t.table;
+            const void* rec = a.rec.get();
+            if (n != 109)
+                EXPECT_EQ(e.PAYTKIND, plainNumber(tab, rec, "PAYTKIND"));
+            const bool prioritised = n == 101 || n == 104 || n == 105 || n == 108 || n == 103 ||
+                                     n == 113 || n == 114 || n == 110 || n == 107 || n == 109;
+            EXPECT_EQ(e.PRIORITY, prioritised ? plainNumber(tab, rec, "PRIORITY") : 0);
+            EXPECT_EQ(e.ACCDOCNO, plainNumber(tab, rec, n == 111 ? "GINITIALACCDOC/ACCDOCNO"
+                                                                 : "GACCDOC/ACCDOCNO"));
+            EXPECT_EQ(e.ACCDOCDATE, plainNumber(tab, rec, n == 111 ? "GINITIALACCDOC/ACCDOCDATE"
+                                                                   : "GACCDOC/ACCDOCDATE"));
+            if (n == 101 || n == 104 || n == 105 || n == 108 || n == 114 || n == 103 ||
+                n == 113 || n == 107)
+                EXPECT_EQ(e.LCREDITDATE, plainNumber(tab, rec, "GPROCESSINGDETAILS/CREDITDATE"));
+            const void* base = nullptr;
+            const EdField* sum = edFieldAt(tab, rec, "SUM", &base);
+            EXPECT_EQ(e.SUM.v, sum && sum->kind == EdKind::Amount && v >= 0
+                                   ? int64_t(v)
+                                   : std::stoll("0" + edValueText(tab, rec, "SUM")));
         }
     }
     EXPECT_GE(types, 5);
