@@ -92,10 +92,21 @@ const Clock& clock() {
 void setClock(const Clock* c) { gClock.store(c, std::memory_order_release); }
 
 DateTime localFromEpoch(std::time_t seconds, int hundredths) {
-    std::tm tm{};
-    localtime_r(&seconds, &tm);
-    return {dateFromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
-            clockFromHms(tm.tm_hour, tm.tm_min, tm.tm_sec, hundredths)};
+    // A day's log lines and listed files come many to a second: the second last taken apart on
+    // this thread is kept.
+    struct Last {
+        std::time_t seconds = 0;
+        bool held = false;
+        int32_t date = 0, hour = 0, minute = 0, second = 0;
+    };
+    thread_local Last last;
+    if (!last.held || last.seconds != seconds) {
+        std::tm tm{};
+        localtime_r(&seconds, &tm);
+        last = {seconds,    true,      dateFromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
+                tm.tm_hour, tm.tm_min, tm.tm_sec};
+    }
+    return {last.date, clockFromHms(last.hour, last.minute, last.second, hundredths)};
 }
 
 DateTime utcFromEpoch(std::time_t seconds, int hundredths) {

@@ -413,7 +413,7 @@ Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size)
         return fail(123);
     if (fd_ < 0)
         return fail(6);
-    const std::string onDisk = cp1251ToUtf8(name);
+    const std::string onDisk = cp1251ToDisk(name);
     // Opened without waiting: a pipe put where a file stood would hold the open until someone
     // writes to it.
     const int fd = ::openat(fd_, onDisk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

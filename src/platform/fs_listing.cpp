@@ -295,8 +295,7 @@ Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink 
             if (!(open.size() == 1 && rootSkipped)) {
                 // A name of plain ASCII is its own CP1251: handed on as it stands.
                 const std::string_view name(n);
-                if (std::all_of(name.begin(), name.end(),
-                                [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                if (isAscii(name))
                     onFile(name, context);
                 else
                     onFile(diskToCp1251(name), context);

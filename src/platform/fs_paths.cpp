@@ -5,6 +5,7 @@
 #include "platform/ini.h"
 #include "platform/text_trim.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -46,7 +47,20 @@ std::string joinPosix(const std::string& a, const std::string& b) {
 // made by a tool that wrote the CP1251 bytes themselves, and it is taken as it stands, so that
 // it can be listed and opened again.
 std::string diskToCp1251(std::string_view name) {
+    if (isAscii(name))
+        return std::string(name);
     return isValidUtf8(name) ? utf8ToCp1251(name) : std::string(name);
+}
+
+std::string cp1251ToDisk(std::string_view name) {
+    if (isAscii(name))
+        return std::string(name);
+    return cp1251ToUtf8(name);
+}
+
+bool isAscii(std::string_view name) {
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace tq::fs::detail

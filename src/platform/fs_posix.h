@@ -26,8 +26,11 @@ Status failOpen(int err, const std::string& posix);
 std::string posixParent(const std::string& p);
 std::string posixBase(const std::string& p);
 std::string joinPosix(const std::string& a, const std::string& b);
-// A name on disk in CP1251.
+// A name on disk in CP1251, and a CP1251 name as it stands on disk; a name of plain ASCII is
+// the same in both.
 std::string diskToCp1251(std::string_view name);
+std::string cp1251ToDisk(std::string_view name);
+bool isAscii(std::string_view name);
 
 // Size, last-write time and attributes of what stands at a POSIX path.
 void fillInfo(Info& info, const std::string& posix, const struct ::stat& st, bool link);

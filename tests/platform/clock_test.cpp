@@ -1,5 +1,7 @@
 #include "platform/fixed_clock.h"
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 TEST(Clock, DayNumbersAndTimesOfTheRuntime) {
@@ -31,4 +33,22 @@ TEST(Clock, AnInjectedClockDrivesNow) {
     tq::setClock(nullptr);
     EXPECT_EQ(u.date, tq::dateFromYmd(2023, 11, 14));
     EXPECT_EQ(u.time, tq::clockFromHms(22, 13, 20));
+}
+
+// The local day and time of a moment are the system's, whatever moments were asked for before
+// on the thread: the same second again with other hundredths, the next second, a day later, and
+// back.
+TEST(Clock, LocalTimesOfMomentsAskedInAnyOrder) {
+    const std::time_t base = 1772668799; // a second before a midnight (UTC)
+    const std::time_t seconds[] = {base,        base, base + 1, base,     base + 86400, base + 86400,
+                                   base - 3600, 0,    base + 1, base + 1};
+    int hundredths = 0;
+    for (const std::time_t s : seconds) {
+        hundredths = (hundredths + 37) % 100;
+        std::tm tm{};
+        ASSERT_NE(localtime_r(&s, &tm), nullptr);
+        const tq::DateTime t = tq::localFromEpoch(s, hundredths);
+        EXPECT_EQ(t.date, tq::dateFromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)) << s;
+        EXPECT_EQ(t.time, tq::clockFromHms(tm.tm_hour, tm.tm_min, tm.tm_sec, hundredths)) << s;
+    }
 }

@@ -2,6 +2,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/fs_folder_reader.h"
+#include "platform/fs_posix.h"
 #include "platform/fs_walk.h"
 #include "platform/ini.h"
 #include "support/test_env.h"
@@ -665,6 +666,26 @@ TEST(FsPathText, SeparatorsAtTheEndOfAFolder) {
     EXPECT_EQ(fs::withoutBackslash("C:\\EXD/", fs::kSeparators), "C:\\EXD");
     EXPECT_EQ(fs::withoutSeparators("/tmp/in/\\/", fs::kSeparators), "/tmp/in");
     EXPECT_FALSE(fs::endsWithSeparator("C:\\EXD/", fs::kBackslash));
+}
+
+// A name goes to and from the disk as the conversions give it: a name of plain ASCII (every
+// ASCII byte) as it stands, names with any other byte converted.
+TEST(FsPathText, NamesGoToAndFromTheDiskAsTheConversionsGiveThem) {
+    std::string everyAscii;
+    for (int c = 1; c < 0x80; ++c)
+        everyAscii += static_cast<char>(c);
+    const std::string names[] = {"",
+                                 "ED206_05_1.xml",
+                                 everyAscii,
+                                 "Счет.xml",                   // CP1251
+                                 tq::cp1251ToUtf8("Счет.xml"), // UTF-8 on disk
+                                 "a\xFF\x62",                 // no UTF-8
+                                 std::string("name\x7F\x80")};
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(fs::detail::diskToCp1251(n), tq::isValidUtf8(n) ? tq::utf8ToCp1251(n) : n);
+        EXPECT_EQ(fs::detail::cp1251ToDisk(n), tq::cp1251ToUtf8(n));
+    }
 }
 
 TEST(FsPathText, FolderAndNameOfAPath) {

@@ -240,14 +240,12 @@ EdDayList* cUFEBC::PQ(int number) {
 }
 
 void cUFEBC::clearDayLists() {
+    mInit();
     std::lock_guard<std::recursive_mutex> g(owner_);
-    for (const auto& t : edRegistry().types()) {
-        EdDayList* l = PQ(t->name);
-        if (!l)
-            continue;
-        // What a record owns goes with it (vectors and shared blocks are values).
+    // Every list made so far (a type without one has nothing in the day); what a record owns
+    // goes with it (vectors and shared blocks are values).
+    for (auto& [name, l] : dayLists_)
         l->free();
-    }
 }
 
 // ---- Logs -------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace tq {
@@ -156,7 +157,15 @@ private:
     };
     std::vector<Slot> slots_;
     std::size_t keys_ = 0;
-    std::map<std::string, stext<255>, std::less<>> paths_;
+    // A day's paths are thousands of long texts that differ in their last few bytes: found by
+    // their hash, not by comparing their common heads down a tree.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view k) const {
+            return std::hash<std::string_view>{}(k);
+        }
+    };
+    std::unordered_map<std::string, stext<255>, PathHash, std::equal_to<>> paths_;
     stext<255> lastPath_;
 };
 

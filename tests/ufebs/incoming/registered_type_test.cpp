@@ -301,6 +301,21 @@ TEST(RegisteredType, TitleProtectionCodeAndPaymentComeFromTheRegistration) {
     EXPECT_FALSE(edRegistry().listedPayment("ED113"));
 }
 
+// A type registered after the day was set up gets its day list on first use, and clearing the
+// day empties that list as it empties the others.
+TEST(RegisteredType, ATypeRegisteredAfterTheDayWasSetUpIsClearedWithTheDay) {
+    cUFEBC u;
+    u.mInit();
+    edRegistry().add(edTypeOf<gED777>("ED775", 775, tED777()));
+    ASSERT_NE(u.PQ("ED775"), nullptr);
+    gED777 r;
+    r.EDNO = 1;
+    u.PQ("ED775")->add(&r);
+    ASSERT_EQ(u.PQof<gED777>("ED775")->size(), 1u);
+    u.clearDayLists();
+    EXPECT_TRUE(u.PQof<gED777>("ED775")->empty());
+}
+
 // A payment type registered with a loader of its own, in a payment packet beside a payment of the
 // family: its loader is handed each of its payments with the row the packet made for it, and the
 // day's payment list holds what that loader put there and the family's payment, each once.
