@@ -241,8 +241,9 @@ TEST_F(PaymentRow, EveryNumberColumnIsItsMembersNumber) {
             const tqED1__ e = rowOf(u, a);
             const EdTable& tab = *t.table;
             const void* rec = a.rec.get();
-            if (n != 109)
+            if (n != 109) {
                 EXPECT_EQ(e.PAYTKIND, plainNumber(tab, rec, "PAYTKIND"));
+            }
             const bool prioritised = n == 101 || n == 104 || n == 105 || n == 108 || n == 103 ||
                                      n == 113 || n == 114 || n == 110 || n == 107 || n == 109;
             EXPECT_EQ(e.PRIORITY, prioritised ? plainNumber(tab, rec, "PRIORITY") : 0);
@@ -251,8 +252,9 @@ TEST_F(PaymentRow, EveryNumberColumnIsItsMembersNumber) {
             EXPECT_EQ(e.ACCDOCDATE, plainNumber(tab, rec, n == 111 ? "GINITIALACCDOC/ACCDOCDATE"
                                                                    : "GACCDOC/ACCDOCDATE"));
             if (n == 101 || n == 104 || n == 105 || n == 108 || n == 114 || n == 103 ||
-                n == 113 || n == 107)
+                n == 113 || n == 107) {
                 EXPECT_EQ(e.LCREDITDATE, plainNumber(tab, rec, "GPROCESSINGDETAILS/CREDITDATE"));
+            }
             const void* base = nullptr;
             const EdField* sum = edFieldAt(tab, rec, "SUM", &base);
             EXPECT_EQ(e.SUM.v, sum && sum->kind == EdKind::Amount && v >= 0
