@@ -25,8 +25,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <mutex>
 #include <numeric>
 #include <unordered_set>
@@ -151,24 +149,10 @@ private:
 
 namespace {
 
-// Room for at least `want` bytes at the head of `text` (a DayBase's file text: its data and
-// room), the first `keep` bytes kept; fresh room is not cleared (it is read into).
-template <class Text> void makeRoom(Text& text, std::size_t want, std::size_t keep) {
-    if (text.room >= want)
-        return;
-    const std::size_t room = std::max(want, text.room + text.room / 2);
-    std::unique_ptr<char[]> more = std::make_unique_for_overwrite<char[]>(room);
-    if (keep)
-        std::memcpy(more.get(), text.data.get(), keep);
-    text.data = std::move(more);
-    text.room = room;
-}
-
 // Reads a whole open file of at most `cap` bytes (`size` as it was opened) into the head of
 // `out` (`have` bytes; the room after them is not the file's and is kept for the next file); a
 // larger one is not read (tooLarge set, its size in `size`).
-template <class Text>
-Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, Text& out, std::size_t& have,
+Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, std::string& out, std::size_t& have,
                   bool& tooLarge) {
     have = 0;
     tooLarge = false;
@@ -179,11 +163,12 @@ Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, Text& out, std::siz
     // One byte more than the size: a file that grew since is read on. A file still of its size
     // reads short at it, which is its end (a plain file reads short only there): one read.
     const std::size_t first = static_cast<std::size_t>(size) + 1;
-    makeRoom(out, first, 0);
+    if (out.size() < first)
+        out.resize(first);
     std::size_t want = first;
     while (true) {
         std::size_t n = 0;
-        if (Status st = f.readSome(out.data.get() + have, want - have, n); !st)
+        if (Status st = f.readSome(out.data() + have, want - have, n); !st)
             return st;
         have += n;
         if (n == 0 || (have < want && have == size))
@@ -198,7 +183,8 @@ Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, Text& out, std::siz
             return Status();
         }
         want = have + std::min<std::size_t>(65536, cap + 1 - have);
-        makeRoom(out, want, have);
+        if (out.size() < want)
+            out.resize(want);
     }
     return Status();
 }
@@ -296,7 +282,7 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
             u_.mTrace("tcIO.ReadFile: не удалось прочитать файл " + std::string(path), 1);
         return -1;
     }
-    std::string_view text(fileText_.data.get(), have);
+    std::string_view text(fileText_.data(), have);
     std::string converted;
     if (u_.FDOS) {
         converted = cp866ToCp1251(text);

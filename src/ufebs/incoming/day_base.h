@@ -131,12 +131,8 @@ private:
     } work_;
     bool deferredTags_ = false;
     // The text of the file being parsed, its room kept from one file to the next (only its head
-    // holds the file): a day of thousands of files does not clear fresh room for each, and room
-    // that is read into is never cleared first.
-    struct FileText {
-        std::unique_ptr<char[]> data;
-        std::size_t room = 0;
-    } fileText_;
+    // holds the file): a day of thousands of files does not clear fresh room for each.
+    std::string fileText_;
 };
 
 } // namespace tq
