@@ -154,7 +154,7 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 }
 
 // The later load and the bare parse are timed in rounds and the median of the rounds taken.
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 
 template <std::size_t N> double median(std::array<double, N> v) {
     std::sort(v.begin(), v.end());
@@ -192,11 +192,13 @@ int runChild(int payments) {
             rows += t->empty() ? 0 : static_cast<double>(t->size() + 1);
         rows += e.PURPOSE.empty() ? 0 : static_cast<double>(e.PURPOSE.size() + 1);
     }
-    // Rounds of a later load followed by the bare parse of the same files (the parse's queue
-    // warmed by one pass first, as the later load is by the first): the load's ratio is taken
-    // within each round, and the ratio, the times and the load's page faults are each the
-    // median of the rounds. The machine's speed can change by half from one second to the next;
-    // a load and its parse side by side see the same speed.
+    // Rounds of a later load between two bare parses of the same files (the parse's queue warmed
+    // by one pass first, as the later load is by the first; a round's second parse is the next
+    // round's first): the load's ratio is taken within each round, against the mean of the
+    // parses on either side of it, and the ratio, the times and the load's page faults are each
+    // the median of the rounds. The machine's speed can change by half from one second to the
+    // next; a load and the parses beside it see the same speed, and a change of speed while
+    // the load runs shows in both parses.
     tq::cXML bare;
     bare.mInit();
     bare.FXML = 1;
@@ -210,6 +212,7 @@ int runChild(int payments) {
         return found == static_cast<std::size_t>(payments) ? taken : -1;
     };
     (void)bareParse();
+    double parseBefore = bareParse();
     rusage ru{};
     std::array<double, kRounds> laterWall{}, laterCpus{}, parseCpus{}, ratios{}, faults{};
     for (int k = 0; k < kRounds; ++k) {
@@ -222,7 +225,9 @@ int runChild(int payments) {
         laterCpus[k] = cpuMs() - c0;
         getrusage(RUSAGE_SELF, &ru);
         faults[k] = static_cast<double>(ru.ru_minflt - faultsBefore);
-        parseCpus[k] = bareParse();
+        const double parseAfter = bareParse();
+        parseCpus[k] = parseBefore > 0 && parseAfter > 0 ? (parseBefore + parseAfter) / 2 : -1;
+        parseBefore = parseAfter;
         ratios[k] = parseCpus[k] > 0 ? laterCpus[k] / parseCpus[k] : -1;
     }
     const double later = median(laterWall);
