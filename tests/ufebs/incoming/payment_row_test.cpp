@@ -48,6 +48,15 @@ EdAny recordOf(const EdType& t, std::size_t len, bool tail) {
     return a;
 }
 
+// The payment types whose rows are filled from a packable record.
+std::vector<const EdType*> rowTypes() {
+    std::vector<const EdType*> types;
+    for (const auto& tp : edRegistry().types())
+        if (tp->payment && tp->table && tp->make && tp->packable)
+            types.push_back(tp.get());
+    return types;
+}
+
 tqED1__ rowOf(cUFEBC& u, const EdAny& a) {
     tqED1__ e;
     e.ED_TYPE = a.type->number;
@@ -137,12 +146,9 @@ TEST_F(PaymentRow, EveryTextColumnOfEveryLengthIsItsMemberCutToTheColumn) {
 // Every payment type: the bytes after a member's value never reach its row, the row of a record
 // that holds them is the row of the same record clear there.
 TEST_F(PaymentRow, BytesAfterAValuesEndNeverReachTheRow) {
-    int types = 0;
-    for (const auto& tp : edRegistry().types()) {
+    const std::vector<const EdType*> types = rowTypes();
+    for (const EdType* tp : types) {
         const EdType& t = *tp;
-        if (!t.payment || !t.table || !t.make || !t.packable)
-            continue;
-        ++types;
         for (const std::size_t len : kLengths) {
             SCOPED_TRACE(t.name + " length " + std::to_string(len));
             const tqED1__ clear = rowOf(u, recordOf(t, len, false));
@@ -161,7 +167,7 @@ TEST_F(PaymentRow, BytesAfterAValuesEndNeverReachTheRow) {
             EXPECT_EQ(tailed.SESSIONID, clear.SESSIONID);
         }
     }
-    EXPECT_GE(types, 5);
+    EXPECT_GE(types.size(), 5u);
 }
 
 // Writes `v` into every number member of the record (blocks too): a whole number, date or time
@@ -227,12 +233,9 @@ int32_t plainNumber(const EdTable& t, const void* rec, std::string_view path) {
 // Every payment type: the row's number columns are the members' numbers as the plain road reads
 // them, members inside blocks too, for values of every size and the one that stands for none.
 TEST_F(PaymentRow, EveryNumberColumnIsItsMembersNumber) {
-    int types = 0;
-    for (const auto& tp : edRegistry().types()) {
+    const std::vector<const EdType*> types = rowTypes();
+    for (const EdType* tp : types) {
         const EdType& t = *tp;
-        if (!t.payment || !t.table || !t.make || !t.packable)
-            continue;
-        ++types;
         const int n = t.number;
         for (const int32_t v : {0, 1, 7, 99, 255, 256, 20240315, INT32_MAX, INT32_MIN}) {
             SCOPED_TRACE(t.name + " value " + std::to_string(v));
@@ -262,7 +265,7 @@ TEST_F(PaymentRow, EveryNumberColumnIsItsMembersNumber) {
                                    : std::stoll("0" + edValueText(tab, rec, "SUM")));
         }
     }
-    EXPECT_GE(types, 5);
+    EXPECT_GE(types.size(), 5u);
 }
 
 } // namespace
