@@ -35,11 +35,6 @@ void CodeIndex::text(const Queue<tqListCode>& q, std::string_view list, std::str
         });
         made_ = q.stamp();
         valid_ = true;
-        lastValid_ = false;
-    }
-    if (lastValid_ && lastList_ == list && lastCode_ == code) {
-        out = lastText_;
-        return;
     }
     const auto it = std::lower_bound(order_.begin(), order_.end(), 0, [&](const Key& k, int) {
         if (const int c = k.list.compare(list))
@@ -48,10 +43,6 @@ void CodeIndex::text(const Queue<tqListCode>& q, std::string_view list, std::str
     });
     if (it != order_.end() && it->list == list && it->code == code)
         out = rows[it->row].SZDESC.view();
-    lastList_ = list;
-    lastCode_ = code;
-    lastText_ = out;
-    lastValid_ = true;
     tLast.index = this;
     tLast.made = made_;
     tLast.list = list;

@@ -35,9 +35,6 @@ private:
         uint32_t row = 0;
     };
     std::vector<Key> order_;
-    // The last question and its answer: a day's messages ask the same one over and over.
-    std::string lastList_, lastCode_, lastText_;
-    bool lastValid_ = false;
 };
 
 } // namespace tq
