@@ -9,13 +9,42 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <compare>
+#include <cstdint>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 namespace tq {
+
+namespace fixed_text_detail {
+
+// The length of the text in d[0, N): up to its first NUL, N when it holds none. Most texts of a
+// record are short: their first bytes are looked at eight at a time in place, and only what
+// stands past 32 bytes goes to the library's scan.
+template <std::size_t N> std::size_t lengthOf(const char* d) {
+    constexpr std::size_t head = N < 32 ? N : 32;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= head; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, d + i, 8);
+            // The lowest marked byte is the first zero one.
+            if (const uint64_t z = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull)
+                return i + (static_cast<std::size_t>(std::countr_zero(z)) >> 3);
+        }
+    }
+    for (; i < head; ++i)
+        if (d[i] == 0)
+            return i;
+    if constexpr (N > head)
+        return head + strnlen(d + head, N - head);
+    return N;
+}
+
+} // namespace fixed_text_detail
 
 template <std::size_t N>
 struct cstring {
@@ -40,7 +69,7 @@ struct cstring {
     }
     void clear() { std::memset(d, 0, N); }
 
-    std::size_t size() const { return strnlen(d, N); }
+    std::size_t size() const { return fixed_text_detail::lengthOf<N>(d); }
     bool empty() const { return d[0] == 0; }
     const char* c_str() const { return d; }
     char* data() { return d; }
@@ -80,7 +109,7 @@ struct string {
     // The value without its padding blanks (a NUL, which the runtime never padded with,
     // also ends it).
     std::string_view view() const {
-        std::size_t n = strnlen(d, N);
+        std::size_t n = fixed_text_detail::lengthOf<N>(d);
         while (n > 0 && d[n - 1] == ' ')
             --n;
         return {d, n};

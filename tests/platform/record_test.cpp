@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace rt {
@@ -42,6 +43,42 @@ TEST(FixedText, CutsOnAssignmentAsTheRuntimeDid) {
     EXPECT_EQ(p.view(), "abc");
     c = c.view().substr(1); // a value taken from the field itself
     EXPECT_EQ(c.view(), "bc");
+}
+
+// A text's length is the library's bounded length whatever its capacity, wherever its first NUL
+// stands (or none), and whatever bytes stand around it: CP1251 letters and 0x01 and 0x80 bytes,
+// which a word-wise search for a zero byte could mistake for one.
+template <std::size_t N> void lengthIsBoundedLength() {
+    const unsigned char fills[] = {'a', 0x01, 0x80, 0xFF, 0xE0};
+    for (const unsigned char fill : fills) {
+        for (std::size_t nul = 0; nul <= N; ++nul) {
+            tq::cstring<N> c;
+            tq::string<N> s;
+            std::memset(c.d, fill, N);
+            std::memset(s.d, fill, N);
+            if (nul < N) {
+                c.d[nul] = 0;
+                s.d[nul] = 0;
+                // A byte after the NUL does not count.
+                if (nul + 1 < N)
+                    c.d[nul + 1] = s.d[nul + 1] = 0;
+            }
+            EXPECT_EQ(c.size(), strnlen(c.d, N)) << N << " " << nul << " " << int(fill);
+            EXPECT_EQ(s.view().size(), strnlen(s.d, N)) << N << " " << nul << " " << int(fill);
+        }
+    }
+}
+
+TEST(FixedText, LengthIsTheBoundedLengthAtEveryCapacityAndEnd) {
+    lengthIsBoundedLength<1>();
+    lengthIsBoundedLength<7>();
+    lengthIsBoundedLength<8>();
+    lengthIsBoundedLength<9>();
+    lengthIsBoundedLength<21>();
+    lengthIsBoundedLength<32>();
+    lengthIsBoundedLength<33>();
+    lengthIsBoundedLength<40>();
+    lengthIsBoundedLength<161>();
 }
 
 // A compact text reads as a cstring of the same capacity after every assignment, and owns its
