@@ -15,7 +15,9 @@
 
 namespace tq {
 
-namespace {
+// The answer indexes the cache holds (a member of the cache's own state, so not of this file's
+// unnamed namespace).
+namespace edlink {
 
 struct Key {
     int32_t no = 0;
@@ -34,10 +36,6 @@ struct KeyHash {
     }
 };
 
-Key keyOf(const gEDRef& r) {
-    return {r.EDNO, r.EDDATE, r.EDAUTHOR.view()};
-}
-
 // One answer list read into its index.
 struct AnswerIndex {
     const EdType* type = nullptr;
@@ -50,6 +48,18 @@ struct AnswerIndex {
     const EdField* res = nullptr;
     mutable std::unordered_map<std::string, std::string> codes;
 };
+
+} // namespace edlink
+
+namespace {
+
+using edlink::AnswerIndex;
+using edlink::Key;
+using edlink::KeyHash;
+
+Key keyOf(const gEDRef& r) {
+    return {r.EDNO, r.EDDATE, r.EDAUTHOR.view()};
+}
 
 std::string_view member(const EdField* f, const void* rec) {
     return f && f->kind == EdKind::Text ? edText(rec, *f) : std::string_view();

@@ -15,11 +15,9 @@ namespace tq {
 
 // The text builder's own pieces, apart from the other files of the library.
 namespace zktext {
-namespace {
 
-constexpr std::string_view kZkEdNs = "urn:cbr-ru:ed:v2.0";
-
-// A value of a record: its kind and where it stands from the record's start.
+// A value of a record: its kind and where it stands from the record's start (a member of the
+// builder's steps, so not of the unnamed namespace below).
 struct ValRef {
     EdKind kind = EdKind::Text;
     std::size_t offset = 0;
@@ -30,6 +28,10 @@ struct ValRef {
     // reader of the message stores it.
     bool oneLine = false;
 };
+
+namespace {
+
+constexpr std::string_view kZkEdNs = "urn:cbr-ru:ed:v2.0";
 
 const char* at(const void* rec, std::size_t off) {
     return static_cast<const char*>(rec) + off;
