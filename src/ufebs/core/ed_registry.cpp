@@ -110,7 +110,9 @@ void EdRecord::retain(State* s) noexcept {
 }
 
 void EdRecord::release(State* s) noexcept {
-    if (s->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    // The one handle left needs no atomic step: no other handle can take the state meanwhile.
+    if (s->refs.load(std::memory_order_acquire) != 1 &&
+        s->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
     const bool chunk = s->inChunk;
     s->~State();
