@@ -497,10 +497,13 @@ std::size_t packSpans(unsigned char* out, unsigned char* in, std::size_t size,
     // The runs of a block's non-zero bytes (bit k: the byte at p + k) in order.
     auto runs = [&](std::size_t p, uint64_t m) {
         while (m) {
+            // The lowest run [k, e): adding its lowest bit carries to the bit past its top (to
+            // none when it ends at bit 63), which also clears it.
+            const uint64_t past = m + (m & (~m + 1));
             const unsigned k = static_cast<unsigned>(std::countr_zero(m));
-            const unsigned len = static_cast<unsigned>(std::countr_one(m >> k));
-            run(p + k, p + k + len);
-            m = k + len >= 64 ? 0 : m & ~((uint64_t(2) << (k + len - 1)) - 1);
+            const unsigned e = static_cast<unsigned>(std::countr_zero(past));
+            run(p + k, p + e);
+            m &= past;
         }
     };
     for (const auto& [a, to] : ranges) {
