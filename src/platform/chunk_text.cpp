@@ -163,6 +163,16 @@ char* takeBlock(std::size_t bytes) {
     return take(bytes);
 }
 
+char* nextBlock(std::size_t most) noexcept {
+    const Filling& f = filling;
+    if (!f.head || f.ended || most > kMaxBlock)
+        return nullptr;
+    const uint32_t at = (f.used + uint32_t(kBlockAlign - 1)) & ~uint32_t(kBlockAlign - 1);
+    if (at + most > kChunk)
+        return nullptr;
+    return reinterpret_cast<char*>(f.head) + at;
+}
+
 void give(Head* h) noexcept {
     h->values.~atomic();
     Store::instance().give(reinterpret_cast<char*>(h));

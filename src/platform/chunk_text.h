@@ -46,6 +46,12 @@ constexpr std::size_t kMaxBlock = 4096;
 // record), counted as one value of its chunk and let go as a value is (drop).
 constexpr std::size_t kBlockAlign = 16;
 char* takeBlock(std::size_t bytes);
+// Where the block takeBlock gives next stands when it is of at most `most` bytes and the calling
+// thread's chunk has that room now; nullptr when it has not (no chunk is taken). For a block
+// whose size is known only once it is written: written there first, then taken (takeBlock of its
+// size, which answers that place), it stands where a block taken first would, with nothing
+// copied. Nothing is counted before takeBlock, and nothing else may be taken in between.
+char* nextBlock(std::size_t most) noexcept;
 // A chunk none of whose values is held any more: back to the store.
 void give(Head* h) noexcept;
 

@@ -166,4 +166,53 @@ TEST(ChunkText, BlocksStandAlignedAmongValuesAndGoBackAsTheyDo) {
     EXPECT_EQ(chunks::chunksInUse(), before);
 }
 
+// The room of the next block (nextBlock): none on a thread that holds no chunk yet, and none
+// for more than the largest block; otherwise the very place takeBlock gives a block of up to
+// that many bytes taken next, after values and blocks of every size and with the chunk's room
+// running out: as long as the chunk has that room, and no room answered (no chunk taken) once
+// it has not, the next block then going to a fresh chunk.
+TEST(ChunkText, NextBlockIsWhereTheNextBlockStands) {
+    const std::size_t before = chunks::chunksInUse();
+    std::vector<char*> blocks;
+    std::vector<atext<256>> values;
+    std::thread maker([&] {
+        EXPECT_EQ(chunks::nextBlock(16), nullptr);
+        values.emplace_back(textOf(5));
+        EXPECT_EQ(chunks::nextBlock(chunks::kMaxBlock + 1), nullptr);
+        const std::size_t sizes[] = {1, 16, 17, 300, 1000, chunks::kMaxBlock};
+        int answered = 0, refused = 0;
+        for (std::size_t i = 0; i < 2000; ++i) {
+            values.emplace_back(textOf(1 + i % 61));
+            const std::size_t most = sizes[i % std::size(sizes)];
+            const std::size_t used = 1 + (most - 1) * (i % 3) / 2; // 1, about half, all
+            const std::size_t inUse = chunks::chunksInUse();
+            char* room = chunks::nextBlock(most);
+            EXPECT_EQ(chunks::chunksInUse(), inUse) << i;
+            if (room)
+                std::memset(room, 'x', used);
+            char* b = chunks::takeBlock(used);
+            blocks.push_back(b);
+            const char* chunk = reinterpret_cast<const char*>(chunks::headOf(b));
+            if (room) {
+                ++answered;
+                ASSERT_EQ(b, room) << i;
+                EXPECT_EQ(std::string(b, used), std::string(used, 'x')) << i;
+            } else {
+                ++refused;
+                // Refused only when `most` bytes would not have fitted where the block stands,
+                // or the block stands at the start of a fresh chunk.
+                if (b != chunk + chunks::kHead)
+                    EXPECT_GT(b + most, chunk + chunks::kChunk) << i;
+            }
+        }
+        EXPECT_GT(answered, 1000);
+        EXPECT_GT(refused, 10);
+    });
+    maker.join();
+    for (char* b : blocks)
+        chunks::drop(b);
+    values.clear();
+    EXPECT_EQ(chunks::chunksInUse(), before);
+}
+
 } // namespace

@@ -110,7 +110,9 @@ void EdRecord::retain(State* s) noexcept {
 }
 
 void EdRecord::release(State* s) noexcept {
-    if (s->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    // The one handle left needs no atomic step: no other handle can take the state meanwhile.
+    if (s->refs.load(std::memory_order_acquire) != 1 &&
+        s->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
     const bool chunk = s->inChunk;
     s->~State();
@@ -435,14 +437,13 @@ void packStretches(unsigned char* o, unsigned char* in, const Stretches& stretch
     for (const auto& [from, to] : stretches)
         std::memset(in + from, 0, to - from);
 }
-// The packed bytes of an image zero outside `ranges` (sorted by their start, overlapping or
-// not), the same pack() makes of the whole record, written to `out` (room for them and 32 bytes
-// more, at most three times the record's size and 48 bytes): their count. Only the ranges' bytes
-// are read, and those between ranges closer than a step of the scan: `ranges` is left as those
-// spans. A stretch is a run of non-zero bytes with fewer than kZeroGap zero bytes between any two
-// of them (those stay inside it), ending at its last non-zero byte. The spans are cleared in the
-// image after.
-std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size, Stretches& ranges) {
+// The ranges of an image zero outside them (sorted by their start, overlapping or not) made
+// the spans the packing reads (mergeSpans): ranges cut at the record's end, those closer than a
+// step of the scan joined. Returns the packed bytes they take at most: every byte of the blocks
+// of 64 the scan reads, and the two numbers of each stretch they may hold (a stretch and the
+// zero bytes after it take at least kZeroGap + 1 bytes), and the 32 bytes a copy may write past
+// the end.
+std::size_t mergeSpans(Stretches& ranges, std::size_t size) {
     std::size_t spans = 0;
     for (const auto& [a, b] : ranges) {
         const uint32_t to = static_cast<uint32_t>(std::min<std::size_t>(b, size));
@@ -454,6 +455,21 @@ std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size, 
             ranges[spans++] = {a, to};
     }
     ranges.resize(spans);
+    std::size_t scanned = 0;
+    for (const auto& [a, to] : ranges)
+        scanned += std::min<std::size_t>((to - a + 63) / 64 * 64, size - a);
+    const std::size_t stretches = (scanned + kZeroGap) / (kZeroGap + 1) + spans;
+    return scanned + stretches * 2 * numberBytes(size) + 32;
+}
+
+// The packed bytes of an image zero outside the spans mergeSpans made of its ranges, the same
+// pack() makes of the whole record, written to `out` (room for as many as mergeSpans said):
+// their count. Only the spans' bytes are read, and those of the scan's blocks of 64 past their
+// ends. A stretch is a run of non-zero bytes with fewer than kZeroGap zero bytes between any two
+// of them (those stay inside it), ending at its last non-zero byte. The spans are cleared in the
+// image after.
+std::size_t packSpans(unsigned char* out, unsigned char* in, std::size_t size,
+                      const Stretches& ranges) {
     unsigned char* o = out;
     std::size_t last = 0, from = 0, end = 0;
     bool open = false;
@@ -481,10 +497,13 @@ std::size_t packRanges(unsigned char* out, unsigned char* in, std::size_t size, 
     // The runs of a block's non-zero bytes (bit k: the byte at p + k) in order.
     auto runs = [&](std::size_t p, uint64_t m) {
         while (m) {
+            // The lowest run [k, e): adding its lowest bit carries to the bit past its top (to
+            // none when it ends at bit 63), which also clears it.
+            const uint64_t past = m + (m & (~m + 1));
             const unsigned k = static_cast<unsigned>(std::countr_zero(m));
-            const unsigned len = static_cast<unsigned>(std::countr_one(m >> k));
-            run(p + k, p + k + len);
-            m = k + len >= 64 ? 0 : m & ~((uint64_t(2) << (k + len - 1)) - 1);
+            const unsigned e = static_cast<unsigned>(std::countr_zero(past));
+            run(p + k, p + e);
+            m &= past;
         }
     };
     for (const auto& [a, to] : ranges) {
@@ -567,13 +586,25 @@ EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<voi
         }
     }
     auto* in = static_cast<unsigned char*>(image);
-    thread_local std::vector<unsigned char> scratch;
-    if (scratch.size() < 3 * size + 48)
-        scratch.resize(3 * size + 48);
-    const std::size_t total = packRanges(scratch.data(), in, size, ranges);
-    State* st = State::create(total ? total : 1);
+    const std::size_t most = mergeSpans(ranges, size);
+    // Written straight into the room of the block the state takes when the thread's chunk has
+    // room for the most it may take; otherwise written aside, and the block taken to its size.
+    std::size_t total;
+    State* st;
+    if (char* room = text_chunks::nextBlock(sizeof(State) + most)) {
+        total = packSpans(reinterpret_cast<unsigned char*>(room) + sizeof(State), in, size, ranges);
+        st = State::create(total ? total : 1);
+        if (reinterpret_cast<char*>(st) != room) [[unlikely]]
+            std::memcpy(st->bytes, room + sizeof(State), total);
+    } else {
+        thread_local std::vector<unsigned char> scratch;
+        if (scratch.size() < most)
+            scratch.resize(most);
+        total = packSpans(scratch.data(), in, size, ranges);
+        st = State::create(total ? total : 1);
+        std::memcpy(st->bytes, scratch.data(), total);
+    }
     r.s_ = st;
-    std::memcpy(st->bytes, scratch.data(), total);
     st->held = static_cast<uint32_t>(total);
     st->size = static_cast<uint32_t>(size);
     st->make = make;

@@ -178,6 +178,85 @@ TEST(EdRecordPack, FromRangesAsFromTheWholeRecord) {
     }
 }
 
+// A record packed from its ranges takes the room of its packed bytes in its thread's chunk,
+// whatever room the ranges it came from would allow (wide ranges over a few bytes, ranges of
+// thousands): the room taken grows by the packed bytes alone, a record of as many packed bytes
+// takes as much room however it was written, and one whose packed bytes pass the largest block
+// takes none there.
+TEST(EdRecordPack, PackedRecordsTakeTheRoomOfTheirBytes) {
+    std::thread maker([] {
+        std::shared_ptr<void> image = makeBig();
+        auto* m = static_cast<unsigned char*>(image.get());
+        // The room one record takes: where the next block stands before it and after it (in one
+        // chunk: the thread's chunk is renewed first when little of it is left).
+        auto roomOf = [&](std::size_t size, std::vector<std::pair<uint32_t, uint32_t>> ranges,
+                          std::size_t& held, std::vector<EdRecord>& keep) -> std::ptrdiff_t {
+            if (!text_chunks::nextBlock(text_chunks::kMaxBlock))
+                (void)text_chunks::takeBlock(text_chunks::kMaxBlock);
+            const char* at = text_chunks::nextBlock(1);
+            keep.push_back(EdRecord::packedFrom(m, size, makeBig, ranges, true));
+            held = keep.back().heldBytes(size);
+            return text_chunks::nextBlock(1) - at;
+        };
+        std::vector<EdRecord> keep;
+        (void)text_chunks::takeBlock(16); // the thread's first chunk
+        struct Case {
+            std::size_t size, set, from, to; // `set` bytes non-zero from `from`, listed [from, to)
+        };
+        const Case cases[] = {
+            {2792, 2, 100, 102},    {2792, 2, 100, 700},    {2792, 2, 0, 2792},
+            {2792, 18, 100, 118},   {2792, 18, 100, 2000},  {2792, 34, 100, 134},
+            {2792, 34, 64, 2792},   {4171, 200, 3971, 4171}, {4171, 200, 0, 4171},
+            {4171, 1000, 0, 4171},
+        };
+        std::ptrdiff_t room[std::size(cases)];
+        std::size_t held[std::size(cases)];
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            for (std::size_t k = 0; k < c.set; ++k)
+                m[c.from + k] = static_cast<unsigned char>(1 + k % 200);
+            room[i] = roomOf(c.size,
+                             {{static_cast<uint32_t>(c.from), static_cast<uint32_t>(c.to)}},
+                             held[i], keep);
+            ASSERT_TRUE(std::all_of(m, m + kPackBig, [](unsigned char x) { return x == 0; }))
+                << i;
+            ASSERT_GT(room[i], 0) << i;
+            EXPECT_EQ(room[i] % static_cast<std::ptrdiff_t>(text_chunks::kBlockAlign), 0) << i;
+        }
+        // The same bytes listed tight or wide: the same room.
+        EXPECT_EQ(room[0], room[1]);
+        EXPECT_EQ(room[0], room[2]);
+        EXPECT_EQ(room[3], room[4]);
+        EXPECT_EQ(room[5], room[6]);
+        EXPECT_EQ(room[7], room[8]);
+        // Sixteen packed bytes more, sixteen bytes of room more (2 + 2, 18 + 2, 34 + 2 bytes).
+        EXPECT_EQ(held[3], held[0] + 16);
+        EXPECT_EQ(room[3], room[0] + 16);
+        EXPECT_EQ(held[5], held[3] + 16);
+        EXPECT_EQ(room[5], room[3] + 16);
+        // Either side of the block's alignment.
+        const auto more = static_cast<std::ptrdiff_t>(held[9] - held[7]);
+        EXPECT_GT(room[9] - room[7], more - 16);
+        EXPECT_LT(room[9] - room[7], more + 16);
+        // Packed bytes past the largest block stand in the heap.
+        for (std::size_t k = 0; k < 4500; ++k)
+            m[k] = static_cast<unsigned char>(1 + k % 200);
+        std::vector<std::pair<uint32_t, uint32_t>> all{{0, 4600}};
+        const char* at = text_chunks::nextBlock(1);
+        keep.push_back(EdRecord::packedFrom(m, 4600, makeBig, all, true));
+        EXPECT_GT(keep.back().heldBytes(4600), text_chunks::kMaxBlock);
+        EXPECT_EQ(text_chunks::nextBlock(1), at);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto* got = static_cast<const unsigned char*>(keep[i].get());
+            for (std::size_t k = 0; k < cases[i].size; ++k) {
+                const bool set = k >= cases[i].from && k < cases[i].from + cases[i].set;
+                ASSERT_EQ(got[k], set ? 1 + (k - cases[i].from) % 200 : 0) << i << ' ' << k;
+            }
+        }
+    });
+    maker.join();
+}
+
 // Records packed from their ranges stand in the chunks of the day's texts when they are small
 // and in the heap when they are not (packed bytes on either side of the largest block): made on
 // a worker thread, shared by copies that outlive it, made whole by one copy and let go by the
