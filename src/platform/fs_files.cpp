@@ -415,7 +415,8 @@ Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size)
         return fail(6);
     const std::string onDisk = cp1251ToDisk(name);
     // Opened without waiting: a pipe put where a file stood would hold the open until someone
-    // writes to it.
+    // writes to it. The flag is left on the plain file handed out: it does not change how a
+    // plain file reads (nor writes), so it costs no further call to take it off.
     const int fd = ::openat(fd_, onDisk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (const int err = errno; err != ENOENT)
@@ -432,7 +433,7 @@ Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size)
         return failErrno(err);
     }
     // A folder is no file, nor is a pipe, a device or a socket: only a plain file is read.
-    if (!S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(5);
     }

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <numeric>
 #include <unordered_set>
@@ -149,11 +150,25 @@ private:
 
 namespace {
 
+// Room for at least `need` bytes in `t`, its first `keep` bytes kept: room made larger doubles
+// at least, and is neither cleared nor filled with more than those bytes.
+void growText(std::unique_ptr<char[]>& text, std::size_t& room, std::size_t need,
+              std::size_t keep) {
+    if (need <= room)
+        return;
+    const std::size_t more = std::max(need, room * 2);
+    std::unique_ptr<char[]> bytes(new char[more]);
+    if (keep)
+        std::memcpy(bytes.get(), text.get(), keep);
+    text = std::move(bytes);
+    room = more;
+}
+
 // Reads a whole open file of at most `cap` bytes (`size` as it was opened) into the head of
-// `out` (`have` bytes; the room after them is not the file's and is kept for the next file); a
-// larger one is not read (tooLarge set, its size in `size`).
-Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, std::string& out, std::size_t& have,
-                  bool& tooLarge) {
+// `out` (`have` bytes; the room after them, `room` in all, is not the file's and is kept for the
+// next file); a larger one is not read (tooLarge set, its size in `size`).
+Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, std::unique_ptr<char[]>& out,
+                  std::size_t& room, std::size_t& have, bool& tooLarge) {
     have = 0;
     tooLarge = false;
     if (size > cap) {
@@ -163,12 +178,11 @@ Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, std::string& out, s
     // One byte more than the size: a file that grew since is read on. A file still of its size
     // reads short at it, which is its end (a plain file reads short only there): one read.
     const std::size_t first = static_cast<std::size_t>(size) + 1;
-    if (out.size() < first)
-        out.resize(first);
+    growText(out, room, first, 0);
     std::size_t want = first;
     while (true) {
         std::size_t n = 0;
-        if (Status st = f.readSome(out.data() + have, want - have, n); !st)
+        if (Status st = f.readSome(out.get() + have, want - have, n); !st)
             return st;
         have += n;
         if (n == 0 || (have < want && have == size))
@@ -183,8 +197,7 @@ Status readCapped(fs::File& f, uint64_t& size, uint64_t cap, std::string& out, s
             return Status();
         }
         want = have + std::min<std::size_t>(65536, cap + 1 - have);
-        if (out.size() < want)
-            out.resize(want);
+        growText(out, room, want, have);
     }
     return Status();
 }
@@ -220,11 +233,11 @@ bool paymentName(std::string_view n) {
     return t && t->payment;
 }
 
-// The packets' walks are kept in `shapes`, in the queue's order, for the transfer to read them by.
-PaymentsAhead paymentsAhead(const tqXML& q, std::vector<PacketReader::Shape>& shapes) {
-    PaymentsAhead a;
-    shapes.clear();
-    for (std::size_t pos = 1; q.has(pos); ++pos) {
+// The packets' walks of the entries from `from` on are added to `shapes`, in the queue's order,
+// for the transfer to read them by, and their payments to `a`.
+void walkAhead(const tqXML& q, std::size_t from, std::vector<PacketReader::Shape>& shapes,
+               PaymentsAhead& a) {
+    for (std::size_t pos = from; q.has(pos); ++pos) {
         if (q.kind(pos) != XmlKind::Element)
             continue;
         const std::string_view n = q.name(pos);
@@ -238,7 +251,6 @@ PaymentsAhead paymentsAhead(const tqXML& q, std::vector<PacketReader::Shape>& sh
             pos = std::max(q.subtreeEnd(pos), pos);
         }
     }
-    return a;
 }
 
 } // namespace
@@ -268,7 +280,7 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
     if (st && !folders)
         st = f.size(size);
     if (st)
-        st = readCapped(f, size, kMaxFileBytes, fileText_, have, tooLarge);
+        st = readCapped(f, size, kMaxFileBytes, fileText_, fileRoom_, have, tooLarge);
     (void)f.close();
     if (tooLarge) {
         // The file grew past the limit after it was listed (or was never listed).
@@ -282,7 +294,7 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
             u_.mTrace("tcIO.ReadFile: не удалось прочитать файл " + std::string(path), 1);
         return -1;
     }
-    std::string_view text(fileText_.data(), have);
+    std::string_view text(fileText_.get(), have);
     std::string converted;
     if (u_.FDOS) {
         converted = cp866ToCp1251(text);
@@ -330,6 +342,11 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
     q.add(XmlKind::Root, 1, {}, root, {});
     mFreeFiles();
     u_.PQFILES->items().reserve(files.records());
+    // The packets are walked file by file right after each file's parse, while its entries are
+    // at hand, for the transfer of this queue that follows.
+    PacketWork& w = work_;
+    w.shapes.clear();
+    PaymentsAhead ahead;
     Folders folders;
     int32_t i = 0;
     const long long n = static_cast<long long>(files.records());
@@ -354,7 +371,10 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
             u_.mTrace("Пропуск файла (выставлен флаг fSKIP_Spr) " + name, 0);
             continue;
         }
-        if (parseFile(f.SZFULLNAME.view(), q, i, 1, &folders) == -2) {
+        const std::size_t from = q.records() + 1;
+        const int parsed = parseFile(f.SZFULLNAME.view(), q, i, 1, &folders);
+        walkAhead(q, from, w.shapes, ahead);
+        if (parsed == -2) {
             // A damaged file is refused whole: none of its messages enter the day.
             tqDayFile& row = (*u_.PQFILES)[u_.PQFILES->records()];
             row.LSKIP = 1;
@@ -362,6 +382,11 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
             u_.mTrace("Файл поврежден и не загружается: " + std::string(f.SZFULLNAME.view()), 1);
         }
     }
+    w.walked = &q;
+    w.walkedRecords = q.records();
+    w.walkedGeneration = q.generation();
+    w.dayPayments = ahead.day;
+    w.informationPayments = ahead.information;
     return 0;
 }
 
@@ -375,9 +400,18 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
         u_.PQED->free();
     // The payment lists are sized once for the payments the transfer takes in: a list of
     // large records is not copied over and over as it grows.
-    const PaymentsAhead ahead = paymentsAhead(q, work_.shapes);
-    work_.shapesOf = &q;
-    work_.nextShape = 0;
+    PacketWork& w = work_;
+    PaymentsAhead ahead;
+    if (w.walked == &q && w.walkedRecords == q.records() && w.walkedGeneration == q.generation()) {
+        ahead.day = w.dayPayments;
+        ahead.information = w.informationPayments;
+    } else {
+        w.shapes.clear();
+        walkAhead(q, 1, w.shapes, ahead);
+    }
+    w.walked = nullptr;
+    w.shapesOf = &q;
+    w.nextShape = 0;
     // A big day's list is written soon and whole: it takes huge pages.
     for (auto [list, more] :
          {std::pair{u_.PQED1__.get(), ahead.day}, std::pair{u_.PQED11_.get(), ahead.information}}) {

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,17 +123,26 @@ private:
     bool interactive_;
     std::vector<std::string> deferredBoxes_;
     // The work list of the packet being transferred, kept from one packet to the next, and the
-    // walks of the transfer's packets made before it (the next one to look at).
+    // walks of the transfer's packets made before it (the next one to look at), with the
+    // payments they and the messages alone in their files bring (into PQED1__, PQED11_).
     struct PacketWork {
         std::vector<tqED2> others;
         std::vector<PacketReader::Shape> shapes;
+        std::size_t dayPayments = 0, informationPayments = 0;
+        // The queue the day's parse walked them in file by file, and its entries and generation
+        // then: the transfer of that queue as it was left takes them.
+        const tqXML* walked = nullptr;
+        std::size_t walkedRecords = 0;
+        uint64_t walkedGeneration = 0;
         const tqXML* shapesOf = nullptr; // the queue they were made of, while it is transferred
         std::size_t nextShape = 0;
     } work_;
     bool deferredTags_ = false;
     // The text of the file being parsed, its room kept from one file to the next (only its head
-    // holds the file): a day of thousands of files does not clear fresh room for each.
-    std::string fileText_;
+    // holds the file): a day of thousands of files does not clear fresh room for each. Room
+    // made larger is not cleared first, nor does it take the last file's text along.
+    std::unique_ptr<char[]> fileText_;
+    std::size_t fileRoom_ = 0;
 };
 
 } // namespace tq

@@ -134,42 +134,36 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
     if (!q.has(pos))
         return s;
     const int L = q.level(pos);
-    // The entries after the packet's are held up to the last one. What a run of entries of one
-    // name record is (a message, a payment) is looked up once. The counts are kept apart from
-    // the result until the end: the walk reads the queue only.
-    const std::size_t end = q.records();
+    // The entries after the packet's are walked a chunk at a time up to the first one not below
+    // it. What a run of messages of one name record is (a message, a payment) is looked up
+    // once, at the first of the run.
+    const std::size_t from = pos + 1;
+    std::size_t stop = q.records() - pos;
     uint32_t lastId = 0;
     bool haveId = false, lastMessage = false, lastPayment = false;
-    std::size_t p = pos + 1, damaged = 0, messages = 0, payments = 0;
-    for (; p <= end; ++p) {
-        // The entries up to a name record other than the last one's: a run without a call, so
-        // that the queue's fields stay at hand.
-        for (; p <= end; ++p) {
-            const int level = q.level(p);
-            if (level <= L)
-                break;
-            const XmlKind kind = q.kind(p);
-            if (kind == XmlKind::Error && !damaged)
-                damaged = p;
-            if (level != L + 1 || kind != XmlKind::Element)
-                continue;
-            if (!haveId || q.nameId(p) != lastId)
-                break;
-            messages += lastMessage;
-            payments += lastPayment;
+    std::size_t damaged = 0, messages = 0, payments = 0;
+    q.everyHead(from, stop, [&](std::size_t k, const tqXML::Head& h) {
+        if (h.level <= L) {
+            stop = k;
+            return false;
         }
-        if (p > end || q.level(p) <= L)
-            break;
-        const std::string_view n = q.name(p);
-        lastMessage = readerEdNumber(n) != 0;
-        const EdType* t = lastMessage ? edRegistry().find(n) : nullptr;
-        lastId = q.nameId(p);
-        haveId = true;
-        lastPayment = t && t->payment;
+        if (h.kind == XmlKind::Error && !damaged)
+            damaged = from + k;
+        if (h.level != L + 1 || h.kind != XmlKind::Element)
+            return true;
+        if (!haveId || h.name != lastId) {
+            const std::string_view n = q.name(from + k);
+            lastMessage = readerEdNumber(n) != 0;
+            const EdType* t = lastMessage ? edRegistry().find(n) : nullptr;
+            lastPayment = t && t->payment;
+            lastId = h.name;
+            haveId = true;
+        }
         messages += lastMessage;
         payments += lastPayment;
-    }
-    s.last = p - 1;
+        return true;
+    });
+    s.last = pos + stop;
     s.damaged = damaged;
     s.messages = messages;
     s.payments = payments;

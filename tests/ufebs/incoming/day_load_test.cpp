@@ -571,6 +571,55 @@ TEST(DayLoad, PaymentListSizedForThePaymentsTakenIn) {
     EXPECT_EQ(u.PQ("ED206")->records(), 1u);
 }
 
+// The day's parse walks the packets of each file as it parses it, for the transfer of the queue
+// that follows: the day's lists are sized by that walk, and a queue that changed in between is
+// walked again by the transfer (a packet added after the parse counts). Either way the day holds
+// what a load of every file holds.
+TEST(DayLoad, TheParsesWalkOfThePacketsServesTheTransferThatFollows) {
+    SmallDay s;
+    s.write("PEPD_1.xml", epd(100, {{1, 1000}, {2, 1000}, {3, 500}}));
+    s.write("PEPD_2.xml", epd(200, {{4, 2000}, {5, 300}}));
+    s.write("ED101_8.xml", payment(8, 500));
+    const fsys::path other = s.dir / "other";
+    fsys::create_directories(other);
+    const std::string extra = (other / "PEPD_3.xml").string();
+    test::writeFile(extra, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" +
+                               epd(300, {{6, 700}}) + "\n");
+    const auto numbers = [](cUFEBC& u) {
+        std::vector<int32_t> v;
+        for (const tqED1__& e : *u.PQED1__)
+            v.push_back(e.EDNO);
+        return v;
+    };
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added);
+        cUFEBC u;
+        u.INIFILE = s.ini();
+        u.mInit();
+        u.mReadINI();
+        u.LDATE = kDay();
+        u.SZCODE = "4525999000"; // as the load makes it of the bank's BIC
+        Queue<tqFiles> list;
+        ASSERT_EQ(DayBase::mFindDayFiles(s.folder.string(), "*.xml", list, {}), 3);
+        DayBase b(u);
+        ASSERT_EQ(b.mXML_ParseDayFiles(*u.PQXML, list, "R"), 0);
+        if (added) {
+            const int32_t id = b.mXML_AddFN2List(extra, 1, 0);
+            ASSERT_NE(id, 0);
+            ASSERT_EQ(b.mXML_ParseFile(extra, *u.PQXML, id, 1), 0);
+        }
+        ASSERT_EQ(b.mXML_Run(*u.PQXML), 0);
+        std::vector<int32_t> want = {8, 1, 2, 3, 4, 5};
+        if (added)
+            want.push_back(6);
+        std::vector<int32_t> got = numbers(u);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(u.PQED1__->items().capacity(), want.size());
+    }
+}
+
 // The day keeps its payments' messages packed; each is made whole again, byte for byte, when a
 // writer asks, for every copy of its handle. A message someone holds whole is not packed.
 TEST(DayLoad, PaymentsKeptPackedAreWrittenAsRead) {

@@ -487,13 +487,37 @@ TEST(PacketTransfer, ThePacketsWalkIsAPlainWalk) {
         // An empty packet before another.
         {at(1, "PacketEPD"), at(2, "ED101")},
     };
-    for (std::size_t c = 0; c < cases.size(); ++c) {
+    // A packet of payments running over chunks of the queue, another message and an error among
+    // them and its end the last entry of a chunk, once at the queue's start and once after
+    // entries that put it a few entries before a chunk's end.
+    constexpr std::size_t kChunk = 32768;
+    std::vector<std::vector<E>> big(1);
+    for (std::size_t k = 0; big[0].size() + 3 < 3 * kChunk - 1; ++k) {
+        big[0].push_back(at(2, k % 997 == 5 ? "ED103" : "ED101"));
+        big[0].push_back(at(3, "EDNo", "", XmlKind::Attribute));
+        big[0].push_back(k == 40000 ? at(4, "#error", "", XmlKind::Error) : at(3, "Payer"));
+    }
+    while (big[0].size() < 3 * kChunk - 1)
+        big[0].push_back(at(3, "Name"));
+    struct Case {
+        const std::vector<E>* entries;
+        std::size_t lead; // entries of level 1 before the packet
+    };
+    std::vector<Case> all;
+    for (const auto& c : cases)
+        all.push_back({&c, 0});
+    all.push_back({&big[0], 0});
+    all.push_back({&big[0], kChunk - 3});
+    for (std::size_t c = 0; c < all.size(); ++c) {
         SCOPED_TRACE(c);
         tqXML q;
-        q.add(XmlKind::Element, 1, "", "PacketEPD", "");
-        for (const E& e : cases[c])
+        for (std::size_t k = 0; k < all[c].lead; ++k)
+            q.add(XmlKind::Element, 1, "", k % 2 ? "ED101" : "Lead", "");
+        const std::size_t pos = q.add(XmlKind::Element, 1, "", "PacketEPD", "");
+        for (const E& e : *all[c].entries)
             q.add(e.kind, e.level, e.prefix, e.name, "");
-        const std::size_t pos = 1;
+        if (all[c].lead)
+            q.add(XmlKind::Element, 1, "", "Next", "");
         // The plain walk.
         std::size_t last = pos, messages = 0, payments = 0, damaged = 0;
         for (std::size_t p = pos + 1; q.has(p) && q.level(p) > q.level(pos); ++p) {
