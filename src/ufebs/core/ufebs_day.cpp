@@ -2,6 +2,7 @@
 // every loader, the current file of the day and the counts per type.
 #include "ufebs/core/ufebs_day.h"
 
+#include "common/tqxml.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -24,9 +25,10 @@ namespace {
 // The hash of a key's author, date and run of 16 numbers: the numbers of a run stand side by side
 // in the table (a day's numbers mostly come in order), its low 32 bits the key's tag.
 uint64_t keyHash(std::string_view author, int32_t date, int32_t no) {
-    uint64_t a[2] = {0, 0};
-    std::memcpy(a, author.data(), std::min<std::size_t>(author.size(), sizeof a));
-    uint64_t h = (a[0] * 0x9E3779B97F4A7C15ull) ^ (a[1] + author.size());
+    // The author as two words loaded whole, its first and last eight bytes: its bytes copied
+    // into a pair of words would be read back before their stores are done.
+    const tqxml_detail::ShortKey a = tqxml_detail::shortKey(author);
+    uint64_t h = (a.x * 0x9E3779B97F4A7C15ull) ^ (a.y + author.size());
     h = (h ^ (static_cast<uint64_t>(static_cast<uint32_t>(date)) << 32 |
               (static_cast<uint32_t>(no) >> 4))) *
         0xC2B2AE3D27D4EB4Full;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace tq {
@@ -19,9 +20,25 @@ bool blank(std::string_view s) {
 
 template <class T> void paytKindText(cUFEBC& u, void* r) {
     T& x = *static_cast<T*>(r);
+    // The kind's text as found last, with the code lists' state it was found at: a packet's
+    // payments are mostly of one kind, and while the code and the lists are as they were the
+    // lists' answer is the same.
+    struct Last {
+        Queue<tqListCode>::Stamp lists;
+        decltype(x.PAYTKIND) code;
+        decltype(x.SZPAYTKIND) text;
+    };
+    static thread_local std::optional<Last> last;
+    const Queue<tqListCode>* lists = u.PQLISTCODE.get();
+    if (lists && last && last->lists == lists->stamp() && last->code == x.PAYTKIND) {
+        x.SZPAYTKIND = last->text;
+        return;
+    }
     std::string s;
     u.mGetCodeText("PaytKind", x.PAYTKIND.view(), s);
     x.SZPAYTKIND = s;
+    if (lists)
+        last = Last{lists->stamp(), x.PAYTKIND, x.SZPAYTKIND};
 }
 
 void paytConditionText(cUFEBC& u, void* r) {

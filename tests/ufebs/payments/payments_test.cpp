@@ -8,9 +8,11 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/packet_epd.h"
+#include "ufebs/payments/payment_records.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace tq {
@@ -99,6 +101,69 @@ TEST_F(Payments, SpecialCharactersAndCyrillicReadBackThroughXmllint) {
     EXPECT_EQ(back.PAYMENTID.view(), r.PAYMENTID.view());
     EXPECT_EQ(back.GFILEPOS.ID, 9);
     EXPECT_LT(q[q.find("ED101")].LEVEL(), 0); // the root entry is marked consumed
+}
+
+// The text of a payment's kind (the hook of its PaytKind row) against the code lists' answer for
+// its code: through runs of one kind, changes of kind, codes the lists lack, a list edited between
+// two payments of one kind, two objects with lists of their own and two types taken in turn.
+TEST_F(Payments, KindTextIsTheCodeListsAnswerForItsCode) {
+    auto hookOf = [](const EdTable& t) {
+        for (const EdField& f : t.fields)
+            if (std::string_view(f.label) == "PAYTKIND")
+                return f.after;
+        return static_cast<void (*)(cUFEBC&, void*)>(nullptr);
+    };
+    const auto ed101 = hookOf(tED101()), ed103 = hookOf(tED103());
+    ASSERT_NE(ed101, nullptr);
+    ASSERT_NE(ed103, nullptr);
+    cUFEBC u, v;
+    for (cUFEBC* o : {&u, &v}) {
+        o->mInit();
+        for (const auto& [code, text] : {std::pair{"0", ""}, {"2", "Почтой"}, {"3", "Телеграфом"},
+                                         {"4", "Электронно"}}) {
+            tqListCode c;
+            c.SZTYPE = "PaytKind";
+            c.SZCODE = code;
+            c.SZDESC = text;
+            o->PQLISTCODE->add(c);
+        }
+    }
+    auto edit = [](cUFEBC& o, std::string_view code, std::string_view text) {
+        for (tqListCode& c : o.PQLISTCODE->items())
+            if (c.SZTYPE.view() == "PaytKind" && c.SZCODE.view() == code)
+                c.SZDESC = text;
+    };
+    edit(v, "2", "Почтой (второй объект)");
+    int step = 0;
+    auto check = [&](cUFEBC& o, std::string_view code, bool first) {
+        SCOPED_TRACE("step " + std::to_string(++step) + " code '" + std::string(code) + "'");
+        std::string want;
+        o.mGetCodeText("PaytKind", code, want);
+        gED101 a;
+        gED103 b;
+        a.PAYTKIND = b.PAYTKIND = code;
+        a.SZPAYTKIND = b.SZPAYTKIND = "прежний текст"; // the hook writes over what stands
+        (first ? ed101 : ed103)(o, first ? static_cast<void*>(&a) : &b);
+        const auto& got = first ? a.SZPAYTKIND : b.SZPAYTKIND;
+        EXPECT_EQ(got.view(), want);
+        decltype(a.SZPAYTKIND) plain;
+        plain = want;
+        EXPECT_EQ(std::memcmp(got.d, plain.d, sizeof plain.d), 0);
+    };
+    for (const char* code : {"2", "2", "2", "4", "4", "9", "", "0", "2", "3", "3"})
+        check(u, code, true);
+    std::string before;
+    u.mGetCodeText("PaytKind", "4", before);
+    EXPECT_FALSE(before.empty());
+    edit(u, "4", "Электронно, правлено");
+    check(u, "4", true);
+    check(u, "4", true);
+    for (const char* code : {"2", "2", "4"}) {
+        check(u, code, true);
+        check(v, code, true);
+        check(v, code, false);
+        check(u, code, false);
+    }
 }
 
 TEST_F(Payments, KeyOnlyED101) {
