@@ -252,7 +252,12 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
         // In the place after the shape met last.
         lastShape_ = (lastShape_ + 1) % kShapes;
         std::swap(shapes_[lastShape_], building_);
-        shapes_[lastShape_].rootId = q.nameId(start);
+        Shape& s = shapes_[lastShape_];
+        s.rootId = q.nameId(start);
+        s.level = recordLevel_;
+        s.keys.clear();
+        for (const Check& c : s.checks)
+            s.keys.push_back(tqXML::headKey(c.nameId, recordLevel_ + c.depth, c.kind));
     }
     recording_ = false;
     if (!read) {
@@ -271,14 +276,20 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
     if (s.rootId == 0 || q.nameId(pos) != s.rootId || L <= 0 || !q.has(pos + n))
         return Along::Other;
     // The entries first, all of them: a message of another shape is left before anything is
-    // written. The entry after the last is none of the element's.
-    const Check* c = s.checks.data();
-    if (!q.everyHead(pos + 1, n, [c, L](std::size_t k, const tqXML::Head& h) {
-            return ((h.name ^ c[k].nameId) | static_cast<uint32_t>(h.level - L - c[k].depth) |
-                    static_cast<uint32_t>(static_cast<uint8_t>(h.kind) ^
-                                          static_cast<uint8_t>(c[k].kind))) == 0;
-        }))
-        return Along::Other;
+    // written. The entry after the last is none of the element's. Entries of one chunk, at the
+    // level the shape was recorded at, are compared a word at a time and their values read by
+    // their place in the run; a level a view negated is compared as the general walk compares
+    // it.
+    const tqXML::Run run = q.run(pos + 1, n);
+    if (!(run && L == s.level && run.heads(s.keys.data(), n))) {
+        const Check* c = s.checks.data();
+        if (!q.everyHead(pos + 1, n, [c, L](std::size_t k, const tqXML::Head& h) {
+                return ((h.name ^ c[k].nameId) | static_cast<uint32_t>(h.level - L - c[k].depth) |
+                        static_cast<uint32_t>(static_cast<uint8_t>(h.kind) ^
+                                              static_cast<uint8_t>(c[k].kind))) == 0;
+            }))
+            return Along::Other;
+    }
     const bool last = !q.has(pos + n + 1);
     if (!last && q.level(pos + n + 1) > L)
         return Along::Other;
@@ -304,7 +315,10 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
     for (const Step& st : s.steps) {
         if (st.op == Step::Value) {
             ++at;
-            if (!takeValue(u, *st.row, rec + st.base, q, at, st.kind, frames[top].hooked)) {
+            bool heap;
+            const std::string_view v = run ? run.value(at - pos - 1, heap) : valueOf(q, at, heap);
+            if (!takeValue(u, *st.row, rec + st.base, q, at, v, heap, st.kind,
+                           frames[top].hooked)) {
                 for (; top >= 0; --top)
                     tableDone(*frames[top].plan, frames[top].base, frames[top].hooked);
                 return Along::Refused;
@@ -372,13 +386,20 @@ inline void EdDirectRead::tableDone(const Plan& plan, char* base, bool hooked) {
         }
 }
 
+inline std::string_view EdDirectRead::valueOf(const tqXML& q, std::size_t at, bool& heap) {
+    const tqXMLEntry e = q[at];
+    const std::string_view v = e.value(), data = e.DATA();
+    heap = data.data() != v.data() || data.size() != v.size();
+    return v;
+}
+
 inline bool EdDirectRead::takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q, std::size_t at,
-                                    XmlKind kind, bool& hooked) {
+                                    std::string_view v, bool heap, XmlKind kind, bool& hooked) {
     char* p = base + r.offset;
     // The row's own road first: a value it takes at one look is stored here, any other goes the
     // general way below.
     std::size_t n = 0;
-    const Took took = readByRoad(r, p, q, at, kind, n);
+    const Took took = readByRoad(r, p, v, heap, kind, n);
     if (took == Took::Refused) {
         wrote(p, r.bytes);
         return false;
@@ -405,11 +426,10 @@ inline bool EdDirectRead::takeValue(cUFEBC& u, Row& r, char* base, const tqXML& 
     return true;
 }
 
-inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
+inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, std::string_view v, bool heap,
                                                    XmlKind kind, std::size_t& n) {
     switch (r.road) {
     case Road::Text: {
-        const std::string_view v = q[at].value();
         if (edMayNeedWork(v))
             return Took::Usual;
         // An attribute longer than its member would be kept cut: another value than the
@@ -423,7 +443,6 @@ inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML&
     }
     case Road::Whole:
     case Road::Amount: {
-        const std::string_view v = q[at].value();
         uint64_t x = 0;
         if (!edDigitsValue(v, r.road == Road::Whole ? 10 : 18, x))
             return Took::Usual;
@@ -440,10 +459,7 @@ inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML&
     }
     case Road::Date: {
         // Its text whole in the entry's data, no blanks around it.
-        const tqXMLEntry e = q[at];
-        const std::string_view v = e.value(), data = e.DATA();
-        if (v.empty() || data.data() != v.data() || data.size() != v.size() ||
-            edXmlBlank(v.front()) || edXmlBlank(v.back()))
+        if (v.empty() || heap || edXmlBlank(v.front()) || edXmlBlank(v.back()))
             return Took::Usual;
         int32_t d = 0;
         // The messages of a day mostly carry the same few dates: the row keeps its last one.
@@ -613,7 +629,9 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
         } else {
             if (recording_)
                 building_.steps.push_back({Step::Value, head.kind, &r, nullptr, offset(base), 0});
-            if (!takeValue(u, r, base, q, at, head.kind, hooked))
+            bool heap;
+            const std::string_view v = valueOf(q, at, heap);
+            if (!takeValue(u, r, base, q, at, v, heap, head.kind, hooked))
                 return leave(false);
             continue;
         }

@@ -20,6 +20,7 @@
 // place of one of them, each in turn.
 #pragma once
 
+#include "common/tqxml.h"
 #include "ufebs/core/ed_registry.h"
 
 #include <cstddef>
@@ -32,8 +33,6 @@
 namespace tq {
 
 class cUFEBC;
-class tqXML;
-enum class XmlKind : uint8_t;
 
 class EdDirectRead {
 public:
@@ -146,10 +145,15 @@ private:
         std::vector<Check> checks;
         std::vector<Step> steps;
         std::size_t lastCloses = 0; // the blocks that end with the message's last entry
+        // The level of the message's element the shape was recorded at, and the heads its
+        // entries bore there (tqXML::headKey), compared at one look each.
+        int level = 0;
+        std::vector<tqXML::HeadKey> keys;
         void clear() {
             rootId = 0;
             checks.clear();
             steps.clear();
+            keys.clear();
         }
     };
     // Blocks within blocks a shape may hold.
@@ -161,15 +165,19 @@ private:
                                      int32_t fileId);
     // The value of row `r` of the table at `base` from the entry at `at`, and the row's hook:
     // false when it is refused (what it wrote is listed).
+    // `v` is the entry's value (tqXMLEntry::value), `heap` whether it is not its DATA.
     [[gnu::always_inline]] bool takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q,
-                                          std::size_t at, XmlKind kind, bool& hooked);
+                                          std::size_t at, std::string_view v, bool heap,
+                                          XmlKind kind, bool& hooked);
     // The end of a table's read: its file identifier and the rows its hooks derived listed.
     [[gnu::always_inline]] void tableDone(const Plan& plan, char* base, bool hooked);
     // What the row's road made of the value at `at` (of the entry kind `kind`): stored (`n`
     // bytes written at `p`), refused, or left to edReadValue.
     enum class Took : uint8_t { Value, Refused, Usual };
-    [[gnu::always_inline]] static Took readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
+    [[gnu::always_inline]] static Took readByRoad(Row& r, char* p, std::string_view v, bool heap,
                                                   XmlKind kind, std::size_t& n);
+    // The value of the entry at `at` and whether it is not its DATA (a long value's heap copy).
+    static std::string_view valueOf(const tqXML& q, std::size_t at, bool& heap);
     bool readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, int32_t fileId);
     // The element's rows; `hooked`: a row's hook ran (its table's derived rows were written).
     [[gnu::flatten]] bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,
