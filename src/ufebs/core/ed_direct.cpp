@@ -258,6 +258,7 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
         s.keys.clear();
         for (const Check& c : s.checks)
             s.keys.push_back(tqXML::headKey(c.nameId, recordLevel_ + c.depth, c.kind));
+        keep(s);
     }
     recording_ = false;
     if (!read) {
@@ -294,16 +295,9 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
     if (!last && q.level(pos + n + 1) > L)
         return Along::Other;
     // The steps the general walk took for the last message, in its order: every row, record
-    // offset and hook is the one it finds for an entry of that name at that depth.
+    // offset and hook is the one it finds for an entry of that name at that depth. The bytes
+    // written are the shape's ranges, whose texts end at their values' ends.
     char* const rec = static_cast<char*>(rec_.get());
-    struct Frame {
-        const Plan* plan;
-        char* base;
-        bool hooked;
-    };
-    Frame frames[kShapeDepth + 1];
-    int top = 0;
-    frames[0] = {root_, rec, false};
     const EdTable& t = *root_->table;
     if (t.fileIdOffset >= 0)
         std::memcpy(rec + t.fileIdOffset, &fileId, sizeof fileId);
@@ -311,46 +305,142 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
         marked_.emplace_back(pos, L);
         q.setLevel(pos, -L);
     }
+    ranges_.assign(s.ranges.begin(), s.ranges.end());
+    auto* const ends = ranges_.data();
+    bool hooked = false;
     std::size_t at = pos;
     for (const Step& st : s.steps) {
         if (st.op == Step::Value) {
             ++at;
             bool heap;
             const std::string_view v = run ? run.value(at - pos - 1, heap) : valueOf(q, at, heap);
-            if (!takeValue(u, *st.row, rec + st.base, q, at, v, heap, st.kind,
-                           frames[top].hooked)) {
-                for (; top >= 0; --top)
-                    tableDone(*frames[top].plan, frames[top].base, frames[top].hooked);
+            std::size_t n = 0;
+            if (!takeValue(u, *st.row, rec + st.base, q, at, v, heap, st.kind, hooked, n)) {
+                ranges_.assign(s.full.begin(), s.full.end());
                 return Along::Refused;
             }
+            uint32_t& end = ends[st.range].second;
+            const uint32_t to = st.at + static_cast<uint32_t>(n);
+            end = to > end ? to : end;
         } else if (st.op == Step::Open) {
             ++at;
-            Frame& f = frames[++top];
-            f = {st.plan, rec + st.base, false};
             const EdTable& nt = *st.plan->table;
             if (nt.fileIdOffset >= 0) {
                 const int32_t none = 0;
-                std::memcpy(f.base + nt.fileIdOffset, &none, sizeof none);
+                std::memcpy(rec + st.base + nt.fileIdOffset, &none, sizeof none);
             }
             if (nt.markRoot) {
                 const int lv = q.level(at);
                 marked_.emplace_back(at, lv);
                 q.setLevel(at, -lv);
             }
-        } else {
-            const Frame& f = frames[top--];
-            tableDone(*f.plan, f.base, f.hooked);
-            if (st.row->after) {
-                st.row->after(u, rec + st.parent);
-                frames[top].hooked = true;
-            }
+        } else if (st.row->after) {
+            st.row->after(u, rec + st.parent);
         }
     }
-    tableDone(*root_, rec, frames[0].hooked);
+    // A derived text is listed up to its value's end, as tableDone lists it.
+    for (const Shape::Derived& d : s.derived) {
+        const char* p = rec + d.at;
+        if (*p) {
+            uint32_t& end = ends[d.range].second;
+            const auto to = static_cast<uint32_t>(d.at + (d.whole ? d.bytes : strnlen(p, d.bytes)));
+            end = to > end ? to : end;
+        }
+    }
+    // The last range took the ends of the values of a fixed size.
+    ranges_.pop_back();
     // The message ends the queue: the general walk stops one past its last entry, and one
     // further for each block that ends with it.
     pos = last ? at + 1 + s.lastCloses : at;
     return Along::Read;
+}
+
+void EdDirectRead::keep(Shape& s) const {
+    // Every member the shape's read may write: a fixed one whole, a text from its start on (its
+    // value's end is found as it is read), each with its whole extent and its text's step or
+    // derived row. A short text is listed whole: the packing scans its few bytes more at no cost
+    // worth finding its end for.
+    struct Member {
+        uint32_t at = 0, end = 0, full = 0;
+        std::size_t text = SIZE_MAX; // the step or derived text whose end it is
+        bool derived = false;
+    };
+    std::vector<Member> members;
+    const auto fixed = [&](uint32_t at, uint32_t bytes) {
+        members.push_back({at, at + bytes, at + bytes});
+    };
+    if (const long off = root_->table->fileIdOffset; off >= 0)
+        fixed(static_cast<uint32_t>(off), sizeof(int32_t));
+    // The tables open and whether a hook of theirs ran (their derived rows are written).
+    struct Frame {
+        const Plan* plan;
+        uint32_t base;
+        bool hooked;
+    };
+    std::vector<Frame> frames{{root_, 0, false}};
+    const auto derivedOf = [&](const Frame& f) {
+        if (!f.hooked)
+            return;
+        for (const uint16_t d : f.plan->derived) {
+            const Row& r = f.plan->rows[d];
+            const uint32_t at = f.base + r.offset;
+            if (!r.text) {
+                fixed(at, r.bytes);
+                continue;
+            }
+            // Hooks leave most derived texts empty: one is listed only when it is not.
+            members.push_back({at, at, at + r.bytes, s.derived.size(), true});
+            s.derived.push_back({at, r.bytes, 0, r.bytes <= kShortText});
+        }
+    };
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        Step& st = s.steps[i];
+        if (st.op == Step::Value) {
+            st.at = st.base + st.row->offset;
+            if (st.row->text && st.row->bytes > kShortText)
+                members.push_back({st.at, st.at, st.at + st.row->bytes, i});
+            else
+                fixed(st.at, st.row->bytes);
+            if (st.row->after)
+                frames.back().hooked = true;
+        } else if (st.op == Step::Open) {
+            frames.push_back({st.plan, st.base, false});
+        } else if (frames.size() > 1) {
+            derivedOf(frames.back());
+            frames.pop_back();
+            if (st.row->after)
+                frames.back().hooked = true;
+        }
+    }
+    derivedOf(frames.front());
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& x, const Member& y) { return x.at < y.at; });
+    // Members a few bytes apart share a range, as wrote() lists them.
+    const auto add = [](std::vector<std::pair<uint32_t, uint32_t>>& to, uint32_t at,
+                        uint32_t end) {
+        if (!to.empty() && at <= to.back().second + 32)
+            to.back().second = std::max(to.back().second, end);
+        else
+            to.emplace_back(at, end);
+    };
+    const auto fixedEnds = static_cast<uint32_t>(members.size() + 1);
+    for (Step& st : s.steps)
+        st.range = fixedEnds; // past the ranges until a text's is found below
+    for (const Member& m : members) {
+        add(s.ranges, m.at, m.end);
+        add(s.full, m.at, m.full);
+        const auto range = static_cast<uint32_t>(s.ranges.size() - 1);
+        if (m.text == SIZE_MAX)
+            continue;
+        if (m.derived)
+            s.derived[m.text].range = range;
+        else
+            s.steps[m.text].range = range;
+    }
+    for (Step& st : s.steps)
+        if (st.range == fixedEnds)
+            st.range = static_cast<uint32_t>(s.ranges.size());
+    s.ranges.emplace_back(0, 0);
 }
 
 EdRecord EdDirectRead::pack() {
@@ -394,30 +484,29 @@ inline std::string_view EdDirectRead::valueOf(const tqXML& q, std::size_t at, bo
 }
 
 inline bool EdDirectRead::takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q, std::size_t at,
-                                    std::string_view v, bool heap, XmlKind kind, bool& hooked) {
+                                    std::string_view v, bool heap, XmlKind kind, bool& hooked,
+                                    std::size_t& n) {
     char* p = base + r.offset;
     // The row's own road first: a value it takes at one look is stored here, any other goes the
     // general way below.
-    std::size_t n = 0;
+    n = 0;
     const Took took = readByRoad(r, p, v, heap, kind, n);
     if (took == Took::Refused) {
-        wrote(p, r.bytes);
+        n = r.bytes;
         return false;
     }
-    if (took == Took::Value) {
-        wrote(p, n);
-    } else {
+    if (took != Took::Value) {
         EdValueRead how;
         how.identifierRule = r.identifierRule;
         // A value that stands once finds its member as the image was: clear. A namespace
         // declaration may follow another into the same member.
         how.cleared = r.once;
         if (!edReadValue(u, *r.field, base, q, at, how)) {
-            wrote(p, r.bytes); // whatever it may have stored goes with the rest
+            n = r.bytes; // whatever it may have stored goes with the rest
             return false;
         }
         // A text's room past its value stays clear: the bytes written are its value's.
-        wrote(p, r.text ? how.textLen : r.bytes);
+        n = r.text ? how.textLen : r.bytes;
     }
     if (r.after) {
         r.after(u, base);
@@ -631,7 +720,10 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
                 building_.steps.push_back({Step::Value, head.kind, &r, nullptr, offset(base), 0});
             bool heap;
             const std::string_view v = valueOf(q, at, heap);
-            if (!takeValue(u, r, base, q, at, v, heap, head.kind, hooked))
+            std::size_t n = 0;
+            const bool took = takeValue(u, r, base, q, at, v, heap, head.kind, hooked, n);
+            wrote(base + r.offset, n);
+            if (!took)
                 return leave(false);
             continue;
         }

@@ -132,6 +132,10 @@ private:
         Plan* plan = nullptr; // a block's plan
         uint32_t base = 0;    // where the row's table (a block's own table) stands in the record
         uint32_t parent = 0;  // Close: where the table of the block's row stands
+        // Value, once the shape is kept: the range of Shape::ranges its bytes end (a text's end
+        // is its value's) and where its member stands in the record.
+        uint32_t range = 0;
+        uint32_t at = 0;
     };
     // What each entry of such a message bears: its shared name record, its depth below the
     // message's element and its kind.
@@ -149,13 +153,33 @@ private:
         // entries bore there (tqXML::headKey), compared at one look each.
         int level = 0;
         std::vector<tqXML::HeadKey> keys;
+        // The bytes a message of the shape may write, as its members stand in the record: the
+        // ranges each starts at a member's start and ends at the last fixed member's end, or at
+        // a text's end, which a read moves to its value's (Step::range). A last range, past
+        // them, takes the ends of the values of a fixed size. `full`: every member whole, as a
+        // refused read may have written them.
+        std::vector<std::pair<uint32_t, uint32_t>> ranges, full;
+        // The texts the hooks of the shape's tables derive: listed up to their value's end, or
+        // whole when short, unless empty.
+        struct Derived {
+            uint32_t at = 0, bytes = 0, range = 0;
+            bool whole = false;
+        };
+        std::vector<Derived> derived;
         void clear() {
             rootId = 0;
             checks.clear();
             steps.clear();
             keys.clear();
+            ranges.clear();
+            full.clear();
+            derived.clear();
         }
     };
+    // Fills the shape's ranges from its steps (after the general walk recorded them); a text of
+    // up to kShortText bytes is taken for one of a fixed size.
+    static constexpr uint32_t kShortText = 32;
+    void keep(Shape& s) const;
     // Blocks within blocks a shape may hold.
     static constexpr int kShapeDepth = 8;
     // What reading along a shape came to: not of its shape (nothing done), read, or refused (a
@@ -165,10 +189,11 @@ private:
                                      int32_t fileId);
     // The value of row `r` of the table at `base` from the entry at `at`, and the row's hook:
     // false when it is refused (what it wrote is listed).
-    // `v` is the entry's value (tqXMLEntry::value), `heap` whether it is not its DATA.
+    // `v` is the entry's value (tqXMLEntry::value), `heap` whether it is not its DATA; `n` the
+    // bytes it wrote from the row's member on (all of them when it is refused).
     [[gnu::always_inline]] bool takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q,
                                           std::size_t at, std::string_view v, bool heap,
-                                          XmlKind kind, bool& hooked);
+                                          XmlKind kind, bool& hooked, std::size_t& n);
     // The end of a table's read: its file identifier and the rows its hooks derived listed.
     [[gnu::always_inline]] void tableDone(const Plan& plan, char* base, bool hooked);
     // What the row's road made of the value at `at` (of the entry kind `kind`): stored (`n`
