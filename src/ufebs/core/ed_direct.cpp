@@ -519,12 +519,15 @@ inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, std::string_
                                                    XmlKind kind, std::size_t& n) {
     switch (r.road) {
     case Road::Text: {
-        if (edMayNeedWork(v))
+        // An identifier of its type is letters and digits alone: it needs no work, and only one
+        // that is not is looked at for a reference or a blank to convert.
+        const bool id = r.identifierRule != 0;
+        const bool ofType = id && edIdentifierReadsBy(r.identifierRule, v);
+        if (!ofType && edMayNeedWork(v))
             return Took::Usual;
         // An attribute longer than its member would be kept cut: another value than the
         // message's.
-        if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) ||
-            (r.identifierRule != 0 && !edIdentifierReadsBy(r.identifierRule, v)))
+        if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) || (id && !ofType))
             return Took::Refused;
         n = v.size() < r.room ? v.size() : r.room;
         tqxml_detail::copyShort(p, v.data(), n);
