@@ -1,5 +1,7 @@
 #include "ufebs/core/code_index.h"
 
+#include "common/tqxml.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -19,7 +21,12 @@ thread_local LastAnswer tLast;
 void CodeIndex::text(const Queue<tqListCode>& q, std::string_view list, std::string_view code,
                      std::string& out) {
     const Queue<tqListCode>::Stamp now = q.stamp();
-    if (tLast.index == this && tLast.made == now && tLast.list == list && tLast.code == code) {
+    // The names compared inline: a call to compare them costs more than their few bytes.
+    const auto same = [](const std::string& x, std::string_view y) {
+        return x.size() == y.size() && tqxml_detail::sameBytes(x.data(), y.data(), y.size());
+    };
+    if (tLast.index == this && tLast.made == now && same(tLast.list, list) &&
+        same(tLast.code, code)) {
         out = tLast.text;
         return;
     }

@@ -14,8 +14,12 @@ int cUFEBC::mGetCodeText(std::string_view list, std::string_view code, std::stri
     out.clear();
     list = list.substr(0, 30);
     code = code.substr(0, 30);
-    if (list.find('\0') != std::string_view::npos || code.find('\0') != std::string_view::npos)
-        return 0; // a stored text never holds one
+    // A stored text never holds a zero byte; the few bytes are looked at here, not by a call.
+    const auto zero = [](std::string_view s) {
+        return std::find(s.begin(), s.end(), '\0') != s.end();
+    };
+    if (zero(list) || zero(code))
+        return 0;
     // Readers ask for every coded value they meet: found by the lists' index.
     if (PQLISTCODE)
         codeIndex_.text(*PQLISTCODE, list, code, out);
