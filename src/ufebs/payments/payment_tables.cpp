@@ -19,9 +19,7 @@ bool blank(std::string_view s) {
 
 template <class T> void paytKindText(cUFEBC& u, void* r) {
     T& x = *static_cast<T*>(r);
-    std::string s;
-    u.mGetCodeText("PaytKind", x.PAYTKIND.view(), s);
-    x.SZPAYTKIND = s;
+    x.SZPAYTKIND = u.mCodeText("PaytKind", x.PAYTKIND.view());
 }
 
 void paytConditionText(cUFEBC& u, void* r) {
