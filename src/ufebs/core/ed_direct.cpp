@@ -319,9 +319,11 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
                 ranges_.assign(s.full.begin(), s.full.end());
                 return Along::Refused;
             }
-            uint32_t& end = ends[st.range].second;
-            const uint32_t to = st.at + static_cast<uint32_t>(n);
-            end = to > end ? to : end;
+            if (st.grows) {
+                uint32_t& end = ends[st.range].second;
+                const uint32_t to = st.at + static_cast<uint32_t>(n);
+                end = to > end ? to : end;
+            }
         } else if (st.op == Step::Open) {
             ++at;
             const EdTable& nt = *st.plan->table;
@@ -347,8 +349,6 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
             end = to > end ? to : end;
         }
     }
-    // The last range took the ends of the values of a fixed size.
-    ranges_.pop_back();
     // The message ends the queue: the general walk stops one past its last entry, and one
     // further for each block that ends with it.
     pos = last ? at + 1 + s.lastCloses : at;
@@ -423,24 +423,19 @@ void EdDirectRead::keep(Shape& s) const {
         else
             to.emplace_back(at, end);
     };
-    const auto fixedEnds = static_cast<uint32_t>(members.size() + 1);
-    for (Step& st : s.steps)
-        st.range = fixedEnds; // past the ranges until a text's is found below
     for (const Member& m : members) {
         add(s.ranges, m.at, m.end);
         add(s.full, m.at, m.full);
         const auto range = static_cast<uint32_t>(s.ranges.size() - 1);
         if (m.text == SIZE_MAX)
             continue;
-        if (m.derived)
+        if (m.derived) {
             s.derived[m.text].range = range;
-        else
+        } else {
             s.steps[m.text].range = range;
+            s.steps[m.text].grows = true;
+        }
     }
-    for (Step& st : s.steps)
-        if (st.range == fixedEnds)
-            st.range = static_cast<uint32_t>(s.ranges.size());
-    s.ranges.emplace_back(0, 0);
 }
 
 EdRecord EdDirectRead::pack() {

@@ -132,10 +132,11 @@ private:
         Plan* plan = nullptr; // a block's plan
         uint32_t base = 0;    // where the row's table (a block's own table) stands in the record
         uint32_t parent = 0;  // Close: where the table of the block's row stands
-        // Value, once the shape is kept: the range of Shape::ranges its bytes end (a text's end
-        // is its value's) and where its member stands in the record.
+        // Value, once the shape is kept: the range of Shape::ranges a text's value may end
+        // and where its member stands in the record.
         uint32_t range = 0;
         uint32_t at = 0;
+        bool grows = false; // a text whose end moves its range's
     };
     // What each entry of such a message bears: its shared name record, its depth below the
     // message's element and its kind.
@@ -155,9 +156,8 @@ private:
         std::vector<tqXML::HeadKey> keys;
         // The bytes a message of the shape may write, as its members stand in the record: the
         // ranges each starts at a member's start and ends at the last fixed member's end, or at
-        // a text's end, which a read moves to its value's (Step::range). A last range, past
-        // them, takes the ends of the values of a fixed size. `full`: every member whole, as a
-        // refused read may have written them.
+        // a text's end, which a read moves to its value's (Step::range). `full`: every member
+        // whole, as a refused read may have written them.
         std::vector<std::pair<uint32_t, uint32_t>> ranges, full;
         // The texts the hooks of the shape's tables derive: listed up to their value's end, or
         // whole when short, unless empty.
