@@ -518,21 +518,31 @@ public:
     // Whether the run's first n entries bear the heads keys[0..n) (headKey): their name
     // records, their levels as stored and their kinds.
     bool heads(const HeadKey* keys, std::size_t n) const {
+        static_assert(sizeof(HeadKey) == 8 && offsetof(HeadKey, rest) == 4);
+        static_assert(offsetof(Entry, level) == 8 && sizeof(Entry) == 12);
         constexpr uint32_t kRest = 0x0000ffffu | static_cast<uint32_t>(kKindMask) << 24;
-        for (std::size_t k = 0; k < n;) {
+        if (n == 0)
+            return true;
+        // An entry's level, length and kind stand right before the next entry's name, as a
+        // key's rest stands before the next key's name: one word of each compares both.
+        const auto* e = reinterpret_cast<const char*>(e_);
+        const auto* k = reinterpret_cast<const char*>(keys);
+        const auto word = [](const char* p) {
+            uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        uint64_t diff = e_[0].name ^ keys[0].name;
+        for (std::size_t i = 0; i + 1 < n;) {
             // Eight at a time, one test each.
-            uint32_t diff = 0;
-            for (const std::size_t to = std::min(n, k + 8); k < to; ++k) {
-                const Entry& e = e_[k];
-                uint32_t rest;
-                std::memcpy(&rest, reinterpret_cast<const char*>(&e) + offsetof(Entry, level),
-                            sizeof rest);
-                diff |= (e.name ^ keys[k].name) | ((rest & kRest) ^ keys[k].rest);
-            }
+            for (const std::size_t to = std::min(n - 1, i + 8); i < to; ++i)
+                diff |= (word(e + 12 * i + 8) & (uint64_t(~0u) << 32 | kRest)) ^ word(k + 8 * i + 4);
             if (diff)
                 return false;
         }
-        return true;
+        uint32_t rest;
+        std::memcpy(&rest, e + 12 * (n - 1) + 8, sizeof rest);
+        return ((rest & kRest) ^ keys[n - 1].rest) == 0 && diff == 0;
     }
     // The value of entry k, as tqXMLEntry::value() reads it; `heap`: it is the heap copy of a
     // long value (not DATA).
