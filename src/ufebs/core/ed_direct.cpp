@@ -358,8 +358,7 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
 void EdDirectRead::keep(Shape& s) const {
     // Every member the shape's read may write: a fixed one whole, a text from its start on (its
     // value's end is found as it is read), each with its whole extent and its text's step or
-    // derived row. A short text is listed whole: the packing scans its few bytes more at no cost
-    // worth finding its end for.
+    // derived row. A short text is listed whole (kShortText).
     struct Member {
         uint32_t at = 0, end = 0, full = 0;
         std::size_t text = SIZE_MAX; // the step or derived text whose end it is

@@ -176,9 +176,10 @@ private:
             derived.clear();
         }
     };
-    // Fills the shape's ranges from its steps (after the general walk recorded them); a text of
-    // up to kShortText bytes is taken for one of a fixed size.
+    // A text of up to so many bytes is listed whole in a shape's ranges, as a value of a fixed
+    // size is: the packing scans its few bytes more at less cost than finding its end.
     static constexpr uint32_t kShortText = 32;
+    // Fills the shape's ranges from its steps (after the general walk recorded them).
     void keep(Shape& s) const;
     // Blocks within blocks a shape may hold.
     static constexpr int kShapeDepth = 8;
@@ -188,16 +189,16 @@ private:
     [[gnu::flatten]] Along readAlong(cUFEBC& u, const Shape& s, tqXML& q, std::size_t& pos,
                                      int32_t fileId);
     // The value of row `r` of the table at `base` from the entry at `at`, and the row's hook:
-    // false when it is refused (what it wrote is listed).
-    // `v` is the entry's value (tqXMLEntry::value), `heap` whether it is not its DATA; `n` the
-    // bytes it wrote from the row's member on (all of them when it is refused).
+    // false when it is refused. `v` is the entry's value (tqXMLEntry::value), `heap` whether it
+    // is not its DATA; `n` the bytes it wrote from the row's member on (all of them when it is
+    // refused), for the caller to list.
     [[gnu::always_inline]] bool takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q,
                                           std::size_t at, std::string_view v, bool heap,
                                           XmlKind kind, bool& hooked, std::size_t& n);
     // The end of a table's read: its file identifier and the rows its hooks derived listed.
     [[gnu::always_inline]] void tableDone(const Plan& plan, char* base, bool hooked);
-    // What the row's road made of the value at `at` (of the entry kind `kind`): stored (`n`
-    // bytes written at `p`), refused, or left to edReadValue.
+    // What the row's road made of the value `v` (of the entry kind `kind`): stored (`n` bytes
+    // written at `p`), refused, or left to edReadValue.
     enum class Took : uint8_t { Value, Refused, Usual };
     [[gnu::always_inline]] static Took readByRoad(Row& r, char* p, std::string_view v, bool heap,
                                                   XmlKind kind, std::size_t& n);
