@@ -258,8 +258,20 @@ public:
         }
         return true;
     }
-
-    // ---- Walking helpers (the reading convention) ----------------------------------------
+    // A head as Run::heads compares it: a name record, a level as stored (not negated) and a
+    // kind, in one word beside the record.
+    struct HeadKey {
+        uint32_t name;
+        uint32_t rest;
+    };
+    static HeadKey headKey(uint32_t name, int level, XmlKind kind) {
+        return {name, static_cast<uint32_t>(static_cast<uint16_t>(level)) |
+                          static_cast<uint32_t>(static_cast<uint8_t>(kind) & kKindMask) << 24};
+    }
+    class Run;
+    // The n entries from `from` on, where they stand in one chunk of the queue (an element's
+    // entries mostly do); an empty run when they do not or are not all held.
+    Run run(std::size_t from, std::size_t n) const;
     // The last position of the subtree of the entry at pos (pos itself when it has nothing
     // below it); 0 when pos is not in the queue.
     std::size_t subtreeEnd(std::size_t pos) const;
@@ -496,6 +508,76 @@ private:
     std::unique_ptr<Recent> recent_; // from the queue's second arena chunk on
     std::string_view source_;        // the kept text (keepSource)
 };
+
+// Entries of one chunk read by their index in the run (0 the first), with no look for their
+// chunk: valid while the queue is neither cleared nor added to.
+class tqXML::Run {
+public:
+    Run() = default;
+    explicit operator bool() const { return e_ != nullptr; }
+    // Whether the run's first n entries bear the heads keys[0..n) (headKey): their name
+    // records, their levels as stored and their kinds.
+    bool heads(const HeadKey* keys, std::size_t n) const {
+        static_assert(sizeof(HeadKey) == 8 && offsetof(HeadKey, rest) == 4);
+        static_assert(offsetof(Entry, level) == 8 && sizeof(Entry) == 12);
+        constexpr uint32_t kRest = 0x0000ffffu | static_cast<uint32_t>(kKindMask) << 24;
+        if (n == 0)
+            return true;
+        // An entry's level, length and kind stand right before the next entry's name, as a
+        // key's rest stands before the next key's name: one word of each compares both.
+        const auto* e = reinterpret_cast<const char*>(e_);
+        const auto* k = reinterpret_cast<const char*>(keys);
+        const auto word = [](const char* p) {
+            uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        uint64_t diff = e_[0].name ^ keys[0].name;
+        for (std::size_t i = 0; i + 1 < n;) {
+            // Eight at a time, one test each.
+            for (const std::size_t to = std::min(n - 1, i + 8); i < to; ++i)
+                diff |= (word(e + 12 * i + 8) & (uint64_t(~0u) << 32 | kRest)) ^ word(k + 8 * i + 4);
+            if (diff)
+                return false;
+        }
+        uint32_t rest;
+        std::memcpy(&rest, e + 12 * (n - 1) + 8, sizeof rest);
+        return ((rest & kRest) ^ keys[n - 1].rest) == 0 && diff == 0;
+    }
+    // The value of entry k, as tqXMLEntry::value() reads it; `heap`: it is the heap copy of a
+    // long value (not DATA).
+    std::string_view value(std::size_t k, bool& heap) const {
+        const Entry& e = e_[k];
+        heap = false;
+        if (e.bits & kLong) {
+            const Long& l = q_->longs_[e.data];
+            if (l.heap) {
+                heap = true;
+                return {l.heap.get(), l.textLen};
+            }
+        }
+        if (e.dataLen == 0)
+            return {};
+        const uint32_t off = q_->dataOffset(e);
+        return {e.bits & kSource ? q_->source_.data() + off : q_->text(off), e.dataLen};
+    }
+
+private:
+    friend class tqXML;
+    Run(const tqXML* q, const Entry* e) : q_(q), e_(e) {}
+    const tqXML* q_ = nullptr;
+    const Entry* e_ = nullptr;
+};
+
+inline tqXML::Run tqXML::run(std::size_t from, std::size_t n) const {
+    constexpr std::size_t chunk = std::size_t(1) << kEntryShift;
+    if (n == 0 || !has(from) || !has(from + n - 1))
+        return {};
+    const std::size_t i = from - 1 - base_;
+    if ((i & (chunk - 1)) + n > chunk)
+        return {};
+    return {this, entryChunk(i >> kEntryShift) + (i & (chunk - 1))};
+}
 
 // ---- tqXMLEntry, inline ---------------------------------------------------------------------
 inline XmlKind tqXMLEntry::kind() const {

@@ -1,5 +1,7 @@
 #include "ufebs/core/code_index.h"
 
+#include "common/tqxml.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -16,14 +18,16 @@ struct LastAnswer {
 thread_local LastAnswer tLast;
 } // namespace
 
-void CodeIndex::text(const Queue<tqListCode>& q, std::string_view list, std::string_view code,
-                     std::string& out) {
+std::string_view CodeIndex::text(const Queue<tqListCode>& q, std::string_view list,
+                                 std::string_view code) {
     const Queue<tqListCode>::Stamp now = q.stamp();
-    if (tLast.index == this && tLast.made == now && tLast.list == list && tLast.code == code) {
-        out = tLast.text;
-        return;
-    }
-    out.clear();
+    // The names compared inline: a call to compare them costs more than their few bytes.
+    const auto same = [](const std::string& x, std::string_view y) {
+        return x.size() == y.size() && tqxml_detail::sameBytes(x.data(), y.data(), y.size());
+    };
+    if (tLast.index == this && tLast.made == now && same(tLast.list, list) &&
+        same(tLast.code, code))
+        return tLast.text;
     const std::vector<tqListCode>& rows = q.items();
     const std::lock_guard<std::mutex> lock(m_);
     if (!valid_ || made_ != q.stamp()) {
@@ -41,13 +45,16 @@ void CodeIndex::text(const Queue<tqListCode>& q, std::string_view list, std::str
             return c < 0;
         return k.code < code;
     });
-    if (it != order_.end() && it->list == list && it->code == code)
-        out = rows[it->row].SZDESC.view();
+    const std::string_view text =
+        it != order_.end() && it->list == list && it->code == code ? rows[it->row].SZDESC.view()
+                                                                   : std::string_view();
+    // The question is kept before the answer: it may be a view of the answer before.
     tLast.index = this;
     tLast.made = made_;
     tLast.list = list;
     tLast.code = code;
-    tLast.text = out;
+    tLast.text = text;
+    return tLast.text;
 }
 
 } // namespace tq

@@ -19,10 +19,10 @@ namespace tq {
 
 class CodeIndex {
 public:
-    // The text of the first row of `list` whose code is `code`, into `out` ("" when none).
-    // Safe to call from several threads at once while nobody changes the queue.
-    void text(const Queue<tqListCode>& q, std::string_view list, std::string_view code,
-              std::string& out);
+    // The text of the first row of `list` whose code is `code` ("" when none), valid until the
+    // thread asks an index again: a reader that stores it at once copies it once. Safe to call
+    // from several threads at once while nobody changes the queue.
+    std::string_view text(const Queue<tqListCode>& q, std::string_view list, std::string_view code);
 
 private:
     std::mutex m_;

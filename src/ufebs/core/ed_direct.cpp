@@ -252,7 +252,13 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
         // In the place after the shape met last.
         lastShape_ = (lastShape_ + 1) % kShapes;
         std::swap(shapes_[lastShape_], building_);
-        shapes_[lastShape_].rootId = q.nameId(start);
+        Shape& s = shapes_[lastShape_];
+        s.rootId = q.nameId(start);
+        s.level = recordLevel_;
+        s.keys.clear();
+        for (const Check& c : s.checks)
+            s.keys.push_back(tqXML::headKey(c.nameId, recordLevel_ + c.depth, c.kind));
+        keep(s);
     }
     recording_ = false;
     if (!read) {
@@ -271,28 +277,27 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
     if (s.rootId == 0 || q.nameId(pos) != s.rootId || L <= 0 || !q.has(pos + n))
         return Along::Other;
     // The entries first, all of them: a message of another shape is left before anything is
-    // written. The entry after the last is none of the element's.
-    const Check* c = s.checks.data();
-    if (!q.everyHead(pos + 1, n, [c, L](std::size_t k, const tqXML::Head& h) {
-            return ((h.name ^ c[k].nameId) | static_cast<uint32_t>(h.level - L - c[k].depth) |
-                    static_cast<uint32_t>(static_cast<uint8_t>(h.kind) ^
-                                          static_cast<uint8_t>(c[k].kind))) == 0;
-        }))
-        return Along::Other;
+    // written. The entry after the last is none of the element's. Entries of one chunk, at the
+    // level the shape was recorded at, are compared a word at a time and their values read by
+    // their place in the run; a level a view negated is compared as the general walk compares
+    // it.
+    const tqXML::Run run = q.run(pos + 1, n);
+    if (!(run && L == s.level && run.heads(s.keys.data(), n))) {
+        const Check* c = s.checks.data();
+        if (!q.everyHead(pos + 1, n, [c, L](std::size_t k, const tqXML::Head& h) {
+                return ((h.name ^ c[k].nameId) | static_cast<uint32_t>(h.level - L - c[k].depth) |
+                        static_cast<uint32_t>(static_cast<uint8_t>(h.kind) ^
+                                              static_cast<uint8_t>(c[k].kind))) == 0;
+            }))
+            return Along::Other;
+    }
     const bool last = !q.has(pos + n + 1);
     if (!last && q.level(pos + n + 1) > L)
         return Along::Other;
     // The steps the general walk took for the last message, in its order: every row, record
-    // offset and hook is the one it finds for an entry of that name at that depth.
+    // offset and hook is the one it finds for an entry of that name at that depth. The bytes
+    // written are the shape's ranges, whose texts end at their values' ends.
     char* const rec = static_cast<char*>(rec_.get());
-    struct Frame {
-        const Plan* plan;
-        char* base;
-        bool hooked;
-    };
-    Frame frames[kShapeDepth + 1];
-    int top = 0;
-    frames[0] = {root_, rec, false};
     const EdTable& t = *root_->table;
     if (t.fileIdOffset >= 0)
         std::memcpy(rec + t.fileIdOffset, &fileId, sizeof fileId);
@@ -300,43 +305,136 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
         marked_.emplace_back(pos, L);
         q.setLevel(pos, -L);
     }
+    ranges_.assign(s.ranges.begin(), s.ranges.end());
+    auto* const ends = ranges_.data();
+    bool hooked = false;
     std::size_t at = pos;
     for (const Step& st : s.steps) {
         if (st.op == Step::Value) {
             ++at;
-            if (!takeValue(u, *st.row, rec + st.base, q, at, st.kind, frames[top].hooked)) {
-                for (; top >= 0; --top)
-                    tableDone(*frames[top].plan, frames[top].base, frames[top].hooked);
+            bool heap;
+            const std::string_view v = run ? run.value(at - pos - 1, heap) : valueOf(q, at, heap);
+            std::size_t n = 0;
+            if (!takeValue(u, *st.row, rec + st.base, q, at, v, heap, st.kind, hooked, n)) {
+                ranges_.assign(s.full.begin(), s.full.end());
                 return Along::Refused;
+            }
+            if (st.grows) {
+                uint32_t& end = ends[st.range].second;
+                const uint32_t to = st.at + static_cast<uint32_t>(n);
+                end = to > end ? to : end;
             }
         } else if (st.op == Step::Open) {
             ++at;
-            Frame& f = frames[++top];
-            f = {st.plan, rec + st.base, false};
             const EdTable& nt = *st.plan->table;
             if (nt.fileIdOffset >= 0) {
                 const int32_t none = 0;
-                std::memcpy(f.base + nt.fileIdOffset, &none, sizeof none);
+                std::memcpy(rec + st.base + nt.fileIdOffset, &none, sizeof none);
             }
             if (nt.markRoot) {
                 const int lv = q.level(at);
                 marked_.emplace_back(at, lv);
                 q.setLevel(at, -lv);
             }
-        } else {
-            const Frame& f = frames[top--];
-            tableDone(*f.plan, f.base, f.hooked);
-            if (st.row->after) {
-                st.row->after(u, rec + st.parent);
-                frames[top].hooked = true;
-            }
+        } else if (st.row->after) {
+            st.row->after(u, rec + st.parent);
         }
     }
-    tableDone(*root_, rec, frames[0].hooked);
+    // A derived text is listed up to its value's end, as tableDone lists it.
+    for (const Shape::Derived& d : s.derived) {
+        const char* p = rec + d.at;
+        if (*p) {
+            uint32_t& end = ends[d.range].second;
+            const auto to = static_cast<uint32_t>(d.at + (d.whole ? d.bytes : strnlen(p, d.bytes)));
+            end = to > end ? to : end;
+        }
+    }
     // The message ends the queue: the general walk stops one past its last entry, and one
     // further for each block that ends with it.
     pos = last ? at + 1 + s.lastCloses : at;
     return Along::Read;
+}
+
+void EdDirectRead::keep(Shape& s) const {
+    // Every member the shape's read may write: a fixed one whole, a text from its start on (its
+    // value's end is found as it is read), each with its whole extent and its text's step or
+    // derived row. A short text is listed whole (kShortText).
+    struct Member {
+        uint32_t at = 0, end = 0, full = 0;
+        std::size_t text = SIZE_MAX; // the step or derived text whose end it is
+        bool derived = false;
+    };
+    std::vector<Member> members;
+    const auto fixed = [&](uint32_t at, uint32_t bytes) {
+        members.push_back({at, at + bytes, at + bytes});
+    };
+    if (const long off = root_->table->fileIdOffset; off >= 0)
+        fixed(static_cast<uint32_t>(off), sizeof(int32_t));
+    // The tables open and whether a hook of theirs ran (their derived rows are written).
+    struct Frame {
+        const Plan* plan;
+        uint32_t base;
+        bool hooked;
+    };
+    std::vector<Frame> frames{{root_, 0, false}};
+    const auto derivedOf = [&](const Frame& f) {
+        if (!f.hooked)
+            return;
+        for (const uint16_t d : f.plan->derived) {
+            const Row& r = f.plan->rows[d];
+            const uint32_t at = f.base + r.offset;
+            if (!r.text) {
+                fixed(at, r.bytes);
+                continue;
+            }
+            // Hooks leave most derived texts empty: one is listed only when it is not.
+            members.push_back({at, at, at + r.bytes, s.derived.size(), true});
+            s.derived.push_back({at, r.bytes, 0, r.bytes <= kShortText});
+        }
+    };
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        Step& st = s.steps[i];
+        if (st.op == Step::Value) {
+            st.at = st.base + st.row->offset;
+            if (st.row->text && st.row->bytes > kShortText)
+                members.push_back({st.at, st.at, st.at + st.row->bytes, i});
+            else
+                fixed(st.at, st.row->bytes);
+            if (st.row->after)
+                frames.back().hooked = true;
+        } else if (st.op == Step::Open) {
+            frames.push_back({st.plan, st.base, false});
+        } else if (frames.size() > 1) {
+            derivedOf(frames.back());
+            frames.pop_back();
+            if (st.row->after)
+                frames.back().hooked = true;
+        }
+    }
+    derivedOf(frames.front());
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& x, const Member& y) { return x.at < y.at; });
+    // Members a few bytes apart share a range, as wrote() lists them.
+    const auto add = [](std::vector<std::pair<uint32_t, uint32_t>>& to, uint32_t at,
+                        uint32_t end) {
+        if (!to.empty() && at <= to.back().second + 32)
+            to.back().second = std::max(to.back().second, end);
+        else
+            to.emplace_back(at, end);
+    };
+    for (const Member& m : members) {
+        add(s.ranges, m.at, m.end);
+        add(s.full, m.at, m.full);
+        const auto range = static_cast<uint32_t>(s.ranges.size() - 1);
+        if (m.text == SIZE_MAX)
+            continue;
+        if (m.derived) {
+            s.derived[m.text].range = range;
+        } else {
+            s.steps[m.text].range = range;
+            s.steps[m.text].grows = true;
+        }
+    }
 }
 
 EdRecord EdDirectRead::pack() {
@@ -372,31 +470,37 @@ inline void EdDirectRead::tableDone(const Plan& plan, char* base, bool hooked) {
         }
 }
 
+inline std::string_view EdDirectRead::valueOf(const tqXML& q, std::size_t at, bool& heap) {
+    const tqXMLEntry e = q[at];
+    const std::string_view v = e.value(), data = e.DATA();
+    heap = data.data() != v.data() || data.size() != v.size();
+    return v;
+}
+
 inline bool EdDirectRead::takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q, std::size_t at,
-                                    XmlKind kind, bool& hooked) {
+                                    std::string_view v, bool heap, XmlKind kind, bool& hooked,
+                                    std::size_t& n) {
     char* p = base + r.offset;
     // The row's own road first: a value it takes at one look is stored here, any other goes the
     // general way below.
-    std::size_t n = 0;
-    const Took took = readByRoad(r, p, q, at, kind, n);
+    n = 0;
+    const Took took = readByRoad(r, p, v, heap, kind, n);
     if (took == Took::Refused) {
-        wrote(p, r.bytes);
+        n = r.bytes;
         return false;
     }
-    if (took == Took::Value) {
-        wrote(p, n);
-    } else {
+    if (took != Took::Value) {
         EdValueRead how;
         how.identifierRule = r.identifierRule;
         // A value that stands once finds its member as the image was: clear. A namespace
         // declaration may follow another into the same member.
         how.cleared = r.once;
         if (!edReadValue(u, *r.field, base, q, at, how)) {
-            wrote(p, r.bytes); // whatever it may have stored goes with the rest
+            n = r.bytes; // whatever it may have stored goes with the rest
             return false;
         }
         // A text's room past its value stays clear: the bytes written are its value's.
-        wrote(p, r.text ? how.textLen : r.bytes);
+        n = r.text ? how.textLen : r.bytes;
     }
     if (r.after) {
         r.after(u, base);
@@ -405,17 +509,19 @@ inline bool EdDirectRead::takeValue(cUFEBC& u, Row& r, char* base, const tqXML& 
     return true;
 }
 
-inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
+inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, std::string_view v, bool heap,
                                                    XmlKind kind, std::size_t& n) {
     switch (r.road) {
     case Road::Text: {
-        const std::string_view v = q[at].value();
-        if (edMayNeedWork(v))
+        // An identifier of its type is letters and digits alone: it needs no work, and only one
+        // that is not is looked at for a reference or a blank to convert.
+        const bool id = r.identifierRule != 0;
+        const bool ofType = id && edIdentifierReadsBy(r.identifierRule, v);
+        if (!ofType && edMayNeedWork(v))
             return Took::Usual;
         // An attribute longer than its member would be kept cut: another value than the
         // message's.
-        if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) ||
-            (r.identifierRule != 0 && !edIdentifierReadsBy(r.identifierRule, v)))
+        if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) || (id && !ofType))
             return Took::Refused;
         n = v.size() < r.room ? v.size() : r.room;
         tqxml_detail::copyShort(p, v.data(), n);
@@ -423,7 +529,6 @@ inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML&
     }
     case Road::Whole:
     case Road::Amount: {
-        const std::string_view v = q[at].value();
         uint64_t x = 0;
         if (!edDigitsValue(v, r.road == Road::Whole ? 10 : 18, x))
             return Took::Usual;
@@ -440,10 +545,7 @@ inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, const tqXML&
     }
     case Road::Date: {
         // Its text whole in the entry's data, no blanks around it.
-        const tqXMLEntry e = q[at];
-        const std::string_view v = e.value(), data = e.DATA();
-        if (v.empty() || data.data() != v.data() || data.size() != v.size() ||
-            edXmlBlank(v.front()) || edXmlBlank(v.back()))
+        if (v.empty() || heap || edXmlBlank(v.front()) || edXmlBlank(v.back()))
             return Took::Usual;
         int32_t d = 0;
         // The messages of a day mostly carry the same few dates: the row keeps its last one.
@@ -613,7 +715,12 @@ bool EdDirectRead::readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::si
         } else {
             if (recording_)
                 building_.steps.push_back({Step::Value, head.kind, &r, nullptr, offset(base), 0});
-            if (!takeValue(u, r, base, q, at, head.kind, hooked))
+            bool heap;
+            const std::string_view v = valueOf(q, at, heap);
+            std::size_t n = 0;
+            const bool took = takeValue(u, r, base, q, at, v, heap, head.kind, hooked, n);
+            wrote(base + r.offset, n);
+            if (!took)
                 return leave(false);
             continue;
         }

@@ -20,6 +20,7 @@
 // place of one of them, each in turn.
 #pragma once
 
+#include "common/tqxml.h"
 #include "ufebs/core/ed_registry.h"
 
 #include <cstddef>
@@ -32,8 +33,6 @@
 namespace tq {
 
 class cUFEBC;
-class tqXML;
-enum class XmlKind : uint8_t;
 
 class EdDirectRead {
 public:
@@ -133,6 +132,11 @@ private:
         Plan* plan = nullptr; // a block's plan
         uint32_t base = 0;    // where the row's table (a block's own table) stands in the record
         uint32_t parent = 0;  // Close: where the table of the block's row stands
+        // Value, once the shape is kept: the range of Shape::ranges a text's value may end
+        // and where its member stands in the record.
+        uint32_t range = 0;
+        uint32_t at = 0;
+        bool grows = false; // a text whose end moves its range's
     };
     // What each entry of such a message bears: its shared name record, its depth below the
     // message's element and its kind.
@@ -146,12 +150,37 @@ private:
         std::vector<Check> checks;
         std::vector<Step> steps;
         std::size_t lastCloses = 0; // the blocks that end with the message's last entry
+        // The level of the message's element the shape was recorded at, and the heads its
+        // entries bore there (tqXML::headKey), compared at one look each.
+        int level = 0;
+        std::vector<tqXML::HeadKey> keys;
+        // The bytes a message of the shape may write, as its members stand in the record: the
+        // ranges each starts at a member's start and ends at the last fixed member's end, or at
+        // a text's end, which a read moves to its value's (Step::range). `full`: every member
+        // whole, as a refused read may have written them.
+        std::vector<std::pair<uint32_t, uint32_t>> ranges, full;
+        // The texts the hooks of the shape's tables derive: listed up to their value's end, or
+        // whole when short, unless empty.
+        struct Derived {
+            uint32_t at = 0, bytes = 0, range = 0;
+            bool whole = false;
+        };
+        std::vector<Derived> derived;
         void clear() {
             rootId = 0;
             checks.clear();
             steps.clear();
+            keys.clear();
+            ranges.clear();
+            full.clear();
+            derived.clear();
         }
     };
+    // A text of up to so many bytes is listed whole in a shape's ranges, as a value of a fixed
+    // size is: the packing scans its few bytes more at less cost than finding its end.
+    static constexpr uint32_t kShortText = 32;
+    // Fills the shape's ranges from its steps (after the general walk recorded them).
+    void keep(Shape& s) const;
     // Blocks within blocks a shape may hold.
     static constexpr int kShapeDepth = 8;
     // What reading along a shape came to: not of its shape (nothing done), read, or refused (a
@@ -160,16 +189,21 @@ private:
     [[gnu::flatten]] Along readAlong(cUFEBC& u, const Shape& s, tqXML& q, std::size_t& pos,
                                      int32_t fileId);
     // The value of row `r` of the table at `base` from the entry at `at`, and the row's hook:
-    // false when it is refused (what it wrote is listed).
+    // false when it is refused. `v` is the entry's value (tqXMLEntry::value), `heap` whether it
+    // is not its DATA; `n` the bytes it wrote from the row's member on (all of them when it is
+    // refused), for the caller to list.
     [[gnu::always_inline]] bool takeValue(cUFEBC& u, Row& r, char* base, const tqXML& q,
-                                          std::size_t at, XmlKind kind, bool& hooked);
+                                          std::size_t at, std::string_view v, bool heap,
+                                          XmlKind kind, bool& hooked, std::size_t& n);
     // The end of a table's read: its file identifier and the rows its hooks derived listed.
     [[gnu::always_inline]] void tableDone(const Plan& plan, char* base, bool hooked);
-    // What the row's road made of the value at `at` (of the entry kind `kind`): stored (`n`
-    // bytes written at `p`), refused, or left to edReadValue.
+    // What the row's road made of the value `v` (of the entry kind `kind`): stored (`n` bytes
+    // written at `p`), refused, or left to edReadValue.
     enum class Took : uint8_t { Value, Refused, Usual };
-    [[gnu::always_inline]] static Took readByRoad(Row& r, char* p, const tqXML& q, std::size_t at,
+    [[gnu::always_inline]] static Took readByRoad(Row& r, char* p, std::string_view v, bool heap,
                                                   XmlKind kind, std::size_t& n);
+    // The value of the entry at `at` and whether it is not its DATA (a long value's heap copy).
+    static std::string_view valueOf(const tqXML& q, std::size_t at, bool& heap);
     bool readTable(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos, int32_t fileId);
     // The element's rows; `hooked`: a row's hook ran (its table's derived rows were written).
     [[gnu::flatten]] bool readRows(cUFEBC& u, Plan& plan, char* base, tqXML& q, std::size_t& pos,

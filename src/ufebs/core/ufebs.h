@@ -271,6 +271,8 @@ public:
 
     // ---- Lookups (10.121) ----------------------------------------------------------------------
     int mGetCodeText(std::string_view list, std::string_view code, std::string& out);
+    // The same text as a view, valid until the thread asks for a code's text again.
+    std::string_view mCodeText(std::string_view list, std::string_view code);
     int mGetCodeTextByNo(std::string_view list, int number, std::string& out);
     int mGetCodeAttrText(std::string_view code, std::string& out);
     int mGetStatusCodeText(std::string_view code, std::string& out);

@@ -10,16 +10,22 @@
 namespace tq {
 
 int cUFEBC::mGetCodeText(std::string_view list, std::string_view code, std::string& out) {
+    out = mCodeText(list, code);
+    return 0;
+}
+
+std::string_view cUFEBC::mCodeText(std::string_view list, std::string_view code) {
     mInit();
-    out.clear();
     list = list.substr(0, 30);
     code = code.substr(0, 30);
-    if (list.find('\0') != std::string_view::npos || code.find('\0') != std::string_view::npos)
-        return 0; // a stored text never holds one
+    // A stored text never holds a zero byte; the few bytes are looked at here, not by a call.
+    const auto zero = [](std::string_view s) {
+        return std::find(s.begin(), s.end(), '\0') != s.end();
+    };
+    if (zero(list) || zero(code) || !PQLISTCODE)
+        return {};
     // Readers ask for every coded value they meet: found by the lists' index.
-    if (PQLISTCODE)
-        codeIndex_.text(*PQLISTCODE, list, code, out);
-    return 0;
+    return codeIndex_.text(*PQLISTCODE, list, code);
 }
 
 int cUFEBC::mGetCodeTextByNo(std::string_view list, int number, std::string& out) {

@@ -34,9 +34,7 @@ template <class T> void paytKindText(cUFEBC& u, void* r) {
         x.SZPAYTKIND = last->text;
         return;
     }
-    std::string s;
-    u.mGetCodeText("PaytKind", x.PAYTKIND.view(), s);
-    x.SZPAYTKIND = s;
+    x.SZPAYTKIND = u.mCodeText("PaytKind", x.PAYTKIND.view());
     if (lists)
         last = Last{lists->stamp(), x.PAYTKIND, x.SZPAYTKIND};
 }

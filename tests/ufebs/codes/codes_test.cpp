@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <thread>
@@ -102,6 +103,28 @@ TEST_F(Codes, TextLookups) {
             EXPECT_EQ(r.SZFULLDESC.view(),
                       "Результат проверки ЗК отрицательный (нарушена целостность сообщения).");
         }
+}
+
+// Every row's list and code asked in the lists' order and back: questions in turn mostly of one
+// list and codes of one length that differ in a byte, each answered as a walk over the rows
+// answers it.
+TEST_F(Codes, EveryCodeAskedInTurnAsAWalkAnswers) {
+    const auto& rows = u.PQLISTCODE->items();
+    auto walk = [&](std::string_view list, std::string_view code) {
+        for (const tqListCode& r : rows)
+            if (r.SZTYPE.view() == list && r.SZCODE.view() == code)
+                return r.SZDESC.str();
+        return std::string();
+    };
+    std::vector<std::pair<std::string, std::string>> asked;
+    for (const tqListCode& r : rows)
+        asked.emplace_back(r.SZTYPE.str(), r.SZCODE.str());
+    ASSERT_GT(asked.size(), 100u);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [list, code] : asked)
+            EXPECT_EQ(text(list, code), walk(list, code)) << list << " " << code;
+        std::reverse(asked.begin(), asked.end());
+    }
 }
 
 // A question asked again has the answer of the lists as they stand now: after a row's text is

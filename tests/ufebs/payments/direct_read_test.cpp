@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -411,14 +412,19 @@ Message typicalMessage(const EdType& t, Shape shape = Shape::Typical) {
 
 // Reads the messages both ways, one direct reader for all in turn (each message after others it
 // read, taken or refused), and compares them; `type` reads every one. `mustTake`: every message
-// that reads is one the direct road takes. Returns how many it took.
+// that reads is one the direct road takes. `touch` changes both queues alike before they are
+// read. Returns how many it took.
 int compareRoads(const EdType& type, const std::vector<Message>& messages, bool kept,
-                 bool mustTake = true) {
+                 bool mustTake = true, const std::function<void(tqXML&)>& touch = {}) {
     std::string doc = "<Doc>";
     for (const Message& m : messages)
         doc += m.deeper ? "<In>" + m.text + "</In>" : m.text;
     doc += "</Doc>";
     Parsed plain(doc, kept), fast(doc, kept);
+    if (touch) {
+        touch(plain.q);
+        touch(fast.q);
+    }
     const std::vector<std::size_t> level = messagesOf(plain.q);
     EXPECT_EQ(level.size(), messages.size());
     EXPECT_EQ(messagesOf(fast.q), level);
@@ -740,6 +746,37 @@ TEST_F(DirectRead, BankNamesFoundOrNotAsReadWhole) {
         EXPECT_EQ(compareRoads(t, messages, false), static_cast<int>(messages.size()));
     }
     EXPECT_GE(mixes, 20);
+}
+
+// Messages read along the shape of the one before them whose entries stand across two chunks of
+// the queue (a day's packet fills several), and those an entry of which a view marked (its level
+// negated, which the general walk reads as the level): read as the usual road reads them.
+TEST_F(DirectRead, MessagesAcrossChunksAndMarkedEntriesAsReadWhole) {
+    for (const EdType* tp : directPaymentTypes()) {
+        const EdType& t = *tp;
+        SCOPED_TRACE(t.name);
+        const Message plain = typicalMessage(t);
+        ASSERT_FALSE(plain.damaged);
+        // Enough messages for the queue's second chunk of 32768 entries, the one that stands
+        // across its start a level deeper when the messages would end at it.
+        Parsed one("<Doc>" + plain.text + "</Doc>", false);
+        const std::size_t first = messagesOf(one.q).at(0);
+        const std::size_t entries = one.q.subtreeEnd(first) - first + 1;
+        constexpr std::size_t kChunk = 32768;
+        const std::size_t count = (kChunk - first) / entries + 3;
+        std::vector<Message> messages(count, plain);
+        if ((kChunk + 1 - first) % entries == 0)
+            messages[count - 4].deeper = true;
+        EXPECT_EQ(compareRoads(t, messages, true), static_cast<int>(count));
+        // Each entry of the second message in turn marked.
+        for (std::size_t k = 0; k < entries; ++k) {
+            const std::size_t at = first + entries + k;
+            EXPECT_EQ(compareRoads(t, {plain, plain, plain}, false, true,
+                                   [at](tqXML& q) { q.setLevel(at, -q.level(at)); }),
+                      3)
+                << "entry " << k;
+        }
+    }
 }
 
 // The sample messages of each payment type, read both ways.
