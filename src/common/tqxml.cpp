@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -21,9 +22,12 @@ constexpr std::size_t kHeapPad = 31; // NULs after a heap copy, so it is always 
 namespace {
 
 // The chunks freed queues leave for later parses, one list per chunk size (entries, text),
-// shared by every thread. A free chunk carries the link to the next one in its first bytes,
-// so that giving a chunk back never allocates. The last chunk given back is the first taken:
-// it is the one most likely still in the cache.
+// shared by every thread. The lists stand apart from the chunks: a chunk waiting in the pool is
+// not written, so the huge pages of a slab's chunks not taken yet are not faulted in (the pool
+// would otherwise hold a whole slab resident for a queue that uses a chunk of it). Each list has
+// room for as many chunks as the pool may hold from its first use on, so that giving a chunk
+// back never allocates. The last chunk given back is the first taken: it is the one most likely
+// still in the cache.
 class ChunkPool {
 public:
     static ChunkPool& instance() {
@@ -34,11 +38,11 @@ public:
 
     char* take(std::size_t size) {
         std::lock_guard lock(mutex_);
-        char** head = list(size);
-        if (!head || !*head)
+        std::vector<char*>* free = list(size);
+        if (!free || free->empty())
             return nullptr;
-        char* p = *head;
-        std::memcpy(head, p, sizeof(char*));
+        char* p = free->back();
+        free->pop_back();
         bytes_ -= size;
         return p;
     }
@@ -46,11 +50,10 @@ public:
     // False when the chunk is not kept (the pool is full): the caller returns it to the system.
     bool give(char* p, std::size_t size) noexcept {
         std::lock_guard lock(mutex_);
-        char** head = list(size);
-        if (!head || bytes_ + size > tqXML::kPoolLimit)
+        std::vector<char*>* free = list(size);
+        if (!free || bytes_ + size > tqXML::kPoolLimit || free->size() == free->capacity())
             return false;
-        std::memcpy(p, head, sizeof(char*));
-        *head = p;
+        free->push_back(p);
         bytes_ += size;
         return true;
     }
@@ -61,13 +64,20 @@ public:
     }
 
 private:
-    // The list of chunks of this size (a slot is taken by the first size that comes).
-    char** list(std::size_t size) {
+    // The list of chunks of this size (a slot is taken by the first size that comes, its room
+    // made then); nullptr when there is no slot or no room for it.
+    std::vector<char*>* list(std::size_t size) noexcept {
         for (std::size_t k = 0; k < kSizes; ++k) {
-            if (sizes_[k] == 0)
+            if (sizes_[k] == 0) {
+                try {
+                    lists_[k].reserve(tqXML::kPoolLimit / size + 1);
+                } catch (...) {
+                    return nullptr;
+                }
                 sizes_[k] = size;
+            }
             if (sizes_[k] == size)
-                return &heads_[k];
+                return &lists_[k];
         }
         return nullptr;
     }
@@ -75,7 +85,7 @@ private:
     static constexpr std::size_t kSizes = 2; // entry chunks and text chunks
     std::mutex mutex_;
     std::size_t sizes_[kSizes] = {};
-    char* heads_[kSizes] = {};
+    std::vector<char*> lists_[kSizes];
     std::size_t bytes_ = 0;
 };
 
