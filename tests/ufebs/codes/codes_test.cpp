@@ -105,6 +105,24 @@ TEST_F(Codes, TextLookups) {
         }
 }
 
+// A question may stand in the string its answer goes into (a code read back from a text field
+// and looked up in place): the answer is that of the question as it was asked, the string
+// written only once the answer is found.
+TEST_F(Codes, AQuestionStandingInItsAnswersStringIsAnsweredAsAsked) {
+    const std::string expected = text("TransKind", "09");
+    ASSERT_FALSE(expected.empty());
+    std::string s = "09";
+    u.mGetCodeText("TransKind", s, s);
+    EXPECT_EQ(s, expected);
+    s = "TransKind";
+    u.mGetCodeText(s, "09", s);
+    EXPECT_EQ(s, expected);
+    // Asked again from the memo of the last answer, in place.
+    s = "09";
+    u.mGetCodeText("TransKind", s, s);
+    EXPECT_EQ(s, expected);
+}
+
 // Every row's list and code asked in the lists' order and back: questions in turn mostly of one
 // list and codes of one length that differ in a byte, each answered as a walk over the rows
 // answers it.
