@@ -338,9 +338,11 @@ void tqXML::newEntryChunk() {
     if (!spareEntries_.empty()) {
         entries_.push_back(std::move(spareEntries_.back()));
         spareEntries_.pop_back();
-        return;
+    } else {
+        entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
     }
-    entries_.push_back(newChunk(sizeof(Entry) << kEntryShift, entries_.empty()));
+    tail_.next = entryChunk(entries_.size() - 1);
+    tail_.end = tail_.next + (std::size_t(1) << kEntryShift);
 }
 
 std::size_t tqXML::add(XmlKind kind, int32_t level, std::string_view prefix, std::string_view name,
@@ -504,6 +506,7 @@ void tqXML::clear() {
     longs_.shrink_to_fit();
     recent_.reset();
     source_ = {};
+    tail_ = Tail{};
     count_ = 0;
     base_ = 0;
     arenaUsed_ = 0;
@@ -519,6 +522,7 @@ void tqXML::drain() {
     // run. The recent texts pointed into the dropped arena.
     freeHeap();
     entries_.clear();
+    tail_ = Tail{};
     arena_.clear();
     longs_.clear();
     arenaUsed_ = 0;

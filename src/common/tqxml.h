@@ -494,6 +494,23 @@ private:
     Entry* entryChunk(std::size_t k) const { return reinterpret_cast<Entry*>(entries_[k].get()); }
 
     std::vector<Chunk> entries_;
+    // Where the next entry goes in the last chunk of entries_, and that chunk's end (both null
+    // while there is none): append() finds its place without working out its chunk. A queue
+    // moved from has none.
+    struct Tail {
+        Entry* next = nullptr;
+        Entry* end = nullptr;
+        Tail() = default;
+        Tail(Tail&& o) noexcept : next(o.next), end(o.end) { o.next = o.end = nullptr; }
+        Tail& operator=(Tail&& o) noexcept {
+            next = o.next;
+            end = o.end;
+            if (this != &o)
+                o.next = o.end = nullptr;
+            return *this;
+        }
+    };
+    Tail tail_;
     std::vector<Chunk> arena_;
     // The chunks of the fill before the last clear(), taken again before any other.
     std::vector<Chunk> spareEntries_, spareArena_;
@@ -625,15 +642,14 @@ inline std::size_t tqXML::appendStored(XmlKind kind, int32_t level, uint32_t nam
 
 inline std::size_t tqXML::appendEntry(uint8_t bits, int32_t level, uint32_t nameRecord,
                                       uint32_t dataOff, std::size_t dataLen) {
-    const std::size_t i = count_ - base_;
-    if ((i >> kEntryShift) >= entries_.size()) [[unlikely]]
+    if (tail_.next == tail_.end) [[unlikely]]
         newEntryChunk();
-    Entry& e = entryChunk(i >> kEntryShift)[i & ((1u << kEntryShift) - 1)];
-    e.name = nameRecord;
-    e.data = dataOff;
-    e.level = static_cast<int16_t>(level < -32767 ? -32767 : level > 32767 ? 32767 : level);
-    e.dataLen = static_cast<uint8_t>(dataLen);
-    e.bits = bits;
+    // A parser's depths are a few dozen: the clamp is the rare way.
+    if (static_cast<uint32_t>(level + 32767) > 65534u) [[unlikely]]
+        level = level < 0 ? -32767 : 32767;
+    // One store of the whole entry, not five of its fields.
+    *tail_.next++ = Entry{nameRecord, dataOff, static_cast<int16_t>(level),
+                          static_cast<uint8_t>(dataLen), bits};
     return ++count_;
 }
 

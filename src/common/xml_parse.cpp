@@ -107,7 +107,7 @@ inline bool markupByte(const char* s, const char* end, const char* p, std::size_
 }
 
 // The same, and whether a byte before the one found (or before end) is 0x80 or above: a text
-// of UTF-8 that must be converted. Found in the same pass.
+// of UTF-8 that must be converted. Found in the same pass. `q` is ASCII.
 inline const char* findByteHigh(const char* p, const char* end, char q, bool& high) {
     unsigned hi = 0;
 #if defined(__SSE2__)
@@ -117,7 +117,8 @@ inline const char* findByteHigh(const char* p, const char* end, char q, bool& hi
         const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
         const unsigned h = static_cast<unsigned>(_mm_movemask_epi8(v));
         if (m) {
-            high = (hi | (h & (m - 1) & ~m)) != 0; // the bytes before the first found
+            // The bytes up to the first found, which is ASCII.
+            high = (hi | (h & (m ^ (m - 1)))) != 0;
             return p + __builtin_ctz(m);
         }
         hi |= h;
@@ -158,6 +159,22 @@ inline const char* findByteMarkup(const char* p, const char* end, char q, bool& 
     high = hi != 0;
     markup = mk != 0;
     return p;
+}
+
+// Whether the bytes at a agree with those at b where `mask` has a bit (bit k for byte k, at most
+// the first sixteen); sixteen bytes are read from each.
+inline bool sameMasked(const char* a, const char* b, unsigned mask) {
+#if defined(__SSE2__)
+    const unsigned m = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+    return (~m & mask) == 0;
+#else
+    for (unsigned k = 0; mask; ++k, mask >>= 1)
+        if ((mask & 1u) && a[k] != b[k])
+            return false;
+    return true;
+#endif
 }
 
 // Whether the eight bytes at p read "encoding" in any case (every letter of it is ASCII, and
@@ -488,8 +505,11 @@ private:
     // it is consumed as findEndTag would (names hold no ">"); false leaves i alone.
     bool quickEndTag(std::size_t& i, std::size_t skip, std::string_view name) const {
         const std::size_t from = i + skip, len = name.size();
-        if (from + len >= n_ || s_[from + len] != '>' ||
-            !tqxml_detail::sameBytes(s_ + from, name.data(), len))
+        if (from + len >= n_ || s_[from + len] != '>')
+            return false;
+        // The name stands before the tag in the text: sixteen bytes from it can be read too.
+        if (len <= 16 && from + 16 <= n_ ? !sameMasked(s_ + from, name.data(), (1u << len) - 1)
+                                         : !tqxml_detail::sameBytes(s_ + from, name.data(), len))
             return false;
         i = from + len + 1;
         return true;
@@ -589,6 +609,16 @@ private:
         uint64_t vepoch;
         uint32_t vlen, vat;
         uint32_t misses, skips;
+        // A second name that followed this element's name (an element met after two others
+        // in turn: the bank after the payer's and after the payee's account), with its stamp.
+        uint32_t altStamp;
+        NameSlot* altElem;
+        // The name as an attribute mostly stands after the one before it: a blank, the name,
+        // "=" and a double quote. `pattern` holds those bytes (the name's own from its second
+        // byte on, up to sixteen of them) and `attrMask` a bit for each of them, 0 for a name
+        // too long for sixteen bytes to hold them all.
+        char pattern[32];
+        uint32_t attrMask;
     };
     static constexpr std::size_t kNameSlots = 256;
     static constexpr std::size_t kSlotName = 64; // longer names are not remembered
@@ -753,10 +783,11 @@ inline XmlScan::NameSlot* XmlScan::follows(NameSlot* next, uint32_t stamp, std::
     const std::size_t n = next->len & 0xffu;
     if (k + 16 > n_ || k + n >= n_)
         return nullptr;
+    if (n <= 16)
+        return sameMasked(s_ + k, next->pattern + 1, (1u << n) - 1) ? next : nullptr;
     uint64_t x, y;
     nameKey(s_ + k, n, x, y);
-    return x == next->x && y == next->y &&
-                   (n <= 16 || tqxml_detail::sameBytes(next->key, s_ + k, n))
+    return x == next->x && y == next->y && tqxml_detail::sameBytes(next->key, s_ + k, n)
                ? next
                : nullptr;
 }
@@ -809,6 +840,17 @@ uint32_t XmlScan::recordOf(std::string_view raw, NameSlot** found) {
     slot.vepoch = 0;
     slot.vlen = slot.vat = 0;
     slot.misses = slot.skips = 0;
+    slot.altStamp = 0;
+    slot.altElem = nullptr;
+    std::memset(slot.pattern, 0, sizeof slot.pattern);
+    slot.pattern[0] = ' ';
+    std::memcpy(slot.pattern + 1, p, std::min<std::size_t>(n, 16));
+    slot.attrMask = 0;
+    if (n + 3 <= 16) {
+        slot.pattern[n + 1] = '=';
+        slot.pattern[n + 2] = '"';
+        slot.attrMask = (1u << (n + 3)) - 1;
+    }
     names_->used[at >> 6] |= bit;
     return record;
 }
@@ -939,14 +981,22 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
     if (tracing())
         trace("mXML_NextTag Вызов mXML_FindBeginTag Index = " + num(i));
     const std::size_t nameStart = i;
-    // Mostly the name that followed the last one last time.
+    // Mostly a name that followed the last one before.
     NameSlot* const prevElement = lastElement_;
-    NameSlot* slot =
-        prevElement ? follows(prevElement->nextElem, prevElement->elemStamp, i) : nullptr;
-    if (slot && kNameStops.t[static_cast<unsigned char>(s_[i + (slot->len & 0xffu)])])
+    const auto named = [&](NameSlot* c) {
+        return c && kNameStops.t[static_cast<unsigned char>(s_[i + (c->len & 0xffu)])];
+    };
+    NameSlot* slot = nullptr;
+    if (prevElement) {
+        slot = follows(prevElement->nextElem, prevElement->elemStamp, i);
+        if (!named(slot))
+            slot = follows(prevElement->altElem, prevElement->altStamp, i);
+        if (!named(slot))
+            slot = nullptr;
+    }
+    if (slot) {
         i += slot->len & 0xffu;
-    else {
-        slot = nullptr;
+    } else {
         while (i < n_ && !kNameStops.t[static_cast<unsigned char>(s_[i])])
             ++i;
     }
@@ -962,6 +1012,10 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         } else {
             record = recordOf(rawName, &slot);
             if (prevElement && slot) {
+                if (prevElement->nextElem != slot) {
+                    prevElement->altElem = prevElement->nextElem;
+                    prevElement->altStamp = prevElement->elemStamp;
+                }
                 prevElement->nextElem = slot;
                 prevElement->elemStamp = slot->stamp;
             }
@@ -1001,11 +1055,12 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
     // The distances are a few dozen bytes: the inline search costs less than a call.
     // The strict reader learns in the same pass whether a "<" or "&" stands before it.
-    bool high, markup = false;
+    bool high = false, markup = false;
     const char* const ahead = s_ + std::min(i, n_);
     const std::size_t at = static_cast<std::size_t>(
         (strict_ ? findByteMarkup(ahead, s_ + n_, '<', high, markup)
-                 : findByteHigh(ahead, s_ + n_, '<', high)) -
+         : utf8_ ? findByteHigh(ahead, s_ + n_, '<', high)
+                 : findByte(ahead, s_ + n_, '<')) -
         s_);
     const bool lt = at < n_;
     const std::size_t c = at - i;
@@ -1258,24 +1313,38 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     // Kept in registers: the entries the loop writes could otherwise be taken to change them.
     const char* const s = s_;
     const std::size_t n = n_;
+    const uint32_t utf8Len = utf8_ ? 0x100u : 0u;
     std::size_t k = i;
     while (true) {
-        while (k < n && isBlank(static_cast<unsigned char>(s[k])))
-            ++k;
-        i = k;
-        if (k + 1 >= n)
-            return false;
-        if (s[k] == '>' || (s[k] == '/' && s[k + 1] == '>'))
-            return true;
-        const std::size_t nameFrom = k;
-        // Mostly the name that followed the previous one last time.
-        NameSlot* slot = prev ? follows(prev->nextAttr, prev->attrStamp, k) : nullptr;
-        if (slot && s[k + (slot->len & 0xffu)] == '=') {
-            k += slot->len & 0xffu;
+        std::size_t nameFrom;
+        NameSlot* slot = nullptr;
+        NameSlot* const next = prev ? prev->nextAttr : nullptr;
+        // Mostly one blank, the name that followed the previous one last time, "=" and a
+        // double quote: all of it compared at once.
+        if (next && next->stamp == prev->attrStamp && (next->len & ~0xffu) == utf8Len &&
+            next->attrMask && k + 16 <= n && sameMasked(s + k, next->pattern, next->attrMask)) {
+            slot = next;
+            nameFrom = k + 1;
+            k = nameFrom + (next->len & 0xffu);
+            i = nameFrom;
         } else {
-            slot = nullptr;
-            while (k < n && !kAttrNameStops.t[static_cast<unsigned char>(s[k])])
+            while (k < n && isBlank(static_cast<unsigned char>(s[k])))
                 ++k;
+            i = k;
+            if (k + 1 >= n)
+                return false;
+            if (s[k] == '>' || (s[k] == '/' && s[k + 1] == '>'))
+                return true;
+            nameFrom = k;
+            // Else mostly that name after other blanks, or before a single quote.
+            slot = next ? follows(next, prev->attrStamp, k) : nullptr;
+            if (slot && s[k + (slot->len & 0xffu)] == '=') {
+                k += slot->len & 0xffu;
+            } else {
+                slot = nullptr;
+                while (k < n && !kAttrNameStops.t[static_cast<unsigned char>(s[k])])
+                    ++k;
+            }
         }
         const std::size_t nameLen = k - nameFrom;
         if (k + 1 >= n || s[k] != '=' || nameLen == 0 || nameLen > kAttrName)
@@ -1311,7 +1380,11 @@ bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                 return false;
             attrNames_.emplace_back(nameFrom, k);
         } else {
-            to = static_cast<std::size_t>(findByteHigh(s + from, s + n, quote, high) - s);
+            // Only a UTF-8 value may need converting.
+            high = false;
+            to = static_cast<std::size_t>(
+                (utf8_ ? findByteHigh(s + from, s + n, quote, high) : findByte(s + from, s + n, quote)) -
+                s);
             if (to >= n || to - from > kAttrValue)
                 return false;
         }
