@@ -476,7 +476,8 @@ public:
 private:
     int nextTag(int d, std::size_t& i, int nesting);
     // `name`: the element's name as it stands in the source, for the check of its end tag.
-    [[gnu::noinline]] int openTag(int& d, std::size_t& i, int nesting, std::string_view& name);
+    [[gnu::always_inline]] inline int openTag(int& d, std::size_t& i, int nesting,
+                                              std::string_view& name);
     [[gnu::noinline]] void traceNum(const char* text, long long v);
     [[gnu::noinline]] void traceSkipped(char ch, std::size_t i);
     // `fresh`: the first attribute of the element is read here (else quickAttributes read
@@ -489,7 +490,7 @@ private:
     // fails. Whatever it leaves is read as if it had all been read by readAttributes.
     // `prev`: the slot of the element's name (null when it has none).
     struct NameSlot;
-    bool quickAttributes(int e, std::size_t& i, NameSlot* prev);
+    [[gnu::always_inline]] inline bool quickAttributes(int e, std::size_t& i, NameSlot* prev);
     void readAttribute(int e, std::size_t& i);
     int cdata(int d, std::size_t& i);
     int comment(int d, std::size_t& i);
@@ -939,9 +940,8 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
 
 // One element, given its container's depth d, with i just after the "<".
 // The begin tag and, for a text-only element, its text and end tag. Returns 1 when the
-// element's content follows (d is then the element's depth), else the step's result. Kept
-// apart from the content loop so that the recursion's frames stay small.
-int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name) {
+// element's content follows (d is then the element's depth), else the step's result.
+inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name) {
     if (i < n_ && s_[i] == '?') {
         // An instruction in content is one as at the top: it ends at its "?>", and what follows
         // belongs to the container.
@@ -1141,50 +1141,98 @@ int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_view& name
 }
 
 int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
+    // The elements open around the innermost one (`name`, at depth d and nesting): each
+    // waits for its child's end tag, as a call waits for its callee, and a result below zero
+    // goes out through all of them. openTag() refuses a nesting of kMaxNesting.
+    struct Open {
+        std::string_view name;
+        int d, nesting;
+    };
+    Open outer[cXML::kMaxNesting];
+    int open = -1; // the elements in `outer`; -1 until the element begun at i is open
+    // The trace's line for each element left when the innermost one returns `r`.
+    const auto leave = [&](int r) {
+        if (tracing())
+            for (int k = open; k > 0; --k)
+                traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", r);
+        return r;
+    };
     std::string_view name;
-    const int open = openTag(d, i, nesting, name);
-    if (open != 1)
-        return open;
-
-    // Content: children, comments, CDATA; text between them is dropped.
-    while (i < n_) {
-        if (!tracing()) {
-            i = static_cast<std::size_t>(findByte(s_ + i, s_ + n_, '<') - s_);
-            if (i == n_)
-                break;
-        }
-        const char ch = s_[i++];
-        if (isBlank(static_cast<unsigned char>(ch)))
-            continue;
-        if (ch == '<') {
-            if (i < n_ && s_[i] == '/') {
+    while (true) {
+        // A begin tag, i just after its "<": the element this call was given, or a child of the
+        // innermost open one.
+        {
+            int childD = d;
+            std::string_view childName;
+            const int r = openTag(childD, i, open < 0 ? nesting : nesting + 1, childName);
+            if (r == 1) {
+                // Its content follows: it is the innermost now.
+                if (open >= 0) {
+                    outer[open] = Open{name, d, nesting};
+                    ++nesting;
+                }
+                ++open;
+                name = childName;
+                d = childD;
+            } else {
+                if (open < 0)
+                    return r;
                 if (tracing())
-                    traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
-                const std::size_t endStart = i;
-                const bool quick = !tracing() && quickEndTag(i, 1, name);
-                if (!quick && !findEndTag(i, true))
-                    return openElement(d, i);
-                if (strict_ && !(quick && endTagNamed(name)) && !endTagMatches(endStart, i, name))
-                    return wrongEndTag(d, endStart, i, name, i);
-                // The exit line goes to an open trace file even with the trace switched off.
-                if (x_.HFLOG)
-                    traceNum("mXML_NextTag Точка выхода Index = ", i);
-                return 0;
+                    traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", r);
+                if (r < 0)
+                    return leave(r);
+            }
+        }
+
+        // Content: children, comments, CDATA; text between them is dropped.
+        bool child = false;
+        while (i < n_) {
+            if (!tracing()) {
+                i = static_cast<std::size_t>(findByte(s_ + i, s_ + n_, '<') - s_);
+                if (i == n_)
+                    break;
+            }
+            const char ch = s_[i++];
+            if (isBlank(static_cast<unsigned char>(ch)))
+                continue;
+            if (ch == '<') {
+                if (i < n_ && s_[i] == '/') {
+                    if (tracing())
+                        traceNum("mXML_NextTag Вызов mXML_FindEndTag 2 ", i);
+                    const std::size_t endStart = i;
+                    const bool quick = !tracing() && quickEndTag(i, 1, name);
+                    if (!quick && !findEndTag(i, true))
+                        return leave(openElement(d, i));
+                    if (strict_ && !(quick && endTagNamed(name)) &&
+                        !endTagMatches(endStart, i, name))
+                        return leave(wrongEndTag(d, endStart, i, name, i));
+                    // The exit line goes to an open trace file even with the trace switched off.
+                    if (x_.HFLOG)
+                        traceNum("mXML_NextTag Точка выхода Index = ", i);
+                    if (open == 0)
+                        return 0;
+                    // Back in the element around it, which goes on with its content.
+                    --open;
+                    name = outer[open].name;
+                    d = outer[open].d;
+                    nesting = outer[open].nesting;
+                    if (tracing())
+                        traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", 0);
+                    continue;
+                }
+                if (tracing())
+                    traceNum("mXML_NextTag Рекурсия Вызов mXML_NextTag ", i);
+                child = true;
+                break;
             }
             if (tracing())
-                traceNum("mXML_NextTag Рекурсия Вызов mXML_NextTag ", i);
-            const int r = nextTag(d, i, nesting + 1);
-            if (tracing())
-                traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", r);
-            if (r < 0)
-                return r;
-            continue;
+                traceSkipped(ch, i);
         }
-        if (tracing())
-            traceSkipped(ch, i);
+        if (!child) {
+            // The text ended inside the element's content: cut.
+            return leave(openElement(d, i));
+        }
     }
-    // The text ended inside the element's content: cut.
-    return openElement(d, i);
 }
 
 void XmlScan::traceNum(const char* text, long long v) {
@@ -1307,7 +1355,7 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
     return false;
 }
 
-bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
+inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     attrNames_.clear();
     uint64_t namesSeen = 0; // FSTRICT: a bit for each name kept in attrNames_
     // Kept in registers: the entries the loop writes could otherwise be taken to change them.

@@ -1185,6 +1185,66 @@ TEST(XmlObject, TraceLinesOfEveryStep) {
               "mXML_NextTag Точка выхода Index = 11\r\n");
 }
 
+// A refusal deep in a document goes out through every element open around it, and the trace
+// tells each of them returning it, as for an element that ended well.
+TEST(XmlObject, TraceOfAResultLeavingTheOpenElements) {
+    tq::test::TempDir dir;
+    const std::string start = tq::fs::startFolder();
+    tq::fs::setStartFolder(dir.str());
+    const std::string deep = [] {
+        std::string t;
+        for (int k = 0; k <= cXML::kMaxNesting; ++k)
+            t += "<a>";
+        return t;
+    }();
+    const std::string cut = std::to_string(cXML::kErrOpenElement);
+    const std::string tooDeep = std::to_string(cXML::kErrTooDeep);
+    const std::string wrong = std::to_string(cXML::kErrEndTag);
+    struct Case {
+        std::string text;
+        bool strict;
+        int result;
+        // The lines of returns in the order written, each as its result.
+        std::vector<std::string> returns;
+    };
+    const std::vector<Case> cases = {
+        {"<r><s><t>x</t><u><v/>", false, cXML::kErrOpenElement, {"0", "0", cut, cut}},
+        {"<r><s></t></r>", true, cXML::kErrEndTag, {wrong}},
+        {"<r><s><t></t></s><w></x></r>", true, cXML::kErrEndTag, {"0", "0", wrong}},
+        {"<r><s/><t></t></r>", false, 0, {"0", "0"}},
+    };
+    for (const Case& c : cases) {
+        cXML x;
+        x.mInit();
+        x.FLOG = 1;
+        x.FSTRICT = c.strict ? 1 : 0;
+        tqXML q;
+        EXPECT_EQ(x.mBuff2XML(q, "R", c.text, "f"), c.result) << c.text;
+        x.mKill();
+        const std::string log = tq::test::readFile(dir / "XML.log");
+        std::filesystem::remove(dir / "XML.log");
+        const std::string mark = "mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ";
+        std::vector<std::string> returns;
+        for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+            returns.push_back(log.substr(at + mark.size(), log.find("\r\n", at) - at - mark.size()));
+        EXPECT_EQ(returns, c.returns) << c.text;
+    }
+    // A child refused for its depth: the element around it and each one open around that.
+    cXML x;
+    x.mInit();
+    x.FLOG = 1;
+    tqXML q;
+    EXPECT_EQ(x.mBuff2XML(q, "R", deep, "f"), cXML::kErrTooDeep);
+    x.mKill();
+    const std::string log = tq::test::readFile(dir / "XML.log");
+    tq::fs::setStartFolder(start);
+    const std::string line = "mXML_NextTag Рекурсия Возврат mXML_NextTag ret = " + tooDeep + "\r\n";
+    std::size_t lines = 0;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, std::size_t(cXML::kMaxNesting));
+}
+
 TEST(XmlFiles, NextFileChecksAndConverts) {
     tq::test::TempDir dir;
     const std::string bom = (dir / "bom.xml").string();
