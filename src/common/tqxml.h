@@ -665,7 +665,7 @@ inline void tqXML::setDataStored(std::size_t pos, uint32_t dataOffset, std::size
 inline void tqXML::setDataSource(std::size_t pos, std::string_view data) {
     if (!has(pos))
         return;
-    data = data.substr(0, tqXMLEntry::kData);
+    data = std::string_view(data.data(), std::min(data.size(), tqXMLEntry::kData));
     if (!inSource(data.data(), data.size())) {
         setData(pos, data);
         return;

@@ -547,7 +547,8 @@ private:
     uint32_t recordOf(std::string_view raw, NameSlot** slot = nullptr);
     // The slot `next` when it still holds the name it held when `stamp` was taken and that
     // name's bytes stand at k; null otherwise. The caller checks the byte after the name.
-    inline NameSlot* follows(NameSlot* next, uint32_t stamp, std::size_t k) const;
+    [[gnu::always_inline]] inline NameSlot* follows(NameSlot* next, uint32_t stamp,
+                                                    std::size_t k) const;
     // The arena offset of a UTF-8 text of the source converted (`raw`, not ASCII, at most
     // kElementText bytes) and cut to `cap` bytes, and its length (`outLen`): converted and
     // stored once, and found again by its source bytes when the parse met them a moment ago.
@@ -1094,10 +1095,11 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
             const std::string_view work = conv(head, buf);
             if (tracing())
                 trace("mXML_NextTag Возврат mXML_ReadTagData ret = 0 szData = " + q(work));
+            const std::string_view kept(work.data(), std::min(work.size(), tqXMLEntry::kData));
             if (entry && kept_ && work.data() == text.data())
-                q_.setDataSource(entry, work.substr(0, tqXMLEntry::kData));
+                q_.setDataSource(entry, kept);
             else if (entry)
-                q_.setData(entry, work.substr(0, tqXMLEntry::kData));
+                q_.setData(entry, kept);
         }
         if (entry) {
             if (c > kLongText) {
@@ -1364,18 +1366,26 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     const uint32_t utf8Len = utf8_ ? 0x100u : 0u;
     std::size_t k = i;
     while (true) {
-        std::size_t nameFrom;
-        NameSlot* slot = nullptr;
+        std::size_t nameFrom, nameLen;
+        NameSlot* slot;
+        char quote;
         NameSlot* const next = prev ? prev->nextAttr : nullptr;
         // Mostly one blank, the name that followed the previous one last time, "=" and a
-        // double quote: all of it compared at once.
+        // double quote: all of it compared at once, and nothing else to check of them.
         if (next && next->stamp == prev->attrStamp && (next->len & ~0xffu) == utf8Len &&
             next->attrMask && k + 16 <= n && sameMasked(s + k, next->pattern, next->attrMask)) {
             slot = next;
             nameFrom = k + 1;
-            k = nameFrom + (next->len & 0xffu);
+            nameLen = next->len & 0xffu;
+            k = nameFrom + nameLen;
+            quote = '"';
             i = nameFrom;
         } else {
+            // Mostly the tag's end right after the last value.
+            if (k + 1 < n && (s[k] == '>' || (s[k] == '/' && s[k + 1] == '>'))) {
+                i = k;
+                return true;
+            }
             while (k < n && isBlank(static_cast<unsigned char>(s[k])))
                 ++k;
             i = k;
@@ -1393,13 +1403,13 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                 while (k < n && !kAttrNameStops.t[static_cast<unsigned char>(s[k])])
                     ++k;
             }
+            nameLen = k - nameFrom;
+            if (k + 1 >= n || s[k] != '=' || nameLen == 0 || nameLen > kAttrName)
+                return false;
+            quote = s[k + 1];
+            if (quote != '"' && quote != '\'')
+                return false;
         }
-        const std::size_t nameLen = k - nameFrom;
-        if (k + 1 >= n || s[k] != '=' || nameLen == 0 || nameLen > kAttrName)
-            return false;
-        const char quote = s[k + 1];
-        if (quote != '"' && quote != '\'')
-            return false;
         const std::string_view nm(s + nameFrom, nameLen);
         if (nameLen == 8 && !skipEnc_ && isEncoding(s + nameFrom))
             return false;
