@@ -132,6 +132,8 @@ inline const char* findByteHigh(const char* p, const char* end, char q, bool& hi
 
 // The same for the strict reader, and whether a byte before the one found (or before end) is
 // "<" or "&" (`markup`): the look markupByte() takes at a value or a text, in the same pass.
+// Bytes of 0x80 and above are looked for only in UTF-8 (`kHigh`; `high` is false otherwise).
+template <bool kHigh>
 inline const char* findByteMarkup(const char* p, const char* end, char q, bool& high,
                                   bool& markup) {
     unsigned hi = 0, mk = 0;
@@ -140,12 +142,14 @@ inline const char* findByteMarkup(const char* p, const char* end, char q, bool& 
     for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
-        const unsigned h = static_cast<unsigned>(_mm_movemask_epi8(v));
         const unsigned k = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
+        const unsigned h = kHigh ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0u;
         if (m) {
-            high = (hi | (h & (m - 1) & ~m)) != 0; // the bytes before the first found
-            markup = (mk | (k & (m - 1) & ~m)) != 0;
+            // The bytes before the first found (which may be "<" itself, never high).
+            const unsigned before = (m - 1) & ~m;
+            high = (hi | (h & before)) != 0;
+            markup = (mk | (k & before)) != 0;
             return p + __builtin_ctz(m);
         }
         hi |= h;
@@ -153,7 +157,8 @@ inline const char* findByteMarkup(const char* p, const char* end, char q, bool& 
     }
 #endif
     for (; p < end && *p != q; ++p) {
-        hi |= static_cast<unsigned char>(*p) & 0x80u;
+        if (kHigh)
+            hi |= static_cast<unsigned char>(*p) & 0x80u;
         mk |= *p == '<' || *p == '&';
     }
     high = hi != 0;
@@ -1059,7 +1064,8 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
     bool high = false, markup = false;
     const char* const ahead = s_ + std::min(i, n_);
     const std::size_t at = static_cast<std::size_t>(
-        (strict_ ? findByteMarkup(ahead, s_ + n_, '<', high, markup)
+        (strict_ ? (utf8_ ? findByteMarkup<true>(ahead, s_ + n_, '<', high, markup)
+                          : findByteMarkup<false>(ahead, s_ + n_, '<', high, markup))
          : utf8_ ? findByteHigh(ahead, s_ + n_, '<', high)
                  : findByte(ahead, s_ + n_, '<')) -
         s_);
@@ -1429,7 +1435,10 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                         return false;
             namesSeen |= bit;
             bool markup;
-            to = static_cast<std::size_t>(findByteMarkup(s + from, s + n, quote, high, markup) - s);
+            to = static_cast<std::size_t>(
+                (utf8_ ? findByteMarkup<true>(s + from, s + n, quote, high, markup)
+                       : findByteMarkup<false>(s + from, s + n, quote, high, markup)) -
+                s);
             if (to >= n || to - from > kAttrValue)
                 return false;
             const std::string_view raw(s + from, to - from);
