@@ -616,14 +616,14 @@ private:
         uint64_t vepoch;
         uint32_t vlen, vat;
         uint32_t misses, skips;
-        // A second name that followed this element's name (an element met after two others
-        // in turn: the bank after the payer's and after the payee's account), with its stamp.
+        // A second name seen after this element's name, for an element followed by two names
+        // in turn (a payment's bank by its payee, then by its purpose), with its stamp then.
         uint32_t altStamp;
         NameSlot* altElem;
         // The name as an attribute mostly stands after the one before it: a blank, the name,
-        // "=" and a double quote. `pattern` holds those bytes (the name's own from its second
-        // byte on, up to sixteen of them) and `attrMask` a bit for each of them, 0 for a name
-        // too long for sixteen bytes to hold them all.
+        // "=" and a double quote. `pattern` holds those bytes, the name's own from pattern[1]
+        // on (sixteen of them at most), and `attrMask` a bit for each byte of the four; 0 for a
+        // name too long for sixteen bytes to hold them all.
         char pattern[32];
         uint32_t attrMask;
     };
@@ -1152,8 +1152,10 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
     // The elements open around the innermost one (`name`, at depth d and nesting): each
     // waits for its child's end tag, as a call waits for its callee, and a result below zero
     // goes out through all of them. openTag() refuses a nesting of kMaxNesting.
+    // (Plain members: the array is not written before it is used.)
     struct Open {
-        std::string_view name;
+        const char* name;
+        std::size_t nameLen;
         int d, nesting;
     };
     Open outer[cXML::kMaxNesting];
@@ -1176,7 +1178,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             if (r == 1) {
                 // Its content follows: it is the innermost now.
                 if (open >= 0) {
-                    outer[open] = Open{name, d, nesting};
+                    outer[open] = Open{name.data(), name.size(), d, nesting};
                     ++nesting;
                 }
                 ++open;
@@ -1221,7 +1223,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                         return 0;
                     // Back in the element around it, which goes on with its content.
                     --open;
-                    name = outer[open].name;
+                    name = std::string_view(outer[open].name, outer[open].nameLen);
                     d = outer[open].d;
                     nesting = outer[open].nesting;
                     if (tracing())
