@@ -130,42 +130,6 @@ inline const char* findByteHigh(const char* p, const char* end, char q, bool& hi
     return p;
 }
 
-// The same for the strict reader, and whether a byte before the one found (or before end) is
-// "<" or "&" (`markup`): the look markupByte() takes at a value or a text, in the same pass.
-// Bytes of 0x80 and above are looked for only in UTF-8 (`kHigh`; `high` is false otherwise).
-template <bool kHigh>
-inline const char* findByteMarkup(const char* p, const char* end, char q, bool& high,
-                                  bool& markup) {
-    unsigned hi = 0, mk = 0;
-#if defined(__SSE2__)
-    const __m128i want = _mm_set1_epi8(q), lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
-        const unsigned k = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
-        const unsigned h = kHigh ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0u;
-        if (m) {
-            // The bytes before the first found (which may be "<" itself, never high).
-            const unsigned before = (m - 1) & ~m;
-            high = (hi | (h & before)) != 0;
-            markup = (mk | (k & before)) != 0;
-            return p + __builtin_ctz(m);
-        }
-        hi |= h;
-        mk |= k;
-    }
-#endif
-    for (; p < end && *p != q; ++p) {
-        if (kHigh)
-            hi |= static_cast<unsigned char>(*p) & 0x80u;
-        mk |= *p == '<' || *p == '&';
-    }
-    high = hi != 0;
-    markup = mk != 0;
-    return p;
-}
-
 // Whether the bytes at a agree with those at b where `mask` has a bit (bit k for byte k, at most
 // the first sixteen); sixteen bytes are read from each.
 inline bool sameMasked(const char* a, const char* b, unsigned mask) {
@@ -1060,15 +1024,10 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
     if (tracing())
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
     // The distances are a few dozen bytes: the inline search costs less than a call.
-    // The strict reader learns in the same pass whether a "<" or "&" stands before it.
-    bool high = false, markup = false;
+    bool high = false;
     const char* const ahead = s_ + std::min(i, n_);
     const std::size_t at = static_cast<std::size_t>(
-        (strict_ ? (utf8_ ? findByteMarkup<true>(ahead, s_ + n_, '<', high, markup)
-                          : findByteMarkup<false>(ahead, s_ + n_, '<', high, markup))
-         : utf8_ ? findByteHigh(ahead, s_ + n_, '<', high)
-                 : findByte(ahead, s_ + n_, '<')) -
-        s_);
+        (utf8_ ? findByteHigh(ahead, s_ + n_, '<', high) : findByte(ahead, s_ + n_, '<')) - s_);
     const bool lt = at < n_;
     const std::size_t c = at - i;
     if (tracing())
@@ -1082,7 +1041,9 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
         const std::size_t textStart = i;
         i = at;
         const std::string_view text(s_ + textStart, i - textStart);
-        if (markup && markupByte(s_, s_ + n_, text.data(), text.size())) {
+        // The strict reader checks the references of a text (it holds no "<": the first one
+        // ends it).
+        if (strict_ && markupByte(s_, s_ + n_, text.data(), text.size())) {
             std::size_t stop = i;
             if (!checkReferences(d + 1, text, textStart, stop)) {
                 i = stop;
@@ -1422,8 +1383,14 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
         if (nameLen == 8 && !skipEnc_ && isEncoding(s + nameFrom))
             return false;
         const std::size_t from = k + 2;
-        bool high;
-        std::size_t to;
+        // Only a UTF-8 value may need converting.
+        bool high = false;
+        const std::size_t to = static_cast<std::size_t>(
+            (utf8_ ? findByteHigh(s + from, s + n, quote, high) : findByte(s + from, s + n, quote)) -
+            s);
+        if (to >= n || to - from > kAttrValue)
+            return false;
+        const std::string_view raw(s + from, to - from);
         if (strict_) {
             // The general rule refuses what is wrong here, with its own words. The names met
             // are looked through only when one of them had this name's length and end bytes.
@@ -1436,28 +1403,13 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                     if (b - a == nameLen && tqxml_detail::sameBytes(s + a, s + nameFrom, nameLen))
                         return false;
             namesSeen |= bit;
-            bool markup;
-            to = static_cast<std::size_t>(
-                (utf8_ ? findByteMarkup<true>(s + from, s + n, quote, high, markup)
-                       : findByteMarkup<false>(s + from, s + n, quote, high, markup)) -
-                s);
-            if (to >= n || to - from > kAttrValue)
-                return false;
-            const std::string_view raw(s + from, to - from);
-            if (markup && (raw.find('<') != std::string_view::npos ||
-                           badReference(raw) != std::string_view::npos))
+            // A value is mostly a few dozen bytes, of which none is "<" or "&": one more look.
+            if (markupByte(s, s + n, raw.data(), raw.size()) &&
+                (raw.find('<') != std::string_view::npos ||
+                 badReference(raw) != std::string_view::npos))
                 return false;
             attrNames_.emplace_back(nameFrom, k);
-        } else {
-            // Only a UTF-8 value may need converting.
-            high = false;
-            to = static_cast<std::size_t>(
-                (utf8_ ? findByteHigh(s + from, s + n, quote, high) : findByte(s + from, s + n, quote)) -
-                s);
-            if (to >= n || to - from > kAttrValue)
-                return false;
         }
-        const std::string_view raw(s + from, to - from);
         uint32_t record;
         if (slot) {
             record = slot->record;
