@@ -143,6 +143,9 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
     bool haveId = false, lastMessage = false, lastPayment = false;
     std::size_t damaged = 0, messages = 0, payments = 0;
     q.everyHead(from, stop, [&](std::size_t k, const tqXML::Head& h) {
+        // Mostly an entry inside a message, one test.
+        if (h.level > L + 1 && h.kind != XmlKind::Error) [[likely]]
+            return true;
         if (h.level <= L) {
             stop = k;
             return false;
