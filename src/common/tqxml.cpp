@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -242,8 +243,40 @@ std::size_t tqXML::pooledBytes() {
 
 tqXML::tqXML() = default;
 tqXML::~tqXML() = default;
-tqXML::tqXML(tqXML&&) noexcept = default;
-tqXML& tqXML::operator=(tqXML&&) noexcept = default;
+tqXML::tqXML(tqXML&& o) noexcept {
+    *this = std::move(o);
+}
+
+tqXML& tqXML::operator=(tqXML&& o) noexcept {
+    if (this == &o)
+        return *this;
+    // What the queue held goes (its chunks to the pool), and the other's counts and places come
+    // with its chunks: the other is left empty, its next entry the first of a chunk of its own.
+    entries_ = std::move(o.entries_);
+    o.entries_.clear();
+    tail_ = std::exchange(o.tail_, Tail{});
+    arena_ = std::move(o.arena_);
+    o.arena_.clear();
+    spareEntries_ = std::move(o.spareEntries_);
+    o.spareEntries_.clear();
+    spareArena_ = std::move(o.spareArena_);
+    o.spareArena_.clear();
+    longs_ = std::move(o.longs_);
+    o.longs_.clear();
+    count_ = std::exchange(o.count_, 0);
+    base_ = std::exchange(o.base_, 0);
+    sink_ = std::move(o.sink_);
+    o.sink_ = nullptr;
+    arenaUsed_ = std::exchange(o.arenaUsed_, 0);
+    // Records taken from either queue before stay tied to the texts they name.
+    generation_ = std::max(generation_, o.generation_) + 1;
+    ++o.generation_;
+    heapBytes_ = std::exchange(o.heapBytes_, 0);
+    colonNames_ = std::exchange(o.colonNames_, false);
+    recent_ = std::move(o.recent_);
+    source_ = std::exchange(o.source_, {});
+    return *this;
+}
 
 int32_t tqXMLEntry::LFLAG() const {
     const auto* l = q_->longIf(pos_);

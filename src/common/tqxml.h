@@ -193,6 +193,7 @@ public:
     ~tqXML();
     tqXML(const tqXML&) = delete;
     tqXML& operator=(const tqXML&) = delete;
+    // A queue moved from is empty, as a new one.
     tqXML(tqXML&&) noexcept;
     tqXML& operator=(tqXML&&) noexcept;
 
@@ -495,20 +496,10 @@ private:
 
     std::vector<Chunk> entries_;
     // Where the next entry goes in the last chunk of entries_, and that chunk's end (both null
-    // while there is none): append() finds its place without working out its chunk. A queue
-    // moved from has none.
+    // while there is none): append() finds its place without working out its chunk.
     struct Tail {
         Entry* next = nullptr;
         Entry* end = nullptr;
-        Tail() = default;
-        Tail(Tail&& o) noexcept : next(o.next), end(o.end) { o.next = o.end = nullptr; }
-        Tail& operator=(Tail&& o) noexcept {
-            next = o.next;
-            end = o.end;
-            if (this != &o)
-                o.next = o.end = nullptr;
-            return *this;
-        }
     };
     Tail tail_;
     std::vector<Chunk> arena_;

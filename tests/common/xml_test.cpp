@@ -1868,6 +1868,34 @@ TEST(XmlQueue, AnEmptiedQueueKeepsItsRoomForItsNextFill) {
     EXPECT_LE(tqXML::pooledBytes(), tqXML::kPoolLimit);
 }
 
+// A queue moved takes its entries and the place of its next one with it: an entry added to
+// either later goes to that queue alone, after a full chunk of entries as before one.
+TEST(XmlQueue, AMovedQueueAddsToItsOwnEntries) {
+    for (const std::size_t filled : {std::size_t(3), std::size_t(32768), std::size_t(40000)}) {
+        tqXML a;
+        for (std::size_t k = 0; k < filled; ++k)
+            a.add(XmlKind::Element, 1, {}, "e", std::to_string(k));
+        tqXML b(std::move(a));
+        b.add(XmlKind::Element, 1, {}, "after", "b");
+        a.add(XmlKind::Element, 2, {}, "fresh", "a");
+        ASSERT_EQ(b.records(), filled + 1) << filled;
+        EXPECT_EQ(b.name(filled), "e");
+        EXPECT_EQ(b.data(filled), std::to_string(filled - 1));
+        EXPECT_EQ(b.name(filled + 1), "after");
+        ASSERT_EQ(a.records(), 1u);
+        EXPECT_EQ(a.name(1), "fresh");
+        EXPECT_EQ(a.level(1), 2);
+        tqXML c;
+        c.add(XmlKind::Element, 1, {}, "c", {});
+        c = std::move(b);
+        c.add(XmlKind::Element, 3, {}, "last", "c");
+        ASSERT_EQ(c.records(), filled + 2);
+        EXPECT_EQ(c.name(filled + 1), "after");
+        EXPECT_EQ(c.name(filled + 2), "last");
+        EXPECT_EQ(c.data(1), "0");
+    }
+}
+
 // A name cut at its start in bulk is cut as one entry after another would cut it: in the range
 // only, every entry whose name begins so (prefixes of names, shared records of parsed names and
 // names of the queue's own, more names than the names remembered and met again in any order,
