@@ -250,30 +250,24 @@ tqXML::tqXML(tqXML&& o) noexcept {
 tqXML& tqXML::operator=(tqXML&& o) noexcept {
     if (this == &o)
         return *this;
-    // What the queue held goes (its chunks to the pool), and the other's counts and places come
-    // with its chunks: the other is left empty, its next entry the first of a chunk of its own.
-    entries_ = std::move(o.entries_);
-    o.entries_.clear();
-    tail_ = std::exchange(o.tail_, Tail{});
-    arena_ = std::move(o.arena_);
-    o.arena_.clear();
-    spareEntries_ = std::move(o.spareEntries_);
-    o.spareEntries_.clear();
-    spareArena_ = std::move(o.spareArena_);
-    o.spareArena_.clear();
-    longs_ = std::move(o.longs_);
-    o.longs_.clear();
+    // What the queue held goes (its chunks to the pool); the other's chunks, counts and places
+    // come with them, and the other is left as a new queue.
+    entries_ = std::exchange(o.entries_, {});
+    tail_ = std::exchange(o.tail_, {});
+    arena_ = std::exchange(o.arena_, {});
+    spareEntries_ = std::exchange(o.spareEntries_, {});
+    spareArena_ = std::exchange(o.spareArena_, {});
+    longs_ = std::exchange(o.longs_, {});
     count_ = std::exchange(o.count_, 0);
     base_ = std::exchange(o.base_, 0);
-    sink_ = std::move(o.sink_);
-    o.sink_ = nullptr;
+    sink_ = std::exchange(o.sink_, nullptr);
     arenaUsed_ = std::exchange(o.arenaUsed_, 0);
-    // Records taken from either queue before stay tied to the texts they name.
+    // Records taken from either queue before are not trusted in either.
     generation_ = std::max(generation_, o.generation_) + 1;
     ++o.generation_;
     heapBytes_ = std::exchange(o.heapBytes_, 0);
     colonNames_ = std::exchange(o.colonNames_, false);
-    recent_ = std::move(o.recent_);
+    recent_ = std::exchange(o.recent_, nullptr);
     source_ = std::exchange(o.source_, {});
     return *this;
 }
@@ -299,10 +293,6 @@ uint32_t tqXMLEntry::POS2() const {
     return l ? l->pos2 : 0;
 }
 namespace {
-
-int16_t clampLevel(int32_t level) {
-    return static_cast<int16_t>(std::clamp<int32_t>(level, -32767, 32767));
-}
 
 inline uint64_t shortHash(std::string_view a) {
     return tqxml_detail::keyHash(tqxml_detail::shortKey(a), a.size());

@@ -493,6 +493,12 @@ private:
     static Chunk newChunk(std::size_t size, bool first);
     void newArenaChunk();
     Entry* entryChunk(std::size_t k) const { return reinterpret_cast<Entry*>(entries_[k].get()); }
+    // A depth as an entry holds it. A parser's depths are a few dozen: the clamp is the rare way.
+    static int16_t clampLevel(int32_t level) {
+        if (static_cast<uint32_t>(level + 32767) > 65534u) [[unlikely]]
+            level = level < 0 ? -32767 : 32767;
+        return static_cast<int16_t>(level);
+    }
 
     std::vector<Chunk> entries_;
     // Where the next entry goes in the last chunk of entries_, and that chunk's end (both null
@@ -635,12 +641,9 @@ inline std::size_t tqXML::appendEntry(uint8_t bits, int32_t level, uint32_t name
                                       uint32_t dataOff, std::size_t dataLen) {
     if (tail_.next == tail_.end) [[unlikely]]
         newEntryChunk();
-    // A parser's depths are a few dozen: the clamp is the rare way.
-    if (static_cast<uint32_t>(level + 32767) > 65534u) [[unlikely]]
-        level = level < 0 ? -32767 : 32767;
     // One store of the whole entry, not five of its fields.
-    *tail_.next++ = Entry{nameRecord, dataOff, static_cast<int16_t>(level),
-                          static_cast<uint8_t>(dataLen), bits};
+    *tail_.next++ = Entry{nameRecord, dataOff, clampLevel(level), static_cast<uint8_t>(dataLen),
+                          bits};
     return ++count_;
 }
 

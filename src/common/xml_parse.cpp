@@ -1121,11 +1121,15 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
     };
     Open outer[cXML::kMaxNesting];
     int open = -1; // the elements in `outer`; -1 until the element begun at i is open
-    // The trace's line for each element left when the innermost one returns `r`.
-    const auto leave = [&](int r) {
+    // The trace's line of an element that returns `r` to the one around it.
+    const auto traceReturn = [&](int r) {
         if (tracing())
-            for (int k = open; k > 0; --k)
-                traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", r);
+            traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", r);
+    };
+    // The same line for each element left when the innermost one returns `r`.
+    const auto leave = [&](int r) {
+        for (int k = open; k > 0; --k)
+            traceReturn(r);
         return r;
     };
     std::string_view name;
@@ -1148,8 +1152,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
             } else {
                 if (open < 0)
                     return r;
-                if (tracing())
-                    traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", r);
+                traceReturn(r);
                 if (r < 0)
                     return leave(r);
             }
@@ -1187,8 +1190,7 @@ int XmlScan::nextTag(int d, std::size_t& i, int nesting) {
                     name = std::string_view(outer[open].name, outer[open].nameLen);
                     d = outer[open].d;
                     nesting = outer[open].nesting;
-                    if (tracing())
-                        traceNum("mXML_NextTag Рекурсия Возврат mXML_NextTag ret = ", 0);
+                    traceReturn(0);
                     continue;
                 }
                 if (tracing())
