@@ -5,6 +5,7 @@
 #include "net/svk/isvk.h"
 #include "net/svk/svk.h"
 #include "net/svk/svk_connection_view.h"
+#include "platform/fs.h"
 #include "platform/socket_window.h"
 #include "platform/worker_pool.h"
 #include "ufebs/core/isvk_connection.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -374,10 +376,23 @@ public:
         std::lock_guard lock(linkMutex_);
         if (!linked_)
             return -1;
-        for (const std::string& p : paths)
-            uploads_.push_back(p.substr(0, 1023));
+        // A file handed over before goes again only once it is no longer the file it was then:
+        // until its answer has reached the workplace and the file left the mailbox, a second
+        // request (a button pressed twice, the list asked for again) would send it twice.
+        for (auto it = outgoing_.begin(); it != outgoing_.end();)
+            it = fs::stampOf(fs::toPosix(it->first)) == it->second ? std::next(it)
+                                                                   : outgoing_.erase(it);
+        int taken = 0;
+        for (const std::string& p : paths) {
+            std::string path = p.substr(0, 1023);
+            if (outgoing_.count(path))
+                continue;
+            outgoing_.emplace(path, fs::stampOf(fs::toPosix(path)));
+            uploads_.push_back(std::move(path));
+            ++taken;
+        }
         request(kUpload);
-        return 0;
+        return taken;
     }
     int send(int32_t mode) override {
         std::lock_guard lock(linkMutex_);
@@ -505,6 +520,11 @@ private:
             return;
         if (svk->GHTTP.EREQUEST == 4) {
             const gSentMessage& g = svk->GSENT;
+            // A file the server did not take may be sent again at once.
+            if (g.LRETCODE != 200) {
+                std::lock_guard lock(linkMutex_);
+                outgoing_.erase(g.SZFILE.str());
+            }
             view_.observer->messageSent({g.SZFILE.str(), g.LRETCODE, g.LSIZE, g.INSTANCEID.str(),
                                          g.RECEIVETIME.str(), g.SZSTATUS.str()});
             return;
@@ -543,6 +563,7 @@ private:
         std::lock_guard lock(linkMutex_);
         window_ = nullptr;
         pending_.clear();
+        outgoing_.clear();
         current_ = nullptr;
         detached_ = false;
         linked_ = false;
@@ -606,6 +627,8 @@ private:
     bool detached_ = false; // set on the loop's thread only
     std::deque<intptr_t> pending_;
     std::vector<std::string> uploads_; // files asked to be sent, not yet queued as tasks
+    // Files handed over on this link, each as it stood then (upload).
+    std::map<std::string, fs::Stamp> outgoing_;
     SocketWindow* window_ = nullptr;
     SocketWindow::Proc clientProc_ = nullptr;
     static thread_local IsvkBridge* current_;

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 
 namespace tq::test {
 namespace {
@@ -240,9 +242,24 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
         grabTo(w, "ufebs_sending_sent.png");
 
         // ---- On the open connection a second packet goes at once; pressed twice, it goes once.
+        // Pressed again once the server took it, while its answer still waits for the window
+        // (the window's events are not run meanwhile, so the file is still in the mailbox), it
+        // is not sent again either.
         const std::string second = "PEPD_05_000000900.xml";
         std::filesystem::copy_file(day / second, dir / "SVK" / "Send" / second);
+        auto takenFiles = [&] {
+            std::size_t n = 0;
+            for (const auto& e : std::filesystem::directory_iterator(dir / "taken"))
+                n += e.is_regular_file();
+            return n;
+        };
         send->click();
+        send->click();
+        for (int i = 0; i < 2000 && takenFiles() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(takenFiles(), 2u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(std::filesystem::exists(dir / "SVK" / "Send" / second));
         send->click();
         ASSERT_TRUE(until([&] { return w.messages().records() == files + 2; }))
             << ui.transcript() << logOf(u);
@@ -256,10 +273,7 @@ TEST(UfebsSending, ADayReachesTheTestServerAndItsAnswerComesBackIntoTheMessageLi
                 EXPECT_EQ(m.SZSTATUS.view(), "Принято сервером");
             }
         EXPECT_EQ(rows, 1u) << logOf(u);
-        std::size_t taken = 0;
-        for (const auto& e : std::filesystem::directory_iterator(dir / "taken"))
-            taken += e.is_regular_file();
-        EXPECT_EQ(taken, 2u);
+        EXPECT_EQ(takenFiles(), 2u);
         w.close();
     }
     server.closeWriteChannel();

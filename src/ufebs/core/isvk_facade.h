@@ -229,8 +229,10 @@ public:
     }
     // The files go to the transport server one after another over the attached connection
     // (sent at once when it is connected, else when it connects), and the server's list is
-    // asked for after them; each answer reaches the group's observer (messageSent). 0, or -1
-    // when there is no attached connection.
+    // asked for after them; each answer reaches the group's observer (messageSent). A file
+    // handed over before on the connection is not sent again while it stands unchanged where
+    // it stood, unless the server refused it. The number of files taken, or -1 when there is
+    // no attached connection.
     virtual int upload(const std::vector<std::string>& paths) {
         (void)paths;
         return -1;

@@ -87,9 +87,7 @@ int SvkLink::mSVK_SendOutbox() {
             files.push_back(std::string(kOutbox) + e.name);
     if (u_.LCONNECTSTATUS == 0)
         mSVK_Connect();
-    if (u_.PCISVK->upload(files) != 0)
-        return -1;
-    return static_cast<int>(files.size());
+    return u_.PCISVK->upload(files);
 }
 
 std::string SvkLink::mSVK_MoveSent(std::string_view path, std::string_view instanceId) {

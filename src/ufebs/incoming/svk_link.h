@@ -43,8 +43,9 @@ public:
     // workplace's observer (PWINDOW); 0.
     int mSVK_Connect();
     // The files waiting in kOutbox go to the transport server, the server's list is asked for
-    // after them; connects first when not connected. The number of files handed over; -1
-    // without the client or the workplace's observer.
+    // after them; connects first when not connected. The number of files handed over (a file
+    // still on its way is not handed over twice); -1 without the client or the workplace's
+    // observer.
     int mSVK_SendOutbox();
     // A file the server took goes from kOutbox to kSentBox (under a name of its own when the
     // name is taken there); its new path, or empty when it could not be moved (traced).

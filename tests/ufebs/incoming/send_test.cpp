@@ -137,7 +137,7 @@ public:
     void resetContexts() override { ++resets; }
     int upload(const std::vector<std::string>& paths) override {
         uploads.push_back(paths);
-        return 0;
+        return static_cast<int>(paths.size());
     }
     int getNoAckRequest() override { return noAck; }
     int setNoAckRequest(int32_t v) override {
