@@ -2,18 +2,20 @@
 // payments (PacketEPD files of 2,500 payments each, and one single ED206 per 50 payments). Each
 // load runs in a fresh process of this program (started again with --child): the first load of
 // that process, later loads each followed by the bare parse of the same files (warm as the later
-// load is), the peer the load's ratio is taken against round by round, the peak resident set and
-// the resident set the loaded day holds per payment (with the shares of the day's tag queue, the
-// payment rows and the payments' messages), and the cost of first writes to as much fresh memory
-// as the first load held, the floor of what a first load pays more than a later one. Beside it the
-// bare parse of the same files by our XML reader and by libxml2's pull reader, in this process. The
-// floor of a load that keeps each payment as a record read out of the tags: the parse with every
-// payment read into its record and packed. The later load once more with every payment read into
-// a whole record of its type first (the way the day read its payments before they were read
-// straight into their packed form). And the floor of any load that keeps the payments: the
-// parse, each payment's values visited once and copied into one kept buffer of its own. And the
-// parse with the checks the day's parser makes (strict), the part of the load's own parse that
-// those checks take.
+// load is), the peer the load's ratio is taken against round by round, and in rounds of their
+// own by libxml2's walk of them, whose time per payment does not grow with the day (the load's
+// ratio to it, compared across the sizes, is its time per payment with the machine's speed taken
+// out), the peak resident set and the resident set the loaded day holds per payment (with the
+// shares of the day's tag queue, the payment rows and the payments' messages), and the cost of
+// first writes to as much fresh memory as the first load held, the floor of what a first load pays
+// more than a later one. Beside it the bare parse of the same files by our XML reader and by
+// libxml2's pull reader, in this process. The floor of a load that keeps each payment as a record
+// read out of the tags: the parse with every payment read into its record and packed. The later
+// load once more with every payment read into a whole record of its type first (the way the day
+// read its payments before they were read straight into their packed form). And the floor of any
+// load that keeps the payments: the parse, each payment's values visited once and copied into one
+// kept buffer of its own. And the parse with the checks the day's parser makes (strict), the part
+// of the load's own parse that those checks take.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -235,6 +237,33 @@ int runChild(int payments) {
     const double parseCpu =
         *std::min_element(parseCpus.begin(), parseCpus.end()) > 0 ? median(parseCpus) : -1;
     const double laterPerParse = median(ratios);
+    // Rounds of a later load between two walks of the same files by libxml2's pull reader, a
+    // reader that keeps nothing, so that its time per payment stays as it is from a small day to
+    // a large one: the load's ratio to it, taken as above, is the load's time per payment with
+    // the machine's speed taken out, to compare across the sizes. Rounds of their own, so that
+    // the rounds above see what they saw before.
+    auto libxml2Walk = [&] {
+        const double c = cpuMs();
+        std::size_t found = 0;
+        for (const std::string& f : d.files)
+            found +=
+                tqbench::walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE), "ED101");
+        const double taken = cpuMs() - c;
+        return found == static_cast<std::size_t>(payments) ? taken : -1;
+    };
+    std::array<double, kRounds> walkRatios{};
+    double walkBefore = libxml2Walk();
+    for (int k = 0; k < kRounds; ++k) {
+        c0 = cpuMs();
+        tq::DayBase(u).mLoadDay(day);
+        const double loadCpu = cpuMs() - c0;
+        const double walkAfter = libxml2Walk();
+        walkRatios[k] =
+            walkBefore > 0 && walkAfter > 0 ? loadCpu / ((walkBefore + walkAfter) / 2) : -1;
+        walkBefore = walkAfter;
+    }
+    const double laterPerLibxml2 =
+        *std::min_element(walkRatios.begin(), walkRatios.end()) > 0 ? median(walkRatios) : -1;
     const long laterFaults = static_cast<long>(median(faults));
     // The same later load with each payment read into a whole record first; -1 when it did not
     // load every payment.
@@ -362,29 +391,31 @@ int runChild(int payments) {
         }
     }
     std::printf(
-        "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f\n",
+        "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f "
+        "%.4f\n",
         loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
         static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu,
-        readCpu, laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse);
+        readCpu, laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse, laterPerLibxml2);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
            firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, readCpu = 0, laterFaults = 0,
-           wholeCpu = 0, keepCpu = 0, strictPerParse = 0, laterPerParse = 0;
+           wholeCpu = 0, keepCpu = 0, strictPerParse = 0, laterPerParse = 0, laterPerLibxml2 = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
     std::string out;
     if (!tq::bench::runSelfChild("ufebs_day_scale_bench", std::to_string(payments), out))
         return false;
-    return std::sscanf(out.c_str(),
-                       "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
-                       &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows,
-                       &r.messages, &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.readCpu,
-                       &r.laterFaults, &r.wholeCpu, &r.keepCpu, &r.strictPerParse,
-                       &r.laterPerParse) == 18;
+    return std::sscanf(
+               out.c_str(),
+               "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+               &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,
+               &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.readCpu, &r.laterFaults,
+               &r.wholeCpu, &r.keepCpu, &r.strictPerParse, &r.laterPerParse,
+               &r.laterPerLibxml2) == 19;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -419,6 +450,13 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["later_per_parse"] = r.laterPerParse;
     state.counters["first_per_parse"] = r.firstCpu / r.parseCpu;
     state.counters["later_us_per_payment"] = r.laterCpu * 1000 / r.payments;
+    // Against libxml2's walk of the same files in the same rounds: the later load's time per
+    // payment in a measure the machine's speed does not move, to compare across the sizes.
+    if (r.laterPerLibxml2 <= 0) {
+        state.SkipWithError("libxml2's walk beside the load did not find every payment");
+        return;
+    }
+    state.counters["later_per_libxml2"] = r.laterPerLibxml2;
     // The floor: the parse with each payment's message read into its record and packed, against
     // the parse; and what the later load spends beyond that floor (rows, checks, the day index).
     if (r.readCpu <= 0) {
