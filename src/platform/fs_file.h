@@ -45,9 +45,6 @@ public:
     Status write(const void* buf, std::size_t count, std::size_t& done);
     // Writes everything or fails.
     Status writeAll(const void* buf, std::size_t count);
-    // Appends `count` bytes of `from` starting at its offset `at` (its own position is left
-    // alone) at this file's position; error 38 when `from` ends first.
-    Status copyFrom(const File& from, uint64_t at, std::size_t count);
     Status seek(int64_t pos);
     Status size(uint64_t& bytes) const;
     Status sync();

@@ -190,41 +190,6 @@ Status File::writeAll(const void* buf, std::size_t count) {
     return Status();
 }
 
-Status File::copyFrom(const File& from, uint64_t at, std::size_t count) {
-    if (fd_ < 0 || from.fd_ < 0)
-        return fail(6);
-    auto in = static_cast<off_t>(at);
-    // In the kernel where the file systems allow it (no pass through this process), else
-    // through a buffer.
-    while (count > 0) {
-        ssize_t n = ::copy_file_range(from.fd_, &in, fd_, nullptr, count, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-            break;
-        if (n < 0)
-            return failErrno(errno);
-        if (n == 0)
-            return fail(38); // the source ended first
-        count -= static_cast<std::size_t>(n);
-    }
-    char buf[1 << 16];
-    while (count > 0) {
-        ssize_t n = ::pread(from.fd_, buf, count < sizeof buf ? count : sizeof buf, in);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return failErrno(errno);
-        if (n == 0)
-            return fail(38);
-        if (Status st = writeAll(buf, static_cast<std::size_t>(n)); !st)
-            return st;
-        in += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return Status();
-}
-
 Status File::seek(int64_t pos) {
     if (fd_ < 0)
         return fail(6);

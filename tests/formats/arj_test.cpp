@@ -166,7 +166,7 @@ TEST(ArjRead, FolderEntriesOfTheArjToolBecomeFolders) {
     EXPECT_EQ(readAll(dir / "out" / "sub" / "deeper" / "c.txt"), "ccc");
 }
 
-// Members larger than the buffers they are unpacked through (a 4 MB window, 1 MB pieces), as
+// Members larger than the buffers they are unpacked through (a 4 MB window, 512 KB pieces), as
 // the arj tool packs them stored and with both method families: arj-x, which reads the archive
 // from its file as it unpacks, gives back the same bytes. A member whose data were damaged
 // leaves the file that was there as it was, and nothing else behind.

@@ -5,12 +5,10 @@
 #include "formats/arj/arj_decode.h"
 #include "formats/arj/unarj.h"
 #include "platform/ui_port.h"
-#include "platform/worker_pool.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace tq {
@@ -20,8 +18,12 @@ namespace {
 // Headers are read with what follows them: a piece holds the largest header and, in archives
 // of small files, dozens of members.
 constexpr uint32_t kPiece = 128u << 10;
-// Stored data are copied through a buffer of this size.
-constexpr std::size_t kCopy = 1u << 20;
+// Stored data are copied a piece of this size at a time, each piece read into a buffer, checked
+// for the CRC-32 and written: small enough to stay in the processor's cache from the read to the
+// write. The kernel's copy between files is slower for them (a member's data start anywhere in
+// the archive, out of step with the pages of its file), and so is a check beside the copy on
+// another thread, which reads every byte again or waits for each piece.
+constexpr std::size_t kCopy = 512u << 10;
 
 // A member's packed data read in order from the archive, its output written to a file with
 // its CRC-32 taken on the way.
@@ -161,31 +163,6 @@ int ArjFile::unpack(const qArjList& r, fs::File& out) {
             return judgeArjUnpack(-4, 0, 0, r.LCRC);
         if (!copy_)
             copy_.reset(new char[kCopy]);
-        if (packed > kCopy) {
-            // A large member: its bytes go from the archive's file to the target in the
-            // kernel, while a worker reads them once more for their CRC-32. The copy and the
-            // check then take the time of the slower, not of both.
-            if (!pool_)
-                pool_ = std::make_unique<WorkerPool>(1);
-            uint32_t crc = 0;
-            bool read = false, checking = true;
-            auto check = [&] { read = crcThrough(copy_.get(), r.LDATAOFFSET, packed, crc); };
-            try {
-                pool_->submit(check);
-            } catch (const std::system_error&) { // no thread to be had: one after the other
-                checking = false;
-            }
-            const Status copied = out.copyFrom(file_, r.LDATAOFFSET, packed);
-            if (checking)
-                pool_->waitAll();
-            else
-                check();
-            if (!read)
-                return -2;
-            if (!copied)
-                return -6;
-            return judgeArjUnpack(0, 0, crc, r.LCRC);
-        }
         for (uint32_t left = packed; left;) {
             const auto k = static_cast<uint32_t>(std::min<std::size_t>(left, kCopy));
             const uint64_t at = r.LDATAOFFSET + produced;

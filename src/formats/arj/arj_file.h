@@ -12,8 +12,6 @@
 
 namespace tq {
 
-class WorkerPool;
-
 class ArjFile final : public ArjSource {
 public:
     ArjFile();
@@ -46,8 +44,7 @@ private:
     std::unique_ptr<unsigned char[]> piece_;
     uint64_t pieceAt_ = 0;
     uint32_t pieceLen_ = 0;
-    std::unique_ptr<char[]> copy_;     // stored data on their way, made on first use
-    std::unique_ptr<WorkerPool> pool_; // checks large stored members beside their copy
+    std::unique_ptr<char[]> copy_; // stored data on their way, made on first use
 };
 
 // The answer of an unpack whose result is known, with its message: rc -4 (stored member
