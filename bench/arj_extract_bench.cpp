@@ -225,7 +225,8 @@ void BM_ArjTool(benchmark::State& state) {
 
 // A stored archive of 20 files of 10 MB (random bytes, as packed data look), made by the arj
 // tool; extracted by our road, copied by `cp -r` from the folder the archive was made of, and
-// extracted by `arj e`, in turns within each iteration so that all see the same load. Beside
+// extracted by `arj e`, in turns within each iteration so that all see the same load, each from
+// a disk that holds what the passes before wrote. Beside
 // them two floors: a plain copy of the same files through a buffer in user space (read and
 // write, 1 MB at a time), and the one read of the archive's bytes with their CRC-32 that any
 // extractor that checks its members must make (nothing written). The reported time is ours;
@@ -330,6 +331,9 @@ void BM_StoredArchiveBesideCopyAndArj(benchmark::State& state) {
         for (int k = 0; k < kPasses; ++k) {
             const int which = (k + turn) % kPasses;
             const std::string out = a.freshOut("out");
+            // What the pass before wrote goes to the disk first: its write-back is no part of
+            // this pass.
+            ::sync();
             const auto t0 = Clock::now();
             if (which == 0)
                 (void)extractFile((a.dir / "big.arj").string(), out);
