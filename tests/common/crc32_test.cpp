@@ -63,7 +63,8 @@ TEST(Crc32, AgreesWithZlibAtEveryLengthAlignmentAndRegister) {
     std::vector<uint32_t> lengths;
     for (uint32_t n = 0; n <= 300; ++n)
         lengths.push_back(n);
-    for (uint32_t n : {1000u, 4095u, 4096u, 4097u, 65535u, 65536u})
+    for (uint32_t n :
+         {511u, 512u, 513u, 767u, 768u, 769u, 1000u, 4095u, 4096u, 4097u, 65535u, 65536u})
         lengths.push_back(n);
     int wrong = 0;
     for (uint32_t n : lengths)
