@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -257,6 +258,18 @@ struct BigArchive {
             args.push_back(f.string());
         }
         ok = runQuiet(args) == 0;
+        // The archive laid down again as the files were, each in one write: how a file was
+        // written shapes how fast the system reads it back, and the copy and the extractions
+        // should each read theirs alike.
+        if (ok) {
+            std::ifstream in(dir / "big.arj", std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            in.close();
+            ok = std::ofstream(dir / "big.arj", std::ios::binary | std::ios::trunc)
+                     .write(bytes.data(), std::streamsize(bytes.size()))
+                     .good();
+        }
     }
     ~BigArchive() {
         std::error_code ec;
