@@ -19,15 +19,15 @@ uint32_t zlibCrc(uint32_t crc, const unsigned char* p, std::size_t n) {
 }
 
 #ifdef TQ_CRC32_FOLD
-// Blocks of 64 bytes and more are folded 16 bytes at a time by carry-less multiplication (four
-// lanes of 128 bits, each carried 512 bits on per step, then the lanes and what is left in whole
-// 16 bytes into one): the 128 bits that stay have the block's remainder, and zlib finishes
-// them and the last bytes. Several times zlib's table speed on whole members.
 // x^n mod P, bit-reflected: the pair for n = d + 32 and d - 32 carries a lane d bits on.
 constexpr long long kX544 = 0x154442bd4, kX480 = 0x1c6e41596;   // 512 bits
 constexpr long long kX160 = 0x1751997d0, kX96 = 0x0ccaa009e;    // 128 bits
 constexpr long long kX2080 = 0x11542778a, kX2016 = 0x1322d1430; // 2048 bits
 
+// Blocks of 64 bytes and more are folded 16 bytes at a time by carry-less multiplication (four
+// lanes of 128 bits, each carried 512 bits on per step, then the lanes and what is left in whole
+// 16 bytes into one): the 128 bits that stay have the block's remainder, and zlib finishes
+// them and the last bytes. Several times zlib's table speed on whole members.
 __attribute__((target("pclmul,sse2"))) inline __m128i foldOn(__m128i x, __m128i k, __m128i next) {
     const __m128i lo = _mm_clmulepi64_si128(x, k, 0x00);
     const __m128i hi = _mm_clmulepi64_si128(x, k, 0x11);
