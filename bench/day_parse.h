@@ -70,14 +70,20 @@ inline void ourDayParse(benchmark::State& state, const std::vector<std::string>&
     countIs(state, element, found, expected);
 }
 
+// The day's files walked by libxml2's pull reader: the elements named `element` it met.
+inline std::size_t libxml2Walk(const std::vector<std::string>& files,
+                               const char* element = "ED101") {
+    std::size_t found = 0;
+    for (const std::string& f : files)
+        found += walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE), element);
+    return found;
+}
+
 inline void libxml2DayParse(benchmark::State& state, const std::vector<std::string>& files,
                             std::size_t expected, const char* element = "ED101") {
     std::size_t found = 0;
-    for (auto _ : state) {
-        found = 0;
-        for (const std::string& f : files)
-            found += walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE), element);
-    }
+    for (auto _ : state)
+        found = libxml2Walk(files, element);
     countIs(state, element, found, expected);
 }
 

@@ -244,10 +244,7 @@ int runChild(int payments) {
     // the rounds above see what they saw before.
     auto libxml2Walk = [&] {
         const double c = cpuMs();
-        std::size_t found = 0;
-        for (const std::string& f : d.files)
-            found +=
-                tqbench::walkAndFree(xmlReaderForFile(f.c_str(), nullptr, XML_PARSE_HUGE), "ED101");
+        const std::size_t found = tqbench::libxml2Walk(d.files);
         const double taken = cpuMs() - c;
         return found == static_cast<std::size_t>(payments) ? taken : -1;
     };
