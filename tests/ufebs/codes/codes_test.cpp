@@ -199,7 +199,7 @@ TEST_F(Codes, PickListsSortAsText) {
     };
     u.mFillCodeList(pick, "ValsPackType");
     EXPECT_EQ(codes(), "1,10,11,12,15,19,22,23,24,25,");
-    EXPECT_EQ(pick[1].SZTEXT.view(), "1 Мешок");
+    EXPECT_EQ(pick[1].SZTEXT.view(), "1 Кассета для банкнот");
     u.mFillCodeList(pick, "ChangeType");
     EXPECT_EQ(codes(), "1,2,3,ADDD,CHGD,DLTD,NCNG,");
     u.mFillCodeList(pick, "StoppageMode");
@@ -287,7 +287,7 @@ TEST_F(Codes, ACodeIsFoundAsAWalkOverTheRowsFindsItAfterEveryChange) {
         for (const auto& [list, code] : probes)
             ASSERT_EQ(text(list, code), walk(list, code)) << when << ": " << list << "/" << code;
     };
-    ASSERT_EQ(text("PaytKind", "4"), "Электронно");
+    ASSERT_EQ(text("PaytKind", "4"), "Срочно");
     sameAsWalk("as loaded");
     // A text edited in place, a row of a key met before put first, rows out of order at the end.
     q[1].SZDESC = "изменен";

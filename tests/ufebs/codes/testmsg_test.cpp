@@ -307,5 +307,46 @@ TEST(TestMessages, ProtectionCodesUnderVZ3ForTheRequestsOnly) {
     u.PCISVK = nullptr;
 }
 
+// The tab ED202 opens on the inquiry about a packet, given by its code in the list "EDInquiryCode";
+// the request made from it is one the message's schema takes.
+TEST(TestMessages, TheRequestAboutAPacketIsMadeWithItsListedCode) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint";
+    const fsys::path xsd = fsys::path(test::sourceDir()) / ".." / "shared" / "xsd" / "ufebs" /
+                           "2019" / "ed" / "cbr_ed202_v2019.2.0.xsd";
+    if (!fsys::exists(xsd))
+        GTEST_SKIP() << xsd;
+    assembleUfebs();
+    test::ScriptedUi ui;
+    ui.allowAll();
+    test::TempDir dir;
+    cUFEBC u;
+    u.mInit();
+    u.LDATE = dateFromYmd(2026, 3, 5);
+    u.LMINEDNO_TU = 1;
+    u.LMAXEDNO_TU = 599999999;
+    u.SZCODE = "4525999000";
+    u.SZBIC = "044525999";
+    u.SZCURRPATH = dir.str() + "/";
+    gTestEDParams req;
+    req.SZTYPE = "ED202";
+    RequestForm f(u, req);
+    f.open();
+    EXPECT_EQ(f.G202.EDINQUIRYCODE.view(), "RSPC");
+    std::string text;
+    u.mGetCodeText("EDInquiryCode", f.G202.EDINQUIRYCODE.view(), text);
+    EXPECT_FALSE(text.empty());
+    f.G202.GEDREFID.EDNO = 5; // the packet asked about
+    EdHandOverFn before = setEdHandOver(&capture);
+    gHanded.clear();
+    EXPECT_EQ(f.create("ED202"), 1);
+    setEdHandOver(before);
+    ASSERT_NE(gHanded.find("EDInquiryCode=\"RSPC\""), std::string::npos) << gHanded;
+    test::writeFile(dir / "ED202.xml", gHanded);
+    const auto lint =
+        test::run({"xmllint", "--noout", "--schema", xsd.string(), (dir / "ED202.xml").string()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err << gHanded;
+}
+
 } // namespace
 } // namespace tq

@@ -144,7 +144,9 @@ int RequestForm::open() {
     u.mGetCorrAccByBIC(u.SZBIC.view(), ownCorrAcc);
 
     // The tabs' initial values.
-    G202.EDINQUIRYCODE = "3";
+    // The inquiry about a packet ("3" to the picker) by its code in the list: the schemas of the
+    // message take no other spelling.
+    G202.EDINQUIRYCODE = "RSPC";
     G202.GEDREFID.EDDATE = u.LDATE;
     G202.GEDREFID.EDAUTHOR = u.SZCODE.view();
     G203.ACC = ownCorrAcc;
