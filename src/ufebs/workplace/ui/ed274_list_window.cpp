@@ -232,7 +232,7 @@ Ed274EditWindow::Ed274EditWindow(Ed274List& l, const tqED274Mark& row, std::stri
     std::vector<std::string> items{""};
     int current = 0;
     for (const auto& [c, t] : codes) {
-        items.push_back(c + " - " + t);
+        items.push_back(t); // the code, a blank and its text
         if (c == code)
             current = static_cast<int>(items.size()) - 1;
     }

@@ -6,6 +6,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/info/ed462.h"
@@ -26,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -89,6 +93,41 @@ TEST(InfoCashWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
     EXPECT_EQ(r.GREQUEST.DOCNO.str(), "77");
     EXPECT_EQ(r.PQCASHINFO.at(0).CASHCODE.str(), "71");
     EXPECT_EQ(r.GREQUEST.SUM.v, 1000000000);
+}
+
+// With the program's code lists the creation window shows the operation kinds, the cash kind
+// and the packing by their listed texts, and a kind picked from its list sets its code.
+TEST(InfoCashWindows, TheCashOrderWindowShowsTheListedTextsAndSetsTheCodePicked) {
+    const UfebsCodeTables before = ufebsCodeTables();
+    registerUfebsCodes();
+    {
+        Bank b;
+        gED462 r;
+        Ed462Choices c;
+        mED462Defaults(b.u, r, c);
+        Ed462EditWindow w(b.u, r, c);
+        w.show();
+        QComboBox* kinds = nullptr;
+        for (QComboBox* box : w.findChildren<QComboBox*>())
+            if (box->count() == 2 && fromQs(box->itemText(0)).starts_with("1 "))
+                kinds = box;
+        ASSERT_NE(kinds, nullptr);
+        EXPECT_EQ(fromQs(kinds->itemText(0)), "1 Сдача денежной наличности");
+        EXPECT_EQ(fromQs(kinds->itemText(1)), "2 Получение денежной наличности");
+        ASSERT_EQ(w.list(0)->rowCount(), 1);
+        std::vector<std::string> cash;
+        for (int col = 0; col < w.list(0)->columnCount(); ++col)
+            if (const QTableWidgetItem* i = w.list(0)->item(0, col))
+                cash.push_back(fromQs(i->text()));
+        EXPECT_NE(std::find(cash.begin(), cash.end(), "Банкноты Банка России"), cash.end());
+        EXPECT_NE(std::find(cash.begin(), cash.end(), "Кассета для банкнот"), cash.end());
+        shot(w, b.tmp, "ed462_create.png");
+        w.setOperationType(1);
+        EXPECT_EQ(r.GREQUEST.OPERATIONTYPE.view(), "2");
+        EXPECT_EQ(r.GREQUEST.SZOPERATIONTYPE.view(), "Получение денежной наличности");
+        w.close();
+    }
+    registerUfebsCodeTables(before);
 }
 
 TEST(InfoCashWindows, TheOrderViewOffersTheRecallOnlyOnTheBanksOwnOrder) {

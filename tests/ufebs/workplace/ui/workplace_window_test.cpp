@@ -11,16 +11,17 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "tree_day.h"
+#include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/isvk_connection.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/svk_link_observer.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_sending.h"
 #include "ufebs/core/ufebs_workplace.h"
 #include "ufebs/incoming/ui/ufebs_incoming_windows.h"
 #include "ufebs/workplace/ed274_list.h"
 #include "ufebs/workplace/ed_history.h"
 #include "ufebs/workplace/key_profiles.h"
-#include "ufebs/core/ufebs_sending.h"
 #include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
 #include "ufebs/workplace/ui/ed274_list_window.h"
@@ -50,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -1031,6 +1033,69 @@ TEST(UfebsWorkplaceWindow, TheED274ListMarksThePayersOrders) {
     EXPECT_EQ(l.LQED11[3].INFOCODE.view(), "1");
     grabTo(w, "ed274_list_window.png");
     w.close();
+}
+
+// With the program's code lists the orders marked from the list carry the listed text of their
+// code; the edit window offers each code with its text and sets the code picked.
+TEST(UfebsWorkplaceWindow, TheED274ListShowsTheListedTextOfEachCode) {
+    const UfebsCodeTables before = ufebsCodeTables();
+    registerUfebsCodes();
+    {
+        TreeDay d;
+        d.u.mReadINI();
+        WorkplaceDay(d.u).mLoadButton(kDay(), {});
+        Ed274List l(d.u);
+        l.filter.EDDATE = kDay();
+        Ed274ListWindow w(l);
+        w.show();
+        ASSERT_EQ(l.LQED11.records(), 4u);
+        std::string four;
+        d.u.mGetCodeText("InfoCode", "4", four);
+        ASSERT_TRUE(four.starts_with("Частичный отказ от акцепта платежного требования"));
+        // The order answered already asks through "ED274 найден" first; "Новый" goes on.
+        auto answer = [] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<Ed274FoundWindow*>(t); f && f->isVisible())
+                    for (QPushButton* b : f->findChildren<QPushButton*>())
+                        if (fromQs(b->text()) == "Новый")
+                            b->click();
+        };
+        QTimer::singleShot(0, answer);
+        QTimer::singleShot(5000, answer);
+        w.orders()->select(1);
+        w.markSelected(4);
+        EXPECT_EQ(l.LCOUNT, 3);
+        for (std::size_t i = 2; i <= 4; ++i) {
+            EXPECT_EQ(l.LQED11[i].INFOCODE.view(), "4") << i;
+            EXPECT_EQ(l.LQED11[i].SZINFOCODE.view(), four.substr(0, 127)) << i;
+            EXPECT_EQ(l.LQED11[i].SZANNOTATION.view(), four) << i;
+        }
+        const char* shots = std::getenv("TQ_SHOTS");
+        if (shots)
+            EXPECT_TRUE(
+                w.grab().save(QString::fromStdString(std::string(shots) + "/ed274_list.png")));
+        else
+            grabTo(w, "ed274_list.png");
+
+        // The edit window: the empty row, then every code with its text; the row picked is
+        // the code that comes back.
+        std::string code = "4", annotation;
+        Ed274EditWindow e(l, l.LQED11[2], code, annotation);
+        QComboBox* codes = nullptr;
+        for (QComboBox* box : e.findChildren<QComboBox*>())
+            if (box->count() == 11)
+                codes = box;
+        ASSERT_NE(codes, nullptr);
+        EXPECT_EQ(codes->currentIndex(), 5);
+        EXPECT_EQ(fromQs(codes->itemText(5)).substr(0, 20), ("4 " + four).substr(0, 20));
+        codes->setCurrentIndex(9);
+        for (QPushButton* b : e.findChildren<QPushButton*>())
+            if (fromQs(b->text()) == "Сохранить")
+                b->click();
+        EXPECT_EQ(code, "8");
+        w.close();
+    }
+    registerUfebsCodeTables(before);
 }
 
 // "Ответ по списку" of "На оплату" opens the list on the loaded day; "Выход" creates nothing.
