@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tq {
@@ -346,6 +347,90 @@ TEST(TestMessages, TheRequestAboutAPacketIsMadeWithItsListedCode) {
     const auto lint =
         test::run({"xmllint", "--noout", "--schema", xsd.string(), (dir / "ED202.xml").string()});
     EXPECT_EQ(lint.exitCode, 0) << lint.err << gHanded;
+}
+
+// The window's tabs in their order with their captions, and the values every tab opens with.
+TEST(TestMessages, TheTabsAndTheValuesTheyOpenWith) {
+    const std::pair<const char*, const char*> tabs[] = {
+        {"ED214", "ED214 Извещение об акцепте"},
+        {"ED240", "ED240 Запрос информации о переданных/полученных ЭС"},
+        {"ED242", "ED242 Запрос на повторное получение сообщения"},
+        {"ED244", "ED244 Ответ на запрос участника"},
+        {"ED243", "ED243 Запрос на получение информации по ЭПС участника"},
+        {"ED274", "ED274 Уведомление о возврате (аннулировании)"},
+        {"ED275", "ED275"},
+        {"ED276", "ED276"},
+        {"TestSVK", "Тест"},
+        {"TestSVKBESP", "Тест БЭСП"},
+        {"ED202", "ED202 Запрос по ЭПС (пакету ЭПС)"},
+        {"ED203", "ED203 Запрос по группе ЭПС"},
+        {"ED204", "ED204 Запрос об отзыве ЭПС (пакета ЭПС)"},
+        {"ED210", "ED210 Запрос выписки из лицевого счета"},
+        {"ED218", "ED218 Запрос выходной формы"},
+        {"ED373", "ED373 Запрос информации об участниках расчетов в системе БЭСП"},
+        {"ED999", "ED999 Запрос-зонд"},
+    };
+    const auto& held = RequestForm::tabs();
+    ASSERT_EQ(held.size(), std::size(tabs));
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_STREQ(held[i].type, tabs[i].first) << "tab " << i + 1;
+        EXPECT_STREQ(held[i].caption, tabs[i].second) << tabs[i].first;
+        EXPECT_EQ(RequestForm::tabOf(tabs[i].first), static_cast<int>(i));
+    }
+    EXPECT_EQ(RequestForm::tabOf("ED201"), -1);
+
+    assembleUfebs();
+    test::ScriptedUi ui;
+    ui.allowAll();
+    test::TempDir dir;
+    cUFEBC u;
+    u.mInit();
+    u.LDATE = dateFromYmd(2026, 3, 5);
+    u.LMINEDNO_TU = 1;
+    u.LMAXEDNO_TU = 599999999;
+    u.SZCODE = "4525999000";
+    u.SZBIC = "044525999";
+    u.SZCURRPATH = dir.str() + "/";
+    gTestEDParams req;
+    req.SZTYPE = "ED203";
+    RequestForm f(u, req);
+    ASSERT_EQ(f.open(), 0);
+    const std::pair<const char*, std::string> values[] = {
+        {"ED202 EDInquiryCode", f.G202.EDINQUIRYCODE.str()},
+        {"ED203 EDReceiver", f.G203.EDRECEIVER.str()},
+        {"ED203 StatusCode", f.G203.STATUSCODE.str()},
+        {"ED203 GroupInquiryCode", f.G203.GROUPINQUIRYCODE.str()},
+        {"ED204 Code", f.G204.CODE.str()},
+        {"ED210 EDReceiver", f.G210.EDRECEIVER.str()},
+        {"ED210 AbstractRequest", f.G210.ABSTRACTREQUEST.str()},
+        {"ED218 ReportID", f.G218.REPORTID.str()},
+        {"ED218 MakingStatusCode", f.G218.MAKINGSTATUSCODE.str()},
+        {"ED240 ExchangeTypeCode", f.G240.EXCHANGETYPECODE.str()},
+        {"ED240 EDTypeNo", f.G240.EDTYPENO.str()},
+        {"ED242 RepeatReceptInqCode", f.G242.REPEATRECEPTINQCODE.str()},
+        {"ED242 SessionID", f.G242.GSESSION.SESSIONID.str()},
+        {"ED243 EDDefineRequestCode", f.G243.EDDEFINEREQUESTCODE.str()},
+        {"ED274 InfoCode", f.G274.INFOCODE.str()},
+        {"ED274 Annotation", f.G274.ANNOTATION.str()},
+        {"ED276 InfoCode", f.G276.INFOCODE.str()},
+        {"ED373 EDReceiver", f.G373.EDRECEIVER.str()},
+        {"ED373 MemberType", f.G373.MEMBERTYPE.str()},
+        {"ED373 DictionRequest", f.G373.DICTIONREQUEST.str()},
+    };
+    const char* stated[] = {
+        "RSPC", "4583001999", "00", "2",
+        "1",    "4583001999", "1",  "",
+        "1",    "2",          "",   "2",
+        "1",    "02",         "6",  "Находится в очереди неисполненных распоряжений.",
+        "1",    "4583001999", "4",  "1"};
+    static_assert(std::size(values) == std::size(stated));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(values[i].second, stated[i]) << values[i].first;
+    // The dates start on the loaded day.
+    for (int32_t d :
+         {f.G202.GEDREFID.EDDATE, f.G204.GEDREFID.EDDATE, f.G210.ABSTRACTDATE, f.G218.REPORTDATE,
+          f.G240.INQUIRYDATE, f.G274.GINITIALED.EDDATE, f.G274.GEDREFID.EDDATE})
+        EXPECT_EQ(d, u.LDATE);
 }
 
 } // namespace

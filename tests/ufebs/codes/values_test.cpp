@@ -521,5 +521,65 @@ TEST_F(Values, TypeNames) {
     }
 }
 
+// The deposit terms at a fixed rate and at auctions, row by row in their order.
+TEST_F(Values, DepositOperationKinds) {
+    const char* p0 = "День согласования условий депозитной операции (Т+0)";
+    const char* p1 =
+        "Следующий рабочий день после дня согласования условий депозитной операции (Т+1)";
+    const char* p2 = "Второй рабочий день после дня согласования условий депозитной операции (Т+2)";
+    const char* next = "Следующий календарный день после дня размещения депозита*";
+    const char* week = "Седьмой календарный день после дня размещения депозита*";
+    const char* two = "14-й календарный день после дня размещения депозита*";
+    struct Kind {
+        const char *code, *name, *placed, *returned, *term, *mark;
+    } const fixed[] = {
+        {"O/N", "Овернайт", p0, next, "1 календарный день", " (Т+0) "},
+        {"T/N", "Том-некст", p1, next, "1 календарный день", " (Т+1) "},
+        {"S/N", "Спот-некст", p2, next, "1 календарный день", " (Т+2) "},
+        {"1WF", "1 неделя", p0, week, "7 календарных дней", " (Т+0) "},
+        {"S/W", "Спот-неделя", p2, week, "7 календарных дней", " (Т+2) "},
+        {"2WF", "2 недели", p0, two, "14 календарных дней", " (Т+0) "},
+        {"S/2W", "Спот-2 недели", p2, two, "14 календарных дней", " (Т+2) "},
+        {"1MF", "1 месяц", p0, "То же число следующего месяца, что и дата дня размещения депозита*",
+         "1 месяц", " (Т+0) "},
+        {"T/1MF", "Том-1 месяц", p1,
+         "Устанавливается в информации Банка России об условиях проведения депозитных операций по "
+         "фиксированным процентным ставкам",
+         "28 календарных дней", " (Т+1) "},
+        {"3MF", "3 месяца", p0, "То же число третьего месяца, что и дата дня размещения депозита*",
+         "3 месяца", " (Т+0) "},
+        {"CALL", "До востребования", p0,
+         "Следующий рабочий день после дня согласования условий возврата депозита ", "не определен",
+         " (Т+0) "},
+    };
+    const Queue<tqDepositOpKind>& f = *u.PQDEPOSITOPKIND_F;
+    ASSERT_EQ(f.records(), std::size(fixed));
+    for (std::size_t i = 0; i < std::size(fixed); ++i) {
+        const Kind& k = fixed[i];
+        const tqDepositOpKind& r = f[i + 1];
+        EXPECT_EQ(r.SZCODE.view(), k.code) << "row " << i + 1;
+        EXPECT_EQ(r.SZCODENAME.view(), k.name) << k.code;
+        EXPECT_EQ(r.SZDATEATTACT.view(), k.placed) << k.code;
+        EXPECT_EQ(r.SZRETURNSROK.view(), k.returned) << k.code;
+        EXPECT_EQ(r.SZDEPOSITSROK.view(), k.term) << k.code;
+        EXPECT_EQ(r.SZSHORTDESC.str(), std::string(k.name) + k.mark + k.term) << k.code;
+    }
+    const std::pair<const char*, const char*> auctions[] = {
+        {"1WA", "1 неделя"}, {"1MA", "1 месяц"}, {"3MA", "3 месяца"}};
+    const Queue<tqDepositOpKind>& a = *u.PQDEPOSITOPKIND_A;
+    ASSERT_GE(a.records(), std::size(auctions));
+    for (std::size_t i = 0; i < std::size(auctions); ++i) {
+        const tqDepositOpKind& r = a[i + 1];
+        EXPECT_EQ(r.SZCODE.view(), auctions[i].first) << "row " << i + 1;
+        EXPECT_EQ(r.SZCODENAME.view(), auctions[i].second) << auctions[i].first;
+        EXPECT_EQ(r.SZDATEATTACT.view(), p1) << auctions[i].first;
+        EXPECT_EQ(r.SZRETURNSROK.view(), "Устанавливается в информации Банка России об условиях "
+                                         "проведения депозитного аукциона")
+            << auctions[i].first;
+        EXPECT_TRUE(r.SZDEPOSITSROK.empty()) << auctions[i].first;
+        EXPECT_EQ(r.SZSHORTDESC.str(), std::string(auctions[i].second) + " (Т+1)");
+    }
+}
+
 } // namespace
 } // namespace tq
