@@ -1,5 +1,7 @@
-// The texts of the tax service's check-result codes, code by code, against the table they are
-// stated in: a wrong text names its code and both texts; a code outside the table has none.
+// The tax service's tables held row by row: the texts of the check-result codes (a wrong text
+// names its code and both texts; a code outside the table has none) and the descriptions of the
+// document types its file names carry.
+#include "regulators/tax/fns_names.h"
 #include "regulators/tax/tax_check_results.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,59 @@ TEST(CheckResultCodes, EveryCodeHasItsText) {
         EXPECT_EQ(mKodRezText(code), text) << code;
     for (const char* other : {"15", "00", "1", "010", "", "50", "77", "98"})
         EXPECT_EQ(mKodRezText(other), "") << other;
+}
+
+// The document types of the tax service's file names, each with the description its name gets
+// and, for 365-P, the one-character key part that stands for it.
+TEST(FileNameKinds, EveryDocumentTypeIsDescribed) {
+    const std::pair<const char*, const char*> kinds440[] = {
+        {"RPO", "-Приостановление"},
+        {"ROO", "-Отмена приостановления"},
+        {"PNO", "-Поручение на списание"},
+        {"PPD", "-Поручение на перечисление"},
+        {"PKO", "-Поручение на перевод"},
+        {"APN", "-Приостановление Поручений"},
+        {"APO", "-Отмена Поручений"},
+        {"APZ", "-Отзыв Поручений"},
+        {"TRB", "-Требование"},
+        {"TRG", "-Требование по гарантии"},
+        {"ZSN", "-Запрос о счетах"},
+        {"ZSO", "-Запрос об остатках"},
+        {"ZSV", "-Запрос выписок"},
+        {"ZBN", "-Счета на б\\н"},
+        {"RBN", "-Приостановление на б\\н"},
+        {"ZBO", "-Остатки на б\\н"},
+        {"PBN", "-неисполнение поруч НО б\\н"},
+        {"PNP", "-неисполнение поруч НО б\\н"},
+        {"BNP", "-неисполнение поруч НП б\\н"},
+        {"BNS", "-Сведения о счетах"},
+        {"BOS", "-Сведения об остатках"},
+        {"BVS", "-Выписка осн"},
+        {"ZBV", "-Выписка б/н"},
+    };
+    for (const auto& [type, descr] : kinds440) {
+        const std::string name = std::string(type) + "11234567_770120190131_000001.xml";
+        G440P_FT g;
+        EXPECT_EQ(mParseFileName440(name, 1, g), 0) << name;
+        EXPECT_EQ(g.SZDESCR.str(), descr) << type;
+        EXPECT_EQ(g.SZOKUD.str(), "__" + std::string(type) + "17701000001") << type;
+    }
+    struct Kind365 {
+        const char *type, *descr, *key;
+    } const kinds365[] = {
+        {"RBN", "-Приостановление", "B"},          {"RPO", "-Приостановление", "P"},
+        {"ROO", "-Отмена приостановления", "O"},   {"PNO", "-Поручение на списание", "N"},
+        {"ZNO", "-Запрос налогового органа", "Z"}, {"TRB", "-Требование", "T"},
+        {"TRG", "-Требование по гарантии", "G"},   {"BNS", "-Наличии счетов", "A"},
+        {"BOS", "-Сведения об остатках", "S"},
+    };
+    for (const Kind365& k : kinds365) {
+        const std::string name = std::string(k.type) + "11234567_770120190131_000001.txt";
+        G365P_FT g;
+        EXPECT_EQ(mParseFileName365(name, 1, g), 0) << name;
+        EXPECT_EQ(g.SZDESCR.str(), k.descr) << k.type;
+        EXPECT_EQ(g.SZOKUD.str(), "__" + std::string(k.key) + "17701000001") << k.type;
+    }
 }
 
 } // namespace
