@@ -433,5 +433,27 @@ TEST(TestMessages, TheTabsAndTheValuesTheyOpenWith) {
         EXPECT_EQ(d, u.LDATE);
 }
 
+// The payer of a test ED109 is named with the entity text as given, which the file carries
+// escaped once more; the payee's angle brackets are escaped.
+TEST(TestMessages, TheTestPayersNameKeepsItsEntityText) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint";
+    Bank b;
+    const auto r = test::tqtool(b.args("ed109", true));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> written = lines(r.out);
+    ASSERT_FALSE(written.empty()) << r.out;
+    for (const std::string& file : written) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(test::run({"xmllint", "--noout", file}).exitCode, 0);
+        const std::string text = test::readFile(file);
+        const std::string payer = "ООО &amp;quot;КлиентОтправитель";
+        const std::size_t at = text.find(payer);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.substr(at + payer.size() + 6, 10), "&amp;quot;") << text;
+        EXPECT_NE(text.find("ООО &lt;КлиентПолучатель0000"), std::string::npos) << text;
+    }
+}
+
 } // namespace
 } // namespace tq

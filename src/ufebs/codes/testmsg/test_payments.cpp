@@ -121,8 +121,8 @@ void RequestForm::fillUrgentED101(gED101& r, std::size_t pos, std::string_view b
     r.GPAYER.GBANK.BIC = u.SZBIC.view();
     r.GPAYER.GBANK.CORRESPACC = corrAcc(u.SZBIC.view());
     r.GPAYER.PERSONALACC = genAcc(u.SZBIC.view(), pos);
-    // Plain text: the writer escapes the quotes and angle brackets.
-    r.GPAYER.NAME = "ООО \"КлиентОтправитель" + digits(static_cast<int64_t>(pos), 6) + "\"";
+    // Stored as given, entity text and angle brackets included: the writer escapes them.
+    r.GPAYER.NAME = "ООО &quot;КлиентОтправитель" + digits(static_cast<int64_t>(pos), 6) + "&quot;";
     r.GPAYER.INN = clientINN();
     r.GPAYER.KPP = "772401001";
     r.GPAYEE.GBANK.BIC = bic;
@@ -225,7 +225,8 @@ int RequestForm::testED108() {
         r.GPAYER.GBANK.BIC = u.SZBIC.view();
         r.GPAYER.GBANK.CORRESPACC = corrAcc(u.SZBIC.view());
         r.GPAYER.PERSONALACC = genAcc(u.SZBIC.view(), pos);
-        r.GPAYER.NAME = "ООО \"КлиентОтправитель" + digits(static_cast<int64_t>(pos), 6) + "\"";
+        r.GPAYER.NAME =
+            "ООО &quot;КлиентОтправитель" + digits(static_cast<int64_t>(pos), 6) + "&quot;";
         r.GPAYER.INN = clientINN();
         r.GPAYER.KPP = "772401001";
         r.GPAYEE.GBANK.BIC = bic;
@@ -340,7 +341,7 @@ int RequestForm::singles(std::string_view type, const std::vector<std::size_t>& 
             r.GPAYERORD.BIC = u.SZBIC.view();
             r.GPAYERORD.ACC = corrAcc(u.SZBIC.view());
             r.GPAYERORD.NAME =
-                "ООО \"КлиентОтправитель" + digits(static_cast<int64_t>(pos), 6) + "\"";
+                "ООО &quot;КлиентОтправитель" + digits(static_cast<int64_t>(pos), 6) + "&quot;";
             r.GPAYEEORD.BIC = row.BIC.view();
             r.GPAYEEORD.ACC = corrAcc(row.BIC.view());
             r.GPAYEEORD.NAME = "ООО <КлиентПолучатель" + digits(static_cast<int64_t>(pos), 6) + ">";
