@@ -1,6 +1,7 @@
 // The tax service's tables held row by row: the texts of the check-result codes (a wrong text
 // names its code and both texts; a code outside the table has none), the descriptions of the
 // document types its file names carry and the code tables of its requests and decisions.
+#include "regulators/tax/fns365_doc.h"
 #include "regulators/tax/fns440_docs.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/tax_check_results.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -228,6 +230,32 @@ TEST(RequestAndDecisionCodes, EveryCodeHasItsText) {
         for (const char* other : {"0", "9", "00", "09", "", "1 "})
             EXPECT_EQ(t.text(other), "") << t.name << " " << other;
     }
+}
+
+// The 365-P documents' code texts, by the value's first character.
+TEST(RequestAndDecisionCodes, The365PCodesHaveTheirTexts) {
+    using Fn = std::string (*)(std::string_view);
+    const std::tuple<const char*, Fn, const char*, const char*> rows[] = {
+        {"ВидЗапр", &vidZapr365, "1", "запрос о наличии счетов в банке"},
+        {"ВидЗапр", &vidZapr365, "2", "запрос об остатках денежных средств на счете"},
+        {"ВидЗапр", &vidZapr365, "3", "запрос выписки по операциям на счете"},
+        {"ТипЗапр", &tipZapr365, "1", "по всем счетам"},
+        {"ТипЗапр", &tipZapr365, "2", "по указанным в запросе счетам"},
+        {"ВидРеш", &vidResh365, "1",
+         "об отмене приостановления операций по счетам налогоплательщика (плательщика сборов) или "
+         "налогового агента в банке"},
+        {"ВидРеш", &vidResh365, "2",
+         "об отмене приостановления операций по счетам налогоплательщика (плательщика сборов) или "
+         "налогового агента в банке в части превышения суммы, указанной в решении"},
+    };
+    for (const auto& [field, text, code, want] : rows) {
+        EXPECT_EQ(text(code), want) << field << " " << code;
+        // The first character decides.
+        EXPECT_EQ(text(std::string(code) + "9"), want) << field << " " << code;
+    }
+    for (Fn f : {&vidZapr365, &tipZapr365, &vidResh365})
+        for (const char* other : {"", "0", "4", " 1"})
+            EXPECT_EQ(f(other), "") << other;
 }
 
 } // namespace
