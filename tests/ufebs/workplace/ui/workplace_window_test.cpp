@@ -38,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -1070,6 +1071,10 @@ TEST(UfebsWorkplaceWindow, TheED274ListShowsTheListedTextOfEachCode) {
             EXPECT_EQ(l.LQED11[i].SZINFOCODE.view(), four.substr(0, 127)) << i;
             EXPECT_EQ(l.LQED11[i].SZANNOTATION.view(), four) << i;
         }
+        // The picture shows the texts whole: the window wide, the column of the texts wider.
+        w.resize(1900, w.height());
+        w.orders()->header()->resizeSection(8, 760);
+        QApplication::processEvents();
         const char* shots = std::getenv("TQ_SHOTS");
         if (shots)
             EXPECT_TRUE(
