@@ -686,5 +686,28 @@ TEST_F(Values, DepositOperationKinds) {
     }
 }
 
+// The pick list of message kinds: the four packet kinds with their texts, then every type with
+// its name, sorted by the line.
+TEST_F(Values, MessageKindsPickList) {
+    Queue<tqPickCode> pick;
+    u.mFillCodeList(pick, "EDTypeNo");
+    std::map<std::string, std::string> lines;
+    for (const tqPickCode& p : pick)
+        lines[p.SZCODE.str()] = p.SZTEXT.str();
+    const std::pair<const char*, const char*> packets[] = {
+        {"PacketEPD", "PacketEPD пакет ЭПС"},
+        {"PacketESID", "PacketESID пакет ЭСИД"},
+        {"PacketEID", "PacketEID пакет ЭИД"},
+        {"PacketCash", "PacketCash пакет кассовых документов"},
+    };
+    for (const auto& [code, line] : packets)
+        EXPECT_EQ(lines[code], line) << code;
+    for (const tqEDType& r : *u.PQEDTYPE)
+        EXPECT_EQ(lines[r.SZTYPE.str()], r.SZTYPE.str() + " " + r.SZNAME.str()) << r.SZTYPE.str();
+    EXPECT_EQ(pick.records(), u.PQEDTYPE->records() + std::size(packets));
+    for (std::size_t i = 2; i <= pick.records(); ++i)
+        EXPECT_LT(pick[i - 1].SZTEXT.view(), pick[i].SZTEXT.view());
+}
+
 } // namespace
 } // namespace tq
