@@ -1,6 +1,7 @@
 // The tax service's tables held row by row: the texts of the check-result codes (a wrong text
 // names its code and both texts; a code outside the table has none), the descriptions of the
 // document types its file names carry and the code tables of its requests and decisions.
+#include "platform/codepage.h"
 #include "regulators/tax/fns365_doc.h"
 #include "regulators/tax/fns440_docs.h"
 #include "regulators/tax/fns_names.h"
@@ -15,6 +16,11 @@
 
 namespace tq::modules::tax {
 namespace {
+
+// A text as the failure message shows it: read in UTF-8.
+std::string shown(std::string_view cp1251) {
+    return cp1251ToUtf8(cp1251);
+}
 
 TEST(CheckResultCodes, EveryCodeHasItsText) {
     const std::pair<const char*, const char*> codes[] = {
@@ -81,7 +87,7 @@ TEST(CheckResultCodes, EveryCodeHasItsText) {
          "обстоятельств непреодолимой силы или возникновения технических неисправностей"},
     };
     for (const auto& [code, text] : codes)
-        EXPECT_EQ(mKodRezText(code), text) << code;
+        EXPECT_EQ(shown(mKodRezText(code)), shown(text)) << code;
     for (const char* other : {"15", "00", "1", "010", "", "50", "77", "98"})
         EXPECT_EQ(mKodRezText(other), "") << other;
 }
@@ -118,7 +124,7 @@ TEST(FileNameKinds, EveryDocumentTypeIsDescribed) {
         const std::string name = std::string(type) + "11234567_770120190131_000001.xml";
         G440P_FT g;
         EXPECT_EQ(mParseFileName440(name, 1, g), 0) << name;
-        EXPECT_EQ(g.SZDESCR.str(), descr) << type;
+        EXPECT_EQ(shown(g.SZDESCR.str()), shown(descr)) << type;
         EXPECT_EQ(g.SZOKUD.str(), "__" + std::string(type) + "17701000001") << type;
     }
     struct Kind365 {
@@ -134,7 +140,7 @@ TEST(FileNameKinds, EveryDocumentTypeIsDescribed) {
         const std::string name = std::string(k.type) + "11234567_770120190131_000001.txt";
         G365P_FT g;
         EXPECT_EQ(mParseFileName365(name, 1, g), 0) << name;
-        EXPECT_EQ(g.SZDESCR.str(), k.descr) << k.type;
+        EXPECT_EQ(shown(g.SZDESCR.str()), shown(k.descr)) << k.type;
         EXPECT_EQ(g.SZOKUD.str(), "__" + std::string(k.key) + "17701000001") << k.type;
     }
 }
@@ -226,7 +232,7 @@ TEST(RequestAndDecisionCodes, EveryCodeHasItsText) {
     };
     for (const Table& t : tables) {
         for (const auto& [code, text] : t.rows)
-            EXPECT_EQ(t.text(code), text) << t.name << " " << code;
+            EXPECT_EQ(shown(t.text(code)), shown(text)) << shown(t.name) << " " << code;
         for (const char* other : {"0", "9", "00", "09", "", "1 "})
             EXPECT_EQ(t.text(other), "") << t.name << " " << other;
     }
@@ -249,7 +255,7 @@ TEST(RequestAndDecisionCodes, The365PCodesHaveTheirTexts) {
          "налогового агента в банке в части превышения суммы, указанной в решении"},
     };
     for (const auto& [field, text, code, want] : rows) {
-        EXPECT_EQ(text(code), want) << field << " " << code;
+        EXPECT_EQ(shown(text(code)), shown(want)) << shown(field) << " " << code;
         // The first character decides.
         EXPECT_EQ(text(std::string(code) + "9"), want) << field << " " << code;
     }

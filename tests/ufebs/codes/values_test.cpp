@@ -2,6 +2,7 @@
 // state: the texts of the code lists (with the two texts of the control results), the lists and
 // their sizes, the names of the ED types and the types the test-message window offers. A row that
 // differs names its list and code with both texts.
+#include "platform/codepage.h"
 #include "shell/program.h"
 #include "ufebs/codes/ufebs_def.h"
 #include "ufebs/core/ufebs.h"
@@ -14,6 +15,11 @@
 
 namespace tq {
 namespace {
+
+// A text as the failure message shows it: read in UTF-8.
+std::string shown(std::string_view cp1251) {
+    return cp1251ToUtf8(cp1251);
+}
 
 class Values : public ::testing::Test {
 protected:
@@ -350,11 +356,11 @@ TEST_F(Values, EveryStatedCodeTextIsTheListsOwn) {
     for (const CodeText& c : kCodeTexts) {
         const tqListCode* r = row(c.list, c.code);
         ASSERT_NE(r, nullptr) << c.list << " \"" << c.code << "\" is missing";
-        EXPECT_EQ(r->SZDESC.view(), c.text) << c.list << " \"" << c.code << "\"";
+        EXPECT_EQ(shown(r->SZDESC.view()), shown(c.text)) << c.list << " \"" << c.code << "\"";
         // What every reader of the list gets for the code.
         std::string looked;
         u.mGetCodeText(c.list, c.code, looked);
-        EXPECT_EQ(looked, c.text) << c.list << " \"" << c.code << "\"";
+        EXPECT_EQ(shown(looked), shown(c.text)) << c.list << " \"" << c.code << "\"";
     }
 }
 
@@ -416,8 +422,8 @@ TEST_F(Values, ControlResultsOfSignaturesAndProtectionCodesCarryBothTexts) {
     for (const ErrorText& e : kErrorTexts) {
         const tqListCode* r = row("Error", e.code);
         ASSERT_NE(r, nullptr) << "Error " << e.code;
-        EXPECT_EQ(r->SZDESC.view(), e.desc) << "Error " << e.code;
-        EXPECT_EQ(r->SZFULLDESC.view(), e.full) << "Error " << e.code;
+        EXPECT_EQ(shown(r->SZDESC.view()), shown(e.desc)) << "Error " << e.code;
+        EXPECT_EQ(shown(r->SZFULLDESC.view()), shown(e.full)) << "Error " << e.code;
     }
 }
 
@@ -605,7 +611,7 @@ TEST_F(Values, TypeNames) {
     for (const auto& [type, name] : names) {
         std::string s;
         u.mGetEDTypeText(type, s);
-        EXPECT_EQ(s, name) << type;
+        EXPECT_EQ(shown(s), shown(name)) << type;
     }
     // Names longer than the field are kept to their first 127 characters.
     const std::pair<const char*, const char*> cut[] = {
@@ -622,7 +628,7 @@ TEST_F(Values, TypeNames) {
     for (const auto& [type, name] : cut) {
         std::string s;
         u.mGetEDTypeText(type, s);
-        EXPECT_EQ(s, std::string(name).substr(0, 127)) << type;
+        EXPECT_EQ(shown(s), shown(std::string(name).substr(0, 127))) << type;
     }
 }
 
