@@ -98,8 +98,15 @@ TEST(InfoCashWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
 // With the program's code lists the creation window shows the operation kinds, the cash kind
 // and the packing by their listed texts, and a kind picked from its list sets its code.
 TEST(InfoCashWindows, TheCashOrderWindowShowsTheListedTextsAndSetsTheCodePicked) {
+    // The program's code lists for this test only.
     const UfebsCodeTables before = ufebsCodeTables();
-    registerUfebsCodes();
+    UfebsCodeTables lists = before;
+    lists.fillListCode = [](cUFEBC& u) {
+        cUFEBC_Def d;
+        d.mInit(&u);
+        d.mLoadCodeLists();
+    };
+    registerUfebsCodeTables(lists);
     {
         Bank b;
         gED462 r;

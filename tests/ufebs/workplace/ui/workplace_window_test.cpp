@@ -1039,8 +1039,15 @@ TEST(UfebsWorkplaceWindow, TheED274ListMarksThePayersOrders) {
 // With the program's code lists the orders marked from the list carry the listed text of their
 // code; the edit window offers each code with its text and sets the code picked.
 TEST(UfebsWorkplaceWindow, TheED274ListShowsTheListedTextOfEachCode) {
+    // The program's code lists for this test only.
     const UfebsCodeTables before = ufebsCodeTables();
-    registerUfebsCodes();
+    UfebsCodeTables lists = before;
+    lists.fillListCode = [](cUFEBC& u) {
+        cUFEBC_Def d;
+        d.mInit(&u);
+        d.mLoadCodeLists();
+    };
+    registerUfebsCodeTables(lists);
     {
         TreeDay d;
         d.u.mReadINI();
