@@ -52,6 +52,23 @@ TEST(FinmonValues, The407PAttachmentKindsReadAsListed) {
     }
 }
 
+// The direction printed on a 407-P order, from positions 28 to 30 of the message's folder name.
+TEST(FinmonValues, The407POrderDirectionsReadAsListed) {
+    static const ValuesCodeText kDirections[] = {
+        {"000", "Первичное направление"},
+        {"101", "После непринятия ЭС (NI)"},
+        {"201", "После непринятия вложений"},
+        {"102", "?? 102"},
+    };
+    for (const ValuesCodeText& d : kDirections) {
+        const std::string folder = std::string("DIFM_044525999_240116_00000") + d.code;
+        ASSERT_EQ(folder.substr(27, 3), d.code);
+        const std::string got = cEXD_407P::mF407P_Direction(folder);
+        EXPECT_EQ(got, d.text) << "direction " << d.code << ": " << valuesU8(got) << " / "
+                               << valuesU8(d.text);
+    }
+}
+
 struct FinmonMessageValues : test::Rfm349Form {};
 
 // The client type, residence and information-request texts of a message file: each code of the
