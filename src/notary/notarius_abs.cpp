@@ -374,7 +374,7 @@ void cNotarius::mBuildOpenNotary(tqABSContract& row) {
     // The foreign part of a non-resident is not delivered by the core system: such a
     // notification would go out incomplete, so the row stays unmarked.
     if (!resident)
-        unmark(row, "Залогожатель - Нерезидент. Сведения иностранного лица не заполняются");
+        unmark(row, "Залогожатель - Нерезидент. Заглущка");
     mPledgorSummary(pledgor);
     f.PQPLEDGOR->add(pledgor);
     gPledgeContract& c = f.GPLEDGECONTRACT;
@@ -474,7 +474,7 @@ int cNotarius::mSaveRegistrationToABS(std::string_view contractNumber, const gNo
         calls.push_back({"cancel", d.GFORMUP1.SZCREATIONREFERENCENUMBER.str(),
                          cd.SZREGISTRATIONTIME.str(), cd.SZNOTIFICATIONREFERENCENUMBER.str()});
     } else if (d.LTYPE == 3) {
-        message("", "Сохранение в АБС данных уведомления об изменении залога не предусмотрено.");
+        message("", "Загрушка UI Save in ABS");
         return -1;
     }
     cODBC db;

@@ -150,6 +150,7 @@ TEST(NotaryAbs, ContractsWithMissingDataStayUnmarkedWithTheirReason) {
     EXPECT_EQ(list[1].M.str(), "");
     EXPECT_EQ(list[1].SZERR.str(), "Не заполнено поле Код Региона (Поле Индекс в адресе)");
     EXPECT_EQ(list[2].M.str(), "");
+    EXPECT_EQ(list[2].SZERR.str(), "Залогожатель - Нерезидент. Заглущка");
     EXPECT_EQ(list[3].M.str(), "");
     EXPECT_EQ(list[3].SZERR.str(), "VIN авто должен содержать 17 символов");
 }

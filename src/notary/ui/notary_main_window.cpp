@@ -98,6 +98,15 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
                      .column("LDATE2", "по", "@d6.", 44)
                      .column("SZSTORAGE", "Хранилище", "", 40)
                      .column("SZSERIALNUMBER", "Серийный номер", "", 120);
+    in.button("Посмотреть сертификат", [this] {
+        const tqCertList* c = certs_.get(certList_->current());
+        if (!c) {
+            message("", "Запись не выбрана!");
+            return;
+        }
+        n_.PCCRYPT32->mFindAndViewCert(c->SZSERIALNUMBER.view(), c->SZSERVER.view(), true, 1,
+                                       c->LTYPELOCATION, c->SZSTORAGE.view());
+    });
     in.button("Обновить список сертификатов", [this] { fillCerts(false); });
     inList_ = &in.list(in_);
     fileColumns(*inList_);
@@ -148,10 +157,30 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
             }
         },
         "Выбор папки для поиска файлов для подписи");
-    s.entry("Подписанные файлы (.p7s) сохранять здесь: ", kit::field(set_, "PATHOUT"));
-    s.entry("Архивная папка: ", kit::field(set_, "PATHARH"));
-    s.entry("От нотариуса папка: ", kit::field(set_, "PATHFROM"));
-    s.entry("Файл импорта из АБС", kit::field(set_, "FNIMPORT"));
+    folderLookup(s,
+                 s.entry("Подписанные файлы (.p7s) сохранять здесь: ", kit::field(set_, "PATHOUT")),
+                 set_.PATHOUT, "Выбор папки для поиска подписанныйх файлов для нотариуса",
+                 "Выберите директорию сохранения файлов");
+    folderLookup(s, s.entry("Архивная папка: ", kit::field(set_, "PATHARH")), set_.PATHARH,
+                 "Выбор архивной папки", "Выберите директорию для архива");
+    folderLookup(s, s.entry("От нотариуса папка: ", kit::field(set_, "PATHFROM")), set_.PATHFROM,
+                 "Выбор папки для поиска файлов от нотариуса",
+                 "Выберите директорию для файлов от Нотариуса");
+    kit::Entry* import = s.entry("Файл импорта из АБС", kit::field(set_, "FNIMPORT"));
+    import->setToolTip(qs("Файл TXT WIN \r\nдля импорта из АБС банка"));
+    s.lookup([this, import] {
+        if (!storeAll())
+            return;
+        FilePick pick;
+        pick.title = "Выберите файл для Импорта";
+        pick.folder = fs::folderOf(set_.FNIMPORT.view());
+        const std::vector<std::string> chosen = ui().pickFiles(pick);
+        if (chosen.empty())
+            return;
+        set_.FNIMPORT = chosen.front();
+        loadAll();
+        import->setFocus();
+    });
     s.entry("Версия форматов", kit::field(set_, "VERSION"));
     s.entry("XMLNS", kit::field(set_, "XMLNS"));
 
@@ -407,6 +436,23 @@ void NotaryMainWindow::editAbsRow(std::size_t row) {
         absList_->refresh();
         countAbs();
     }
+}
+
+void NotaryMainWindow::folderLookup(kit::Form& f, kit::Entry* entry, cstring<255>& folder,
+                                    const char* tip, const char* title) {
+    f.lookup(
+        [this, &folder, title, entry] {
+            if (!storeAll())
+                return;
+            const std::string chosen = ui().pickFolder(title, folder.view());
+            if (chosen.empty())
+                return;
+            folder = fs::withBackslash(chosen, "\\/");
+            loadAll();
+            if (entry)
+                entry->setFocus();
+        },
+        tip);
 }
 
 void NotaryMainWindow::fillCerts(bool selectConfigured) {

@@ -96,6 +96,10 @@ public:
     QTabWidget* sheet() { return tabs_; }
 
 private:
+    // A "..." beside a folder entry: the folder dialog, the folder with its backslash shown at
+    // once and the focus back in the entry.
+    void folderLookup(kit::Form& f, kit::Entry* entry, cstring<255>& folder, const char* tip,
+                      const char* title);
     void fillCerts(bool selectConfigured);
     // The selected row of the files to sign; nullptr (after saying so) when none is selected
     // or its file is gone.

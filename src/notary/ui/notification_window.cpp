@@ -305,6 +305,8 @@ void NotificationWindow::chooseFromABS() {
 }
 
 void NotificationWindow::saveCommonFields() {
+    if (!askYesNo("Внимание!", "Сохранить текущие данные?"))
+        return;
     if (storeAll())
         n_.mSaveCommonFields(doc_.GPLEDGENOTIFICATIONTONOTARY);
 }

@@ -55,6 +55,8 @@ CustomsMakeKind ukvbkMakeKind(cEXD& exd) {
     k.groupKind = 19;
     k.groupSuffix = ".arj";
     k.refusedName = "vbk181";
+    k.archiveKeyText = "~self.pcEXD.mSetSign(eSignVBK, loc:szSign, loc:szSignAlias)";
+    k.plainArchiveLog = true;
     k.bareArchive = exd.SZTRANSPORTTYPE.view() == "2";
     k.encrypt = [](const tqCustomsSend&) { return true; };
     k.vrbNames = false;

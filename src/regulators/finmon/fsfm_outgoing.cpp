@@ -88,11 +88,13 @@ struct Run {
         }
         return true;
     }
-    bool listMembers(cUnArj& arj, const std::string& block) {
+    // The archive's own entry is logged under `header`, each member after " ---> ".
+    bool listMembers(cUnArj& arj, const std::string& block,
+                     const std::string& header = " Архив в памяти : ") {
         Queue<qArjList> list;
         const int rc = arj.mARJ_ListBuff(block.data(), uint32_t(block.size()), list);
         for (const qArjList& m : list)
-            log(m.LEVEL == 1 ? " Архив в памяти : " + m.SZFN.str() : " ---> " + m.SZFN.str());
+            log(m.LEVEL == 1 ? header + m.SZFN.str() : " ---> " + m.SZFN.str());
         return rc == 0;
     }
     bool archive(tqFsfmOutArchive& a);
@@ -181,8 +183,10 @@ bool Run::archive(tqFsfmOutArchive& a) {
         block.resize(length);
     }
     data.clear();
-    listMembers(arj, block);
-    exd.mQLog(trace, "Создан архив в памяти с именем: " + A + " размер: " + std::to_string(length));
+    // The archiver's archive (550-P) names its own entry " Архив: ".
+    listMembers(arj, block, kind.archiver ? " Архив: " : " Архив в памяти : ");
+    exd.mQLog(trace, (kind.archiver ? "Создан архив с именем: " : "Создан архив в памяти с именем: ") +
+                         A + " размер: " + std::to_string(length));
     if (int rc = keys.mSignMem(block, signKey)) {
         log(" Ошибка подписи транспортного файла (" + A + "): " + std::to_string(rc));
         exdWBotho(exd).mShowErrorStr(rc, kind.prefix + ".SignMemEx 2", signKey);

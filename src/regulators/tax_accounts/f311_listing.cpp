@@ -157,6 +157,9 @@ bool cF311Listing::newGroup(int32_t fxml, int32_t type, int32_t date, tqTrCounte
 int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMask,
                           std::string_view fileMask, std::string_view outMask) {
     mF311_FreeList();
+    const std::unique_ptr<StatusWindow> status =
+        ui().openStatus("Поиск файлов (" + std::string(pathMask) + ") по маске " +
+                        std::string(fileMask));
     archiveRoot = mF311_ArchiveRoot(exd_, date);
     exd_.mQLog(trace_, "Путь архива: " + archiveRoot);
     const std::string outText = exd_.mExpandTokens(outMask, formId, 0, date);
@@ -173,6 +176,8 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         exd_.PCIO->mDir2Queue(files, folder, true, masks);
     exd_.mQLog(trace_, "Поиск файлов в папке: " + folder + " по маске " + masks + " найдено " +
                            std::to_string(files.records()));
+    if (status)
+        status->setText(1, "Загрузка файлов (" + std::to_string(files.records()) + ") ");
     listed_.clear();
     for (const tqFiles& f : files)
         listed_.insert(upper1251(f.NAME.view()));
@@ -192,7 +197,12 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     int32_t previousType = 0;
     bool noName = false;
     std::string bytes;
+    long long done = 0;
     for (const tqFiles& f : files) {
+        if (status) {
+            status->setProgress(1, ++done, (long long)files.records());
+            status->setText(2, f.SZFULLNAME.view());
+        }
         tq311Row& r = found.emplace_back();
         r.style = 2;
         r.SZSTR = f.NAME.str();

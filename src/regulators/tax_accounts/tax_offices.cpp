@@ -37,11 +37,16 @@ int cTaxOffices::mLoadTaxOffices(int reload, std::string_view file) {
         }
         return -1;
     }
+    const std::unique_ptr<StatusWindow> status = ui().openStatus("Загрузка справочника налоговых SOUN");
+    if (status)
+        status->setText(1, path);
     Queue<tqSOUN> all;
     cDBF dbf;
     dbf.mInit();
     dbf.mDBF2Queue(path, all, cDBF::kOem2Ansi | cDBF::kUpperNames, 0,
                    "KOD,VID,NAIMK,NAIM,SPRO_U,SPRO_F,INN,KPP,ADRES,TEL,EMAIL,DATAK,COMENT");
+    if (status)
+        status->setText(2, "Обработка");
     static const char* skipped[] = {"00", "01", "02", "03", "11", "16",
                                     "20", "36", "37", "56", "57"};
     for (const tqSOUN& r : all) {
@@ -66,6 +71,8 @@ int cTaxOffices::mLoadTaxOffices(int reload, std::string_view file) {
         n.COMENT = trimRight(r.COMENT.view());
         QNO.add(n);
     }
+    if (status)
+        status->setText(2, "Сортировка");
     QNO.sortBy([](const tqNO& a, const tqNO& b) { return a.KOD.view() < b.KOD.view(); });
     return 0;
 }

@@ -239,6 +239,11 @@ TEST(NotaryNotificationWindow, TheViewsShowTheFormAndSaveTheTemplate) {
          "ПАО Новый Банк");
     type(v, pn.GNOTIFICATIONDATA.GFORMUI1.GNOTIFICATIONAPPLICANT.GATTORNEY.GNAME, "SZLAST",
          "Кузнецов");
+    // The template is written only once the operator agrees.
+    f.ui.on("Внимание!", "Сохранить текущие данные?", BtnNo, 1);
+    test::buttonOf(v, "Образец")->click();
+    EXPECT_NE(f.n.mGetINI("NotaryName"), "Нотариусу Н.Н.");
+    f.ui.on("Внимание!", "Сохранить текущие данные?", BtnYes, 1);
     test::buttonOf(v, "Образец")->click();
     EXPECT_EQ(f.n.mGetINI("NotaryName"), "Нотариусу Н.Н.");
     gNotary next;

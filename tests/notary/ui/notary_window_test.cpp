@@ -73,6 +73,38 @@ TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate)
         w.sheet()->setCurrentIndex(4);
         w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_settings.png"));
 
+        // Each "..." of the settings tab, known by its tip, picks its own folder or file; a
+        // folder is shown with its backslash.
+        auto byTip = [&w](std::string_view tip) -> QAbstractButton* {
+            for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+                if (fromQs(b->toolTip()) == tip)
+                    return b;
+            return nullptr;
+        };
+        const std::pair<const char*, const cstring<255>*> lookups[] = {
+            {"Выбор папки для поиска подписанныйх файлов для нотариуса", &w.settings().PATHOUT},
+            {"Выбор архивной папки", &w.settings().PATHARH},
+            {"Выбор папки для поиска файлов от нотариуса", &w.settings().PATHFROM},
+        };
+        for (const auto& [tip, field] : lookups) {
+            QAbstractButton* b = byTip(tip);
+            ASSERT_TRUE(b) << "no lookup";
+            const std::string before = w.settings().PATHIN.str();
+            ui.folderAnswers = {dir.str() + "/picked"};
+            b->click();
+            EXPECT_EQ(field->str(), dir.str() + "/picked\\");
+            EXPECT_EQ(w.settings().PATHIN.str(), before);
+        }
+        ui.fileAnswers = {{dir.str() + "/abs.txt"}};
+        ASSERT_TRUE(byTip("Выбор папки для поиска файлов для подписи"));
+        QAbstractButton* importFile = nullptr;
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (fromQs(b->text()) == "..." && b->toolTip().isEmpty())
+                importFile = b;
+        ASSERT_TRUE(importFile);
+        importFile->click();
+        EXPECT_EQ(w.settings().FNIMPORT.str(), dir.str() + "/abs.txt");
+
         // Without a certificate among the answers there is nothing to store in the core system.
         ui.on("", "Нет свидетельств", BtnOk);
         test::buttonOf(w, "6. Сохранить в  АБС")->click();

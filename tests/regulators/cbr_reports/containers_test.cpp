@@ -13,6 +13,7 @@
 #include "exchange/core/journal_records.h"
 #include "platform/base64.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fixed_clock.h"
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
 #include "regulators/cbr_reports/containers/containers_module.h"
@@ -437,6 +438,55 @@ TEST_F(Containers, ReceivedDocumentsAreReadIntoTheirRecords) {
 }
 
 // The report's header, its control messages and its attachments as the assembly finds them.
+// The code tables of an envelope's header, row by row: each message type and acknowledgement
+// type gives its text; a message type not listed is emptied, an acknowledgement type not listed
+// is kept without a text.
+TEST_F(Containers, TheEnvelopeCodeTablesReadAsListed) {
+    auto header = [&](const std::string& type, const std::string& ack) {
+        const sfs::path f = dir / "codes.xml";
+        writeFile(f, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Envelope xmlns=\"e\"><Header>"
+                     "<MessageInfo xmlns=\"m\"><MessageType>" +
+                         type +
+                         "</MessageType></MessageInfo><AcknowledgementInfo xmlns=\"a\">"
+                         "<AcknowledgementType>" +
+                         ack + "</AcknowledgementType></AcknowledgementInfo></Header></Envelope>");
+        gTransportDoc doc;
+        EXPECT_EQ(h.mFile2TransportDoc(win(f), doc), 0);
+        return doc.GENVELOPE.GHEADER;
+    };
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"1", "сообщения платежной системы"},
+        {"2", "для обмена информационными данными (в т. ч., банковской и статистической "
+              "отчетностью)"},
+        {"3", "для технологических сообщений-квитанций (в рамках транспортных систем)"},
+        {"5", "другие служебные сообщения"},
+        {"4", ""},
+        {"0", ""},
+    };
+    for (const auto& [code, text] : kTypes) {
+        const gHeader hd = header(code, "9");
+        EXPECT_EQ(hd.GMESSAGEINFO.SZMESSAGETYPE.str(), *text ? code : "") << "type " << code;
+        EXPECT_EQ(hd.GMESSAGEINFO.SZMESSAGETYPE_DESC.str(), text)
+            << "type " << code << ": " << cp1251ToUtf8(hd.GMESSAGEINFO.SZMESSAGETYPE_DESC.str())
+            << " / " << cp1251ToUtf8(text);
+    }
+    static const std::pair<const char*, const char*> kAcks[] = {
+        {"1", "отправка"},
+        {"2", "поступление в зону ответственности УБР или участника"},
+        {"3", "прочтение приложением-получателем"},
+        {"4", ""},
+        {"0", ""},
+    };
+    for (const auto& [code, text] : kAcks) {
+        const gHeader hd = header("1", code);
+        EXPECT_EQ(hd.GACKNOWLEDGEMENTINFO.SZACKNOWLEDGEMENTTYPE.str(), code) << "ack " << code;
+        EXPECT_EQ(hd.GACKNOWLEDGEMENTINFO.SZACKNOWLEDGEMENTTYPE_DESC.str(), text)
+            << "ack " << code << ": "
+            << cp1251ToUtf8(hd.GACKNOWLEDGEMENTINFO.SZACKNOWLEDGEMENTTYPE_DESC.str()) << " / "
+            << cp1251ToUtf8(text);
+    }
+}
+
 TEST_F(Containers, TheReportHeaderListsItsFilesAndFindsThem) {
     const std::string report = putReport();
     // A message entry the reader does not know is shown at once; the message is still listed.

@@ -413,9 +413,20 @@ TEST_F(UkvbkMake, ThousandAndOneRequestsGoOutInTwoArchives) {
 
     ASSERT_EQ(f.mRunMake(), 1);
     EXPECT_TRUE(f.files().empty());
+    std::string log;
+    for (const tqRunMsg& m : f.runLog())
+        log += m.SZSTR.str() + "\n";
     for (int n = 2; n <= 3; ++n) {
         SCOPED_TRACE(n);
         const std::string name = ukvbk(n);
+        // The requests' archive is logged by its name alone, its transport archive in memory.
+        EXPECT_NE(log.find("UKVBK  Создаем архив с именем: " + name + ".ARJ"), std::string::npos)
+            << log.substr(0, 4000);
+        EXPECT_NE(log.find("UKVBK  Архив: " + name + ".ARJ"), std::string::npos);
+        EXPECT_NE(log.find("UKVBK Создан архив с именем: " + name + ".ARJ размер: "),
+                  std::string::npos);
+        EXPECT_NE(log.find("UKVBK  Архив в памяти : vbk181.00" + std::to_string(n)),
+                  std::string::npos);
         const std::string transport = test::readFile(out / ("vbk181.00" + std::to_string(n)));
         EXPECT_NE(arjList(transport).find(name + ".ARJ"), std::string::npos);
         const std::string inner = unsign(arjMember(transport, name + ".ARJ"));

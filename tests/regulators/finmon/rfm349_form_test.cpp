@@ -231,6 +231,14 @@ TEST_F(Rfm349Form, ReceiptsOfTheBankOfRussiaGoOutInArchivesOfAThousand) {
     ASSERT_EQ(a.size(), 1u);
     const std::string N = a[0]->SZSTR.str();
     ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    // The archiver's archive is logged by its name alone, the transport archive in memory.
+    std::string trace;
+    for (const tqRunMsg& t : m->QTRACE)
+        trace += t.SZSTR.str() + "\n";
+    EXPECT_NE(trace.find(" Создаем архив с именем: " + N + ".ARJ"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" Архив: " + N + ".ARJ"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Создан архив с именем: " + N + ".ARJ размер: "), std::string::npos);
+    EXPECT_NE(trace.find(" Архив в памяти : fsfm550.001"), std::string::npos) << trace;
     const sfs::path F = dir / "arh550" / N;
     auto l = test::run({"arj", "l", (dir / "out" / "fsfm550.001").string()});
     EXPECT_EQ(l.exitCode, 0) << l.out;

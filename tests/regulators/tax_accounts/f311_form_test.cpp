@@ -133,10 +133,17 @@ TEST_F(AccountsForm, AWaitingTransportFileStopsTheRunBeforeAnythingChanges) {
     sfs::create_directories(dir / "arh/2024/03/01/old");
     sfs::copy(dir / "req" / "SBC01234567_123420240301_025400120002_277.xml",
               dir / "arh/2024/03/01/old/SBC01234567_123420240301_025400120002_277.XML");
+    ui.statusLog.clear();
     m = model();
     g = groups(*m);
     ASSERT_EQ(g.size(), 1u);
     EXPECT_EQ(g[0]->SZACC, "2 из 3");
+    // The listing runs under the status window: the masks searched, then the count loaded.
+    ASSERT_GE(ui.statusLog.size(), 2u);
+    EXPECT_EQ(ui.statusLog[0].rfind("open: Поиск файлов (", 0), 0u) << ui.statusLog[0];
+    EXPECT_NE(ui.statusLog[0].find(") по маске "), std::string::npos) << ui.statusLog[0];
+    EXPECT_NE(std::find(ui.statusLog.begin(), ui.statusLog.end(), "text1: Загрузка файлов (3) "),
+              ui.statusLog.end());
     bool warned = false;
     for (const tq311Row& r : m->list().rows)
         if (r.SZSTR == "SBC01234567_123420240301_025400120002_277.xml") {

@@ -4,6 +4,7 @@
 #include "regulators/tax_accounts/f311_names.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "regulators/tax_accounts/tax_offices.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 
 #include <filesystem>
@@ -134,7 +135,15 @@ t.close()
                         dbfPath});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     cTaxOffices o;
-    ASSERT_EQ(o.mLoadTaxOffices(0, dbfPath), 0);
+    {
+        // The classifier loads under the status window: its name and path, then the steps.
+        test::ScriptedUi ui;
+        ASSERT_EQ(o.mLoadTaxOffices(0, dbfPath), 0);
+        const std::vector<std::string> shown = {
+            "open: Загрузка справочника налоговых SOUN", "text1: " + dbfPath, "text2: Обработка",
+            "text2: Сортировка", "close: "};
+        EXPECT_EQ(ui.statusLog, shown);
+    }
     ASSERT_EQ(o.list().records(), 2u);
     EXPECT_EQ(o.list()[1].KOD.str(), "0101"); // sorted by code
     tqNO n;

@@ -185,29 +185,31 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     ExdCrypto& crypto = *exd_.PCCRYPTO;
     ExdArjWriter* arj = exd_.mArjWriter();
     const std::string arjName = a.SZSTR.str() + ".ARJ";
-    auto listMembers = [&](const std::string& block) {
+    auto listMembers = [&](const std::string& block, const std::string& header) {
         std::vector<std::pair<int, std::string>> entries;
         if (arj->mList(block, entries) != 0)
             return;
         for (const auto& [level, name] : entries)
-            log((level == 2 ? " ---> " : " Архив в памяти : ") + name);
+            log((level == 2 ? " ---> " : header) + name);
     };
+    const bool plain = kind_.plainArchiveLog;
 
-    log(" Создаем архив в памяти с именем: " + arjName);
+    log((plain ? " Создаем архив с именем: " : " Создаем архив в памяти с именем: ") + arjName);
     std::string block;
     if (!arj || arj->mWriteStored(arjName, members, block) != 0 || block.empty()) {
         log(" Ошибка! Архив в памяти: данные нулевые");
         message("", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
         return -1;
     }
-    listMembers(block);
-    log("Создан архив в памяти с именем: " + arjName + " размер: " + std::to_string(block.size()));
+    listMembers(block, plain ? " Архив: " : " Архив в памяти : ");
+    log((plain ? "Создан архив с именем: " : "Создан архив в памяти с именем: ") + arjName +
+        " размер: " + std::to_string(block.size()));
 
     crypto.mDeleteVirtualDisk();
     std::string key, alias;
     if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
-        message("", "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)", Icon::Error);
+        message("", kind_.archiveKeyText, Icon::Error);
         return 1;
     }
     const std::string keyText = key + " " + alias;
@@ -267,7 +269,7 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
         (void)fs::removeFile(saved);
         return -1;
     }
-    listMembers(outer);
+    listMembers(outer, " Архив в памяти : ");
     log(" Создан Транспортный архив в памяти: " + tname +
         " размер: " + std::to_string(outer.size()));
     const std::string copy = a.SZARHPATH.str() + tname;

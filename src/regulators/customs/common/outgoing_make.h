@@ -77,6 +77,11 @@ struct CustomsMakeKind {
     std::string groupSuffix;
     // The name the log gives the run refused by an outgoing file already there.
     std::string refusedName = "390P";
+    // The box shown when the archive's signing key is not chosen.
+    std::string archiveKeyText = "~self.pcEXD.mSetSign(eSignFTS, loc:szSign, loc:szSignAlias)";
+    // The log names the archive of the files without "в памяти" (" Создаем архив с именем: ",
+    // " Архив: " for its own entry, "Создан архив с именем: ").
+    bool plainArchiveLog = false;
     // What becomes of a source file once its archive is journaled (a tqFileOrder action: 2
     // moved into the archive folder, 1 copied there).
     int32_t fileAction = 2;
