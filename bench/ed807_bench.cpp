@@ -28,7 +28,8 @@ std::string entry(int i) {
     // Written in descending BIC order, so the reader's sort has work to do.
     std::snprintf(bic, sizeof bic, "04%07d", 9999999 - i * 37);
     std::snprintf(acc, sizeof acc, "30101810%012d", i);
-    std::snprintf(swift, sizeof swift, "BK%06dRUMM", i);
+    // Six letters, then five digits for the location and branch: 11 characters, as a SWIFT BIC.
+    std::snprintf(swift, sizeof swift, "BKRURU%05d", i);
     std::string s = "<BICDirectoryEntry BIC=\"" + std::string(bic) +
                     "\" ChangeType=\"ADDD\"><ParticipantInfo NameP=\"ПАО Банк &quot;Номер " +
                     std::to_string(i) + "&quot;\" EnglName=\"Bank\" RegN=\"" +
@@ -126,14 +127,18 @@ void BM_ReadSortAndLoad(benchmark::State& st) {
         while (pos <= q.records() && q.name(pos) != "ED807")
             ++pos;
         tq::EdAny a = tq::edRegistry().make("ED807");
-        if (tq::edRegistry().read(u, a, q, pos, 1) != 0)
+        if (tq::edRegistry().read(u, a, q, pos, 1) != 0) {
             st.SkipWithError("the directory did not read");
+            break;
+        }
         tq::EdLoadContext at;
         at.fileId = 1;
         at.index = nullptr; // one directory a run: nothing to compare it with
         at.take = true;     // as the day load files a message alone in its file
-        if (tq::edRegistry().load(u, a, at) != 0)
+        if (tq::edRegistry().load(u, a, at) != 0) {
             st.SkipWithError("the directory did not load");
+            break;
+        }
         // The entries went over into the day's copy.
         entries = u.PQof<tq::gED807>("ED807")->back().PQBICDIRECTORYENTRY.size();
     }

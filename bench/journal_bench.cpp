@@ -2,7 +2,9 @@
 // 100,000 sent records added one transaction each and in one batch, then a walk backwards
 // through the report key and a walk through the records of each form. Every case runs on a
 // plain file and on an encrypted one beside raw SQLite (same indexes, WAL); at the end the
-// ratios of the medians (or of the single runs) to raw SQLite are printed.
+// ratios of the medians (or of the single runs) to raw SQLite are printed. The layer gives an
+// encrypted file a larger page cache (each page read from disk is decrypted), so its walks are
+// held against raw SQLite walking with that same cache, not with SQLite's default one.
 #include "exchange/core/journal_records.h"
 #include "platform/isam/isam_file.h"
 
@@ -171,7 +173,10 @@ const char* kColumns =
     "ID,ID_List,lCtrlSum,OKUD,RNKO,DTMO,DTMF,DTMR,DTMG,szSignBy,szTIED1,szTIED2,szKVT1_FN,"
     "szKVT2_FN,szKVT3_FN,lStatus,szSentBy,szStr,ID_GF,szDummy";
 
-sqlite3* rawOpen(const std::string& path, bool create) {
+// The page cache the layer sets for an encrypted file, in KiB.
+constexpr int kEncryptedCacheKib = 16384;
+
+sqlite3* rawOpen(const std::string& path, bool create, int cacheKib = 0) {
     if (create)
         for (const char* s : {"", "-wal", "-shm"})
             std::filesystem::remove(path + s);
@@ -179,6 +184,9 @@ sqlite3* rawOpen(const std::string& path, bool create) {
     sqlite3_open(path.c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
                  nullptr);
+    if (cacheKib)
+        sqlite3_exec(db, ("PRAGMA cache_size=-" + std::to_string(cacheKib)).c_str(), nullptr,
+                     nullptr, nullptr);
     if (create)
         sqlite3_exec(
             db,
@@ -279,13 +287,13 @@ void readRaw(sqlite3_stmt* st, ZN_EXDSent& r) {
     r.szDummy = reinterpret_cast<const char*>(sqlite3_column_text(st, 19));
 }
 
-void BM_WalkReportsBackwards_Raw(benchmark::State& state) {
+void rawWalkReports(benchmark::State& state, int cacheKib) {
     std::string path = rawWalkFile();
     if (path.empty()) {
         state.SkipWithError("fill");
         return;
     }
-    sqlite3* db = rawOpen(path, false);
+    sqlite3* db = rawOpen(path, false, cacheKib);
     sqlite3_stmt* st = nullptr;
     std::string sql = std::string("SELECT ") + kColumns +
                       " FROM rec ORDER BY OKUD DESC,RNKO DESC,DTMO DESC,DTMF DESC,r DESC";
@@ -299,19 +307,23 @@ void BM_WalkReportsBackwards_Raw(benchmark::State& state) {
         }
         sqlite3_reset(st);
         benchmark::DoNotOptimize(n);
+        if (n != kRecords) {
+            state.SkipWithError("walk");
+            break;
+        }
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void BM_WalkPerForm_Raw(benchmark::State& state) {
+void rawWalkPerForm(benchmark::State& state, int cacheKib) {
     std::string path = rawWalkFile();
     if (path.empty()) {
         state.SkipWithError("fill");
         return;
     }
-    sqlite3* db = rawOpen(path, false);
+    sqlite3* db = rawOpen(path, false, cacheKib);
     sqlite3_stmt* st = nullptr;
     std::string sql = std::string("SELECT ") + kColumns +
                       " FROM rec WHERE ID_List<>0 AND ID_List>=? ORDER BY ID_List,r";
@@ -330,10 +342,27 @@ void BM_WalkPerForm_Raw(benchmark::State& state) {
             sqlite3_reset(st);
         }
         benchmark::DoNotOptimize(n);
+        if (n != kRecords) {
+            state.SkipWithError("walk");
+            break;
+        }
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_WalkReportsBackwards_Raw(benchmark::State& s) {
+    rawWalkReports(s, 0);
+}
+void BM_WalkReportsBackwards_RawEncryptedCache(benchmark::State& s) {
+    rawWalkReports(s, kEncryptedCacheKib);
+}
+void BM_WalkPerForm_Raw(benchmark::State& s) {
+    rawWalkPerForm(s, 0);
+}
+void BM_WalkPerForm_RawEncryptedCache(benchmark::State& s) {
+    rawWalkPerForm(s, kEncryptedCacheKib);
 }
 
 // Prints, after the usual table, each case of the layer as a ratio to raw SQLite, in real and
@@ -366,12 +395,17 @@ public:
         for (auto& [kase, who] : times_) {
             if (!who.count("Raw"))
                 continue;
-            const Time& raw = who["Raw"];
-            std::printf("  %-20s raw %8.0f/%8.0f ms", kase.c_str(), raw.real, raw.cpu);
-            for (const char* w : {"Layer", "LayerEncrypted"})
+            std::printf("  %-20s raw %8.0f/%8.0f ms", kase.c_str(), who["Raw"].real,
+                        who["Raw"].cpu);
+            // An encrypted walk against raw SQLite with the same page cache, where measured.
+            for (auto [w, peer] : {std::pair{"Layer", "Raw"},
+                                   std::pair{"LayerEncrypted", who.count("RawEncryptedCache")
+                                                                   ? "RawEncryptedCache"
+                                                                   : "Raw"}})
                 if (who.count(w))
-                    std::printf("  %s %8.0f/%8.0f ms %4.2fx/%4.2fx", w, who[w].real, who[w].cpu,
-                                who[w].real / raw.real, who[w].cpu / raw.cpu);
+                    std::printf("  %s %8.0f/%8.0f ms %4.2fx/%4.2fx (of %s)", w, who[w].real,
+                                who[w].cpu, who[w].real / who[peer].real,
+                                who[w].cpu / who[peer].cpu, peer);
             std::printf("\n");
         }
     }
@@ -395,9 +429,11 @@ BENCHMARK(BM_AddBatch_LayerEncrypted)->Iterations(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_WalkReportsBackwards_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkReportsBackwards_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkReportsBackwards_LayerEncrypted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkReportsBackwards_RawEncryptedCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerForm_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerForm_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerForm_LayerEncrypted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkPerForm_RawEncryptedCache)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

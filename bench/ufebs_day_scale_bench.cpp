@@ -9,12 +9,10 @@
 // shares of the day's tag queue, the payment rows and the payments' messages), and the cost of
 // first writes to as much fresh memory as the first load held, the floor of what a first load pays
 // more than a later one. Beside it the bare parse of the same files by our XML reader and by
-// libxml2's pull reader, in this process. The floor of a load that keeps each payment as a record
-// read out of the tags: the parse with every payment read into its record and packed. The later
-// load once more with every payment read into a whole record of its type first (the way the day
-// read its payments before they were read straight into their packed form). And the floor of any
-// load that keeps the payments: the parse, each payment's values visited once and copied into one
-// kept buffer of its own. And the parse with the checks the day's parser makes (strict), the part
+// libxml2's pull reader, in this process. The later load once more with every payment read into
+// a whole record of its type first (the way the day read its payments before they were read
+// straight into their packed form). And the floor of any load that keeps the payments: the
+// parse, each payment's values visited once and copied into one kept buffer of its own. And the parse with the checks the day's parser makes (strict), the part
 // of the load's own parse that those checks take.
 #include "common/tqxml.h"
 #include "common/xml.h"
@@ -320,42 +318,11 @@ int runChild(int payments) {
         if (all)
             strictPerParse = median(r);
     }
-    // The floor of a load that keeps each payment's message as a record read out of the tags:
-    // the parse, then each payment read into a fresh record of its type and packed, as the day
-    // keeps it (no row, no check, no index). -1 when it did not read every payment.
-    double readCpu = -1;
-    {
-        // Warm as the later load is: the records the first pass freed are not handed back to the
-        // system at the heap's top (the later load does not page-fault either: later_minor_faults),
-        // so the second pass does not pay first writes to fresh pages. The dynamic mmap threshold
-        // the loads and the parse raised is kept as it stands.
-        mallopt(M_TRIM_THRESHOLD, INT_MAX);
-        tq::cXML x;
-        x.mInit();
-        x.FXML = 1;
-        tq::tqXML q;
-        std::vector<tq::EdAny> kept;
-        kept.reserve(static_cast<std::size_t>(payments));
-        for (int pass = 0; pass < 2; ++pass) {
-            kept.clear();
-            c0 = cpuMs();
-            tqbench::parseDayInto(x, q, d.files);
-            for (std::size_t pos = 1; q.has(pos); ++pos) {
-                if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
-                    continue;
-                tq::EdAny a = tq::edRegistry().make("ED101");
-                std::size_t at = pos;
-                if (!a || tq::edRegistry().read(u, a, q, at, 0) != 0)
-                    break;
-                a.rec.pack(a.type->table->size, a.type->make);
-                kept.push_back(std::move(a));
-                pos = at;
-            }
-            const double taken = cpuMs() - c0;
-            x.mFreeQueue(q);
-            readCpu = kept.size() == static_cast<std::size_t>(payments) ? taken : -1;
-        }
-    }
+    // Warm as the later load is: the records a first pass freed are not handed back to the
+    // system at the heap's top (the later load does not page-fault either: later_minor_faults),
+    // so a second pass does not pay first writes to fresh pages. The dynamic mmap threshold the
+    // loads and the parse raised is kept as it stands.
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     // The floor of any load that keeps each payment: the parse, then each payment's entries
     // visited once and their values copied into one buffer kept per payment (no conversion, no
     // check, no row, no index). -1 when it did not keep every payment.
@@ -388,17 +355,17 @@ int runChild(int payments) {
         }
     }
     std::printf(
-        "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f "
+        "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f "
         "%.4f\n",
         loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
         static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu,
-        readCpu, laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse, laterPerLibxml2);
+        laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse, laterPerLibxml2);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
-           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, readCpu = 0, laterFaults = 0,
+           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, laterFaults = 0,
            wholeCpu = 0, keepCpu = 0, strictPerParse = 0, laterPerParse = 0, laterPerLibxml2 = 0;
 };
 
@@ -408,11 +375,11 @@ bool runInChild(int payments, ChildResult& r) {
         return false;
     return std::sscanf(
                out.c_str(),
-               "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+               "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
                &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,
-               &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.readCpu, &r.laterFaults,
+               &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.laterFaults,
                &r.wholeCpu, &r.keepCpu, &r.strictPerParse, &r.laterPerParse,
-               &r.laterPerLibxml2) == 19;
+               &r.laterPerLibxml2) == 18;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -454,15 +421,6 @@ void BM_DayLoad(benchmark::State& state) {
         return;
     }
     state.counters["later_per_libxml2"] = r.laterPerLibxml2;
-    // The floor: the parse with each payment's message read into its record and packed, against
-    // the parse; and what the later load spends beyond that floor (rows, checks, the day index).
-    if (r.readCpu <= 0) {
-        state.SkipWithError("the read floor beside the load did not read every payment");
-        return;
-    }
-    state.counters["read_floor_cpu_ms"] = r.readCpu;
-    state.counters["read_floor_per_parse"] = r.readCpu / r.parseCpu;
-    state.counters["later_less_floor_cpu_ms"] = r.laterCpu - r.readCpu;
     state.counters["later_minor_faults"] = r.laterFaults;
     // The later load with each payment read into a whole record first, against the parse: the
     // load as it was before its payments were read straight into their packed form.

@@ -34,7 +34,7 @@ const std::string& directoryFile() {
         char b[1024];
         for (int i = 0; i < kCustomers; ++i) {
             std::snprintf(b, sizeof b,
-                          "<COSCustomerInfo UIS=\"45%08d\" BIC=\"0445%05d\" SWIFTBIC=\"BK%06dXX\" "
+                          "<COSCustomerInfo UIS=\"45%08d\" BIC=\"0445%05d\" SWIFTBIC=\"BKRURU%05d\" "
                           "IsFreeServices=\"1\" IsSuspensedExchange=\"1\" IsDailyDispatchES=\"1\" "
                           "Name=\"Bank &quot;%d&quot;\"><ESExchangeInfo ServicesCode=\"1\" "
                           "BeginDate=\"2020-01-01\" EndDate=\"3000-12-31\" ESSize=\"1000\">"
@@ -84,8 +84,11 @@ void BM_OurReadLoadSearch(benchmark::State& state) {
         std::vector<tqCOSCISelect> list;
         mFillSWIFTBICList(u, list, 1, {});
         benchmark::DoNotOptimize(list.size());
-        if (list.size() != static_cast<std::size_t>(kCustomers))
-            state.SkipWithError("not every customer listed");
+        if (list.size() != static_cast<std::size_t>(kCustomers)) {
+            state.SkipWithError(("not every customer listed: " + std::to_string(list.size()) +
+                                 " of " + std::to_string(kCustomers)).c_str());
+            break;
+        }
     }
 }
 BENCHMARK(BM_OurReadLoadSearch)->Unit(benchmark::kMillisecond);
@@ -143,8 +146,10 @@ void BM_LibxmlTextReader(benchmark::State& state) {
         }
         xmlFreeTextReader(rd);
         benchmark::DoNotOptimize(r.PQCOSCUSTOMERINFO.size());
-        if (r.PQCOSCUSTOMERINFO.size() != static_cast<std::size_t>(kCustomers))
+        if (r.PQCOSCUSTOMERINFO.size() != static_cast<std::size_t>(kCustomers)) {
             state.SkipWithError("not every customer read");
+            break;
+        }
     }
 }
 BENCHMARK(BM_LibxmlTextReader)->Unit(benchmark::kMillisecond);

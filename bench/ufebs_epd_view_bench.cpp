@@ -2,6 +2,7 @@
 // 3) on a PacketEPD of 10,000 ED101 through a test facade - the list with its saved fields,
 // every payment's protection code verified, the payment field checks - beside the payment field
 // checks of the same register alone.
+#include "bench_count.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -85,25 +86,37 @@ Register& reg() {
 
 void BM_V2EpdView(benchmark::State& state) {
     Register& r = reg();
+    std::size_t verified = 0;
+    int bad = 0;
     for (auto _ : state) {
         tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
         c.V2 = true;
         c.fill();
         benchmark::DoNotOptimize(c.checkIT());
-        benchmark::DoNotOptimize(c.ZKBAD);
+        bad = c.ZKBAD;
+        // Every payment's code verified: marked green, none counted bad.
+        verified = 0;
+        for (const tq::tqPaymentRow& row : c.QED1)
+            verified += row.ZKSTYLE == 1;
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
+    state.counters["codes_bad"] = bad;
+    if (tqbench::countIs(state, "payments", r.payments.size(), kMessages) &&
+        tqbench::countIs(state, "codes_verified", bad == 0 ? verified : 0, kMessages))
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
 }
 BENCHMARK(BM_V2EpdView)->Unit(benchmark::kMillisecond);
 
 void BM_CheckItAlone(benchmark::State& state) {
     Register& r = reg();
+    std::size_t rows = 0;
     for (auto _ : state) {
         tq::RegisterCheck c(r.u, r.head, r.payments, 1, 0);
         c.fill();
         benchmark::DoNotOptimize(c.checkIT());
+        rows = c.QED1.size();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
+    if (tqbench::countIs(state, "rows", rows, kMessages))
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
 }
 BENCHMARK(BM_CheckItAlone)->Unit(benchmark::kMillisecond);
 

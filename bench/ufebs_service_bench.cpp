@@ -199,10 +199,25 @@ LinkDay& linkDay() {
     return d;
 }
 
+// The requests of the day that carry an answer after linking: every one of the 4 * kEach.
+std::size_t answeredRequests(cUFEBC& u) {
+    std::size_t n = 0;
+    for (const char* type : {"ED204", "ED210", "ED243"}) {
+        const EdType* t = edRegistry().find(type);
+        const EdDayList* l = u.PQ(type);
+        if (!t || !l)
+            continue;
+        for (std::size_t i = 1; i <= l->records(); ++i)
+            n += edReplyOf(*t, l->at(i)).TYPE != 0;
+    }
+    return n;
+}
+
 void BM_LinkAnswers(benchmark::State& st) {
     LinkDay& d = linkDay();
     for (auto _ : st)
         benchmark::DoNotOptimize(linkServiceAnswers(d.u));
+    tqbench::countIs(st, "answered", answeredRequests(d.u), 4 * kEach);
 }
 BENCHMARK(BM_LinkAnswers)->Unit(benchmark::kMillisecond);
 
@@ -233,13 +248,16 @@ std::unordered_map<K, const A*, KH> mapOf(cUFEBC& u, const char* type, gEDRef A:
 void BM_PlainJoin(benchmark::State& st) {
     LinkDay& d = linkDay();
     std::vector<gReply> out(4 * kEach);
+    std::size_t joined = 0;
     for (auto _ : st) {
         auto m205 = mapOf<gED205>(d.u, "ED205", &gED205::GINITIALED);
         auto m201 = mapOf<gED201>(d.u, "ED201", &gED201::GEDREFID);
         auto m211 = mapOf<gED211>(d.u, "ED211", &gED211::GINITIALED);
         auto m208 = mapOf<gED208>(d.u, "ED208", &gED208::GEDREFID);
         std::size_t k = 0;
+        joined = 0;
         auto put = [&](const auto* a, int type) {
+            ++joined;
             gReply& r = out[k % out.size()];
             r.TYPE = type;
             r.GEDREF.EDNO = a->EDNO;
@@ -266,6 +284,7 @@ void BM_PlainJoin(benchmark::State& st) {
         }
         benchmark::DoNotOptimize(out.data());
     }
+    tqbench::countIs(st, "answered", joined, 4 * kEach);
 }
 BENCHMARK(BM_PlainJoin)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 //   looks the lists up in hash sets filled once;
 // - 10,000 free message numbers from a dense day registry (10,000 numbers of the bank taken at
 //   the top of the range), beside an allocator over a std::set of the taken numbers.
+#include "bench_count.h"
 #include "formats/xls/xlrun.h"
 #include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
@@ -30,6 +31,9 @@
 namespace {
 
 constexpr int kPayments = 10000, kRows = 5000, kNumbers = 10000;
+// Payment i has the parties i and i + 1; the base lists the accounts 4k and the INNs 4k + 2, so
+// every payment has one party in it.
+constexpr std::size_t kFlagged = kPayments;
 const char* kOwn = "4525225000";
 
 struct XlsAnti {
@@ -131,6 +135,7 @@ void BM_CheckIT_Workplace(benchmark::State& state) {
     std::size_t hits = 0;
     for (auto _ : state) {
         checks.mCheckIT_Begin(); // each run checks that the workbooks did not change
+        hits = 0;
         for (const tq::EdAny& p : s.payments) {
             std::string text;
             bool checked = false;
@@ -138,7 +143,8 @@ void BM_CheckIT_Workplace(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(hits);
-    state.SetItemsProcessed(state.iterations() * kPayments);
+    if (tqbench::countIs(state, "flagged", hits, kFlagged))
+        state.SetItemsProcessed(state.iterations() * kPayments);
 }
 
 // The same check with the party lists in hash sets filled once: the same register check, its
@@ -176,6 +182,7 @@ void BM_CheckIT_HashSets(benchmark::State& state) {
     std::size_t hits = 0;
     for (auto _ : state) {
         checks.mCheckIT_Begin();
+        hits = 0;
         for (const tq::EdAny& p : s.payments) {
             std::string text;
             bool checked = false;
@@ -184,12 +191,18 @@ void BM_CheckIT_HashSets(benchmark::State& state) {
     }
     tq::PaymentChecks::setPartyCheck(nullptr);
     benchmark::DoNotOptimize(hits);
-    state.SetItemsProcessed(state.iterations() * kPayments);
+    if (tqbench::countIs(state, "flagged", hits, kFlagged))
+        state.SetItemsProcessed(state.iterations() * kPayments);
 }
 
 constexpr int32_t kTop = 599999999;
+// The bank's numbers kTop - kNumbers + 1 .. kTop are taken: the free ones handed out are the
+// next kNumbers below them.
+constexpr int64_t kFreeSum =
+    int64_t(kNumbers) * (2 * int64_t(kTop - kNumbers) - kNumbers + 1) / 2;
 
 void BM_EDNo_DayRegistry(benchmark::State& state) {
+    int64_t sum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto u = std::make_unique<tq::cUFEBC>();
@@ -203,25 +216,29 @@ void BM_EDNo_DayRegistry(benchmark::State& state) {
             tq::DayServices::mAddED2List(*u, "4525000000", u->LDATE, kTop - i);
         }
         state.ResumeTiming();
-        int64_t sum = 0;
+        sum = 0;
         for (int i = 0; i < kNumbers; ++i)
             sum += tq::EdNoRegistry::mGetFreeEDNo_TU(*u);
         benchmark::DoNotOptimize(sum);
         state.PauseTiming();
         u.reset();
         state.ResumeTiming();
+        if (sum != kFreeSum)
+            break;
     }
-    state.SetItemsProcessed(state.iterations() * kNumbers);
+    if (tqbench::countIs(state, "free_sum_ok", sum == kFreeSum ? kNumbers : 0, kNumbers))
+        state.SetItemsProcessed(state.iterations() * kNumbers);
 }
 
 void BM_EDNo_StdSet(benchmark::State& state) {
+    int64_t sum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::set<int32_t> used;
         for (int i = 0; i < kNumbers; ++i)
             used.insert(kTop - i);
         state.ResumeTiming();
-        int64_t sum = 0;
+        sum = 0;
         int32_t hint = kTop;
         for (int i = 0; i < kNumbers; ++i) {
             int32_t n = hint;
@@ -232,8 +249,11 @@ void BM_EDNo_StdSet(benchmark::State& state) {
             sum += n;
         }
         benchmark::DoNotOptimize(sum);
+        if (sum != kFreeSum)
+            break;
     }
-    state.SetItemsProcessed(state.iterations() * kNumbers);
+    if (tqbench::countIs(state, "free_sum_ok", sum == kFreeSum ? kNumbers : 0, kNumbers))
+        state.SetItemsProcessed(state.iterations() * kNumbers);
 }
 
 BENCHMARK(BM_CheckIT_Workplace)->Unit(benchmark::kMillisecond);

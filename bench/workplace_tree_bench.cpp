@@ -3,6 +3,7 @@
 // directly with std::sort and std::unordered_map: payments to their ED206, the rows put in
 // group, session and amount order with their totals, the credits and debits summary and the
 // client summary grouped by account.
+#include "bench_count.h"
 #include "platform/clock.h"
 #include "shell/program.h"
 #include "ufebs/core/ufebs.h"
@@ -95,6 +96,10 @@ void BM_WorkplaceBuildTree(benchmark::State& state) {
         t.mBuildTree();
         benchmark::DoNotOptimize(t.PQU.records());
     }
+    std::size_t documents = 0;
+    for (const tq::tqURow& r : t.PQU.items())
+        documents += r.ULEVEL == 3;
+    tqbench::countIs(state, "documents", documents, kPayments);
     state.counters["rows"] = static_cast<double>(t.PQU.records());
 }
 
@@ -131,6 +136,7 @@ void BM_PeerSortAndHash(benchmark::State& state) {
     Day& d = sample();
     const auto& pays = d.u.PQED1__->items();
     const auto& l206 = *d.u.PQof<tq::gED206>("ED206");
+    std::size_t documents = 0, rowCount = 0;
     for (auto _ : state) {
         std::unordered_map<std::string, std::size_t> byKey;
         byKey.reserve(pays.size());
@@ -222,7 +228,11 @@ void BM_PeerSortAndHash(benchmark::State& state) {
         benchmark::DoNotOptimize(rows.data());
         benchmark::DoNotOptimize(sv.data());
         benchmark::DoNotOptimize(acc.data());
+        documents = sv.size();
+        rowCount = rows.size();
     }
+    tqbench::countIs(state, "documents", documents, kPayments);
+    state.counters["rows"] = static_cast<double>(rowCount);
 }
 
 BENCHMARK(BM_WorkplaceBuildTree)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Workbook export of a 100,000-row queue (two sheets of 50,000 rows: a BIFF8 sheet holds
 // 65,536 rows), and the read of one such sheet back into a queue.
+#include "bench_count.h"
 #include "formats/xls/cxls.h"
 #include "formats/xls/xlrun.h"
 
@@ -82,19 +83,26 @@ void BM_ReadSheet50k(benchmark::State& state) {
     tq::cXLS x;
     char name[255];
     tq::copyCut(name, sizeof name, fn);
-    tq::xlRun::iWriteFromQueue(&x, name, sizeof name, va, 2, nullptr, "", 0, "Лист");
+    if (tq::xlRun::iWriteFromQueue(&x, name, sizeof name, va, 2, nullptr, "", 0, "Лист") != 0) {
+        state.SkipWithError("the sheet was not written");
+        return;
+    }
+    // The export puts its title, a blank row and the column heads above the rows, and the read
+    // takes every row of the sheet.
+    constexpr std::size_t kSheetRows = 50000 + 3;
+    std::size_t rows = 0;
     for (auto _ : state) {
         tq::Queue<bench::Sent> back;
         tq::XlsQueue<bench::Sent> vb(back);
         char sheet[64];
         tq::xlRun::iReadInQueue(&x, fn, vb, 0, "", sheet, sizeof sheet, 1, nullptr, 0);
         benchmark::DoNotOptimize(back.records());
-        if (back.records() != 50000) {
-            state.SkipWithError("the sheet did not read whole");
+        rows = back.records();
+        if (rows != kSheetRows)
             break;
-        }
     }
-    state.SetItemsProcessed(state.iterations() * 50000);
+    if (tqbench::countIs(state, "rows", rows, kSheetRows))
+        state.SetItemsProcessed(state.iterations() * 50000);
     std::filesystem::remove(fn);
 }
 BENCHMARK(BM_ReadSheet50k)->Unit(benchmark::kMillisecond);

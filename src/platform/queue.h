@@ -9,6 +9,7 @@
 // non-const access counts as a change, since what it hands out may be written through.
 #pragma once
 
+#include "platform/in_place_order.h"
 #include "platform/record.h"
 #include "platform/sort_order.h"
 
@@ -123,14 +124,16 @@ public:
     }
 
     void sort(const SortOrder& order) {
-        ++changes_;
-        std::stable_sort(items_.begin(), items_.end(),
-                         [&](const T& a, const T& b) { return order.compare(&a, &b) < 0; });
+        sortBy([&](const T& a, const T& b) { return order.compare(&a, &b) < 0; });
     }
     template <class Less>
     void sortBy(Less less) {
         ++changes_;
-        std::stable_sort(items_.begin(), items_.end(), less);
+        // Records of more than a few words are ordered by position and moved once.
+        if constexpr (sizeof(T) > 64)
+            stableSortRows(items_, less);
+        else
+            std::stable_sort(items_.begin(), items_.end(), less);
     }
 
     // Binary search on the current order (the queue must be sorted by `order`): the position

@@ -4,7 +4,9 @@
 #include "ufebs/core/ed_table.h"
 #include "ufebs/core/ufebs.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -27,20 +29,93 @@ struct Key {
         return no == o.no && date == o.date && author == o.author;
     }
 };
-struct KeyHash {
-    std::size_t operator()(const Key& k) const noexcept {
-        std::size_t h = std::hash<std::string_view>()(k.author);
-        h ^= static_cast<std::size_t>(static_cast<uint32_t>(k.no)) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<std::size_t>(static_cast<uint32_t>(k.date)) + (h << 6) + (h >> 2);
-        return h;
+
+// The key's hash: the number and date in one word, the author's bytes (a UIS of ten digits) in
+// words of eight, each mixed in by a multiplication.
+inline uint64_t hashOf(const Key& k) {
+    constexpr uint64_t m = 0x9E3779B97F4A7C15ull;
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(k.no)) << 32 |
+                  static_cast<uint32_t>(k.date)) * m;
+    const char* p = k.author.data();
+    std::size_t n = k.author.size();
+    h ^= n;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * m;
     }
+    if (n) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * m;
+    }
+    return h ^ (h >> 29);
+}
+
+// The answers of one list by the key they refer to, in one open-addressed table: a lookup reads
+// neighbouring slots, not a chain of nodes of their own.
+class KeyTable {
+public:
+    void reserve(std::size_t n) {
+        std::size_t cap = 16;
+        while (cap < 2 * n)
+            cap <<= 1;
+        slots_.assign(cap, Slot{});
+        mask_ = cap - 1;
+    }
+    // The first answer of a key stays, or (`last`) the latest one replaces it.
+    void put(const Key& k, const void* rec, bool last) {
+        if (2 * (used_ + 1) > slots_.size())
+            grow();
+        const uint64_t h = hashOf(k);
+        Slot& s = find(k, h);
+        if (!s.rec) {
+            s.key = k;
+            s.hash = h;
+            s.rec = rec;
+            ++used_;
+        } else if (last) {
+            s.rec = rec;
+        }
+    }
+    const void* get(const Key& k) const {
+        if (slots_.empty())
+            return nullptr;
+        return const_cast<KeyTable*>(this)->find(k, hashOf(k)).rec;
+    }
+
+private:
+    struct Slot {
+        Key key;
+        uint64_t hash = 0;
+        const void* rec = nullptr;
+    };
+    // The key's slot, or the empty one where it would go; keys are compared only where the
+    // hashes agree.
+    Slot& find(const Key& k, uint64_t h) {
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (!s.rec || (s.hash == h && s.key == k))
+                return s;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        reserve(old.empty() ? 8 : old.size());
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.rec)
+                put(s.key, s.rec, false);
+    }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0, used_ = 0;
 };
 
 // One answer list read into its index.
 struct AnswerIndex {
     const EdType* type = nullptr;
     EdDayList* list = nullptr;
-    std::unordered_map<Key, const void*, KeyHash> at;
+    KeyTable at;
     bool ok = false;
     // The answer's members the reply's text is made of, and the texts of its result codes.
     const EdField* ctrl = nullptr;
@@ -55,7 +130,6 @@ namespace {
 
 using edlink::AnswerIndex;
 using edlink::Key;
-using edlink::KeyHash;
 
 Key keyOf(const gEDRef& r) {
     return {r.EDNO, r.EDDATE, r.EDAUTHOR.view()};
@@ -67,11 +141,17 @@ std::string_view member(const EdField* f, const void* rec) {
 
 // "code text" into the reply's annotation without a string per answer.
 template <std::size_t N> void twoWords(cstring<N>& out, std::string_view a, std::string_view b) {
-    thread_local std::string buf;
-    buf.assign(a);
-    buf += ' ';
-    buf += b;
-    out = buf;
+    char buf[N];
+    const std::size_t na = std::min(a.size(), N - 1);
+    if (na)
+        std::memcpy(buf, a.data(), na);
+    std::size_t n = na;
+    if (n < N - 1)
+        buf[n++] = ' ';
+    const std::size_t nb = std::min(b.size(), N - 1 - n);
+    if (nb)
+        std::memcpy(buf + n, b.data(), nb);
+    out.assign(std::string_view(buf, n + nb));
 }
 
 int32_t wholeOf(const EdType& t, const void* rec, const char* label) {
@@ -110,10 +190,7 @@ bool buildIndex(cUFEBC& u, const EdAnswerRule& r, AnswerIndex& x) {
             *reinterpret_cast<const gEDRef*>(static_cast<const char*>(rec) + ref->offset);
         if (key.EDNO == 0 && key.EDDATE == 0 && key.EDAUTHOR.empty())
             continue;
-        if (r.last)
-            x.at.insert_or_assign(keyOf(key), rec);
-        else
-            x.at.emplace(keyOf(key), rec);
+        x.at.put(keyOf(key), rec, r.last);
     }
     return true;
 }
@@ -169,10 +246,10 @@ void linkAll(cUFEBC& u, const EdType& t, std::vector<const AnswerIndex*>& idx, l
         for (std::size_t k = 0; k < rules.size() && !found; ++k) {
             if (!idx[k]->ok)
                 continue;
-            auto it = idx[k]->at.find(key);
-            if (it == idx[k]->at.end())
+            const void* ans = idx[k]->at.get(key);
+            if (!ans)
                 continue;
-            fill(u, reply, rules[k], *idx[k], it->second);
+            fill(u, reply, rules[k], *idx[k], ans);
             found = true;
         }
         if (!found && t.policy.clearUnanswered)

@@ -973,22 +973,6 @@ std::string EdRegistry::defaultFileName(cUFEBC& u, const EdAny& a) const {
     return a.type->defaultFileName(u, *a.type, a.rec.get());
 }
 
-int32_t edNo(const EdType& t, const void* rec) {
-    return readI32(rec, t.offEDNo);
-}
-int32_t edDate(const EdType& t, const void* rec) {
-    return readI32(rec, t.offEDDate);
-}
-std::string_view edAuthor(const EdType& t, const void* rec) {
-    if (t.offEDAuthor < 0)
-        return {};
-    const char* p = static_cast<const char*>(rec) + t.offEDAuthor;
-    return {p, strnlen(p, 11)};
-}
-int32_t edFileId(const EdType& t, const void* rec) {
-    return readI32(rec, t.offFileId);
-}
-
 const EdType* edTypeFor(const cUFEBC& u, std::string_view element, std::string_view packet) {
     if ((element == "ED243" || element == "ED244") && (u.FED243_V2 == 1 || packet == "PacketEID")) {
         if (const EdType* t = edRegistry().find(std::string(element) + "_V2"))

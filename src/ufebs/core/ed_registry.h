@@ -14,6 +14,7 @@
 // per-type lists, of clearing the day and of the per-type counts.
 #pragma once
 
+#include "platform/fixed_text.h"
 #include "platform/not_available.h"
 #include "platform/shared_text.h"
 #include "ufebs/core/ed_table.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -464,10 +466,32 @@ struct EdRelocatable
     : std::bool_constant<std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>> {};
 
 // ---- Key of a record of a registered type -------------------------------------------------
-int32_t edNo(const EdType& t, const void* rec);
-int32_t edDate(const EdType& t, const void* rec);
-std::string_view edAuthor(const EdType& t, const void* rec);
-int32_t edFileId(const EdType& t, const void* rec);
+// Read inline: the day's sorts, links and lookups ask them for every record they compare.
+namespace ed_key_detail {
+inline int32_t wholeAt(const void* rec, long off) {
+    if (off < 0)
+        return 0;
+    int32_t v;
+    std::memcpy(&v, static_cast<const char*>(rec) + off, sizeof v);
+    return v;
+}
+} // namespace ed_key_detail
+inline int32_t edNo(const EdType& t, const void* rec) {
+    return ed_key_detail::wholeAt(rec, t.offEDNo);
+}
+inline int32_t edDate(const EdType& t, const void* rec) {
+    return ed_key_detail::wholeAt(rec, t.offEDDate);
+}
+// The author is a UIS: ten digits in a text of eleven bytes.
+inline std::string_view edAuthor(const EdType& t, const void* rec) {
+    if (t.offEDAuthor < 0)
+        return {};
+    const char* p = static_cast<const char*>(rec) + t.offEDAuthor;
+    return {p, fixed_text_detail::lengthOf<11>(p)};
+}
+inline int32_t edFileId(const EdType& t, const void* rec) {
+    return ed_key_detail::wholeAt(rec, t.offFileId);
+}
 
 template <class T> class EdDayListOf : public EdDayList {
 public:
@@ -497,13 +521,16 @@ public:
     void free() override { items.clear(); }
     void sortByKey() override {
         const EdType& t = *type_;
-        std::stable_sort(items.begin(), items.end(), [&t](const T& a, const T& b) {
+        const auto less = [&t](const T& a, const T& b) {
             const std::string_view aa = edAuthor(t, &a), ba = edAuthor(t, &b);
             if (aa != ba)
                 return aa < ba;
             const int32_t ad = edDate(t, &a), bd = edDate(t, &b);
             return ad != bd ? ad < bd : edNo(t, &a) < edNo(t, &b);
-        });
+        };
+        // Every link of the day asks again: a list already in order is only looked over.
+        if (!std::is_sorted(items.begin(), items.end(), less))
+            std::stable_sort(items.begin(), items.end(), less);
     }
     std::size_t removeByFile(int32_t fileId) override {
         const std::size_t before = items.size();

@@ -108,7 +108,7 @@ template <class Row> int AccountTree::buildFrom(const std::vector<Row>& pqu, Que
         d.KEY2 = 2;
         rows.push_back(d);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const tqACC& a, const tqACC& b) {
+    stableSortRows(rows, [](const tqACC& a, const tqACC& b) {
         return std::make_tuple(a.KEY1.view(), a.KEY2, a.DEBET.v, a.CREDIT.v) <
                std::make_tuple(b.KEY1.view(), b.KEY2, b.DEBET.v, b.CREDIT.v);
     });

@@ -1,7 +1,7 @@
 // The field tables of ED801 to ED808.
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_rows.h"
-#include "ufebs/core/in_place_order.h"
+#include "platform/in_place_order.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/info/ed8xx.h"
 #include "ufebs/info/info_common.h"

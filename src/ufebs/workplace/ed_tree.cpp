@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
-#include "ufebs/core/in_place_order.h"
+#include "platform/in_place_order.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
@@ -13,6 +13,7 @@
 #include "ufebs/workplace/workplace_text.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -373,13 +374,15 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
 
     // 6.2. The payments by reference; the statement totals, kept apart before the tree's
     // group totals replace them.
-    std::stable_sort(u.PQED1__->begin(), u.PQED1__->end(), [](const tqED1__& a, const tqED1__& b) {
+    u.PQED1__->sortBy([](const tqED1__& a, const tqED1__& b) {
         return std::tie(a.EDAUTHOR, a.EDDATE, a.EDNO) < std::tie(b.EDAUTHOR, b.EDDATE, b.EDNO);
     });
-    std::map<Key, std::size_t> payments; // first payment per reference, 1-based
+    // The first payment per reference, 1-based (the keys view the payments' own authors).
+    std::unordered_map<wp::RefKey, std::size_t, wp::RefKeyHash> payments;
+    payments.reserve(u.PQED1__->records());
     for (std::size_t i = 1; i <= u.PQED1__->records(); ++i) {
         const tqED1__& e = (*u.PQED1__)[i];
-        payments.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i);
+        payments.emplace(wp::refKeyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i);
     }
     DayBase(u).mED211_Turnover();
     STMTCREDIT = u.SUM[1];
@@ -399,29 +402,31 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     std::vector<gED206>& l206 = u.PQof<gED206>("ED206") ? *u.PQof<gED206>("ED206") : none206;
     std::vector<int32_t> session206(l206.size(), 0);
     std::vector<ctext<64>> trip206(l206.size()); // "run в hh:mm:ss", never cut
-    std::multimap<Key, std::size_t> trans; // transfer entries by the document they refer to
-    for (std::size_t i = 0; i < u.PQTRANSINFO->records(); ++i)
-        trans.emplace(keyOf(u.PQTRANSINFO->items()[i].GEDREFID), i);
+    wp::RefIndex trans; // transfer entries by the document they refer to
+    const std::vector<tqTransInfo>& transRows = std::as_const(*u.PQTRANSINFO).items();
+    trans.reserve(transRows.size());
+    for (std::size_t i = 0; i < transRows.size(); ++i)
+        trans.add(wp::refKeyOf(transRows[i].GEDREFID), i);
     for (std::size_t i = 0; i < l206.size(); ++i) {
         gED206& s = l206[i];
         if (!wp::trimmed(s.SESSIONID.view()).empty()) {
             session206[i] = wp::whole(s.SESSIONID.view());
             continue;
         }
-        for (auto [a, e] = trans.equal_range(keyOf(s.GEDREFID)); a != e; ++a) {
-            const tqTransInfo& t = u.PQTRANSINFO->items()[a->second];
+        trans.each(wp::refKeyOf(s.GEDREFID), [&](std::size_t at) {
+            const tqTransInfo& t = transRows[at];
             const int32_t run = wp::whole(t.INQUIRYSESSION.view());
             if (run == 0) {
                 u.mTrace("Построение. Пропускаем pqTransInfo.InquirySession = " +
                              std::string(wp::trimmed(t.INQUIRYSESSION.view())),
                          0);
-                continue;
+                return false;
             }
             session206[i] = run;
             s.SESSIONID = std::to_string(run).substr(0, 3);
             trip206[i] = std::to_string(run) + " в " + wp::hms(s.TRANSTIME);
-            break;
-        }
+            return true;
+        });
     }
 
     // 6.5. One ED206 per payment: the latest with a session 1-7, else the earliest.
@@ -477,11 +482,11 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         if (!isChosen[i])
             continue;
         gED206& s = l206[i];
-        const Key pk = keyOf(s.GEDREFID);
+        const wp::RefKey pk = wp::refKeyOf(s.GEDREFID);
         auto pit = payments.find(pk);
         tqED1__* pay = pit == payments.end() ? nullptr : &(*u.PQED1__)[pit->second];
         if (!pay) {
-            u.mTrace("Не найден ED1** по EDAuthor = " + std::get<0>(pk) + " EDDate = " +
+            u.mTrace("Не найден ED1** по EDAuthor = " + std::string(pk.author) + " EDDate = " +
                          dmy(s.GEDREFID.EDDATE) + " EDNo = " + std::to_string(s.GEDREFID.EDNO),
                      4);
         } else {
@@ -668,13 +673,11 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             }
             session = e.SESSIONID;
             if (session == 0)
-                for (auto [a, z] = trans.equal_range(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO));
-                     a != z; ++a)
-                    if (int32_t s =
-                            wp::whole(u.PQTRANSINFO->items()[a->second].INQUIRYSESSION.view())) {
-                        session = s;
-                        break;
-                    }
+                trans.each(wp::refKeyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO),
+                           [&](std::size_t at) {
+                               session = wp::whole(transRows[at].INQUIRYSESSION.view());
+                               return session != 0;
+                           });
             if (session == 0)
                 session = maxRace;
             tqURow doc;

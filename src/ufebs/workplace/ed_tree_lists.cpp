@@ -2,7 +2,7 @@
 // tree, the checks against the statements, "ГИС-ГМП", "На оплату" and "СЭД".
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
-#include "ufebs/core/in_place_order.h"
+#include "platform/in_place_order.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
@@ -369,7 +369,7 @@ void cED_Tree::buildNOP() {
         }
         PQNOP.add(d);
     }
-    std::stable_sort(PQNOP.begin(), PQNOP.end(), [](const tqNOP& a, const tqNOP& b) {
+    PQNOP.sortBy([](const tqNOP& a, const tqNOP& b) {
         return std::tie(a.FNOP, a.BIC, a.LEV, a.SUMC, a.SUMD) <
                std::tie(b.FNOP, b.BIC, b.LEV, b.SUMC, b.SUMD);
     });

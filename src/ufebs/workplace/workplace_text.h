@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace tq::wp {
 
@@ -64,6 +66,66 @@ inline Key keyOf(std::string_view author, int32_t date, int32_t no) {
 inline Key keyOf(const gEDRef& r) {
     return keyOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
 }
+
+// The same key as a view of the author's text in its record, for lookups over a day of many
+// messages without a string per key: valid while the record stays where it is.
+struct RefKey {
+    std::string_view author;
+    int32_t date = 0, no = 0;
+    bool operator==(const RefKey& o) const {
+        return no == o.no && date == o.date && author == o.author;
+    }
+};
+inline RefKey refKeyOf(std::string_view author, int32_t date, int32_t no) {
+    return {trimmed(author), date, no};
+}
+inline RefKey refKeyOf(const gEDRef& r) {
+    return refKeyOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+}
+struct RefKeyHash {
+    std::size_t operator()(const RefKey& k) const noexcept {
+        return std::hash<std::string_view>()(k.author) ^
+               (static_cast<std::size_t>(static_cast<uint32_t>(k.no)) * 0x9E3779B97F4A7C15ull) ^
+               static_cast<std::size_t>(static_cast<uint32_t>(k.date)) << 7;
+    }
+};
+
+// Positions by key, each key's in the order they were added (as a multimap keeps them).
+class RefIndex {
+public:
+    void reserve(std::size_t n) {
+        heads_.reserve(n);
+        next_.reserve(n);
+    }
+    void add(const RefKey& k, std::size_t pos) {
+        const uint32_t at = static_cast<uint32_t>(next_.size());
+        next_.push_back(kNone);
+        pos_.push_back(pos);
+        auto [it, fresh] = heads_.try_emplace(k, Ends{at, at});
+        if (!fresh) {
+            next_[it->second.last] = at;
+            it->second.last = at;
+        }
+    }
+    // Calls f(pos) for each position of the key in turn until f answers true.
+    template <class F> void each(const RefKey& k, F f) const {
+        auto it = heads_.find(k);
+        if (it == heads_.end())
+            return;
+        for (uint32_t i = it->second.first; i != kNone; i = next_[i])
+            if (f(pos_[i]))
+                return;
+    }
+
+private:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    struct Ends {
+        uint32_t first, last;
+    };
+    std::unordered_map<RefKey, Ends, RefKeyHash> heads_;
+    std::vector<uint32_t> next_;
+    std::vector<std::size_t> pos_;
+};
 
 // The text of a record's field by its path; "" for a type without a field table.
 inline std::string field(const EdType& t, const void* rec, std::string_view path) {

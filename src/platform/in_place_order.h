@@ -1,7 +1,10 @@
 // Putting a list of large rows in an order worked out on their positions, with no second list.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,18 @@ template <class T, class I> void putInOrder(std::vector<T>& rows, std::vector<I>
         rows[j] = std::move(held);
         order[j] = static_cast<I>(j);
     }
+}
+
+// A stable sort of large rows: the order is worked out on their positions, then each row moves
+// once, so a sort of thousands of rows of a kilobyte does not move rows at every merge.
+template <class T, class Less> void stableSortRows(std::vector<T>& rows, Less less) {
+    if (rows.size() < 2)
+        return;
+    std::vector<uint32_t> at(rows.size());
+    std::iota(at.begin(), at.end(), 0u);
+    std::stable_sort(at.begin(), at.end(),
+                     [&](uint32_t x, uint32_t y) { return less(rows[x], rows[y]); });
+    putInOrder(rows, at);
 }
 
 } // namespace tq
