@@ -42,10 +42,10 @@ std::string title(std::string_view kind, bool v2) {
     if (kind == "PacketEPD")
         return "Просмотр EPD";
     if (kind == "PacketESID")
-        return "Просмотр ESID";
+        return "Просмотр PESID";
     if (kind == "PacketEID")
-        return "Просмотр EID";
-    return "Просмотр Cash";
+        return "Просмотр PacketEID";
+    return "Просмотр PacketCash";
 }
 
 std::string sumText(int64_t kop) {
