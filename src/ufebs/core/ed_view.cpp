@@ -55,7 +55,7 @@ int edGenericView(cUFEBC& u, const EdType& t, void* rec, int mode) {
         s = e == std::string::npos ? lines.size() : e + 1;
     }
     if (mode == 1 && fp)
-        m.acceptHint = "Обработать файл:\nсохранить его в " + fp->SZFN.str();
+        m.acceptHint = "Обработать файл:\r\nсохранить его в " + fp->SZFN.str();
     return w->viewED(m);
 }
 

@@ -751,6 +751,9 @@ int DayBase::loadDayLocked(int32_t date) {
     if (u_.PQBANKRF->empty() && !u_.SZBANKRF.empty()) {
         progressText(1, "Загрузка BNKSEEK");
         u_.mTrace("Начало загрузки bnkseek", 0);
+        // The directory's own lines while it loads: its title and its file.
+        progressText(1, "Загрузка справочника банков РФ");
+        progressText(2, u_.SZBANKRF.view());
         u_.mLoadBankRF(0);
         u_.mTrace(u_.PQBANKRF->empty()
                       ? std::string("Bnkseek не загружен")

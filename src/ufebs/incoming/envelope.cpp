@@ -34,6 +34,17 @@ const char* ackTypeText(std::string_view c) {
         return "прочтение приложением-получателем";
     return "";
 }
+const char* docFormatText(std::string_view c) {
+    if (c == "1")
+        return "сообщение формата УФЭБС";
+    if (c == "2")
+        return "сообщение во внутреннем формате обмена системы обработки ТПК УОС";
+    if (c == "3")
+        return "сообщение содержит файл МЭР или ПУ";
+    if (c == "9")
+        return "сообщение содержит иные данные";
+    return "";
+}
 
 } // namespace
 
@@ -142,9 +153,7 @@ int EnvelopeReader::mXML_gEnvelope(cUFEBC& u, gEnvelope& g, std::size_t& pos, tq
                         di.XMLNS = q.data(y);
                     else if (k == "DocFormat") {
                         di.DOCFORMAT = q.data(y);
-                        di.SZDOCFORMAT = di.DOCFORMAT.view() == "1"   ? "XML"
-                                         : di.DOCFORMAT.view() == "2" ? "Двоичный"
-                                                                      : "";
+                        di.SZDOCFORMAT = docFormatText(di.DOCFORMAT.view());
                     } else if (k == "DocType")
                         di.DOCTYPE = q.data(y);
                     else if (k == "DocID")

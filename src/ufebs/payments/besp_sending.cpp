@@ -425,7 +425,7 @@ int BespSending::send(bool& all) {
     MADE.clear();
     ARCHIVED.clear();
     if (LCOUNTSEND == 0) {
-        message("", "ЭД, годных к отправке БЭСПом не найдено");
+        message("", "ЭД, годных к отправке БЭСПОм не найдено");
         return 0;
     }
     if (message("Внимание!",

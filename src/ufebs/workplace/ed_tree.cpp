@@ -443,7 +443,23 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     // session is 1-7, else the next replaces it. The walk's order kept within each payment.
     std::vector<char> isChosen(l206.size(), 0);
     {
-        std::vector<uint32_t> walk(order.rbegin(), order.rend());
+        // An ED206 debited on another day than the loaded one is never the payment's.
+        std::vector<uint32_t> walk;
+        walk.reserve(order.size());
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const gED206& s = l206[*it];
+            const int32_t debit = s.GPROCESSINGDETAILS.DEBITDATE;
+            if (debit != 0 && debit != u.LDATE) {
+                u.mTrace("Текущая дата " + dmy(u.LDATE) +
+                             " не равна q206.gProcessingDetails.DebitDate " + dmy(debit, " ") +
+                             ". Пропускаем EDAuthor = " + s.GEDREFID.EDAUTHOR.str() +
+                             " EDDate = " + dmy(s.GEDREFID.EDDATE) +
+                             " EDNo = " + std::to_string(s.GEDREFID.EDNO),
+                         4);
+                continue;
+            }
+            walk.push_back(static_cast<uint32_t>(*it));
+        }
         std::stable_sort(walk.begin(), walk.end(), [&](uint32_t a, uint32_t b) {
             const gEDRef& x = l206[a].GEDREFID;
             const gEDRef& y = l206[b].GEDREFID;

@@ -3,6 +3,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/ini.h"
+#include "platform/status_window.h"
 #include "ufebs/core/held_messages.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
@@ -10,6 +11,7 @@
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_text.h"
 
 #include <mutex>
@@ -38,8 +40,21 @@ int WorkplaceDay::mLoadDay(int32_t date) {
     if (r != 0)
         return r;
     // The PNU check of the day's payments, where the workplace's lists are in this build.
-    if (!u_.SZPNUPATH.empty() && workplaceActions().mLoadPNUList)
+    if (!u_.SZPNUPATH.empty() && workplaceActions().mLoadPNUList) {
+        if (status_) {
+            status_->setText(1, "Проверка по PNU (193-Т)");
+            status_->setText(2, "Загрузка " + u_.SZPNUPATH.str() + "PNU*.xls ");
+        }
         workplaceActions().mLoadPNUList(u_);
+        std::size_t n = 0;
+        {
+            std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
+            n = workplaceLists(u_).PQPNU.records();
+        }
+        u_.mTrace("Проверка по PNU (193-Т) Записей " + std::to_string(n), 0);
+        if (n > 0 && status_)
+            status_->setText(2, "Записей " + std::to_string(n));
+    }
     return 0;
 }
 

@@ -42,7 +42,7 @@ ACCDOC = B('AccDoc', [A('AccDocDate', 'd', AL), A('AccDocNo', 't', AL)])
 
 
 def party(name):
-    return B(name, [A('INN'), A('KPP'), A('PersonalAcc'), E('Name', 't', U8 | AL),
+    return B(name, [A('INN'), A('KPP'), A('PersonalAcc'), E('Name', 't', U8 | AL | ST),
                     B('Bank', [A('BIC', 't', AL), A('CorrespAcc')])])
 
 

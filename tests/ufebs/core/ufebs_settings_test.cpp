@@ -68,5 +68,64 @@ TEST(UfebsSettings, OemPathsRoundTripAndTheTestCircuitLeavesTheCodeAlone) {
     EXPECT_NE(test::readFile(ini).find("AstraSVKCode=PROD"), std::string::npos);
 }
 
+// Every key of the section with the default an empty file gives it (the tool shows the texts in
+// UTF-8); the installation values (the core system's and the test server's folders, the SWIFT
+// BIC) and the keys without a default are empty.
+TEST(UfebsSettings, EveryKeyHasItsDefault) {
+    test::TempDir dir;
+    const std::string ini = (dir / "zn_UFEBC.ini").string();
+    test::writeFile(ini, "");
+    auto r = test::tqtool({"ufebs-ini", ini});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::pair<const char*, std::string> keys[] = {
+        {"fCopyXML2ABS", "0"},
+        {"fCopyXML2ABS_Test", "0"},
+        {"MaskMathXML2ABS", ""},
+        {"MaskMathXML2DBO", "H:\\BIC_RF\\ED807\\"},
+        {"MaskMathXML2ABS_Test", ""},
+        {"MaskFileRNP", test::utf8(u8"d:\\toMCI\\RNP_ГГММДД_РР.xml")},
+        {"MaskFileBESP", test::utf8(u8"d:\\toMCI\\BESP\\BESP_ГГММДД_РР.xml")},
+        {"MaskFileED", "d:\\toMCI\\ED\\ED_*.xml"},
+        {"AstraSVKCode", ""},
+        {"szAstraSVKCode_Test", ""},
+        {"szAstraSVKCode_SPFS_Test", ""},
+        {"szAstraSVKCode_Prom", ""},
+        {"szAstraSVKCode_SPFS_Prom", ""},
+        {"MaskFileRNP_Test", test::utf8(u8"d:\\toMCI_Test\\RNP_ГГММДД_РР.xml")},
+        {"MaskFileBESP_Test", test::utf8(u8"d:\\toMCI_Test\\BESP\\BESP_ГГММДД_РР.xml")},
+        {"MaskFileED_Test", "d:\\toMCI_Test\\ED\\ED_*.xml"},
+        {"PathMask", test::utf8(u8"d:\\MCI\\VIP\\vpГГММ\\ДД\\")},
+        {"PathMask_Test", test::utf8(u8"d:\\MCI\\SVK_Test\\vpГГММ\\ДД\\")},
+        {"BIC", ""},
+        {"CorrAcc", ""},
+        {"SWIFTBIC", ""},
+        {"FileMask", "*.xml"},
+        {"BnkSeek", "bnkseek.dbf"},
+        {"PNU_Path", ""},
+        {"fDOS", "0"},
+        {"CBR_App", "0"},
+        {"TRS_App", "0"},
+        {"szRunLoadInABSXML", ""},
+        {"szRunLoadInABSXML_Test", ""},
+        {"UARMConfig", "uarm.config"},
+        {"AstraKBRPath", ""},
+        {"AstraSVKPath", ""},
+        {"AstraSVKPath_Test", ""},
+        {"AstraSVKPath_Prom", ""},
+        {"SED_Dep_Num", ""},
+        {"SED_Dep_Date", ""},
+        {"SED_Cr_Num", ""},
+        {"SED_Cr_Date", ""},
+        {"AntiDropPath", "Spr\\AntiDrop\\"},
+    };
+    for (const auto& [key, value] : keys)
+        EXPECT_EQ(line(r.out, key), value) << key;
+    // An empty bank directory key takes the directory's usual place.
+    test::writeFile(ini, "[SpravMFO]\r\nBnkSeek=\r\n");
+    r = test::tqtool({"ufebs-ini", ini});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(line(r.out, "BnkSeek"), "\\sprav.mfo\\spr_base\\bnkseek.dbf");
+}
+
 } // namespace
 } // namespace tq

@@ -446,11 +446,32 @@ TEST(TransportInFile, ExitCodeTexts) {
         std::string text;
     } cases[] = {
         {1, 0, "Konva отработала успешно!"},
+        {1, 1, "Konva \"1\" - ошибки не идентифицированы;"},
+        {1, 2, "Konva \"2\" - ошибки входных параметров;"},
+        {1, 3, "Konva \"3\" - ошибки ввода/вывода (невозможно открыть, записать, прочитать файл);"},
+        {1, 4, "Konva \"4\" -ошибки логического контроля;"},
         {1, 5, "Konva \"5\" - ошибки при вызове криптографической функции;"},
+        {1, 6, "Konva \"6\" - ошибки при распаковке РПП или справки;"},
+        {1, 7, "Konva \"7\" - ошибки при XSLT - преобразовании;"},
+        {1, 8, "Konva \"8\" - ошибки архивации."},
         {1, 9, "Konva Неизвестная ошибка: 9"},
         {1, -1, "Konva -1 program terminated with Ctrl-C"},
+        {1, -2, "Konva -2 program terminated with Critical error"},
+        {1, -3, "Konva -3 TSR exit"},
+        {1, -5, "Konva Неизвестная ошибка: -5"},
+        {2, 0, "Astra отработала успешно!"},
+        {2, 1, "Astra 1  - Ошибка при запуске программы (опции, настройки, память, и пр.)."},
+        {2, 2, "Astra Неизвестная ошибка: 2"},
         {2, 5, "Astra Неизвестная ошибка: 5"},
+        {2, 8, "Astra Неизвестная ошибка: 8"},
+        {2, 9, "Astra 9  - Локальная ошибка ввода/вывода на станции при приеме/передаче файла."},
+        {2, 10, "Astra 10  - Неправильное имя, пароль, SN, удаленная версия, нет лицензии на "
+                "коннект."},
         {2, 11, "Astra 11  - Ошибка инициализации модема."},
+        {2, 12, "Astra 12  - Программа остановлена оператором или нарушена лицензия."},
+        {2, 13, "Astra Неизвестная ошибка: 13"},
+        {2, -1, "Astra -1 program terminated with Ctrl-C"},
+        {2, -2, "Astra -2 program terminated with Critical error"},
         {2, -3, "Astra -3 TSR exit"},
         {3, 0, "unchanged"},
     };
@@ -462,6 +483,8 @@ TEST(TransportInFile, ExitCodeTexts) {
     std::string t;
     TransportInFile::mExitCodeText(2, -4, t);
     EXPECT_EQ(t.rfind("Astra -4 program did not run. ERROR() - ", 0), 0u);
+    TransportInFile::mExitCodeText(1, -4, t);
+    EXPECT_EQ(t.rfind("Konva -4 program did not run. ERROR() - ", 0), 0u);
 }
 
 TEST(TransportTools, ListConnectionsAndReceivedFiles) {

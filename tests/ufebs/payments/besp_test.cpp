@@ -232,7 +232,7 @@ TEST(Besp, RefusalsAndTheSingleFilesOwnChecks) {
     EXPECT_NE(b.QBESP[1].SZERROR.str().find(" PaytKind != 4"), std::string::npos);
     EXPECT_EQ(b.QBESP[1].SZBUFF, plain);
     EXPECT_EQ(b.LCOUNTSEND, 0);
-    ui.on("", "ЭД, годных к отправке БЭСПом не найдено", BtnOk, 1);
+    ui.on("", "ЭД, годных к отправке БЭСПОм не найдено", BtnOk, 1);
     bool all = false;
     EXPECT_EQ(b.send(all), 0);
     EXPECT_EQ(test::readFile(f.besp / "p.xml"), plain);

@@ -3,6 +3,7 @@
 // and the results of making and checking codes.
 #include "common/tqxml.h"
 #include "common/xml.h"
+#include "platform/codepage.h"
 #include "platform/clock.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tq::test {
@@ -336,6 +338,105 @@ TEST_F(Zk, ReceivedTextsAgreeWithTheReferenceOrAreRefused) {
             EXPECT_EQ(theirs.exitCode, 0) << c.what << theirs.err;
             EXPECT_EQ(theirs.out, ours + "\n") << c.what;
         }
+    }
+}
+
+// Character references in what we receive: each value is decoded as XML does (a raw tab or line
+// break of an attribute is a blank, a referenced one stays that character; "&#65;" is "A"), then
+// escaped once for the text. xmllint, reading the same file, gives the values decoded. A party's
+// name is one of the texts the readers keep on one line.
+TEST_F(Zk, ReferencesInReceivedValuesAreDecodedAsXmlDoes) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::string inn;  // Payer/@INN as the file carries it (not converted to UTF-8)
+        std::string name; // Payee/Name as the file carries it (converted to UTF-8, one line)
+        std::string innText, nameText; // as our text holds them
+    };
+    const std::vector<Case> cases = {
+        {"tab", "a&#9;b", "a&#9;b", "a\tb", "a\tb"},
+        {"carriage return", "a&#13;b", "a&#13;b", "a\rb", "a b"},
+        {"line feed", "a&#10;b", "a&#10;b", "a\nb", "a b"},
+        {"hexadecimal tab", "a&#x9;b", "a&#x9;b", "a\tb", "a\tb"},
+        {"raw tab, CR LF and LF", "a\tb\r\nc\nd", "a\tb\r\nc\nd", "a b c d", "a\tb c d"},
+        {"ampersand", "a&#38;b", "a&#38;b", "a&amp;b", "a&amp;b"},
+        {"less-than", "a&#60;b", "a&#60;b", "a&lt;b", "a&lt;b"},
+        {"greater-than", "a&#62;b", "a&gt;b", "a>b", "a&gt;b"},
+        {"Cyrillic letter", "&#1046;", "&#x416;", "\xC6", "\xD0\x96"},
+        {"double quote", "&quot;&#34;", "&quot;&#34;", "&quot;&quot;", "\"\""},
+        {"apostrophe", "&apos;", "&#39;", "'", "'"},
+        {"entities decoded once", "&amp;lt;", "&amp;#65;", "&amp;lt;", "&amp;#65;"},
+        {"a reference beside an escaped one", "&#65;&amp;#66", "&#65;&amp;#66", "A&amp;#66",
+         "A&amp;#66"},
+        {"quote, less-than, tab, CR and LF", "77&quot;&lt;&#9;&#13;&#10;1", "P",
+         "77&quot;&lt;\t\r\n1", "P"},
+    };
+    // The value of `name` in the element or attribute `open` ... `close` of our text.
+    auto between = [](const std::string& t, const std::string& open, const std::string& close) {
+        const std::size_t a = t.find(open);
+        if (a == std::string::npos)
+            return std::string("(missing)");
+        const std::size_t b = t.find(close, a + open.size());
+        return t.substr(a + open.size(), b - a - open.size());
+    };
+    // What xmllint reads as the value, escaped as our text escapes it.
+    auto peer = [&](const std::string& file, const std::string& path, bool attr) {
+        auto r = run({"xmllint", "--xpath", "string(" + path + ")", file});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::string v = r.out;
+        if (!v.empty() && v.back() == '\n')
+            v.pop_back();
+        if (attr)
+            v = utf8ToCp1251(v);
+        std::string out;
+        for (char c : v)
+            out += c == '&'               ? std::string("&amp;")
+                   : c == '<'             ? std::string("&lt;")
+                   : c == '>' && !attr    ? std::string("&gt;")
+                   : c == '"' && attr     ? std::string("&quot;")
+                                          : std::string(1, c);
+        return out;
+    };
+    for (const Case& c : cases) {
+        const std::string xml =
+            "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED101 "
+            "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2026-03-05\" "
+            "EDAuthor=\"4525999000\" TransKind=\"01\" Sum=\"100\" SystemCode=\"02\">"
+            "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-04\"/><Payer INN=\"" +
+            c.inn + "\"><Name>P</Name><Bank BIC=\"044525999\"/></Payer><Payee><Name>" + c.name +
+            "</Name><Bank BIC=\"044525999\"/></Payee><Purpose>x</Purpose></ED101>\r\n";
+        const auto file = dir / "in.xml";
+        writeFile(file, xml);
+        tqXML q;
+        ASSERT_GE(u.PCXML->mXML_NextFile(q, file.string()), 0) << c.what;
+        std::size_t pos = u.mXML_FindTag("ED101", q, 1);
+        ASSERT_NE(pos, 0u) << c.what;
+        EdAny a = edRegistry().make("ED101");
+        ASSERT_EQ(edRegistry().read(u, a, q, pos, 1), 0) << c.what;
+        std::string ours;
+        ASSERT_EQ(cUFEBC_ZK(&u).mNK("ED101", a.rec.get(), ours), 0) << c.what;
+        const std::string inn = between(ours, "<n1:Payer INN=\"", "\"");
+        const std::string name = between(ours, "<n1:Payee><n1:Name>", "</n1:Name>");
+        EXPECT_EQ(inn, c.innText) << c.what;
+        EXPECT_EQ(name, c.nameText) << c.what;
+        EXPECT_EQ(inn, peer(file.string(), "//*[local-name()='Payer']/@INN", true)) << c.what;
+        // A payer's or payee's name is kept on one line: its line breaks are blanks.
+        std::string peerName =
+            peer(file.string(), "//*[local-name()='Payee']/*[local-name()='Name']", false);
+        std::replace_if(peerName.begin(), peerName.end(),
+                        [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+        EXPECT_EQ(name, peerName) << c.what;
+    }
+    // A reference without its ";" is no XML: refused by us and by xmllint alike, never signed as
+    // some text of our choosing.
+    for (const std::string bad : {"&#65;&#66", "&#65", "&#;"}) {
+        const auto file = dir / "bad.xml";
+        writeFile(file, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED101 "
+                        "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\"><Purpose>" +
+                            bad + "</Purpose></ED101>\r\n");
+        tqXML q;
+        EXPECT_LT(u.PCXML->mXML_NextFile(q, file.string()), 0) << bad;
+        EXPECT_NE(run({"xmllint", "--noout", file.string()}).exitCode, 0) << bad;
     }
 }
 

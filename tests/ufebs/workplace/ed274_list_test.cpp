@@ -181,6 +181,27 @@ struct Bound {
     ~Bound() { setEd274ListWindows(previous); }
 };
 
+// The explanation each notification code gets when it is set from the keys or the popup; code 4
+// takes its text in the code list "InfoCode".
+TEST(Ed274List, TheDefaultExplanationOfEveryCode) {
+    Day d;
+    Ed274List l(d.u);
+    const std::pair<int, std::string> rows[] = {
+        {1, "Аннулировано"},
+        {2, "Аннулировано"},
+        {3, "Аннулировано"},
+        {4, l.codeText("4")},
+        {5, "Аннулировано"},
+        {6, "Находится в очереди неисполненных распоряжений"},
+        {7, "Аннулировано"},
+        {8, "Принято к исполнению"},
+        {9, "Находится в очереди неисполненных распоряжений"},
+        {0, ""},
+    };
+    for (const auto& [code, text] : rows)
+        EXPECT_EQ(l.defaultAnnotation(code), text) << code;
+}
+
 TEST(Ed274List, ADocumentAnsweredAlreadyIsMarkedOnlyWhenTheOperatorSaysNew) {
     Day d;
     Bound b;

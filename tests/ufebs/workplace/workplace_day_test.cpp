@@ -76,6 +76,17 @@ std::string line(const tqURow& r) {
 
 TEST(WorkplaceDay, TheTreeGroupsTheDayByOutcomeAndSession) {
     TreeDay d;
+    // One more confirmation of ED101 1, later and in session 3, but debited on the day before:
+    // never the payment's on this day.
+    test::writeFile(d.folder / "ED206_50.xml",
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+                    "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"50\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
+                    "Acc=\"30101810400000000999\" Sum=\"150000\" DC=\"2\" SessionID=\"3\" "
+                    "TransDate=\"2026-03-05\" TransTime=\"11:00:00\"><AccDoc AccDocNo=\"1\" "
+                    "AccDocDate=\"2026-03-05\"/><EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4583001999\"/><ProcessingDetails DebitDate=\"2026-03-04\"/>"
+                    "</ED206>\r\n");
     ASSERT_EQ(d.load(), 0);
     std::vector<std::string> got;
     for (const tqURow& r : d.tree().PQU)
@@ -108,6 +119,12 @@ TEST(WorkplaceDay, TheTreeGroupsTheDayByOutcomeAndSession) {
     EXPECT_EQ(doc.DC, 2);
     EXPECT_EQ(d.tree().RQSUM[1].text(), "4800.00");
     EXPECT_EQ(d.tree().RQSUM[2].text(), "300.00");
+    // The ED206 debited on the day before is passed over with its line.
+    const auto warnings = d.log(4);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "Текущая дата 05.03.2026 не равна q206.gProcessingDetails.DebitDate "
+                        "04.03.2026. Пропускаем EDAuthor = 4583001999 EDDate = 05.03.2026 EDNo = 1"),
+              warnings.end());
 }
 
 TEST(WorkplaceDay, TotalsSessionsAndTheChecksAgainstTheStatements) {

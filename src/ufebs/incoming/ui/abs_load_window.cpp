@@ -12,7 +12,7 @@
 namespace tq {
 
 AbsLoadWindow::AbsLoadWindow(AbsLoad& l, QWidget* parent)
-    : kit::Window("Загрузка в АБС", parent), l_(l) {
+    : kit::Window("Запуск импорта XML в АБС", parent), l_(l) {
     auto* row = new QWidget(host());
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);

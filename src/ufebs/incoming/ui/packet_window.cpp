@@ -42,10 +42,10 @@ std::string title(std::string_view kind, bool v2) {
     if (kind == "PacketEPD")
         return "Просмотр EPD";
     if (kind == "PacketESID")
-        return "Просмотр ESID";
+        return "Просмотр PESID";
     if (kind == "PacketEID")
-        return "Просмотр EID";
-    return "Просмотр Cash";
+        return "Просмотр PacketEID";
+    return "Просмотр PacketCash";
 }
 
 std::string sumText(int64_t kop) {
@@ -95,18 +95,38 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
     if (v2 && mode == 2)
         vz_ = u.mGetProfileVZ();
     header_ = table(host(), {"Поле", "Значение"});
+    // The header as each kind's window shows it; the second format's windows add the protection
+    // variant and the authentication code.
+    const std::string kind(head.ED_TYPE.view());
     std::vector<std::pair<const char*, std::string>> fields = {
-        {"Файл:", head.GFILEPOS.SZFN.str()},
-        {"EDNo", std::to_string(head.EDNO)},
-        {"EDDate", edDateText(head.EDDATE)},
-        {"EDAuthor", head.EDAUTHOR.str()},
-        {"EDReceiver", head.EDRECEIVER.str()},
-        {"EDQuantity", std::to_string(head.EDQUANTITY)},
-        {"Sum", sumText(head.SUM.v)},
-        {"SystemCode", head.SYSTEMCODE.str() + " " + head.SZSYSTEMCODE.str()},
-        {"SessionID", head.SESSIONID.str()},
-        {"КА", head.FKA ? (head.FKA_RESULT == 1 ? "проверен" : "не подтвержден") : ""},
+        {"Файл:", std::to_string(head.GFILEPOS.ID) + " " + head.GFILEPOS.SZFN.str()},
+        {"XMLNS:", head.XMLNS.str()},
+        {"№ пакета:", std::to_string(head.EDNO)},
+        {"Дата:", dateText(head.EDDATE)},
+        {"Отправитель:", head.EDAUTHOR.str()},
+        {"Получатель:", head.EDRECEIVER.str()},
     };
+    const std::string initial = head.GINITIALED.EDNO == 0
+                                    ? std::string()
+                                    : std::to_string(head.GINITIALED.EDNO) + " " +
+                                          dateText(head.GINITIALED.EDDATE) + " " +
+                                          head.GINITIALED.EDAUTHOR.str();
+    if (epd_) {
+        fields.push_back({"Количество:", std::to_string(head.EDQUANTITY)});
+        fields.push_back({"Общая сумма:", sumText(head.SUM.v)});
+        fields.push_back(
+            {"Признак системы обработки:", head.SYSTEMCODE.str() + " " + head.SZSYSTEMCODE.str()});
+        fields.push_back({"SessionID", head.SESSIONID.str()});
+    } else if (v2 && kind != "PacketCash") {
+        fields.push_back({"Количество ЭС в пакете:", std::to_string(head.EDQUANTITY)});
+        fields.push_back({"Время составления ЭС:", edTimeText(head.EDCREATIONTIME)});
+    } else if (!v2) {
+        fields.push_back({"Время содания:", edTimeText(head.EDCREATIONTIME)});
+    }
+    if (kind == "PacketCash")
+        fields.push_back({"Идентификаторы исходного ЭС:", initial});
+    fields.push_back(
+        {"КА", head.FKA ? (head.FKA_RESULT == 1 ? "проверен" : "не подтвержден") : ""});
     if (v2) {
         fields.push_back({"Вариант защиты", std::to_string(vz_)});
         fields.push_back({"КА проставлена", std::to_string(head.FKA)});

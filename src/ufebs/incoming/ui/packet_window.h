@@ -1,5 +1,5 @@
-// PacketWindow: the four packet windows ("Просмотр EPD", "Просмотр ESID", "Просмотр EID",
-// "Просмотр Cash"): the header, the packet's messages, and for a payment packet the register
+// PacketWindow: the four packet windows ("Просмотр EPD", "Просмотр PESID", "Просмотр PacketEID",
+// "Просмотр PacketCash"): the header, the packet's messages, and for a payment packet the register
 // check (statuses, the payment checks, "Выверка с АБС", the sort and the test edits). The
 // sending views ("v2 Просмотр EPD", "v2 Просмотр PESID", "v2 Просмотр PacketEID", "Просмотр
 // PacketCash") add the protection-code marks of every message and the authentication code.

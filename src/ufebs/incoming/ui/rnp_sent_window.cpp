@@ -30,7 +30,7 @@ RnpSentWindow::RnpSentWindow(RnpSentList& list, QWidget* parent)
     : kit::Window(list.V2 ? "v2 Список отправок" : "Список отправок", parent), u_(list.u),
       list_(&list) {
     text(dayLine(list.REG.EDDATE));
-    text(" Реестра " + std::to_string(list.REG.EDNO));
+    text("№ Реестра: " + std::to_string(list.REG.EDNO));
     text("Документов в реестре на отравку: " + std::to_string(list.REG.EDQUANTITY) + "  " +
          list.REG.SUM.text());
     text("Всего в текущем дне: " + std::to_string(list.DAYCOUNT) + "  " + money(list.DAYSUM));

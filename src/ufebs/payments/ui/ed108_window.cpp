@@ -35,8 +35,8 @@ PaymentRows orderRows(const gED108& r, std::string_view error, std::string_view 
                         {"Статус составителя (101)", r.GDI.DRAWERSTATUS.str()},
                         {"Сумма:", paymentSum(r.SUM)}};
     // This window shows the record's texts as they are.
-    partyRows(rows, "Плат.:", r.GPAYER, r.GPAYER.NAME.str());
-    partyRows(rows, "Получ.:", r.GPAYEE, r.GPAYEE.NAME.str());
+    viewPartyRows(rows, true, r.GPAYER, r.GPAYER.NAME.str());
+    viewPartyRows(rows, false, r.GPAYEE, r.GPAYEE.NAME.str());
     rows.push_back({"Код бюджетной классификации (104)", r.GDI.CBC.str()});
     rows.push_back({"Код ОКАТО (105)", r.GDI.OKATO.str()});
     rows.push_back({"Основание налогового платежа (106)", r.GDI.PAYTREASON.str()});
@@ -70,11 +70,8 @@ PaymentRows settleRows(const gED108& r) {
                                                         r.GINITIALED.EDAUTHOR.str()
                                                   : std::string()});
     // Times as the message gives them.
-    rows.push_back({"SettleNotEarlier - SessionID", r.GSETTLENOTEARLIER.SESSIONID.str()});
-    rows.push_back(
-        {"SettleNotEarlier - SettlementTime:", edTimeText(r.GSETTLENOTEARLIER.SETTLEMENTTIME)});
-    rows.push_back(
-        {"SettleNotLater - SettlementTime:", edTimeText(r.GSETTLENOTLATER.SETTLEMENTTIME)});
+    settleWindowRows(rows, r.GSETTLENOTEARLIER, r.GSETTLENOTEARLIER.SETTLEMENTTIME,
+                     r.GSETTLENOTLATER.SETTLEMENTTIME);
     rows.push_back({"XMLNS", r.XMLNS.str()});
     return rows;
 }

@@ -84,11 +84,8 @@ template <class R> PaymentRows sideRows(const R& r, bool fileDate) {
     rows.push_back({"SystemCode", r.SYSTEMCODE.str()});
     rows.push_back({"SessionID", r.SESSIONID.str()});
     rows.push_back({"ParticipantBusinessScenario:", r.PARTICIPANTBUSINESSSCENARIO.str()});
-    rows.push_back({"SettleNotEarlier - SessionID", r.GSETTLENOTEARLIER.SESSIONID.str()});
-    rows.push_back(
-        {"SettleNotEarlier - SettlementTime:", edTimeText(r.GSETTLENOTEARLIER.SETTLEMENTTIME_MSK)});
-    rows.push_back(
-        {"SettleNotLater - SettlementTime:", edTimeText(r.GSETTLENOTLATER.SETTLEMENTTIME_MSK)});
+    settleWindowRows(rows, r.GSETTLENOTEARLIER, r.GSETTLENOTEARLIER.SETTLEMENTTIME_MSK,
+                     r.GSETTLENOTLATER.SETTLEMENTTIME_MSK);
     rows.push_back({"XMLNS", r.XMLNS.str()});
     return rows;
 }
@@ -115,8 +112,8 @@ PaymentViewForm paymentForm(cUFEBC& u, gED101& r, std::string_view error,
     rows.push_back({"Статус составителя расчетного документа (101)", r.GDI.DRAWERSTATUS.str()});
     rows.push_back({"Сумма:", paymentSum(r.SUM)});
     // The names and purpose with their entities decoded.
-    partyRows(rows, "Плат.:", r.GPAYER, cXML::decodeEntities(r.GPAYER.NAME.view()));
-    partyRows(rows, "Получ.:", r.GPAYEE, cXML::decodeEntities(r.GPAYEE.NAME.view()));
+    viewPartyRows(rows, true, r.GPAYER, cXML::decodeEntities(r.GPAYER.NAME.view()));
+    viewPartyRows(rows, false, r.GPAYEE, cXML::decodeEntities(r.GPAYEE.NAME.view()));
     departmentalRows(rows, r.GDI);
     tailRows(rows, r, cXML::decodeEntities(r.PURPOSE.view()));
     lines(rows, error, session, true);
@@ -141,8 +138,8 @@ PaymentViewForm paymentForm(cUFEBC& u, gED103& r, std::string_view error,
                     r.ACPTTERM.str()});
     rows.push_back({"Дата отсылки документов:", paymentDate(r.DOCDISPATCHDATE)});
     rows.push_back({"Сумма:", paymentSum(r.SUM)});
-    partyRows(rows, "Плат.:", r.GPAYER, r.GPAYER.NAME.str());
-    partyRows(rows, "Получ.:", r.GPAYEE, r.GPAYEE.NAME.str());
+    viewPartyRows(rows, true, r.GPAYER, r.GPAYER.NAME.str());
+    viewPartyRows(rows, false, r.GPAYEE, r.GPAYEE.NAME.str());
     tailRows(rows, r, r.PURPOSE.str());
     lines(rows, error, session, true);
     PaymentRows side = sideRows(r, true);
@@ -162,8 +159,8 @@ PaymentViewForm paymentForm(cUFEBC& u, gED104& r, std::string_view error,
     PaymentRows rows = headRows(r);
     rows.push_back({"Статус составителя расчетного документа (101)", r.GDI.DRAWERSTATUS.str()});
     rows.push_back({"Сумма:", paymentSum(r.SUM)});
-    partyRows(rows, "Плат.:", r.GPAYER, r.GPAYER.NAME.str());
-    partyRows(rows, "Получ.:", r.GPAYEE, r.GPAYEE.NAME.str());
+    viewPartyRows(rows, true, r.GPAYER, r.GPAYER.NAME.str());
+    viewPartyRows(rows, false, r.GPAYEE, r.GPAYEE.NAME.str());
     departmentalRows(rows, r.GDI);
     tailRows(rows, r, r.PURPOSE.str());
     lines(rows, error, session, true);
@@ -187,8 +184,8 @@ PaymentViewForm paymentForm(cUFEBC& u, gED105& r, std::string_view /*error*/,
                         {"Вид платежа:", r.SZPAYTKIND.str()},
                         {"Статус составителя расчетного документа (101)", r.GDI.DRAWERSTATUS.str()},
                         {"Сумма:", paymentSum(r.SUM)}};
-    partyRows(rows, "Плат.:", r.GPAYER, r.GPAYER.NAME.str());
-    partyRows(rows, "Получ.:", r.GPAYEE, r.GPAYEE.NAME.str());
+    viewPartyRows(rows, true, r.GPAYER, r.GPAYER.NAME.str());
+    viewPartyRows(rows, false, r.GPAYEE, r.GPAYEE.NAME.str());
     departmentalRows(rows, r.GDI);
     rows.push_back({"Содержание операции (поле 70)", r.TRANSCONTENT.str()});
     rows.push_back({"Номер частичного платежа:", r.GPARTIALPAYT.PAYTNO.str()});

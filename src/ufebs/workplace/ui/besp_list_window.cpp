@@ -32,8 +32,8 @@ BespListWindow::BespListWindow(cUFEBC& u, QWidget* parent)
         .column("SZSTOPPAGEMODE", "Ограничения: Описание", "", 104)
         .column("STOPPAGEDATE", "Дата ограничения", "@d06.", 72)
         .column("STOPPAGEENDDATE", "Дата снятия", "@d06.", 56)
-        .column("STOPPAGEREASON", "Причина: Код", "", 56)
-        .column("SZSTOPPAGEREASON", "Причина: Описание", "", 88)
+        .column("STOPPAGEREASON", "Причина ограничения: Код", "", 56)
+        .column("SZSTOPPAGEREASON", "Причина ограничения: Описание", "", 88)
         .column("REASONADDTEXT", "Пояснения", "", 120);
     button(
         "Excel",

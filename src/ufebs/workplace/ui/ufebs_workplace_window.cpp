@@ -849,7 +849,9 @@ void UfebsWorkplaceWindow::build() {
     errors_->hide();
     report318_ = button(
         "Вед+счет", [this] { runAction(workplaceActions().mViewReport318, "Вед+счет"); },
-        "Просмотр и печать:");
+        "Просмотр и печать:\n"
+        "-Ведомость предоставленных Банком России услуг в платежной системе Банка России\n"
+        "-Счет за предоставленные Банком России услуги в платежной системе Банка России");
     report318_->hide();
     button(
         "База", [this] { WorkplaceActions::run(workplaceActions().mViewDayBase, u_, 0, "База"); },

@@ -151,7 +151,7 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     mask->setToolTip(qs("Путь к папке дня: СС - столетие; ГГ - год; ДД - день; ММ - месяц. "
                         "Например C:\\UFEBS\\vpГГММ\\ДД\\"));
     g.check("Не создавать индекс", field(rec_, "FSKIPWRITINGINDEX"))
-        ->setToolTip(qs("(не сохраняется между запусками)"));
+        ->setToolTip(qs("(не сохраняется между запускаит)"));
     g.entry("Тестовый контур Маска пути:", field(rec_, "SZPATHMASK_SVK_TEST"));
     g.entry("Маски файлов:", field(rec_, "SZFILEMASK"))
         ->setToolTip(qs("Например \"*.xml|*.brak\""));
@@ -159,7 +159,7 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
         "Папка", [this] { WorkplaceShared::mFileListTool(u_); }, "Проверить работу масок");
     g.button(
         "Проверить", [this] { MaskCheck::mCheckMasks(u_); }, "Проверить работу масок");
-    g.check("ДОС", field(rec_, "FDOS"))->setToolTip(qs("DOS кодировка (редкие случаи)"));
+    g.check("ДОС", field(rec_, "FDOS"))->setToolTip(qs("DOS кодировка (редкие случае)"));
     cbr_ = kindList(g, "Шифрование:", kEncryption, u_.SZCBR_APP.view());
     uarm_ = g.entry("Файл конфигурации УАРМ:", field(rec_, "SZUARMCONFIG"));
     astraKbr_ = g.entry("Папка AstraKBR:", field(rec_, "SZASTRAKBRPATH"));
@@ -203,7 +203,7 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
         ->setToolTip(qs("Путь к PNU*.xls файлам по 193-Т\nЕсли пусто - то проверки нет"));
     folderLookup(r, "SZPNUPATH", "Выберите папку с PNU*.xls файлами");
     r.entry("AntiDropPath (*.xls):", field(rec_, "SZANTIDROPPATH"));
-    folderLookup(r, "SZANTIDROPPATH", "Выберите путь до файлов *.xls (\"База дропов.xls\")");
+    folderLookup(r, "SZANTIDROPPATH", "Выберите путь до файлов *.xml (\"База дропов.xls\")");
 
     kit::Form& abs = tab("АБС");
     for (const bool test : {false, true}) {

@@ -65,16 +65,33 @@ void press(QWidget* w, const char* text) {
     ADD_FAILURE() << "no button " << text;
 }
 
+// The labels of a packet window's header, in their order.
+std::vector<std::string> headerLabels(PacketWindow* w) {
+    std::vector<std::string> v;
+    for (int r = 0; r < w->header()->rowCount(); ++r)
+        v.push_back(fromQs(w->header()->item(r, 0)->text()));
+    return v;
+}
+
 TEST(IncomingWindows, PaymentPacketByReferenceShowsItsPayments) {
     SampleDay s;
     int rows = -1;
+    std::string title;
+    std::vector<std::string> labels;
     whenOpen<PacketWindow>([&](PacketWindow* w) {
         rows = w->rows()->rowCount();
+        title = fromQs(w->windowTitle());
+        labels = headerLabels(w);
         w->grab().save(QString::fromStdString((s.dir / "pepd.png").string()));
         press(w, "Выход");
     });
     PacketViews::viewByRef(s.u, "PacketEPD", "4583001999", day(), 100);
     EXPECT_EQ(rows, 4);
+    EXPECT_EQ(title, "Просмотр EPD");
+    EXPECT_EQ(labels, (std::vector<std::string>{"Файл:", "XMLNS:", "№ пакета:", "Дата:",
+                                                "Отправитель:", "Получатель:", "Количество:",
+                                                "Общая сумма:", "Признак системы обработки:",
+                                                "SessionID", "КА"}));
     // Another kind under that reference: the message, no window.
     test::ScriptedUi ui;
     ui.on("ViewPacketESID_ByRef", "Пакет не PacketESID", BtnOk);
@@ -93,12 +110,20 @@ TEST(IncomingWindows, AcceptInModeOneAndItemsOfAServicePacket) {
             others.push_back(e);
     head.GFILEPOS.SZFN.clear();
     int rows = 0;
+    std::string title;
+    std::vector<std::string> labels;
     whenOpen<PacketWindow>([&](PacketWindow* w) {
         rows = w->rows()->rowCount();
+        title = fromQs(w->windowTitle());
+        labels = headerLabels(w);
         press(w, "Принять");
     });
     EXPECT_EQ(PacketViews::view(s.u, head, pays, others, 1), 1);
     EXPECT_EQ(rows, 5);
+    EXPECT_EQ(title, "Просмотр PESID");
+    EXPECT_EQ(labels, (std::vector<std::string>{"Файл:", "XMLNS:", "№ пакета:", "Дата:",
+                                                "Отправитель:", "Получатель:", "Время содания:",
+                                                "КА"}));
     EXPECT_NE(head.GFILEPOS.SZFN.str().find("PESID_05_000000200.xml"), std::string::npos);
 }
 
@@ -111,8 +136,10 @@ TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
     test::ScriptedUi ui;
     ui.on("Внимание!", "Были ошибки! 4", BtnNo, 1);
     int errorRows = 0;
+    std::string errorsTitle;
     whenOpen<CheckErrorsWindow>([&](CheckErrorsWindow* e) {
         errorRows = e->rows()->rowCount();
+        errorsTitle = fromQs(e->windowTitle());
         press(e, "Выход");
         whenOpen<PacketWindow>([&](PacketWindow* w) {
             press(w, "В МЦИ"); // No: the window stays
@@ -121,6 +148,7 @@ TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
     });
     EXPECT_EQ(PacketViews::view(s.u, head, pays, others, 2), 0);
     EXPECT_EQ(errorRows, 4);
+    EXPECT_EQ(errorsTitle, "Найденные ошибки");
     EXPECT_EQ(ui.boxes().size(), 1u);
 }
 

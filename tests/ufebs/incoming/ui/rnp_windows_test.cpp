@@ -42,6 +42,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace tq {
 namespace {
@@ -343,6 +344,13 @@ TEST(RnpWindows, SentListAsksBeforeARegisterOfTheSameCountAndSum) {
     ui.on("Внимание!", "Доп. контроль пройден?||Отправлять?", BtnYes, 1);
     RnpSentWindow w(l);
     w.show();
+    // The register's lines under their prompts.
+    std::set<std::string> lines;
+    for (QLabel* label : w.findChildren<QLabel*>())
+        lines.insert(fromQs(label->text()));
+    EXPECT_TRUE(lines.count("№ Реестра: 43")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines.count("Документов в реестре на отравку: 2  10.75"))
+        << ::testing::PrintToString(lines);
     ASSERT_EQ(w.table()->rowCount(), 1);
     EXPECT_EQ(w.table()->cell(0, 0), "PacketEPD");
     w.next(); // No: stays open

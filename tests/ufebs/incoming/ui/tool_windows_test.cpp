@@ -229,8 +229,9 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
     EXPECT_GT(all, tags * 5);
 
     s.u.SZRUNLOADINABSXML = "/bin/true";
-    std::string line;
+    std::string line, title;
     toolWhenOpen<AbsLoadWindow>([&](AbsLoadWindow* w) {
+        title = fromQs(w->windowTitle());
         w->sessionEdit()->setText(qs("1"));
         w->dateEdit()->setText(qs("05.03.2019"));
         w->take();
@@ -241,6 +242,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
     });
     EXPECT_EQ(AbsLoad::mRunLoadInABS(s.u, 0, 0), 0);
     EXPECT_EQ(line, "/bin/true 01 05 03 19");
+    EXPECT_EQ(title, "Запуск импорта XML в АБС");
 }
 
 TEST(ToolWindows, TypeTabsOfAWindow) {

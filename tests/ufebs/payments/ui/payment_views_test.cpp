@@ -11,6 +11,7 @@
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/payment_views.h"
+#include "ufebs/payments/ui/payment_view_forms.h"
 #include "ufebs/payments/ui/payment_view_window.h"
 #include "ufebs/payments/ui/ufebs_payments_windows.h"
 
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -141,6 +143,52 @@ struct PaymentViewsFixture {
         return fn;
     }
 };
+
+// The ED101 window's groups and labels in their order: a group's caption on a row of its own,
+// its fields below it; of the settlement conditions only the scheme of the code.
+TEST(PaymentViews, TheOrderWindowsGroupsAndLabels) {
+    PaymentViewsFixture f;
+    EdAny a = f.make("ED101");
+    gED101& r = *static_cast<gED101*>(a.rec.get());
+    r.GSETTLEMENTCONDITION.CONDITIONCODE = "COVR";
+    const PaymentViewForm form = paymentForm(f.u, r, "", "3");
+    ASSERT_EQ(form.pages.size(), 2u);
+    EXPECT_EQ(form.pages[0].first, "Платеж");
+    EXPECT_EQ(form.pages[1].first, "Поля сопровождения");
+    auto labels = [](const PaymentRows& rows) {
+        std::vector<std::string> v;
+        for (const auto& [k, value] : rows)
+            v.push_back(k);
+        return v;
+    };
+    // `want` stands in `got` in this order, one after the other.
+    auto run = [](const std::vector<std::string>& got, const std::vector<std::string>& want) {
+        const auto at = std::search(got.begin(), got.end(), want.begin(), want.end());
+        return at != got.end();
+    };
+    const auto first = labels(form.pages[0].second);
+    EXPECT_TRUE(run(first, {"Плательщик", "Счет:", "ИНН:", "КПП:", "Плат.:", "БИК:", "Счет:",
+                            "Банк:", "Получатель", "Счет:", "ИНН:", "КПП:", "Получ.:", "БИК:",
+                            "Счет:", "Банк:"}));
+    const auto second = labels(form.pages[1].second);
+    EXPECT_TRUE(run(second, {"Session - Тип и номер рейса", "SessionType:", "SessionID:",
+                             "SettlementTime:",
+                             "SettlementCondition - Реквизиты условия исполнения распоряжения",
+                             "ConditionCode:",
+                             "CoverFunds - исполнение с использованием обеспечивающих ден/средств",
+                             "ParticipantToBeNotified:", "Min:", "Max:"}));
+    EXPECT_TRUE(run(second, {"SettleNotEarlier -Исполнить не ранее, чем", "SessionID",
+                             "SettlementTime:", "SettleNotLater -Исполнить не позднее, чем",
+                             "SettlementTime:", "XMLNS"}));
+    EXPECT_FALSE(has(second, "LiquidityReservation - резервирование ликвидности"));
+    EXPECT_FALSE(has(second, "RCP - исполнение Реестра клиринговых позицийств"));
+    r.GSETTLEMENTCONDITION.CONDITIONCODE = "RSRV";
+    EXPECT_TRUE(has(labels(paymentForm(f.u, r, "", "3").pages[1].second),
+                    "LiquidityReservation - резервирование ликвидности"));
+    r.GSETTLEMENTCONDITION.CONDITIONCODE = "ERCP";
+    EXPECT_TRUE(has(labels(paymentForm(f.u, r, "", "3").pages[1].second),
+                    "RCP - исполнение Реестра клиринговых позицийств"));
+}
 
 TEST(PaymentViews, EveryPaymentTypeHasItsOwnWindowInEveryMode) {
     PaymentViewsFixture f;

@@ -207,6 +207,24 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
     // An encryption kind the list does not offer is kept as it stands.
     EXPECT_EQ(fromQs(w.encryption()->currentText()), "3");
     EXPECT_EQ(fromQs(w.transport()->currentText()), "3 Астра СВК");
+    // The kinds each list offers, with their texts.
+    auto items = [](QComboBox* c) {
+        std::vector<std::string> v;
+        for (int i = 0; i < c->count(); ++i)
+            v.push_back(fromQs(c->itemText(i)));
+        return v;
+    };
+    EXPECT_EQ(items(w.encryption()),
+              (std::vector<std::string>{"0 Не использовать", "2 Сигнатура API", "3"}));
+    EXPECT_EQ(items(w.transport()), (std::vector<std::string>{"0 Не использовать", "3 Астра СВК"}));
+    // The tips of "Общие" as they stand.
+    std::set<std::string> tips;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (!c->toolTip().isEmpty())
+            tips.insert(fromQs(c->toolTip()));
+    for (const char* tip : {"(не сохраняется между запускаит)", "DOS кодировка (редкие случае)",
+                            "Проверить работу масок", "Сохранить установки в INI файле"})
+        EXPECT_TRUE(tips.count(tip)) << tip;
     QLineEdit* pnu = entryOf(w, "SZPNUPATH");
     ASSERT_NE(pnu, nullptr);
     EXPECT_EQ(fromQs(pnu->text()), "c:\\pnu\\");
