@@ -656,8 +656,17 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
 InfoTable ed805List(cUFEBC&, const gED805& r) {
     InfoTable t;
     t.caption = "Очередь";
-    t.headers = {"Приоритет", "Сумма",        "Плательщик: БИК", "Счет", "Получатель: БИК",
-                 "Счет",      "Причина: Код", "Пояснение",       "EDNo", "EDDate",
+    // The column groups head their first column ("Плательщик: БИК").
+    t.headers = {"Приоритет",
+                 "Сумма",
+                 "Плательщик: БИК",
+                 "Счет",
+                 "Получатель: БИК",
+                 "Счет",
+                 "Причина помещения во внутридневную очередь: Код",
+                 "Пояснение",
+                 "Идентификаторы исходного ЭСИС-запроса: EDNo",
+                 "EDDate",
                  "EDAuthor"};
     std::vector<std::size_t> queueRows;
     for (const gQueue805& q : r.PQQUEUE) {

@@ -475,9 +475,18 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     g.row("IMQuantity:", r.IMQUANTITY.str(), "Количество ЭСИС в отчете");
     const std::vector<tqED245Tree> tree = mViewED245_Tree(u, r);
     auto& lg = m.group("ЭСИС");
-    lg.list.heads = {"Группа ЭСИС", "EDNo",         "EDDate",        "EDAuthor",
-                     "Описание",    "Пакет EDNo",   "Пакет EDDate",  "Пакет EDAuthor",
-                     "ED273 EDNo",  "ED273 EDDate", "ED273 EDAuthor"};
+    // The column groups head their first column.
+    lg.list.heads = {"Группа ЭСИС",
+                     "ЭСИС: EDNo",
+                     "EDDate",
+                     "EDAuthor",
+                     "Описание",
+                     "Пакет ЭСИС: EDNo",
+                     "EDDate",
+                     "EDAuthor",
+                     "Сообщение, передавщее ЭСИС: EDNo",
+                     "EDDate",
+                     "EDAuthor"};
     std::vector<gEDRef> refs;
     for (const tqED245Tree& t : tree) {
         const bool msg = t.LEVEL == 2;

@@ -409,7 +409,7 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
     const gED243_v2 copy = r;
     if (m.mode != 2)
         m.buttons.push_back({"Печать", "", [&u, copy] {
-                                 RnpReports::print(svcPrintED243v2Pages(u, copy), "ED243");
+                                 RnpReports::print(svcPrintED243v2Pages(u, copy), "Печать ED243");
                              }});
 }
 
@@ -440,7 +440,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
     const EdType* t = edRegistry().find("ED244");
     const gED244 copy = r;
     m.buttons.push_back({"Печать", "", [&u, t, copy] {
-                             RnpReports::print(svcPrintED244Pages(u, *t, &copy), "ED244");
+                             RnpReports::print(svcPrintED244Pages(u, *t, &copy), "Печать ED244");
                          }});
 }
 
@@ -482,7 +482,7 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     const gED244_v2 copy = r;
     if (m.mode != 2)
         m.buttons.push_back({"Печать", "", [&u, t, copy] {
-                                 RnpReports::print(svcPrintED244Pages(u, *t, &copy), "ED244");
+                                 RnpReports::print(svcPrintED244Pages(u, *t, &copy), "Печать ED244");
                              }});
 }
 
@@ -525,7 +525,8 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
         .row("SumPT:", registerMoney(r.SUMPT), "Сумма, предъявленная к акцепту")
         .row("AcptSum:", registerMoney(r.ACPTSUM),
              "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
-        .row("AcptDate:", infoDmy(r.ACPTDATE))
+        .row("AcptDate:", infoDmy(r.ACPTDATE),
+             "Дата поступления заявления об акцепте (отказе от акцепта).")
         .row("Annotation:", r.ANNOTATION.str());
     replyGroup(u, m, r.GREPLY);
     historyButton(u, m, "ED274", keyOf(r));
@@ -885,7 +886,7 @@ void registerUfebsServiceB() {
         t.defaultFileName = &svcClarificationFileName;
         t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED244Pages(u, *edRegistry().find("ED244"), rec),
-                                     "ED244");
+                                     "Печать ED244");
         };
         reg(std::move(t), frameView<gED244>("ED244", &fill244));
     }
@@ -991,12 +992,12 @@ void registerUfebsServiceB() {
     if (EdType* t = const_cast<EdType*>(edRegistry().find("ED244_V2")))
         t->print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED244Pages(u, *edRegistry().find("ED244_V2"), rec),
-                                     "ED244");
+                                     "Печать ED244");
         };
     if (EdType* t = const_cast<EdType*>(edRegistry().find("ED243_V2"))) {
         t->print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED243v2Pages(u, *static_cast<const gED243_v2*>(rec)),
-                                     "ED243");
+                                     "Печать ED243");
         };
         t->create = [](cUFEBC& u, const EdAny* from) {
             const gED243_v2* r = from && *from && from->type->name == "ED243_V2"
