@@ -78,7 +78,7 @@ struct InfoFormRow {
     std::string beside; // a display beside the field
     std::vector<std::pair<std::string, std::string>> choices; // Drop: code and line shown
     int width = 0;                                            // Edit: characters at most
-    std::string tip; // Edit: the field's tooltip
+    std::string tip;                                          // Edit: the field's tooltip
 };
 
 struct InfoFormModel {

@@ -429,8 +429,9 @@ void ed421Groups(cUFEBC& u, EdFrameModel& m, const gED421& r) {
         .row("DepoName", c.DEPONAME.str());
     // The guarantees under their own head; "Number" and "Date" share the head "Agreement".
     EdFrameGroup& gs = m.group("- Поручительства");
-    gs.list.heads = {"Agreement: Number", "Date",
-                     "GuarantorName Полное фирменное наименование кредитной организации-поручителя"};
+    gs.list.heads = {
+        "Agreement: Number", "Date",
+        "GuarantorName Полное фирменное наименование кредитной организации-поручителя"};
     for (const tqGuarantee& g : c.PQGUARANTEE)
         gs.list.rows.push_back(
             {g.AGREEMENTNUMBER.str(), infoDmy(g.AGREEMENTDATE), g.GUARANTORNAME.str()});

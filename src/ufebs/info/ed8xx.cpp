@@ -893,7 +893,10 @@ template <class T> EdType::WriteFn writerOf(int (*w)(cUFEBC&, std::string&, int,
 } // namespace
 
 void registerUfebsInfo8xx() {
+    // The class of the 8xx messages answers for all of them with one message.
+    static constexpr const char* kGuard8xx = "ED807 pcUFEBC &= NULL";
     EdType t801 = infoType<gED801>({"ED801", 801, &tED801(), true, true, {}});
+    t801.policy.guard = kGuard8xx;
     t801.write = writerOf<gED801>(&mED801_2_XML);
     t801.view = &viewED801;
     // From scratch the request window; a request "from" anything is the FIRR request at once.
@@ -905,10 +908,12 @@ void registerUfebsInfo8xx() {
     edRegistry().add(std::move(t801));
 
     EdType t802 = infoType<gED802>({"ED802", 802, &tED802(), true, true, {}});
+    t802.policy.guard = kGuard8xx;
     t802.view = &viewED802;
     edRegistry().add(std::move(t802));
 
     EdType t804 = infoType<gED804>({"ED804", 804, &tED804(), true, true, {}});
+    t804.policy.guard = kGuard8xx;
     t804.write = writerOf<gED804>(&mED804_2_XML);
     t804.view = &viewED804;
     t804.create = [](cUFEBC& u, const EdAny*) { return mCreateED804(u); };
@@ -916,10 +921,12 @@ void registerUfebsInfo8xx() {
     edRegistry().add(std::move(t804));
 
     EdType t805 = infoType<gED805>({"ED805", 805, &tED805(), true, true, {}});
+    t805.policy.guard = kGuard8xx;
     t805.view = &viewED805;
     edRegistry().add(std::move(t805));
 
     EdType t806 = infoType<gED806>({"ED806", 806, &tED806(), true, true, {}});
+    t806.policy.guard = kGuard8xx;
     t806.write = writerOf<gED806>(&mED806_2_XML);
     t806.view = &viewED806;
     t806.create = [](cUFEBC& u, const EdAny*) { return mCreateED806(u); };
@@ -927,10 +934,12 @@ void registerUfebsInfo8xx() {
     edRegistry().add(std::move(t806));
 
     EdType t807 = infoType<gED807>({"ED807", 807, &tED807(), true, true, {{"PacketESID"}}});
+    t807.policy.guard = kGuard8xx;
     t807.view = &viewED807;
     edRegistry().add(std::move(t807));
 
     EdType t808 = infoType<gED808>({"ED808", 808, &tED808(), true, true, {}});
+    t808.policy.guard = kGuard8xx;
     t808.view = &viewED808;
     edRegistry().add(std::move(t808));
 }

@@ -476,17 +476,10 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     const std::vector<tqED245Tree> tree = mViewED245_Tree(u, r);
     auto& lg = m.group("ЭСИС");
     // The column groups head their first column.
-    lg.list.heads = {"Группа ЭСИС",
-                     "ЭСИС: EDNo",
-                     "EDDate",
-                     "EDAuthor",
-                     "Описание",
-                     "Пакет ЭСИС: EDNo",
-                     "EDDate",
-                     "EDAuthor",
-                     "Сообщение, передавщее ЭСИС: EDNo",
-                     "EDDate",
-                     "EDAuthor"};
+    lg.list.heads = {"Группа ЭСИС", "ЭСИС: EDNo", "EDDate",
+                     "EDAuthor",    "Описание",   "Пакет ЭСИС: EDNo",
+                     "EDDate",      "EDAuthor",   "Сообщение, передавщее ЭСИС: EDNo",
+                     "EDDate",      "EDAuthor"};
     std::vector<gEDRef> refs;
     for (const tqED245Tree& t : tree) {
         const bool msg = t.LEVEL == 2;

@@ -186,11 +186,11 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 std::string payerBank, payeeBank;
                 u.mGetBankNameByBIC(r.PAYERBIC.view(), payerBank);
                 u.mGetBankNameByBIC(r.PAYEEBIC.view(), payeeBank);
-                l.field("Банк плательщика:", r.PAYERBIC.str() + " " + payerBank + " " +
-                                                 r.PAYERCORRESPACC.str());
+                l.field("Банк плательщика:",
+                        r.PAYERBIC.str() + " " + payerBank + " " + r.PAYERCORRESPACC.str());
                 l.field("Л\\С получателя:", r.PAYEEPERSONALACC.str());
-                l.field("Банк получателя:", r.PAYEEBIC.str() + " " + payeeBank + " " +
-                                                r.PAYEECORRESPACC.str());
+                l.field("Банк получателя:",
+                        r.PAYEEBIC.str() + " " + payeeBank + " " + r.PAYEECORRESPACC.str());
                 svcHistoryLines(u, l, "Прохождение документа:", k);
                 paymentPart(u, l, r.GEDREFID);
                 l.newPage();

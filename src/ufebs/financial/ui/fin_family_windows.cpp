@@ -141,8 +141,10 @@ public:
         line->addWidget(new QLabel(qs("Поиск"), host()));
         line->addWidget(search_);
         v_->addLayout(line);
-        tree_ = table(host(), {"Название", "УИС", "БИК  ПБР", "БИК SWIFT", "код", "Описание", "код",
-                               "Описание", "код", "Описание", "Код", "Описание"});
+        // The column groups head their first column.
+        tree_ = table(host(), {"Название", "УИС", "БИК  ПБР", "БИК SWIFT", "Изменения: код",
+                               "Описание", "Приостановление: код", "Описание", "Отмена ЭС: код",
+                               "Описание", "Бесплатность: Код", "Описание"});
         v_->addWidget(tree_, 3);
         found_ = table(host(), {"Банк", "SWIFT"});
         found_->setMaximumHeight(120);
@@ -205,8 +207,8 @@ public:
         for (const char* t : {"По УИС", "По SWIFT BIC", "По Имени"})
             tabs->addTab(qs(t));
         v_->addWidget(tabs);
-        list_ = table(
-            host(), {"УИС", "БИК", "БИК SWIFT", "Начало", "Исключение", "Название", "Примечания"});
+        list_ = table(host(), {"УИС", "БИК", "БИК SWIFT", "Обмен сообщениями: Начало", "Исключение",
+                               "Название", "Примечания"});
         v_->addWidget(list_, 1);
         auto* line = new QHBoxLayout();
         auto* on = new QCheckBox(qs("Поиск подстроки в Названии"), host());

@@ -419,9 +419,9 @@ void Ed431Dialog::fillKinds() {
             if (k.SZCODE.view() == current && found < 0)
                 found = kinds->rowCount();
             QList<QStandardItem*> row;
-            for (const std::string& cell : {k.SZCODE.str(), k.SZCODENAME.str(),
-                                            k.SZDATEATTACT.str(), k.SZRETURNSROK.str(),
-                                            k.SZDEPOSITSROK.str()})
+            for (const std::string& cell :
+                 {k.SZCODE.str(), k.SZCODENAME.str(), k.SZDATEATTACT.str(), k.SZRETURNSROK.str(),
+                  k.SZDEPOSITSROK.str()})
                 row.push_back(new QStandardItem(qs(cell)));
             kinds->appendRow(row);
         }
