@@ -76,7 +76,6 @@ void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
 } // namespace
 
 report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
-    (void)u;
     report::Report rep;
     Lines l(rep, "ED273");
     l.title("ED273 Сообщение для передачи выставляемых на оплату инкассовых поручений и "
@@ -116,9 +115,13 @@ report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
         l.mono(b);
     }
     // When the message's file is there: the date and time it was written.
+    std::string file = r.GFILEPOS.SZFN.str();
+    if (file.empty() && r.GFILEPOS.ID != 0)
+        if (const tqDayFile* f = u.dayFile(r.GFILEPOS.ID))
+            file = f->SZFILE.str();
     int32_t size = 0, time = 0, date = 0;
-    if (!r.GFILEPOS.SZFN.empty())
-        tcIO().mGetFileSize(r.GFILEPOS.SZFN.view(), size, time, date);
+    if (!file.empty())
+        tcIO().mGetFileSize(file, size, time, date);
     if (size != 0)
         l.field("Файл принят:", infoDmy(date) + " " + edTimeText(time));
     return rep;
