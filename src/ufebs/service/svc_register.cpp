@@ -541,13 +541,15 @@ void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
     std::stable_sort(p.begin(), p.end(),
                      [](const tqED1__* a, const tqED1__* b) { return a->SUM.v > b->SUM.v; });
     EdFrameGroup& g = m.group("Сортировка по сумме");
-    g.list.heads = {"Тип",   "EDNo",       "EDDate",     "EDAuthor",   "№", "Дата",
-                    "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
+    // The column groups head their first column.
+    g.list.heads = {"Тип",   "EDRef: EDNo", "EDDate",     "EDAuthor",   "№",        "Дата",
+                    "Сумма", "Получатель",  "Плательщик", "Назначение", "Файл: ID", "Имя"};
     for (const tqED1__* e : p)
         g.list.rows.push_back({std::to_string(e->ED_TYPE), registerNum(e->EDNO), infoDmy(e->EDDATE),
                                e->EDAUTHOR.str(), registerNum(e->ACCDOCNO), infoDmy(e->ACCDOCDATE),
                                registerMoney(e->SUM), e->PAYEENAME.str(), e->PAYERNAME.str(),
-                               e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID)});
+                               e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID),
+                               e->GFILEPOS.SZFN.str()});
 }
 
 void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {

@@ -151,8 +151,8 @@ Ed242Dialog::Ed242Dialog(cUFEBC& u, Ed242List& l, QWidget* parent)
     preview_ = new QCheckBox(qs("Предпросмотр"), host());
     v_->addWidget(preview_);
     list_ = new QTableWidget(0, 8, host());
-    list_->setHorizontalHeaderLabels({qs("Выбор"), qs(".xml"), qs("EDNo"), qs("EDDate"),
-                                      qs("EDAuthor"), qs("Тип ED"), qs("Отправлено"),
+    list_->setHorizontalHeaderLabels({qs("Выбор"), qs(".xml"), qs("Призначная группа: EDNo"),
+                                      qs("EDDate"), qs("EDAuthor"), qs("Тип ED"), qs("Отправлено"),
                                       qs("Имя транспортного файла")});
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);

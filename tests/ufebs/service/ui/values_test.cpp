@@ -153,6 +153,11 @@ TEST_F(FixedTexts, ListHeadsNameTheirColumnGroups) {
                       "Имя"},
                      "ED217");
 
+    expectValueHeads(valueHeads(dayModel("ED273"), "Сортировка по сумме"),
+                     {"Тип", "EDRef: EDNo", "EDDate", "EDAuthor", "№", "Дата", "Сумма",
+                      "Получатель", "Плательщик", "Назначение", "Файл: ID", "Имя"},
+                     "ED273");
+
     gED805 r805;
     expectValueHeads(ed805List(u, r805).headers,
                      {"Приоритет", "Сумма", "Плательщик: БИК", "Счет", "Получатель: БИК", "Счет",
