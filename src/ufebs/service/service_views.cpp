@@ -494,6 +494,20 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
         if (i < refs.size() && refs[i].EDNO != 0)
             edRefAction(u, refs[i])();
     };
+    // The right button: the row's own message, its packet or its ED273; the last two only when
+    // the row names them. A group row shows its empty identity.
+    lg.list.popup = [tree](std::size_t i) -> std::string {
+        if (i >= tree.size())
+            return {};
+        return ed245PopupText(tree[i]);
+    };
+    lg.list.onPopup = [&u, tree](std::size_t i, int item) {
+        if (i >= tree.size())
+            return;
+        const tqED245Tree& t = tree[i];
+        const gEDRef& k = item == 1 ? t.GED : item == 2 ? t.GREFPACKETEID : t.GREFED273;
+        u.mViewED_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
+    };
     const std::string file = r.GFILEPOS.SZFN.str();
     m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, file] { serviceFileToABS(u, file); }});
 }
@@ -580,6 +594,11 @@ std::vector<const tqTransInfo*> ed211Rows(const gED211& r, const std::vector<tqT
 }
 std::vector<const tqEDCopy*> ed215Rows(const gED215& r, const std::vector<tqEDCopy>& list) {
     return ownRows(r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.GFILEPOS.ID, list);
+}
+
+std::string ed245PopupText(const tqED245Tree& row) {
+    return std::string("Показать ЭСИС|") + (row.GREFPACKETEID.EDNO != 0 ? "" : "~") +
+           "Пакет ЭСИС|" + (row.GREFED273.EDNO != 0 ? "" : "~") + "ED273";
 }
 
 std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r) {

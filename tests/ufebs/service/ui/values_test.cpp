@@ -13,6 +13,7 @@
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/ed8xx.h"
 #include "ufebs/service/service_records.h"
+#include "ufebs/service/service_views.h"
 #include "ufebs/service/svc_records.h"
 #include "ufebs/service/svc_service.h"
 
@@ -146,6 +147,22 @@ TEST_F(FixedTexts, ListHeadsNameTheirColumnGroups) {
                 ASSERT_GE(gr.list.rows.size(), 2u);
                 EXPECT_EQ(gr.list.rows[1][0], "ЭСИС");
             }
+
+    // The right button: the row's packet and ED273 are offered only when the row names them.
+    bool menus = false;
+    for (const auto& t : m245.tabs)
+        for (const auto& gr : t.groups)
+            if (gr.list.popup) {
+                menus = true;
+                EXPECT_EQ(gr.list.popup(0), "Показать ЭСИС|~Пакет ЭСИС|~ED273");
+                EXPECT_EQ(gr.list.popup(1), "Показать ЭСИС|~Пакет ЭСИС|~ED273");
+            }
+    EXPECT_TRUE(menus);
+    tqED245Tree named;
+    named.GREFPACKETEID.EDNO = 5;
+    EXPECT_EQ(ed245PopupText(named), "Показать ЭСИС|Пакет ЭСИС|~ED273");
+    named.GREFED273.EDNO = 6;
+    EXPECT_EQ(ed245PopupText(named), "Показать ЭСИС|Пакет ЭСИС|ED273");
 
     expectValueHeads(valueHeads(dayModel("ED217")),
                      {"Реквизиты расчетного документа и его сумма", "CreditLimit: Sum",
