@@ -47,6 +47,8 @@ struct InfoViewModel {
     // Tabs shown below the fields and lists (none: the window has no tabs).
     std::vector<InfoViewPage> pages;
     std::vector<std::pair<std::string, std::string>> fields;
+    // Tooltips of the fields above, by their prompt.
+    std::vector<std::pair<std::string, std::string>> tips;
     // The answer group ("Ответ"): hidden in the send mode.
     std::string answerCaption;
     std::vector<std::pair<std::string, std::string>> answer;

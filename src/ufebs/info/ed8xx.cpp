@@ -776,21 +776,28 @@ int viewED807(cUFEBC& u, void* rec, int mode) {
                                      {"Записей", std::to_string(r.PQBICDIRECTORYENTRY.size())},
                                      {"Вид представления информации",
                                       pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())}});
+    m.tips = {{"Дата ОД:", "BusinessDay Дата ОД, к которой относятся данные Справочника БИК."},
+              {"Номер версии",
+               "DirectoryVersion Номер версии Справочника БИК в течение операционного дня."}};
     InfoTable l;
     l.caption = "BICDirectoryEntry";
-    l.headers = {"БИК",      "Тип записи: Код",
-                 "Значение", "SWIFT",
-                 "КоррСчет", "Наименование участника",
-                 "рег№",     "участник перевода: тип",
-                 "значение", "Тер",
-                 "Индекс",   "Населенный пункт",
-                 "Адрес."};
+    // The column groups head their first column ("Тип записи: Код").
+    l.headers = {"БИК",          "Тип записи: Код",
+                 "Значение",     "SWIFT",
+                 "КоррСчет",     "Наименование участника",
+                 "рег№",         "участник перевода: тип",
+                 "значение",     "Доступные сервисы: тип",
+                 "значение",     "Участник обмена: тип",
+                 "значение",     "Тер",
+                 "Индекс",       "Населенный пункт: тип",
+                 "Наименование", "Адрес."};
     for (const gBICDirectoryEntry& e : r.PQBICDIRECTORYENTRY) {
         const auto& p = e.GPARTICIPANTINFO;
         l.rows.push_back({e.BIC.str(), e.CHANGETYPE.str(), e.SZCHANGETYPE.str(), e.SZSWIFT.str(),
                           e.SZCORRACC.str(), p.NAMEP.str(), p.REGN.str(), p.PTTYPE.str(),
-                          p.SZPTTYPE.str(), p.RGN.str(), p.IND.str(),
-                          pair2(p.TNP.view(), p.NNP.view()), p.ADR.str()});
+                          p.SZPTTYPE.str(), p.SRVCS.str(), p.SZSRVCS.str(), p.XCHTYPE.str(),
+                          p.SZXCHTYPE.str(), p.RGN.str(), p.IND.str(), p.TNP.str(), p.NNP.str(),
+                          p.ADR.str()});
     }
     l.onChoose = [&u, &r](std::size_t i) {
         if (i < r.PQBICDIRECTORYENTRY.size())
@@ -810,6 +817,7 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
                                      {"Вид представления информации",
                                       pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
                                      {"Дата ОД:", infoDateDMY(r.BUSINESSDAY)}});
+    m.tips = {{"Дата ОД:", "BusinessDay Дата ОД, к которой относятся данные Профиля"}};
     InfoTable reasons;
     reasons.caption = "CreationReason\r\nПричины формирования Профиля участника (ED808).";
     reasons.headers = {"Код", "Значение"};

@@ -10,6 +10,7 @@
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/info/cash_windows.h"
 #include "ufebs/info/ed4xx.h"
 #include "ufebs/info/ed8xx.h"
 #include "ufebs/service/service_records.h"
@@ -191,6 +192,60 @@ TEST_F(FixedTexts, ListHeadsNameTheirColumnGroups) {
         {"Agreement: Number", "Date",
          "GuarantorName Полное фирменное наименование кредитной организации-поручителя"},
         "ED421");
+}
+
+// The model the ED807 view builds, through windows that only record it.
+InfoViewModel ed807Model(cUFEBC& u, const gED807& rec) {
+    struct Keep : InfoCashWindows {
+        InfoViewModel copy;
+        int view(cUFEBC&, InfoViewModel& m) override {
+            copy = m;
+            return 0;
+        }
+        int form(cUFEBC&, InfoFormModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+    } keep;
+    InfoCashWindows* before = setInfoCashWindows(&keep);
+    EdAny a = edRegistry().make("ED807");
+    *static_cast<gED807*>(a.rec.get()) = rec;
+    edRegistry().view(u, a, 0);
+    setInfoCashWindows(before);
+    return keep.copy;
+}
+
+TEST_F(FixedTexts, TheBicDirectoryShowsItsColumnsAndTips) {
+    gED807 r;
+    r.EDNO = 1;
+    r.EDDATE = u.LDATE;
+    gBICDirectoryEntry e;
+    e.BIC = "044525999";
+    e.GPARTICIPANTINFO.SRVCS = "5";
+    e.GPARTICIPANTINFO.XCHTYPE = "1";
+    e.GPARTICIPANTINFO.TNP = "г";
+    e.GPARTICIPANTINFO.NNP = "Москва";
+    r.PQBICDIRECTORYENTRY.push_back(e);
+    const InfoViewModel m = ed807Model(u, r);
+    ASSERT_FALSE(m.tables.empty());
+    const std::vector<std::string> want = {"БИК",          "Тип записи: Код",
+                                           "Значение",     "SWIFT",
+                                           "КоррСчет",     "Наименование участника",
+                                           "рег№",         "участник перевода: тип",
+                                           "значение",     "Доступные сервисы: тип",
+                                           "значение",     "Участник обмена: тип",
+                                           "значение",     "Тер",
+                                           "Индекс",       "Населенный пункт: тип",
+                                           "Наименование", "Адрес."};
+    expectValueHeads(m.tables[0].headers, want, "ED807");
+    ASSERT_EQ(m.tables[0].rows.size(), 1u);
+    EXPECT_EQ(m.tables[0].rows[0][9], "5");
+    EXPECT_EQ(m.tables[0].rows[0][11], "1");
+    EXPECT_EQ(m.tables[0].rows[0][15], "г");
+    EXPECT_EQ(m.tables[0].rows[0][16], "Москва");
+    const std::vector<std::pair<std::string, std::string>> tips = {
+        {"Дата ОД:", "BusinessDay Дата ОД, к которой относятся данные Справочника БИК."},
+        {"Номер версии",
+         "DirectoryVersion Номер версии Справочника БИК в течение операционного дня."}};
+    EXPECT_EQ(m.tips, tips);
 }
 
 TEST_F(FixedTexts, FieldsCarryTheirTips) {
