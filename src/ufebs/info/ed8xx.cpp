@@ -878,7 +878,7 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
          marks.CANSENDDD.str()}};
     InfoTable acc;
     acc.caption = "Информация о счетах, входящая в профиль участника";
-    acc.headers = {"Счет",      "Тип номера счета. Код",
+    acc.headers = {"Счет",      "Тип номера счета.: Код",
                    "Значение",  "Список уполномоченных составителей требований",
                    "Исключено", "Номер АРМ по умолчанию"};
     for (const gAccountsInfo& a : r.GPARTICIPANTPROFILE.PQACCOUNTSINFO)

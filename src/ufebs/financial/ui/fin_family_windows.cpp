@@ -380,8 +380,9 @@ public:
         for (const tqSelectED5xx& s : m.rows)
             r.push_back({std::to_string(s.EDNO), dmy6(s.EDDATE), s.EDAUTHOR.str(),
                          s.SZEDAUTHOR.str(), s.TYPEED.str(), s.SZTYPEED.str()});
-        return pick("Выбор ED5xx", {"EDNo", "EDDate", "EDAuthor", "Название", "Code", "Описание"},
-                    r, -1, [&m](int i) { m.view(static_cast<std::size_t>(i)); });
+        return pick("Выбор ED5xx",
+                    {"EDNo", "EDDate", "EDAuthor", "Название", "EDTypeNo: Code", "Описание"}, r, -1,
+                    [&m](int i) { m.view(static_cast<std::size_t>(i)); });
     }
     int viewED574(FinED574Model& m) override {
         return kit::runModalOnActive<Ed574Window>(m) == 1 ? 1 : 0;
