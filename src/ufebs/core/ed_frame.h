@@ -47,6 +47,10 @@ struct EdFrameList {
     std::string sortSwitch;
     std::vector<std::vector<std::string>> rowsOff;
     std::function<void(std::size_t)> openOff;
+    // The right button on a row (its index in `rows`): the menu's text for that row, written as
+    // the popup texts are ("Показать|~Пакет"; empty: no menu), and the item chosen (from 1).
+    std::function<std::string(std::size_t)> popup;
+    std::function<void(std::size_t, int)> onPopup;
 };
 
 struct EdFrameGroup {

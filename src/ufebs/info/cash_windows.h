@@ -47,6 +47,8 @@ struct InfoViewModel {
     // Tabs shown below the fields and lists (none: the window has no tabs).
     std::vector<InfoViewPage> pages;
     std::vector<std::pair<std::string, std::string>> fields;
+    // Tooltips of the fields above, by their prompt.
+    std::vector<std::pair<std::string, std::string>> tips;
     // The answer group ("Ответ"): hidden in the send mode.
     std::string answerCaption;
     std::vector<std::pair<std::string, std::string>> answer;
@@ -78,6 +80,7 @@ struct InfoFormRow {
     std::string beside; // a display beside the field
     std::vector<std::pair<std::string, std::string>> choices; // Drop: code and line shown
     int width = 0;                                            // Edit: characters at most
+    std::string tip;                                          // Edit: the field's tooltip
 };
 
 struct InfoFormModel {

@@ -717,6 +717,7 @@ int viewED465(cUFEBC& u, void* rec, int mode) {
 void registerUfebsInfoCash() {
     const std::vector<EdCarriage> cash{{"PacketCash"}};
     EdType t462 = infoType<gED462>({"ED462", 462, &tED462(), false, false, cash});
+    t462.policy.guard = "ED462 pcUFEBC &= NULL";
     t462.write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
         gED462 r = *static_cast<const gED462*>(rec);
         mED462_2_XML(u, out, level, r);
@@ -729,10 +730,12 @@ void registerUfebsInfoCash() {
     edRegistry().add(std::move(t462));
 
     EdType t463 = infoType<gED463>({"ED463", 463, &tED463(), false, false, cash});
+    t463.policy.guard = "ED463 pcUFEBC &= NULL";
     t463.view = &viewED463;
     edRegistry().add(std::move(t463));
 
     EdType t464 = infoType<gED464>({"ED464", 464, &tED464(), false, false, cash});
+    t464.policy.guard = "ED464 pcUFEBC &= NULL";
     t464.write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
         gED464 r = *static_cast<const gED464*>(rec);
         mED464_2_XML(u, out, level, r);
@@ -748,6 +751,7 @@ void registerUfebsInfoCash() {
     edRegistry().add(std::move(t464));
 
     EdType t465 = infoType<gED465>({"ED465", 465, &tED465(), false, false, cash});
+    t465.policy.guard = "ED465 pcUFEBC &= NULL";
     t465.view = &viewED465;
     edRegistry().add(std::move(t465));
 }

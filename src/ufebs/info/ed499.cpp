@@ -79,6 +79,7 @@ int viewED499(cUFEBC& u, void* rec, int mode) {
 
 void registerUfebsInfoProbe() {
     EdType t = infoType<gED499>({"ED499", 499, &tED499(), false, true, {}});
+    t.policy.guard = "ED499 pcUFEBC &= NULL";
     t.write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
         gED499 r = *static_cast<const gED499*>(rec);
         mED499_2_XML(u, out, level, r);

@@ -427,10 +427,13 @@ void ed421Groups(cUFEBC& u, EdFrameModel& m, const gED421& r) {
         .row("DepoAccount", c.DEPOACCOUNT.str())
         .row("DepoPartition", c.DEPOPARTITION.str())
         .row("DepoName", c.DEPONAME.str());
-    k.list.heads = {"Agreement Number", "Agreement Date",
-                    "GuarantorName Полное фирменное наименование кредитной организации-поручителя"};
+    // The guarantees under their own head; "Number" and "Date" share the head "Agreement".
+    EdFrameGroup& gs = m.group("- Поручительства");
+    gs.list.heads = {
+        "Agreement: Number", "Date",
+        "GuarantorName Полное фирменное наименование кредитной организации-поручителя"};
     for (const tqGuarantee& g : c.PQGUARANTEE)
-        k.list.rows.push_back(
+        gs.list.rows.push_back(
             {g.AGREEMENTNUMBER.str(), infoDmy(g.AGREEMENTDATE), g.GUARANTORNAME.str()});
 }
 

@@ -656,8 +656,17 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
 InfoTable ed805List(cUFEBC&, const gED805& r) {
     InfoTable t;
     t.caption = "Очередь";
-    t.headers = {"Приоритет", "Сумма",        "Плательщик: БИК", "Счет", "Получатель: БИК",
-                 "Счет",      "Причина: Код", "Пояснение",       "EDNo", "EDDate",
+    // The column groups head their first column ("Плательщик: БИК").
+    t.headers = {"Приоритет",
+                 "Сумма",
+                 "Плательщик: БИК",
+                 "Счет",
+                 "Получатель: БИК",
+                 "Счет",
+                 "Причина помещения во внутридневную очередь: Код",
+                 "Пояснение",
+                 "Идентификаторы исходного ЭСИС-запроса: EDNo",
+                 "EDDate",
                  "EDAuthor"};
     std::vector<std::size_t> queueRows;
     for (const gQueue805& q : r.PQQUEUE) {
@@ -767,21 +776,28 @@ int viewED807(cUFEBC& u, void* rec, int mode) {
                                      {"Записей", std::to_string(r.PQBICDIRECTORYENTRY.size())},
                                      {"Вид представления информации",
                                       pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())}});
+    m.tips = {{"Дата ОД:", "BusinessDay Дата ОД, к которой относятся данные Справочника БИК."},
+              {"Номер версии",
+               "DirectoryVersion Номер версии Справочника БИК в течение операционного дня."}};
     InfoTable l;
     l.caption = "BICDirectoryEntry";
-    l.headers = {"БИК",      "Тип записи: Код",
-                 "Значение", "SWIFT",
-                 "КоррСчет", "Наименование участника",
-                 "рег№",     "участник перевода: тип",
-                 "значение", "Тер",
-                 "Индекс",   "Населенный пункт",
-                 "Адрес."};
+    // The column groups head their first column ("Тип записи: Код").
+    l.headers = {"БИК",          "Тип записи: Код",
+                 "Значение",     "SWIFT",
+                 "КоррСчет",     "Наименование участника",
+                 "рег№",         "участник перевода: тип",
+                 "значение",     "Доступные сервисы: тип",
+                 "значение",     "Участник обмена: тип",
+                 "значение",     "Тер",
+                 "Индекс",       "Населенный пункт: тип",
+                 "Наименование", "Адрес."};
     for (const gBICDirectoryEntry& e : r.PQBICDIRECTORYENTRY) {
         const auto& p = e.GPARTICIPANTINFO;
         l.rows.push_back({e.BIC.str(), e.CHANGETYPE.str(), e.SZCHANGETYPE.str(), e.SZSWIFT.str(),
                           e.SZCORRACC.str(), p.NAMEP.str(), p.REGN.str(), p.PTTYPE.str(),
-                          p.SZPTTYPE.str(), p.RGN.str(), p.IND.str(),
-                          pair2(p.TNP.view(), p.NNP.view()), p.ADR.str()});
+                          p.SZPTTYPE.str(), p.SRVCS.str(), p.SZSRVCS.str(), p.XCHTYPE.str(),
+                          p.SZXCHTYPE.str(), p.RGN.str(), p.IND.str(), p.TNP.str(), p.NNP.str(),
+                          p.ADR.str()});
     }
     l.onChoose = [&u, &r](std::size_t i) {
         if (i < r.PQBICDIRECTORYENTRY.size())
@@ -801,6 +817,7 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
                                      {"Вид представления информации",
                                       pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
                                      {"Дата ОД:", infoDateDMY(r.BUSINESSDAY)}});
+    m.tips = {{"Дата ОД:", "BusinessDay Дата ОД, к которой относятся данные Профиля"}};
     InfoTable reasons;
     reasons.caption = "CreationReason\r\nПричины формирования Профиля участника (ED808).";
     reasons.headers = {"Код", "Значение"};
@@ -861,7 +878,7 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
          marks.CANSENDDD.str()}};
     InfoTable acc;
     acc.caption = "Информация о счетах, входящая в профиль участника";
-    acc.headers = {"Счет",      "Тип номера счета. Код",
+    acc.headers = {"Счет",      "Тип номера счета.: Код",
                    "Значение",  "Список уполномоченных составителей требований",
                    "Исключено", "Номер АРМ по умолчанию"};
     for (const gAccountsInfo& a : r.GPARTICIPANTPROFILE.PQACCOUNTSINFO)
@@ -884,7 +901,10 @@ template <class T> EdType::WriteFn writerOf(int (*w)(cUFEBC&, std::string&, int,
 } // namespace
 
 void registerUfebsInfo8xx() {
+    // The class of the 8xx messages answers for all of them with one message.
+    static constexpr const char* kGuard8xx = "ED807 pcUFEBC &= NULL";
     EdType t801 = infoType<gED801>({"ED801", 801, &tED801(), true, true, {}});
+    t801.policy.guard = kGuard8xx;
     t801.write = writerOf<gED801>(&mED801_2_XML);
     t801.view = &viewED801;
     // From scratch the request window; a request "from" anything is the FIRR request at once.
@@ -896,10 +916,12 @@ void registerUfebsInfo8xx() {
     edRegistry().add(std::move(t801));
 
     EdType t802 = infoType<gED802>({"ED802", 802, &tED802(), true, true, {}});
+    t802.policy.guard = kGuard8xx;
     t802.view = &viewED802;
     edRegistry().add(std::move(t802));
 
     EdType t804 = infoType<gED804>({"ED804", 804, &tED804(), true, true, {}});
+    t804.policy.guard = kGuard8xx;
     t804.write = writerOf<gED804>(&mED804_2_XML);
     t804.view = &viewED804;
     t804.create = [](cUFEBC& u, const EdAny*) { return mCreateED804(u); };
@@ -907,10 +929,12 @@ void registerUfebsInfo8xx() {
     edRegistry().add(std::move(t804));
 
     EdType t805 = infoType<gED805>({"ED805", 805, &tED805(), true, true, {}});
+    t805.policy.guard = kGuard8xx;
     t805.view = &viewED805;
     edRegistry().add(std::move(t805));
 
     EdType t806 = infoType<gED806>({"ED806", 806, &tED806(), true, true, {}});
+    t806.policy.guard = kGuard8xx;
     t806.write = writerOf<gED806>(&mED806_2_XML);
     t806.view = &viewED806;
     t806.create = [](cUFEBC& u, const EdAny*) { return mCreateED806(u); };
@@ -918,10 +942,12 @@ void registerUfebsInfo8xx() {
     edRegistry().add(std::move(t806));
 
     EdType t807 = infoType<gED807>({"ED807", 807, &tED807(), true, true, {{"PacketESID"}}});
+    t807.policy.guard = kGuard8xx;
     t807.view = &viewED807;
     edRegistry().add(std::move(t807));
 
     EdType t808 = infoType<gED808>({"ED808", 808, &tED808(), true, true, {}});
+    t808.policy.guard = kGuard8xx;
     t808.view = &viewED808;
     edRegistry().add(std::move(t808));
 }

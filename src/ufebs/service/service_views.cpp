@@ -475,9 +475,11 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     g.row("IMQuantity:", r.IMQUANTITY.str(), "Количество ЭСИС в отчете");
     const std::vector<tqED245Tree> tree = mViewED245_Tree(u, r);
     auto& lg = m.group("ЭСИС");
-    lg.list.heads = {"Группа ЭСИС", "EDNo",         "EDDate",        "EDAuthor",
-                     "Описание",    "Пакет EDNo",   "Пакет EDDate",  "Пакет EDAuthor",
-                     "ED273 EDNo",  "ED273 EDDate", "ED273 EDAuthor"};
+    // The column groups head their first column.
+    lg.list.heads = {"Группа ЭСИС", "ЭСИС: EDNo", "EDDate",
+                     "EDAuthor",    "Описание",   "Пакет ЭСИС: EDNo",
+                     "EDDate",      "EDAuthor",   "Сообщение, передавщее ЭСИС: EDNo",
+                     "EDDate",      "EDAuthor"};
     std::vector<gEDRef> refs;
     for (const tqED245Tree& t : tree) {
         const bool msg = t.LEVEL == 2;
@@ -491,6 +493,20 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     lg.list.open = [&u, refs](std::size_t i) {
         if (i < refs.size() && refs[i].EDNO != 0)
             edRefAction(u, refs[i])();
+    };
+    // The right button: the row's own message, its packet or its ED273; the last two only when
+    // the row names them. A group row shows its empty identity.
+    lg.list.popup = [tree](std::size_t i) -> std::string {
+        if (i >= tree.size())
+            return {};
+        return ed245PopupText(tree[i]);
+    };
+    lg.list.onPopup = [&u, tree](std::size_t i, int item) {
+        if (i >= tree.size())
+            return;
+        const tqED245Tree& t = tree[i];
+        const gEDRef& k = item == 1 ? t.GED : item == 2 ? t.GREFPACKETEID : t.GREFED273;
+        u.mViewED_ByRef(k.EDAUTHOR.view(), k.EDDATE, k.EDNO);
     };
     const std::string file = r.GFILEPOS.SZFN.str();
     m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, file] { serviceFileToABS(u, file); }});
@@ -578,6 +594,11 @@ std::vector<const tqTransInfo*> ed211Rows(const gED211& r, const std::vector<tqT
 }
 std::vector<const tqEDCopy*> ed215Rows(const gED215& r, const std::vector<tqEDCopy>& list) {
     return ownRows(r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.GFILEPOS.ID, list);
+}
+
+std::string ed245PopupText(const tqED245Tree& row) {
+    return std::string("Показать ЭСИС|") + (row.GREFPACKETEID.EDNO != 0 ? "" : "~") +
+           "Пакет ЭСИС|" + (row.GREFED273.EDNO != 0 ? "" : "~") + "ED273";
 }
 
 std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r) {

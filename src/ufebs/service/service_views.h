@@ -46,6 +46,9 @@ struct tqED245Tree {
     gEDRef GREFED273;
 };
 std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r);
+// The right-button menu of a row of that tree: the message, then its packet and its ED273,
+// each enabled only when the row names it.
+std::string ed245PopupText(const tqED245Tree& row);
 
 // "в АБС": the received file handed to the core banking system's loader script through the
 // workplace's window "Загруз XML в АБС через запуск CMD" (WorkplaceTools::mMakeXML2ABSCmd);

@@ -2,8 +2,10 @@
 // (ED273), the recall notice and its answer with their payment (ED27_; the ED274 report is the
 // workplace's, Ed274Report) and the report 0401318 with its invoice. The clarification prints
 // are in svc_clarify_prints.cpp.
+#include "common/tcio.h"
 #include "platform/report.h"
 #include "platform/report_lines.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/info/info_frame.h"
@@ -74,7 +76,6 @@ void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
 } // namespace
 
 report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
-    (void)u;
     report::Report rep;
     Lines l(rep, "ED273");
     l.title("ED273 Сообщение для передачи выставляемых на оплату инкассовых поручений и "
@@ -96,18 +97,33 @@ report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
     l.field("Количество:", std::to_string(n));
     l.field("Сумма", money(total));
     l.gap();
-    l.mono("Тип  EDNo       EDDate     EDAuthor    Номер  Дата          Сумма  Плательщик");
+    // The type and the message's number stand under "ED", the account and the name under
+    // "Плательшик".
+    l.mono("ED                                                 Плательшик");
+    l.mono("тип             №      Дата            Сумма  Счет                  Наименование");
     for (const tqED1__& p : r.PAYMENTS) {
         if (p.GPARENT_REF.EDNO != r.EDNO)
             continue;
+        // The document's date as dd.mm.yy.
+        std::string docDate = infoDmy(p.ACCDOCDATE);
+        if (docDate.size() == 10)
+            docDate.erase(6, 2);
         char b[512];
-        std::snprintf(b, sizeof b, "%-4d %-10d %-10s %-11s %-6d %-10s %12s  %s", p.ED_TYPE, p.EDNO,
-                      infoDmy(p.EDDATE).c_str(), p.EDAUTHOR.str().c_str(), p.ACCDOCNO,
-                      infoDmy(p.ACCDOCDATE).c_str(), money(p.SUM).c_str(),
-                      p.PAYERNAME.str().c_str());
+        std::snprintf(b, sizeof b, "%-4d %-10d %-6d %-8s %14s  %-21s %s", p.ED_TYPE, p.EDNO,
+                      p.ACCDOCNO, docDate.c_str(), money(p.SUM).c_str(),
+                      p.PAYERPERSONALACC.str().c_str(), p.PAYERNAME.str().c_str());
         l.mono(b);
-        l.mono("     " + p.PURPOSE.str());
     }
+    // When the message's file is there: the date and time it was written.
+    std::string file = r.GFILEPOS.SZFN.str();
+    if (file.empty() && r.GFILEPOS.ID != 0)
+        if (const tqDayFile* f = u.dayFile(r.GFILEPOS.ID))
+            file = f->SZFILE.str();
+    int32_t size = 0, time = 0, date = 0;
+    if (!file.empty())
+        tcIO().mGetFileSize(file, size, time, date);
+    if (size != 0)
+        l.field("Файл принят:", infoDmy(date) + " " + edTimeText(time));
     return rep;
 }
 
@@ -138,6 +154,19 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Номер ED:", std::to_string(r.GINITIALED.EDNO));
                 l.field("Дата ED:", dmyDay(r.GINITIALED.EDDATE));
                 l.field("Отправитель ED:", r.GINITIALED.EDAUTHOR.str());
+                // The recall answered, when the day holds it: its receiver and what it recalls.
+                if (auto* l275 = u.PQof<gED275>("ED275"))
+                    for (const gED275& q : *l275) {
+                        if (q.EDNO != r.GINITIALED.EDNO || q.EDDATE != r.GINITIALED.EDDATE ||
+                            q.EDAUTHOR.view() != r.GINITIALED.EDAUTHOR.view())
+                            continue;
+                        std::string kind;
+                        u.mGetCodeText("TransKind", q.TRANSKIND.view(), kind);
+                        l.field("Получатель:",
+                                q.EDRECEIVER.str() + " " + nameOf(u, q.EDRECEIVER.view()));
+                        l.field("Запрос на отзыв:", q.TRANSKIND.str() + " " + kind);
+                        break;
+                    }
                 paymentPart(u, l, r.GEDREFID);
                 l.newPage();
             }
@@ -157,9 +186,14 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Отозвать:", r.TRANSKIND.str() + " " + kind);
                 l.field("Сумма:", money(r.SUM));
                 l.field("Л\\С плательщика:", r.PAYERPERSONALACC.str());
-                l.field("Банк плательщика:", r.PAYERBIC.str() + " " + r.PAYERCORRESPACC.str());
+                std::string payerBank, payeeBank;
+                u.mGetBankNameByBIC(r.PAYERBIC.view(), payerBank);
+                u.mGetBankNameByBIC(r.PAYEEBIC.view(), payeeBank);
+                l.field("Банк плательщика:",
+                        r.PAYERBIC.str() + " " + payerBank + " " + r.PAYERCORRESPACC.str());
                 l.field("Л\\С получателя:", r.PAYEEPERSONALACC.str());
-                l.field("Банк получателя:", r.PAYEEBIC.str() + " " + r.PAYEECORRESPACC.str());
+                l.field("Банк получателя:",
+                        r.PAYEEBIC.str() + " " + payeeBank + " " + r.PAYEECORRESPACC.str());
                 svcHistoryLines(u, l, "Прохождение документа:", k);
                 paymentPart(u, l, r.GEDREFID);
                 l.newPage();

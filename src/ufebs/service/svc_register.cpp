@@ -126,13 +126,14 @@ void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
     refGroup(u, m, "InitialED:", r.GINITIALED);
     // The credit tree: each operation, then its own documents (same number, same message).
     EdFrameGroup& tree = m.group("Предоставление/погашение внутридневного кредита");
+    // The column groups head their first column.
     tree.list.heads = {"Реквизиты расчетного документа и его сумма",
-                       "Sum",
-                       "CashDocNo",
+                       "CreditLimit: Sum",
+                       "Session: CashDocNo",
                        "EndTime",
                        "DebtBefore",
                        "DebtAfter",
-                       "ID",
+                       "Файл: ID",
                        "Имя"};
     for (const tqCreditInfo& c : r.PQCREDITINFO) {
         tree.list.rows.push_back({c.SZCREDITOPERATION.str(), registerMoney(c.CREDITLIMIT),
@@ -210,19 +211,37 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
     g.row("Acc:", r.ACC.str(), "Номер счета, по которому формируется ЭСИД  [1]")
-        .row("AbstractDate:", infoDmy(r.ABSTRACTDATE))
-        .row("EndTime:", edTimeText(r.ENDTIME))
-        .row("TransDate:", infoDmy(r.TRANSDATE))
-        .row("EnterBal:", registerMoney(r.ENTERBAL))
-        .row("CreditQuantity:", registerNum(r.CREDITQUANTITY))
-        .row("CreditSum:", registerMoney(r.CREDITSUM))
-        .row("DebetQuantity:", registerNum(r.DEBETQUANTITY))
-        .row("DebetSum:", registerMoney(r.DEBETSUM))
-        .row("OutBal:", registerMoney(r.OUTBAL))
-        .row("ExcludedEDQuantity:", registerNum(r.EXCLUDEDEDQUANTITY))
-        .row("ExcludedEDSum:", registerMoney(r.EXCLUDEDEDSUM))
-        .row("CreditLimitSum:", registerMoney(r.CREDITLIMITSUM))
-        .row("ReservedSum:", registerMoney(r.RESERVEDSUM));
+        .row("AbstractDate:", infoDmy(r.ABSTRACTDATE), "Дата, на которую формируется выписка [1]")
+        .row("EndTime:", edTimeText(r.ENDTIME),
+             "Конец периода формирования выписки. Реквизит содержит: конец периода формирования "
+             "промежуточной и свернутой выписки; время, на которое формируется окончательная "
+             "выписка или отчет об остатке на счете [1]")
+        .row("TransDate:", infoDmy(r.TRANSDATE), "Дата совершения операций по счету [1]")
+        .row("EnterBal:", registerMoney(r.ENTERBAL),
+             "Входящий остаток на счете участника (дебетовый остаток - отрицательный, кредитовый - "
+             "положительный)   [1]")
+        .row("CreditQuantity:", registerNum(r.CREDITQUANTITY),
+             "Количество документов по кредиту счета участников (если больше нуля)  Целое, до 9 "
+             "разрядов.    [0..1]")
+        .row("CreditSum:", registerMoney(r.CREDITSUM),
+             "Общая сумма документов по кредиту счета участников (если больше нуля)[0..1]")
+        .row("DebetQuantity:", registerNum(r.DEBETQUANTITY),
+             "Количество электронных документов в пакете ЭД или ЭСИД. Количество документов по "
+             "дебету счета участников (если больше нуля)[0..1]")
+        .row("DebetSum:", registerMoney(r.DEBETSUM),
+             "Общая сумма документов по дебету счета участников (если больше нуля)[0..1]")
+        .row("OutBal:", registerMoney(r.OUTBAL),
+             "Исходящий остаток на счете участника (дебетовый остаток - отрицательный, кредитовый "
+             "- положительный)  [1]")
+        .row("ExcludedEDQuantity:", registerNum(r.EXCLUDEDEDQUANTITY),
+             "Количество исключенных документов по счету участников (если больше нуля)    Целое, "
+             "до 9 разрядов.    [0..1]")
+        .row("ExcludedEDSum:", registerMoney(r.EXCLUDEDEDSUM),
+             "Общая сумма исключенных документов по счету участников (если больше нуля) [0..1]")
+        .row("CreditLimitSum:", registerMoney(r.CREDITLIMITSUM),
+             "Сумма лимита внутридневного кредита (если больше нуля) [0..1]")
+        .row("ReservedSum:", registerMoney(r.RESERVEDSUM),
+             "Сумма забронированных средств (если больше нуля)  [0..1]");
     partInfo(m, r.GPARTINFO);
     refGroup(u, m, "InitialED:", r.GINITIALED);
     // "Сортировка по сумме" is on when the window opens.
@@ -290,7 +309,9 @@ void fill240(cUFEBC& u, gED240& r, EdFrameModel& m) {
           codeAnd(r.EXCHANGETYPECODE.view(), r.SZEXCHANGETYPECODE.view()))
         .row("Тип ЭС:", r.EDTYPENO.str())
         .row("Дата, за которую запрашивается ЭС:", infoDmy(r.INQUIRYDATE))
-        .row("ARMNo:", r.ARMNO.str());
+        .row("ARMNo:", r.ARMNO.str(),
+             "Номер АРМ. \r\nМожет быть заполнен последними двумя знаками полей \r\nTo(From) "
+             "служебных конвертов переданных(полученных) ЭС\r\n(ARMNo)");
     sessionGroup(m, r.GSESSION);
     replyGroup(u, m, r.GREPLY);
 }
@@ -326,7 +347,9 @@ void fill242(cUFEBC& u, gED242& r, EdFrameModel& m) {
     u.mGetCodeText("RepeatReceptInqCode", r.REPEATRECEPTINQCODE.view(), code);
     g.row("RepeatReceptInqCode:", codeAnd(r.REPEATRECEPTINQCODE.view(), code))
         .row("EDTypeNo:", r.EDTYPENO.str())
-        .row("ARMNo:", r.ARMNO.str());
+        .row("ARMNo:", r.ARMNO.str(),
+             "Номер АРМ. \r\nМожет быть заполнен последними двумя знаками полей To(From) "
+             "служебных конвертов переданных(полученных) ЭС\r\n(ARMNo)");
     sessionGroup(m, r.GSESSION);
     refGroup(u, m, "Идентификаторы ЭС. - EDRefID", r.GEDREFID);
 }
@@ -383,6 +406,25 @@ void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
         .row("Счет Получателя", q.ACC.str())
         .row("Сумма", registerMoney(q.SUM))
         .row("Наименование получателя", q.NAME.str());
+    // The fields asked for: ticked ("1") or not.
+    m.tab("Значение полей");
+    EdFrameGroup& f = m.group("Шаблон для запроса полей - FieldQueryMask");
+    const gFieldQueryMask& k = q.GFIELDQUERYMASK;
+    const std::pair<const char*, const cstring<2>*> fields[] = {
+        {"Поле 60 - ИНН плательщика", &k.FIELD60},
+        {"Поле 61 - ИНН получателя", &k.FIELD61},
+        {"Поле 101 - Статус составителя р\\д", &k.FIELD101},
+        {"Поле 102 - КПП плательщика", &k.FIELD102},
+        {"Поле 103 - КПП получателя", &k.FIELD103},
+        {"Поле 104 - КБК", &k.FIELD104},
+        {"Поле 105 - ОКАТО", &k.FIELD105},
+        {"Поле 106 - Основание налог. пл.", &k.FIELD106},
+        {"Поле 107 - Налоговый период", &k.FIELD107},
+        {"Поле 108 - Номер н\\д", &k.FIELD108},
+        {"Поле 109 - Дата н\\д", &k.FIELD109},
+        {"Поле 110 - Тип н\\пл.", &k.FIELD110}};
+    for (const auto& [label, value] : fields)
+        f.row(label, value->view() == "1" ? "1" : "");
 }
 
 void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
@@ -398,18 +440,22 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
     m.group()
         .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE), "Дата выписки расчетного документа")
         .row("Номер р/д", q.ACCDOCNO.str(), "Номер расчетного документа")
-        .row("Счет Плательщика:", q.PAYERACC.str())
-        .row("Наименование плательщика", q.PAYERNAME.str())
-        .row("Счет Получателя", q.PAYEEACC.str())
-        .row("Сумма", registerMoney(q.SUM))
-        .row("Наименование получателя", q.PAYEENAME.str())
+        .row("Счет Плательщика:", q.PAYERACC.str(),
+             "Номер банковского (лицевого) счета плательщика или получателя")
+        .row("Наименование плательщика", q.PAYERNAME.str(),
+             "Наименование плательщика или получателя")
+        .row("Счет Получателя", q.PAYEEACC.str(),
+             "Номер банковского (лицевого) счета плательщика или получателя")
+        .row("Сумма", registerMoney(q.SUM), "Сумма")
+        .row("Наименование получателя", q.PAYEENAME.str(),
+             "Наименование плательщика или получателя")
         .row("Текст запроса / Пояснения к запросу", q.EDDEFINEREQUESTTEXT.str());
     fieldList(m, "Список уточняемых реквизитов", q.PQEDFIELDLIST);
     reestrList(m, "Список уточняемых реквизитов реестра", q.PQEDREESTRINFO);
     const gED243_v2 copy = r;
     if (m.mode != 2)
         m.buttons.push_back({"Печать", "", [&u, copy] {
-                                 RnpReports::print(svcPrintED243v2Pages(u, copy), "ED243");
+                                 RnpReports::print(svcPrintED243v2Pages(u, copy), "Печать ED243");
                              }});
 }
 
@@ -440,7 +486,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
     const EdType* t = edRegistry().find("ED244");
     const gED244 copy = r;
     m.buttons.push_back({"Печать", "", [&u, t, copy] {
-                             RnpReports::print(svcPrintED244Pages(u, *t, &copy), "ED244");
+                             RnpReports::print(svcPrintED244Pages(u, *t, &copy), "Печать ED244");
                          }});
 }
 
@@ -482,7 +528,8 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     const gED244_v2 copy = r;
     if (m.mode != 2)
         m.buttons.push_back({"Печать", "", [&u, t, copy] {
-                                 RnpReports::print(svcPrintED244Pages(u, *t, &copy), "ED244");
+                                 RnpReports::print(svcPrintED244Pages(u, *t, &copy),
+                                                   "Печать ED244");
                              }});
 }
 
@@ -494,13 +541,15 @@ void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
     std::stable_sort(p.begin(), p.end(),
                      [](const tqED1__* a, const tqED1__* b) { return a->SUM.v > b->SUM.v; });
     EdFrameGroup& g = m.group("Сортировка по сумме");
-    g.list.heads = {"Тип",   "EDNo",       "EDDate",     "EDAuthor",   "№", "Дата",
-                    "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
+    // The column groups head their first column.
+    g.list.heads = {"Тип",   "EDRef: EDNo", "EDDate",     "EDAuthor",   "№",        "Дата",
+                    "Сумма", "Получатель",  "Плательщик", "Назначение", "Файл: ID", "Имя"};
     for (const tqED1__* e : p)
         g.list.rows.push_back({std::to_string(e->ED_TYPE), registerNum(e->EDNO), infoDmy(e->EDDATE),
                                e->EDAUTHOR.str(), registerNum(e->ACCDOCNO), infoDmy(e->ACCDOCDATE),
                                registerMoney(e->SUM), e->PAYEENAME.str(), e->PAYERNAME.str(),
-                               e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID)});
+                               e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID),
+                               e->GFILEPOS.SZFN.str()});
 }
 
 void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
@@ -525,7 +574,8 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
         .row("SumPT:", registerMoney(r.SUMPT), "Сумма, предъявленная к акцепту")
         .row("AcptSum:", registerMoney(r.ACPTSUM),
              "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
-        .row("AcptDate:", infoDmy(r.ACPTDATE))
+        .row("AcptDate:", infoDmy(r.ACPTDATE),
+             "Дата поступления заявления об акцепте (отказе от акцепта).")
         .row("Annotation:", r.ANNOTATION.str());
     replyGroup(u, m, r.GREPLY);
     historyButton(u, m, "ED274", keyOf(r));
@@ -885,7 +935,7 @@ void registerUfebsServiceB() {
         t.defaultFileName = &svcClarificationFileName;
         t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED244Pages(u, *edRegistry().find("ED244"), rec),
-                                     "ED244");
+                                     "Печать ED244");
         };
         reg(std::move(t), frameView<gED244>("ED244", &fill244));
     }
@@ -991,12 +1041,12 @@ void registerUfebsServiceB() {
     if (EdType* t = const_cast<EdType*>(edRegistry().find("ED244_V2")))
         t->print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED244Pages(u, *edRegistry().find("ED244_V2"), rec),
-                                     "ED244");
+                                     "Печать ED244");
         };
     if (EdType* t = const_cast<EdType*>(edRegistry().find("ED243_V2"))) {
         t->print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED243v2Pages(u, *static_cast<const gED243_v2*>(rec)),
-                                     "ED243");
+                                     "Печать ED243");
         };
         t->create = [](cUFEBC& u, const EdAny* from) {
             const gED243_v2* r = from && *from && from->type->name == "ED243_V2"

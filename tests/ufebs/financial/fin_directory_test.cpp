@@ -175,6 +175,47 @@ TEST_F(Directory, MtNamesAreFoundInAnyCase) {
     EXPECT_NE(test::tqtool({"ufebs-mt", "name", "MT9400"}).exitCode, 0);
 }
 
+TEST_F(Directory, MtTitlesAreTheTablesRows) {
+    struct Row {
+        std::string code;
+        std::string title;
+    };
+    std::vector<Row> rows = {
+        {"MT101", "Запрос о переводе средств"},
+        {"MT103", "Однократное зачисление клиентских средств"},
+        {"MT202", "Обычные переводы финансовых учреждений"},
+        {"MT205", "Исполнение межбанковского перевода"},
+        {"MT300", "Подтверждение об оплате в иностранной валюте"},
+        {"MT320", "Подтверждение долгосрочного кредита / депозита"},
+        {"MT700", "Открытие документарного аккредитива"},
+        {"MT760", "Гарантия/резервный аккредитив"},
+        {"MT900", "Подтверждение списания"},
+        {"MT910", "Подтверждение зачисления"},
+        {"MT940", "Выписка по счёту клиента"},
+        {"MT950", "Выписка"},
+        {"MT020", "Запрос из архива (текст и история)"},
+        {"MT026", "Target2 Retrieval Request"},
+        {"MT070", "Undelivered SSI Update Notification Report Request"},
+        {"MT090", "Сообщение \"Пользователь-SWIFT\""},
+        {"99999", "Все"},
+    };
+    // The common group messages of every category carry the same seven titles.
+    const std::pair<const char*, const char*> common[] = {
+        {"90", "Консультации по Сборам, Процентам и Другим Поправкам"},
+        {"91", "Запрос об оплате комиссий, процентов и других расходов"},
+        {"92", "Запрос об отмене"},
+        {"95", "Запросы"},
+        {"96", "Ответы на запросы"},
+        {"98", "Собственное сообщение"},
+        {"99", "Сообщение в свободном формате"},
+    };
+    for (int category = 1; category <= 9; ++category)
+        for (const auto& [tail, title] : common)
+            rows.push_back({"MT" + std::to_string(category) + tail, title});
+    for (const Row& r : rows)
+        EXPECT_EQ(cED5xx::mGetMTName(r.code), r.code + " " + r.title) << r.code;
+}
+
 TEST_F(Directory, TheToolAddsAndDumpsTheListAndFailsWhenRefused) {
     const std::string d = dir.str();
     EXPECT_NE(test::tqtool({"ufebs-listca", "dump", "--start", d}).exitCode, 0);

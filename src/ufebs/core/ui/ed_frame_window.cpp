@@ -1,5 +1,6 @@
 #include "ufebs/core/ui/ed_frame_window.h"
 
+#include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -100,6 +101,20 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
         auto* enter =
             new QShortcut(QKeySequence(Qt::Key_Return), t, nullptr, nullptr, Qt::WidgetShortcut);
         QObject::connect(enter, &QShortcut::activated, t, open);
+        if (list->popup) {
+            t->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(t, &QWidget::customContextMenuRequested, t, [list, on, t](QPoint p) {
+                const int r = t->rowAt(p.y());
+                if (r < 0 || !*on)
+                    return;
+                const std::string text = list->popup(static_cast<std::size_t>(r));
+                if (text.empty())
+                    return;
+                const int item = kit::popup(text, t, t->viewport()->mapToGlobal(p));
+                if (item > 0 && list->onPopup)
+                    list->onPopup(static_cast<std::size_t>(r), item);
+            });
+        }
         t->setMinimumHeight(90);
         v->addWidget(t);
     }

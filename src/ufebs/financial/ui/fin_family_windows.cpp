@@ -141,8 +141,10 @@ public:
         line->addWidget(new QLabel(qs("Поиск"), host()));
         line->addWidget(search_);
         v_->addLayout(line);
-        tree_ = table(host(), {"Название", "УИС", "БИК  ПБР", "БИК SWIFT", "код", "Описание", "код",
-                               "Описание", "код", "Описание", "Код", "Описание"});
+        // The column groups head their first column.
+        tree_ = table(host(), {"Название", "УИС", "БИК  ПБР", "БИК SWIFT", "Изменения: код",
+                               "Описание", "Приостановление: код", "Описание", "Отмена ЭС: код",
+                               "Описание", "Бесплатность: Код", "Описание"});
         v_->addWidget(tree_, 3);
         found_ = table(host(), {"Банк", "SWIFT"});
         found_->setMaximumHeight(120);
@@ -205,8 +207,8 @@ public:
         for (const char* t : {"По УИС", "По SWIFT BIC", "По Имени"})
             tabs->addTab(qs(t));
         v_->addWidget(tabs);
-        list_ = table(
-            host(), {"УИС", "БИК", "БИК SWIFT", "Начало", "Исключение", "Название", "Примечания"});
+        list_ = table(host(), {"УИС", "БИК", "БИК SWIFT", "Обмен сообщениями: Начало", "Исключение",
+                               "Название", "Примечания"});
         v_->addWidget(list_, 1);
         auto* line = new QHBoxLayout();
         auto* on = new QCheckBox(qs("Поиск подстроки в Названии"), host());
@@ -378,8 +380,9 @@ public:
         for (const tqSelectED5xx& s : m.rows)
             r.push_back({std::to_string(s.EDNO), dmy6(s.EDDATE), s.EDAUTHOR.str(),
                          s.SZEDAUTHOR.str(), s.TYPEED.str(), s.SZTYPEED.str()});
-        return pick("Выбор ED5xx", {"EDNo", "EDDate", "EDAuthor", "Название", "Code", "Описание"},
-                    r, -1, [&m](int i) { m.view(static_cast<std::size_t>(i)); });
+        return pick("Выбор ED5xx",
+                    {"EDNo", "EDDate", "EDAuthor", "Название", "EDTypeNo: Code", "Описание"}, r, -1,
+                    [&m](int i) { m.view(static_cast<std::size_t>(i)); });
     }
     int viewED574(FinED574Model& m) override {
         return kit::runModalOnActive<Ed574Window>(m) == 1 ? 1 : 0;

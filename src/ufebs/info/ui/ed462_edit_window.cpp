@@ -274,7 +274,7 @@ bool Ed462EditWindow::editCashInfo(gCashInfo& c, bool adding) {
               (adding ? " Добавление записи" : " Изменение записи");
     m.accept = "Сохранить";
     m.cancel = "Отмена";
-    m.rows = {{InfoFormRow::Edit, "Символ:", &code, {}, {}, 2},
+    m.rows = {{InfoFormRow::Edit, "Символ:", &code, {}, {}, 2, "Символ кассовых операций"},
               {InfoFormRow::Edit, "Сумма:", &sum}};
     InfoFormWindow w(m, this);
     if (w.run() != 1)

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -149,8 +151,8 @@ Ed242Dialog::Ed242Dialog(cUFEBC& u, Ed242List& l, QWidget* parent)
     preview_ = new QCheckBox(qs("Предпросмотр"), host());
     v_->addWidget(preview_);
     list_ = new QTableWidget(0, 8, host());
-    list_->setHorizontalHeaderLabels({qs("Выбор"), qs(".xml"), qs("EDNo"), qs("EDDate"),
-                                      qs("EDAuthor"), qs("Тип ED"), qs("Отправлено"),
+    list_->setHorizontalHeaderLabels({qs("Выбор"), qs(".xml"), qs("Призначная группа: EDNo"),
+                                      qs("EDDate"), qs("EDAuthor"), qs("Тип ED"), qs("Отправлено"),
                                       qs("Имя транспортного файла")});
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -353,6 +355,17 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     gf->addRow(qs("Способ проведения:"), mbox);
     kind_ = new QComboBox(g);
     kind_->setEditable(true);
+    // The drop-down shows each condition's code, name, placement day and terms in columns.
+    auto* kinds = new QStandardItemModel(0, 5, kind_);
+    kinds->setHorizontalHeaderLabels({qs("Код"), qs("Условние"), qs("День размещения"),
+                                      qs("Срок возврата"), qs("Срок дерозита")});
+    auto* kindView = new QTableView(kind_);
+    kindView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    kindView->verticalHeader()->setVisible(false);
+    kindView->horizontalHeader()->setStretchLastSection(true);
+    kind_->setModel(kinds);
+    kind_->setView(kindView);
+    kind_->setModelColumn(0);
     kindText_ = field(d.SZDEPOSITOPKIND.str(), g);
     gf->addRow(qs("Срок депозита/Стандартное условие:"), withLabel(kind_, new QLabel(g), g));
     gf->addRow(QString(), kindText_);
@@ -397,18 +410,20 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
 
 void Ed431Dialog::fillKinds() {
     const std::string current = r_.GDEPOSITOPTERMS.DEPOSITOPKIND.str();
-    kind_->clear();
+    auto* kinds = static_cast<QStandardItemModel*>(kind_->model());
+    kinds->removeRows(0, kinds->rowCount());
     const auto* q = auction_ ? u_.PQDEPOSITOPKIND_A.get() : u_.PQDEPOSITOPKIND_F.get();
     int found = -1;
     if (q)
         for (const tqDepositOpKind& k : *q) {
             if (k.SZCODE.view() == current && found < 0)
-                found = kind_->count();
-            kind_->addItem(qs(k.SZCODE.str()));
-            kind_->setItemData(kind_->count() - 1,
-                               qs(k.SZCODENAME.str() + " | " + k.SZDATEATTACT.str() + " | " +
-                                  k.SZRETURNSROK.str() + " | " + k.SZDEPOSITSROK.str()),
-                               Qt::ToolTipRole);
+                found = kinds->rowCount();
+            QList<QStandardItem*> row;
+            for (const std::string& cell :
+                 {k.SZCODE.str(), k.SZCODENAME.str(), k.SZDATEATTACT.str(), k.SZRETURNSROK.str(),
+                  k.SZDEPOSITSROK.str()})
+                row.push_back(new QStandardItem(qs(cell)));
+            kinds->appendRow(row);
         }
     // The condition itself stays as it was whatever list is offered.
     if (found >= 0)

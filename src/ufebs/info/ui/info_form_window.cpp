@@ -44,6 +44,8 @@ InfoFormWindow::InfoFormWindow(InfoFormModel& m, QWidget* parent)
             e->setObjectName(qs(r.prompt));
             if (r.width > 0)
                 e->setMaxLength(r.width);
+            if (!r.tip.empty())
+                e->setToolTip(qs(r.tip));
             line(*this, r.prompt, e, r.beside);
             std::string* v = r.value;
             store_.push_back([e, v] { *v = fromQs(e->text()); });
@@ -76,7 +78,7 @@ InfoFormWindow::InfoFormWindow(InfoFormModel& m, QWidget* parent)
             c->setChecked(*r.value == "1");
             add(c);
             std::string* v = r.value;
-            store_.push_back([c, v] { *v = c->isChecked() ? "1" : "0"; });
+            store_.push_back([c, v] { v->assign(1, c->isChecked() ? '1' : '0'); });
             break;
         }
         }

@@ -20,7 +20,8 @@ namespace tq {
 
 namespace {
 
-QTableWidget* pairs(QWidget* host, const std::vector<std::pair<std::string, std::string>>& rows) {
+QTableWidget* pairs(QWidget* host, const std::vector<std::pair<std::string, std::string>>& rows,
+                    const std::vector<std::pair<std::string, std::string>>& tips = {}) {
     auto* t = new QTableWidget(static_cast<int>(rows.size()), 2, host);
     t->setHorizontalHeaderLabels({qs("Поле"), qs("Значение")});
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -29,8 +30,14 @@ QTableWidget* pairs(QWidget* host, const std::vector<std::pair<std::string, std:
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         auto* prompt = new QTableWidgetItem(qs(rows[static_cast<std::size_t>(i)].first));
         prompt->setToolTip(prompt->text());
+        auto* value = new QTableWidgetItem(qs(rows[static_cast<std::size_t>(i)].second));
+        for (const auto& [label, tip] : tips)
+            if (label == rows[static_cast<std::size_t>(i)].first) {
+                prompt->setToolTip(qs(tip));
+                value->setToolTip(qs(tip));
+            }
         t->setItem(i, 0, prompt);
-        t->setItem(i, 1, new QTableWidgetItem(qs(rows[static_cast<std::size_t>(i)].second)));
+        t->setItem(i, 1, value);
     }
     t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     t->resizeColumnToContents(0);
@@ -139,7 +146,7 @@ InfoViewWindow::InfoViewWindow(InfoViewModel& m, QWidget* parent)
     : kit::Window(m.title, parent), m_(m) {
     if (m.fileRow)
         text("Файл: " + std::to_string(m.fileId) + " " + m.fileName);
-    fields_ = pairs(host(), m.fields);
+    fields_ = pairs(host(), m.fields, m.tips);
     endRows();
     v_->addWidget(fields_, 3);
     if (!m.answer.empty()) {

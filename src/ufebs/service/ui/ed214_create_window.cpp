@@ -70,8 +70,9 @@ Ed214CreateWindow::Ed214CreateWindow(cUFEBC& u, ED214Form& f, QWidget* parent)
     add("SUMPT", "Сумма, предъявленная к акцепту *:", "SumPT: Сумма, предъявленная к акцепту");
     add("ACPTSUM", "Сумма акцепта:",
         "AcptSum: Сумма акцепта. Указывается при частичном акцепте платежного требования");
-    add("VIOLATION",
-        "Характер нарушения:", "Violation: Характер нарушения, пункт, №, дата договора.");
+    add("VIOLATION", "Характер нарушения:",
+        "Violation: Характер нарушения, пункт, №, дата договора.\r\nУказывается при полном или "
+        "частичном отказе плательщика\r\n от акцепта платежного требования");
     add("GINITIALED/EDNO", "ED213 * EDNo:", "");
     add("GINITIALED/EDDATE", "ED213 * EDDate:", "");
     add("GINITIALED/EDAUTHOR", "ED213 * EDAuthor:", "");

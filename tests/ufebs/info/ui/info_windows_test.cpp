@@ -169,6 +169,14 @@ TEST_F(InfoWindowsTest, DepositDialogSwitchesItsConditionsByMethod) {
     w.show();
     const int fixed = w.conditions()->count();
     EXPECT_EQ(fromQs(w.conditions()->currentText()), "1WF");
+    // The drop-down's columns: the condition's code, name, placement day and terms.
+    const QAbstractItemModel* kinds = w.conditions()->model();
+    const char* const columns[] = {"Код", "Условние", "День размещения", "Срок возврата",
+                                   "Срок дерозита"};
+    ASSERT_EQ(kinds->columnCount(), 5);
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(fromQs(kinds->headerData(c, Qt::Horizontal).toString()), columns[c])
+            << "column " << c + 1;
     w.grab().save(QString::fromStdString(shots.dir + "/ed431.png"));
     QLineEdit* method = nullptr;
     for (QLineEdit* e : w.findChildren<QLineEdit*>())
