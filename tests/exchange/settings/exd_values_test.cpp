@@ -3,11 +3,13 @@
 // rule; the step kinds and form types stored in the journal; the groups of form types, the
 // group-file types and the report periods. A wrong row fails naming its code and both values.
 #include "exchange/core/exd_lists.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "platform/codepage.h"
 #include "settings_fixture.h"
 
 #include <map>
+#include <vector>
 
 namespace tq::test {
 namespace settings_values {
@@ -343,6 +345,345 @@ const FormTypeRow kFormTypes[] = {
     {32, "МПСО со вложениями ", "tpsod", 0, 1, ""},
 };
 
+struct StepRow {
+    int32_t sort;
+    int32_t step;
+    const char* name;
+    const char* p1;
+    const char* p2;
+    const char* p3;
+    int32_t status;
+    int32_t flag;
+};
+
+struct StepSet {
+    int32_t type;
+    std::vector<StepRow> rows;
+};
+
+// form type (40: type 4 with the new financial-monitoring flag), then its rows: lSort, lStep,
+// szStep, szParam1, szParam2, szParam3, lStatus, lFlag
+const StepSet kSets[] = {
+    {4,
+     {
+         {1, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 0", 1, 0},
+         {2, 15, "Выбрать файл", "~path~\\KFM2Send\\~BankBIC5-9~?~d2~.*,a:\\~BankBIC5-9~?~d2~.*",
+          "", "", 1, 0},
+         {3, 1, "Загрузить файл в память", "~SelectedFile~", "KFM", "", 1, 0},
+         {5, 2, "Подписать память", "~VerbaSign~", "KFM",
+          "B:                               ~VerbaVirtualDisk~", 1, 0},
+         {6, 8, "Сохранить расширение", "1", "", "", 1, 0},
+         {9, 12, "Создать виртуальнй диск", "b:", "~szKFMPath~", " ", 1, 0},
+         {10, 10, "Инициализация", "b:\\", "b:\\", " 0 1", 1, 0},
+         {11, 3, "Зашифровать память",
+          "~szKFMCodeBy~                    B:                              1", "KFM",
+          "~szKFMCodeFor~", 1, 0},
+         {12, 13, "Удалить виртуальный диск", "b:", "", " ", 1, 0},
+         {13, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 0", 1, 0},
+         {14, 4, "Записать память в файл", "tools\\~FileName~", "KFM", " ", 1, 0},
+         {15, 7, "Переместить файл", "~SelectedFile~",
+          "~Path~\\KFM_Done\\~y2~_~m2~_~d2~\\~FileName~", "", 1, 0},
+         {17, 6, "Освободить память", "KFM", "", "", 1, 0},
+         {18, 5, "Запустить внешнюю программу", "tools\\~SendTo~.cmd ~FileName~", "", "1", 1, 0},
+         {19, 1, "Загрузить файл в память", "tools\\~SendTo~.rep", "KFM", " ", 1, 0},
+         {20, 2, "Подписать память", "~VerbaSign~", "KFM",
+          "B:                               ~VerbaVirtualDisk~", 1, 0},
+         {21, 4, "Записать память в файл", "~Path_S~\\fz115.~sext~~SelectedFile[6]~", "KFM", "10",
+          1, 0},
+         {23, 4, "Записать память в файл",
+          "~path~\\KFM_Done\\~y2~_~m2~_~d2~\\fz115.~sext~~SelectedFile[6]~", "KFM", " ", 1, 0},
+         {25, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "", 0, 0},
+         {26, 35, "Закрыть задание", "", "", " ", 1, 0},
+     }},
+    {5,
+     {
+         {1, 1, "Загрузить файл в память", "~path~\\~RepType~\\~BankRegn~~NumFil4~.n~m2~",
+          "mf~NumForm~", "", 1, 0},
+         {2, 21, "Показать память", "", "mf~NumForm~", "11 1", 1, 0},
+         {3, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 1", 1, 0},
+         {4, 2, "Подписать память", "~VerbaSign~", "mf~NumForm~",
+          "B:                               ~VerbaVirtualDisk~", 1, 0},
+         {5, 3, "Зашифровать память",
+          "~VerbaCode~                      B:                               ~VerbaVirtualDisk~",
+          "mf~NumForm~", "~VerbaCodeFor~", 1, 0},
+         {6, 4, "Записать память в файл", "tools\\~FileName~", "mf~NumForm~", "1", 1, 0},
+         {7, 5, "Запустить внешнюю программу", "tools\\~SendTo~.cmd ~FileName~", "", "11", 1, 0},
+         {8, 7, "Переместить файл", "tools\\~SendTo~.rep", "~Path_S~\\", "", 1, 0},
+         {9, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {6,
+     {
+         {1, 31, "Сообщение в ГНИ о Счетах",
+          "s????~BankBic3-9~_~GNI~~y4~~m2~~d2~_~BankRegn~~NumFil4~??????????_???.xml", "", "", 1,
+          0},
+         {2, 32, "Сообщение в ГНИ о счетах - обработка", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {7,
+     {
+         {1, 23, "Показать файлы по маске", "~path~\\~d2~~m2~~y2~PO.c??", "", "", 1, 0},
+         {2, 12, "Создать виртуальнй диск", "b:", "~CryPath~", " ", 1, 0},
+         {3, 10, "Инициализация", "b:\\", "b:\\", " 1 1", 1, 0},
+         {4, 24, "Расшифровать файлы из списка", "~path~\\CRY_~y2~~m2~~d2~\\", "~CryCodeReceiver~",
+          "1", 1, 0},
+         {5, 13, "Удалить виртуальный диск", "b:", "", " ", 1, 0},
+         {6, 35, "Закрыть задание", "", "", "", 0, 0},
+     }},
+    {8,
+     {
+         {7, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 1", 1, 0},
+         {8, 15, "Выбрать файл",
+          "~path~\\data\\~y4~~m2~~d2~\\~BankRegn~000?.~Code2~?,~path~\\~BankRegn~000?.~Code2~?", "",
+          "0", 1, 0},
+         {10, 1, "Загрузить файл в память", "~SelectedFile~", "mf~NumForm~", "", 1, 0},
+         {11, 2, "Подписать память", "~VerbaSign~", "mf~NumForm~",
+          "B:                               ~VerbaVirtualDisk~", 1, 0},
+         {12, 3, "Зашифровать память",
+          "~VerbaCode~                      B:                               ~VerbaVirtualDisk~",
+          "mf~NumForm~", "~VerbaCodeFor~", 1, 0},
+         {14, 4, "Записать память в файл", "~Path_S~\\crypt.uch", "mf~NumForm~", "1", 1, 0},
+         {15, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {9,
+     {
+         {1, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 1", 1, 0},
+         {2, 1, "Загрузить файл в память", "~path~\\~BankRegn~~NumFil4B~.xml", "mf~NumForm~", "", 1,
+          0},
+         {3, 22, "Показать контрольную сумму", "", "mf~NumForm~", "", 1, 0},
+         {4, 2, "Подписать память", "~VerbaSign~", "mf~NumForm~",
+          "B:                               ~VerbaVirtualDisk~", 1, 0},
+         {5, 3, "Зашифровать память",
+          "~VerbaCode~                      B:                               ~VerbaVirtualDisk~",
+          "mf~NumForm~", "~VerbaCodeFor~", 1, 0},
+         {6, 4, "Записать память в файл", "~Path_S~\\~SendTo~.~NumForm~", "mf~NumForm~", "1", 1, 0},
+         {9, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {10,
+     {
+         {1, 23, "Показать файлы по маске", "~Path_R~\\S?_~BankRegn~.*", "", "", 1, 0},
+         {2, 12, "Создать виртуальнй диск", "b:", "~VerbaPath~", "", 1, 0},
+         {3, 10, "Инициализация", "b:\\", "b:\\", " 1 1", 1, 0},
+         {4, 24, "Расшифровать файлы из списка", "~path~\\~y4~~m2~~d2~\\", "~VerbaCode~", "1", 1,
+          0},
+         {5, 13, "Удалить виртуальный диск", "b:", "", "", 1, 0},
+         {6, 35, "Закрыть задание", "", "", "", 0, 0},
+     }},
+    {11,
+     {
+         {6, 5, "Запустить внешнюю программу", "~Path~\\kliko.exe", "~Path~", "10 1", 0, 1},
+         {7, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 1", 1, 0},
+         {8, 1, "Загрузить файл в память",
+          "~path~\\data\\~SenderType~~FormCode~\\rezult\\~y4~~m2~~d2~\\~RepType~\\~BankRegn~~"
+          "NumFil~~m1~.~Code2~~d1~",
+          "mf~NumForm~", "", 1, 0},
+         {9, 22, "Показать контрольную сумму", "", "mf~NumForm~", "", 1, 0},
+         {10, 6, "Освободить память", "mf~NumForm~", "", "", 1, 0},
+         {11, 27, "Обработать файлы в списке",
+          "1~VerbaSign~                      B:                               ~VerbaVirtualDisk~",
+          "1~VerbaCode~                      ~VerbaCodeFor~                   1B:                  "
+          "            ~VerbaVirtualDisk~",
+          "", 1, 0},
+         {12, 28, "Заархивировать список", "TRANSFER", "", "", 1, 0},
+         {13, 2, "Подписать память", "~VerbaSign~", "TRANSFER",
+          "B:                               ~VerbaVirtualDisk~", 1, 0},
+         {14, 4, "Записать память в файл", "~Path_S~\\~SendTo~.~NumForm~", "TRANSFER", "1", 1, 0},
+         {15, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {16, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {12,
+     {
+         {1, 10, "Инициализация", "~VerbaPath~", "~VerbaPath~", " 1 1", 1, 0},
+         {2, 29, "Показать файлы + Заголовок.xml", "", "~FormName~",
+          "~path~\\~TransferCode~\\~y4~~m2~~d2~\\", 1, 0},
+         {4, 27, "Обработать файлы в списке",
+          "1~VerbaSign~                      B:                               ~VerbaVirtualDisk~",
+          "1~VerbaCode~                      ~VerbaCodeFor~                   1B:                  "
+          "            ~VerbaVirtualDisk~",
+          "", 1, 0},
+         {5, 28, "Заархивировать список", "TRANSFER", "ARJ", "", 1, 0},
+         {6, 2, "Подписать память", "~VerbaSign~", "TRANSFER",
+          "B:                               ~VerbaVirtualDisk~", 1, 0},
+         {7, 4, "Записать память в файл", "~Path_S~\\~SendTo~.~NumForm~", "TRANSFER", "1", 1, 0},
+         {8, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {9, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {13,
+     {
+         {1, 33, "Сообщения в ФТС о Паспортах", "PS????????_????_????_?_?_~BankRegn~_~NumFil4~.xml",
+          "~Path_S~\\", "DC????????_????_????_?_?_~BankRegn~_~NumFil4~_????_????????_??????.*", 1,
+          0},
+         {2, 34, "Сообщения в ФТС о Паспортах - ОБРАБОТКА", "", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {14,
+     {
+         {1, 39, "Запрос в ЦККИ", "K??_~BankRegn~*_*.xml", "", "", 1, 0},
+         {2, 40, "Запрос в ЦККИ - ОБРАБОТКА", "~Path_S~\\", "CKKI.~NSend~", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {15,
+     {
+         {1, 37, "Сообщения в ФНС 365-П", "*.*", "", "", 1, 0},
+         {2, 38, "Сообщения в ФНС 365-П - ОБРАБОТКА", "~Path_S~\\", "FNS365.~NSend~", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {16,
+     {
+         {1, 41, "4498У список", "OS??????_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.xml",
+          "ARH?????????_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.arj", "", 1, 0},
+         {2, 42, "4498У - обработка", "~Path_S~\\", "~SendTo~.rep", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {17,
+     {
+         {1, 43, "Отбойки ФТС ГТД", "*.xml", "", "", 1, 0},
+         {2, 44, "Сообщения в ФТС о ГТД- ОБРАБОТКА", "~Path_S~\\", "FTS.g~NSend2~", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {18,
+     {
+         {1, 45, "Выбор файла", "~path~\\KFM2Send\\~BankBIC5-9~?~d2~.??0", "", "", 1, 0},
+         {2, 46, "ФСФМ отказ - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {3, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {4, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {20,
+     {
+         {1, 47, "Маска пути", "~path~\\ZAV1~BankBic3-9~_9965~y4~~m2~~d2~_??????.txt", "", "", 1,
+          0},
+         {2, 48, "Список Запросов Z211 - Обработка", "~Path_S~\\", "FNS211.~NSend2~", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {21,
+     {
+         {1, 51, "Сообщения ФСФМ 407п - список", "DIFM_~BankBIC~_~y4~~m2~~d2~_??_???", "", "", 1,
+          0},
+         {2, 52, "Сообщения ФСФМ 407П - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {23,
+     {
+         {1, 53, "Сообщения ФМ 443 - список", "*.xml", "", "", 1, 0},
+         {2, 54, "Сообщения ФМ 443 - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {24,
+     {
+         {1, 67, "Сообщения в ФТС 390-П", "*.*", "", "", 1, 0},
+         {2, 68, "Сообщения в ФТС 390-П - ОБРАБОТКА", "~Path_S~\\", "fts390.~NSend~", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {25,
+     {
+         {1, 57, "Показать список файлов по маске", "", "", "", 1, 0},
+         {2, 58, "Обработать выбранный файл", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {26,
+     {
+         {1, 59, "Отбойки РФМ 349П - список", "*.xml", "", "", 1, 0},
+         {2, 60, "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {27,
+     {
+         {1, 61, "ФТС БГ - список", "*.xml|*.sign", "", "", 1, 0},
+         {2, 62, "ФТС БГ - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {28,
+     {
+         {1, 63, "FM4077U - список", "*.xml", "", "", 1, 0},
+         {2, 64, "FM4077U - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {29,
+     {
+         {1, 65, "ФСФМ 550p - список", "*.xml", "", "", 1, 0},
+         {2, 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {31,
+     {
+         {1, 69, "UKVBK - список", "UKVBK????????_????_????_?_?_~BankRegn~_~NumFil4~_??????.xml",
+          "", "", 1, 0},
+         {2, 70, "UKVBK - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {40,
+     {
+         {1, 49, "Сообщения ФСФМ - список", "~BankBIC5-9~?~d2~.*", "", "", 1, 0},
+         {2, 50, "Сообщения ФСФМ - ОБРАБОТКА", "~Path_S~\\", "", "", 1, 0},
+         {4, 5, "Запустить внешнюю программу", "~AstraPath~~AstraEXE~ ~AstraBox~", "~AstraPath~",
+          "01", 0, 0},
+         {5, 35, "Закрыть задание", "", "", "", 1, 0},
+     }},
+    {2,
+     {
+         {2, 35, "Закрыть задание", "", "", " ", 1, 0},
+     }},
+    {3,
+     {
+         {2, 35, "Закрыть задание", "", "", " ", 1, 0},
+     }},
+    {19,
+     {
+         {2, 35, "Закрыть задание", "", "", " ", 1, 0},
+     }},
+    {22,
+     {
+         {2, 35, "Закрыть задание", "", "", " ", 1, 0},
+     }},
+    {30,
+     {
+         {2, 35, "Закрыть задание", "", "", " ", 1, 0},
+     }},
+    {32,
+     {
+         {2, 35, "Закрыть задание", "", "", " ", 1, 0},
+     }},
+    {99,
+     {
+         {2, 35, "Закрыть задание", "", "", " ", 1, 0},
+     }},
+};
+
 struct CodeRow {
     int32_t id;
     const char* text;
@@ -449,6 +790,43 @@ TEST_F(SettingsValues, GroupsGroupFileTypesAndPeriods) {
             << "period " << kPeriods[i].id << ": " << shown(p.SZDESC.view()) << " for "
             << shown(kPeriods[i].text);
         EXPECT_EQ(p.LFLAG, kPeriods[i].length) << "period " << kPeriods[i].id;
+    }
+}
+
+// The default steps of a form without stored steps, by its type, with the block name kept in
+// upper case and the type 12 header path of an ordinary form.
+TEST_F(SettingsValues, DefaultStepSets) {
+    def->mReadIni();
+    exd->FLOWREGISTERTRNFILE = 0;
+    Queue<ZN_EXDList> forms;
+    for (const StepSet& set : kSets) {
+        ZN_EXDList f;
+        f.ID = 100 + set.type;
+        f.lType = set.type == 40 ? 4 : set.type;
+        f.szCode = "KFM";
+        forms.free();
+        forms.add(f);
+        exd->FFSFM_NEW = set.type == 40 ? 1 : 0;
+        Queue<ZN_EXDStep> steps;
+        def->mSetDefaultSteps(forms, steps, f.ID, 1, 0);
+        ASSERT_EQ(steps.records(), set.rows.size()) << "form type " << set.type;
+        for (std::size_t i = 0; i < set.rows.size(); ++i) {
+            const ZN_EXDStep& s = *steps.get(i + 1);
+            const StepRow& w = set.rows[i];
+            SCOPED_TRACE("form type " + std::to_string(set.type) + ", step " +
+                         std::to_string(w.sort));
+            EXPECT_EQ(s.lSort, w.sort);
+            EXPECT_EQ(s.lStep, w.step);
+            EXPECT_EQ(s.szStep, w.name) << shown(s.szStep.view()) << " for " << shown(w.name);
+            EXPECT_EQ(s.szParam1, w.p1) << shown(s.szParam1.view()) << " for " << shown(w.p1);
+            EXPECT_EQ(s.szParam2, w.p2) << shown(s.szParam2.view()) << " for " << shown(w.p2);
+            EXPECT_EQ(s.szParam3, w.p3) << shown(s.szParam3.view()) << " for " << shown(w.p3);
+            EXPECT_EQ(s.lStatus, w.status);
+            EXPECT_EQ(s.lFlag, w.flag);
+            EXPECT_EQ(s.ID, 0);
+            EXPECT_EQ(s.ID_List, f.ID);
+            EXPECT_EQ(s.lAskDate, 0);
+        }
     }
 }
 
