@@ -2,8 +2,8 @@
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
-#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_module.h"
 #include "formats/dbf.h"
 #include "platform/text_trim.h"
 
@@ -192,10 +192,10 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                     .list(uchShown_)
                     .column("SZOPER", "Опер", "", 30)
                     .column("SZNAME", "Участник", "", 120)
-                    .column("PLANPCT", "%", "", 30)
-                    .column("PLANSUM", "Сумма", "", 50)
-                    .column("PAIDPCT", "%", "", 30)
-                    .column("PAIDSUM", "Сумма", "", 50)
+                    .column("PLANPCT", "Предполагаемое участие|%", "", 30)
+                    .column("PLANSUM", "Предполагаемое участие|Сумма", "", 50)
+                    .column("PAIDPCT", "Оплаченное участие|%", "", 30)
+                    .column("PAIDSUM", "Оплаченное участие|Сумма", "", 50)
                     .column("VOTES", "Голосов", "", 30)
                     .column("SZDATE", "Дата", "", 40)
                     .column("SZADDRESS", "Адрес", "", 120)
