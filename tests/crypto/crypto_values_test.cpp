@@ -1,6 +1,7 @@
 // The vocabularies of the cryptography providers held row by row: the Verba-OW error texts,
 // the two OID name tables with the rows whose names are fixed, and the states of the register
 // of cryptographic means. A wrong row fails naming its code and both texts.
+#include "crypto/cryptoapi/crypt32.h"
 #include "crypto/der/oid_tables.h"
 #include "crypto/skzi/skzi_db.h"
 #include "crypto/verba/wbotho.h"
@@ -230,6 +231,42 @@ TEST(CryptoValues, VerbaErrorTexts) {
             << shown(text);
     for (int unknown : {5, 9, 13, 28, 100, 134, 4105, -1})
         EXPECT_EQ(tcWBotho::mGetErrorText(unknown), " |Неизвестная ошибка.") << unknown;
+}
+
+TEST(CryptoValues, CryptoApiErrorTexts) {
+    const std::pair<uint32_t, const char*> rows[] = {
+        {2u, "ERROR_FILE_NOT_FOUND|Не найдена функция кодирования для заданного значения "
+             "dwCertEncodingType и lpszStructType"},
+        {234u, "ERROR_MORE_DATA|Размер буфера недостаточен!"},
+        {259u, "ERROR_NO_MORE_ITEMS|Данных больше нет."},
+        {0x80070057u, "E_INVALIDARG|Один или более аргументов неверны."},
+        {0x80090006u, "NTE_BAD_SIGNATURE|Неверная подпись."},
+        {0x80090008u, "NTE_BAD_ALGID|Задан неверный алгоритм."},
+        {0x80090009u, "NTE_BAD_FLAGS|Неверный флаг."},
+        {0x8009000Bu,
+         "NTE_BAD_KEY_STATE|Неверное использование ключа (Возможно, неправильный PIN)."},
+        {0x8009000Du, "NTE_NO_KEY:| Ключ не существует."},
+        {0x8009000Fu, "NTE_EXISTS|Объект уже существует"},
+        {0x80090013u, "NTE_BAD_PROVIDER|Указан неверный провайдер"},
+        {0x80090014u, "NTE_BAD_PROV_TYPE|Указан неверный тип провайдера"},
+        {0x80090016u,
+         "NTE_BAD_KEYSET:| Ключевой контейнер не может быть открыт. Возможно, он не существует."},
+        {0x80090019u, "NTE_KEYSET_NOT_DEF|Keyset не определен."},
+        {0x8009001Fu, "NTE_BAD_KEYSET_PARAM:| Либо Провайдер, либо Контейнер заданы неверно."},
+        {0x80090020u, "CRYPT_E_Internal_Error|Внутренная ошибка"},
+        {0x80090022u, "NTE_SILENT_CONTEXT|Пользовательскай интерфейс отключен, а он необходим."},
+        {0x80091002u,
+         "CRYPT_E_UNKNOWN_ALGO|Неизвестный алгоритм. Возможно, неустановлен криптопровайдер."},
+        {0x80092004u, "CRYPT_E_NOT_FOUND|Объект или свойство не найдено"},
+        {0x80092023u, "CRYPT_E_INVALID_X500_STRING|Строка содержит неверное X500-имя аттрибута, "
+                      "OID или разграничители."},
+        {0x8010006Bu, "CRYPT_E_WRONG_PIN|Введен неправильный PIN-код."},
+        {0x8010006Eu, "CANCELLED_BY_USER:| Отменено пользователем."},
+    };
+    for (const auto& [code, text] : rows)
+        EXPECT_EQ(cCrypt32::mGetErrorText(code), text)
+            << std::hex << code << ": " << shown(cCrypt32::mGetErrorText(code)) << " for "
+            << shown(text);
 }
 
 TEST(CryptoValues, OidNames) {
