@@ -160,14 +160,22 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                    .column("TIME", "Время", "@t4", 30)
                    .column("SIZE", "Размер", "@n12", 40)
                    .column("ATTRIB", "Аттриб", "@n3", 20);
-    folder_->onChoose([this](std::size_t row) {
+    // The DBF browser on the chosen file: Enter, a double click or the popup's "Просмотреть".
+    auto browse = [this](std::size_t row) {
         fileChosen(row);
-        // The DBF browser on the chosen file.
         if (ExdModules::formTypeTraits(run_->form.lType).dbfFileChoice &&
             run_->fileSelect.selected) {
             cstring<255> name = exd_.SZSELECTEDFILE;
             cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
         }
+    };
+    folder_->onChoose(browse);
+    folder_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(folder_, &QWidget::customContextMenuRequested, this, [this, browse](QPoint at) {
+        if (running_ || folder_->current() == 0)
+            return;
+        if (kit::popup("Просмотреть", this, folder_->viewport()->mapToGlobal(at)) == 1)
+            browse(folder_->current());
     });
     connect(folder_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& at, const QModelIndex&) {
