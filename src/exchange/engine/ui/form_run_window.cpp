@@ -7,6 +7,7 @@
 #include "formats/dbf.h"
 #include "platform/text_trim.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -126,6 +127,14 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     fileInfo_ = tab("Файл").text("");
     kit::Form& sumTab = tab("Контрольная сумма");
     sumInfo_ = sumTab.text("");
+    // Whether the close step wraps the XML version into a transport container; finding the
+    // XML version ticks it.
+    createTk_ = new QCheckBox(qs("Создать ТК для XML отчета"), sumTab.host());
+    sumTab.add(createTk_);
+    connect(createTk_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!running_)
+            run_->FCREATETKFOR_XML = on ? 1 : 0;
+    });
     // The XML versions of the report; Ctrl+Shift+X makes the transport container of the one
     // under the cursor.
     xmlList_ = &sumTab.list(xmlShown_)
@@ -332,11 +341,12 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
     else if (tab == "Контрольная сумма") {
         xmlShown_ = r.qListXMLReport;
         xmlList_->refresh();
+        createTk_->setChecked(r.FCREATETKFOR_XML == 1);
         sumInfo_->setText(qs("Контрольная сумма: " + std::to_string(r.ctrlSum) +
                              "\nОКУД: " + r.OKUD + "\nРегНомер: " + r.RNKO +
-                             "\nДата отчета: " + r.DTMO + "\nШифровать: " + exd_.SZVERBACODE.str() +
-                             "\nПодписать: " + exd_.SZVERBASIGN.str() +
-                             "\nПолучатель: " + exd_.SZVERBACODEFOR.str() +
+                             "\nДата отчета: " + r.DTMO + "\nУникИдОЭС=" + r.XML_UNIQIDOES +
+                             "\nШифровать: " + exd_.SZVERBACODE.str() + "\nПодписать: " +
+                             exd_.SZVERBASIGN.str() + "\nПолучатель: " + exd_.SZVERBACODEFOR.str() +
                              "\nПуть: " + exd_.SZVERBAVIRTUALDISK.str()));
     } else if (tab == "Transfer")
         transferInfo_->setText(qs(

@@ -25,6 +25,7 @@
 #include "regulators/ui/module_windows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QShortcut>
@@ -94,6 +95,18 @@ TEST_F(FormRunWindowTest, TheRunStopsAtItsTabAndGoesOnWithNext) {
         EXPECT_EQ(w->currentTab(), "Контрольная сумма");
         std::string trace = test::EngineFixture::traceText(w->shownTrace());
         EXPECT_NE(trace.find("Блок памяти"), std::string::npos) << cp1251ToUtf8(trace);
+        // No XML version was found: the container check box is off, and the operator's tick
+        // reaches the close step.
+        QCheckBox* tk = nullptr;
+        for (QCheckBox* c : w->findChildren<QCheckBox*>())
+            if (c->text() == u"Создать ТК для XML отчета"_qs)
+                tk = c;
+        ASSERT_NE(tk, nullptr);
+        EXPECT_FALSE(tk->isChecked());
+        tk->setChecked(true);
+        EXPECT_EQ(w->formRun().FCREATETKFOR_XML, 1);
+        tk->setChecked(false);
+        EXPECT_EQ(w->formRun().FCREATETKFOR_XML, 0);
         test::screenshot(w, "form_run_window");
         w->nextButton()->click();
         EXPECT_FALSE(w->nextButton()->isEnabled()) << "one press, one run";
