@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -97,7 +99,23 @@ TEST_F(FrameTest, MenuBarHasEveryEntry) {
     EXPECT_EQ(entries(f.menuNamed("iBank")), (V{"Валютные документы", "Лог"}));
     EXPECT_EQ(entries(f.menuNamed("&Правка")), (V{"&Вырезать", "&Скопировать", "&Вклеить"}));
     EXPECT_EQ(entries(f.menuNamed("&Окна")), (V{"&Заголовки", "&Каскад", "&Строй"}));
-    EXPECT_EQ(tq::fromQs(f.entry("&Файл", "&Выход")->statusTip()), "Выход из приложения");
+    // The status-bar messages of the menus and entries that have one.
+    const std::pair<const char*, const char*> menuTips[] = {
+        {"&Файл", "Заведение документов, настройки ..."}, {"&Окна", "Создать и выровнить окна"}};
+    for (const auto& [menu, tip] : menuTips)
+        EXPECT_EQ(tq::fromQs(f.menuNamed(menu)->menuAction()->statusTip()), tip) << menu;
+    const std::tuple<const char*, const char*, const char*> entryTips[] = {
+        {"&Файл", "&Принтер...", "Настройки принтера"},
+        {"&Файл", "&Выход", "Выход из приложения"},
+        {"&Правка", "&Вырезать", "Удалить выделенное в системный буффер"},
+        {"&Правка", "&Скопировать", "Скопировать выделенное в системный буффер"},
+        {"&Правка", "&Вклеить", "Вставить содержимое системного буффера"},
+        {"&Окна", "&Заголовки", "Сделать окна видимыми"},
+        {"&Окна", "&Каскад", "Выстроить окна друг за другом"},
+        {"&Окна", "&Строй", "Выровнить все оконные значки"},
+    };
+    for (const auto& [menu, entry, tip] : entryTips)
+        EXPECT_EQ(tq::fromQs(f.entry(menu, entry)->statusTip()), tip) << entry;
 
     // A screenshot of the frame for review.
     f.show();

@@ -1,5 +1,7 @@
 #include "net/ui/svk_dial_window.h"
 
+#include "platform/ui_port.h"
+
 #include <QLabel>
 #include <QTimer>
 
@@ -41,6 +43,14 @@ void SvkDialWindow::refresh() {
     list_->refresh();
     if (state_->ended && isVisible())
         close();
+}
+
+void SvkDialWindow::reject() {
+    // Closing the window while the dial goes on asks first; "Прервать" and the dial's own end
+    // close it without a question.
+    if (!state_->ended && !state_->cancel && !askYesNo("Внимание!", "Прервать дозвон?", BtnNo))
+        return;
+    kit::Window::reject();
 }
 
 void SvkDialWindow::interrupt() {

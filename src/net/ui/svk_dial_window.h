@@ -1,6 +1,7 @@
 // "Дозвон": a running dial-up - the pause or number line, the state of the line, the numbers
 // with the time and text of their last failure (out of view when there is only the entry's
-// own number), and "Прервать". The window closes when the dial ends.
+// own number), and "Прервать". The window closes when the dial ends; closed by the operator
+// while the dial goes on, it asks first.
 #pragma once
 
 #include "net/bindings/ras.h"
@@ -20,6 +21,8 @@ public:
     // Shows the dial's state again; closes the window once the dial ended.
     void refresh();
     void interrupt();
+    // The window's close while the dial goes on: "Прервать дозвон?" first.
+    void reject() override;
     QString promptText() const;
     const Queue<gPhoneRow>& shownNumbers() const { return numbers_; }
 

@@ -11,10 +11,10 @@ SvkListenWindow::SvkListenWindow(const cIPServer* server, uint16_t port, std::st
     text(desc);
     list_ = &list(conns_)
                  .column("SOCKET", "Сокет", "", 30)
-                 .column("SZLOCALIP", "Локальный IP", "", 60)
-                 .column("SLOCALPORT", "Порт", "", 30)
-                 .column("SZREMOTEIP", "Удаленный IP", "", 60)
-                 .column("SREMOTEPORT", "Порт", "", 30)
+                 .column("SZLOCALIP", "Локальный адрес|IP", "", 60)
+                 .column("SLOCALPORT", "Локальный адрес|Порт", "", 30)
+                 .column("SZREMOTEIP", "Удаленный адрес|IP", "", 60)
+                 .column("SREMOTEPORT", "Удаленный адрес|Порт", "", 30)
                  .column("HWND", "hWnd", "", 50)
                  .column("SZDESC", "Описание", "", 80);
     kit::setListStyle(this, 10);

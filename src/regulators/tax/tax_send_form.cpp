@@ -448,13 +448,15 @@ void addSendingParts(ExdModule& m) {
     m.formTypes.push_back(std::move(sending));
     // The request for a receipt on a sent file: from the sent list (the record's file as sent)
     // and from the edit window of a sent record (its receipt of the file as sent).
+    // The request is asked for first; a record without its receipt of the file as sent asks
+    // nothing.
     m.actions.push_back({ExdWindow::SentList, "BZ1", [](const ExdActionContext& c) {
                              std::string name;
                              if (c.id == 0 || c.exd.journal().mGetKVT_FN(c.id, 3, name) == 0 ||
-                                 name.empty()) {
-                                 message("Отправленные", "Файл отправки не найден");
+                                 name.empty())
                                  return 0;
-                             }
+                             if (!askYesNo("Вопрос?", "Создать запрос BZ1 по файлу|" + name + "?"))
+                                 return 0;
                              return mCreateBZ1Request(c.exd, fs::nameOf(name));
                          }});
     m.actions.push_back({ExdWindow::SentEdit, "Запрос BZ1", [](const ExdActionContext& c) {

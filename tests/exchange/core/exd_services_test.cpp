@@ -1,5 +1,6 @@
 // The exchange object's small services, default forms and gzip unpacking.
 #include "exchange/core/exd_arj_writer.h"
+#include "exchange/core/exd_ext_paths.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_odbc.h"
 #include "exchange/core/exd_zip.h"
@@ -162,6 +163,43 @@ TEST_F(Services, RunMessagesAndTheDedicatedFormWindow) {
 
 // The services made through the registered makers go with the object, each through its own
 // destructor.
+// The further-copies window: the title suffix of each message kind and the default folder a
+// ticked line of an empty folder gets (only kinds 2 and 3 have any).
+TEST(ExtPaths, TitleSuffixesAndDefaultFolders) {
+    const std::pair<int32_t, const char*> suffixes[] = {{1, " ФТС (364П)- ПС"},
+                                                        {2, " ФНС (402П)- ПС"},
+                                                        {3, " ФНС Z211 - запрос по счетам"},
+                                                        {4, " ФНС 311 - счета"},
+                                                        {5, " ФЗ 115"},
+                                                        {6, " ФТС 406ФЗ - ГТД"},
+                                                        {7, ""}};
+    for (const auto& [kind, suffix] : suffixes)
+        EXPECT_EQ(ExdExtPaths::kindSuffix(kind), suffix) << "kind " << kind;
+    struct Row {
+        int32_t kind;
+        int line; // 1 source, 2 signed, 6 encrypted, 3 transport, 4 XML answers, 5 receipts
+        const char* folder;
+    };
+    const Row rows[] = {
+        {2, 4, "ROOT\\IZ_FNS\\PS_KR\\KVIT\\~y4~\\~m2~\\~d2~\\"},
+        {2, 5, "ROOT\\IZ_FNS\\PS_KR\\UVEDOML\\~y4~\\~m2~\\~d2~\\"},
+        {3, 2, "ROOT\\B_FNS\\Z211\\ZAPROS_KA\\~y4~\\~m2~\\~d2~\\"},
+        {3, 6, "ROOT\\B_FNS\\Z211\\ZAPROS_KA\\~y4~\\~m2~\\~d2~\\"},
+        {3, 3, "ROOT\\B_FNS\\Z211\\ZAPROS_KA\\~y4~\\~m2~\\~d2~\\"},
+        {3, 4, "ROOT\\IZ_FNS\\Z211\\SPR_KVIT\\~y4~\\~m2~\\~d2~\\"},
+        {3, 5, "ROOT\\IZ_FNS\\Z211\\UVEDOML\\~y4~\\~m2~\\~d2~\\"},
+    };
+    for (int32_t kind = 1; kind <= 6; ++kind)
+        for (int line = 1; line <= 6; ++line) {
+            std::string want;
+            for (const Row& r : rows)
+                if (r.kind == kind && r.line == line)
+                    want = r.folder;
+            EXPECT_EQ(ExdExtPaths::defaultFolder(kind, line, "ROOT"), want)
+                << "kind " << kind << ", line " << line;
+        }
+}
+
 TEST(ExdServiceObjects, GoWithTheObjectThroughTheirDestructors) {
     int gone = 0;
     struct Zip : ExdZip {

@@ -5,8 +5,8 @@
 #include "journal_fixture.h"
 
 #include "platform/clock.h"
-#include "platform/fixed_clock.h"
 #include "platform/codepage.h"
+#include "platform/fixed_clock.h"
 #include "platform/ini.h"
 
 using namespace tq;
@@ -88,6 +88,104 @@ TEST_F(Tokens, TheTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(expand(c.tpl, c.date, c.form ? formId : 0), c.expect) << c.tpl;
+}
+
+// Every token that names a field gives that field's text, whatever its case in the template;
+// the key-setting tokens answer to their "SZ" names too.
+TEST_F(Tokens, EveryFieldToken) {
+    exd->SZNSEND2 = "sznsend2";
+    exd->SZSELECTEDFILE = "szselectedfile";
+    exd->SZFNSAVE = "szfnsave";
+    exd->SZSAVEDEXT = "szsavedext";
+    exd->SZASTRAPATH = "szastrapath";
+    exd->SZASTRAEXE = "szastraexe";
+    exd->SZASTRAMAILBOX = "szastramailbox";
+    exd->SZASTRAUSER = "szastrauser";
+    exd->SZASTRAS = "szastras";
+    exd->SZASTRAR = "szastrar";
+    exd->SZMASKSAVEDIRFSFM = "szmasksavedirfsfm";
+    exd->SZMASKSAVEDIRFSFM_REFUSE = "szmasksavedirfsfm_refuse";
+    exd->SZBASEDIR = "szbasedir";
+    exd->SZBASEDIRFNS = "szbasedirfns";
+    exd->SZBASEDIRFTS = "szbasedirfts";
+    exd->SZVERBACODE = "szverbacode";
+    exd->SZVERBACODEFOR = "szverbacodefor";
+    exd->SZVERBASIGN = "szverbasign";
+    exd->SZVERBASIGNFNS = "szverbasignfns";
+    exd->SZVERBASIGNFTS = "szverbasignfts";
+    exd->SZVERBAVIRTUALDISK = "szverbavirtualdisk";
+    exd->SZKFMVDISK = "szkfmvdisk";
+    exd->SZKFMCODEBY = "szkfmcodeby";
+    exd->SZKFMCODEFOR = "szkfmcodefor";
+    exd->SZFNSPATH = "szfnspath";
+    exd->SZFNSVDISK = "szfnsvdisk";
+    exd->SZFNSCODEBY = "szfnscodeby";
+    exd->SZFTSPATH = "szftspath";
+    exd->SZFTSVDISK = "szftsvdisk";
+    exd->SZFTSCODEBY = "szftscodeby";
+    exd->SZFTSCODEFOR = "szftscodefor";
+    exd->SZCRYPATH = "szcrypath";
+    exd->SZCRYCODERECEIVER = "szcrycodereceiver";
+    exd->SZSELECTEDFILE6 = "6";
+    std::vector<std::pair<std::string, std::string>> rows;
+    auto field = [&](const char* token, const auto& f) { rows.emplace_back(token, f.str()); };
+#define TQ_TOKEN_FIELD(TOKEN, FIELD) field(TOKEN, exd->FIELD);
+    TQ_TOKEN_FIELD("NSEND2", SZNSEND2)
+    TQ_TOKEN_FIELD("SELECTEDFILE", SZSELECTEDFILE)
+    TQ_TOKEN_FIELD("FILENAME", SZFNSAVE)
+    TQ_TOKEN_FIELD("SEXT", SZSAVEDEXT)
+    TQ_TOKEN_FIELD("ASTRAPATH", SZASTRAPATH)
+    TQ_TOKEN_FIELD("ASTRAEXE", SZASTRAEXE)
+    TQ_TOKEN_FIELD("ASTRAMAILBOX", SZASTRAMAILBOX)
+    TQ_TOKEN_FIELD("ASTRABOX", SZASTRAUSER)
+    TQ_TOKEN_FIELD("ASTRAS", SZASTRAS)
+    TQ_TOKEN_FIELD("ASTRAR", SZASTRAR)
+    TQ_TOKEN_FIELD("ASTRAARC", SZMASKSAVEDIR)
+    TQ_TOKEN_FIELD("MASKSAVEDIRFSFM", SZMASKSAVEDIRFSFM)
+    TQ_TOKEN_FIELD("MASKSAVEDIRFSFM_REFUSE", SZMASKSAVEDIRFSFM_REFUSE)
+    TQ_TOKEN_FIELD("VERBAPATH", SZBASEDIR)
+    TQ_TOKEN_FIELD("VERBAPATHFNS", SZBASEDIRFNS)
+    TQ_TOKEN_FIELD("VERBAPATHFTS", SZBASEDIRFTS)
+    TQ_TOKEN_FIELD("VERBACODE", SZVERBACODE)
+    TQ_TOKEN_FIELD("VERBACODEFOR", SZVERBACODEFOR)
+    TQ_TOKEN_FIELD("VERBASIGN", SZVERBASIGN)
+    TQ_TOKEN_FIELD("VERBASIGNFNS", SZVERBASIGNFNS)
+    TQ_TOKEN_FIELD("VERBASIGNFTS", SZVERBASIGNFTS)
+    TQ_TOKEN_FIELD("VERBAVIRTUALDISK", SZVERBAVIRTUALDISK)
+    TQ_TOKEN_FIELD("GNI", SZGNI)
+    TQ_TOKEN_FIELD("BANKBIC", SZBANKBIC)
+    TQ_TOKEN_FIELD("BANKREGN", SZBANKREGN)
+    TQ_TOKEN_FIELD("TRANSFERCODE", SZTRANSFER)
+    TQ_TOKEN_FIELD("SP", SZSP)
+    TQ_TOKEN_FIELD("KFMPATH", SZKFMPATH)
+    TQ_TOKEN_FIELD("KFMVDISK", SZKFMVDISK)
+    TQ_TOKEN_FIELD("KFMCODEBY", SZKFMCODEBY)
+    TQ_TOKEN_FIELD("KFMCODEFOR", SZKFMCODEFOR)
+    TQ_TOKEN_FIELD("FNSPATH", SZFNSPATH)
+    TQ_TOKEN_FIELD("FNSVDISK", SZFNSVDISK)
+    TQ_TOKEN_FIELD("FNSCODEBY", SZFNSCODEBY)
+    TQ_TOKEN_FIELD("FNSCODEFOR", SZFNSCODEFOR)
+    TQ_TOKEN_FIELD("FTSPATH", SZFTSPATH)
+    TQ_TOKEN_FIELD("FTSVDISK", SZFTSVDISK)
+    TQ_TOKEN_FIELD("FTSCODEBY", SZFTSCODEBY)
+    TQ_TOKEN_FIELD("FTSCODEFOR", SZFTSCODEFOR)
+    TQ_TOKEN_FIELD("CRYPATH", SZCRYPATH)
+    TQ_TOKEN_FIELD("CRYCODERECEIVER", SZCRYCODERECEIVER)
+#undef TQ_TOKEN_FIELD
+    for (const auto& [token, value] : rows) {
+        ASSERT_FALSE(value.empty()) << token;
+        EXPECT_EQ(expand("~" + token + "~", 0), value) << token;
+        std::string lower = token;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(expand("~" + lower + "~", 0), value) << lower;
+        if (token.rfind("KFM", 0) == 0 || token.rfind("FNS", 0) == 0 ||
+            token.rfind("FTS", 0) == 0 || token.rfind("CRY", 0) == 0)
+            EXPECT_EQ(expand("~SZ" + token + "~", 0), value) << "SZ" << token;
+    }
+    EXPECT_EQ(expand("~SelectedFile[6]~", 0), "6");
+    exd->SZNUMFIL = "7";
+    EXPECT_EQ(expand("~NumFil~ ~NumFil3~ ~NumFil4~ ~NumFil4B~", 0), "007 007 0007 0007");
 }
 
 TEST_F(Tokens, FilialNumbersAndBankTypes) {

@@ -167,9 +167,10 @@ TEST_F(FormRun, ACarrierWithAnotherSigningKeyIsRefused) {
     // The box keeps its method name and says in Russian which setting names the key.
     bool said = false;
     for (const test::Box& b : ui.boxes())
-        said = said || (b.caption == "mRunSteps" &&
-                        b.text.find("Ключ подписи \"0002ABCDEF01\" не найден") != std::string::npos &&
-                        b.text.find("\"Подписывать ключом\"") != std::string::npos);
+        said =
+            said || (b.caption == "mRunSteps" &&
+                     b.text.find("Ключ подписи \"0002ABCDEF01\" не найден") != std::string::npos &&
+                     b.text.find("\"Подписывать ключом\"") != std::string::npos);
     EXPECT_TRUE(said) << ui.transcript();
     EXPECT_EQ(traceText(trace).find("Отчет отправлен"), std::string::npos);
     EXPECT_TRUE(outgoing().empty());
@@ -303,6 +304,37 @@ TEST_F(FormRun, TransferArchiveCarriesAWellFormedHeaderAndTheFiles) {
         "t." + kind, 0, sent, dateFromYmd(2024, 3, 5), dateFromYmd(2024, 3, 5), "1234");
     ASSERT_EQ(sent.records(), 1u) << shown(trace);
     EXPECT_EQ(sent[1].ID_List, id);
+}
+
+// The short header of every kind that has one: the kind's code and the sender, written anew.
+TEST_F(FormRun, ShortHeadersOfEveryKind) {
+    exd->SZBANKNAME = "Банк";
+    const std::pair<const char*, const char*> kinds[] = {
+        {"Анкета", "Анкета"},
+        {"ППП_ДУ_ЭЦП", "ППП_ДУ_ЭЦП"},
+        {"ЭД КО для УФМ", "Электронные документы КО для УФМ"},
+        {"ЭД КО для ОВК", "Электронные документы КО для ОВК"},
+        {"ОФМКО", "Документы по запросу ОФМКО"},
+        {"ОЭС КО", "ОЭС КО"},
+        {"ОПК КО", "ОПК КО"},
+        {"545-П уведомления", "545-П уведомления"},
+        {"Письмо 144-Т", "Письмо 144-Т"},
+    };
+    for (const auto& [kind, code] : kinds) {
+        sfs::path folder = dir / cp1251ToUtf8(kind) / "20240305";
+        sfs::create_directories(folder);
+        test::writeFile(folder / "a.xls", "1");
+        int32_t id = addForm(0, "T", "11", {step(29, "", kind), step(35, "")});
+        Queue<tqRunMsg> trace;
+        FormRunner::mRunFormAuto(*exd, id, dateFromYmd(2024, 3, 5), &trace);
+        EXPECT_EQ(test::readFile(folder / cp1251ToUtf8("Заголовок.xml")),
+                  "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Заголовок>\r\n"
+                  "  <Сведения Код=\"" +
+                      std::string(code) +
+                      "\"/>\r\n  <Отправитель РегНомер=\"1234\" Наименование=\"Банк\"/>\r\n"
+                      "</Заголовок>\r\n")
+            << cp1251ToUtf8(kind) << shown(trace);
+    }
 }
 
 // The tool runs the form on the program's own form types: the outgoing file of a Bank of

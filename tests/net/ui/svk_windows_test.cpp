@@ -215,8 +215,23 @@ TEST(SvkWindows, DialWindowFollowsTheDialAndInterruptsIt) {
     EXPECT_EQ(w.shownNumbers()[1].LASTERROR.view(), "Последняя ошибка Код 1");
     EXPECT_EQ(w.windowTitle(), qs("Дозвон на isp 900"));
     w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/svk_dial.png"));
-    w.interrupt();
+    // Closing it while the dial goes on asks first; "Нет" keeps the dial.
+    test::ScriptedUi ui;
+    ui.on("Внимание!", "Прервать дозвон?", BtnNo, 1);
+    w.show();
+    w.reject();
+    EXPECT_FALSE(st->cancel);
+    EXPECT_TRUE(w.isVisible());
+    ui.on("Внимание!", "Прервать дозвон?", BtnYes, 1);
+    w.reject();
     EXPECT_TRUE(st->cancel);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    // "Прервать" ends the dial without a question.
+    auto st2 = std::make_shared<gDialState>();
+    SvkDialWindow again(st2);
+    again.interrupt();
+    EXPECT_TRUE(st2->cancel);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 } // namespace

@@ -754,7 +754,10 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     exd->mPutIniValue("EXD_XML_RunSVKcmd", "");
     ASSERT_TRUE(x.mOpen());
     EXPECT_EQ(x.SZMASK, "*.xml");
-    EXPECT_EQ(x.FADDTPSOD, 1);
+    // An absent test-processing flag is off, as the settings window shows it.
+    EXPECT_EQ(x.FADDTPSOD, 0);
+    EXPECT_EQ(exd->FEXD_XML_ADD_TPSOD, 0);
+    x.FADDTPSOD = 1;
     for (const char* f : {"ToTU", "FromTU", "Arh", "Report"})
         EXPECT_TRUE(sfs::is_directory(dir / "xml" / f)) << f;
     const std::string lone = reportAlone();

@@ -8,10 +8,12 @@
 #include "exchange/core/journal_fixture.h"
 #include "exchange/engine/formats/exd_arj_writer.h"
 #include "platform/clock.h"
+#include "regulators/modules.h"
 #include "regulators/tax/tax_transport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace tq {
 namespace {
@@ -251,6 +253,39 @@ TEST_F(Transport, TransportTypeTwoHandsOverTheSignedArchive) {
     add("B.xml", 2);
     ui.on("", "В выходной папке уже есть такой файл", BtnOk, 1);
     EXPECT_EQ(t->mMakeTransport(date, 7), -1);
+}
+
+// The sent list's "BZ1" asks before it requests a receipt for the file as sent, and asks
+// nothing for a record without that receipt; a refusal writes no request.
+using SentListBz1 = test::JournalFixture;
+TEST_F(SentListBz1, AsksFirstAndNothingWithoutTheFileAsSent) {
+    assembleModules(*exd);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    const int32_t form = 5;
+    const int32_t with = exd->journal().mAdd_EXDSent_Short(form, 1, 0, "", "20240101090000",
+                                                           "20240101", "1234", "ФНС");
+    const int32_t without = exd->journal().mAdd_EXDSent_Short(form, 1, 0, "", "20240102090000",
+                                                              "20240102", "1234", "ФНС");
+    ASSERT_NE(with, without);
+    const std::string name = "PB1_ZSO11234567_770120240101_000001.xml";
+    ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(with, 3, "<Файл/>", "Send\\" + name), 0);
+    auto files = [&] {
+        std::set<std::string> all;
+        for (const auto& e : sfs::recursive_directory_iterator(dir.path()))
+            all.insert(e.path().string());
+        return all;
+    };
+    const auto before = files();
+    ExdActionContext c{*exd};
+    c.formId = form;
+    c.id = without;
+    EXPECT_EQ(exd->modules().runAction(ExdWindow::SentList, "BZ1", c), 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    c.id = with;
+    ui.on("Вопрос?", "Создать запрос BZ1 по файлу|Send\\" + name + "?", BtnNo, 1);
+    EXPECT_EQ(exd->modules().runAction(ExdWindow::SentList, "BZ1", c), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(files(), before);
 }
 
 } // namespace

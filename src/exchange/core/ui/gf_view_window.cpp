@@ -14,6 +14,35 @@
 
 namespace tq {
 
+namespace {
+
+// One of the ten customs values of the reserve text, read from its fixed place (dates and times
+// are stored as dd.mm.yyyy and hh:mm:ss, blank when 0), without its filling blanks.
+std::string gfCustomsCell(std::string_view dummy, std::size_t at, std::size_t width) {
+    if (at >= dummy.size())
+        return {};
+    std::string_view cell = dummy.substr(at, width);
+    while (!cell.empty() && cell.front() == ' ')
+        cell.remove_prefix(1);
+    while (!cell.empty() && cell.back() == ' ')
+        cell.remove_suffix(1);
+    return std::string(cell);
+}
+
+} // namespace
+
+std::string gfCustomsText(std::string_view dummy) {
+    auto cell = [&](std::size_t at, std::size_t width) { return gfCustomsCell(dummy, at, width); };
+    auto dateTime = [&](std::size_t date, std::size_t time) {
+        std::string d = cell(date, 10), t = cell(time, 8);
+        return t.empty() ? d : d + " " + t;
+    };
+    return "Кол-во: " + cell(43, 11) + "\nДата отчета: " + cell(0, 10) +
+           "\nДата архива: " + dateTime(11, 22) + "\nПолучен в ТУ: " + dateTime(55, 66) +
+           "\nУведомление от: " + dateTime(75, 86) + "\nРезультат: " + cell(95, 1) +
+           "\nРазмер: " + cell(31, 11);
+}
+
 GfViewWindow::GfViewWindow(cEXD& exd, int32_t idGF, QWidget* parent)
     : kit::Window("mView_GF Просмотр записи", parent), exd_(exd), id_(idGF) {
     Queue<ZN_EXDGF> one;
@@ -51,12 +80,11 @@ void GfViewWindow::showFields() {
             if (c.ID == gf_.lType)
                 typeName = c.SZDESC.str();
     fields_->setText(qs(
-        "ID: " + std::to_string(gf_.ID) + "   Тип: " + std::to_string(gf_.lType) + " " + typeName +
+        "ID " + std::to_string(gf_.ID) + "   Тип: " + std::to_string(gf_.lType) + " " + typeName +
         "   Год: " + std::to_string(gf_.lYear) + "   Месяц: " + std::to_string(gf_.lMonth) +
         "   Отправок: " + std::to_string(sent_.records()) + "\nDummy: " + gf_.szDummy.str()));
     name_->setText(qs(gf_.szFN.view()));
-    // The ten customs values are the reserve text the customs handler wrote.
-    customsText_->setText(qs(gf_.szDummy.view()));
+    customsText_->setText(qs(gfCustomsText(gf_.szDummy.view())));
     bool customs = gf_.lType == 1 || gf_.lType == 6;
     customs_->setVisible(customs);
     customs_->setEnabled(customs);

@@ -6,6 +6,9 @@
 #include "platform/queue.h"
 #include "platform/ui/kit.h"
 
+#include <string>
+#include <string_view>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -13,6 +16,10 @@ class QLineEdit;
 namespace tq {
 
 class cEXD;
+
+// The ten customs values of a group file's reserve text (the 406-FZ archives), one per line under
+// their labels.
+std::string gfCustomsText(std::string_view dummy);
 
 class GfViewWindow : public kit::Window {
     Q_OBJECT

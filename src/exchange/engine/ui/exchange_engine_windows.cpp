@@ -1,10 +1,12 @@
 #include "exchange/engine/ui/exchange_engine_windows.h"
 
 #include "common/misc.h"
+#include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/steps/step_editor_windows.h"
 #include "exchange/engine/ui/form_run_window.h"
@@ -69,6 +71,12 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
     if (exd.FWBOTHOERROR)
         message("", "Верба не загружена");
     (void)exd.journal().mOpenFiles();
+    // A run signs and encrypts with Verba-OW: a library that does not start ends it here.
+    if (!exd.FWBOTHOERROR && exdWBotho(exd).mInit() != 0) {
+        message("General Error", "Ошибка инициализации библиотеки Верба-OW: wbotho.dll",
+                Icon::Error);
+        return -10;
+    }
     exd.mLoadSettings();
     ZN_EXDList form;
     if (int rc = exd.journal().mGet_EXDList_rec(form, formId); rc != 0 || form.ID != formId) {

@@ -2,11 +2,12 @@
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
-#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_module.h"
 #include "formats/dbf.h"
 #include "platform/text_trim.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -126,6 +127,14 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     fileInfo_ = tab("Файл").text("");
     kit::Form& sumTab = tab("Контрольная сумма");
     sumInfo_ = sumTab.text("");
+    // Whether the close step wraps the XML version into a transport container; finding the
+    // XML version ticks it.
+    createTk_ = new QCheckBox(qs("Создать ТК для XML отчета"), sumTab.host());
+    sumTab.add(createTk_);
+    connect(createTk_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!running_)
+            run_->FCREATETKFOR_XML = on ? 1 : 0;
+    });
     // The XML versions of the report; Ctrl+Shift+X makes the transport container of the one
     // under the cursor.
     xmlList_ = &sumTab.list(xmlShown_)
@@ -160,14 +169,22 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                    .column("TIME", "Время", "@t4", 30)
                    .column("SIZE", "Размер", "@n12", 40)
                    .column("ATTRIB", "Аттриб", "@n3", 20);
-    folder_->onChoose([this](std::size_t row) {
+    // The DBF browser on the chosen file: Enter, a double click or the popup's "Просмотреть".
+    auto browse = [this](std::size_t row) {
         fileChosen(row);
-        // The DBF browser on the chosen file.
         if (ExdModules::formTypeTraits(run_->form.lType).dbfFileChoice &&
             run_->fileSelect.selected) {
             cstring<255> name = exd_.SZSELECTEDFILE;
             cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
         }
+    };
+    folder_->onChoose(browse);
+    folder_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(folder_, &QWidget::customContextMenuRequested, this, [this, browse](QPoint at) {
+        if (running_ || folder_->current() == 0)
+            return;
+        if (kit::popup("Просмотреть", this, folder_->viewport()->mapToGlobal(at)) == 1)
+            browse(folder_->current());
     });
     connect(folder_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& at, const QModelIndex&) {
@@ -192,10 +209,10 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
                     .list(uchShown_)
                     .column("SZOPER", "Опер", "", 30)
                     .column("SZNAME", "Участник", "", 120)
-                    .column("PLANPCT", "%", "", 30)
-                    .column("PLANSUM", "Сумма", "", 50)
-                    .column("PAIDPCT", "%", "", 30)
-                    .column("PAIDSUM", "Сумма", "", 50)
+                    .column("PLANPCT", "Предполагаемое участие|%", "", 30)
+                    .column("PLANSUM", "Предполагаемое участие|Сумма", "", 50)
+                    .column("PAIDPCT", "Оплаченное участие|%", "", 30)
+                    .column("PAIDSUM", "Оплаченное участие|Сумма", "", 50)
                     .column("VOTES", "Голосов", "", 30)
                     .column("SZDATE", "Дата", "", 40)
                     .column("SZADDRESS", "Адрес", "", 120)
@@ -324,11 +341,12 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
     else if (tab == "Контрольная сумма") {
         xmlShown_ = r.qListXMLReport;
         xmlList_->refresh();
+        createTk_->setChecked(r.FCREATETKFOR_XML == 1);
         sumInfo_->setText(qs("Контрольная сумма: " + std::to_string(r.ctrlSum) +
                              "\nОКУД: " + r.OKUD + "\nРегНомер: " + r.RNKO +
-                             "\nДата отчета: " + r.DTMO + "\nШифровать: " + exd_.SZVERBACODE.str() +
-                             "\nПодписать: " + exd_.SZVERBASIGN.str() +
-                             "\nПолучатель: " + exd_.SZVERBACODEFOR.str() +
+                             "\nДата отчета: " + r.DTMO + "\nУникИдОЭС=" + r.XML_UNIQIDOES +
+                             "\nШифровать: " + exd_.SZVERBACODE.str() + "\nПодписать: " +
+                             exd_.SZVERBASIGN.str() + "\nПолучатель: " + exd_.SZVERBACODEFOR.str() +
                              "\nПуть: " + exd_.SZVERBAVIRTUALDISK.str()));
     } else if (tab == "Transfer")
         transferInfo_->setText(qs(

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -112,6 +113,7 @@ private:
     QPlainTextEdit* buffer_ = nullptr;
     QLabel* fileInfo_ = nullptr;
     QLabel* sumInfo_ = nullptr;
+    QCheckBox* createTk_ = nullptr; // "Создать ТК для XML отчета"
     QLabel* transferInfo_ = nullptr;
     QComboBox* paths_ = nullptr;
     kit::ListView* folder_ = nullptr;

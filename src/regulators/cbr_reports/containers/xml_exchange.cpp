@@ -26,7 +26,7 @@ constexpr Setting kSetToTU{"EXD_XML_szPathToTU", "work\\EXD_XML\\ToTU\\"};
 constexpr Setting kSetFromTU{"EXD_XML_szPathFromTU", "work\\EXD_XML\\FromTU\\"};
 constexpr Setting kSetArh{"EXD_XML_szPathArh", "work\\EXD_XML\\Arh\\"};
 constexpr Setting kSetReport{"EXD_XML_szPathReport", "work\\EXD_XML\\Report\\"};
-constexpr Setting kSetTpsod{"EXD_XML_Add_Tpsod", "1"};
+constexpr const char* kSetTpsod = "EXD_XML_Add_Tpsod";
 constexpr Setting kSetSvk{"EXD_XML_RunSVKcmd", "work\\EXD_XML\\SVK_MGTU_Reports.cmd"};
 
 } // namespace
@@ -45,7 +45,9 @@ bool cXmlExchange::mOpen() {
     SZPATHFROMTU = exd_.mGetIniValue(kSetFromTU.key, kSetFromTU.def);
     SZPATHARH = exd_.mGetIniValue(kSetArh.key, kSetArh.def);
     SZPATHREPORT = exd_.mGetIniValue(kSetReport.key, kSetReport.def);
-    FADDTPSOD = std::atoi(exd_.mGetIniValue(kSetTpsod.key, kSetTpsod.def).c_str());
+    // An absent flag reads as the workstation settings read it (their load has just run), so
+    // this window and the settings window show the same state.
+    FADDTPSOD = std::atoi(exd_.mGetIniValue(kSetTpsod, std::to_string(exd_.FEXD_XML_ADD_TPSOD)).c_str());
     SZRUNSVK = exd_.mGetIniValue(kSetSvk.key, kSetSvk.def);
     QSIGNKEYS.free();
     QCRYPTKEYS.free();
@@ -77,7 +79,7 @@ void cXmlExchange::mSave() {
     exd_.mPutIniValue(kSetFromTU.key, SZPATHFROMTU.view());
     exd_.mPutIniValue(kSetArh.key, SZPATHARH.view());
     exd_.mPutIniValue(kSetReport.key, SZPATHREPORT.view());
-    exd_.mPutIniValue(kSetTpsod.key, std::to_string(FADDTPSOD));
+    exd_.mPutIniValue(kSetTpsod, std::to_string(FADDTPSOD));
     exd_.mPutIniValue(kSetSvk.key, SZRUNSVK.view());
 }
 

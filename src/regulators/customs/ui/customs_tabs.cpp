@@ -7,6 +7,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/engine/ui/form_run_window.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/qt_text.h"
 #include "regulators/customs/ckki_list.h"
 #include "regulators/customs/customs_form_run.h"
 #include "regulators/customs/deal_passports/ps_send_order.h"
@@ -69,6 +70,13 @@ public:
     GtdTab(FormRunWindow& w, kit::Form& gtd) : w_(w) {
         mode_ = gtd.drop(
             "Режим:", {"Работа в обычном режиме", "Только подписать DT", "Только ARJ:"}, 0);
+        // Each mode's further lines of explanation.
+        const char* const explained[] = {
+            "(подписать, создать архив, его подписать, создать тр. файл)",
+            "Не создавать архив\nа подписанные DT положить\nв папку для дальнейшей обработки ПО ВК",
+            "Подписать готовый arj и создать тр.файл"};
+        for (int i = 0; i < 3; ++i)
+            mode_->setItemData(i, qs(explained[i]), Qt::ToolTipRole);
         QObject::connect(mode_, &QComboBox::currentIndexChanged, &w, [this](int mode) {
             if (w_.running() || w_.filling() || mode < 0)
                 return;

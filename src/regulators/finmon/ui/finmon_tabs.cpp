@@ -4,6 +4,7 @@
 #include "exchange/engine/ui/form_run_window.h"
 #include "formats/dbf.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/qt_text.h"
 #include "regulators/finmon/finmon_form_run.h"
 #include "regulators/finmon/fsfm_order.h"
 #include "regulators/finmon/fsfm_refuse.h"
@@ -11,6 +12,7 @@
 #include "regulators/finmon/fz115_list.h"
 #include "regulators/finmon/ui/fsfm_refuse_tab.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 namespace tq {
@@ -48,6 +50,13 @@ public:
                      .column("SZTRNFN", "Тр.файл", "", 80)
                      .column("SZFULLNAME", "Путь", "", 150);
         list_->onSelect([this](std::size_t row) { showRows(row); });
+        // Whether the lower list shows the records of the file under the cursor; on as the
+        // window opens.
+        showDbf_ = new QCheckBox(qs("Показывать содержимое DBF файлов"), fz.host());
+        showDbf_->setChecked(true);
+        fz.add(showDbf_);
+        QObject::connect(showDbf_, &QCheckBox::toggled, &w,
+                         [this](bool) { showRows(list_->current()); });
         // The rows of the chosen file, in the columns of its kind.
         rows321_ = &fz.list(q321_)
                         .column("NUMB_P", "Numb_P", "@n8", 30)
@@ -134,7 +143,8 @@ public:
         q321_.free();
         qRefuse_.free();
         qCheck_.free();
-        const tqFz115File* e = list().QLISTDBF_FZ115.get(row);
+        const tqFz115File* e =
+            showDbf_ && !showDbf_->isChecked() ? nullptr : list().QLISTDBF_FZ115.get(row);
         const int32_t type = e ? e->LTYPE : 0;
         if (type == 1)
             mFZ115_Read321(q321_, e->SZFULLNAME.view());
@@ -160,6 +170,7 @@ private:
     kit::ListView* list_ = nullptr;
     kit::ListView *rows321_ = nullptr, *refuse_ = nullptr, *check_ = nullptr;
     QLabel* count_ = nullptr;
+    QCheckBox* showDbf_ = nullptr;
 };
 
 } // namespace

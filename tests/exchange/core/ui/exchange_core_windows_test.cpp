@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -563,6 +564,27 @@ TEST_F(Desk, TheGroupFileWindowSavesItsNameOnF2Only) {
     GfViewWindow missing(*exd, 999);
     ui.on("mView_GF", "Error get rec 999", BtnOk, 1);
     missing.saveName();
+}
+
+// A customs group file shows its ten values under their labels, read from their fixed places;
+// a date or time left blank stays blank.
+TEST_F(Desk, TheGroupFileWindowShowsTheCustomsValues) {
+    const std::string dummy = "02.03.2019|01.03.2019|10:05:00|       1234|          3|04.03.2019|"
+                              "11:00:00|          |        |1|";
+    ASSERT_EQ(dummy.size(), 97u);
+    EXPECT_EQ(gfCustomsText(dummy), "Кол-во: 3\nДата отчета: 02.03.2019\n"
+                                    "Дата архива: 01.03.2019 10:05:00\n"
+                                    "Получен в ТУ: 04.03.2019 11:00:00\nУведомление от: \n"
+                                    "Результат: 1\nРазмер: 1234");
+    int32_t gf = exd->journal().mAdd_EXDGF_Short("gtd.arj", 0, 1);
+    exd->journal().mUpdate_GF_Dummy(gf, dummy);
+    GfViewWindow w(*exd, gf);
+    EXPECT_TRUE(w.customs()->isVisibleTo(&w));
+    QLabel* values = w.customs()->findChild<QLabel*>();
+    ASSERT_TRUE(values);
+    EXPECT_EQ(fromQs(values->text()), gfCustomsText(dummy));
+    EXPECT_EQ(gfCustomsText(""), "Кол-во: \nДата отчета: \nДата архива: \nПолучен в ТУ: \n"
+                                 "Уведомление от: \nРезультат: \nРазмер: ");
 }
 
 TEST(PrintSetupWindow, ExitLeavesTheChoicesInTheVariables) {

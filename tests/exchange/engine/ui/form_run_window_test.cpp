@@ -3,6 +3,8 @@
 // worker and the close step closes the window, leaving the encrypted report in the outgoing
 // folder and the transport started. Inactive and regulator forms never open the window.
 #include "../engine_fixture.h"
+#include "crypto/verba/wbotho.h"
+#include "exchange/engine/crypto/exd_crypto.h"
 
 #include "common/xml.h"
 #include "common/xml_windows.h"
@@ -23,6 +25,7 @@
 #include "regulators/ui/module_windows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QShortcut>
@@ -92,6 +95,18 @@ TEST_F(FormRunWindowTest, TheRunStopsAtItsTabAndGoesOnWithNext) {
         EXPECT_EQ(w->currentTab(), "Контрольная сумма");
         std::string trace = test::EngineFixture::traceText(w->shownTrace());
         EXPECT_NE(trace.find("Блок памяти"), std::string::npos) << cp1251ToUtf8(trace);
+        // No XML version was found: the container check box is off, and the operator's tick
+        // reaches the close step.
+        QCheckBox* tk = nullptr;
+        for (QCheckBox* c : w->findChildren<QCheckBox*>())
+            if (c->text() == u"Создать ТК для XML отчета"_qs)
+                tk = c;
+        ASSERT_NE(tk, nullptr);
+        EXPECT_FALSE(tk->isChecked());
+        tk->setChecked(true);
+        EXPECT_EQ(w->formRun().FCREATETKFOR_XML, 1);
+        tk->setChecked(false);
+        EXPECT_EQ(w->formRun().FCREATETKFOR_XML, 0);
         test::screenshot(w, "form_run_window");
         w->nextButton()->click();
         EXPECT_FALSE(w->nextButton()->isEnabled()) << "one press, one run";
@@ -185,6 +200,18 @@ TEST_F(FormRunWindowTest, InactiveAndRegulatorFormsOpenNoWindow) {
     EXPECT_EQ(mFormRunWindow(*exd, defaultForm(15)), EXD_NOT_AVAILABLE);
     ui.on("", "Error get(dbEXDList", BtnOk, 1);
     EXPECT_EQ(mFormRunWindow(*exd, 99999), 0);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
+// A Verba-OW library that does not start ends the run before the form is read.
+TEST_F(FormRunWindowTest, AVerbaLibraryThatDoesNotStartEndsTheRun) {
+    const int32_t id = defaultForm(1);
+    tcWBotho& verba = exdWBotho(*exd);
+    verba.mKill();
+    verba.DLLNAME = (dir / "no_wbotho.so").string();
+    ui.on("Error", "Dll not loaded|", BtnOk, 1);
+    ui.on("General Error", "Ошибка инициализации библиотеки Верба-OW: wbotho.dll", BtnOk, 1);
+    EXPECT_EQ(mFormRunWindow(*exd, id), -10);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
