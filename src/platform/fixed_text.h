@@ -44,6 +44,25 @@ template <std::size_t N> std::size_t lengthOf(const char* d) {
     return N;
 }
 
+// The same for a capacity known only at run time (a field of a record's table): the first 32
+// bytes in place, the rest by the library's scan.
+inline std::size_t lengthUpTo(const char* d, std::size_t cap) {
+    const std::size_t head = cap < 32 ? cap : 32;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= head; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, d + i, 8);
+            if (const uint64_t z = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull)
+                return i + (static_cast<std::size_t>(std::countr_zero(z)) >> 3);
+        }
+    }
+    for (; i < head; ++i)
+        if (d[i] == 0)
+            return i;
+    return cap > head ? head + strnlen(d + head, cap - head) : cap;
+}
+
 } // namespace fixed_text_detail
 
 template <std::size_t N>

@@ -10,6 +10,8 @@
 // the child elements. The reader matches by name and does not care about order.
 #pragma once
 
+#include "platform/fixed_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -116,7 +118,7 @@ inline bool edNameIs(const EdField& f, std::string_view name) {
 // Values of a text member as stored.
 inline std::string_view edText(const void* rec, const EdField& f) {
     const char* p = static_cast<const char*>(rec) + f.offset;
-    return {p, f.cap ? strnlen(p, f.cap - 1) : 0};
+    return {p, f.cap ? fixed_text_detail::lengthUpTo(p, f.cap - 1) : 0};
 }
 
 } // namespace tq

@@ -39,7 +39,7 @@ const char* at(const void* rec, std::size_t off) {
 
 std::string_view textOf(const void* rec, const ValRef& v) {
     const char* p = at(rec, v.offset);
-    return {p, v.cap ? strnlen(p, v.cap - 1) : 0};
+    return {p, v.cap ? fixed_text_detail::lengthUpTo(p, v.cap - 1) : 0};
 }
 
 int64_t wholeOf(const void* rec, const ValRef& v) {
@@ -87,37 +87,38 @@ bool valueSet(const void* rec, const ValRef& v) {
 }
 
 // Appends a plain value escaped for an attribute or for element text, converted to UTF-8 when
-// asked.
+// asked. The runs of bytes that stay as they are go over in one append each.
 void appendEscaped(std::string& out, std::string_view s, bool attr, bool utf8) {
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const char* ref = nullptr;
         switch (c) {
         case '&':
-            out += "&amp;";
-            continue;
+            ref = "&amp;";
+            break;
         case '<':
-            out += "&lt;";
-            continue;
+            ref = "&lt;";
+            break;
         case '>':
-            if (!attr) {
-                out += "&gt;";
-                continue;
-            }
+            ref = attr ? nullptr : "&gt;";
             break;
         case '"':
-            if (attr) {
-                out += "&quot;";
-                continue;
-            }
+            ref = attr ? "&quot;" : nullptr;
             break;
         default:
             break;
         }
-        if (utf8 && c >= 0x80)
-            appendUtf8(out, cp1251ToUnicode(c));
+        if (!ref && !(utf8 && c >= 0x80))
+            continue;
+        out.append(s.data() + from, i - from);
+        from = i + 1;
+        if (ref)
+            out += ref;
         else
-            out += ch;
+            appendUtf8(out, cp1251ToUnicode(c));
     }
+    out.append(s.data() + from, s.size() - from);
 }
 
 bool plain(std::string_view s) {

@@ -1,5 +1,7 @@
 #include "ufebs/incoming/register_check.h"
 
+#include "platform/in_place_order.h"
+
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
@@ -272,16 +274,16 @@ int RegisterCheck::reconcile() {
 }
 
 void RegisterCheck::sort() {
+    // The rows are large: ordered by position, each moved once.
     if (FSORTBYSUM)
-        std::stable_sort(
-            QED1.begin(), QED1.end(),
-            [](const tqPaymentRow& a, const tqPaymentRow& b) { return a.ED.SUM.v > b.ED.SUM.v; });
+        stableSortRows(QED1, [](const tqPaymentRow& a, const tqPaymentRow& b) {
+            return a.ED.SUM.v > b.ED.SUM.v;
+        });
     else
-        std::stable_sort(QED1.begin(), QED1.end(),
-                         [](const tqPaymentRow& a, const tqPaymentRow& b) {
-                             return std::tie(a.ED.EDAUTHOR, a.ED.EDDATE, a.ED.EDNO) <
-                                    std::tie(b.ED.EDAUTHOR, b.ED.EDDATE, b.ED.EDNO);
-                         });
+        stableSortRows(QED1, [](const tqPaymentRow& a, const tqPaymentRow& b) {
+            return std::tie(a.ED.EDAUTHOR, a.ED.EDDATE, a.ED.EDNO) <
+                   std::tie(b.ED.EDAUTHOR, b.ED.EDDATE, b.ED.EDNO);
+        });
 }
 
 void RegisterCheck::testOneRouble(bool on) {
