@@ -208,6 +208,15 @@ struct ScriptedCash final : tq::InfoCashWindows {
         return d.failed ? 0 : 1;
     }
     int editED462(tq::cUFEBC&, tq::gED462& r, tq::Ed462Choices&) override {
+        // "CreatorInfo=POSITION|FIO" adds a compiler, as the operator adds a row of the list.
+        for (const auto& [k, v] : d.sets)
+            if (k == "CreatorInfo") {
+                tq::gCreatorInfo c;
+                c.POSITION = v.substr(0, v.find('|'));
+                c.FIO = v.find('|') == std::string::npos ? "" : v.substr(v.find('|') + 1);
+                r.PQCREATORINFO.push_back(c);
+            }
+        std::erase_if(d.sets, [](const auto& kv) { return kv.first == "CreatorInfo"; });
         d.apply(tq::tED462(), &r);
         return d.failed ? 0 : 1;
     }
