@@ -49,7 +49,7 @@ struct Parsed {
 };
 
 bool packetChild(std::string_view name) {
-    return name == "InitialPacketED" || name == "InitialED";
+    return name == "InitialPacketED" || name == "InitialED" || name == "Session";
 }
 
 // The messages of one parsed text. `depth` 1 is the content of an envelope: an envelope there
@@ -192,6 +192,11 @@ void readPacketHead(tq::cUFEBC& u, Parsed& p, tq::gPacket& head) {
                                                : tq::tPacketCashHeader();
     tq::edReadAttrs(u, t, &head, p.q, p.packetPos);
     head.ED_TYPE = k;
+    if (k == "PacketEPD" || k == "PacketESID")
+        if (const std::size_t c = p.q.child(p.packetPos, "Session")) {
+            std::size_t at = c;
+            u.mXML_gSession(head.GSESSION, p.q, at);
+        }
     const char* ref = k == "PacketESID" ? "InitialPacketED" : k == "PacketCash" ? "InitialED" : "";
     if (!*ref)
         return;

@@ -1,0 +1,235 @@
+// Every message the test tool makes through the program's own creations is valid against the
+// regulator's schema of its release (libxml2's validator, xmllint), made from its defaults
+// with what the schema requires and made with every field set; a message the schema would
+// refuse is not handed over and the refusal names the field; a schema-valid message read and
+// written again keeps every field.
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fsys = std::filesystem;
+
+namespace tq {
+namespace {
+
+const std::string kXsd = TQ_XSD_DIR;
+constexpr const char* kDay = "2026-03-05";
+
+// The schema of a message type in a release ("2019", "2018"): ufebs/<release>/ed/cbr_<type>_v*.
+std::string ufebsXsd(const std::string& release, std::string type) {
+    for (char& c : type)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const fsys::path dir = fsys::path(kXsd) / "ufebs" / release / "ed";
+    std::error_code ec;
+    for (const auto& e : fsys::directory_iterator(dir, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("cbr_" + type + "_v", 0) == 0)
+            return e.path().string();
+    }
+    return {};
+}
+
+// xmllint's verdict: "" valid, else what it says.
+std::string lint(const std::string& xsd, const fsys::path& file) {
+    const auto r = test::run({"xmllint", "--noout", "--schema", xsd, file.string()});
+    return r.exitCode == 0 ? std::string() : r.err + r.out;
+}
+
+class Schema : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fsys::exists(fsys::path(kXsd) / "ufebs" / "2019")) << kXsd;
+        ASSERT_TRUE(test::haveProgram("xmllint"));
+        const auto r =
+            test::run({"/usr/bin/python3", test::sourceDir() + "/tests/data/ufebs_service_day.py",
+                       dir.str()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ini = (dir / "zn_UFEBC.ini").string();
+    }
+    test::RunResult create(const std::string& type, const std::vector<std::string>& sets) {
+        std::vector<std::string> args = {"ufebs-create", type, "--ini", ini, "--date", kDay};
+        for (const std::string& s : sets) {
+            args.push_back("--set");
+            args.push_back(s);
+        }
+        return test::tqtool(args);
+    }
+    // The fields of a message file, one a line, sorted (tests/data/xml_fields.py).
+    std::string fields(const fsys::path& file) {
+        const auto r = test::run(
+            {"/usr/bin/python3", test::sourceDir() + "/tests/data/xml_fields.py", file.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    }
+    test::TempDir dir;
+    std::string ini;
+};
+
+// The message a recall, an answer or a result names: the day's ED275 of the other bank.
+std::vector<std::string> refTo(const char* no) {
+    return {std::string("EDRefID/EDNo=") + no, std::string("EDRefID/EDDate=") + kDay,
+            "EDRefID/EDAuthor=4525000000"};
+}
+
+std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Made {
+    const char* type;    // as ufebs-create takes it
+    const char* schema;  // the schema's type
+    const char* release; // the release its fields follow
+    std::vector<std::string> minimal;
+    std::vector<std::string> full;
+};
+
+TEST_F(Schema, EveryCreationIsValidMadeMinimalAndFull) {
+    const std::string account =
+        test::utf8(u8"Номер счета, по которому производится запрос=30101810400000000999");
+    const std::vector<std::string> ed431 = {
+        "DepositOpTerms/DepositConsDate=2026-03-01", "DepositOpTerms/DepositConsNo=5",
+        "DepositOpTerms/OrgRegNum=1481", "DepositOpTerms/OrgName=Bank"};
+    const std::vector<std::string> ed462 = {
+        "Request/NameClient=Bank",     "Request/BicPBR=044525000",
+        "Request/NamePBR=GU",          "Request/Acc=30101810400000000999",
+        "CustomerData/CustomerName=Ivanov", "CreatorInfo=Chief|Petrov P.P."};
+    const std::vector<Made> cases = {
+        {"ED204", "ED204", "2019", refTo("275"), plus(refTo("275"), {"Code=1"})},
+        {"ED240", "ED240", "2019", {}, {"ExchangeTypeCode=1", "InquiryDate=2026-03-04"}},
+        {"ED408", "ED408", "2019", refTo("275"),
+         plus(refTo("275"), {"OperationType=1", "CtrlCode=0101", "ResultCode=2",
+                             "Annotation=a & <b>", "DetailInfo=Detail"})},
+        // Its Part names OrgName, which the newer release dropped.
+        {"ED431", "ED431", "2018", ed431, plus(ed431, {"DepositOpTerms/ReturnDate=2026-03-12"})},
+        {"ED462", "ED462", "2019", ed462,
+         plus(ed462, {"EDReceiver=4583001999", "CreatorInfo=Clerk|Ivanova I.I."})},
+        {"ED499", "ED499", "2019", {}, {"EDReceiver=4583001999"}},
+        {"ED599", "ED599", "2019", {}, {}},
+        {"ED799", "ED799", "2019", {}, {}},
+        {"ED801", "ED801", "2019", {account}, {account, test::utf8(u8"Код запроса:=SIRR")}},
+        {"ED804", "ED804", "2019", {account}, {account}},
+        {"ED806", "ED806", "2019", {}, {}},
+        {"ED274", "ED274", "2019", refTo("302"), refTo("302")},
+        {"ED276", "ED276", "2019", refTo("275"), plus(refTo("275"), {"InfoCode=2"})},
+        {"ED243_V2", "ED243", "2019",
+         {"EDDefineRequestCode=08", "EDReceiver=4525000000", "OriginalEPD/EDNo=302",
+          std::string("OriginalEPD/EDDate=") + kDay, "OriginalEPD/EDAuthor=4525000000"},
+         {"EDDefineRequestCode=08", "EDReceiver=4525000000", "OriginalEPD/EDNo=302",
+          std::string("OriginalEPD/EDDate=") + kDay, "OriginalEPD/EDAuthor=4525000000",
+          "EDFieldList=61:7700000002", "EDDefineRequestInfo/PayerName=Payer"}},
+    };
+    for (const Made& c : cases) {
+        const std::string xsd = ufebsXsd(c.release, c.schema);
+        ASSERT_FALSE(xsd.empty()) << c.type;
+        for (int full = 0; full < 2; ++full) {
+            SCOPED_TRACE(std::string(c.type) + (full ? " full" : " minimal"));
+            const auto r = create(c.type, full ? c.full : c.minimal);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            const fsys::path f = dir / (std::string(c.type) + (full ? "_full.xml" : "_min.xml"));
+            test::writeFile(f, r.out);
+            EXPECT_EQ(lint(xsd, f), "") << r.out;
+        }
+    }
+}
+
+// What the schema requires and the defaults leave empty: nothing is handed over, the tool
+// exits non-zero and says the field (and for a default of a settings file, its file and key).
+TEST_F(Schema, AMessageTheSchemaWouldRefuseIsNotHandedOver) {
+    struct Refused {
+        const char* type;
+        std::vector<std::string> sets;
+        std::string said;
+    };
+    const std::vector<Refused> cases = {
+        {"ED431", {}, test::utf8(u8"Не заполнено поле DepositConsDate: DepositOpTerms ED431")},
+        {"ED462",
+         {"Request/NameClient=Bank"},
+         test::utf8(u8"Не заполнено поле BicPBR: ED462 (ключ BicPBR в файле data\\TQ_ED462.ini)")},
+        {"ED462",
+         {"Request/NameClient=Bank", "Request/BicPBR=044525000", "Request/NamePBR=GU",
+          "Request/Acc=30101810400000000999", "CustomerData/CustomerName=Ivanov"},
+         test::utf8(u8"Не заполнено поле CreatorInfo: ED462 (ключ CreatorInfo01 в файле "
+                    u8"data\\TQ_ED462.ini)")},
+        {"ED801", {}, test::utf8(u8"Не заполнено поле Account: ED801")},
+        {"ED804", {}, test::utf8(u8"Не заполнено поле Acc: ED804")},
+        {"ED243_V2", {"EDDefineRequestCode=08"}, test::utf8(u8"Не заполнено поле EDReceiver: ED243")},
+        {"ED243_V2",
+         {"EDDefineRequestCode=08", "EDReceiver=4525000000"},
+         test::utf8(u8"Не заполнено поле OriginalEPD: ED243")},
+        // A pattern the schema sets: the participant code of ten digits.
+        {"ED243_V2",
+         {"EDDefineRequestCode=08", "EDReceiver=452500", "OriginalEPD/EDNo=302",
+          std::string("OriginalEPD/EDDate=") + kDay, "OriginalEPD/EDAuthor=4525000000"},
+         test::utf8(u8"Неверное значение поля EDReceiver: ED243: \"452500\"")},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.type + (c.sets.empty() ? std::string() : " " + c.sets.back()));
+        const auto r = create(c.type, c.sets);
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("<ED"), std::string::npos) << r.out;
+    }
+}
+
+// A schema-valid message of each type read and written again (ufebs-write) is still valid and
+// holds the same fields, each with its value: what the schema allows is not dropped.
+TEST_F(Schema, ARoundTripKeepsEveryField) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    const std::string ns = " xmlns=\"urn:cbr-ru:ed:v2.0\"";
+    const std::string key = std::string(" EDDate=\"") + kDay + "\" EDAuthor=\"4525999000\"";
+    const std::string parties =
+        "<Payer PersonalAcc=\"40702810000000000001\" INN=\"7700000001\"><Name>Payer</Name>"
+        "<Bank BIC=\"044525999\" CorrespAcc=\"30101810400000000999\"/></Payer>"
+        "<Payee PersonalAcc=\"40702810900000000002\" INN=\"7700000002\"><Name>Payee</Name>"
+        "<Bank BIC=\"044525000\" CorrespAcc=\"30101810000000000000\"/></Payee>";
+    auto payment = [&](const std::string& tag, const std::string& no, const std::string& kind,
+                       const std::string& tail, bool withNs) {
+        return "<" + tag + (withNs ? ns : "") + " EDNo=\"" + no + "\"" + key +
+               " Sum=\"10000\" TransKind=\"" + kind +
+               "\" Priority=\"5\" SystemCode=\"02\" PaytKind=\"1\"><AccDoc AccDocNo=\"" + no +
+               "\" AccDocDate=\"" + kDay + "\"/>" + parties + "<Purpose>Pay</Purpose>" + tail +
+               "</" + tag + ">";
+    };
+    struct Trip {
+        const char* type;
+        std::string text;
+    };
+    const std::vector<Trip> cases = {
+        {"ED101", payment("ED101", "11", "01", "", true)},
+        {"ED104", payment("ED104", "12", "06", "<ArrestID>A-77</ArrestID>", true)},
+        {"ED240", "<ED240" + ns + " EDNo=\"13\"" + key +
+                      " ExchangeTypeCode=\"2\" InquiryDate=\"2026-03-05\"><TimeFromTo "
+                      "TimeFrom=\"2026-03-05T09:00:00Z\" TimeTo=\"2026-03-05T18:00:00Z\"/>"
+                      "</ED240>"},
+        {"ED408", "<ED408" + ns + " EDNo=\"14\"" + key +
+                      " EDReceiver=\"4583001999\" EDTime=\"10:11:12\" ReceiptDate=\"2026-03-05\" "
+                      "ReceiptTime=\"10:00:00\" ResultCode=\"1\" OperationType=\"2\">"
+                      "<Annotation>ok</Annotation><EDRefID EDNo=\"5\" EDDate=\"2026-03-05\" "
+                      "EDAuthor=\"4583001999\"/></ED408>"},
+        {"PacketEPD", "<PacketEPD" + ns + " EDNo=\"15\"" + key +
+                          " EDQuantity=\"1\" Sum=\"10000\" SystemCode=\"02\"><Session>"
+                          "<SessionID>3</SessionID></Session>" +
+                          payment("ED101", "16", "01", "", false) + "</PacketEPD>"},
+    };
+    for (const Trip& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string xsd = ufebsXsd("2019", c.type);
+        ASSERT_FALSE(xsd.empty());
+        const fsys::path in = dir / (std::string(c.type) + "_in.xml");
+        const fsys::path out = dir / (std::string(c.type) + "_out.xml");
+        test::writeFile(in, decl + c.text + "\r\n");
+        ASSERT_EQ(lint(xsd, in), "") << "the fixture itself";
+        const auto w = test::tqtool({"ufebs-write", in.string(), out.string()});
+        ASSERT_EQ(w.exitCode, 0) << w.err;
+        EXPECT_EQ(lint(xsd, out), "");
+        EXPECT_EQ(fields(out), fields(in));
+    }
+}
+
+} // namespace
+} // namespace tq
