@@ -165,7 +165,7 @@ TEST_F(Schema, AMessageTheSchemaWouldRefuseIsNotHandedOver) {
         {"ED243_V2",
          {"EDDefineRequestCode=08", "EDReceiver=452500", "OriginalEPD/EDNo=302",
           std::string("OriginalEPD/EDDate=") + kDay, "OriginalEPD/EDAuthor=4525000000"},
-         test::utf8(u8"Неверное значение поля EDReceiver: ED243: \"452500\"")},
+         test::utf8(u8"ED243_V2: неверное значение поля EDReceiver")},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.type + (c.sets.empty() ? std::string() : " " + c.sets.back()));
