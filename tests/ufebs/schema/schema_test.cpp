@@ -98,6 +98,9 @@ TEST_F(Schema, EveryCreationIsValidMadeMinimalAndFull) {
         "Request/NameClient=Bank",     "Request/BicPBR=044525000",
         "Request/NamePBR=GU",          "Request/Acc=30101810400000000999",
         "CustomerData/CustomerName=Ivanov", "CreatorInfo=Chief|Petrov P.P."};
+    const std::vector<std::string> ed243 = {"EDRefID/EDNo=243",
+                                            std::string("EDRefID/EDDate=") + kDay,
+                                            "EDRefID/EDAuthor=4525999000"};
     const std::vector<Made> cases = {
         {"ED204", "ED204", "2019", refTo("275"), plus(refTo("275"), {"Code=1"})},
         {"ED240", "ED240", "2019", {}, {"ExchangeTypeCode=1", "InquiryDate=2026-03-04"}},
@@ -122,6 +125,17 @@ TEST_F(Schema, EveryCreationIsValidMadeMinimalAndFull) {
          {"EDDefineRequestCode=08", "EDReceiver=4525000000", "OriginalEPD/EDNo=302",
           std::string("OriginalEPD/EDDate=") + kDay, "OriginalEPD/EDAuthor=4525000000",
           "EDFieldList=61:7700000002", "EDDefineRequestInfo/PayerName=Payer"}},
+        {"ED244_V2", "ED244", "2019", plus(ed243, {"EDDefineAnswerCode=08"}),
+         plus(ed243, {"EDDefineAnswerCode=08", "Purpose=Goods", "F=4096"})},
+        {"ED244", "ED244", "2019", plus(ed243, {"EDDefineAnswerCode=08"}),
+         plus(ed243, {"EDDefineAnswerCode=08", "EDDefineAnswerText=Text", "F=16384"})},
+        {"ED512", "ED512", "2019", {"ReceiveAll=1"}, {"ReceiveAll=1"}},
+        {"ED540", "ED540", "2019", {},
+         {"ExchangeTypeCode=2", "InquiryDate=2026-03-04", "EDTypeNo=0501"}},
+        {"ED542", "ED542", "2019", {"RepeatReceptInqCode=3", "EDTypeNo=0503"},
+         {"RepeatReceptInqCode=2", "EDRefID/EDNo=5", std::string("EDRefID/EDDate=") + kDay,
+          "EDRefID/EDAuthor=4583001999"}},
+        {"ED573", "ED573", "2019", {}, {"DictionRequest=1"}},
     };
     for (const Made& c : cases) {
         const std::string xsd = ufebsXsd(c.release, c.schema);
@@ -134,6 +148,169 @@ TEST_F(Schema, EveryCreationIsValidMadeMinimalAndFull) {
             test::writeFile(f, r.out);
             EXPECT_EQ(lint(xsd, f), "") << r.out;
         }
+    }
+}
+
+// The root element of a message file.
+std::string rootOf(const fsys::path& file) {
+    const auto r = test::run(
+        {"/usr/bin/python3", "-c",
+         "import sys,xml.etree.ElementTree as E\n"
+         "print(E.parse(sys.argv[1]).getroot().tag.split('}')[-1])",
+         file.string()});
+    std::string n = r.out;
+    while (!n.empty() && (n.back() == '\n' || n.back() == '\r'))
+        n.pop_back();
+    return n;
+}
+
+// Every file a builder printed, held against the 2019 schema of its root.
+void allValid(const std::string& printed) {
+    std::size_t at = 0, files = 0;
+    while (at < printed.size()) {
+        const std::size_t end = printed.find('\n', at);
+        const std::string path = printed.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? printed.size() : end + 1;
+        if (path.empty())
+            continue;
+        ++files;
+        const std::string root = rootOf(path);
+        const std::string xsd = ufebsXsd("2019", root);
+        ASSERT_FALSE(xsd.empty()) << path << " " << root;
+        EXPECT_EQ(lint(xsd, path), "") << path;
+    }
+    EXPECT_GT(files, 0u) << printed;
+}
+
+// The letters, the SWIFT envelope, the acceptance notice and the recall of a cash order: each
+// through its own command of the tool.
+TEST_F(Schema, TheLettersNoticesAndRecallsAreValid) {
+    const fsys::path doc = dir / "doc.txt";
+    test::writeFile(doc, "Letter text");
+    const fsys::path mt = dir / "m.txt";
+    test::writeFile(mt, "{1:F01XXXXRUMMAXXX0000000000}{2:I103XXXXRUMMXXXXN}{4:\r\n:20:REF\r\n-}");
+    struct Run {
+        const char* schema;
+        std::vector<std::string> args;
+    };
+    const std::vector<Run> runs = {
+        {"ED501", {"ufebs-create", "ED501", "--ini", ini, "--date", kDay, "--receiver",
+                   "4525000000", "--doc", doc.string()}},
+        {"ED503", {"ufebs-create", "ED503", "--ini", ini, "--date", kDay, "--mt", mt.string(),
+                   "--set", "SenderSWIFTBIC=YYYYRUMMXXX", "--set", "ActualReceiver=4525000000",
+                   "--set", "ReceiverSWIFTBIC=XXXXRUMMXXX"}},
+    };
+    for (const Run& c : runs) {
+        SCOPED_TRACE(c.schema);
+        const auto r = test::tqtool(c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const fsys::path f = dir / (std::string(c.schema) + ".xml");
+        test::writeFile(f, r.out);
+        EXPECT_EQ(lint(ufebsXsd("2019", c.schema), f), "") << r.out;
+    }
+    // Without the sender's SWIFT BIC an ED503 is refused by name.
+    const auto no503 = test::tqtool({"ufebs-create", "ED503", "--ini", ini, "--date", kDay, "--mt",
+                                     mt.string(), "--set", "ReceiverSWIFTBIC=XXXXRUMMXXX"});
+    EXPECT_NE(no503.exitCode, 0);
+    EXPECT_NE(no503.err.find(test::utf8(u8"Не заполнено поле SenderSWIFTBIC: ED503")),
+              std::string::npos)
+        << no503.err;
+
+    const fsys::path out214 = dir / "ed214.xml";
+    const auto r214 = test::tqtool({"ufebs-create", "ED214", "--ini", ini, "--date", kDay,
+                                    "--receiver", "4525000000", "--acpt", "1", "--sumpt", "10000",
+                                    "--initial", std::string("213/") + kDay + "/4525000000",
+                                    out214.string()});
+    ASSERT_EQ(r214.exitCode, 0) << r214.err;
+    EXPECT_EQ(lint(ufebsXsd("2019", "ED214"), out214), "");
+
+    // The recall names the order the day holds.
+    const auto order = create("ED462", {"Request/NameClient=Bank", "Request/BicPBR=044525000",
+                                        "Request/NamePBR=GU", "Request/Acc=30101810400000000999",
+                                        "CustomerData/CustomerName=Ivanov", "CreatorInfo=Chief|Petrov"});
+    ASSERT_EQ(order.exitCode, 0) << order.err;
+    test::writeFile(dir / "vp2603" / "05" / "ED462_9.xml", order.out);
+    const std::size_t at = order.out.find("EDNo=\"") + 6;
+    const std::string no = order.out.substr(at, order.out.find('"', at) - at);
+    const auto recall = create("ED464", {"EDRefID/EDNo=" + no, std::string("EDRefID/EDDate=") + kDay,
+                                         "EDRefID/EDAuthor=4525999000"});
+    ASSERT_EQ(recall.exitCode, 0) << recall.err;
+    test::writeFile(dir / "ed464.xml", recall.out);
+    EXPECT_EQ(lint(ufebsXsd("2019", "ED464"), dir / "ed464.xml"), "") << recall.out;
+}
+
+// The tabs of the test-message window: each message made with what its schema requires is
+// valid; made from the tab's defaults without them it is refused by name.
+TEST_F(Schema, TheTestTabsMessagesAreValidOrRefusedByName) {
+    auto testmsg = [&](const std::string& builder, const std::vector<std::string>& sets) {
+        std::vector<std::string> args = {"ufebs-testmsg", builder, "--ini", ini, "--date", kDay};
+        for (const std::string& s : sets) {
+            args.push_back("--set");
+            args.push_back(s);
+        }
+        return test::tqtool(args);
+    };
+    const std::vector<std::string> ref = {"EDRefID/EDNo=302", std::string("EDRefID/EDDate=") + kDay,
+                                          "EDRefID/EDAuthor=4525000000"};
+    const std::vector<std::pair<std::string, std::vector<std::string>>> made = {
+        {"ED202", plus(ref, {"EDInquiryCode=RSTS"})},
+        {"ED203", {}},
+        {"ED204", {}},
+        {"ED210", {}},
+        {"ED218", {}},
+        {"ED240", {}},
+        {"ED242", {}},
+        {"ED274", plus(ref, {"EDReceiver=4525000000", "Annotation=Return", "InfoCode=6"})},
+        {"ED276", plus(ref, {"EDReceiver=4525000000", "InitialED/EDNo=275",
+                             std::string("InitialED/EDDate=") + kDay,
+                             "InitialED/EDAuthor=4525000000", "InfoCode=2"})},
+        {"ED999", {}},
+    };
+    for (const auto& [builder, sets] : made) {
+        SCOPED_TRACE(builder);
+        const auto r = testmsg(builder, sets);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        allValid(r.out);
+    }
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"ED202", test::utf8(u8"Не заполнено поле EDRefID: ED202")},
+        {"ED274", test::utf8(u8"Не заполнено поле EDReceiver: ED274")},
+        {"ED276", test::utf8(u8"Не заполнено поле EDReceiver: ED276")},
+        // No payment chosen: no reference is written, and the request goes nowhere.
+        {"ED243", test::utf8(u8"Не заполнено поле EDReceiver: ED243")},
+    };
+    for (const auto& [builder, said] : refused) {
+        SCOPED_TRACE(builder);
+        const auto r = testmsg(builder, {});
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    }
+}
+
+// The test payments, alone and in packets, on the test circuit of a bank with a directory.
+TEST(SchemaPayments, TestPaymentsAndTheirPacketsAreValid) {
+    ASSERT_TRUE(test::haveProgram("xmllint"));
+    test::TempDir dir;
+    test::writeFile(dir / "bnk.csv",
+                    "NEWNUM,NAMEP,KSNP,NAMEN,TNP,NNP,TELEF,REGN,RKC\n"
+                    "044525999,OWN BANK,30101810000000000999,OWN,1,MOSCOW,,1,\n"
+                    "044525111,BANK ONE,30101810000000000111,ONE,1,MOSCOW,,2,\n");
+    const auto dbf = test::tqtool(
+        {"dbf-from-csv", (dir / "bnk.csv").string(), (dir / "bnkseek.dbf").string()});
+    ASSERT_EQ(dbf.exitCode, 0) << dbf.err;
+    const std::string ini = (dir / "zn_UFEBC.ini").string();
+    test::writeFile(ini, "[UFEBC]\r\nPathMask=" + dir.str() + "/w/vpГГММ/ДД/\r\nPathMask_Test=" +
+                             dir.str() + "/t/vpГГММ/ДД/\r\nFileMask=*.xml\r\nBIC=044525999\r\n"
+                             "[SpravMFO]\r\nBnkSeek=" + dir.str() + "/bnkseek.dbf\r\n");
+    fsys::create_directories(dir / "t" / "vp2603" / "05");
+    test::writeFile(dir / "BIC_Test.lst", "044525999\r\n044525111 40702810900000000001\r\n");
+    for (const char* builder : {"packet", "urgent", "ed107", "ed108", "ed109"}) {
+        SCOPED_TRACE(builder);
+        const auto r = test::tqtool({"ufebs-testmsg", builder, "--ini", ini, "--date", kDay,
+                                     "--list", (dir / "BIC_Test.lst").string(), "--test",
+                                     "--sum", "150"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        allValid(r.out);
     }
 }
 
