@@ -408,5 +408,103 @@ TEST_F(Schema, ARoundTripKeepsEveryField) {
     }
 }
 
+
+// The bank's 440-P documents the tax service's schemas hold (ПОДБНПРИНТ, УВЕБНОБМЕН) are valid
+// made from the settings; with the sender's details missing from the module's settings file
+// nothing is written and the refusal names the field, the key and the file. The request for a
+// receipt is the sending window's own, its bank block taken from Data\BOS.XML.
+TEST(SchemaTax, TheBanksDocumentsAreValidOrRefusedByName) {
+    ASSERT_TRUE(test::haveProgram("xmllint"));
+    test::TempDir dir;
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    test::writeFile(ini, "[EXD]\r\nszBankBIC=044000001\r\nszBankRegn=1234\r\nszBankName=Bank\r\n");
+    fsys::create_directories(dir / "data");
+    const std::string settings = "[BUV]\r\nTelOtpr=495 1234567\r\nDoljOtpr=Chief\r\nFamOtpr=Petrov\r\n"
+                                 "INNBank=7700000001\r\nKPPBank=770001001\r\nDataZaklDog=01.02.2026\r\n";
+    test::writeFile(dir / "data" / "TQ_440P.ini", settings);
+    const std::string rpo = "RPO11234567_770120190131_000001";
+    const fsys::path tax = fsys::path(kXsd) / "tax";
+    struct Doc {
+        std::vector<std::string> args;
+        const char* xsd;
+    };
+    const std::vector<Doc> docs = {
+        {{"fns-doc", "pb1", "--ini", ini, "--for", rpo, (dir / "out").string()}, "PBQ_300.xsd"},
+        {{"fns-doc", "pb2", "--ini", ini, "--code", "05", "--for", rpo, (dir / "out").string()},
+         "PBQ_300.xsd"},
+        {{"fns-doc", "buv", "--ini", ini, (dir / "out").string()}, "BUV_300.xsd"},
+    };
+    for (const Doc& d : docs) {
+        SCOPED_TRACE(d.args[1]);
+        const auto r = test::tqtool(d.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string path = r.out.substr(0, r.out.find('\n'));
+        EXPECT_EQ(lint((tax / d.xsd).string(), path), "");
+        fsys::remove(path);
+    }
+    // The sender's phone missing from the settings file.
+    test::writeFile(dir / "data" / "TQ_440P.ini", settings.substr(settings.find("DoljOtpr")));
+    for (const char* kind : {"pb1", "buv"}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> args = {"fns-doc", kind, "--ini", ini};
+        if (std::string(kind) == "pb1")
+            args.insert(args.end(), {"--for", rpo});
+        args.push_back((dir / "out").string());
+        const auto r = test::tqtool(args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find(test::utf8(u8"Не заполнено поле ТелОтпр")), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(test::utf8(u8"(ключ TelOtpr раздела BUV в файле ")), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("TQ_440P.ini"), std::string::npos) << r.err;
+    }
+    // Without the bank's INN the notice is refused by that field.
+    test::writeFile(dir / "data" / "TQ_440P.ini",
+                    "[BUV]\r\nTelOtpr=1\r\nDoljOtpr=Chief\r\nFamOtpr=Petrov\r\nKPPBank=770001001\r\n"
+                    "DataZaklDog=01.02.2026\r\n");
+    const auto noInn = test::tqtool({"fns-doc", "buv", "--ini", ini, (dir / "out").string()});
+    EXPECT_NE(noInn.exitCode, 0);
+    EXPECT_NE(noInn.err.find(test::utf8(u8"Не заполнено поле ИННБанк: УВЕБНОБМЕН (ключ INNBank")),
+              std::string::npos)
+        << noInn.err;
+
+    // The request for a receipt: a form of type 15 in the journal names its folder; the bank's
+    // block and the sender come from Data\BOS.XML.
+    // The program's journal lies in the data folder of its settings, under their key.
+    test::TempDir exd;
+    const std::string exdIni = (exd / "TQ_EXD.ini").string();
+    test::writeFile(exdIni, "[EXD]\r\nszBankBIC=044000001\r\nszBankRegn=1234\r\n");
+    fsys::create_directories(exd / "data");
+    fsys::copy_file(exdIni, exd / "data" / "TQ_EXD.ini");
+    const auto form = test::tqtool({"journal", "add-form", (exd / "data").string(), "15", "440-P",
+                                    "01", (exd / "bz").string() + "/", "--active"});
+    ASSERT_EQ(form.exitCode, 0) << form.err;
+    fsys::copy_file(exd / "data" / "TQ_EXD.secrets", exd / "TQ_EXD.secrets");
+    fsys::create_directories(exd / "Data");
+    test::writeFile(
+        exd / "Data" / "BOS.XML",
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Файл ТипИнф=\"СПРБНОСТАТ\" "
+        "ВерсПрог=\"FNS 1\" ТелОтпр=\"495 1234567\" ДолжнОтпр=\"Chief\" ФамОтпр=\"Petrov\" "
+        "ИдЭС=\"11111111-2222-3333-4444-555555555555\" ВерсФорм=\"3.00\"><СПРБНОСТАТ><СвБанк "
+        "РегНом=\"1234\" НомФил=\"0\" БИК=\"044000001\" НаимБанк=\"Bank\" ИННБанк=\"7700000001\" "
+        "КППБанк=\"770001001\"/><ПредБанка Должность=\"Chief\"><ФИО Фамилия=\"Petrov\" "
+        "Имя=\"Petr\" Отчество=\"Petrovich\"/></ПредБанка></СПРБНОСТАТ></Файл>\r\n");
+    const std::string bos = "BOS1_ZSO11234567_770120190131_000001";
+    const auto bz = test::tqtool({"fns-doc", "bz1", "--ini", exdIni, "--for", bos + ".xml",
+                                  (exd / "out").string()});
+    ASSERT_EQ(bz.exitCode, 0) << bz.err;
+    const std::string made = bz.out.substr(0, bz.out.find('\n'));
+    EXPECT_EQ(fsys::path(made).filename().string().rfind("BZ1_" + bos + "_", 0), 0u) << made;
+    const auto py = test::run(
+        {"/usr/bin/python3", "-c",
+         "import sys,xml.etree.ElementTree as E\n"
+         "r=E.parse(sys.argv[1]).getroot()\n"
+         "b=r.find('.//' + '\\u0421\\u0432\\u0411\\u0430\\u043d\\u043a')\n"
+         "print(r.get('\\u0424\\u0430\\u043c\\u041e\\u0442\\u043f\\u0440'), b.get('\\u0418\\u041d\\u041d"
+         "\\u0411\\u0430\\u043d\\u043a'), b.get('\\u041a\\u041f\\u041f\\u0411\\u0430\\u043d\\u043a'))\n",
+         made});
+    ASSERT_EQ(py.exitCode, 0) << py.err;
+    EXPECT_EQ(py.out, "Petrov 7700000001 770001001\n");
+}
+
 } // namespace
 } // namespace tq
