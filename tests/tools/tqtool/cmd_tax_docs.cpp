@@ -22,7 +22,10 @@ std::string today10() {
 }
 
 // fns-doc pb1|pb2|bz1|buv --ini F [--code NN] [--for FILE] DIR: the document written into DIR;
-// its path on the output. Exit 1 when nothing was written.
+// its path on the output. Exit 1 when nothing was written. bz1 is the sending window's request
+// for a receipt on the sent file FILE: written into the folder of the journal's active form of
+// type 15 (DIR unused), its bank block from Data\BOS.XML beside the settings file. buv is the
+// notice as the branch window opens and confirms it.
 int fnsDoc(const Args& a) {
     if (a.empty())
         return usageError("fns-doc");

@@ -46,6 +46,9 @@ struct Parsed {
     int unread = 0; // items of the packet that no reader takes: the packet cannot be written
     bool envelope = false;
     tq::gSigEnvelope env; // the file's envelope, as read
+    // Read to be written again: a clarification's request or answer is read as the format
+    // whose writer the program has (the second), as the day of today's format reads it.
+    bool toWrite = false;
 };
 
 bool packetChild(std::string_view name) {
@@ -121,7 +124,7 @@ void parseQueue(tq::cUFEBC& u, tq::tqXML& q, Parsed& p, int depth) {
         }
         tq::EdAny a = tq::edRegistry().make(name);
         // A clarification of the second format is its own type.
-        if (!a || !a.type->read)
+        if (!a || !a.type->read || (p.toWrite && !a.type->write))
             a = tq::edRegistry().make(std::string(name) + "_V2");
         if (!a || !a.type->read) {
             // An item of the packet that nothing reads (its reference child aside).
@@ -272,6 +275,7 @@ int ufebsWrite(const tqtool::Args& a) {
     registerAll();
     tq::cUFEBC u;
     Parsed p;
+    p.toWrite = true;
     if (!parseFile(u, in, p) || p.items.empty() || p.failures) {
         std::fprintf(stderr, "ufebs-write: no message read from %s\n", tqtool::shown(in).c_str());
         return 1;

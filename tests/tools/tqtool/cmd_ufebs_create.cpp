@@ -10,7 +10,12 @@
 //   payment (ED274) or recall ED275 (ED276), "InfoCode=N" is the ED276 answer chosen; for
 //   ED243_V2 "EDFieldList=NO:VALUE" adds a row of the field list. Prints the handed-over file as it
 //   was handed over (its own code page); exits 1 when nothing was handed over. ED503 takes the
-//   MT text of "--mt FILE" whole into its one container.
+//   MT text of "--mt FILE" whole into its one container. ED462 takes "CreatorInfo=POST|NAME"
+//   as a row of its compilers; ED244 and ED244_V2 answer the day's ED243 named by "EDRefID/..."
+//   (the answer's values by element name, "F" the details ticked); ED464 recalls the day's
+//   ED462 named by "EDRefID/..."; ED512 takes "ReceiveAll=1", ED540, ED542 and ED573 their
+//   values by path (ED542's "EDRefID/..." too). A message the program's check refuses is not
+//   handed over: the check's text is on standard error.
 // ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE --sumpt KOPECKS
 //              [--acptsum KOPECKS] [--violation TEXT] --initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT
 //   "Создание ED214" with the window's fields (cmd_ufebs_service.cpp).

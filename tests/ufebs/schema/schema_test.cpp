@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,6 +148,12 @@ TEST_F(Schema, EveryCreationIsValidMadeMinimalAndFull) {
             const fsys::path f = dir / (std::string(c.type) + (full ? "_full.xml" : "_min.xml"));
             test::writeFile(f, r.out);
             EXPECT_EQ(lint(xsd, f), "") << r.out;
+            // Read and written again, the message keeps every field.
+            const fsys::path again = dir / (std::string(c.type) + "_again.xml");
+            const auto w = test::tqtool({"ufebs-write", f.string(), again.string()});
+            ASSERT_EQ(w.exitCode, 0) << w.err;
+            EXPECT_EQ(lint(xsd, again), "");
+            EXPECT_EQ(fields(again), fields(f));
         }
     }
 }
@@ -406,6 +413,27 @@ TEST_F(Schema, ARoundTripKeepsEveryField) {
         EXPECT_EQ(lint(xsd, out), "");
         EXPECT_EQ(fields(out), fields(in));
     }
+    // A packet of service messages whose header has no count is written with the count of the
+    // messages it holds, never 0.
+    const fsys::path in = dir / "esid_in.xml", out = dir / "esid_out.xml";
+    test::writeFile(in, decl + "<PacketESID" + ns + " EDNo=\"17\"" + key + "><ED240 EDNo=\"18\"" +
+                            key + " ExchangeTypeCode=\"2\"/><ED240 EDNo=\"19\"" + key +
+                            " ExchangeTypeCode=\"1\"/></PacketESID>\r\n");
+    const std::string xsd = ufebsXsd("2019", "PacketESID");
+    ASSERT_EQ(lint(xsd, in), "") << "the fixture itself";
+    const auto w = test::tqtool({"ufebs-write", in.string(), out.string()});
+    ASSERT_EQ(w.exitCode, 0) << w.err;
+    EXPECT_EQ(lint(xsd, out), "");
+    // The lines of the fields, sorted as the script sorts them (by code point).
+    std::vector<std::string> want;
+    std::string all = fields(in) + "PacketESID@EDQuantity=2\n";
+    for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+        want.push_back(all.substr(at, end - at + 1));
+    std::sort(want.begin(), want.end());
+    std::string joined;
+    for (const std::string& l : want)
+        joined += l;
+    EXPECT_EQ(fields(out), joined);
 }
 
 
