@@ -385,6 +385,19 @@ TEST_F(Schema, ARoundTripKeepsEveryField) {
     };
     const std::vector<Trip> cases = {
         {"ED101", payment("ED101", "11", "01", "", true)},
+        // Every optional attribute and block of a budget payment.
+        {"ED101",
+         "<ED101" + ns + " EDNo=\"21\"" + key +
+             " EDReceiver=\"4583001999\" Sum=\"10000\" TransKind=\"01\" Priority=\"5\" "
+             "SystemCode=\"02\" PaytKind=\"1\" ReceiptDate=\"2026-03-05\" FileDate=\"2026-03-05\" "
+             "ChargeOffDate=\"2026-03-05\" PaymentID=\"12345678901234567890\" ResField=\"res\" "
+             "PaymentPrecedence=\"10\" ReqSettlementDate=\"2026-03-06\"><AccDoc AccDocNo=\"21\" "
+             "AccDocDate=\"2026-03-05\"/>" +
+             parties +
+             "<Purpose>Pay</Purpose><DepartmentalInfo DrawerStatus=\"01\" "
+             "CBC=\"18210102010011000110\" OKATO=\"45000000\" PaytReason=\"TP\" "
+             "TaxPeriod=\"MS.03.2026\" DocNo=\"0\" DocDate=\"0\" TaxPaytKind=\"0\"/><InitialED "
+             "EDNo=\"3\" EDDate=\"2026-03-04\" EDAuthor=\"4525000000\"/></ED101>"},
         {"ED104", payment("ED104", "12", "06", "<ArrestID>A-77</ArrestID>", true)},
         {"ED240", "<ED240" + ns + " EDNo=\"13\"" + key +
                       " ExchangeTypeCode=\"2\" InquiryDate=\"2026-03-05\"><TimeFromTo "
