@@ -124,8 +124,12 @@ void parseQueue(tq::cUFEBC& u, tq::tqXML& q, Parsed& p, int depth) {
         }
         tq::EdAny a = tq::edRegistry().make(name);
         // A clarification of the second format is its own type.
-        if (!a || !a.type->read || (p.toWrite && !a.type->write))
+        if (!a || !a.type->read)
             a = tq::edRegistry().make(std::string(name) + "_V2");
+        else if (p.toWrite && !a.type->write)
+            if (tq::EdAny v2 = tq::edRegistry().make(std::string(name) + "_V2");
+                v2 && v2.type->read && v2.type->write)
+                a = std::move(v2);
         if (!a || !a.type->read) {
             // An item of the packet that nothing reads (its reference child aside).
             if (packetPos && std::abs(q.level(pos)) == std::abs(q.level(packetPos)) + 1 &&
