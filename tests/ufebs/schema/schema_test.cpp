@@ -223,13 +223,29 @@ TEST_F(Schema, TheLettersNoticesAndRecallsAreValid) {
               std::string::npos)
         << no503.err;
 
-    const fsys::path out214 = dir / "ed214.xml";
-    const auto r214 = test::tqtool({"ufebs-create", "ED214", "--ini", ini, "--date", kDay,
-                                    "--receiver", "4525000000", "--acpt", "1", "--sumpt", "10000",
-                                    "--initial", std::string("213/") + kDay + "/4525000000",
-                                    out214.string()});
-    ASSERT_EQ(r214.exitCode, 0) << r214.err;
-    EXPECT_EQ(lint(ufebsXsd("2019", "ED214"), out214), "");
+    // A letter without its document is refused by name.
+    const auto no501 = test::tqtool(
+        {"ufebs-create", "ED501", "--ini", ini, "--date", kDay, "--receiver", "4525000000"});
+    EXPECT_NE(no501.exitCode, 0);
+    EXPECT_NE(no501.err.find(test::utf8(u8"Не заполнено поле ProprietoryDocument: ED501")),
+              std::string::npos)
+        << no501.err;
+
+    // The acceptance notice, minimal and with a partial sum and its reason.
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{"--acpt", "1"},
+          std::vector<std::string>{"--acpt", "2", "--acptsum", "5000", "--violation", "Bad goods"}}) {
+        SCOPED_TRACE(more.size());
+        const fsys::path out214 = dir / ("ed214_" + std::to_string(more.size()) + ".xml");
+        std::vector<std::string> args = {"ufebs-create", "ED214", "--ini", ini, "--date", kDay,
+                                         "--receiver", "4525000000", "--sumpt", "10000",
+                                         "--initial", std::string("213/") + kDay + "/4525000000"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back(out214.string());
+        const auto r214 = test::tqtool(args);
+        ASSERT_EQ(r214.exitCode, 0) << r214.err;
+        EXPECT_EQ(lint(ufebsXsd("2019", "ED214"), out214), "");
+    }
 
     // The recall names the order the day holds.
     const auto order = create("ED462", {"Request/NameClient=Bank", "Request/BicPBR=044525000",
