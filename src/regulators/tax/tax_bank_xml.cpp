@@ -211,12 +211,44 @@ std::string p440BankDocText(const gFile& g) {
     return out;
 }
 
+namespace {
+
+// The first attribute of a confirmation or a notice written empty, which the tax service's
+// schema refuses: a text naming it (and, for a value of the settings file, the file and the
+// key it comes from); "" none.
+std::string emptyField(const P440Bank& bank, const gFile& g, const std::string& text) {
+    static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
+        {"ТелОтпр", "TelOtpr"}, {"ДолжнОтпр", "DoljOtpr"}, {"ФамОтпр", "FamOtpr"},
+        {"ИННБанк", "INNBank"}, {"КППБанк", "KPPBank"}};
+    for (std::size_t at = text.find("=\"\""); at != std::string::npos;
+         at = text.find("=\"\"", at + 3)) {
+        std::size_t from = at;
+        while (from > 0 && text[from - 1] != ' ')
+            --from;
+        const std::string field = text.substr(from, at - from);
+        std::string said = "Не заполнено поле " + field + ": " + g.SZTIPINF;
+        for (const auto& [attr, key] : kKeys)
+            if (field == attr)
+                said += " (ключ " + std::string(key) + " раздела BUV в файле " + bank.iniFile + ")";
+        return said;
+    }
+    return {};
+}
+
+} // namespace
+
 int mCreateXML(const P440Bank& bank, const gFile& g, std::string& name, std::string_view folder) {
     const std::string text = p440BankDocText(g);
     if (text.empty()) {
         message("", "Программа не создает " + g.SZTIPINF);
         return -1;
     }
+    // A confirmation or a notice the tax service would refuse is not written.
+    if (g.as<GPB>() || g.as<GBUV>())
+        if (const std::string fault = emptyField(bank, g, text); !fault.empty()) {
+            message("", fault);
+            return -1;
+        }
     std::string path;
     if (const GPB* pb = g.as<GPB>()) {
         name.clear();

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_outgoing_check.h"
 #include "ufebs/core/ed_view.h"
 #include "ufebs/core/ufebs.h"
 
@@ -18,6 +19,20 @@ namespace {
 
 std::atomic<EdFrameWindows*> gFrameWindows{nullptr};
 std::atomic<EdHandOverFn> gHandOver{nullptr};
+
+// Every hand-over passes the check of the message first: a message the Bank of Russia would
+// refuse is neither numbered nor handed over, and the operator is told which field it lacks.
+int checkedHandOver(cUFEBC& u, std::string& text, int32_t& edNo, int32_t edDate,
+                    std::string_view author, std::string_view type) {
+    EdHandOverFn fn = gHandOver.load();
+    if (!fn)
+        return 0;
+    if (const std::string fault = edOutgoingFault(text, type); !fault.empty()) {
+        message("", fault, Icon::Error);
+        return 0;
+    }
+    return fn(u, text, edNo, edDate, author, type);
+}
 
 } // namespace
 
@@ -49,10 +64,13 @@ EdFrameWindows* edFrameWindows() {
 }
 
 EdHandOverFn setEdHandOver(EdHandOverFn fn) {
+    // The checking hand-over given back is no hand-over of its own: what stands stays.
+    if (fn == &checkedHandOver)
+        return gHandOver.load();
     return gHandOver.exchange(fn);
 }
 EdHandOverFn edHandOver() {
-    return gHandOver.load();
+    return gHandOver.load() ? &checkedHandOver : nullptr;
 }
 
 int edGuard(const EdType& t, const cUFEBC* u) {

@@ -356,11 +356,18 @@ const EdTable& tIndirectParticipantInfo() {
 }
 
 const EdTable& tTimeFromTo() {
-    static const EdTable t =
-        edTable<gTimeFromTo>("TimeFromTo", {
-                                               ED_ROW(gTimeFromTo, TIMEFROM, "TimeFrom", Text),
-                                               ED_ROW(gTimeFromTo, TIMETO, "TimeTo", Text),
-                                           });
+    static const EdTable t = [] {
+        // Both bounds are required of the period: one alone is written with the other empty,
+        // which the check of an outgoing message refuses; no period, no element.
+        EdTable x = edTable<gTimeFromTo>("TimeFromTo", {
+                                                           ED_ROW(gTimeFromTo, TIMEFROM, "TimeFrom", Text).F(),
+                                                           ED_ROW(gTimeFromTo, TIMETO, "TimeTo", Text).F(),
+                                                       });
+        x.omit = [](const void* r) {
+            return as<gTimeFromTo>(r).TIMEFROM.empty() && as<gTimeFromTo>(r).TIMETO.empty();
+        };
+        return x;
+    }();
     return t;
 }
 

@@ -151,8 +151,11 @@ int mCreateED573(cUFEBC& u) {
     m.create = [&]() {
         std::string text;
         mED573_2_XML(u, text, m.rec);
-        handed = true;
-        return finHandOver(u, text, m.rec.EDNO, m.rec.EDDATE, m.rec.EDAUTHOR.view(), "ED573");
+        // A message refused before the hand-over leaves its number free.
+        const int r =
+            finHandOver(u, text, m.rec.EDNO, m.rec.EDDATE, m.rec.EDAUTHOR.view(), "ED573");
+        handed = r != 0;
+        return r;
     };
     FinWindows* w = finWindows();
     const int r = w ? w->createED573(m) : 0;

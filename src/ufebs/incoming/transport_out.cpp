@@ -9,6 +9,7 @@
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "ufebs/core/ed_outgoing_check.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/astra_connections.h"
@@ -407,6 +408,11 @@ int TransportOut::mSVK_ResetContexts() {
 
 int TransportOut::mNewMessageFile(std::string& text, int32_t& edNo, int32_t edDate,
                                   std::string_view edAuthor, std::string_view typeName) {
+    // A message the Bank of Russia would refuse is neither numbered nor sent.
+    if (const std::string fault = edOutgoingFault(text, trimRight(typeName)); !fault.empty()) {
+        message("", fault, Icon::Error);
+        return 0;
+    }
     return mCreateNewMessage(text, {}, 0, 0, edNo, edDate, edAuthor, typeName);
 }
 

@@ -92,6 +92,7 @@ struct gED240 {
     cstring<101> EDTYPENO;
     int32_t INQUIRYDATE = 0;
     cstring<11> ARMNO;
+    gTimeFromTo GTIMEFROMTO;
     gSession GSESSION;
     TQ_ED2XX_TAIL;
 };

@@ -365,6 +365,39 @@ void mED462Defaults(cUFEBC& u, gED462& r, Ed462Choices& c) {
     }
 }
 
+namespace {
+
+// What the schema requires of a cash order beyond its written values: the customer and at
+// least one compiler, and the division's details, most of which come from the settings file.
+// The text names the field and the key of the file its default comes from; "" all present.
+std::string ed462Missing(const gED462& r) {
+    const auto missing = [](std::string_view field, std::string_view key) {
+        return "Не заполнено поле " + std::string(field) + ": ED462 (ключ " + std::string(key) +
+               " в файле " + kIni + ")";
+    };
+    const gED462Request& q = r.GREQUEST;
+    if (q.NAMECLIENT.empty())
+        return missing("NameClient", "NameClient");
+    if (q.BICPBR.empty())
+        return missing("BicPBR", "BicPBR");
+    if (q.NAMEPBR.empty())
+        return missing("NamePBR", "NamePBR");
+    if (q.ACC.empty())
+        return missing("Acc", "Acc");
+    if (r.GCUSTOMERDATA.CUSTOMERNAME.empty())
+        return missing("CustomerName", "CustomerName01");
+    if (r.PQCREATORINFO.empty())
+        return missing("CreatorInfo", "CreatorInfo01");
+    for (const gCreatorInfo& c : r.PQCREATORINFO)
+        if (c.POSITION.empty() || c.FIO.empty())
+            return missing(c.POSITION.empty() ? "Position" : "FIO", "CreatorInfo01");
+    if (r.PQCASHINFO.empty())
+        return "Не заполнено поле CashInfo: ED462";
+    return {};
+}
+
+} // namespace
+
 int mCreateED462(cUFEBC& u, int send) {
     if (u.LDATE == 0) {
         message("", "День не загружен!", Icon::None, BtnOk, BtnOk);
@@ -378,6 +411,10 @@ int mCreateED462(cUFEBC& u, int send) {
     mED462Defaults(u, r, c);
     if (w->editED462(u, r, c) != 1)
         return 0;
+    if (const std::string fault = ed462Missing(r); !fault.empty()) {
+        message("mCreateED462", fault + ". ED462 не создан.", Icon::Error, BtnOk, BtnOk);
+        return 0;
+    }
     // The number is drawn again at saving: another message may have taken it meanwhile.
     r.EDNO = infoFreeEDNo(u);
     const EdType& t = *edRegistry().find("ED462");

@@ -40,7 +40,9 @@ std::string ed4xxCodeText(cUFEBC& u, std::string_view list, std::string_view cod
 const EdTable& tED408() {
     using T = gED408;
     static const EdTable t = infoTable<T>(
-        "ED408", {ID_ROWS(T), ED_ROW(T, RECEIPTDATE, "ReceiptDate", Date),
+        "ED408", {ID_ROWS(T), ED_ROW(T, EDTIME, "EDTime", Time),
+                  ED_ROW(T, OPERATIONTYPE, "OperationType", Text),
+                  ED_ROW(T, RECEIPTDATE, "ReceiptDate", Date),
                   ED_ROW(T, RECEIPTTIME, "ReceiptTime", TimeShift),
                   ED_ROW(T, RESULTCODE, "ResultCode", Text).then([](cUFEBC& u, void* r) {
                       ed4xxAs<T>(r).SZRESULTCODE =
@@ -261,21 +263,28 @@ int mED408_2_XML(std::string& b, const gED408& r) {
     attrLine(b, 1, "EDDate", edDateText(r.EDDATE));
     attrLine(b, 1, "EDAuthor", r.EDAUTHOR.view());
     attrLine(b, 1, "EDReceiver", r.EDRECEIVER.view());
+    attrLine(b, 1, "EDTime", edTimeText(r.EDTIME));
     attrLine(b, 1, "ReceiptDate", edDateText(r.RECEIPTDATE));
     attrLine(b, 1, "ReceiptTime", edTimeText(r.RECEIPTTIME));
     attrLine(b, 1, "ResultCode", r.RESULTCODE.view());
     if (!r.CTRLCODE.empty())
         attrLine(b, 1, "CtrlCode", r.CTRLCODE.view());
+    if (!r.OPERATIONTYPE.empty())
+        attrLine(b, 1, "OperationType", r.OPERATIONTYPE.view());
     b += " >\r\n";
     if (!r.ANNOTATION.empty())
         elemLine(b, 1, "Annotation", r.ANNOTATION.view());
     if (!r.DETAILINFO.empty())
         elemLine(b, 1, "DetailInfo", r.DETAILINFO.view());
-    b += " <EDRefID\r\n";
-    attrLine(b, 2, "EDNo", std::to_string(r.GEDREFID.EDNO));
-    attrLine(b, 2, "EDDate", edDateText(r.GEDREFID.EDDATE));
-    attrLine(b, 2, "EDAuthor", r.GEDREFID.EDAUTHOR.view());
-    b += " />\r\n";
+    // The reference is optional in the schema and its number at least 1: an empty one is left
+    // out, not written as EDNo="0".
+    if (r.GEDREFID.EDNO != 0) {
+        b += " <EDRefID\r\n";
+        attrLine(b, 2, "EDNo", std::to_string(r.GEDREFID.EDNO));
+        attrLine(b, 2, "EDDate", edDateText(r.GEDREFID.EDDATE));
+        attrLine(b, 2, "EDAuthor", r.GEDREFID.EDAUTHOR.view());
+        b += " />\r\n";
+    }
     b += "</ED408>\r\n";
     return 1;
 }
@@ -561,6 +570,7 @@ int createED408(cUFEBC& u, const gEDRef& ref) {
     r.GEDREFID = ref;
     r.RECEIPTDATE = today();
     r.RECEIPTTIME = clockNow();
+    r.EDTIME = r.RECEIPTTIME;
     r.EDNO = infoFreeEDNo(u);
     r.EDDATE = u.LDATE;
     r.EDAUTHOR = u.SZCODE.view();

@@ -36,6 +36,10 @@ struct gED408 {
     gSigValue GSIGVALUE; // as read, kept whole
     cstring<31> XMLNS;
     gEDRef GEDREFPACKETID;
+    // The schema's own attributes: the time the message was made (required) and the kind of
+    // operation (kept as read).
+    int32_t EDTIME = 0;
+    cstring<2> OPERATIONTYPE;
 };
 
 struct tqGuarantee {

@@ -139,16 +139,31 @@ int writePacket(cUFEBC& u, std::string_view path, const std::string& start,
     return f.commit();
 }
 
+// The packet's session (PacketEPD, PacketESID), as the packet was read.
+void packetSession(cUFEBC& u, const gPacket& head, std::string& buf) {
+    if (!head.GSESSION.SESSIONID.empty() || !head.GSESSION.SZSETTLEMENTTIME.empty())
+        edWriteBlock(u, tSession(), &head.GSESSION, buf, 0);
+}
+
 // The root start tag of a packet kind: our namespace, the header's attributes by the kind's
 // table, ">"; then the reference child when it has both its EDNo and its EDDate.
 void packetHead(cUFEBC& u, const EdTable& t, gPacket& head, std::string& buf, const gEDRef* ref,
-                const char* refName) {
+                const char* refName, bool session = false) {
     head.XMLNS = kEdNs;
     u.mED_Begin(buf, 0, head.XMLNS.data(), head.XMLNS.capacity, t.name);
     edWriteAttrs(u, t, &head, buf);
     u.mED_TagClose(buf);
     if (ref)
         u.mED_RefBlock(*ref, 0, buf, refName);
+    if (session)
+        packetSession(u, head, buf);
+}
+
+// The packet's count when its header has none: the messages it holds (the schema's least
+// count is 1).
+void countItems(gPacket& head, const std::vector<EdAny>& items) {
+    if (head.EDQUANTITY <= 0)
+        head.EDQUANTITY = static_cast<int32_t>(items.size());
 }
 
 } // namespace
@@ -167,7 +182,8 @@ cUFEBC& cEDPacket::owner() {
 }
 
 int cEDPacket::mPacketESID_Head(gPacket& head, std::string& buf) {
-    packetHead(owner(), tPacketESIDHeader(), head, buf, &head.GINITIALPACKETED, "InitialPacketED");
+    packetHead(owner(), tPacketESIDHeader(), head, buf, &head.GINITIALPACKETED, "InitialPacketED",
+               true);
     return 0;
 }
 
@@ -184,7 +200,9 @@ int cEDPacket::mPacketCash_Head(gPacket& head, std::string& buf) {
 int cEDPacket::mPacketEPD_2_XML(std::string_view path, gPacket& head,
                                 const std::vector<EdAny>& items) {
     std::string part;
+    countItems(head, items);
     owner().mED_PacketEPDHeader(head, part);
+    packetSession(owner(), head, part);
     return writePacket(owner(), path, part, items, {101, 103, 104, 105, 107, 108},
                        " не обрабатывется - Пакет некорректный!", "</PacketEPD>\r\n");
 }
@@ -192,6 +210,7 @@ int cEDPacket::mPacketEPD_2_XML(std::string_view path, gPacket& head,
 int cEDPacket::mPacketESID_2_XML(std::string_view path, gPacket& head,
                                  const std::vector<EdAny>& items) {
     std::string part;
+    countItems(head, items);
     mPacketESID_Head(head, part);
     return writePacket(owner(), path, part, items, {202, 203, 204, 210, 218, 240, 242},
                        " не обрабатывется - Пакет ESID некорректный!", "</PacketESID>\r\n");
@@ -200,6 +219,7 @@ int cEDPacket::mPacketESID_2_XML(std::string_view path, gPacket& head,
 int cEDPacket::mPacketEID_2_XML(std::string_view path, gPacket& head,
                                 const std::vector<EdAny>& items) {
     std::string part;
+    countItems(head, items);
     mPacketEID_Head(head, part);
     return writePacket(owner(), path, part, items, {113, 114, 214, 243, 244, 274, 275, 276},
                        " не обрабатывется - Пакет EID некорректный!", "</PacketEID>\r\n");

@@ -175,7 +175,6 @@ EdTable ed104Table(const char* name) {
                   P_TAIL_ATTRS(gED104),
                   ED_ROW(gED104, RESFIELD, "ResField", Text),
                   P_SESSION(gED104),
-                  ED_ROW(gED104, ARRESTID, "ArrestID", Text).noWrite(),
                   P_SZPAYTKIND(gED104),
                   P_SIG(gED104),
                   P_SETTLE(gED104),
@@ -185,6 +184,9 @@ EdTable ed104Table(const char* name) {
                   P_SCENARIO(gED104),
                   P_PURPOSE(gED104),
                   P_DI(gED104),
+                  // Written back as read: the schema keeps it between DepartmentalInfo and
+                  // InitialED.
+                  ED_ROW(gED104, ARRESTID, "ArrestID", Text).elem(),
                   P_INITIALED(gED104),
                   P_PROC(gED104),
               });

@@ -515,9 +515,14 @@ int Ed244Answer::clientBankQuery(cUFEBC& u, int ver, tqED244Answer& a) {
 
 std::string Ed244Answer::textV1(const tqED244Answer& a) {
     std::string s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    // The schema requires the receiver: the one set, else the request's author, as the second
+    // format takes it.
+    const std::string_view receiver =
+        !a.EDRECEIVER.empty() ? a.EDRECEIVER.view() : a.GINITIALED.EDAUTHOR.view();
     s += "<ED244 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"" + num(a.EDNO) + "\" EDDate=\"" +
-         edDateText(a.EDDATE) + "\" EDAuthor=\"" + attr(a.EDAUTHOR.view()) +
-         "\" EDDefineRequestCode=\"" + attr(a.EDDEFINEREQUESTCODE.view()) +
+         edDateText(a.EDDATE) + "\" EDAuthor=\"" + attr(a.EDAUTHOR.view()) + "\"" +
+         (receiver.empty() ? std::string() : " EDReceiver=\"" + attr(receiver) + "\"") +
+         " EDDefineRequestCode=\"" + attr(a.EDDEFINEREQUESTCODE.view()) +
          "\" EDDefineAnswerCode=\"" + attr(a.EDDEFINEANSWERCODE.view()) + "\">\r\n";
     if (a.GORIGINALEPD.EDNO != 0)
         s += refLine("OriginalEPD", a.GORIGINALEPD);

@@ -142,6 +142,7 @@ TEST_F(BankDocs, ConfirmationNamesAndRefusals) {
         GPB pb;
         pb.LPB = c.lpb;
         pb.SZIMAFAILA = c.confirmed;
+        pb.SZDATAVREMYAPROVERKI = "2019-02-01T10:00:00";
         std::string name = "x";
         P440Bank b{bank.iniFile, c.numFil};
         EXPECT_EQ(mCreateXML(b, group("ПОДБНПРИНТ", pb), name, (out / "pb").string()), c.rc)
@@ -231,6 +232,12 @@ TEST_F(BankDocs, ExchangeNoticeByEventCode) {
         buv.SZKODUSL = "101";
         buv.gSVBANK.SZBIK = "044000001";
         buv.gSVBANK.SZREGNOM = "1234";
+        // The bank's block the schema requires whole.
+        buv.gSVBANK.SZNOMFIL = "0";
+        buv.gSVBANK.SZNAIMBANK = "Банк";
+        buv.gSVBANK.SZINNBANK = "7700000001";
+        buv.gSVBANK.SZKPPBANK = "770001001";
+        buv.gSVBANKNOV = buv.gSVBANK;
         buv.gSVBANKNOV.SZREGNOM = "4321";
         buv.PQFILIALS = {{"12", "044000012", "Филиал <Северный>"}};
         std::string name;
@@ -328,7 +335,12 @@ TEST_F(BankDocs, ConfirmationAndBalanceStatementRead) {
 // The test tool writes the documents as the program does: a refusal code in a PB1, a notice
 // named by the bank's BIC, both read by xmllint.
 TEST_F(BankDocs, TheToolWritesDocumentsXmllintReads) {
-    test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankBIC=044000001\r\nszBankRegn=1234\r\n");
+    test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankBIC=044000001\r\nszBankRegn=1234\r\n"
+                                        "szBankName=Bank\r\n");
+    // The sender and the bank's INN and KPP, which the schemas require, from the module's file.
+    test::writeFile(dir / "data" / "TQ_440P.ini",
+                    "[BUV]\r\nTelOtpr=1\r\nDoljOtpr=Chief\r\nFamOtpr=Petrov\r\n"
+                    "INNBank=7700000001\r\nKPPBank=770001001\r\nDataZaklDog=01.02.2019\r\n");
     const std::string ini = (dir / "TQ_EXD.ini").string(), out = (dir / "out").string();
     auto pb = test::tqtool({"fns-doc", "pb1", "--ini", ini, "--code", "05", "--for", rpo, out});
     ASSERT_EQ(pb.exitCode, 0) << pb.err;

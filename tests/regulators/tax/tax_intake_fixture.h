@@ -7,6 +7,7 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
+#include "regulators/tax/tax_bank_xml.h"
 #include "support/test_env.h"
 
 #include <cstring>
@@ -35,6 +36,10 @@ struct TaxIntakeFixture : EngineFixture {
         exd->SZFNSCODEBY = "0001ABCDEF";
         exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
         exd->SZFNS_365P_SAVEPATH = fs::fromPosix((dir / "arch").string()) + "\\";
+        // The sender of the bank's confirmations, which the tax service's schema requires.
+        const std::string module = fs::toPosix(modules::tax::p440Bank(*exd).iniFile);
+        sfs::create_directories(path(module).parent_path());
+        test::writeFile(module, "[BUV]\r\nTelOtpr=1\r\nDoljOtpr=Chief\r\nFamOtpr=Petrov\r\n");
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);

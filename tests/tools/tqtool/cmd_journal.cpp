@@ -49,9 +49,12 @@ int journalCmd(const Args& a) {
         return 0;
     }
     if (verb == "add-form") {
-        // journal add-form DIR TYPE NAME [CODE [FOLDER]]: a form of the type with the type's
-        // default steps, as the form editor and its "по умолчанию" leave it.
-        if (a.size() < 4 || a.size() > 6)
+        // journal add-form DIR TYPE NAME [CODE [FOLDER]] [--active]: a form of the type with
+        // the type's default steps, as the form editor and its "по умолчанию" leave it; with
+        // --active switched on, as the operator switches it on.
+        const bool active = a.back() == "--active";
+        const std::size_t n = a.size() - (active ? 1 : 0);
+        if (n < 4 || n > 6)
             return usageError("journal");
         const std::string& type = a[2];
         if (type.empty() || type.size() > 4 ||
@@ -63,10 +66,11 @@ int journalCmd(const Args& a) {
         tq::ZN_EXDList form;
         form.lType = std::atoi(type.c_str());
         form.szName = a[3];
-        if (a.size() > 4)
+        if (n > 4)
             form.szCode = a[4];
-        if (a.size() > 5)
+        if (n > 5)
             form.szFN = a[5];
+        form.lStatus = active ? 1 : 0;
         std::string error;
         const int32_t id = e->journal().mAdd_EXDList(form, error);
         if (id == 0)
@@ -167,7 +171,7 @@ int logCmd(const Args& a) {
 
 Register journalReg{"journal",
                     "journal init DIR | add-sent DIR OKUD RNKO DTMO DTMF [CTRLSUM [ID_LIST]] | "
-                    "add-form DIR TYPE NAME [CODE [FOLDER]] | "
+                    "add-form DIR TYPE NAME [CODE [FOLDER]] [--active] | "
                     "dump DIR TABLE | make-v1 DIR TABLE | export DIR LIST | import DIR LIST",
                     journalCmd};
 Register logReg{"log", "log TEXT   (one line of the exchange log, in the start folder)", logCmd};

@@ -1,10 +1,13 @@
 // The bank's 440-P documents of the tax module: a confirmation, a request for a receipt or an
 // exchange notice written as the program writes them.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "program_exchange.h"
 #include "regulators/tax/tax_bank_xml.h"
+#include "regulators/tax/tax_branch_notice.h"
+#include "regulators/tax/tax_send_form.h"
 #include "regulators/tax/tax_summary.h"
 #include "regulators/tax/tax_text.h"
 #include "tool.h"
@@ -19,7 +22,10 @@ std::string today10() {
 }
 
 // fns-doc pb1|pb2|bz1|buv --ini F [--code NN] [--for FILE] DIR: the document written into DIR;
-// its path on the output. Exit 1 when nothing was written.
+// its path on the output. Exit 1 when nothing was written. bz1 is the sending window's request
+// for a receipt on the sent file FILE: written into the folder of the journal's active form of
+// type 15 (DIR unused), its bank block from Data\BOS.XML beside the settings file. buv is the
+// notice as the branch window opens and confirms it.
 int fnsDoc(const Args& a) {
     if (a.empty())
         return usageError("fns-doc");
@@ -56,31 +62,27 @@ int fnsDoc(const Args& a) {
         pb.PQREZULTAT.push_back({code, std::string(mKodRezText(code)), {}, {}, {}});
         g.doc = std::move(pb);
     } else if (kind == "bz1") {
-        g.SZTIPINF = "ЗПРБНКВИТН";
-        GBZ1 bz;
-        bz.SZFILENAME = forFile;
-        bz.SZDATESENT = today10();
-        bz.gSVBANK = {exd->SZBANKREGN.str(),
-                      exd->SZNUMFIL.str(),
-                      exd->SZBANKBIC.str(),
-                      exd->SZBANKNAME.str(),
-                      {},
-                      {}};
-        g.doc = std::move(bz);
-        name = "BZ1_" + forFile + "_" + ymdText(tq::today()) + ".xml";
+        // The request of the sending window: the bank's data of Data\BOS.XML (or of the newest
+        // balance statement), the folder of the form of type 15.
+        if (mCreateBZ1Request(*exd, tq::fs::nameOf(programPath(forFile))) != 1) {
+            std::fprintf(stderr, "fns-doc: nothing written\n");
+            return 1;
+        }
+        int32_t formId = 0;
+        char fn[256] = {};
+        exd->journal().mGetFormFN_ByType(15, formId, fn, sizeof fn);
+        const std::string folder = exd->mExpandTokens(fn, formId, 0, tq::today());
+        std::vector<tq::fs::Entry> made;
+        (void)tq::fs::list(folder, made, "BZ1_*.xml");
+        for (const tq::fs::Entry& f : made)
+            writeOut(tq::fs::withSeparator(folder) + f.name + "\n");
+        return 0;
     } else if (kind == "buv") {
-        g.SZTIPINF = "УВЕБНОБМЕН";
-        GBUV buv;
-        buv.SZDATAUVED = buv.SZDATASOB = buv.SZDATAZAKLDOG = today10();
-        buv.SZKODSOB = "11";
-        buv.SZKODUSL = "100";
-        buv.gSVBANK = {exd->SZBANKREGN.str(),
-                       exd->SZNUMFIL.str(),
-                       exd->SZBANKBIC.str(),
-                       exd->SZBANKNAME.str(),
-                       {},
-                       {}};
-        g.doc = std::move(buv);
+        // The notice as the branch window opens and confirms it: the bank's INN and KPP and
+        // the agreement's date from the module's settings file.
+        cExd440PBranchNotice notice(*exd, bank.iniFile, g);
+        notice.open();
+        notice.confirm();
     } else {
         return usageError("fns-doc");
     }

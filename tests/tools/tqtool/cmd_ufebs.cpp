@@ -46,10 +46,13 @@ struct Parsed {
     int unread = 0; // items of the packet that no reader takes: the packet cannot be written
     bool envelope = false;
     tq::gSigEnvelope env; // the file's envelope, as read
+    // Read to be written again: a clarification's request or answer is read as the format
+    // whose writer the program has (the second), as the day of today's format reads it.
+    bool toWrite = false;
 };
 
 bool packetChild(std::string_view name) {
-    return name == "InitialPacketED" || name == "InitialED";
+    return name == "InitialPacketED" || name == "InitialED" || name == "Session";
 }
 
 // The messages of one parsed text. `depth` 1 is the content of an envelope: an envelope there
@@ -123,6 +126,10 @@ void parseQueue(tq::cUFEBC& u, tq::tqXML& q, Parsed& p, int depth) {
         // A clarification of the second format is its own type.
         if (!a || !a.type->read)
             a = tq::edRegistry().make(std::string(name) + "_V2");
+        else if (p.toWrite && !a.type->write)
+            if (tq::EdAny v2 = tq::edRegistry().make(std::string(name) + "_V2");
+                v2 && v2.type->read && v2.type->write)
+                a = std::move(v2);
         if (!a || !a.type->read) {
             // An item of the packet that nothing reads (its reference child aside).
             if (packetPos && std::abs(q.level(pos)) == std::abs(q.level(packetPos)) + 1 &&
@@ -192,6 +199,11 @@ void readPacketHead(tq::cUFEBC& u, Parsed& p, tq::gPacket& head) {
                                                : tq::tPacketCashHeader();
     tq::edReadAttrs(u, t, &head, p.q, p.packetPos);
     head.ED_TYPE = k;
+    if (k == "PacketEPD" || k == "PacketESID")
+        if (const std::size_t c = p.q.child(p.packetPos, "Session")) {
+            std::size_t at = c;
+            u.mXML_gSession(head.GSESSION, p.q, at);
+        }
     const char* ref = k == "PacketESID" ? "InitialPacketED" : k == "PacketCash" ? "InitialED" : "";
     if (!*ref)
         return;
@@ -267,6 +279,7 @@ int ufebsWrite(const tqtool::Args& a) {
     registerAll();
     tq::cUFEBC u;
     Parsed p;
+    p.toWrite = true;
     if (!parseFile(u, in, p) || p.items.empty() || p.failures) {
         std::fprintf(stderr, "ufebs-write: no message read from %s\n", tqtool::shown(in).c_str());
         return 1;

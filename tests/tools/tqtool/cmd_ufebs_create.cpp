@@ -10,7 +10,12 @@
 //   payment (ED274) or recall ED275 (ED276), "InfoCode=N" is the ED276 answer chosen; for
 //   ED243_V2 "EDFieldList=NO:VALUE" adds a row of the field list. Prints the handed-over file as it
 //   was handed over (its own code page); exits 1 when nothing was handed over. ED503 takes the
-//   MT text of "--mt FILE" whole into its one container.
+//   MT text of "--mt FILE" whole into its one container. ED462 takes "CreatorInfo=POST|NAME"
+//   as a row of its compilers; ED244 and ED244_V2 answer the day's ED243 named by "EDRefID/..."
+//   (the answer's values by element name, "F" the details ticked); ED464 recalls the day's
+//   ED462 named by "EDRefID/..."; ED512 takes "ReceiveAll=1", ED540, ED542 and ED573 their
+//   values by path (ED542's "EDRefID/..." too). A message the program's check refuses is not
+//   handed over: the check's text is on standard error.
 // ufebs-create ED214 --ini F --date yyyy-mm-dd --receiver UIS --acpt CODE --sumpt KOPECKS
 //              [--acptsum KOPECKS] [--violation TEXT] --initial NO/yyyy-mm-dd/AUTHOR [--no N] OUT
 //   "Создание ED214" with the window's fields (cmd_ufebs_service.cpp).
@@ -21,6 +26,10 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/financial/fin_family.h"
+#include "ufebs/financial/fin_swift_records.h"
+#include "ufebs/financial/fin_swift_windows.h"
+#include "ufebs/financial/fin_windows.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/info/cash_windows.h"
 #include "ufebs/info/ed462.h"
@@ -28,6 +37,7 @@
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/ed244_answer.h"
 #include "ufebs/workplace/workplace_day.h"
 
 #include <cstdio>
@@ -208,8 +218,97 @@ struct ScriptedCash final : tq::InfoCashWindows {
         return d.failed ? 0 : 1;
     }
     int editED462(tq::cUFEBC&, tq::gED462& r, tq::Ed462Choices&) override {
+        // "CreatorInfo=POSITION|FIO" adds a compiler, as the operator adds a row of the list.
+        for (const auto& [k, v] : d.sets)
+            if (k == "CreatorInfo") {
+                tq::gCreatorInfo c;
+                c.POSITION = v.substr(0, v.find('|'));
+                c.FIO = v.find('|') == std::string::npos ? "" : v.substr(v.find('|') + 1);
+                r.PQCREATORINFO.push_back(c);
+            }
+        std::erase_if(d.sets, [](const auto& kv) { return kv.first == "CreatorInfo"; });
         d.apply(tq::tED462(), &r);
         return d.failed ? 0 : 1;
+    }
+    ScriptedDialogs& d;
+};
+
+// The financial messages' creation windows: the values set (every path, the reference of an
+// ED542 too) into the record, then "Создать" once; "ReceiveAll=1" is the ED512 pop-up item
+// "получать все от всех". The pickers pick nothing.
+struct ScriptedFin final : tq::FinWindows, tq::FinSwiftWindows {
+    explicit ScriptedFin(ScriptedDialogs& d) : d(d) {}
+    bool put(const tq::EdTable& t, void* rec) {
+        for (const auto& [k, v] : d.sets)
+            if (k != "ReceiveAll" && !setPath(t, rec, k, v)) {
+                std::fprintf(stderr, "ufebs-create: no field %s\n", tqtool::shown(k).c_str());
+                d.failed = true;
+            }
+        return !d.failed;
+    }
+    int selectListCA(const std::vector<tq::tqListCA>&, int) override { return -1; }
+    int selectED5xx(tq::FinSelectModel&) override { return -1; }
+    int viewED574(tq::FinED574Model&) override { return 0; }
+    int selectSWIFTBIC(tq::FinSwiftSearchModel&) override { return -1; }
+    int createED573(tq::FinED573Model& m) override {
+        return put(tq::tED573(), &m.rec) ? m.create() : 0;
+    }
+    int createED512(tq::FinED512Model& m) override {
+        for (const auto& [k, v] : d.sets)
+            if (k == "ReceiveAll" && v == "1")
+                m.receiveAll();
+        return put(tq::tED512(), &m.rec) ? m.create() : 0;
+    }
+    int createED503(tq::cUFEBC&, tq::Ed503Composition&) override { return 0; }
+    int editMTRecord(tq::cUFEBC&, tq::tqSWIFTContainer&, int) override { return 0; }
+    int selectMTTemplate(tq::cUFEBC&,
+                         const std::function<std::vector<tq::MtTemplateFile>()>&,
+                         const std::function<bool(const tq::MtTemplateFile&)>&) override {
+        return 0;
+    }
+    int templateForm(tq::cUFEBC&, bool, int32_t&, int64_t&) override { return 0; }
+    int createED540(tq::cUFEBC&, tq::gED540& r) override {
+        return done++ ? 0 : put(tq::tED540(), &r) ? 1 : 0;
+    }
+    int createED542(tq::cUFEBC&, tq::gED542& r) override {
+        return done++ ? 0 : put(tq::tED542(), &r) ? 1 : 0;
+    }
+    ScriptedDialogs& d;
+    int done = 0;
+};
+
+// The ED244 answer dialog: the answer's values by their element names, the details ticked
+// ("F" the presence mask), then "Создать" of the day's format.
+struct ScriptedEd244 final : tq::Ed244Windows {
+    explicit ScriptedEd244(ScriptedDialogs& d) : d(d) {}
+    int answerWindow(tq::cUFEBC& u, int ver, tq::tqED244Answer& a) override {
+        for (const auto& [k, v] : d.sets) {
+            if (k.compare(0, 8, "EDRefID/") == 0)
+                continue;
+            if (k == "EDDefineAnswerCode")
+                a.EDDEFINEANSWERCODE = v;
+            else if (k == "EDDefineRequestCode")
+                a.EDDEFINEREQUESTCODE = v;
+            else if (k == "EDReceiver")
+                a.EDRECEIVER = v;
+            else if (k == "AccDocNo")
+                a.ACCDOCNO = v;
+            else if (k == "AccDocDate")
+                a.ACCDOCDATE = tq::edParseDate(v);
+            else if (k == "Purpose")
+                a.PURPOSE = v;
+            else if (k == "EDDefineAnswerText")
+                a.EDDEFINEANSWERTEXT = v;
+            else if (k == "F")
+                a.F = std::atoi(v.c_str());
+            else {
+                std::fprintf(stderr, "ufebs-create: no field %s\n", tqtool::shown(k).c_str());
+                d.failed = true;
+            }
+        }
+        if (d.failed)
+            return 0;
+        return ver == 1 ? tq::Ed244Answer::createV1(u, a) : tq::Ed244Answer::createV2(u, a);
     }
     ScriptedDialogs& d;
 };
@@ -274,6 +373,11 @@ int ufebsCreate(const tqtool::Args& a) {
     ScriptedService service(dialogs);
     tq::SvcWindows* serviceBefore = tq::setSvcWindows(&service);
     tq::EdHandOverFn handOver = tq::setEdHandOver(&capture);
+    ScriptedEd244 ed244(dialogs);
+    tq::Ed244Windows* ed244Before = tq::setEd244Windows(&ed244);
+    ScriptedFin fin(dialogs);
+    tq::FinWindows* finBefore = type == "ED503" ? nullptr : tq::setFinWindows(&fin);
+    tq::FinSwiftWindows* swiftBefore = type == "ED503" ? nullptr : tq::setFinSwiftWindows(&fin);
 
     const tq::EdType* t = tq::edRegistry().find(type);
     int r = 0;
@@ -283,21 +387,39 @@ int ufebsCreate(const tqtool::Args& a) {
         std::fprintf(stderr, "ufebs-create: %s has no creation\n", tqtool::shown(type).c_str());
     } else {
         // The message a recall or an answer names.
-        tq::EdAny from = tq::edRegistry().make("ED204");
-        bool named = false;
+        // An answer ED244 names its request ED243, ED464 its cash order ED462.
+        const char* named = type.rfind("ED244", 0) == 0 ? "ED243"
+                            : type == "ED464"           ? "ED462"
+                                                        : "ED204";
+        tq::EdAny from = tq::edRegistry().make(named);
+        bool refers = false;
         for (const auto& [k, v] : dialogs.sets)
             if (k.compare(0, 8, "EDRefID/") == 0) {
-                named = true;
+                refers = true;
                 if (!setPath(*from.type->table, from.rec.get(), k.substr(8), v))
                     dialogs.failed = true;
             }
+        // The order recalled is the day's own, as the cash list hands it over.
+        if (type == "ED464" && refers)
+            if (auto* orders = u.PQof<tq::gED462>("ED462")) {
+                const auto& key = *static_cast<const tq::gED462*>(from.rec.get());
+                for (const tq::gED462& o : *orders)
+                    if (o.EDNO == key.EDNO && o.EDDATE == key.EDDATE &&
+                        o.EDAUTHOR.view() == key.EDAUTHOR.view())
+                        *static_cast<tq::gED462*>(from.rec.get()) = o;
+            }
         if (!dialogs.failed)
-            r = tq::edRegistry().create(u, type, named ? &from : nullptr);
+            r = tq::edRegistry().create(u, type, refers ? &from : nullptr);
     }
     tq::setInfoWindows(before);
     tq::setInfoCashWindows(cashBefore);
     tq::setSvcWindows(serviceBefore);
     tq::setEdHandOver(handOver);
+    tq::setEd244Windows(ed244Before);
+    if (type != "ED503") {
+        tq::setFinWindows(finBefore);
+        tq::setFinSwiftWindows(swiftBefore);
+    }
     if (r <= 0 || gHanded.empty() || dialogs.failed) {
         std::fprintf(stderr, "ufebs-create: nothing was handed over (result %d)\n", r);
         return 1;

@@ -298,9 +298,26 @@ TEST(TestMessages, ProtectionCodesUnderVZ3ForTheRequestsOnly) {
         RequestForm f(u, req);
         f.open();
         EXPECT_EQ(f.LVZ, 3);
+        // What the schemas require of the request and the answer beyond the tab's defaults.
+        auto ref = [](int32_t no) {
+            gEDRef r;
+            r.EDNO = no;
+            r.EDDATE = dateFromYmd(2026, 3, 5);
+            r.EDAUTHOR = "4525000000";
+            return r;
+        };
+        f.G202.GEDREFID = ref(302);
+        f.G202.EDINQUIRYCODE = "RSTS";
+        f.G276.GEDREFID = ref(302);
+        f.G276.GINITIALED = ref(275);
+        f.G276.EDRECEIVER = "4525000000";
+        f.G373.DICTIONREQUEST = "1";
+        f.G373.MEMBERTYPE = "1";
+        // A number of its own for each (a number of 0 is refused by the schema's check).
+        req.EDNO = 100 + static_cast<int32_t>(c.type[4] - '0');
         gHanded.clear();
         facade.texts.clear();
-        EXPECT_EQ(f.create(c.type), 1);
+        EXPECT_EQ(f.create(c.type), 1) << ui.transcript();
         EXPECT_EQ(gHanded.find("QUJDRA==") != std::string::npos, c.coded) << gHanded;
         EXPECT_EQ(facade.texts.empty(), !c.coded);
     }

@@ -190,7 +190,8 @@ TEST_F(Letters, EditorLimitsReceiverAndRegistry) {
 // The tool: a 31,999-byte document leaves and decodes equal; 32,000 bytes leave nothing.
 TEST_F(Letters, ToolCreatesWithADocumentAndRefusesTooLarge) {
     const fsys::path ini = dir / "t.ini";
-    test::writeFile(ini, "[UFEBC]\r\n");
+    // The bank's BIC gives the letter its author, which the schema requires.
+    test::writeFile(ini, "[UFEBC]\r\nBIC=044525999\r\n");
     const fsys::path ok = dir / "ok.bin", big = dir / "big.bin";
     test::writeFile(ok, test::randomBytes(31999, 3));
     test::writeFile(big, test::randomBytes(32000, 4));

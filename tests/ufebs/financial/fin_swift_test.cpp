@@ -802,7 +802,8 @@ TEST(FinSwiftTool, AnEd503Of4096ByteMtLeavesWholeAndAnOversizedOneIsRefused) {
     test::writeFile(dir / "m.txt", mt);
     auto r = test::tqtool({"ufebs-create", "ED503", "--ini", (dir / "zn_UFEBC.ini").string(),
                            "--date", "2019-03-05", "--mt", (dir / "m.txt").string(), "--set",
-                           "ReceiverSWIFTBIC=XXXXRUMMXXX"});
+                           "SenderSWIFTBIC=YYYYRUMMXXX", "--set", "ActualReceiver=4525000000",
+                           "--set", "ReceiverSWIFTBIC=XXXXRUMMXXX"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(xmllint(r.out), "");
     test::writeFile(dir / "ed503.xml", r.out);

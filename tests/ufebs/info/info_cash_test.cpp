@@ -619,8 +619,9 @@ TEST(InfoCreate, CreatedMessagesLeaveAsFilesThatPassXmllintAndReadBackEqual) {
         Outbox b;
         test::writeFile(
             b.dir / "data" / "TQ_ED462.ini",
-            "[ED462]\r\nBicPBR=044525000\r\nNamePBR=ГУ\r\nCreatorInfo01=Кассир|Иванов И.И.\r\n"
-            "CreatorInfo02=Бухгалтер\r\n");
+            "[ED462]\r\nBicPBR=044525000\r\nNamePBR=ГУ\r\n"
+            "CustomerName01=Петров П.П.\r\nCreatorInfo01=Кассир|Иванов И.И.\r\n"
+            "CreatorInfo02=Бухгалтер|Сидорова С.С.\r\n");
         ASSERT_EQ(edRegistry().create(b.u, type), 1) << b.ui.transcript() << b.log();
         const auto files = b.sent();
         ASSERT_EQ(files.size(), 1u);
@@ -644,7 +645,7 @@ TEST(InfoCreate, CreatedMessagesLeaveAsFilesThatPassXmllintAndReadBackEqual) {
             EXPECT_EQ(r.GREQUEST.BICPBR.str(), "044525000");
             ASSERT_EQ(r.PQCREATORINFO.size(), 2u);
             EXPECT_EQ(r.PQCREATORINFO[0].FIO.str(), "Иванов И.И.");
-            EXPECT_EQ(r.PQCREATORINFO[1].FIO.str(), "");
+            EXPECT_EQ(r.PQCREATORINFO[1].FIO.str(), "Сидорова С.С.");
             EXPECT_EQ(r.ANNOTATION.str(), "Денежная наличность операционной кассы");
             EXPECT_EQ(r.GREQUEST.OPERATIONDATE, day() + 1);
         }

@@ -428,12 +428,16 @@ TEST_F(Info, ProcessingResultIsWrittenLineByLineAndReadsBack) {
     r.EDRECEIVER = "4583001999";
     r.ANNOTATION = "A & <B>";
     r.DETAILINFO = std::string(600, 'x');
+    r.EDTIME = edParseTime("10:11:12");
     std::string text;
     ASSERT_EQ(mED408_2_XML(text, r), 1);
     EXPECT_NE(text.find("\r\n ResultCode=\"\"\r\n >\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("CtrlCode"), std::string::npos);
     EXPECT_NE(text.find(" <Annotation>A &amp; &lt;B&gt;</Annotation>\r\n"), std::string::npos);
-    EXPECT_NE(text.find(" <EDRefID\r\n  EDNo=\"0\"\r\n"), std::string::npos);
+    // No reference: none is written (the schema's number is at least 1); the time the
+    // message was made always is.
+    EXPECT_EQ(text.find("EDRefID"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n EDTime=\"10:11:12\"\r\n"), std::string::npos) << text;
     EdAny a = readBack("ED408", text);
     const auto& g = *static_cast<gED408*>(a.rec.get());
     EXPECT_EQ(g.ANNOTATION.str(), "A & <B>");
@@ -593,7 +597,10 @@ TEST(InfoTool, CreatesAMessageHeadlessAndFailsWhenNothingLeaves) {
     const std::string ini = (dir / "t.ini").string();
     writeFile(ini, "[UFEBC]\r\nPathMask=" + dir.str() + "/\r\nBIC=044525999\r\n");
     auto r = test::tqtool({"ufebs-create", "ED431", "--ini", ini, "--date", "2024-03-15", "--set",
-                           "DepositOpTerms/DepositOpMethod=1"});
+                           "DepositOpTerms/DepositOpMethod=1", "--set",
+                           "DepositOpTerms/DepositConsDate=2024-03-01", "--set",
+                           "DepositOpTerms/DepositConsNo=5", "--set",
+                           "DepositOpTerms/OrgRegNum=1481", "--set", "DepositOpTerms/OrgName=Bank"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("DepositOpMethod=\"1\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("EDAuthor=\"4525999000\""), std::string::npos) << r.out;
@@ -620,13 +627,28 @@ TEST(InfoTool, CreatesAMessageHeadlessAndFailsWhenNothingLeaves) {
 TEST(InfoTool, CreatesRequestsAndTheCashOrderAndDrawsNoNumberTwice) {
     TempDir dir;
     const std::string ini = toolDay(dir);
-    for (const char* type : {"ED806", "ED801", "ED804", "ED462"}) {
-        auto r = test::tqtool({"ufebs-create", type, "--ini", ini, "--date", "2024-03-15"});
+    // What the schemas require and the defaults leave empty is set as the operator types it.
+    const std::string account =
+        test::utf8(u8"Номер счета, по которому производится запрос=30101810400000000999");
+    const std::vector<std::pair<std::string, std::vector<std::string>>> made = {
+        {"ED806", {}},
+        {"ED801", {account}},
+        {"ED804", {account}},
+        {"ED462",
+         {"Request/NameClient=Bank", "Request/BicPBR=044525000", "Request/NamePBR=GU",
+          "Request/Acc=30101810400000000999", "CustomerData/CustomerName=Ivanov",
+          "CreatorInfo=Chief|Petrov"}},
+    };
+    for (const auto& [type, sets] : made) {
+        std::vector<std::string> args = {"ufebs-create", type, "--ini", ini, "--date", "2024-03-15"};
+        for (const std::string& v : sets)
+            args.insert(args.end(), {"--set", v});
+        auto r = test::tqtool(args);
         EXPECT_EQ(r.exitCode, 0) << type << ": " << r.err;
-        EXPECT_NE(r.out.find(std::string("<") + type), std::string::npos) << type << r.out;
+        EXPECT_NE(r.out.find("<" + type), std::string::npos) << type << r.out;
     }
     auto sirr = test::tqtool({"ufebs-create", "ED801", "--ini", ini, "--date", "2024-03-15",
-                              "--set", test::utf8(u8"Код запроса:=SIRR")});
+                              "--set", test::utf8(u8"Код запроса:=SIRR"), "--set", account});
     ASSERT_EQ(sirr.exitCode, 0) << sirr.err;
     EXPECT_NE(sirr.out.find("InfoTypeCode=\"SIRR\""), std::string::npos) << sirr.out;
     EXPECT_NE(test::tqtool({"ufebs-create", "ED801", "--ini", ini, "--date", "2024-03-15", "--set",

@@ -303,6 +303,11 @@ public:
             return 0;
         gED243_v2& r = form.REC;
         r.EDDEFINEREQUESTCODE = "08";
+        // The receiver and the payment asked about, which the schema requires.
+        r.EDRECEIVER = "4525000000";
+        r.GORIGINALEPD.EDNO = 55;
+        r.GORIGINALEPD.EDDATE = kDay();
+        r.GORIGINALEPD.EDAUTHOR = "4525000000";
         r.GEDDEFINEREQUESTINFO.ACCDOCNO = "55";
         form.CHECK[Ed243v2Form::AccDocNo] = true;
         tqEDFieldList f;
@@ -648,7 +653,9 @@ TEST_F(DayOfService, ToolCreatesTheNotices) {
         {{"ED274", "--set", "EDRefID/EDNo=302", "--set", "EDRefID/EDDate=2026-03-05", "--set",
           "EDRefID/EDAuthor=4525000000"},
          {"InfoCode=\"6\"", "SumPT=\"70000\""}},
-        {{"ED243_V2", "--set", "EDDefineRequestCode=08", "--set", "EDFieldList=61:7700000002"},
+        {{"ED243_V2", "--set", "EDDefineRequestCode=08", "--set", "EDFieldList=61:7700000002",
+          "--set", "EDReceiver=4525000000", "--set", "OriginalEPD/EDNo=302", "--set",
+          "OriginalEPD/EDDate=2026-03-05", "--set", "OriginalEPD/EDAuthor=4525000000"},
          {"EDDefineRequestCode=\"08\"", "<FieldNo>61</FieldNo>"}},
     };
     for (const Case& c : cases) {

@@ -129,7 +129,8 @@ TEST(Ed244Answer, FirstFormatTextLineByLine) {
     const std::string want =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
         "<ED244 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"77\" EDDate=\"2024-03-15\" "
-        "EDAuthor=\"4525225000\" EDDefineRequestCode=\"01\" EDDefineAnswerCode=\"01\">\r\n"
+        "EDAuthor=\"4525225000\" EDReceiver=\"4525000000\" EDDefineRequestCode=\"01\" "
+        "EDDefineAnswerCode=\"01\">\r\n"
         " <OriginalEPD EDNo=\"5\" EDDate=\"2024-03-14\" EDAuthor=\"4525225000\"/>\r\n"
         " <EDDefineAnswerInfo AccDocDate=\"2024-03-14\" PayerAcc=\"40702810000000000001\" "
         "Sum=\"123456\">\r\n"

@@ -519,11 +519,15 @@ std::string RequestForm::ed243Text(const gED243& r) {
     x += "   EDDate=\"" + edDateText(r.EDDATE) + "\"" + nl;
     x += "   EDAuthor=\"" + a(r.EDAUTHOR.view()) + "\"" + nl;
     x += "   EDDefineRequestCode=\"" + a(r.EDDEFINEREQUESTCODE.view()) + "\" >" + nl;
-    x += "   <OriginalEPD" + nl;
-    x += "      EDNo=\"" + std::to_string(r.GORIGINALEPD.EDNO) + "\"" + nl;
-    x += "      EDDate=\"" + edDateText(r.GORIGINALEPD.EDDATE) + "\"" + nl;
-    x += "      EDAuthor=\"" + a(r.GORIGINALEPD.EDAUTHOR.view()) + "\"" + nl;
-    x += "   />" + nl;
+    // No payment chosen: no reference (a number of 0 is none), which the check of the outgoing
+    // message then refuses by name.
+    if (r.GORIGINALEPD.EDNO != 0) {
+        x += "   <OriginalEPD" + nl;
+        x += "      EDNo=\"" + std::to_string(r.GORIGINALEPD.EDNO) + "\"" + nl;
+        x += "      EDDate=\"" + edDateText(r.GORIGINALEPD.EDDATE) + "\"" + nl;
+        x += "      EDAuthor=\"" + a(r.GORIGINALEPD.EDAUTHOR.view()) + "\"" + nl;
+        x += "   />" + nl;
+    }
     const std::string_view code = r.EDDEFINEREQUESTCODE.view();
     const gEDDefineRequestInfo& d = r.GEDDEFINEREQUESTINFO;
     if (code == "03" || code == "06") {

@@ -222,7 +222,10 @@ t.close()
     sfs::create_directories(dir / "data");
     test::writeFile(ini, "[BUV]\r\nbnkseek=" + dbfPath +
                              "\r\nFilials=14\r\nINNBank=7700000001\r\n"
-                             "P=1\r\nFamOtpr=Иванов\r\n");
+                             "P=1\r\nFamOtpr=Иванов\r\n"
+                             // The rest of what the schema requires of the notice.
+                             "TelOtpr=1\r\nDoljOtpr=Chief\r\nKPPBank=770001001\r\n"
+                             "DataZaklDog=01.02.2026\r\n");
     exd->SZBANKREGN = "1234";
 
     gFile g;

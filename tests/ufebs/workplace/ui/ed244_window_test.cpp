@@ -56,6 +56,11 @@ TEST(Ed244AnswerWindow, FirstFormatTabFollowsTheCodesAndHandsOver) {
     Ed244Answer::preset(d.u, 1, a);
     a.GINITIALED.EDNO = 9;
     a.GINITIALED.EDAUTHOR = "4525000000";
+    // The request's date and the payment asked about, which the schema requires.
+    a.GINITIALED.EDDATE = dateFromYmd(2024, 3, 15);
+    a.GORIGINALEPD.EDNO = 5;
+    a.GORIGINALEPD.EDDATE = dateFromYmd(2024, 3, 14);
+    a.GORIGINALEPD.EDAUTHOR = "4525000000";
     Ed244AnswerWindow w(d.u, 1, a);
     EXPECT_EQ(w.visibleTab(), "");
     w.chooseRequest("03");
@@ -84,6 +89,11 @@ TEST(Ed244AnswerWindow, SecondFormatSendsTheTickedDetails) {
     Ed244Answer::preset(d.u, 2, a);
     a.GINITIALED.EDNO = 9;
     a.GINITIALED.EDAUTHOR = "4525000000";
+    // The request's date and the payment asked about, which the schema requires.
+    a.GINITIALED.EDDATE = dateFromYmd(2024, 3, 15);
+    a.GORIGINALEPD.EDNO = 5;
+    a.GORIGINALEPD.EDDATE = dateFromYmd(2024, 3, 14);
+    a.GORIGINALEPD.EDAUTHOR = "4525000000";
     a.PAYERLONGNAME = "не отправляется";
     a.PURPOSE = "Оплата по счету 15";
     Ed244AnswerWindow w(d.u, 2, a);

@@ -1,0 +1,320 @@
+#include "ufebs/core/ed_outgoing_check.h"
+
+#include <algorithm>
+#include <iterator>
+#include <cstddef>
+#include <vector>
+
+namespace tq {
+
+namespace {
+
+// The attributes of one kind in the schemas of every ED (the same name holds the same kind
+// wherever it stands).
+constexpr std::string_view kUisNames[]{"ActualReceiver", "ConfirmationMessageAuthor",
+                               "EDAuthor", "EDReceiver", "EDSender", "ParticipantToBeNotified",
+                               "PayeeUIS", "UIS"};
+constexpr std::string_view kBicNames[]{
+    "AccountCBRBIC", "BIC", "BICA", "BICB", "BICCorr", "BICOI", "BICPBR",
+    "BicPBR", "DestinationBIC", "IPBIC", "KGURBIC", "OCBIC", "ODBIC", "OURBIC", "OrgBIC",
+    "PBRBIC", "PURBIC", "ParentBIC", "PayeeBIC", "PayerBIC", "PrntBIC", "ServCBRBIC"};
+constexpr std::string_view kAccountNames[]{
+    "Acc", "AccA", "AccB", "AccDepositNum", "AccSpec", "Account", "AccountA",
+    "AccountB", "CashAcc", "CorrAcc", "CorrespAcc", "DestinationAccount", "IPAccount", "LoanAcc",
+    "OverdueDebetAcc", "OverduePercentAcc", "PayeeAcc", "PayeeAccount", "PayeeCorrAcc",
+    "PayeeCorrespAcc", "PayeePersonalAcc", "PayerAcc", "PayerAccount", "PayerCorrespAcc",
+    "PayerPersonalAcc", "PercentAcc"};
+constexpr std::string_view kTimeNames[]{"BeginTime", "EDCreationTime",
+                                "EDProcessingTime", "EDTime", "EndTime", "EventTime",
+                                "ReceiptTime", "TransTime"};
+// The numbers and counts whose least value is 1.
+constexpr std::string_view kCountNames[]{"EDNo", "EDQuantity"};
+
+// What the schema of each message requires of its root: the attributes beyond the message's
+// identifiers, and the child elements that stand in every message of the type.
+struct Required {
+    std::string_view root;
+    std::string_view attributes[12]; // the unused places stay empty
+    std::string_view children[6];
+};
+const Required kRequired[] = {
+    {"ED101", {"Sum", "TransKind", "Priority", "SystemCode"}, {"AccDoc", "Payer", "Payee", "Purpose"}},
+    {"ED103", {"Sum", "TransKind", "Priority", "PaytCondition", "SystemCode"}, {"AccDoc", "Payer", "Payee", "Purpose"}},
+    {"ED104", {"Sum", "TransKind", "Priority", "SystemCode"}, {"AccDoc", "Payer", "Payee", "Purpose"}},
+    {"ED105", {"Sum", "TransKind", "Priority", "SystemCode"}, {"AccDoc", "Payer", "Payee", "Purpose", "PartialPayt"}},
+    {"ED107", {"Sum", "TransKind", "Priority", "SystemCode"}, {"AccDoc", "InstructingAgent", "InstructedAgent"}},
+    {"ED108", {"Sum", "TransKind", "Priority", "SystemCode"}, {"AccDoc", "Payer", "Payee", "Purpose"}},
+    {"ED109", {"SystemCode", "Sum", "TransKind", "Priority"}, {"AccDoc", "PayerOrd", "PayeeOrd", "Purpose"}},
+    {"ED110", {"Sum", "TransKind", "Priority"}, {"AccDoc", "PayerBrf", "PayeeBrf"}},
+    {"ED111", {"Sum", "TransKind", "SystemCode"}, {"InitialAccDoc", "MemoOrderPayer", "MemoOrderPayee"}},
+    {"ED113", {"EDReceiver", "Sum", "TransKind", "Priority", "PaytCondition"}, {"AccDoc", "Payer", "Payee", "Purpose"}},
+    {"ED114", {"EDReceiver", "Sum", "TransKind", "Priority"}, {"AccDoc", "Payer", "Payee", "Purpose"}},
+    {"ED201", {"CtrlCode", "CtrlTime"}, {"Annotation"}},
+    {"ED202", {"EDInquiryCode"}, {"EDRefID"}},
+    {"ED203", {"StatusCode", "GroupInquiryCode"}, {}},
+    {"ED204", {"Code"}, {}},
+    {"ED205", {"StatusStateCode"}, {"EDRefID"}},
+    {"ED206", {"BICCorr", "Sum", "TransDate", "TransTime", "DC"}, {"AccDoc", "EDRefID"}},
+    {"ED207", {"StatusCode"}, {}},
+    {"ED208", {"ResultCode"}, {}},
+    {"ED210", {"AbstractRequest", "AbstractDate"}, {}},
+    {"ED211", {"OutBal", "BIC", "Acc", "EndTime", "AbstractDate", "AbstractKind"}, {}},
+    {"ED213", {"EDReceiver"}, {}},
+    {"ED214", {"EDReceiver", "AcptCode", "SumPT"}, {"InitialED"}},
+    {"ED217", {"InfoDate", "BIC", "CorrespAcc"}, {}},
+    {"ED218", {"ReportDate", "MakingStatusCode"}, {}},
+    {"ED219", {"ReportDate"}, {"ReportContent"}},
+    {"ED221", {"OutBal", "EnterBal", "Acc", "AbstractDate", "EndTime", "TransDate"}, {}},
+    {"ED222", {"BIC", "CashDocNo", "CashDocDate", "CashAcc", "CashDC", "Sum", "CorrAcc"}, {"EDRefID"}},
+    {"ED230", {"RegisterNo", "BeginProcessingDate", "EndProcessingDate", "ClearingSystemCode", "RegisterItemsQuantity", "RegisterCreditSum", "RegisterDebetSum"}, {"RegisterItemsInfo"}},
+    {"ED231", {"BeginProcessingDate", "EndProcessingDate", "ClearingSystemCode", "RegisterItemsQuantity", "RegisterMode"}, {"RegisterList"}},
+    {"ED232", {"RegisterNo", "BeginProcessingDate", "EndProcessingDate", "ClearingCircuit", "RegisterItemsQuantity", "RegisterCreditSum", "RegisterDebitSum", "PaymentPrecedence"}, {"ClearingAccount", "ClearingInstructions"}},
+    {"ED233", {"BeginProcessingDate", "EndProcessingDate", "ClearingCircuit", "RegisterItemsQuantity", "RegisterMode", "RegisterNo"}, {"FTIRegisterInfo"}},
+    {"ED240", {"ExchangeTypeCode"}, {}},
+    {"ED241", {}, {"EDRequisiteList"}},
+    {"ED243", {"EDReceiver", "EDDefineRequestCode"}, {"OriginalEPD"}},
+    {"ED244", {"EDReceiver", "EDDefineRequestCode", "EDDefineAnswerCode"}, {"OriginalEPD"}},
+    {"ED245", {"IMQuantity"}, {}},
+    {"ED274", {"EDReceiver", "InfoCode"}, {"Annotation", "EDRefID"}},
+    {"ED275", {"EDReceiver", "TransKind", "Sum", "PayerBIC", "PayeeBIC"}, {"EDRefID"}},
+    {"ED276", {"EDReceiver", "InfoCode"}, {"InitialED", "EDRefID"}},
+    {"ED277", {"EDReceiver", "EDDateTime"}, {"NotificationInfo", "OrgInfo", "DepositTerms"}},
+    {"ED280", {"EDReceiver", "BICPBR"}, {"InitialED"}},
+    {"ED283", {"CashOperKind", "CashOperDate", "CashOperSum", "OrgBIC", "BICPBR", "DocDate", "AccSpec"}, {"OrgName", "BankNoteInfo", "Annotation", "ReqOfficialPersonInfo"}},
+    {"ED284", {"EDReceiver", "TransDate", "OrgBIC", "BICPBR", "DocNo", "DocDate"}, {"EDRefID", "PermOfficialPersonInfo"}},
+    {"ED285", {"TransDate", "OrgBIC", "BICPBR", "DocNo", "DocDate"}, {"InitialED", "EDRefID", "OpOfficialPersonInfo"}},
+    {"ED330", {}, {"CorrectionDescription"}},
+    {"ED408", {"EDReceiver", "EDTime", "ReceiptDate", "ReceiptTime", "ResultCode"}, {}},
+    {"ED421", {"EDReceiver", "EDTime"}, {"CreditOpTerms"}},
+    {"ED422", {"EDReceiver", "EDTime", "OppReqNum", "OpRC"}, {"CreditTerms", "EDRefID"}},
+    {"ED425", {"EDReceiver", "EDTime", "UndoReqDateTime", "UndoReqNum"}, {"CreditRequestInfo"}},
+    {"ED428", {"EDReceiver"}, {"RepaymentPlan"}},
+    {"ED429", {"EDReceiver"}, {"AssetWithdrawal"}},
+    {"ED431", {"EDReceiver", "EDTime"}, {"DepositOpTerms"}},
+    {"ED432", {"EDReceiver", "EDTime", "OppReqNum", "OpRC"}, {"DepositTerms", "EDRefID"}},
+    {"ED433", {"EDReceiver", "EDTime", "ReqNum", "ReturnReqDate"}, {"DepositInfo"}},
+    {"ED434", {"EDReceiver", "EDTime", "OppReqNum", "ReqNum", "ReturnReqDate"}, {"DepositInfo", "EDRefID"}},
+    {"ED435", {"EDReceiver", "EDTime", "UndoReqDateTime"}, {"DepositRequestInfo"}},
+    {"ED462", {}, {"Request", "CashInfo", "CustomerData", "CreatorInfo"}},
+    {"ED463", {"EDReceiver", "CtrlCode", "CtrlTime", "BICPBR"}, {"Annotation"}},
+    {"ED464", {"BICPBR"}, {}},
+    {"ED465", {"EDReceiver", "StatusStateCode", "BICPBR"}, {"EDRefID"}},
+    {"ED499", {"EDReceiver"}, {}},
+    {"ED501", {"ActualReceiver"}, {"ProprietoryDocument"}},
+    {"ED503", {"SenderSWIFTBIC", "ActualReceiver", "ReceiverSWIFTBIC", "SWIFTContainerQuantity"}, {"SWIFTContainer"}},
+    {"ED504", {"ActualReceiver", "TSLCContainerQuantity"}, {"TSLCContainer"}},
+    {"ED505", {}, {"EDRefID"}},
+    {"ED506", {"ActualReceiver", "ISOContainerQuantity"}, {"ISOContainer"}},
+    {"ED507", {}, {"EDRefID"}},
+    {"ED508", {}, {"EDRefID"}},
+    {"ED510", {"EDReceiver", "RegisterNo", "TotalSum"}, {}},
+    {"ED511", {"EDReceiver", "ServicesBeginDate", "ServicesEndDate", "BIC", "INN", "KPP", "PayeePersonalAcc", "ChargedSum", "PrepaymentSum", "OverpaymentSum", "ExtraChargeSum", "Sum"}, {}},
+    {"ED512", {}, {"ChangeCOSDirDataInfo"}},
+    {"ED530", {}, {"CorrectionDescription"}},
+    {"ED540", {"ExchangeTypeCode"}, {}},
+    {"ED541", {}, {"EDRequisiteList"}},
+    {"ED542", {"RepeatReceptInqCode"}, {}},
+    {"ED573", {"DictionRequest"}, {}},
+    {"ED574", {"DictionMode"}, {"COSCustomerInfo"}},
+    {"ED701", {"EDReceiver", "TransactionID", "Sum", "TransKind", "TransDateTime", "OperationType"}, {"Payer", "Payee"}},
+    {"ED705", {"EDReceiver", "StatusStateCode"}, {"InitialED", "EDRefID"}},
+    {"ED706", {"EDReceiver", "Sum", "TransDateTime", "TransactionID"}, {"EDRefID"}},
+    {"ED710", {"EDReceiver"}, {"BICAccount"}},
+    {"ED711", {"EDReceiver", "CreationReason", "CreationDateTime"}, {"BICAccount", "FPSLiquidityInfo"}},
+    {"ED716", {"EDReceiver"}, {"ReconcInfoFPS"}},
+    {"ED717", {"EDReceiver"}, {}},
+    {"ED731", {"EDReceiver"}, {"RequestInfo"}},
+    {"ED732", {"EDReceiver"}, {"RequestInfo", "LiquidityInfo", "InitialED"}},
+    {"ED740", {"EDReceiver"}, {"BankPayer", "BankPayee", "TimePeriod"}},
+    {"ED741", {"EDReceiver"}, {"BankPayer", "BankPayee", "TimePeriod"}},
+    {"ED742", {"EDReceiver"}, {"RequestInfo"}},
+    {"ED743", {"EDReceiver", "CreationDateTime"}, {"RequestInfo"}},
+    {"ED801", {"InfoTypeCode", "PoolInfoFlag", "BIC", "Account"}, {}},
+    {"ED802", {"InfoTypeCode", "CreationReason", "CreationDateTime", "PoolInfoFlag"}, {"Account"}},
+    {"ED804", {"PoolInfoFlag", "BIC", "Acc", "IncludeWaitForSettlementFlag"}, {}},
+    {"ED805", {"CreationReason", "BIC", "Account"}, {}},
+    {"ED806", {"RequestCode"}, {}},
+    {"ED807", {"CreationReason", "CreationDateTime", "InfoTypeCode", "BusinessDay"}, {}},
+    {"ED808", {"CreationDateTime", "InfoTypeCode", "BusinessDay"}, {"CreationReason", "BICDirectoryEntry", "ParticipantProfile"}},
+    {"ED810", {"BIC", "LimitChangeType"}, {"LimitInfo"}},
+    {"ED811", {"BIC", "LimitChangeType"}, {"LimitInfo"}},
+    {"ED813", {}, {"EDRefID"}},
+    {"ED814", {"OperationTime"}, {"EDRefID"}},
+    {"ED816", {}, {"EDRefID"}},
+    {"ED819", {}, {"FreeText"}},
+    {"PacketEPD", {"EDQuantity", "Sum", "SystemCode"}, {}},
+};
+
+template <std::size_t N> bool among(const std::string_view (&names)[N], std::string_view n) {
+    return std::find(std::begin(names), std::end(names), n) != std::end(names);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool digits(std::string_view v, std::size_t n) {
+    return v.size() == n && std::all_of(v.begin(), v.end(), isDigit);
+}
+
+int num(std::string_view v) {
+    int n = 0;
+    for (char c : v)
+        n = n * 10 + (c - '0');
+    return n;
+}
+
+bool isDate(std::string_view v) {
+    if (v.size() != 10 || v[4] != '-' || v[7] != '-' || !digits(v.substr(0, 4), 4) ||
+        !digits(v.substr(5, 2), 2) || !digits(v.substr(8, 2), 2))
+        return false;
+    const int y = num(v.substr(0, 4)), m = num(v.substr(5, 2)), d = num(v.substr(8, 2));
+    static constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > days[m - 1])
+        return false;
+    return m != 2 || d < 29 || (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
+}
+
+bool isTime(std::string_view v) {
+    return v.size() == 8 && v[2] == ':' && v[5] == ':' && digits(v.substr(0, 2), 2) &&
+           digits(v.substr(3, 2), 2) && digits(v.substr(6, 2), 2) && num(v.substr(0, 2)) < 24 &&
+           num(v.substr(3, 2)) < 60 && num(v.substr(6, 2)) < 60;
+}
+
+bool isAccount(std::string_view v) {
+    if (v.size() != 20 || v[0] < '1' || v[0] > '9' || !digits(v.substr(1, 4), 4) ||
+        !digits(v.substr(6), 14))
+        return false;
+    return isDigit(v[5]) || std::string_view("ABCEHKMPTX").find(v[5]) != std::string_view::npos;
+}
+
+bool isDateName(std::string_view n) {
+    // DocDate is a tax document's date code in the payments, a date elsewhere: not tested.
+    return n.size() > 4 && n.substr(n.size() - 4) == "Date" && n != "DocDate";
+}
+
+std::string where(std::string_view element, bool root, std::string_view type) {
+    return root ? std::string(type) : std::string(element) + " " + std::string(type);
+}
+
+// The fault of one attribute, "" none.
+std::string attributeFault(std::string_view name, std::string_view value, std::string_view at) {
+    const std::string field = std::string(name) + ": " + std::string(at);
+    if (value.empty())
+        return "Не заполнено поле " + field;
+    bool ok = true;
+    if (among(kCountNames, name)) {
+        if (std::all_of(value.begin(), value.end(), [](char c) { return c == '0'; }))
+            return "Не заполнено поле " + field;
+        ok = value.size() <= 9 && std::all_of(value.begin(), value.end(), isDigit);
+    } else if (among(kUisNames, name))
+        ok = digits(value, 10);
+    else if (among(kBicNames, name))
+        ok = digits(value, 9);
+    else if (among(kAccountNames, name))
+        ok = isAccount(value);
+    else if (among(kTimeNames, name))
+        ok = isTime(value);
+    else if (isDateName(name))
+        ok = isDate(value);
+    return ok ? std::string() : "Неверное значение поля " + field + ": \"" + std::string(value) + "\"";
+}
+
+bool nameChar(char c) {
+    return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '>' && c != '/' && c != '=';
+}
+
+} // namespace
+
+std::string edOutgoingFault(std::string_view text, std::string_view type) {
+    bool root = true;
+    int depth = 0;
+    std::string_view rootName;
+    std::vector<std::string_view> rootAttributes, children;
+    std::size_t i = 0;
+    while ((i = text.find('<', i)) != std::string_view::npos) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            const std::size_t e = text.find("-->", i);
+            if (e == std::string_view::npos)
+                break;
+            i = e + 3;
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '/')
+            --depth;
+        if (i + 1 >= text.size() || text[i + 1] == '?' || text[i + 1] == '/' || text[i + 1] == '!') {
+            ++i;
+            continue;
+        }
+        std::size_t p = i + 1;
+        while (p < text.size() && nameChar(text[p]))
+            ++p;
+        std::string_view element = text.substr(i + 1, p - i - 1);
+        if (const std::size_t colon = element.find(':'); colon != std::string_view::npos)
+            element = element.substr(colon + 1);
+        const std::string at = where(element, root, type);
+        if (root)
+            rootName = element;
+        else if (depth == 1)
+            children.push_back(element);
+        bool attributes = false;
+        // The attributes up to the end of the start tag.
+        for (;;) {
+            while (p < text.size() && !nameChar(text[p]) && text[p] != '>' && text[p] != '/')
+                ++p;
+            if (p >= text.size())
+                return {};
+            if (text[p] == '>' || text[p] == '/')
+                break;
+            const std::size_t n0 = p;
+            while (p < text.size() && nameChar(text[p]))
+                ++p;
+            const std::string_view name = text.substr(n0, p - n0);
+            while (p < text.size() && (text[p] == ' ' || text[p] == '=' || text[p] == '\r' ||
+                                       text[p] == '\n' || text[p] == '\t'))
+                ++p;
+            if (p >= text.size() || (text[p] != '"' && text[p] != '\''))
+                return {};
+            const char q = text[p];
+            const std::size_t v0 = ++p;
+            p = text.find(q, p);
+            if (p == std::string_view::npos)
+                return {};
+            const std::string_view value = text.substr(v0, p - v0);
+            ++p;
+            if (name == "xmlns" || name.substr(0, 6) == "xmlns:")
+                continue;
+            attributes = true;
+            if (root)
+                rootAttributes.push_back(name);
+            if (std::string f = attributeFault(name, value, at); !f.empty())
+                return f;
+        }
+        // A text element written with no text: "<Annotation></Annotation>".
+        if (text[p] == '>' && !attributes) {
+            std::size_t c = p + 1;
+            while (c < text.size() && (text[c] == ' ' || text[c] == '\r' || text[c] == '\n' ||
+                                       text[c] == '\t'))
+                ++c;
+            if (text.compare(c, 2, "</") == 0)
+                return "Не заполнено поле " + std::string(element) + ": " + std::string(type);
+        }
+        if (text[p] == '>')
+            ++depth;
+        root = false;
+        i = p;
+    }
+    for (const Required& r : kRequired) {
+        if (r.root != rootName)
+            continue;
+        for (std::string_view a : r.attributes)
+            if (!a.empty() && std::find(rootAttributes.begin(), rootAttributes.end(), a) == rootAttributes.end())
+                return "Не заполнено поле " + std::string(a) + ": " + std::string(type);
+        for (std::string_view c : r.children)
+            if (!c.empty() && std::find(children.begin(), children.end(), c) == children.end())
+                return "Не заполнено поле " + std::string(c) + ": " + std::string(type);
+    }
+    return {};
+}
+
+} // namespace tq
