@@ -65,7 +65,21 @@ int lockTemp(int fd) {
     return errno == EAGAIN || errno == EACCES ? 0 : -1;
 }
 
+// The first time a process writes a temporary file into a folder, the temporary files that
+// killed writers left there go (the folders it writes into are few; each is read once).
+void cleanFolderOnce(const std::string& folder) {
+    static std::mutex m;
+    static std::set<std::string> seen;
+    {
+        std::lock_guard<std::mutex> g(m);
+        if (!seen.insert(folder).second)
+            return;
+    }
+    (void)removeStaleTempsAt(folder, {});
+}
+
 int createTemp(const std::string& target, unsigned mode, std::string& temp) {
+    cleanFolderOnce(posixParent(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string tmp = tempBeside(target);
         int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -304,22 +318,6 @@ Status writeAll(std::string_view path, std::string_view data) {
 
 // ---- Atomic files ------------------------------------------------------------------------------
 
-namespace {
-
-// The first time a process writes into a folder, the temporary files that killed writers left
-// there go (the folders it writes into are few; each is read once).
-void cleanFolderOnce(const std::string& folder) {
-    static std::mutex m;
-    static std::set<std::string> seen;
-    {
-        std::lock_guard<std::mutex> g(m);
-        if (!seen.insert(folder).second)
-            return;
-    }
-    (void)removeStaleTempsAt(folder, {});
-}
-
-} // namespace
 
 AtomicFile::~AtomicFile() {
     abort();
@@ -331,7 +329,6 @@ Status AtomicFile::open(std::string_view path) {
     struct ::stat old;
     if (::stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
         return fail(5);
-    cleanFolderOnce(posixParent(target_));
     std::string tmp;
     const int fd = createTemp(target_, 0666, tmp);
     if (fd < 0)

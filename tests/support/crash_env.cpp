@@ -17,7 +17,7 @@ std::string faultInjectionMissing() {
             return std::string("strace is not installed");
         RunResult r = run({"strace", "-f", "-o", "/dev/null", "-e", "inject=write:signal=KILL:when=1",
                            "sh", "-c", "echo x"});
-        if (r.exitCode != 137)
+        if (r.exitCode != -1)
             return "strace cannot inject faults here (ptrace refused?): " + r.err;
         return std::string();
     }();
@@ -94,6 +94,18 @@ ScratchFileSystem::ScratchFileSystem(const sfs::path& near, std::size_t bytes) {
     }
     path_ = near.parent_path() / (near.filename().string() + "_scratch_" + std::to_string(getpid()) +
                                   "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xFFFFFF));
+    mount(bytes);
+}
+
+std::unique_ptr<ScratchFileSystem> ScratchFileSystem::on(const sfs::path& folder,
+                                                         std::size_t bytes) {
+    std::unique_ptr<ScratchFileSystem> s(new ScratchFileSystem());
+    s->path_ = folder;
+    s->mount(bytes);
+    return s;
+}
+
+void ScratchFileSystem::mount(std::size_t bytes) {
     std::error_code ec;
     sfs::create_directories(path_, ec);
     if (::geteuid() != 0) {
@@ -116,15 +128,21 @@ ScratchFileSystem::~ScratchFileSystem() {
     sfs::remove_all(path_, ec);
 }
 
-void ScratchFileSystem::fill() {
+void ScratchFileSystem::fill(std::size_t leave) {
     std::ofstream f(path_ / ".filler", std::ios::binary | std::ios::app);
     const std::string block(4096, 'f');
     while (f.write(block.data(), static_cast<std::streamsize>(block.size())) && f.flush()) {
     }
+    f.close();
     // The last bytes of a page.
     std::ofstream g(path_ / ".filler2", std::ios::binary);
     while (g.put('x') && g.flush()) {
     }
+    g.close();
+    std::error_code ec;
+    const auto size = sfs::file_size(path_ / ".filler", ec);
+    if (leave && !ec)
+        sfs::resize_file(path_ / ".filler", size > leave ? size - leave : 0, ec);
 }
 
 void ScratchFileSystem::release() {

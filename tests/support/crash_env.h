@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace tq::test {
 // Empty when commands can be run under strace here; else why not (for the skip message).
 std::string faultInjectionMissing();
 // Runs the command killed (SIGKILL) when it makes its n-th call of `syscall`; one that makes
-// fewer runs to its end. The exit code of a killed command is 137.
+// fewer runs to its end. A killed command has the exit code -1 (ended by a signal).
 RunResult runKilledAt(const std::vector<std::string>& argv, const std::string& syscall, int n);
 // How often a normal run of the command calls each of the system calls.
 std::map<std::string, int> countCalls(const std::vector<std::string>& argv,
@@ -31,6 +32,9 @@ std::vector<int> killPoints(int calls, int count);
 class ScratchFileSystem {
 public:
     explicit ScratchFileSystem(const std::filesystem::path& near, std::size_t bytes = 0);
+    // A tmpfs of `bytes` mounted on the folder itself (made when missing).
+    static std::unique_ptr<ScratchFileSystem> on(const std::filesystem::path& folder,
+                                                 std::size_t bytes);
     ~ScratchFileSystem();
     ScratchFileSystem(const ScratchFileSystem&) = delete;
     ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
@@ -38,12 +42,16 @@ public:
     bool ok() const { return why_.empty(); }
     const std::string& why() const { return why_; }
     const std::filesystem::path& path() const { return path_; }
-    // Fills the file system up with one file beside the folder's contents (filler()).
-    void fill();
+    // Fills the file system up, but for about `leave` bytes, with files beside the folder's
+    // contents.
+    void fill(std::size_t leave = 0);
     // Removes what fill() wrote.
     void release();
 
 private:
+    ScratchFileSystem() = default;
+    void mount(std::size_t bytes);
+
     std::filesystem::path path_;
     std::string why_;
     bool mounted_ = false;

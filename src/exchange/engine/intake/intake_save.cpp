@@ -290,6 +290,8 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
         Status st = fs::rename(source, target, true);
         const std::string k = std::to_string(n);
         if (!st.ok()) {
+            // Said in a box and the log, and the run fails: the receipt stays where it came.
+            ++failedEntries;
             const std::string err = errText(st);
             if (n == 1) {
                 message("", "(Main 1) Ошибка перемещения файл " + err + ":|From " +
