@@ -345,11 +345,12 @@ Status AtomicFile::commit() {
     struct ::stat old;
     if (::stat(target_.c_str(), &old) == 0)
         ::fchmod(file_.fd_, old.st_mode & 07777);
+    // Renamed while still open: its writer's lock keeps a cleaner of the folder off it up to
+    // the moment it is the target.
     Status st = file_.sync();
-    if (Status closed = file_.close(); st && !closed)
-        st = closed;
     if (st && ::rename(temp_.c_str(), target_.c_str()) != 0)
         st = failErrno(errno);
+    (void)file_.close(); // synced already
     if (!st) {
         abort();
         return st;

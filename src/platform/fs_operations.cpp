@@ -91,8 +91,7 @@ Status moveAcross(const std::string& a, const std::string& b, const struct ::sta
         if (::fsync(out) != 0)
             st2 = failErrno(errno);
     }
-    if (::close(out) != 0 && st2)
-        st2 = failErrno(errno);
+    // Put in place while still open (and locked against cleaners of the folder).
     if (st2) {
         int r = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, b.c_str(),
                             replace ? 0 : RENAME_NOREPLACE);
@@ -105,10 +104,11 @@ Status moveAcross(const std::string& a, const std::string& b, const struct ::sta
         if (r != 0)
             st2 = errno == EEXIST ? fail(183) : failErrno(errno);
     }
-    if (!st2) {
+    if (!st2)
         ::unlink(tmp.c_str());
+    ::close(out); // synced already: what it holds is on the disk
+    if (!st2)
         return st2;
-    }
     noteNameAdded(b);
     syncFolder(posixParent(b));
     if (::unlink(a.c_str()) != 0)

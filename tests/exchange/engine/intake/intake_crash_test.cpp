@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "support/crash_env.h"
 
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -93,7 +94,10 @@ struct IntakeCrashTest : EngineFixture {
         sfs::copy(snap / "in", in, sfs::copy_options::recursive);
     }
     std::vector<std::string> intake() const {
-        return {tqtoolPath(), "intake", "--ini", ini, "--run-over"};
+        // TQ_TQTOOL names another build of the tool, as for tqtool().
+        const char* other = std::getenv("TQ_TQTOOL");
+        return {other && *other ? std::string(other) : tqtoolPath(), "intake", "--ini", ini,
+                "--run-over"};
     }
     // Every receipt filed once, whole, and nothing left over; `context` names the round.
     void expectAllFiledOnce(const std::string& context) {
@@ -182,7 +186,10 @@ TEST_F(IntakeCrashTest, KilledIntakeAcrossFileSystemsIsFinishedByTheNextRun) {
 TEST_F(IntakeCrashTest, TwoIntakesAtOnceLoseAndDoubleNothing) {
     sfs::create_directories(dir / "arh");
     prepare(dir / "arh");
-    for (int round = 0; round < 3; ++round) {
+    // TQ_INTAKE_ROUNDS: more rounds, for a run by hand.
+    const char* more = std::getenv("TQ_INTAKE_ROUNDS");
+    const int rounds = more && std::atoi(more) > 0 ? std::atoi(more) : 3;
+    for (int round = 0; round < rounds; ++round) {
         restore();
         RunResult a, b;
         std::thread other([&] { b = run(intake()); });
