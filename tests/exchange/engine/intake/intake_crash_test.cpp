@@ -202,6 +202,28 @@ TEST_F(IntakeCrashTest, TwoIntakesAtOnceLoseAndDoubleNothing) {
     }
 }
 
+// The archive's disk full: no part of a receipt stays there, the receipts stay whole where
+// they came and the run fails; with room again the next run files them, once.
+TEST_F(IntakeCrashTest, FullArchiveDiskKeepsTheReceiptsWhole) {
+    ScratchFileSystem archive(dir.path(), 1024 * 1024);
+    if (!archive.ok())
+        GTEST_SKIP() << archive.why();
+    prepare(archive.path());
+    sfs::create_directories(archive.path() / "2024");
+    archive.fill();
+    RunResult full = run(intake());
+    EXPECT_NE(full.exitCode, 0) << cp1251ToUtf8(full.out);
+    for (const auto& [name, bytes] : originals) {
+        EXPECT_EQ(readFile(in / name), bytes) << name;
+        EXPECT_FALSE(sfs::exists(archive.path() / "2024" / name)) << name;
+    }
+    EXPECT_EQ(temporariesUnder(archive.path()), std::vector<std::string>{});
+    archive.release();
+    RunResult next = run(intake());
+    EXPECT_EQ(next.exitCode, 0) << next.err << cp1251ToUtf8(next.out);
+    expectAllFiledOnce("after the full archive");
+}
+
 // The journal's disk full: the receipts whose journal writes failed stay in the receive
 // folder and the run fails; with room again the next run files them.
 struct IntakeFullDiskTest : IntakeCrashTest {
