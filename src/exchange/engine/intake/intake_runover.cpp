@@ -224,6 +224,14 @@ int ExdIntake::mSaveKVT_Run() {
                 continue;
             }
         }
+        // A receipt found before this pass finished the moves a killed run left: filed.
+        if (moves_.finished(trimRight(e.SZFN1.view())) ||
+            moves_.finished(trimRight(e.SZFN2.view()))) {
+            exd.mLog("SaveKVT_Main: квитанции уже разобраны, ID_Sent = " +
+                         std::to_string(e.ID_SENT),
+                     1);
+            continue;
+        }
         auto stage = [&](ExdIntakeStage ExdIntakeKind::*hook) {
             return k && k->*hook && (k->*hook)(*this, e);
         };

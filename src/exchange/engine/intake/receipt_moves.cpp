@@ -59,8 +59,16 @@ std::string ExdReceiptMoves::lockPath() const {
     return exd_.journal().mJournalFolder() + kLockName;
 }
 
+bool ExdReceiptMoves::finished(std::string_view source) const {
+    for (const std::string& s : done_)
+        if (!source.empty() && s == source)
+            return true;
+    return false;
+}
+
 int ExdReceiptMoves::finishPending() {
     pending_.clear();
+    done_.clear();
     const std::string path = recordPath();
     if (!fs::exists(path))
         return 0;
@@ -96,6 +104,7 @@ int ExdReceiptMoves::finishPending() {
         exd_.mLog("Перемещение квитанции завершено после прерванного разбора:|From " + from +
                       "|To " + to,
                   1);
+        done_.push_back(from);
         ++finished;
     }
     if (pending_.empty())

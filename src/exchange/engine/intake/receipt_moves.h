@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     bool begin(const std::vector<Move>& moves);
     // Crosses the moves of begin() out.
     void done();
+    // Whether finishPending() moved that source (a receipt found before it, filed since).
+    bool finished(std::string_view source) const;
 
     std::string recordPath() const;
     std::string lockPath() const;
@@ -40,7 +43,8 @@ private:
     bool write(const std::vector<Move>& moves);
 
     cEXD& exd_;
-    std::vector<Move> pending_; // moves finishPending could not finish
+    std::vector<Move> pending_;     // moves finishPending could not finish
+    std::vector<std::string> done_; // sources finishPending moved
 };
 
 } // namespace tq
