@@ -284,6 +284,8 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
             files.emplace_back(member(e.SZFILE2.view()), e.SZFN2.str());
         zipFiles(zip, files);
     }
+    // Moves that failed with their source still there: tried again by the next pass.
+    std::vector<ExdReceiptMoves::Move> unmoved;
     auto moveIn = [&](int n, std::string_view file, std::string_view source) {
         const std::string target = saveDir + std::string(file);
         (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
@@ -292,6 +294,8 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
         if (!st.ok()) {
             // Said in a box and the log, and the run fails: the receipt stays where it came.
             ++failedEntries;
+            if (!source.empty() && fs::exists(source))
+                unmoved.emplace_back(std::string(source), target);
             const std::string err = errText(st);
             if (n == 1) {
                 message("", "(Main 1) Ошибка перемещения файл " + err + ":|From " +
@@ -348,8 +352,10 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
     }
     if (take0)
         moveIn(0, e.SZFILE0.view(), e.SZFN0.view());
+    // A report none of whose receipts moved is found and saved again whole by the next pass;
+    // one that moved in part has the rest moved then.
     if (!moves.empty())
-        moves_.done();
+        moves_.done(unmoved.size() < moves.size() ? unmoved : std::vector<ExdReceiptMoves::Move>{});
     exd.mLog("SaveKVT_Main quit", 1);
     return 0;
 }

@@ -131,7 +131,8 @@ bool ExdReceiptMoves::begin(const std::vector<Move>& moves) {
     return false;
 }
 
-void ExdReceiptMoves::done() {
+void ExdReceiptMoves::done(const std::vector<Move>& failed) {
+    pending_.insert(pending_.end(), failed.begin(), failed.end());
     if (pending_.empty())
         (void)fs::removeFile(recordPath());
     else

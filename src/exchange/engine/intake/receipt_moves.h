@@ -31,8 +31,10 @@ public:
     int finishPending();
     // Writes the moves down (with those still pending); false when that cannot be done.
     bool begin(const std::vector<Move>& moves);
-    // Crosses the moves of begin() out.
-    void done();
+    // Crosses the moves of begin() out, but for those that failed and are to be tried again
+    // (a full disk: a report's second receipt must not wait in the receive folder for ever
+    // while its first is filed).
+    void done(const std::vector<Move>& failed = {});
     // Whether finishPending() moved that source (a receipt found before it, filed since).
     bool finished(std::string_view source) const;
 

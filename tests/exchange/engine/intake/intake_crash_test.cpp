@@ -100,7 +100,7 @@ struct IntakeCrashTest : EngineFixture {
                 "--run-over"};
     }
     // Every receipt filed once, whole, and nothing left over; `context` names the round.
-    void expectAllFiledOnce(const std::string& context) {
+    void expectAllFiledOnce(const std::string& context, bool zipWhole = true) {
         ASSERT_EQ(exd->journal().mOpenFiles(), 1) << context;
         std::map<std::pair<int32_t, int32_t>, int> stored;
         exd->journal().mForEachKVT_BySentRange(
@@ -118,7 +118,7 @@ struct IntakeCrashTest : EngineFixture {
             EXPECT_FALSE(sfs::exists(in / name)) << context << " " << name;
             EXPECT_EQ(readFile(arh / "2024" / name), bytes) << context << " " << name;
         }
-        if (haveProgram("unzip")) {
+        if (zipWhole && haveProgram("unzip")) {
             RunResult z = run({"unzip", "-l", (arh / "2024" / "KVT_2401.zip").string()});
             EXPECT_EQ(z.exitCode, 0) << context << " " << z.err;
             int n = 0;
@@ -202,26 +202,39 @@ TEST_F(IntakeCrashTest, TwoIntakesAtOnceLoseAndDoubleNothing) {
     }
 }
 
-// The archive's disk full: no part of a receipt stays there, the receipts stay whole where
-// they came and the run fails; with room again the next run files them, once.
+// The archive's disk full, or with room for a few pages only: no part of a receipt is ever
+// there, a receipt is whole where it came or in the archive, and the run fails; with room
+// again the next run files the rest, once. (A receipt moved while the zip could not be
+// written is not in the zip.)
 TEST_F(IntakeCrashTest, FullArchiveDiskKeepsTheReceiptsWhole) {
     ScratchFileSystem archive(dir.path(), 1024 * 1024);
     if (!archive.ok())
         GTEST_SKIP() << archive.why();
     prepare(archive.path());
-    sfs::create_directories(archive.path() / "2024");
-    archive.fill();
-    RunResult full = run(intake());
-    EXPECT_NE(full.exitCode, 0) << cp1251ToUtf8(full.out);
-    for (const auto& [name, bytes] : originals) {
-        EXPECT_EQ(readFile(in / name), bytes) << name;
-        EXPECT_FALSE(sfs::exists(archive.path() / "2024" / name)) << name;
+    int inPart = 0; // rounds that moved some receipts and not others
+    for (std::size_t pages : {0, 1, 2, 3}) {
+        const std::string context = std::to_string(pages) + " pages free";
+        restore();
+        sfs::create_directories(archive.path() / "2024");
+        archive.fill(pages * 4096);
+        RunResult full = run(intake());
+        EXPECT_NE(full.exitCode, 0) << context << cp1251ToUtf8(full.out);
+        int moved = 0;
+        for (const auto& [name, bytes] : originals) {
+            const bool here = sfs::exists(in / name), there = sfs::exists(arh / "2024" / name);
+            moved += there;
+            EXPECT_NE(here, there) << context << " " << name;
+            EXPECT_EQ(readFile(here ? in / name : arh / "2024" / name), bytes)
+                << context << " " << name;
+        }
+        inPart += moved > 0 && moved < int(originals.size());
+        EXPECT_EQ(temporariesUnder(archive.path()), std::vector<std::string>{}) << context;
+        archive.release();
+        RunResult next = run(intake());
+        EXPECT_EQ(next.exitCode, 0) << context << next.err << cp1251ToUtf8(next.out);
+        expectAllFiledOnce(context, pages == 0);
     }
-    EXPECT_EQ(temporariesUnder(archive.path()), std::vector<std::string>{});
-    archive.release();
-    RunResult next = run(intake());
-    EXPECT_EQ(next.exitCode, 0) << next.err << cp1251ToUtf8(next.out);
-    expectAllFiledOnce("after the full archive");
+    RecordProperty("moved_in_part", inPart);
 }
 
 // The journal's disk full: the receipts whose journal writes failed stay in the receive
