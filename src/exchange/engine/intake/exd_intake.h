@@ -156,8 +156,9 @@ public:
     std::string monthlyZip(std::string_view prefix, std::string_view dtmo) const;
     // False when the sent record could not be written (the entry is then not saved).
     bool updateSent(const QKVT& e, int32_t status);
-    // An entry whose journal writes failed: counted and logged; its files stay where they are.
-    void entryFailed(const QKVT& e);
+    // An entry whose journal writes failed: counted, logged and shown with the status
+    // "Ошибки!"; its files stay where they are.
+    void entryFailed(QKVT& e);
     // Entries of this run not saved because a journal write failed; the run then fails.
     int32_t failedEntries = 0;
     // Copy `copy` of extra-copy group `group` (1..6): true with its path when it is switched on

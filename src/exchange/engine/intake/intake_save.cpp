@@ -360,8 +360,11 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
     return 0;
 }
 
-void ExdIntake::entryFailed(const QKVT& e) {
+void ExdIntake::entryFailed(QKVT& e) {
     ++failedEntries;
+    // The row stays in the window (nothing left the folders) and says so.
+    e.LSTATUS = 3;
+    e.SZSTATUS = "Ошибки!";
     exd.mLog("Ошибка записи в журнал: квитанции оставлены в папке приема, ID_Sent = " +
                  std::to_string(e.ID_SENT) + " " + std::string(trimRight(e.SZFILE1.view())) +
                  " " + std::string(trimRight(e.SZFILE2.view())),

@@ -82,7 +82,7 @@ int ExdReceiptMoves::finishPending() {
         if (!fs::exists(from))
             continue; // moved before the kill
         if (!fs::exists(to)) {
-            (void)fs::createFolders(fs::folderOf(to, fs::kBackslash));
+            (void)fs::createFolders(fs::folderOf(to));
             if (Status st = fs::rename(from, to, false); !st) {
                 exd_.mLog("Ошибка перемещения файл " + cMisc().mGetErrorText(int32_t(st.code())) +
                               ":|From " + from + "|To " + to,
