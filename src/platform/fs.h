@@ -22,6 +22,7 @@
 
 #include "platform/fs_atomic_file.h"
 #include "platform/fs_file.h"
+#include "platform/fs_lock_file.h"
 #include "platform/fs_mapped_file.h"
 #include "platform/status.h"
 
@@ -203,6 +204,10 @@ private:
 // target, is synced, and replaces the target in one rename; a crash leaves the old file or
 // the new one, never a mix. An existing target keeps its permissions.
 Status writeAtomic(std::string_view path, std::string_view data);
+// Removes what writers of writeAtomic and AtomicFile that were killed before their commit
+// left in a folder ("" = the start folder): the temporary files of the target `base` (of
+// every target when empty) that no running writer holds. Returns how many went.
+int removeStaleTemps(std::string_view folder, std::string_view base = {});
 // Creates a new empty file with a unique name in a folder ("" = the start folder); its
 // program path goes to `path`. Temporary files never have fixed names.
 Status createTempFile(std::string_view folder, std::string_view prefix, std::string& path);
@@ -221,7 +226,10 @@ Status removeFile(std::string_view path);
 // An empty folder.
 Status removeFolder(std::string_view path);
 // Renames or moves (across file systems too); an existing target is replaced only when asked
-// (otherwise error 183).
+// (otherwise error 183). A move to another file system copies to a temporary file beside the
+// target, syncs it and renames it into place before the source goes: the target is never a
+// part of the file, and a failed copy (a full disk) leaves the source as it was and nothing
+// beside the target. A crash after the rename may leave the file in both places.
 Status rename(std::string_view from, std::string_view to, bool replace = false);
 // Copies content and last-write time; error 80 when the target is there and failIfExists is
 // set.

@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <set>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,14 +28,6 @@ std::string randomSuffix() {
     return buf;
 }
 
-} // namespace tq::fs::detail
-
-namespace tq::fs {
-
-using namespace detail;
-
-namespace {
-
 bool syncFolder(const std::string& folder) {
     int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d < 0)
@@ -42,7 +37,76 @@ bool syncFolder(const std::string& folder) {
     return true;
 }
 
-} // namespace
+std::string tempBeside(const std::string& target) {
+    return joinPosix(posixParent(target), "." + posixBase(target) + ".tmp-" + randomSuffix());
+}
+
+bool isTempName(std::string_view name, std::string_view base) {
+    constexpr std::string_view mark = ".tmp-";
+    constexpr std::size_t digits = 16;
+    if (name.size() < 1 + mark.size() + digits + 1 || name[0] != '.')
+        return false;
+    const std::string_view tail = name.substr(name.size() - digits);
+    if (!std::all_of(tail.begin(), tail.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        return false;
+    const std::string_view head = name.substr(0, name.size() - digits);
+    if (head.size() < 1 + 1 + mark.size() || head.substr(head.size() - mark.size()) != mark)
+        return false;
+    return base.empty() || head.substr(1, head.size() - 1 - mark.size()) == base;
+}
+
+int lockTemp(int fd) {
+    struct ::flock lk {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lk) == 0)
+        return 1;
+    return errno == EAGAIN || errno == EACCES ? 0 : -1;
+}
+
+// The first time a process writes a temporary file into a folder, the temporary files that
+// killed writers left there go (the folders it writes into are few; each is read once).
+void cleanFolderOnce(const std::string& folder) {
+    static std::mutex m;
+    static std::set<std::string> seen;
+    {
+        std::lock_guard<std::mutex> g(m);
+        if (!seen.insert(folder).second)
+            return;
+    }
+    (void)removeStaleTempsAt(folder, {});
+}
+
+int createTemp(const std::string& target, unsigned mode, std::string& temp) {
+    cleanFolderOnce(posixParent(target));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tmp = tempBeside(target);
+        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        // A cleaner of the folder may have taken the new file for a dead writer's between
+        // its making and the lock: it is then locked by the cleaner or already unlinked, and
+        // another name is taken.
+        struct ::stat st;
+        if (lockTemp(fd) != 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            temp = std::move(tmp);
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace tq::fs::detail
+
+namespace tq::fs {
+
+using namespace detail;
 
 // ---- Files -------------------------------------------------------------------------------------
 
@@ -254,6 +318,7 @@ Status writeAll(std::string_view path, std::string_view data) {
 
 // ---- Atomic files ------------------------------------------------------------------------------
 
+
 AtomicFile::~AtomicFile() {
     abort();
 }
@@ -264,22 +329,14 @@ Status AtomicFile::open(std::string_view path) {
     struct ::stat old;
     if (::stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
         return fail(5);
-    std::string folder = posixParent(target_);
-    std::string base = posixBase(target_);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Hidden, so that no listing of the folder picks the half-written file up.
-        std::string tmp = joinPosix(folder, "." + base + ".tmp-" + randomSuffix());
-        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            file_.fd_ = fd;
-            file_.path_ = tmp;
-            temp_ = std::move(tmp);
-            return Status();
-        }
-        if (errno != EEXIST)
-            return failOpen(errno, tmp);
-    }
-    return fail(80);
+    std::string tmp;
+    const int fd = createTemp(target_, 0666, tmp);
+    if (fd < 0)
+        return errno == EEXIST ? fail(80) : failOpen(errno, tempBeside(target_));
+    file_.fd_ = fd;
+    file_.path_ = tmp;
+    temp_ = std::move(tmp);
+    return Status();
 }
 
 Status AtomicFile::commit() {
@@ -288,11 +345,12 @@ Status AtomicFile::commit() {
     struct ::stat old;
     if (::stat(target_.c_str(), &old) == 0)
         ::fchmod(file_.fd_, old.st_mode & 07777);
+    // Renamed while still open: its writer's lock keeps a cleaner of the folder off it up to
+    // the moment it is the target.
     Status st = file_.sync();
-    if (Status closed = file_.close(); st && !closed)
-        st = closed;
     if (st && ::rename(temp_.c_str(), target_.c_str()) != 0)
         st = failErrno(errno);
+    (void)file_.close(); // synced already
     if (!st) {
         abort();
         return st;
@@ -317,6 +375,72 @@ Status writeAtomic(std::string_view path, std::string_view data) {
     if (Status st = f.file().writeAll(data.data(), data.size()); !st)
         return st;
     return f.commit();
+}
+
+int removeStaleTemps(std::string_view folder, std::string_view base) {
+    return removeStaleTempsAt(toPosix(folder.empty() ? std::string_view(".") : folder),
+                              base.empty() ? std::string() : cp1251ToDisk(base));
+}
+
+namespace detail {
+
+int removeStaleTempsAt(const std::string& dir, const std::string& onDisk) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return 0;
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(d))
+        if (isTempName(e->d_name, onDisk))
+            found.emplace_back(e->d_name);
+    ::closedir(d);
+    int removed = 0;
+    for (const std::string& name : found) {
+        const std::string path = joinPosix(dir, name);
+        int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct ::stat st;
+        // Only a file no writer holds: its writer was killed before it committed.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockTemp(fd) == 1 &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    if (removed)
+        syncFolder(dir);
+    return removed;
+}
+
+} // namespace detail
+
+// ---- Lock files --------------------------------------------------------------------------------
+
+LockFile::~LockFile() {
+    unlock();
+}
+
+Status LockFile::lock(std::string_view path, bool wait) {
+    unlock();
+    const std::string p = toPosix(path);
+    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return failOpen(errno, p);
+    int r;
+    while ((r = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EWOULDBLOCK ? fail(32) : failErrno(err);
+    }
+    fd_ = fd;
+    return Status();
+}
+
+void LockFile::unlock() {
+    if (fd_ >= 0)
+        ::close(fd_); // the lock goes with the descriptor
+    fd_ = -1;
 }
 
 // ---- Mapped files ------------------------------------------------------------------------------

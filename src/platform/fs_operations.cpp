@@ -68,6 +68,55 @@ Status copyPosix(const std::string& from, const std::string& to, bool failIfExis
     return copied;
 }
 
+// A move to another file system: the copy is made under a temporary name beside the target,
+// synced and renamed into place; only then does the source go. A failure on the way (a full
+// disk, a target that is there) removes the copy and leaves the source.
+Status moveAcross(const std::string& a, const std::string& b, const struct ::stat& st,
+                  bool replace) {
+    int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failOpen(errno, a);
+    std::string tmp;
+    int out = createTemp(b, st.st_mode & 0777, tmp);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return failOpen(e, b);
+    }
+    Status st2 = copyFd(in, out);
+    ::close(in);
+    if (st2) {
+        struct timespec ts[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, ts);
+        if (::fsync(out) != 0)
+            st2 = failErrno(errno);
+    }
+    // Put in place while still open (and locked against cleaners of the folder).
+    if (st2) {
+        int r = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, b.c_str(),
+                            replace ? 0 : RENAME_NOREPLACE);
+        if (r != 0 && errno == EINVAL && !replace) {
+            // No no-replace flag there: a link fails as well on a name that is taken.
+            r = ::link(tmp.c_str(), b.c_str());
+            if (r == 0)
+                ::unlink(tmp.c_str());
+        }
+        if (r != 0)
+            st2 = errno == EEXIST ? fail(183) : failErrno(errno);
+    }
+    if (!st2)
+        ::unlink(tmp.c_str());
+    ::close(out); // synced already: what it holds is on the disk
+    if (!st2)
+        return st2;
+    noteNameAdded(b);
+    syncFolder(posixParent(b));
+    if (::unlink(a.c_str()) != 0)
+        return failErrno(errno);
+    syncFolder(posixParent(a));
+    return Status();
+}
+
 } // namespace
 
 Status createFolder(std::string_view path) {
@@ -156,14 +205,8 @@ Status rename(std::string_view from, std::string_view to, bool replace) {
     if (errno == EEXIST) {
         return fail(183);
     }
-    if (errno == EXDEV && S_ISREG(st.st_mode)) {
-        // Another file system: copy, then remove the original.
-        if (Status st = copyPosix(a, b, !replace); !st)
-            return st;
-        if (::unlink(a.c_str()) != 0)
-            return failErrno(errno);
-        return Status();
-    }
+    if (errno == EXDEV && S_ISREG(st.st_mode))
+        return moveAcross(a, b, st, replace);
     return failOpen(errno, b);
 }
 

@@ -48,5 +48,21 @@ void sortListed(std::vector<Entry>& entries);
 void noteNameAdded(const std::string& posix);
 // Sixteen random hex digits for names nobody else picks.
 std::string randomSuffix();
+// Syncs a folder's entries (a name made or removed in it); false when it cannot be opened.
+bool syncFolder(const std::string& folder);
+// The temporary file of a target: "." + its name + ".tmp-" + sixteen hex digits beside it,
+// hidden so that no listing of the folder picks the half-written file up.
+std::string tempBeside(const std::string& target);
+// Whether a name on disk is such a temporary file (of `base` only, when it is not empty).
+bool isTempName(std::string_view name, std::string_view base);
+// A writer holds the write lock (fcntl, of its open file description) on its temporary file
+// for as long as it writes; the lock goes when the writer closes it or dies. 1 the lock is
+// taken, 0 another holds it, -1 the file system has no such locks.
+int lockTemp(int fd);
+// fs::removeStaleTemps for a POSIX folder and a base name on disk.
+int removeStaleTempsAt(const std::string& dir, const std::string& onDisk);
+// Creates the temporary file of a target under its writer's lock (O_EXCL, the given mode);
+// the descriptor, or -1 with errno set.
+int createTemp(const std::string& target, unsigned mode, std::string& temp);
 
 } // namespace tq::fs::detail

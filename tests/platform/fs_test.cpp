@@ -5,6 +5,7 @@
 #include "platform/fs_posix.h"
 #include "platform/fs_walk.h"
 #include "platform/ini.h"
+#include "support/crash_env.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -580,6 +581,84 @@ TEST_F(FsTest, AtomicFilesReplaceTheTargetOnlyOnCommit) {
     stdfs::create_directories(dir / "sub");
     EXPECT_EQ(f.open("sub").code(), 5u);
     EXPECT_FALSE(f.commit());
+}
+
+// A move to another file system: the whole file or nothing at the target, never a temporary
+// left beside it; a target that is there is kept; a full disk fails with its code and keeps the
+// source.
+TEST_F(FsTest, MoveToAnotherFileSystemLandsWholeOrNotAtAll) {
+    tq::test::ScratchFileSystem other(dir.path());
+    if (!other.ok())
+        GTEST_SKIP() << other.why();
+    const std::string data = tq::test::randomBytes(300000, 7);
+    writeFile(dir / "src.bin", data);
+    const std::string target = (other.path() / "dst.bin").string();
+    ASSERT_TRUE(fs::rename("src.bin", target));
+    EXPECT_EQ(readFile(target), data);
+    EXPECT_FALSE(stdfs::exists(dir / "src.bin"));
+
+    writeFile(dir / "src.bin", "other");
+    EXPECT_EQ(fs::rename("src.bin", target).code(), 183u);
+    EXPECT_EQ(readFile(target), data);
+    EXPECT_EQ(readFile(dir / "src.bin"), "other");
+    ASSERT_TRUE(fs::rename("src.bin", target, true));
+    EXPECT_EQ(readFile(target), "other");
+    EXPECT_TRUE(tq::test::temporariesUnder(other.path()).empty());
+
+    tq::test::ScratchFileSystem small(dir.path(), 128 * 1024);
+    if (!small.ok())
+        GTEST_SKIP() << small.why();
+    writeFile(dir / "big.bin", data);
+    EXPECT_EQ(fs::rename("big.bin", (small.path() / "big.bin").string()).code(), 112u);
+    EXPECT_EQ(readFile(dir / "big.bin"), data);
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(small.path()), {}), 0);
+}
+
+// What a killed writer left is removed by the next writer into the folder; the temporary of a
+// writer at work, and files that only look alike, stay.
+TEST_F(FsTest, TemporariesOfKilledWritersAreRemoved) {
+    const std::string dead = ".KVT_2401.zip.tmp-0123456789abcdef";
+    fs::AtomicFile working;
+    ASSERT_TRUE(working.open("KVT_2401.zip"));
+    for (const char* name : {".KVT_2401.zip.tmp-0123456789abcdef", ".x.tmp-00000000000000ff",
+                             ".x.tmp-short", "x.tmp-0123456789abcdef", ".x.tmp-0123456789ABCDEF"})
+        writeFile(dir / name, "left");
+    std::string live;
+    for (auto& e : stdfs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind(".KVT_2401.zip.tmp-", 0) == 0 &&
+            e.path().filename() != dead)
+            live = e.path().filename().string();
+    ASSERT_FALSE(live.empty());
+    EXPECT_EQ(fs::removeStaleTemps("", "KVT_2401.zip"), 1);
+    EXPECT_FALSE(stdfs::exists(dir / dead));
+    EXPECT_TRUE(stdfs::exists(dir / live));
+    EXPECT_TRUE(stdfs::exists(dir / ".x.tmp-00000000000000ff"));
+    EXPECT_EQ(fs::removeStaleTemps(""), 1);
+    EXPECT_FALSE(stdfs::exists(dir / ".x.tmp-00000000000000ff"));
+    for (const char* name : {".x.tmp-short", "x.tmp-0123456789abcdef", ".x.tmp-0123456789ABCDEF"})
+        EXPECT_TRUE(stdfs::exists(dir / name)) << name;
+    ASSERT_TRUE(working.commit());
+
+    // A writer of a new folder clears it first.
+    stdfs::create_directories(dir / "sub");
+    writeFile(dir / "sub" / ".a.txt.tmp-0123456789abcdef", "left");
+    ASSERT_TRUE(fs::writeAtomic("sub\\b.txt", "b"));
+    EXPECT_FALSE(stdfs::exists(dir / "sub" / ".a.txt.tmp-0123456789abcdef"));
+}
+
+TEST_F(FsTest, LockFilesExcludeEachOtherUntilLetGo) {
+    fs::LockFile a, b;
+    ASSERT_TRUE(a.lock("run.lock"));
+    EXPECT_EQ(b.lock("run.lock", false).code(), 32u);
+    EXPECT_FALSE(b.held());
+    a.unlock();
+    EXPECT_TRUE(b.lock("run.lock", false));
+    // Another process waits for it.
+    auto r = tq::test::run({"flock", "-n", (dir / "run.lock").string(), "true"});
+    EXPECT_NE(r.exitCode, 0);
+    b.unlock();
+    r = tq::test::run({"flock", "-n", (dir / "run.lock").string(), "true"});
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 TEST_F(FsTest, MappedFilesShareTheirBytesWithTheFile) {

@@ -146,6 +146,8 @@ public:
     int mUpdate_EXDSentRNKO(int32_t id, std::string& RNKO);
 
     // ---- Receipts ----------------------------------------------------------------------------
+    // The receipt record's ID; 0 when there was nothing to store (receipts not kept, no sent
+    // record, no text or name), -1 when it could not be written.
     int32_t mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqKvtExtra& extra,
                              std::string_view text, std::string_view fileName);
     int32_t mSaveKVTFileInDB_Short(int32_t idSent, int32_t lTypeKVT, std::string_view text,

@@ -92,7 +92,7 @@ int32_t ExdJournal::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqK
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
     if (!f)
-        return 0;
+        return -1;
     ZN_EXDKvt r;
     r.ID_Sent = idSent;
     f->set(3, &r);
@@ -104,7 +104,7 @@ int32_t ExdJournal::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqK
         f->setMemo(memo);
         if (f->put(&r) != Ok) {
             exd_.mLog("Error put(dbEXDKVT) " + f->errorText() + " mSaveKVTFileInDB", 1);
-            return 0;
+            return -1;
         }
         return r.ID;
     }
@@ -115,9 +115,10 @@ int32_t ExdJournal::mSaveKVTFileInDB(int32_t idSent, int32_t lTypeKVT, const tqK
     r.szDummy = reserveOf(extra);
     f->setMemo(memo);
     int32_t id = addWithNewId(jfKVT, &r);
-    if (id == 0)
-        exd_.mLog("Error add(dbEXDKVT) " + f->errorText() + " mSaveKVTFileInDB", 1);
-    return id;
+    if (id > 0)
+        return id;
+    exd_.mLog("Error add(dbEXDKVT) " + f->errorText() + " mSaveKVTFileInDB", 1);
+    return -1;
 }
 
 int32_t ExdJournal::mSaveKVTFileInDB_Short(int32_t idSent, int32_t lTypeKVT, std::string_view text,
@@ -154,7 +155,7 @@ int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t 
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
     if (!f)
-        return 0;
+        return -1;
     ZN_EXDKvt r;
     r.ID_Sent = idSent;
     f->set(3, &r);
@@ -217,7 +218,7 @@ int ExdJournal::mFill_qKVT_BySent(int32_t idSent, Queue<tqKvtText>& q) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
     if (!f)
-        return 0;
+        return -1;
     ZN_EXDKvt r;
     r.ID_Sent = idSent;
     f->set(3, &r);
@@ -252,7 +253,7 @@ int ExdJournal::mForEachKVT_BySentRange(
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
     if (!f)
-        return 0;
+        return -1;
     ZN_EXDKvt r;
     r.ID_Sent = lo;
     f->set(3, &r);

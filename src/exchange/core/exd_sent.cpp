@@ -397,16 +397,22 @@ namespace {
 template <class Fn>
 int updateSent(cEXD& e, isam::IsamFile* f, int32_t id, bool tell, Fn change,
                std::function<void(std::string_view, std::string_view)> say) {
+    // -1 when the journal cannot be read or the record not written: a caller that moves files
+    // after the update must not move them then.
+    if (!f)
+        return -1;
     ZN_EXDSent r;
     r.ID = id;
-    if (!f || f->get(1, &r) != Ok) {
+    if (f->get(1, &r) != Ok) {
         if (tell)
             say("Error", "Запись в dbEXDSent по ID = " + std::to_string(id) + " не найдена");
         return 0;
     }
     change(r);
-    if (f->put(&r) != Ok)
+    if (f->put(&r) != Ok) {
         e.mLog("put(dbEXDSent) " + f->errorText() + " ID = " + std::to_string(id), 2);
+        return -1;
+    }
     return 0;
 }
 } // namespace

@@ -33,7 +33,8 @@ struct gHTTP_AUTHORIZATION {
     // query and all, is checked over the URI it sent, never over a cut one.
     cstring<1024> SZURI;
     cstring<255> SZNONCE;
-    cstring<64> SZUSERNAME;
+    // Room for a long user name, which is taken whole or refused, never cut.
+    cstring<256> SZUSERNAME;
     cstring<9> SZNONCECOUNT;
     cstring<31> SZMETHOD;
     cstring<31> SZCHARSET;

@@ -414,8 +414,9 @@ public:
     // ------------------------------------------------------------------ The one user the test
     // server lets in, its password (the secrets file, key "Test_HTTP_Pass"), its realm and the
     // folder whose files it lists as waiting messages.
-    cstring<64> SZTEST_USER;
-    cstring<64> SZTEST_PASS;
+    // Kept whole, however long: an answer is checked against the whole user and password.
+    std::string SZTEST_USER;
+    std::string SZTEST_PASS;
     cstring<64> SZTEST_REALM;
     cstring<255> SZTEST_FOLDER;
     // The folder the test server keeps the files sent to it in (none: it takes no files), each

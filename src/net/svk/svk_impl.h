@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -52,8 +53,15 @@ struct cSVK::Impl {
     static constexpr std::size_t kNoncesKept = 16384;
     std::mutex nonceMutex;
     std::deque<IssuedNonce> issuedNonces;
-    int authRefusals = 0;
-    std::chrono::steady_clock::time_point authNotBefore{};
+    // The back-off of wrong answers, per client address: guessers slow themselves down, not
+    // the others. Addresses beyond the bound share one entry.
+    struct AuthBackoff {
+        int refusals = 0;
+        std::chrono::steady_clock::time_point notBefore{};
+    };
+    static constexpr std::size_t kBackoffAddresses = 4096;
+    std::map<uint32_t, AuthBackoff> authBackoff;
+    AuthBackoff authBackoffRest;
     static constexpr std::size_t kMaxListBody = 16 * 1024 * 1024;
 };
 

@@ -175,6 +175,16 @@ uint16_t cSVK::mStartTestServer(uint16_t port) {
     if (!PCIPSERVER)
         PCIPSERVER = std::make_unique<cIPServer>();
     mLoadTestServerSettings();
+    // A user without a password would let in whoever names the user; a user longer than an
+    // answer can carry could never come in.
+    if (!SZTEST_USER.empty() && SZTEST_PASS.empty()) {
+        mTrace(1, "Сервер СВК не запущен: не задан пароль пользователя " + SZTEST_USER);
+        return 0;
+    }
+    if (SZTEST_USER.size() >= decltype(gHTTP_AUTHORIZATION::SZUSERNAME)::capacity) {
+        mTrace(1, "Сервер СВК не запущен: слишком длинное имя пользователя");
+        return 0;
+    }
     return PCIPSERVER->mStartServer(
         port, [this](cIPServer& server, intptr_t s) { return mSVK_TCPServer(server, s); },
         "Сервер СВК");
@@ -339,6 +349,16 @@ int cSVK::mSVK_TCPServer_Receive(cWS& ws, gSVKTCPServer& c, std::string_view blo
         c.LWWW_AUTH = 0;
     };
     while (!block.empty()) {
+        if (c.LSTATUS == 3) {
+            // The small body of a request refused before it: passed over unkept.
+            const std::size_t take = std::min(block.size(), c.LBODYLEFT);
+            c.LBODYLEFT -= take;
+            block.remove_prefix(take);
+            if (c.LBODYLEFT > 0)
+                return 0;
+            next();
+            continue;
+        }
         if (c.LSTATUS == 2) {
             // The body of a file sent: taken up to its announced length.
             const std::size_t take = std::min(block.size(), c.LBODYLEFT);
@@ -394,6 +414,18 @@ int cSVK::mSVK_TCPServer_Receive(cWS& ws, gSVKTCPServer& c, std::string_view blo
                 return 0;
             }
             if (bodyLength > 0) {
+                // A body is kept only from a client let in: the refusal goes out before it, and
+                // the body is then passed over as it comes, nothing of it held (a client that
+                // sends its first file before the challenge goes on on its connection).
+                if (!mSVK_TCPServer_Authorized(c)) {
+                    mSVK_TCPServer_Send(ws, c, mSVK_TCPServer_Reply401(c));
+                    if (c.FCLOSE)
+                        return 0;
+                    c.LSTATUS = 3;
+                    c.LBODYLEFT = bodyLength;
+                    continue;
+                }
+                c.FNEED_AUTH = 0; // let in once, for this request
                 c.LSTATUS = 2;
                 c.LBODYLEFT = bodyLength;
                 c.SZBODY.clear();
@@ -496,41 +528,57 @@ bool cSVK::mSVK_TCPServer_Authorized(const gSVKTCPServer& c) {
         return true;
     if (c.LWWW_AUTH != 1 || SZTEST_USER.empty())
         return false;
-    // Guessing is slowed down for everyone: after a few refused answers in a row each
-    // further answer takes its turn, the turns spaced by a delay that doubles with every
-    // refusal. An answer whose turn lies past the longest delay is refused unread.
+    // Guessing is slowed down per client address: after a few refused answers in a row from
+    // one address each further answer of it takes its turn, the turns spaced by a delay that
+    // doubles with every refusal. An answer whose turn lies past the longest delay is refused
+    // unread. Other clients are not held up.
+    const uint32_t address = c.GREMOTEADDR.LIP;
+    auto backoff = [&]() -> Impl::AuthBackoff& {
+        auto& all = impl_->authBackoff;
+        if (auto it = all.find(address); it != all.end())
+            return it->second;
+        if (all.size() >= Impl::kBackoffAddresses) {
+            // Forget the addresses whose last refusal is past its delay.
+            const auto now = SteadyClock::now();
+            for (auto it = all.begin(); it != all.end();)
+                it = it->second.notBefore < now ? all.erase(it) : std::next(it);
+            if (all.size() >= Impl::kBackoffAddresses)
+                return impl_->authBackoffRest;
+        }
+        return all[address];
+    };
     {
         std::unique_lock lock(impl_->nonceMutex);
-        if (impl_->authRefusals >= kFreeRefusals) {
+        Impl::AuthBackoff& b = backoff();
+        if (b.refusals >= kFreeRefusals) {
             const auto now = SteadyClock::now();
-            const auto turn = std::max(now, impl_->authNotBefore);
+            const auto turn = std::max(now, b.notBefore);
             const auto longest = limitMs(LTEST_AUTH_DELAY_MAX_MS);
             if (turn - now > longest) {
                 mTrace(1, "Слишком много неверных ответов, ответ отклонен");
                 return false;
             }
-            int doublings = std::min(impl_->authRefusals - kFreeRefusals, 20);
+            int doublings = std::min(b.refusals - kFreeRefusals, 20);
             auto delay = std::min<std::chrono::milliseconds>(
                 limitMs(LTEST_AUTH_DELAY_MS) * (1LL << doublings), longest);
-            impl_->authNotBefore = turn + delay;
+            b.notBefore = turn + delay;
             lock.unlock();
             std::this_thread::sleep_until(turn);
         }
     }
     bool ok = mSVK_TCPServer_AnswerMatches(c);
     std::lock_guard lock(impl_->nonceMutex);
-    if (ok) {
-        impl_->authRefusals = 0;
-        impl_->authNotBefore = {};
-    } else if (impl_->authRefusals < 1000) {
-        ++impl_->authRefusals;
-    }
+    Impl::AuthBackoff& b = backoff();
+    if (ok)
+        b = {};
+    else if (b.refusals < 1000)
+        ++b.refusals;
     return ok;
 }
 
 bool cSVK::mSVK_TCPServer_AnswerMatches(const gSVKTCPServer& c) {
     const gHTTP_AUTHORIZATION& a = c.GHTTP_HEADER.GHTTP_AUTHORIZATION;
-    if (a.SZUSERNAME.view() != SZTEST_USER.view() || a.SZREALM.view() != SZTEST_REALM.view())
+    if (a.SZUSERNAME.view() != SZTEST_USER || a.SZREALM.view() != SZTEST_REALM.view())
         return false;
     // Only a nonce this server gave out is taken.
     {
@@ -547,7 +595,7 @@ bool cSVK::mSVK_TCPServer_AnswerMatches(const gSVKTCPServer& c) {
     if (a.SZURI.view() != target && a.SZURI.view() != path)
         return false;
     cMD5 md5;
-    if (!mHTTP_DigestAnswerMatches(md5, a, c.GHTTP_HEADER.SZMETHOD.view(), SZTEST_PASS.view()))
+    if (!mHTTP_DigestAnswerMatches(md5, a, c.GHTTP_HEADER.SZMETHOD.view(), SZTEST_PASS))
         return false;
     // A right answer is taken once: with a nonce count the count must rise from one request
     // to the next, without one the nonce is used up. A copy of an answer is refused.

@@ -61,7 +61,8 @@ struct gSVKTCPServer {
     intptr_t HWND = 0;
     Queue<qTCPData>* PQTCP_DATA = nullptr;
     gSVKAddr GLOCALADDR, GREMOTEADDR;
-    int32_t LSTATUS = 0; // 0 ready for a request, 1 header incomplete, 2 body incomplete
+    int32_t LSTATUS = 0; // 0 ready for a request, 1 header incomplete, 2 body incomplete,
+                         // 3 the body of a refused request passed over
     int32_t FNEED_AUTH = 1;
     int32_t LWWW_AUTH = 0;
     std::string SZBUFFCOMMAND; // the request header gathered so far (at most 8000 bytes)

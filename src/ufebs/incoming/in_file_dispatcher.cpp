@@ -38,6 +38,15 @@ Name nameRule(int n) {
     return Name::None;
 }
 
+// Whether two files hold the same bytes (the same message decoded twice).
+bool sameDayFile(const std::string& a, const std::string& b) {
+    fs::Info ia, ib;
+    if (!fs::stat(a, ia) || !fs::stat(b, ib) || ia.size != ib.size)
+        return false;
+    std::string da, db;
+    return fs::readAll(a, da) && fs::readAll(b, db) && da == db;
+}
+
 } // namespace
 
 InFileDispatcher::InFileDispatcher(cUFEBC& u) : u_(u) {
@@ -118,10 +127,20 @@ int InFileDispatcher::accept(int32_t date, bool ed101, int32_t chargeOff, std::s
         refuse("Имя транспортного файла не является именем файла: " + tname);
         return 0;
     }
-    // Both files are filed or neither: a refused dispatch leaves the day folder as it was.
-    if (mMoveFile(decoded, target) != 0)
+    // A dispatch killed between its two moves left the message in the day folder and the
+    // transport file where it came: the same message dispatched again finishes it.
+    const bool finishing = !transport.empty() && fs::exists(target) &&
+                           !fs::exists(u_.SZCURRPATH.str() + tname) &&
+                           sameDayFile(std::string(decoded), target);
+    if (finishing) {
+        u_.mTrace("Прием завершается после прерванного: " + target, 0);
+        if (mMoveFile(transport, u_.SZCURRPATH.view()) != 0)
+            return 0;
+        (void)fs::removeFile(decoded);
+    } else if (mMoveFile(decoded, target) != 0) {
+        // Both files are filed or neither: a refused dispatch leaves the day folder as it was.
         return 0;
-    if (!transport.empty() && mMoveFile(transport, u_.SZCURRPATH.view()) != 0) {
+    } else if (!transport.empty() && mMoveFile(transport, u_.SZCURRPATH.view()) != 0) {
         if (Status st = fs::rename(target, decoded, false); !st)
             u_.mTrace("Ошибка перемещения|" + target + "|" + std::string(decoded) + "|" +
                           cMisc().mGetErrorText(static_cast<int32_t>(st.code())),

@@ -69,8 +69,8 @@ struct JournalIo : SettingsFixture {
         std::string memo1 = "Квитанция\tпринята\r\nвторая строка\nтретья\r";
         std::string memo2(9000, 'x');
         memo2 += "\tконец";
-        ASSERT_NE(exd->journal().mSaveKVTFileInDB_Short(sent, 1, memo1, "a.kvt"), 0);
-        ASSERT_NE(exd->journal().mSaveKVTFileInDB_Short(sent, 2, memo2, "b.kvt"), 0);
+        ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(sent, 1, memo1, "a.kvt"), 0);
+        ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(sent, 2, memo2, "b.kvt"), 0);
         // A receipt without text.
         ZN_EXDKvt k;
         k.ID_Sent = sent;

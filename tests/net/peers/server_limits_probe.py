@@ -31,13 +31,13 @@ def fail(why):
 class Server:
     """tqtool test-server as a child process; stopped by closing its standard input."""
 
-    def __init__(self, *limits):
+    def __init__(self, *limits, user=USER, password=PASSWORD):
         self.dir = tempfile.mkdtemp(prefix="tqlimits")
         pw = os.path.join(self.dir, "pw")
         with open(pw, "w") as f:
-            f.write(PASSWORD + "\n")
+            f.write(password + "\n")
         self.proc = subprocess.Popen(
-            [TQTOOL, "test-server", "--port", "0", "--user", USER, "--password-file", pw]
+            [TQTOOL, "test-server", "--port", "0", "--user", user, "--password-file", pw]
             + list(limits), stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         line = self.proc.stdout.readline().decode()
         if not line.startswith("READY "):
@@ -56,8 +56,9 @@ class Server:
             fail("the test server did not stop")
 
 
-def connect(port, timeout=5.0):
-    s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+def connect(port, timeout=5.0, source="127.0.0.1"):
+    s = socket.create_connection(("127.0.0.1", port), timeout=timeout,
+                                 source_address=(source, 0))
     return s
 
 
@@ -88,16 +89,16 @@ def status(reply):
     return parts[1] if len(parts) > 1 else ""
 
 
-def ask(port, extra=""):
-    s = connect(port)
+def ask(port, extra="", source="127.0.0.1"):
+    s = connect(port, source=source)
     s.sendall(("GET " + PAGE + " HTTP/1.1\r\nHost: x\r\n" + extra + "\r\n").encode())
     r = read_reply(s)
     s.close()
     return r
 
 
-def challenge(port):
-    r = ask(port)
+def challenge(port, source="127.0.0.1"):
+    r = ask(port, source=source)
     if status(r) != "401":
         fail("no challenge: " + r[:200])
     return r.split('nonce="', 1)[1].split('"', 1)[0]
@@ -107,18 +108,19 @@ def md5(text):
     return hashlib.md5(text.encode()).hexdigest()
 
 
-def authorization(nonce, password=PASSWORD, nc="00000001", cnonce="0a4f113b", qop=True):
+def authorization(nonce, password=PASSWORD, nc="00000001", cnonce="0a4f113b", qop=True,
+                  user=USER):
     if qop:
-        ha1 = md5(md5(USER + ":" + REALM + ":" + password) + ":" + nonce + ":" + cnonce)
+        ha1 = md5(md5(user + ":" + REALM + ":" + password) + ":" + nonce + ":" + cnonce)
         response = md5(ha1 + ":" + nonce + ":" + nc + ":" + cnonce + ":auth:" +
                        md5("GET:" + PAGE))
         return ('Authorization: Digest username="%s",realm="%s",nonce="%s",uri="%s",'
                 'algorithm=MD5-sess,qop=auth,nc=%s,cnonce="%s",response="%s"\r\n'
-                % (USER, REALM, nonce, PAGE, nc, cnonce, response))
-    ha1 = md5(USER + ":" + REALM + ":" + password)
+                % (user, REALM, nonce, PAGE, nc, cnonce, response))
+    ha1 = md5(user + ":" + REALM + ":" + password)
     response = md5(ha1 + ":" + nonce + ":" + md5("GET:" + PAGE))
     return ('Authorization: Digest username="%s",realm="%s",nonce="%s",uri="%s",'
-            'response="%s"\r\n' % (USER, REALM, nonce, PAGE, response))
+            'response="%s"\r\n' % (user, REALM, nonce, PAGE, response))
 
 
 def closed_within(s, seconds):
@@ -295,6 +297,85 @@ def case_throttle():
     srv.stop()
 
 
+def case_long_credentials():
+    """A long user and password are checked whole: the password's first 63 characters are no
+    key, the whole one is."""
+    user = "u" * 70
+    password = "".join(chr(ord("a") + i % 26) for i in range(100))
+    srv = Server(user=user, password=password)
+    for what, pw, want in [("the whole password", password, "200"),
+                           ("its first 63 characters", password[:63], "401"),
+                           ("a longer one", password + "x", "401")]:
+        nonce = challenge(srv.port)
+        got = status(ask(srv.port, authorization(nonce, password=pw, user=user)))
+        if got != want:
+            fail("%s: %s, not %s" % (what, got, want))
+    nonce = challenge(srv.port)
+    got = status(ask(srv.port, authorization(nonce, password=password, user=user[:63])))
+    if got != "401":
+        fail("the user's first 63 characters: " + got)
+    srv.stop()
+
+
+def case_no_password():
+    """No server starts with an empty password file, or with a folder given as one."""
+    d = tempfile.mkdtemp(prefix="tqnopw")
+    empty = os.path.join(d, "empty")
+    with open(empty, "w") as f:
+        f.write("\n")
+    for what, path in [("an empty password file", empty), ("a folder", d)]:
+        p = subprocess.run([TQTOOL, "test-server", "--port", "0", "--user", USER,
+                            "--password-file", path], stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=20)
+        if p.returncode == 0 or p.stdout.startswith(b"READY"):
+            fail("the server started with " + what)
+
+
+def case_throttle_per_client():
+    """Guessers from one address slow down themselves, not a client from another."""
+    srv = Server("--auth-delay-ms", "100")
+    stop = threading.Event()
+
+    def guess():
+        while not stop.is_set():
+            try:
+                nonce = challenge(srv.port, source="127.0.0.2")
+                ask(srv.port, authorization(nonce, password="wrong"), source="127.0.0.2")
+            except (OSError, SystemExit):
+                pass
+
+    guessers = [threading.Thread(target=guess) for _ in range(8)]
+    for g in guessers:
+        g.start()
+    time.sleep(1.0)
+    got = []
+    for _ in range(6):
+        nonce = challenge(srv.port)
+        got.append(status(ask(srv.port, authorization(nonce))))
+    stop.set()
+    for g in guessers:
+        g.join()
+    if got != ["200"] * 6:
+        fail("the right client beside the guessers got " + " ".join(got))
+    srv.stop()
+
+
+def case_refused_upload_body():
+    """An upload without credentials is refused before its body: the refusal comes while the
+    body is still unsent."""
+    srv = Server()
+    s = connect(srv.port)
+    s.sendall(b"POST /KbrInterface/System/Main.aspx?Method=Upload&FileName=a.ed HTTP/1.1\r\n"
+              b"Host: x\r\nContent-Length: 16000000\r\n\r\n")
+    r = read_reply(s)
+    if status(r) != "401":
+        fail("no refusal before the body: " + r[:200])
+    s.close()
+    if not srv.alive():
+        fail("the server ended")
+    srv.stop()
+
+
 # ---- http-get --------------------------------------------------------------------------------
 
 class OneShot:
@@ -372,6 +453,10 @@ CASES = {
     "connection-deadline": case_connection_deadline,
     "replay": case_replay,
     "throttle": case_throttle,
+    "long-credentials": case_long_credentials,
+    "no-password": case_no_password,
+    "throttle-per-client": case_throttle_per_client,
+    "refused-upload-body": case_refused_upload_body,
     "http10-body": case_http10_body,
     "http-drip": case_http_drip,
 }

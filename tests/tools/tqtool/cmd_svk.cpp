@@ -175,12 +175,19 @@ int testServer(const tqtool::Args& a) {
         return tqtool::usageError("test-server");
     std::string password;
     if (!passwordFile.empty()) {
-        if (!tqtool::readFileBytes(passwordFile, password)) {
+        // A folder reads as nothing; an empty password would let in whoever names the user.
+        if (std::filesystem::is_directory(passwordFile) ||
+            !tqtool::readFileBytes(passwordFile, password)) {
             std::fprintf(stderr, "test-server: cannot read %s\n",
                          tqtool::shown(passwordFile).c_str());
             return 1;
         }
         password = firstLine(password);
+        if (password.empty()) {
+            std::fprintf(stderr, "test-server: no password in %s\n",
+                         tqtool::shown(passwordFile).c_str());
+            return 1;
+        }
     }
     tq::cSVK svk;
     if (svk.mInit() != 0) {

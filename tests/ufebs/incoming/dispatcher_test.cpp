@@ -3,6 +3,7 @@
 #include "common/tqxml.h"
 #include "platform/clock.h"
 #include "shell/program.h"
+#include "support/crash_env.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
@@ -122,6 +123,67 @@ TEST(Dispatcher, NeverReplacesAFileOfTheDay) {
     EXPECT_EQ(b.error().substr(0, 19), "Ошибка перемещения|");
     EXPECT_EQ(test::readFile(b.day / "x.xml"), first);
     EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
+}
+
+// A dispatch killed between its two moves left the message in the day folder and its
+// transport file where it came: the same message dispatched again finishes it; another message
+// under that name, or one whose transport file is there too, is still refused.
+TEST(Dispatcher, RepeatedDispatchFinishesAHalfDoneOne) {
+    const std::string xml = ed("ED206", "2026-03-05");
+    Batch b;
+    fsys::create_directories(b.day);
+    test::writeFile(b.day / "h.xml", xml);
+    EXPECT_EQ(b.dispatch(xml, "h.arj"), 1) << b.error();
+    EXPECT_EQ(b.dayFiles(), (std::vector<std::string>{"h.arj", "h.xml"}));
+    EXPECT_EQ(test::readFile(b.day / "h.xml"), xml);
+    EXPECT_FALSE(fsys::exists(b.in / "decoded.xml"));
+    EXPECT_FALSE(fsys::exists(b.in / "h.arj"));
+    // Both there already: a second delivery, not a half-done one.
+    EXPECT_EQ(b.dispatch(xml, "h.arj"), 0);
+    EXPECT_TRUE(fsys::exists(b.in / "decoded.xml"));
+    EXPECT_EQ(b.dayFiles(), (std::vector<std::string>{"h.arj", "h.xml"}));
+
+    Batch c;
+    fsys::create_directories(c.day);
+    test::writeFile(c.day / "k.xml", ed("ED206", "2026-03-05", " Sum=\"1\""));
+    EXPECT_EQ(c.dispatch(xml, "k.arj"), 0);
+    EXPECT_EQ(c.dayFiles(), (std::vector<std::string>{"k.xml"}));
+    EXPECT_TRUE(fsys::exists(c.in / "k.arj"));
+}
+
+// The tool's dispatch killed at each of its renames and unlinks, then run again on the message
+// decoded anew: the message and its transport file end in the day folder, once.
+TEST(Dispatcher, KilledDispatchIsFinishedByTheNextOne) {
+    if (std::string why = test::faultInjectionMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string xml = ed("ED206", "2026-03-05");
+    for (const char* call : {"renameat2", "rename", "unlink", "write"}) {
+        for (int n = 1;; ++n) {
+            Batch b;
+            test::writeFile(b.dir / "zn.ini",
+                            "[UFEBC]\r\nPathMask=" + b.dir.str() + "/vpГГММ/ДД/\r\n");
+            const std::vector<std::string> args{test::tqtoolPath(), "ufebs-dispatch", "--ini",
+                                                (b.dir / "zn.ini").string(), "--date",
+                                                "2026-03-05", (b.in / "d.xml").string(),
+                                                (b.in / "T.arj").string()};
+            test::writeFile(b.in / "d.xml", xml);
+            test::writeFile(b.in / "T.arj", "t");
+            const auto killed = test::runKilledAt(args, call, n);
+            const std::string context = std::string(call) + " #" + std::to_string(n);
+            if (!fsys::exists(b.in / "d.xml"))
+                test::writeFile(b.in / "d.xml", xml); // decoded again from the transport file
+            if (fsys::exists(b.in / "T.arj")) {
+                const auto again = test::run(args);
+                EXPECT_EQ(again.exitCode, 0) << context << " " << again.err;
+            }
+            const fsys::path day = b.dir / "vp2603" / "05";
+            EXPECT_EQ(test::readFile(day / "T.xml"), xml) << context;
+            EXPECT_EQ(test::readFile(day / "T.arj"), "t") << context;
+            EXPECT_FALSE(fsys::exists(b.in / "T.arj")) << context;
+            if (killed.exitCode != -1 || ::testing::Test::HasFailure())
+                break; // ran to its end: no later call to kill at
+        }
+    }
 }
 
 TEST(Dispatcher, EarlierPaymentOnlyFromListedSenders) {

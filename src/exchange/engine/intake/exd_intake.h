@@ -12,6 +12,7 @@
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/intake_records.h"
 #include "exchange/engine/intake/intake_text.h"
+#include "exchange/engine/intake/receipt_moves.h"
 #include "platform/queue.h"
 #include "platform/report.h"
 #include "platform/text_trim.h"
@@ -153,7 +154,13 @@ public:
                  const std::vector<std::pair<std::string, std::string>>& files);
     // The archive of a month: SZSAVEDIR + prefix + characters 3..6 of the report date + ".zip".
     std::string monthlyZip(std::string_view prefix, std::string_view dtmo) const;
-    void updateSent(const QKVT& e, int32_t status);
+    // False when the sent record could not be written (the entry is then not saved).
+    bool updateSent(const QKVT& e, int32_t status);
+    // An entry whose journal writes failed: counted, logged and shown with the status
+    // "Ошибки!"; its files stay where they are.
+    void entryFailed(QKVT& e);
+    // Entries of this run not saved because a journal write failed; the run then fails.
+    int32_t failedEntries = 0;
     // Copy `copy` of extra-copy group `group` (1..6): true with its path when it is switched on
     // and has a path.
     bool extCopy(int group, int copy, std::string& path) const;
@@ -183,6 +190,7 @@ public:
 
 private:
     std::shared_ptr<const IntakeKinds> kinds_;
+    ExdReceiptMoves moves_;
 };
 
 // The receipt outcome's display style: -1 error (3), 0 none, 1 accepted.

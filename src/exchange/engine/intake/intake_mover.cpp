@@ -23,7 +23,7 @@ int32_t kvtStyleOf(int32_t fok) {
     return fok == -1 ? 3 : fok == 1 ? 1 : 0;
 }
 
-ExdIntake::ExdIntake(cEXD& e, ExdReceiptLists& l) : exd(e), lists(l) {
+ExdIntake::ExdIntake(cEXD& e, ExdReceiptLists& l) : exd(e), lists(l), moves_(e) {
     fPrint = l.printFlag;
     printer = l.printer;
     printCopies = l.printCopies;

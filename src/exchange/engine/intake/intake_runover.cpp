@@ -50,10 +50,11 @@ int ExdIntake::mRunOverKVT_ThenMail() {
         return -1;
     }
     exd.FPRINTWMFNOW = exd.FPRINTWMF;
+    failedEntries = 0;
     RunOverKVT_Main();
     exd.FPRINTWMFNOW = 0;
     runStep(exd, IntakeStep::MailAgent, nullptr, 0, "mStartMailAgent");
-    return 0;
+    return failedEntries == 0 ? 0 : -1;
 }
 
 int ExdIntake::RunOverKVT_Main() {
@@ -187,15 +188,25 @@ int ExdIntake::printAndSave(QKVT& e) {
     return SaveKVT(e);
 }
 
-void ExdIntake::updateSent(const QKVT& e, int32_t status) {
+bool ExdIntake::updateSent(const QKVT& e, int32_t status) {
     const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
                             e.SZACCNAME.str() + "|" + e.SZAFN.str();
-    exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str, e.SZRESULTAT2.view(),
-                                      e.SZRESULTAT1.view(), e.SZFILE2.view(), e.SZFILE1.view(),
-                                      e.SZDTMG.view());
+    return exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str,
+                                             e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
+                                             e.SZFILE2.view(), e.SZFILE1.view(),
+                                             e.SZDTMG.view()) == 0;
 }
 
 int ExdIntake::mSaveKVT_Run() {
+    // One save pass of one journal at a time: a second intake waits here for the first, so
+    // that neither replaces the month's zip the other is adding to nor files its receipts
+    // again; then what a killed run left half moved is finished.
+    fs::LockFile passLock;
+    if (Status st = passLock.lock(moves_.lockPath()); !st)
+        exd.mLog("Разбор без блокировки: " + moves_.lockPath() + " " +
+                     cMisc().mGetErrorText(int32_t(st.code())),
+                 1);
+    moves_.finishPending();
     const IntakeKinds kinds(exd);
     qZipped.free();
     qTransfer.free();
@@ -213,6 +224,14 @@ int ExdIntake::mSaveKVT_Run() {
                 continue;
             }
         }
+        // A receipt found before this pass finished the moves a killed run left: filed.
+        if (moves_.finished(trimRight(e.SZFN1.view())) ||
+            moves_.finished(trimRight(e.SZFN2.view()))) {
+            exd.mLog("SaveKVT_Main: квитанции уже разобраны, ID_Sent = " +
+                         std::to_string(e.ID_SENT),
+                     1);
+            continue;
+        }
         auto stage = [&](ExdIntakeStage ExdIntakeKind::*hook) {
             return k && k->*hook && (k->*hook)(*this, e);
         };
@@ -220,9 +239,12 @@ int ExdIntake::mSaveKVT_Run() {
             exd.mLog("Подлинность не подтверждена Не ждать второго KVT", 1);
             if (e.FTEST == 1)
                 exd.mLog("XML MPSO Тест - не сохраняем", 1);
-            else
-                exd.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
-                                                   e.SZFILE1.view());
+            else if (exd.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(),
+                                                        e.SZRESULTAT1.view(),
+                                                        e.SZFILE1.view()) != 0) {
+                entryFailed(e);
+                continue;
+            }
             printAndSave(e);
         } else if (e.FOK1 == 0 && e.FOK2 == -1) {
             exd.mLog("Отдельный KVT2 не принят. Обработки нет", 1);
@@ -234,8 +256,10 @@ int ExdIntake::mSaveKVT_Run() {
         } else if (e.FOK1 == 1 && e.FOK2 == -1) {
             if (e.FTEST == 1)
                 exd.mLog("XML MPSO Тест - не сохраняем", 1);
-            else
-                updateSent(e, -2);
+            else if (!updateSent(e, -2)) {
+                entryFailed(e);
+                continue;
+            }
             printAndSave(e);
         } else if (e.FOK1 == 1 && e.FOK2 == 0) {
             stage(&ExdIntakeKind::firstOnly);
@@ -243,8 +267,10 @@ int ExdIntake::mSaveKVT_Run() {
             if (!stage(&ExdIntakeKind::accepted)) {
                 if (e.FTEST == 1)
                     exd.mLog("XML MPSO Тест - не сохраняем", 1);
-                else
-                    updateSent(e, 2);
+                else if (!updateSent(e, 2)) {
+                    entryFailed(e);
+                    continue;
+                }
             }
             if (fPrint) {
                 if (e.FTEST == 1 && !exd.FCB_XML_PRINT_TEST)

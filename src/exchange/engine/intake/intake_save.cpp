@@ -6,6 +6,7 @@
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
 #include "exchange/engine/intake/intake_text.h"
+#include "exchange/engine/intake/receipt_moves.h"
 #include "formats/zip/bszip.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -221,12 +222,39 @@ int ExdIntake::mAddKVTExt(std::string& path) {
 
 int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
     exd.mLog("SaveKVT_Main Enter", 1);
+    // Receipts another intake filed since this one found them: nothing is left to save.
+    {
+        bool named = false, left = false;
+        for (auto [file, source] : {std::pair{e.SZFILE1.view(), e.SZFN1.view()},
+                                    std::pair{e.SZFILE2.view(), e.SZFN2.view()}})
+            if (!file.empty() && !source.empty()) {
+                named = true;
+                left = left || fs::exists(source);
+            }
+        if (named && !left) {
+            exd.mLog("SaveKVT_Main: квитанции уже разобраны, ID_Sent = " +
+                         std::to_string(e.ID_SENT),
+                     1);
+            return 0;
+        }
+    }
     if (!e.FTEST) {
         tqKvtExtra none;
-        exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view());
-        exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(), e.SZFILE2.view());
+        // The receipts leave the receive folder only when the journal holds them: a failed
+        // write leaves them for the next pass.
+        bool stored =
+            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view()) >= 0;
+        stored = exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(),
+                                                e.SZFILE2.view()) >= 0 &&
+                 stored;
         if (e.FOK0)
-            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 18, none, e.SZBUFF0.view(), e.SZFILE0.view());
+            stored = exd.journal().mSaveKVTFileInDB(e.ID_SENT, 18, none, e.SZBUFF0.view(),
+                                                    e.SZFILE0.view()) >= 0 &&
+                     stored;
+        if (!stored) {
+            entryFailed(e);
+            return -1;
+        }
         if (e.LTYPE == 1) {
             ExdIntakeHandler* h = exd.modules().intakeStepHandler(IntakeStep::MailCB);
             if (!h || h->mIntakeStep(IntakeStep::MailCB, &e, 0) == EXD_NOT_AVAILABLE)
@@ -256,12 +284,18 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
             files.emplace_back(member(e.SZFILE2.view()), e.SZFN2.str());
         zipFiles(zip, files);
     }
+    // Moves that failed with their source still there: tried again by the next pass.
+    std::vector<ExdReceiptMoves::Move> unmoved;
     auto moveIn = [&](int n, std::string_view file, std::string_view source) {
         const std::string target = saveDir + std::string(file);
         (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
         Status st = fs::rename(source, target, true);
         const std::string k = std::to_string(n);
         if (!st.ok()) {
+            // Said in a box and the log, and the run fails: the receipt stays where it came.
+            ++failedEntries;
+            if (!source.empty() && fs::exists(source))
+                unmoved.emplace_back(std::string(source), target);
             const std::string err = errText(st);
             if (n == 1) {
                 message("", "(Main 1) Ошибка перемещения файл " + err + ":|From " +
@@ -289,20 +323,52 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
         exd.mLog("SaveKVT_Main: имя файла не принято: " + std::string(file), 1);
         return false;
     };
-    if (!e.SZFILE1.empty() && plain(e.SZFILE1.view())) {
+    const bool take1 = !e.SZFILE1.empty() && plain(e.SZFILE1.view());
+    const bool take2 = !e.SZFILE2.empty() && plain(e.SZFILE2.view());
+    const bool take0 = !e.SZFILE0.empty() && plain(e.SZFILE0.view());
+    // The report's moves are one step: written down first, so that a run killed between them
+    // is finished by the next pass.
+    std::vector<ExdReceiptMoves::Move> moves;
+    auto plan = [&](bool take, std::string_view file, std::string_view source) {
+        if (take && !source.empty())
+            moves.emplace_back(std::string(source), saveDir + std::string(file));
+    };
+    plan(take1, e.SZFILE1.view(), e.SZFN1.view());
+    plan(take2, e.SZFILE2.view(), e.SZFN2.view());
+    plan(take0, e.SZFILE0.view(), e.SZFN0.view());
+    if (!moves.empty() && !moves_.begin(moves)) {
+        entryFailed(e);
+        return -1;
+    }
+    if (take1) {
         if (extras.beforeMove)
             extras.beforeMove(*this, e, 1);
         moveIn(1, e.SZFILE1.view(), e.SZFN1.view());
     }
-    if (!e.SZFILE2.empty() && plain(e.SZFILE2.view())) {
+    if (take2) {
         if (extras.beforeMove)
             extras.beforeMove(*this, e, 2);
         moveIn(2, e.SZFILE2.view(), e.SZFN2.view());
     }
-    if (!e.SZFILE0.empty() && plain(e.SZFILE0.view()))
+    if (take0)
         moveIn(0, e.SZFILE0.view(), e.SZFN0.view());
+    // A report none of whose receipts moved is found and saved again whole by the next pass;
+    // one that moved in part has the rest moved then.
+    if (!moves.empty())
+        moves_.done(unmoved.size() < moves.size() ? unmoved : std::vector<ExdReceiptMoves::Move>{});
     exd.mLog("SaveKVT_Main quit", 1);
     return 0;
+}
+
+void ExdIntake::entryFailed(QKVT& e) {
+    ++failedEntries;
+    // The row stays in the window (nothing left the folders) and says so.
+    e.LSTATUS = 3;
+    e.SZSTATUS = "Ошибки!";
+    exd.mLog("Ошибка записи в журнал: квитанции оставлены в папке приема, ID_Sent = " +
+                 std::to_string(e.ID_SENT) + " " + std::string(trimRight(e.SZFILE1.view())) +
+                 " " + std::string(trimRight(e.SZFILE2.view())),
+             1);
 }
 
 } // namespace tq

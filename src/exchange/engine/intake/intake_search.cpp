@@ -7,6 +7,7 @@
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
+#include "exchange/engine/intake/receipt_moves.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -96,6 +97,14 @@ int cExdIntake::checkSign(std::string& block, int kind, std::string& status) {
 
 int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
     exd_.mInit();
+    // What a killed run left half moved is finished before the folders are read (unless
+    // another intake's save pass is at work: that pass finishes it).
+    {
+        ExdReceiptMoves moves(exd_);
+        fs::LockFile passLock;
+        if (fs::exists(moves.recordPath()) && passLock.lock(moves.lockPath(), false))
+            moves.finishPending();
+    }
     Queue<QAR>& qAr = lists.qAr;
     Rescan(lists);
     if (!changed)

@@ -7,6 +7,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/receipt_moves.h"
 #include "exchange/engine/intake/run_log.h"
 #include "regulators/modules.h"
 #include "regulators/tax/tax_intake_save.h"
@@ -702,6 +703,41 @@ TEST_F(IntakeTest, ToolReadsArchiveReceiptsWithTheProgramsOwnReader) {
     r = tqtool({"intake", "--ini", (dir / "none.ini").string()});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("none.ini"), std::string::npos) << r.err;
+}
+
+// The record of a report's moves: what a killed run left is finished (moved, or the source
+// removed where the target holds the same file); a target holding another file is left to the
+// operator; moves that cannot be made now stay written down.
+TEST_F(IntakeTest, RecordedMovesAreFinishedByTheNextPass) {
+    sfs::create_directories(arh);
+    auto p = [](const sfs::path& x) { return fs::fromPosix(x.string()); };
+    writeFile(in / "a.kvt", "a");
+    writeFile(in / "b.kvt", "b");
+    writeFile(arh / "b.kvt", "b");
+    writeFile(in / "c.kvt", "c");
+    writeFile(arh / "c.kvt", "other");
+    ExdReceiptMoves moves(*exd);
+    ASSERT_TRUE(moves.begin({{p(in / "a.kvt"), p(arh / "a.kvt")},
+                             {p(in / "b.kvt"), p(arh / "b.kvt")},
+                             {p(in / "c.kvt"), p(arh / "c.kvt")},
+                             {p(in / "gone.kvt"), p(arh / "gone.kvt")},
+                             {p(in / "d.kvt"), p(arh / "no" / "d.kvt")}}));
+    writeFile(in / "d.kvt", "d");
+    writeFile(arh / "no", "a file where the folder would be");
+    EXPECT_EQ(ExdReceiptMoves(*exd).finishPending(), 2);
+    EXPECT_EQ(readFile(arh / "a.kvt"), "a");
+    EXPECT_FALSE(sfs::exists(in / "a.kvt"));
+    EXPECT_FALSE(sfs::exists(in / "b.kvt"));
+    EXPECT_EQ(readFile(in / "c.kvt"), "c");
+    EXPECT_EQ(readFile(arh / "c.kvt"), "other");
+    EXPECT_NE(logText().find("файл уже существует"), std::string::npos) << logText();
+    // The move that failed is tried again, and then crossed out.
+    EXPECT_TRUE(sfs::exists(journalDir() / "TQ_EXD.moves"));
+    sfs::remove(arh / "no");
+    ExdReceiptMoves again(*exd);
+    EXPECT_EQ(again.finishPending(), 1);
+    EXPECT_EQ(readFile(arh / "no" / "d.kvt"), "d");
+    EXPECT_FALSE(sfs::exists(journalDir() / "TQ_EXD.moves"));
 }
 
 // With the program's modules registered and none of their handlers, the intake takes every
