@@ -203,6 +203,9 @@ private:
 // target, is synced, and replaces the target in one rename; a crash leaves the old file or
 // the new one, never a mix. An existing target keeps its permissions.
 Status writeAtomic(std::string_view path, std::string_view data);
+// The same for a file of secrets: it is the owner's alone (mode 0600) from its first byte on,
+// whatever mode the file it replaces had.
+Status writeAtomicPrivate(std::string_view path, std::string_view data);
 // Creates a new empty file with a unique name in a folder ("" = the start folder); its
 // program path goes to `path`. Temporary files never have fixed names.
 Status createTempFile(std::string_view folder, std::string_view prefix, std::string& path);

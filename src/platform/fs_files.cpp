@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -258,8 +260,25 @@ AtomicFile::~AtomicFile() {
     abort();
 }
 
-Status AtomicFile::open(std::string_view path) {
+// The process's umask, read without changing it (the umask call itself would set it for a
+// moment, for every thread).
+static mode_t currentUmask() {
+    mode_t mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8)) & 0777;
+                break;
+            }
+        std::fclose(f);
+    }
+    return mask;
+}
+
+Status AtomicFile::open(std::string_view path, int mode) {
     abort();
+    mode_ = mode;
     target_ = toPosix(path);
     struct ::stat old;
     if (::stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
@@ -269,7 +288,9 @@ Status AtomicFile::open(std::string_view path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Hidden, so that no listing of the folder picks the half-written file up.
         std::string tmp = joinPosix(folder, "." + base + ".tmp-" + randomSuffix());
-        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Owner-only from the start: what is written may be a secret until commit() says
+        // otherwise.
+        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             file_.fd_ = fd;
             file_.path_ = tmp;
@@ -286,9 +307,16 @@ Status AtomicFile::commit() {
     if (!file_.isOpen())
         return fail(6);
     struct ::stat old;
-    if (::stat(target_.c_str(), &old) == 0)
-        ::fchmod(file_.fd_, old.st_mode & 07777);
-    Status st = file_.sync();
+    mode_t mode = 0;
+    if (mode_ >= 0)
+        mode = static_cast<mode_t>(mode_);
+    else if (::stat(target_.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+    else
+        mode = 0666 & ~currentUmask();
+    Status st = ::fchmod(file_.fd_, mode) == 0 ? Status() : failErrno(errno);
+    if (st)
+        st = file_.sync();
     if (Status closed = file_.close(); st && !closed)
         st = closed;
     if (st && ::rename(temp_.c_str(), target_.c_str()) != 0)
@@ -310,13 +338,21 @@ void AtomicFile::abort() {
     temp_.clear();
 }
 
-Status writeAtomic(std::string_view path, std::string_view data) {
+static Status writeAtomicMode(std::string_view path, std::string_view data, int mode) {
     AtomicFile f;
-    if (Status st = f.open(path); !st)
+    if (Status st = f.open(path, mode); !st)
         return st;
     if (Status st = f.file().writeAll(data.data(), data.size()); !st)
         return st;
     return f.commit();
+}
+
+Status writeAtomic(std::string_view path, std::string_view data) {
+    return writeAtomicMode(path, data, -1);
+}
+
+Status writeAtomicPrivate(std::string_view path, std::string_view data) {
+    return writeAtomicMode(path, data, 0600);
 }
 
 // ---- Mapped files ------------------------------------------------------------------------------

@@ -378,6 +378,8 @@ public:
 
     // ---- Default forms ---------------------------------------------------------------------
     int mDefSteps(Queue<ZN_EXDStep>& steps, int32_t idList, int32_t options);
+    // The default step set of a form not yet in the journal (with the general steps for type 1).
+    int mDefStepsOf(const ZN_EXDList& form, Queue<ZN_EXDStep>& steps);
 
     // ---- Gzip ------------------------------------------------------------------------------
     // Largest unpacked size taken from a gzip file or block.
