@@ -309,7 +309,7 @@ private:
     std::vector<std::pair<std::string, std::string>> pending_;
     std::array<std::unique_ptr<isam::IsamFile>, jfCount> files_;
     std::string ownerFixed_; // fixed part of the journal's owner password (under the lock)
-    std::string ownerProblem_; // why there is none, once said
+    std::string ownerProblem_; // why there is none (said once; cleared by mCloseFiles)
 };
 
 } // namespace tq

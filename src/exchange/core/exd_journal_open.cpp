@@ -96,6 +96,10 @@ std::string ExdJournal::mJournalPath(int file) {
 }
 
 std::string ExdJournal::ownerPassword(int, std::string_view name) {
+    // Once refused, refused until the journal is closed (the settings module closes and opens
+    // it again after a change): one message, and no file of the pass opened with it.
+    if (ownerFixed_.empty() && !ownerProblem_.empty())
+        return {};
     if (ownerFixed_.empty()) {
         bool exists = false;
         for (int i = 0; i < jfCount && !exists; ++i)
@@ -103,15 +107,11 @@ std::string ExdJournal::ownerPassword(int, std::string_view name) {
         std::string problem;
         ownerFixed_ = ownerFixedText(exd_.INIFILE.view(), exists, problem);
         if (ownerFixed_.empty()) {
-            // Said once for the whole journal, in the log as well.
-            if (problem != ownerProblem_) {
-                ownerProblem_ = problem;
-                exd_.mLog("TQ_EXD.secrets: " + problem, 1);
-                say("TQ_EXD.secrets", problem);
-            }
+            ownerProblem_ = problem;
+            exd_.mLog("TQ_EXD.secrets: " + problem, 1);
+            say("TQ_EXD.secrets", problem);
             return {};
         }
-        ownerProblem_.clear();
     }
     return ownerFixed_ + exd_.SZNUMFIL.str() + std::string(name) + exd_.SZBANKREGN.str();
 }
@@ -294,6 +294,7 @@ int ExdJournal::mOpenFiles() {
 int ExdJournal::mCloseFiles() {
     {
         JournalLock lock(*this);
+        ownerProblem_.clear();
         for (int i = 0; i < jfCount; ++i) {
             if (files_[i])
                 files_[i]->close();

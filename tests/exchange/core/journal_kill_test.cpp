@@ -225,4 +225,83 @@ TEST(JournalTool, EightFirstStartsAtOnceMakeOneJournal) {
     EXPECT_TRUE(temporaries(dir / kJournal).empty());
 }
 
+// The journal's files of a folder (the mail module's files beside them are not keyed).
+std::vector<std::string> journalFiles(const test::TempDir& dir) {
+    std::vector<std::string> out;
+    if (sfs::is_directory(dir / kJournal))
+        for (const auto& e : sfs::directory_iterator(dir / kJournal)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("px_EXD", 0) == 0 && name.rfind("px_EXD_eMail", 0) != 0)
+                out.push_back(name);
+        }
+    return out;
+}
+
+// Without the owner secret no journal file is made or opened: a key of the public parts
+// alone would protect nothing, and a secret made anew would lock out every file made before.
+TEST(JournalTool, NoOwnerSecretNoJournalAndTheMessageNamesTheSecretsFile) {
+    {
+        SCOPED_TRACE("a folder where the secrets file should be");
+        test::TempDir dir;
+        sfs::create_directories(dir / "TQ_EXD.secrets");
+        auto init = test::tqtool({"journal", "init", dir.str()});
+        EXPECT_NE(init.exitCode, 0);
+        EXPECT_NE(init.err.find("TQ_EXD.secrets"), std::string::npos) << init.err;
+        EXPECT_TRUE(journalFiles(dir).empty());
+        EXPECT_NE(addSent(dir, "1").exitCode, 0);
+    }
+    if (canInject()) {
+        SCOPED_TRACE("the secrets file's sync fails");
+        test::TempDir dir;
+        auto init = test::run({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                               "inject=fsync:error=EIO:when=1", test::tqtoolPath(), "journal",
+                               "init", dir.str()});
+        EXPECT_NE(init.exitCode, 0);
+        EXPECT_NE(init.err.find("TQ_EXD.secrets"), std::string::npos) << init.err;
+        EXPECT_TRUE(journalFiles(dir).empty());
+        // Once it can be written, the journal is made as on any first start.
+        ASSERT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+        EXPECT_EQ(addSent(dir, "1").out, "1\n");
+    }
+    {
+        SCOPED_TRACE("the secrets file lost JournalOwner");
+        test::TempDir dir;
+        ASSERT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+        ASSERT_EQ(addSent(dir, "1").exitCode, 0);
+        const std::string kept = test::readFile(dir / "TQ_EXD.secrets");
+        test::writeFile(dir / "TQ_EXD.secrets", "[EXD]\r\nOther=1\r\n");
+        auto init = test::tqtool({"journal", "init", dir.str()});
+        EXPECT_NE(init.exitCode, 0);
+        EXPECT_NE(init.err.find("JournalOwner"), std::string::npos) << init.err;
+        EXPECT_EQ(test::readFile(dir / "TQ_EXD.secrets"), "[EXD]\r\nOther=1\r\n");
+        // The value put back opens the journal with what it held.
+        test::writeFile(dir / "TQ_EXD.secrets", kept);
+        ASSERT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+        EXPECT_EQ(column(dump(dir, "px_EXDSent"), "RNKO"), std::vector<std::string>{"1"});
+    }
+}
+
+// A journal file that an earlier version's killed creation left without its tables (empty, or
+// one page) is made again on the next start, with a line in the exchange log; a file that is
+// not one of ours is left as it is and reported.
+TEST(JournalTool, AHalfMadeJournalFileIsMadeAgainAndAForeignOneIsKept) {
+    test::TempDir dir;
+    ASSERT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+    ASSERT_EQ(addSent(dir, "1").exitCode, 0);
+    test::writeFile(dir / kJournal / "px_EXDKVT.sqlite", "");
+    auto init = test::tqtool({"journal", "init", dir.str()});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    EXPECT_EQ(column(dump(dir, "px_EXDSent"), "RNKO"), std::vector<std::string>{"1"});
+    std::string log;
+    for (const auto& e : sfs::directory_iterator(dir / "EXD_Log"))
+        log += test::readFile(e.path());
+    EXPECT_NE(log.find("px_EXDKVT.sqlite"), std::string::npos) << log;
+
+    test::writeFile(dir / kJournal / "px_EXDGF.sqlite", "not a data file");
+    init = test::tqtool({"journal", "init", dir.str()});
+    EXPECT_NE(init.exitCode, 0);
+    EXPECT_NE(init.err.find("px_EXDGF.sqlite"), std::string::npos) << init.err;
+    EXPECT_EQ(test::readFile(dir / kJournal / "px_EXDGF.sqlite"), "not a data file");
+}
+
 } // namespace
