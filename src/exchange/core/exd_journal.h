@@ -299,6 +299,7 @@ private:
     friend class JournalLock;
     void say(std::string_view caption, std::string_view text); // shown after the lock
     std::string ownerPassword(int file, std::string_view name);
+    bool bankNumberUsable();
     int remake(int file, std::string_view fileName, const char* captions[5]);
     int openWithRebuild(int file, const char* before, bool doneMessage);
     // The handle of a journal file, opened through its opener first; null when it cannot open.
@@ -310,6 +311,7 @@ private:
     std::array<std::unique_ptr<isam::IsamFile>, jfCount> files_;
     std::string ownerFixed_; // fixed part of the journal's owner password (under the lock)
     std::string ownerProblem_; // why there is none (said once; cleared by mCloseFiles)
+    bool settingProblem_ = false; // a setting the journal cannot work with was named
 };
 
 } // namespace tq

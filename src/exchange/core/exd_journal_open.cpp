@@ -148,11 +148,31 @@ int ExdJournal::mCreateFile(int file) {
     return 0;
 }
 
+// The bank's registration number names the journal's folder: a value that is no number of
+// 1 to 4 digits would open (and make) a journal of its own beside the bank's, so the journal
+// is refused, with the setting and its value named once. (Empty is the number of an object
+// whose settings were not loaded; loaded settings give at least the default "0000".)
+bool ExdJournal::bankNumberUsable() {
+    const std::string_view regn = trim(exd_.SZBANKREGN.view());
+    if (regn.size() <= 4 && regn.find_first_not_of("0123456789") == std::string_view::npos)
+        return true;
+    if (!settingProblem_) {
+        settingProblem_ = true;
+        const std::string text = "Настройка szBankRegn = \"" + std::string(regn) +
+                                 "\": регистрационный номер банка - от 1 до 4 цифр. Журнал не открыт";
+        exd_.mLog(text, 1);
+        say("szBankRegn", text);
+    }
+    return false;
+}
+
 int ExdJournal::mOpenFile(int file) {
     JournalLock lock(*this);
     if (this->*kOpened[file] && files_[file])
         return 0;
     exd_.mInit();
+    if (!bankNumberUsable())
+        return -1;
     const JournalFileInfo& info = journalFile(file);
     std::string folder = mJournalFolder();
     if (!fs::isDir(folder) && !fs::createFolders(folder)) {
@@ -295,6 +315,7 @@ int ExdJournal::mCloseFiles() {
     {
         JournalLock lock(*this);
         ownerProblem_.clear();
+        settingProblem_ = false;
         for (int i = 0; i < jfCount; ++i) {
             if (files_[i])
                 files_[i]->close();

@@ -304,4 +304,24 @@ TEST(JournalTool, AHalfMadeJournalFileIsMadeAgainAndAForeignOneIsKept) {
     EXPECT_EQ(test::readFile(dir / kJournal / "px_EXDGF.sqlite"), "not a data file");
 }
 
+// The bank's registration number names the journal's folder: a value of other than 1 to 4
+// digits is named and no journal is opened or made for it.
+TEST(JournalTool, ABankNumberOfOtherThanOneToFourDigitsIsRefusedByName) {
+    for (const std::string& bad : {std::string("ABCD"), std::string(300, '7'), std::string("12 3")}) {
+        SCOPED_TRACE(bad);
+        test::TempDir dir;
+        test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankRegn=" + bad + "\r\nszNumFil=0\r\n");
+        auto init = test::tqtool({"journal", "init", dir.str()});
+        EXPECT_NE(init.exitCode, 0);
+        // (the setting holds 30 characters at most)
+        EXPECT_NE(init.err.find("szBankRegn = \"" + bad.substr(0, 30) + "\""), std::string::npos)
+            << init.err;
+        EXPECT_FALSE(sfs::exists(dir / "data")) << "a journal folder was made";
+        EXPECT_NE(addSent(dir, "1").exitCode, 0);
+    }
+    test::TempDir dir;
+    test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankRegn=254\r\nszNumFil=0\r\n");
+    EXPECT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+}
+
 } // namespace
