@@ -97,7 +97,9 @@ int cExdIntake::checkSign(std::string& block, int kind, std::string& status) {
 int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
     exd_.mInit();
     Queue<QAR>& qAr = lists.qAr;
-    Rescan(lists);
+    // A setting the search cannot work with fails the run (the setting is named).
+    if (Rescan(lists) < 0)
+        return -1;
     if (!changed)
         return 0;
     exd_.mWStatus_Open();
