@@ -653,6 +653,7 @@ private:
     std::unique_ptr<ExdJournal> journal_;
     std::mutex logMutex_;
     std::unique_ptr<fs::File> logFile_;
+    std::string logRefused_; // the log file last said to be unwritable (under logMutex_)
     std::mutex toolsFilesMutex_;
     std::vector<std::string> toolsFiles_;
 };

@@ -324,4 +324,19 @@ TEST(JournalTool, ABankNumberOfOtherThanOneToFourDigitsIsRefusedByName) {
     EXPECT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
 }
 
+// An exchange log that cannot be written is said, naming the file, not passed over.
+TEST(JournalTool, AnUnwritableExchangeLogIsNamed) {
+    test::TempDir dir;
+    test::writeFile(dir / "EXD_Log", "a file where the log folder goes");
+    auto r = test::run({"sh", "-c", "cd \"$1\" && exec \"$0\" log hello", test::tqtoolPath(),
+                        dir.str()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find((dir / "EXD_Log" / "TQ_EXD_").string()), std::string::npos) << r.err;
+    sfs::remove(dir / "EXD_Log");
+    r = test::run({"sh", "-c", "cd \"$1\" && exec \"$0\" log hello", test::tqtoolPath(),
+                   dir.str()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 } // namespace

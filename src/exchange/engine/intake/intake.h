@@ -104,9 +104,9 @@ private:
     int compareByName(Queue<QAR>& qAr, std::vector<Listed>& temp, bool shortName);
     void rebuild(Queue<QAR>& qAr, const std::vector<Listed>& temp);
     void logDiff(const Listed& t, const QAR& a);
-    // The run refused over a setting: in the exchange log every time, in a message box once
-    // for each problem (the search runs on a timer).
-    int refuse(const std::string& text);
+    // The run refused over a setting: in the exchange log every time, with `box` in a message
+    // box too, once for each problem (the search runs on a timer).
+    int refuse(const std::string& text, bool box);
     bool receiveFolderUsable(const char* key, std::string_view value, const std::string& folder);
     std::string refused_; // the last problem shown
 

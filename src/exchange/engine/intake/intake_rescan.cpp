@@ -246,9 +246,9 @@ int cExdIntake::mRescan_UTA(Queue<QAR>& qAr) {
     return compareByName(qAr, temp, true);
 }
 
-int cExdIntake::refuse(const std::string& text) {
+int cExdIntake::refuse(const std::string& text, bool box) {
     exd_.mLog(text, 1);
-    if (text != refused_) {
+    if (box && text != refused_) {
         refused_ = text;
         message("Rescan", text, Icon::Error);
     }
@@ -260,9 +260,12 @@ bool cExdIntake::receiveFolderUsable(const char* key, std::string_view value,
                                      const std::string& folder) {
     if (fs::isDir(folder))
         return true;
+    // In the exchange log (which the main window shows) only: a workstation whose transport is
+    // not set up yet meets this on every pass of its timer.
     refuse("Настройка " + std::string(key) + " = \"" + std::string(value) + "\": папка приема " +
-           folder + (fs::exists(folder) ? " - не папка" : " не найдена") +
-           ". Квитанции не ищутся");
+               folder + (fs::exists(folder) ? " - не папка" : " не найдена") +
+               ". Квитанции не ищутся",
+           false);
     return false;
 }
 
@@ -295,7 +298,8 @@ int cExdIntake::Rescan(ExdReceiptLists& lists) {
     } else {
         return refuse("Настройка szTransportType = \"" + t +
                       "\": вид транспорта не из списка (0 - Astra, 1 - REX400, 2 - PSD, 3 - UTA)."
-                      " Квитанции не ищутся");
+                      " Квитанции не ищутся",
+                      true);
     }
     refused_.clear();
     // The mail agent is started or woken when the e-mail handler is there.

@@ -20,22 +20,23 @@ TEST(IntakeSettings, AnUnusableTransportSettingIsNamedAndTheRunRefused) {
     const std::string ini = (dir / "TQ_EXD.ini").string();
     struct Case {
         std::string settings, named; // named: what the message must hold (UTF-8)
+        bool box;                    // also in a message box (a missing folder: the log only)
     };
     const Case cases[] = {
-        {"szTransportType=abc", "szTransportType = \"abc\""},
+        {"szTransportType=abc", "szTransportType = \"abc\"", true},
         {"szTransportType=2\r\nszPSD_Receive=" + (dir / "nope").string(),
-         "szPSD_Receive = \"" + (dir / "nope").string()},
+         "szPSD_Receive = \"" + (dir / "nope").string(), false},
         {"szTransportType=3\r\nszUTA_Receive=" + (dir / "a-file").string(),
-         "szUTA_Receive = \"" + (dir / "a-file").string()},
+         "szUTA_Receive = \"" + (dir / "a-file").string(), false},
         {"szTransportType=0\r\nszAstraPath=" + (dir / "no-astra").string() + "\\",
-         "szAstraPath = \"" + (dir / "no-astra").string()},
+         "szAstraPath = \"" + (dir / "no-astra").string(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         test::writeFile(ini, "[EXD]\r\nszBankRegn=1234\r\n" + c.settings + "\r\n");
         test::RunResult r = test::tqtool({"intake", "--ini", ini});
         EXPECT_NE(r.exitCode, 0);
-        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(c.named) != std::string::npos, c.box) << r.err;
         // The exchange log says it too.
         EXPECT_NE(cp1251ToUtf8(r.out).find("log " + test::utf8(u8"Настройка ") + c.named),
                   std::string::npos)
