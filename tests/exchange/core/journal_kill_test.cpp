@@ -91,6 +91,7 @@ const std::vector<std::pair<std::string, std::vector<int>>> kInitCuts = {
     {"pwrite64", {1, 5, 20, 56, 150, 300, 391}}, {"fdatasync", {1, 3, 13, 40, 65, 90}},
     {"fsync", {1, 2, 4, 9, 19, 22}},             {"renameat2", {1, 4, 10}},
     {"unlink", {1, 8, 45, 90}},                  {"rename", {1}},
+    {"write", {1}},
 };
 
 TEST(JournalKills, ACreationKilledAnywhereLeavesAJournalTheNextStartOpens) {
