@@ -204,6 +204,9 @@ private:
 // target, is synced, and replaces the target in one rename; a crash leaves the old file or
 // the new one, never a mix. An existing target keeps its permissions.
 Status writeAtomic(std::string_view path, std::string_view data);
+// The same for a file of secrets: it is the owner's alone (mode 0600) from its first byte on,
+// whatever mode the file it replaces had.
+Status writeAtomicPrivate(std::string_view path, std::string_view data);
 // Removes what writers of writeAtomic and AtomicFile that were killed before their commit
 // left in a folder ("" = the start folder): the temporary files of the target `base` (of
 // every target when empty) that no running writer holds. Returns how many went.

@@ -18,8 +18,11 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Fails when the temporary file cannot be made or the target is a folder.
-    Status open(std::string_view path);
+    // Fails when the temporary file cannot be made or the target is a folder. The temporary
+    // file is the owner's alone until commit() gives it its mode: `mode` when one is given
+    // (0600 for a file of secrets), else the mode of the file it replaces, else the mode a
+    // new file gets (0666 less the process's umask).
+    Status open(std::string_view path, int mode = -1);
     bool isOpen() const { return file_.isOpen(); }
     // The temporary file: write, seek and read through it.
     File& file() { return file_; }
@@ -31,6 +34,7 @@ public:
 private:
     File file_;
     std::string target_, temp_;
+    int mode_ = -1;
 };
 
 } // namespace tq::fs

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -323,14 +325,31 @@ AtomicFile::~AtomicFile() {
     abort();
 }
 
-Status AtomicFile::open(std::string_view path) {
+// The process's umask, read without changing it (the umask call itself would set it for a
+// moment, for every thread).
+static mode_t currentUmask() {
+    mode_t mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8)) & 0777;
+                break;
+            }
+        std::fclose(f);
+    }
+    return mask;
+}
+
+Status AtomicFile::open(std::string_view path, int mode) {
     abort();
+    mode_ = mode;
     target_ = toPosix(path);
     struct ::stat old;
     if (::stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
         return fail(5);
     std::string tmp;
-    const int fd = createTemp(target_, 0666, tmp);
+    const int fd = createTemp(target_, 0600, tmp);
     if (fd < 0)
         return errno == EEXIST ? fail(80) : failOpen(errno, tempBeside(target_));
     file_.fd_ = fd;
@@ -343,11 +362,19 @@ Status AtomicFile::commit() {
     if (!file_.isOpen())
         return fail(6);
     struct ::stat old;
-    if (::stat(target_.c_str(), &old) == 0)
-        ::fchmod(file_.fd_, old.st_mode & 07777);
+    // Owner-only while it is written (it may be a secret); its mode is given now.
+    mode_t mode = 0;
+    if (mode_ >= 0)
+        mode = static_cast<mode_t>(mode_);
+    else if (::stat(target_.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+    else
+        mode = 0666 & ~currentUmask();
+    Status st = ::fchmod(file_.fd_, mode) == 0 ? Status() : failErrno(errno);
     // Renamed while still open: its writer's lock keeps a cleaner of the folder off it up to
     // the moment it is the target.
-    Status st = file_.sync();
+    if (st)
+        st = file_.sync();
     if (st && ::rename(temp_.c_str(), target_.c_str()) != 0)
         st = failErrno(errno);
     (void)file_.close(); // synced already
@@ -368,13 +395,21 @@ void AtomicFile::abort() {
     temp_.clear();
 }
 
-Status writeAtomic(std::string_view path, std::string_view data) {
+static Status writeAtomicMode(std::string_view path, std::string_view data, int mode) {
     AtomicFile f;
-    if (Status st = f.open(path); !st)
+    if (Status st = f.open(path, mode); !st)
         return st;
     if (Status st = f.file().writeAll(data.data(), data.size()); !st)
         return st;
     return f.commit();
+}
+
+Status writeAtomic(std::string_view path, std::string_view data) {
+    return writeAtomicMode(path, data, -1);
+}
+
+Status writeAtomicPrivate(std::string_view path, std::string_view data) {
+    return writeAtomicMode(path, data, 0600);
 }
 
 int removeStaleTemps(std::string_view folder, std::string_view base) {

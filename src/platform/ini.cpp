@@ -195,6 +195,11 @@ int32_t getInt(std::string_view file, std::string_view section, std::string_view
     return static_cast<int32_t>(static_cast<uint32_t>(neg ? -n : n));
 }
 
+static bool isSecretsFile(std::string_view file) {
+    std::string_view name = file.substr(file.find_last_of("\\/") + 1);
+    return equalNoCase1251(name, "TQ_EXD.secrets");
+}
+
 Status putString(std::string_view file, std::string_view section, std::string_view key,
                  std::string_view value) {
     std::string_view sec = trimLine(section), k = trimLine(key);
@@ -233,7 +238,9 @@ Status putString(std::string_view file, std::string_view section, std::string_vi
         d.lines.push_back(line);
         d.finalEol = true;
     }
-    Status written = fs::writeAtomic(file, serialize(d));
+    // The secrets file beside the settings file holds passwords and keys: its owner's alone.
+    Status written = isSecretsFile(file) ? fs::writeAtomicPrivate(file, serialize(d))
+                                         : fs::writeAtomic(file, serialize(d));
     forget(file);
     return written;
 }

@@ -9,7 +9,8 @@
 // taken off. Comments (";"), blank lines and lines of no form are kept as they stand when the
 // file is written back; a changed value replaces its own line only, a new key goes after the
 // last line of its section, a new section at the end of the file. The file is replaced in one
-// rename (fs::writeAtomic), keeping its line endings.
+// rename (fs::writeAtomic), keeping its line endings; a file named TQ_EXD.secrets is written
+// owner-only (mode 0600) from its first byte.
 //
 // Writing refuses (false) a section, key or value that holds a line break or NUL, a key that
 // holds "=" or starts with "[" or ";", and a section name with "]": such a text would make

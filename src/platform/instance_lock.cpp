@@ -1,4 +1,7 @@
 #include "platform/instance_lock.h"
+#include "platform/folder_lock.h"
+
+#include "platform/fs.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -66,6 +69,20 @@ void InstanceLock::release() {
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
+}
+
+FolderLock::FolderLock(std::string_view folder) {
+    const std::string posix = fs::toPosix(folder);
+    fd_ = ::open(posix.empty() ? "." : posix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 } // namespace tq

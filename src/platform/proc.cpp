@@ -13,11 +13,19 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace tq::proc {
+
+void keepMemoryPrivate() {
+    struct rlimit none {};
+    (void)::setrlimit(RLIMIT_CORE, &none);
+    (void)::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
 
 namespace {
 

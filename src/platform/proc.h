@@ -27,6 +27,12 @@ struct Result {
     uint32_t error = 0; // Win32-style code when not started
 };
 
+// Keeps the memory of this process (passwords and keys pass through it) out of core dumps and
+// away from the user's other processes: no core file is written (RLIMIT_CORE 0), and the
+// process is not dumpable, so its memory cannot be read through /proc or by a debugger
+// attaching later. The program and its tools call it first thing.
+void keepMemoryPrivate();
+
 // argv[0] is the program (CP1251 path); each argument goes to the program as it is.
 Result run(const std::vector<std::string>& argv, const Options& options = {});
 // Starts a program that goes on by itself; false when it could not be started.

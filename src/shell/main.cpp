@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/instance_lock.h"
+#include "platform/proc.h"
 #include "platform/ui_port.h"
 #include "shell/ui/frame.h"
 #include "shell/startup.h"
@@ -14,6 +15,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Passwords (the transport server's among them) pass through this process: no core dump.
+    tq::proc::keepMemoryPrivate();
     QApplication app(argc, argv);
     try {
         tq::setupProgram();

@@ -661,6 +661,45 @@ TEST_F(FsTest, LockFilesExcludeEachOtherUntilLetGo) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
+// What goes into a temporary file may be a secret: it is the owner's alone until it is in
+// place, where it gets the mode asked for, the replaced file's, or a new file's usual one.
+TEST_F(FsTest, AtomicTemporariesAreOwnerOnlyUntilTheyTakeTheirModeInPlace) {
+    const mode_t oldMask = ::umask(027);
+    auto modeOf = [](const stdfs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 01000u;
+    };
+    auto temporary = [&] {
+        for (auto& e : stdfs::directory_iterator(dir.path()))
+            if (e.path().filename().string().find(".tmp-") != std::string::npos)
+                return e.path();
+        return stdfs::path();
+    };
+    struct Case {
+        const char* name;
+        int oldMode; // -1: no file before
+        bool privateWrite;
+        unsigned want;
+    };
+    for (const Case& c : {Case{"new.ini", -1, false, 0640u}, Case{"kept.ini", 0664, false, 0664u},
+                          Case{"secret.txt", 0644, true, 0600u}, Case{"fresh.txt", -1, true, 0600u}}) {
+        SCOPED_TRACE(c.name);
+        if (c.oldMode >= 0) {
+            writeFile(dir / c.name, "old");
+            ::chmod((dir / c.name).c_str(), mode_t(c.oldMode));
+        }
+        fs::AtomicFile f;
+        ASSERT_TRUE(f.open(c.name, c.privateWrite ? 0600 : -1));
+        ASSERT_TRUE(f.file().writeAll("secret", 6));
+        ASSERT_FALSE(temporary().empty());
+        EXPECT_EQ(modeOf(temporary()), 0600u);
+        ASSERT_TRUE(f.commit());
+        EXPECT_TRUE(temporary().empty());
+        EXPECT_EQ(modeOf(dir / c.name), c.want);
+    }
+    ::umask(oldMask);
+}
+
 TEST_F(FsTest, MappedFilesShareTheirBytesWithTheFile) {
     writeFile(dir / "m.bin", "0123456789");
     fs::File rw;

@@ -127,6 +127,25 @@ TEST_F(IniTest, RefusesTextsThatWouldMakeLinesOfTheirOwn) {
     EXPECT_EQ(readFile(file), kIni);
 }
 
+// The secrets file holds passwords: whoever writes a value into it, it is the owner's alone,
+// also when it was made more open by hand; the settings file keeps its mode.
+TEST_F(IniTest, TheSecretsFileIsAlwaysTheOwnersAlone) {
+    auto modeOf = [](const std::string& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 01000u;
+    };
+    const std::string secrets = dir.str() + "/TQ_EXD.secrets";
+    ASSERT_TRUE(ini::putString(secrets, "SVK", "HTTP_Pass", "p1").ok());
+    EXPECT_EQ(modeOf(secrets), 0600u);
+    ::chmod(secrets.c_str(), 0644);
+    ASSERT_TRUE(ini::putString(secrets, "MOEX", "Pass", "p2").ok());
+    EXPECT_EQ(modeOf(secrets), 0600u);
+    EXPECT_EQ(ini::getString(secrets, "SVK", "HTTP_Pass"), "p1");
+    ::chmod(file.c_str(), 0664);
+    ASSERT_TRUE(ini::putString(file, "EXD", "Word", "changed").ok());
+    EXPECT_EQ(modeOf(file), 0664u);
+}
+
 TEST_F(IniTest, SeesChangesMadeByOthers) {
     EXPECT_EQ(ini::getString(file, "EXD", "Word"), "abc");
     std::string changed = kIni;

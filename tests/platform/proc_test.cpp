@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using tq::test::TempDir;
@@ -55,6 +58,28 @@ bool processGone(pid_t pid) {
 }
 
 } // namespace
+
+// Passwords pass through the program's memory: after keepMemoryPrivate no core file can be
+// written, neither by the process nor by a program it starts, and the process is not dumpable.
+TEST(Proc, KeepMemoryPrivateTurnsCoreDumpsOff) {
+    TempDir dir;
+    const fsys::path out = dir.path() / "limit";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        tq::proc::keepMemoryPrivate();
+        const bool notDumpable = ::prctl(PR_GET_DUMPABLE) == 0;
+        struct rlimit rl {};
+        ::getrlimit(RLIMIT_CORE, &rl);
+        // What a program started from here is allowed.
+        auto r = tq::proc::run({"/bin/sh", "-c", "ulimit -c > '" + out.string() + "'"});
+        _exit(notDumpable && rl.rlim_cur == 0 && rl.rlim_max == 0 && r.exitCode == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(tq::test::readFile(out), "0\n");
+}
 
 TEST(Proc, ExitCodesComeBack) {
     TempDir dir;

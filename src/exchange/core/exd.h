@@ -378,6 +378,8 @@ public:
 
     // ---- Default forms ---------------------------------------------------------------------
     int mDefSteps(Queue<ZN_EXDStep>& steps, int32_t idList, int32_t options);
+    // The default step set of a form not yet in the journal (with the general steps for type 1).
+    int mDefStepsOf(const ZN_EXDList& form, Queue<ZN_EXDStep>& steps);
 
     // ---- Gzip ------------------------------------------------------------------------------
     // Largest unpacked size taken from a gzip file or block.
@@ -651,6 +653,7 @@ private:
     std::unique_ptr<ExdJournal> journal_;
     std::mutex logMutex_;
     std::unique_ptr<fs::File> logFile_;
+    std::string logRefused_; // the log file last said to be unwritable (under logMutex_)
     std::mutex toolsFilesMutex_;
     std::vector<std::string> toolsFiles_;
 };

@@ -67,6 +67,11 @@ int ExdJournal::mFillDefaultForms(Queue<ZN_EXDList>& forms) {
     return 0;
 }
 
+int cEXD::mDefStepsOf(const ZN_EXDList& form, Queue<ZN_EXDStep>& steps) {
+    mInit();
+    return PCEXD_DEF->mBuildDefStepsOf(form, steps);
+}
+
 int cEXD::mDefSteps(Queue<ZN_EXDStep>& steps, int32_t idList, int32_t options) {
     mInit();
     return PCEXD_DEF->mBuildDefSteps(idList, steps, options);

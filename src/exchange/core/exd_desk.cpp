@@ -263,6 +263,51 @@ int32_t ExdJournal::mAdd_EXDList(ZN_EXDList& rec, std::string& error) {
     return id;
 }
 
+int ExdJournal::mAdd_EXDListAt(ZN_EXDList& rec, int32_t id, std::string& error) {
+    exd_.mInit();
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(jfList);
+    if (!f || id <= 0) {
+        error = f ? isam::errorText(isam::RecordNotAvailable) : "journal closed";
+        return -1;
+    }
+    ZN_EXDList r = rec;
+    r.ID = id;
+    if (f->add(&r) != Ok) {
+        error = f->errorText();
+        return -1;
+    }
+    rec.ID = id;
+    return 0;
+}
+
+int32_t ExdJournal::mAdd_EXDListWithSteps(ZN_EXDList& rec, Queue<ZN_EXDStep>& steps,
+                                          std::string& error) {
+    exd_.mInit();
+    JournalLock lock(*this);
+    isam::IsamFile* list = need(jfList);
+    isam::IsamFile* st = need(jfSteps);
+    if (!list || !st) {
+        error = "journal closed";
+        return 0;
+    }
+    const int32_t id = reserveId(jfList, &error);
+    if (id == 0)
+        return 0;
+    for (ZN_EXDStep& s : steps)
+        s.ID_List = id;
+    // Killed after this, the steps stay under an identifier no form will ever have.
+    if (!steps.empty() && mReplaceStepsOfForm(id, steps) != 0) {
+        error = st->errorText();
+        return 0;
+    }
+    if (mAdd_EXDListAt(rec, id, error) != 0) {
+        mDeleteStepsOfForm(id);
+        return 0;
+    }
+    return id;
+}
+
 int ExdJournal::mPut_EXDList(const ZN_EXDList& rec, std::string& error) {
     exd_.mInit();
     JournalLock lock(*this);

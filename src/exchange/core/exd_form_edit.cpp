@@ -281,13 +281,23 @@ int ExdFormEdit::save() {
     std::string error;
     int rc = 0;
     if (ACTION == New) {
-        int32_t id = exd.journal().mAdd_EXDList(rec, error);
+        // What belongs to the new form goes in first, under an identifier kept for it, and the
+        // form record last: a form is never there without its extension settings.
+        const int32_t id = exd.journal().reserveId(jfList, &error);
         if (id == 0) {
             message("Error", "Add(dbEXDList) " + error, Icon::Error);
             rc = -1;
         } else {
             LOC_ID = id;
-            rec.ID = id;
+            writeExtensions();
+            if (exd.journal().mAdd_EXDListAt(rec, id, error) != 0) {
+                // A form record that was not written keeps nothing under its identifier.
+                exd.journal().mDeleteAFOfForm(id);
+                message("Error", "Add(dbEXDList) " + error, Icon::Error);
+                rc = -1;
+            } else {
+                rec.ID = id;
+            }
         }
     } else if (ACTION == Change) {
         rec.ID = LOC_ID;
@@ -309,8 +319,7 @@ int ExdFormEdit::save() {
             rc = -1;
         }
     }
-    // A form record that was not written gets nothing else under its identifier.
-    if (rc == 0 && ACTION != Delete)
+    if (rc == 0 && ACTION == Change)
         writeExtensions();
 
     locals.loadForms();

@@ -79,6 +79,8 @@ int ExdJournal::mImportDB_Save(const ExdJournalDump& dump, std::vector<std::stri
             fresh[n] = full[n] + ".new";
             isam::IsamFile f(*info.table);
             std::string owner = ownerPassword(file, std::string(info.fileName) + ".sqlite");
+            if (owner.empty())
+                return false; // said by ownerPassword
             if (f.create(fresh[n], owner) != isam::Ok) {
                 say(kLabels[n], std::string("Error creating ") + kLabels[n] + " " + f.errorText());
                 return false;

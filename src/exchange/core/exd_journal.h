@@ -227,8 +227,13 @@ public:
                                             Queue<ZN_EXDSent>& q, int32_t lastDate,
                                             int32_t firstDate, std::string_view RNKO);
     // Adds a journal record with the next identifier ("last + 1", never one a deleted
-    // record had); the new identifier, 0 on failure (error code in the file).
+    // record had), read and used in one write transaction of the file, so that adds of other
+    // processes to the same file wait and take the next ones; the new identifier, 0 on
+    // failure (error code in the file).
     int32_t addWithNewId(int file, void* rec);
+    // Takes the next identifier of a file for a record that is written later (mAdd_EXDListAt):
+    // no other add ever gets it. 0 on failure (the error text in `error` when given).
+    int32_t reserveId(int file, std::string* error = nullptr);
 
     // ---- Sent lists --------------------------------------------------------------------------
     // The sent record of the ID, without a message when there is none.
@@ -281,12 +286,22 @@ public:
     // Adds a form record with the next identifier: the identifier, 0 on failure (error text
     // in `error`). Writes a form record back by its ID: 0, -1 not found, -2 not written.
     int32_t mAdd_EXDList(ZN_EXDList& rec, std::string& error);
+    // A new form with its steps, neither without the other: the steps are written first, under
+    // an identifier kept for the form (reserveId), and the form record last; a failure leaves
+    // neither. The form's identifier (also in rec.ID), 0 on failure (error text in `error`).
+    int32_t mAdd_EXDListWithSteps(ZN_EXDList& rec, Queue<ZN_EXDStep>& steps, std::string& error);
+    // Adds a form record under an identifier taken with reserveId(jfList): 0, or -1 with the
+    // error text in `error`.
+    int mAdd_EXDListAt(ZN_EXDList& rec, int32_t id, std::string& error);
+    // Removes the additional fields of a form (object type 1); 0.
+    int mDeleteAFOfForm(int32_t idList);
     int mPut_EXDList(const ZN_EXDList& rec, std::string& error);
 
 private:
     friend class JournalLock;
     void say(std::string_view caption, std::string_view text); // shown after the lock
     std::string ownerPassword(int file, std::string_view name);
+    bool bankNumberUsable();
     int remake(int file, std::string_view fileName, const char* captions[5]);
     int openWithRebuild(int file, const char* before, bool doneMessage);
     // The handle of a journal file, opened through its opener first; null when it cannot open.
@@ -297,6 +312,8 @@ private:
     std::vector<std::pair<std::string, std::string>> pending_;
     std::array<std::unique_ptr<isam::IsamFile>, jfCount> files_;
     std::string ownerFixed_; // fixed part of the journal's owner password (under the lock)
+    std::string ownerProblem_; // why there is none (said once; cleared by mCloseFiles)
+    bool settingProblem_ = false; // a setting the journal cannot work with was named
 };
 
 } // namespace tq

@@ -5,6 +5,7 @@
 #include "exchange/core/journal_lock.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/folder_lock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/isam/isam_file.h"
@@ -26,28 +27,52 @@ int32_t ExdJournal::*const kOpened[jfCount] = {
 
 // The fixed part of the journal's owner password: a protected setting of the installation in
 // the secrets file beside the settings file (mode 0600). An installation without one gets a
-// random value, written there once.
-std::string ownerFixedText(std::string_view iniFile) {
-    std::string secrets = fs::folderOf(iniFile) + "TQ_EXD.secrets";
+// random value, written there once and synced before any journal file is keyed with it. Empty,
+// with the reason in `problem`, when there is none to be had: no journal file is then opened
+// or made, as a key of public values only would protect nothing, and a key made anew would
+// lock out every file made with the lost one.
+std::string ownerFixedText(std::string_view iniFile, bool journalExists, std::string& problem) {
+    const std::string secrets = fs::folderOf(iniFile) + "TQ_EXD.secrets";
+    if (fs::isDir(secrets)) {
+        problem = "Файл TQ_EXD.secrets - папка, а не файл: " + secrets;
+        return {};
+    }
     std::string value = ini::getString(secrets, "EXD", "JournalOwner");
     if (!value.empty())
         return value;
-    uint8_t a[16], b[16];
-    if (!newUuid(a) || !newUuid(b))
+    // Processes starting at once on one folder agree on one value: the first one writes it
+    // while it holds the folder, the others read it after.
+    FolderLock held(fs::folderOf(secrets).empty() ? std::string(".") : fs::folderOf(secrets));
+    value = ini::getString(secrets, "EXD", "JournalOwner");
+    if (!value.empty())
+        return value;
+    if (journalExists) {
+        problem = "В файле TQ_EXD.secrets нет JournalOwner (" + secrets +
+                  "), а файлы журнала уже есть: они открываются только с прежним значением";
         return {};
+    }
+    uint8_t a[16], b[16];
+    if (!newUuid(a) || !newUuid(b)) {
+        problem = "Не удалось получить случайное значение JournalOwner для файла TQ_EXD.secrets";
+        return {};
+    }
     static const char hex[] = "0123456789abcdef";
     for (uint8_t* p : {a, b})
         for (int i = 0; i < 16; ++i) {
             value += hex[p[i] >> 4];
             value += hex[p[i] & 15];
         }
-    std::string posix = fs::toPosix(secrets);
-    int fd = ::open(posix.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0)
-        ::close(fd);
-    if (!ini::putString(secrets, "EXD", "JournalOwner", value))
+    // The secrets file is written in one synced rename, owner-only from its first byte.
+    if (Status st = ini::putString(secrets, "EXD", "JournalOwner", value); !st) {
+        problem = "Не удалось записать JournalOwner в файл TQ_EXD.secrets: " + secrets +
+                  "|Код ошибки " + std::to_string(st.code());
         return {};
-    return ini::getString(secrets, "EXD", "JournalOwner");
+    }
+    if (ini::getString(secrets, "EXD", "JournalOwner") != value) {
+        problem = "Не удалось записать JournalOwner в файл TQ_EXD.secrets: " + secrets;
+        return {};
+    }
+    return value;
 }
 
 } // namespace
@@ -70,9 +95,24 @@ std::string ExdJournal::mJournalPath(int file) {
     return mJournalFolder() + journalFile(file).fileName + ".sqlite";
 }
 
-std::string ExdJournal::ownerPassword(int file, std::string_view name) {
-    if (ownerFixed_.empty())
-        ownerFixed_ = ownerFixedText(exd_.INIFILE.view());
+std::string ExdJournal::ownerPassword(int, std::string_view name) {
+    // Once refused, refused until the journal is closed (the settings module closes and opens
+    // it again after a change): one message, and no file of the pass opened with it.
+    if (ownerFixed_.empty() && !ownerProblem_.empty())
+        return {};
+    if (ownerFixed_.empty()) {
+        bool exists = false;
+        for (int i = 0; i < jfCount && !exists; ++i)
+            exists = fs::exists(mJournalPath(i));
+        std::string problem;
+        ownerFixed_ = ownerFixedText(exd_.INIFILE.view(), exists, problem);
+        if (ownerFixed_.empty()) {
+            ownerProblem_ = problem;
+            exd_.mLog("TQ_EXD.secrets: " + problem, 1);
+            say("TQ_EXD.secrets", problem);
+            return {};
+        }
+    }
     return ownerFixed_ + exd_.SZNUMFIL.str() + std::string(name) + exd_.SZBANKREGN.str();
 }
 
@@ -81,7 +121,25 @@ int ExdJournal::mCreateFile(int file) {
     const JournalFileInfo& info = journalFile(file);
     auto f = std::make_unique<isam::IsamFile>(*info.table);
     std::string full = mJournalPath(file);
-    if (f->create(full, ownerPassword(file, std::string(info.fileName) + ".sqlite")) != isam::Ok) {
+    const std::string owner = ownerPassword(file, std::string(info.fileName) + ".sqlite");
+    if (owner.empty())
+        return -2; // said by ownerPassword
+    // One process at a time makes the journal's files: a file another one made while this
+    // one waited is opened, never replaced (its records would go with it).
+    FolderLock held(mJournalFolder());
+    if (fs::exists(full)) {
+        const int rc = f->open(full, owner);
+        if (rc == isam::Ok) {
+            files_[file] = std::move(f);
+            this->*kOpened[file] = 1;
+            return 0;
+        }
+        if (!(rc == isam::InvalidDataFile && f->unfinished())) {
+            say("Error open", std::string(info.fileName) + "|" + f->errorText() + "|" + full);
+            return -2;
+        }
+    }
+    if (f->create(full, owner) != isam::Ok) {
         say("Error create", std::string(info.fileName) + "|" + f->errorText() + "|" + full);
         return -2;
     }
@@ -90,11 +148,31 @@ int ExdJournal::mCreateFile(int file) {
     return 0;
 }
 
+// The bank's registration number names the journal's folder: a value that is no number of
+// 1 to 4 digits would open (and make) a journal of its own beside the bank's, so the journal
+// is refused, with the setting and its value named once. (Empty is the number of an object
+// whose settings were not loaded; loaded settings give at least the default "0000".)
+bool ExdJournal::bankNumberUsable() {
+    const std::string_view regn = trim(exd_.SZBANKREGN.view());
+    if (regn.size() <= 4 && regn.find_first_not_of("0123456789") == std::string_view::npos)
+        return true;
+    if (!settingProblem_) {
+        settingProblem_ = true;
+        const std::string text = "Настройка szBankRegn = \"" + std::string(regn) +
+                                 "\": регистрационный номер банка - от 1 до 4 цифр. Журнал не открыт";
+        exd_.mLog(text, 1);
+        say("szBankRegn", text);
+    }
+    return false;
+}
+
 int ExdJournal::mOpenFile(int file) {
     JournalLock lock(*this);
     if (this->*kOpened[file] && files_[file])
         return 0;
     exd_.mInit();
+    if (!bankNumberUsable())
+        return -1;
     const JournalFileInfo& info = journalFile(file);
     std::string folder = mJournalFolder();
     if (!fs::isDir(folder) && !fs::createFolders(folder)) {
@@ -103,7 +181,16 @@ int ExdJournal::mOpenFile(int file) {
     }
     std::string full = mJournalPath(file);
     auto f = std::make_unique<isam::IsamFile>(*info.table);
-    int rc = f->open(full, ownerPassword(file, std::string(info.fileName) + ".sqlite"));
+    const std::string owner = ownerPassword(file, std::string(info.fileName) + ".sqlite");
+    if (owner.empty())
+        return -4; // said by ownerPassword
+    int rc = f->open(full, owner);
+    if (rc == isam::InvalidDataFile && f->unfinished()) {
+        // A file whose creation a kill or a full disk cut short holds no table: made again.
+        const std::string line = "Файл журнала не был создан до конца и создаётся заново: " + full;
+        exd_.mLog(line, 1);
+        return mCreateFile(file);
+    }
     switch (rc) {
     case isam::Ok:
         files_[file] = std::move(f);
@@ -227,6 +314,8 @@ int ExdJournal::mOpenFiles() {
 int ExdJournal::mCloseFiles() {
     {
         JournalLock lock(*this);
+        ownerProblem_.clear();
+        settingProblem_ = false;
         for (int i = 0; i < jfCount; ++i) {
             if (files_[i])
                 files_[i]->close();
@@ -286,6 +375,8 @@ int ExdJournal::remake(int file, std::string_view fileName, const char* captions
         this->*kOpened[file] = 0;
     }
     std::string owner = ownerPassword(file, fileName);
+    if (owner.empty())
+        return -1; // said by ownerPassword
     isam::IsamFile old(*info.older);
     if (old.open(full, owner) != isam::Ok) {
         say(captions[1], old.errorText());
@@ -380,8 +471,8 @@ std::unique_ptr<isam::IsamFile> ExdJournal::mCreateOlderFile(int file) {
     if (!fs::isDir(folder) && !fs::createFolders(folder))
         return nullptr;
     auto f = std::make_unique<isam::IsamFile>(*info.older);
-    if (f->create(mJournalPath(file),
-                  ownerPassword(file, std::string(info.fileName) + ".sqlite")) != isam::Ok)
+    const std::string owner = ownerPassword(file, std::string(info.fileName) + ".sqlite");
+    if (owner.empty() || f->create(mJournalPath(file), owner) != isam::Ok)
         return nullptr;
     return f;
 }
@@ -414,10 +505,16 @@ isam::IsamFile* ExdJournal::need(int file) {
     return rc == 0 ? files_[file].get() : nullptr;
 }
 
+// The new identifier is the highest one the file ever had plus one, read and used inside one
+// write transaction of the store: another process adding to the same file waits for it, so
+// two adds never take one identifier.
 int32_t ExdJournal::addWithNewId(int file, void* rec) {
     JournalLock lock(*this);
     isam::IsamFile* f = files_[file].get();
     if (!f)
+        return 0;
+    const bool outer = !f->inTransaction();
+    if (f->begin() != isam::Ok)
         return 0;
     const RecordDesc& d = *f->table().record;
     int32_t last = 0;
@@ -433,7 +530,43 @@ int32_t ExdJournal::addWithNewId(int file, void* rec) {
         f->setMemo(int(m), std::move(memos[m]));
     int32_t id = std::max(last, f->highWater()) + 1;
     std::memcpy(rec, &id, sizeof id);
-    return f->add(rec) == isam::Ok ? id : 0;
+    if (f->add(rec) != isam::Ok) {
+        // The add's error stays for the caller's message; a transaction of the caller is the
+        // caller's to end.
+        if (outer)
+            f->rollback();
+        else
+            (void)f->commit();
+        return 0;
+    }
+    return f->commit() == isam::Ok ? id : 0;
+}
+
+// The next identifier of a file, kept from every later add as though a record had had it:
+// what is written under it before its own record (the steps of a new form) can never be
+// taken over by another record.
+int32_t ExdJournal::reserveId(int file, std::string* error) {
+    JournalLock lock(*this);
+    isam::IsamFile* f = need(file);
+    auto failed = [&] {
+        if (error)
+            *error = f ? f->errorText() : std::string("journal closed");
+        return 0;
+    };
+    if (!f || f->begin() != isam::Ok)
+        return failed();
+    const RecordDesc& d = *f->table().record;
+    int32_t last = 0;
+    std::vector<char> probe(d.cppSize);
+    f->setEnd(1);
+    if (f->previous(probe.data()) == isam::Ok)
+        std::memcpy(&last, probe.data(), sizeof last);
+    const int32_t id = std::max(last, f->highWater()) + 1;
+    if (f->raiseHighWater(id) != isam::Ok) {
+        f->rollback();
+        return failed();
+    }
+    return f->commit() == isam::Ok ? id : failed();
 }
 
 } // namespace tq

@@ -100,6 +100,12 @@ int ExdJournal::mDeleteForm(int32_t idList) {
     // What belongs to the form goes with it: its steps and its additional fields (object
     // type 1), so a later form can never take them over.
     mDeleteStepsOfForm(idList);
+    mDeleteAFOfForm(idList);
+    return 0;
+}
+
+int ExdJournal::mDeleteAFOfForm(int32_t idList) {
+    JournalLock lock(*this);
     if (isam::IsamFile* af = need(jfAF)) {
         ZN_EXD_AF a;
         a.lObjectType = 1;

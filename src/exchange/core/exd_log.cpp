@@ -4,6 +4,7 @@
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 
 #include <cstdio>
 
@@ -36,6 +37,8 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
     if (text.empty() || text.front() == 0)
         return 0;
     mInit();
+    std::string refused; // said after the lock is let go
+    {
     std::lock_guard lock(logMutex_);
     DateTime now = localNow();
     tqLog e;
@@ -48,18 +51,33 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
         std::string path = "EXD_Log\\TQ_EXD_" + dateText(now.date, "@d12", true) + ".log";
         (void)fs::createFolders("EXD_Log"); // a folder that cannot be made fails the open
         auto f = std::make_unique<fs::File>();
-        if (f->open(path, fs::Mode::Append)) {
+        if (Status st = f->open(path, fs::Mode::Append)) {
             logFile_ = std::move(f);
             HLOG = 1;
+            logRefused_.clear();
         } else {
             HLOG = 0;
+            // Said once for each file: the log is written on every step of every run.
+            if (logRefused_ != path) {
+                logRefused_ = path;
+                refused = "Журнал обмена не записывается: " + fs::toPosix(path) +
+                          "|Код ошибки " + std::to_string(st.code());
+            }
         }
     }
     if (logFile_ && logFile_->isOpen()) {
         std::string line = cutLine(dateText(now.date, "@d06.", true) + " " + hms(now.time) + " " +
                                    std::string(text));
-        (void)logFile_->writeAll(line.data(), line.size());
+        if (Status st = logFile_->writeAll(line.data(), line.size());
+            !st && logRefused_ != logFile_->posixPath()) {
+            logRefused_ = logFile_->posixPath();
+            refused = "Журнал обмена не записывается: " + logFile_->posixPath() + "|Код ошибки " +
+                      std::to_string(st.code());
+        }
     }
+    }
+    if (!refused.empty())
+        message("EXD_Log", refused, Icon::Error);
     return 0;
 }
 
@@ -79,8 +97,15 @@ int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t ru
     if (!SZLOGPATH.empty())
         (void)fs::createFolders(SZLOGPATH.view()); // the open below reports it
     fs::File f;
-    if (!f.open(path, fs::Mode::Append))
+    auto refuse = [&](Status st) {
+        message("szLogPath", "Настройка szLogPath = \"" + SZLOGPATH.str() +
+                                 "\": лог выполнения не записывается в " + path +
+                                 "|Код ошибки " + std::to_string(st.code()),
+                Icon::Error);
         return -1;
+    };
+    if (Status st = f.open(path, fs::Mode::Append); !st)
+        return refuse(st);
     char id[16];
     std::snprintf(id, sizeof id, "%11d", formId);
     std::string block = cutLine("=" + std::string(id) + " " + dateText(runDate, "@d06.", true) +
@@ -91,7 +116,9 @@ int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t ru
         block += cutLine(dateText(m.DATE, "@d06.", true) + " " + hms(m.TIME) + " " + n + " " +
                          m.SZSTR.str());
     }
-    return f.writeAll(block.data(), block.size()) ? 0 : -1;
+    if (Status st = f.writeAll(block.data(), block.size()); !st)
+        return refuse(st);
+    return 0;
 }
 
 } // namespace tq

@@ -43,6 +43,11 @@ public:
                                int32_t /*options*/) {
         return EXD_NOT_AVAILABLE;
     }
+    // The same set for a form not yet in the journal (its record as it will be written),
+    // added to the queue; nothing is stored.
+    virtual int mBuildDefStepsOf(const ZN_EXDList& /*form*/, Queue<ZN_EXDStep>& /*steps*/) {
+        return EXD_NOT_AVAILABLE;
+    }
     // Asks whether to fill the empty forms list with the default forms and, on Yes, adds
     // them to the list; 0 on No.
     virtual int mOfferDefaultForms(Queue<ZN_EXDList>& /*forms*/) { return EXD_NOT_AVAILABLE; }

@@ -39,6 +39,7 @@ public:
     int mFillFormTypes() override { return mFill_qType(); }
     int mFillStepKinds(int32_t flag) override { return mFill_qStepKinds(flag); }
     int mBuildDefSteps(int32_t idList, Queue<ZN_EXDStep>& steps, int32_t options) override;
+    int mBuildDefStepsOf(const ZN_EXDList& form, Queue<ZN_EXDStep>& steps) override;
     int mOfferDefaultForms(Queue<ZN_EXDList>& forms) override { return mAskDefaultForms(forms); }
     // The format dates of the default forms as the reporting program's XML-only dates.
     int mFillKlikoCodes(Queue<tqKlikoCode>& codes) override;

@@ -212,6 +212,12 @@ int cEXD_Def::mSetDefaultSteps(const Queue<ZN_EXDList>& forms, Queue<ZN_EXDStep>
     return 0;
 }
 
+int cEXD_Def::mBuildDefStepsOf(const ZN_EXDList& form, Queue<ZN_EXDStep>& steps) {
+    Queue<ZN_EXDList> forms;
+    forms.add(form);
+    return mSetDefaultSteps(forms, steps, form.ID, 1, 1);
+}
+
 int cEXD_Def::mBuildDefSteps(int32_t idList, Queue<ZN_EXDStep>& steps, int32_t options) {
     Queue<ZN_EXDList> forms;
     PCEXD->journal().mFill_qList_ByID(idList, forms);

@@ -6,7 +6,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tq::isam {
 
@@ -302,11 +308,78 @@ void IsamFile::upgradeHiwater() {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
+// Temporaries of a creation: a hidden name beside the file, held under an exclusive flock
+// while it is being made, so that a temporary nobody holds is known to be left by a killed
+// process.
+static std::string tempPrefix(const std::string& posix) {
+    auto p = posix.find_last_of('/');
+    std::string folder = p == std::string::npos ? std::string() : posix.substr(0, p + 1);
+    return folder + "." + posix.substr(p == std::string::npos ? 0 : p + 1) + ".tmp-";
+}
+
+static void removeWithCompanions(const std::string& posix) {
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""})
+        ::unlink((posix + suffix).c_str());
+}
+
+// Removes the temporaries of creations of this file that a killed process left.
+static void removeLeftTemps(const std::string& posix) {
+    const std::string prefix = tempPrefix(posix);
+    const std::string folder = parentOf(posix);
+    const std::string head = prefix.substr(prefix.find_last_of('/') + 1);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> left;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0)
+            continue;
+        bool companion = false;
+        for (std::string_view suffix : {"-wal", "-shm", "-journal"})
+            companion = companion || (name.size() > suffix.size() &&
+                                      name.substr(name.size() - suffix.size()) == suffix);
+        if (!companion)
+            left.push_back(folder + "/" + std::string(name));
+    }
+    ::closedir(d);
+    for (const std::string& t : left) {
+        int fd = ::open(t.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeWithCompanions(t);
+        ::close(fd);
+    }
+}
+
+static bool syncPath(const std::string& posix, bool folder) {
+    int fd = ::open(posix.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool IsamFile::schemaIsEmpty() {
+    sqlite3_stmt* st = nullptr;
+    bool empty = false;
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        empty = sqlite3_column_int64(st, 0) == 0;
+    sqlite3_finalize(st);
+    return empty;
+}
+
 int IsamFile::open(std::string_view path, std::string_view owner) {
     if (db_)
         return fail(FileAlreadyOpen);
+    unfinished_ = false;
     // The file layer takes program paths (CP1251): the POSIX name goes back through it.
     std::string posix = fs::toPosix(path);
+    removeLeftTemps(posix);
     if (!fs::exists(path))
         return fail(fs::isDir(fs::fromPosix(parentOf(posix))) ? FileNotFound : PathNotFound);
     if (int rc = openDb(posix, owner, false); rc != Ok)
@@ -317,6 +390,9 @@ int IsamFile::open(std::string_view path, std::string_view owner) {
     int rc = sqlite3_prepare_v2(db_, "SELECT k, v FROM tq_meta", -1, &st, nullptr);
     if (rc != SQLITE_OK) {
         std::string d = sqlite3_errmsg(db_);
+        // A file that opens with its key and holds no table at all never got past its
+        // creation (a kill or a full disk then): nothing of it can be lost.
+        unfinished_ = rc == SQLITE_ERROR && schemaIsEmpty();
         sqlite3_close_v2(db_);
         db_ = nullptr;
         return fail(rc == SQLITE_NOTADB ? InvalidDataFile
@@ -358,12 +434,77 @@ int IsamFile::create(std::string_view path, std::string_view owner) {
     std::string posix = fs::toPosix(path);
     if (!fs::isDir(fs::fromPosix(parentOf(posix))))
         return fail(PathNotFound);
+    removeLeftTemps(posix);
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string old = fs::fromPosix(posix + suffix);
         if (fs::exists(old) && !fs::removeFile(old))
             return fail(AccessDenied, "remove " + posix + suffix);
     }
-    if (int rc = openDb(posix, owner, true); rc != Ok)
+    // The file is made whole under a temporary name and only then put in place, so that a
+    // kill or a full disk meanwhile never leaves a file without its tables under the name.
+    // A temporary that another start removed as left over (it cannot tell it from one before
+    // its lock is taken) is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string temp;
+        int fd = -1;
+        for (int n = 0; n < 100 && fd < 0; ++n) {
+            unsigned char r[8];
+            sqlite3_randomness(sizeof r, r);
+            static const char hex[] = "0123456789abcdef";
+            temp = tempPrefix(posix);
+            for (unsigned char c : r) {
+                temp += hex[c >> 4];
+                temp += hex[c & 15];
+            }
+            fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                return fail(errno == EACCES || errno == EPERM || errno == EROFS ? AccessDenied
+                                                                                : FileSystemError,
+                            "create " + temp + ": " + std::strerror(errno));
+        }
+        if (fd < 0)
+            return fail(FileSystemError, "create " + posix);
+        ::flock(fd, LOCK_EX);
+        int rc = build(temp, owner);
+        setFileKey(temp, {});
+        if (rc == Ok && ::fsync(fd) != 0)
+            rc = fail(FileSystemError, "fsync " + temp + ": " + std::strerror(errno));
+        if (rc != Ok) {
+            removeWithCompanions(temp);
+            ::close(fd);
+            return rc;
+        }
+        // In place without replacing: a file another process put there meanwhile is the
+        // one opened, ours is dropped. A file system that cannot rename so gets a second
+        // name for the file, and the temporary one goes.
+        bool lost = false;
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, posix.c_str(), RENAME_NOREPLACE) == 0) {
+        } else if (errno == EEXIST) {
+        } else if (errno == ENOENT) {
+            lost = true;
+        } else if (::link(temp.c_str(), posix.c_str()) != 0) {
+            if (errno == ENOENT)
+                lost = true;
+            else if (errno != EEXIST && ::rename(temp.c_str(), posix.c_str()) != 0) {
+                int err = errno;
+                removeWithCompanions(temp);
+                ::close(fd);
+                return fail(FileSystemError, "rename " + temp + ": " + std::strerror(err));
+            }
+        }
+        removeWithCompanions(temp);
+        ::close(fd);
+        if (lost)
+            continue; // removed as left over before its lock was taken
+        // (EEXIST: the file another process made meanwhile is opened below)
+        syncPath(parentOf(posix), true);
+        return open(path, owner);
+    }
+    return fail(FileSystemError, "create " + posix);
+}
+
+int IsamFile::build(const std::string& temp, std::string_view owner) {
+    if (int rc = openDb(temp, owner, true); rc != Ok)
         return rc;
     std::string sql = "BEGIN;CREATE TABLE tq_meta(k TEXT PRIMARY KEY, v);"
                       "CREATE TABLE rec(\"_row\" INTEGER PRIMARY KEY";
@@ -393,18 +534,21 @@ int IsamFile::create(std::string_view path, std::string_view owner) {
     sql += "INSERT INTO tq_meta VALUES('hiwater',0);";
     sql += hiwaterTriggers();
     sql += "COMMIT;";
-    if (exec(sql.c_str()) != SQLITE_OK) {
-        std::string d = detail_;
+    // The tables go to disk with the commit; closing the file moves them out of its log.
+    exec("PRAGMA synchronous=FULL");
+    int rc = exec(sql.c_str());
+    std::string d = detail_;
+    if (rc == SQLITE_OK)
+        rc = exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (rc == SQLITE_OK && sqlite3_close(db_) != SQLITE_OK)
+        rc = SQLITE_IOERR;
+    else if (rc != SQLITE_OK)
         sqlite3_close_v2(db_);
-        db_ = nullptr;
-        (void)fs::removeFile(
-            fs::fromPosix(posix)); // the half-made file; the failure is reported below
-        return fail(FileSystemError, d);
-    }
-    path_ = std::string(path);
-    pos_ = Pos::None;
-    current_ = 0;
-    return fail(Ok);
+    db_ = nullptr;
+    stmts_.clear();
+    if (rc != SQLITE_OK)
+        return fail(FileSystemError, d.empty() ? detail_ : d);
+    return Ok;
 }
 
 void IsamFile::close() {

@@ -47,8 +47,14 @@ public:
     // open already), 90 (other failures).
     int open(std::string_view path, std::string_view owner = {});
     // Creates a new empty file in the current layout and opens it; an existing file is
-    // replaced. Results as open(), 3 when the folder is missing.
+    // replaced. Results as open(), 3 when the folder is missing. The file is made whole under
+    // a hidden temporary name beside it and put in place in one step, so the name never
+    // stands for a file without its tables; temporaries a killed creation left are removed.
+    // When another process puts the file in place first, that file is the one opened.
     int create(std::string_view path, std::string_view owner = {});
+    // After open() failed with 36: the file opened with its key but holds no table at all,
+    // as a creation killed half-way left it (so it holds nothing and may be made again).
+    bool unfinished() const { return unfinished_; }
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -112,6 +118,8 @@ private:
 
     int fail(int code, std::string detail = {});
     int openDb(const std::string& posix, std::string_view owner, bool create);
+    int build(const std::string& temp, std::string_view owner);
+    bool schemaIsEmpty();
     int prepare(const std::string& sql, sqlite3_stmt*& out);
     void bindKey(sqlite3_stmt* st, int& n, const KeyPlan& k, const void* rec) const;
     void bindRecord(sqlite3_stmt* st, const void* rec);
@@ -133,6 +141,7 @@ private:
     int error_ = 0;
     std::string detail_;
     int txDepth_ = 0;
+    bool unfinished_ = false;
 
     // Position
     Pos pos_ = Pos::None;

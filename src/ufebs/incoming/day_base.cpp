@@ -648,6 +648,23 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
     // The folder being listed is the day folder (the last one, when there are several).
     if (!last.empty())
         u_.SZCURRPATH = last;
+    // A day folder that is not there is named with the setting its path comes from (which
+    // may be the default of a setting never made).
+    std::string_view rest = folders;
+    while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        const std::string folder(rest.substr(0, bar));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        if (folder.empty() || fs::isDir(folder))
+            continue;
+        const bool test = u_.FSVK_TEST != 0;
+        std::string text = "Папка дня не найдена: " + folder + " (настройка " +
+                           (test ? "PathMask_Test" : "PathMask") + " = \"" +
+                           (test ? u_.SZPATHMASK_SVK_TEST.str() : u_.SZPATHMASK.str()) + "\")";
+        text = text.substr(0, 254);
+        if (said.insert(text).second)
+            u_.mTrace(text, 1);
+    }
     return n;
 }
 

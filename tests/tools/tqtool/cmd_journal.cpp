@@ -71,18 +71,15 @@ int journalCmd(const Args& a) {
         if (n > 5)
             form.szFN = a[5];
         form.lStatus = active ? 1 : 0;
+        // The type's set is built in memory, then written with the form, so that a failed
+        // write is seen and no form is ever there without its steps.
+        tq::Queue<tq::ZN_EXDStep> steps;
+        if (e->mDefStepsOf(form, steps) != 0)
+            return failed("the type has no default steps here");
         std::string error;
-        const int32_t id = e->journal().mAdd_EXDList(form, error);
+        const int32_t id = e->journal().mAdd_EXDListWithSteps(form, steps, error);
         if (id == 0)
             return failed("the form was not added: " + error);
-        // The type's set is built in memory, then written here, so a failed write is seen.
-        tq::Queue<tq::ZN_EXDStep> steps;
-        if (e->mDefSteps(steps, id, 1) != 0)
-            return failed("the type has no default steps here");
-        for (tq::ZN_EXDStep& s : steps)
-            s.ID_List = id;
-        if (e->journal().mReplaceStepsOfForm(id, steps) != 0)
-            return failed("the default steps of the form were not written");
         std::cout << id << "\n";
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/proc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,8 @@ int usageError(const std::string& name) {
 
 int main(int argc, char** argv) {
     using namespace tqtool;
+    // Its servers and commands hold passwords as the program does: no core dump either.
+    tq::proc::keepMemoryPrivate();
     if (argc < 2 || std::string(argv[1]) == "help" || std::string(argv[1]) == "--help") {
         std::printf("tqtool: the test-support tool of TQ_EXD\n");
         for (const auto& [name, cmd] : commands())

@@ -2,6 +2,7 @@
 // list of the exchange tab, without windows: the masks find what the day load takes in, and
 // the saved message list gives its rows and their states, a damaged list none.
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -88,6 +89,18 @@ TEST(MaskCheck, TheMasksFindWhatTheDayLoadTakesIn) {
     // A day without a folder finds nothing.
     c.f.DATE = dateFromYmd(2026, 3, 7);
     EXPECT_EQ(c.refresh(), 0u);
+    // The day load names the folder it did not find and the setting its path comes from.
+    d.u.LDATE = dateFromYmd(2026, 3, 7);
+    DayBase(d.u).mListDayFiles(load, d.u.LDATE);
+    EXPECT_TRUE(load.empty());
+    std::string trace;
+    for (const tqUfebsLog& l : d.u.logLines(cUFEBC::LogList::Trace))
+        trace += l.SZDESC.str() + "\n";
+    EXPECT_NE(trace.find("Папка дня не найдена: " + d.base + "vp2603\\07\\ (настройка PathMask = \"" +
+                         d.base + "vpГГММ\\ДД\\\")"),
+              std::string::npos)
+        << cp1251ToUtf8(trace);
+    d.u.LDATE = day;
 }
 
 TEST(MaskCheck, TheTestContourChecksItsOwnFolderMaskAndTodayWithoutADay) {

@@ -45,7 +45,9 @@ public:
     int mScanOutFolders(ExdReceiptLists& lists);
 
     // ---- Rescan -------------------------------------------------------------------------------
-    // Rebuilds qAr from the incoming folders when they changed; returns the changed flag.
+    // Rebuilds qAr from the incoming folders when they changed; returns the changed flag, or
+    // -1 when a setting it works with cannot work (an unknown transport kind, a receive
+    // folder that is missing or no folder): the setting and its value are named.
     int Rescan(ExdReceiptLists& lists);
     int mRescan_Astra(Queue<QAR>& qAr);
     int mRescan_REX400(Queue<QAR>& qAr);
@@ -102,6 +104,11 @@ private:
     int compareByName(Queue<QAR>& qAr, std::vector<Listed>& temp, bool shortName);
     void rebuild(Queue<QAR>& qAr, const std::vector<Listed>& temp);
     void logDiff(const Listed& t, const QAR& a);
+    // The run refused over a setting: in the exchange log every time, with `box` in a message
+    // box too, once for each problem (the search runs on a timer).
+    int refuse(const std::string& text, bool box);
+    bool receiveFolderUsable(const char* key, std::string_view value, const std::string& folder);
+    std::string refused_; // the last problem shown
 
     // Text receipts (mScanKVT's readers; text is the receipt in code page 1251).
     void readCB(Queue<QAR>& qAr, QAR& e, int32_t flag, const std::string& text);

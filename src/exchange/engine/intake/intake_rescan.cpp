@@ -246,18 +246,62 @@ int cExdIntake::mRescan_UTA(Queue<QAR>& qAr) {
     return compareByName(qAr, temp, true);
 }
 
+int cExdIntake::refuse(const std::string& text, bool box) {
+    exd_.mLog(text, 1);
+    if (box && text != refused_) {
+        refused_ = text;
+        message("Rescan", text, Icon::Error);
+    }
+    changed = 0;
+    return -1;
+}
+
+bool cExdIntake::receiveFolderUsable(const char* key, std::string_view value,
+                                     const std::string& folder) {
+    if (fs::isDir(folder))
+        return true;
+    // In the exchange log (which the main window shows) only: a workstation whose transport is
+    // not set up yet meets this on every pass of its timer.
+    refuse("Настройка " + std::string(key) + " = \"" + std::string(value) + "\": папка приема " +
+               folder + (fs::exists(folder) ? " - не папка" : " не найдена") +
+               ". Квитанции не ищутся",
+           false);
+    return false;
+}
+
 int cExdIntake::Rescan(ExdReceiptLists& lists) {
     exd_.mInit();
     changed = 1;
     const std::string t(trim(exd_.SZTRANSPORTTYPE.view()));
-    if (t.empty() || t == "0")
+    if (t.empty() || t == "0") {
+        // The local mailbox folder (where the transport's network folders are not used).
+        const bool net = FASTRANETPATH && !trim(exd_.SZASTRANETPATH.view()).empty();
+        const std::string folder = std::string(exd_.SZASTRAPATH.view()) +
+                                   std::string(exd_.SZASTRAMAILBOX.view()) + "\\" +
+                                   std::string(exd_.SZASTRAUSER.view()) + "\\" +
+                                   std::string(exd_.SZASTRAR.view()) + "\\";
+        if (!net && !receiveFolderUsable("szAstraPath", exd_.SZASTRAPATH.view(), folder))
+            return -1;
         mRescan_Astra(lists.qAr);
-    else if (t == "1")
+    } else if (t == "1") {
         mRescan_REX400(lists.qAr);
-    else if (t == "2")
+    } else if (t == "2") {
+        if (!receiveFolderUsable("szPSD_Receive", exd_.SZPSD_RECEIVE.view(),
+                                 fs::withBackslash(std::string(exd_.SZPSD_RECEIVE.view()))))
+            return -1;
         mRescan_PSD(lists.qAr);
-    else if (t == "3")
+    } else if (t == "3") {
+        if (!receiveFolderUsable("szUTA_Receive", exd_.SZUTA_RECEIVE.view(),
+                                 fs::withBackslash(std::string(exd_.SZUTA_RECEIVE.view()))))
+            return -1;
         mRescan_UTA(lists.qAr);
+    } else {
+        return refuse("Настройка szTransportType = \"" + t +
+                      "\": вид транспорта не из списка (0 - Astra, 1 - REX400, 2 - PSD, 3 - UTA)."
+                      " Квитанции не ищутся",
+                      true);
+    }
+    refused_.clear();
     // The mail agent is started or woken when the e-mail handler is there.
     if (auto* mail = exd_.modules().intakeStepHandler(IntakeStep::MailAgent))
         mail->mIntakeStep(IntakeStep::MailAgent, nullptr, 0);

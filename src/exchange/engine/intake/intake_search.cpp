@@ -106,7 +106,9 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
             moves.finishPending();
     }
     Queue<QAR>& qAr = lists.qAr;
-    Rescan(lists);
+    // A setting the search cannot work with fails the run (the setting is named).
+    if (Rescan(lists) < 0)
+        return -1;
     if (!changed)
         return 0;
     exd_.mWStatus_Open();

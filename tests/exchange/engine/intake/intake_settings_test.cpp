@@ -1,0 +1,52 @@
+// Settings the receipt search cannot work with refuse the run and are named with their values:
+// no silent "nothing new" over a receive folder that is not there.
+#include "platform/codepage.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tq;
+
+namespace {
+
+namespace sfs = std::filesystem;
+
+TEST(IntakeSettings, AnUnusableTransportSettingIsNamedAndTheRunRefused) {
+    test::TempDir dir;
+    sfs::create_directories(dir / "psd");
+    test::writeFile(dir / "a-file", "x");
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    struct Case {
+        std::string settings, named; // named: what the message must hold (UTF-8)
+        bool box;                    // also in a message box (a missing folder: the log only)
+    };
+    const Case cases[] = {
+        {"szTransportType=abc", "szTransportType = \"abc\"", true},
+        {"szTransportType=2\r\nszPSD_Receive=" + (dir / "nope").string(),
+         "szPSD_Receive = \"" + (dir / "nope").string(), false},
+        {"szTransportType=3\r\nszUTA_Receive=" + (dir / "a-file").string(),
+         "szUTA_Receive = \"" + (dir / "a-file").string(), false},
+        {"szTransportType=0\r\nszAstraPath=" + (dir / "no-astra").string() + "\\",
+         "szAstraPath = \"" + (dir / "no-astra").string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        test::writeFile(ini, "[EXD]\r\nszBankRegn=1234\r\n" + c.settings + "\r\n");
+        test::RunResult r = test::tqtool({"intake", "--ini", ini});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.err.find(c.named) != std::string::npos, c.box) << r.err;
+        // The exchange log says it too.
+        EXPECT_NE(cp1251ToUtf8(r.out).find("log " + test::utf8(u8"Настройка ") + c.named),
+                  std::string::npos)
+            << cp1251ToUtf8(r.out);
+    }
+    // A receive folder that is there is searched as before.
+    test::writeFile(ini, "[EXD]\r\nszBankRegn=1234\r\nszTransportType=2\r\nszPSD_Receive=" +
+                             (dir / "psd").string() + "\r\n");
+    test::RunResult r = test::tqtool({"intake", "--ini", ini});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+} // namespace
