@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -504,6 +505,56 @@ Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* conte
     if (path.empty())
         path = toPosix(folder_ + "\\" + std::string(name));
     const std::string dir = path.substr(0, path.find_last_of('/'));
+    // Where the file system allows it, the file is made without a name and linked in under its
+    // own once written: nothing partial ever stands in the folder, not even after a kill, and
+    // no temporary name is made, renamed or left behind. A name already there (a file, or a
+    // link planted under it) is replaced through a temporary name, as below.
+    // (A file without a name is linked in through /proc, which must be there.)
+    static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
+    if (int fd = procFds ? ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+        fd >= 0) {
+        File f;
+        f.fd_ = fd;
+        f.path_ = path;
+        Status st = fill(f, context);
+        if (st) {
+            char self[32];
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+            if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                if (Status closed = f.close(); !closed) {
+                    ::unlink(path.c_str());
+                    return closed;
+                }
+                return st;
+            }
+            if (errno != EEXIST)
+                st = failErrno(errno);
+        }
+        if (!st)
+            return st;
+        // The name is taken: the written file gets a temporary name beside it and replaces it.
+        static std::atomic<unsigned> linked{0};
+        for (int attempt = 0; attempt <= 100; ++attempt) {
+            const std::string temp = joinPosix(dir, ".tq_" + std::to_string(::getpid()) + "_l" +
+                                                        std::to_string(linked++) + ".part");
+            char self[32];
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+            if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                return failErrno(errno);
+            }
+            Status closed = f.close();
+            if (closed && ::rename(temp.c_str(), path.c_str()) != 0)
+                closed = failErrno(errno);
+            if (!closed)
+                ::unlink(temp.c_str());
+            return closed;
+        }
+        return fail(80);
+    } else if (procFds && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return failOpen(errno, path);
+    }
     static std::atomic<unsigned> serial{0};
     File f;
     for (int attempt = 0; !f.isOpen(); ++attempt) {

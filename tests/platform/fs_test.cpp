@@ -152,6 +152,52 @@ TEST_F(FsTest, AFolderWriterFindsNamesWithoutRegardToCase) {
     EXPECT_EQ(text, "2");
 }
 
+// A file written in pieces stands under its name whole or not at all: while it is written and
+// after a failed fill nothing new is in the folder, a file already there is replaced only by a
+// whole one, and a link planted under the name is replaced, never followed.
+TEST_F(FsTest, AFileWrittenInPiecesAppearsWholeOrNotAtAll) {
+    stdfs::create_directories(dir / "out");
+    stdfs::create_directories(dir / "elsewhere");
+    writeFile(dir / "out" / "old.txt", "old");
+    writeFile(dir / "elsewhere" / "target.txt", "kept");
+    stdfs::create_symlink(dir / "elsewhere" / "target.txt", dir / "out" / "planted.txt");
+    fs::FolderWriter w;
+    ASSERT_TRUE(w.open("out"));
+    struct Fill {
+        stdfs::path folder;
+        bool fails;
+    };
+    auto fill = [](fs::File& f, void* c) -> tq::Status {
+        auto& how = *static_cast<Fill*>(c);
+        // Midway, nothing but what stood there before is in the folder.
+        EXPECT_EQ(std::distance(stdfs::directory_iterator(how.folder), {}), 2);
+        if (tq::Status st = f.writeAll("first ", 6); !st)
+            return st;
+        return how.fails ? tq::Status(112) : f.writeAll("second", 6);
+    };
+    Fill ok{dir / "out", false}, bad{dir / "out", true};
+    EXPECT_EQ(w.writeWith("failed.txt", fill, &bad).code(), 112u);
+    EXPECT_EQ(w.writeWith("old.txt", fill, &bad).code(), 112u);
+    EXPECT_EQ(readFile(dir / "out" / "old.txt"), "old");
+    EXPECT_FALSE(stdfs::exists(dir / "out" / "failed.txt"));
+    ASSERT_TRUE(w.writeWith("new.txt", fill, &ok));
+    EXPECT_EQ(readFile(dir / "out" / "new.txt"), "first second");
+    Fill again{dir / "out", false};
+    auto fill3 = [](fs::File& f, void*) -> tq::Status { return f.writeAll("whole", 5); };
+    ASSERT_TRUE(w.writeWith("old.txt", fill3, &again));
+    EXPECT_EQ(readFile(dir / "out" / "old.txt"), "whole");
+    ASSERT_TRUE(w.writeWith("planted.txt", fill3, &again));
+    EXPECT_FALSE(stdfs::is_symlink(dir / "out" / "planted.txt"));
+    EXPECT_EQ(readFile(dir / "out" / "planted.txt"), "whole");
+    EXPECT_EQ(readFile(dir / "elsewhere" / "target.txt"), "kept");
+    // Nothing temporary is left behind.
+    std::vector<std::string> names;
+    for (const auto& e : stdfs::directory_iterator(dir / "out"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.txt", "old.txt", "planted.txt"}));
+}
+
 TEST_F(FsTest, AFolderReaderListsWhatTheListingGivesButTheDosBits) {
     stdfs::create_directories(dir / "in" / "Sub");
     writeFile(dir / "in" / "b.txt", "bb");
