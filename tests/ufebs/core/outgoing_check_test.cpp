@@ -2,6 +2,8 @@
 // writer made, named by field and place.
 #include "ufebs/core/ed_outgoing_check.h"
 
+#include "support/test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,6 +139,60 @@ TEST(EdOutgoingCheck, HoldsTextsToTheirLengthsAndCodesToTheirValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(edOutgoingFault(head + c.text + "\r\n", c.type), c.said);
+    }
+}
+
+// The check and the Bank of Russia's schema (libxml2's validator) agree on a valid payment
+// changed at the edge of a length or outside a list: what one refuses the other refuses.
+TEST(EdOutgoingCheck, AgreesWithTheSchemaAtTheLimits) {
+    ASSERT_TRUE(test::haveProgram("xmllint"));
+    const std::string xsd = test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/";
+    const std::string data = test::sourceDir() + "/tests/data/ufebs/";
+    const auto many = [](const char* s, int n) {
+        std::string r;
+        for (int k = 0; k < n; ++k)
+            r += s;
+        return r;
+    };
+    struct Case {
+        const char* file;
+        std::string was, now;
+        bool valid;
+    };
+    const std::string name = "<Name>ООО \"Ромашка &amp; Ко\" &lt;опт&gt;</Name>";
+    const std::string purpose = "<Purpose>Оплата по договору № 15/03 &amp; счёт &lt;7&gt; "
+                                "\"срочно\". Без НДС</Purpose>";
+    const Case cases[] = {
+        {"ED104", "Priority=\"3\"", "Priority=\"5\"", true},
+        {"ED104", "Priority=\"3\"", "Priority=\"6\"", false},
+        {"ED104", "SystemCode=\"02\"", "SystemCode=\"05\"", true},
+        {"ED104", "SystemCode=\"02\"", "SystemCode=\"01\"", false},
+        {"ED104", "AccDocNo=\"13\"", "AccDocNo=\"123456\"", true},
+        {"ED104", "AccDocNo=\"13\"", "AccDocNo=\"1234567\"", false},
+        {"ED104", name, "<Name>" + many("Я", 159) + "&amp;</Name>", true},
+        {"ED104", name, "<Name>" + many("Я", 160) + "&amp;</Name>", false},
+        {"ED104", purpose, "<Purpose>" + many("Щ", 208) + "&quot;&lt;</Purpose>", true},
+        {"ED104", purpose, "<Purpose>" + many("Щ", 209) + "&quot;&lt;</Purpose>", false},
+        {"ED107", "SWBIC=\"SABRRUMM\"", "SWBIC=\"SABRRUMMXXX\"", true},
+        {"ED107", "SWBIC=\"SABRRUMM\"", "SWBIC=\"SABRRUMMXXXX\"", false},
+        {"ED107", "SWBIC=\"SABRRUMM\"", "SWBIC=\"SABRRUM\"", false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        std::string text = test::readFile(data + c.file + ".xml");
+        const std::size_t at = text.find(c.was);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.was.size(), c.now);
+        const auto file = dir / "m.xml";
+        test::writeFile(file, text);
+        std::string lower = c.file;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const auto lint = test::run(
+            {"xmllint", "--noout", "--schema", xsd + "cbr_" + lower + "_v2019.2.0.xsd", file.string()});
+        EXPECT_EQ(lint.exitCode == 0, c.valid) << lint.err;
+        EXPECT_EQ(edOutgoingFault(text, c.file).empty(), c.valid) << edOutgoingFault(text, c.file);
     }
 }
 
