@@ -145,6 +145,27 @@ const Required kRequired[] = {
     {"PacketEPD", {"EDQuantity", "Sum", "SystemCode"}, {}},
 };
 
+// The limits of a string type the schemas put on a field: its length in characters and the
+// values it may take. A row without a type serves every place the name stands in; a name whose
+// limits differ between types or places has a row for each place, by the type and the path
+// from the message's root (for an element's text, the path of the element itself).
+struct Limit {
+    std::string_view name;
+    bool text; // the text of an element, else an attribute
+    std::string_view type;
+    std::string_view path;
+    unsigned least, most; // 0 none (an empty value is refused before)
+    std::string_view values; // the enumeration, space-separated; "" any
+};
+constexpr Limit kLimits[] = {
+#include "ufebs/core/ed_outgoing_limits.inc"
+};
+
+constexpr bool limitBefore(const Limit& a, const Limit& b) {
+    return a.name != b.name ? a.name < b.name : a.text < b.text;
+}
+static_assert(std::is_sorted(std::begin(kLimits), std::end(kLimits), limitBefore));
+
 template <std::size_t N> bool among(const std::string_view (&names)[N], std::string_view n) {
     return std::find(std::begin(names), std::end(names), n) != std::end(names);
 }
@@ -197,8 +218,134 @@ std::string where(std::string_view element, bool root, std::string_view type) {
     return root ? std::string(type) : std::string(element) + " " + std::string(type);
 }
 
+// A message's own element, the first of a path: a message root, or a message a packet or
+// another message holds.
+bool isMessageName(std::string_view n) {
+    return (n.size() == 5 && n.substr(0, 2) == "ED" && digits(n.substr(2), 3)) ||
+           n.substr(0, 6) == "Packet";
+}
+
+// The elements from the root down to the one a field stands in.
+using Elements = std::vector<std::string_view>;
+
+// The path rows name, from below the innermost message to the last element: "Payer/Name".
+bool atPath(const Limit& l, const Elements& open) {
+    std::size_t m = open.size();
+    while (m > 0 && !isMessageName(open[m - 1]))
+        --m;
+    if (m == 0 || open[m - 1] != l.type)
+        return false;
+    std::string_view path = l.path;
+    for (std::size_t k = m; k < open.size(); ++k) {
+        if (k > m) {
+            if (path.empty() || path[0] != '/')
+                return false;
+            path.remove_prefix(1);
+        }
+        if (path.substr(0, open[k].size()) != open[k])
+            return false;
+        path.remove_prefix(open[k].size());
+    }
+    return path.empty();
+}
+
+// The limits of a field where it stands, nullptr none.
+const Limit* limitOf(std::string_view name, bool text, const Elements& open) {
+    const Limit key{name, text, {}, {}, 0, 0, {}};
+    const auto [from, to] = std::equal_range(std::begin(kLimits), std::end(kLimits), key, limitBefore);
+    for (const Limit* l = from; l != to; ++l)
+        if (l->type.empty() || atPath(*l, open))
+            return l;
+    return nullptr;
+}
+
+// The characters of a value as the parser reads it: a reference and a line end are one each.
+std::size_t characters(std::string_view v) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < v.size(); ++i, ++n) {
+        if (v[i] == '&') {
+            if (const std::size_t e = v.find(';', i); e != std::string_view::npos)
+                i = e;
+        } else if (v[i] == '\r' && i + 1 < v.size() && v[i + 1] == '\n')
+            ++i;
+    }
+    return n;
+}
+
+// A value with its references read: the named five and the numbered ones of the first 128.
+// A reference of another kind is kept as written (it matches no listed value).
+std::string unreferenced(std::string_view v) {
+    static constexpr std::string_view named[][2] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::size_t e = v[i] == '&' ? v.find(';', i) : std::string_view::npos;
+        if (e == std::string_view::npos) {
+            out += v[i];
+            continue;
+        }
+        const std::string_view ref = v.substr(i + 1, e - i - 1);
+        std::string read;
+        for (const auto& n : named)
+            if (ref == n[0])
+                read = n[1];
+        if (ref.size() > 1 && ref[0] == '#') {
+            const bool hex = ref[1] == 'x';
+            unsigned code = 0;
+            bool ok = ref.size() > (hex ? 2u : 1u) && ref.size() < 8;
+            for (char c : ref.substr(hex ? 2 : 1)) {
+                const int d = isDigit(c) ? c - '0'
+                              : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                            : -1;
+                ok = ok && d >= 0;
+                code = code * (hex ? 16 : 10) + static_cast<unsigned>(d < 0 ? 0 : d);
+            }
+            if (ok && code > 0 && code < 128)
+                read = std::string(1, static_cast<char>(code));
+        }
+        if (read.empty()) {
+            out += v[i];
+            continue;
+        }
+        out += read;
+        i = e;
+    }
+    return out;
+}
+
+bool listed(std::string_view values, std::string_view v) {
+    for (std::size_t at = 0; at <= values.size();) {
+        std::size_t e = values.find(' ', at);
+        if (e == std::string_view::npos)
+            e = values.size();
+        if (values.substr(at, e - at) == v)
+            return true;
+        at = e + 1;
+    }
+    return false;
+}
+
+// Whether a value (as written, references and all) keeps to its limits.
+bool withinLimits(const Limit& l, std::string_view v) {
+    if (l.least != 0 || l.most != 0) {
+        const std::size_t n = characters(v);
+        if (n < l.least || (l.most != 0 && n > l.most))
+            return false;
+    }
+    if (l.values.empty())
+        return true;
+    return v.find('&') == std::string_view::npos ? listed(l.values, v)
+                                                  : listed(l.values, unreferenced(v));
+}
+
+std::string badValue(std::string_view field, std::string_view value) {
+    return "Неверное значение поля " + std::string(field) + ": \"" + std::string(value) + "\"";
+}
+
 // The fault of one attribute, "" none.
-std::string attributeFault(std::string_view name, std::string_view value, std::string_view at) {
+std::string attributeFault(std::string_view name, std::string_view value, std::string_view at,
+                           const Elements& open) {
     const std::string field = std::string(name) + ": " + std::string(at);
     if (value.empty())
         return "Не заполнено поле " + field;
@@ -217,20 +364,26 @@ std::string attributeFault(std::string_view name, std::string_view value, std::s
         ok = isTime(value);
     else if (isDateName(name))
         ok = isDate(value);
-    return ok ? std::string() : "Неверное значение поля " + field + ": \"" + std::string(value) + "\"";
+    if (ok)
+        if (const Limit* l = limitOf(name, false, open))
+            ok = withinLimits(*l, value);
+    return ok ? std::string() : badValue(field, value);
 }
 
 bool nameChar(char c) {
     return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '>' && c != '/' && c != '=';
 }
 
+bool xmlSpaceChar(char c) {
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t';
+}
+
 } // namespace
 
 std::string edOutgoingFault(std::string_view text, std::string_view type) {
-    bool root = true;
-    int depth = 0;
     std::string_view rootName;
     std::vector<std::string_view> rootAttributes, children;
+    Elements open; // the elements begun and not yet ended
     std::size_t i = 0;
     while ((i = text.find('<', i)) != std::string_view::npos) {
         if (text.compare(i, 4, "<!--") == 0) {
@@ -240,8 +393,8 @@ std::string edOutgoingFault(std::string_view text, std::string_view type) {
             i = e + 3;
             continue;
         }
-        if (i + 1 < text.size() && text[i + 1] == '/')
-            --depth;
+        if (i + 1 < text.size() && text[i + 1] == '/' && !open.empty())
+            open.pop_back();
         if (i + 1 >= text.size() || text[i + 1] == '?' || text[i + 1] == '/' || text[i + 1] == '!') {
             ++i;
             continue;
@@ -252,11 +405,13 @@ std::string edOutgoingFault(std::string_view text, std::string_view type) {
         std::string_view element = text.substr(i + 1, p - i - 1);
         if (const std::size_t colon = element.find(':'); colon != std::string_view::npos)
             element = element.substr(colon + 1);
+        const bool root = rootName.empty() && open.empty();
         const std::string at = where(element, root, type);
         if (root)
             rootName = element;
-        else if (depth == 1)
+        else if (open.size() == 1)
             children.push_back(element);
+        open.push_back(element);
         bool attributes = false;
         // The attributes up to the end of the start tag.
         for (;;) {
@@ -287,21 +442,26 @@ std::string edOutgoingFault(std::string_view text, std::string_view type) {
             attributes = true;
             if (root)
                 rootAttributes.push_back(name);
-            if (std::string f = attributeFault(name, value, at); !f.empty())
+            if (std::string f = attributeFault(name, value, at, open); !f.empty())
                 return f;
         }
-        // A text element written with no text: "<Annotation></Annotation>".
-        if (text[p] == '>' && !attributes) {
-            std::size_t c = p + 1;
-            while (c < text.size() && (text[c] == ' ' || text[c] == '\r' || text[c] == '\n' ||
-                                       text[c] == '\t'))
-                ++c;
-            if (text.compare(c, 2, "</") == 0)
-                return "Не заполнено поле " + std::string(element) + ": " + std::string(type);
+        if (text[p] != '>') {
+            open.pop_back(); // "<EDRefID .../>": ended where it began
+            i = p;
+            continue;
         }
-        if (text[p] == '>')
-            ++depth;
-        root = false;
+        // The text of an element that holds no other: "<Purpose>Оплата</Purpose>".
+        const std::size_t end = text.find('<', p + 1);
+        if (end != std::string_view::npos && text.compare(end, 2, "</") == 0 && open.size() > 1) {
+            const std::string_view value = text.substr(p + 1, end - p - 1);
+            const std::string field =
+                std::string(element) + ": " + where(open[open.size() - 2], open.size() == 2, type);
+            if (std::all_of(value.begin(), value.end(), xmlSpaceChar)) {
+                if (!attributes)
+                    return "Не заполнено поле " + field;
+            } else if (const Limit* l = limitOf(element, true, open); l && !withinLimits(*l, value))
+                return badValue(field, value);
+        }
         i = p;
     }
     for (const Required& r : kRequired) {

@@ -1,7 +1,8 @@
 // The check of an outgoing message before it is numbered and handed over: the values the
 // Bank of Russia's schemas require of every ED (a value present, the participant codes, BICs,
-// accounts, dates and times in their patterns, a number or a count of at least 1). A message
-// that fails is refused whole, with a text that names the field.
+// accounts, dates and times in their patterns, a number or a count of at least 1, a text
+// within the length of its type and a code among the values its type lists). A message that
+// fails is refused whole, with a text that names the field.
 #pragma once
 
 #include <string>

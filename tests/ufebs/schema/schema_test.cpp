@@ -295,16 +295,24 @@ TEST_F(Schema, TheTestTabsMessagesAreValidOrRefusedByName) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         allValid(r.out);
     }
-    const std::vector<std::pair<std::string, std::string>> refused = {
-        {"ED202", test::utf8(u8"Не заполнено поле EDRefID: ED202")},
-        {"ED274", test::utf8(u8"Не заполнено поле EDReceiver: ED274")},
-        {"ED276", test::utf8(u8"Не заполнено поле EDReceiver: ED276")},
-        // No payment chosen: no reference is written, and the request goes nowhere.
-        {"ED243", test::utf8(u8"Не заполнено поле EDReceiver: ED243")},
+    struct Refused {
+        const char* builder;
+        std::vector<std::string> sets;
+        std::string said;
     };
-    for (const auto& [builder, said] : refused) {
+    const std::vector<Refused> refused = {
+        // The tab's code of the request is the digit of the older formats, not a code of the
+        // schema's list.
+        {"ED202", {}, test::utf8(u8"Неверное значение поля EDInquiryCode: ED202: \"3\"")},
+        {"ED202", {"EDInquiryCode=RSTS"}, test::utf8(u8"Не заполнено поле EDRefID: ED202")},
+        {"ED274", {}, test::utf8(u8"Не заполнено поле EDReceiver: ED274")},
+        {"ED276", {}, test::utf8(u8"Не заполнено поле EDReceiver: ED276")},
+        // No payment chosen: no reference is written, and the request goes nowhere.
+        {"ED243", {}, test::utf8(u8"Не заполнено поле EDReceiver: ED243")},
+    };
+    for (const auto& [builder, sets, said] : refused) {
         SCOPED_TRACE(builder);
-        const auto r = testmsg(builder, {});
+        const auto r = testmsg(builder, sets);
         EXPECT_NE(r.exitCode, 0) << r.out;
         EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
     }
@@ -561,6 +569,15 @@ TEST(SchemaTax, TheBanksDocumentsAreValidOrRefusedByName) {
          made});
     ASSERT_EQ(py.exitCode, 0) << py.err;
     EXPECT_EQ(py.out, "Petrov 7700000001 770001001\n");
+}
+
+// The lengths and values the outgoing check holds messages to are the schemas' own: the table
+// in the source is what its generator makes from the schemas of each type's release.
+TEST(SchemaLimits, TheOutgoingCheckTableIsTheSchemas) {
+    const auto r = test::run({"/usr/bin/python3",
+                              test::sourceDir() + "/tools/ufebs_schema_limits.py", kXsd});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::readFile(test::sourceDir() + "/src/ufebs/core/ed_outgoing_limits.inc"));
 }
 
 } // namespace
