@@ -301,10 +301,11 @@ TEST_F(Schema, TheTestTabsMessagesAreValidOrRefusedByName) {
         std::string said;
     };
     const std::vector<Refused> refused = {
-        // The tab's code of the request is the digit of the older formats, not a code of the
-        // schema's list.
-        {"ED202", {}, test::utf8(u8"Неверное значение поля EDInquiryCode: ED202: \"3\"")},
-        {"ED202", {"EDInquiryCode=RSTS"}, test::utf8(u8"Не заполнено поле EDRefID: ED202")},
+        // A code of the request that is not of the schema's list (the digit of the older
+        // formats), and the tab's own default, which is.
+        {"ED202", {"EDInquiryCode=3"},
+         test::utf8(u8"Неверное значение поля EDInquiryCode: ED202: \"3\"")},
+        {"ED202", {}, test::utf8(u8"Не заполнено поле EDRefID: ED202")},
         {"ED274", {}, test::utf8(u8"Не заполнено поле EDReceiver: ED274")},
         {"ED276", {}, test::utf8(u8"Не заполнено поле EDReceiver: ED276")},
         // No payment chosen: no reference is written, and the request goes nowhere.
