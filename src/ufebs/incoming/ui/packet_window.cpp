@@ -9,6 +9,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/packet_eid_print.h"
+#include "ufebs/incoming/packet_register_print.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
 
 #include <QCheckBox>
@@ -222,6 +223,15 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             "Показать код аутентификации пакета и данные его подписи");
     if (head.ED_TYPE.view() == "PacketEID")
         button("Печать", [this] { PacketEidPrint::mPrintPacketEID(u_, head_, payments_); });
+    if (epd_)
+        button("Печать", [this] {
+            // The register in the window's order, with the statuses the window shows.
+            std::vector<tqED1__> list;
+            list.reserve(check_->QED1.size());
+            for (const tqPaymentRow& row : check_->QED1)
+                list.push_back(row.ED);
+            PacketRegisterPrint::mPrintRegister(u_, head_, list);
+        });
     button("Выход", [this] { closeWith(0); });
     resize(900, 620);
 }
