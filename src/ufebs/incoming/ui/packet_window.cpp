@@ -8,6 +8,8 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "common/tcio.h"
+#include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/packet_eid_print.h"
 #include "ufebs/incoming/packet_register_print.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
@@ -15,9 +17,12 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -87,6 +92,66 @@ void putMark(QTableWidget* t, int r, int c, const std::string& s, int style) {
     t->setItem(r, c, it);
 }
 
+std::string packetClock(int32_t clock) {
+    if (clock <= 0)
+        return {};
+    const Hms t = hmsFromClock(clock);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return b;
+}
+
+std::string packetName(cUFEBC& u, std::string_view stored, std::string_view uis) {
+    std::string name(stored);
+    if (name.empty())
+        DayServices::mGetNameByUIS(u, uis, name);
+    return name;
+}
+
+// The header as each kind's window lays it out.
+std::vector<std::pair<const char*, std::string>> headerFields(cUFEBC& u, const gPacket& h) {
+    const std::string_view kind = h.ED_TYPE.view();
+    std::string date = dateText(h.EDDATE, "@d06.");
+    if (h.EDDATE > 0) {
+        tcIO io;
+        date += "  " + io.mDate2Words(h.EDDATE, 0);
+    }
+    std::string file = h.GFILEPOS.SZFN.str();
+    if (h.GFILEPOS.ID != 0)
+        file = std::to_string(h.GFILEPOS.ID) + "  " + file;
+    std::vector<std::pair<const char*, std::string>> f = {
+        {"Файл:", file},
+        {"XMLNS:", h.XMLNS.str()},
+        {"№ пакета:", std::to_string(h.EDNO)},
+        {"Дата:", date},
+    };
+    if (kind == "PacketEPD") {
+        f.push_back({"Отправитель:", h.EDAUTHOR.str()});
+        f.push_back({"Получатель:", h.EDRECEIVER.str()});
+        f.push_back({"Количество:", std::to_string(h.EDQUANTITY)});
+        f.push_back({"Общая сумма:", sumText(h.SUM.v)});
+        f.push_back({"Признак системы обработки:",
+                     h.SYSTEMCODE.str() + " " + h.SZSYSTEMCODE.str()});
+        return f;
+    }
+    const bool names = kind != "PacketESID";
+    f.push_back({"Отправитель:",
+                 h.EDAUTHOR.str() +
+                     (names ? "  " + packetName(u, h.SZEDAUTHOR.view(), h.EDAUTHOR.view()) : "")});
+    f.push_back({"Получатель:",
+                 h.EDRECEIVER.str() +
+                     (names ? "  " + packetName(u, h.SZEDRECEIVER.view(), h.EDRECEIVER.view())
+                            : "")});
+    f.push_back({"Время содания:", packetClock(h.EDCREATIONTIME)});
+    if (kind == "PacketCash")
+        f.push_back({"Идентификаторы исходного ЭС:",
+                     h.GINITIALED.EDNO ? std::to_string(h.GINITIALED.EDNO) + "  " +
+                                             dateText(h.GINITIALED.EDDATE, "@d06.") + "  " +
+                                             h.GINITIALED.EDAUTHOR.str()
+                                       : std::string()});
+    return f;
+}
+
 } // namespace
 
 PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
@@ -96,18 +161,9 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
     if (v2 && mode == 2)
         vz_ = u.mGetProfileVZ();
     header_ = table(host(), {"Поле", "Значение"});
-    std::vector<std::pair<const char*, std::string>> fields = {
-        {"Файл:", head.GFILEPOS.SZFN.str()},
-        {"EDNo", std::to_string(head.EDNO)},
-        {"EDDate", edDateText(head.EDDATE)},
-        {"EDAuthor", head.EDAUTHOR.str()},
-        {"EDReceiver", head.EDRECEIVER.str()},
-        {"EDQuantity", std::to_string(head.EDQUANTITY)},
-        {"Sum", sumText(head.SUM.v)},
-        {"SystemCode", head.SYSTEMCODE.str() + " " + head.SZSYSTEMCODE.str()},
-        {"SessionID", head.SESSIONID.str()},
-        {"КА", head.FKA ? (head.FKA_RESULT == 1 ? "проверен" : "не подтвержден") : ""},
-    };
+    std::vector<std::pair<const char*, std::string>> fields = headerFields(u, head);
+    if (head.FKA)
+        fields.push_back({"КА", head.FKA_RESULT == 1 ? "проверен" : "не подтвержден"});
     if (v2) {
         fields.push_back({"Вариант защиты", std::to_string(vz_)});
         fields.push_back({"КА проставлена", std::to_string(head.FKA)});
@@ -118,9 +174,34 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
         put(header_, r, 0, fields[r].first);
         put(header_, r, 1, fields[r].second);
     }
+    header_->resizeColumnsToContents();
+    header_->horizontalHeader()->setStretchLastSection(true);
     header_->setMaximumHeight(220);
     endRows();
     v_->addWidget(header_);
+    // The answer to a payment packet, when it has one.
+    if (epd_ && !head.CTRLCODE.empty()) {
+        reply_ = new QGroupBox(qs("Ответ"), host());
+        auto* form = new QFormLayout(reply_);
+        auto line = [&](const char* label, const std::string& value) {
+            auto* e = new QLineEdit(qs(value), reply_);
+            e->setReadOnly(true);
+            form->addRow(qs(label), e);
+        };
+        line("Код:", head.CTRLCODE.str());
+        line("Время:", packetClock(head.CTRLTIME));
+        line("Описание:", head.ANNOTATION.str());
+        line("Ошибка:", head.ERRORDIAGNOSTIC.str());
+        auto* view = new QPushButton(qs("Просмотр"), reply_);
+        view->setToolTip(qs("Просмотр ответного ED"));
+        form->addRow(QString(), view);
+        connect(view, &QPushButton::clicked, this, [this] {
+            const gEDRef& r = head_.GREPLYED;
+            if (r.EDNO != 0)
+                u_.mViewED_ByRef(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+        });
+        v_->addWidget(reply_);
+    }
     if (epd_) {
         check_ = std::make_unique<RegisterCheck>(u, head, payments, mode,
                                                  v2 && mode == 2 ? vz_ : u.mGetProfileVZ());

@@ -16,12 +16,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace tq {
 namespace {
@@ -191,6 +194,74 @@ TEST(PacketRegisterPrint, PacketWindowPrintGoesThroughTheSetupAndThePreview) {
     PacketViews::view(s.u, s.head, s.items, others, 0);
     EXPECT_TRUE(setupShown);
     EXPECT_EQ(pages, 1);
+}
+
+std::string headerValue(PacketWindow* w, const char* label) {
+    QTableWidget* t = w->header();
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 0) && fromQs(t->item(r, 0)->text()) == label)
+            return t->item(r, 1) ? fromQs(t->item(r, 1)->text()) : std::string();
+    return "?";
+}
+
+// The packet windows' headers as each kind lays them out; the payment packet's answer in its
+// group "Ответ", shown only when the packet was answered.
+TEST(PacketRegisterPrint, PacketHeadersAndTheAnswerGroup) {
+    RegisterDay s;
+    s.head.CTRLCODE = "0013";
+    s.head.CTRLTIME = 9 * 360000 + 5 * 6000 + 1;
+    s.head.ANNOTATION = "Отвергнут";
+    s.head.ERRORDIAGNOSTIC = "Неверная сумма";
+    std::vector<tqED2> others;
+    std::map<std::string, std::string> epd;
+    bool replyShown = false;
+    std::vector<std::string> replyTexts;
+    registerWhenOpen<PacketWindow>([&](PacketWindow* w) {
+        for (const char* l : {"№ пакета:", "Дата:", "Отправитель:", "Получатель:", "Количество:",
+                              "Общая сумма:", "Признак системы обработки:", "XMLNS:"})
+            epd[l] = headerValue(w, l);
+        replyShown = w->reply() && w->reply()->isVisible();
+        if (w->reply())
+            for (auto* e : w->reply()->findChildren<QLineEdit*>())
+                replyTexts.push_back(fromQs(e->text()));
+        registerShot(w, "h75_packet_epd_answer");
+        registerButton(w, "Выход")->click();
+    });
+    PacketViews::view(s.u, s.head, s.items, others, 0);
+    EXPECT_EQ(epd["№ пакета:"], "100");
+    EXPECT_EQ(epd["Дата:"], "05.03.2026  Четверг");
+    EXPECT_EQ(epd["Отправитель:"], "4583001999");
+    EXPECT_EQ(epd["Количество:"], "4");
+    EXPECT_EQ(epd["Общая сумма:"], "4700.00");
+    EXPECT_EQ(epd["Признак системы обработки:"].substr(0, 2), "02");
+    EXPECT_EQ(epd["XMLNS:"], "urn:cbr-ru:ed:v2.0");
+    EXPECT_TRUE(replyShown);
+    EXPECT_EQ(replyTexts, (std::vector<std::string>{"0013", "09:05:00", "Отвергнут",
+                                                    "Неверная сумма"}));
+    // Without an answer there is no group; a PacketEID names its author and its receiver.
+    s.head.CTRLCODE = "";
+    QWidget* reply = reinterpret_cast<QWidget*>(1);
+    registerWhenOpen<PacketWindow>([&](PacketWindow* w) {
+        reply = w->reply();
+        registerButton(w, "Выход")->click();
+    });
+    PacketViews::view(s.u, s.head, s.items, others, 0);
+    EXPECT_EQ(reply, nullptr);
+    gPacket eid;
+    for (const gPacket& p : *s.u.PQPEPD)
+        if (p.ED_TYPE.view() == "PacketEID")
+            eid = p;
+    eid.SZEDAUTHOR = "Банк России";
+    std::string author, created;
+    registerWhenOpen<PacketWindow>([&](PacketWindow* w) {
+        author = headerValue(w, "Отправитель:");
+        created = headerValue(w, "Время содания:");
+        registerButton(w, "Выход")->click();
+    });
+    std::vector<tqED1__> none;
+    PacketViews::view(s.u, eid, none, others, 0);
+    EXPECT_EQ(author, "4583001999  Банк России");
+    EXPECT_NE(created, "?");
 }
 
 // Nothing happens on an object that was never initialised.
