@@ -18,6 +18,7 @@
 #include "ufebs/workplace/ed274_report.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_tools.h"
 
@@ -814,14 +815,27 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
     }
     const int32_t fileId = r.GFILEPOS.ID;
     const int mode = edParseWhole(r.DICTIONMODE.view());
-    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [fileId, mode] {
+    // The hand-over: the file, the directory's kind, the loaded day, the directory's offices
+    // (each with its participants) and the day's participants list; the window holds the
+    // record while its buttons can run.
+    const std::vector<tqTUInfo>* offices = &r.PQTUINFO;
+    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, fileId, mode, offices] {
                              auto hooks = ufebsHooks();
                              if (!hooks) {
                                  message("", "Не задан класс для запуска", Icon::Warning);
                                  return;
                              }
-                             int32_t block[2] = {fileId, mode};
-                             hooks->abs(374, block);
+                             if (!hooks->provides(UfebsHooks::Proc::Abs)) {
+                                 message("", "Не задана функция для запуска", Icon::Warning);
+                                 return;
+                             }
+                             struct {
+                                 int32_t fileId, code, date;
+                                 const void* offices;
+                                 const void* customers;
+                             } block{fileId, mode, u.LDATE, offices,
+                                     &workplaceLists(u).PQCUSTOMERINFO};
+                             hooks->abs(374, &block);
                          }});
 }
 

@@ -20,6 +20,7 @@
 #include "ufebs/service/ui/ed243v2_dialog.h"
 #include "ufebs/service/ui/svc_dialogs.h"
 #include "ufebs/workplace/ed244_answer.h"
+#include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
 #include "support/bound_windows.h"
 
@@ -227,6 +228,62 @@ TEST_F(ServiceWindows, Ed243WindowsAnswerHandOverAndGreyWhatIsAbsent) {
     for (const char* b : {"Ответить", "Клиенту", "в АБС", "Список", "Печать"})
         EXPECT_FALSE(hasButton(send, b)) << b;
     registerUfebsHooks(hooksBefore);
+}
+
+// "в АБС" of the participants directory hands over its file, its kind, the loaded day, its
+// offices with their participants and the day's participants; a host without the procedure
+// is told apart from no host.
+TEST_F(ServiceWindows, Ed374HandOverCarriesTheDayAndBothLists) {
+    struct Host : UfebsHooks {
+        bool withAbs = true;
+        int command = 0, fileId = 0, code = 0, date = 0;
+        std::size_t offices = 0, customers = 0;
+        int abs(int c, void* block) override {
+            struct B {
+                int32_t fileId, code, date;
+                const void* offices;
+                const void* customers;
+            };
+            const B& b = *static_cast<const B*>(block);
+            command = c;
+            fileId = b.fileId;
+            code = b.code;
+            date = b.date;
+            offices = static_cast<const std::vector<tqTUInfo>*>(b.offices)->size();
+            customers = static_cast<const Queue<tqCustomerInfo>*>(b.customers)->records();
+            return 0;
+        }
+        int getReestrDocs(int32_t, std::string_view, void*) override { return 0; }
+        int mbkED501(const std::vector<void*>&) override { return 0; }
+        int mbkED243(const std::vector<void*>&) override { return 0; }
+        bool provides(Proc p) const override { return p != Proc::Abs || withAbs; }
+    };
+    auto host = std::make_shared<Host>();
+    auto before = registerUfebsHooks(host);
+    const gED374& d = u.PQof<gED374>("ED374")->front();
+    EdFrameModel m = model("ED374", 0);
+    bool pressed = false;
+    for (const auto& b : m.buttons)
+        if (b.text == "в АБС") {
+            b.run();
+            pressed = true;
+        }
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(host->command, 374);
+    EXPECT_EQ(host->fileId, d.GFILEPOS.ID);
+    EXPECT_EQ(host->code, 1);
+    EXPECT_EQ(host->date, u.LDATE);
+    EXPECT_EQ(host->offices, d.PQTUINFO.size());
+    EXPECT_GT(host->offices, 0u);
+    EXPECT_EQ(host->customers, workplaceLists(u).PQCUSTOMERINFO.records());
+    host->withAbs = false;
+    host->command = 0;
+    ui.on("", "Не задана функция для запуска", BtnOk, 1);
+    for (const auto& b : m.buttons)
+        if (b.text == "в АБС")
+            b.run();
+    EXPECT_EQ(host->command, 0);
+    registerUfebsHooks(before);
 }
 
 TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
