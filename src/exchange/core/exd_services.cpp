@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace tq {
 
 namespace {
@@ -28,6 +30,55 @@ void splitPath(std::string_view path, std::string& folder, std::string& name) {
         folder = path.substr(0, cut == 0 ? 1 : cut);
         name = path.substr(cut + 1);
     }
+}
+
+// A value in single quotes for the shell.
+std::string shellQuoted(std::string_view v) {
+    std::string q = "'";
+    for (char c : v)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// The tool scripts of the folder "tools": each works in that folder and logs into its
+// "arj.log". One file to pack into a fixed archive (`archive` set), or an archive and the list
+// file naming what goes into it.
+std::string toolScript(const std::string& arj, std::string_view archive) {
+    const bool single = !archive.empty();
+    const char* file = single ? "$1" : "$2";
+    std::string s = "#!/bin/sh\n"
+                    "cd \"$(dirname \"$0\")\" || exit 1\n"
+                    "echo ...> arj.log\n"
+                    "if [ -z \"" + std::string(file) + "\" ]; then\n"
+                    "    echo File is blank >> arj.log\n"
+                    "    echo File is blank\n"
+                    "    read -r pause\n"
+                    "    exit 1\n"
+                    "fi\n"
+                    "if [ ! -e \"" + file + "\" ]; then\n"
+                    "    echo \"File " + file + " is not found\" >> arj.log\n"
+                    "    echo \"File " + file + " is not found\"\n"
+                    "    read -r pause\n"
+                    "    exit 1\n"
+                    "fi\n";
+    if (single)
+        s += "rm -f " + std::string(archive) + " >> arj.log 2>&1\n" + shellQuoted(arj) + " a " +
+             std::string(archive) + " \"$1\" >> arj.log\n" + "rm -f \"$1\" >> arj.log 2>&1\n";
+    else
+        s += "rm -f \"$1\" >> arj.log 2>&1\n" + shellQuoted(arj) +
+             " a \"$1\" \"!$2\" >> arj.log\n" + "rm -f \"$2\" >> arj.log 2>&1\n";
+    return s;
+}
+
+// A tool script written when missing (an existing one is never touched), with its execute bit.
+void writeToolScript(const std::string& path, const std::string& text) {
+    if (fs::exists(path))
+        return;
+    if (!fs::writeAtomic(path, text).ok()) {
+        message("Внимание!", "Ошибка создания " + path, Icon::Warning);
+        return;
+    }
+    ::chmod(fs::toPosix(path).c_str(), 0755);
 }
 
 std::string four(long n) {
@@ -62,9 +113,9 @@ std::string cEXD::mArjProgram() {
 
 int cEXD::mCheckTools() {
     (void)mLoadSettings();
-    // The archiver is the system's arj tool, named in the settings; the bank's scripts are
-    // named in the settings too and are never written by the program.
+    // The archiver is the system's arj tool, named in the settings.
     std::string arj = mArjProgram();
+    int missing = 0;
     if (proc::resolveProgram(arj).empty()) {
         message("Внимание!",
                 "Не найден архиватор " + arj +
@@ -72,9 +123,17 @@ int cEXD::mCheckTools() {
                     "Установите его (пакет arj) или укажите путь к нему в параметре "
                     "szArjProgram.||",
                 Icon::Warning);
-        return 1;
+        missing = 1;
     }
-    return 0;
+    // The tool scripts of the folder "tools", written when missing; the check goes on either
+    // way.
+    (void)fs::createFolders("tools");
+    writeToolScript("tools\\fz115.cmd", toolScript(arj, "fz115.rep"));
+    writeToolScript("tools\\RosFiNad.cmd", toolScript(arj, "rosfinad.rep"));
+    const std::string list = toolScript(arj, "");
+    writeToolScript("tools\\MiFNS.cmd", list);
+    writeToolScript("tools\\MiFTS.cmd", list);
+    return missing;
 }
 
 int cEXD::mGetFileInfo(std::string_view path, int32_t& date, int32_t& time, int32_t& size,

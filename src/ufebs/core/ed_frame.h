@@ -28,6 +28,7 @@ struct EdFrameRow {
     std::string label;
     std::string value;
     std::string hint;
+    bool off = false; // a detail the message does not carry: greyed and disabled
 };
 
 struct EdFrameButton {
@@ -62,6 +63,12 @@ struct EdFrameGroup {
 
     EdFrameGroup& row(std::string label, std::string value, std::string hint = {}) {
         rows.push_back({std::move(label), std::move(value), std::move(hint)});
+        return *this;
+    }
+    // The last row greyed and disabled unless the message carries it.
+    EdFrameGroup& offUnless(bool present) {
+        if (!present && !rows.empty())
+            rows.back().off = true;
         return *this;
     }
     EdFrameGroup& button(std::string text, std::function<void()> run, std::string hint = {}) {

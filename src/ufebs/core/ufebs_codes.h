@@ -41,14 +41,29 @@ TQ_RECORD(tqDepositOpKind, TQ_FIELD(SZCODE), TQ_FIELD(SZCODENAME), TQ_FIELD(SZDA
 // What a caller hands the window "Создание запроса" (the request group): the type to make and,
 // as the window leaves them, the number, date and author of the head; for an ED243 the payment
 // asked about and its details. FLOCK keeps the window on the requested type.
+// The second version's request takes the payment's details from GEDDEFINEREQUESTINFO_V2, its
+// tax numbers and departmental fields, and the bank asked (EDRECEIVER, when set).
+struct gEDDefineRequestInfoV2Req {
+    int32_t ACCDOCDATE = 0;
+    cstring<11> ACCDOCNO;
+    cstring<21> PAYERACC;
+    cstring<21> PAYEEACC;
+    edsum SUM;
+    cstring<255> PAYERNAME;
+    cstring<255> PAYEENAME;
+};
 struct gTestEDParams {
     cstring<31> SZTYPE; // "ED203"
     int32_t EDNO = 0;
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;
+    cstring<11> EDRECEIVER;
     gEDRef GEDREFID;
     int32_t FLOCK = 0;
+    cstring<17> PAYERINN, PAYEEINN, PAYERKPP, PAYEEKPP;
+    gDepartmentalInfo GDI;
     gEDDefineRequestInfo GEDDEFINEREQUESTINFO;
+    gEDDefineRequestInfoV2Req GEDDEFINEREQUESTINFO_V2;
 };
 
 // What the code-table library offers the UFEBS object (registered at start-up).

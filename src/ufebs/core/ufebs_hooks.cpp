@@ -44,6 +44,12 @@ int cUFEBC::mABS_GetReestrDocs(int32_t date, std::string_view number, void* docs
     const std::shared_ptr<UfebsHooks> h = ufebsHooks();
     if (!h) {
         message("Внимание!",
+                "Указатель на класс для работы с АБС РНП не задан.|Обратитесь к разработчику.",
+                Icon::Warning);
+        return 0;
+    }
+    if (!h->provides(UfebsHooks::Proc::ReestrDocs)) {
+        message("Внимание!",
                 "Указатель на функцию запроса документов по РНП не задан.|Обратитесь к "
                 "разработчику.",
                 Icon::Warning);

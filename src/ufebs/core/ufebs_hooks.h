@@ -1,8 +1,9 @@
 // UfebsHooks: what a host that embeds the UFEBS half may install to reach its core banking and
 // client-bank systems: the search and hand-over hook (PFNABS with its class), the register
 // query (PFN_MRC_GETREESTRDOCS) and the two import procedures (PFNMBKED501, PFNMBKED243).
-// One object stands for each procedure and the class word it is called with. Nothing in the
-// program installs one; a caller without it gives its own message.
+// The object stands for the class word the procedures are called with; a host that fills only
+// some procedures says which (provides). Nothing in the program installs one; a caller without
+// the object (no class) or without its procedure (no function) gives its own message.
 #pragma once
 
 #include "platform/fixed_text.h"
@@ -26,7 +27,10 @@ struct gABSFindED {
 
 class UfebsHooks {
 public:
+    enum class Proc { Abs, ReestrDocs, MbkED501, MbkED243 };
     virtual ~UfebsHooks() = default;
+    // Whether the host filled the procedure's slot; a procedure left out is never called.
+    virtual bool provides(Proc) const { return true; }
     // PFNABS: a numbered command with its parameter block; the hook's result.
     virtual int abs(int command, void* block) = 0;
     // PFN_MRC_GETREESTRDOCS: the core system's documents of a payment register (date, number)

@@ -459,7 +459,7 @@ int Ed503Composition::mMakeMTFromTemplate() {
 
 int Ed503Composition::mImportMTText(std::string& text) {
     const std::shared_ptr<UfebsHooks> h = ufebsHooks();
-    if (!h) {
+    if (!h || !h->provides(UfebsHooks::Proc::MbkED501)) {
         message("Внимание!", "Указатель на функцию импорта не задан.|Обратитесь к разработчику.",
                 Icon::Warning);
         return -1;

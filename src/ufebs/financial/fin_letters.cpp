@@ -317,7 +317,7 @@ int ed501RunImportHook(cUFEBC& u, int32_t& date, std::string& receiver, std::str
                        std::size_t capA, std::string& b, std::size_t capB, int32_t flag) {
     (void)u;
     const std::shared_ptr<UfebsHooks> hooks = ufebsHooks();
-    if (!hooks) {
+    if (!hooks || !hooks->provides(UfebsHooks::Proc::MbkED501)) {
         message("Внимание!", "Указатель на функцию импорта не задан.|Обратитесь к разработчику.",
                 Icon::Warning);
         return -1;

@@ -102,6 +102,10 @@ int WorkplaceServices::mABS_FindED(cUFEBC& u, std::string_view author, int32_t n
         message("", "Не задан класс для запуска", Icon::Warning);
         return -1;
     }
+    if (!h->provides(UfebsHooks::Proc::Abs)) {
+        message("", "Не задана функция для запуска", Icon::Warning);
+        return -2;
+    }
     // The block is the caller's own: two windows searching at once never share one.
     gABSFindED block;
     block.SZCODE = u.SZCODE.view();

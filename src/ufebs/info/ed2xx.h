@@ -155,6 +155,9 @@ struct gEDDefineAnswerInfo_v2 {
 };
 struct gED243_v2 {
     TQ_ED2XX_HEAD;
+    // The direction line the day's loader sets ("Запрос в", "Запрос из") and the counterpart.
+    cstring<31> SZOPER;
+    cstring<255> SZBANK;
     cstring<3> EDDEFINEREQUESTCODE;
     cstring<255> SZEDDEFINEREQUESTCODE;
     gEDRef GORIGINALEPD;
@@ -163,6 +166,9 @@ struct gED243_v2 {
 };
 struct gED244_v2 {
     TQ_ED2XX_HEAD;
+    // The direction line the day's loader sets ("Ответ в", "Ответ из") and the counterpart.
+    cstring<31> SZOPER;
+    cstring<255> SZBANK;
     cstring<3> EDDEFINEREQUESTCODE;
     cstring<3> EDDEFINEANSWERCODE;
     cstring<255> SZEDDEFINEANSWERCODE;

@@ -239,7 +239,9 @@ const EdTable& tED243_v2() {
     using T = gED243_v2;
     static const EdTable t = infoTable<T>(
         "ED243",
-        {IDENTITY(T, Opt), ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text).F(), SIG(T),
+        {IDENTITY(T, Opt), ED_ROW(T, SZOPER, "", Text).noRead().noWrite(),
+         ED_ROW(T, SZBANK, "", Text).noRead().noWrite(),
+         ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text).F(), SIG(T),
          ED_BLOCK(T, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
          ED_BLOCK(T, GEDDEFINEREQUESTINFO, "EDDefineRequestInfo", tEDDefineRequestInfo_v2())});
     return t;
@@ -248,7 +250,9 @@ const EdTable& tED243_v2() {
 const EdTable& tED244_v2() {
     using T = gED244_v2;
     static const EdTable t = infoTable<T>(
-        "ED244", {IDENTITY(T, Opt), ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text).F(),
+        "ED244", {IDENTITY(T, Opt), ED_ROW(T, SZOPER, "", Text).noRead().noWrite(),
+                  ED_ROW(T, SZBANK, "", Text).noRead().noWrite(),
+                  ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text).F(),
                   ED_ROW(T, EDDEFINEANSWERCODE, "EDDefineAnswerCode", Text).F(), SIG(T),
                   ED_BLOCK(T, GORIGINALEPD, "OriginalEPD", tEDRef("OriginalEPD")),
                   ED_BLOCK(T, GEDDEFINEANSWERINFO, "EDDefineAnswerInfo", tEDDefineAnswerInfo_v2()),

@@ -13,6 +13,7 @@
 #include "ufebs/incoming/workplace_services.h"
 #include "ufebs/payments/payment_records.h"
 #include "ufebs/payments/payment_windows.h"
+#include "ufebs/workplace/workplace_tools.h"
 
 #include <cstdio>
 #include <memory>
@@ -308,23 +309,56 @@ int PaymentViews::answerED274(cUFEBC& u, std::string_view type, void* rec) {
 
 namespace {
 
-// The request about a payment: the reference to it and, in both request formats, its account
-// document and amount; the first format also names the payee's account and name.
-template <class R> void fillRequest(cUFEBC& u, const R& r, bool payee, gTestEDParams& p) {
+// The request about a payment: the reference to it and its account document and amount; the
+// first format also names the payee's account and name, the second both accounts and names,
+// the tax numbers and the departmental fields.
+template <class R> void fillRequest(cUFEBC& u, const R& r, bool parties, gTestEDParams& p) {
     p.GEDREFID.EDNO = r.EDNO;
     p.GEDREFID.EDDATE = r.EDDATE;
     p.GEDREFID.EDAUTHOR = r.EDAUTHOR.view();
-    if (u.FED243_V2 != 0 && u.FED243_V2 != 1)
+    if (u.FED243_V2 == 0) {
+        gEDDefineRequestInfo& d = p.GEDDEFINEREQUESTINFO;
+        d.ACCDOCDATE = r.GACCDOC.ACCDOCDATE;
+        d.ACCDOCNO = r.GACCDOC.ACCDOCNO.view();
+        d.SUM = r.SUM;
+        if constexpr (requires { r.GPAYEE; })
+            if (parties) {
+                d.ACC = r.GPAYEE.PERSONALACC.view();
+                d.NAME = r.GPAYEE.NAME.view();
+            }
         return;
-    gEDDefineRequestInfo& d = p.GEDDEFINEREQUESTINFO;
+    }
+    if (u.FED243_V2 != 1)
+        return;
+    gEDDefineRequestInfoV2Req& d = p.GEDDEFINEREQUESTINFO_V2;
     d.ACCDOCDATE = r.GACCDOC.ACCDOCDATE;
     d.ACCDOCNO = r.GACCDOC.ACCDOCNO.view();
     d.SUM = r.SUM;
-    if constexpr (requires { r.GPAYEE; })
-        if (payee && u.FED243_V2 == 0) {
-            d.ACC = r.GPAYEE.PERSONALACC.view();
-            d.NAME = r.GPAYEE.NAME.view();
+    if constexpr (requires { r.GPAYEE; r.GDI; })
+        if (parties) {
+            d.PAYERACC = r.GPAYER.PERSONALACC.view();
+            d.PAYERNAME = r.GPAYER.NAME.view();
+            d.PAYEEACC = r.GPAYEE.PERSONALACC.view();
+            d.PAYEENAME = r.GPAYEE.NAME.view();
+            p.PAYERINN = r.GPAYER.INN.view();
+            p.PAYEEINN = r.GPAYEE.INN.view();
+            p.PAYERKPP = r.GPAYER.KPP.view();
+            p.PAYEEKPP = r.GPAYEE.KPP.view();
+            p.GDI = r.GDI;
         }
+}
+
+// The bank an ED101 is asked about: the payer's bank, or the payee's when the payer's bank is
+// the bank itself.
+void requestReceiver(cUFEBC& u, const gED101& r, gTestEDParams& p) {
+    const std::string_view payerBic = r.GPAYER.GBANK.BIC.view();
+    const std::string_view bic = !payerBic.empty() && payerBic == u.SZBIC.view()
+                                     ? r.GPAYEE.GBANK.BIC.view()
+                                     : payerBic;
+    std::string uis;
+    if (!bic.empty())
+        WorkplaceTools::mBIC2UIS(bic, uis);
+    p.EDRECEIVER = uis;
 }
 
 } // namespace
@@ -333,9 +367,10 @@ int PaymentViews::requestED243(cUFEBC& u, std::string_view type, void* rec) {
     gTestEDParams p;
     p.SZTYPE = "ED243";
     if (rec) {
-        if (type == "ED101")
+        if (type == "ED101") {
             fillRequest(u, *static_cast<const gED101*>(rec), true, p);
-        else if (type == "ED108")
+            requestReceiver(u, *static_cast<const gED101*>(rec), p);
+        } else if (type == "ED108")
             fillRequest(u, *static_cast<const gED108*>(rec), true, p);
         else if (type == "ED107")
             fillRequest(u, *static_cast<const gED107*>(rec), false, p);

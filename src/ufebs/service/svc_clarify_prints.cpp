@@ -116,9 +116,22 @@ void clarifyAnswerPayment(cUFEBC& u, Lines& l, report::Report& rep, const gEDRef
     l.newPage();
 }
 
+// The direction line; a counterpart the reader could not name yet is named now (the second
+// format's own message: its receiver; another's: its author).
+template <class R> void clarifyDirectionLine(cUFEBC& u, Lines& l, const R& r) {
+    std::string bank = r.SZBANK.str();
+    if constexpr (requires { r.EDRECEIVER; })
+        if (bank.empty() && !r.SZOPER.empty()) {
+            const bool own = r.EDAUTHOR.view() == u.SZCODE.view().substr(0, 10);
+            bank = clarifyNameByUIS(u, own ? r.EDRECEIVER.view() : r.EDAUTHOR.view());
+        }
+    l.field(r.SZOPER.str(), bank);
+}
+
 // The answer's head and codes (both formats).
 template <class R> void clarifyAnswerHead(cUFEBC& u, Lines& l, const R& r, std::string_view receiver) {
     l.title("SVK.ED244 " + clarifyTypeText(u, "ED244"));
+    clarifyDirectionLine(u, l, r);
     l.field("Номер ЭД:", std::to_string(r.EDNO));
     l.field("Дата ЭД:", infoDmy(r.EDDATE));
     l.field("Составитель:", r.EDAUTHOR.str() + " " + clarifyBankOfUIS(u, r.EDAUTHOR.view()));
@@ -286,7 +299,6 @@ report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
     } else {
         const auto& r = *static_cast<const gED244*>(rec);
         clarifyAnswerHead(u, l, r, "");
-        l.field(r.SZOPER.str(), r.SZBANK.str());
         clarifyCodeBands(u, l, r.EDDEFINEREQUESTCODE.view(), r.EDDEFINEANSWERCODE.view());
         l.gap();
         clarifyPlainDetails(l, r);
@@ -306,6 +318,7 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
     report::Report rep;
     Lines l(rep, "ED243");
     l.title("SVK.ED243 " + clarifyTypeText(u, "ED243"));
+    clarifyDirectionLine(u, l, r);
     l.field("Номер ЭД:", std::to_string(r.EDNO));
     l.field("Дата ЭД:", infoDmy(r.EDDATE));
     l.field("Составитель:", r.EDAUTHOR.str() + " " + clarifyNameByUIS(u, r.EDAUTHOR.view()));

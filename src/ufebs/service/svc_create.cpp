@@ -141,14 +141,17 @@ int svcCreateED274(cUFEBC& u, const gEDRef& payment) {
     return 0;
 }
 
-int svcCreateED243v2(cUFEBC& u, const gED243_v2* from) {
-    if (!dayLoaded(u, "Создание ED243 v2"))
-        return 0;
+int svcCreateED243v2(cUFEBC& u, const gED243_v2* from,
+                     const std::vector<std::pair<std::string, std::string>>* fields) {
+    if (u.LDATE == 0) {
+        message("", "День не загружен", Icon::Warning);
+        return 1;
+    }
     const EdType* t = edRegistry().find("ED243_V2");
     SvcWindows* w = svcWindows();
     if (!t || !w)
         return 0;
-    Ed243v2Form f(u, from, codeRows(u, "EDDefineRequestCode_v2"));
+    Ed243v2Form f(u, from, codeRows(u, "EDDefineRequestCode_v2"), fields);
     while (w->editED243v2(u, f) == 1) {
         // The window refuses a taken number or a missing code itself; a form filled without
         // it is held to the same.

@@ -44,7 +44,8 @@ bool formFindPayment(cUFEBC& u, const gEDRef& ref, tqED1__& out) {
 } // namespace
 
 Ed243v2Form::Ed243v2Form(cUFEBC& u, const gED243_v2* from,
-                         std::vector<std::pair<std::string, std::string>> codes)
+                         std::vector<std::pair<std::string, std::string>> codes,
+                         const std::vector<std::pair<std::string, std::string>>* fields)
     : u(u), CODES(std::move(codes)) {
     if (from)
         REC = *from;
@@ -67,6 +68,12 @@ Ed243v2Form::Ed243v2Form(cUFEBC& u, const gED243_v2* from,
         // list takes the numbers and the tax fields of the payment when its day has it.
         if (REC.EDRECEIVER.empty())
             REC.EDRECEIVER = REC.GORIGINALEPD.EDAUTHOR.view();
+        if (fields) {
+            setFields(*fields);
+            nameReceiver();
+            tickFilled();
+            return;
+        }
         tqED1__ row;
         const tqED1__* p = formFindPayment(u, REC.GORIGINALEPD, row) ? &row : nullptr;
         auto v = [p](std::string_view path) { return p ? formPaymentValue(*p, path) : std::string(); };

@@ -30,8 +30,10 @@ public:
     // The opening: EDDate the loaded day, EDAuthor the bank, a free number, the OriginalEPD's
     // date the loaded day when it has none; a request handed over prefills the dialog.
     // `codes` are the rows of the list "EDDefineRequestCode_v2" (code, text).
+    // `fields`, when given, fill the field list of a request handed over (label, value).
     Ed243v2Form(cUFEBC& u, const gED243_v2* from,
-                std::vector<std::pair<std::string, std::string>> codes);
+                std::vector<std::pair<std::string, std::string>> codes,
+                const std::vector<std::pair<std::string, std::string>>* fields = nullptr);
 
     // The request code's page: 08, 09 and 15 the field list, 12 and 13 the register list.
     static Page pageOf(std::string_view code);

@@ -14,11 +14,16 @@
 #include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/ed244_answer.h"
 #include "ufebs/workplace/ed274_report.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_actions.h"
+#include "ufebs/workplace/workplace_lists.h"
+#include "ufebs/workplace/workplace_pickers.h"
+#include "ufebs/workplace/workplace_tools.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace tq {
@@ -354,7 +359,10 @@ void fill242(cUFEBC& u, gED242& r, EdFrameModel& m) {
     refGroup(u, m, "Идентификаторы ЭС. - EDRefID", r.GEDREFID);
 }
 
-// The direction of a clarification: the bank's own ("в") or another's ("из").
+// The direction of a clarification: the line its reader settled, else the bank's own ("в") or
+// another's ("из").
+// A name the reader could not know yet (the participants' directory came later in the day) is
+// looked up when shown.
 template <class R> std::string direction(cUFEBC& u, const R& r, const char* what) {
     const bool own = r.EDAUTHOR.view() == u.SZCODE.view();
     std::string other;
@@ -362,6 +370,8 @@ template <class R> std::string direction(cUFEBC& u, const R& r, const char* what
         other = own ? r.EDRECEIVER.str() : r.EDAUTHOR.str();
     else
         other = own ? r.GORIGINALEPD.EDAUTHOR.str() : r.EDAUTHOR.str();
+    if (!r.SZOPER.empty())
+        return r.SZOPER.str() + " " + (r.SZBANK.empty() ? registerNameOf(u, other) : r.SZBANK.str());
     return std::string(what) + (own ? " в " : " из ") + registerNameOf(u, other);
 }
 
@@ -391,6 +401,42 @@ void reestrList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDR
     }
 }
 
+// "Список": the ED501 banks at the request's author, or at the payment's author when the
+// request is the bank's own.
+void clarifyContacts(cUFEBC& u, std::string_view author, std::string_view epdAuthor,
+                     EdFrameModel& m) {
+    std::string bic = "04" + std::string(author.substr(0, 7));
+    if (bic == u.SZBIC.view())
+        bic = "04" + std::string(epdAuthor.substr(0, 7));
+    m.buttons.push_back({"Список", "Список банков, работающих с ED243", [&u, bic] {
+                             WorkplacePickers::mED501Contacts(u, bic, 0);
+                         }});
+}
+
+// Another participant wrote the request: its first seven characters are not the bank's BIC
+// (characters 3 to 9).
+bool clarifyFromOther(cUFEBC& u, std::string_view author) {
+    const std::string_view bic = u.SZBIC.view();
+    return bic.size() < 9 || author.substr(0, 7) != bic.substr(2, 7);
+}
+
+// "Ответить" and "Клиенту" of a request another participant wrote, in the view mode; the
+// view-only workplace answers nothing.
+void clarifyAnswerButtons(cUFEBC& u, const gEDRef& key, std::function<void()> toClient,
+                          EdFrameModel& m) {
+    if (m.mode != 0 || !clarifyFromOther(u, key.EDAUTHOR.view()))
+        return;
+    if (u.FVIEWMODE == 0) {
+        const std::string author = key.EDAUTHOR.str();
+        const int32_t date = key.EDDATE, no = key.EDNO;
+        m.buttons.push_back({"Ответить", "Написать ответ ED244\nNB!:\nТолько, если текущим днем!",
+                             [&u, author, date, no] { mCreateED244(u, author, date, 0, no); }});
+    }
+    m.buttons.push_back({"Клиенту",
+                         "Создать запрос клиенту об уточнении в ДБО\n(в систему Клиент-Банк)",
+                         std::move(toClient)});
+}
+
 void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
@@ -406,6 +452,10 @@ void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
         .row("Счет Получателя", q.ACC.str())
         .row("Сумма", registerMoney(q.SUM))
         .row("Наименование получателя", q.NAME.str());
+    clarifyContacts(u, r.EDAUTHOR.view(), r.GORIGINALEPD.EDAUTHOR.view(), m);
+    const gED243 copy = r;
+    clarifyAnswerButtons(u, keyOf(r),
+                         [&u, copy] { WorkplaceTools::mABS_ED243(u, &copy, sizeof copy); }, m);
     // The fields asked for: ticked ("1") or not.
     m.tab("Значение полей");
     EdFrameGroup& f = m.group("Шаблон для запроса полей - FieldQueryMask");
@@ -437,26 +487,43 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
     historyButton(u, m, "ED243", keyOf(r));
     const auto& q = r.GEDDEFINEREQUESTINFO;
     m.tab("Реквизиты, поясняющие запрос");
+    // A detail whose presence bit is off is greyed.
+    const auto on = [&q](int bit) { return (q.F & bit) != 0; };
+    const char* const account = "Номер банковского (лицевого) счета плательщика или получателя";
+    const char* const name = "Наименование плательщика или получателя";
     m.group()
         .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE), "Дата выписки расчетного документа")
+        .offUnless(on(1))
         .row("Номер р/д", q.ACCDOCNO.str(), "Номер расчетного документа")
-        .row("Счет Плательщика:", q.PAYERACC.str(),
-             "Номер банковского (лицевого) счета плательщика или получателя")
-        .row("Наименование плательщика", q.PAYERNAME.str(),
-             "Наименование плательщика или получателя")
-        .row("Счет Получателя", q.PAYEEACC.str(),
-             "Номер банковского (лицевого) счета плательщика или получателя")
+        .offUnless(on(2))
+        .row("Счет Плательщика:", q.PAYERACC.str(), account)
+        .offUnless(on(4))
+        .row("Наименование плательщика", q.PAYERNAME.str(), name)
+        .offUnless(on(32))
+        .row("Счет Получателя", q.PAYEEACC.str(), account)
+        .offUnless(on(8))
         .row("Сумма", registerMoney(q.SUM), "Сумма")
-        .row("Наименование получателя", q.PAYEENAME.str(),
-             "Наименование плательщика или получателя")
-        .row("Текст запроса / Пояснения к запросу", q.EDDEFINEREQUESTTEXT.str());
+        .offUnless(on(16))
+        .row("Наименование получателя", q.PAYEENAME.str(), name)
+        .offUnless(on(64))
+        .row("Текст запроса / Пояснения к запросу", q.EDDEFINEREQUESTTEXT.str())
+        .offUnless(on(128));
     fieldList(m, "Список уточняемых реквизитов", q.PQEDFIELDLIST);
     reestrList(m, "Список уточняемых реквизитов реестра", q.PQEDREESTRINFO);
     const gED243_v2 copy = r;
-    if (m.mode != 2)
-        m.buttons.push_back({"Печать", "", [&u, copy] {
-                                 RnpReports::print(svcPrintED243v2Pages(u, copy), "Печать ED243");
-                             }});
+    // The sending view offers none of these.
+    if (m.mode == 2)
+        return;
+    m.buttons.push_back({"Печать", "", [&u, copy] {
+                             RnpReports::print(svcPrintED243v2Pages(u, copy), "Печать ED243");
+                         }});
+    const std::string file = r.GFILEPOS.SZFN.str();
+    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, file] {
+                             WorkplaceTools::mMakeXML2ABSCmd(u, file, 0, u.LDATE);
+                         }});
+    clarifyContacts(u, r.EDAUTHOR.view(), r.GORIGINALEPD.EDAUTHOR.view(), m);
+    clarifyAnswerButtons(
+        u, keyOf(r), [&u, copy] { WorkplaceTools::mABS_ED243_v2(u, &copy, sizeof copy); }, m);
 }
 
 void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
@@ -794,14 +861,27 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
     }
     const int32_t fileId = r.GFILEPOS.ID;
     const int mode = edParseWhole(r.DICTIONMODE.view());
-    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [fileId, mode] {
+    // The hand-over: the file, the directory's kind, the loaded day, the directory's offices
+    // (each with its participants) and the day's participants list; the window holds the
+    // record while its buttons can run.
+    const std::vector<tqTUInfo>* offices = &r.PQTUINFO;
+    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, fileId, mode, offices] {
                              auto hooks = ufebsHooks();
                              if (!hooks) {
                                  message("", "Не задан класс для запуска", Icon::Warning);
                                  return;
                              }
-                             int32_t block[2] = {fileId, mode};
-                             hooks->abs(374, block);
+                             if (!hooks->provides(UfebsHooks::Proc::Abs)) {
+                                 message("", "Не задана функция для запуска", Icon::Warning);
+                                 return;
+                             }
+                             struct {
+                                 int32_t fileId, code, date;
+                                 const void* offices;
+                                 const void* customers;
+                             } block{fileId, mode, u.LDATE, offices,
+                                     &workplaceLists(u).PQCUSTOMERINFO};
+                             hooks->abs(374, &block);
                          }});
 }
 
@@ -857,6 +937,55 @@ EdType svcType(const char* name, int number, const EdTable& table, bool skipDate
     EdPolicy p;
     p.skipDateFlag = skipDate;
     return infoType<T>(name, number, table, std::move(p), true);
+}
+
+// The direction line of a clarification request or answer, settled when it is read: the text,
+// and the display name of the counterpart bank.
+template <class R> void clarifyDirection(cUFEBC& u, R& r, const char* text, std::string_view bank) {
+    r.SZOPER = text;
+    std::string name;
+    DayServices::mGetNameByUIS(u, bank, name);
+    r.SZBANK = name;
+}
+
+bool clarifyOwn(cUFEBC& u, std::string_view author) {
+    return author == u.SZCODE.view().substr(0, 10);
+}
+
+// A request: another bank's comes from it, the bank's own goes to its receiver (the first
+// format names none: the payment's author).
+void directionED243(cUFEBC& u, void* added) {
+    auto& r = *static_cast<gED243*>(added);
+    const bool own = clarifyOwn(u, r.EDAUTHOR.view());
+    r.FINOUT = own ? 1 : 2;
+    clarifyDirection(u, r, own ? "Запрос в" : "Запрос из",
+                     own ? r.GORIGINALEPD.EDAUTHOR.view() : r.EDAUTHOR.view());
+}
+void directionED243v2(cUFEBC& u, void* added) {
+    auto& r = *static_cast<gED243_v2*>(added);
+    const bool own = clarifyOwn(u, r.EDAUTHOR.view());
+    clarifyDirection(u, r, own ? "Запрос в" : "Запрос из",
+                     own ? r.EDRECEIVER.view() : r.EDAUTHOR.view());
+}
+// An answer: another bank's comes from it; the bank's own goes to its receiver, or in the first
+// format to the payment's author (another bank's payment) or the request's author.
+void directionED244(cUFEBC& u, void* added) {
+    auto& r = *static_cast<gED244*>(added);
+    if (!clarifyOwn(u, r.EDAUTHOR.view())) {
+        r.FINOUT = 2;
+        clarifyDirection(u, r, "Ответ из", r.EDAUTHOR.view());
+        return;
+    }
+    const bool otherPayment = !clarifyOwn(u, r.GORIGINALEPD.EDAUTHOR.view());
+    r.FINOUT = otherPayment ? 2 : 1;
+    clarifyDirection(u, r, "Ответ в",
+                     otherPayment ? r.GORIGINALEPD.EDAUTHOR.view() : r.GINITIALED.EDAUTHOR.view());
+}
+void directionED244v2(cUFEBC& u, void* added) {
+    auto& r = *static_cast<gED244_v2*>(added);
+    const bool own = clarifyOwn(u, r.EDAUTHOR.view());
+    clarifyDirection(u, r, own ? "Ответ в" : "Ответ из",
+                     own ? r.EDRECEIVER.view() : r.EDAUTHOR.view());
 }
 
 // A type declared with its writer is also read into the day and opened by reference; its answers
@@ -1015,6 +1144,18 @@ void registerUfebsServiceB() {
     setLoad("ED242", false);
     setLoad("ED243_V2", true);
     setLoad("ED244_V2", true);
+    // Both formats of the clarifications settle their direction line once read.
+    for (auto [n, direction] :
+         {std::pair{"ED243", &directionED243}, std::pair{"ED243_V2", &directionED243v2},
+          std::pair{"ED244", &directionED244}, std::pair{"ED244_V2", &directionED244v2}})
+        if (EdType* t = const_cast<EdType*>(edRegistry().find(n)); t && t->read)
+            t->read = [read = t->read, direction](cUFEBC& u, void* rec, tqXML& q,
+                                                  std::size_t& pos, int32_t fileId) {
+                const int rc = read(u, rec, q, pos, fileId);
+                if (rc == 0)
+                    direction(u, rec);
+                return rc;
+            };
     setLoad("ED274", true);
     setLoad("ED275", true);
     setLoad("ED276", true);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tq {
@@ -95,9 +96,11 @@ int svcAnswerED275(cUFEBC& u, const gED275& recall, int infoCode);
 // "Создание ED274" for a payment of the day (ED113 or ED114 of an ED273). The hand-over's
 // result; 0 nothing created.
 int svcCreateED274(cUFEBC& u, const gEDRef& payment);
-// "Создание ED243 v2": from scratch or prefilled from `from`. The hand-over's result; 0
-// nothing created or no day loaded.
-int svcCreateED243v2(cUFEBC& u, const gED243_v2* from);
+// "Создание ED243 v2": from scratch or prefilled from `from`; `fields`, when given, are the
+// field list's rows (label, value) of a request handed over, else the list takes the payment's
+// numbers from its day. The hand-over's result; 0 nothing created; 1 after "День не загружен".
+int svcCreateED243v2(cUFEBC& u, const gED243_v2* from,
+                     const std::vector<std::pair<std::string, std::string>>* fields = nullptr);
 
 // ---- Prints (page model; printed through the print choice and the preview) --------------------
 report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r);

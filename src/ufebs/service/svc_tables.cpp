@@ -325,6 +325,8 @@ const EdTable& tED243() {
             "ED243",
             {
                 KEY_ROWS(T),
+                ED_ROW(T, SZOPER, "", Text).noRead().noWrite(),
+                ED_ROW(T, SZBANK, "", Text).noRead().noWrite(),
                 ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text)
                     .then(&svcCodeText<T, &T::EDDEFINEREQUESTCODE, &T::SZEDDEFINEREQUESTCODE,
                                        "EDDefineRequestCode">),
@@ -345,6 +347,8 @@ const EdTable& tED244() {
         EdTable x = edTable<T>(
             "ED244", {
                          KEY_ROWS(T),
+                         ED_ROW(T, SZOPER, "", Text).noRead().noWrite(),
+                         ED_ROW(T, SZBANK, "", Text).noRead().noWrite(),
                          ED_ROW(T, EDDEFINEREQUESTCODE, "EDDefineRequestCode", Text)
                              .then(&svcCodeText<T, &T::EDDEFINEREQUESTCODE,
                                                 &T::SZEDDEFINEREQUESTCODE, "EDDefineRequestCode">),

@@ -166,10 +166,12 @@ int DayTabs::mFillList243_244(cUFEBC& u, Queue<tq243_244>& out) {
             // The bank's own messages are green, the others' blue.
             const bool mine = !own.empty() && author == own;
             r.SZTYPE = answer ? "ED244" : "ED243";
-            r.SZTYPE_DESC =
-                std::string(answer ? "Ответ" : "Запрос") + (mine ? " в банк" : " из банка");
-            std::string bank;
-            DayServices::mGetNameByUIS(u, mine ? field(*t, rec, "EDRECEIVER") : author, bank);
+            // The direction line and the counterpart, as the reader set them; a name not known
+            // when the message was read is looked up now.
+            r.SZTYPE_DESC = field(*t, rec, "SZOPER");
+            std::string bank = field(*t, rec, "SZBANK");
+            if (bank.empty())
+                DayServices::mGetNameByUIS(u, mine ? field(*t, rec, "EDRECEIVER") : author, bank);
             r.SZBANK2 = bank;
             const std::string rq = field(*t, rec, "EDDEFINEREQUESTCODE");
             r.SZREQUEST = rq + " " + codeText(u, requestList, rq);

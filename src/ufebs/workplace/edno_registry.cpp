@@ -93,6 +93,10 @@ int EdNoRegistry::mABS_UnloadED374(cUFEBC& u, int32_t first, int32_t second) {
         message("Внимание!", "Не задан класс для запуска", Icon::Warning);
         return -1;
     }
+    if (!hooks->provides(UfebsHooks::Proc::Abs)) {
+        message("Внимание!", "Не задана функция для запуска", Icon::Warning);
+        return -2;
+    }
     WorkplaceLists& w = workplaceLists(u);
     struct {
         int32_t first, date, second;

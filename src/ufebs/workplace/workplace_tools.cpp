@@ -27,6 +27,8 @@
 #include <mutex>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace tq {
 
 namespace {
@@ -255,6 +257,33 @@ std::vector<std::string> WorkplaceTools::xml2absArgv(cUFEBC& u, std::string_view
 }
 
 std::string WorkplaceTools::xml2absDefaultText() {
+    // The default loader only says what it was given: the file it would load (found or not)
+    // and the race, day, month and year; it waits for a key as a console loader does.
+    static const char* const lines[] = {
+        "#!/bin/sh",
+        "if [ -z \"$1\" ] || [ -z \"$2\" ] || [ -z \"$3\" ] || [ -z \"$4\" ] || [ -z \"$5\" ]; then",
+        "    echo \"Bad param file='$1', race = '$2', day = '$3', month = '$4', year = '$5'\"",
+        "    read -r pause",
+        "    exit 1",
+        "fi",
+        "",
+        "if [ -e \"$1\" ]; then",
+        "    echo \"OK file='$1', race = '$2', day = '$3', month = '$4', year = '$5'\"",
+        "    read -r pause",
+        "    exit 0",
+        "fi",
+        "",
+        "echo \"file not found $1\"",
+        "read -r pause",
+        "exit 2",
+    };
+    std::string s;
+    for (const char* l : lines)
+        s += std::string(l) + "\n";
+    return s;
+}
+
+std::string WorkplaceTools::xml2absBatchText() {
     static const char* const lines[] = {
         "@echo off",
         "if '%1' == '' goto Error",
@@ -294,8 +323,17 @@ std::string WorkplaceTools::xml2absDefaultText() {
 }
 
 int WorkplaceTools::mWriteXml2AbsCmd(const std::string& path) {
-    if (!fs::exists(path))
-        (void)fs::writeAtomic(path, xml2absDefaultText());
+    // A bank's own loader is never touched; the batch default of an earlier version, which
+    // this system cannot run, gives way to the script.
+    bool write = !fs::exists(path);
+    if (!write) {
+        fs::Info info;
+        std::string old;
+        write = fs::stat(path, info).ok() && info.size == xml2absBatchText().size() &&
+                fs::readAll(path, old).ok() && old == xml2absBatchText();
+    }
+    if (write && fs::writeAtomic(path, xml2absDefaultText()).ok())
+        ::chmod(fs::toPosix(path).c_str(), 0755);
     if (fs::exists(path))
         return 0;
     message("Загруз XML в АБС через запуск CMD", "Файл не найден " + path, Icon::Warning);
@@ -355,6 +393,10 @@ int abs243(cUFEBC& u, int op, const void* record, std::size_t size) {
         message("Внимание!", "Не задан класс для запуска", Icon::Warning);
         return -1;
     }
+    if (!hooks->provides(UfebsHooks::Proc::Abs)) {
+        message("Внимание!", "Не задана функция для запуска", Icon::Warning);
+        return -2;
+    }
     // The parameter block: a reserved word, the bank's code, the message record.
     std::vector<char> block(4 + 31 + size, 0);
     std::snprintf(block.data() + 4, 31, "%s", u.SZCODE.c_str());
@@ -376,7 +418,7 @@ int WorkplaceTools::mABS_ED243_v2(cUFEBC& u, const void* record, std::size_t siz
 int WorkplaceTools::mMBK_ED243_Import(cUFEBC& u, const std::vector<void*>& args) {
     (void)u;
     const std::shared_ptr<UfebsHooks> hooks = ufebsHooks();
-    if (!hooks) {
+    if (!hooks || !hooks->provides(UfebsHooks::Proc::MbkED243)) {
         message("Внимание!", "Указатель на функцию импорта не задан.|Обратитесь к разработчику.",
                 Icon::Warning);
         return -1;

@@ -89,8 +89,11 @@ public:
     // The default script written when `path` does not exist (an existing one is never
     // touched): 0 when the script is there afterwards, else -1 after "Файл не найден " + path.
     static int mWriteXml2AbsCmd(const std::string& path);
-    // The default script's text, lines ended by CR LF.
+    // The default script's text: a shell script (written with its execute bit) that checks
+    // its five arguments and says what it was given.
     static std::string xml2absDefaultText();
+    // The batch file an earlier version wrote as the default, lines ended by CR LF.
+    static std::string xml2absBatchText();
     // The race proposed for a load: `race` when given, else the first of 1..MAXRACE not in
     // SZRACE (MAXRACE when all are), as two digits.
     static std::string proposeRace(cUFEBC& u, int32_t race);

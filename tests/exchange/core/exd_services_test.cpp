@@ -13,6 +13,7 @@
 #include "platform/isam/isam_file.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 using namespace tq;
@@ -48,17 +49,59 @@ TEST_F(Services, TransportTabsAndTheAstraCommandLine) {
     EXPECT_EQ(exd->mTransportTab().commandLine, "C:\\Astra\\AstraKBR.exe /auto");
 }
 
-TEST_F(Services, ToolsCheckNamesAMissingArchiverAndWritesNoScripts) {
+TEST_F(Services, ToolsCheckNamesAMissingArchiverAndWritesTheToolScripts) {
     ui.on("Внимание!", "Не найден архиватор", BtnOk);
     ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szArjProgram", "/nonexistent/arj"));
+    // An existing script is never touched; the others are written, the check going on.
+    ASSERT_TRUE(fs::createFolders("tools").ok());
+    ASSERT_TRUE(fs::writeAll("tools\\MiFNS.cmd", "mine"));
     EXPECT_EQ(exd->mCheckTools(), 1);
     EXPECT_EQ(ui.boxes().size(), 1u);
-    EXPECT_FALSE(fs::exists("tools\\MiFNS.cmd"));
+    std::string text;
+    ASSERT_TRUE(fs::readAll("tools\\MiFNS.cmd", text).ok());
+    EXPECT_EQ(text, "mine");
+    for (const char* n : {"tools\\fz115.cmd", "tools\\RosFiNad.cmd", "tools\\MiFTS.cmd"}) {
+        ASSERT_TRUE(fs::exists(n)) << n;
+        const auto perms = std::filesystem::status(fs::toPosix(n)).permissions();
+        EXPECT_NE(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none) << n;
+        ASSERT_TRUE(fs::readAll(n, text).ok());
+        EXPECT_EQ(text.rfind("#!/bin/sh\n", 0), 0u) << n;
+    }
+    // Run by the system: a missing file is named in the log and nothing is packed.
+    const std::string fz = fs::toPosix("tools\\fz115.cmd");
+    auto r = test::run({fz, "none.txt"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "File none.txt is not found\n");
+    ASSERT_TRUE(fs::readAll("tools\\arj.log", text).ok());
+    EXPECT_EQ(text, "...\nFile none.txt is not found\n");
+    r = test::run({fz});
+    EXPECT_EQ(r.out, "File is blank\n");
     if (!fs::exists("/usr/bin/arj"))
         GTEST_SKIP() << "the arj tool is not installed";
     ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szArjProgram", "/usr/bin/arj"));
     EXPECT_EQ(exd->mCheckTools(), 0);
     EXPECT_EQ(ui.boxes().size(), 1u);
+    // The scripts pack with the system's arj: one file into its fixed archive, the files of a
+    // list into the archive named; what was packed is removed, as the list is.
+    (void)fs::removeFile("tools\\fz115.cmd");
+    (void)fs::removeFile("tools\\MiFNS.cmd");
+    exd->mCheckTools();
+    ASSERT_TRUE(fs::writeAll("tools\\rep.txt", "report"));
+    r = test::run({fz, "rep.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::exists("tools\\fz115.rep"));
+    EXPECT_FALSE(fs::exists("tools\\rep.txt"));
+    auto list = test::run({"/usr/bin/arj", "l", fs::toPosix("tools\\fz115.rep")});
+    EXPECT_NE(list.out.find("rep.txt"), std::string::npos) << list.out;
+    ASSERT_TRUE(fs::writeAll("tools\\a.txt", "a"));
+    ASSERT_TRUE(fs::writeAll("tools\\b.txt", "b"));
+    ASSERT_TRUE(fs::writeAll("tools\\files.lst", "a.txt\nb.txt\n"));
+    r = test::run({fs::toPosix("tools\\MiFNS.cmd"), "out.arj", "files.lst"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_FALSE(fs::exists("tools\\files.lst"));
+    list = test::run({"/usr/bin/arj", "l", fs::toPosix("tools\\out.arj")});
+    EXPECT_NE(list.out.find("a.txt"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("b.txt"), std::string::npos) << list.out;
 }
 
 TEST_F(Services, FileFactsOfExactlyOneEntry) {

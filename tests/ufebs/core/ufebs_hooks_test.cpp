@@ -20,7 +20,7 @@ TEST(UfebsHooks, AbsentThenLoadedFromAnExtensionLibrary) {
     std::string docs;
     {
         test::ScriptedUi ui;
-        ui.on("Внимание!", "Указатель на функцию запроса документов по РНП не задан.", BtnOk, 1);
+        ui.on("Внимание!", "Указатель на класс для работы с АБС РНП не задан.", BtnOk, 1);
         EXPECT_EQ(u.mABS_GetReestrDocs(5, "12", &docs), 0);
         EXPECT_EQ(ui.boxes().size(), 1u);
     }

@@ -308,7 +308,7 @@ TEST(RegisterCheck, ReconciliationNamesTheFirstDifference) {
         RegisterCheck c(u, head, pays, 2, 0);
         c.fill();
         EXPECT_EQ(c.reconcile(), k.caption == "Проверено" ? 1 : 0);
-        ASSERT_EQ(ui.boxes().size(), 1u);
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
         EXPECT_EQ(ui.boxes()[0].caption, k.caption);
         EXPECT_EQ(ui.boxes()[0].text.substr(0, k.text.size()), k.text) << ui.boxes()[0].text;
         registerUfebsHooks(prev);

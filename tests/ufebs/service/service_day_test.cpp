@@ -14,9 +14,11 @@
 #include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/incoming/day_services.h"
 #include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/day_index.h"
+#include "ufebs/workplace/day_tabs.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_day.h"
 #include "ufebs/workplace/workplace_lists.h"
@@ -456,7 +458,7 @@ TEST_F(DayOfService, CreationsNeedALoadedDay) {
     SvcWindows* before = setSvcWindows(&w);
     u->LDATE = 0;
     ui.clear();
-    EXPECT_EQ(svcCreateED243v2(*u, nullptr), 0);
+    EXPECT_EQ(svcCreateED243v2(*u, nullptr), 1); // after "День не загружен"
     EXPECT_EQ(svcAnswerED275(*u, list<gED275>("ED275")[0]), 0);
     EXPECT_EQ(svcCreateED274(*u, gEDRef{}), 0);
     EXPECT_EQ(w.edits, 0);
@@ -479,6 +481,35 @@ std::vector<std::string> texts(const report::Report& r, std::size_t page) {
 bool has(const std::vector<std::string>& v, const std::string& part) {
     return std::any_of(v.begin(), v.end(),
                        [&](const std::string& s) { return s.find(part) != std::string::npos; });
+}
+
+// The clarifications filed into the day carry their direction line and counterpart; the
+// prints and the day's request list show them.
+TEST_F(DayOfService, ClarificationsCarryTheirDirection) {
+    auto nameOf = [&](std::string_view uis) {
+        std::string n;
+        DayServices::mGetNameByUIS(*u, uis, n);
+        return n;
+    };
+    // The bank's own request goes to its receiver; another bank's answer comes from it.
+    const gED243_v2& q = list<gED243_v2>("ED243_V2").at(0);
+    EXPECT_EQ(q.SZOPER.str(), "Запрос в");
+    EXPECT_EQ(q.SZBANK.str(), nameOf("4525000000"));
+    const gED244_v2& a = list<gED244_v2>("ED244_V2").at(0);
+    EXPECT_EQ(a.SZOPER.str(), "Ответ из");
+    const std::string bank = nameOf("4525111000");
+    EXPECT_EQ(a.SZBANK.str(), bank);
+    const auto t243 = texts(svcPrintED243v2Pages(*u, q), 0);
+    ASSERT_GE(t243.size(), 2u);
+    EXPECT_EQ(t243[1], "Запрос в " + q.SZBANK.str());
+    const auto t244 = texts(svcPrintED244Pages(*u, *edRegistry().find("ED244_V2"), &a), 0);
+    ASSERT_GE(t244.size(), 2u);
+    EXPECT_EQ(t244[1], "Ответ из " + bank);
+    Queue<tq243_244> rows;
+    ASSERT_EQ(DayTabs::mFillList243_244(*u, rows), 2);
+    EXPECT_EQ(rows[1].SZTYPE_DESC.str(), "Запрос в");
+    EXPECT_EQ(rows[2].SZTYPE_DESC.str(), "Ответ из");
+    EXPECT_EQ(rows[2].SZBANK2.str(), bank);
 }
 
 TEST_F(DayOfService, Prints) {

@@ -57,6 +57,8 @@ public:
     }
     int mbkED501(const std::vector<void*>&) override { return 0; }
     int mbkED243(const std::vector<void*>&) override { return 0; }
+    bool provides(Proc p) const override { return p != Proc::ReestrDocs || withQuery; }
+    bool withQuery = true;
 };
 
 tqURow payment(int32_t no, int type, int dc, const char* bic, const char* acc, int64_t kop) {
@@ -122,10 +124,20 @@ TEST(DayTabs, ReconciliationReportsEachDiscrepancyThenTheCount) {
         none.u.LDATE = 0;
         EXPECT_EQ(DayTabs::mCheckSentWithABS(none.u, tree), -1);
     }
+    // A host without the register query (function slot empty), then no host (class slot).
+    hooks->withQuery = false;
+    {
+        test::ScriptedUi ui;
+        ui.on("Внимание!", "Указатель на функцию запроса документов по РНП не задан.", BtnOk, 1);
+        EXPECT_EQ(DayTabs::mCheckSentWithABS(d.u, tree), -1);
+        EXPECT_EQ(ui.boxes().size(), 1u);
+    }
     registerUfebsHooks(nullptr);
     {
         test::ScriptedUi ui;
-        ui.on("Внимание!", "Указатель на функцию запроса документов", BtnOk, 1);
+        ui.on("Внимание!",
+              "Указатель на класс для работы с АБС РНП не задан.|Обратитесь к разработчику.", BtnOk,
+              1);
         EXPECT_EQ(DayTabs::mCheckSentWithABS(d.u, tree), -1);
         EXPECT_EQ(ui.boxes().size(), 1u);
     }

@@ -12,10 +12,13 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/payment_records.h"
 #include "ufebs/payments/payment_views.h"
+#include "ufebs/service/svc_ed243_form.h"
+#include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/workplace_actions.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -139,6 +142,99 @@ TEST(WorkplaceRequests, APaymentViewAsksAboutItsPayment) {
     test::BoundWindows none(&setRequestWindows, static_cast<RequestWindows*>(nullptr));
     EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), UFEBS_NOT_AVAILABLE);
     EXPECT_TRUE(shown(d.ui, "Функция в этой версии программы недоступна."));
+}
+
+// The second version's dialog as the test scripts it: the form it was opened on, then "Выход".
+struct ScriptedEd243v2 : SvcWindows {
+    int pickED276Answer() override { return 0; }
+    int editED274(cUFEBC&, gED274&, const std::vector<std::pair<std::string, std::string>>&)
+        override {
+        return 0;
+    }
+    int editED243v2(cUFEBC&, Ed243v2Form& f) override {
+        ++opened;
+        rec = f.REC;
+        checks = f.CHECK;
+        return 0;
+    }
+    int opened = 0;
+    gED243_v2 rec;
+    std::array<bool, Ed243v2Form::kDetails> checks{};
+};
+
+std::string fieldValue(const gED243_v2& r, std::string_view label) {
+    for (const tqEDFieldList& f : r.GEDDEFINEREQUESTINFO.PQEDFIELDLIST)
+        if (f.FIELDNO.view() == label)
+            return f.FIELDVALUE.str();
+    return "?";
+}
+
+// "Создать ED243" of a payment view in the second format: the dialog opens on the payment's
+// accounts, names, tax numbers and fields; the bank's own ED101 is asked about at the payee's
+// bank, another bank's at the payer's; no day loaded gives 1 after the message.
+TEST(WorkplaceRequests, ASecondVersionRequestCarriesItsPaymentAndTheBankAsked) {
+    WorkplaceRequestsDay d;
+    ScriptedEd243v2 w;
+    test::BoundWindows bound(&setSvcWindows, static_cast<SvcWindows*>(&w));
+    d.u.FED243_V2 = 1;
+    gED101 p;
+    p.EDNO = 21;
+    p.EDDATE = d.u.LDATE;
+    p.EDAUTHOR = "4525999000";
+    p.SUM.v = 123456;
+    p.GACCDOC.ACCDOCNO = "77";
+    p.GACCDOC.ACCDOCDATE = d.u.LDATE;
+    p.GPAYER.PERSONALACC = "40702810000000000001";
+    p.GPAYER.NAME = "ООО Ромашка";
+    p.GPAYER.INN = "7700000001";
+    p.GPAYER.KPP = "770001001";
+    p.GPAYER.GBANK.BIC = "044525999";
+    p.GPAYEE.PERSONALACC = "40702810900000000002";
+    p.GPAYEE.NAME = "АО Лютик";
+    p.GPAYEE.INN = "7800000002";
+    p.GPAYEE.KPP = "780001001";
+    p.GPAYEE.GBANK.BIC = "044030653";
+    p.GDI.DRAWERSTATUS = "01";
+    p.GDI.CBC = "18210102010011000110";
+    p.GDI.TAXPERIOD = "МС.03.2026";
+    EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), 0);
+    ASSERT_EQ(w.opened, 1);
+    EXPECT_EQ(w.rec.EDRECEIVER.str(), "4030653000");
+    EXPECT_EQ(w.rec.GORIGINALEPD.EDNO, 21);
+    EXPECT_EQ(w.rec.GORIGINALEPD.EDAUTHOR.str(), "4525999000");
+    const gEDDefineRequestInfo_v2& q = w.rec.GEDDEFINEREQUESTINFO;
+    EXPECT_EQ(q.ACCDOCNO.str(), "77");
+    EXPECT_EQ(q.ACCDOCDATE, d.u.LDATE);
+    EXPECT_EQ(q.SUM.v, 123456);
+    EXPECT_EQ(q.PAYERACC.str(), "40702810000000000001");
+    EXPECT_EQ(q.PAYEEACC.str(), "40702810900000000002");
+    EXPECT_EQ(q.PAYERNAME.str(), p.GPAYER.NAME.str());
+    EXPECT_EQ(q.PAYEENAME.str(), p.GPAYEE.NAME.str());
+    EXPECT_EQ(fieldValue(w.rec, "60 - ИНН Плательщика"), "7700000001");
+    EXPECT_EQ(fieldValue(w.rec, "61 - ИНН Получателя"), "7800000002");
+    EXPECT_EQ(fieldValue(w.rec, "102 - Код постановки на учет (КПП) Плательщика "), "770001001");
+    EXPECT_EQ(fieldValue(w.rec, "103 - Код постановки на учет (КПП) Получателя"), "780001001");
+    EXPECT_EQ(fieldValue(w.rec, "101 - Стаус составителя расчетного документа"), "01");
+    EXPECT_EQ(fieldValue(w.rec, "104 - Код бюджетной классификации"), "18210102010011000110");
+    EXPECT_EQ(fieldValue(w.rec, "107 - Налоговый период"), p.GDI.TAXPERIOD.str());
+    for (Ed243v2Form::Detail c : {Ed243v2Form::AccDocNo, Ed243v2Form::AccDocDate,
+                                  Ed243v2Form::PayerAcc, Ed243v2Form::PayerName,
+                                  Ed243v2Form::PayeeAcc, Ed243v2Form::PayeeName, Ed243v2Form::Sum})
+        EXPECT_TRUE(w.checks[c]) << c;
+    EXPECT_FALSE(w.checks[Ed243v2Form::Text]);
+    // Another bank's payment: the payer's bank is asked.
+    p.EDAUTHOR = "4030653000";
+    p.GPAYER.GBANK.BIC = "044030653";
+    p.GPAYEE.GBANK.BIC = "044525999";
+    EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), 0);
+    EXPECT_EQ(w.rec.EDRECEIVER.str(), "4030653000");
+    // No day loaded: the message and 1, no dialog.
+    d.u.LDATE = 0;
+    d.ui.clear();
+    d.ui.on("", "День не загружен", BtnOk, 1);
+    EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), 1);
+    EXPECT_EQ(w.opened, 2);
+    EXPECT_TRUE(shown(d.ui, "День не загружен"));
 }
 
 TEST(WorkplaceRequests, WithoutTheWindowEachEntrySaysItIsNotInThisVersion) {

@@ -12,6 +12,7 @@
 #include "support/test_env.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_hooks.h"
 #include "ufebs/core/ufebs_sending.h"
 #include "ufebs/incoming/payment_checks.h"
 #include "ufebs/workplace/antidrop.h"
@@ -578,8 +579,8 @@ TEST(Xml2Abs, DefaultScriptIsWrittenOnceAndEachValueIsItsOwnArgument) {
     d.u.SZRACE = "1,2,3,4,5,6,7";
     EXPECT_EQ(WorkplaceTools::proposeRace(d.u, 0), "07");
     EXPECT_EQ(WorkplaceTools::proposeRace(d.u, 4), "04");
-    // The default script stands beside the settings file; missing, it is written (lines ended
-    // by CR LF); a file to load that is missing starts nothing.
+    // The default script stands beside the settings file; missing, it is written as a shell
+    // script with its execute bit; a file to load that is missing starts nothing.
     const auto ini = dir / "zn_UFEBC.ini";
     test::writeFile(ini, "[UFEBC]\r\n");
     d.u.INIFILE = ini.string();
@@ -589,11 +590,46 @@ TEST(Xml2Abs, DefaultScriptIsWrittenOnceAndEachValueIsItsOwnArgument) {
         ui.on("", "Файл не найден ", BtnOk, 1);
         EXPECT_EQ(WorkplaceTools::mMakeXML2ABSCmd(d.u, "x.xml", 0, dateFromYmd(2024, 3, 5)), -2);
     }
-    const std::string written = test::readFile(dir / "XML2ABS.cmd");
+    const auto cmd = dir / "XML2ABS.cmd";
+    const std::string written = test::readFile(cmd);
     EXPECT_EQ(written, WorkplaceTools::xml2absDefaultText());
-    EXPECT_EQ(written.substr(0, 37), "@echo off\r\nif '%1' == '' goto Error\r\n");
-    EXPECT_NE(written.find("\r\ngoto GoOn \r\n\r\n:Error\r\n"), std::string::npos);
-    EXPECT_EQ(written.substr(written.size() - 6), ":End\r\n");
+    EXPECT_EQ(written.substr(0, 10), "#!/bin/sh\n");
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    EXPECT_NE(std::filesystem::status(cmd).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
+    // The default run by the system on a day's file, on a missing one and short of arguments.
+    const auto dayFile = dir / "PEPD_05_000000100.xml";
+    test::writeFile(dayFile, "<PacketEPD/>");
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+        std::string out;
+    } runs[] = {
+        {{dayFile.string(), "02", "05", "03", "24"},
+         0,
+         "OK file='" + dayFile.string() + "', race = '02', day = '05', month = '03', year = '24'\n"},
+        {{(dir / "none.xml").string(), "02", "05", "03", "24"},
+         2,
+         "file not found " + (dir / "none.xml").string() + "\n"},
+        {{dayFile.string(), "02", "05", "03"},
+         1,
+         "Bad param file='" + dayFile.string() + "', race = '02', day = '05', month = '03', "
+                                                 "year = ''\n"},
+    };
+    for (const auto& r : runs) {
+        std::vector<std::string> argv{cmd.string()};
+        argv.insert(argv.end(), r.args.begin(), r.args.end());
+        const auto t = test::run(argv);
+        EXPECT_EQ(t.exitCode, r.exit) << t.err;
+        EXPECT_EQ(t.out, r.out);
+    }
+    // The batch default of an earlier version gives way to the script; nothing else does.
+    test::writeFile(cmd, WorkplaceTools::xml2absBatchText());
+    EXPECT_EQ(WorkplaceTools::mWriteXml2AbsCmd(cmd.string()), 0);
+    EXPECT_EQ(test::readFile(cmd), WorkplaceTools::xml2absDefaultText());
+    test::writeFile(cmd, WorkplaceTools::xml2absBatchText() + "rem mine\r\n");
+    EXPECT_EQ(WorkplaceTools::mWriteXml2AbsCmd(cmd.string()), 0);
+    EXPECT_EQ(test::readFile(cmd), WorkplaceTools::xml2absBatchText() + "rem mine\r\n");
     // An existing script is never written over.
     test::writeFile(dir / "XML2ABS.cmd", "mine");
     EXPECT_EQ(WorkplaceTools::mWriteXml2AbsCmd((dir / "XML2ABS.cmd").string()), 0);
@@ -665,10 +701,44 @@ TEST(WorkplaceTools, HooksOfTheClarificationRequests) {
     test::ScriptedUi ui;
     ui.on("Внимание!", "Не задан класс для запуска", BtnOk, 2);
     ui.on("Внимание!", "Указатель на функцию импорта не задан.", BtnOk, 1);
-    char rec[16] = {};
+    char rec[16] = {'R', 'E', 'C'};
     EXPECT_EQ(WorkplaceTools::mABS_ED243(d.u, rec, sizeof rec), -1);
     EXPECT_EQ(WorkplaceTools::mABS_ED243_v2(d.u, rec, sizeof rec), -1);
     EXPECT_EQ(WorkplaceTools::mMBK_ED243_Import(d.u, {}), -1);
+    // A host with the class but not the function; then with both: operation 2 (5 for the
+    // second version) with the block of a zero word, the bank's code and the record.
+    struct Host : UfebsHooks {
+        bool withAbs = false;
+        int command = 0;
+        std::string code, record;
+        int abs(int c, void* block) override {
+            command = c;
+            const char* b = static_cast<const char*>(block);
+            code = b + 4;
+            record.assign(b + 35, 3);
+            return 42;
+        }
+        int getReestrDocs(int32_t, std::string_view, void*) override { return 0; }
+        int mbkED501(const std::vector<void*>&) override { return 0; }
+        int mbkED243(const std::vector<void*>&) override { return 7; }
+        bool provides(Proc p) const override { return p != Proc::Abs || withAbs; }
+    };
+    auto host = std::make_shared<Host>();
+    auto before = registerUfebsHooks(host);
+    ui.on("Внимание!", "Не задана функция для запуска", BtnOk, 2);
+    EXPECT_EQ(WorkplaceTools::mABS_ED243(d.u, rec, sizeof rec), -2);
+    EXPECT_EQ(WorkplaceTools::mABS_ED243_v2(d.u, rec, sizeof rec), -2);
+    EXPECT_EQ(host->command, 0);
+    host->withAbs = true;
+    d.u.SZCODE = "4525999000";
+    EXPECT_EQ(WorkplaceTools::mABS_ED243(d.u, rec, sizeof rec), 42);
+    EXPECT_EQ(host->command, 2);
+    EXPECT_EQ(host->code, "4525999000");
+    EXPECT_EQ(host->record, "REC");
+    EXPECT_EQ(WorkplaceTools::mABS_ED243_v2(d.u, rec, sizeof rec), 42);
+    EXPECT_EQ(host->command, 5);
+    EXPECT_EQ(WorkplaceTools::mMBK_ED243_Import(d.u, {}), 7);
+    registerUfebsHooks(before);
 }
 
 TEST(WorkplaceTools, TestUrgentPaymentsOnlyOnTheTestCircuit) {

@@ -1,5 +1,6 @@
 #include "exchange/settings/ui/settings_window.h"
 
+#include "common/xml.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
@@ -676,7 +677,14 @@ void SettingsWindow::build() {
     }
     check(*ftsCrypt.form, "Шифровать как файл", "szFTSCodeAsFile");
     check(*ftsCrypt.form, "+ Шифровать и на отправителя", "fFTSCodeAndForSender");
-    test(fts, "...", "Тестовый просмотр Паспортов из XML");
+    // Every passport file of the folder parsed into one tag queue and shown.
+    test(fts, "...", "Тестовый просмотр Паспортов из XML", [] {
+        cXML x;
+        tqXML q;
+        x.mDir2XML(q, "d:\\PS\\", 1, "*.xml");
+        x.mViewXMLQueue(q);
+        x.mFreeQueue(q);
+    })->setObjectName(u"PassportsXml"_qs);
     test(fts, "Тест", "Проверка подписи и шифрования", testSign(6))
         ->setObjectName(u"TestSign:6"_qs);
     fts.tabs();

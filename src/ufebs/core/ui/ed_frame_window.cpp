@@ -5,12 +5,14 @@
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -54,6 +56,13 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
         if (!r.hint.empty()) {
             label->setToolTip(qs(r.hint));
             e->setToolTip(qs(r.hint));
+        }
+        if (r.off) {
+            label->setEnabled(false);
+            e->setEnabled(false);
+            QPalette p = e->palette();
+            p.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 239, 239));
+            e->setPalette(p);
         }
         form->addRow(label, e);
     }

@@ -8,15 +8,21 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "common/tcio.h"
+#include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/packet_eid_print.h"
+#include "ufebs/incoming/packet_register_print.h"
 #include "ufebs/incoming/ui/check_errors_window.h"
 
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -86,6 +92,66 @@ void putMark(QTableWidget* t, int r, int c, const std::string& s, int style) {
     t->setItem(r, c, it);
 }
 
+std::string packetClock(int32_t clock) {
+    if (clock <= 0)
+        return {};
+    const Hms t = hmsFromClock(clock);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return b;
+}
+
+std::string packetName(cUFEBC& u, std::string_view stored, std::string_view uis) {
+    std::string name(stored);
+    if (name.empty())
+        DayServices::mGetNameByUIS(u, uis, name);
+    return name;
+}
+
+// The header as each kind's window lays it out.
+std::vector<std::pair<const char*, std::string>> headerFields(cUFEBC& u, const gPacket& h) {
+    const std::string_view kind = h.ED_TYPE.view();
+    std::string date = dateText(h.EDDATE, "@d06.");
+    if (h.EDDATE > 0) {
+        tcIO io;
+        date += "  " + io.mDate2Words(h.EDDATE, 0);
+    }
+    std::string file = h.GFILEPOS.SZFN.str();
+    if (h.GFILEPOS.ID != 0)
+        file = std::to_string(h.GFILEPOS.ID) + "  " + file;
+    std::vector<std::pair<const char*, std::string>> f = {
+        {"Файл:", file},
+        {"XMLNS:", h.XMLNS.str()},
+        {"№ пакета:", std::to_string(h.EDNO)},
+        {"Дата:", date},
+    };
+    if (kind == "PacketEPD") {
+        f.push_back({"Отправитель:", h.EDAUTHOR.str()});
+        f.push_back({"Получатель:", h.EDRECEIVER.str()});
+        f.push_back({"Количество:", std::to_string(h.EDQUANTITY)});
+        f.push_back({"Общая сумма:", sumText(h.SUM.v)});
+        f.push_back({"Признак системы обработки:",
+                     h.SYSTEMCODE.str() + " " + h.SZSYSTEMCODE.str()});
+        return f;
+    }
+    const bool names = kind != "PacketESID";
+    f.push_back({"Отправитель:",
+                 h.EDAUTHOR.str() +
+                     (names ? "  " + packetName(u, h.SZEDAUTHOR.view(), h.EDAUTHOR.view()) : "")});
+    f.push_back({"Получатель:",
+                 h.EDRECEIVER.str() +
+                     (names ? "  " + packetName(u, h.SZEDRECEIVER.view(), h.EDRECEIVER.view())
+                            : "")});
+    f.push_back({"Время содания:", packetClock(h.EDCREATIONTIME)});
+    if (kind == "PacketCash")
+        f.push_back({"Идентификаторы исходного ЭС:",
+                     h.GINITIALED.EDNO ? std::to_string(h.GINITIALED.EDNO) + "  " +
+                                             dateText(h.GINITIALED.EDDATE, "@d06.") + "  " +
+                                             h.GINITIALED.EDAUTHOR.str()
+                                       : std::string()});
+    return f;
+}
+
 } // namespace
 
 PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
@@ -95,38 +161,24 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
     if (v2 && mode == 2)
         vz_ = u.mGetProfileVZ();
     header_ = table(host(), {"Поле", "Значение"});
-    // The header as each kind's window shows it; the second format's windows add the protection
-    // variant and the authentication code.
+    // The header as each kind's window shows it; the second format's windows give the count
+    // and the time of the packet's making, and add the protection variant and the
+    // authentication code.
     const std::string kind(head.ED_TYPE.view());
-    std::vector<std::pair<const char*, std::string>> fields = {
-        {"Файл:", std::to_string(head.GFILEPOS.ID) + " " + head.GFILEPOS.SZFN.str()},
-        {"XMLNS:", head.XMLNS.str()},
-        {"№ пакета:", std::to_string(head.EDNO)},
-        {"Дата:", dateText(head.EDDATE)},
-        {"Отправитель:", head.EDAUTHOR.str()},
-        {"Получатель:", head.EDRECEIVER.str()},
-    };
-    const std::string initial = head.GINITIALED.EDNO == 0
-                                    ? std::string()
-                                    : std::to_string(head.GINITIALED.EDNO) + " " +
-                                          dateText(head.GINITIALED.EDDATE) + " " +
-                                          head.GINITIALED.EDAUTHOR.str();
+    std::vector<std::pair<const char*, std::string>> fields = headerFields(u, head);
     if (epd_) {
-        fields.push_back({"Количество:", std::to_string(head.EDQUANTITY)});
-        fields.push_back({"Общая сумма:", sumText(head.SUM.v)});
-        fields.push_back(
-            {"Признак системы обработки:", head.SYSTEMCODE.str() + " " + head.SZSYSTEMCODE.str()});
         fields.push_back({"SessionID", head.SESSIONID.str()});
     } else if (v2 && kind != "PacketCash") {
-        fields.push_back({"Количество ЭС в пакете:", std::to_string(head.EDQUANTITY)});
-        fields.push_back({"Время составления ЭС:", edTimeText(head.EDCREATIONTIME)});
-    } else if (!v2) {
-        fields.push_back({"Время содания:", edTimeText(head.EDCREATIONTIME)});
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (std::string_view(fields[i].first) == "Время содания:") {
+                fields[i] = {"Количество ЭС в пакете:", std::to_string(head.EDQUANTITY)};
+                fields.insert(fields.begin() + static_cast<long>(i) + 1,
+                              {"Время составления ЭС:", edTimeText(head.EDCREATIONTIME)});
+                break;
+            }
     }
-    if (kind == "PacketCash")
-        fields.push_back({"Идентификаторы исходного ЭС:", initial});
-    fields.push_back(
-        {"КА", head.FKA ? (head.FKA_RESULT == 1 ? "проверен" : "не подтвержден") : ""});
+    if (head.FKA)
+        fields.push_back({"КА", head.FKA_RESULT == 1 ? "проверен" : "не подтвержден"});
     if (v2) {
         fields.push_back({"Вариант защиты", std::to_string(vz_)});
         fields.push_back({"КА проставлена", std::to_string(head.FKA)});
@@ -137,9 +189,34 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
         put(header_, r, 0, fields[r].first);
         put(header_, r, 1, fields[r].second);
     }
+    header_->resizeColumnsToContents();
+    header_->horizontalHeader()->setStretchLastSection(true);
     header_->setMaximumHeight(220);
     endRows();
     v_->addWidget(header_);
+    // The answer to a payment packet, when it has one.
+    if (epd_ && !head.CTRLCODE.empty()) {
+        reply_ = new QGroupBox(qs("Ответ"), host());
+        auto* form = new QFormLayout(reply_);
+        auto line = [&](const char* label, const std::string& value) {
+            auto* e = new QLineEdit(qs(value), reply_);
+            e->setReadOnly(true);
+            form->addRow(qs(label), e);
+        };
+        line("Код:", head.CTRLCODE.str());
+        line("Время:", packetClock(head.CTRLTIME));
+        line("Описание:", head.ANNOTATION.str());
+        line("Ошибка:", head.ERRORDIAGNOSTIC.str());
+        auto* view = new QPushButton(qs("Просмотр"), reply_);
+        view->setToolTip(qs("Просмотр ответного ED"));
+        form->addRow(QString(), view);
+        connect(view, &QPushButton::clicked, this, [this] {
+            const gEDRef& r = head_.GREPLYED;
+            if (r.EDNO != 0)
+                u_.mViewED_ByRef(r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+        });
+        v_->addWidget(reply_);
+    }
     if (epd_) {
         check_ = std::make_unique<RegisterCheck>(u, head, payments, mode,
                                                  v2 && mode == 2 ? vz_ : u.mGetProfileVZ());
@@ -242,6 +319,15 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             "Показать код аутентификации пакета и данные его подписи");
     if (head.ED_TYPE.view() == "PacketEID")
         button("Печать", [this] { PacketEidPrint::mPrintPacketEID(u_, head_, payments_); });
+    if (epd_)
+        button("Печать", [this] {
+            // The register in the window's order, with the statuses the window shows.
+            std::vector<tqED1__> list;
+            list.reserve(check_->QED1.size());
+            for (const tqPaymentRow& row : check_->QED1)
+                list.push_back(row.ED);
+            PacketRegisterPrint::mPrintRegister(u_, head_, list);
+        });
     button("Выход", [this] { closeWith(0); });
     resize(900, 620);
 }

@@ -28,6 +28,7 @@ public:
     PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
                  std::vector<tqED2>& others, int mode, QWidget* parent = nullptr, bool v2 = false);
     QTableWidget* header() const { return header_; }
+    QWidget* reply() const { return reply_; }
     QTableWidget* rows() const { return rows_; }
     QPushButton* acceptButton() const { return accept_; }
     RegisterCheck* check() const { return check_.get(); }
@@ -58,6 +59,7 @@ private:
     kit::Workers workers_;
     std::unique_ptr<RegisterCheck> check_;
     QTableWidget* header_;
+    QWidget* reply_ = nullptr; // the group "Ответ" (a payment packet with an answer)
     QTableWidget* rows_;
     QLabel* checking_;
     QPushButton* accept_ = nullptr;

@@ -1,5 +1,7 @@
 // The settings window and the journal maintenance window, opened offscreen on a real settings
 // file and journal and driven through their controls.
+#include "common/xml.h"
+#include "common/xml_windows.h"
 #include "crypto/signatura/exd_signatura.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
@@ -30,7 +32,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 
 namespace tq::test {
@@ -379,6 +383,39 @@ TEST_F(SettingsWindowTest, KeyToolButtonsReachTheEngineWithEachTabsKindAndFolder
               (std::vector<std::string>{"test 1 1", "test 7 7", "test 4 4", "test 6 6", "decrypt 1",
                                         "dirs D:\\KEYS\\ | D:\\KEYS", "dirs D:\\FNS | D:\\FNS",
                                         "dirs D:\\CRY | D:\\CRY", "dirs D:\\DIT | D:\\DIT"}));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// "Тестовый просмотр Паспортов из XML": every passport file of d:\PS\ in one tag queue, shown.
+TEST_F(SettingsWindowTest, PassportsOfTheFolderAreShownAsOneTagQueue) {
+    struct Shown : XmlWindows {
+        std::vector<std::string> tags;
+        int viewQueue(cXML&, tqXML& q) override {
+            for (std::size_t i = 1; i <= q.records(); ++i)
+                if (q[i].isElement())
+                    tags.push_back(std::string(q[i].STR()));
+            return 0;
+        }
+        int viewChargeData(cXML&, std::string_view) override { return 0; }
+        int genSource(cXML&, tqXML&) override { return 0; }
+    } shown;
+    XmlWindows* before = cXML::setXmlWindows(&shown);
+    const std::string folder = fs::toPosix("d:\\PS\\");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/a.xml") << "<Passport><PsNo>1</PsNo></Passport>";
+    std::ofstream(folder + "/b.xml") << "<Passport><PsNo>2</PsNo><Bank/></Passport>";
+    std::ofstream(folder + "/c.txt") << "<NotAPassport/>";
+    SettingsWindow w(*def);
+    child<QPushButton>(w, "PassportsXml")->click();
+    cXML::setXmlWindows(before);
+    std::filesystem::remove_all(folder);
+    auto count = [&](const char* tag) {
+        return std::count(shown.tags.begin(), shown.tags.end(), std::string(tag));
+    };
+    EXPECT_EQ(count("Passport"), 2) << shown.tags.size();
+    EXPECT_EQ(count("PsNo"), 2);
+    EXPECT_EQ(count("Bank"), 1);
+    EXPECT_EQ(count("NotAPassport"), 0);
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 

@@ -12,12 +12,17 @@
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
+#include "ufebs/core/ufebs_hooks.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/service/ui/ed243v2_dialog.h"
 #include "ufebs/service/ui/svc_dialogs.h"
+#include "ufebs/workplace/ed244_answer.h"
+#include "ufebs/workplace/workplace_lists.h"
+#include "ufebs/workplace/workplace_picker_windows.h"
+#include "support/bound_windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +126,164 @@ TEST_F(ServiceWindows, ViewsOpenOnTheDay) {
             for (const auto& r : g.list.rows)
                 named |= !r.empty() && r[0] == "60 ИНН плательщика";
     EXPECT_TRUE(named);
+}
+
+// The ED243 windows: another participant's request offers "Ответить" and "Клиенту" (the
+// clarification hook, kind 5 or 2, with the bank's code and the record), "в АБС" and "Список"
+// (at the author's BIC); the bank's own request neither answers nor goes to the client; the
+// details whose presence bit is off are greyed; the sending view offers none of them.
+TEST_F(ServiceWindows, Ed243WindowsAnswerHandOverAndGreyWhatIsAbsent) {
+    struct Host : UfebsHooks {
+        int kind = 0;
+        std::string code;
+        int abs(int k, void* block) override {
+            kind = k;
+            code = static_cast<const char*>(block) + 4;
+            return 0;
+        }
+        int getReestrDocs(int32_t, std::string_view, void*) override { return 0; }
+        int mbkED501(const std::vector<void*>&) override { return 0; }
+        int mbkED243(const std::vector<void*>&) override { return 0; }
+    };
+    struct Pickers : WorkplacePickerWindows {
+        std::string bic;
+        int receiverED374(cUFEBC&, const Queue<tqReceiverRow>&, ReceiverSearch,
+                          std::string&) override {
+            return 0;
+        }
+        int ed501Contacts(cUFEBC&, std::string_view b) override {
+            bic = b;
+            return 0;
+        }
+        int armNumbers(cUFEBC&) override { return 0; }
+        int exportToFile(cUFEBC&, std::string_view, std::string_view) override { return 0; }
+    } pickers;
+    struct Answers : Ed244Windows {
+        int opened = 0;
+        gEDRef initial;
+        int answerWindow(cUFEBC&, int, tqED244Answer& a) override {
+            ++opened;
+            initial = a.GINITIALED;
+            return 0;
+        }
+    } answers;
+    auto host = std::make_shared<Host>();
+    auto hooksBefore = registerUfebsHooks(host);
+    test::BoundWindows boundPickers(&setWorkplacePickerWindows,
+                                    static_cast<WorkplacePickerWindows*>(&pickers));
+    test::BoundWindows boundAnswers(&setEd244Windows, static_cast<Ed244Windows*>(&answers));
+    auto press = [](const EdFrameModel& m, const std::string& text) {
+        for (const auto& b : m.buttons)
+            if (b.text == text) {
+                b.run();
+                return true;
+            }
+        return false;
+    };
+    // The bank's own request: no answer, no hand-over to the client; "Список" at the payment's
+    // author's BIC when the request is the bank's own.
+    gED243_v2& q = u.PQof<gED243_v2>("ED243_V2")->front();
+    q.GORIGINALEPD.EDAUTHOR = "4525111000";
+    EdFrameModel own = model("ED243_V2", 0);
+    EXPECT_FALSE(hasButton(own, "Ответить"));
+    EXPECT_FALSE(hasButton(own, "Клиенту"));
+    EXPECT_TRUE(press(own, "Список"));
+    EXPECT_EQ(pickers.bic, "044525111");
+    // Another participant's request.
+    q.EDAUTHOR = "4525111000";
+    q.GEDDEFINEREQUESTINFO.F = 2 | 16; // only the number and the sum
+    EdFrameModel m = model("ED243_V2", 0);
+    for (const char* b : {"Ответить", "Клиенту", "в АБС", "Список", "Печать"})
+        EXPECT_TRUE(hasButton(m, b)) << b;
+    int greyed = 0;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& r : g.rows) {
+                if (r.label == "Номер р/д" || r.label == "Сумма")
+                    EXPECT_FALSE(r.off) << r.label;
+                if (r.label == "Счет Плательщика:" || r.label == "Дата выписки р/д")
+                    EXPECT_TRUE(r.off) << r.label;
+                greyed += r.off;
+            }
+    EXPECT_EQ(greyed, 6);
+    EdFrameWindow w(m);
+    w.show();
+    shot(&w, "h75_ed243v2_from_other");
+    u.SZCODE = "4525999000";
+    EXPECT_TRUE(press(m, "Клиенту"));
+    EXPECT_EQ(host->kind, 5);
+    EXPECT_EQ(host->code, "4525999000");
+    EXPECT_TRUE(press(m, "Список"));
+    EXPECT_EQ(pickers.bic, "044525111");
+    EXPECT_TRUE(press(m, "Ответить"));
+    EXPECT_EQ(answers.opened, 1);
+    EXPECT_EQ(answers.initial.EDNO, q.EDNO);
+    EXPECT_EQ(answers.initial.EDAUTHOR.str(), "4525111000");
+    // The view-only workplace does not answer; the sending view offers none of them.
+    u.FVIEWMODE = 1;
+    EXPECT_FALSE(hasButton(model("ED243_V2", 0), "Ответить"));
+    EXPECT_TRUE(hasButton(model("ED243_V2", 0), "Клиенту"));
+    u.FVIEWMODE = 0;
+    EdFrameModel send = model("ED243_V2", 2);
+    for (const char* b : {"Ответить", "Клиенту", "в АБС", "Список", "Печать"})
+        EXPECT_FALSE(hasButton(send, b)) << b;
+    registerUfebsHooks(hooksBefore);
+}
+
+// "в АБС" of the participants directory hands over its file, its kind, the loaded day, its
+// offices with their participants and the day's participants; a host without the procedure
+// is told apart from no host.
+TEST_F(ServiceWindows, Ed374HandOverCarriesTheDayAndBothLists) {
+    struct Host : UfebsHooks {
+        bool withAbs = true;
+        int command = 0, fileId = 0, code = 0, date = 0;
+        std::size_t offices = 0, customers = 0;
+        int abs(int c, void* block) override {
+            struct B {
+                int32_t fileId, code, date;
+                const void* offices;
+                const void* customers;
+            };
+            const B& b = *static_cast<const B*>(block);
+            command = c;
+            fileId = b.fileId;
+            code = b.code;
+            date = b.date;
+            offices = static_cast<const std::vector<tqTUInfo>*>(b.offices)->size();
+            customers = static_cast<const Queue<tqCustomerInfo>*>(b.customers)->records();
+            return 0;
+        }
+        int getReestrDocs(int32_t, std::string_view, void*) override { return 0; }
+        int mbkED501(const std::vector<void*>&) override { return 0; }
+        int mbkED243(const std::vector<void*>&) override { return 0; }
+        bool provides(Proc p) const override { return p != Proc::Abs || withAbs; }
+    };
+    auto host = std::make_shared<Host>();
+    auto before = registerUfebsHooks(host);
+    const gED374& d = u.PQof<gED374>("ED374")->front();
+    EdFrameModel m = model("ED374", 0);
+    bool pressed = false;
+    for (const auto& b : m.buttons)
+        if (b.text == "в АБС") {
+            b.run();
+            pressed = true;
+        }
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(host->command, 374);
+    EXPECT_EQ(host->fileId, d.GFILEPOS.ID);
+    EXPECT_EQ(host->code, 1);
+    EXPECT_EQ(host->date, u.LDATE);
+    EXPECT_EQ(host->offices, d.PQTUINFO.size());
+    EXPECT_GT(host->offices, 0u);
+    EXPECT_EQ(host->customers, workplaceLists(u).PQCUSTOMERINFO.records());
+    host->withAbs = false;
+    host->command = 0;
+    ui.on("", "Не задана функция для запуска", BtnOk, 1);
+    for (const auto& b : m.buttons)
+        if (b.text == "в АБС")
+            b.run();
+    EXPECT_EQ(host->command, 0);
+    registerUfebsHooks(before);
 }
 
 TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
