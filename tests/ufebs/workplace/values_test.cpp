@@ -176,7 +176,9 @@ TEST(WorkplaceValues, TheDefaultLoaderScriptLineByLine) {
         "",
         ":End",
     };
-    const std::string text = WorkplaceTools::xml2absDefaultText();
+    // The batch file as the loader's default reads; the program writes its shell form and keeps
+    // this text to know the default an earlier version wrote.
+    const std::string text = WorkplaceTools::xml2absBatchText();
     std::size_t at = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t end = text.find("\r\n", at);

@@ -177,8 +177,8 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
                 break;
             }
     }
-    if (head.FKA)
-        fields.push_back({"КА", head.FKA_RESULT == 1 ? "проверен" : "не подтвержден"});
+    fields.push_back(
+        {"КА", head.FKA ? (head.FKA_RESULT == 1 ? "проверен" : "не подтвержден") : ""});
     if (v2) {
         fields.push_back({"Вариант защиты", std::to_string(vz_)});
         fields.push_back({"КА проставлена", std::to_string(head.FKA)});
