@@ -21,11 +21,12 @@ namespace tq {
 
 namespace fixed_text_detail {
 
-// The length of the text in d[0, N): up to its first NUL, N when it holds none. Most texts of a
-// record are short: their first bytes are looked at eight at a time in place, and only what
-// stands past 32 bytes goes to the library's scan.
-template <std::size_t N> std::size_t lengthOf(const char* d) {
-    constexpr std::size_t head = N < 32 ? N : 32;
+// The length of the text in d[0, cap): up to its first NUL, cap when it holds none. Most texts
+// of a record are short: their first bytes are looked at eight at a time in place, and only
+// what stands past 32 bytes goes to the library's scan. Inlined, so that a capacity known when
+// compiling unrolls the look.
+[[gnu::always_inline]] inline std::size_t lengthUpTo(const char* d, std::size_t cap) {
+    const std::size_t head = cap < 32 ? cap : 32;
     std::size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
         for (; i + 8 <= head; i += 8) {
@@ -39,28 +40,12 @@ template <std::size_t N> std::size_t lengthOf(const char* d) {
     for (; i < head; ++i)
         if (d[i] == 0)
             return i;
-    if constexpr (N > head)
-        return head + strnlen(d + head, N - head);
-    return N;
+    return cap > head ? head + strnlen(d + head, cap - head) : cap;
 }
 
-// The same for a capacity known only at run time (a field of a record's table): the first 32
-// bytes in place, the rest by the library's scan.
-inline std::size_t lengthUpTo(const char* d, std::size_t cap) {
-    const std::size_t head = cap < 32 ? cap : 32;
-    std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= head; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, d + i, 8);
-            if (const uint64_t z = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull)
-                return i + (static_cast<std::size_t>(std::countr_zero(z)) >> 3);
-        }
-    }
-    for (; i < head; ++i)
-        if (d[i] == 0)
-            return i;
-    return cap > head ? head + strnlen(d + head, cap - head) : cap;
+// The same for a text field of N bytes.
+template <std::size_t N> std::size_t lengthOf(const char* d) {
+    return lengthUpTo(d, N);
 }
 
 } // namespace fixed_text_detail
