@@ -185,6 +185,10 @@ public:
     // ---- Sending at once ----
     // The test mail of an account: the mail client's result; -1 when there is no such account.
     int mSendTestMail(int32_t accountId, std::string_view recipients);
+    // The plain-text mail of the 365-P message kept for a sent record (a request, a suspension or
+    // its cancellation), sent at once through the legacy INI file's section "365P": the mail
+    // client's result; -1 no file name, -3 no text, -2 another kind, -5 no sender in the INI.
+    int mSendMail_365P(int32_t sentId);
     // Sends one mail through the client (the agent and the test mail).
     int sendNow(const gSendMail& g);
 

@@ -201,5 +201,122 @@ print('|', os.path.exists(os.path.join(sys.argv[1], '2.eml')), end='')
     EXPECT_TRUE(read.size() > 5 && read.substr(read.size() - 5) == "False");
 }
 
+// F5 of a 440-P form's sent list mails the 365-P message kept for the chosen record at once,
+// through the section "365P" of the legacy mail file: plain text with its rows and the message,
+// or the rows with the message attached; without a sender the file is named and nothing goes
+// out, and a message of another kind is not mailed.
+TEST_F(FormTabsTest, SentListMailsTheKeptTaxMessageThroughTheLegacyMailFile) {
+    sfs::create_directories(dir / "mail");
+    test::PeerProcess sink = smtpSink(dir / "mail");
+    ASSERT_GT(sink.port(), 0);
+    const int32_t form = addForm(15, "440", "", {});
+    ZN_EXDSent s;
+    s.ID_List = form;
+    s.OKUD = "__R1770100001";
+    const int32_t sent = exd->journal().mAdd_EXDSent_Rec(s);
+    ASSERT_GT(sent, 0);
+    ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(
+                  sent, 6,
+                  "ТипИнф:РЕШЕНПРИОСТ\r\n@@@\r\nКодНО:7701\r\nНаимНП:ООО \"Ромашка\"\r\n"
+                  "КодОснов:1\r\nСумВзыск:1500.5\r\nОбстоят:недоимка\r\n",
+                  "RPO11234567_770120240131_000001"),
+              0);
+    const sfs::path ini = dir / "data" / "TQ_eMail_365p.ini";
+    sfs::create_directories(ini.parent_path());
+    auto press = [&](int32_t id) {
+        ExdActionContext c{*exd};
+        c.formId = form;
+        c.formType = 15;
+        c.id = id;
+        return exd->modules().runAction(ExdWindow::SentList, "EMail", c);
+    };
+    // No sender in the file: the file is named, nothing is sent.
+    test::writeFile(ini, "[365P]\r\nSMTPServer=127.0.0.1\r\nSMTPPort=" +
+                             std::to_string(sink.port()) + "\r\nRecipients=ops@example.org\r\n");
+    ui.on("", "365P", BtnOk, 1);
+    EXPECT_EQ(press(sent), 0);
+    EXPECT_NE(ui.boxes().back().text.find("TQ_eMail_365p.ini|365P"), std::string::npos)
+        << ui.transcript();
+    ui.on("SendMail", "Запись не выбрана", BtnOk, 1);
+    EXPECT_EQ(press(0), 0);
+    auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
+    ASSERT_NE(h, nullptr);
+    const std::string head = "[365P]\r\nFrom=tq@bank.example\r\nAuth=0\r\nSMTPServer=127.0.0.1\r\n"
+                             "SMTPPort=" + std::to_string(sink.port()) +
+                             "\r\nRecipients=ops@example.org\r\n";
+    test::writeFile(ini, head);
+    EXPECT_EQ(press(sent), 0);
+    test::writeFile(ini, head + "XMLasAttach=1\r\n");
+    EXPECT_EQ(h->mail().mSendMail_365P(sent), 0);
+    const std::string read = test::python(test::utf8(u8R"(
+import email, email.policy, os, sys
+for n in (1, 2):
+    m = email.message_from_binary_file(open(os.path.join(sys.argv[1], '%d.eml' % n), 'rb'),
+                                       policy=email.policy.default)
+    body = m.get_body(preferencelist=('plain',)).get_content().replace('\r', '').replace('\n', '/')
+    names = [p.get_filename() for p in m.iter_attachments()]
+    print(m['subject'], m['to'], body, names, sep='|')
+)"),
+                                          {(dir / "mail").string()});
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> l;
+        std::size_t at = 0;
+        for (std::size_t nl; (nl = read.find('\n', at)) != std::string::npos; at = nl + 1)
+            l.push_back(read.substr(at, nl - at));
+        return l;
+    }();
+    ASSERT_EQ(lines.size(), 2u) << read;
+    EXPECT_EQ(lines[0].substr(0, lines[0].find("|ID: ")),
+              test::utf8(u8"Решение о приостановлении/7701/Ромашка|ops@example.org"))
+        << lines[0];
+    EXPECT_NE(lines[0].find("|ID: " + std::to_string(sent) +
+                            test::utf8(u8"/Решение о приостановлении/Код налоговой:7701/"
+                                       u8"Клиент:ООО \"Ромашка\"//Причина: ")),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find(test::utf8(u8"Сумма: 1,500.50///Файл:RPO11234567_770120240131_000001"
+                                       u8".txt/ТипИнф:РЕШЕНПРИОСТ/")),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("|[]"), std::string::npos) << "no attachment";
+    EXPECT_NE(lines[1].find(test::utf8(u8"Клиент:ООО \"Ромашка\"//Причина: ")),
+              std::string::npos)
+        << lines[1];
+    EXPECT_EQ(lines[1].find(test::utf8(u8"Файл:")), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("['RPO11234567_770120240131_000001.txt']"), std::string::npos)
+        << lines[1];
+    // A message of another kind is not mailed.
+    const int32_t other = exd->journal().mAdd_EXDSent_Rec(s);
+    ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(other, 6, "ТипИнф:ПНО\r\n", "PNO1_1"), 0);
+    EXPECT_EQ(h->mail().mSendMail_365P(other), -2);
+    EXPECT_FALSE(sfs::exists(dir / "mail" / "3.eml"));
+
+    // Ctrl+E on a receipt of the main window queues its Bank of Russia notice and wakes the
+    // agent, which sends it.
+    ASSERT_EQ(sinkAccount(h->mail(), sink.port()), 1);
+    const int32_t report = addForm(1, "ЦБ", "", {});
+    ASSERT_EQ(exd->journal().mPutAF(1, report, "000000000100001ops@example.org", "Ext_gEMail"), 0);
+    auto k = std::make_unique<QKVT>();
+    k->LTYPE = 1;
+    k->ID_LIST = report;
+    k->ID_SENT = sent;
+    k->SZDESCR = "Ф0409101";
+    k->SZDTMO = "20190501";
+    k->SZSTATUS = "принят";
+    ExdActionContext c{*exd};
+    c.receipt = k.get();
+    h->agent().interval = std::chrono::milliseconds(200);
+    EXPECT_EQ(exd->modules().runAction(ExdWindow::Main, "Уведомление", c), 0);
+    h->agent().mStopWhenIdle();
+    const std::string third = test::python(test::utf8(u8R"(
+import email, email.policy, os, sys
+m = email.message_from_binary_file(open(os.path.join(sys.argv[1], '3.eml'), 'rb'),
+                                   policy=email.policy.default)
+print(m['subject'], end='')
+)"),
+                                           {(dir / "mail").string()});
+    EXPECT_EQ(third, test::utf8(u8"Отчет ЦБ: Ф0409101 2019.05.01 принят"));
+}
+
 } // namespace
 } // namespace tq
