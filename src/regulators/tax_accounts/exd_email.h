@@ -138,6 +138,10 @@ public:
     int mReadSmtpIni(gSendMail& g, std::string_view section, std::string_view iniPath);
     // The legacy INI file's program path.
     std::string mLegacyIniPath() const;
+    // The sender of an account that names none: From of the legacy INI file's section "365P".
+    std::string mDefaultSender() const;
+    // The log line of a mail refused for want of a sender, naming the account.
+    static std::string noSenderText(const ZN_EXD_eMailList& acc);
 
     // ---- Passwords ----
     std::string sealPassword(std::string_view plain);

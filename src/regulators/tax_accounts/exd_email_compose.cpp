@@ -1,8 +1,9 @@
 // The notification mails: each composer decides from the form's mail setting whether its event
 // is mailed, builds subject and HTML body and queues the mail once per event key.
 //
-// Subjects and names taken from received data lose their control characters, every value in a
-// body is HTML-escaped, and every composer refuses an account without a sender.
+// Subjects and names taken from received data lose their control characters and every value in a
+// body is HTML-escaped. An account without a sender takes the mail file's default one; with none,
+// a composer that needs a sender queues nothing and logs which account lacks it.
 #include "common/crc32.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -141,13 +142,23 @@ std::string cEXD_eMail::mailKey(std::string_view key) {
 
 bool cEXD_eMail::accountFor(int32_t formId, gExt_eMail& s, ZN_EXD_eMailList& acc,
                             bool needFrom) {
-    (void)needFrom; // every composer needs a sender: a mail without one is never delivered
     mGet_eMailSetting_From_ID_List(formId, s);
     if (s.FLAG == 0 || s.ID_EMAILLIST == 0 || s.SZMAILTO.empty())
         return false;
     if (!mFindAccount(s.ID_EMAILLIST, acc))
         return false;
-    return !acc.SZFROM.empty();
+    // An account without a sender sends with the mail file's default one; the three notices
+    // that do not ask for a sender are queued, and the agent refuses them when there is none.
+    if (!needFrom || !acc.SZFROM.empty() || !mDefaultSender().empty())
+        return true;
+    exd_.mLog(noSenderText(acc), 2);
+    return false;
+}
+
+std::string cEXD_eMail::noSenderText(const ZN_EXD_eMailList& acc) {
+    return "Почта: у почтового сервера ID " + std::to_string(acc.ID) + " \"" +
+           std::string(trimRight(acc.SZDESC.view())) +
+           "\" не указан отправитель, письмо не отправлено";
 }
 
 int32_t cEXD_eMail::queue(const gExt_eMail& s, std::string_view key, std::string_view desc,

@@ -114,29 +114,36 @@ TEST_F(FormTabsTest, ReportReceiptNoticeFollowsTheFormSetting) {
     k->SZDTMR = "20190502103015";
     k->FTEST = 1;
     EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
-    k->FTEST = 0;
-    k->ID_LIST = 6;
-    EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
     std::vector<tqEMail> all;
     mail.mLoad_eMailData(all, 0);
     EXPECT_TRUE(all.empty());
+    // The account names no sender: the notice is queued all the same (the agent sends it with
+    // the mail file's default sender, or refuses it).
+    k->FTEST = 0;
+    k->ID_LIST = 6;
+    k->ID_SENT = 10;
+    EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
+    mail.mLoad_eMailData(all, 0);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].D.ID_EMAILLIST, 2);
 
     k->ID_LIST = 5;
+    k->ID_SENT = 11;
     EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
     EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0); // the same event: no second
     mail.mLoad_eMailData(all, 0);
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].D.SZKEY.str(), "a:00000000011");
-    EXPECT_EQ(all[0].D.SZSUBJECT.str(), "Отчет ЦБ: Ф0409101 2019.05.01 принят");
-    EXPECT_NE(all[0].SZBODY.find("<tr><td>РНКО:</td><td><b>0254</b></td></tr>"), std::string::npos);
-    EXPECT_NE(all[0].SZBODY.find("<b>2019.05.02 10:30.15</b>"), std::string::npos);
-    EXPECT_EQ(all[0].SZBODY.find("Контрольная сумма:"), std::string::npos);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].D.SZKEY.str(), "a:00000000011");
+    EXPECT_EQ(all[1].D.SZSUBJECT.str(), "Отчет ЦБ: Ф0409101 2019.05.01 принят");
+    EXPECT_NE(all[1].SZBODY.find("<tr><td>РНКО:</td><td><b>0254</b></td></tr>"), std::string::npos);
+    EXPECT_NE(all[1].SZBODY.find("<b>2019.05.02 10:30.15</b>"), std::string::npos);
+    EXPECT_EQ(all[1].SZBODY.find("Контрольная сумма:"), std::string::npos);
     k->ID_SENT = 12;
     k->LCTRLSUM = 4711;
     EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
     mail.mLoad_eMailData(all, 0);
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_NE(all[1].SZBODY.find("<tr><td>Контрольная сумма:</td><td><b>4711</b></td></tr>"),
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NE(all[2].SZBODY.find("<tr><td>Контрольная сумма:</td><td><b>4711</b></td></tr>"),
               std::string::npos);
 }
 
@@ -316,6 +323,65 @@ print(m['subject'], end='')
 )"),
                                            {(dir / "mail").string()});
     EXPECT_EQ(third, test::utf8(u8"Отчет ЦБ: Ф0409101 2019.05.01 принят"));
+}
+
+// A Bank of Russia notice of an account that names no sender goes out with the mail file's
+// default sender; with none there it is refused (status 3), never sent with an empty sender,
+// and a notice that needs a sender is not queued.
+TEST_F(FormTabsTest, AnAccountWithoutASenderUsesTheDefaultOrIsRefused) {
+    sfs::create_directories(dir / "mail");
+    test::PeerProcess sink = smtpSink(dir / "mail");
+    ASSERT_GT(sink.port(), 0);
+    auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
+    ASSERT_NE(h, nullptr);
+    auto& mail = h->mail();
+    ZN_EXD_eMailList acc;
+    acc.SZDESC = "Без адреса";
+    acc.SZSMTPSERVER = "127.0.0.1";
+    acc.SZSMTPPORT = std::to_string(sink.port());
+    ASSERT_EQ(mail.mUpdate_eMailList(acc, 1), 1);
+    mail.mCheckLoad_eMailList(1);
+    const int32_t form = addForm(1, "ЦБ", "", {});
+    ASSERT_EQ(exd->journal().mPutAF(1, form, "000000000100001ops@example.org", "Ext_gEMail"), 0);
+    auto k = std::make_unique<QKVT>();
+    k->LTYPE = 1;
+    k->ID_LIST = form;
+    k->SZDESCR = "Ф0409101";
+    k->SZDTMO = "20190501";
+    k->SZSTATUS = "принят";
+    auto& agent = h->agent();
+    agent.interval = std::chrono::milliseconds(200);
+    auto send = [&](int32_t sent) {
+        k->ID_SENT = sent;
+        EXPECT_EQ(mail.mAdd_CB(*k), 0);
+        agent.mStartMailAgent();
+        agent.mStopWhenIdle();
+        std::vector<tqEMail> all;
+        mail.mLoad_eMailData(all, 0);
+        return all.empty() ? tqEMail{} : all.back();
+    };
+    // No sender anywhere: refused.
+    tqEMail refused = send(1);
+    EXPECT_EQ(refused.D.LSTATUS, 3);
+    EXPECT_EQ(refused.D.SZRESULT.str(), "Не отправлено");
+    EXPECT_FALSE(sfs::exists(dir / "mail" / "1.eml"));
+    // A 550-P mail of the form needs a sender: nothing is queued.
+    EXPECT_EQ(mail.mAdd_FSFM550P(form, "AFN_1.arj", "x"), 0);
+    std::vector<tqEMail> all;
+    mail.mLoad_eMailData(all, 0);
+    EXPECT_EQ(all.size(), 1u);
+    // The mail file's default sender.
+    test::writeFile(dir / "data" / "TQ_eMail_365p.ini", "[365P]\r\nFrom=desk@bank.example\r\n");
+    tqEMail sentMail = send(2);
+    EXPECT_EQ(sentMail.D.LSTATUS, 2);
+    const std::string from = test::python(test::utf8(u8R"(
+import email, email.policy, os, sys
+m = email.message_from_binary_file(open(os.path.join(sys.argv[1], '1.eml'), 'rb'),
+                                   policy=email.policy.default)
+print(m['from'], end='')
+)"),
+                                          {(dir / "mail").string()});
+    EXPECT_EQ(from, "desk@bank.example");
 }
 
 } // namespace
