@@ -109,6 +109,7 @@ struct ExdActionContext {
     std::string text;        // the selected text (a receipt's text, an archive's content)
     const QKVT* receipt = nullptr; // the selected receipt row
     const QAR* archive = nullptr;  // the shown received-archive entry
+    std::string* answer = nullptr; // a text the action hands back to its window (a search key)
 };
 // An action of a window; its result is the window's to ignore (EXD_NOT_AVAILABLE when it did
 // nothing).

@@ -82,6 +82,9 @@ public:
         log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1: "
                          : " Записано отриц. подтверждение PB1: ") +
             pb1);
+        // The operator is told of the answer made (a run without a window logs the box).
+        if (!pb1.empty())
+            message("", "Файл не расшифрован " + fn + "||Создан PB1 с кодом \"05\"|" + pb1);
     }
     void refuseFile(const std::string& name, std::string_view data, const std::string& why) {
         refuse(name, data, "04", why, 2);

@@ -373,6 +373,12 @@ int mParseFileName365(std::string_view name, int silent, G365P_FT& g, bool prefi
     return Classifier<G365P_FT, false>(g, silent, prefix3ToPb2).run(name);
 }
 
+std::string mGetIDFromFileName(std::string_view name) {
+    G365P_FT g;
+    mParseFileName365(name, 0, g);
+    return g.SZOKUD.str().substr(0, 63);
+}
+
 std::string mGetFileOKUD(std::string_view name) {
     G440P_FT g;
     mParseFileName440(name, 0, g);

@@ -71,6 +71,9 @@ int mParseFileName440(std::string_view name, int silent, G440P_FT& g);
 // Classifies a 365-P name; `prefix3ToPb2` is the setting that gives a refusal the prefix "3".
 int mParseFileName365(std::string_view name, int silent, G365P_FT& g, bool prefix3ToPb2 = false);
 
+// The key under which the sent list finds the file of a typed 365-P or 440-P name (the 365-P
+// classifier, silent 0), at most 63 characters; empty when it has none.
+std::string mGetIDFromFileName(std::string_view name);
 // The key of a 440-P name (silent 0), empty when it has none.
 std::string mGetFileOKUD(std::string_view name);
 // The key of the tax office's document a reply or confirmation answers: first two characters

@@ -11,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax/fns365_view.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/tax_bank_xml.h"
 #include "regulators/tax/tax_request_tree.h"
@@ -462,8 +463,32 @@ void addSendingParts(ExdModule& m) {
     m.actions.push_back({ExdWindow::SentEdit, "Запрос BZ1", [](const ExdActionContext& c) {
                              return mCreateBZ1Request(c.exd, fs::nameOf(c.fileName));
                          }});
+    // The receipt inspector's document: a 440-P entry through the 440-P viewer, another through
+    // the viewer of a sent record's 365-P document.
     m.actions.push_back({ExdWindow::ReceiptInspect, "Просмотр 440П", [](const ExdActionContext& c) {
-                             return c.receipt ? mViewBuff(c.exd, c.receipt->SZBUFF1.view()) : 0;
+                             if (!c.receipt)
+                                 return 0;
+                             return c.receipt->LTYPEREC == 1
+                                        ? mViewBuff(c.exd, c.receipt->SZBUFF1.view())
+                                        : mViewDocBySent(c.exd, c.receipt->SZBUFF1.view());
+                         }});
+    // F6 of the sent list: the 365-P document received for the chosen record.
+    m.actions.push_back({ExdWindow::SentList, "View", [](const ExdActionContext& c) {
+                             if (c.id == 0) {
+                                 message("ViewDoc", "Запись не выбрана", Icon::Warning);
+                                 return 0;
+                             }
+                             std::string text, file;
+                             c.exd.journal().mGetKVTFileFromDB(c.id, 6, 0, nullptr, text, file);
+                             return mViewDocBySent(c.exd, text);
+                         }});
+    // "..." of the sent list's search: the key of a typed file name.
+    m.actions.push_back({ExdWindow::SentList, "Поиск по имени файла 365-П",
+                         [](const ExdActionContext& c) {
+                             const std::string key = mGetIDFromFileName(trim(c.fileName));
+                             if (c.answer)
+                                 *c.answer = key;
+                             return 0;
                          }});
 }
 

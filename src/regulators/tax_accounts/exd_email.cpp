@@ -344,7 +344,7 @@ int cEXD_eMail::mFill_gSendMail_from_MailList(gSendMail& g, int32_t id) {
     ZN_EXD_eMailList a;
     if (!mFindAccount(id, a))
         return -1;
-    g.SZFROM = a.SZFROM.view();
+    g.SZFROM = a.SZFROM.empty() ? mDefaultSender() : a.SZFROM.str();
     g.SZPOP3SERVER = a.SZPOP3SERVER.view();
     g.SZPOP3PORT = mailPort(a.SZPOP3PORT.view());
     g.FAUTH = a.FAUTH;
@@ -357,6 +357,10 @@ int cEXD_eMail::mFill_gSendMail_from_MailList(gSendMail& g, int32_t id) {
 
 std::string cEXD_eMail::mLegacyIniPath() const {
     return fs::folderOf(exd_.INIFILE.view()) + "data\\TQ_eMail_365p.ini";
+}
+
+std::string cEXD_eMail::mDefaultSender() const {
+    return std::string(trim(ini::getString(mLegacyIniPath(), "365P", "From", "")));
 }
 
 int cEXD_eMail::mReadSmtpIni(gSendMail& g, std::string_view section, std::string_view iniPath) {

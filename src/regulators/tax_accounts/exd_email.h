@@ -138,6 +138,10 @@ public:
     int mReadSmtpIni(gSendMail& g, std::string_view section, std::string_view iniPath);
     // The legacy INI file's program path.
     std::string mLegacyIniPath() const;
+    // The sender of an account that names none: From of the legacy INI file's section "365P".
+    std::string mDefaultSender() const;
+    // The log line of a mail refused for want of a sender, naming the account.
+    static std::string noSenderText(const ZN_EXD_eMailList& acc);
 
     // ---- Passwords ----
     std::string sealPassword(std::string_view plain);
@@ -185,6 +189,10 @@ public:
     // ---- Sending at once ----
     // The test mail of an account: the mail client's result; -1 when there is no such account.
     int mSendTestMail(int32_t accountId, std::string_view recipients);
+    // The plain-text mail of the 365-P message kept for a sent record (a request, a suspension or
+    // its cancellation), sent at once through the legacy INI file's section "365P": the mail
+    // client's result; -1 no file name, -3 no text, -2 another kind, -5 no sender in the INI.
+    int mSendMail_365P(int32_t sentId);
     // Sends one mail through the client (the agent and the test mail).
     int sendNow(const gSendMail& g);
 

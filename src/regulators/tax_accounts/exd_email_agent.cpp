@@ -164,6 +164,19 @@ void cMailAgent::sendNext() {
         mail_.exd().mWriteLog(" failed  pcEXD_eMail.mFill_gSendMail_from_MailList() " + of, 1);
         return;
     }
+    // Neither the account nor the mail file names a sender: the mail is refused, not sent
+    // with an empty one, and the log says which account lacks it.
+    if (g->SZFROM.empty()) {
+        ZN_EXD_eMailList acc;
+        mail_.mFindAccount(r.D.ID_EMAILLIST, acc);
+        mail_.exd().mLog(cEXD_eMail::noSenderText(acc), 2);
+        r.D.LSTATUS = kMailFailed;
+        r.D.SZRESULT = "Не отправлено";
+        r.D.LDATELAST = today();
+        r.D.LTIMELAST = clockNow();
+        mail_.mUpdateMailStatus(r);
+        return;
+    }
     g->SZRECIPIENTS = r.D.SZTO.view();
     g->SZSUBJECT = r.D.SZSUBJECT.view();
     g->SZBODY = std::string_view(r.SZBODY).substr(0, 4095);

@@ -1,17 +1,25 @@
 // The notification mails: each composer decides from the form's mail setting whether its event
 // is mailed, builds subject and HTML body and queues the mail once per event key.
 //
-// Subjects and names taken from received data lose their control characters, every value in a
-// body is HTML-escaped, and every composer refuses an account without a sender.
+// Subjects and names taken from received data lose their control characters and every value in a
+// body is HTML-escaped. An account without a sender takes the mail file's default one; with none,
+// a composer that needs a sender queues nothing and logs which account lacks it.
 #include "common/crc32.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_queues.h"
+#include "net/mail/send_mail.h"
+#include "platform/ini.h"
+#include "platform/ui_port.h"
 #include "platform/clock.h"
 #include "platform/text_trim.h"
 #include "regulators/tax/fns365_doc.h"
 #include "regulators/tax_accounts/exd_email.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace tq::modules::tax_accounts {
 
@@ -134,13 +142,23 @@ std::string cEXD_eMail::mailKey(std::string_view key) {
 
 bool cEXD_eMail::accountFor(int32_t formId, gExt_eMail& s, ZN_EXD_eMailList& acc,
                             bool needFrom) {
-    (void)needFrom; // every composer needs a sender: a mail without one is never delivered
     mGet_eMailSetting_From_ID_List(formId, s);
     if (s.FLAG == 0 || s.ID_EMAILLIST == 0 || s.SZMAILTO.empty())
         return false;
     if (!mFindAccount(s.ID_EMAILLIST, acc))
         return false;
-    return !acc.SZFROM.empty();
+    // An account without a sender sends with the mail file's default one; the three notices
+    // that do not ask for a sender are queued, and the agent refuses them when there is none.
+    if (!needFrom || !acc.SZFROM.empty() || !mDefaultSender().empty())
+        return true;
+    exd_.mLog(noSenderText(acc), 2);
+    return false;
+}
+
+std::string cEXD_eMail::noSenderText(const ZN_EXD_eMailList& acc) {
+    return "Почта: у почтового сервера ID " + std::to_string(acc.ID) + " \"" +
+           std::string(trimRight(acc.SZDESC.view())) +
+           "\" не указан отправитель, письмо не отправлено";
 }
 
 int32_t cEXD_eMail::queue(const gExt_eMail& s, std::string_view key, std::string_view desc,
@@ -413,6 +431,81 @@ int cEXD_eMail::mAdd_First(int32_t formId, int32_t sentId, std::string_view code
         return 0;
     queue(s, "a:" + mailN11(sentId) + std::string(code), descr, subject, body);
     return 0;
+}
+
+// ---- The direct mail of a 365-P message ----------------------------------------------------
+
+int cEXD_eMail::mSendMail_365P(int32_t sentId) {
+    std::string text, file;
+    exd_.journal().mGetKVTFileFromDB(sentId, 6, 0, nullptr, text, file);
+    if (text.size() > 15999)
+        text.resize(15999);
+    if (file.empty()) {
+        message("", "FNAttach пуст");
+        return -1;
+    }
+    if (text.empty()) {
+        message("", "AttachBuff пуст");
+        return -3;
+    }
+    const std::string_view kind = std::string_view(file).substr(0, 3);
+    if (kind != "ZNO" && kind != "RPO" && kind != "ROO")
+        return -2;
+    tax::G365PGN g;
+    tax::m365P_Buff2gN(exd_, text, g);
+    auto orEmpty = [](const std::string& a, const std::string& b) { return a.empty() ? b : a; };
+    std::string kindText, code, client, block;
+    if (kind == "ZNO") {
+        const tax::G365PZNO& d = g.GZNO;
+        kindText = "Запрос";
+        code = d.KODNO;
+        client = orEmpty(d.NAIMNP, d.FIOIP);
+        block = "Основание: " + d.OSNOVZAPR + "\r\n" + "Вид запроса:   " + d.VIDZAPR + " " +
+                d.SZVIDZAPR + "\r\n" + "Тип запроса:   " + d.TIPZAPR + " " + d.SZTIPZAPR +
+                "\r\n" + "Период:   " + d.DATANACH + " " + d.DATAKON + "\r\n";
+    } else if (kind == "RPO") {
+        const tax::G365PRPO& d = g.GRPO;
+        kindText = "Решение о приостановлении";
+        code = d.KODNO;
+        client = orEmpty(d.NAMENP, d.FIONP);
+        block = "Причина: " + d.KODOSN + " от " + d.NAMEPRICH + "\r\n" + "   " + d.OBST + "\r\n";
+        if (d.RSUM != 0)
+            block += "Сумма: " + tax::money365(d.RSUM) + "\r\n";
+    } else {
+        const tax::G365PROO& d = g.GROO;
+        kindText = "Решение об отмене";
+        code = d.KODNO;
+        client = orEmpty(d.NAMENP, d.FIONP);
+        block = "Номер решения о взыскании " + d.NOMRESHPR + " от " + d.DATERESHPR;
+    }
+    const std::string ini = mLegacyIniPath();
+    auto m = std::make_unique<gSendMail>();
+    mReadSmtpIni(*m, "365P", ini);
+    if (m->SZFROM.empty()) {
+        message("", ini + "|365P");
+        return -5;
+    }
+    m->SZSUBJECT = cleanLine(kindText + "/" + code + "/" + cEXD::mShortOrgName(client)).substr(0, 254);
+    const std::string id = "ID: " + std::to_string(sentId) + "\r\n";
+    std::string body;
+    if (ini::getString(ini, "365P", "XMLasAttach", "0") == "1") {
+        body = id + "Код налоговой:" + code + "\r\n" + "Клиент:" + client + "\r\n\r\n" + block;
+        const std::string name = cleanLine(file) + ".txt";
+        m->SZATTACHFN = name;
+        m->FATTACHFROMFILE = 0;
+        const std::size_t n = std::min(text.size(), sizeof m->SZATTACHBUFF);
+        std::memcpy(m->SZATTACHBUFF, text.data(), n);
+        m->LATTACHSIZE = int32_t(n);
+    } else {
+        body = id + kindText + "\r\n" + "Код налоговой:" + code + "\r\n" + "Клиент:" + client +
+               "\r\n\r\n" + block + "\r\n\r\n" + "Файл:" + file + ".txt" + "\r\n" + text;
+    }
+    if (body.size() > 4095)
+        body.resize(4095);
+    m->SZBODY = body;
+    m->LCONTENTTYPE = 0;
+    m->FHIDEWINDOW = 0;
+    return sendNow(*m);
 }
 
 } // namespace tq::modules::tax_accounts

@@ -80,6 +80,11 @@ struct Run {
     }
 
     // One transport file: its group row and its marked files.
+    // The step at work in the shared status window ("n. ...", n of five).
+    void step(int32_t n, std::string_view text) {
+        exd.mWStatus_SetProp(exd.ESTATUS1, cEXD::StatusProp::Text, text);
+        exd.mWStatus_SetPropLong(exd.EPROGRESS1, cEXD::StatusProp::Progress, n);
+    }
     bool group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files);
 };
 
@@ -99,6 +104,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
         }
     }
     // 1. Signing.
+    step(1, "1. Установка КА");
     if (!chooseSign(keys))
         return false;
     log(" Ключ для подписи  " + signText);
@@ -116,6 +122,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
             path);
     }
     // 2. Encryption.
+    step(2, "2. Шифрование");
     log(" Поиск ключа Шифрования");
     if (!chooseCrypt(keys))
         return false;
@@ -134,6 +141,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
             path);
     }
     // 3. The archive, signed, and its transport file.
+    step(3, "3. Создание тр. файлов");
     if (!chooseSign(keys))
         return false;
     const std::string A = G + ".ARJ";
@@ -212,6 +220,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
     log(" Файл на отправку для транспорта сохранен в " + outPath);
 
     // 4. The journal.
+    step(4, "4. Сохранение в базе");
     ExdJournal& j = exd.journal();
     const int32_t gf = j.mAdd_EXDGF_Short(G + ".arj", date, 3);
     for (tq311Row* f : files) {
@@ -225,6 +234,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
             j.mSaveKVTFileInDB_Short(sent, 3, f->SZBUFF, f->SZSTR);
     }
     // 5. The messages into the archive folder.
+    step(5, "5. Перенос исходных файлов");
     Queue<tqFileOrder> moves;
     for (tq311Row* f : files) {
         tqFileOrder o;
@@ -272,6 +282,11 @@ int mF311_v2_mRunMake(cEXD& exd, Queue<tqRunMsg>& trace, cF311Listing& list, int
 
     cExdKeys keys(exd);
     auto lock = cExdKeys::keyUse();
+    // The shared status window for the length of the run: the step and the file at work.
+    // (one the caller holds open stays open).
+    const bool ownStatus = !exd.FWSTATUS;
+    exd.mWStatus_Open();
+    exd.mWStatus_SetPropLong(exd.EPROGRESS1, cEXD::StatusProp::RangeHigh, 5);
     run.log(" Поиск ключа подписи");
     int rc = 0;
     for (std::size_t i = 0; i < list.rows.size() && rc == 0; ++i) {
@@ -290,6 +305,8 @@ int mF311_v2_mRunMake(cEXD& exd, Queue<tqRunMsg>& trace, cF311Listing& list, int
             rc = -1;
     }
     keys.mDeleteVirtualDisk();
+    if (ownStatus)
+        exd.mWStatus_Close();
     if (rc == 0)
         list.mF311_FreeList();
     return rc;

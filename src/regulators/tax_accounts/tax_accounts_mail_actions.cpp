@@ -160,6 +160,31 @@ void assembleMailActions(ExdModule& m) {
                                  return int(w.mBrowse_eMailData(h.mail()));
                              });
                          }});
+    // Ctrl+E on a receipt of the main window: its Bank of Russia notice is queued and the agent
+    // woken.
+    m.actions.push_back({W::Main, "Уведомление", [](const ExdActionContext& c) {
+                             cExdTaxAccountsHandler* h = taxHandler(c.exd);
+                             if (!h)
+                                 return cEXD::mNotAvailable("Уведомление");
+                             if (!c.receipt)
+                                 return 0;
+                             h->mail().mAdd_CB(*c.receipt);
+                             h->agent().mStartMailAgent();
+                             return 0;
+                         }});
+    // F5 of the sent list of a 440-P form: the 365-P message kept for the chosen record is
+    // mailed at once.
+    m.actions.push_back({W::SentList, "EMail", [](const ExdActionContext& c) {
+                             cExdTaxAccountsHandler* h = taxHandler(c.exd);
+                             if (!h)
+                                 return cEXD::mNotAvailable("EMail");
+                             if (c.id == 0) {
+                                 message("SendMail", "Запись не выбрана", Icon::Warning);
+                                 return 0;
+                             }
+                             h->mail().mSendMail_365P(c.id);
+                             return 0;
+                         }});
     // The mail page of the form editor: the accounts and the test mail.
     m.actions.push_back({W::FormEditor, "Список почтовых серверов",
                          [](const ExdActionContext& c) {

@@ -179,8 +179,7 @@ TEST_F(Fts390Intake, CustomsArchiveTakesOnlyTrustedFiles) {
     EXPECT_EQ(test::readFile(fs::toPosix(rows[5].SZQUARANTINE.view())), locked);
 }
 
-// What is refused before any file is read: a damaged member, an archive for another bank, a
-// member that is no archive. None gives a trusted row; the entry is failed or has no rows.
+// What is refused before any file is read: a damaged member, a member that is no archive. None gives a trusted row; the entry is failed or has no rows.
 TEST_F(Fts390Intake, DamagedOrForeignArchivesGiveNoFile) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
@@ -189,7 +188,6 @@ TEST_F(Fts390Intake, DamagedOrForeignArchivesGiveNoFile) {
     const std::string good = signedFile(
         kArchive, arj(kArchive, {{tpo, signedFile(tpo, customsDecision("РешПриост", "1"), false)}}),
         false);
-    const std::string foreignName = "AFT_FTS0000_9999_20240131_00007.arj";
     // The archive reader tells of a damaged member and of data that are no archive.
     ui.on("", "Ошибка CRC", BtnOk, 0);
     ui.on("", "HEADER_ID", BtnOk, 0);
@@ -202,7 +200,6 @@ TEST_F(Fts390Intake, DamagedOrForeignArchivesGiveNoFile) {
         std::vector<std::string> rows;
     } cases[] = {
         {"crc", kArchive, good, true, -1, {"1 " + kArchive + " -1 0"}},
-        {"another bank", foreignName, good, false, -1, {}},
         {"no archive",
          kArchive,
          signedFile(kArchive, "plain text, no archive", false),
@@ -258,40 +255,60 @@ TEST_F(Fts390Intake, MemberNamesThatLeaveTheFolderWriteNothing) {
         EXPECT_NE(f.path().filename(), "evil.xml");
 }
 
-// The office's notice on the bank's archive: one row for the notice and one for every sent
-// record of the archive, whatever its status, each with the notice's result; a notice on
-// another bank's archive ends the walk.
+// The office's notice on the bank's archive, named as the bank names its archives (the seven
+// digits of its BIC from the third): one row for the notice and one for every sent record of the
+// archive, whatever its status, each with the notice's result. A notice on an archive the bank
+// never sent binds nothing.
 TEST_F(Fts390Intake, OfficeNoticeListsEverySentRecordOfItsArchive) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
-    const std::string bankArchive = "AFT_1234_FTS0000_20240131_00008.arj";
+    exd->SZBANKBIC = "044525001";
+    const std::string bankArchive = "AFT_4525001_FTS0000_20240131_00008.arj";
     const int32_t gf = exd->journal().mAdd_EXDGF_Short(bankArchive, dateFromYmd(2024, 1, 31), 24);
     ASSERT_GT(gf, 0);
     for (const char* okud : {"1_TPOA123400001", "3_TPOA123400002", "2_UVA00003"})
         ASSERT_GT(exd->journal().mAdd_EXDSent_Short(0, 0, gf, "", "20240131101112", "20240131",
                                                     "1234", okud),
                   0);
-    const std::string name = "IZVTTUB_AFT_1234_FTS0000_20240131_00008.xml";
-    const std::string foreign = "IZVTTUB_AFT_9999_FTS0000_20240131_00009.xml";
+    const std::string name = "IZVTTUB_AFT_4525001_FTS0000_20240131_00008.xml";
+    const std::string unknown = "IZVTTUB_AFT_4525001_FTS0000_20240131_00009.xml";
+    const std::string forgedName = "IZVTTUB_AFT_4525001_FTS0000_20240131_00010.xml";
+    std::string forged =
+        signedFile(forgedName, officeNotice("AFT_4525001_FTS0000_20240131_00010.arj", "01"), false);
+    forged[forged.size() / 2] ^= 0x20;
     const std::string envelope = arj(
         "UV.ARJ",
         {{name, signedFile(name, officeNotice(bankArchive, "01"), false)},
-         {foreign,
-          signedFile(foreign, officeNotice("AFT_9999_FTS0000_20240131_00009.arj", "01"), false)}});
+         {unknown,
+          signedFile(unknown, officeNotice("AFT_4525001_FTS0000_20240131_00009.arj", "01"),
+                     false)},
+         {forgedName, forged}});
     cExdIntake in(*exd);
     QAR& e = entry("UV.ARJ", envelope);
+    // The journal tells that it has no group file of that name.
+    ui.on("", "Record Not Available", BtnOk, 0);
     EXPECT_EQ(scan(in, e, 36), 1);
     EXPECT_EQ(e.SZOKUD.str(), "ФТС 390-П извещение ТУ БР");
-    EXPECT_EQ(e.SZ365P_AFN.str(), bankArchive);
     const std::vector<std::string> expected = {"1 " + name + " 0 1", "2 1_TPOA123400001 1 1",
-                                               "2 3_TPOA123400002 1 1", "2 2_UVA00003 1 1"};
+                                               "2 3_TPOA123400002 1 1", "2 2_UVA00003 1 1",
+                                               "1 " + unknown + " 0 1",
+                                               "1 " + forgedName + " -1 0"};
     EXPECT_EQ(listed(e), expected);
     Queue<tqFts390Row>& rows = *fts390Rows(e);
     EXPECT_EQ(rows[2].SZOKUD.str(), "11TPOA123400001");
     EXPECT_EQ(rows[2].FLAG, 1);
     EXPECT_EQ(rows[2].SZRESULT.str(), "01 Положительный результат проверки");
-    EXPECT_EQ(e.FOK, -1); // the second notice was not for this bank
+    EXPECT_EQ(e.FOK, -1);
+    // The forged notice is kept aside under the day of the intake: its name has no date.
+    const std::time_t now = std::time(nullptr);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y/%m/%d/", std::localtime(&now));
+    const std::string q = fs::toPosix(rows[6].SZQUARANTINE.view());
+    EXPECT_NE(q.find(day + forgedName.substr(0, forgedName.size() - 4) + "/Quarantine/"),
+              std::string::npos)
+        << q;
+    EXPECT_EQ(test::readFile(q), forged);
 }
 
 // A decision of customs, end to end: written for the core banking system and into its dated
@@ -417,16 +434,18 @@ TEST_F(Fts390Intake, DecisionMailIsDeliveredWithReceivedValuesEscaped) {
     exd->mFree_qAr_Main(lists.qAr);
 }
 
-// The office's notice and customs' receipts on the bank's messages in one run: notice and
-// positive receipt give status 2, notice and refusal -2, a refusing notice -1; a receipt whose
-// notice came before takes it from the sibling that has one.
+// The office's notice and customs' receipts on the bank's messages in one run, the bank's
+// archives named as the bank's form names them (by its BIC) and the office's notices named after
+// them: notice and positive receipt give status 2, notice and refusal -2, a refusing notice -1;
+// a receipt whose notice came before takes it from the sibling that has one.
 TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
     test::ScriptedUi ui;
     const int32_t form = addForm(24, "390", "", {});
-    const std::string ours = "AFT_1234_FTS0000_20240131_00008.arj";
-    const std::string refused = "AFT_1234_FTS0000_20240131_00009.arj";
+    exd->SZBANKBIC = "044525001";
+    const std::string ours = "AFT_4525001_FTS0000_20240131_00008.arj";
+    const std::string refused = "AFT_4525001_FTS0000_20240131_00009.arj";
     const int32_t gf = exd->journal().mAdd_EXDGF_Short(ours, dateFromYmd(2024, 1, 31), 24);
     const int32_t gf2 = exd->journal().mAdd_EXDGF_Short(refused, dateFromYmd(2024, 1, 31), 24);
     const int32_t accepted = exd->journal().mAdd_EXDSent_Short(
@@ -435,8 +454,8 @@ TEST_F(Fts390Intake, NoticesAndReceiptsSetTheStatusesOfSentMessages) {
         form, 1, gf, "", "20240131101112", "20240131", "1234", "1_TPOA123400002");
     const int32_t unsent = exd->journal().mAdd_EXDSent_Short(form, 1, gf2, "", "20240131101112",
                                                              "20240131", "1234", "1_TPOA123400003");
-    const std::string n1 = "IZVTTUB_AFT_1234_FTS0000_20240131_00008.xml";
-    const std::string n2 = "IZVTTUB_AFT_1234_FTS0000_20240131_00009.xml";
+    const std::string n1 = "IZVTTUB_" + ours.substr(0, ours.size() - 4) + ".xml";
+    const std::string n2 = "IZVTTUB_" + refused.substr(0, refused.size() - 4) + ".xml";
     const std::string notices =
         arj("UV.ARJ", {{n1, signedFile(n1, officeNotice(ours, "01"), false)},
                        {n2, signedFile(n2, officeNotice(refused, "11"), false)}});

@@ -223,7 +223,16 @@ TEST_F(GtdIntake, NoticeCompletesOrMakesTheGroupFileOfTheBanksArchive) {
     const int32_t s2 = exd->journal().mAdd_EXDSent_Short(form, 2, 0, "", "20190307101010",
                                                          "20190307", "12340000", "FT000000000002");
     const std::string member2 = "UVKESDT_1234_0000_20190308_002.txt";
+    // The operator is told where the bank's archive was looked for and what was found there.
+    ui.on("", "Исправленя - надо искать ARJ файл в архивной папке", BtnOk, 1);
+    ui.on("", "Существует ", BtnOk, 1);
     QAR& n = scan(member2, file(member2, noticeText(unknown, 2, "Не принят"), true, false), 11);
+    ASSERT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_EQ(ui.boxes()[1].text.substr(0, 11), "Существует ");
+    EXPECT_NE(ui.boxes()[1].text.find("KESDT_1234_0000_20190307_002.ARJ|"), std::string::npos)
+        << ui.transcript();
+    EXPECT_EQ(ui.boxes()[1].text.substr(ui.boxes()[1].text.size() - 13), "|Размер|-91|2")
+        << ui.transcript();
     ASSERT_GT(n.ID_GF, 0);
     EXPECT_NE(n.ID_GF, gf);
     Queue<tqArjFileRow>* listed = rowsOf<tqArjFileRow>(n.PQARJLISTOFFILE);
@@ -240,7 +249,7 @@ TEST_F(GtdIntake, NoticeCompletesOrMakesTheGroupFileOfTheBanksArchive) {
     EXPECT_EQ(u.LDATEREPORT, dateFromYmd(2019, 3, 7));
     EXPECT_EQ(u.LCOUNT, 2);
     EXPECT_EQ(u.LRESULT, 0);
-    EXPECT_TRUE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().size(), 2u);
 }
 
 // A notice whose signature fails changes no group file.

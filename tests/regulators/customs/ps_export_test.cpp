@@ -152,6 +152,27 @@ TEST_F(PsExport, PassportsAndDocumentsGoOutInArchivesOfFiveMillionBytes) {
         << shown(again->trace);
 }
 
+// An archive none of whose passports the operator left marked is not made, but it gets its
+// group-file record all the same.
+TEST_F(PsExport, AnArchiveWithNothingMarkedStillGetsItsGroupFileRecord) {
+    for (const char* n : {"00000001", "00000002", "00000003"})
+        passport(n, '1', 2'000'000);
+    auto r = run();
+    ASSERT_EQ(r->mRunSteps(), cExdFormRun::State::Paused);
+    Queue<tqFtsPs>& rowsOf = r->part<cExdFtsPsList>().qFTS;
+    ASSERT_EQ(rowsOf.records(), 5u) << shown(r->trace);
+    EXPECT_EQ(rowsOf[4].SZFN.str(), "PSEI_1234_0_20190305_002");
+    rowsOf[5].M = "";
+    r->mRunSteps();
+    EXPECT_FALSE(r->failed()) << shown(r->trace);
+    EXPECT_TRUE(sfs::exists(dir / "send" / "4512u.psei001"));
+    EXPECT_FALSE(sfs::exists(dir / "send" / "4512u.psei002"));
+    EXPECT_GT(exd->journal().mGet_ID_GF_szGF("PSEI_1234_0_20190305_002.ARJ"), 0);
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_By_szGF("PSEI_1234_0_20190305_002.ARJ", sent);
+    EXPECT_TRUE(sent.empty());
+}
+
 // The passport files of the folder and its subfolders go into the list oldest first, each row
 // holding the bytes its file had when listed; a file that is no XML is passed over with the
 // operator told.

@@ -72,7 +72,13 @@ TEST_F(Fns440Intake, EnvelopeOfArchivesKeepsOnlyTrustedFiles) {
                                                   {"ZZZ_1.arj", "x"}});
     cExdIntake in(*exd);
     QAR& e = entry("KVIT.ARJ", envelope);
+    // The operator is told of the file that cannot be decrypted and of its answer.
+    ui.on("", "Файл не расшифрован PNO11234567_770120240131_000003.xml||Создан PB1 с кодом \"05\"|",
+          BtnOk, 1);
     EXPECT_EQ(scan(in, e), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("PB1_PNO11234567_770120240131_000003"), std::string::npos)
+        << ui.transcript();
     EXPECT_EQ(e.LTYPE, 15);
     EXPECT_EQ(e.FXML, 1);
     EXPECT_EQ(e.SZOKUD.view(), "440П -  архив.файл");

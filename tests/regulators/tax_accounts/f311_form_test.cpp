@@ -76,7 +76,19 @@ TEST_F(AccountsForm, TwoThousandAndOneMessagesMakeTwoTransportFiles) {
     const std::vector<std::string> names{g[0]->SZSTR, g[1]->SZSTR};
     const std::vector<std::string> transport{g[0]->SZFN, g[1]->SZFN};
 
+    ui.statusLog.clear();
     ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    // The status window shows the five steps of each group in their order.
+    std::vector<std::string> steps;
+    for (const std::string& l : ui.statusLog)
+        if (l.size() > 3 && l[l.find(": ") + 3] == '.')
+            steps.push_back(l.substr(l.find(": ") + 2));
+    const std::vector<std::string> five = {"1. Установка КА", "2. Шифрование",
+                                           "3. Создание тр. файлов", "4. Сохранение в базе",
+                                           "5. Перенос исходных файлов"};
+    std::vector<std::string> both = five;
+    both.insert(both.end(), five.begin(), five.end());
+    EXPECT_EQ(steps, both);
     for (std::size_t i = 0; i < 2; ++i) {
         const sfs::path out = dir / "out311" / transport[i];
         ASSERT_TRUE(sfs::exists(out)) << out;

@@ -114,29 +114,36 @@ TEST_F(FormTabsTest, ReportReceiptNoticeFollowsTheFormSetting) {
     k->SZDTMR = "20190502103015";
     k->FTEST = 1;
     EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
-    k->FTEST = 0;
-    k->ID_LIST = 6;
-    EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
     std::vector<tqEMail> all;
     mail.mLoad_eMailData(all, 0);
     EXPECT_TRUE(all.empty());
+    // The account names no sender: the notice is queued all the same (the agent sends it with
+    // the mail file's default sender, or refuses it).
+    k->FTEST = 0;
+    k->ID_LIST = 6;
+    k->ID_SENT = 10;
+    EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
+    mail.mLoad_eMailData(all, 0);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].D.ID_EMAILLIST, 2);
 
     k->ID_LIST = 5;
+    k->ID_SENT = 11;
     EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
     EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0); // the same event: no second
     mail.mLoad_eMailData(all, 0);
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].D.SZKEY.str(), "a:00000000011");
-    EXPECT_EQ(all[0].D.SZSUBJECT.str(), "Отчет ЦБ: Ф0409101 2019.05.01 принят");
-    EXPECT_NE(all[0].SZBODY.find("<tr><td>РНКО:</td><td><b>0254</b></td></tr>"), std::string::npos);
-    EXPECT_NE(all[0].SZBODY.find("<b>2019.05.02 10:30.15</b>"), std::string::npos);
-    EXPECT_EQ(all[0].SZBODY.find("Контрольная сумма:"), std::string::npos);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].D.SZKEY.str(), "a:00000000011");
+    EXPECT_EQ(all[1].D.SZSUBJECT.str(), "Отчет ЦБ: Ф0409101 2019.05.01 принят");
+    EXPECT_NE(all[1].SZBODY.find("<tr><td>РНКО:</td><td><b>0254</b></td></tr>"), std::string::npos);
+    EXPECT_NE(all[1].SZBODY.find("<b>2019.05.02 10:30.15</b>"), std::string::npos);
+    EXPECT_EQ(all[1].SZBODY.find("Контрольная сумма:"), std::string::npos);
     k->ID_SENT = 12;
     k->LCTRLSUM = 4711;
     EXPECT_EQ(h->mIntakeStep(IntakeStep::MailCB, k.get(), 0), 0);
     mail.mLoad_eMailData(all, 0);
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_NE(all[1].SZBODY.find("<tr><td>Контрольная сумма:</td><td><b>4711</b></td></tr>"),
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NE(all[2].SZBODY.find("<tr><td>Контрольная сумма:</td><td><b>4711</b></td></tr>"),
               std::string::npos);
 }
 
@@ -199,6 +206,182 @@ print('|', os.path.exists(os.path.join(sys.argv[1], '2.eml')), end='')
     EXPECT_NE(read.find("&lt;b&gt;"), std::string::npos) << "received values are escaped";
     EXPECT_NE(read.find(test::utf8(u8"ТипИнф:РЕШЕНПРИОСТ<br>")), std::string::npos);
     EXPECT_TRUE(read.size() > 5 && read.substr(read.size() - 5) == "False");
+}
+
+// F5 of a 440-P form's sent list mails the 365-P message kept for the chosen record at once,
+// through the section "365P" of the legacy mail file: plain text with its rows and the message,
+// or the rows with the message attached; without a sender the file is named and nothing goes
+// out, and a message of another kind is not mailed.
+TEST_F(FormTabsTest, SentListMailsTheKeptTaxMessageThroughTheLegacyMailFile) {
+    sfs::create_directories(dir / "mail");
+    test::PeerProcess sink = smtpSink(dir / "mail");
+    ASSERT_GT(sink.port(), 0);
+    const int32_t form = addForm(15, "440", "", {});
+    ZN_EXDSent s;
+    s.ID_List = form;
+    s.OKUD = "__R1770100001";
+    const int32_t sent = exd->journal().mAdd_EXDSent_Rec(s);
+    ASSERT_GT(sent, 0);
+    ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(
+                  sent, 6,
+                  "ТипИнф:РЕШЕНПРИОСТ\r\n@@@\r\nКодНО:7701\r\nНаимНП:ООО \"Ромашка\"\r\n"
+                  "КодОснов:1\r\nСумВзыск:1500.5\r\nОбстоят:недоимка\r\n",
+                  "RPO11234567_770120240131_000001"),
+              0);
+    const sfs::path ini = dir / "data" / "TQ_eMail_365p.ini";
+    sfs::create_directories(ini.parent_path());
+    auto press = [&](int32_t id) {
+        ExdActionContext c{*exd};
+        c.formId = form;
+        c.formType = 15;
+        c.id = id;
+        return exd->modules().runAction(ExdWindow::SentList, "EMail", c);
+    };
+    // No sender in the file: the file is named, nothing is sent.
+    test::writeFile(ini, "[365P]\r\nSMTPServer=127.0.0.1\r\nSMTPPort=" +
+                             std::to_string(sink.port()) + "\r\nRecipients=ops@example.org\r\n");
+    ui.on("", "365P", BtnOk, 1);
+    EXPECT_EQ(press(sent), 0);
+    EXPECT_NE(ui.boxes().back().text.find("TQ_eMail_365p.ini|365P"), std::string::npos)
+        << ui.transcript();
+    ui.on("SendMail", "Запись не выбрана", BtnOk, 1);
+    EXPECT_EQ(press(0), 0);
+    auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
+    ASSERT_NE(h, nullptr);
+    const std::string head = "[365P]\r\nFrom=tq@bank.example\r\nAuth=0\r\nSMTPServer=127.0.0.1\r\n"
+                             "SMTPPort=" + std::to_string(sink.port()) +
+                             "\r\nRecipients=ops@example.org\r\n";
+    test::writeFile(ini, head);
+    EXPECT_EQ(press(sent), 0);
+    test::writeFile(ini, head + "XMLasAttach=1\r\n");
+    EXPECT_EQ(h->mail().mSendMail_365P(sent), 0);
+    const std::string read = test::python(test::utf8(u8R"(
+import email, email.policy, os, sys
+for n in (1, 2):
+    m = email.message_from_binary_file(open(os.path.join(sys.argv[1], '%d.eml' % n), 'rb'),
+                                       policy=email.policy.default)
+    body = m.get_body(preferencelist=('plain',)).get_content().replace('\r', '').replace('\n', '/')
+    names = [p.get_filename() for p in m.iter_attachments()]
+    print(m['subject'], m['to'], body, names, sep='|')
+)"),
+                                          {(dir / "mail").string()});
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> l;
+        std::size_t at = 0;
+        for (std::size_t nl; (nl = read.find('\n', at)) != std::string::npos; at = nl + 1)
+            l.push_back(read.substr(at, nl - at));
+        return l;
+    }();
+    ASSERT_EQ(lines.size(), 2u) << read;
+    EXPECT_EQ(lines[0].substr(0, lines[0].find("|ID: ")),
+              test::utf8(u8"Решение о приостановлении/7701/Ромашка|ops@example.org"))
+        << lines[0];
+    EXPECT_NE(lines[0].find("|ID: " + std::to_string(sent) +
+                            test::utf8(u8"/Решение о приостановлении/Код налоговой:7701/"
+                                       u8"Клиент:ООО \"Ромашка\"//Причина: ")),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find(test::utf8(u8"Сумма: 1,500.50///Файл:RPO11234567_770120240131_000001"
+                                       u8".txt/ТипИнф:РЕШЕНПРИОСТ/")),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("|[]"), std::string::npos) << "no attachment";
+    EXPECT_NE(lines[1].find(test::utf8(u8"Клиент:ООО \"Ромашка\"//Причина: ")),
+              std::string::npos)
+        << lines[1];
+    EXPECT_EQ(lines[1].find(test::utf8(u8"Файл:")), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("['RPO11234567_770120240131_000001.txt']"), std::string::npos)
+        << lines[1];
+    // A message of another kind is not mailed.
+    const int32_t other = exd->journal().mAdd_EXDSent_Rec(s);
+    ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(other, 6, "ТипИнф:ПНО\r\n", "PNO1_1"), 0);
+    EXPECT_EQ(h->mail().mSendMail_365P(other), -2);
+    EXPECT_FALSE(sfs::exists(dir / "mail" / "3.eml"));
+
+    // Ctrl+E on a receipt of the main window queues its Bank of Russia notice and wakes the
+    // agent, which sends it.
+    ASSERT_EQ(sinkAccount(h->mail(), sink.port()), 1);
+    const int32_t report = addForm(1, "ЦБ", "", {});
+    ASSERT_EQ(exd->journal().mPutAF(1, report, "000000000100001ops@example.org", "Ext_gEMail"), 0);
+    auto k = std::make_unique<QKVT>();
+    k->LTYPE = 1;
+    k->ID_LIST = report;
+    k->ID_SENT = sent;
+    k->SZDESCR = "Ф0409101";
+    k->SZDTMO = "20190501";
+    k->SZSTATUS = "принят";
+    ExdActionContext c{*exd};
+    c.receipt = k.get();
+    h->agent().interval = std::chrono::milliseconds(200);
+    EXPECT_EQ(exd->modules().runAction(ExdWindow::Main, "Уведомление", c), 0);
+    h->agent().mStopWhenIdle();
+    const std::string third = test::python(test::utf8(u8R"(
+import email, email.policy, os, sys
+m = email.message_from_binary_file(open(os.path.join(sys.argv[1], '3.eml'), 'rb'),
+                                   policy=email.policy.default)
+print(m['subject'], end='')
+)"),
+                                           {(dir / "mail").string()});
+    EXPECT_EQ(third, test::utf8(u8"Отчет ЦБ: Ф0409101 2019.05.01 принят"));
+}
+
+// A Bank of Russia notice of an account that names no sender goes out with the mail file's
+// default sender; with none there it is refused (status 3), never sent with an empty sender,
+// and a notice that needs a sender is not queued.
+TEST_F(FormTabsTest, AnAccountWithoutASenderUsesTheDefaultOrIsRefused) {
+    sfs::create_directories(dir / "mail");
+    test::PeerProcess sink = smtpSink(dir / "mail");
+    ASSERT_GT(sink.port(), 0);
+    auto* h = exd->modules().handler<cExdTaxAccountsHandler>();
+    ASSERT_NE(h, nullptr);
+    auto& mail = h->mail();
+    ZN_EXD_eMailList acc;
+    acc.SZDESC = "Без адреса";
+    acc.SZSMTPSERVER = "127.0.0.1";
+    acc.SZSMTPPORT = std::to_string(sink.port());
+    ASSERT_EQ(mail.mUpdate_eMailList(acc, 1), 1);
+    mail.mCheckLoad_eMailList(1);
+    const int32_t form = addForm(1, "ЦБ", "", {});
+    ASSERT_EQ(exd->journal().mPutAF(1, form, "000000000100001ops@example.org", "Ext_gEMail"), 0);
+    auto k = std::make_unique<QKVT>();
+    k->LTYPE = 1;
+    k->ID_LIST = form;
+    k->SZDESCR = "Ф0409101";
+    k->SZDTMO = "20190501";
+    k->SZSTATUS = "принят";
+    auto& agent = h->agent();
+    agent.interval = std::chrono::milliseconds(200);
+    auto send = [&](int32_t sent) {
+        k->ID_SENT = sent;
+        EXPECT_EQ(mail.mAdd_CB(*k), 0);
+        agent.mStartMailAgent();
+        agent.mStopWhenIdle();
+        std::vector<tqEMail> all;
+        mail.mLoad_eMailData(all, 0);
+        return all.empty() ? tqEMail{} : all.back();
+    };
+    // No sender anywhere: refused.
+    tqEMail refused = send(1);
+    EXPECT_EQ(refused.D.LSTATUS, 3);
+    EXPECT_EQ(refused.D.SZRESULT.str(), "Не отправлено");
+    EXPECT_FALSE(sfs::exists(dir / "mail" / "1.eml"));
+    // A 550-P mail of the form needs a sender: nothing is queued.
+    EXPECT_EQ(mail.mAdd_FSFM550P(form, "AFN_1.arj", "x"), 0);
+    std::vector<tqEMail> all;
+    mail.mLoad_eMailData(all, 0);
+    EXPECT_EQ(all.size(), 1u);
+    // The mail file's default sender.
+    test::writeFile(dir / "data" / "TQ_eMail_365p.ini", "[365P]\r\nFrom=desk@bank.example\r\n");
+    tqEMail sentMail = send(2);
+    EXPECT_EQ(sentMail.D.LSTATUS, 2);
+    const std::string from = test::python(test::utf8(u8R"(
+import email, email.policy, os, sys
+m = email.message_from_binary_file(open(os.path.join(sys.argv[1], '1.eml'), 'rb'),
+                                   policy=email.policy.default)
+print(m['from'], end='')
+)"),
+                                          {(dir / "mail").string()});
+    EXPECT_EQ(from, "desk@bank.example");
 }
 
 } // namespace

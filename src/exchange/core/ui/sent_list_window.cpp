@@ -40,7 +40,7 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
     // Enter confirms the entry and moves on (the window's keyboard): the search runs then.
     connect(searchBox_, &QLineEdit::editingFinished, this,
             [this] { search(fromQs(searchBox_->text())); });
-    parse_ = lookup([this] { action("Поиск по имени файла 365-П"); });
+    parse_ = lookup([this] { searchByFileName(); });
 
     change_ = button("Изменить", [this] { editSelected(); });
     delete_ = button("Удалить", [this] { deleteSelected(); });
@@ -109,6 +109,30 @@ void SentListWindow::search(std::string_view okud) {
     }
     list_->select(pos);
     list_->setFocus();
+}
+
+void SentListWindow::searchByFileName() {
+    kit::Window ask("Введите имя файла по 365П", this);
+    auto* name = new QLineEdit(&ask);
+    name->setObjectName(u"FileName365"_qs);
+    name->setMaxLength(254);
+    ask.add(name);
+    ask.button("Да", [&ask] { ask.closeWith(1); });
+    ask.button("Отказ", [&ask] { ask.closeWith(0); });
+    if (ask.run() != 1)
+        return;
+    ExdActionContext c{exd_};
+    c.window = this;
+    c.formId = idList_;
+    c.formType = form_.lType;
+    c.fileName = fromQs(name->text());
+    std::string key;
+    c.answer = &key;
+    if (exd_.modules().runAction(ExdWindow::SentList, "Поиск по имени файла 365-П", c) ==
+        EXD_NOT_AVAILABLE)
+        return;
+    searchBox_->setText(qs(key));
+    search(key);
 }
 
 const ZN_EXDSent* SentListWindow::selected(std::string_view caption, bool updateRoutine) {

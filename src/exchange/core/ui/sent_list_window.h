@@ -23,6 +23,8 @@ public:
     void refresh();
     void setSort(int32_t choice);
     void search(std::string_view okud);
+    // "...": the key of a typed 365-P file name, taken by the tax-service module, is searched.
+    void searchByFileName();
     void deleteSelected();
     void editSelected();
     void printReceipts();

@@ -360,8 +360,12 @@ int cExdCustomsMake::mRunMake(Queue<tqCustomsSend>& list, int32_t reportDate, in
             if (const tqCustomsSend& r = list[f]; isDataRow(r))
                 members.push_back(
                     tqGroupMember{r.SZFN_VRB.str(), r.content, r.LFILEDATE, r.LFILETIME});
-        if (members.empty())
+        if (members.empty()) {
+            if (kind_.groupOfEmptyArchive)
+                exd_.journal().mAdd_EXDGF_Short(list[i].SZSTR.str() + kind_.groupSuffix,
+                                                reportDate, kind_.groupKind);
             continue;
+        }
         const int rc = handOver(list[i], members);
         if (rc == 0)
             journal(list, i, reportDate, formId, keyText);

@@ -75,6 +75,8 @@ struct CustomsMakeKind {
     bool vrbNames = true;
     // The group-file record of an archive: its name followed by this.
     std::string groupSuffix;
+    // An archive none of whose files is marked still gets its group-file record.
+    bool groupOfEmptyArchive = false;
     // The name the log gives the run refused by an outgoing file already there.
     std::string refusedName = "390P";
     // The box shown when the archive's signing key is not chosen.

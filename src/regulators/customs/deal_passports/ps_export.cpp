@@ -611,6 +611,7 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     kind.signKind = 6;
     kind.groupKind = 2;
     kind.groupSuffix = ".arj";
+    kind.groupOfEmptyArchive = true;
     kind.encrypt = [](const tqCustomsSend&) { return true; };
     kind.vrbNames = false;
     kind.fileAction = 1;

@@ -11,6 +11,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/common/plain_name.h"
@@ -206,8 +207,10 @@ struct Declarations {
         r.LSTATUS = 1;
         w.log("Сообщение от ФТС ГТД Буфер " + d.name, false);
         if (d.data.size() > kMaxDeclaration) {
-            w.log(" Резмер буффера слишком мал|pqAR.pqFTS_GTD_In.szBUFF|Необходимо " +
-                  std::to_string(d.data.size()));
+            const std::string size = "Резмер буффера слишком мал|pqAR.pqFTS_GTD_In.szBUFF|Необходимо " +
+                                     std::to_string(d.data.size());
+            w.log(" " + size);
+            message("", size);
         } else {
             r.SZBUFF = d.data;
             GFTS_GTD_DT g;
@@ -277,18 +280,25 @@ void notice(TransportWalk& w, TransportFile& f) {
         w.log(" имя архива в уведомлении не принято: " + arj);
         return;
     }
-    // The bank's archive is looked for in its dated archive folder; what was a debugging box
-    // is a log line.
+    // The bank's archive is looked for in its dated archive folder; the operator is told what
+    // was looked for and found (a run without a window logs the boxes).
     const int32_t report = dateOf8(chars(arj, 17, 24));
     std::string folder = trimmedText(exd.SZFTS_GTD_SAVEPATH.view()), dated;
     exd.mGetDatePath(folder, report, dated);
     const std::string path = fs::withBackslash(dated) + cutAtDot(arj) + "\\" + arj;
+    message("", "Исправленя - надо искать ARJ файл в архивной папке и взять его дату и время "
+                "создания| " +
+                    path);
     fs::Info info;
     if (!fs::stat(path, info).ok()) {
         w.log(" НЕ существует " + path);
+        message("", "НЕ существует " + path);
         return;
     }
     w.log(" Существует " + path);
+    message("", "Существует " + path + "|" + dateText(info.date, "@d06.", true) + "|" +
+                    dateText(info.time, "@t04", true) + "|Размер|" +
+                    std::to_string(int64_t(info.size) - 98) + "|" + std::to_string(uv.NREC));
     g = GGTD_DUMMY();
     g.LDATEREPORT = report;
     g.LDATEARJ = info.date;

@@ -296,4 +296,22 @@ int mHandle_qID(cEXD& exd, const Queue<tqGFPrint>& list, report::Report* pages) 
     return 0;
 }
 
+int mPrintGF(cEXD& exd, int32_t idGF) {
+    std::string printer;
+    int32_t copies = 1, preview = 1;
+    if (exd.mPrintSetupWindow("Печать группового файла", printer, copies, preview) != 1)
+        return 0;
+    Queue<tqGFPrint> q;
+    tqGFPrint e;
+    e.ID = idGF;
+    e.ID_TYPE = 1;
+    e.FHANDLE_EXT = 0;
+    e.FHANDLE_PRINT = 1;
+    e.SZPRINTER = printer;
+    e.LCOPY = copies;
+    e.LPREVIEW = preview;
+    q.add(e);
+    return mHandle_qID(exd, q);
+}
+
 } // namespace tq

@@ -15,4 +15,8 @@ class cEXD;
 // are shown in the print preview (or, with no window bound, handed to `pages` when given). 0.
 int mHandle_qID(cEXD& exd, const Queue<tqGFPrint>& list, report::Report* pages = nullptr);
 
+// cEXD.mPrintGF: one group file printed after the print options window "Печать группового
+// файла" (one copy, preview on); 0 when the options were cancelled.
+int mPrintGF(cEXD& exd, int32_t idGF);
+
 } // namespace tq

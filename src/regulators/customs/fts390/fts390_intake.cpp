@@ -5,6 +5,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/engine/intake/intake.h"
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -28,16 +29,17 @@ std::string checkText(std::string_view code) {
     return t ? t : "";
 }
 
-// Refused files are kept under the dated folder of the archive they came in.
+// Refused files are kept under the dated folder of the archive they came in; a notice's name
+// carries no date, and its files go under the day of the intake.
 std::string quarantineFolder(TransportWalk& w, std::string_view archiveName) {
     const std::string name = cutAtDot(archiveName);
     if (name.empty() || !fs::isPlainName(name) || name.find('~') != std::string::npos)
         return {};
-    const std::string base =
-        w.exd.mExpandTokens(w.exd.SZFTS_390P_SAVEPATH.view(), 0, 0, w.entry.LDATE_GF);
+    const int32_t day = w.entry.LDATE_GF != 0 ? w.entry.LDATE_GF : today();
+    const std::string base = w.exd.mExpandTokens(w.exd.SZFTS_390P_SAVEPATH.view(), 0, 0, day);
     if (trimmedText(base).empty())
         return {};
-    return fs::withBackslash(base) + dateText(w.entry.LDATE_GF, "@d10\\", true) + "\\" + name +
+    return fs::withBackslash(base) + dateText(day, "@d10\\", true) + "\\" + name +
            "\\Quarantine\\";
 }
 
@@ -149,8 +151,9 @@ TransportKind noticeKind(NoticeIntake& n) {
     k.prefix = "IZVTTUB";
     k.logTag = kNoticeScanner;
     k.nameParts = 8;
-    // IZVTTUB_AFT_<bank>_FTS0000_<date>_<number>: the notice on the bank's own archive.
-    k.bankPart = 2;
+    // IZVTTUB_AFT_<bank>_FTS0000_<date>_<number>: the notice on the bank's own archive. The
+    // bank names its archives by its BIC, so the name's bank part is no registration number and
+    // is not checked: the notice binds the sent records of the archive it names, or none.
     k.signKind = 1;
     k.otherMember = [](std::string_view, std::string_view part) {
         return " неожидаемо: " + std::string(part);
@@ -294,8 +297,8 @@ TransportKind archiveKind(ArchiveIntake& a) {
     k.prefix = "AFT";
     k.logTag = kFts390Tag;
     k.nameParts = 8;
-    // AFT_FTS0000_<bank>_<date>_<number>: from customs to the bank.
-    k.bankPart = 2;
+    // AFT_FTS0000_<bank>_<date>_<number>: from customs to the bank; its bank part is not
+    // checked either (customs' decisions are bound by their own keys).
     k.datePart = 3;
     k.gate = TransportGate::Whole;
     k.signKind = 5;

@@ -132,15 +132,8 @@ TbsvkSyncWindow::TbsvkSyncWindow(cExdTbsvkSync& sync, QWidget* parent)
     incomingArchives_ = &tab("Архивы входящие").list(s_.QGF_IN);
     archiveColumns(*incomingArchives_);
     incomingArchives_->onChoose([this](std::size_t pos) {
-        if (const tqTbsvkArchive* l = s_.QGF_IN.get(pos)) {
-            Queue<tqGFPrint> q;
-            tqGFPrint e;
-            e.ID = l->ID_GF;
-            e.ID_TYPE = 1;
-            e.FHANDLE_PRINT = 1;
-            q.add(e);
-            (void)mHandle_qID(s_.exd(), q);
-        }
+        if (const tqTbsvkArchive* l = s_.QGF_IN.get(pos))
+            (void)mPrintGF(s_.exd(), l->ID_GF);
     });
     sentColumns(tab("Входящие").list(s_.incoming));
     button(
@@ -164,13 +157,7 @@ void TbsvkSyncWindow::popupItem(int item, std::size_t row) {
         s_.act(row);
         archives_->refresh();
     } else if (item == 2) {
-        Queue<tqGFPrint> q;
-        tqGFPrint e;
-        e.ID = l->ID_GF;
-        e.ID_TYPE = 1;
-        e.FHANDLE_PRINT = 1;
-        q.add(e);
-        (void)mHandle_qID(s_.exd(), q);
+        (void)mPrintGF(s_.exd(), l->ID_GF);
     }
 }
 

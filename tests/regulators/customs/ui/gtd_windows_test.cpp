@@ -4,6 +4,7 @@
 // "Просмотр записи" of a deal-passport notice, whose "TBSVK" records it in the database and whose
 // "Закрыть" records nothing.
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "platform/clock.h"
 #include "platform/dyn.h"
@@ -24,6 +25,44 @@
 
 namespace tq {
 namespace {
+
+// The print options answered as `answer`, their titles kept; the report's texts kept.
+struct PrintOptions : ExdSentWindows {
+    int answer = 0;
+    std::vector<std::string> titles;
+    std::size_t pages = 0;
+    int mPrintSetupWindow(std::string_view title, std::string&, int32_t& copies,
+                          int32_t& preview) override {
+        titles.push_back(std::string(title) + " " + std::to_string(copies) + " " +
+                         std::to_string(preview));
+        return answer;
+    }
+    int mShowReport(const report::Report& r) override {
+        pages += r.pages.size();
+        return 0;
+    }
+    int mSentByForm(cEXD&, int32_t) override { return 0; }
+    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
+    int mSent_EI_Window(cEXD&) override { return 0; }
+    int mViewSent(cEXD&, int32_t) override { return 0; }
+    int mView_GF(cEXD&, int32_t) override { return 0; }
+    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
+        return 0;
+    }
+    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
+    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
+        return 0;
+    }
+    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
+                              std::string_view) override {
+        return 0;
+    }
+    std::string mSelectFolderWindow(std::string_view, std::string_view,
+                                    const std::vector<std::string>&, const std::vector<int32_t>&,
+                                    const std::vector<int32_t>&) override {
+        return {};
+    }
+};
 
 using namespace modules::customs;
 namespace sfs = std::filesystem;
@@ -82,6 +121,16 @@ TEST_F(GtdWindowsTest, SyncWindowComparesAndAddsAnArchive) {
                                    (dir / "tbsvk.sqlite").string()});
     EXPECT_EQ(r.out, "[('KESDT_1234_0000_20190307_001.ARJ', 4000)]\n");
     EXPECT_EQ(fromQs(list->model()->index(0, 2).data().toString()), "");
+    // "Печать" asks for the print options first; cancelled, nothing is printed.
+    PrintOptions options;
+    ExdSentWindows* old = cEXD::setSentWindows(&options);
+    w.popupItem(2, 1);
+    options.answer = 1;
+    w.popupItem(2, 1);
+    cEXD::setSentWindows(old);
+    EXPECT_EQ(options.titles, (std::vector<std::string>{"Печать группового файла 1 1",
+                                                        "Печать группового файла 1 1"}));
+    EXPECT_EQ(options.pages, 1u);
     w.grab().save(QString::fromStdString((dir / "tbsvk_sync.png").string()));
 }
 
