@@ -127,10 +127,6 @@ public:
     static std::string decodeEntities(std::string_view s);
     static std::string encodeText(std::string_view s);
     static std::string encodeAttr(std::string_view s);
-    // Appends a plain value escaped for element text ("&", "<", ">") or for an attribute ("&",
-    // "<", '"'), its CP1251 bytes converted to UTF-8 when `utf8`; the runs of bytes that stay as
-    // they are go over in one append each.
-    static void appendEscaped(std::string& out, std::string_view s, bool attr, bool utf8 = false);
 
     // ---- Trace -------------------------------------------------------------------------------
     int mOpenLog();

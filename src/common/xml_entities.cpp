@@ -133,50 +133,19 @@ std::string cXML::decodeEntities(std::string_view s) {
     return out;
 }
 
-void cXML::appendEscaped(std::string& out, std::string_view s, bool attr, bool utf8) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const char* ref = nullptr;
-        switch (c) {
-        case '&':
-            ref = "&amp;";
-            break;
-        case '<':
-            ref = "&lt;";
-            break;
-        case '>':
-            ref = attr ? nullptr : "&gt;";
-            break;
-        case '"':
-            ref = attr ? "&quot;" : nullptr;
-            break;
-        default:
-            break;
-        }
-        if (!ref && !(utf8 && c >= 0x80))
-            continue;
-        out.append(s.data() + from, i - from);
-        from = i + 1;
-        if (ref)
-            out += ref;
-        else
-            appendUtf8(out, cp1251ToUnicode(c));
-    }
-    out.append(s.data() + from, s.size() - from);
-}
-
 std::string cXML::encodeText(std::string_view v) {
-    std::string s;
-    s.reserve(v.size());
-    appendEscaped(s, v, false);
+    std::string s(v);
+    encodeChar(s, '&', "&amp;");
+    encodeChar(s, '<', "&lt;");
+    encodeChar(s, '>', "&gt;");
     return s;
 }
 
 std::string cXML::encodeAttr(std::string_view v) {
-    std::string s;
-    s.reserve(v.size());
-    appendEscaped(s, v, true);
+    std::string s(v);
+    encodeChar(s, '&', "&amp;");
+    encodeChar(s, '<', "&lt;");
+    encodeChar(s, '"', "&quot;");
     return s;
 }
 

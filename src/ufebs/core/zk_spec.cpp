@@ -1,7 +1,5 @@
 #include "ufebs/core/zk_spec.h"
 
-#include "common/xml.h"
-
 #include "platform/codepage.h"
 #include "platform/decimal.h"
 #include "platform/text_trim.h"
@@ -86,6 +84,41 @@ bool valueSet(const void* rec, const ValRef& v) {
     if (isText(v.kind))
         return textSet(textOf(rec, v), v.elem);
     return wholeOf(rec, v) != 0;
+}
+
+// Appends a plain value escaped for an attribute or for element text, converted to UTF-8 when
+// asked. The runs of bytes that stay as they are go over in one append each.
+void appendEscaped(std::string& out, std::string_view s, bool attr, bool utf8) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const char* ref = nullptr;
+        switch (c) {
+        case '&':
+            ref = "&amp;";
+            break;
+        case '<':
+            ref = "&lt;";
+            break;
+        case '>':
+            ref = attr ? nullptr : "&gt;";
+            break;
+        case '"':
+            ref = attr ? "&quot;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (!ref && !(utf8 && c >= 0x80))
+            continue;
+        out.append(s.data() + from, i - from);
+        from = i + 1;
+        if (ref)
+            out += ref;
+        else
+            appendUtf8(out, cp1251ToUnicode(c));
+    }
+    out.append(s.data() + from, s.size() - from);
 }
 
 bool plain(std::string_view s) {
@@ -325,7 +358,7 @@ struct Builder {
                     return false;
             }
             out += op.open;
-            cXML::appendEscaped(out, s, attr, op.utf8);
+            appendEscaped(out, s, attr, op.utf8);
             out += op.close;
             return true;
         }
@@ -434,7 +467,7 @@ bool ZkText::build(void* rec, std::string& out, cUFEBC* log) const {
     zktext::Builder b{out, {}};
     out += root_->open;
     out += " xmlns:n1=\"";
-    cXML::appendEscaped(out, std::string_view(ns, strnlen(ns, nsCap_ - 1)), true);
+    zktext::appendEscaped(out, std::string_view(ns, strnlen(ns, nsCap_ - 1)), true, false);
     out += '"';
     for (const Op& a : root_->attrs)
         b.value(a, rec, false);
