@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ struct EdFrameGroup {
     std::vector<EdFrameButton> buttons;
     EdFrameList list;
     bool answer = false; // the answer group: hidden and disabled in mode 2
+    // A check box below the rows ("" none): its tip, and the state the group's buttons read.
+    std::string check;
+    std::string checkHint;
+    std::shared_ptr<bool> checked;
 
     EdFrameGroup& row(std::string label, std::string value, std::string hint = {}) {
         rows.push_back({std::move(label), std::move(value), std::move(hint)});

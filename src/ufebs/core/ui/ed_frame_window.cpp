@@ -127,6 +127,15 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
         t->setMinimumHeight(90);
         v->addWidget(t);
     }
+    if (!g.check.empty() && g.checked) {
+        auto* cb = new QCheckBox(qs(g.check), box);
+        cb->setChecked(*g.checked);
+        if (!g.checkHint.empty())
+            cb->setToolTip(qs(g.checkHint));
+        std::shared_ptr<bool> state = g.checked;
+        QObject::connect(cb, &QCheckBox::toggled, cb, [state](bool on) { *state = on; });
+        v->addWidget(cb);
+    }
     if (!g.buttons.empty()) {
         auto* row = new QHBoxLayout();
         row->addStretch(1);

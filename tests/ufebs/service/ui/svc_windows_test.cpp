@@ -20,6 +20,7 @@
 #include "ufebs/service/ui/ed243v2_dialog.h"
 #include "ufebs/service/ui/svc_dialogs.h"
 #include "ufebs/workplace/ed244_answer.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
 #include "support/bound_windows.h"
@@ -284,6 +285,116 @@ TEST_F(ServiceWindows, Ed374HandOverCarriesTheDayAndBothLists) {
             b.run();
     EXPECT_EQ(host->command, 0);
     registerUfebsHooks(before);
+}
+
+// The ED274's InitialED: with "Загружать опердень" clear, "Просмотр" shows the day's ED273 of
+// that InitialED listing the payments every ED274 of the same InitialED answers (and no other);
+// an InitialED no row of "На оплату" names goes to the view by reference, which finds nothing.
+TEST_F(ServiceWindows, Ed274InitialEdShowsItsPackageWithTheAnsweredPayments) {
+    EdDayList* l = u.PQ("ED274");
+    ASSERT_TRUE(l && l->records() == 1);
+    const gED274 first = *static_cast<const gED274*>(l->at(1));
+    ASSERT_EQ(first.GINITIALED.EDNO, 273);
+    // A second answer to the same package, for another payment; a third for another package.
+    gED274 second = first;
+    second.EDNO += 1;
+    second.GEDREFID.EDNO = 301;
+    second.GED11_ = tqED1__{};
+    l->add(&second);
+    gED274 third = first;
+    third.EDNO += 2;
+    third.GEDREFID.EDNO = 302;
+    third.GINITIALED.EDNO = 999;
+    third.GED11_ = tqED1__{};
+    l->add(&third);
+    ASSERT_EQ(edTree(u).mFillList113_114(), 0);
+
+    EdFrameModel m = model("ED274", 0);
+    const EdFrameGroup* initial = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (g.title == "Идентификаторы исходного запроса ЭСИД - InitialED")
+                initial = &g;
+    ASSERT_NE(initial, nullptr);
+    EXPECT_EQ(initial->check, "Загружать опердень");
+    EXPECT_EQ(initial->checkHint,
+              "Если надо, то загружать день,\r\nа не брать из кэша\r\nТолько, если надо печатать "
+              "документ");
+    ASSERT_TRUE(initial->checked);
+    EXPECT_FALSE(*initial->checked);
+    ASSERT_EQ(initial->buttons.size(), 1u);
+    EXPECT_EQ(initial->buttons[0].hint, "Просмотр ED273 - исходного пакета");
+    {
+        EdFrameWindow w(m);
+        w.show();
+        shot(&w, "h75b_ed274_initialed");
+        // The window's check box drives the state the button reads.
+        QCheckBox* box = nullptr;
+        for (QCheckBox* c : w.findChildren<QCheckBox*>())
+            if (c->text() == qs("Загружать опердень"))
+                box = c;
+        ASSERT_NE(box, nullptr);
+        box->setChecked(true);
+        EXPECT_TRUE(*initial->checked);
+        box->setChecked(false);
+        EXPECT_FALSE(*initial->checked);
+    }
+
+    struct Catch : EdFrameWindows {
+        std::vector<EdFrameModel> seen;
+        int viewFrame(const EdFrameModel& mm) override {
+            seen.push_back(mm);
+            return 0;
+        }
+    } c;
+    EdFrameWindows* before = setEdFrameWindows(&c);
+    initial->buttons[0].run();
+    setEdFrameWindows(before);
+    ASSERT_EQ(c.seen.size(), 1u);
+    const EdFrameModel& pkg = c.seen[0];
+    EXPECT_EQ(pkg.title.rfind("ED273", 0), 0u);
+    const EdFrameGroup* pays = nullptr;
+    for (const auto& tab : pkg.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty())
+                pays = &g;
+    ASSERT_NE(pays, nullptr);
+    // Largest first: the ED114 of 300.00 and the ED113 of 500.00 the two ED274 answer.
+    ASSERT_EQ(pays->list.rows.size(), 2u);
+    EXPECT_EQ(pays->list.rows[0][0], "113");
+    EXPECT_EQ(pays->list.rows[0][1], "301");
+    EXPECT_EQ(pays->list.rows[1][0], "114");
+    EXPECT_EQ(pays->list.rows[1][1], "303");
+    const std::vector<tqED1__> rows = svcInitialED274Rows(u, first);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const tqED1__& e : rows) {
+        EXPECT_EQ(e.SZPARENT_EDTYPE.str(), "ED273");
+        EXPECT_EQ(e.GPARENT_REF.EDNO, 273);
+        EXPECT_EQ(e.GPARENT_REF.EDAUTHOR.view(), first.GINITIALED.EDAUTHOR.view());
+    }
+    {
+        EdFrameWindow w(pkg);
+        w.show();
+        shot(&w, "h75b_ed273_of_ed274");
+    }
+
+    // The third lists its own package's payment only.
+    const std::vector<tqED1__> own = svcInitialED274Rows(u, third);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].EDNO, 302);
+    // No row names a stray InitialED: the view by reference is asked and finds nothing.
+    gED274 stray = first;
+    stray.GINITIALED.EDNO = 998;
+    EXPECT_TRUE(svcInitialED274Rows(u, stray).empty());
+    c.seen.clear();
+    before = setEdFrameWindows(&c);
+    svcViewInitialED274(u, stray, false);
+    // An InitialED without a number shows nothing at all.
+    gED274 none = first;
+    none.GINITIALED = gEDRef{};
+    EXPECT_EQ(svcViewInitialED274(u, none, false), 0);
+    setEdFrameWindows(before);
+    EXPECT_TRUE(c.seen.empty());
 }
 
 TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
