@@ -53,6 +53,9 @@ struct EdFrameList {
     // the popup texts are ("Показать|~Пакет"; empty: no menu), and the item chosen (from 1).
     std::function<std::string(std::size_t)> popup;
     std::function<void(std::size_t, int)> onPopup;
+    // A tree in place of the table when set: each row's level (1 a top node), the row a child
+    // of the nearest row above of a lower level; a negative level is the node shown collapsed.
+    std::vector<int> levels;
 };
 
 struct EdFrameGroup {

@@ -826,13 +826,16 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
         return row;
     };
     for (const tqTUInfo& o : r.PQTUINFO) {
+        // An office is a top node shown collapsed; its participants, then their BIC and
+        // account rows, below it.
         t.list.rows.push_back(node("ТУ " + o.TUCODE.str() + " " + o.NAME.str(),
                                    o.PARTICIPATION.str(), o.SZPARTICIPATION.str(), o.ID_PARENT,
                                    o.ID, o.ID_FILE, ""));
+        t.list.levels.push_back(-1);
         for (const tqCustomerInfo& c : o.CUSTOMERS) {
             const gAdditionalConditions& a = c.GADDITIONALCONDITIONS;
             std::vector<std::string> row =
-                node("    " + c.NAME.str(), c.MEMBERTYPE.str(), c.SZMEMBERTYPE.str(), c.ID_PARENT,
+                node(c.NAME.str(), c.MEMBERTYPE.str(), c.SZMEMBERTYPE.str(), c.ID_PARENT,
                      c.ID, c.ID_FILE, c.REASONADDTEXT.str());
             const std::string cells[] = {c.OURBIC.str(),
                                          c.OCBIC.str(),
@@ -869,21 +872,24 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
             for (std::size_t k = 0; k < std::size(cells); ++k)
                 row[3 + k] = cells[k];
             t.list.rows.push_back(std::move(row));
+            t.list.levels.push_back(2);
             for (const tqListBIC& b : c.BICS)
                 t.list.rows.push_back(
-                    node("        " + b.BIC.str(), "", "", b.ID_PARENT, 0, b.ID_FILE,
+                    node(b.BIC.str(), "", "", b.ID_PARENT, 0, b.ID_FILE,
                          "Информация о БИК ПУР, в отношении которых применяется двусторонний "
                          "лимит."));
             for (const tqListAcc& x : c.ACCS)
-                t.list.rows.push_back(node("        " + x.ACC.str(), "", "", x.ID_PARENT, 0,
+                t.list.rows.push_back(node(x.ACC.str(), "", "", x.ID_PARENT, 0,
                                            x.ID_FILE,
                                            "Список счетов. Заполняется для ОУР и АУР-клиента, гн "
                                            "явлвющегося КО"));
             for (const tqListAccBrf& x : c.ACCBRFS)
-                t.list.rows.push_back(node("        " + x.ACCBRF.str(), "", "", x.ID_PARENT, 0,
+                t.list.rows.push_back(node(x.ACCBRF.str(), "", "", x.ID_PARENT, 0,
                                            x.ID_FILE,
                                            "Балансовый счет ОУР или балансовый счет АУР – "
                                            "структурного подразделения Банка России."));
+            // Its BIC and account rows are the participant's children.
+            t.list.levels.resize(t.list.rows.size(), 3);
         }
     }
     const int32_t fileId = r.GFILEPOS.ID;

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -593,6 +594,61 @@ TEST_F(ServiceWindows, ParticipantTreeShowsEveryColumnWithItsCodeTexts) {
     EXPECT_EQ(p[column("Вид Ограничения участия")], "Полное ограничение");
     EXPECT_EQ(p[column("ID_Parent")], "1");
     EXPECT_EQ(p[column("ID")], "1");
+}
+
+// The directory is a tree: each office a top node shown collapsed, its participants under it
+// and each participant's BIC and account rows under the participant; a window opens with the
+// offices closed and shows the participants when an office is opened.
+TEST_F(ServiceWindows, ParticipantTreeNestsOfficesParticipantsAndTheirRows) {
+    const EdFrameModel m = model("ED374", 0);
+    const gED374& d = u.PQof<gED374>("ED374")->front();
+    const EdFrameList* tree = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty() && g.list.heads[0] == "ТУ")
+                tree = &g.list;
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->levels.size(), tree->rows.size());
+    std::size_t offices = 0, participants = 0, below = 0;
+    for (int l : tree->levels) {
+        offices += l == -1;
+        participants += l == 2;
+        below += l == 3;
+    }
+    ASSERT_FALSE(d.PQTUINFO.empty());
+    EXPECT_EQ(offices, d.PQTUINFO.size());
+    std::size_t wantParticipants = 0, wantBelow = 0;
+    for (const tqTUInfo& o : d.PQTUINFO)
+        for (const tqCustomerInfo& c : o.CUSTOMERS) {
+            ++wantParticipants;
+            wantBelow += c.BICS.size() + c.ACCS.size() + c.ACCBRFS.size();
+        }
+    EXPECT_EQ(participants, wantParticipants);
+    EXPECT_EQ(below, wantBelow);
+    EXPECT_GT(below, 0u);
+    EXPECT_EQ(tree->levels.front(), -1);
+    // The node texts stand without indentation: the tree shows the depth.
+    EXPECT_EQ(tree->rows[1][0].rfind(" ", 0), std::string::npos);
+
+    EdFrameWindow w(m);
+    w.show();
+    QTreeWidget* t = w.findChild<QTreeWidget*>();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(t->topLevelItemCount()), offices);
+    QTreeWidgetItem* office = t->topLevelItem(0);
+    EXPECT_FALSE(office->isExpanded());
+    EXPECT_EQ(office->text(0), qs(tree->rows[0][0]));
+    ASSERT_GT(office->childCount(), 0);
+    QTreeWidgetItem* withRows = nullptr;
+    for (int i = 0; i < office->childCount(); ++i)
+        if (office->child(i)->childCount() > 0)
+            withRows = office->child(i);
+    ASSERT_NE(withRows, nullptr);
+    EXPECT_TRUE(withRows->isExpanded());
+    EXPECT_EQ(withRows->child(0)->childCount(), 0);
+    shot(&w, "h75b_ed374_tree_collapsed");
+    office->setExpanded(true);
+    shot(&w, "h75b_ed374_tree_open");
 }
 
 // The clarification prints: their heads and the details their presence bits name; the payment
