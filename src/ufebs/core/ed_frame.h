@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,9 @@ struct EdFrameList {
     // the popup texts are ("Показать|~Пакет"; empty: no menu), and the item chosen (from 1).
     std::function<std::string(std::size_t)> popup;
     std::function<void(std::size_t, int)> onPopup;
+    // A tree in place of the table when set: each row's level (1 a top node), the row a child
+    // of the nearest row above of a lower level; a negative level is the node shown collapsed.
+    std::vector<int> levels;
 };
 
 struct EdFrameGroup {
@@ -60,6 +64,10 @@ struct EdFrameGroup {
     std::vector<EdFrameButton> buttons;
     EdFrameList list;
     bool answer = false; // the answer group: hidden and disabled in mode 2
+    // A check box below the rows ("" none): its tip, and the state the group's buttons read.
+    std::string check;
+    std::string checkHint;
+    std::shared_ptr<bool> checked;
 
     EdFrameGroup& row(std::string label, std::string value, std::string hint = {}) {
         rows.push_back({std::move(label), std::move(value), std::move(hint)});

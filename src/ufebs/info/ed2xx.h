@@ -12,6 +12,7 @@
 #include "platform/report.h"
 #include "ufebs/core/ed_link.h"
 #include "ufebs/core/ufebs_blocks.h"
+#include "ufebs/core/ufebs_day.h"
 
 #include <cstdint>
 #include <string>
@@ -188,6 +189,9 @@ struct gED274 {
     gEDRef GINITIALED;
     gEDRef GEDREFID;
     TQ_ED2XX_TAIL;
+    // The list row of the payment EDRefID names, from the day index of its date when read
+    // (empty when it is not found there).
+    tqED1__ GED11_;
 };
 struct gED275 {
     TQ_ED2XX_HEAD;

@@ -5,6 +5,7 @@
 
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/info/info_frame.h"
+#include "ufebs/workplace/day_index.h"
 
 namespace tq {
 
@@ -260,6 +261,47 @@ const EdTable& tED244_v2() {
     return t;
 }
 
+namespace {
+
+// Right after EDRefID: the payment it names, from the day index of its date. A payment whose
+// file is being read for this lookup is not looked up again (a file naming itself would never
+// end).
+void ed274Order(cUFEBC& u, void* rec) {
+    static thread_local bool reading = false;
+    gED274& r = *static_cast<gED274*>(rec);
+    r.GED11_ = tqED1__{};
+    if (r.GEDREFID.EDNO == 0 || reading)
+        return;
+    reading = true;
+    tqED1__ found;
+    if (DayIndex(u).mFindEDInDayIndex(r.GEDREFID.EDAUTHOR.view(), r.GEDREFID.EDDATE,
+                                      r.GEDREFID.EDNO, found) == 0 &&
+        found.EDNO != 0)
+        r.GED11_ = std::move(found);
+    reading = false;
+}
+
+// The summary of that payment by name ("GED11_/ED_TYPE"), never read from nor written to the
+// message.
+const EdTable& tED274Order() {
+    using T = tqED1__;
+    constexpr uint16_t kept = EDF_NOREAD | EDF_NOWRITE;
+    auto k = [](EdRow&& r) {
+        r.flags |= kept;
+        return std::move(r);
+    };
+    static const EdTable t = edTable<T>(
+        "GED11_", {k(ED_ROW(T, ED_TYPE, "ED_TYPE", Whole)), k(ED_ROW(T, EDNO, "EDNO", Whole)),
+                   k(ED_ROW(T, EDDATE, "EDDATE", Date)), k(ED_ROW(T, EDAUTHOR, "EDAUTHOR", Text)),
+                   k(ED_ROW(T, SUM, "SUM", Amount)), k(ED_ROW(T, ACCDOCNO, "ACCDOCNO", Whole)),
+                   k(ED_ROW(T, ACCDOCDATE, "ACCDOCDATE", Date)),
+                   k(ED_ROW(T, PAYERPERSONALACC, "PAYERPERSONALACC", Text)),
+                   k(ED_ROW(T, PAYEEPERSONALACC, "PAYEEPERSONALACC", Text))});
+    return t;
+}
+
+} // namespace
+
 const EdTable& tED274() {
     using T = gED274;
     static const EdTable t = infoTable<T>(
@@ -268,7 +310,12 @@ const EdTable& tED274() {
                   ED_ROW(T, ACPTDATE, "AcptDate", Date), SIG(T),
                   ED_ROW(T, ANNOTATION, "Annotation", Text).elem().F(),
                   ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
-                  ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID"))});
+                  ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")).then(&ed274Order),
+                  [] {
+                      EdRow r = ED_BLOCK(T, GED11_, "GED11_", tED274Order());
+                      r.flags |= EDF_NOREAD | EDF_NOWRITE;
+                      return r;
+                  }()});
     return t;
 }
 

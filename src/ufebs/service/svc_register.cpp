@@ -15,6 +15,7 @@
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/ed244_answer.h"
+#include "ufebs/workplace/day_instances.h"
 #include "ufebs/workplace/ed274_report.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_actions.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tq {
@@ -646,8 +648,33 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
         .row("Annotation:", r.ANNOTATION.str());
     replyGroup(u, m, r.GREPLY);
     historyButton(u, m, "ED274", keyOf(r));
-    refGroup(u, m, "Идентификаторы исходного запроса ЭСИД - InitialED", r.GINITIALED);
-    refGroup(u, m, "Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID ", r.GEDREFID);
+    EdFrameGroup& initial = m.group("Идентификаторы исходного запроса ЭСИД - InitialED");
+    initial.row("EDNo:", registerNum(r.GINITIALED.EDNO))
+        .row("EDDate:", infoDmy(r.GINITIALED.EDDATE))
+        .row("EDAuthor:", r.GINITIALED.EDAUTHOR.str());
+    initial.check = "Загружать опердень";
+    initial.checkHint =
+        "Если надо, то загружать день,\r\nа не брать из кэша\r\nТолько, если надо печатать документ";
+    initial.checked = std::make_shared<bool>(false);
+    {
+        const gED274 copy = r;
+        std::shared_ptr<bool> load = initial.checked;
+        initial.button(
+            "Просмотр", [&u, copy, load] { svcViewInitialED274(u, copy, *load); },
+            "Просмотр ED273 - исходного пакета");
+    }
+    const gEDRef ref = r.GEDREFID;
+    m.group("Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID ")
+        .row("EDNo:", registerNum(ref.EDNO))
+        .row("EDDate:", infoDmy(ref.EDDATE))
+        .row("EDAuthor:", ref.EDAUTHOR.str())
+        .button(
+            "Просмотр",
+            [&u, ref] {
+                if (ref.EDNO != 0)
+                    DayInstances(u).mViewEDInDay(ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO);
+            },
+            "Просмотр  ED113 или ED114");
     const gEDRef key = keyOf(r);
     m.buttons.push_back({"Печать", "", [&u, key] {
                              Ed274Report::mPrintED274(u, key.EDNO, key.EDDATE, key.EDAUTHOR.view());
@@ -799,13 +826,16 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
         return row;
     };
     for (const tqTUInfo& o : r.PQTUINFO) {
+        // An office is a top node shown collapsed; its participants, then their BIC and
+        // account rows, below it.
         t.list.rows.push_back(node("ТУ " + o.TUCODE.str() + " " + o.NAME.str(),
                                    o.PARTICIPATION.str(), o.SZPARTICIPATION.str(), o.ID_PARENT,
                                    o.ID, o.ID_FILE, ""));
+        t.list.levels.push_back(-1);
         for (const tqCustomerInfo& c : o.CUSTOMERS) {
             const gAdditionalConditions& a = c.GADDITIONALCONDITIONS;
             std::vector<std::string> row =
-                node("    " + c.NAME.str(), c.MEMBERTYPE.str(), c.SZMEMBERTYPE.str(), c.ID_PARENT,
+                node(c.NAME.str(), c.MEMBERTYPE.str(), c.SZMEMBERTYPE.str(), c.ID_PARENT,
                      c.ID, c.ID_FILE, c.REASONADDTEXT.str());
             const std::string cells[] = {c.OURBIC.str(),
                                          c.OCBIC.str(),
@@ -842,21 +872,24 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
             for (std::size_t k = 0; k < std::size(cells); ++k)
                 row[3 + k] = cells[k];
             t.list.rows.push_back(std::move(row));
+            t.list.levels.push_back(2);
             for (const tqListBIC& b : c.BICS)
                 t.list.rows.push_back(
-                    node("        " + b.BIC.str(), "", "", b.ID_PARENT, 0, b.ID_FILE,
+                    node(b.BIC.str(), "", "", b.ID_PARENT, 0, b.ID_FILE,
                          "Информация о БИК ПУР, в отношении которых применяется двусторонний "
                          "лимит."));
             for (const tqListAcc& x : c.ACCS)
-                t.list.rows.push_back(node("        " + x.ACC.str(), "", "", x.ID_PARENT, 0,
+                t.list.rows.push_back(node(x.ACC.str(), "", "", x.ID_PARENT, 0,
                                            x.ID_FILE,
                                            "Список счетов. Заполняется для ОУР и АУР-клиента, гн "
                                            "явлвющегося КО"));
             for (const tqListAccBrf& x : c.ACCBRFS)
-                t.list.rows.push_back(node("        " + x.ACCBRF.str(), "", "", x.ID_PARENT, 0,
+                t.list.rows.push_back(node(x.ACCBRF.str(), "", "", x.ID_PARENT, 0,
                                            x.ID_FILE,
                                            "Балансовый счет ОУР или балансовый счет АУР – "
                                            "структурного подразделения Банка России."));
+            // Its BIC and account rows are the participant's children.
+            t.list.levels.resize(t.list.rows.size(), 3);
         }
     }
     const int32_t fileId = r.GFILEPOS.ID;
@@ -1250,6 +1283,76 @@ void registerUfebsServiceB() {
         };
     // The ED242 list creation reads the day's ED241 requisites.
     setEd241ListSource(&requisites);
+}
+
+// ---- "Просмотр ED273 - исходного пакета" of an ED274 ----------------------------------------
+
+namespace {
+
+bool sameRef(const gEDRef& a, const gEDRef& b) {
+    return a.EDNO == b.EDNO && a.EDDATE == b.EDDATE && a.EDAUTHOR.view() == b.EDAUTHOR.view();
+}
+
+// The payment an ED274 of the day answers: its own copy, else the day's ED113/ED114 it names.
+const tqED1__* initialOrderOf(cUFEBC& u, const gED274& e) {
+    if (e.GED11_.EDNO != 0 && e.GED11_.SZBUFFER)
+        return &e.GED11_;
+    if (u.PQED11_)
+        for (const tqED1__& p : *u.PQED11_)
+            if (p.SZBUFFER && sameRef(keyOf(p), e.GEDREFID))
+                return &p;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<tqED1__> svcInitialED274Rows(cUFEBC& u, const gED274& r) {
+    std::vector<tqED1__> rows;
+    EdDayList* l = u.PQ("ED274");
+    if (!l || r.GINITIALED.EDNO == 0)
+        return rows;
+    for (const tq113_114& row : edTree(u).PQ113_114) {
+        if (row.SZTYPE.view() != "274" || row.PTR < 1 ||
+            static_cast<std::size_t>(row.PTR) > l->records())
+            continue;
+        const auto& e = *static_cast<const gED274*>(l->at(static_cast<std::size_t>(row.PTR)));
+        if (!sameRef(e.GINITIALED, r.GINITIALED))
+            continue;
+        const tqED1__* p = initialOrderOf(u, e);
+        if (!p || (p->ED_TYPE != 113 && p->ED_TYPE != 114))
+            continue;
+        tqED1__ made;
+        made.ED_TYPE = p->ED_TYPE;
+        made.SZBUFFER = p->SZBUFFER;
+        PaymentList::mEPD_FillListRow(u, made, r.GINITIALED);
+        made.GFILEPOS = p->GFILEPOS;
+        made.SZPARENT_EDTYPE = "ED273";
+        rows.push_back(std::move(made));
+    }
+    return rows;
+}
+
+int svcViewInitialED274(cUFEBC& u, const gED274& r, bool loadDay) {
+    const gEDRef& ref = r.GINITIALED;
+    if (ref.EDNO == 0)
+        return 0;
+    auto byRef = [&] { return u.mViewED_ByRef(ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO); };
+    if (loadDay)
+        return byRef();
+    std::vector<tqED1__> rows = svcInitialED274Rows(u, r);
+    const EdType* t = edRegistry().find("ED273");
+    EdDayList* l = u.PQ("ED273");
+    if (rows.empty() || !t || !t->view || !l)
+        return byRef();
+    for (std::size_t i = 1; i <= l->records(); ++i) {
+        const auto& p = *static_cast<const gED273*>(l->at(i));
+        if (!sameRef(keyOf(p), ref))
+            continue;
+        gED273 shown = p;
+        shown.PAYMENTS = std::move(rows);
+        return t->view(u, &shown, 0);
+    }
+    return byRef();
 }
 
 } // namespace tq

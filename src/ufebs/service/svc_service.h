@@ -96,6 +96,15 @@ int svcAnswerED275(cUFEBC& u, const gED275& recall, int infoCode);
 // "Создание ED274" for a payment of the day (ED113 or ED114 of an ED273). The hand-over's
 // result; 0 nothing created.
 int svcCreateED274(cUFEBC& u, const gEDRef& payment);
+// "Просмотр ED273 - исходного пакета" of an ED274. With `loadDay` the InitialED is shown by
+// reference (its day loaded when it must be). Without it the day's rows "274" of "На оплату"
+// whose ED274 has the same InitialED give the payments: the day's ED273 of that InitialED is
+// shown with them in mode 0; when no row matches, or that ED273 is not in the day, it is shown
+// by reference. The window's result; 0 when the InitialED has no EDNo.
+int svcViewInitialED274(cUFEBC& u, const gED274& r, bool loadDay);
+// The payment rows that window lists (ED_TYPE 113 or 114, their parent the InitialED, parent
+// type "ED273").
+std::vector<tqED1__> svcInitialED274Rows(cUFEBC& u, const gED274& r);
 // "Создание ED243 v2": from scratch or prefilled from `from`; `fields`, when given, are the
 // field list's rows (label, value) of a request handed over, else the list takes the payment's
 // numbers from its day. The hand-over's result; 0 nothing created; 1 after "День не загружен".

@@ -5,6 +5,7 @@
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
+#include <QTreeWidget>
 #include <QColor>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,6 +45,38 @@ QPushButton* pushButton(const EdFrameButton& b, QWidget* parent) {
     return p;
 }
 
+// A list with levels as a tree: every row under the nearest row above it of a lower level,
+// the nodes of a negative level shown collapsed, the others open.
+QTreeWidget* addTree(const EdFrameList& list, QWidget* box) {
+    auto* t = new QTreeWidget(box);
+    t->setColumnCount(static_cast<int>(list.heads.size()));
+    QStringList heads;
+    for (const std::string& h : list.heads)
+        heads << qs(h);
+    t->setHeaderLabels(heads);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    std::vector<std::pair<int, QTreeWidgetItem*>> path; // open ancestors, with their levels
+    std::vector<std::pair<QTreeWidgetItem*, bool>> made;
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        const int raw = i < list.levels.size() ? list.levels[i] : 1;
+        const int level = raw < 0 ? -raw : raw;
+        while (!path.empty() && path.back().first >= level)
+            path.pop_back();
+        QStringList cells;
+        for (const std::string& c : list.rows[i])
+            cells << qs(c);
+        auto* item = path.empty() ? new QTreeWidgetItem(t, cells)
+                                  : new QTreeWidgetItem(path.back().second, cells);
+        path.emplace_back(level, item);
+        made.emplace_back(item, raw >= 0);
+    }
+    for (auto& [item, open] : made)
+        item->setExpanded(open);
+    t->setMinimumHeight(90);
+    return t;
+}
+
 void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
     QWidget* box = g.title.empty() ? new QWidget(parent) : new QGroupBox(qs(g.title), parent);
     auto* v = new QVBoxLayout(box);
@@ -67,7 +100,9 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
         form->addRow(label, e);
     }
     v->addLayout(form);
-    if (!g.list.heads.empty()) {
+    if (!g.list.heads.empty() && !g.list.levels.empty()) {
+        v->addWidget(addTree(g.list, box));
+    } else if (!g.list.heads.empty()) {
         auto* t = new QTableWidget(0, static_cast<int>(g.list.heads.size()), box);
         QStringList heads;
         for (const std::string& h : g.list.heads)
@@ -126,6 +161,15 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
         }
         t->setMinimumHeight(90);
         v->addWidget(t);
+    }
+    if (!g.check.empty() && g.checked) {
+        auto* cb = new QCheckBox(qs(g.check), box);
+        cb->setChecked(*g.checked);
+        if (!g.checkHint.empty())
+            cb->setToolTip(qs(g.checkHint));
+        std::shared_ptr<bool> state = g.checked;
+        QObject::connect(cb, &QCheckBox::toggled, cb, [state](bool on) { *state = on; });
+        v->addWidget(cb);
     }
     if (!g.buttons.empty()) {
         auto* row = new QHBoxLayout();

@@ -8,15 +8,19 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
+#include "ufebs/info/ed2xx.h"
 #include "ufebs/workplace/day_index.h"
 #include "ufebs/workplace/ed274_report.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_print.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <filesystem>
 #include <memory>
@@ -94,13 +98,51 @@ TEST_F(Ed274ReportTest, RowsTakeTheOrderFromAnEarlierDaysED273) {
     EXPECT_EQ(b->EDTYPE, 113);
     EXPECT_EQ(b->SUM.text(), "500.00");
     EXPECT_EQ(b->SZPAYER.view(), "Первый плательщик");
-    // The ED273 the third names is of the loaded day and not in it: said once, row bare.
-    EXPECT_EQ(c->EDTYPE, 0);
-    EXPECT_EQ(c->SZPAYER.view(), "");
+    // The ED273 the third names is of the loaded day and not in it: said once; its order the
+    // reader took from the earlier day's index by its EDRefID.
+    EXPECT_EQ(c->EDTYPE, 113);
+    EXPECT_EQ(c->SZPAYER.view(), "Первый плательщик");
     int said = 0;
     for (const test::Box& box : ui.boxes())
         said += box.text == "ED273 не найдено в текущем дне.|Загрузите день и попробуйте еще раз.";
     EXPECT_EQ(said, 1) << ui.transcript();
+}
+
+// The reader takes the order an ED274 answers from the day index of the order's date: the
+// earlier day's ED114 and ED113 with their names, by EDRefID; an order no index names leaves it
+// empty.
+TEST_F(Ed274ReportTest, ReaderTakesTheOrderFromTheDayIndex) {
+    EdDayList* l = u->PQ("ED274");
+    ASSERT_TRUE(l);
+    std::map<int32_t, const gED274*> by;
+    for (std::size_t i = 1; i <= l->records(); ++i) {
+        const auto* e = static_cast<const gED274*>(l->at(i));
+        by[e->EDNO] = e;
+    }
+    ASSERT_TRUE(by.count(41) && by.count(42) && by.count(43));
+    EXPECT_EQ(by[41]->GED11_.ED_TYPE, 114);
+    EXPECT_EQ(by[41]->GED11_.EDNO, 303);
+    EXPECT_EQ(by[41]->GED11_.PAYERNAME.view(), "Третий плательщик");
+    EXPECT_EQ(by[41]->GED11_.SUM.text(), "300.00");
+    EXPECT_TRUE(by[41]->GED11_.SZBUFFER);
+    EXPECT_EQ(by[42]->GED11_.ED_TYPE, 113);
+    EXPECT_EQ(by[42]->GED11_.PAYERNAME.view(), "Первый плательщик");
+    EXPECT_EQ(by[43]->GED11_.ED_TYPE, 113);
+    EXPECT_EQ(by[43]->GED11_.EDNO, 301);
+    // Read again with EDRefID naming an order no index holds: left empty, the record kept.
+    gED274 again = *by[41];
+    again.GEDREFID.EDNO = 999;
+    const EdTable& t = *edRegistry().find("ED274")->table;
+    const EdField* f = nullptr;
+    for (const EdField& x : t.fields)
+        if (std::string_view(x.label) == "GEDREFID")
+            f = &x;
+    ASSERT_TRUE(f && f->after);
+    f->after(*u, &again);
+    EXPECT_EQ(again.GED11_.EDNO, 0);
+    EXPECT_FALSE(again.GED11_.SZBUFFER);
+    EXPECT_EQ(again.EDNO, 41);
+    EXPECT_EQ(edValueText(t, by[41], "GED11_/ED_TYPE"), "114");
 }
 
 TEST_F(Ed274ReportTest, ReportPrintsTheNoticeWithItsOrderToPdf) {

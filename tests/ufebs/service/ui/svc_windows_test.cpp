@@ -20,6 +20,7 @@
 #include "ufebs/service/ui/ed243v2_dialog.h"
 #include "ufebs/service/ui/svc_dialogs.h"
 #include "ufebs/workplace/ed244_answer.h"
+#include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
 #include "support/bound_windows.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -286,6 +288,116 @@ TEST_F(ServiceWindows, Ed374HandOverCarriesTheDayAndBothLists) {
     registerUfebsHooks(before);
 }
 
+// The ED274's InitialED: with "Загружать опердень" clear, "Просмотр" shows the day's ED273 of
+// that InitialED listing the payments every ED274 of the same InitialED answers (and no other);
+// an InitialED no row of "На оплату" names goes to the view by reference, which finds nothing.
+TEST_F(ServiceWindows, Ed274InitialEdShowsItsPackageWithTheAnsweredPayments) {
+    EdDayList* l = u.PQ("ED274");
+    ASSERT_TRUE(l && l->records() == 1);
+    const gED274 first = *static_cast<const gED274*>(l->at(1));
+    ASSERT_EQ(first.GINITIALED.EDNO, 273);
+    // A second answer to the same package, for another payment; a third for another package.
+    gED274 second = first;
+    second.EDNO += 1;
+    second.GEDREFID.EDNO = 301;
+    second.GED11_ = tqED1__{};
+    l->add(&second);
+    gED274 third = first;
+    third.EDNO += 2;
+    third.GEDREFID.EDNO = 302;
+    third.GINITIALED.EDNO = 999;
+    third.GED11_ = tqED1__{};
+    l->add(&third);
+    ASSERT_EQ(edTree(u).mFillList113_114(), 0);
+
+    EdFrameModel m = model("ED274", 0);
+    const EdFrameGroup* initial = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (g.title == "Идентификаторы исходного запроса ЭСИД - InitialED")
+                initial = &g;
+    ASSERT_NE(initial, nullptr);
+    EXPECT_EQ(initial->check, "Загружать опердень");
+    EXPECT_EQ(initial->checkHint,
+              "Если надо, то загружать день,\r\nа не брать из кэша\r\nТолько, если надо печатать "
+              "документ");
+    ASSERT_TRUE(initial->checked);
+    EXPECT_FALSE(*initial->checked);
+    ASSERT_EQ(initial->buttons.size(), 1u);
+    EXPECT_EQ(initial->buttons[0].hint, "Просмотр ED273 - исходного пакета");
+    {
+        EdFrameWindow w(m);
+        w.show();
+        shot(&w, "h75b_ed274_initialed");
+        // The window's check box drives the state the button reads.
+        QCheckBox* box = nullptr;
+        for (QCheckBox* c : w.findChildren<QCheckBox*>())
+            if (c->text() == qs("Загружать опердень"))
+                box = c;
+        ASSERT_NE(box, nullptr);
+        box->setChecked(true);
+        EXPECT_TRUE(*initial->checked);
+        box->setChecked(false);
+        EXPECT_FALSE(*initial->checked);
+    }
+
+    struct Catch : EdFrameWindows {
+        std::vector<EdFrameModel> seen;
+        int viewFrame(const EdFrameModel& mm) override {
+            seen.push_back(mm);
+            return 0;
+        }
+    } c;
+    EdFrameWindows* before = setEdFrameWindows(&c);
+    initial->buttons[0].run();
+    setEdFrameWindows(before);
+    ASSERT_EQ(c.seen.size(), 1u);
+    const EdFrameModel& pkg = c.seen[0];
+    EXPECT_EQ(pkg.title.rfind("ED273", 0), 0u);
+    const EdFrameGroup* pays = nullptr;
+    for (const auto& tab : pkg.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty())
+                pays = &g;
+    ASSERT_NE(pays, nullptr);
+    // Largest first: the ED114 of 300.00 and the ED113 of 500.00 the two ED274 answer.
+    ASSERT_EQ(pays->list.rows.size(), 2u);
+    EXPECT_EQ(pays->list.rows[0][0], "113");
+    EXPECT_EQ(pays->list.rows[0][1], "301");
+    EXPECT_EQ(pays->list.rows[1][0], "114");
+    EXPECT_EQ(pays->list.rows[1][1], "303");
+    const std::vector<tqED1__> rows = svcInitialED274Rows(u, first);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const tqED1__& e : rows) {
+        EXPECT_EQ(e.SZPARENT_EDTYPE.str(), "ED273");
+        EXPECT_EQ(e.GPARENT_REF.EDNO, 273);
+        EXPECT_EQ(e.GPARENT_REF.EDAUTHOR.view(), first.GINITIALED.EDAUTHOR.view());
+    }
+    {
+        EdFrameWindow w(pkg);
+        w.show();
+        shot(&w, "h75b_ed273_of_ed274");
+    }
+
+    // The third lists its own package's payment only.
+    const std::vector<tqED1__> own = svcInitialED274Rows(u, third);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].EDNO, 302);
+    // No row names a stray InitialED: the view by reference is asked and finds nothing.
+    gED274 stray = first;
+    stray.GINITIALED.EDNO = 998;
+    EXPECT_TRUE(svcInitialED274Rows(u, stray).empty());
+    c.seen.clear();
+    before = setEdFrameWindows(&c);
+    svcViewInitialED274(u, stray, false);
+    // An InitialED without a number shows nothing at all.
+    gED274 none = first;
+    none.GINITIALED = gEDRef{};
+    EXPECT_EQ(svcViewInitialED274(u, none, false), 0);
+    setEdFrameWindows(before);
+    EXPECT_TRUE(c.seen.empty());
+}
+
 TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
     SvcCodes codes = {{"4", "Частичный"}, {"8", "Принято"}};
     gED274 r;
@@ -482,6 +594,61 @@ TEST_F(ServiceWindows, ParticipantTreeShowsEveryColumnWithItsCodeTexts) {
     EXPECT_EQ(p[column("Вид Ограничения участия")], "Полное ограничение");
     EXPECT_EQ(p[column("ID_Parent")], "1");
     EXPECT_EQ(p[column("ID")], "1");
+}
+
+// The directory is a tree: each office a top node shown collapsed, its participants under it
+// and each participant's BIC and account rows under the participant; a window opens with the
+// offices closed and shows the participants when an office is opened.
+TEST_F(ServiceWindows, ParticipantTreeNestsOfficesParticipantsAndTheirRows) {
+    const EdFrameModel m = model("ED374", 0);
+    const gED374& d = u.PQof<gED374>("ED374")->front();
+    const EdFrameList* tree = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty() && g.list.heads[0] == "ТУ")
+                tree = &g.list;
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->levels.size(), tree->rows.size());
+    std::size_t offices = 0, participants = 0, below = 0;
+    for (int l : tree->levels) {
+        offices += l == -1;
+        participants += l == 2;
+        below += l == 3;
+    }
+    ASSERT_FALSE(d.PQTUINFO.empty());
+    EXPECT_EQ(offices, d.PQTUINFO.size());
+    std::size_t wantParticipants = 0, wantBelow = 0;
+    for (const tqTUInfo& o : d.PQTUINFO)
+        for (const tqCustomerInfo& c : o.CUSTOMERS) {
+            ++wantParticipants;
+            wantBelow += c.BICS.size() + c.ACCS.size() + c.ACCBRFS.size();
+        }
+    EXPECT_EQ(participants, wantParticipants);
+    EXPECT_EQ(below, wantBelow);
+    EXPECT_GT(below, 0u);
+    EXPECT_EQ(tree->levels.front(), -1);
+    // The node texts stand without indentation: the tree shows the depth.
+    EXPECT_EQ(tree->rows[1][0].rfind(" ", 0), std::string::npos);
+
+    EdFrameWindow w(m);
+    w.show();
+    QTreeWidget* t = w.findChild<QTreeWidget*>();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(t->topLevelItemCount()), offices);
+    QTreeWidgetItem* office = t->topLevelItem(0);
+    EXPECT_FALSE(office->isExpanded());
+    EXPECT_EQ(office->text(0), qs(tree->rows[0][0]));
+    ASSERT_GT(office->childCount(), 0);
+    QTreeWidgetItem* withRows = nullptr;
+    for (int i = 0; i < office->childCount(); ++i)
+        if (office->child(i)->childCount() > 0)
+            withRows = office->child(i);
+    ASSERT_NE(withRows, nullptr);
+    EXPECT_TRUE(withRows->isExpanded());
+    EXPECT_EQ(withRows->child(0)->childCount(), 0);
+    shot(&w, "h75b_ed374_tree_collapsed");
+    office->setExpanded(true);
+    shot(&w, "h75b_ed374_tree_open");
 }
 
 // The clarification prints: their heads and the details their presence bits name; the payment
