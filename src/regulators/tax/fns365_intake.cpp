@@ -93,7 +93,7 @@ private:
         r.SZFN = g.SZFN.view();
         r.SZOKUD = g.SZOKUD.view();
         r.SZDATE = g.SZDATE.view();
-        if (const std::string path = quarantine(name, data); !path.empty())
+        if (const std::string path = quarantine(name, data, ExdQuarantine::kBadSignature); !path.empty())
             r.SZRESULT = std::string(why) + " | карантин: " + path;
         log("файл не принят: " + std::string(name) + " " + std::string(why));
         rows_.add(std::move(r));

@@ -104,7 +104,7 @@ private:
         mParseFileName440(name, 1, r.g440);
         r.SZOKUD = r.g440.SZOKUD.view();
         r.SZDATE = r.g440.SZDATE.view();
-        r.SZQUARANTINE = quarantine(name, data);
+        r.SZQUARANTINE = quarantine(name, data, ExdQuarantine::kBadSignature);
         const std::string pb1 = writePb1(exd_, withoutExt(name), code, why);
         log((pb1.empty() ? " НЕ записано отриц. подтверждение PB1 (" : " Записано отриц. подтверждение PB1 (") +
             std::string(code) + "): " + pb1);

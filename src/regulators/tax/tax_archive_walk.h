@@ -15,6 +15,7 @@
 #pragma once
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
@@ -45,6 +46,7 @@ protected:
         if (encrypted) {
             std::string text;
             if (keys_.mDecryptn(data, 4, text) != 0) {
+                quarantine(name, data, ExdQuarantine::kNotDecrypted); // as received
                 self().undecryptable(fn);
                 return false;
             }
@@ -83,16 +85,17 @@ protected:
         e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + std::string(text);
     }
     std::string archiveName() const { return rt(e_.SZ365P_AFN.view()); }
-    // A refused file as received, put into the quarantine folder of its archive: its path, or
-    // "" when it was not put there (a name that is no tax-service name, nothing to keep, a
-    // failed write; logged).
-    std::string quarantine(std::string_view name, std::string_view data) {
+    // A refused file as received, put into the quarantine folder of its archive and noted in
+    // the quarantine register with the reason: its path, or "" when it was not put there (a
+    // name that is no tax-service name, nothing to keep, a failed write; logged).
+    std::string quarantine(std::string_view name, std::string_view data, std::string_view reason) {
         if (!isTaxFileName(name) || data.empty())
             return {};
         const std::string folder = quarantineFolder(exd_, e_.LDATE_GF, archiveName());
         const std::string path = folder + std::string(name);
         if (!folder.empty() && fs::createFolders(folder).ok() && fs::writeAtomic(path, data).ok()) {
             log("файл отложен в карантин: " + path);
+            (void)ExdQuarantine(exd_).note(path, reason);
             return path;
         }
         log("файл НЕ отложен в карантин: " + std::string(name));

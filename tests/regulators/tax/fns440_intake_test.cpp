@@ -4,6 +4,7 @@
 // negative confirmations are read back by xmllint.
 #include "common/tcio.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
@@ -27,6 +28,32 @@ using test::tqtool;
 
 struct Fns440Intake : test::TaxIntakeFixture {
     int scan(cExdIntake& in, QAR& e) { return mScanKVT_ARJ_onType_AFN(in, e, listOf(in, e)); }
+    // The quarantine register as `x` reads it: "reason|path" lines.
+    static std::vector<std::string> quarantined(cEXD& x) {
+        Queue<tqQuarantined> q;
+        EXPECT_TRUE(ExdQuarantine(x).read(q));
+        std::vector<std::string> out;
+        for (const tqQuarantined& r : q) {
+            out.push_back(r.SZREASON.str() + "|" + r.SZPATH.str());
+            EXPECT_NE(r.DATE, 0);
+        }
+        return out;
+    }
+    // The register as a program started again reads it: another exchange object.
+    std::vector<std::string> quarantinedAfterRestart() {
+        cEXD again;
+        again.INIFILE = exd->INIFILE;
+        again.SZBANKREGN = exd->SZBANKREGN.view();
+        again.SZNUMFIL = exd->SZNUMFIL.view();
+        again.mInit();
+        return quarantined(again);
+    }
+    bool logged(std::string_view text) const {
+        for (const tqLog& l : *exd->PQLOG)
+            if (l.SZSTR.view().find(text) != std::string_view::npos)
+                return true;
+        return false;
+    }
 };
 
 std::string message440(const char* tip, const char* body) {
@@ -109,6 +136,14 @@ TEST_F(Fns440Intake, EnvelopeOfArchivesKeepsOnlyTrustedFiles) {
               std::string::npos)
         << q;
     EXPECT_EQ(test::readFile(q), forged);
+    // Both files kept aside are in the quarantine register, each with its reason and path.
+    const std::vector<std::string> registered = quarantined(*exd);
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_EQ(registered[0], "Подпись не верна|" + bad.SZQUARANTINE.str());
+    EXPECT_EQ(registered[1].rfind("Не расшифрован|", 0), 0u) << registered[1];
+    EXPECT_NE(registered[1].find("00001\\Quarantine\\" + pno), std::string::npos) << registered[1];
+    EXPECT_EQ(test::readFile(fs::toPosix(registered[1].substr(registered[1].find('|') + 1))),
+              "not encrypted at all");
 
     // Answers: "04" on the forged file, "05" on the one that cannot be decrypted; nothing else.
     const std::vector<path> pb1 = filesUnder(dir / "pb1");
@@ -147,6 +182,45 @@ TEST_F(Fns440Intake, ForgedArchiveIsQuarantinedWhole) {
     EXPECT_EQ(pb1Code(pb1[0]), "04");
     EXPECT_NE(pb1[0].filename().string().find("AFN_MIFNS00_1234567_20240131_00003"),
               std::string::npos);
+    // The operator's list of quarantined files shows the archive with its reason and path,
+    // also to a program started again; taken in again, it is still one row.
+    const std::string kept = (*rows)[1].SZQUARANTINE.str();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(test::readFile(fs::toPosix(kept)), a);
+    const std::vector<std::string> expected = {"Подпись не верна|" + kept};
+    EXPECT_EQ(quarantined(*exd), expected);
+    scan(in, entry("KVIT.ARJ", envelope));
+    EXPECT_EQ(quarantinedAfterRestart(), expected);
+}
+
+// A register that cannot be written: the file is still kept aside, never filed or answered
+// "01", and the failure is logged; a register that cannot be read lists nothing and says so.
+TEST_F(Fns440Intake, QuarantineRegisterThatCannotBeWritten) {
+    if (!test::haveProgram("arj") || !test::haveProgram("xmllint"))
+        GTEST_SKIP() << "arj or xmllint missing";
+    test::ScriptedUi ui;
+    const std::string zsn = "ZSN11234567_770120240131_000004.xml";
+    std::string a = signedArchive(
+        "AFN_MIFNS00_1234567_20240131_00003.arj",
+        {{zsn, signedFile(zsn, message440("ЗАПНОНАЛИЧ", "<ЗАПНОНАЛИЧ/>"), false)}});
+    a[a.size() - 11 - 30] ^= 0x01;
+    const path reg = fs::toPosix(ExdQuarantine(*exd).registerPath());
+    sfs::create_directories(reg); // a folder where the register would go
+    cExdIntake in(*exd);
+    QAR& e = entry("KVIT.ARJ", arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_00003.arj", a}}));
+    scan(in, e);
+    Queue<tq440pRow>* rows = rowsOf<tq440pRow>(e.PQFNS_365P_IN);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->records(), 1u);
+    EXPECT_EQ((*rows)[1].FTRUSTED, 0);
+    EXPECT_TRUE(sfs::exists(fs::toPosix((*rows)[1].SZQUARANTINE.view())));
+    const std::vector<path> pb1 = filesUnder(dir / "pb1");
+    ASSERT_EQ(pb1.size(), 1u);
+    EXPECT_EQ(pb1Code(pb1[0]), "04");
+    EXPECT_TRUE(logged("Не прочитан список карантина"));
+    Queue<tqQuarantined> q;
+    EXPECT_FALSE(ExdQuarantine(*exd).read(q));
+    EXPECT_TRUE(q.empty());
 }
 
 // A decision from the tax service, end to end: taken in, moved, filed into the import and the

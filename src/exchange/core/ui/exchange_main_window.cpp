@@ -376,6 +376,16 @@ void ExchangeMainWindow::buildKvtTab() {
             ar_->setChecked(false);
     });
 
+    // Files refused on intake and kept aside (their signature not accepted, or not
+    // decrypted): never filed, listed here with the reason and where they lie.
+    kit::Form& aside = k.tab("Карантин");
+    quarantine_ = &aside.list(qQuarantine_);
+    quarantine_->column("DATE", "День", "@d6.", 40)
+        .column("TIME", "Время", "@t4", 30)
+        .column("SZREASON", "Причина", "@s40", 80)
+        .column("SZPATH", "Путь", "@s255", 400);
+    readQuarantine();
+
     printFlag_ = addCheck(k, "с печатью", locals_.kvt.printFlag != 0);
     printer_ = new QComboBox(k.host());
     for (const printers::Printer& p : printers::list())
@@ -741,8 +751,14 @@ void ExchangeMainWindow::setTransportTab() {
     outMask_->setText(qs(locals_.kvt.outMask));
 }
 
+void ExchangeMainWindow::readQuarantine() {
+    (void)ExdQuarantine(exd_).read(qQuarantine_);
+    quarantine_->refresh();
+}
+
 void ExchangeMainWindow::redraw() {
     showForms();
+    readQuarantine();
     setTransportTab();
     out_->refresh();
     kvtList_->refresh();

@@ -8,6 +8,7 @@
 #include "exchange/core/exd_lists.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/core/exd_module.h"
+#include "exchange/core/exd_quarantine.h"
 #include "platform/ui/kit.h"
 
 #include <QTimer>
@@ -96,6 +97,8 @@ private:
     ExdActionContext actionContext();
     void mainAction(std::string_view name);
     void redraw();
+    // Reads the quarantine register into its list.
+    void readQuarantine();
     void showForms();
     void setTransportTab();
     void receiptsAsync(bool recognise, bool release = true);
@@ -138,6 +141,8 @@ private:
     Queue<tqMapping> qMapping_;
     Queue<ZN_EXDSent> qSent_;
     Queue<tqExdKey> qKeys_;
+    // The files intakes put into quarantine, as their register holds them.
+    Queue<tqQuarantined> qQuarantine_;
 
     QTabWidget* sheet_ = nullptr;
     int treeTab_ = -1, listTab_ = -1, transportTab_ = -1, kvtTab_ = -1, autoTab_ = -1;
@@ -148,6 +153,7 @@ private:
     kit::ListView* out_ = nullptr;
     kit::ListView* kvtList_ = nullptr;
     kit::ListView* arList_ = nullptr;
+    kit::ListView* quarantine_ = nullptr;
     kit::TreeView* printers_ = nullptr;
     kit::ListView* mapping_ = nullptr;
     kit::ListView* sent_ = nullptr;

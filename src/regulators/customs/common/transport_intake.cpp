@@ -1,6 +1,7 @@
 #include "regulators/customs/common/transport_intake.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
@@ -109,7 +110,15 @@ void TransportWalk::appendResult(std::string_view text) const {
     entry.SZRESULTAT = trimmedText(entry.SZRESULTAT.view()) + " " + std::string(text);
 }
 
-std::string TransportWalk::keepAside(const TransportFile& f) const {
+std::string_view TransportWalk::quarantineReason(const TransportRefusal& why) {
+    if (why.code == "11")
+        return ExdQuarantine::kNotDecrypted;
+    if (why.code == "04")
+        return ExdQuarantine::kBadSignature;
+    return why.why;
+}
+
+std::string TransportWalk::keepAside(const TransportFile& f, std::string_view reason) const {
     if (!kind.quarantine || f.received.empty() || !isPlainFileName(f.name))
         return {};
     std::string folder =
@@ -123,6 +132,7 @@ std::string TransportWalk::keepAside(const TransportFile& f) const {
         return {};
     }
     log(" файл отложен в карантин: " + path);
+    (void)ExdQuarantine(exd).note(path, reason);
     return path;
 }
 

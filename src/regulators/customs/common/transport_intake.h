@@ -116,8 +116,12 @@ public:
     void log(std::string_view text, bool tagged = true) const;
     // Appends " " and the text to the entry's SZRESULTAT.
     void appendResult(std::string_view text) const;
-    // Keeps a refused file's data in the kind's quarantine folder: the path, "" when none.
-    std::string keepAside(const TransportFile& f) const;
+    // Keeps a refused file's data in the kind's quarantine folder and notes it in the
+    // quarantine register with the reason: the path, "" when none.
+    std::string keepAside(const TransportFile& f, std::string_view reason) const;
+    // The register's reason for a refusal: "Не расшифрован" for a decryption, "Подпись не
+    // верна" for a signature, else the refusal's own text (a view into `why`).
+    static std::string_view quarantineReason(const TransportRefusal& why);
 
 private:
     bool memberOfKind(const qArjList& m, std::vector<std::string>& parts);

@@ -65,7 +65,7 @@ void vbkRefusedNode(TransportWalk& w, const TransportFile& f, const TransportRef
     n.FLAG = 0;
     vbkSetStyles(n, 3);
     w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
-    w.keepAside(f);
+    w.keepAside(f, TransportWalk::quarantineReason(why));
     vbkNodesOf(w.entry).add(std::move(n));
 }
 

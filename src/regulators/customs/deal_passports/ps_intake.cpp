@@ -46,7 +46,7 @@ void refuseLine(TransportWalk& w, const TransportFile& f, const TransportRefusal
     r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = 3;
     r.SZRESULT = why.why;
     r.SZSTR2 = why.code;
-    r.SZTEMPFILE = w.keepAside(f);
+    r.SZTEMPFILE = w.keepAside(f, TransportWalk::quarantineReason(why));
     r.FLAG = 0;
     w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
     linesOf(w.entry).add(std::move(r));

@@ -4,6 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
@@ -84,7 +85,7 @@ TransportKind gtdKind(int32_t type, std::string prefix) {
     };
     k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
         w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
-        w.keepAside(f);
+        w.keepAside(f, TransportWalk::quarantineReason(why));
     };
     return k;
 }
@@ -182,7 +183,7 @@ struct Declarations {
         if (keys.mDecryptn(d.data, 6, decrypted) != 0) {
             w.log(" mDeCryptMemAsFile вернул ошибку " + d.name);
             d.received = d.data; // a failed decryption leaves the data as they came
-            w.keepAside(d);
+            w.keepAside(d, ExdQuarantine::kNotDecrypted);
             return;
         }
         w.appendResult(decrypted);
@@ -192,7 +193,7 @@ struct Declarations {
             // An unverified declaration is neither read nor answered: it is kept aside.
             w.log(" mCheckMEMSignEx вернул ошибку " + R + " " + d.name);
             w.appendResult(R);
-            w.keepAside(d);
+            w.keepAside(d, ExdQuarantine::kBadSignature);
             return;
         }
         w.log("----Подпись верна " + R, false);

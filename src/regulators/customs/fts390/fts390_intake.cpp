@@ -61,7 +61,7 @@ void refuseRow(TransportWalk& w, const TransportFile& f, const TransportRefusal&
     r.CODE = -1;
     r.LDATE = f.date;
     r.LTIME = f.time;
-    r.SZQUARANTINE = w.keepAside(f);
+    r.SZQUARANTINE = w.keepAside(f, TransportWalk::quarantineReason(why));
     w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
     rowsOfEntry(w.entry).add(std::move(r));
 }

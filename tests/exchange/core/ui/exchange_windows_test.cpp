@@ -4,6 +4,7 @@
 // the main window in both modes.
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/core/journal_fixture.h"
 
@@ -306,6 +307,53 @@ TEST_F(Windows, ScreenshotsOfTheMainWindowInBothModes) {
     QApplication::processEvents();
     EXPECT_TRUE(
         w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_main_list.png")));
+    ui.on("Внимание!", "Есть неотправленные файлы", BtnYes);
+}
+
+// The files intakes kept aside are rows of the receipt sheet's "Карантин" page, with their
+// reason and path, as the register holds them for a window opened after a restart.
+TEST_F(Windows, QuarantinedFilesAreListedWithReasonAndPath) {
+    addForms();
+    const std::string forged =
+        "C:\\EXD\\2024\\01\\31\\AFN_MIFNS00_1234567_20240131_00003\\Quarantine\\"
+        "AFN_MIFNS00_1234567_20240131_00003.arj";
+    const std::string sealed =
+        "C:\\EXD\\2024\\01\\31\\AFN_MIFNS00_1234567_20240131_00001\\Quarantine\\"
+        "PNO11234567_770120240131_000003.xml.vrb";
+    {
+        ExdQuarantine before(*exd);
+        ASSERT_TRUE(before.note(forged, ExdQuarantine::kBadSignature));
+        ASSERT_TRUE(before.note(sealed, ExdQuarantine::kNotDecrypted));
+    }
+    ExchangeMainWindow w(*exd);
+    w.resize(1000, 640);
+    w.show();
+    ASSERT_TRUE(w.start());
+    settle(w);
+    QTabWidget* sheet = nullptr;
+    int page = -1;
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == qs("Карантин"))
+                sheet = t, page = i;
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < w.sheet()->count(); ++i)
+        if (w.sheet()->widget(i)->isAncestorOf(sheet))
+            w.sheet()->setCurrentIndex(i);
+    sheet->setCurrentIndex(page);
+    auto* list = sheet->widget(page)->findChild<kit::ListView*>();
+    ASSERT_NE(list, nullptr);
+    QAbstractItemModel* m = list->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    auto cell = [&](int row, int col) { return m->index(row, col).data().toString(); };
+    EXPECT_EQ(cell(0, 2), qs("Подпись не верна"));
+    EXPECT_EQ(cell(0, 3), qs(forged));
+    EXPECT_EQ(cell(1, 2), qs("Не расшифрован"));
+    EXPECT_EQ(cell(1, 3), qs(sealed));
+    EXPECT_FALSE(cell(0, 0).trimmed().isEmpty()); // the day it was kept aside
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_quarantine.png")));
     ui.on("Внимание!", "Есть неотправленные файлы", BtnYes);
 }
 
