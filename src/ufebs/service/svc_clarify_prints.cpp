@@ -116,6 +116,27 @@ void clarifyAnswerPayment(cUFEBC& u, Lines& l, report::Report& rep, const gEDRef
     l.newPage();
 }
 
+// The payment part of a request: a payment order or a payment request on its form; the other
+// payment types have no form here, and the operator is told so.
+void clarifyRequestPayment(cUFEBC& u, Lines& l, report::Report& rep, const gEDRef& ref,
+                           const char* caption) {
+    tqED1__ row;
+    if (!clarifyPaymentRow(u, ref, row)) {
+        message(caption, "pgED1 &= NULL", Icon::Warning);
+    } else if ((row.ED_TYPE == 101 || row.ED_TYPE == 103) && row.SZBUFFER) {
+        l.gap();
+        l.line("Исходный ЭПС:", 10, true);
+        WorkplacePrint::mPrintForm(u, row.SZBUFFER, rep);
+        l.newPage();
+    } else if (row.ED_TYPE == 102 || row.ED_TYPE == 104 || row.ED_TYPE == 105 ||
+               row.ED_TYPE == 110 || row.ED_TYPE == 111) {
+        message("",
+                "Внимание! ED" + std::to_string(row.ED_TYPE) +
+                    " не печатаются здесь|Обратитесь разработчику!",
+                Icon::Warning);
+    }
+}
+
 // The direction line; a counterpart the reader could not name yet is named now (the second
 // format's own message: its receiver; another's: its author).
 template <class R> void clarifyDirectionLine(cUFEBC& u, Lines& l, const R& r) {
@@ -354,23 +375,58 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
     clarifyRefBand(l, "Идентификаторы исходного ЭПС", r.GORIGINALEPD,
             clarifyNameByUIS(u, r.GORIGINALEPD.EDAUTHOR.view()));
     svcHistoryLines(u, l, "Прохождение запроса:", {r.EDNO, r.EDDATE, r.EDAUTHOR});
-    // The payment part: a payment order or a payment request on its form; the other payment
-    // types have no form here, and the operator is told so.
-    tqED1__ row;
-    if (!clarifyPaymentRow(u, r.GORIGINALEPD, row)) {
-        message("mXML_PrintED243_v2", "pgED1 &= NULL", Icon::Warning);
-    } else if ((row.ED_TYPE == 101 || row.ED_TYPE == 103) && row.SZBUFFER) {
+    clarifyRequestPayment(u, l, rep, r.GORIGINALEPD, "mXML_PrintED243_v2");
+    return rep;
+}
+
+report::Report svcPrintED243Pages(cUFEBC& u, const gED243& r) {
+    report::Report rep;
+    Lines l(rep, "ED243");
+    l.title("SVK.ED243 " + clarifyTypeText(u, "ED243"));
+    clarifyDirectionLine(u, l, r);
+    l.field("Номер ЭД:", std::to_string(r.EDNO));
+    l.field("Дата ЭД:", infoDmy(r.EDDATE));
+    l.field("Составитель:", r.EDAUTHOR.str() + " " + clarifyBankOfUIS(u, r.EDAUTHOR.view()));
+    l.field("Получатель:", clarifyBankOfUIS(u, r.GORIGINALEPD.EDAUTHOR.view()));
+    const std::string_view code = r.EDDEFINEREQUESTCODE.view();
+    l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str() + " " + r.SZEDDEFINEREQUESTCODE.str());
+    const auto& q = r.GEDDEFINEREQUESTINFO;
+    if (code == "03" || code == "06") {
         l.gap();
-        l.line("Исходный ЭПС:", 10, true);
-        WorkplacePrint::mPrintForm(u, row.SZBUFFER, rep);
-        l.newPage();
-    } else if (row.ED_TYPE == 102 || row.ED_TYPE == 104 || row.ED_TYPE == 105 ||
-               row.ED_TYPE == 110 || row.ED_TYPE == 111) {
-        message("",
-                "Внимание! ED" + std::to_string(row.ED_TYPE) +
-                    " не печатаются здесь|Обратитесь разработчику!",
-                Icon::Warning);
+        l.line("Реквизиты ЭПС, поясняющие запрос:", 10, true);
+        clarifyLine(l, "Номер расчетного документа:", q.ACCDOCNO.view(), 255);
+        clarifyLine(l, "Дата:", infoDmy(q.ACCDOCDATE), 255);
+        clarifyLine(l, "Сумма:", clarifyAmount(q.SUM), 255);
+        clarifyLine(l, "Счет №:", q.ACC.view(), 255);
+        clarifyLine(l, code == "03" ? "Наименование получателя" : "Наименование плательщика физ/лица",
+                    q.NAME.view(), 255);
+    } else if (code == "08") {
+        const gFieldQueryMask& k = q.GFIELDQUERYMASK;
+        const std::pair<const char*, const cstring<2>*> fields[] = {
+            {"ИНН Плательщика", &k.FIELD60},
+            {"ИНН Получателя", &k.FIELD61},
+            {"Статус составителя расчетного документа", &k.FIELD101},
+            {"КПП Плательщика", &k.FIELD102},
+            {"КПП Получателя", &k.FIELD103},
+            {"КБК", &k.FIELD104},
+            {"ОКАТО", &k.FIELD105},
+            {"Основание налогового периода", &k.FIELD106},
+            {"Налоговый период", &k.FIELD107},
+            {"Номер налогового документа", &k.FIELD108},
+            {"Дата налогового документа", &k.FIELD109},
+            {"Тип налогового платежа", &k.FIELD110}};
+        std::string asked;
+        for (const auto& [label, value] : fields)
+            if (!value->empty())
+                asked += std::string(label) + "\r\n";
+        l.gap();
+        l.line("Реквизиты ЭПС, поясняющие запрос:", 10, true);
+        l.block(asked.substr(0, 511));
     }
+    clarifyRefBand(l, "Идентификаторы исходного ЭПС", r.GORIGINALEPD,
+                   clarifyBankOfUIS(u, r.GORIGINALEPD.EDAUTHOR.view()));
+    svcHistoryLines(u, l, "Прохождение запроса:", {r.EDNO, r.EDDATE, r.EDAUTHOR});
+    clarifyRequestPayment(u, l, rep, r.GORIGINALEPD, "Print_ED");
     return rep;
 }
 

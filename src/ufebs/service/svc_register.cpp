@@ -446,37 +446,47 @@ void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
         .row("RequestCode", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()));
     refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD, "Просмотр ЭД");
     replyGroup(u, m, r.GREPLY);
-    const auto& q = r.GEDDEFINEREQUESTINFO;
-    m.tab("Отсутствие дубликата");
-    m.group()
-        .row("Номер р/д", q.ACCDOCNO.str())
-        .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE))
-        .row("Счет Получателя", q.ACC.str())
-        .row("Сумма", registerMoney(q.SUM))
-        .row("Наименование получателя", q.NAME.str());
+    historyButton(u, m, "ED243", keyOf(r));
     clarifyContacts(u, r.EDAUTHOR.view(), r.GORIGINALEPD.EDAUTHOR.view(), m);
     const gED243 copy = r;
+    m.buttons.push_back({"Печать", "", [&u, copy] {
+                             RnpReports::print(svcPrintED243Pages(u, copy), "Печать ED243");
+                         }});
     clarifyAnswerButtons(u, keyOf(r),
                          [&u, copy] { WorkplaceTools::mABS_ED243(u, &copy, sizeof copy); }, m);
-    // The fields asked for: ticked ("1") or not.
-    m.tab("Значение полей");
-    EdFrameGroup& f = m.group("Шаблон для запроса полей - FieldQueryMask");
-    const gFieldQueryMask& k = q.GFIELDQUERYMASK;
-    const std::pair<const char*, const cstring<2>*> fields[] = {
-        {"Поле 60 - ИНН плательщика", &k.FIELD60},
-        {"Поле 61 - ИНН получателя", &k.FIELD61},
-        {"Поле 101 - Статус составителя р\\д", &k.FIELD101},
-        {"Поле 102 - КПП плательщика", &k.FIELD102},
-        {"Поле 103 - КПП получателя", &k.FIELD103},
-        {"Поле 104 - КБК", &k.FIELD104},
-        {"Поле 105 - ОКАТО", &k.FIELD105},
-        {"Поле 106 - Основание налог. пл.", &k.FIELD106},
-        {"Поле 107 - Налоговый период", &k.FIELD107},
-        {"Поле 108 - Номер н\\д", &k.FIELD108},
-        {"Поле 109 - Дата н\\д", &k.FIELD109},
-        {"Поле 110 - Тип н\\пл.", &k.FIELD110}};
-    for (const auto& [label, value] : fields)
-        f.row(label, value->view() == "1" ? "1" : "");
+    // The request code picks the one tab shown: the payment's details for 03 and 06, the
+    // fields asked for under 08; the other codes show the head alone.
+    const std::string_view code = r.EDDEFINEREQUESTCODE.view();
+    const auto& q = r.GEDDEFINEREQUESTINFO;
+    if (code == "03" || code == "06") {
+        m.tab("Отсутствие дубликата");
+        m.group()
+            .row("Номер р/д", q.ACCDOCNO.str())
+            .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE))
+            .row("Счет Получателя", q.ACC.str())
+            .row("Сумма", registerMoney(q.SUM))
+            .row("Наименование получателя", q.NAME.str());
+    } else if (code == "08") {
+        // The fields asked for: ticked ("1") or not.
+        m.tab("Значение полей");
+        EdFrameGroup& f = m.group("Шаблон для запроса полей - FieldQueryMask");
+        const gFieldQueryMask& k = q.GFIELDQUERYMASK;
+        const std::pair<const char*, const cstring<2>*> fields[] = {
+            {"Поле 60 - ИНН плательщика", &k.FIELD60},
+            {"Поле 61 - ИНН получателя", &k.FIELD61},
+            {"Поле 101 - Статус составителя р\\д", &k.FIELD101},
+            {"Поле 102 - КПП плательщика", &k.FIELD102},
+            {"Поле 103 - КПП получателя", &k.FIELD103},
+            {"Поле 104 - КБК", &k.FIELD104},
+            {"Поле 105 - ОКАТО", &k.FIELD105},
+            {"Поле 106 - Основание налог. пл.", &k.FIELD106},
+            {"Поле 107 - Налоговый период", &k.FIELD107},
+            {"Поле 108 - Номер н\\д", &k.FIELD108},
+            {"Поле 109 - Дата н\\д", &k.FIELD109},
+            {"Поле 110 - Тип н\\пл.", &k.FIELD110}};
+        for (const auto& [label, value] : fields)
+            f.row(label, value->view() == "1" ? "1" : "");
+    }
 }
 
 void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {

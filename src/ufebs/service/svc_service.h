@@ -119,6 +119,10 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys);
 // its paper form when the day of its date holds it (ED101; for the request ED101 and ED103).
 report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec);
 report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r);
+// The first-format request: head, the details band its request code names (03 and 06 the
+// payment's details, 08 the fields the mask asks for), the payment's identifiers, the passage,
+// and the payment on its form when the day of its date holds it.
+report::Report svcPrintED243Pages(cUFEBC& u, const gED243& r);
 // The passage of a message (its history) under `heading` with the table "Электронный
 // документ"; nothing when the history is empty.
 void svcHistoryLines(cUFEBC& u, report::Lines& l, std::string_view heading, const gEDRef& key);

@@ -496,6 +496,89 @@ std::string pdfText(const report::Report& r, const std::filesystem::path& pdf, i
     return utf8ToCp1251(res.out);
 }
 
+// The first-format request: its request code picks the one tab shown (none for 01, the
+// payment's details for 03 and 06, the field mask for 08, none for a code of no list), and
+// "Печать" prints the band that code names with the passage; the payment no day holds is said.
+TEST_F(ServiceWindows, PlainRequestShowsTheTabOfItsCodeAndPrintsIt) {
+    gED243 r;
+    r.EDNO = 77;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4525000000";
+    r.GORIGINALEPD.EDNO = 999;
+    r.GORIGINALEPD.EDDATE = u.LDATE;
+    r.GORIGINALEPD.EDAUTHOR = "4525000000";
+    r.GEDDEFINEREQUESTINFO.ACCDOCNO = "555";
+    r.GEDDEFINEREQUESTINFO.ACC = "40702810000000000001";
+    r.GEDDEFINEREQUESTINFO.NAME = "Получатель Н";
+    r.GEDDEFINEREQUESTINFO.SUM.v = 12345;
+    r.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK.FIELD61 = "1";
+    r.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK.FIELD110 = "1";
+    const EdType* t = edRegistry().find("ED243");
+    ASSERT_NE(t, nullptr);
+    auto view = [&](const char* code) {
+        r.EDDEFINEREQUESTCODE = code;
+        struct Catch : EdFrameWindows {
+            EdFrameModel m;
+            int viewFrame(const EdFrameModel& mm) override {
+                m = mm;
+                return 0;
+            }
+        } c;
+        EdFrameWindows* before = setEdFrameWindows(&c);
+        t->view(u, &r, 0);
+        setEdFrameWindows(before);
+        return c.m;
+    };
+    const struct {
+        const char* code;
+        const char* tab; // "" none
+    } cases[] = {{"01", ""},
+                 {"03", "Отсутствие дубликата"},
+                 {"06", "Отсутствие дубликата"},
+                 {"08", "Значение полей"},
+                 {"99", ""}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.code);
+        const EdFrameModel m = view(k.code);
+        std::vector<std::string> titles;
+        for (std::size_t i = 1; i < m.tabs.size(); ++i)
+            titles.push_back(m.tabs[i].title);
+        if (*k.tab)
+            EXPECT_EQ(titles, std::vector<std::string>{k.tab});
+        else
+            EXPECT_TRUE(titles.empty());
+        EXPECT_TRUE(hasButton(m, "Печать"));
+        EXPECT_TRUE(hasButton(m, "Список"));
+        EdFrameWindow w(m);
+        w.show();
+        shot(&w, std::string("h75b_ed243_code") + k.code);
+        EXPECT_EQ(w.findChild<QTabWidget*>() != nullptr, *k.tab != 0);
+    }
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    r.EDDEFINEREQUESTCODE = "03";
+    const std::string p03 = pdfText(svcPrintED243Pages(u, r), dir / "ed243_03.pdf");
+    for (const char* want : {"SVK.ED243", "Номер ЭД:", "77", "Код запроса:", "03",
+                             "Реквизиты ЭПС, поясняющие запрос:", "Номер расчетного документа:",
+                             "555", "123.45", "40702810000000000001", "Наименование получателя",
+                             "Получатель Н", "Идентификаторы исходного ЭПС", "999"})
+        EXPECT_NE(p03.find(want), std::string::npos) << want << "\n" << p03;
+    r.EDDEFINEREQUESTCODE = "08";
+    const std::string p08 = pdfText(svcPrintED243Pages(u, r), dir / "ed243_08.pdf");
+    EXPECT_NE(p08.find("ИНН Получателя"), std::string::npos) << p08;
+    EXPECT_NE(p08.find("Тип налогового платежа"), std::string::npos) << p08;
+    EXPECT_EQ(p08.find("ИНН Плательщика"), std::string::npos) << p08;
+    EXPECT_EQ(p08.find("Номер расчетного документа:"), std::string::npos) << p08;
+    r.EDDEFINEREQUESTCODE = "01";
+    const std::string p01 = pdfText(svcPrintED243Pages(u, r), dir / "ed243_01.pdf");
+    EXPECT_EQ(p01.find("Реквизиты ЭПС, поясняющие запрос:"), std::string::npos) << p01;
+    // The payment of number 999 is in no day: the print goes on after saying so.
+    int said = 0;
+    for (const test::Box& b : ui.boxes())
+        said += b.text == "pgED1 &= NULL";
+    EXPECT_EQ(said, 3) << ui.transcript();
+}
+
 TEST_F(ServiceWindows, PrintsReadBackFromPdf) {
     if (!test::haveProgram("pdftotext"))
         GTEST_SKIP() << "pdftotext is not installed";

@@ -313,6 +313,7 @@ TEST_F(FixedTexts, TheFirstFormatRequestShowsTheFieldsItAsksFor) {
     r.EDNO = 1;
     r.EDDATE = u.LDATE;
     r.EDAUTHOR = "4525000000";
+    r.EDDEFINEREQUESTCODE = "08";
     gFieldQueryMask& k = r.GEDDEFINEREQUESTINFO.GFIELDQUERYMASK;
     k.FIELD61 = "1";
     k.FIELD110 = "1";
