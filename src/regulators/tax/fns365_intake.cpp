@@ -69,7 +69,7 @@ public:
     // A damaged archive or member is logged by the walk and passed over.
     void archiveCrcError(const std::string&) {}
     void memberCrcError(const std::string&) {}
-    // A file that cannot be decrypted is logged and dropped.
+    // A file that cannot be decrypted is logged and not read (the walk keeps it aside).
     void undecryptable(const std::string& fn) {
         log("mDeCryptMemAsFile вернул ошибку " + fn, false);
     }

@@ -540,6 +540,79 @@ void cExd440PRequestTree::indexReplies() {
     }
 }
 
+int cExd440PRequestTree::hiddenLists(Queue<tq440pTreeSentRow>& sent,
+                                     Queue<tq440pTreeDocRow>& docs) {
+    sent.free();
+    docs.free();
+    if (loadedFrom_ == 0 && loadedTo_ == 0)
+        return 0; // nothing loaded yet
+    std::unordered_map<int32_t, bool> used;
+    for (const Sent* t : sent_)
+        used[t->ID] = t->used;
+    const int rc = exd_.journal().mForEachSent_ByList_inDateRange(
+        formId_, loadedFrom_, loadedTo_, [&](const ZN_EXDSent& s) {
+            tq440pTreeSentRow r;
+            r.ID = s.ID;
+            r.ID_List = s.ID_List;
+            r.lCtrlSum = s.lCtrlSum;
+            r.OKUD = s.OKUD.view();
+            r.RNKO = s.RNKO.view();
+            r.DTMO = s.DTMO.view();
+            r.DTMF = s.DTMF.view();
+            r.DTMR = s.DTMR.view();
+            r.DTMG = s.DTMG.view();
+            r.szSignBy = s.szSignBy.view();
+            r.szTIED1 = s.szTIED1.view();
+            r.szTIED2 = s.szTIED2.view();
+            r.szKVT1_FN = s.szKVT1_FN.view();
+            r.szKVT2_FN = s.szKVT2_FN.view();
+            r.szKVT3_FN = s.szKVT3_FN.view();
+            r.lStatus = s.lStatus;
+            r.szSentBy = s.szSentBy.view();
+            r.szStr = s.szStr.view();
+            r.ID_GF = s.ID_GF;
+            r.szDummy = s.szDummy.view();
+            const std::string_view okud = trimRight(s.OKUD.view());
+            r.SZSORT1 = okud.substr(std::min<std::size_t>(okud.size(), 2));
+            std::string head(okud.substr(0, 2));
+            if (!head.empty() && head[0] == '_')
+                head[0] = '0';
+            r.SZSORT2 = head;
+            const auto u = used.find(s.ID);
+            r.FUSED = u != used.end() && u->second ? 1 : 0;
+            sent.add(r);
+        });
+    std::unordered_map<std::string_view, std::string_view> names;
+    for (const tq440pTreeClient& c : clients_)
+        names.emplace(trimRight(c.SZINN.view()), c.SZCLIENT.view());
+    for (std::size_t i = 0; i < docCount_; ++i) {
+        const Tax440TreeDoc& d = docs_[i];
+        tq440pTreeDocRow r;
+        r.SZINN = d.SZINN;
+        if (const auto n = names.find(trimRight(d.SZINN)); n != names.end())
+            r.SZCLIENT = n->second;
+        r.KODNO = d.KODNO;
+        r.SZNO = d.SZNO;
+        r.DATE = d.DATE;
+        r.NN = d.NN;
+        r.SZDESCR = d.SZDESCR;
+        r.SZOKUD = d.SZOKUD;
+        r.SZOKUD2 = d.SZOKUD2;
+        r.LSORT = d.LSORT;
+        r.LTYPE = d.LTYPE;
+        if (d.stored) {
+            r.SZFN = std::string_view(d.stored->name);
+            r.SZBUFF = d.stored->text.substr(0, 8000);
+        }
+        r.PTR = int32_t(d.PTR) + 1;
+        r.ID_SENT = d.ID_SENT;
+        r.ID_GF = d.ID_GF;
+        r.SZSUM = d.SZSUM;
+        docs.add(r);
+    }
+    return rc < 0 ? -1 : 0;
+}
+
 int cExd440PRequestTree::load() {
     exd_.mInit();
     if (auto* offices = exd_.modules().handler<ExdTaxAccountsServices>())
@@ -557,6 +630,8 @@ int cExd440PRequestTree::load() {
     sent_.clear();
     order_.clear();
     store_.clear();
+    loadedFrom_ = from;
+    loadedTo_ = to;
     readSent();
     exd_.mWStatus_SetProp(1, cEXD::StatusProp::Text, "Отработка данных");
     exd_.mWStatus_SetProp(2, cEXD::StatusProp::Text, "Поиск первичных запросов");

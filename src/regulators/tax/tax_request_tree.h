@@ -9,6 +9,7 @@
 #pragma once
 
 #include "exchange/core/journal_records.h"
+#include "platform/compact_text.h"
 #include "platform/fixed_text.h"
 #include "platform/heap_text_field.h"
 #include "platform/queue.h"
@@ -97,6 +98,56 @@ struct tq440pTreeClient {
 };
 TQ_RECORD(tq440pTreeClient, TQ_FIELD(SZINN), TQ_FIELD(SZCLIENT), TQ_FIELD(PTR))
 
+// A row of the page "EXDSent": a sent record of the period with every field the journal
+// holds, and the tree's own three.
+struct tq440pTreeSentRow {
+    int32_t ID = 0, ID_List = 0, lCtrlSum = 0;
+    ctext<31> OKUD;
+    ctext<13> RNKO;
+    ctext<9> DTMO;
+    ctext<15> DTMF, DTMR, DTMG;
+    ctext<81> szSignBy;
+    ctext<121> szTIED1, szTIED2;
+    ctext<64> szKVT1_FN, szKVT2_FN, szKVT3_FN;
+    int32_t lStatus = 0;
+    ctext<64> szSentBy;
+    ctext<255> szStr;
+    int32_t ID_GF = 0;
+    ctext<512> szDummy;
+    ctext<64> SZSORT1; // OKUD without its first two characters
+    ctext<12> SZSORT2; // its first two, a leading "_" read as "0"
+    int32_t FUSED = 0; // 1 once taken as a document of the tree
+};
+TQ_RECORD(tq440pTreeSentRow, TQ_FIELD(ID), TQ_FIELD(ID_List), TQ_FIELD(lCtrlSum),
+          TQ_HEAPTEXT(OKUD), TQ_HEAPTEXT(RNKO), TQ_HEAPTEXT(DTMO), TQ_HEAPTEXT(DTMF),
+          TQ_HEAPTEXT(DTMR), TQ_HEAPTEXT(DTMG), TQ_HEAPTEXT(szSignBy), TQ_HEAPTEXT(szTIED1),
+          TQ_HEAPTEXT(szTIED2), TQ_HEAPTEXT(szKVT1_FN), TQ_HEAPTEXT(szKVT2_FN),
+          TQ_HEAPTEXT(szKVT3_FN), TQ_FIELD(lStatus), TQ_HEAPTEXT(szSentBy), TQ_HEAPTEXT(szStr),
+          TQ_FIELD(ID_GF), TQ_HEAPTEXT(szDummy), TQ_HEAPTEXT(SZSORT1), TQ_HEAPTEXT(SZSORT2),
+          TQ_FIELD(FUSED))
+
+// A row of the page "Sent2": a document taken into the tree.
+struct tq440pTreeDocRow {
+    ctext<15> SZINN;
+    ctext<255> SZCLIENT;
+    ctext<5> KODNO;
+    ctext<255> SZNO;
+    int32_t DATE = 0;
+    ctext<12> NN;
+    ctext<64> SZDESCR;
+    ctext<31> SZOKUD, SZOKUD2;
+    int32_t LSORT = 0, LTYPE = 0;
+    ctext<64> SZFN;
+    ctext<8000> SZBUFF;
+    int32_t PTR = 0, ID_SENT = 0, ID_GF = 0;
+    ctext<31> SZSUM;
+};
+TQ_RECORD(tq440pTreeDocRow, TQ_HEAPTEXT(SZINN), TQ_HEAPTEXT(SZCLIENT), TQ_HEAPTEXT(KODNO),
+          TQ_HEAPTEXT(SZNO), TQ_FIELD(DATE).picture("@d6"), TQ_HEAPTEXT(NN), TQ_HEAPTEXT(SZDESCR),
+          TQ_HEAPTEXT(SZOKUD), TQ_HEAPTEXT(SZOKUD2), TQ_FIELD(LSORT), TQ_FIELD(LTYPE),
+          TQ_HEAPTEXT(SZFN), TQ_HEAPTEXT(SZBUFF), TQ_FIELD(PTR), TQ_FIELD(ID_SENT),
+          TQ_FIELD(ID_GF), TQ_HEAPTEXT(SZSUM))
+
 // A stored text of a sent record in the tree's store: its file name (with a NUL after it) and
 // the text whole (with a NUL after it, not counted).
 struct Tax440TreeStored {
@@ -174,6 +225,12 @@ public:
     Queue<tq440pTreeRow>& tree() { return rows_; }
     const Queue<tq440pTreeClient>& clients() const { return clients_; }
 
+    // The lists of the pages "EXDSent" and "Sent2", which "..." shows: the sent records of the
+    // last load's period with every field (read again: a load keeps only what the tree shows)
+    // and the documents the load took into the tree. 0, or -1 when the journal could not be
+    // read (the sent list is then empty).
+    int hiddenLists(Queue<tq440pTreeSentRow>& sent, Queue<tq440pTreeDocRow>& docs);
+
     // The clients whose name, upper-cased, holds the upper-cased text.
     void findClients(std::string_view text, Queue<tq440pTreeClient>& found) const;
     // Ctrl+D: the bank's seven-digit code in the rows' file names replaced by "4567890".
@@ -248,6 +305,7 @@ private:
 
     cEXD& exd_;
     int32_t formId_;
+    int32_t loadedFrom_ = 0, loadedTo_ = 0; // the period of the last load (0: none yet)
     Store store_;
     // The period's sent records in the journal's order (in the store), and their positions in
     // key order.

@@ -61,6 +61,7 @@ TaxTreeWindow::TaxTreeWindow(cExd440PRequestTree& model, QWidget* parent)
     connect(to_, &QDateEdit::dateChanged, this, [this] { setPeriod(); });
     button("Загрузить", [this] { load(); });
 
+    QTabWidget* sheet = tabs(); // the one sheet every page below goes on
     Form& byClient = tab("По клиенту");
     tree_ = &byClient.tree(model_.tree(), "LLEVEL")
                  .column("SZSTR", "Наименование", "", 200, "LSTYLE01")
@@ -105,10 +106,25 @@ TaxTreeWindow::TaxTreeWindow(cExd440PRequestTree& model, QWidget* parent)
     clients.list(model_.clients())
         .column("SZINN", "ИНН", "", 50)
         .column("SZCLIENT", "Наименование", "", 200);
-    QTabWidget* sheet = tabs();
+    // The lists behind the tree with all their fields, under the fields' own names.
+    Form& documents = tab("Sent2");
+    docs_ = &documents.list(docList_);
+    for (const char* f : {"SZINN", "SZCLIENT", "KODNO", "SZNO", "DATE", "NN", "SZDESCR", "SZOKUD",
+                          "SZOKUD2", "LSORT", "LTYPE", "SZFN", "SZBUFF", "PTR", "ID_SENT", "ID_GF",
+                          "SZSUM"})
+        docs_->column(f, f, std::string_view(f) == "DATE" ? "@d6." : "", 60);
+    Form& sentPage = tab("EXDSent");
+    sent_ = &sentPage.list(sentList_);
+    for (const char* f : {"ID", "ID_List", "lCtrlSum", "OKUD", "RNKO", "DTMO", "DTMF", "DTMR",
+                          "DTMG", "szSignBy", "szTIED1", "szTIED2", "szKVT1_FN", "szKVT2_FN",
+                          "szKVT3_FN", "lStatus", "szSentBy", "szStr", "ID_GF", "szDummy",
+                          "SZSORT1", "SZSORT2", "FUSED"})
+        sent_->column(f, f, "", 60);
     for (int i = 1; i < sheet->count(); ++i)
         sheet->setTabVisible(i, false);
-    button("...", [sheet] {
+    button("...", [this, sheet] {
+        hiddenShown_ = true;
+        fillHiddenLists();
         for (int i = 1; i < sheet->count(); ++i)
             sheet->setTabVisible(i, true);
     });
@@ -136,6 +152,12 @@ TaxTreeWindow::TaxTreeWindow(cExd440PRequestTree& model, QWidget* parent)
     resize(kit::dialogUnitsX(this, 640), kit::dialogUnitsY(this, 360));
 }
 
+void TaxTreeWindow::fillHiddenLists() {
+    (void)model_.hiddenLists(sentList_, docList_); // a journal not read: no sent records
+    docs_->refresh();
+    sent_->refresh();
+}
+
 void TaxTreeWindow::setPeriod() {
     model_.from = fromQDate(from_->date());
     model_.to = fromQDate(to_->date());
@@ -150,6 +172,8 @@ void TaxTreeWindow::load() {
     tree_->refresh();
     if (!model_.tree().empty())
         tree_->select(1);
+    if (hiddenShown_)
+        fillHiddenLists();
 }
 
 void TaxTreeWindow::search(const std::string& text) {

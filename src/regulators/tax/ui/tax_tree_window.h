@@ -38,6 +38,13 @@ private:
     kit::TreeView* tree_ = nullptr;
     kit::ListView* found_ = nullptr;
     Queue<tq440pTreeClient> foundList_;
+    // The lists of the pages "Sent2" and "EXDSent", made when "..." shows them.
+    Queue<tq440pTreeDocRow> docList_;
+    Queue<tq440pTreeSentRow> sentList_;
+    kit::ListView* docs_ = nullptr;
+    kit::ListView* sent_ = nullptr;
+    bool hiddenShown_ = false;
+    void fillHiddenLists();
     std::vector<QWidget*> hidden_;
 };
 

@@ -10,6 +10,8 @@
 #include "support/scripted_ui.h"
 
 #include <QDateEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,56 @@ TEST_F(TaxTreeWindowTest, LoadsSearchesAndMasks) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w.tree(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(model.tree()[5].SZFN.str(), "PB14567890_RPO14567890_772020240301_000123.txt");
+
+    // "..." shows the hidden pages; "Sent2" lists the document taken into the tree, "EXDSent"
+    // both sent records of the period with every field, the document's marked as used.
+    QTabWidget* sheet = w.findChild<QTabWidget*>();
+    ASSERT_NE(sheet, nullptr);
+    auto page = [&](const char* name) -> QWidget* {
+        for (int i = 0; i < sheet->count(); ++i)
+            if (sheet->tabText(i) == qs(name))
+                return sheet->isTabVisible(i) ? sheet->widget(i) : nullptr;
+        ADD_FAILURE() << name;
+        return nullptr;
+    };
+    EXPECT_EQ(page("Sent2"), nullptr);
+    EXPECT_EQ(page("EXDSent"), nullptr);
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == qs("..."))
+            b->click();
+    QWidget* docs = page("Sent2");
+    QWidget* sentPage = page("EXDSent");
+    ASSERT_NE(docs, nullptr);
+    ASSERT_NE(sentPage, nullptr);
+    const kit::ListView* dl = docs->findChild<kit::ListView*>();
+    const kit::ListView* sl = sentPage->findChild<kit::ListView*>();
+    ASSERT_NE(dl, nullptr);
+    ASSERT_NE(sl, nullptr);
+    auto heading = [](const kit::ListView* l, int col) {
+        return l->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    auto cell = [](const kit::ListView* l, int row, int col) {
+        return l->model()->index(row, col).data().toString().trimmed();
+    };
+    ASSERT_EQ(dl->model()->rowCount(), 1);
+    EXPECT_EQ(heading(dl, 0), qs("SZINN"));
+    EXPECT_EQ(cell(dl, 0, 0), qs("7720000000"));
+    EXPECT_EQ(cell(dl, 0, 1), qs("Астра"));
+    EXPECT_EQ(cell(dl, 0, 5), qs("5"));
+    EXPECT_EQ(cell(dl, 0, 11), qs("RPO10001234_772020240301_000123.txt"));
+    EXPECT_EQ(cell(dl, 0, 14), QString::number(doc));
+    ASSERT_EQ(sl->model()->rowCount(), 2);
+    EXPECT_EQ(sl->model()->columnCount(), 23);
+    EXPECT_EQ(heading(sl, 22), qs("FUSED"));
+    for (int r = 0; r < 2; ++r) {
+        const bool isDoc = cell(sl, r, 0) == QString::number(doc);
+        EXPECT_EQ(cell(sl, r, 3), qs(isDoc ? "__P17720000123" : "2_P17720000123"));
+        EXPECT_EQ(cell(sl, r, 20), qs("P17720000123"));
+        EXPECT_EQ(cell(sl, r, 21), qs(isDoc ? "0_" : "2_"));
+        EXPECT_EQ(cell(sl, r, 22), qs(isDoc ? "1" : "0"));
+        EXPECT_EQ(cell(sl, r, 5), qs(isDoc ? "20240301" : "20240302"));
+    }
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/tax_tree_window_sent.png"));
 }
 
 } // namespace
