@@ -149,12 +149,18 @@ template <class R> void clarifyDirectionLine(cUFEBC& u, Lines& l, const R& r) {
     l.field(r.SZOPER.str(), bank);
 }
 
-// The answer's head and codes (both formats).
-template <class R> void clarifyAnswerHead(cUFEBC& u, Lines& l, const R& r, std::string_view receiver) {
-    l.title("SVK.ED244 " + clarifyTypeText(u, "ED244"));
+// The title, the direction line and the message's number and date: the head of every
+// clarification print.
+template <class R> void clarifyHead(cUFEBC& u, Lines& l, const char* type, const R& r) {
+    l.title(std::string("SVK.") + type + " " + clarifyTypeText(u, type));
     clarifyDirectionLine(u, l, r);
     l.field("Номер ЭД:", std::to_string(r.EDNO));
     l.field("Дата ЭД:", infoDmy(r.EDDATE));
+}
+
+// The answer's head and codes (both formats).
+template <class R> void clarifyAnswerHead(cUFEBC& u, Lines& l, const R& r, std::string_view receiver) {
+    clarifyHead(u, l, "ED244", r);
     l.field("Составитель:", r.EDAUTHOR.str() + " " + clarifyBankOfUIS(u, r.EDAUTHOR.view()));
     l.field("Получатель:",
             std::string(receiver) + " " + clarifyBankOfUIS(u, r.GINITIALED.EDAUTHOR.view()));
@@ -338,10 +344,7 @@ report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
 report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
     report::Report rep;
     Lines l(rep, "ED243");
-    l.title("SVK.ED243 " + clarifyTypeText(u, "ED243"));
-    clarifyDirectionLine(u, l, r);
-    l.field("Номер ЭД:", std::to_string(r.EDNO));
-    l.field("Дата ЭД:", infoDmy(r.EDDATE));
+    clarifyHead(u, l, "ED243", r);
     l.field("Составитель:", r.EDAUTHOR.str() + " " + clarifyNameByUIS(u, r.EDAUTHOR.view()));
     l.field("Получатель:", r.EDRECEIVER.str() + " " + clarifyNameByUIS(u, r.EDRECEIVER.view()));
     std::string code;
@@ -382,10 +385,7 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
 report::Report svcPrintED243Pages(cUFEBC& u, const gED243& r) {
     report::Report rep;
     Lines l(rep, "ED243");
-    l.title("SVK.ED243 " + clarifyTypeText(u, "ED243"));
-    clarifyDirectionLine(u, l, r);
-    l.field("Номер ЭД:", std::to_string(r.EDNO));
-    l.field("Дата ЭД:", infoDmy(r.EDDATE));
+    clarifyHead(u, l, "ED243", r);
     l.field("Составитель:", r.EDAUTHOR.str() + " " + clarifyBankOfUIS(u, r.EDAUTHOR.view()));
     l.field("Получатель:", clarifyBankOfUIS(u, r.GORIGINALEPD.EDAUTHOR.view()));
     const std::string_view code = r.EDDEFINEREQUESTCODE.view();
