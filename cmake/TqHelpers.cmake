@@ -129,11 +129,35 @@ function(tq_link_ours name visibility deps qt)
     endif()
 endfunction()
 
+# The layering: each library and program of ours is recorded by name; tq_write_layers writes,
+# once every folder is read, each one's folder, the targets it links and its sources, for the
+# layering test, which holds every include of a file to the headers of the targets its own
+# target reaches through what it links.
+function(_tq_record_layer name)
+    set_property(GLOBAL APPEND PROPERTY TQ_LAYERS "${name}")
+endfunction()
+
+function(tq_write_layers file)
+    get_property(layers GLOBAL PROPERTY TQ_LAYERS)
+    set(text "")
+    foreach(name IN LISTS layers)
+        get_target_property(dir ${name} SOURCE_DIR)
+        file(RELATIVE_PATH dir "${PROJECT_SOURCE_DIR}" "${dir}")
+        get_target_property(deps ${name} LINK_LIBRARIES)
+        get_target_property(sources ${name} SOURCES)
+        string(REPLACE ";" "," deps "${deps}")
+        string(REPLACE ";" "," sources "${sources}")
+        string(APPEND text "${name}|${dir}|${deps}|${sources}\n")
+    endforeach()
+    file(WRITE "${file}" "${text}")
+endfunction()
+
 # tq_library(<name> SOURCES ... [DEPS ...] [QT])
 # One static library per source folder; QT links Qt Widgets (for the ui/ libraries).
 function(tq_library name)
     cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} STATIC ${A_SOURCES})
+    _tq_record_layer(${name})
     tq_unity(${name})
     tq_link_ours(${name} PUBLIC "${A_DEPS}" ${A_QT})
     if(A_QT AND TARGET tq_pch_ui)
@@ -145,6 +169,7 @@ endfunction()
 function(tq_executable name)
     cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
+    _tq_record_layer(${name})
     tq_unity(${name})
     tq_link_ours(${name} PRIVATE "${A_DEPS}" ${A_QT})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
