@@ -91,7 +91,7 @@ public:
     cUFEBC(const cUFEBC&) = delete;
     cUFEBC& operator=(const cUFEBC&) = delete;
 
-    // ---- Object (9.101) ----------------------------------------------------------------------
+    // ---- Object ------------------------------------------------------------------------------
     // Runs once per object (later calls return 0 at once, from any thread). Returns 0.
     int mInit();
     // The transport-server facade for the encryption kind "2": made from the registered maker
@@ -138,7 +138,7 @@ public:
     // Clears every registered type's day list, in the registry's order.
     void clearDayLists();
 
-    // ---- Settings (9.102) --------------------------------------------------------------------
+    // ---- Settings ----------------------------------------------------------------------------
     int mReadWriteINI(int flag);
     int mReadINI();
     int mWriteINI();
@@ -146,7 +146,7 @@ public:
     int mSelectAstraSVK();
     int mGetAstraSVK(std::string& folder, std::string& code);
 
-    // ---- XML writer (9.103); every operation appends to a buffer that grows -------------------
+    // ---- XML writer; every operation appends to a buffer that grows ---------------------------
     int mED_Begin(std::string& buf, int level, char* xmlns, std::size_t xmlnsCap,
                   std::string_view name);
     int mED_Attr_Str(std::string& buf, int force, std::string_view value, std::string_view name);
@@ -167,7 +167,7 @@ public:
     static std::string escapeAttr(std::string_view v);
     static std::string escapeText(std::string_view v);
 
-    // ---- Shared element writers (9.104); the block starts at level + 2 ------------------------
+    // ---- Shared element writers; the block starts at level + 2 --------------------------------
     int mED_SettleNotLater(const gSettleNotLater& g, int level, std::string& buf);
     int mED_SettleNotEarlier(const gSettleNotEarlier& g, int level, std::string& buf);
     int mED_SettlementCondition(const gSettlementCondition& g, int level, std::string& buf);
@@ -194,7 +194,7 @@ public:
     int32_t mGetProfileVZ();
     int32_t mCreateED244File(const void* answer, std::string_view text);
 
-    // ---- Tag-reader protocol and logs (10.101) ----------------------------------------------
+    // ---- Tag-reader protocol and logs -------------------------------------------------------
     int mXML_Trace(std::string_view name, int threshold);
     int mXML_Log(int level, std::string_view text);
     int mXML_LogStr(std::string_view text, int level);
@@ -230,7 +230,7 @@ public:
     int mXML_gSigValueStr(char* text, std::size_t cap, tqXML& q, std::size_t& pos);
     int mXML_gAccDocAddInfo(gAccDocAddInfo& g, tqXML& q, std::size_t& pos);
 
-    // ---- Shared element readers (9.105) --------------------------------------------------------
+    // ---- Shared element readers ----------------------------------------------------------------
     int mXML_gSettlementCondition(gSettlementCondition& g, tqXML& q, std::size_t& pos);
     int mXML_gLiquidityReservation(gLiquidityReservation& g, tqXML& q, std::size_t& pos);
     int mXML_gCoverFundsSchemeParameters(gCoverFunds& g, tqXML& q, std::size_t& pos);
@@ -246,13 +246,13 @@ public:
     int mDeformatDateTimeZ(std::string_view text, int32_t& date, int32_t& time);
     int mGetPaytKindText(std::string& out, std::string_view code);
 
-    // ---- EDInfo, TransInfo, PartInfo (10.114), EDRequisiteList (9.125) ----------------------
+    // ---- EDInfo, TransInfo, PartInfo, EDRequisiteList ---------------------------------------
     int mXML_gEDInfo(tqEDInfo& r, int32_t fileId, std::size_t& pos, tqXML& q);
     int mXML_gTransInfo(tqTransInfo& r, std::size_t& pos, tqXML& q);
     int mXML_gPartInfo(gPartInfo& g, std::size_t& pos, tqXML& q);
     int mXML_gEDRequisiteList(tqEDRequisiteList& r, tqXML& q, std::size_t& pos, int32_t fileId);
 
-    // ---- Sub-block readers of ED243, ED244 and EDCopy (10.131) -------------------------------
+    // ---- Sub-block readers of ED243, ED244 and EDCopy ----------------------------------------
     int mXML_gED243RequestInfo(gEDDefineRequestInfo& g, tqXML& q, std::size_t& pos);
     int mXML_gFieldQueryMask(gFieldQueryMask& g, tqXML& q, std::size_t& pos);
     int mXML_gED244AnswerInfo(gEDDefineAnswerInfo& g, tqXML& q, std::size_t& pos);
@@ -261,7 +261,7 @@ public:
     int mXML_gEDCopy(tqEDCopy& r, int32_t fileId, tqXML& q, std::size_t& pos);
     int mEDCopy_SetCommon(tqEDCopy& r);
 
-    // ---- Masks, entities, account key, bank directory (9.106) --------------------------------
+    // ---- Masks, entities, account key, bank directory ----------------------------------------
     int mMaskPath(std::string_view mask, std::string_view race, int32_t date, std::string& out);
     int mMaskPathAnyRace(std::string_view mask, int32_t date, std::string& out);
     int mXML_DecodeEntities(std::string& text);
@@ -269,7 +269,7 @@ public:
     int32_t mCalcAccKey(std::string_view account, std::string_view bic, std::string& out);
     int32_t mLoadBankRF(int reload);
 
-    // ---- Lookups (10.121) ----------------------------------------------------------------------
+    // ---- Lookups -------------------------------------------------------------------------------
     int mGetCodeText(std::string_view list, std::string_view code, std::string& out);
     // The same text as a view, valid until the thread asks for a code's text again.
     std::string_view mCodeText(std::string_view list, std::string_view code);
@@ -286,7 +286,7 @@ public:
     int mGetEDTypeText(std::string_view type, std::string& out);
     int mGetEDTypeTextByNo(int number, std::string& out);
     int mFillCodeList(Queue<tqPickCode>& pick, std::string_view list);
-    // ---- View by reference (10.121) ----------------------------------------------------------
+    // ---- View by reference -------------------------------------------------------------------
     // The message (author, date, number) of the day in its type's window (mode 0): 0, or -1
     // after "Запись не найдена в списке документов дня" when the day holds it nowhere.
     int mViewED_ByRef(std::string_view author, int32_t date, int32_t no);
@@ -381,7 +381,7 @@ public:
     IsvkFacade* PCISVK = nullptr; // started on initialisation when a maker is registered
     std::unique_ptr<cXML> PCXML;
 
-    // Settings (9.102).
+    // Settings.
     int32_t FCOPY2ABS = 0, FCOPY2ABS_TEST = 0, FDOS = 0, FSPFS = 0;
     cstring<255> SZPATHCOPY2ABS, SZPATHCOPY2DBO, SZPATHCOPY2ABS_TEST, SZMASKFILERNP, SZMASKFILEBESP,
         SZMASKFILEED, SZMASKFILERNP_TEST, SZMASKFILEBESP_TEST, SZMASKFILEED_TEST, SZPATHMASK,
@@ -453,7 +453,7 @@ public:
     // financial library registers (null without one).
     std::shared_ptr<cED5xx> PCED5XX;
 
-    // The transport server's connection, as the workplace follows it (10.153).
+    // The transport server's connection, as the workplace follows it.
     int32_t ID_CONNECTION = 0;
     int32_t LCONNECTSTATUS = 0; // 0 not connected
     cstring<81> SZCONNECTSTATUS;

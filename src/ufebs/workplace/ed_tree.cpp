@@ -264,7 +264,7 @@ int cED_Tree::mBuildTree() {
     if (u.MAXRACE <= 0)
         u.MAXRACE = 7;
 
-    // 2. File names of the day's queues from the file list.
+    // File names of the day's queues from the file list.
     std::unordered_map<int32_t, const tqDayFile*> files;
     for (const tqDayFile& f : *u.PQFILES)
         files.emplace(f.ID, &f);
@@ -302,25 +302,25 @@ int cED_Tree::mBuildTree() {
             if (auto p = pathOf(e.GFILEPOS.ID); !p.empty())
                 e.GFILEPOS.SZFN = p;
 
-    // 3. The statement entries by statement and the document each refers to: the sessions and
+    // The statement entries by statement and the document each refers to: the sessions and
     // the checks below find them in this order.
     mSortTransInfoByFile();
 
-    // 5. Direction of the payments.
+    // Direction of the payments.
     if (!u.SZCODE.empty())
         for (tqED1__& e : *u.PQED1__)
             e.FDC = e.PAYERBANKBIC.view() != u.SZBIC.view() ? 2 : 1;
 
-    // 6. The tree.
+    // The tree.
     std::vector<tqURow> rows;
     buildTreeRows(rows);
     PQU.items() = std::move(rows);
 
-    // 7. "Поступления/Списания", then "по Клиентам" from the tree.
+    // "Поступления/Списания", then "по Клиентам" from the tree.
     buildSV();
     AccountTree::buildFrom(PQU.items(), PQACC);
 
-    // 8. The sessions of the bank's statements.
+    // The sessions of the bank's statements.
     {
         std::string race;
         if (auto* l211 = u.PQof<gED211>("ED211"))
@@ -372,7 +372,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     const EdDayList* l206day = u.PQ("ED206");
     rows.reserve(u.PQED1__->records() * 3 / 2 + (l206day ? l206day->records() : 0) + 64);
 
-    // 6.2. The payments by reference; the statement totals, kept apart before the tree's
+    // The payments by reference; the statement totals, kept apart before the tree's
     // group totals replace them.
     u.PQED1__->sortBy([](const tqED1__& a, const tqED1__& b) {
         return std::tie(a.EDAUTHOR, a.EDDATE, a.EDNO) < std::tie(b.EDAUTHOR, b.EDDATE, b.EDNO);
@@ -388,7 +388,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     STMTCREDIT = u.SUM[1];
     STMTDEBIT = u.SUM[2];
 
-    // 6.3. Every payment starts without a session.
+    // Every payment starts without a session.
     for (tqED1__& e : *u.PQED1__) {
         if (e.LSESSIONID >= 0) {
             e.LSESSIONID = -1;
@@ -397,7 +397,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         e.GED206 = gEDRef{};
     }
 
-    // 6.4. The sessions of the ED206 (kept beside the list: the record has no room for them).
+    // The sessions of the ED206 (kept beside the list: the record has no room for them).
     std::vector<gED206> none206;
     std::vector<gED206>& l206 = u.PQof<gED206>("ED206") ? *u.PQof<gED206>("ED206") : none206;
     std::vector<int32_t> session206(l206.size(), 0);
@@ -429,7 +429,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         });
     }
 
-    // 6.5. One ED206 per payment: the latest with a session 1-7, else the earliest.
+    // One ED206 per payment: the latest with a session 1-7, else the earliest.
     std::vector<std::size_t> order(l206.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -484,7 +484,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         }
     }
 
-    // 6.6. The ED206 rows: credits first, then by session and amount.
+    // The ED206 rows: credits first, then by session and amount.
     std::vector<std::size_t> rowsOrder(l206.size());
     std::iota(rowsOrder.begin(), rowsOrder.end(), 0);
     std::stable_sort(rowsOrder.begin(), rowsOrder.end(), [&](std::size_t a, std::size_t b) {
@@ -567,7 +567,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
                sessionTitle(run, maxRace, true), run, doc);
     }
 
-    // 6.7. Cash notices (ED222), read through their type's table.
+    // Cash notices (ED222), read through their type's table.
     if (const EdType* t222 = edRegistry().find("ED222"))
         if (EdDayList* l222 = u.PQ("ED222")) {
             struct Cash {
@@ -658,7 +658,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             }
         }
 
-    // 6.8, 6.9. Payments without ED206.
+    // Payments without ED206.
     PaymentStatus status(u);
     status.index();
     for (std::size_t pos = 1; pos <= u.PQED1__->records(); ++pos) {
@@ -755,7 +755,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
                session, doc);
     }
 
-    // 6.10. Payments refused by an ED201, with the nodes met so far.
+    // Payments refused by an ED201, with the nodes met so far.
     {
         std::vector<tqTreeRow> rejected;
         DayTreeRows::mAddRejectedBranch(u, rejected, tb.nodes);
@@ -763,7 +763,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             tb.push(uRowOf(r));
     }
 
-    // 4, 6.11. Copies the day's notices carried that are not in the day registry.
+    // Copies the day's notices carried that are not in the day registry.
     {
         std::set<std::tuple<int64_t, int32_t, int32_t>> seenCopies;
         const EdType* t215 = edRegistry().find("ED215");
@@ -816,7 +816,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
 
     tb.order();
 
-    // 6.12. Totals, from the last row to the first.
+    // Totals, from the last row to the first.
     u.SUM[4] = u.SUM[0];
     for (edsum& s : RQSUM)
         s = edsum{};

@@ -98,7 +98,7 @@ public:
     int32_t FSKIPWRITINGINDEX = 0; // "Не создавать индекс"
     int32_t FNORUNHIDE_UNUSEDTAB = 0;
 
-    // The index files read (11.113).
+    // The index files read.
     std::vector<tqIndexFile> PQINDEXFILES;
 
 private:
