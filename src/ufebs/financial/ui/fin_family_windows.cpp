@@ -8,7 +8,7 @@
 #include "ufebs/financial/fin_family.h"
 #include "ufebs/financial/fin_type.h"
 #include "ufebs/financial/fin_windows.h"
-#include "ufebs/financial/ui/ufebs_financial_windows.h"
+#include "ufebs/financial/ui/fin_window_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

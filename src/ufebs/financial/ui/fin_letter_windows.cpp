@@ -1,4 +1,4 @@
-#include "ufebs/financial/ui/ufebs_financial_windows.h"
+#include "ufebs/financial/ui/fin_window_parts.h"
 
 #include "platform/ui/qt_ui.h"
 #include "ufebs/financial/fin_letter.h"

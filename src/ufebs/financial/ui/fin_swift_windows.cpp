@@ -1,7 +1,7 @@
 #include "ufebs/financial/fin_swift_windows.h"
 #include "platform/ui/qt_ui.h"
 #include "ufebs/financial/ui/fin_swift_dialogs.h"
-#include "ufebs/financial/ui/ufebs_financial_windows.h"
+#include "ufebs/financial/ui/fin_window_parts.h"
 
 namespace tq {
 

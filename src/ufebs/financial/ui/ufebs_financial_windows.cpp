@@ -1,4 +1,5 @@
 #include "ufebs/financial/ui/ufebs_financial_windows.h"
+#include "ufebs/financial/ui/fin_window_parts.h"
 
 namespace tq {
 

@@ -5,8 +5,4 @@ namespace tq {
 
 void setupUfebsFinancialWindows();
 
-void setupFinancialFamilyWindows();
-void setupFinancialLetterWindows();
-void setupFinancialSwiftWindows();
-
 } // namespace tq

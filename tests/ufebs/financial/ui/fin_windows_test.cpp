@@ -9,7 +9,7 @@
 #include "ufebs/financial/ed5xx.h"
 #include "ufebs/financial/fin_family.h"
 #include "ufebs/financial/fin_type.h"
-#include "ufebs/financial/ui/ufebs_financial_windows.h"
+#include "ufebs/financial/ui/fin_window_parts.h"
 
 #include <QApplication>
 #include <QPushButton>
