@@ -793,6 +793,11 @@ const EdType* EdRegistry::find(std::string_view name) const {
     return nullptr;
 }
 
+EdType* EdRegistry::findMutable(std::string_view name) {
+    // The registry owns its types: the one it finds is its own to change.
+    return const_cast<EdType*>(std::as_const(*this).find(name));
+}
+
 const EdType* EdRegistry::find(int number) const {
     for (const auto& t : types_)
         if (t->number == number && number != 0)

@@ -381,6 +381,17 @@ public:
     void add(EdType t);
     const EdType* find(std::string_view name) const;
     const EdType* find(int number) const;
+    // Lets the library that registered a type, or one that extends it, fill or wrap its slots
+    // after the registration: `fn` gets the registered type. False, and `fn` not called, when
+    // no type of that name is registered (or, with `skipPending`, only its placeholder is).
+    template <class Fn>
+    bool amend(std::string_view name, Fn&& fn, bool skipPending = false) {
+        EdType* t = findMutable(name);
+        if (!t || (skipPending && t->pending))
+            return false;
+        fn(*t);
+        return true;
+    }
     // Declares descriptions of types (one of a name declared again replaces the earlier one) and
     // puts each on its type when the type is registered already.
     void describe(std::vector<EdDescription> descriptions);
@@ -426,6 +437,7 @@ public:
     std::string defaultFileName(cUFEBC& u, const EdAny& a) const;
 
 private:
+    EdType* findMutable(std::string_view name);
     const EdType::LoadFn* loaderOf(const EdType& t) const;
     void applyDescription(EdType& t) const;
     std::vector<std::unique_ptr<EdType>> types_;

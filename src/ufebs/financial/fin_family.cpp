@@ -89,18 +89,20 @@ void registerED530() {
     });
     finRegister(std::move(t));
     // The whole description, however long: the field keeps its first 254 characters.
-    EdType* me = const_cast<EdType*>(edRegistry().find("ED530"));
-    me->read = [read = me->read](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) {
-        const std::size_t root = pos;
-        const int r = read(u, rec, q, pos, fileId);
-        if (r != 0 && r != kEdBadValue)
+    edRegistry().amend("ED530", [](EdType& me) {
+        me.read = [read = me.read](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos,
+                                   int32_t fileId) {
+            const std::size_t root = pos;
+            const int r = read(u, rec, q, pos, fileId);
+            if (r != 0 && r != kEdBadValue)
+                return r;
+            const int L = std::abs(q.level(root));
+            for (std::size_t i = root + 1; i <= pos && q.has(i); ++i)
+                if (std::abs(q.level(i)) == L + 1 && q.name(i) == "CorrectionDescription")
+                    static_cast<gED530*>(rec)->DESCRIPTION = cUFEBC::decodeEntities(q[i].value());
             return r;
-        const int L = std::abs(q.level(root));
-        for (std::size_t i = root + 1; i <= pos && q.has(i); ++i)
-            if (std::abs(q.level(i)) == L + 1 && q.name(i) == "CorrectionDescription")
-                static_cast<gED530*>(rec)->DESCRIPTION = cUFEBC::decodeEntities(q[i].value());
-        return r;
-    };
+        };
+    });
 }
 
 // ---- ED573 ---------------------------------------------------------------------------------

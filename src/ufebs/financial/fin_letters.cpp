@@ -480,7 +480,7 @@ void registerFinancialLetters() {
                 ed501Pages(u, r, r.PROPRIETORYATTACHMENT, r.PROPRIETORYDOCUMENT), "ED501");
         };
         finRegister(std::move(t));
-        const_cast<EdType*>(edRegistry().find("ED501"))->read = &readED501;
+        edRegistry().amend("ED501", [](EdType& me) { me.read = &readED501; });
         // The day list: the counterparty (the author of a received letter, the receiver of a
         // sent one), the document and attachment heads, the answer (red for a refusal).
         finSetCosRow("ED501", [](cUFEBC& u, void* rec, FinCosText& out) {

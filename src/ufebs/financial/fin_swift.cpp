@@ -488,16 +488,17 @@ void registerFinancialSwift() {
         t.create = [](cUFEBC& u, const EdAny*) { return finCreateED503(u); };
         reg(std::move(t), swiftFrameView<gED503>("ED503", &fill503));
         // The containers' texts are decoded once the envelope is read.
-        EdType* me = const_cast<EdType*>(edRegistry().find("ED503"));
-        me->read = [read = me->read](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos,
-                                     int32_t fileId) {
-            const std::size_t root = pos;
-            const int r = read(u, rec, q, pos, fileId);
-            if ((r == 0 || r == kEdBadValue) &&
-                !finReadSWIFTDocuments(u, swiftAs<gED503>(rec), q, root))
-                return kEdBadValue;
-            return r;
-        };
+        edRegistry().amend("ED503", [](EdType& me) {
+            me.read = [read = me.read](cUFEBC& u, void* rec, tqXML& q, std::size_t& pos,
+                                       int32_t fileId) {
+                const std::size_t root = pos;
+                const int r = read(u, rec, q, pos, fileId);
+                if ((r == 0 || r == kEdBadValue) &&
+                    !finReadSWIFTDocuments(u, swiftAs<gED503>(rec), q, root))
+                    return kEdBadValue;
+                return r;
+            };
+        });
     }
     reg(finType<gED508>("ED508", 508, tED508()), swiftFrameView<gED508>("ED508", &fill508));
     {

@@ -468,15 +468,17 @@ void registerUfebsAnswers() {
     addType<gED207>("ED207", 207, tED207());
     addType<gED211>("ED211", 211, tED211());
     addType<gED999>("ED999", 999, tED999());
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED999")))
-        t->write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
+    edRegistry().amend("ED999", [&](EdType& t) {
+        t.write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
             gED999 r = *static_cast<const gED999*>(rec);
             return mED999_2_XML(u, out, level, r);
         };
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED999")))
-        t->view = [](cUFEBC& u, void* rec, int mode) {
+    });
+    edRegistry().amend("ED999", [&](EdType& t) {
+        t.view = [](cUFEBC& u, void* rec, int mode) {
             return mViewED999(u, *static_cast<gED999*>(rec), mode);
         };
+    });
 }
 
 } // namespace tq

@@ -469,20 +469,22 @@ void registerUfebsInfoED2xx() {
     addWritten<gED275>("ED275", 275, tED275(), policy(), &mED275_2_XML);
     addWritten<gED276>("ED276", 276, tED276(), policy(R::Optional, true), &mED276_2_XML);
     // The second format's answer releases only its nested lists (its caller reads it on).
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED244_V2")))
-        t->release = [](void* rec) {
+    edRegistry().amend("ED244_V2", [&](EdType& t) {
+        t.release = [](void* rec) {
             auto& g = static_cast<gED244_v2*>(rec)->GEDDEFINEANSWERINFO;
             g.PQEDFIELDLIST.clear();
             g.PQEDREESTRINFO.clear();
             return 0;
         };
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED243_V2")))
-        t->release = [](void* rec) {
+    });
+    edRegistry().amend("ED243_V2", [&](EdType& t) {
+        t.release = [](void* rec) {
             auto& g = static_cast<gED243_v2*>(rec)->GEDDEFINEREQUESTINFO;
             g.PQEDFIELDLIST.clear();
             g.PQEDREESTRINFO.clear();
             return 0;
         };
+    });
 
     // The received notices: loaded into the day, also from their packets (skip flag).
     EdPolicy notice;
@@ -498,13 +500,13 @@ void registerUfebsInfoED2xx() {
     infoRegister(std::move(t280));
 
     // The recall the bank writes and creates on the answers' declaration.
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED204"))) {
-        t->policy = policy(R::Optional, true);
-        t->write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
+    edRegistry().amend("ED204", [&](EdType& t) {
+        t.policy = policy(R::Optional, true);
+        t.write = [](cUFEBC& u, const void* rec, std::string& out, int level) {
             gED204 r = *static_cast<const gED204*>(rec);
             return mED204_2_XML(u, out, level, r);
         };
-        t->create = [](cUFEBC& u, const EdAny* from) {
+        t.create = [](cUFEBC& u, const EdAny* from) {
             if (!from || !*from)
                 return 0;
             const EdType& ft = *from->type;
@@ -514,11 +516,13 @@ void registerUfebsInfoED2xx() {
             doc.EDAUTHOR = edAuthor(ft, from->rec.get());
             return createED204(u, doc);
         };
-    }
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED240")))
-        t->create = [](cUFEBC& u, const EdAny*) { return createED240(u); };
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED242")))
-        t->create = [](cUFEBC& u, const EdAny*) { return createED242(u); };
+    });
+    edRegistry().amend("ED240", [&](EdType& t) {
+        t.create = [](cUFEBC& u, const EdAny*) { return createED240(u); };
+    });
+    edRegistry().amend("ED242", [&](EdType& t) {
+        t.create = [](cUFEBC& u, const EdAny*) { return createED242(u); };
+    });
 }
 
 } // namespace tq

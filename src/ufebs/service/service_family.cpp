@@ -240,10 +240,14 @@ void addFrameType(const char* name, int number, const EdTable& table, bool every
     edRegistry().add(std::move(t));
 }
 
-// A registered type by name for its slots (nullptr when absent or still a placeholder).
-EdType* have(std::string_view name) {
-    const EdType* t = edRegistry().find(name);
-    return t && !t->pending && t->table ? const_cast<EdType*>(t) : nullptr;
+// Fills slots of a registered type by name (nothing when absent, still a placeholder or
+// without a table).
+template <class Fn>
+void amendBuilt(std::string_view name, Fn&& fn) {
+    edRegistry().amend(name, [&](EdType& t) {
+        if (t.table)
+            fn(t);
+    }, true);
 }
 
 } // namespace
@@ -356,19 +360,20 @@ void registerUfebsService() {
     addFrameType<gED213>("ED213", 213, tED213(), false, {esid, eid});
     addFrameType<gED215>("ED215", 215, tED215(), true, {esid});
     addFrameType<gED245>("ED245", 245, tED245(), false, {});
-    if (EdType* t = have("ED204"))
-        t->policy.replyOffset = offsetof(gED204, GREPLY);
+    amendBuilt("ED204", [](EdType& t) { t.policy.replyOffset = offsetof(gED204, GREPLY); });
     // Values of a received message enter its file name only in their own form.
-    if (EdType* t = have("ED211"))
-        t->defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
+    amendBuilt("ED211", [](EdType& t) {
+        t.defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
             const std::string_view acc = static_cast<const gED211*>(rec)->ACC.view();
             return dayName(u, ty, rec, allDigits(acc, 20) ? acc : std::string_view());
         };
-    if (EdType* t = have("ED245"))
-        t->defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
+    });
+    amendBuilt("ED245", [](EdType& t) {
+        t.defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
             const std::string_view a = edAuthor(ty, rec);
             return dayName(u, ty, rec, allDigits(a, 10) ? a : std::string_view());
         };
+    });
     // Every type of the family already registered gets its policies (the information library's
     // outgoing types among them).
     for (const auto& t : edRegistry().types())

@@ -643,20 +643,22 @@ void bindServiceViews() {
             return edFrameView(u, *ty, rec, mode, fillFor(u, *ty, rec));
         });
     }
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED211")))
-        t->print = [](cUFEBC& u, const void* rec) {
+    edRegistry().amend("ED211", [&](EdType& t) {
+        t.print = [](cUFEBC& u, const void* rec) {
             const auto& r = *static_cast<const gED211*>(rec);
             const bool ofDay = r.GFILEPOS.ID != 0 && !u.PQTRANSINFO->items().empty();
             return mPrintED211(u, r, ofDay ? u.PQTRANSINFO->items() : r.PQTRANSINFO);
         };
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED214")); t && !t->pending)
-        t->create = [](cUFEBC& u, const EdAny* from) {
+    });
+    edRegistry().amend("ED214", [](EdType& t) {
+        t.create = [](cUFEBC& u, const EdAny* from) {
             if (from && from->type && from->type->name == "ED213") {
                 const auto& r = *static_cast<const gED213*>(from->rec.get());
                 return mCreateED214(u, r.EDAUTHOR.view(), r.EDDATE, r.RSUM, r.EDNO);
             }
             return mCreateED214(u, {}, 0, edsum{}, 0);
         };
+    }, true);
 }
 
 } // namespace tq

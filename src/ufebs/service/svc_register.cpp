@@ -1034,16 +1034,15 @@ void directionED244v2(cUFEBC& u, void* added) {
 // A type declared with its writer is also read into the day and opened by reference; its answers
 // are linked by the family's rules (applyServiceFamily).
 void setLoad(const char* name, bool skipDate) {
-    EdType* t = const_cast<EdType*>(edRegistry().find(name));
-    if (!t || t->pending)
-        return;
-    t->load = &edLoadFrame;
-    t->policy.skipDateFlag = skipDate;
-    const std::string n = name;
-    t->viewByRef = [n](cUFEBC& u, std::string_view author, int32_t date, int32_t no) {
-        const EdType* me = edRegistry().find(n);
-        return me ? edViewByRef(u, *me, author, date, no, false) : 0;
-    };
+    edRegistry().amend(name, [&](EdType& t) {
+        t.load = &edLoadFrame;
+        t.policy.skipDateFlag = skipDate;
+        const std::string n = name;
+        t.viewByRef = [n](cUFEBC& u, std::string_view author, int32_t date, int32_t no) {
+            const EdType* me = edRegistry().find(n);
+            return me ? edViewByRef(u, *me, author, date, no, false) : 0;
+        };
+    }, true);
 }
 
 const std::vector<tqEDRequisiteList>* requisites(cUFEBC& u) {
@@ -1068,7 +1067,7 @@ void registerUfebsServiceB() {
         t.defaultFileName = &svcReportFileName;
         reg(std::move(t), frameView<gED219>("ED219", &fill219));
         // The reader notes the report's place in the file.
-        const_cast<EdType*>(edRegistry().find("ED219"))->read = &readED219;
+        edRegistry().amend("ED219", [](EdType& me) { me.read = &readED219; });
     }
     {
         EdType t = svcType<gED220>("ED220", 220, tED220(), false);
@@ -1142,8 +1141,7 @@ void registerUfebsServiceB() {
         infoRegister(std::move(t));
         // ED319 is never looked up by its key: the lookup says it has no view.
         if (nm == "ED319")
-            if (EdType* r = const_cast<EdType*>(edRegistry().find("ED319")))
-                r->viewByRef = nullptr;
+            edRegistry().amend("ED319", [](EdType& r) { r.viewByRef = nullptr; });
     }
     reg(svcType<gED330>("ED330", 330, tED330(), false), frameView<gED330>("ED330", &fill330));
     reg(svcType<gED333>("ED333", 333, tED333(), false), frameView<gED333>("ED333", &fill333));
@@ -1191,20 +1189,24 @@ void registerUfebsServiceB() {
     for (auto [n, direction] :
          {std::pair{"ED243", &directionED243}, std::pair{"ED243_V2", &directionED243v2},
           std::pair{"ED244", &directionED244}, std::pair{"ED244_V2", &directionED244v2}})
-        if (EdType* t = const_cast<EdType*>(edRegistry().find(n)); t && t->read)
-            t->read = [read = t->read, direction](cUFEBC& u, void* rec, tqXML& q,
-                                                  std::size_t& pos, int32_t fileId) {
+        edRegistry().amend(n, [&](EdType& t) {
+            if (!t.read)
+                return;
+            t.read = [read = t.read, direction](cUFEBC& u, void* rec, tqXML& q,
+                                                std::size_t& pos, int32_t fileId) {
                 const int rc = read(u, rec, q, pos, fileId);
                 if (rc == 0)
                     direction(u, rec);
                 return rc;
             };
+        });
     setLoad("ED274", true);
     setLoad("ED275", true);
     setLoad("ED276", true);
     auto bind = [](const char* n, EdType::ViewFn v) {
-        if (EdType* t = const_cast<EdType*>(edRegistry().find(n)))
-            t->view = std::move(v);
+        edRegistry().amend(n, [&](EdType& t) {
+            t.view = std::move(v);
+        });
     };
     bind("ED218", frameView<gED218>("ED218", &fill218));
     bind("ED240", frameView<gED240>("ED240", &fill240));
@@ -1216,54 +1218,56 @@ void registerUfebsServiceB() {
     bind("ED276", frameView<gED276>("ED276", &fill276));
     // Both formats travel in the same packets.
     for (const char* n : {"ED243_V2", "ED244_V2"})
-        if (EdType* t = const_cast<EdType*>(edRegistry().find(n))) {
-            t->defaultFileName = &svcClarificationFileName;
+        edRegistry().amend(n, [&](EdType& t) {
+            t.defaultFileName = &svcClarificationFileName;
             const EdType* first = edRegistry().find(std::string_view(n).substr(0, 5));
-            if (t->carriedBy.empty() && first)
-                t->carriedBy = first->carriedBy;
-        }
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED244_V2")))
-        t->print = [](cUFEBC& u, const void* rec) {
+            if (t.carriedBy.empty() && first)
+                t.carriedBy = first->carriedBy;
+        });
+    edRegistry().amend("ED244_V2", [&](EdType& t) {
+        t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED244Pages(u, *edRegistry().find("ED244_V2"), rec),
                                      "Печать ED244");
         };
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED243_V2"))) {
-        t->print = [](cUFEBC& u, const void* rec) {
+    });
+    edRegistry().amend("ED243_V2", [&](EdType& t) {
+        t.print = [](cUFEBC& u, const void* rec) {
             return RnpReports::print(svcPrintED243v2Pages(u, *static_cast<const gED243_v2*>(rec)),
                                      "Печать ED243");
         };
-        t->create = [](cUFEBC& u, const EdAny* from) {
+        t.create = [](cUFEBC& u, const EdAny* from) {
             const gED243_v2* r = from && *from && from->type->name == "ED243_V2"
                                      ? static_cast<const gED243_v2*>(from->rec.get())
                                      : nullptr;
             return svcCreateED243v2(u, r);
         };
-    }
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED274"))) {
-        const EdType* me = t;
-        t->print = [me](cUFEBC& u, const void* rec) {
+    });
+    edRegistry().amend("ED274", [&](EdType& t) {
+        const EdType* me = &t;
+        t.print = [me](cUFEBC& u, const void* rec) {
             return Ed274Report::mPrintED274(u, edNo(*me, rec), edDate(*me, rec),
                                             edAuthor(*me, rec));
         };
-    }
+    });
     for (const char* n : {"ED275", "ED276"})
-        if (EdType* t = const_cast<EdType*>(edRegistry().find(n))) {
-            const EdType* me = t;
-            t->print = [me](cUFEBC& u, const void* rec) {
+        edRegistry().amend(n, [&](EdType& t) {
+            const EdType* me = &t;
+            t.print = [me](cUFEBC& u, const void* rec) {
                 gEDRef k;
                 k.EDNO = edNo(*me, rec);
                 k.EDDATE = edDate(*me, rec);
                 k.EDAUTHOR = edAuthor(*me, rec);
                 return RnpReports::print(svcPrintED27_Pages(u, {k}), "ED27_");
             };
-        }
+        });
     // The recalls and their results on "На оплату" get the payments they concern once the tab's
     // rows are made (the list is made anew on each refresh of the day's lists).
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED275")))
-        t->dayRows = [](cUFEBC& u) { return svcLinkED27_ToED11_(u, edTree(u).PQ113_114); };
+    edRegistry().amend("ED275", [&](EdType& t) {
+        t.dayRows = [](cUFEBC& u) { return svcLinkED27_ToED11_(u, edTree(u).PQ113_114); };
+    });
     // "Ответить" on a payment of a package: the return or acceptance notice.
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED274")))
-        t->create = [](cUFEBC& u, const EdAny* from) {
+    edRegistry().amend("ED274", [&](EdType& t) {
+        t.create = [](cUFEBC& u, const EdAny* from) {
             if (!from || !*from)
                 return 0;
             const EdType& ft = *from->type;
@@ -1273,8 +1277,9 @@ void registerUfebsServiceB() {
             pay.EDAUTHOR = edAuthor(ft, from->rec.get());
             return svcCreateED274(u, pay);
         };
-    if (EdType* t = const_cast<EdType*>(edRegistry().find("ED276")))
-        t->create = [](cUFEBC& u, const EdAny* from) {
+    });
+    edRegistry().amend("ED276", [&](EdType& t) {
+        t.create = [](cUFEBC& u, const EdAny* from) {
             if (!from || !*from)
                 return 0;
             if (from->type->name == "ED275")
@@ -1291,6 +1296,7 @@ void registerUfebsServiceB() {
                     Icon::Warning);
             return 0;
         };
+    });
     // The ED242 list creation reads the day's ED241 requisites.
     setEd241ListSource(&requisites);
 }

@@ -183,24 +183,22 @@ void registerUfebsWorkplace() {
     // An ED244 created from a request answers it; from a payment with a code, the confirmation
     // or refusal of the credit goes at once; otherwise the dialog opens empty.
     edWhenRegistryFilled([] {
-        for (const char* name : {"ED244", "ED244_V2"}) {
-            EdType* t = const_cast<EdType*>(edRegistry().find(name));
-            if (!t || t->pending)
-                continue;
-            t->create = [](cUFEBC& u, const EdAny* from) {
-                if (from && *from && from->type->number == 243) {
-                    const EdType& ft = *from->type;
-                    const void* r = from->rec.get();
-                    return mCreateED244(u, edAuthor(ft, r), edDate(ft, r), 0, edNo(ft, r));
-                }
-                return mCreateED244(u, {}, 0, 0, 0);
-            };
-            t->createWithCode = [](cUFEBC& u, const EdAny& from, std::string_view code) {
-                if (from && from.type->payment)
-                    return Ed244Answer::fromPayment(u, from, code);
-                return mCreateED244(u, {}, 0, 0, 0);
-            };
-        }
+        for (const char* name : {"ED244", "ED244_V2"})
+            edRegistry().amend(name, [](EdType& t) {
+                t.create = [](cUFEBC& u, const EdAny* from) {
+                    if (from && *from && from->type->number == 243) {
+                        const EdType& ft = *from->type;
+                        const void* r = from->rec.get();
+                        return mCreateED244(u, edAuthor(ft, r), edDate(ft, r), 0, edNo(ft, r));
+                    }
+                    return mCreateED244(u, {}, 0, 0, 0);
+                };
+                t.createWithCode = [](cUFEBC& u, const EdAny& from, std::string_view code) {
+                    if (from && from.type->payment)
+                        return Ed244Answer::fromPayment(u, from, code);
+                    return mCreateED244(u, {}, 0, 0, 0);
+                };
+            }, true);
     });
     a.mCreateOnTab = [](cUFEBC& u, int number) {
         const std::string type = "ED" + std::to_string(number);
