@@ -16,7 +16,7 @@
 #include "ufebs/payments/payment_records.h"
 #include "ufebs/workplace/edno_registry.h"
 #include "ufebs/workplace/workplace_lists.h"
-#include "ufebs/workplace/workplace_services.h"
+#include "ufebs/workplace/workplace_party_checks.h"
 
 #include <benchmark/benchmark.h>
 

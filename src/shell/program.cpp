@@ -1,12 +1,12 @@
 #include "shell/program.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/exd_engine_impl.h"
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "exchange/engine/formats/exd_odbc_ext.h"
-#include "exchange/engine/formats/exd_xls.h"
-#include "exchange/engine/formats/exd_zip.h"
+#include "exchange/engine/formats/exd_xls_impl.h"
+#include "exchange/engine/formats/exd_zip_impl.h"
 #include "exchange/settings/exd_settings_register.h"
 #include "regulators/modules.h"
 #include "shell/exd_isvk_bridge.h"
@@ -23,7 +23,7 @@
 #include "ufebs/service/ufebs_service.h"
 #include "ufebs/workplace/svk_test_server.h"
 #include "ufebs/workplace/workplace.h"
-#include "ufebs/workplace/workplace_services.h"
+#include "ufebs/workplace/workplace_party_checks.h"
 
 namespace tq {
 

@@ -107,7 +107,7 @@ public:
     cQUE* PCQUE = nullptr;
     // Cryptography objects: made by the engine's adapter over the cryptography library, which
     // registers `pfCryptoInit` at start-up; mInit calls it. The Verba-OW binding is made when
-    // first needed (exdWBotho in exchange/engine/crypto/exd_crypto.h). The adapter's
+    // first needed (exdWBotho in exchange/engine/crypto/exd_crypto_impl.h). The adapter's
     // `pfCryptoKill` releases them when the object goes (see ~cEXD for the order).
     cCrypt32* PCCRYPT32 = nullptr;
     cDER* PCDER = nullptr;

@@ -6,7 +6,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"

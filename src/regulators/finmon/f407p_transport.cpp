@@ -10,7 +10,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_records.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "formats/arj/arj_list.h"
 #include "formats/arj/unarj.h"

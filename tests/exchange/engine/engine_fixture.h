@@ -5,7 +5,7 @@
 
 #include "../core/journal_fixture.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/exd_engine_impl.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/form_runner.h"

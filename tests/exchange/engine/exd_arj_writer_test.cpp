@@ -1,7 +1,7 @@
 // The run's file list archived in memory through the exchange object, read by the arj tool.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_arj_writer.h"
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

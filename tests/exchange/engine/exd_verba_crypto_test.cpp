@@ -5,7 +5,7 @@
 #include "crypto/signatura/exd_signatura.h"
 #include "engine_fixture.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_verba_crypto.h"
 #include "platform/clock.h"
 #include "platform/crypto/verba_api.h"

@@ -2,7 +2,7 @@
 // registers, read back by python3-xlrd.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_main_locals.h"
-#include "exchange/engine/formats/exd_xls.h"
+#include "exchange/engine/formats/exd_xls_impl.h"
 #include "platform/codepage.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

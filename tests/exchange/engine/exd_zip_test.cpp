@@ -1,7 +1,7 @@
 // Zip copies of received files through the exchange object, read back by Python's zipfile.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_zip.h"
-#include "exchange/engine/formats/exd_zip.h"
+#include "exchange/engine/formats/exd_zip_impl.h"
 #include "platform/fs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"

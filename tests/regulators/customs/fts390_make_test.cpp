@@ -7,7 +7,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "platform/clock.h"
 #include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/fts390/fts390_form.h"

@@ -6,7 +6,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "platform/clock.h"
 #include "regulators/modules.h"
 #include "regulators/tax/tax_transport.h"

@@ -20,7 +20,7 @@
 #include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_print.h"
-#include "ufebs/workplace/workplace_services.h"
+#include "ufebs/workplace/workplace_party_checks.h"
 #include "ufebs/workplace/workplace_tools.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/tools/key_folder.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"

@@ -2,7 +2,7 @@
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/step_param.h"
 

@@ -2,7 +2,7 @@
 
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"

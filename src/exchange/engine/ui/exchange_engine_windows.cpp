@@ -6,7 +6,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/steps/step_editor_windows.h"
 #include "exchange/engine/ui/form_run_window.h"

@@ -2,7 +2,7 @@
 
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/tools/decrypt_tool.h"
 #include "exchange/engine/tools/gen_keys.h"
 #include "exchange/engine/tools/key_cards.h"

@@ -4,7 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_lists.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/steps/step_slots.h"
 #include "platform/printers.h"
 #include "platform/text_trim.h"

@@ -5,7 +5,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_module.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/settings/exd_def.h"
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"

@@ -6,7 +6,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_receipt_queues.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "platform/base64.h"
 #include "platform/fs.h"

@@ -3,7 +3,7 @@
 #include "regulators/guarantees/ui/bg_form_window.h"
 #include "regulators/guarantees/ui/bg_register_window.h"
 #include "regulators/guarantees/ui/bg_send_window.h"
-#include "regulators/guarantees/ui/code_pick_window.h"
+#include "regulators/guarantees/ui/bg_code_pick_window.h"
 #include "regulators/guarantees/ui/garant_edit_window.h"
 #include "regulators/guarantees/ui/list_pick_window.h"
 #include "regulators/guarantees/ui/list_record_window.h"

@@ -6,7 +6,7 @@
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/exchange_main_window.h"
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "platform/fs.h"
 #include "support/test_env.h"
 

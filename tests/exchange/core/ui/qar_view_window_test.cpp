@@ -6,7 +6,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/qar_view_window.h"
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/report_render.h"

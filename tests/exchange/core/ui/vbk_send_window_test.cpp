@@ -9,7 +9,7 @@
 #include "exchange/core/exd_vbk_send.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/vbk_send_window.h"
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 

@@ -4,7 +4,7 @@
 // folder and the transport started. Inactive and regulator forms never open the window.
 #include "../engine_fixture.h"
 #include "crypto/verba/wbotho.h"
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 
 #include "common/xml.h"
 #include "common/xml_windows.h"

@@ -1,6 +1,6 @@
 // The reference list pickers: the obligation tree picks codes only; a list sorted by name in its
 // picker is sorted by code again when the picker closes.
-#include "regulators/guarantees/ui/code_pick_window.h"
+#include "regulators/guarantees/ui/bg_code_pick_window.h"
 #include "regulators/guarantees/ui/list_pick_window.h"
 #include "support/test_env.h"
 

@@ -4,7 +4,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/journal_fixture.h"
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "platform/clock.h"
 #include "regulators/tax_accounts/ui/f311_nobase_window.h"
 #include "support/button_of.h"

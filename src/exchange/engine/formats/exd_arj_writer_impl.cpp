@@ -1,4 +1,4 @@
-#include "exchange/engine/formats/exd_arj_writer.h"
+#include "exchange/engine/formats/exd_arj_writer_impl.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_arj_writer.h"

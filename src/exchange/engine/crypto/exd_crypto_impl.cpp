@@ -1,4 +1,4 @@
-#include "exchange/engine/crypto/exd_crypto.h"
+#include "exchange/engine/crypto/exd_crypto_impl.h"
 
 #include "exchange/engine/crypto/exd_verba_crypto.h"
 

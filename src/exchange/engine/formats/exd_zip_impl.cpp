@@ -1,4 +1,4 @@
-#include "exchange/engine/formats/exd_zip.h"
+#include "exchange/engine/formats/exd_zip_impl.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_zip.h"

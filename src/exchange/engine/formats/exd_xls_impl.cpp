@@ -1,4 +1,4 @@
-#include "exchange/engine/formats/exd_xls.h"
+#include "exchange/engine/formats/exd_xls_impl.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_xls.h"

@@ -1,4 +1,4 @@
-#include "ufebs/workplace/workplace_services.h"
+#include "ufebs/workplace/workplace_party_checks.h"
 
 #include "ufebs/incoming/payment_checks.h"
 #include "ufebs/workplace/party_check.h"

@@ -1,4 +1,4 @@
-#include "regulators/guarantees/ui/code_pick_window.h"
+#include "regulators/guarantees/ui/bg_code_pick_window.h"
 
 #include "platform/ui/popup.h"
 
