@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace tq {
 
@@ -33,6 +34,8 @@ public:
     struct Currency {
         std::string code;      // "USD", "EUR"
         Queue<gMOEXTrade> trades;
+        // The numbers of the trades held: a number comes once a day.
+        std::unordered_set<int64_t> numbers;
         int64_t lastTradeNo = 0;
         int32_t from = 0, to = 0; // the period, times of day
         std::string url;
@@ -117,6 +120,13 @@ public:
     bool TIMERON = false;   // the window timer runs
     int32_t COUNTDOWN = 0;  // minutes left until the next run
     bool ERRORSTOP = false; // stopped after an error
+    // Trade lines refused since the window opened or the day changed, and whether a download
+    // of the last run was cut by its limits.
+    int64_t REFUSED = 0;
+    bool CUTSHORT = false;
+    // A currency's download in one run: at most this many portions and this many seconds.
+    int32_t MAXPORTIONS = 1000;
+    int32_t MAXSECONDS = 30;
 
 private:
     void sortTrades(Currency& c);

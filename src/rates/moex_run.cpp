@@ -11,8 +11,9 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace tq {
 
@@ -22,8 +23,44 @@ constexpr int kPricePlaces = 8;
 constexpr int32_t kFiveMinutes = 30000; // hundredths
 // A portion this short is the last one of a run.
 constexpr int kFullPortion = 10;
-// Portions fetched for one currency in one run at most (a service that never runs dry).
-constexpr int kMaxPortions = 10000;
+// Refused lines of one portion named one by one in the event list; the rest are counted.
+constexpr int kNamedRefusals = 10;
+
+// A trade number: digits only, not 0, at most 18 of them.
+bool tradeNumberOf(std::string_view s, int64_t& no) {
+    if (s.empty() || s.size() > 18 || !std::all_of(s.begin(), s.end(), [](char ch) {
+            return ch >= '0' && ch <= '9';
+        }))
+        return false;
+    no = 0;
+    for (char ch : s)
+        no = no * 10 + (ch - '0');
+    return no > 0;
+}
+
+// A time of trade: hh:mm:ss of a day.
+bool isTradeTime(std::string_view s) {
+    auto two = [&](std::size_t at, int max) {
+        const char a = s[at], b = s[at + 1];
+        return a >= '0' && a <= '9' && b >= '0' && b <= '9' && (a - '0') * 10 + (b - '0') <= max;
+    };
+    return s.size() == 8 && s[2] == ':' && s[5] == ':' && two(0, 23) && two(3, 59) && two(6, 59);
+}
+
+// A price: digits, at most one point, more digits; above zero.
+bool isPrice(std::string_view s, int places) {
+    if (s.empty() || s.front() < '0' || s.front() > '9')
+        return false;
+    std::size_t points = 0;
+    for (char ch : s) {
+        if (ch == '.')
+            ++points;
+        else if (ch < '0' || ch > '9')
+            return false;
+    }
+    int64_t v = 0;
+    return points <= 1 && s.back() != '.' && parseScaled(s, places, v) && v > 0;
+}
 
 // The columns of the service's CSV in their order.
 constexpr std::array<cstring<31> gMOEXTrade::*, 12> kColumns = {
@@ -36,6 +73,7 @@ constexpr std::array<cstring<31> gMOEXTrade::*, 12> kColumns = {
 void cMOEX::mOpen() {
     mInit();
     WORKDAY = today();
+    REFUSED = 0;
     mReadSettings();
     mEvent("USD " + mTimeText(CUR[0].from, false) + " - " + mTimeText(CUR[0].to, false));
     mEvent("EUR " + mTimeText(CUR[1].from, false) + " - " + mTimeText(CUR[1].to, false));
@@ -126,8 +164,10 @@ void cMOEX::mRun() {
         WORKDAY = day;
         QEVENTS.free();
         QRATESLOG.free();
+        REFUSED = 0;
         for (Currency& c : CUR) {
             c.trades.free();
+            c.numbers.clear();
             c.lastTradeNo = 0;
             c.rate = c.written = 0;
         }
@@ -135,6 +175,7 @@ void cMOEX::mRun() {
         mEvent("Смена даты.");
     }
     TIMERON = false;
+    CUTSHORT = false;
     bool failed = false;
     for (Currency& c : CUR) {
         const int32_t now = clockNow();
@@ -163,7 +204,23 @@ void cMOEX::mDownloadCurrency(Currency& c) {
     SZLOGIN = SET.LOGIN;
     SZPASS = SET.PASS.view().substr(0, 53);
     mEvent("Загрузка " + c.code);
-    for (int portion = 0; portion < kMaxPortions; ++portion) {
+    // A service that never runs dry is asked a bounded number of times and for a bounded time;
+    // the next run goes on after the highest trade held.
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::seconds(std::max(MAXSECONDS, 1));
+    for (int portion = 0;; ++portion) {
+        if (portion >= std::max(MAXPORTIONS, 1)) {
+            mEvent("---  Загрузка " + c.code + " прервана: получено порций " +
+                   std::to_string(portion));
+            CUTSHORT = true;
+            return;
+        }
+        if (portion > 0 && std::chrono::steady_clock::now() - start >= limit) {
+            mEvent("---  Загрузка " + c.code + " прервана: прошло секунд " +
+                   std::to_string(limit.count()));
+            CUTSHORT = true;
+            return;
+        }
         // Every request asks for the trade after the highest one held: a request that brings
         // nothing is asked again next time, so no trade is ever skipped.
         const int64_t from = c.lastTradeNo ? c.lastTradeNo + 1 : 0;
@@ -220,6 +277,11 @@ int cMOEX::mReadPortion(Currency& c, std::string_view path) {
     if (held.size() + lines.size() > held.capacity())
         reserveTrades(c, std::max(lines.size(), held.capacity()));
     int counted = 0;
+    int64_t refused = 0;
+    auto refuse = [&](std::string_view no, const std::string& why) {
+        if (++refused <= kNamedRefusals)
+            mEvent("---  Сделка " + std::string(no.substr(0, 31)) + " отклонена: " + why);
+    };
     // The newest trades stand last in a portion: they are taken first.
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         std::array<std::string_view, kColumns.size()> f{};
@@ -234,21 +296,46 @@ int cMOEX::mReadPortion(Currency& c, std::string_view path) {
         }
         if (!f[9].starts_with(day))
             continue;
-        gMOEXTrade& t = held.emplace_back();
-        if (!t.DTRADENO.setText(f[0])) {
-            held.pop_back();
+        // A line of the day is taken whole or refused: a price that is no price, a time that is
+        // no time or a trade already held would move the rate.
+        int64_t no = 0;
+        if (!tradeNumberOf(f[0], no)) {
+            refuse(f[0], "номер сделки не целое положительное число");
             continue;
         }
+        if (std::any_of(f.begin(), f.end(), [](std::string_view v) { return v.size() > 31; })) {
+            refuse(f[0], "поле длиннее 31 знака");
+            continue;
+        }
+        if (!isTradeTime(f[1])) {
+            refuse(f[0], "время \"" + std::string(f[1].substr(0, 31)) + "\" не время суток");
+            continue;
+        }
+        if (!isPrice(f[4], kPricePlaces)) {
+            refuse(f[0], "цена \"" + std::string(f[4].substr(0, 31)) + "\" не положительное число");
+            continue;
+        }
+        if (!c.numbers.insert(no).second) {
+            refuse(f[0], "сделка с этим номером уже получена");
+            continue;
+        }
+        gMOEXTrade& t = held.emplace_back();
+        t.DTRADENO.v = no;
         for (std::size_t i = 0; i < kColumns.size(); ++i)
             t.*kColumns[i] = f[i];
         ++counted;
-        c.lastTradeNo = std::max(c.lastTradeNo, t.DTRADENO.v);
+        c.lastTradeNo = std::max(c.lastTradeNo, no);
+    }
+    if (refused) {
+        REFUSED += refused;
+        mEvent("---  Отклонено сделок: " + std::to_string(refused) + " " + std::string(path));
     }
     return counted;
 }
 
 int64_t cMOEX::computeRate(Currency& c) {
     const auto& trades = c.trades.items();
+    bool overflow = false;
     auto walk = [&](int32_t start, int32_t end, int64_t& sum) {
         gMOEXTrade head;
         head.SECID = mTimeText(start, true) + " - " + mTimeText(end, true);
@@ -260,7 +347,7 @@ int64_t cMOEX::computeRate(Currency& c) {
             QRATESLOG.add(*it);
             int64_t price = 0;
             parseScaled(it->PRICE.view(), kPricePlaces, price);
-            sum += price;
+            overflow = overflow || __builtin_add_overflow(sum, price, &sum);
             ++n;
         }
         return n;
@@ -271,6 +358,10 @@ int64_t cMOEX::computeRate(Currency& c) {
     if (n == 0) {
         const int32_t last = mClockOf(trades.back().TRADETIME.view());
         n = walk(std::max<int32_t>(1, last - kFiveMinutes), last, sum);
+    }
+    if (overflow) {
+        mEvent("---  Курс " + c.code + " не рассчитан: сумма цен не помещается в число");
+        return c.rate;
     }
     if (n == 0)
         return c.rate;

@@ -128,6 +128,83 @@ TEST_F(Moex, AFullPortionIsFollowedByTheNext) {
     EXPECT_TRUE(std::filesystem::exists(fs::toPosix(m.mPortionPath(m.CUR[0], 110))));
 }
 
+// A portion that repeats trades of the one before counts them once, here and when the day's
+// files are read again.
+TEST_F(Moex, APortionRepeatingTradesOfTheOneBeforeCountsThemOnce) {
+    At at(12, 0);
+    std::vector<PortionTrade> first, second;
+    for (int i = 0; i < 10; ++i)
+        first.push_back({100 + i, "11:58:00", "70.00"});
+    for (int i = 5; i < 10; ++i)
+        second.push_back({100 + i, "11:58:00", "70.00"});
+    second.push_back({110, "11:59:00", "81.00"});
+    peer.serve("trades.csv", test::portionCsv(kDay, first));
+    peer.serve("trades.csv.110", test::portionCsv(kDay, second));
+    open();
+    m.mRun();
+    EXPECT_EQ(m.CUR[0].trades.records(), 11u);
+    EXPECT_EQ(m.REFUSED, 5);
+    EXPECT_EQ(test::readFile(peer.out), "USD:71\r\nEUR:0\r\n") << events(m);
+    EXPECT_TRUE(hasEvent(m, "---  Сделка 105 отклонена: сделка с этим номером уже получена"))
+        << events(m);
+    EXPECT_TRUE(hasEvent(m, "---  Отклонено сделок: 5 " + m.mPortionPath(m.CUR[0], 110)));
+
+    cMOEX again;
+    again.SZINIFILE = peer.ini;
+    again.mOpen();
+    EXPECT_EQ(again.CUR[0].trades.records(), 11u);
+    EXPECT_EQ(again.REFUSED, 5);
+    EXPECT_EQ(again.CUR[0].lastTradeNo, 110);
+}
+
+// A service that always answers new trades is asked a bounded number of times and for a
+// bounded time; the run says so and the next one goes on after the highest trade held.
+TEST(MoexLimits, AServiceThatNeverRunsDryIsAskedBoundedly) {
+    At at(12, 0);
+    test::RatesPeer peer({}, {std::string("trades.csv=") + kDay});
+    std::vector<PortionTrade> first;
+    for (int i = 0; i < 10; ++i)
+        first.push_back({100 + i, "11:58:00", "70.00"});
+    peer.serve("trades.csv", test::portionCsv(kDay, first));
+    auto usdRequests = [&] {
+        std::size_t n = 0;
+        for (const std::string& r : peer.requests())
+            n += r.starts_with("/usd/");
+        return n;
+    };
+    struct Case {
+        const char* name;
+        int32_t portions, seconds;
+        const char* event;
+    } cases[] = {
+        {"by count", 5, 600, "---  Загрузка USD прервана: получено порций 5"},
+        {"by time", 1000000, 1, "---  Загрузка USD прервана: прошло секунд 1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::filesystem::path root(peer.root);
+        std::filesystem::remove_all(root);
+        const std::size_t before = usdRequests();
+        cMOEX m;
+        m.SZINIFILE = peer.writeIni();
+        m.mOpen();
+        m.MAXPORTIONS = k.portions;
+        m.MAXSECONDS = k.seconds;
+        m.mRun();
+        EXPECT_TRUE(hasEvent(m, k.event)) << events(m);
+        EXPECT_TRUE(m.CUTSHORT);
+        EXPECT_FALSE(m.ERRORSTOP);
+        const std::size_t asked = usdRequests() - before;
+        if (k.portions == 5)
+            EXPECT_EQ(asked, 5u);
+        else
+            EXPECT_LT(asked, static_cast<std::size_t>(k.portions));
+        EXPECT_EQ(m.CUR[0].trades.records(), asked * 10) << events(m);
+        EXPECT_EQ(m.CUR[0].lastTradeNo, static_cast<int64_t>(100 + asked * 10 - 1));
+        EXPECT_EQ(test::readFile(peer.out), "USD:70\r\nEUR:0\r\n");
+    }
+}
+
 // Outside its period a currency is not fetched; the rate comes from the trades held, the five
 // minutes before the last of them, and an unchanged rate leaves the file alone.
 TEST_F(Moex, OutsideThePeriodTheRatesComeFromTheTradesHeld) {
@@ -218,6 +295,86 @@ TEST_F(Moex, TheRatesLogWorkbookReadsInXlrd) {
     EXPECT_NE(out.find("140.3"), std::string::npos) << out;
 }
 
+// A line of the day that is no trade (its price no positive decimal, its time no time of day,
+// its number no number, a field beyond its width) or a trade already held is refused with an
+// event line and left out of the rate: beside the three good trades the rate stays 70.2033.
+TEST(MoexPortion, LinesThatAreNoTradesAreRefusedAndLeftOutOfTheRate) {
+    test::TempDir dir;
+    At at(12, 0);
+    const std::vector<PortionTrade> good = {
+        {1002, "11:56:10", "70.10"}, {1003, "11:58:00", "70.20"}, {1004, "11:59:59", "70.31"}};
+    struct Case {
+        const char* name;
+        PortionTrade bad;
+    } cases[] = {
+        {"letter O in the price", {1005, "11:59:30", "7O.20"}},
+        {"empty price", {1005, "11:59:30", ""}},
+        {"negative price", {1005, "11:59:30", "-0.05"}},
+        {"zero price", {1005, "11:59:30", "0.0000"}},
+        {"signed price", {1005, "11:59:30", "+70.20"}},
+        {"exponent", {1005, "11:59:30", "7e1"}},
+        {"two points", {1005, "11:59:30", "70.2.0"}},
+        {"comma", {1005, "11:59:30", "70,20"}},
+        {"price wider than its field", {1005, "11:59:30", "0000000000000000000000000000070.20"}},
+        {"impossible time", {1005, "99:99:99", "70.20"}},
+        {"hour 24", {1005, "24:00:00", "70.20"}},
+        {"time without seconds", {1005, "11:59", "70.20"}},
+        {"empty time", {1005, "", "70.20"}},
+        {"number with letters", {0, "11:59:30", "70.20"}},
+        {"the same trade twice", {1004, "11:59:59", "70.31"}},
+        {"the same number, another price", {1003, "11:59:30", "10.00"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        cMOEX m;
+        m.mInit();
+        m.WORKDAY = today();
+        m.SET.FILEOUT = (dir / "CurRates.txt").string();
+        std::filesystem::remove(dir / "CurRates.txt");
+        std::vector<PortionTrade> lines = good;
+        // A duplicate stands before the trade it repeats: the later line is the one taken.
+        lines.insert(k.bad.no == 1003 ? lines.begin() : lines.end(), k.bad);
+        std::string csv = test::portionCsv(kDay, lines);
+        if (k.bad.no == 0)
+            csv.replace(csv.find("\n0;") + 1, 1, "1O05");
+        test::writeFile(dir / "p.csv", csv);
+        EXPECT_EQ(m.mReadPortion(m.CUR[0], (dir / "p.csv").string()), 3) << events(m);
+        EXPECT_EQ(m.CUR[0].trades.records(), 3u);
+        EXPECT_EQ(m.CUR[0].lastTradeNo, 1004);
+        EXPECT_EQ(m.REFUSED, 1);
+        EXPECT_TRUE(hasEvent(m, "---  Отклонено сделок: 1 " + (dir / "p.csv").string()))
+            << events(m);
+        m.mComputeRates();
+        EXPECT_EQ(test::readFile(dir / "CurRates.txt"), "USD:70.2033\r\nEUR:0\r\n") << events(m);
+    }
+    // The good lines alone are the control: nothing refused.
+    cMOEX m;
+    m.mInit();
+    m.WORKDAY = today();
+    test::writeFile(dir / "p.csv", test::portionCsv(kDay, good));
+    EXPECT_EQ(m.mReadPortion(m.CUR[0], (dir / "p.csv").string()), 3);
+    EXPECT_EQ(m.REFUSED, 0);
+    EXPECT_EQ(events(m).find("---"), std::string::npos) << events(m);
+}
+
+// Prices that together pass the largest number leave the rate as it was and say so.
+TEST(MoexPortion, ASumOfPricesBeyondTheNumberLeavesTheRate) {
+    test::TempDir dir;
+    At at(12, 0);
+    cMOEX m;
+    m.mInit();
+    m.WORKDAY = today();
+    m.SET.FILEOUT = (dir / "CurRates.txt").string();
+    test::writeFile(dir / "p.csv", test::portionCsv(kDay, {{1, "11:59:00", "90000000000"},
+                                                           {2, "11:59:10", "90000000000"}}));
+    EXPECT_EQ(m.mReadPortion(m.CUR[0], (dir / "p.csv").string()), 2);
+    m.mComputeRates();
+    EXPECT_EQ(m.CUR[0].rate, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "CurRates.txt"));
+    EXPECT_TRUE(hasEvent(m, "---  Курс USD не рассчитан: сумма цен не помещается в число"))
+        << events(m);
+}
+
 TEST(MoexRateText, PlainNotationAtMostFourDecimals) {
     struct {
         int64_t v;
@@ -242,6 +399,18 @@ TEST(MoexTool, RatesRunWritesTheRatesOfItsMoment) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(test::readFile(peer.out), "USD:70.15\r\nEUR:0\r\n") << r.out;
     EXPECT_NE(test::tqtool({"rates-run", "--ini", ini, "--now", "2026-02-30T12:00"}).exitCode, 0);
+    // A portion with a line refused: the rate of the good trades, an error line, exit 1.
+    test::RatesPeer bad;
+    bad.serve("trades.csv", test::portionCsv(kDay, {{1, "11:59:00", "70.10"},
+                                                    {2, "11:59:10", "-0.05"},
+                                                    {3, "11:59:30", "70.20"}}));
+    test::RunResult refused =
+        test::tqtool({"rates-run", "--ini", bad.writeIni(), "--now", "2026-03-02T12:00"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.out;
+    EXPECT_EQ(test::readFile(bad.out), "USD:70.15\r\nEUR:0\r\n") << refused.out;
+    EXPECT_NE(refused.out.find("---  Сделка 2 отклонена: цена \"-0.05\" не положительное число"),
+              std::string::npos)
+        << refused.out;
     EXPECT_NE(test::tqtool({"rates-run", "--ini", peer.dir.str() + "/none.ini"}).exitCode, 0);
 }
 

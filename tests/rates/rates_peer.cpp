@@ -32,7 +32,8 @@ std::string portionCsv(const std::string& day, const std::vector<PortionTrade>& 
     return s;
 }
 
-RatesPeer::RatesPeer(const std::vector<std::string>& redirects) {
+RatesPeer::RatesPeer(const std::vector<std::string>& redirects,
+                     const std::vector<std::string>& endless) {
     files = (dir / "files").string();
     std::filesystem::create_directories(files);
     const std::string base = dir.str() + "/";
@@ -53,6 +54,10 @@ RatesPeer::RatesPeer(const std::vector<std::string>& redirects) {
     for (const std::string& r : redirects) {
         argv.push_back("--redirect");
         argv.push_back(r);
+    }
+    for (const std::string& e : endless) {
+        argv.push_back("--endless");
+        argv.push_back(e);
     }
     peer_ = std::make_unique<PeerProcess>(argv);
     port = peer_->port();

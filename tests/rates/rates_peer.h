@@ -24,8 +24,10 @@ std::string portionCsv(const std::string& day, const std::vector<PortionTrade>& 
 class RatesPeer {
 public:
     // Serves `files` (a folder of this object) at https://127.0.0.1:<port>/usd/trades.csv and
-    // /eur/trades.csv; `redirects` as the peer takes them (PATH=URL).
-    explicit RatesPeer(const std::vector<std::string>& redirects = {});
+    // /eur/trades.csv; `redirects` as the peer takes them (PATH=URL), `endless` the names
+    // (NAME=yyyy-mm-dd) for which every request after a trade number brings ten new trades.
+    explicit RatesPeer(const std::vector<std::string>& redirects = {},
+                       const std::vector<std::string>& endless = {});
     // A CA that never signed the peer's certificate.
     std::string otherCa();
     std::string url(const std::string& path) const;

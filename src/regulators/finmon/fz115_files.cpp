@@ -175,6 +175,14 @@ int mFZ115_ListFiles(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
             int32_t count = 0;
             const int rc = cDBF().mGetRecCount(f.SZFULLNAME.view(), count);
             f.LRECS = rc == 0 ? count : rc;
+            // A table that cannot be opened or whose header counts more records than the file
+            // holds is listed with its code but never marked for sending.
+            if (rc != 0) {
+                f.M = "";
+                f.LERROR = rc;
+                f.SZERROR = "Таблица DBF повреждена или не открывается (код " +
+                            std::to_string(rc) + "): " + f.SZFULLNAME.str();
+            }
             list.add(std::move(f));
         }
     }
@@ -275,6 +283,8 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         if (f.M.view() != "*")
             continue;
         const std::string path = f.SZFULLNAME.str();
+        if (f.LERROR != 0)
+            return fail(f.SZERROR.str(), 255);
         fs::Info info;
         if (!fs::stat(path, info).ok())
             return fail("Файл не найден: \"" + path + "\"", 255);

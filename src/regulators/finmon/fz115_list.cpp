@@ -51,6 +51,10 @@ void cExdFz115List::toggle(std::size_t row) {
     if (!e)
         return;
     const bool marked = e->M.view() == "*";
+    if (!marked && e->LERROR != 0) {
+        message("", "Файл не может быть отправлен. " + e->SZERROR.str());
+        return;
+    }
     e->M = marked ? "" : "*";
     LCOUNT_DBF_FZ115 += marked ? -1 : 1;
     style(*e);

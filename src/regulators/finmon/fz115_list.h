@@ -58,7 +58,8 @@ public:
     void RefreshFz115List(cExdFormRun& run);
     // Counters and row styles from the marks.
     void RestyleFz115List();
-    // Enter or double click: the mark of the row toggled.
+    // Enter or double click: the mark of the row toggled; a file listed as damaged is not
+    // marked, and the operator is told why.
     void toggle(std::size_t row);
     // Step kind 50: false when the run returns to the window (nothing marked, or the operator
     // declined to send only some).

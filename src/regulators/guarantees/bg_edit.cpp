@@ -19,7 +19,10 @@ namespace {
 bool loadWhole(cEXD_BG& bg, gGarant& g, std::string_view path, std::string_view caption) {
     if (bg.mLoad_gGarant(g, path) == 0)
         return true;
-    message(caption, "Файл гарантии не прочитан: " + std::string(path), Icon::Warning);
+    message(caption,
+            "Файл гарантии не прочитан: " + std::string(path) +
+                (bg.REFUSED.empty() ? std::string() : "\n" + bg.REFUSED),
+            Icon::Warning);
     return false;
 }
 

@@ -42,8 +42,9 @@ public:
     // 1 when the file exists afterwards, else 0.
     int mSave_gGarant(gGarant& g, std::string_view path);
     // Reads a file into a cleared record. 0 when the file was read whole; -1 when it could not
-    // be read or parsed or holds no guarantee: the record is then not to be saved. Names the
-    // readers do not know are passed over and listed in UNKNOWN.
+    // be read or parsed, holds no guarantee or a value its field cannot hold as it stands
+    // (REFUSED says which): the record is then not to be saved. Names the readers do not know
+    // are passed over and listed in UNKNOWN.
     int mLoad_gGarant(gGarant& g, std::string_view path);
     // Releases both lists. Returns 0.
     int mFree_gGarant(gGarant& g);
@@ -206,6 +207,8 @@ public:
     cBgLists LISTS;
     // The names the last read passed over, each as the message the reader gives.
     std::vector<std::string> UNKNOWN;
+    // Why the last file read was refused for a value (the field named); empty otherwise.
+    std::string REFUSED;
 
 private:
     // The steps of taking the customs files into rows (mMove_qAr_qKVT).

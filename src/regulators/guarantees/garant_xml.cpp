@@ -72,7 +72,8 @@ TagChild listOf(const TagElement& e, bool (*keep)(const Item&), bool (*applies)(
                     for (auto& item : *(g.*List))
                         out.push_back(&item);
                 return out;
-            }};
+            },
+            true};
 }
 
 using GS = gGarantSved;
@@ -259,6 +260,7 @@ int cEXD_BG::mFree_gGarant(gGarant& g) {
 int cEXD_BG::mLoad_gGarant(gGarant& g, std::string_view path) {
     mFree_gGarant(g);
     UNKNOWN.clear();
+    REFUSED.clear();
     fs::Info info;
     if (!fs::stat(path, info) || info.size > kMaxFile)
         return -1;
@@ -291,7 +293,9 @@ int cEXD_BG::mLoad_gGarant(gGarant& g, std::string_view path) {
                 g.SZCOMMENT = q[p].value();
             } else if (name == tables().root.name && q[p].isElement() && !haveRoot) {
                 haveRoot = true;
-                p = readTagElement(q, p, tables().root, &g, UNKNOWN);
+                p = readTagElement(q, p, tables().root, &g, UNKNOWN, REFUSED);
+                if (!REFUSED.empty())
+                    break;
             } else {
                 UNKNOWN.push_back("Тэг не обрабатывается " + std::string(name));
                 p = q.subtreeEnd(p);
@@ -299,7 +303,7 @@ int cEXD_BG::mLoad_gGarant(gGarant& g, std::string_view path) {
         }
     }
     x.mFreeQueue(q);
-    return bad || !haveRoot ? -1 : 0;
+    return bad || !haveRoot || !REFUSED.empty() ? -1 : 0;
 }
 
 void cEXD_BG::mNewNumber_gGarant(gGarant& g) {

@@ -59,6 +59,8 @@ struct TagChild {
     std::function<void(void* parent)> close;
     // Writing: the records written as this child, in order (none: the element is left out).
     std::function<std::vector<void*>(void* parent)> records;
+    // The element may stand more than once (a list); any other stands once at most.
+    bool repeated = false;
 };
 
 struct TagElement {
@@ -69,12 +71,16 @@ struct TagElement {
 
 // Reads the element at `pos` (its own entry) and everything below it into `record`. Names the
 // table does not know are added to `unknown` as "<element> Тэг не обрабатывается <name>".
-// Returns the last position of the element's subtree.
+// A value its field cannot hold as it stands (a date or an amount that is none, a text longer
+// than the field or holding a control character) and a section or attribute that stands twice
+// end the reading with `refused` naming the field. Returns the last position of the element's
+// subtree.
 std::size_t readTagElement(const tqXML& q, std::size_t pos, const TagElement& e, void* record,
-                           std::vector<std::string>& unknown);
+                           std::vector<std::string>& unknown, std::string& refused);
 
 // Appends the element written at `indent` blanks: one line per attribute, CR LF line ends,
-// names and values in UTF-8, values with their entities.
+// names and values in UTF-8, values with their entities (a TAB, CR or LF as its character
+// reference, so that the value reads back as it was).
 void writeTagElement(std::string& out, const TagElement& e, void* record, int indent);
 
 // A child reached as a member group of its parent, always written.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq::modules::tax_accounts {
 
@@ -42,11 +43,31 @@ std::string yyyymmdd(int32_t date) {
     return date > 0 ? dateText(date, "@d12") : std::string();
 }
 
-// dd.mm.yyyy, 0 when it is no date.
+// dd.mm.yyyy of the calendar, 0 when it is no date (31.02 is none).
 int32_t dmyDate(std::string_view s) {
-    std::string v;
-    return s.size() == 10 && readPicture("@d06.", s, v) ? std::atoi(v.c_str()) : 0;
+    if (s.size() != 10 || s[2] != '.' || s[5] != '.')
+        return 0;
+    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (s[i] < '0' || s[i] > '9')
+            return 0;
+    auto num = [&](std::size_t at, std::size_t n) {
+        return std::atoi(std::string(s.substr(at, n)).c_str());
+    };
+    return dateFromYmd(num(6, 4), num(3, 2), num(0, 2));
 }
+
+// The elements the check knows, each of which a message carries once; the first six are those
+// of the service part.
+constexpr std::string_view kElements[] = {
+    "ИдФайл",    "ТипИнф",     "ФамОтпр",    "КолДок",     "ВерсФорм",    "ВерсПрог",
+    "ТелОтпр",   "ДолжОтпр",   "ИдДок",      "НомСооб",    "КодНОБ",      "НаимКО",
+    "АдрКО",     "РегНомКО",   "НомФ",       "Номф",       "БИК",         "ИННКО",
+    "КППКО",     "ОГРНКО",     "НаимНП",     "ФИОИП",      "СвидГР",      "СвидНУ",
+    "ИНННП",     "КППНП",      "ОГРННП",     "КодСостДог", "ДатаЗаклДог", "ДатаРастДог",
+    "НомерДог",  "КодСостСч",  "КодСостЭС",  "ВалСч",      "ВидСч",       "ДатаОткрСч",
+    "ДатаЗакрСч", "НомСч",     "НомЭС",      "НомСчСтар",  "ДолжПрБ",     "ФИОПрБ",
+    "ДатаСооб",  "ТелБанка"};
+constexpr std::size_t kServiceElements = 8;
 
 std::string trimmedRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ')
@@ -117,7 +138,12 @@ struct Check {
                 std::string(n) + (withAccount ? ", Счет " + std::string(v) : std::string(" ")));
     }
 
+    // The elements met so far.
+    std::vector<std::string_view> seen;
+
     void nameRules();
+    // An element line: a known element a second time is an error and its value is not taken.
+    void line(const std::string& n, const std::string& v);
     void element(const std::string& n, const std::string& v);
     void closing();
 };
@@ -173,6 +199,21 @@ void Check::nameRules() {
         else if (c5() == '2')
             add("Имя файла (Вновь сформированного): " + ending);
     }
+}
+
+void Check::line(const std::string& n, const std::string& v) {
+    const auto* known = std::find(std::begin(kElements), std::end(kElements), n);
+    if (known != std::end(kElements)) {
+        if (std::find(seen.begin(), seen.end(), *known) != seen.end()) {
+            if (known - std::begin(kElements) < std::ptrdiff_t(kServiceElements))
+                add("Служ.часть файла: недопустимое значение поля " + n + " ");
+            else
+                add(valueMsg(n));
+            return;
+        }
+        seen.push_back(*known);
+    }
+    element(n, v);
 }
 
 void Check::element(const std::string& n, const std::string& v) {
@@ -298,10 +339,10 @@ void Check::element(const std::string& n, const std::string& v) {
         else
             add(valueMsg(n));
     } else if (n == "ДатаЗаклДог") {
-        if (v.size() != 10)
-            add(valueMsg(n));
         haveContractDate = true;
         contractDate = dmyDate(v);
+        if (v.size() != 10 || !contractDate)
+            add(valueMsg(n));
         if (contractDate > report)
             add(valueMsg(n) + "Дата закл. договора больше даты отчета. ");
     } else if (n == "ДатаРастДог") {
@@ -334,14 +375,15 @@ void Check::element(const std::string& n, const std::string& v) {
         else if (trimmedRight(v).size() > 25)
             add("Инф.часть файла: Превышен MAX размер Поля: " + ns + " Т(25) ");
     } else if (n == "ДатаОткрСч" || n == "ДатаЗакрСч") {
-        if (v.size() != 10)
+        const int32_t date = dmyDate(v);
+        if (v.size() != 10 || !date)
             add(valueMsg(n));
         if (n == "ДатаОткрСч") {
             haveOpenDate = true;
-            openDate = dmyDate(v);
+            openDate = date;
         } else {
             haveCloseDate = true;
-            closeDate = dmyDate(v);
+            closeDate = date;
         }
     } else if (n == "НомСч") {
         f.SZACC = v;
@@ -476,8 +518,8 @@ int mF311_CheckTextMessages(cEXD& exd, Queue<qF311TxtMsg>& files, int32_t report
                 const std::size_t colon = line.find(':');
                 if (colon == std::string::npos)
                     continue;
-                c.element(line.substr(0, std::min<std::size_t>(colon, 31)),
-                          line.substr(colon + 1, 255));
+                c.line(line.substr(0, std::min<std::size_t>(colon, 31)),
+                       line.substr(colon + 1, 255));
             }
         }
         c.closing();

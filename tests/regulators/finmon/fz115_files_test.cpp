@@ -10,6 +10,8 @@
 #include "regulators/finmon/fz115_files.h"
 #include "support/scripted_ui.h"
 
+#include <functional>
+
 namespace tq {
 namespace {
 
@@ -184,6 +186,49 @@ TEST_F(Fz115Files, SharedTransportNameOrChangedFileSendsNothing) {
         EXPECT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), 4), 255);
         EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
         EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfa"));
+        EXPECT_TRUE(sfs::exists(dir / "a" / "25000a16.dbf"));
+    }
+}
+
+// A table whose header counts more than the file holds is damage: listed with its code, never
+// marked, and refused when marked all the same; the sound table beside it goes on as ever.
+TEST_F(Fz115Files, ADamagedTableIsListedButNeverMarkedNorSent) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    } cases[] = {
+        {"record count beyond the file", [](std::string& t) { t[4] = char(0xE8); t[5] = 3; }},
+        {"records cut short", [](std::string& t) { t.resize(t.size() - 30); }},
+        {"header longer than the file", [](std::string& t) { t[8] = char(0x60); t[9] = char(0xEA); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sfs::remove_all(dir / "a");
+        sfs::remove_all(dir / "out");
+        dbf(dir / "a" / "25000a16.dbf", refusals());
+        dbf(dir / "a" / "25000k16.dbf", checks());
+        std::string table = test::readFile(dir / "a" / "25000a16.dbf");
+        c.damage(table);
+        test::writeFile(dir / "a" / "25000a16.dbf", table);
+        ASSERT_EQ(mFZ115_ListFiles(*exd, logger(), list, date, "*.dbf", win(dir / "a")), 0);
+        ASSERT_EQ(list.records(), 2u);
+        const tqFz115File& bad = list[1].NAME.view() == "25000a16.dbf" ? list[1] : list[2];
+        const tqFz115File& good = &bad == &list[1] ? list[2] : list[1];
+        EXPECT_EQ(bad.LRECS, -3);
+        EXPECT_EQ(bad.M.str(), "");
+        EXPECT_NE(bad.LERROR, 0);
+        EXPECT_NE(bad.SZERROR.str().find("повреждена"), std::string::npos) << bad.SZERROR.str();
+        EXPECT_EQ(good.M.str(), "*");
+        EXPECT_EQ(good.LRECS, 1);
+        // Marked by hand: the sending refuses it before anything is signed or moved.
+        for (tqFz115File& f : list)
+            f.M = "*";
+        test::ScriptedUi ui;
+        ui.on("", "повреждена", BtnOk);
+        EXPECT_EQ(mMake_qDBF_FZ115(*exd, logger(), list, date, win(dir / "out"), 4), 255);
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfa"));
+        EXPECT_FALSE(sfs::exists(dir / "out" / "fz115.dbfk"));
         EXPECT_TRUE(sfs::exists(dir / "a" / "25000a16.dbf"));
     }
 }

@@ -54,5 +54,29 @@ TEST_F(FormTabsTest, Fz115MarksDecideWhatIsSent) {
     EXPECT_EQ(sent, std::vector<std::string>{"OUT\\c.dbf"});
 }
 
+// A file listed as damaged is not marked by the operator either: a box says why.
+TEST_F(FormTabsTest, Fz115ADamagedFileIsNotMarked) {
+    auto run = open(4, {step(49, ""), step(50, "OUT\\")}, 0);
+    run->part<cExdFz115List>().handler = {
+        [](cExdFormRun&, Queue<tqFz115File>& list) {
+            tqFz115File f;
+            f.NAME = "a.dbf";
+            f.LRECS = -3;
+            f.LERROR = -3;
+            f.SZERROR = "Таблица DBF повреждена или не открывается (код -3): a.dbf";
+            list.add(f);
+            return 0;
+        },
+        [](cExdFormRun&, Queue<tqFz115File>&, std::string_view) { return 0; }};
+    run->mRunSteps();
+    cExdFz115List& l = run->part<cExdFz115List>();
+    EXPECT_EQ(l.LCOUNT_DBF_FZ115, 0);
+    ui.on("", "Файл не может быть отправлен. Таблица DBF повреждена", BtnOk, 1);
+    l.toggle(1);
+    EXPECT_EQ(l.QLISTDBF_FZ115[1].M.str(), "");
+    EXPECT_EQ(l.LCOUNT_DBF_FZ115, 0);
+    EXPECT_EQ(l.QLISTDBF_FZ115[1].LSTYLE01, 2);
+}
+
 } // namespace
 } // namespace tq

@@ -185,6 +185,93 @@ TEST_F(GarantRead, LongValuesAreReadWhole) {
     EXPECT_EQ((*g.PQSVEDENIAMARKI)[0].SZNAIMOBYAZAT.str(), std::string(340, 'Ж'));
 }
 
+// A value its field cannot hold as it stands refuses the whole file with the field named, and
+// nothing is written back: a date or an amount that is none is never written as "" or 0.00, a
+// long text never cut, a section that stands twice never replaces the first.
+TEST(GarantXml, AValueItsFieldCannotHoldRefusesTheFileAndNothingIsWritten) {
+    test::TempDir dir;
+    const std::string good = test::readFile(kData / "guarantee.xml");
+    struct Case {
+        const char* what;
+        const char8_t* from;
+        std::string to;
+        const char8_t* message;
+    } cases[] = {
+        {"impossible date", u8"ДатаВыдачи=\"2026-05-12\"", test::utf8(u8"ДатаВыдачи=\"2026-02-30\""),
+         u8"Значение Гарантия/ДатаВыдачи не дата (ГГГГ-ММ-ДД): \"2026-02-30\""},
+        {"date of another picture", u8"ДатаЛиц=\"2001-02-03\"", test::utf8(u8"ДатаЛиц=\"03.02.2001\""),
+         u8"Значение Лицензия/ДатаЛиц не дата"},
+        {"letter in the amount", u8"Сумма=\"2500000.50\"", test::utf8(u8"Сумма=\"12a\""),
+         u8"Значение Гарантия/Сумма не сумма"},
+        {"23 digits", u8"Сумма=\"2500000.50\"",
+         test::utf8(u8"Сумма=\"12345678901234567890123\""), u8"Значение Гарантия/Сумма не сумма"},
+        {"three decimals", u8"Сумма=\"2500000.50\"", test::utf8(u8"Сумма=\"1.505\""),
+         u8"Значение Гарантия/Сумма не сумма"},
+        {"negative amount", u8"Сумма=\"2500000.50\"", test::utf8(u8"Сумма=\"-5.00\""),
+         u8"Значение Гарантия/Сумма не сумма"},
+        {"name beyond its field", u8"НаимПринципал=\"ООО &lt;Импорт&gt;\"",
+         test::utf8(u8"НаимПринципал=\"") + std::string(255, 'N') + "\"",
+         u8"Значение СведенияПринципал/НаимПринципал длиннее 254 знаков"},
+        {"INN beyond its field", u8"ИННГарант=\"7701000000\"",
+         test::utf8(u8"ИННГарант=\"770100000012345\""),
+         u8"Значение СведенияГарант/ИННГарант длиннее 14 знаков"},
+        {"second beneficiary section", u8"<СведенияТовар",
+         test::utf8(u8"<СведенияБенефициар КодТО=\"10702000\" НаимТО=\"Другая\" />\r\n   "
+                    u8"<СведенияТовар"),
+         u8"Раздел СведенияБенефициар в Гарантия повторен"},
+        {"second licence", u8"</СведенияГарант>",
+         test::utf8(u8"<Лицензия НомЛиц=\"5\" ДатаЛиц=\"\"/></СведенияГарант>"),
+         u8"Раздел Лицензия в СведенияГарант повторен"},
+        // Not XML at all: the parser refuses it before any value is looked at.
+        {"control character by reference", u8"НаимТО=\"ФТС России\"",
+         test::utf8(u8"НаимТО=\"ФТС&#1;России\""), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = good;
+        const std::string from = test::utf8(c.from);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(), c.to);
+        const std::string in = dir.str() + "/in.xml", out = dir.str() + "/out.xml";
+        test::writeFile(in, text);
+        auto r = test::tqtool({"bg-write", in, out});
+        EXPECT_EQ(r.exitCode, 1);
+        if (c.message)
+            EXPECT_NE(r.err.find(test::utf8(c.message)), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+        cEXD_BG bg;
+        gGarant g;
+        EXPECT_EQ(bg.mLoad_gGarant(g, fs::fromPosix(in)), -1);
+    }
+}
+
+// A TAB, CR or LF given by reference in a value is written back as its reference: xmllint reads
+// the value written as the one read, where raw they would read as blanks.
+TEST(GarantXml, LineBreaksInAValueAreWrittenAsReferences) {
+    test::TempDir dir;
+    std::string text = test::readFile(kData / "guarantee.xml");
+    const std::string from = test::utf8(u8"НаимГарантСокр=\"Банк\"");
+    text.replace(text.find(from), from.size(),
+                 test::utf8(u8"НаимГарантСокр=\"Банк&#13;&#10;Ко&#9;1\""));
+    const std::string in = dir.str() + "/in.xml", out = dir.str() + "/out.xml";
+    test::writeFile(in, text);
+    auto r = test::tqtool({"bg-write", in, out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(test::readFile(out), text);
+    auto lint = test::run({"xmllint", "--xpath",
+                           test::utf8(u8"string(//*[local-name()='СведенияГарант']/"
+                                      u8"@НаимГарантСокр)"),
+                           out});
+    ASSERT_EQ(lint.exitCode, 0) << lint.err;
+    EXPECT_EQ(lint.out.substr(0, lint.out.find_last_not_of('\n') + 1),
+              test::utf8(u8"Банк\r\nКо\t1"));
+    cEXD_BG bg;
+    gGarant g;
+    ASSERT_EQ(bg.mLoad_gGarant(g, fs::fromPosix(out)), 0);
+    EXPECT_EQ(g.GGARANTSVED.SZNAIMGARANTSOKR.str(), "Банк\r\nКо\t1");
+}
+
 TEST(GarantNew, DefaultsOfANewGuarantee) {
     test::TempDir dir;
     cEXD_BG bg;

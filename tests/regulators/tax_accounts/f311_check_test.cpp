@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -145,6 +147,42 @@ TEST_F(F311Check, ASoundOpeningMessageIsCleanAndGivesThePrintItsFields) {
 }
 
 // One fault each: the lines it gives, and nothing else.
+// A date of no calendar and an element that stands twice are the message's errors: the file is
+// flagged and the value met first is the one kept.
+TEST_F(F311Check, ImpossibleDatesAndRepeatedElementsAreErrors) {
+    struct Case {
+        const char* what;
+        std::function<void(Message&)> change;
+        const char* error;
+    } cases[] = {
+        {"account opened on 31.02", [](Message& m) { m.set("ДатаОткрСч", "31.02.2026"); },
+         "Инф.часть файла: Неверное значение Поля: ДатаОткрСч "},
+        {"account closed on 00.12",
+         [](Message& m) { m.set("ДатаЗакрСч", "00.12.2026"); },
+         "Инф.часть файла: Неверное значение Поля: ДатаЗакрСч "},
+        {"contract of month 13", [](Message& m) { m.set("ДатаЗаклДог", "01.13.2026"); },
+         "Инф.часть файла: Неверное значение Поля: ДатаЗаклДог "},
+        {"second account number",
+         [&](Message& m) { m.lines.emplace_back("НомСч", keyed("044525999").replace(10, 1, "9")); },
+         "Инф.часть файла: Неверное значение Поля: НомСч "},
+        {"second file identifier",
+         [](Message& m) { m.lines.emplace_back("ИдФайл", "IDF4525999_7701_1234520261218000999"); },
+         "Служ.часть файла: недопустимое значение поля ИдФайл "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ids.free();
+        Message m = sound();
+        c.change(m);
+        const qF311TxtMsg f = check(name(), m);
+        const std::vector<std::string> l = lines(f);
+        EXPECT_NE(std::find(l.begin(), l.end(), c.error), l.end()) << f.SZERROR.str();
+        EXPECT_EQ(f.LSTYLE01, 1);
+        EXPECT_EQ(f.SZACC.str(), account);
+        EXPECT_EQ(f.NUMFILE.str(), "000123");
+    }
+}
+
 TEST_F(F311Check, EachFaultGivesItsOwnMessage) {
     const std::string bad =
         account.substr(0, 8) + char('0' + (account[8] - '0' + 1) % 10) + account.substr(9);

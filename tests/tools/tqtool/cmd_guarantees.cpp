@@ -12,6 +12,8 @@ bool load(cEXD_BG& bg, gGarant& g, const std::string& file) {
     const int rc = bg.mLoad_gGarant(g, programPath(file));
     for (const std::string& u : bg.UNKNOWN)
         std::fprintf(stderr, "%s\n", shown(u).c_str());
+    if (!bg.REFUSED.empty())
+        std::fprintf(stderr, "%s\n", shown(bg.REFUSED).c_str());
     if (rc != 0)
         std::fprintf(stderr, "not a readable guarantee: %s\n", shown(file).c_str());
     return rc == 0;

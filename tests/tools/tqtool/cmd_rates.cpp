@@ -1,6 +1,7 @@
 // rates-run --ini F [--now yyyy-mm-ddThh:mm]: one run of the exchange-rate window over the
 // settings file (section MOEX): the day's saved portions, the downloads, the rates file. The
-// event lines go to standard output; the exit code is 1 when the run stopped on an error.
+// event lines go to standard output; the exit code is 1 when the run stopped on an error, refused
+// trade lines or cut a download at its limits.
 #include "tool.h"
 
 #include "platform/clock.h"
@@ -47,7 +48,7 @@ int ratesRun(const tqtool::Args& a) {
         m.mRun();
         for (const tq::gMOEXEvent& e : m.QEVENTS)
             tqtool::writeOut(e.SZSTR.str() + "\n");
-        rc = m.ERRORSTOP ? 1 : 0;
+        rc = m.ERRORSTOP || m.REFUSED > 0 || m.CUTSHORT ? 1 : 0;
     }
     tq::setClock(nullptr);
     return rc;
