@@ -58,6 +58,11 @@ bool isPrice(std::string_view s, int places) {
         else if (ch < '0' || ch > '9')
             return false;
     }
+    // Places beyond the ones the rate keeps would be cut: only zeros may stand there.
+    if (const std::size_t dot = s.find('.'); dot != std::string_view::npos &&
+        s.size() - dot - 1 > static_cast<std::size_t>(places) &&
+        s.find_first_not_of('0', dot + 1 + places) != std::string_view::npos)
+        return false;
     int64_t v = 0;
     return points <= 1 && s.back() != '.' && parseScaled(s, places, v) && v > 0;
 }

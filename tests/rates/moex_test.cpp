@@ -315,6 +315,7 @@ TEST(MoexPortion, LinesThatAreNoTradesAreRefusedAndLeftOutOfTheRate) {
         {"exponent", {1005, "11:59:30", "7e1"}},
         {"two points", {1005, "11:59:30", "70.2.0"}},
         {"comma", {1005, "11:59:30", "70,20"}},
+        {"more places than the rate keeps", {1005, "11:59:30", "70.200000001"}},
         {"price wider than its field", {1005, "11:59:30", "0000000000000000000000000000070.20"}},
         {"impossible time", {1005, "99:99:99", "70.20"}},
         {"hour 24", {1005, "24:00:00", "70.20"}},
