@@ -118,14 +118,14 @@ void fill(tq::tqURow& r, const tq::tqED1__& e, bool credit) {
     r.EDAUTHOR = e.EDAUTHOR.view();
 }
 
-template <class Less> std::vector<tq::tqURow> ordered(std::vector<tq::tqURow>& rows, Less less) {
+template <class T, class Less> std::vector<T> ordered(std::vector<T>& rows, Less less) {
     std::vector<uint32_t> at(rows.size());
     for (uint32_t i = 0; i < at.size(); ++i)
         at[i] = i;
     std::sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
         return less(rows[a], rows[b]) || (!less(rows[b], rows[a]) && a < b);
     });
-    std::vector<tq::tqURow> out;
+    std::vector<T> out;
     out.reserve(rows.size());
     for (uint32_t i : at)
         out.push_back(std::move(rows[i]));
@@ -235,8 +235,84 @@ void BM_PeerSortAndHash(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rowCount);
 }
 
+// The "Выписки" tree of a day of 30,000 statements (300 accounts, three kinds, sessions of
+// up to 30 statements that share a key), beside its floor: the same rows made and put in
+// order by std::sort on positions.
+constexpr int kStatements = 30000;
+
+tq::cUFEBC& statementDay() {
+    static tq::cUFEBC* u = [] {
+        tq::assembleUfebsTypes();
+        auto* x = new tq::cUFEBC;
+        x->mInit();
+        x->SZCORRACC = "30101810400000000999";
+        auto* l211 = x->PQof<tq::gED211>("ED211");
+        for (int i = 0; i < kStatements; ++i) {
+            tq::gED211 s;
+            s.ACC = account(static_cast<int>((i * 7919u) % 300)).c_str();
+            s.ABSTRACTKIND = (i / 7) % 3;
+            s.INQUIRYSESSION = (i * 31) % 1000;
+            s.EDNO = i + 1;
+            s.EDDATE = day();
+            l211->push_back(s);
+        }
+        return x;
+    }();
+    return *u;
+}
+
+void BM_StatementTree(benchmark::State& state) {
+    tq::cUFEBC& u = statementDay();
+    tq::cED_Tree& t = tq::edTree(u);
+    for (auto _ : state) {
+        t.mBuildStatementTree();
+        benchmark::DoNotOptimize(t.PQVIP.records());
+    }
+    state.counters["rows"] = static_cast<double>(t.PQVIP.records());
+}
+
+void BM_StatementTreeSortFloor(benchmark::State& state) {
+    const auto& l211 = *statementDay().PQof<tq::gED211>("ED211");
+    std::size_t rowCount = 0;
+    for (auto _ : state) {
+        std::vector<tq::tqVIP> rows;
+        rows.reserve(l211.size() + 1200);
+        std::unordered_map<std::string, int> nodes;
+        for (const auto& s : l211) {
+            for (int level = 1; level <= 2; ++level) {
+                const std::string key =
+                    s.ACC.str() + (level == 2 ? "|" + std::to_string(s.ABSTRACTKIND) : "");
+                if (!nodes.emplace(key, level).second)
+                    continue;
+                tq::tqVIP n;
+                n.ACC = s.ACC.view();
+                n.ABSTRACTKIND = level == 2 ? s.ABSTRACTKIND + 1 : 0;
+                n.LLEVEL = level;
+                rows.push_back(std::move(n));
+            }
+            tq::tqVIP r;
+            r.ACC = s.ACC.view();
+            r.ABSTRACTKIND = s.ABSTRACTKIND + 1;
+            r.INQUIRYSESSION = s.INQUIRYSESSION + 1;
+            r.LLEVEL = 3;
+            r.SZSTR = "Рейс " + std::to_string(s.INQUIRYSESSION);
+            r.EDNO = s.EDNO;
+            rows.push_back(std::move(r));
+        }
+        rows = ordered(rows, [](const tq::tqVIP& a, const tq::tqVIP& b) {
+            return std::tie(a.ACC, a.ABSTRACTKIND, a.INQUIRYSESSION) <
+                   std::tie(b.ACC, b.ABSTRACTKIND, b.INQUIRYSESSION);
+        });
+        benchmark::DoNotOptimize(rows.data());
+        rowCount = rows.size();
+    }
+    state.counters["rows"] = static_cast<double>(rowCount);
+}
+
 BENCHMARK(BM_WorkplaceBuildTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSortAndHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatementTreeSortFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

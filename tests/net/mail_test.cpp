@@ -5,7 +5,11 @@
 #include "support/bound_windows.h"
 #include "support/test_env.h"
 
+#include <arpa/inet.h>
 #include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace tq {
@@ -315,6 +319,65 @@ TEST_F(Pop3Peer, LoginBeforeSendingJudgesEveryReply) {
     }
     EXPECT_TRUE(std::filesystem::exists(mailDir.path() / "1.eml"));
     EXPECT_FALSE(std::filesystem::exists(mailDir.path() / "2.eml"));
+}
+
+// A server that takes the connection and never says a word: a socket listening on 127.0.0.1
+// whose connections the kernel completes and nobody reads or answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::listen(fd_, 8) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A POP3 server that stops answering holds neither the listing tool (each read waits at most
+// its ten seconds) nor the mail client's login before sending (the run's idle time-out ends it
+// with a time-out error on the login step and on the SMTP connection after it).
+TEST(SilentPop3, TheListingAndTheLoginBeforeSendingEndWithATimeOut) {
+    SilentServer silent;
+    ASSERT_GT(silent.port(), 0);
+    const std::string server = "127.0.0.1:" + std::to_string(silent.port());
+    auto r = test::tqtool({"pop3-list", "--server", server, "bob"}, "s3cret\n");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("greeting"), std::string::npos) << r.err;
+
+    auto m = std::make_unique<gSendMail>();
+    m->SZFROM = "a@example.org";
+    m->SZRECIPIENTS = "b@example.org";
+    m->SZSUBJECT = "pop";
+    m->FAUTH = 1;
+    m->SZPOP3SERVER = "127.0.0.1";
+    m->SZPOP3PORT = silent.port();
+    m->SZSMTPSERVER = "127.0.0.1";
+    m->SZSMTPPORT = silent.port();
+    m->SZUSER = "bob";
+    m->SZPASS = "s3cret";
+    RecordingWindows windows;
+    test::BoundWindows bound(&cSMTP::setMailWindows, &windows);
+    cSMTP smtp;
+    smtp.LIDLETIMEOUT = 1;
+    EXPECT_NE(smtp.mComposeMail(*m), 0);
+    ASSERT_FALSE(windows.rows.empty());
+    EXPECT_EQ(windows.rows[0].LINE, 1);
+    EXPECT_EQ(windows.rows[0].CODE, winsock::WSAETIMEDOUT);
 }
 
 } // namespace

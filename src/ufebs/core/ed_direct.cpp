@@ -165,7 +165,10 @@ EdDirectRead::Plan* EdDirectRead::planOf(const EdTable& t) {
         r.text = f.kind == EdKind::Text || f.kind == EdKind::TextNum || f.kind == EdKind::Xmlns;
         r.identifierRule = static_cast<int8_t>(edIdentifierRule(f.xml));
         r.after = f.after;
-        if (f.kind == EdKind::Text && f.cap != 0 && r.once)
+        // A code of a closed list is checked the general way.
+        if (f.codes != nullptr)
+            r.road = Road::Usual;
+        else if (f.kind == EdKind::Text && f.cap != 0 && r.once)
             r.road = Road::Text;
         else if (f.kind == EdKind::Whole)
             r.road = Road::Whole;

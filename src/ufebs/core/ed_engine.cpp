@@ -127,6 +127,19 @@ std::string_view xmlValue(std::string_view raw, bool attribute, std::string& wor
 bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std::size_t pos,
                     EdValueRead* how, std::string_view whole);
 
+// Whether `v` is one of the codes of `list` ("1|2").
+bool closedListHolds(const char* list, std::string_view v) {
+    std::string_view rest(list);
+    while (true) {
+        const std::size_t bar = rest.find('|');
+        if (rest.substr(0, bar) == v)
+            return true;
+        if (bar == std::string_view::npos)
+            return false;
+        rest.remove_prefix(bar + 1);
+    }
+}
+
 // False when the text is not a value of the row's kind (edValueReads), when a text does not fit
 // its member whole, or when an identifier is not of its type (edIdentifierReads).
 // `how` (when given): whether the row's name may be an identifier, and the bytes a text stored.
@@ -134,6 +147,10 @@ bool readValueFully(cUFEBC& u, const EdField& f, void* rec, const tqXML& q, std:
                EdValueRead* how = nullptr) {
     const tqXMLEntry e = q[pos];
     const std::string_view whole = e.value();
+    // A code of a closed list that is none of its codes is no value the message may carry.
+    if (f.codes != nullptr) [[unlikely]]
+        if (!closedListHolds(f.codes, unblanked(whole)))
+            return false;
     auto identifierReads = [&](std::string_view v) { return identifierOk(f, how, v); };
     // Most values are read with one look at their text: a text with nothing to convert, a number
     // or an amount of digits alone, a date as messages write it (its text whole in DATA, no

@@ -343,12 +343,29 @@ std::string badValue(std::string_view field, std::string_view value) {
     return "Неверное значение поля " + std::string(field) + ": \"" + std::string(value) + "\"";
 }
 
+// Whether a value holds a control character, raw or as a reference, that no XML document may
+// carry (all below a blank but the tab and the line ends).
+bool holdsForbiddenControl(std::string_view v) {
+    auto forbidden = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && c != '\t' && c != '\r' && c != '\n';
+    };
+    if (std::any_of(v.begin(), v.end(), forbidden))
+        return true;
+    if (v.find("&#") == std::string_view::npos)
+        return false;
+    const std::string read = unreferenced(v);
+    return std::any_of(read.begin(), read.end(), forbidden);
+}
+
 // The fault of one attribute, "" none.
 std::string attributeFault(std::string_view name, std::string_view value, std::string_view at,
                            const Elements& open) {
     const std::string field = std::string(name) + ": " + std::string(at);
     if (value.empty())
         return "Не заполнено поле " + field;
+    if (holdsForbiddenControl(value))
+        return badValue(field, value);
     bool ok = true;
     if (among(kCountNames, name)) {
         if (std::all_of(value.begin(), value.end(), [](char c) { return c == '0'; }))
@@ -459,7 +476,9 @@ std::string edOutgoingFault(std::string_view text, std::string_view type) {
             if (std::all_of(value.begin(), value.end(), xmlSpaceChar)) {
                 if (!attributes)
                     return "Не заполнено поле " + field;
-            } else if (const Limit* l = limitOf(element, true, open); l && !withinLimits(*l, value))
+            } else if (holdsForbiddenControl(value))
+                return badValue(field, value);
+            else if (const Limit* l = limitOf(element, true, open); l && !withinLimits(*l, value))
                 return badValue(field, value);
         }
         i = p;

@@ -53,6 +53,10 @@ struct EdRow : EdField {
         after = a;
         return std::move(*this);
     }
+    EdRow&& oneOf(const char* list) && {
+        codes = list;
+        return std::move(*this);
+    }
 };
 
 inline EdRow edRow(const char* xml, const char* label, EdKind kind, std::size_t offset,

@@ -81,6 +81,8 @@ struct EdField {
     bool (*when)(const void* rec) = nullptr;
     // Run on the containing record after the row was read (derived texts such as a code's text).
     void (*after)(cUFEBC& u, void* rec) = nullptr;
+    // The codes of a closed list, "|" between them: any other value is refused when read.
+    const char* codes = nullptr;
 };
 
 // The table of one record type.

@@ -472,7 +472,7 @@ const EdTable& tTransInfo() {
                              ED_ROW(tqTransInfo, ACCDOCDATE, "AccDocDate", Date),
                              ED_ROW(tqTransInfo, BICCORR, "BICCorr", Text),
                              ED_ROW(tqTransInfo, CORRACCBRF, "CorrAccBrf", Text),
-                             ED_ROW(tqTransInfo, DC, "DC", Byte),
+                             ED_ROW(tqTransInfo, DC, "DC", Byte).oneOf("1|2"),
                              ED_ROW(tqTransInfo, PAYEEPERSONALACC, "PayeePersonalAcc", Text),
                              ED_ROW(tqTransInfo, PAYERPERSONALACC, "PayerPersonalAcc", Text),
                              ED_ROW(tqTransInfo, SUM, "Sum", Amount),

@@ -7,10 +7,12 @@
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tq {
 
 class cUFEBC;
+struct tqCTT; // an entry of an ED108's register (the payments library)
 
 struct tqListCode {
     cstring<31> SZTYPE;
@@ -64,6 +66,9 @@ struct gTestEDParams {
     gDepartmentalInfo GDI;
     gEDDefineRequestInfo GEDDEFINEREQUESTINFO;
     gEDDefineRequestInfoV2Req GEDDEFINEREQUESTINFO_V2;
+    // The second version's request about an ED108: the payment's register of transfers, the
+    // payment's own list (not a copy; it outlives the window the request opens).
+    const std::vector<tqCTT>* PQCREDITTRANSFERTRANSACTIONINFO = nullptr;
 };
 
 // What the code-table library offers the UFEBS object (registered at start-up).

@@ -173,7 +173,7 @@ const EdTable& tED206() {
                 ED_ROW(gED206, TRANSDATE, "TransDate", Date),
                 ED_ROW(gED206, TRANSTIME, "TransTime", TimeShift),
                 ED_ROW(gED206, CORRACC, "CorrAcc", Text),
-                ED_ROW(gED206, DC, "DC", Whole),
+                ED_ROW(gED206, DC, "DC", Whole).oneOf("1|2"),
                 ED_ROW(gED206, VDKCODE, "VDKCode", Text),
                 ED_ROW(gED206, PAYTKIND, "PaytKind", Text).then([](cUFEBC& u, void* r) {
                     auto& g = *static_cast<gED206*>(r);

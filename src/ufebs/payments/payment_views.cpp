@@ -346,6 +346,8 @@ template <class R> void fillRequest(cUFEBC& u, const R& r, bool parties, gTestED
             p.PAYEEKPP = r.GPAYEE.KPP.view();
             p.GDI = r.GDI;
         }
+    if constexpr (requires { r.PQCREDITTRANSFERTRANSACTIONINFO; })
+        p.PQCREDITTRANSFERTRANSACTIONINFO = &r.PQCREDITTRANSFERTRANSACTIONINFO;
 }
 
 // The bank an ED101 is asked about: the payer's bank, or the payee's when the payer's bank is

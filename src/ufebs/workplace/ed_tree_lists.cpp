@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace tq {
 
@@ -484,18 +486,24 @@ int cED_Tree::mBuildStatementTree() {
     auto* l211 = u.PQof<gED211>("ED211");
     if (!l211)
         return 0;
-    auto less = [](const tqVIP& a, const tqVIP& b) {
-        return std::tie(a.ACC, a.ABSTRACTKIND, a.INQUIRYSESSION) <
-               std::tie(b.ACC, b.ABSTRACTKIND, b.INQUIRYSESSION);
+    // The rows are collected as the statements come and put in order once: an account and a
+    // kind node is added by the first statement that needs it (a key already present, on any
+    // row, adds none), runs always; rows of one key keep the order they came in.
+    std::vector<tqVIP> rows;
+    rows.reserve(l211->size() * 3 / 2 + 8);
+    std::unordered_set<std::string> present;
+    present.reserve(l211->size() * 2 + 8);
+    auto keyOfRow = [](const tqVIP& r) {
+        std::string k(8, '\0');
+        std::memcpy(k.data(), &r.ABSTRACTKIND, 4);
+        std::memcpy(k.data() + 4, &r.INQUIRYSESSION, 4);
+        k.append(r.ACC.view());
+        return k;
     };
-    auto insert = [&](const tqVIP& r) {
-        auto& v = PQVIP.items();
-        v.insert(std::upper_bound(v.begin(), v.end(), r, less), r);
-    };
-    auto has = [&](const tqVIP& probe) {
-        auto& v = PQVIP.items();
-        auto it = std::lower_bound(v.begin(), v.end(), probe, less);
-        return it != v.end() && !less(probe, *it);
+    auto has = [&](const tqVIP& probe) { return present.count(keyOfRow(probe)) != 0; };
+    auto insert = [&](tqVIP&& r) {
+        present.insert(keyOfRow(r));
+        rows.push_back(std::move(r));
     };
     auto setStyle = [](tqVIP& r, int s) {
         r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = r.LSTYLE05 = r.LSTYLE06 = s;
@@ -516,7 +524,7 @@ int cED_Tree::mBuildStatementTree() {
             setStyle(acc, 1);
             if (!u.SZCORRACC.empty() && s.ACC.view() == u.SZCORRACC.view())
                 acc.SZDESC = "Корр. счет";
-            insert(acc);
+            insert(std::move(acc));
         }
         const int style = s.ABSTRACTKIND != 0 ? 3 : 2;
         tqVIP kind;
@@ -530,7 +538,7 @@ int cED_Tree::mBuildStatementTree() {
             kind.LLEVEL = 2;
             kind.LICON = 1;
             setStyle(kind, style);
-            insert(kind);
+            insert(std::move(kind));
         }
         tqVIP run;
         run.ACC = s.ACC.view();
@@ -548,8 +556,13 @@ int cED_Tree::mBuildStatementTree() {
         run.EDDATE = s.EDDATE;
         run.EDAUTHOR = s.EDAUTHOR.view();
         run.EDRECEIVER = s.EDRECEIVER.view();
-        insert(run);
+        insert(std::move(run));
     }
+    stableSortRows(rows, [](const tqVIP& a, const tqVIP& b) {
+        return std::tie(a.ACC, a.ABSTRACTKIND, a.INQUIRYSESSION) <
+               std::tie(b.ACC, b.ABSTRACTKIND, b.INQUIRYSESSION);
+    });
+    PQVIP.items() = std::move(rows);
     return 0;
 }
 

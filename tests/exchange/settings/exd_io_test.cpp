@@ -295,3 +295,34 @@ TEST_F(JournalIo, SentRepairs) {
 
 } // namespace
 } // namespace tq::test
+
+namespace tq::test {
+namespace {
+
+// A line cut after its identifier and its tab, run into the next line, in each of the five
+// exports: the line has one field more than its record and the import is refused whole, with
+// the journal as it was.
+TEST_F(JournalIo, ALineCutAfterItsIdAndGluedToTheNextIsRefusedInEveryList) {
+    fill();
+    io().mLoadAll();
+    ASSERT_EQ(io().mExportAll(), 0);
+    for (int l = 0; l < cEXD_IO::ioCount; ++l) {
+        SCOPED_TRACE(cEXD_IO::mListTitle(l));
+        const std::string exported = readFile(dir / "a" / "Exp" / cEXD_IO::mExportFileName(l));
+        const std::string first = exported.substr(0, exported.find("\r\n"));
+        const std::string next = "99" + first.substr(first.find('\t'));
+        writeFile(dir / "a" / "imp" / cEXD_IO::mExportFileName(l),
+                  first + "\r\n5\t" + next + "\r\n");
+        ui.on("Ошибка", "строка 2: полей больше, чем в записи", BtnOk, 1);
+        EXPECT_LT(io().mImportList(l, false), 0);
+        EXPECT_EQ(io().LLOADED, 0);
+    }
+    EXPECT_EQ(ui.boxes().size(), static_cast<std::size_t>(cEXD_IO::ioCount));
+    // Nothing of the journal was replaced.
+    io().mLoadAll();
+    EXPECT_EQ(io().qKVT.records(), 3u);
+    EXPECT_EQ(io().qList.records(), 1u);
+}
+
+} // namespace
+} // namespace tq::test

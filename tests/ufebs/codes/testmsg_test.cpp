@@ -225,6 +225,30 @@ TEST(TestMessages, ToolMakesTheProbeInUTCAndTheParticipantRequest) {
     EXPECT_NE(lines(r.out)[0], written[0]);
 }
 
+// A control character typed into a tab's value: the builder refuses the message naming the
+// field, and nothing is written.
+TEST(TestMessages, AControlCharacterInAValueIsRefusedWithItsFieldNamed) {
+    Bank b;
+    struct Case {
+        const char* type;
+        const char* set;
+        const char* field;
+    };
+    for (const Case& c : {Case{"ED373", "TUCode=4\x0B", "TUCode: ED373"},
+                          Case{"ED204", "Code=1\x0B", "Code: ED204"},
+                          Case{"ED373", "EDReceiver=458\x0B" "3001999", "EDReceiver: ED373"}}) {
+        SCOPED_TRACE(c.set);
+        auto a = b.args(c.type, false);
+        a.insert(a.end(), {"--set", c.set});
+        const auto r = test::tqtool(a);
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(test::utf8(u8"Неверное значение поля ") + c.field), std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(b.files("w"), 0u);
+}
+
 TEST(TestMessages, EveryTestBuilderRefusesOffTheTestCircuit) {
     Bank b;
     for (const char* builder :

@@ -142,6 +142,43 @@ TEST(EdOutgoingCheck, HoldsTextsToTheirLengthsAndCodesToTheirValues) {
     }
 }
 
+// A control character that no XML document may carry, raw or as a reference, in an attribute
+// or in an element's text, names its field; a tab and line ends in a text pass.
+TEST(EdOutgoingCheck, RefusesControlCharactersNamingTheField) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
+    const std::string key = "EDNo=\"5\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"";
+    const auto ed373 = [&](const std::string& tu) {
+        return "<ED373 " + key + " EDReceiver=\"4583001999\" DictionRequest=\"1\" TUCode=\"" + tu +
+               "\" MemberType=\"4\"/>";
+    };
+    const auto ed274 = [&](const std::string& note) {
+        return "<ED274 " + key + " EDReceiver=\"4583001999\" InfoCode=\"1\"><Annotation>" + note +
+               "</Annotation><EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" "
+               "EDAuthor=\"4525000000\"/></ED274>";
+    };
+    struct Case {
+        std::string text;
+        const char* type;
+        std::string said;
+    };
+    const Case cases[] = {
+        {ed373("45"), "ED373", ""},
+        {ed373("4\x0B"), "ED373", "Неверное значение поля TUCode: ED373: \"4\x0B\""},
+        {ed373("4&#11;"), "ED373", "Неверное значение поля TUCode: ED373: \"4&#11;\""},
+        {ed373("4&#x1;"), "ED373", "Неверное значение поля TUCode: ED373: \"4&#x1;\""},
+        {ed373(std::string("4\0", 2)), "ED373",
+         "Неверное значение поля TUCode: ED373: \"" + std::string("4\0", 2) + "\""},
+        {ed274("Отзыв\tпо\r\nпросьбе"), "ED274", ""},
+        {ed274("Отзыв&#9;по&#13;&#10;просьбе"), "ED274", ""},
+        {ed274("Отзыв\x1F"), "ED274", "Неверное значение поля Annotation: ED274: \"Отзыв\x1F\""},
+        {ed274("Отзыв&#27;"), "ED274", "Неверное значение поля Annotation: ED274: \"Отзыв&#27;\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(edOutgoingFault(head + c.text + "\r\n", c.type), c.said);
+    }
+}
+
 // The check and the Bank of Russia's schema (libxml2's validator) agree on a valid payment
 // changed at the edge of a length or outside a list: what one refuses the other refuses.
 TEST(EdOutgoingCheck, AgreesWithTheSchemaAtTheLimits) {

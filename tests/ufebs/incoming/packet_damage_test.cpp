@@ -299,6 +299,56 @@ TEST(MessageDamage, ValuesNotOfTheirKindFailTheMessage) {
     EXPECT_EQ(test::tqtool({"ufebs-parse", (dir / "ok.xml").string()}).exitCode, 0);
 }
 
+// A code of a closed list read as any other value: the debit and credit sign of a statement
+// entry and of a confirmation is 1 or 2, and any other figure fails the message naming "DC".
+TEST(MessageDamage, ADebitCreditSignOutsideItsListFailsTheMessage) {
+    const std::string ns = "urn:cbr-ru:ed:v2.0";
+    auto ed211 = [&](const std::string& dc) {
+        return doc("<ED211 xmlns=\"" + ns +
+                   "\" EDNo=\"5\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                   "EDReceiver=\"4525999000\" AbstractKind=\"0\" InquirySession=\"1\" "
+                   "Acc=\"30101810400000000999\" EnterBal=\"0\" DebetSum=\"0\" "
+                   "CreditSum=\"150000\" OutBal=\"150000\" AbstractDate=\"2026-03-05\">"
+                   "<TransInfo AccDocNo=\"7\" AccDocDate=\"2026-03-05\" BICCorr=\"044525000\" "
+                   "DC=\"" + dc + "\" Sum=\"150000\" TransKind=\"01\" TurnoverKind=\"1\" "
+                   "PayerPersonalAcc=\"40702810000000000001\"><EDRefID EDNo=\"1\" "
+                   "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"/></TransInfo></ED211>");
+    };
+    auto ed206 = [&](const std::string& dc) {
+        return doc("<ED206 xmlns=\"" + ns +
+                   "\" EDNo=\"6\" EDDate=\"2026-03-05\" EDAuthor=\"4583001999\" "
+                   "EDReceiver=\"4525999000\" Acc=\"30101810400000000999\" Sum=\"150000\" "
+                   "DC=\"" + dc + "\" BICCorr=\"044525000\" TransDate=\"2026-03-05\" "
+                   "TransTime=\"09:00:00\"><AccDoc AccDocNo=\"7\" AccDocDate=\"2026-03-05\"/>"
+                   "<EDRefID EDNo=\"7\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"/></ED206>");
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"ED211 debit", ed211("1"), true},   {"ED211 credit", ed211("2"), true},
+        {"ED211 DC 7", ed211("7"), false},   {"ED211 DC 0", ed211("0"), false},
+        {"ED211 DC 12", ed211("12"), false}, {"ED211 DC empty", ed211(""), false},
+        {"ED206 debit", ed206("1"), true},   {"ED206 DC 3", ed206("3"), false},
+        {"ED206 DC 01", ed206("01"), false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = dir / "m.xml";
+        test::writeFile(file, c.bytes);
+        const auto r = test::tqtool({"ufebs-parse", file.string()});
+        if (c.read) {
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            continue;
+        }
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find(u8of("Неверное значение \"DC\"")), std::string::npos) << r.out;
+    }
+}
+
 // A message read with a damaged value is marked, and no loader takes it in.
 TEST(MessageDamage, ADamagedMessageIsNeverLoaded) {
     cUFEBC u;

@@ -8,7 +8,9 @@
 #include "support/test_env.h"
 #include "ufebs/codes/testmsg/request_form.h"
 #include "ufebs/codes/testmsg/request_windows.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_registry.h"
+#include "ufebs/core/ufebs_codes.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/payment_records.h"
 #include "ufebs/payments/payment_views.h"
@@ -235,6 +237,91 @@ TEST(WorkplaceRequests, ASecondVersionRequestCarriesItsPaymentAndTheBankAsked) {
     EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), 1);
     EXPECT_EQ(w.opened, 2);
     EXPECT_TRUE(shown(d.ui, "День не загружен"));
+}
+
+// The request record as the message-creation window gets it, before the window itself.
+const std::vector<tqCTT>* gHandedRegister = nullptr;
+int (*gSelectTestED)(cUFEBC&, gTestEDParams&) = nullptr;
+int seeRequest(cUFEBC& u, gTestEDParams& p) {
+    gHandedRegister = p.PQCREDITTRANSFERTRANSACTIONINFO;
+    return gSelectTestED(u, p);
+}
+
+// The dialog as an operator fills it: the code chosen and "Создать" once.
+struct CreatingEd243v2 : ScriptedEd243v2 {
+    int editED243v2(cUFEBC& u, Ed243v2Form& f) override {
+        ScriptedEd243v2::editED243v2(u, f);
+        if (opened > 1)
+            return 0;
+        f.REC.EDDEFINEREQUESTCODE = "02";
+        return 1;
+    }
+};
+
+std::string gWritten243;
+int keep243(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std::string_view) {
+    gWritten243 = text;
+    return 1;
+}
+
+// "Создать ED243" of an ED108 in the second format: the payment's register goes with the
+// request record, its accounts and names fill the dialog, and the request it writes is one
+// the Bank of Russia's schema takes.
+TEST(WorkplaceRequests, ASecondVersionRequestAboutAnEd108HandsOverItsRegister) {
+    WorkplaceRequestsDay d;
+    CreatingEd243v2 w;
+    test::BoundWindows bound(&setSvcWindows, static_cast<SvcWindows*>(&w));
+    const UfebsCodeTables tables = ufebsCodeTables();
+    UfebsCodeTables seeing = tables;
+    gSelectTestED = tables.selectTestED;
+    ASSERT_NE(gSelectTestED, nullptr);
+    seeing.selectTestED = &seeRequest;
+    registerUfebsCodeTables(seeing);
+    const EdHandOverFn handOver = setEdHandOver(&keep243);
+    gHandedRegister = nullptr;
+    gWritten243.clear();
+    d.u.FED243_V2 = 1;
+    gED108 p;
+    p.EDNO = 31;
+    p.EDDATE = d.u.LDATE;
+    p.EDAUTHOR = "4030653000";
+    p.SUM.v = 250000;
+    p.GACCDOC.ACCDOCNO = "12";
+    p.GACCDOC.ACCDOCDATE = d.u.LDATE;
+    p.GPAYER.PERSONALACC = "40702810000000000001";
+    p.GPAYER.NAME = "ООО Ромашка";
+    p.GPAYEE.PERSONALACC = "40817810900000000002";
+    p.GPAYEE.NAME = "АО Лютик";
+    for (const char* id : {"1", "2"}) {
+        tqCTT t;
+        t.TRANSACTIONID = id;
+        t.TRANSACTIONSUM.v = 125000;
+        p.PQCREDITTRANSFERTRANSACTIONINFO.push_back(t);
+    }
+    const int rc = PaymentViews::requestED243(d.u, "ED108", &p);
+    registerUfebsCodeTables(tables);
+    setEdHandOver(handOver);
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(gHandedRegister, &p.PQCREDITTRANSFERTRANSACTIONINFO);
+    ASSERT_GE(w.opened, 1);
+    EXPECT_EQ(w.rec.EDRECEIVER.str(), "4030653000"); // the payment's author
+    const gEDDefineRequestInfo_v2& q = w.rec.GEDDEFINEREQUESTINFO;
+    EXPECT_EQ(q.PAYERACC.str(), "40702810000000000001");
+    EXPECT_EQ(q.PAYEEACC.str(), "40817810900000000002");
+    EXPECT_EQ(q.PAYERNAME.str(), p.GPAYER.NAME.str());
+    EXPECT_EQ(q.PAYEENAME.str(), p.GPAYEE.NAME.str());
+    ASSERT_FALSE(gWritten243.empty());
+    EXPECT_NE(gWritten243.find("PayeeAcc=\"40817810900000000002\""), std::string::npos)
+        << gWritten243;
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint";
+    const std::string xsd =
+        test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/cbr_ed243_v2019.2.0.xsd";
+    ASSERT_TRUE(fsys::exists(xsd)) << xsd;
+    const fsys::path file = d.dir / "ED243.xml";
+    test::writeFile(file, gWritten243);
+    const auto lint = test::run({"xmllint", "--noout", "--schema", xsd, file.string()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err << gWritten243;
 }
 
 TEST(WorkplaceRequests, WithoutTheWindowEachEntrySaysItIsNotInThisVersion) {

@@ -188,6 +188,10 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
     for (int r = 0; r < static_cast<int>(fields.size()); ++r) {
         put(header_, r, 0, fields[r].first);
         put(header_, r, 1, fields[r].second);
+        if (epd_ && std::string_view(fields[r].first) == "Дата:")
+            dateRow_ = r, dateText_ = fields[r].second;
+        if (epd_ && std::string_view(fields[r].first) == "Общая сумма:")
+            sumRow_ = r;
     }
     header_->resizeColumnsToContents();
     header_->horizontalHeader()->setStretchLastSection(true);
@@ -244,6 +248,9 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
     v_->addWidget(checking_);
     showRows();
     connect(rows_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openRow(r); });
+    if (epd_)
+        connect(rows_, &QTableWidget::currentCellChanged, this,
+                [this](int, int, int, int) { showHeadMarks(); });
     if (mode == 1 || mode == 2) {
         const std::string hint =
             mode == 2 ? "Отправить файл: " + head.GFILEPOS.SZFN.str()
@@ -352,7 +359,8 @@ void PacketWindow::showRows() {
             putMark(rows_, r, 10, row.SZZK.str(), row.ZKSTYLE);
         }
         rows_->resizeColumnsToContents();
-        checking_->setText(qs(check_->SZCHANGED + " " + check_->SZCHECKING));
+        checking_->setText(qs(check_->SZCHECKING));
+        showHeadMarks();
         return;
     }
     int r = 0;
@@ -378,6 +386,28 @@ void PacketWindow::showRows() {
     for (int i = 0; i < r && static_cast<std::size_t>(i) < marks_.size(); ++i)
         putMark(rows_, i, 5, marks_[static_cast<std::size_t>(i)].text,
                 marks_[static_cast<std::size_t>(i)].style);
+}
+
+void PacketWindow::showHeadMarks() {
+    if (!epd_ || !check_)
+        return;
+    auto joined = [](std::string text, const std::string& mark) {
+        return mark.empty() ? text : text + "  " + mark;
+    };
+    if (dateRow_ >= 0) {
+        // The variant is the sending view's (the key set's profile when the window opened).
+        const std::string variant = mode_ == 2 ? std::to_string(check_->LVZ) : std::string();
+        put(header_, dateRow_, 1, joined(joined(dateText_, check_->SZCHANGED), variant));
+    }
+    if (sumRow_ >= 0) {
+        const int r = rows_->currentRow();
+        const std::string error =
+            r >= 0 && static_cast<std::size_t>(r) < check_->QED1.size()
+                ? check_->QED1[static_cast<std::size_t>(r)].ED.MCI_ERROR_STR.str()
+                : std::string();
+        // The total as it stands now (the test edits change it).
+        put(header_, sumRow_, 1, joined(sumText(head_.SUM.v), error));
+    }
 }
 
 void PacketWindow::openRow(int row) {

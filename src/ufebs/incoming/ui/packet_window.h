@@ -43,6 +43,9 @@ public:
 
 private:
     void showRows();
+    // The payment packet's marks in its header: beside the date the changed mark and the
+    // protection variant, beside the total the error text of the current payment.
+    void showHeadMarks();
     void onAccept();
     bool writeAnew();
     cUFEBC& u_;
@@ -59,6 +62,8 @@ private:
     kit::Workers workers_;
     std::unique_ptr<RegisterCheck> check_;
     QTableWidget* header_;
+    int dateRow_ = -1, sumRow_ = -1; // the header rows of the date and the total
+    std::string dateText_; // the date and its weekday, without the marks
     QWidget* reply_ = nullptr; // the group "Ответ" (a payment packet with an answer)
     QTableWidget* rows_;
     QLabel* checking_;

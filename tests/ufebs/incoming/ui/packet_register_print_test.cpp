@@ -4,6 +4,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/packet_register_print.h"
@@ -265,6 +266,49 @@ TEST(PacketRegisterPrint, PacketHeadersAndTheAnswerGroup) {
 }
 
 // Nothing happens on an object that was never initialised.
+// Beside the date of a payment packet: the changed mark and, when sending, the protection
+// variant of the key set; beside the total: the error text of the payment the cursor is on.
+TEST(PacketRegisterPrint, TheHeaderShowsTheChangedMarkTheVariantAndThePaymentsError) {
+    RegisterDay s;
+    ASSERT_EQ(s.items.size(), 4u);
+    std::vector<tqED2> others;
+    std::string total, picked, back;
+    registerWhenOpen<PacketWindow>([&](PacketWindow* w) {
+        w->check()->QED1[1].ED.MCI_ERROR_STR = "Неверный счет";
+        total = headerValue(w, "Общая сумма:");
+        w->rows()->setCurrentCell(1, 0);
+        picked = headerValue(w, "Общая сумма:");
+        w->rows()->setCurrentCell(0, 0);
+        back = headerValue(w, "Общая сумма:");
+        registerButton(w, "Выход")->click();
+    });
+    PacketViews::view(s.u, s.head, s.items, others, 0);
+    EXPECT_EQ(total, "4700.00");
+    EXPECT_EQ(picked, "4700.00  Неверный счет");
+    EXPECT_EQ(back, "4700.00");
+
+    // Sending on the test circuit: every amount made one rouble marks the packet changed.
+    s.u.FSVK_TEST = 1;
+    const std::string variant = std::to_string(s.u.mGetProfileVZ());
+    std::string before, after, sum;
+    registerWhenOpen<PacketWindow>([&](PacketWindow* w) {
+        before = headerValue(w, "Дата:");
+        for (auto* c : w->findChildren<QCheckBox*>())
+            if (c->text() == qs("Все суммы по 1 руб"))
+                c->setChecked(true);
+        after = headerValue(w, "Дата:");
+        sum = headerValue(w, "Общая сумма:");
+        registerShot(w, "h75_packet_epd_changed");
+        registerButton(w, "Выход")->click();
+    });
+    test::ScriptedUi ui;
+    ui.allowAll();
+    PacketViews::view(s.u, s.head, s.items, others, 2);
+    EXPECT_EQ(before, "05.03.2026  Четверг  " + variant);
+    EXPECT_EQ(after, "05.03.2026  Четверг  Изменен  " + variant);
+    EXPECT_EQ(sum.substr(0, 4), "4.00") << sum;
+}
+
 TEST(PacketRegisterPrint, NothingBeforeTheObjectIsInitialised) {
     cUFEBC u;
     gPacket head;
