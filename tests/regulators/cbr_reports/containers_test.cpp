@@ -802,6 +802,18 @@ TEST_F(ContainerReceipts, DamagedOrAmbiguousAnswersAreRefused) {
         EXPECT_EQ(doc.GTKVIT.SZDESC, "");
         EXPECT_NE(tqtool({"tk-read", (dir / "kvit_bad.xml").string()}).exitCode, 0);
     }
+    // A notice the office signed cut, or holding a second notice, in a well-formed container.
+    const std::string notice = kNotice;
+    const std::string cut = notice.substr(0, notice.size() - 7);
+    const std::string nested =
+        notice.substr(0, notice.size() - 7) + "<ИЭС2 УникИдТК=\"tk-2\"/></ИЭС2>";
+    for (const std::string& n : {cut, nested}) {
+        QAR x = scan("ies2.xml", container(n, "КО.1234", "n.xml", false));
+        EXPECT_EQ(x.ID_SENT, 0);
+        EXPECT_EQ(x.LTYPE, 0);
+        EXPECT_EQ(x.FOK, 0);
+        exd->PCIO->mHeapFree(x.ARJPTR);
+    }
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
