@@ -400,8 +400,14 @@ void cExdIntake::bindCB(QAR& e) {
 void cExdIntake::readCKKI(QAR& e, int32_t flag, const std::vector<std::string>& ls) {
     e.LTYPE = 14;
     std::string date, time;
+    bool named = false;
     for (const std::string& l : ls) {
         if (textBegins(l, "#")) {
+            // Two messages named: which sending it answers is not known.
+            if (std::exchange(named, true)) {
+                refuseTwice(e, "#");
+                return;
+            }
             std::size_t sp = l.find(' ');
             std::string rest = sp == std::string::npos ? std::string() : l.substr(sp + 1);
             e.SZOKUD = rest.substr(0, rest.find('.'));
@@ -592,7 +598,7 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
         {"Структура", 11, "Структура", false},
     };
     e.SZRNKO = exd_.SZBANKREGN.view();
-    std::string code, date, time;
+    std::string code, date, time, seenCode;
     const Row* row = nullptr;
     for (std::size_t i = 0; i < ls.size(); ++i) {
         const std::string& l = ls[i];
@@ -606,7 +612,8 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
         } else if (has(l, "TRANSFER")) {
             std::vector<std::string> p = pieces(l);
             auto piece = [&](std::size_t k) { return k < p.size() ? p[k] : std::string(); };
-            if (piece(7) == "код" && piece(8) == "сведений") {
+            const bool gave = piece(7) == "код" && piece(8) == "сведений";
+            if (gave) {
                 std::size_t at = l.find("код сведений ");
                 code = at != std::string::npos ? l.substr(at + 13) : piece(9);
                 code = std::string(trimRight(code));
@@ -614,6 +621,13 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
                     code.pop_back();
                 code = code.substr(0, 63);
             }
+            // A second information code: the receipt answers two sendings, or none.
+            if (gave && !seenCode.empty() && code != seenCode) {
+                refuseTwice(e, "код сведений");
+                return;
+            }
+            if (gave)
+                seenCode = code;
             row = nullptr;
             for (const Row& r : kRows)
                 if (code == r.code)

@@ -310,6 +310,24 @@ TEST_F(Intake, ReceiptWithABindingLineTwiceIsRefused) {
     EXPECT_EQ(d.ID_SENT, 0);
     EXPECT_EQ(d.SZOKUD.view(), "");
     exd->FNEWES = 0;
+
+    // The other senders' receipts naming two messages or two information codes.
+    sent("REP1", "20190603", "20190603000000");
+    sent("t.Анкета", "20240305", "20240305000000");
+    const std::string ckki = "#1 REP1.xml\r\n#2 REP2.xml\r\n"
+                             "Ваше сообщение, посланное на адрес CKKI, ПРИНЯТО\r\n"
+                             "Дата получения сообщения 10.06.2019\r\n";
+    const std::string transfer =
+        "   ИЭС N 55/66\r\nДата получения файла 05.03.2024\r\n"
+        "Файл a.xls передан в TRANSFER банком, код сведений Анкета,\r\nпринято в обработку\r\n"
+        "Файл b.xls передан в TRANSFER банком, код сведений ОЭС КО,\r\nпринято в обработку\r\n";
+    for (const std::string& text : {ckki, transfer}) {
+        QAR& o = entry("o.txt", oem(text));
+        in.mScanKVT(qAr, o, 0);
+        EXPECT_EQ(o.ID_SENT, 0);
+        EXPECT_EQ(o.FOK, 0);
+        EXPECT_EQ(o.SZOKUD.view(), "");
+    }
 }
 
 // A financial-monitoring first receipt answers the sending of the control sum it gives: the
