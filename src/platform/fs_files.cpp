@@ -1,5 +1,6 @@
 #include "platform/fs.h"
 #include "platform/fs_folder_reader.h"
+#include "platform/fs_plain_file.h"
 #include "platform/fs_posix.h"
 
 #include "platform/clock.h"
@@ -307,6 +308,47 @@ Status readAll(std::string_view path, std::string& out) {
             return Status();
         out.append(buf, n);
     }
+}
+
+Status readAllPlain(std::string_view path, std::string& out, std::size_t limit) {
+    out.clear();
+    const std::string p = toPosix(path);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? fail(5) : failOpen(errno, p);
+    struct ::stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(5);
+    }
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return fail(112);
+    }
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            out.clear();
+            return failErrno(err);
+        }
+        if (n == 0)
+            break;
+        // A file that grew past the limit while it was read is not kept either.
+        if (out.size() + static_cast<std::size_t>(n) > limit) {
+            ::close(fd);
+            out.clear();
+            return fail(112);
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return Status();
 }
 
 Status writeAll(std::string_view path, std::string_view data) {

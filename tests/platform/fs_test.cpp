@@ -2,6 +2,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/fs_folder_reader.h"
+#include "platform/fs_plain_file.h"
 #include "platform/fs_posix.h"
 #include "platform/fs_walk.h"
 #include "platform/ini.h"
@@ -466,6 +467,51 @@ TEST_F(FsTest, RuntimeDrivesStandInFrontAndAreRemovedByExactTarget) {
     ASSERT_TRUE(fs::removeDrive("Q:", dir.str() + "/keys1"));
     EXPECT_EQ(fs::toPosix("Q:\\k.key"), dir.str() + "/drives/q/k.key");
     EXPECT_EQ(fs::defineDrive("QQ", "x").code(), 87u);
+}
+
+// A file others put in our folders is read only when it is a plain file: a link to a file
+// elsewhere, a pipe (never waited on), a device and a folder are refused with error 5; a file
+// in a folder reached through a link is still read.
+TEST_F(FsTest, PlainReadingRefusesLinksPipesDevicesAndFolders) {
+    stdfs::create_directories(dir / "in");
+    stdfs::create_directories(dir / "elsewhere");
+    writeFile(dir / "in" / "plain.txt", "receipt");
+    writeFile(dir / "elsewhere" / "secret.txt", "secret");
+    stdfs::create_symlink(dir / "elsewhere" / "secret.txt", dir / "in" / "link.txt");
+    stdfs::create_symlink("nowhere", dir / "in" / "dangling.txt");
+    ASSERT_EQ(::mkfifo((dir / "in" / "pipe.txt").c_str(), 0600), 0);
+    stdfs::create_directory(dir / "in" / "folder.txt");
+    stdfs::create_directory_symlink(dir / "in", dir / "via");
+    struct Case {
+        std::string path;
+        uint32_t code;
+        const char* text;
+    } cases[] = {
+        {(dir / "in" / "plain.txt").string(), 0, "receipt"},
+        {"in\\PLAIN.TXT", 0, "receipt"},
+        {(dir / "via" / "plain.txt").string(), 0, "receipt"},
+        {(dir / "in" / "link.txt").string(), 5, ""},
+        {(dir / "in" / "dangling.txt").string(), 5, ""},
+        {(dir / "in" / "pipe.txt").string(), 5, ""},
+        {(dir / "in" / "folder.txt").string(), 5, ""},
+        {"/dev/null", 5, ""},
+        {(dir / "in" / "missing.txt").string(), 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string out = "left over";
+        EXPECT_EQ(fs::readAllPlain(c.path, out).code(), c.code);
+        EXPECT_EQ(out, c.code == 0 ? std::string(c.text) : std::string());
+    }
+    // A file above the limit is not kept.
+    std::string big = "left over";
+    EXPECT_EQ(fs::readAllPlain((dir / "in" / "plain.txt").string(), big, 6).code(), 112u);
+    EXPECT_EQ(big, "");
+    EXPECT_TRUE(fs::readAllPlain((dir / "in" / "plain.txt").string(), big, 7));
+    // The ordinary reading follows the link, as it always did.
+    std::string out;
+    ASSERT_TRUE(fs::readAll((dir / "in" / "link.txt").string(), out));
+    EXPECT_EQ(out, "secret");
 }
 
 TEST_F(FsTest, NetworkSharesAreFoldersOfTheTable) {

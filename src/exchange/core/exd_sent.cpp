@@ -264,10 +264,32 @@ int32_t ExdJournal::mFindPrevSent_InDateRange(std::string_view OKUD, int32_t ctr
         if (r.OKUD.view() != okud || r.RNKO.view() != RNKO || r.DTMO.view() < lower ||
             r.DTMO.view() > upper)
             return 0;
-        if (ctrlSum != 0) {
-            r.lCtrlSum = ctrlSum;
-            if (f->put(&r) != Ok)
-                exd_.mLog("put(dbEXDSent) " + f->errorText(), 1);
+        if (ctrlSum == 0)
+            return r.ID;
+        // A receipt that gives a control sum answers the sending of that sum: a later sending
+        // of the same file (another sum) is passed over, and a record's own sum is never
+        // replaced; only a record kept without a sum takes the receipt's.
+        int32_t unsummed = 0;
+        do {
+            if (r.OKUD.view() != okud || r.RNKO.view() != RNKO || r.DTMO.view() < lower)
+                break;
+            if (r.lCtrlSum == ctrlSum)
+                return r.ID;
+            if (r.lCtrlSum == 0 && unsummed == 0)
+                unsummed = r.ID;
+        } while (f->previous(&r) == Ok);
+        if (unsummed == 0) {
+            exd_.mLog(" нет записи с контрольной суммой " + std::to_string(ctrlSum), 1);
+            return 0;
+        }
+        r = ZN_EXDSent{};
+        r.ID = unsummed;
+        if (f->get(1, &r) != Ok)
+            return 0;
+        r.lCtrlSum = ctrlSum;
+        if (f->put(&r) != Ok) {
+            exd_.mLog("put(dbEXDSent) " + f->errorText(), 1);
+            return 0;
         }
         return r.ID;
     };

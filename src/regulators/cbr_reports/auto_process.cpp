@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_plain_file.h"
 #include "platform/ini.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
@@ -419,9 +420,14 @@ void cAutoProcess::receiptPass() {
     for (const fs::Entry& e : found) {
         if (e.info.attrib & fs::AttrDirectory)
             continue;
+        // A link, a pipe or a device is not read, filed or moved.
+        if (e.info.attrib & (fs::AttrLink | fs::AttrSystem)) {
+            event("Файл " + folder + e.name + " не обычный файл - пропущен");
+            continue;
+        }
         Item it{e.name, folder + e.name, {}, {}};
-        if (e.info.size <= kMaxFile)
-            (void)fs::readAll(it.full, it.raw);
+        if (!fs::readAllPlain(it.full, it.raw, kMaxFile))
+            continue;
         // Unsigned, or signed by the bank's own key, is not the Bank of Russia's receipt.
         if (!it.raw.empty())
             it.check = intake.checkSign(it.raw, cExdKeys::eSignCB, it.status);

@@ -146,6 +146,33 @@ TEST_F(Auto, OnlyReceiptsWhoseSignatureHoldsAreFiledAndTheirValuesStayArguments)
     EXPECT_FALSE(sfs::exists(base / "Arh" / "PWNED"));
 }
 
+// A link in the receipt folder to a validly signed receipt kept elsewhere, and a pipe, are
+// passed over: not read, filed or moved, and the pass does not wait on the pipe.
+TEST_F(Auto, ReceiptsThatAreNoPlainFilesAreNeitherReadNorFiled) {
+    setKeys();
+    recorder("RunKVTAfter", "kvt.txt");
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    const std::string text =
+        cp1251ToCp866("OKUD: 0409000\r\nRNKO: 1234\r\nDTMO: 20261201\r\n"
+                      "DTMF: 20261201101010\r\nTIED: 1\r\nRESULTAT: Принят\r\n") +
+        test::markedSignature("0009CBR");
+    test::writeFile(dir / "elsewhere" / "kept.kvt", text);
+    sfs::create_directories(base / "KVTIn");
+    sfs::create_symlink(dir / "elsewhere" / "kept.kvt", base / "KVTIn" / "link.kvt");
+    ASSERT_EQ(::mkfifo((base / "KVTIn" / "pipe.kvt").c_str(), 0600), 0);
+    p.pass();
+    const std::string e = events(p);
+    EXPECT_NE(e.find("link.kvt не обычный файл - пропущен"), std::string::npos) << e;
+    EXPECT_NE(e.find("pipe.kvt не обычный файл - пропущен"), std::string::npos) << e;
+    EXPECT_TRUE(sfs::is_symlink(base / "KVTIn" / "link.kvt"));
+    EXPECT_TRUE(sfs::is_fifo(base / "KVTIn" / "pipe.kvt"));
+    EXPECT_EQ(test::readFile(dir / "elsewhere" / "kept.kvt"), text);
+    EXPECT_FALSE(sfs::exists(base / "KVTArh" / "link.kvt"));
+    EXPECT_FALSE(sfs::exists(base / "Arh" / "f0409000"));
+    EXPECT_FALSE(sfs::exists(dir / "kvt.txt"));
+}
+
 TEST_F(Auto, PassesFollowTheClockAndAChangedIntervalCountsFromTheNextPass) {
     setKeys();
     FixedClock c(1'800'000'000);

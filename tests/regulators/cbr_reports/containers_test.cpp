@@ -700,6 +700,123 @@ TEST_F(ContainerReceipts, OnlySignedNoticesAndReceiptsForThisBankAreBound) {
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
+// A transport acknowledgement or a container receipt read only in part, or naming twice what
+// it names once, is no answer: the reading fails, the document stays empty, nothing is bound
+// and nothing is shown; the tool that reads it exits non-zero.
+TEST_F(ContainerReceipts, DamagedOrAmbiguousAnswersAreRefused) {
+    h.FAUTO = 1;
+    auto check = [&](const std::string& name, const std::string& text, std::string& id) {
+        writeFile(dir / name, text);
+        id = "left over";
+        return h.mCheckEnvelopeReceipt(win(dir / name), id);
+    };
+    const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Envelope xmlns=\"e\">"
+                             "<Header><MessageInfo xmlns=\"m\"><MessageID>GUID:ABC</MessageID>"
+                             "</MessageInfo><AcknowledgementInfo xmlns=\"a\">"
+                             "<AcknowledgementType>2</AcknowledgementType>";
+    const std::string good = head + "<ResultCode>0000</ResultCode><ResultText>ok</ResultText>"
+                                    "</AcknowledgementInfo></Header><Body/></Envelope>";
+    std::string id;
+    ASSERT_EQ(check("good_receipt.xml", good, id), 0);
+    EXPECT_EQ(id, "abc");
+    const std::size_t afterCode = good.find("</ResultCode>") + 13;
+    struct Case {
+        const char* what;
+        std::string text;
+        int read;
+    } cases[] = {
+        {"cut right after the code", good.substr(0, afterCode), cEXD_MPSO::kErrDamaged},
+        {"cut inside the code", good.substr(0, good.find("0000") + 2), cEXD_MPSO::kErrDamaged},
+        {"cut before the last end tag", good.substr(0, good.size() - 11), cEXD_MPSO::kErrDamaged},
+        {"two codes",
+         head + "<ResultCode>0101</ResultCode><ResultCode>0000</ResultCode>"
+                "</AcknowledgementInfo></Header><Body/></Envelope>",
+         cEXD_MPSO::kErrAmbiguous},
+        {"two message ids",
+         head + "<ResultCode>0000</ResultCode></AcknowledgementInfo>"
+                "<MessageInfo><MessageID>GUID:DEF</MessageID></MessageInfo>"
+                "</Header><Body/></Envelope>",
+         cEXD_MPSO::kErrAmbiguous},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(check("bad_receipt.xml", c.text, id), cEXD_MPSO::kErrDamaged);
+        EXPECT_EQ(id, "");
+        gTransportDoc doc;
+        // Damaged or ambiguous (a stricter parse may see a repeat as damage): never read.
+        const int read = h.mFile2TransportDoc(win(dir / "bad_receipt.xml"), doc);
+        EXPECT_TRUE(read == c.read || read == cEXD_MPSO::kErrDamaged) << read;
+        EXPECT_EQ(doc.LTYPEDOC, kDocNone);
+        EXPECT_EQ(doc.GENVELOPE.GHEADER.GACKNOWLEDGEMENTINFO.SZRESULTCODE, "");
+        test::RunResult r = tqtool({"tk-read", (dir / "bad_receipt.xml").string()});
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.out.find("result: 0000"), std::string::npos) << r.out;
+    }
+    std::string log;
+    for (const tqLog& l : *exd->PQLOG)
+        log += l.SZSTR.str() + "\n";
+    EXPECT_NE(log.find("не принят: документ поврежден"), std::string::npos);
+
+    // Container receipts: the signed control is bound; cut inside its explanation, or naming
+    // a second container (an attribute twice, or a nested receipt), it is not.
+    const std::string kvit = receipt("Принят", false);
+    QAR k = scan("kvit.xml", kvit);
+    EXPECT_EQ(k.ID_SENT, sent);
+    EXPECT_EQ(k.FOK, -1);
+    const std::string open = kvit.substr(0, kvit.size() - 2) + ">";
+    struct Receipt {
+        const char* what;
+        std::string text;
+        int read;
+    } receipts[] = {
+        {"cut in the explanation", kvit.substr(0, kvit.find("Пояснение=\"Прин") + 15),
+         cEXD_MPSO::kErrDamaged},
+        {"cut after the element", open, cEXD_MPSO::kErrDamaged},
+        {"a second container",
+         [&] {
+             std::string t = kvit;
+             t.insert(t.find(" УникИдТК=\"tk-1\""), " УникИдТК=\"tk-2\"");
+             return t;
+         }(),
+         cEXD_MPSO::kErrAmbiguous},
+        {"a nested receipt", open + "<ТКвит УникИдТК=\"tk-2\"/></ТКвит>", cEXD_MPSO::kErrAmbiguous},
+        {"the explanation twice",
+         [&] {
+             std::string t = kvit;
+             t.insert(t.find(" Пояснение="), " Пояснение=\"\"");
+             return t;
+         }(),
+         cEXD_MPSO::kErrAmbiguous},
+    };
+    for (const Receipt& r : receipts) {
+        SCOPED_TRACE(r.what);
+        QAR x = scan("kvit.xml", r.text);
+        EXPECT_EQ(x.ID_SENT, 0);
+        EXPECT_EQ(x.FOK, 0);
+        EXPECT_EQ(x.LTYPE, 0);
+        gTransportDoc doc;
+        writeFile(dir / "kvit_bad.xml", r.text);
+        const int read = h.mFile2TransportDoc(win(dir / "kvit_bad.xml"), doc);
+        EXPECT_TRUE(read == r.read || read == cEXD_MPSO::kErrDamaged) << read;
+        EXPECT_EQ(doc.LTYPEDOC, kDocNone);
+        EXPECT_EQ(doc.GTKVIT.SZDESC, "");
+        EXPECT_NE(tqtool({"tk-read", (dir / "kvit_bad.xml").string()}).exitCode, 0);
+    }
+    // A notice the office signed cut, or holding a second notice, in a well-formed container.
+    const std::string notice = kNotice;
+    const std::string cut = notice.substr(0, notice.size() - 7);
+    const std::string nested =
+        notice.substr(0, notice.size() - 7) + "<ИЭС2 УникИдТК=\"tk-2\"/></ИЭС2>";
+    for (const std::string& n : {cut, nested}) {
+        QAR x = scan("ies2.xml", container(n, "КО.1234", "n.xml", false));
+        EXPECT_EQ(x.ID_SENT, 0);
+        EXPECT_EQ(x.LTYPE, 0);
+        EXPECT_EQ(x.FOK, 0);
+        exd->PCIO->mHeapFree(x.ARJPTR);
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
 // The close of a report's form run wraps the report's XML version into a container for the
 // territorial office (the test-processing name while that setting is on) and binds the
 // container's identifier to the sent record, by which its receipt is found later.

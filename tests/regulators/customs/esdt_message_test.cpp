@@ -29,8 +29,8 @@ std::string message(const std::string& children) {
            "</ESDT_BNK>";
 }
 
-// Children in any order, a repeated one keeping its last value, a deeper one not taken, the
-// organisation's entities decoded (no other value's), values cut to their fields.
+// Children in any order, a deeper one not taken, the organisation's entities decoded (no other
+// value's), values cut to their fields.
 TEST_F(EsdtMessage, ReaderTakesTheRootsChildren) {
     GFTS_GTD_DT a, b;
     mFTS_ReadESDT_BNK(*exd,
@@ -43,13 +43,15 @@ TEST_F(EsdtMessage, ReaderTakesTheRootsChildren) {
     EXPECT_EQ(b.LDATE, dateFromYmd(2019, 3, 5));
 
     GFTS_GTD_DT g;
-    mFTS_ReadESDT_BNK(*exd,
-                      message("<N_ESDT>1</N_ESDT><N_ESDT>2</N_ESDT><X><N_PC>deep</N_PC></X>"
-                              "<G092>ООО &quot;Ромашка&quot; &#38; К</G092>"
-                              "<DEL_ND>12</DEL_ND><D_ESDT> </D_ESDT><TIME_ESDT>25:00:00</TIME_ESDT>"
-                              "<GD0>" +
-                              std::string(300, 'x') + "</GD0>"),
-                      g);
+    EXPECT_EQ(
+        mFTS_ReadESDT_BNK(*exd,
+                          message("<N_ESDT>2</N_ESDT><X><N_PC>deep</N_PC></X>"
+                                  "<G092>ООО &quot;Ромашка&quot; &#38; К</G092>"
+                                  "<DEL_ND>12</DEL_ND><D_ESDT> </D_ESDT><TIME_ESDT></TIME_ESDT>"
+                                  "<GD0>" +
+                                  std::string(300, 'x') + "</GD0>"),
+                          g),
+        0);
     EXPECT_EQ(g.N_ESDT.str(), "2");
     EXPECT_EQ(g.N_PC.str(), "");
     EXPECT_EQ(g.G092.str(), "ООО \"Ромашка\" & К");
@@ -58,11 +60,76 @@ TEST_F(EsdtMessage, ReaderTakesTheRootsChildren) {
     EXPECT_EQ(g.LDATE, 0);
     EXPECT_EQ(g.LTIME, 0);
 
-    // No root: nothing is read, the receipt is still built.
+    // No root: nothing is read, the receipt is still built (and refuses).
     GFTS_GTD_DT none;
-    mFTS_ReadESDT_BNK(*exd, "<OTHER><N_ESDT>5</N_ESDT></OTHER>", none);
+    EXPECT_EQ(mFTS_ReadESDT_BNK(*exd, "<OTHER><N_ESDT>5</N_ESDT></OTHER>", none), -1);
     EXPECT_EQ(none.N_ESDT.str(), "");
     EXPECT_NE(none.SZBUFF_KVT.str().find("<SIZE_ESDT>33</SIZE_ESDT>"), std::string::npos);
+    EXPECT_NE(none.SZBUFF_KVT.str().find("<REZ_ESDT>1</REZ_ESDT>"), std::string::npos);
+}
+
+// The bank answers "accepted" (0) only for a declaration it read whole: a cut message, one
+// holding a NUL, one dated on no day or timed at no time, one giving a value twice, one nested
+// deeper than any reading follows and one without its root are answered "1". Every receipt is
+// well-formed XML for xmllint, and names the message it answers.
+TEST_F(EsdtMessage, OnlyAWholeDeclarationIsAccepted) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint missing";
+    const std::string children = "<N_ESDT>17</N_ESDT><D_ESDT>05/03/2019</D_ESDT>"
+                                 "<TIME_ESDT>10:05:00</TIME_ESDT><NFILE_ESDT>DT_0001.xml"
+                                 "</NFILE_ESDT><ND>10702010/050319/0001</ND>";
+    const std::string whole = message(children);
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<X>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</X>";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* rez;
+    } cases[] = {
+        {"whole", whole, "0"},
+        {"cut inside a value", whole.substr(0, whole.find("10702010") + 4), "1"},
+        {"cut inside an end tag", whole.substr(0, whole.find("</ND>") + 3), "1"},
+        {"cut before the root's end", whole.substr(0, whole.size() - 11), "1"},
+        {"a NUL in a value", message(children + "<GD0>a" + std::string(1, '\0') + "b</GD0>"), "1"},
+        {"a day February has not",
+         message("<N_ESDT>17</N_ESDT><D_ESDT>30/02/2019</D_ESDT><NFILE_ESDT>DT_0001.xml"
+                 "</NFILE_ESDT>"),
+         "1"},
+        {"a time no day has",
+         message("<N_ESDT>17</N_ESDT><TIME_ESDT>25:61:00</TIME_ESDT><NFILE_ESDT>DT_0001.xml"
+                 "</NFILE_ESDT>"),
+         "1"},
+        {"a value twice", message(children + "<ND>10702010/050319/0002</ND>"), "1"},
+        {"nested 200,000 deep", message(children + deep), "1"},
+        {"no root", "<?xml version=\"1.0\"?><OTHER>" + children + "</OTHER>", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GFTS_GTD_DT g;
+        EXPECT_EQ(mFTS_ReadESDT_BNK(*exd, c.text, g), std::string(c.rez) == "0" ? 0 : -1);
+        const std::string kvit = g.SZBUFF_KVT.str();
+        EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/REZ_ESDT)"), c.rez);
+        EXPECT_EQ(xmllint(kvit, "string(/KVIT_ESDT_BNK/SIZE_ESDT)"), std::to_string(c.text.size()));
+        // Even asked to accept, a damaged message is not.
+        GFTS_GTD_DT asked;
+        mFTS_ReadESDT_BNK(*exd, c.text, asked, EsdtVerdict::Accepted);
+        EXPECT_EQ(xmllint(asked.SZBUFF_KVT.str(), "string(/KVIT_ESDT_BNK/REZ_ESDT)"), c.rez);
+    }
+    // The refusal names the message it answers when the message named itself.
+    GFTS_GTD_DT twice;
+    mFTS_ReadESDT_BNK(*exd, message(children + "<N_ESDT>18</N_ESDT>"), twice);
+    EXPECT_EQ(xmllint(twice.SZBUFF_KVT.str(), "string(/KVIT_ESDT_BNK/NFILE_ESDT)"), "DT_0001.xml");
+    EXPECT_EQ(twice.N_ESDT.str(), "17");
+    EXPECT_EQ(twice.SZFN_KVT.str(), "FT_0001.xml");
+    // The tool shows the refusal and fails.
+    const auto file = dir / "DT_cut.xml";
+    test::writeFile(file, whole.substr(0, whole.size() - 11));
+    test::RunResult r = test::tqtool({"esdt-read", file.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("<REZ_ESDT>1</REZ_ESDT>"), std::string::npos) << r.out;
 }
 
 // The receipt, read by xmllint: the bank in four digits, the message's size, the answer, the

@@ -246,7 +246,8 @@ const tqtool::Register kFtsRouting{"fts-routing", "fts-routing --ini F [--run]",
 namespace {
 
 // esdt-read F: a message's fields as "name=value" lines followed by the bank's receipt (its
-// name, then its text), or a receipt's fields; exit 1 when the file holds neither.
+// name, then its text), or a receipt's fields; exit 1 when the file holds neither, or holds a
+// message that was not read whole (its refusal is still written).
 int esdtRead(const tqtool::Args& a) {
     if (a.size() != 1)
         return tqtool::usageError("esdt-read");
@@ -257,9 +258,10 @@ int esdtRead(const tqtool::Args& a) {
     exd.SZBANKREGN = "0";
     exd.SZNUMFIL = "0";
     std::string out;
+    bool whole = true;
     if (text.find("<ESDT_BNK") != std::string::npos) {
         tq::GFTS_GTD_DT g;
-        tq::mFTS_ReadESDT_BNK(exd, text, g);
+        whole = tq::mFTS_ReadESDT_BNK(exd, text, g) == 0;
         for (const auto& [name, value] : std::initializer_list<std::pair<const char*, std::string>>{
                  {"N_ESDT", g.N_ESDT.str()},
                  {"D_ESDT", g.D_ESDT.str()},
@@ -286,6 +288,11 @@ int esdtRead(const tqtool::Args& a) {
         return 1;
     }
     tqtool::writeOut(out);
+    // A message not read whole: its refusal is shown, and the reading failed.
+    if (!whole) {
+        std::fprintf(stderr, "esdt-read: the message in %s was not read whole\n", a[0].c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -101,6 +101,10 @@ private:
         uint8_t attrib = 0;
     };
     void listInto(std::vector<Listed>& out, const std::string& folder, std::string_view mask);
+    // A received file read whole into a heap block of its own (0 and nothing read for what is
+    // no plain file, an empty or unreadable one, and one above kMaxIncomingFile).
+    char* readReceived(const std::string& full, std::size_t& size);
+    static std::string plainOnlyText(std::string_view full);
     int compareByName(Queue<QAR>& qAr, std::vector<Listed>& temp, bool shortName);
     void rebuild(Queue<QAR>& qAr, const std::vector<Listed>& temp);
     void logDiff(const Listed& t, const QAR& a);
@@ -120,6 +124,8 @@ private:
     void readTransfer(QAR& e, int32_t flag, const std::vector<std::string>& lines);
     void readFnsNotice(QAR& e, const std::vector<std::string>& lines);
     bool mayBind(QAR& e, int32_t flag);
+    // A receipt giving one of its binding lines twice: logged, left unbound and without keys.
+    void refuseTwice(QAR& e, std::string_view key);
 
     // The recogniser a module provides for the archive type (the received text's kind); the
     // log line of "not available" when none does.

@@ -43,6 +43,12 @@ void cExdIntake::listInto(std::vector<Listed>& out, const std::string& folder,
     for (const fs::Entry& en : entries) {
         if (en.info.attrib & fs::AttrDirectory)
             continue;
+        // A link, a pipe or a device is nobody's receipt: never listed, so never read, bound,
+        // renamed or archived.
+        if (en.info.attrib & (fs::AttrLink | fs::AttrSystem)) {
+            exd_.mLog(plainOnlyText(folder + en.name), 2);
+            continue;
+        }
         Listed l;
         l.name = en.name;
         l.full = folder + en.name;

@@ -11,6 +11,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/fs_plain_file.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -95,6 +96,36 @@ int cExdIntake::checkSign(std::string& block, int kind, std::string& status) {
     return rc;
 }
 
+char* cExdIntake::readReceived(const std::string& full, std::size_t& size) {
+    size = 0;
+    // Only the plain file the sender put there: a link is not followed out of the folder, and
+    // a pipe or a device is never waited on.
+    std::string data;
+    if (Status st = fs::readAllPlain(full, data, kMaxIncomingFile); !st) {
+        if (st.code() == 5)
+            exd_.mLog(plainOnlyText(full), 2);
+        else if (st.code() == 112)
+            exd_.mLog("Файл \"" + full + "\" больше " + std::to_string(kMaxIncomingFile) +
+                          " байт - не загружен",
+                      2);
+        return nullptr;
+    }
+    if (data.empty())
+        return nullptr;
+    char* block = exd_.PCIO->mHeapAlloc(data.size() + 1);
+    if (!block)
+        return nullptr;
+    std::memcpy(block, data.data(), data.size());
+    block[data.size()] = '\0';
+    size = data.size();
+    return block;
+}
+
+std::string cExdIntake::plainOnlyText(std::string_view full) {
+    return "Файл \"" + std::string(full) +
+           "\" не обычный файл (ссылка, канал, устройство или папка) - не загружен";
+}
+
 int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
     exd_.mInit();
     // What a killed run left half moved is finished before the folders are read (unless
@@ -124,17 +155,8 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
         exd_.mWStatus_SetPropLong(exd_.EPROGRESS2, cEXD::StatusProp::Progress,
                                   static_cast<int32_t>(i));
         const std::string full(e.SZFNFULL.view());
-        fs::Info info;
-        if (!fs::stat(full, info) || info.size == 0)
-            continue;
-        if (info.size > kMaxIncomingFile) {
-            exd_.mLog("Файл \"" + full + "\" больше " + std::to_string(kMaxIncomingFile) +
-                          " байт - не загружен",
-                      2);
-            continue;
-        }
         std::size_t size = 0;
-        char* block = exd_.PCIO->ReadFile(full, size, false);
+        char* block = readReceived(full, size);
         if (!block || size < 1) {
             exd_.PCIO->mHeapFree(block);
             continue;

@@ -11,7 +11,10 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 namespace tq {
 
@@ -56,6 +59,21 @@ const Keys kNew{"Код формы по ОКУД",
                 "Подлинность и целостность ОЭС подтверждена. ОЭС принят в обработку."};
 
 } // namespace
+
+void cExdIntake::refuseTwice(QAR& e, std::string_view key) {
+    exd_.mLog(std::string(trimRight(e.NAME.view())) + " - Строка \"" + std::string(key) +
+                  "\" повторяется: квитанция не привязана к отправке",
+              2);
+    // Nothing read from it may bind or file it: the keys go with the binding.
+    e.ID_SENT = 0;
+    e.FOK = 0;
+    e.NKVT = 0;
+    e.SZOKUD = "";
+    e.SZRNKO = "";
+    e.SZDTMO = "";
+    e.SZDTMF = "";
+    e.SZRESULTAT = "Строка \"" + std::string(key) + "\" повторяется: квитанция не принята";
+}
 
 bool cExdIntake::mayBind(QAR& e, int32_t flag) {
     if (flag != 0)
@@ -157,6 +175,9 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
         return;
     }
     const Keys& k = exd_.FNEWES ? kNew : kOld;
+    // A receipt that names its report twice could answer either sending: none is chosen.
+    const char* const bound[] = {k.okud, k.okud2, k.rnko, k.dtmo, k.dtmf, k.tied, k.res, k.res2};
+    std::vector<std::string> seen;
     for (const std::string& line : lines(text)) {
         std::size_t c = line.find(':');
         if (c == std::string::npos)
@@ -164,6 +185,18 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
         std::string key =
             std::string(trimRight(std::string_view(line).substr(0, std::min<std::size_t>(c, 60))));
         std::string v = std::string(trim(std::string_view(line).substr(c + 1)));
+        const bool keyLine = std::any_of(std::begin(bound), std::end(bound),
+                                         [&](const char* b) { return key == b; });
+        if (keyLine && std::find(seen.begin(), seen.end(), key) != seen.end()) {
+            refuseTwice(e, key);
+            return;
+        }
+        if (keyLine)
+            seen.push_back(key);
+        if ((key == k.okud || key == k.okud2) && !e.SZOKUD.empty() && e.SZOKUD.view() != v) {
+            refuseTwice(e, key);
+            return;
+        }
         if (key == k.okud || key == k.okud2)
             e.SZOKUD = v;
         else if (key == k.rnko)
@@ -367,8 +400,14 @@ void cExdIntake::bindCB(QAR& e) {
 void cExdIntake::readCKKI(QAR& e, int32_t flag, const std::vector<std::string>& ls) {
     e.LTYPE = 14;
     std::string date, time;
+    bool named = false;
     for (const std::string& l : ls) {
         if (textBegins(l, "#")) {
+            // Two messages named: which sending it answers is not known.
+            if (std::exchange(named, true)) {
+                refuseTwice(e, "#");
+                return;
+            }
             std::size_t sp = l.find(' ');
             std::string rest = sp == std::string::npos ? std::string() : l.substr(sp + 1);
             e.SZOKUD = rest.substr(0, rest.find('.'));
@@ -395,8 +434,14 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
     e.LTYPE = 4;
     std::string date, time;
     int32_t ctrl = 0;
+    bool fileSeen = false;
     for (const std::string& l : ls) {
         if (textBegins(l, "Файл ")) {
+            // Two files named: the receipt's file and control sum are not known.
+            if (std::exchange(fileSeen, true)) {
+                refuseTwice(e, "Файл");
+                return;
+            }
             e.SZOKUD = chars(l, 6, 17);
             ctrl = l.size() >= 27 ? textNumber(std::string_view(l).substr(26)) : 0;
             e.SZRESULTAT = "ФСФМ " + chars(l, 6, 17);
@@ -432,11 +477,19 @@ void cExdIntake::readFSFM2(QAR& e, int32_t flag, const std::vector<std::string>&
     e.LTYPE = 4;
     std::string date, time;
     int32_t total = 0, accepted = 0;
+    std::vector<std::string> seen;
     for (const std::string& l : ls) {
         std::size_t c = l.find(':');
         if (c == std::string::npos)
             continue;
         std::string key = l.substr(0, c), v = l.substr(c + 1);
+        if (key == "Файл" || key == "Всего записей" || key == "Принятых") {
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                refuseTwice(e, key);
+                return;
+            }
+            seen.push_back(key);
+        }
         if (key == "Файл") {
             e.SZOKUD = chars(v, 2, 13);
             std::size_t p = v.find("Дата: ");
@@ -545,7 +598,7 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
         {"Структура", 11, "Структура", false},
     };
     e.SZRNKO = exd_.SZBANKREGN.view();
-    std::string code, date, time;
+    std::string code, date, time, seenCode;
     const Row* row = nullptr;
     for (std::size_t i = 0; i < ls.size(); ++i) {
         const std::string& l = ls[i];
@@ -559,7 +612,8 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
         } else if (has(l, "TRANSFER")) {
             std::vector<std::string> p = pieces(l);
             auto piece = [&](std::size_t k) { return k < p.size() ? p[k] : std::string(); };
-            if (piece(7) == "код" && piece(8) == "сведений") {
+            const bool gave = piece(7) == "код" && piece(8) == "сведений";
+            if (gave) {
                 std::size_t at = l.find("код сведений ");
                 code = at != std::string::npos ? l.substr(at + 13) : piece(9);
                 code = std::string(trimRight(code));
@@ -567,6 +621,13 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
                     code.pop_back();
                 code = code.substr(0, 63);
             }
+            // A second information code: the receipt answers two sendings, or none.
+            if (gave && !seenCode.empty() && code != seenCode) {
+                refuseTwice(e, "код сведений");
+                return;
+            }
+            if (gave)
+                seenCode = code;
             row = nullptr;
             for (const Row& r : kRows)
                 if (code == r.code)

@@ -93,6 +93,11 @@ public:
                                   std::string_view dateTime);
 
     // ---- Reading transport files ---------------------------------------------------------------
+    // Results of the readers besides 0: a document not read whole, and one that gives twice
+    // what it may give once (two documents, two result codes, two containers named); either
+    // leaves the document empty (kind 0) and is written to the exchange log.
+    static constexpr int kErrDamaged = -2;
+    static constexpr int kErrAmbiguous = -3;
     int mFile2TransportDoc(std::string_view path, gTransportDoc& doc);
     int mBuff2TransportDoc(std::string_view text, std::string_view source, gTransportDoc& doc);
     int mFreeTransportDoc(gTransportDoc& doc);
@@ -103,7 +108,8 @@ public:
     int mXML_gIES1(gIES1& g, const tqXML& q, std::size_t& pos);
     int mXML_gIES2(gIES2& g, const tqXML& q, std::size_t& pos);
     // The identifier of the message an envelope receipt answers (lower case, no "guid:"); -1
-    // when its acknowledgement is negative (the envelope was shown).
+    // when its acknowledgement is negative (the envelope was shown), kErrDamaged when the file
+    // is damaged or ambiguous (no identifier, nothing shown).
     int mCheckEnvelopeReceipt(std::string_view path, std::string& messageId);
     // yyyy-mm-ddThh:mm:ss as the fourteen digits yyyymmddhhmmss.
     static int mDateTime2Digits(std::string_view text, std::string& out);
@@ -142,6 +148,8 @@ public:
 private:
     friend struct TkReading;
     void unknownTag(std::string_view name, std::string_view reader);
+    // The exchange log line of a transport file the readers refused.
+    void refusedDoc(std::string_view source, const std::string& why);
     bool readText(std::string_view path, std::string& text);
     bool copyExt(std::string_view from, std::string_view to);
     int encryptData(std::string data, std::string_view path, std::string& base64);

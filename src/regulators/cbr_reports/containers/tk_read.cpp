@@ -12,6 +12,7 @@
 #include "platform/ui_port.h"
 
 #include <cctype>
+#include <utility>
 
 namespace tq::modules::cbr_reports {
 
@@ -369,6 +370,28 @@ int readEnvelope(tagwalk::Walk& w, gEnvelope& e, const tqXML& q, std::size_t& po
     });
 }
 
+// The values that name what a receipt or an acknowledgement answers and how: one of them given
+// twice leaves the answer undecided.
+const std::vector<std::string_view> kTKvitOnce{
+    "ОтправительТК", "ПолучательТК", "Файл", "Получен", "УникИдКвит", "УникИдТК", "Пояснение"};
+const std::vector<std::string_view> kEnvelopeOnce{
+    "To",         "From",       "MessageID",          "CorrelationMessageID",
+    "ResultCode", "ResultText", "AcknowledgementType"};
+
+// The first of `names` met twice below the element at pos ("" when none is).
+std::string_view givenTwice(const tqXML& q, std::size_t pos,
+                            const std::vector<std::string_view>& names) {
+    std::vector<int> seen(names.size(), 0);
+    const int level = q.level(pos);
+    for (std::size_t p = pos + 1; q.has(p) && q.level(p) > level; ++p) {
+        const std::string_view name = trimRight(q.name(p));
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (name == names[i] && ++seen[i] > 1)
+                return names[i];
+    }
+    return {};
+}
+
 } // namespace
 
 // ---- The handler's readers ----------------------------------------------------------------------
@@ -422,13 +445,21 @@ int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source
     // Long texts are taken from their place in the text, not copied by the parse first.
     cXML x;
     tqXML q;
-    x.mBuff2XML(q, source, text, source);
+    // A document the parse could not read whole (cut, unclosed, too deep) is no document: a
+    // cut receipt or acknowledgement must not read as the one that was sent.
+    if (const int parsed = x.mBuff2XML(q, source, text, source); parsed < 0) {
+        refusedDoc(source, "документ поврежден (" + std::to_string(parsed) + ")");
+        x.mFreeQueue(q);
+        doc = gTransportDoc{};
+        return kErrDamaged;
+    }
     tagwalk::Walk w = TkReading::walk(*this);
     std::size_t declared = q.find("encoding");
     std::string encoding(declared ? trimRight(q[declared].DATA()) : std::string_view());
     for (char& c : encoding)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     w.setSource(text, encoding == "utf-8" || text.starts_with("\xEF\xBB\xBF"));
+    bool found = false;
     for (std::size_t pos = 1; pos <= q.records(); ++pos) {
         const std::string_view name = trimRight(q.name(pos));
         if (name == "encoding") {
@@ -437,6 +468,26 @@ int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source
         }
         if (q.kind(pos) != XmlKind::Element)
             continue;
+        const bool kind =
+            name == "ТК" || name == "Контейнер" || name == "ТКвит" || name == "Envelope";
+        // Two documents in one file: which one answers is not known.
+        if (kind && std::exchange(found, true)) {
+            refusedDoc(source, "два документа в одном файле");
+            x.mFreeQueue(q);
+            mFreeTransportDoc(doc);
+            doc = gTransportDoc{};
+            return kErrAmbiguous;
+        }
+        if (name == "ТКвит" || name == "Envelope") {
+            if (const std::string_view twice =
+                    givenTwice(q, pos, name == "ТКвит" ? kTKvitOnce : kEnvelopeOnce);
+                !twice.empty()) {
+                refusedDoc(source, std::string(twice) + " указан дважды");
+                x.mFreeQueue(q);
+                doc = gTransportDoc{};
+                return kErrAmbiguous;
+            }
+        }
         if (name == "ТК") {
             doc.LTYPEDOC = kDocTK;
             readTK(w, doc.GTK, q, pos);
@@ -487,10 +538,19 @@ int cEXD_MPSO::mXML_gIES2(gIES2& g, const tqXML& q, std::size_t& pos) {
     });
 }
 
+void cEXD_MPSO::refusedDoc(std::string_view source, const std::string& why) {
+    if (PCEXD)
+        PCEXD->mLog("Транспортный файл " + std::string(source) + " не принят: " + why, 1);
+}
+
 int cEXD_MPSO::mCheckEnvelopeReceipt(std::string_view path, std::string& messageId) {
     messageId.clear();
     gTransportDoc doc;
-    mFile2TransportDoc(path, doc);
+    // A damaged or ambiguous acknowledgement is never a positive one.
+    if (mFile2TransportDoc(path, doc) < 0) {
+        mFreeTransportDoc(doc);
+        return kErrDamaged;
+    }
     int rc = 0;
     if (doc.LTYPEDOC == kDocEnvelope) {
         const gEnvelope& e = doc.GENVELOPE;

@@ -258,7 +258,20 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
         cXML x;
         x.FXML = 1;
         tqXML q;
-        x.mBuff2XML(q, name, notice, name);
+        const int parsed = x.mBuff2XML(q, name, notice, name);
+        std::size_t notices = 0;
+        for (std::size_t pos = 1; pos <= q.records(); ++pos)
+            notices += q.kind(pos) == XmlKind::Element && trimRight(q.name(pos)) == contains;
+        // A notice read only in part, or two of them, answers nothing: each would be filed
+        // over the other.
+        if (parsed < 0 || notices > 1) {
+            exd.mLog("Scan_TK: " + name + " - " + contains +
+                         (parsed < 0 ? " поврежден" : " не один") + ", не разбираем",
+                     1);
+            x.mFreeQueue(q);
+            mFreeTransportDoc(doc);
+            return 0;
+        }
         for (std::size_t pos = 1; pos <= q.records(); ++pos) {
             if (q.kind(pos) != XmlKind::Element || trimRight(q.name(pos)) != contains)
                 continue;

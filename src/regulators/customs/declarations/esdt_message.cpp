@@ -47,15 +47,19 @@ bool threeNumbers(std::string_view text, int (&n)[3]) {
     return found == 3;
 }
 
-// Walks the children of the root named `root` and stores those the table names.
-void readChildren(std::string_view text, std::string_view root, const Fields& fields,
+// Walks the children of the root named `root` and stores those the table names. Whether the
+// text was read whole: false for a text the parse could not read to its end (cut, too deep),
+// one holding a NUL, one without the root, and one giving a field twice (the first value is
+// kept and nothing says which of the two the sender meant).
+bool readChildren(std::string_view text, std::string_view root, const Fields& fields,
                   const std::function<void(std::string_view name)>& stored) {
     cXML xml;
     xml.mInit();
     xml.FXML = 1;
     tqXML q;
     // The queue's own root entry carries a name no message uses.
-    xml.mBuff2XML(q, "ESDT_TEXT", text, "");
+    const int parsed = xml.mBuff2XML(q, "ESDT_TEXT", text, "");
+    bool whole = parsed >= 0 && text.find('\0') == std::string_view::npos;
     std::size_t pos = 1;
     int childDepth = -1;
     for (; q.has(pos); ++pos) {
@@ -67,8 +71,9 @@ void readChildren(std::string_view text, std::string_view root, const Fields& fi
     }
     if (childDepth < 0) {
         xml.mFreeQueue(q);
-        return;
+        return false;
     }
+    std::vector<bool> seen(fields.size(), false);
     for (++pos; q.has(pos); ++pos) {
         tqXMLEntry e = q[pos];
         // The root's subtree ends at the first entry not below it.
@@ -77,15 +82,21 @@ void readChildren(std::string_view text, std::string_view root, const Fields& fi
         if (e.level() != childDepth || !e.isElement())
             continue;
         const std::string_view name = e.STR();
-        for (const auto& [field, store] : fields)
-            if (field == name) {
-                store(e.value());
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].first == name) {
+                if (seen[i]) {
+                    whole = false;
+                    break;
+                }
+                seen[i] = true;
+                fields[i].second(e.value());
                 if (stored)
                     stored(name);
                 break;
             }
     }
     xml.mFreeQueue(q);
+    return whole;
 }
 
 std::string twoDigits(int v) {
@@ -188,15 +199,22 @@ int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g, Es
         {"OPER", into(g.OPER)},
         {"TEL_OPER", into(g.TEL_OPER)},
     };
-    readChildren(text, "ESDT_BNK", fields, [&g](std::string_view name) {
+    bool whole = readChildren(text, "ESDT_BNK", fields, [&g](std::string_view name) {
         if (name == "D_ESDT")
             g.LDATE = esdtDate(g.D_ESDT.view());
         else if (name == "TIME_ESDT")
             g.LTIME = esdtTime(g.TIME_ESDT.view());
     });
+    // A date or a time that is there but is no date or time was not read either.
+    if ((!trim(g.D_ESDT.view()).empty() && g.LDATE == 0) ||
+        (!trim(g.TIME_ESDT.view()).empty() && g.LTIME == 0))
+        whole = false;
+    // The bank answers "accepted" only for a declaration it read whole.
+    if (!whole)
+        verdict = EsdtVerdict::Refused;
     g.SZFN_KVT = esdtReceiptName(g.NFILE_ESDT.view());
     g.SZBUFF_KVT = esdtReceiptText(exd, g, text.size(), verdict);
-    return 0;
+    return whole ? 0 : -1;
 }
 
 int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g) {
@@ -215,7 +233,7 @@ int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g) {
         {"OPER", into(g.OPER)},
         {"TEL_OPER", into(g.TEL_OPER)},
     };
-    readChildren(text, "KVIT_ESDT_BNK", fields, [&g](std::string_view name) {
+    (void)readChildren(text, "KVIT_ESDT_BNK", fields, [&g](std::string_view name) {
         if (name == "D_ESDT")
             g.LDATE = esdtDate(g.D_ESDT.view());
         else if (name == "T_ESDT")

@@ -74,7 +74,9 @@ TQ_RECORD(GKVIT_ESDT_BNK, TQ_FIELD(N_ESDT), TQ_FIELD(D_ESDT), TQ_FIELD(T_ESDT),
 enum class EsdtVerdict { Accepted, Refused };
 
 // Reads the message into `g` (cleared first) and builds the bank's receipt on it in SZFN_KVT
-// and SZBUFF_KVT. 0.
+// and SZBUFF_KVT. 0; -1 when the message was not read whole (cut or otherwise not well formed,
+// a NUL in it, no root, a field given twice, a date or time that is none): its receipt then
+// says "1", not accepted, whatever `verdict` asked.
 int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g,
                       EsdtVerdict verdict = EsdtVerdict::Accepted);
 // Reads a receipt into `g` (cleared first). 0.

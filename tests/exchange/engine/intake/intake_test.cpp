@@ -236,6 +236,182 @@ TEST_F(Intake, UntrustedReceiptChangesNoSentRecord) {
     EXPECT_EQ(r.DTMF.view(), "20240102103000");
 }
 
+// A receipt that gives a line binding it twice could answer either sending: it is refused,
+// bound to nothing, carries no keys and changes no sent record (the form-665 correction
+// included); the same receipt with each line once binds.
+TEST_F(Intake, ReceiptWithABindingLineTwiceIsRefused) {
+    const int32_t id665 = sent("0409665", "20240101", "20231231235959");
+    const int32_t id101 = sent("0409101", "20240101", "20240102103000");
+    const int32_t other = sent("0409102", "20240101", "20240102103000");
+    cExdIntake in(*exd);
+    in.trusted = true;
+    const std::string good = receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* key;
+    } cases[] = {
+        // The line of the other report after the one of the sent report: the last would win.
+        {"OKUD twice", good + "OKUD: 0409102\r\n", "OKUD"},
+        {"OKUD twice, same value", good + "OKUD: 0409101\r\n", "OKUD"},
+        {"DTMF twice", "DTMF: 202312312359\r\n" + good, "DTMF"},
+        {"RNKO twice", good + "RNKO: 9999\r\n", "RNKO"},
+        {"TIED twice", good + "TIED: ИЭД2\r\n", "TIED"},
+        {"RESULTAT twice", good + "RESULTAT: ОТКАЗ\r\n", "RESULTAT"},
+        {"665 with DTMO twice",
+         [&] {
+             std::string t = good + "DTMO: 20240101\r\n";
+             t.replace(t.find("0409101"), 7, "0409665");
+             return t;
+         }(),
+         "DTMO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QAR& e = entry("twice.txt", oem(c.text));
+        EXPECT_EQ(in.mScanKVT(qAr, e, 0), 0);
+        EXPECT_EQ(e.ID_SENT, 0);
+        EXPECT_EQ(e.FOK, 0);
+        EXPECT_EQ(e.NKVT, 0);
+        EXPECT_EQ(e.SZOKUD.view(), "");
+        EXPECT_TRUE(contains(e.SZRESULTAT.str(), std::string("Строка \"") + c.key +
+                                                     "\" повторяется: квитанция не принята"));
+        // The journal-free reading (automatic processing) gets no keys to file it by either.
+        QAR& f = entry("twice.txt", oem(c.text));
+        in.mScanKVT(qAr, f, 1);
+        EXPECT_EQ(f.SZOKUD.view(), "");
+    }
+    EXPECT_TRUE(contains(log(), "twice.txt - Строка \"OKUD\" повторяется"));
+    for (const auto& [id, dtmf] :
+         {std::pair{id665, "20231231235959"}, std::pair{id101, "20240102103000"},
+          std::pair{other, "20240102103000"}}) {
+        ZN_EXDSent r;
+        exd->journal().mGet_EXDSent_ByID(r, id);
+        EXPECT_EQ(r.DTMF.view(), dtmf);
+        EXPECT_EQ(r.lCtrlSum, 77);
+    }
+    // The new format's two report-code lines agree: one receipt, bound.
+    exd->FNEWES = 1;
+    const std::string both = "Код формы по ОКУД: 0409101\r\n"
+                             "Код пакета форм: 0409101\r\n"
+                             "Рег. номер КО: 1234\r\n"
+                             "Отчетная дата: 20240101\r\n"
+                             "Дата формирования: 20240102103000\r\n"
+                             "Тип ИЭС: ИЭС1\r\n"
+                             "Результат: ПРИНЯТ\r\n";
+    QAR& b = entry("both.txt", oem(both));
+    in.mScanKVT(qAr, b, 0);
+    EXPECT_EQ(b.ID_SENT, id101);
+    // They disagree: refused.
+    std::string split = both;
+    split.replace(split.find("Код пакета форм: 0409101"), 24, "Код пакета форм: 0409102");
+    QAR& d = entry("split.txt", oem(split));
+    in.mScanKVT(qAr, d, 0);
+    EXPECT_EQ(d.ID_SENT, 0);
+    EXPECT_EQ(d.SZOKUD.view(), "");
+    exd->FNEWES = 0;
+
+    // The other senders' receipts naming two messages or two information codes.
+    sent("REP1", "20190603", "20190603000000");
+    sent("t.Анкета", "20240305", "20240305000000");
+    const std::string ckki = "#1 REP1.xml\r\n#2 REP2.xml\r\n"
+                             "Ваше сообщение, посланное на адрес CKKI, ПРИНЯТО\r\n"
+                             "Дата получения сообщения 10.06.2019\r\n";
+    const std::string transfer =
+        "   ИЭС N 55/66\r\nДата получения файла 05.03.2024\r\n"
+        "Файл a.xls передан в TRANSFER банком, код сведений Анкета,\r\nпринято в обработку\r\n"
+        "Файл b.xls передан в TRANSFER банком, код сведений ОЭС КО,\r\nпринято в обработку\r\n";
+    for (const std::string& text : {ckki, transfer}) {
+        QAR& o = entry("o.txt", oem(text));
+        in.mScanKVT(qAr, o, 0);
+        EXPECT_EQ(o.ID_SENT, 0);
+        EXPECT_EQ(o.FOK, 0);
+        EXPECT_EQ(o.SZOKUD.view(), "");
+    }
+}
+
+// A financial-monitoring first receipt answers the sending of the control sum it gives: the
+// later sending of the same file (another sum) is passed over, a sum that no sending has binds
+// nothing, and a record's own sum is never replaced. Two files named: refused.
+TEST_F(Intake, FinancialMonitoringReceiptBindsByItsControlSum) {
+    const int32_t first = sent("KB0106010001", "20240601", "20240601000000", 0, 555);
+    const int32_t later = sent("KB0106010001", "20240601", "20240601120000", 0, 666);
+    const int32_t older = sent("KB0106010001", "20240530", "20240530000000", 0, 777);
+    cExdIntake in(*exd);
+    in.trusted = true;
+    auto text = [](const char* sum) {
+        return "   ИЭС N 77\r\n"
+               "Файл KB0106010001         " +
+               std::string(sum) +
+               "\r\n"
+               "Сообщение принято\r\n"
+               "Дата получения файла 01.06.2024\r\n"
+               "Время получения файла 10:00:00\r\n";
+    };
+    struct Case {
+        const char* sum;
+        int32_t bound;
+    } cases[] = {{"555", first}, {"666", later}, {"777", older}, {"888", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        QAR& e = entry("fm.txt", oem(text(c.sum)));
+        in.mScanKVT(qAr, e, 0);
+        EXPECT_EQ(e.LTYPE, 4);
+        EXPECT_EQ(e.ID_SENT, c.bound);
+    }
+    // Two files in one receipt: which one it answers is not known.
+    QAR& two = entry("two.txt", oem(text("555") + "Файл KB0106010002         666\r\n"));
+    in.mScanKVT(qAr, two, 0);
+    EXPECT_EQ(two.ID_SENT, 0);
+    EXPECT_EQ(two.FOK, 0);
+    for (const auto& [id, sum] :
+         {std::pair{first, 555}, std::pair{later, 666}, std::pair{older, 777}}) {
+        ZN_EXDSent r;
+        exd->journal().mGet_EXDSent_ByID(r, id);
+        EXPECT_EQ(r.lCtrlSum, sum);
+    }
+    // The second receipt giving its totals twice is refused too.
+    QAR& m = entry("m2.txt", oem("Файл: KB0106010001 Дата: 01.06.2024 10:15:00\r\n"
+                                 "Росфинмониторинг\r\nВсего записей: 3\r\nПринятых: 3\r\n"
+                                 "Принятых: 2\r\n"));
+    in.mScanKVT(qAr, m, 0);
+    EXPECT_EQ(m.ID_SENT, 0);
+    EXPECT_EQ(m.FOK, 0);
+}
+
+// A link, a pipe, a device or a folder in the receive folder is nobody's receipt: never
+// listed, read, bound, renamed or moved; the plain receipt beside them is bound as ever.
+TEST_F(Intake, ReceiveFolderTakesOnlyPlainFiles) {
+    const int32_t id = sent("0409101", "20240101", "20240102103000");
+    const std::string text = oem(receipt("ИЭД1", "ПОДЛИННОСТЬ ПОДТВЕРЖДЕНА"));
+    // A validly signed receipt kept elsewhere, reached through a link in the folder.
+    const path outside = dir / "outside";
+    sfs::create_directories(outside);
+    test::writeFile(outside / "kept.txt", text);
+    sign(outside / "kept.txt");
+    const std::string kept = test::readFile(outside / "kept.txt");
+    sfs::create_symlink(outside / "kept.txt", in / "link.txt");
+    ASSERT_EQ(::mkfifo((in / "pipe.txt").c_str(), 0600), 0);
+    sfs::create_directory(in / "folder.txt");
+    cExdIntake intake(*exd);
+    ExdReceiptLists lists;
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    EXPECT_EQ(lists.qAr.records(), 0u);
+    EXPECT_TRUE(contains(log(), "link.txt\" не обычный файл"));
+    EXPECT_TRUE(contains(log(), "pipe.txt\" не обычный файл"));
+    // Beside them, the plain receipt.
+    test::writeFile(in / "good.txt", text);
+    sign(in / "good.txt");
+    ASSERT_EQ(intake.mSearchKVTFiles(lists), 0);
+    ASSERT_EQ(lists.qAr.records(), 1u);
+    EXPECT_EQ(lists.qAr[1].NAME.view(), "good.txt");
+    EXPECT_EQ(lists.qAr[1].ID_SENT, id);
+    exd->mFree_qAr_Main(lists.qAr);
+    EXPECT_TRUE(sfs::is_symlink(in / "link.txt"));
+    EXPECT_EQ(test::readFile(outside / "kept.txt"), kept);
+    EXPECT_TRUE(sfs::is_fifo(in / "pipe.txt"));
+}
+
 // The other senders' text receipts.
 TEST_F(Intake, OtherSendersTextReceipts) {
     cExdIntake in(*exd);
@@ -524,7 +700,8 @@ TEST_F(Intake, AcceptedReceiptStartsTheBankScript) {
                                 out.string() + "\"\n");
     ::chmod(script.c_str(), 0700);
     set("szCmdPath", fs::fromPosix(folder.string()));
-    const int32_t id = sent("KB0106010001", "20240601", "20240601000000");
+    // Kept without a control sum: the receipt's is stored into it.
+    const int32_t id = sent("KB0106010001", "20240601", "20240601000000", 0, 0);
     const std::string text = oem("   ИЭС N 77\r\n"
                                  "Файл KB0106010001         555\r\n"
                                  "Сообщение \"a\" & rm -rf / принято\r\n"
