@@ -388,14 +388,15 @@ inline bool writePeerFiles(const sfs::path& dir, const std::string& bytes, PeerF
     if (pem == std::string::npos)
         return false;
     std::ofstream(f.bankKey, std::ios::binary) << carrier.substr(pem);
+    // The open keys are read from the base alone: no key is loaded and no carrier mounted, so
+    // the exchange object's session stays as it was.
     tcWBotho w;
-    std::string bankKey;
-    if (!customsSession(w, dir / "base", bankKey))
+    if (w.mInit() != 0)
         return false;
     for (auto [id, path] :
          {std::pair{"0002ABCDEF", f.customsCrypt}, {"0002ABCDEF01", f.customsSign}}) {
         std::string open;
-        if (w.mExtractKey(w.SZBASEDIR.view(), id, open) != 0 || open.size() < 20)
+        if (w.mExtractKey((dir / "base").string(), id, open) != 0 || open.size() < 20)
             return false;
         const std::size_t n = std::size_t(uint8_t(open[18])) | std::size_t(uint8_t(open[19])) << 8;
         if (n == 0 || 20 + n > open.size())
