@@ -20,14 +20,21 @@
 
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace tq::bench {
 
@@ -357,6 +364,270 @@ inline void unpackDecryptVerify(benchmark::State& state, cEXD& exd, const std::s
     for (auto _ : state)
         held = pass();
     tqbench::countIs(state, what, held, expected);
+}
+
+// ---- The peer road: arj, openssl's GOST engine and libxml2 ------------------------------------
+
+// What the peer holds of the keys, as files of the key base: the bank's encryption key (the
+// PEM of its carrier), customs' encryption and signature public keys (the SubjectPublicKeyInfo
+// DER of their open keys), and the envelope as received.
+struct PeerFiles {
+    sfs::path envelope, bankKey, customsCrypt, customsSign;
+};
+
+// Writes the peer's files into `dir`/peer; false when a key was not found.
+inline bool writePeerFiles(const sfs::path& dir, const std::string& bytes, PeerFiles& f) {
+    const sfs::path peer = dir / "peer";
+    sfs::create_directories(peer);
+    f = {peer / "IN.ARJ", peer / "bank.pem", peer / "customs_crypt.der", peer / "customs_sign.der"};
+    std::ofstream(f.envelope, std::ios::binary) << bytes;
+    std::ifstream in(dir / "base" / "carriers" / "0001ABCDEF" / "DB1" / "secret.key",
+                     std::ios::binary);
+    const std::string carrier((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t pem = carrier.find("-----BEGIN");
+    if (pem == std::string::npos)
+        return false;
+    std::ofstream(f.bankKey, std::ios::binary) << carrier.substr(pem);
+    // The open keys are read from the base alone: no key is loaded and no carrier mounted, so
+    // the exchange object's session stays as it was.
+    tcWBotho w;
+    if (w.mInit() != 0)
+        return false;
+    for (auto [id, path] :
+         {std::pair{"0002ABCDEF", f.customsCrypt}, {"0002ABCDEF01", f.customsSign}}) {
+        std::string open;
+        if (w.mExtractKey((dir / "base").string(), id, open) != 0 || open.size() < 20)
+            return false;
+        const std::size_t n = std::size_t(uint8_t(open[18])) | std::size_t(uint8_t(open[19])) << 8;
+        if (n == 0 || 20 + n > open.size())
+            return false;
+        std::ofstream(path, std::ios::binary) << open.substr(20, n);
+    }
+    return true;
+}
+
+namespace peer {
+
+struct PkeyFree {
+    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+using Key = std::unique_ptr<EVP_PKEY, PkeyFree>;
+
+inline std::string readAll(const sfs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+inline uint32_t le(std::string_view s, std::size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | uint8_t(s[at + std::size_t(i)]);
+    return v;
+}
+
+inline std::string hex(std::string_view s) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+inline bool gost89(bool encrypt, std::string_view key, std::string_view iv, std::string_view in,
+                   std::string& out) {
+    const EVP_CIPHER* c = EVP_get_cipherbyname("gost89");
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    out.assign(in.size() + 16, '\0');
+    int n1 = 0, n2 = 0;
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const bool ok =
+        c && ctx && key.size() == 32 && iv.size() == 8 &&
+        EVP_CipherInit_ex(ctx, c, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                          reinterpret_cast<const unsigned char*>(iv.data()), encrypt) > 0 &&
+        EVP_CipherUpdate(ctx, o, &n1, reinterpret_cast<const unsigned char*>(in.data()),
+                         int(in.size())) > 0 &&
+        EVP_CipherFinal_ex(ctx, o + n1, &n2) > 0;
+    EVP_CIPHER_CTX_free(ctx);
+    out.resize(ok ? std::size_t(n1 + n2) : 0);
+    return ok && out.size() == in.size();
+}
+
+inline std::string hmac(std::string_view key, std::string_view data) {
+    unsigned char buf[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    const EVP_MD* md = EVP_get_digestbyname("md_gost12_256");
+    if (!md || !HMAC(md, key.data(), int(key.size()),
+                     reinterpret_cast<const unsigned char*>(data.data()), data.size(), buf, &n))
+        return {};
+    return std::string(reinterpret_cast<char*>(buf), n);
+}
+
+inline std::string digest(std::string_view data) {
+    unsigned char buf[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    const EVP_MD* md = EVP_get_digestbyname("md_gost12_256");
+    if (!md || EVP_Digest(data.data(), data.size(), buf, &n, md, nullptr) != 1)
+        return {};
+    return std::string(reinterpret_cast<char*>(buf), n);
+}
+
+// The content of a signed block whose every signature is customs' and holds; false otherwise.
+inline bool verified(std::string_view block, EVP_PKEY* signer, std::string_view& data) {
+    if (block.size() < std::size_t(verba::kSignTrailer + verba::kSignatureBlock))
+        return false;
+    const std::string_view t = block.substr(block.size() - verba::kSignTrailer);
+    const uint32_t count = le(t, 4, 2), length = le(t, 6, 4);
+    if (t.substr(0, 4) != "VOWS" || t[10] != 1 || count == 0 ||
+        std::size_t(length) + std::size_t(count) * verba::kSignatureBlock + verba::kSignTrailer !=
+            block.size())
+        return false;
+    data = block.substr(0, length);
+    const EVP_MD* md = EVP_get_digestbyname("md_gost12_256");
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::string_view b =
+            block.substr(length + std::size_t(i) * verba::kSignatureBlock, verba::kSignatureBlock);
+        if (b.substr(0, 13) != std::string_view("0002ABCDEF01\0", 13))
+            return false;
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        const bool ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, md, nullptr, signer) > 0 &&
+                        EVP_DigestVerifyUpdate(ctx, data.data(), data.size()) > 0 &&
+                        EVP_DigestVerifyUpdate(ctx, b.data(), 23) > 0 &&
+                        EVP_DigestVerifyFinal(
+                            ctx, reinterpret_cast<const unsigned char*>(b.data() + 23), 64) == 1;
+        EVP_MD_CTX_free(ctx);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// An encrypted file decrypted with the bank's key (subscriber 1) from customs' key; false
+// when the bank is no recipient or a check fails.
+inline bool decrypted(std::string_view b, EVP_PKEY* own, EVP_PKEY* sender, std::string& plain) {
+    if (b.size() < std::size_t(verba::kEncryptHeader) || b.substr(0, 4) != "VOWE" || b[4] != 1)
+        return false;
+    const std::size_t count = le(b, 6, 2);
+    const std::size_t bodyAt = verba::kEncryptHeader + count * verba::kRecipientRecord;
+    if (count == 0 || b.size() < bodyAt)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view rec =
+            b.substr(verba::kEncryptHeader + i * verba::kRecipientRecord, verba::kRecipientRecord);
+        if (le(rec, 0, 2) != 1)
+            continue;
+        EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(own, nullptr);
+        std::string kek(32, '\0'), cek;
+        std::size_t n = kek.size();
+        const bool agreed =
+            ctx && EVP_PKEY_derive_init(ctx) > 0 && EVP_PKEY_derive_set_peer(ctx, sender) > 0 &&
+            EVP_PKEY_CTX_ctrl_str(ctx, "ukmhex", hex(rec.substr(2, 8)).c_str()) > 0 &&
+            EVP_PKEY_derive(ctx, reinterpret_cast<unsigned char*>(kek.data()), &n) > 0 && n == 32;
+        EVP_PKEY_CTX_free(ctx);
+        if (!agreed || !gost89(false, kek, rec.substr(2, 8), rec.substr(10, 32), cek) ||
+            hmac(kek, cek).substr(0, 4) != rec.substr(42, 4))
+            return false;
+        std::string covered(b.substr(0, 32));
+        covered.append(b.substr(verba::kEncryptHeader));
+        return hmac(digest(cek + "MAC"), covered) == b.substr(32, 32) &&
+               gost89(false, cek, b.substr(24, 8), b.substr(bodyAt), plain);
+    }
+    return false;
+}
+
+inline Key publicKey(const sfs::path& der) {
+    const std::string d = readAll(der);
+    const auto* p = reinterpret_cast<const unsigned char*>(d.data());
+    return Key(d2i_PUBKEY(nullptr, &p, long(d.size())));
+}
+
+inline Key privateKey(const sfs::path& pem) {
+    const std::string d = readAll(pem);
+    BIO* bio = BIO_new_mem_buf(d.data(), int(d.size()));
+    Key k(bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr);
+    BIO_free(bio);
+    return k;
+}
+
+} // namespace peer
+
+// One pass of the peer road over the envelope: `arj e` of the envelope, customs' signature of
+// its member checked by openssl's GOST engine and cut off, `arj e` of the nested archive, every
+// file read back, decrypted (VKO agreement, key unwrap, both MACs, GOST 28147-89) and its
+// signature checked by the engine, and read by libxml2's reader. Counts the files that were
+// verified and whose text holds `elements` elements; -1 when a tool failed.
+inline long peerPass(const PeerFiles& f, int elements) {
+    const sfs::path outer = f.envelope.parent_path() / "outer",
+                    inner = f.envelope.parent_path() / "inner";
+    std::error_code ec;
+    for (const sfs::path& p : {outer, inner}) {
+        sfs::remove_all(p, ec);
+        sfs::create_directories(p);
+    }
+    peer::Key bank = peer::privateKey(f.bankKey), crypt = peer::publicKey(f.customsCrypt),
+              sign = peer::publicKey(f.customsSign);
+    if (!bank || !crypt || !sign ||
+        runQuiet({"arj", "e", "-y", f.envelope.string(), outer.string() + "/"}) != 0)
+        return -1;
+    std::string member;
+    for (const auto& e : sfs::directory_iterator(outer))
+        member = peer::readAll(e.path());
+    std::string_view nested;
+    if (!peer::verified(member, sign.get(), nested))
+        return -1;
+    const sfs::path cut = outer / "nested.arj";
+    std::ofstream(cut, std::ios::binary).write(nested.data(), std::streamsize(nested.size()));
+    if (runQuiet({"arj", "e", "-y", cut.string(), inner.string() + "/"}) != 0)
+        return -1;
+    long read = 0;
+    std::string plain;
+    for (const auto& e : sfs::directory_iterator(inner)) {
+        std::string_view text;
+        if (!peer::decrypted(peer::readAll(e.path()), bank.get(), crypt.get(), plain) ||
+            !peer::verified(plain, sign.get(), text))
+            continue;
+        xmlTextReaderPtr r =
+            xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
+        int found = 0;
+        while (r && xmlTextReaderRead(r) == 1)
+            found += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
+        if (r)
+            xmlFreeTextReader(r);
+        read += found == elements;
+    }
+    return read;
+}
+
+// The peer road of the envelope `bytes` (above), timed warm after one untimed pass, as the
+// intake is; reports the files it verified and parsed as `what`, and the CPU time per pass of
+// the arj processes as `tools_cpu_ms`.
+inline void peerRoad(benchmark::State& state, const sfs::path& dir, const std::string& bytes,
+                     int elements, const char* what, std::size_t expected) {
+    PeerFiles f;
+    if (!writePeerFiles(dir, bytes, f)) {
+        state.SkipWithError("the peer's keys were not written");
+        return;
+    }
+    long read = peerPass(f, elements);
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    for (auto _ : state)
+        read = peerPass(f, elements);
+    getrusage(RUSAGE_CHILDREN, &after);
+    // The CPU time of the tools' processes, which the benchmark's own CPU time leaves out.
+    auto ms = [](const rusage& u) {
+        return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+                double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+    };
+    state.counters["tools_cpu_ms"] =
+        (ms(after) - ms(before)) /
+        double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (read < 0) {
+        state.SkipWithError("arj e or a signature check of the envelope failed");
+        return;
+    }
+    tqbench::countIs(state, what, std::size_t(read), expected);
 }
 
 } // namespace tq::bench

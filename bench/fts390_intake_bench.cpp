@@ -2,9 +2,11 @@
 // archive, each decision encrypted for the bank and signed by customs: unpacked, verified,
 // decrypted, read into rows) beside, in the same run, the least work any intake of it does
 // (unpacking, signature checks and decryptions alone) and the same reading without the
-// cryptography: `arj e` of the nested archive plus libxml2's reader over the decisions. Each
-// side checks it handled every decision; the intake and the floor also report their peak
-// memory growth over the envelope's size.
+// cryptography: `arj e` of the nested archive plus libxml2's reader over the decisions, and the
+// same work done by the peer tools: `arj e` of the envelope and of its nested archive,
+// decryption and signature checks by openssl's GOST engine, libxml2's reader. Each side checks
+// it handled every decision; the intake and the floor also report their peak memory growth
+// over the envelope's size.
 #include "bench_count.h"
 #include "crypto/verba/wbotho.h"
 #include "customs_bench.h"
@@ -135,9 +137,22 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
     tq::bench::arjAndLibxml2(state, env.dir.path(), env.texts, 3, "decisions", kDecisions);
 }
 
+// The same work by the peer tools, over the same envelope: `arj e` of the envelope and of its
+// nested archive, decryption and every signature check by openssl's GOST engine, libxml2's
+// reader over the decisions.
+void BM_ArjOpensslLibxml2(benchmark::State& state) {
+    Envelope& env = envelope();
+    if (!env.ok) {
+        state.SkipWithError("the archive was not made");
+        return;
+    }
+    tq::bench::peerRoad(state, env.dir.path(), env.bytes, 3, "decisions", kDecisions);
+}
+
 BENCHMARK(BM_Fts390Intake)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnpackDecryptVerify)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArjAndLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArjOpensslLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -3,9 +3,11 @@
 // signed by customs and encrypted for the bank; each is unpacked, decrypted, verified and read
 // into its line. Beside it, in the same run, the least work any intake of it does (unpacking,
 // signature checks and decryptions alone) and the same reading without the cryptography:
-// `arj e` of the nested archive plus libxml2's reader over the declarations. Each side checks
-// it handled every declaration; the intake and the floor also report their peak memory growth
-// over the archive's size.
+// `arj e` of the nested archive plus libxml2's reader over the declarations, and the same work
+// done by the peer tools: `arj e` of the envelope and of its nested archive, decryption and
+// signature checks by openssl's GOST engine, libxml2's reader. Each side checks it handled
+// every declaration; the intake and the floor also report their peak memory growth over the
+// archive's size.
 #include "bench_count.h"
 #include "customs_bench.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -130,9 +132,22 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
     tq::bench::arjAndLibxml2(state, env.dir.path(), env.texts, 10, "declarations", kDeclarations);
 }
 
+// The same work by the peer tools, over the same envelope: `arj e` of the envelope and of its
+// nested archive, decryption and every signature check by openssl's GOST engine, libxml2's
+// reader over the declarations.
+void BM_ArjOpensslLibxml2(benchmark::State& state) {
+    Archive& env = archive();
+    if (!env.ok) {
+        state.SkipWithError("the archive was not made");
+        return;
+    }
+    tq::bench::peerRoad(state, env.dir.path(), env.bytes, 10, "declarations", kDeclarations);
+}
+
 BENCHMARK(BM_GtdIntake)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnpackDecryptVerify)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ArjAndLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ArjOpensslLibxml2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
