@@ -138,6 +138,8 @@ public:
                                                 std::string& out, std::vector<std::string>& errors);
 
     // ---- Reader (notarius_xml_read.cpp) -----------------------------------------------------
+    // 0 read; -1 when the text holds a NUL, is cut short or is not well-formed XML (the
+    // record is then left reset).
     int mFile2gNotary(std::string_view file, gNotary& rec);
     int mBuff2gNotary(std::string_view text, gNotary& rec);
 
@@ -176,8 +178,13 @@ public:
     int mZipTree(std::string_view folder, Queue<tqNotaryRow>& tree);
     // Takes every archive's members out into the folder under the archive's answer name (each
     // keeping its ending after the first dot) and moves the archives into "ZIP_Arh\"; the
-    // number of files written.
-    int mZipExtract(std::string_view folder, const Queue<tqNotaryRow>& tree);
+    // number of files written. An archive is taken out whole or not at all: one that is
+    // damaged (its listing, a member's data, a document in it), holds two members of one name,
+    // a member over 16 MB, or whose answer name is no plain file name or names a file written
+    // before in the same run, is said in a message, writes nothing and stays where it is;
+    // `refused` (when given) counts such archives.
+    int mZipExtract(std::string_view folder, const Queue<tqNotaryRow>& tree,
+                    int* refused = nullptr);
 
     // ---- Import from the core banking system (notarius_abs.cpp) ------------------------------
     // True when the VIN has 17 characters (digits and Latin capitals but I, O and Q) or 11

@@ -429,14 +429,23 @@ int loadNotary(const tqXML& q, std::size_t start, gNotary& rec) {
 
 int cNotarius::mBuff2gNotary(std::string_view text, gNotary& rec) {
     mInit();
-    if (std::size_t z = text.find('\0'); z != std::string_view::npos)
-        text = text.substr(0, z);
+    // A document holding a NUL, cut short or not well-formed is no document: nothing of it is
+    // taken, so that a damaged answer never names or becomes a file.
+    if (text.find('\0') != std::string_view::npos) {
+        mResetNotary(rec);
+        return -1;
+    }
     tqXML q;
     PCXML->SZENCODING = "utf-8";
     PCXML->FXML = 1;
-    PCXML->mBuff2XML(q, "Notary", text, "");
-    int rc = notary_read::loadNotary(q, 2, rec);
+    const int32_t strict = PCXML->FSTRICT;
+    PCXML->FSTRICT = 1;
+    const int parsed = PCXML->mBuff2XML(q, "Notary", text, "");
+    PCXML->FSTRICT = strict;
+    int rc = parsed < 0 ? -1 : notary_read::loadNotary(q, 2, rec);
     PCXML->mFreeQueue(q);
+    if (rc != 0)
+        mResetNotary(rec);
     return rc;
 }
 

@@ -294,7 +294,15 @@ int cNotarius::mNotary2XML(const gNotary& rec, std::string* path) {
         message("", "pgNotary.lType = " + std::to_string(rec.LTYPE) + " не поддерживается");
         return 0;
     }
-    const std::string file = SZPATHSAVE.str() + mMakeFileName(rec) + ".xml";
+    // The name is made of the pledge's values, which may come from an import: it names a
+    // file of the folder or nothing is written.
+    const std::string name = mMakeFileName(rec) + ".xml";
+    if (!fs::isPlainName(name)) {
+        message("", "Недопустимое имя файла уведомления: " + name + "|Файл уведомления не записан.",
+                Icon::Error);
+        return 0;
+    }
+    const std::string file = SZPATHSAVE.str() + name;
     if (path)
         *path = file;
     std::string text;

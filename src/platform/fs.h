@@ -26,6 +26,7 @@
 #include "platform/fs_mapped_file.h"
 #include "platform/status.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,9 +76,12 @@ int driveType(std::string_view root);
 bool matchMask(std::string_view name, std::string_view mask);
 // Several masks joined by "|"; an empty list matches every name.
 bool matchMasks(std::string_view name, std::string_view masks);
-// A name that stays inside its folder: not empty, no separators, no drive colon, not "." or
-// "..", no control characters. Names that come from outside go through this before they are
-// joined to a folder.
+// A name that stays inside its folder and that any file system of ours can hold: not empty,
+// not "." or "..", no separators, no drive colon, no control characters, none of the characters
+// Windows forbids in a name (* ? " < > |), at most kMaxNameBytes bytes once written on disk.
+// Every file name made from a value received from outside goes through this once the whole
+// name is built, before it is joined to a folder.
+inline constexpr std::size_t kMaxNameBytes = 255;
 bool isPlainName(std::string_view name);
 
 // ---- Path texts ------------------------------------------------------------------------------

@@ -148,12 +148,28 @@ bool matchMasks(std::string_view name, std::string_view masks) {
 bool isPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..")
         return false;
+    bool ascii = true;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || c == '\\' || c == '/' || c == ':' || u == 127)
+        if (u < 32 || u == 127)
             return false;
+        switch (c) {
+        case '\\':
+        case '/':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|':
+            return false;
+        default:
+            ascii = ascii && u < 0x80;
+        }
     }
-    return true;
+    // The name on disk is UTF-8: a letter of code page 1251 may take two or three bytes there.
+    return (ascii ? name.size() : detail::cp1251ToDisk(name).size()) <= kMaxNameBytes;
 }
 
 // ---- Queries -----------------------------------------------------------------------------------

@@ -46,7 +46,8 @@ TEST(NotaryMail, TheNotificationAndItsSignatureTravelAsTwoPartsWithASafeSubject)
                                  std::to_string(smtpPort) +
                                  "\r\nRecipients=notary@example.org,copy@example.org\r\n");
 
-    // A pledgor whose name tries to add a header.
+    // A pledgor whose name tries to add a header (put into the written notification: a name
+    // with a colon names no file).
     cNotarius n;
     n.INIFILE = (dir / "ZN_Notarius.ini").string();
     n.mInit();
@@ -54,10 +55,18 @@ TEST(NotaryMail, TheNotificationAndItsSignatureTravelAsTwoPartsWithASafeSubject)
     gNotary r = n.mNewNotary(1);
     cNotarius::mFillSampleNotary(r);
     (*r.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1.PQPLEDGOR)[1]
-        .GORGANIZATION.GRUSSIANORGANIZATION.SZNAMEFULL = "Ромашка\r\nBcc: evil@example.org";
+        .GORGANIZATION.GRUSSIANORGANIZATION.SZNAMEFULL = "Ромашка";
     std::string file;
     ASSERT_EQ(n.mNotary2XML(r, &file), 1);
     file = fs::toPosix(file);
+    {
+        std::string xml = test::readFile(file);
+        const std::string plain = test::utf8(u8">Ромашка<");
+        const std::size_t at = xml.find(plain);
+        ASSERT_NE(at, std::string::npos) << xml;
+        xml.replace(at, plain.size(), test::utf8(u8">Ромашка&#13;&#10;Bcc: evil@example.org<"));
+        test::writeFile(file, xml);
+    }
     test::writeFile(file + ".p7s", test::randomBytes(900, 3));
 
     auto run = test::tqtool({"notary-mail", "--ini", (dir / "ZN_Notarius.ini").string(), file});

@@ -103,6 +103,14 @@ TEST_F(NotaryXml, TheWriterLeavesOutEmptyPartsAndRefusesWhatItCannotBuild) {
         {"pledgor of no kind",
          [](gNotary& x) { (*x.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1.PQPLEDGOR)[1].LTYPE = 7; },
          "Недопустимо pgPledgors.pqPledgor.lType = 7"},
+        // Without a contract number nothing cleans the pledgor's name out of the file name.
+        {"pledgor whose name leaves the folder",
+         [](gNotary& x) {
+             gFormUZ1& f = x.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1;
+             (*f.PQPLEDGOR)[1].GORGANIZATION.GRUSSIANORGANIZATION.SZNAMEFULL = "../../outside/x";
+             f.GPLEDGECONTRACT.SZNUMBER.clear();
+         },
+         "Недопустимое имя файла уведомления: ../../outside/x_aUZ1.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +121,8 @@ TEST_F(NotaryXml, TheWriterLeavesOutEmptyPartsAndRefusesWhatItCannotBuild) {
         (void)fs::removeFile(dir.str() + "/" + cNotarius::mMakeFileName(bad) + ".xml");
         std::string path;
         EXPECT_EQ(n.mNotary2XML(bad, &path), 0);
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_TRUE(path.empty() || !fs::exists(path)) << path;
+        EXPECT_FALSE(fs::exists(dir.str() + "/../../outside"));
         ASSERT_EQ(ui.boxes().size(), 1u);
         EXPECT_NE(ui.boxes()[0].text.find(c.says), std::string::npos) << ui.transcript();
     }

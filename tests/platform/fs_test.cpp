@@ -442,11 +442,21 @@ TEST_F(FsTest, MasksMatchWithoutCase) {
     EXPECT_TRUE(fs::matchMasks("b.doc", ""));
 }
 
-TEST_F(FsTest, PlainNamesStayInsideTheirFolder) {
-    for (const char* bad : {"", ".", "..", "..\\x", "a/b", "C:x", "a\nb", "\\\\srv\\s"})
-        EXPECT_FALSE(fs::isPlainName(bad)) << bad;
-    for (const char* good : {"a.xml", "..a", "Заголовок.xml", "a b.txt"})
-        EXPECT_TRUE(fs::isPlainName(good)) << good;
+// Separators, control characters, the characters Windows keeps out of names and names longer
+// than the disk holds (counted in the UTF-8 bytes a CP1251 name takes there) are refused.
+TEST_F(FsTest, PlainNamesStayInsideTheirFolderAndFitTheDisk) {
+    const std::string cyr128(128, '\xC0'); // 128 letters "А": 256 bytes on disk
+    const std::vector<std::string> bad = {
+        "", ".", "..", "..\\x", "a/b", "C:x", "a\nb", "a\tb", "a\rb", std::string("a\0b", 3),
+        "a\x7F", "\\\\srv\\s", "a<b", "a>b", "a|b", "a\"b", "a*b", "a?b", std::string(256, 'x'),
+        std::string(300, 'x'), cyr128, "x\xB9" + std::string(253, 'x')};
+    for (const std::string& name : bad)
+        EXPECT_FALSE(fs::isPlainName(name)) << name.size() << ": " << name;
+    const std::vector<std::string> good = {
+        "a.xml", "..a", "Заголовок.xml", "a b.txt", "a&b'c;d.xml", std::string(255, 'x'),
+        std::string(127, '\xC0') + "x", "Ромашка_12_3_aUZ1_R.xml"};
+    for (const std::string& name : good)
+        EXPECT_TRUE(fs::isPlainName(name)) << name.size() << ": " << name;
 }
 
 TEST_F(FsTest, RuntimeDrivesStandInFrontAndAreRemovedByExactTarget) {

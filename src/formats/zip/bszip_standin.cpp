@@ -474,7 +474,10 @@ int zOpenZipFile(const char* zipName) {
     }
     s.path = zipName;
     std::string why;
-    if (!openArchive(s, 0, why)) {
+    // Each local header is held against its entry of the central directory (name, method,
+    // CRC and sizes), and the directory against the end record: an archive whose two
+    // descriptions of a member differ is damaged, whichever of them is right.
+    if (!openArchive(s, ZIP_CHECKCONS, why)) {
         closeCurrent(s);
         return fail(s, why);
     }

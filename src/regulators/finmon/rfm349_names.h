@@ -18,12 +18,11 @@ namespace tq::rfm349 {
 // A fixed text without its trailing blanks.
 inline std::string clip(std::string_view s) { return std::string(trimRight(s)); }
 
-// A plain file name from an archive or a message: no folder, no "..", no drive, no control
-// characters; only such a name is joined to a folder.
+// A plain file name from an archive or a message (fs::isPlainName) that is also one safe
+// member name; only such a name is joined to a folder.
 inline bool plainFileName(std::string_view name) {
     std::string rel;
-    return !name.empty() && safeMemberPath(name, rel) && rel == name &&
-           rel.find('\\') == std::string::npos;
+    return fs::isPlainName(name) && safeMemberPath(name, rel) && rel == name;
 }
 
 // dd/mm/yyyy and hh:mm:ss as the bank's receipts write them.

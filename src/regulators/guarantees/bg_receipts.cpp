@@ -32,8 +32,7 @@ std::string cut(std::string_view s) {
 // Names from received archives are joined to folders only when they are plain file names.
 bool plainName(std::string_view name) {
     std::string rel;
-    return !name.empty() && safeMemberPath(name, rel) && rel == name &&
-           rel.find('\\') == std::string::npos;
+    return fs::isPlainName(name) && safeMemberPath(name, rel) && rel == name;
 }
 
 int32_t styleOf(int32_t ok) {

@@ -5,6 +5,7 @@
 
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -83,6 +84,10 @@ public:
         g_ = G{};
         if (name.empty())
             return kNameEmpty;
+        // No format has a name that no folder can hold (a separator, a control character, a
+        // character Windows forbids, more than a name's length): such a name gets no key.
+        if (!fs::isPlainName(name))
+            return refuse(name);
         // The working name keeps its own case with or without an extension: the types are
         // compared case-sensitively, so a lower-cased name would classify as nothing.
         const std::size_t dot = name.rfind('.');
@@ -126,11 +131,25 @@ public:
                 show("Нераспознан  " + work_);
             return kNameNoKey;
         }
+        // A date the name gives is a day of the calendar (not 31 February, not month 13).
+        bool real = realDate(g_.SZDATE.view(), g_.LDATE);
+        if constexpr (k440)
+            real = real && realDate(g_.SZDATESENT.view(), g_.LDATESENT);
+        if (!real)
+            return refuse(name);
         return result_;
     }
 
 private:
     static constexpr std::size_t kParts = k440 ? 16 : 8;
+
+    int refuse(std::string_view name) {
+        g_ = G{};
+        if (!k440)
+            show("Нераспознан  " + std::string(name));
+        return kNameNoKey;
+    }
+    static bool realDate(std::string_view text, int32_t date) { return text.empty() || date != 0; }
 
     // The parts at "_", at most kParts, the last taking the rest (trailing blanks removed).
     void split() {

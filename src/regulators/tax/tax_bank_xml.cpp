@@ -135,10 +135,16 @@ std::string confirmationPath(const P440Bank& bank, const GPB& g, std::string_vie
         message("", "Имя файла для подтверждения не принято: " + name);
         return {};
     }
-    std::string path = fs::withSeparator(folder) + (g.LPB == 1 ? "PB1_" : "PB2_") + name;
+    std::string file = (g.LPB == 1 ? "PB1_" : "PB2_") + name;
     if (g.LPB == 2)
-        path += "_" + zeroPadded(std::atol(bank.numFil.c_str()), 4);
-    return path + ".xml";
+        file += "_" + zeroPadded(std::atol(bank.numFil.c_str()), 4);
+    file += ".xml";
+    // The whole name once built: the confirmed name may fit a folder and the reply's not.
+    if (!fs::isPlainName(file)) {
+        message("", "Имя файла для подтверждения не принято: " + file);
+        return {};
+    }
+    return fs::withSeparator(folder) + file;
 }
 
 // The notice's path: the running number is the first one of that BIC and date not yet in the

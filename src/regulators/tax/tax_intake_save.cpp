@@ -120,8 +120,9 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
         }
         if (!trimRight(folder).empty()) {
             folder = fs::withBackslash(exd.mExpandTokens(folder, e.ID_LIST, 0, date));
-            const std::string target = folder + "PB1_" + e.SZFILE1.str() + ".txt";
-            if (!fs::exists(target)) {
+            const std::string name = "PB1_" + e.SZFILE1.str() + ".txt";
+            const std::string target = folder + name;
+            if (plainName(exd, name) && !fs::exists(target)) {
                 DateTime now = localNow();
                 const std::string day = tq::dateText(now.date, "@d10-", true);
                 const std::string tm = tq::dateText(now.time, "@t04", true);

@@ -5,6 +5,7 @@
 #include "regulators/customs/fts390/fts390_handler.h"
 #include "regulators/customs/fts390/fts390_names.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,44 @@ TEST(Fts390Names, KeysAndClassesOfEveryKind) {
             EXPECT_EQ(g.SZREPLYON.str(), c.replyOn);
         }
     }
+}
+
+// Each valid name beside its hostile twins: a separator, a control character, a character no
+// folder holds, an impossible day or month, a name longer than the disk allows. The valid one
+// gets its key, the twins get none.
+TEST(Fts390Names, NamesNoFormatHasGetNoKey) {
+    for (const char* valid :
+         {"TPOA0001_1234201903050_00001.xml", "UV1BANK_20190305_00003.xml",
+          "PB1_TPOA0001_1234201903050_00001.xml", "AFT_FTS0000_0254_20190305_00007.arj",
+          "IZVTTUB_AFT_0254_FTS0000_20190305_00008.xml"}) {
+        SCOPED_TRACE(valid);
+        GFTS390P_FT g;
+        EXPECT_EQ(mParseFileName(valid, 1, g), 0);
+        EXPECT_FALSE(g.SZOKUD.empty());
+        std::vector<std::string> twins;
+        for (const char* bad : {"/", "\t", "\n", "<", "|", "\"", ":", "\\", "*"}) {
+            std::string t = valid;
+            t.insert(2, bad);
+            twins.push_back(t);
+        }
+        for (const char* date : {"20190231", "20191305", "20190005", "20190300"}) {
+            std::string t = valid;
+            t.replace(t.find("20190305"), 8, date);
+            twins.push_back(t);
+        }
+        std::string longName = valid;
+        longName.insert(longName.rfind('_') + 1, std::string(300, '0'));
+        twins.push_back(longName);
+        for (const std::string& bad : twins) {
+            SCOPED_TRACE(bad);
+            EXPECT_EQ(mParseFileName(bad, 1, g), kFts390NameUnknown);
+            EXPECT_EQ(g.SZOKUD.str(), "");
+        }
+    }
+    auto r = test::tqtool({"fts390-name", "TPOA0001_1234201902310_00001.xml"});
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    r = test::tqtool({"fts390-name", "TPOA0001_1234201903050_00001.xml"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
 TEST(Fts390Names, PartsOfAMessageAndOfAnArchive) {

@@ -60,7 +60,7 @@ TEST_F(Fts390Reply, PositiveConfirmationIsWellFormedWithCode01) {
 }
 
 TEST_F(Fts390Reply, RefusalCarriesItsResultAndBranchAndEscapesEverything) {
-    const std::string name = "TPO&'<x>.xml";
+    const std::string name = "TPO&'x.xml";
     auto r = doc({"pb2", "--for", name, "--code", "22"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const sfs::path file = dir / "out" / ("PB2_" + name + "_0007.xml");
@@ -82,10 +82,16 @@ TEST_F(Fts390Reply, RefusalCarriesItsResultAndBranchAndEscapesEverything) {
 
 TEST_F(Fts390Reply, NamesThatLeaveTheFolderAndFailedWritesWriteNothing) {
     sfs::create_directories(dir / "out");
-    for (const char* bad : {"..\\..\\evil.xml", "../evil.xml", "C:evil.xml", "a\x01.xml"}) {
+    // Names no file system of ours holds, and one that only the whole reply name makes too long.
+    for (const std::string& bad : std::vector<std::string>{
+             "..\\..\\evil.xml", "../evil.xml", "C:evil.xml", "a\x01.xml", "a\tb.xml", "a\nb.xml",
+             "a\"b<c&d", "a>b.xml", "a|b.xml", "a*.xml", "a?.xml", std::string(300, 'x'),
+             std::string(250, 'x')}) {
         SCOPED_TRACE(bad);
-        auto r = doc({"pb1", "--for", bad});
-        EXPECT_NE(r.exitCode, 0);
+        for (const char* kind : {"pb1", "pb2"}) {
+            auto r = doc({kind, "--for", bad});
+            EXPECT_NE(r.exitCode, 0) << kind;
+        }
     }
     EXPECT_TRUE(sfs::is_empty(dir / "out"));
     EXPECT_FALSE(sfs::exists(dir / "evil.xml"));

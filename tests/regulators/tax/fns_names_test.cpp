@@ -2,6 +2,7 @@
 // the bank's sent files, and the names refused.
 #include "regulators/tax/fns_names.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,67 @@ TEST(FnsNames, NamesUsedInPaths) {
                             "C:RPO11234567_770120190131_000001.xml",
                             "RPO11234567_770120190131_0\x01.xml", "readme.txt", ""})
         EXPECT_FALSE(isTaxFileName(bad)) << bad;
+}
+
+// Each valid name beside its hostile twins: a separator, a control character, a character no
+// folder holds, an impossible day or month, a name longer than the disk allows. The valid one
+// gets its key, the twins get none under either classifier.
+TEST(FnsNames, NamesNoFormatHasGetNoKey) {
+    struct Case {
+        const char* name;
+        bool k440;
+    } valid[] = {
+        {"RPO11234567_770120190131_000001.xml", true},
+        {"AFN_MIFNS00_1234567_20190131_00001.arj", true},
+        {"BUV01234567_20190131_000001.xml", true},
+        {"BOS10001_ZSO11234567_770120190131_000002_20190201_0001.xml", true},
+        {"PB1_RPO11234567_770120190131_000001.txt", false},
+        {"BV101234567_770120190131_000001.txt", false},
+    };
+    auto twins = [](std::string n) {
+        std::vector<std::string> out;
+        for (const char* bad : {"/", "\t", "\n", "<", "|", "\"", ":", "\\"}) {
+            std::string t = n;
+            t.insert(3, bad);
+            out.push_back(t);
+        }
+        for (const char* date : {"20190231", "20191331", "20190001", "20190100"}) {
+            std::string t = n;
+            const std::size_t at = t.find("20190131");
+            t.replace(at, 8, date);
+            out.push_back(t);
+        }
+        std::string longName = n;
+        longName.insert(longName.rfind('_') + 1, std::string(300, '0'));
+        out.push_back(longName);
+        return out;
+    };
+    test::ScriptedUi ui;
+    ui.allowAll();
+    for (const Case& c : valid) {
+        SCOPED_TRACE(c.name);
+        G440P_FT g;
+        G365P_FT h;
+        EXPECT_FALSE((c.k440 ? (mParseFileName440(c.name, 1, g), g.SZOKUD.str())
+                             : (mParseFileName365(c.name, 1, h), h.SZOKUD.str()))
+                         .empty());
+        EXPECT_TRUE(isTaxFileName(c.name));
+        for (const std::string& bad : twins(c.name)) {
+            SCOPED_TRACE(bad);
+            EXPECT_EQ(mParseFileName440(bad, 1, g), kNameNoKey);
+            EXPECT_EQ(g.SZOKUD.str(), "");
+            EXPECT_EQ(mParseFileName365(bad, 1, h), kNameNoKey);
+            EXPECT_EQ(h.SZOKUD.str(), "");
+            EXPECT_EQ(mGetFileOKUD(bad), "");
+            EXPECT_EQ(mGetIDFromFileName(bad), "");
+            EXPECT_FALSE(isTaxFileName(bad));
+        }
+    }
+    // And through the tool the intakes' callers use: no key, a failed run.
+    auto r = test::tqtool({"fns-name", "RPO11234567_770120190231_000001.xml"});
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    r = test::tqtool({"fns-name", "RPO11234567_770120190131_000001.xml"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
 } // namespace

@@ -141,9 +141,12 @@ int notaryZip(const tqtool::Args& a) {
     for (const tq::tqNotaryRow& r : tree)
         tqtool::writeOut(std::to_string(r.LLEVEL) + " " + r.SZFN.str() + " | " + r.SZDESC2.str() +
                          "\n");
-    const int written = n.mZipExtract(folder, tree);
+    int refused = 0;
+    const int written = n.mZipExtract(folder, tree, &refused);
     tqtool::writeOut("written " + std::to_string(written) + "\n");
-    return written > 0 ? 0 : 1;
+    if (refused)
+        tqtool::writeOut("refused " + std::to_string(refused) + "\n");
+    return written > 0 && refused == 0 ? 0 : 1;
 }
 
 const tqtool::Register notaryCmd1{"notary-new", "notary-new --ini F OUT", notaryNew};

@@ -1,6 +1,7 @@
 #include "regulators/customs/common/plain_name.h"
 
 #include "formats/member_path.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 
 #include <string>
@@ -9,9 +10,9 @@ namespace tq::modules::customs {
 
 bool isPlainFileName(std::string_view name) {
     std::string rel;
-    if (name.find_first_of("/\\") != std::string_view::npos || !safeMemberPath(name, rel, '\\'))
+    if (!fs::isPlainName(name) || !safeMemberPath(name, rel, '\\'))
         return false;
-    return rel == name && rel != "." && rel != "..";
+    return rel == name;
 }
 
 std::string trimmedText(std::string_view text) {

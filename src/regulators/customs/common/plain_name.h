@@ -7,8 +7,7 @@
 
 namespace tq::modules::customs {
 
-// True for a plain file name: one component, no "..", no ":", no separator, no control
-// character.
+// True for a plain file name (fs::isPlainName) that is also one safe archive member name.
 bool isPlainFileName(std::string_view name);
 
 // A received text without its trailing blanks.

@@ -2,6 +2,7 @@
 
 #include "exchange/core/journal_records.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <string>
@@ -219,6 +220,10 @@ int mParseFileName(std::string_view name, int quiet, GFTS390P_FT& g) {
     g = GFTS390P_FT{};
     if (name.empty())
         return kFts390NameEmpty;
+    // No format has a name that no folder can hold (a separator, a control character, a
+    // character Windows forbids, more than a name's length): such a name gets no key.
+    if (!fs::isPlainName(name))
+        return kFts390NameUnknown;
     const std::string lower = lower1251(name);
     std::string work = lower;
     std::size_t dot = lower.rfind('.');
@@ -227,7 +232,13 @@ int mParseFileName(std::string_view name, int quiet, GFTS390P_FT& g) {
         work = std::string(name.substr(0, dot));
     }
     g.SZFN = work;
-    return NameReader(name, work, quiet, g).read();
+    const int rc = NameReader(name, work, quiet, g).read();
+    // A date the name gives is a day of the calendar (not 31 February, not month 13).
+    if (rc != kFts390NameUnknown && !g.SZDATE.empty() && g.LDATE == 0) {
+        g = GFTS390P_FT{};
+        return kFts390NameUnknown;
+    }
+    return rc;
 }
 
 } // namespace tq::modules::customs

@@ -105,6 +105,12 @@ int mWriteReply(cEXD_FTS390p& handler, const gFTS390p_File& g, std::string_view 
         message("", "Программа не создает " + std::string(kind));
         return -1;
     }
+    // The whole name, once built, is checked again: its parts came from the message answered.
+    if (!isPlainFileName(name)) {
+        if (handler.PCEXD)
+            handler.PCEXD->mLog("fts390 Имя файла для подтверждения отвергнуто: " + name);
+        return -2;
+    }
     const std::string target =
         folder.empty() ? name : fs::withBackslash(folder, fs::kBackslash) + name;
     if (!folder.empty() && !fs::createFolders(folder))
