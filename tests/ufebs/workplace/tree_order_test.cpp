@@ -9,6 +9,7 @@
 #include "ufebs/incoming/account_tree.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/workplace_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace tq {
@@ -278,6 +280,27 @@ TEST(DayTreeOrder, ClientSummaryOfEqualAmountsAndLateNames) {
                          "2 3 5.00/0.00 ",
                      }))
         << ::testing::PrintToString(shown);
+}
+
+// A reference key holds its author's first 16 bytes: keys over texts in other buffers meet,
+// authors that differ only past those bytes, or only in length, stay apart.
+TEST(DayTreeOrder, ReferenceKeysMeetByTheirWholeAuthor) {
+    const std::string a = "4525999000", a2 = a;
+    const std::string longA = "12345678901234567890", longB = "12345678901234567899";
+    const std::string shortA = "4525999", padded = "  4525999000 ";
+    std::unordered_map<wp::RefKey, int, wp::RefKeyHash> m;
+    m.emplace(wp::RefKey(a, 1, 2), 1);
+    m.emplace(wp::RefKey(longA, 1, 2), 2);
+    m.emplace(wp::RefKey(shortA, 1, 2), 3);
+    m.emplace(wp::RefKey(a, 1, 3), 4);
+    m.emplace(wp::RefKey(a, 2, 2), 5);
+    EXPECT_EQ(m.size(), 5u);
+    EXPECT_EQ(m.at(wp::RefKey(a2, 1, 2)), 1);
+    EXPECT_EQ(m.at(wp::refKeyOf(padded, 1, 2)), 1); // trimmed, as the day's keys are
+    EXPECT_EQ(m.count(wp::RefKey(longB, 1, 2)), 0u);
+    EXPECT_EQ(m.at(wp::RefKey(std::string(longA), 1, 2)), 2);
+    EXPECT_EQ(m.count(wp::RefKey(std::string_view("4525999000\0", 11), 1, 2)), 0u);
+    EXPECT_EQ(m.at(wp::RefKey(std::string_view("4525999000\0", 10), 1, 2)), 1);
 }
 
 } // namespace
