@@ -86,39 +86,64 @@ bool valueSet(const void* rec, const ValRef& v) {
     return wholeOf(rec, v) != 0;
 }
 
-// Appends a plain value escaped for an attribute or for element text, converted to UTF-8 when
-// asked. The runs of bytes that stay as they are go over in one append each.
-void appendEscaped(std::string& out, std::string_view s, bool attr, bool utf8) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const char* ref = nullptr;
-        switch (c) {
-        case '&':
-            ref = "&amp;";
-            break;
-        case '<':
-            ref = "&lt;";
-            break;
-        case '>':
-            ref = attr ? nullptr : "&gt;";
-            break;
-        case '"':
-            ref = attr ? "&quot;" : nullptr;
-            break;
-        default:
-            break;
+// What each byte of a value becomes in the text: itself, its reference or its UTF-8 bytes, for
+// an attribute or element text, in CP1251 or in UTF-8 (index attr * 2 + utf8).
+struct ByteForm {
+    uint8_t n = 0;
+    char b[7] = {};
+};
+struct ByteForms {
+    ByteForm form[4][256];
+    ByteForms() {
+        for (int mode = 0; mode < 4; ++mode) {
+            const bool attr = mode >= 2, utf8 = mode & 1;
+            for (int c = 0; c < 256; ++c) {
+                std::string t;
+                if (c == '&')
+                    t = "&amp;";
+                else if (c == '<')
+                    t = "&lt;";
+                else if (c == '>' && !attr)
+                    t = "&gt;";
+                else if (c == '"' && attr)
+                    t = "&quot;";
+                else if (utf8 && c >= 0x80)
+                    appendUtf8(t, cp1251ToUnicode(static_cast<unsigned char>(c)));
+                else
+                    t = std::string(1, static_cast<char>(c));
+                ByteForm& f = form[mode][c];
+                f.n = static_cast<uint8_t>(t.size());
+                std::memcpy(f.b, t.data(), t.size());
+            }
         }
-        if (!ref && !(utf8 && c >= 0x80))
-            continue;
-        out.append(s.data() + from, i - from);
-        from = i + 1;
-        if (ref)
-            out += ref;
-        else
-            appendUtf8(out, cp1251ToUnicode(c));
     }
-    out.append(s.data() + from, s.size() - from);
+};
+
+// Appends a plain value escaped for an attribute or for element text, converted to UTF-8 when
+// asked: the length it takes is counted first, then the bytes are written in place.
+void appendEscaped(std::string& out, std::string_view s, bool attr, bool utf8) {
+    static const ByteForms forms;
+    const ByteForm* form = forms.form[(attr ? 2 : 0) + (utf8 ? 1 : 0)];
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        n += form[p[i]].n;
+    const std::size_t from = out.size();
+    if (n == s.size()) {
+        out.append(s);
+        return;
+    }
+    out.resize(from + n);
+    char* w = out.data() + from;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const ByteForm& f = form[p[i]];
+        if (f.n == 1) {
+            *w++ = f.b[0];
+        } else {
+            std::memcpy(w, f.b, f.n);
+            w += f.n;
+        }
+    }
 }
 
 bool plain(std::string_view s) {

@@ -11,12 +11,18 @@
 namespace tq {
 
 std::string AccountTree::groupKey(std::string_view account) {
-    std::string k(account);
-    if (k.size() < 9)
-        return k;
-    const char control = k[8];
-    k[8] = '0';
-    return k + control;
+    std::string k;
+    groupKeyInto(account, k);
+    return k;
+}
+
+void AccountTree::groupKeyInto(std::string_view account, std::string& out) {
+    out.assign(account);
+    if (out.size() < 9)
+        return;
+    const char control = out[8];
+    out[8] = '0';
+    out += control;
 }
 
 int AccountTree::mBuildAccountTree(const std::vector<tqTreeRow>& pqu, Queue<tqACC>& pqacc) {

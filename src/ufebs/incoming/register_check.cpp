@@ -364,7 +364,16 @@ int RegisterCheck::saveChanged() {
 
 void RegisterCheck::zkStep() {
     ZKBAD = 0;
-    for (tqPaymentRow& r : QED1) {
+    for (std::size_t i = 0; i < QED1.size(); ++i) {
+        tqPaymentRow& r = QED1[i];
+        // A payment's text reads its message from end to end: the next one is fetched while
+        // this one is checked.
+        if (i + 1 < QED1.size())
+            if (const EdAny& next = QED1[i + 1].ED.SZBUFFER; next && next.type->table) {
+                const char* p = static_cast<const char*>(next.rec.get());
+                for (std::size_t b = 0; b < next.type->table->size; b += 64)
+                    __builtin_prefetch(p + b);
+            }
         const PacketZkMark m = PacketZk::step(u, "PacketEPD", r.ED.ED_TYPE, r.ED.SZBUFFER);
         r.SZZK = m.text;
         r.ZKSTYLE = m.style;

@@ -149,7 +149,9 @@ int cUFEBC_ZK::check(const ZkText& z, const EdTable& t, void* rec) {
         message("", "ЗК не найдено");
         return 0;
     }
+    // A payment's text takes a kilobyte or two: its room is taken once.
     std::string text;
+    text.reserve(4096);
     z.build(rec, text, &owner());
     return mVerify_ZK(text, sig->SZDATA.view());
 }

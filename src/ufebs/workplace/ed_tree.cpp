@@ -20,6 +20,7 @@
 #include <numeric>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tq {
 
@@ -112,38 +113,49 @@ struct TreeBuilder {
     cUFEBC& u;
     std::vector<tqURow>& rows;
     std::vector<std::pair<int32_t, std::string>> nodes; // shared with the rejected branch
-    std::set<std::pair<int32_t, std::string>> seen;
+    // The nodes made, by group and session key (the group's own node under an empty key).
+    std::unordered_set<std::string> seen;
+    std::string probe;
 
-    void add(int32_t group, const std::string& header, const std::string& key,
-             const std::string& sessionText, int32_t session, tqURow doc,
-             const std::string& sessionDest = {}) {
-        if (seen.insert({group, ""}).second) {
+    bool fresh(int32_t group, std::string_view key) {
+        probe.assign(reinterpret_cast<const char*>(&group), sizeof group);
+        probe.append(key);
+        if (seen.count(probe))
+            return false;
+        seen.insert(probe);
+        return true;
+    }
+    // The header and session texts are asked only for a node not made yet.
+    template <class Header, class SessionText>
+    void add(int32_t group, Header header, std::string_view key, SessionText sessionText,
+             int32_t session, tqURow&& doc, std::string_view sessionDest = {}) {
+        if (fresh(group, {})) {
             nodes.emplace_back(group, "");
             tqURow h;
-            h.STR = header;
+            h.STR = header();
             h.LEVEL = 1;
             h.STAT = group;
             setStyles(h, group);
-            push(h);
+            push(std::move(h));
         }
-        if (seen.insert({group, key}).second) {
-            nodes.emplace_back(group, key);
+        if (fresh(group, key)) {
+            nodes.emplace_back(group, std::string(key));
             tqURow s;
-            s.STR = sessionText;
+            s.STR = sessionText();
             s.LEVEL = -2;
             s.LSESSIONID = session;
             s.STAT = group;
             s.SZDEST = sessionDest;
             setStyles(s, group);
-            push(s);
+            push(std::move(s));
         }
         doc.LEVEL = 3;
         doc.STAT = group;
         doc.LSESSIONID = session;
         setStyles(doc, group);
-        push(doc);
+        push(std::move(doc));
     }
-    void push(tqURow r) {
+    void push(tqURow&& r) {
         r.ULEVEL = r.LEVEL < 0 ? -r.LEVEL : r.LEVEL;
         rows.push_back(std::move(r));
     }
@@ -359,8 +371,33 @@ int cED_Tree::mBuildTree() {
     // 15, 16. Answer links, the SED list.
     runLinks();
     mFillListSED();
+    refs_ = DayRefs{};
     u.mTrace("Построение дерева - завершение", 0);
     return 0;
+}
+
+const cED_Tree::DayRefs& cED_Tree::dayRefs(bool again) {
+    cUFEBC& u = *PCUFEBC;
+    const std::vector<gED206>* l206 = u.PQof<gED206>("ED206");
+    const std::size_t n206 = l206 ? l206->size() : 0;
+    const std::vector<tqED1__>& pays = std::as_const(*u.PQED1__).items();
+    if (!again && refs_.firstPay.size() == pays.size() && refs_.payOf206.size() == n206)
+        return refs_;
+    // The first payment per reference (the keys view the payments' own authors).
+    std::unordered_map<wp::RefKey, uint32_t, wp::RefKeyHash> payments;
+    payments.reserve(pays.size());
+    refs_.firstPay.assign(pays.size(), 0);
+    for (std::size_t i = 0; i < pays.size(); ++i) {
+        const tqED1__& e = pays[i];
+        refs_.firstPay[i] =
+            payments.emplace(wp::refKeyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i + 1)
+                .first->second;
+    }
+    refs_.payOf206.assign(n206, 0);
+    for (std::size_t i = 0; i < n206; ++i)
+        if (auto it = payments.find(wp::refKeyOf((*l206)[i].GEDREFID)); it != payments.end())
+            refs_.payOf206[i] = it->second;
+    return refs_;
 }
 
 void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
@@ -377,13 +414,7 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     u.PQED1__->sortBy([](const tqED1__& a, const tqED1__& b) {
         return std::tie(a.EDAUTHOR, a.EDDATE, a.EDNO) < std::tie(b.EDAUTHOR, b.EDDATE, b.EDNO);
     });
-    // The first payment per reference, 1-based (the keys view the payments' own authors).
-    std::unordered_map<wp::RefKey, std::size_t, wp::RefKeyHash> payments;
-    payments.reserve(u.PQED1__->records());
-    for (std::size_t i = 1; i <= u.PQED1__->records(); ++i) {
-        const tqED1__& e = (*u.PQED1__)[i];
-        payments.emplace(wp::refKeyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i);
-    }
+    const DayRefs& refs = dayRefs(true);
     DayBase(u).mED211_Turnover();
     STMTCREDIT = u.SUM[1];
     STMTDEBIT = u.SUM[2];
@@ -429,15 +460,39 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         });
     }
 
-    // One ED206 per payment: the latest with a session 1-7, else the earliest.
+    // One ED206 per payment: the latest with a session 1-7, else the earliest. The sorts
+    // below read the confirmations' keys from one compact list, not from the records.
+    struct Key206 {
+        int32_t transDate, transTime, date, no;
+        char author[sizeof(gEDRef::EDAUTHOR)]; // zero after the text: compared whole, as texts
+    };
+    std::vector<Key206> key206(l206.size());
+    for (std::size_t i = 0; i < l206.size(); ++i) {
+        const gED206& s = l206[i];
+        Key206& k = key206[i];
+        k.transDate = s.TRANSDATE;
+        k.transTime = s.TRANSTIME;
+        k.date = s.GEDREFID.EDDATE;
+        k.no = s.GEDREFID.EDNO;
+        const std::string_view a = s.GEDREFID.EDAUTHOR.view();
+        std::memset(k.author, 0, sizeof k.author);
+        std::memcpy(k.author, a.data(), std::min(a.size(), sizeof k.author));
+    }
+    auto refLess = [](const Key206& x, const Key206& y) {
+        if (const int c = std::memcmp(x.author, y.author, sizeof x.author); c != 0)
+            return c < 0;
+        return x.date != y.date ? x.date < y.date : x.no < y.no;
+    };
     std::vector<std::size_t> order(l206.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const gED206& x = l206[a];
-        const gED206& y = l206[b];
-        return std::tie(x.TRANSDATE, x.TRANSTIME, x.GEDREFID.EDAUTHOR, x.GEDREFID.EDDATE,
-                        x.GEDREFID.EDNO) < std::tie(y.TRANSDATE, y.TRANSTIME, y.GEDREFID.EDAUTHOR,
-                                                    y.GEDREFID.EDDATE, y.GEDREFID.EDNO);
+        const Key206& x = key206[a];
+        const Key206& y = key206[b];
+        if (x.transDate != y.transDate)
+            return x.transDate < y.transDate;
+        if (x.transTime != y.transTime)
+            return x.transTime < y.transTime;
+        return refLess(x, y);
     });
     // Walked from the latest, the ED206 of each payment in turn; the first stays while its
     // session is 1-7, else the next replaces it. The walk's order kept within each payment.
@@ -460,14 +515,8 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             }
             walk.push_back(static_cast<uint32_t>(*it));
         }
-        std::stable_sort(walk.begin(), walk.end(), [&](uint32_t a, uint32_t b) {
-            const gEDRef& x = l206[a].GEDREFID;
-            const gEDRef& y = l206[b].GEDREFID;
-            const std::string_view xa = x.EDAUTHOR.view(), ya = y.EDAUTHOR.view();
-            if (xa != ya)
-                return xa < ya;
-            return x.EDDATE != y.EDDATE ? x.EDDATE < y.EDDATE : x.EDNO < y.EDNO;
-        });
+        std::stable_sort(walk.begin(), walk.end(),
+                         [&](uint32_t a, uint32_t b) { return refLess(key206[a], key206[b]); });
         for (std::size_t from = 0; from < walk.size();) {
             const gEDRef& k = l206[walk[from]].GEDREFID;
             std::size_t at = walk[from], to = from + 1;
@@ -485,22 +534,35 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
     }
 
     // The ED206 rows: credits first, then by session and amount.
-    std::vector<std::size_t> rowsOrder(l206.size());
-    std::iota(rowsOrder.begin(), rowsOrder.end(), 0);
-    std::stable_sort(rowsOrder.begin(), rowsOrder.end(), [&](std::size_t a, std::size_t b) {
-        if (l206[a].DC != l206[b].DC)
-            return l206[a].DC > l206[b].DC;
-        if (session206[a] != session206[b])
-            return session206[a] < session206[b];
-        return l206[a].SUM.v < l206[b].SUM.v;
-    });
+    std::vector<std::size_t> rowsOrder;
+    {
+        struct RowKey {
+            int32_t dc, session;
+            int64_t sum;
+            uint32_t at;
+        };
+        std::vector<RowKey> keys;
+        keys.reserve(l206.size());
+        for (std::size_t i = 0; i < l206.size(); ++i)
+            keys.push_back({l206[i].DC, session206[i], l206[i].SUM.v, static_cast<uint32_t>(i)});
+        std::sort(keys.begin(), keys.end(), [](const RowKey& a, const RowKey& b) {
+            if (a.dc != b.dc)
+                return a.dc > b.dc;
+            if (a.session != b.session)
+                return a.session < b.session;
+            return a.sum != b.sum ? a.sum < b.sum : a.at < b.at;
+        });
+        rowsOrder.reserve(keys.size());
+        for (const RowKey& k : keys)
+            rowsOrder.push_back(k.at);
+    }
     for (std::size_t i : rowsOrder) {
         if (!isChosen[i])
             continue;
         gED206& s = l206[i];
         const wp::RefKey pk = wp::refKeyOf(s.GEDREFID);
-        auto pit = payments.find(pk);
-        tqED1__* pay = pit == payments.end() ? nullptr : &(*u.PQED1__)[pit->second];
+        const std::size_t payPos = refs.payOf206[i];
+        tqED1__* pay = payPos ? &(*u.PQED1__)[payPos] : nullptr;
         if (!pay) {
             u.mTrace("Не найден ED1** по EDAuthor = " + std::string(pk.author) + " EDDate = " +
                          dmy(s.GEDREFID.EDDATE) + " EDNo = " + std::to_string(s.GEDREFID.EDNO),
@@ -560,11 +622,13 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         doc.ID_FILE2 = s.GFILEPOS.ID;
         if (pay) {
             doc.ID_FILE1 = pay->GFILEPOS.ID;
-            fillFromPayment(u, pit->second, doc);
+            fillFromPayment(u, payPos, doc);
         }
         doc.SZTRIP = trip206[i].empty() ? std::to_string(run) : trip206[i].str();
-        tb.add(group, group == 1 ? "Поступило" : "Списано", std::string(s.SESSIONID.view()),
-               sessionTitle(run, maxRace, true), run, doc);
+        tb.add(
+            group, [&] { return std::string(group == 1 ? "Поступило" : "Списано"); },
+            s.SESSIONID.view(), [&] { return sessionTitle(run, maxRace, true); }, run,
+            std::move(doc));
     }
 
     // Cash notices (ED222), read through their type's table.
@@ -653,8 +717,11 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
                 doc.EDTYPE = 222;
                 doc.EDPTR = static_cast<int32_t>(c.pos);
                 doc.SZTRIP = std::to_string(run);
-                tb.add(group, group == 1 ? "Поступило" : "Списано", std::to_string(run),
-                       run == 4 ? std::string("Касса") : "Рейс " + std::to_string(run), run, doc);
+                tb.add(
+                    group, [&] { return std::string(group == 1 ? "Поступило" : "Списано"); },
+                    std::to_string(run),
+                    [&] { return run == 4 ? std::string("Касса") : "Рейс " + std::to_string(run); },
+                    run, std::move(doc));
             }
         }
 
@@ -705,8 +772,9 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             doc.RSUM = e.SUM;
             doc.LDATE = e.ACCDOCDATE;
             fillFromPayment(u, pos, doc);
-            tb.add(2, "Списано", std::to_string(session), sessionTitle(session, maxRace, false),
-                   session, doc);
+            tb.add(
+                2, [] { return std::string("Списано"); }, std::to_string(session),
+                [&] { return sessionTitle(session, maxRace, false); }, session, std::move(doc));
             continue;
         }
         if (!found) {
@@ -751,8 +819,9 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
         doc.LDATE = e.ACCDOCDATE;
         fillFromPayment(u, pos, doc);
         doc.ERRORDIAGNOSTIC = diag;
-        tb.add(group, header, std::to_string(session), sessionTitle(session, maxRace, false),
-               session, doc);
+        tb.add(
+            group, [&] { return header; }, std::to_string(session),
+            [&] { return sessionTitle(session, maxRace, false); }, session, std::move(doc));
     }
 
     // Payments refused by an ED201, with the nodes met so far.
@@ -810,7 +879,9 @@ void cED_Tree::buildTreeRows(std::vector<tqURow>& rows) {
             doc.NDOC = c.ACCDOCNO.view().substr(0, 4);
             doc.OCH = std::to_string(c.PRIORITY).substr(0, 2);
             doc.EDPTR = static_cast<int32_t>(p);
-            tb.add(99, "В МЦИ", std::to_string(code), codeText, code, doc, codeText);
+            tb.add(
+                99, [] { return std::string("В МЦИ"); }, std::to_string(code),
+                [&] { return codeText; }, code, std::move(doc), codeText);
         }
     }
 

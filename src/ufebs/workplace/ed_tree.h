@@ -102,6 +102,17 @@ public:
     std::vector<tqIndexFile> PQINDEXFILES;
 
 private:
+    // The day's references, worked out once per build over the payments in their key order:
+    // for each payment (by position) the first payment of its reference, for each ED206 the
+    // payment it confirms (both 1-based, 0 none). Emptied when the build ends.
+    struct DayRefs {
+        std::vector<uint32_t> firstPay;
+        std::vector<uint32_t> payOf206;
+    };
+    DayRefs refs_;
+    // refs_ of the day as it stands (again when the lists' sizes changed since).
+    const DayRefs& dayRefs(bool again = false);
+
     void buildTreeRows(std::vector<tqURow>& rows);
     void buildSV();
     void buildPEPD();

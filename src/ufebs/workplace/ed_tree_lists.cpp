@@ -15,7 +15,9 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace tq {
 
@@ -53,11 +55,7 @@ void cED_Tree::buildSV() {
     cUFEBC& u = *PCUFEBC;
     PQSV.free();
     std::set<int32_t> headers;
-    std::map<Key, std::size_t> payments;
-    for (std::size_t i = 1; i <= u.PQED1__->records(); ++i) {
-        const tqED1__& e = (*u.PQED1__)[i];
-        payments.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), i);
-    }
+    const DayRefs& refs = dayRefs();
     auto& v = PQSV.entries();
     {
         // A row for each confirmation and each debit, and the two headers: sized once.
@@ -73,31 +71,21 @@ void cED_Tree::buildSV() {
         v.push_back(std::move(h));
     };
     // A document is listed once: by its first debit or credit confirmation, else (a debit) by
-    // its first payment. The documents worked out on positions sorted by key.
+    // its first payment.
     auto* l206 = u.PQof<gED206>("ED206");
     const std::size_t n206 = l206 ? l206->size() : 0;
-    auto keyLess = [](std::string_view aa, int32_t ad, int32_t an, std::string_view ba, int32_t bd,
-                      int32_t bn) {
-        if (aa != ba)
-            return aa < ba;
-        return ad != bd ? ad < bd : an < bn;
-    };
-    std::vector<uint32_t> by206; // the first confirmation of each document, by key
+    // The documents confirmed, each by its first debit or credit confirmation (the keys view
+    // the confirmations' own authors, compared as they stand).
+    std::unordered_set<wp::RefKey, wp::RefKeyHash> confirmed206;
+    confirmed206.reserve(n206);
     std::vector<char> first206(n206, 0);
-    for (uint32_t i = 0; i < n206; ++i)
-        if ((*l206)[i].DC == 1 || (*l206)[i].DC == 2)
-            by206.push_back(i);
-    auto less206 = [&](uint32_t a, uint32_t b) {
-        const gEDRef& x = (*l206)[a].GEDREFID;
-        const gEDRef& y = (*l206)[b].GEDREFID;
-        return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, y.EDAUTHOR.view(), y.EDDATE, y.EDNO);
-    };
-    std::stable_sort(by206.begin(), by206.end(), less206);
-    by206.erase(std::unique(by206.begin(), by206.end(),
-                            [&](uint32_t a, uint32_t b) { return !less206(a, b); }),
-                by206.end());
-    for (uint32_t i : by206)
-        first206[i] = 1;
+    for (uint32_t i = 0; i < n206; ++i) {
+        const gED206& s = (*l206)[i];
+        if (s.DC != 1 && s.DC != 2)
+            continue;
+        const gEDRef& x = s.GEDREFID;
+        first206[i] = confirmed206.insert({x.EDAUTHOR.view(), x.EDDATE, x.EDNO}).second;
+    }
     if (l206)
         for (std::size_t i = 0; i < n206; ++i) {
             const gED206& s = (*l206)[i];
@@ -115,42 +103,25 @@ void cED_Tree::buildSV() {
             r.EDAUTHOR = s.GEDREFID.EDAUTHOR.view();
             r.RSUM = s.SUM;
             r.LDATE = s.GACCDOC.ACCDOCDATE;
-            if (auto p = payments.find(keyOf(s.GEDREFID)); p != payments.end())
-                r.SZTRIP = (*u.PQED1__)[p->second].SZTRIP.view();
+            // The payment the row is: its texts are taken from it when the row is shown.
+            if (const uint32_t p = refs.payOf206[i]) {
+                r.SZTRIP = (*u.PQED1__)[p].SZTRIP.view();
+                r.EDPTR = static_cast<int32_t>(p);
+            }
             v.push_back(std::move(r));
         }
     if (u.LDATE > dateFromYmd(2018, 7, 1)) {
         // The debits, the first of each document kept unless a confirmation lists it.
         const auto& pays = u.PQED1__->items();
-        std::vector<uint32_t> byPay;
-        for (uint32_t i = 0; i < pays.size(); ++i)
-            if (pays[i].FDC == 2)
-                byPay.push_back(i);
-        auto lessPay = [&](uint32_t a, uint32_t b) {
-            const tqED1__& x = pays[a];
-            const tqED1__& y = pays[b];
-            return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, y.EDAUTHOR.view(), y.EDDATE,
-                           y.EDNO);
-        };
-        std::stable_sort(byPay.begin(), byPay.end(), lessPay);
-        byPay.erase(std::unique(byPay.begin(), byPay.end(),
-                                [&](uint32_t a, uint32_t b) { return !lessPay(a, b); }),
-                    byPay.end());
+        std::unordered_set<wp::RefKey, wp::RefKeyHash> debits;
         std::vector<char> firstPay(pays.size(), 0);
-        for (uint32_t i : byPay) {
+        for (uint32_t i = 0; i < pays.size(); ++i) {
             const tqED1__& e = pays[i];
-            auto at =
-                std::lower_bound(by206.begin(), by206.end(), e, [&](uint32_t c, const tqED1__& p) {
-                    const gEDRef& x = (*l206)[c].GEDREFID;
-                    return keyLess(x.EDAUTHOR.view(), x.EDDATE, x.EDNO, p.EDAUTHOR.view(), p.EDDATE,
-                                   p.EDNO);
-                });
-            const bool confirmed = at != by206.end() && [&] {
-                const gEDRef& x = (*l206)[*at].GEDREFID;
-                return x.EDAUTHOR.view() == e.EDAUTHOR.view() && x.EDDATE == e.EDDATE &&
-                       x.EDNO == e.EDNO;
-            }();
-            firstPay[i] = !confirmed;
+            if (e.FDC != 2)
+                continue;
+            const wp::RefKey k{e.EDAUTHOR.view(), e.EDDATE, e.EDNO};
+            if (debits.insert(k).second)
+                firstPay[i] = !confirmed206.count(k);
         }
         for (std::size_t i = 0; i < pays.size(); ++i) {
             const tqED1__& e = pays[i];
@@ -168,6 +139,7 @@ void cED_Tree::buildSV() {
             r.RSUM = e.SUM;
             r.LDATE = e.ACCDOCDATE;
             r.SZTRIP = e.SZTRIP.view();
+            r.EDPTR = static_cast<int32_t>(refs.firstPay[i]);
             v.push_back(std::move(r));
         }
     }
@@ -195,10 +167,6 @@ void cED_Tree::buildSV() {
         if (!r.group) {
             sum += r.RSUM.v;
             ++count;
-            // The payment the row is: its texts are taken from it when the row is shown.
-            if (auto p = payments.find(keyOf(r.EDAUTHOR.view(), r.EDDATE, r.EDNO));
-                p != payments.end())
-                r.EDPTR = static_cast<int32_t>(p->second);
         } else {
             r.RSUM.v = sum;
             r.COUNT = count;
@@ -320,15 +288,42 @@ void cED_Tree::buildNOP() {
     head("БЭСП", 5, "БЭСП");
     // The first confirmation of each payment of the day: only the payments' keys are held, so a
     // day of confirmations without their payments builds no index of them.
-    std::map<Key, const gED206*> by206;
-    for (const tqED1__& e : *u.PQED1__)
-        by206.emplace(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO), nullptr);
-    if (auto* l206 = u.PQof<gED206>("ED206"); l206 && !by206.empty())
-        for (const gED206& s : *l206)
-            if (auto k = by206.find(keyOf(s.GEDREFID)); k != by206.end() && !k->second)
-                k->second = &s;
-    std::set<std::pair<std::string, int32_t>> banks;
-    for (tqED1__& e : *u.PQED1__) {
+    // (By the first payment of each reference.)
+    const DayRefs& refs = dayRefs();
+    std::vector<const gED206*> by206(refs.firstPay.size() + 1, nullptr);
+    if (auto* l206 = u.PQof<gED206>("ED206"))
+        for (std::size_t i = 0; i < l206->size(); ++i)
+            if (const uint32_t p = refs.payOf206[i]; p && !by206[p])
+                by206[p] = &(*l206)[i];
+    // The rows are large: their order (mode, BIC, level, credit, debit; stable) is worked out
+    // on small keys, then each row is made once in its place. The three heads come first.
+    struct Entry {
+        int32_t fnop = 0;
+        char bic[sizeof(tqNOP::BIC)] = {}; // zero after the text: compared whole, as the texts
+        int32_t lev = 0;
+        int64_t sumc = 0, sumd = 0;
+        uint32_t seq = 0;
+        uint32_t pay = 0; // the payment of a document row (0-based)
+        int32_t fdc = 0;
+    };
+    std::vector<Entry> entries;
+    for (const tqNOP& h : PQNOP.items()) {
+        Entry e;
+        e.fnop = h.FNOP;
+        e.lev = h.LEV;
+        e.seq = static_cast<uint32_t>(entries.size());
+        entries.push_back(e);
+    }
+    // (The list keeps its room from one build to the next.)
+    std::vector<tqNOP> heads(PQNOP.items().begin(), PQNOP.items().end());
+    PQNOP.free();
+    // The bank nodes made, by BIC and processing mode.
+    std::unordered_set<std::string> banks;
+    std::string bankKey;
+    std::vector<tqED1__>& pays = u.PQED1__->items();
+    entries.reserve(pays.size() + 64);
+    for (std::size_t pi = 0; pi < pays.size(); ++pi) {
+        tqED1__& e = pays[pi];
         if (e.SYSTEMCODE.empty())
             for (const gPacket& p : *u.PQPEPD)
                 if ((p.EDRECEIVER.view() == u.SZCODE.view() ||
@@ -340,50 +335,87 @@ void cED_Tree::buildNOP() {
                 }
         if (e.SYSTEMCODE.empty())
             continue;
-        auto s = by206.find(keyOf(e.EDAUTHOR.view(), e.EDDATE, e.EDNO));
-        if (s == by206.end() || !s->second)
+        const gED206* s = by206[refs.firstPay[pi]];
+        if (!s)
             continue;
-        tqNOP d;
-        d.LEVEL = d.LEV = 3;
-        d.LSTYLE1 = d.LSTYLE2 = d.LSTYLE3 = d.LSTYLE4 = d.LSTYLE5 = d.LSTYLE6 = d.LSTYLE7 = 3;
-        d.FDC = s->second->DC;
-        d.FNOP = wp::whole(e.SYSTEMCODE.view());
-        d.STR = std::to_string(e.ACCDOCNO);
-        d.NDATE = e.ACCDOCDATE;
-        d.EDNO = e.EDNO;
-        d.EDDATE = e.EDDATE;
-        d.EDAUTHOR = e.EDAUTHOR.view();
-        d.SZDEST = e.PURPOSE.view();
-        if (d.FDC == 2) {
-            d.BIC = e.PAYEEBANKBIC.view();
-            d.SZCA = e.PAYEENAME.view();
-            d.SZCLIENT = e.PAYERNAME.view();
-            d.SUMC = e.SUM;
-        } else if (d.FDC == 1) {
-            d.BIC = e.PAYERBANKBIC.view();
-            d.SZCA = e.PAYERNAME.view();
-            d.SZCLIENT = e.PAYEENAME.view();
-            d.SUMD = e.SUM;
+        Entry d;
+        d.lev = 3;
+        d.fdc = s->DC;
+        d.fnop = wp::whole(e.SYSTEMCODE.view());
+        d.pay = static_cast<uint32_t>(pi);
+        cstring<sizeof(tqNOP::BIC)> bic;
+        if (d.fdc == 2) {
+            bic = e.PAYEEBANKBIC.view();
+            d.sumc = e.SUM.v;
+        } else if (d.fdc == 1) {
+            bic = e.PAYERBANKBIC.view();
+            d.sumd = e.SUM.v;
         } else {
-            message("", "self.pcUFEBC.pqNOP.fDC " + std::to_string(d.FDC));
+            message("", "self.pcUFEBC.pqNOP.fDC " + std::to_string(d.fdc));
             continue;
         }
-        if (banks.insert({d.BIC.str(), d.FNOP}).second) {
-            tqNOP b;
-            b.STR = d.BIC.view();
-            b.BIC = d.BIC.view();
-            b.LEVEL = -2;
-            b.LEV = 2;
-            b.FNOP = d.FNOP;
-            b.LSTYLE1 = b.LSTYLE2 = b.LSTYLE3 = b.LSTYLE4 = b.LSTYLE5 = b.LSTYLE6 = b.LSTYLE7 = 2;
-            PQNOP.add(b);
+        std::memcpy(d.bic, bic.view().data(), bic.view().size());
+        bankKey.assign(reinterpret_cast<const char*>(&d.fnop), sizeof d.fnop);
+        bankKey.append(bic.view());
+        if (banks.insert(bankKey).second) {
+            Entry b;
+            std::memcpy(b.bic, d.bic, sizeof b.bic);
+            b.lev = 2;
+            b.fnop = d.fnop;
+            b.seq = static_cast<uint32_t>(entries.size());
+            entries.push_back(b);
         }
-        PQNOP.add(d);
+        d.seq = static_cast<uint32_t>(entries.size());
+        entries.push_back(d);
     }
-    PQNOP.sortBy([](const tqNOP& a, const tqNOP& b) {
-        return std::tie(a.FNOP, a.BIC, a.LEV, a.SUMC, a.SUMD) <
-               std::tie(b.FNOP, b.BIC, b.LEV, b.SUMC, b.SUMD);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.fnop != b.fnop)
+            return a.fnop < b.fnop;
+        if (const int c = std::memcmp(a.bic, b.bic, sizeof a.bic); c != 0)
+            return c < 0;
+        return std::tie(a.lev, a.sumc, a.sumd, a.seq) < std::tie(b.lev, b.sumc, b.sumd, b.seq);
     });
+    {
+        std::vector<tqNOP>& rows = PQNOP.items();
+        rows.reserve(entries.size());
+        for (const Entry& x : entries) {
+            if (x.lev == 1) {
+                rows.push_back(std::move(heads[x.seq]));
+                continue;
+            }
+            tqNOP& r = rows.emplace_back();
+            const std::string_view bic(x.bic, strnlen(x.bic, sizeof x.bic));
+            r.BIC = bic;
+            r.FNOP = x.fnop;
+            if (x.lev == 2) {
+                r.STR = bic;
+                r.LEVEL = -2;
+                r.LEV = 2;
+                r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 =
+                    r.LSTYLE7 = 2;
+                continue;
+            }
+            const tqED1__& e = pays[x.pay];
+            r.LEVEL = r.LEV = 3;
+            r.LSTYLE1 = r.LSTYLE2 = r.LSTYLE3 = r.LSTYLE4 = r.LSTYLE5 = r.LSTYLE6 = r.LSTYLE7 = 3;
+            r.FDC = x.fdc;
+            r.STR = std::to_string(e.ACCDOCNO);
+            r.NDATE = e.ACCDOCDATE;
+            r.EDNO = e.EDNO;
+            r.EDDATE = e.EDDATE;
+            r.EDAUTHOR = e.EDAUTHOR.view();
+            r.SZDEST = e.PURPOSE.view();
+            if (x.fdc == 2) {
+                r.SZCA = e.PAYEENAME.view();
+                r.SZCLIENT = e.PAYERNAME.view();
+            } else {
+                r.SZCA = e.PAYERNAME.view();
+                r.SZCLIENT = e.PAYEENAME.view();
+            }
+            r.SUMC.v = x.sumc;
+            r.SUMD.v = x.sumd;
+        }
+    }
     int64_t md = 0, mc = 0, bd = 0, bc = 0;
     int32_t mn = 0, bn = 0, nbanks = 0;
     for (auto it = PQNOP.items().rbegin(); it != PQNOP.items().rend(); ++it) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -68,12 +69,22 @@ inline Key keyOf(const gEDRef& r) {
 }
 
 // The same key as a view of the author's text in its record, for lookups over a day of many
-// messages without a string per key: valid while the record stays where it is.
+// messages without a string per key: valid while the record stays where it is. The author's
+// first 16 bytes are also held in the key, so that a lookup compares and hashes the key alone
+// and reads the record's text only for a longer author.
 struct RefKey {
     std::string_view author;
     int32_t date = 0, no = 0;
+    uint64_t head[2] = {0, 0}; // the author's first 16 bytes, zero after the text
+
+    RefKey() = default;
+    RefKey(std::string_view a, int32_t d, int32_t n) : author(a), date(d), no(n) {
+        std::memcpy(head, a.data(), a.size() < sizeof head ? a.size() : sizeof head);
+    }
     bool operator==(const RefKey& o) const {
-        return no == o.no && date == o.date && author == o.author;
+        return no == o.no && date == o.date && head[0] == o.head[0] && head[1] == o.head[1] &&
+               author.size() == o.author.size() &&
+               (author.size() <= sizeof head || author == o.author);
     }
 };
 inline RefKey refKeyOf(std::string_view author, int32_t date, int32_t no) {
@@ -84,9 +95,13 @@ inline RefKey refKeyOf(const gEDRef& r) {
 }
 struct RefKeyHash {
     std::size_t operator()(const RefKey& k) const noexcept {
-        return std::hash<std::string_view>()(k.author) ^
-               (static_cast<std::size_t>(static_cast<uint32_t>(k.no)) * 0x9E3779B97F4A7C15ull) ^
-               static_cast<std::size_t>(static_cast<uint32_t>(k.date)) << 7;
+        uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(k.no)) << 32 |
+                      static_cast<uint32_t>(k.date)) ^
+                     k.author.size();
+        h = (h ^ k.head[0]) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        h = (h ^ k.head[1]) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h ^ (h >> 31));
     }
 };
 
