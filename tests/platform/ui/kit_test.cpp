@@ -13,6 +13,8 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -533,6 +535,47 @@ TEST(Kit, StatusWindowFollowsAWorker) {
     s.reset();
     settle();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window shown in the frame closes whole: with its own "Выход", with Esc and when it is
+// closed and deleted, its frame goes with it; the other windows stay.
+TEST(Kit, WindowInTheFrameClosesWithItsFrame) {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    setMdiArea(&area);
+    auto open = [&] {
+        auto* w = new Window("Проба");
+        w->button("Выход", [w] { w->closeWith(0); });
+        w->open();
+        settle();
+        return w;
+    };
+    Window* stays = open();
+    const struct {
+        const char* how;
+        std::function<void(Window*)> close;
+    } cases[] = {
+        {"Выход", [](Window* w) { w->findChild<QPushButton*>()->click(); }},
+        {"Esc", [](Window* w) { QTest::keyClick(w->findChild<QPushButton*>(), Qt::Key_Escape); }},
+        {"close", [](Window* w) { w->close(); }},
+        {"delete", [](Window* w) { delete w; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Window* w = open();
+        ASSERT_EQ(area.subWindowList().size(), 2);
+        c.close(w);
+        settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        EXPECT_EQ(area.subWindowList().front()->widget(), stays);
+    }
+    area.closeAllSubWindows();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMdiArea(nullptr);
 }
 
 } // namespace
