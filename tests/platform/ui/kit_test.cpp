@@ -2,6 +2,7 @@
 // queues, bound entries, popups and the Qt message port.
 #include "platform/clock.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/number_form.h"
 #include "platform/ui/open_help.h"
 #include "platform/ui/platform_windows.h"
 #include "platform/ui_port.h"
@@ -113,7 +114,7 @@ TEST_F(FormFixture, EnterStepsOverLookupButtonsAndEscStepsBack) {
 
 TEST_F(FormFixture, EntriesShowAndStoreFieldsThroughPictures) {
     EXPECT_EQ(a->text(), u"Иванов"_qs);
-    EXPECT_EQ(b->text(), u"10.00"_qs);
+    EXPECT_EQ(b->text(), u"10,00"_qs);
     EXPECT_EQ(a->maxLength(), 40);
 
     b->setFocus();
@@ -291,7 +292,7 @@ TEST(Kit, ListShowsQueueThroughPicturesStylesAndChoice) {
     RecordModel* m = l.model();
     ASSERT_EQ(m->rowCount(), 5);
     EXPECT_EQ(m->cellText(1, 0), u"05.01.2024"_qs) << "the field's own picture";
-    EXPECT_EQ(m->cellText(1, 1), u"       1,234.50"_qs);
+    EXPECT_EQ(m->cellText(1, 1), u"       1 234,50"_qs);
     EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), u"Имя"_qs);
     EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
               Qt::AlignRight);
@@ -576,6 +577,59 @@ TEST(Kit, WindowInTheFrameClosesWithItsFrame) {
     settle();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setMdiArea(nullptr);
+}
+
+// Numbers of pictures that leave their separators to the runtime show and are typed in the
+// Russian form; a picture with its own separators keeps them; a list shows a date and time never
+// set as nothing; a two-level heading shows its group over its column.
+TEST(Kit, NumbersShowInTheRussianFormAndEmptyDatesBlank) {
+    const struct {
+        const char* picture;
+        const char* formatted;
+        const char* shown;
+    } cases[] = {
+        {"@n15.2", "   1,500,000.00", "   1 500 000,00"},
+        {"@n-15.2", "     -12,345.60", "     -12 345,60"},
+        {"@n13", "    1,500,000", "    1 500 000"},
+        {"@n_15.2", "     1500000.00", "     1500000,00"},
+        {"@n15_.2", "   1 500 000.00", "   1 500 000.00"},
+        {"@n-15`2", "   1.500.000,00", "   1.500.000,00"},
+        {"@n15..2", "   1.500.000.00", "   1.500.000.00"},
+        {"@d06.", "28.12.2026", "28.12.2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EXPECT_EQ(shownNumber(c.picture, c.formatted), c.shown);
+    }
+    EXPECT_EQ(typedNumber("@n15.2", "1 500 000,25"), "1500000.25");
+    EXPECT_EQ(typedNumber("@n15.2", "1500000.25"), "1500000.25");
+    EXPECT_EQ(typedNumber("@n-15`2", "1.500,25"), "1.500,25");
+
+    // An entry shows the Russian form and stores what is typed in it.
+    kt::Row rec;
+    rec.SUM.setText("1500000");
+    Window w("Проба");
+    Entry* sum = w.entry("Сумма", field(rec, "SUM"));
+    EXPECT_EQ(sum->text(), u"1 500 000,00"_qs);
+    sum->setText(u"2 345 678,91"_qs);
+    ASSERT_TRUE(w.storeAll());
+    EXPECT_EQ(rec.SUM.text(), "2345678.91");
+
+    tq::Queue<kt::Row> rows;
+    kt::Row r;
+    r.SUM.setText("1234.5");
+    r.NAME = "0000.00.00 00:00:00";
+    rows.add(r);
+    r.NAME = "0.00";
+    rows.add(r);
+    ListView& l = w.list(rows);
+    l.column("SUM", "Сумма", "@n15.2", 40).column("NAME", "Дата создания|День", "", 60);
+    l.refresh();
+    QAbstractItemModel* m = l.model();
+    EXPECT_EQ(m->index(0, 0).data().toString().trimmed(), u"1 234,50"_qs);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QString());
+    EXPECT_EQ(m->index(1, 1).data().toString(), u"0.00"_qs);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), u"Дата создания\nДень"_qs);
 }
 
 } // namespace

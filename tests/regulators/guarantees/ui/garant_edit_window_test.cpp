@@ -87,7 +87,7 @@ TEST_F(GarantEdit, ChangeAppliesTheRulesAndKeepsWhatItShows) {
 
     ui.setClipboard("1.500.000,00");
     w.pasteAmount();
-    EXPECT_EQ(shown(w.entryOf("Сумма:")), "1,500,000.00");
+    EXPECT_EQ(shown(w.entryOf("Сумма:")), "1 500 000,00");
 
     // A country code not in the list empties the name beside it.
     kit::Entry* country = w.entryOf("КодСтраны");

@@ -1,0 +1,59 @@
+#include "platform/ui/number_form.h"
+
+#include <algorithm>
+
+namespace tq::kit {
+
+namespace {
+
+bool isDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool defaultNumberSeparators(std::string_view p) {
+    if (p.size() < 2 || p[0] != '@' || (p[1] != 'n' && p[1] != 'N'))
+        return false;
+    std::size_t i = 2;
+    auto at = [&](std::size_t k) { return k < p.size() ? p[k] : '\0'; };
+    if (at(i) == '$')
+        ++i;
+    if (at(i) == '-' || at(i) == '(')
+        ++i;
+    if (at(i) == '0' || at(i) == '_' || at(i) == '*')
+        ++i;
+    while (isDigitChar(at(i)))
+        ++i;
+    const char c = at(i), next = at(i + 1);
+    // A grouping character of its own, or a decimal comma.
+    if ((c == '.' || c == '-' || c == '_' || c == '`') &&
+        (next == '.' || next == '`' || next == 'v' || next == 'V'))
+        return false;
+    return c != '`';
+}
+
+std::string shownNumber(std::string_view picture, std::string formatted) {
+    if (!defaultNumberSeparators(picture))
+        return formatted;
+    for (char& c : formatted)
+        c = c == ',' ? ' ' : c == '.' ? ',' : c;
+    return formatted;
+}
+
+std::string typedNumber(std::string_view picture, std::string typed) {
+    if (!defaultNumberSeparators(picture))
+        return typed;
+    // Blanks between digits group thousands; a comma is the decimal point.
+    std::string out;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        const char c = typed[i];
+        if (c == ' ' && i > 0 && i + 1 < typed.size() && isDigitChar(typed[i + 1]) &&
+            !out.empty() && isDigitChar(out.back()))
+            continue;
+        out += c == ',' ? '.' : c;
+    }
+    return out;
+}
+
+} // namespace tq::kit

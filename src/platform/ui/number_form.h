@@ -1,0 +1,19 @@
+// Numbers as an operator in Russia reads and types them: a number picture with the runtime's
+// default separators ("@n15.2": "1,500,000.00") is shown with blanks between the thousands and
+// a decimal comma ("1 500 000,00"), and what is typed in that form is read back. A picture that
+// names its own separators keeps them; files, exports and prints are not touched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tq::kit {
+
+// Whether `picture` is a number picture that leaves its separators to the runtime.
+bool defaultNumberSeparators(std::string_view picture);
+// The formatted text of such a picture in the Russian form; any other text as it is.
+std::string shownNumber(std::string_view picture, std::string formatted);
+// What the operator typed in the Russian form as the picture reads it; any other text as it is.
+std::string typedNumber(std::string_view picture, std::string typed);
+
+} // namespace tq::kit
