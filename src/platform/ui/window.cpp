@@ -160,6 +160,9 @@ void Window::fitTheScreen() {
         scroll->setWidget(host_);
         const int bar = scroll->verticalScrollBar()->sizeHint().width();
         want = want.expandedTo(least) + QSize(bar, bar);
+        // The window's least size is the scrolled one's from now on.
+        outer_->invalidate();
+        outer_->activate();
     }
     if (sized && want.boundedTo(cap) == size())
         return;

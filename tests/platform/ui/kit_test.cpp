@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -630,6 +631,45 @@ TEST(Kit, NumbersShowInTheRussianFormAndEmptyDatesBlank) {
     EXPECT_EQ(m->index(0, 1).data().toString(), QString());
     EXPECT_EQ(m->index(1, 1).data().toString(), u"0.00"_qs);
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), u"Дата создания\nДень"_qs);
+}
+
+// A window opens within a 1366x768 screen: a form too tall for it scrolls inside the window
+// (also when the window's code sized it itself), and a list's columns are shown whole.
+TEST(Kit, WindowOpensWithinTheScreenAndShowsItsListsColumns) {
+    kt::Row rec;
+    for (const bool sizedByItself : {false, true}) {
+        SCOPED_TRACE(sizedByItself);
+        Window tall("Высокое окно");
+        for (int i = 0; i < 60; ++i)
+            tall.entry("Поле " + std::to_string(i), field(rec, "NAME"));
+        tall.button("Выход", [&] { tall.closeWith(0); });
+        if (sizedByItself)
+            tall.resize(700, 500);
+        tall.show();
+        settle();
+        const QSize size = tall.frameGeometry().size();
+        EXPECT_LE(size.width(), kScreenWidth);
+        EXPECT_LE(size.height(), kScreenHeight);
+        EXPECT_NE(tall.findChild<QScrollArea*>(), nullptr);
+        EXPECT_TRUE(tall.findChild<QPushButton*>()->isVisible());
+    }
+
+    tq::Queue<kt::Row> rows;
+    kt::Row r;
+    r.NAME = "Общество с ограниченной ответственностью";
+    rows.add(r);
+    Window wide("Список");
+    ListView& l = wide.list(rows);
+    l.column("NAME", "Наименование", "", 200).column("SUM", "Сумма", "@n15.2", 60)
+        .column("DATE", "Дата", "@d06.", 50).column("LEVEL", "Уровень", "", 40);
+    l.refresh();
+    wide.show();
+    settle();
+    int columns = 0;
+    for (int c = 0; c < 3; ++c)
+        columns += l.horizontalHeader()->sectionSize(c);
+    EXPECT_GE(l.viewport()->width(), columns + l.horizontalHeader()->sectionSizeHint(3));
+    EXPECT_EQ(wide.findChild<QScrollArea*>(), nullptr) << "a window that fits does not scroll";
 }
 
 } // namespace
