@@ -2,6 +2,7 @@
 
 #include "platform/picture.h"
 #include "platform/ui/dialog_units.h"
+#include "platform/text_trim.h"
 #include "platform/ui/number_form.h"
 #include "platform/ui/qt_text.h"
 
@@ -150,6 +151,13 @@ QModelIndex RecordModel::parent(const QModelIndex& child) const {
     return indexOfPosition(parentOf_[pos], 0);
 }
 
+void RecordModel::setCodes(std::string_view label,
+                           std::vector<std::pair<std::string, std::string>> codes) {
+    for (Column& c : cols_)
+        if (c.label == label)
+            c.codes = codes;
+}
+
 QString RecordModel::cellText(std::size_t pos, int column) const {
     if (column < 0 || column >= static_cast<int>(cols_.size()) || !q_.at)
         return {};
@@ -158,6 +166,12 @@ QString RecordModel::cellText(std::size_t pos, int column) const {
     if (!r || !c.index)
         return {};
     std::string v = q_.desc->get(r, c.index);
+    if (!c.codes.empty()) {
+        const std::string_view code = trim(v);
+        for (const auto& [k, text] : c.codes)
+            if (k == code)
+                return qs(text);
+    }
     if (c.picture.empty()) {
         // A date and time never set ("0000.00.00 00:00:00") shows as nothing.
         if (v.find_first_not_of("0.-: T") == std::string::npos &&
