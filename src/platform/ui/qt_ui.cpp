@@ -276,9 +276,14 @@ void showWindow(QWidget* w) {
         QMdiArea* area = mdiArea();
         if (area) {
             w->setAttribute(Qt::WA_DeleteOnClose);
+            // A window that chose its size keeps it inside its frame.
+            const bool sized = w->testAttribute(Qt::WA_Resized);
+            const QSize inner = w->size();
             QMdiSubWindow* sub = area->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             closeWithItsWindow(sub, w);
+            if (sized && w->sizeHint().isValid())
+                sub->resize(inner + (sub->sizeHint() - w->sizeHint()).expandedTo(QSize(0, 0)));
             sub->show();
             area->setActiveSubWindow(sub);
         } else {
