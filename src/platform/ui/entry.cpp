@@ -52,7 +52,7 @@ void Entry::mark(bool bad) {
 void Entry::load() {
     std::string v = ref_.get();
     if (!picture_.empty()) {
-        v = shownNumber(picture_, formatPicture(picture_, v));
+        v = shownForm(picture_, formatPicture(picture_, v));
         // Entries show numbers without their padding.
         std::size_t b = v.find_first_not_of(' ');
         v = b == std::string::npos ? std::string() : v.substr(b);

@@ -41,6 +41,22 @@ std::string shownNumber(std::string_view picture, std::string formatted) {
     return formatted;
 }
 
+std::string shownDate(std::string_view p, std::string formatted) {
+    if (p.size() < 3 || p[0] != '@' || (p[1] != 'd' && p[1] != 'D'))
+        return formatted;
+    std::size_t i = 2;
+    if (p[i] == '0')
+        ++i;
+    int number = 0;
+    while (i < p.size() && isDigitChar(p[i]))
+        number = number * 10 + (p[i++] - '0');
+    // Only the day-first forms; a separator or anything else named keeps the picture's form.
+    if ((number != 5 && number != 6) || i != p.size())
+        return formatted;
+    std::replace(formatted.begin(), formatted.end(), '/', '.');
+    return formatted;
+}
+
 std::string typedNumber(std::string_view picture, std::string typed) {
     if (!defaultNumberSeparators(picture))
         return typed;

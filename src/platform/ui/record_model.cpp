@@ -179,7 +179,7 @@ QString RecordModel::cellText(std::size_t pos, int column) const {
             return {};
         return qs(v);
     }
-    return qs(shownNumber(c.picture, formatPicture(c.picture, v)));
+    return qs(shownForm(c.picture, formatPicture(c.picture, v)));
 }
 
 const CellStyle* RecordModel::styleFor(std::size_t pos, int column) const {

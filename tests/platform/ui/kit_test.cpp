@@ -597,10 +597,15 @@ TEST(Kit, NumbersShowInTheRussianFormAndEmptyDatesBlank) {
         {"@n-15`2", "   1.500.000,00", "   1.500.000,00"},
         {"@n15..2", "   1.500.000.00", "   1.500.000.00"},
         {"@d06.", "28.12.2026", "28.12.2026"},
+        {"@d6", "28/12/2026", "28.12.2026"},
+        {"@d06", "05/03/2026", "05.03.2026"},
+        {"@d5", "28/12/26", "28.12.26"},
+        {"@d2", "12/28/2026", "12/28/2026"},
+        {"@d6-", "28-12-2026", "28-12-2026"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
-        EXPECT_EQ(shownNumber(c.picture, c.formatted), c.shown);
+        EXPECT_EQ(shownForm(c.picture, c.formatted), c.shown);
     }
     EXPECT_EQ(typedNumber("@n15.2", "1 500 000,25"), "1500000.25");
     EXPECT_EQ(typedNumber("@n15.2", "1500000.25"), "1500000.25");
