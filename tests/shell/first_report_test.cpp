@@ -164,7 +164,7 @@ TEST_F(FirstReport, FromAnEmptyFolderTheReportGoesOutAndItsReceiptIsBound) {
     ui.on("Внимание!", "Добавить (заменить) ключ", BtnYes);
 
     shell::MainFrame frame({}, start.string());
-    frame.resize(1200, 800);
+    frame.resize(1200, 740); // within a 1366x768 screen, its title bar included
     frame.show();
     frame.opened();
 

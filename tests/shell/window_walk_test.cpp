@@ -2,7 +2,9 @@
 // folder. The layout check every window test runs (support/layout_check.h) looks at each one as
 // it comes up, at its own size and on every tab page, and fails this test for a control that is
 // cut or lies on another. The walk follows the menus as the program builds them, so an entry a
-// later section adds is walked without a change here.
+// later section adds is walked without a change here. Each window opens no larger than a
+// 1366x768 screen, grows nothing as its "Обновить" is pressed again and again, and closes
+// whole with its own "Выход".
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
 #include "shell/ui/frame.h"
@@ -18,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -53,6 +57,29 @@ std::string titleOf(QWidget* w) {
     return w->windowTitle().toStdString();
 }
 
+// The smallest screen the program is used on.
+constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+
+// A window opens no larger than that screen, its title bar included.
+void fitsTheScreen(QWidget* w, const std::string& title) {
+    const QSize size = w->frameGeometry().size();
+    EXPECT_TRUE(size.width() <= kScreenWidth && size.height() <= kScreenHeight)
+        << "window \"" << title << "\" opens at " << size.width() << "x" << size.height()
+        << ", larger than " << kScreenWidth << "x" << kScreenHeight;
+    std::printf("size %dx%d %s\n", size.width(), size.height(), title.c_str());
+}
+
+// The window's own shown and enabled button with `text`.
+QPushButton* buttonOf(QWidget* w, const QString& text) {
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        QString t = b->text();
+        t.remove(QLatin1Char('&'));
+        if (t == text && b->isVisibleTo(w) && b->isEnabled())
+            return b;
+    }
+    return nullptr;
+}
+
 TEST(WindowWalk, EveryWindowOfTheMenusOpensWithoutLayoutFaults) {
     setupProgram();
     QTemporaryDir dir;
@@ -74,6 +101,7 @@ TEST(WindowWalk, EveryWindowOfTheMenusOpensWithoutLayoutFaults) {
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (QWidget* m = QApplication::activeModalWidget()) {
                 opened.insert(titleOf(m));
+                fitsTheScreen(m, titleOf(m));
                 if (auto* d = qobject_cast<QDialog*>(m))
                     d->reject();
                 else
@@ -104,12 +132,37 @@ TEST(WindowWalk, EveryWindowOfTheMenusOpensWithoutLayoutFaults) {
             serve(100);
             for (QMdiSubWindow* s : frame.area()->subWindowList()) {
                 opened.insert(titleOf(s));
+                const std::string title = titleOf(s);
+                fitsTheScreen(s, title);
+                if (QPushButton* refresh = buttonOf(s, u"Обновить"_qs)) {
+                    // The first press may fill the window; the next ten add nothing to it.
+                    refresh->click();
+                    serve(20);
+                    const auto before = s->findChildren<QWidget*>().size();
+                    for (int i = 0; i < 10 && refresh && refresh->isEnabled(); ++i) {
+                        refresh->click();
+                        serve(20);
+                    }
+                    EXPECT_EQ(s->findChildren<QWidget*>().size(), before)
+                        << "window \"" << title << "\" grows as \"Обновить\" is pressed";
+                }
+                if (QPushButton* exit = buttonOf(s, u"Выход"_qs)) {
+                    QPointer<QMdiSubWindow> frameOf(s);
+                    exit->click();
+                    serve(30);
+                    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_TRUE(frameOf.isNull() || !frameOf->isVisible())
+                        << "window \"" << title << "\" leaves its frame behind on \"Выход\"";
+                    if (frameOf.isNull())
+                        continue;
+                }
                 s->close();
             }
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (t != &frame && t->isVisible() && t->windowType() != Qt::Popup &&
                     t->windowType() != Qt::ToolTip) {
                     opened.insert(titleOf(t));
+                    fitsTheScreen(t, titleOf(t));
                     t->close();
                 }
             serve(50);

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/fit_columns.h"
+#include "platform/ui/window.h"
 #include "support/test_env.h"
 
 #include <algorithm>
@@ -334,6 +335,16 @@ std::vector<std::string> layoutFaults(QWidget* window) {
     if (title.isEmpty())
         title = QString::fromLatin1(window->metaObject()->className());
     settle(window);
+    // A window opens on the smallest screen the program is used on, its frame included.
+    if (const QSize size = window->frameGeometry().size();
+        size.width() > kit::kScreenWidth || size.height() > kit::kScreenHeight) {
+        std::string f = "window \"" + title.toStdString() + "\": opens at " +
+                        std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                        ", larger than a " + std::to_string(kit::kScreenWidth) + "x" +
+                        std::to_string(kit::kScreenHeight) + " screen";
+        seen.insert(f);
+        out.push_back(f);
+    }
     checkNow(window, title, seen, out);
     walkTabs(window, window, title, seen, out);
     return out;

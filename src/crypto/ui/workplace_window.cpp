@@ -29,7 +29,8 @@ const std::vector<std::string> kActions = {"Только подпись",
 } // namespace
 
 WorkplaceWindow::WorkplaceWindow(CryptoWorkplace& w, QWidget* parent)
-    : kit::Window("cCrypt32.mSelectAndDecryptFile", parent), w_(w) {
+    : kit::Window(w.mode == 0 ? "Портал ЦБ - ЦИК" : "Портал ЦБ - Надзор", parent), w_(w) {
+    setObjectName(qs("cCrypt32.mSelectAndDecryptFile"));
     auto folderButtons = [this](kit::Form& p, int list) {
         p.button("Обновить", [this, list] { reread(list); });
         p.button("Открыть папку", [this, list] { ui().shellOpen(w_.folders[list]); });

@@ -1,4 +1,4 @@
-// The crypto workplace window ("cCrypt32.mSelectAndDecryptFile"): five tabs over a
+// The crypto workplace window ("Портал ЦБ - ЦИК", "Портал ЦБ - Надзор"): five tabs over a
 // CryptoWorkplace, which does the work.
 #pragma once
 

@@ -12,7 +12,8 @@
 namespace tq {
 
 ImportAbsWindow::ImportAbsWindow(cNotarius& n, QWidget* parent)
-    : kit::Window("cNotarius.mZN_ImportFromABS Импорт из АБС", parent), n_(n) {
+    : kit::Window("Импорт из АБС", parent), n_(n) {
+    setObjectName(qs("cNotarius.mZN_ImportFromABS"));
     tabs();
     kit::Form& o = tab("Открытые договоры залога");
     o.button("Обновить", [this] { refillOpen(); });

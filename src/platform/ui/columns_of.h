@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tq::kit {
 
@@ -17,6 +20,11 @@ public:
         self().model()->addColumn(Column{std::move(label), std::move(heading), std::move(picture),
                                          width, std::move(styleField)});
         self().applyWidths();
+        return self();
+    }
+    // The column of field `label` shows its codes by their texts ({"2", "По умолчанию"}).
+    Self& codes(std::string_view label, std::vector<std::pair<std::string, std::string>> texts) {
+        self().model()->setCodes(label, std::move(texts));
         return self();
     }
     Self& defineStyle(int number, CellStyle s) {

@@ -1,6 +1,7 @@
 #include "platform/ui/entry.h"
 
 #include "platform/picture.h"
+#include "platform/ui/number_form.h"
 #include "platform/text_trim.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
@@ -51,7 +52,7 @@ void Entry::mark(bool bad) {
 void Entry::load() {
     std::string v = ref_.get();
     if (!picture_.empty()) {
-        v = formatPicture(picture_, v);
+        v = shownForm(picture_, formatPicture(picture_, v));
         // Entries show numbers without their padding.
         std::size_t b = v.find_first_not_of(' ');
         v = b == std::string::npos ? std::string() : v.substr(b);
@@ -68,7 +69,7 @@ bool Entry::store() {
         return true;
     }
     std::string v;
-    if (!readPicture(picture_, t, v)) {
+    if (!readPicture(picture_, typedNumber(picture_, t), v)) {
         // What the operator cannot edit (a display that overflowed its picture, say) leaves
         // the field as it is and stops nothing.
         if (isReadOnly() || !isEnabled())

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
@@ -239,13 +240,50 @@ QMdiArea* mdiArea() {
     return gMdi.load();
 }
 
+namespace {
+
+// The frame's child closes whole with the window it holds: a dialog that ends (its own
+// buttons, Esc) or a window that closes and goes leaves no empty frame behind.
+class ClosesWithItsWindow : public QObject {
+public:
+    ClosesWithItsWindow(QMdiSubWindow* sub, QWidget* w) : QObject(sub), sub_(sub), w_(w) {
+        sub->installEventFilter(this);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            QObject::connect(d, &QDialog::finished, this, [this] { sub_->close(); });
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // The window left its frame (closed and deleted): the frame goes once the event ends.
+        if (o == sub_ && e->type() == QEvent::ChildRemoved &&
+            static_cast<QChildEvent*>(e)->child() == w_)
+            QMetaObject::invokeMethod(sub_, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QMdiSubWindow* sub_;
+    QObject* w_;
+};
+
+void closeWithItsWindow(QMdiSubWindow* sub, QWidget* w) {
+    new ClosesWithItsWindow(sub, w);
+}
+
+} // namespace
+
 void showWindow(QWidget* w) {
     onGuiThread([w] {
         QMdiArea* area = mdiArea();
         if (area) {
             w->setAttribute(Qt::WA_DeleteOnClose);
+            // A window that chose its size keeps it inside its frame.
+            const bool sized = w->testAttribute(Qt::WA_Resized);
+            const QSize inner = w->size();
             QMdiSubWindow* sub = area->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
+            closeWithItsWindow(sub, w);
+            if (sized && w->sizeHint().isValid())
+                sub->resize(inner + (sub->sizeHint() - w->sizeHint()).expandedTo(QSize(0, 0)));
             sub->show();
             area->setActiveSubWindow(sub);
         } else {

@@ -2,6 +2,8 @@
 
 #include "platform/picture.h"
 #include "platform/ui/dialog_units.h"
+#include "platform/text_trim.h"
+#include "platform/ui/number_form.h"
 #include "platform/ui/qt_text.h"
 
 #include <QFont>
@@ -149,6 +151,13 @@ QModelIndex RecordModel::parent(const QModelIndex& child) const {
     return indexOfPosition(parentOf_[pos], 0);
 }
 
+void RecordModel::setCodes(std::string_view label,
+                           std::vector<std::pair<std::string, std::string>> codes) {
+    for (Column& c : cols_)
+        if (c.label == label)
+            c.codes = codes;
+}
+
 QString RecordModel::cellText(std::size_t pos, int column) const {
     if (column < 0 || column >= static_cast<int>(cols_.size()) || !q_.at)
         return {};
@@ -157,7 +166,20 @@ QString RecordModel::cellText(std::size_t pos, int column) const {
     if (!r || !c.index)
         return {};
     std::string v = q_.desc->get(r, c.index);
-    return qs(c.picture.empty() ? v : formatPicture(c.picture, v));
+    if (!c.codes.empty()) {
+        const std::string_view code = trim(v);
+        for (const auto& [k, text] : c.codes)
+            if (k == code)
+                return qs(text);
+    }
+    if (c.picture.empty()) {
+        // A date and time never set ("0000.00.00 00:00:00") shows as nothing.
+        if (v.find_first_not_of("0.-: T") == std::string::npos &&
+            std::count(v.begin(), v.end(), '.') + std::count(v.begin(), v.end(), '-') >= 2)
+            return {};
+        return qs(v);
+    }
+    return qs(shownForm(c.picture, formatPicture(c.picture, v)));
 }
 
 const CellStyle* RecordModel::styleFor(std::size_t pos, int column) const {
@@ -215,8 +237,12 @@ QVariant RecordModel::headerData(int section, Qt::Orientation o, int role) const
     if (o != Qt::Horizontal || section < 0 || section >= static_cast<int>(cols_.size()))
         return QAbstractItemModel::headerData(section, o, role);
     switch (role) {
-    case Qt::DisplayRole:
-        return qs(cols_[static_cast<std::size_t>(section)].heading);
+    case Qt::DisplayRole: {
+        // A two-level heading ("Дата создания|День") shows its group over its column.
+        QString heading = qs(cols_[static_cast<std::size_t>(section)].heading);
+        heading.replace(QLatin1Char('|'), QLatin1Char('\n'));
+        return heading;
+    }
     case Qt::BackgroundRole:
         if (section < headUpTo_ && headBg_.isValid())
             return headBg_;
@@ -232,7 +258,11 @@ QVariant RecordModel::headerData(int section, Qt::Orientation o, int role) const
 
 static int columnHeadingWidth(const QWidget* view, std::string_view heading) {
     // The heading's text, the header's margins on both sides and room for a sort mark.
-    return QFontMetrics(view->font()).horizontalAdvance(qs(heading)) + 20;
+    // A two-level heading needs the wider of its two lines.
+    int widest = 0;
+    for (const QString& line : qs(heading).split(QLatin1Char('|')))
+        widest = std::max(widest, QFontMetrics(view->font()).horizontalAdvance(line));
+    return widest + 20;
 }
 
 std::vector<int> RecordModel::columnWidths(const QWidget* view) const {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -37,6 +39,8 @@ struct Column {
     std::string styleField; // field holding the cell's style number, if any
     int index = 0;          // resolved field index
     int styleIndex = 0;
+    // Codes shown by their texts (CP1251), as a code list gives them; others as they are.
+    std::vector<std::pair<std::string, std::string>> codes;
 };
 
 // The type-erased view of a queue that the models read.
@@ -64,6 +68,8 @@ public:
 
     void bind(QueueAccess access, std::string levelField = {});
     void addColumn(Column c);
+    // The column of field `label` shows each code of `codes` by its text.
+    void setCodes(std::string_view label, std::vector<std::pair<std::string, std::string>> codes);
     void defineStyle(int number, CellStyle s) { styles_[number] = s; }
     void setRowStyle(std::function<int(const void* rec, std::size_t pos)> f) {
         rowStyle_ = std::move(f);

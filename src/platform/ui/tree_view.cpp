@@ -17,6 +17,9 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent), model_(new RecordModel(
     setUniformRowHeights(true);
     header()->setStretchLastSection(true);
     connect(this, &QAbstractItemView::doubleClicked, this, &TreeView::chosen);
+    // Rows under a collapsed branch are not measured until it opens: their dates and accounts
+    // are shown whole once it does.
+    connect(this, &QTreeView::expanded, this, [this] { fitColumnsToContent(this); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
                 if (select_)

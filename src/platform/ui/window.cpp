@@ -5,11 +5,19 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
 
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tq::kit {
 
@@ -83,7 +91,82 @@ int Window::run() {
 }
 
 void Window::open() {
+    fitTheScreen();
     showWindow(this);
+}
+
+void Window::setVisible(bool visible) {
+    if (visible && isWindow())
+        fitTheScreen();
+    QDialog::setVisible(visible);
+}
+
+namespace {
+
+// What a list needs beyond its own size hint to show its columns whole: the last one, which
+// stretches over the rest, as wide as its heading and its rows (up to the fitting limit).
+int listWantsWidth(QAbstractItemView* v) {
+    QHeaderView* h = columnHeaderOf(v);
+    if (!h)
+        return 0;
+    int width = 0;
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        if (c == h->count() - 1 && h->stretchLastSection())
+            width += std::max(h->sectionSizeHint(c),
+                              std::min(v->sizeHintForColumn(c), kFitColumnLimit));
+        else
+            width += h->sectionSize(c);
+    }
+    width += 2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width();
+    if (auto* t = qobject_cast<QTableView*>(v); t && t->verticalHeader()->isVisible())
+        width += t->verticalHeader()->width();
+    return std::max(0, width - v->width());
+}
+
+} // namespace
+
+void Window::fitTheScreen() {
+    if (fitted_)
+        return;
+    fitted_ = true;
+    // Polishing fits the lists' columns to their rows first.
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    const QSize cap(kScreenWidth - kWindowFrameWidth, kScreenHeight - kWindowFrameHeight);
+    const bool sized = testAttribute(Qt::WA_Resized);
+    if (!sized)
+        adjustSize();
+    QSize want = size();
+    if (!sized) {
+        // Wider by what the lists shown on the opening page lack for their columns.
+        if (layout())
+            layout()->activate();
+        int more = 0;
+        for (QAbstractItemView* v : host_->findChildren<QAbstractItemView*>())
+            if (v->isVisibleTo(this) && v->window() == this)
+                more = std::max(more, listWantsWidth(v));
+        want.rwidth() += more;
+    }
+    const QSize least = minimumSizeHint();
+    if (least.width() > cap.width() || least.height() > cap.height()) {
+        // Contents that cannot be squeezed into the screen scroll inside the window.
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        outer_->replaceWidget(host_, scroll);
+        scroll->setWidget(host_);
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        want = want.expandedTo(least) + QSize(bar, bar);
+        // The window's least size is the scrolled one's from now on.
+        outer_->invalidate();
+        outer_->activate();
+    }
+    if (sized && want.boundedTo(cap) == size())
+        return;
+    resize(want.boundedTo(cap));
 }
 
 } // namespace tq::kit

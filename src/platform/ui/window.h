@@ -40,6 +40,12 @@ public:
 
     int run();
     void open();
+    // Opens at a size that shows its contents, its lists' columns and some of their rows, and
+    // fits the smallest screen the program is used on, scrolling its contents where they need
+    // more; a window its code sized itself keeps its size within that screen. Runs once, before
+    // the window first shows.
+    void fitTheScreen();
+    void setVisible(bool visible) override;
     // Closes the window with an answer for run().
     void closeWith(int answer) { done(answer); }
 
@@ -48,6 +54,12 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QStatusBar* status_ = nullptr;
     std::vector<QLabel*> statusFields_;
+    bool fitted_ = false;
 };
+
+// The smallest screen the program is used on, and the most a window takes of it with its
+// title bar and borders.
+inline constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+inline constexpr int kWindowFrameWidth = 16, kWindowFrameHeight = 40;
 
 } // namespace tq::kit

@@ -23,7 +23,8 @@ void tradeColumns(kit::ListView& l) {
 } // namespace
 
 MoexWindow::MoexWindow(const std::string& iniFile, QWidget* parent)
-    : kit::Window("cMOEX.mMOEX", parent), m_(std::make_unique<cMOEX>()) {
+    : kit::Window("Курсы валют MOEX", parent), m_(std::make_unique<cMOEX>()) {
+    setObjectName(qs("cMOEX.mMOEX"));
     m_->SZINIFILE = iniFile;
     m_->mInit();
     m_->mOpen();

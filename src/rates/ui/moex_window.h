@@ -1,4 +1,4 @@
-// The exchange-rate window "cMOEX.mMOEX": the event log, the trades of both currencies, the
+// The exchange-rate window "Курсы валют MOEX": the event log, the trades of both currencies, the
 // rates log and the settings, with the window timer that starts the runs.
 #pragma once
 

@@ -43,7 +43,7 @@ public:
         return 0;
     }
 
-    // "cEXD_BG.mCreateBG  Ведение БГ": the register, modal. "БГ на отправку": 1 on "Да" (the
+    // "Ведение БГ": the register, modal. "БГ на отправку": 1 on "Да" (the
     // answers in `ask`).
     virtual void openRegister(cEXD_BG& bg, int32_t formId, int32_t reportDate,
                               const std::string& sendFolder) {

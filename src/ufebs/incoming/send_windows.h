@@ -35,7 +35,7 @@ public:
     // "Просмотр <type>": 1 after "Сохранить" (the preview holds the operator's choices and
     // text), 0 when closed otherwise.
     virtual int previewNewMessage(cUFEBC& u, NewMessagePreview& p) = 0;
-    // "cUFEBC.mSelectED Выбор одиночного ED на отправку": returns when the window closes.
+    // "Выбор одиночного ED на отправку": returns when the window closes.
     virtual int selectED(cUFEBC& u, SelectED& s) = 0;
 };
 

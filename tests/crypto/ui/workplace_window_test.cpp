@@ -30,7 +30,9 @@ TEST_F(WorkplaceFixture, WindowSignsEncryptsAndDecrypts) {
     bool seen = false;
     test::whenOpen<WorkplaceWindow>([&](WorkplaceWindow* w) {
         seen = true;
-        EXPECT_EQ(w->windowTitle(), u"cCrypt32.mSelectAndDecryptFile"_qs);
+        // The window is named by its menu entry; the method stays its object name.
+        EXPECT_EQ(w->windowTitle(), u"Портал ЦБ - ЦИК"_qs);
+        EXPECT_EQ(w->objectName(), u"cCrypt32.mSelectAndDecryptFile"_qs);
         auto* tabs = w->findChild<QTabWidget*>();
         ASSERT_NE(tabs, nullptr);
         EXPECT_EQ(tabs->count(), 5);

@@ -128,9 +128,10 @@ TEST(ArjWindows, ArchiveOfTheArjToolListsAndItsMemberIsViewedAndHandedOn) {
         EXPECT_EQ(cell(*w, 1, 1), QString()) << "method 0 of the archive entry is blank";
         EXPECT_EQ(cell(*w, 1, 8), QString());
         EXPECT_EQ(cell(*w, packet, 1), u"1"_qs);
-        EXPECT_EQ(cell(*w, packet, 2).remove(u','), QString::number(bigXml().size()));
-        EXPECT_EQ(cell(*w, 1, 2).remove(u','), QString::number(bigXml().size() + kLetter.size()));
-        EXPECT_TRUE(QRegularExpression(u"^0\\.\\d{3}$"_qs).match(cell(*w, packet, 4)).hasMatch())
+        // Sizes and ratios in the Russian form: blanks between thousands, a decimal comma.
+        EXPECT_EQ(cell(*w, packet, 2).remove(u' '), QString::number(bigXml().size()));
+        EXPECT_EQ(cell(*w, 1, 2).remove(u' '), QString::number(bigXml().size() + kLetter.size()));
+        EXPECT_TRUE(QRegularExpression(u"^0,\\d{3}$"_qs).match(cell(*w, packet, 4)).hasMatch())
             << cell(*w, packet, 4).toStdString();
         // Dates and times as dd.mm.yy and hh:mm:ss of the listed values.
         EXPECT_EQ(cell(*w, letter, 6), qs(formatPicture("@d05.", std::to_string(q[letter].DDATE))));

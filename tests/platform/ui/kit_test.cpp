@@ -2,6 +2,7 @@
 // queues, bound entries, popups and the Qt message port.
 #include "platform/clock.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/number_form.h"
 #include "platform/ui/open_help.h"
 #include "platform/ui/platform_windows.h"
 #include "platform/ui_port.h"
@@ -13,9 +14,12 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -111,7 +115,7 @@ TEST_F(FormFixture, EnterStepsOverLookupButtonsAndEscStepsBack) {
 
 TEST_F(FormFixture, EntriesShowAndStoreFieldsThroughPictures) {
     EXPECT_EQ(a->text(), u"Иванов"_qs);
-    EXPECT_EQ(b->text(), u"10.00"_qs);
+    EXPECT_EQ(b->text(), u"10,00"_qs);
     EXPECT_EQ(a->maxLength(), 40);
 
     b->setFocus();
@@ -289,7 +293,7 @@ TEST(Kit, ListShowsQueueThroughPicturesStylesAndChoice) {
     RecordModel* m = l.model();
     ASSERT_EQ(m->rowCount(), 5);
     EXPECT_EQ(m->cellText(1, 0), u"05.01.2024"_qs) << "the field's own picture";
-    EXPECT_EQ(m->cellText(1, 1), u"       1,234.50"_qs);
+    EXPECT_EQ(m->cellText(1, 1), u"       1 234,50"_qs);
     EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), u"Имя"_qs);
     EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
               Qt::AlignRight);
@@ -533,6 +537,144 @@ TEST(Kit, StatusWindowFollowsAWorker) {
     s.reset();
     settle();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window shown in the frame closes whole: with its own "Выход", with Esc and when it is
+// closed and deleted, its frame goes with it; the other windows stay.
+TEST(Kit, WindowInTheFrameClosesWithItsFrame) {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    setMdiArea(&area);
+    auto open = [&] {
+        auto* w = new Window("Проба");
+        w->button("Выход", [w] { w->closeWith(0); });
+        w->open();
+        settle();
+        return w;
+    };
+    Window* stays = open();
+    const struct {
+        const char* how;
+        std::function<void(Window*)> close;
+    } cases[] = {
+        {"Выход", [](Window* w) { w->findChild<QPushButton*>()->click(); }},
+        {"Esc", [](Window* w) { QTest::keyClick(w->findChild<QPushButton*>(), Qt::Key_Escape); }},
+        {"close", [](Window* w) { w->close(); }},
+        {"delete", [](Window* w) { delete w; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Window* w = open();
+        ASSERT_EQ(area.subWindowList().size(), 2);
+        c.close(w);
+        settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        EXPECT_EQ(area.subWindowList().front()->widget(), stays);
+    }
+    area.closeAllSubWindows();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setMdiArea(nullptr);
+}
+
+// Numbers of pictures that leave their separators to the runtime show and are typed in the
+// Russian form; a picture with its own separators keeps them; a list shows a date and time never
+// set as nothing; a two-level heading shows its group over its column.
+TEST(Kit, NumbersShowInTheRussianFormAndEmptyDatesBlank) {
+    const struct {
+        const char* picture;
+        const char* formatted;
+        const char* shown;
+    } cases[] = {
+        {"@n15.2", "   1,500,000.00", "   1 500 000,00"},
+        {"@n-15.2", "     -12,345.60", "     -12 345,60"},
+        {"@n13", "    1,500,000", "    1 500 000"},
+        {"@n_15.2", "     1500000.00", "     1500000,00"},
+        {"@n15_.2", "   1 500 000.00", "   1 500 000.00"},
+        {"@n-15`2", "   1.500.000,00", "   1.500.000,00"},
+        {"@n15..2", "   1.500.000.00", "   1.500.000.00"},
+        {"@d06.", "28.12.2026", "28.12.2026"},
+        {"@d6", "28/12/2026", "28.12.2026"},
+        {"@d06", "05/03/2026", "05.03.2026"},
+        {"@d5", "28/12/26", "28.12.26"},
+        {"@d2", "12/28/2026", "12/28/2026"},
+        {"@d6-", "28-12-2026", "28-12-2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EXPECT_EQ(shownForm(c.picture, c.formatted), c.shown);
+    }
+    EXPECT_EQ(typedNumber("@n15.2", "1 500 000,25"), "1500000.25");
+    EXPECT_EQ(typedNumber("@n15.2", "1500000.25"), "1500000.25");
+    EXPECT_EQ(typedNumber("@n-15`2", "1.500,25"), "1.500,25");
+
+    // An entry shows the Russian form and stores what is typed in it.
+    kt::Row rec;
+    rec.SUM.setText("1500000");
+    Window w("Проба");
+    Entry* sum = w.entry("Сумма", field(rec, "SUM"));
+    EXPECT_EQ(sum->text(), u"1 500 000,00"_qs);
+    sum->setText(u"2 345 678,91"_qs);
+    ASSERT_TRUE(w.storeAll());
+    EXPECT_EQ(rec.SUM.text(), "2345678.91");
+
+    tq::Queue<kt::Row> rows;
+    kt::Row r;
+    r.SUM.setText("1234.5");
+    r.NAME = "0000.00.00 00:00:00";
+    rows.add(r);
+    r.NAME = "0.00";
+    rows.add(r);
+    ListView& l = w.list(rows);
+    l.column("SUM", "Сумма", "@n15.2", 40).column("NAME", "Дата создания|День", "", 60);
+    l.refresh();
+    QAbstractItemModel* m = l.model();
+    EXPECT_EQ(m->index(0, 0).data().toString().trimmed(), u"1 234,50"_qs);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QString());
+    EXPECT_EQ(m->index(1, 1).data().toString(), u"0.00"_qs);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), u"Дата создания\nДень"_qs);
+}
+
+// A window opens within a 1366x768 screen: a form too tall for it scrolls inside the window
+// (also when the window's code sized it itself), and a list's columns are shown whole.
+TEST(Kit, WindowOpensWithinTheScreenAndShowsItsListsColumns) {
+    kt::Row rec;
+    for (const bool sizedByItself : {false, true}) {
+        SCOPED_TRACE(sizedByItself);
+        Window tall("Высокое окно");
+        for (int i = 0; i < 60; ++i)
+            tall.entry("Поле " + std::to_string(i), field(rec, "NAME"));
+        tall.button("Выход", [&] { tall.closeWith(0); });
+        if (sizedByItself)
+            tall.resize(700, 500);
+        tall.show();
+        settle();
+        const QSize size = tall.frameGeometry().size();
+        EXPECT_LE(size.width(), kScreenWidth);
+        EXPECT_LE(size.height(), kScreenHeight);
+        EXPECT_NE(tall.findChild<QScrollArea*>(), nullptr);
+        EXPECT_TRUE(tall.findChild<QPushButton*>()->isVisible());
+    }
+
+    tq::Queue<kt::Row> rows;
+    kt::Row r;
+    r.NAME = "Общество с ограниченной ответственностью";
+    rows.add(r);
+    Window wide("Список");
+    ListView& l = wide.list(rows);
+    l.column("NAME", "Наименование", "", 200).column("SUM", "Сумма", "@n15.2", 60)
+        .column("DATE", "Дата", "@d06.", 50).column("LEVEL", "Уровень", "", 40);
+    l.refresh();
+    wide.show();
+    settle();
+    int columns = 0;
+    for (int c = 0; c < 3; ++c)
+        columns += l.horizontalHeader()->sectionSize(c);
+    EXPECT_GE(l.viewport()->width(), columns + l.horizontalHeader()->sectionSizeHint(3));
+    EXPECT_EQ(wide.findChild<QScrollArea*>(), nullptr) << "a window that fits does not scroll";
 }
 
 } // namespace

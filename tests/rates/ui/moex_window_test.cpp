@@ -81,7 +81,7 @@ TEST(MoexWindow, TheModuleSetupBindsTheWindow) {
     MoexWindows::bound()->open(dir.str() + "/TQ_EXD.ini");
     QWidget* opened = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == qs("cMOEX.mMOEX"))
+        if (w->windowTitle() == qs("Курсы валют MOEX"))
             opened = w;
     ASSERT_TRUE(opened);
     EXPECT_GE(QApplication::topLevelWidgets().size(), before);

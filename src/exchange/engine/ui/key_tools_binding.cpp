@@ -95,7 +95,8 @@ QComboBox* kindDrop(kit::Form& f, std::string_view prompt,
 int KeyToolsBinding::testSign(cEXD& exd, int32_t signKind, int32_t cryptKind) {
     if (!verbaReady(exd))
         return 0;
-    kit::Window w("cEXD.mTestSign");
+    kit::Window w("Тест подписи и шифрования");
+    w.setObjectName(qs("cEXD.mTestSign"));
     QComboBox* sign = kindDrop(w, "Подписать:", signKinds(), signKind);
     QComboBox* crypt = kindDrop(w, "Шифровать:", cryptKinds(), cryptKind);
     auto* forSender = new QCheckBox(qs("Шифровать и на отправителя"));

@@ -22,8 +22,9 @@ constexpr const char* kSendMenu = "Просмотр БГ|Печать БГ|-|С�
 
 BgRegisterWindow::BgRegisterWindow(cEXD_BG& bg, int32_t formId, int32_t reportDate,
                                    std::string sendFolder, QWidget* parent)
-    : kit::Window("cEXD_BG.mCreateBG  Ведение БГ", parent), bg_(bg), formId_(formId),
+    : kit::Window("Ведение БГ", parent), bg_(bg), formId_(formId),
       date_(reportDate) {
+    setObjectName(qs("cEXD_BG.mCreateBG"));
     folders_[Work] = cEXD_BG::workFolder();
     folders_[Templates] = cEXD_BG::templateFolder();
     folders_[Send] = std::move(sendFolder);

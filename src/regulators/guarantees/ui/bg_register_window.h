@@ -1,4 +1,4 @@
-// "cEXD_BG.mCreateBG  Ведение БГ": the guarantee register - the working folder, the templates and
+// "Ведение БГ": the guarantee register - the working folder, the templates and
 // the sending folder, with the guarantee operations of each.
 #pragma once
 

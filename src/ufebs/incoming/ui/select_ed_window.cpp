@@ -13,7 +13,8 @@
 namespace tq {
 
 SelectEdWindow::SelectEdWindow(SelectED& s, QWidget* parent)
-    : kit::Window("cUFEBC.mSelectED Выбор одиночного ED на отправку", parent), s_(s) {
+    : kit::Window("Выбор одиночного ED на отправку", parent), s_(s) {
+    setObjectName(qs("cUFEBC.mSelectED"));
     date_ = new QDateEdit(qDate(s.LDATE), host());
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(qs("dd.MM.yyyy"));

@@ -1,4 +1,4 @@
-// SelectEdWindow: "cUFEBC.mSelectED Выбор одиночного ED на отправку" - the outgoing files of a
+// SelectEdWindow: "Выбор одиночного ED на отправку" - the outgoing files of a
 // date with the message each holds; sends the current file or every file of the date.
 #pragma once
 

@@ -279,7 +279,9 @@ void WorkplaceSettingsWindow::buildConnections(kit::Form& f) {
         .column("LPORT", "Порт", "", 26)
         .column("SZIF", "Интерфейс", "", 50)
         .column("SZPHONES", "Доп.телефоны", "", 60)
-        .column("SZDESC", "Описание", "", 100);
+        .column("SZDESC", "Описание", "", 100)
+        .codes("LSTATUS",
+               {{"0", "Не активно"}, {"1", "Активно"}, {"2", "По умолчанию"}, {"3", "Тестовое"}});
     editedList(f, connections_, "связь", [this](int mode) { editConnection(mode); });
     connections_->refresh();
 }

@@ -1,4 +1,4 @@
-// "cEXD_BG.mCreateBG  Ведение БГ": the three folders with their counts, a guarantee moved to
+// "Ведение БГ": the three folders with their counts, a guarantee moved to
 // sending through "БГ на отправку" and taken back.
 #include "exchange/core/exd.h"
 #include "platform/clock.h"

@@ -11,6 +11,7 @@
 #include "support/when_modal.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -87,7 +88,7 @@ TEST_F(GarantEdit, ChangeAppliesTheRulesAndKeepsWhatItShows) {
 
     ui.setClipboard("1.500.000,00");
     w.pasteAmount();
-    EXPECT_EQ(shown(w.entryOf("Сумма:")), "1,500,000.00");
+    EXPECT_EQ(shown(w.entryOf("Сумма:")), "1 500 000,00");
 
     // A country code not in the list empties the name beside it.
     kit::Entry* country = w.entryOf("КодСтраны");
@@ -152,6 +153,19 @@ TEST_F(GarantEdit, DeleteShowsEverythingReadOnlyAndViewHasNoYes) {
     EXPECT_TRUE(v.buttonOf("Да")->isHidden());
     EXPECT_FALSE(v.buttonOf("Да")->isEnabled());
     EXPECT_TRUE(v.buttonOf("Выход")->isEnabled());
+}
+
+// The new guarantee opens within a 1366x768 screen: what its pages need beyond it scrolls.
+TEST_F(GarantEdit, NewGuaranteeOpensWithinTheScreen) {
+    test::ScriptedUi ui;
+    GarantEditWindow w(bg, g, 1);
+    EXPECT_EQ(fromQs(w.windowTitle()), "Гарантия Новая");
+    w.show();
+    QApplication::processEvents();
+    EXPECT_LE(w.frameGeometry().width(), kit::kScreenWidth);
+    EXPECT_LE(w.frameGeometry().height(), kit::kScreenHeight);
+    EXPECT_TRUE(w.buttonOf("Выход")->isVisibleTo(&w));
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/bg_edit_new.png"));
 }
 
 TEST_F(GarantEdit, GoodsAndStampWindowsAddChangeAndCancel) {

@@ -146,9 +146,9 @@ TEST(WorkplaceListWindows, TheAntiDropCheckShowsItsHitsAndAnExclusionEmptiesThem
     EXPECT_EQ(w.rows()->model()->rowCount(), n);
     EXPECT_EQ(fromQs(w.rows()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()),
               "Что найдено");
-    // The amount shows in roubles, not kopecks.
+    // The amount shows in roubles, not kopecks, with its decimal comma.
     const std::string sum = fromQs(w.rows()->model()->index(0, 11).data().toString());
-    EXPECT_NE(sum.find('.'), std::string::npos) << sum;
+    EXPECT_NE(sum.find(','), std::string::npos) << sum;
     w.grab().save(QString::fromStdString(test::binaryDir() + "/workplace_antidrop_hits.png"));
     w.rows()->select(1);
     // The key of the hit goes to the exclusion file; the search runs again and nothing is left.

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -286,6 +288,15 @@ TEST(WorkplaceSettingsWindow, ConnectionsGoThroughTheClientAndTheAstraLookupFill
         ASSERT_EQ(s.u.PQCONNECTIONS->records(), 2u);
         EXPECT_EQ(s.u.ID_CONNECTION, 2) << "the connection of status 2";
         EXPECT_EQ(m->rowCount(), 2);
+        // A connection's status reads as its text, not its code.
+        for (int r = 0; r < 2; ++r) {
+            const std::string code = std::to_string((*s.u.PQCONNECTIONS)[r + 1].LSTATUS);
+            const std::string shown = fromQs(m->index(r, 2).data().toString());
+            const std::map<std::string, std::string> texts{
+                {"0", "Не активно"}, {"1", "Активно"}, {"2", "По умолчанию"}, {"3", "Тестовое"}};
+            ASSERT_TRUE(texts.count(code)) << code;
+            EXPECT_EQ(shown, texts.at(code));
+        }
         list->select(1);
         change->click();
         EXPECT_EQ((*s.u.PQCONNECTIONS)[1].SZNAME.view(), "Измененный");

@@ -228,7 +228,8 @@ void XmlExchangeWindow::refill() {
     to_->refresh();
     from_->refresh();
     arh_->refresh();
-    if (QTabWidget* t = tabs()) {
+    // The window's one set of tabs (tabs() would add another every time).
+    if (QTabWidget* t = tabs_) {
         t->setTabText(1, qs(x_.caption(1)));
         t->setTabText(2, qs(x_.caption(2)));
         t->setTabText(3, qs(x_.caption(3)));

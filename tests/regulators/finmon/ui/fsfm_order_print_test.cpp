@@ -1,0 +1,161 @@
+// The sending orders of the 115-FZ files printed with their widest rows: every value of every
+// column reaches the PDF (read back by pdftotext), none is lost past the page's right edge.
+#include "../rfm349_form_fixture.h"
+#include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/report_order_sheet.h"
+#include "platform/ui/report_render.h"
+#include "regulators/finmon/fsfm_order.h"
+#include "support/test_env.h"
+
+#include <algorithm>
+
+namespace tq {
+namespace {
+
+using namespace modules::finmon;
+using test::Rfm349Form;
+
+// The PDF of the report as pdftotext reads it back (UTF-8).
+std::string printed(const report::Report& r, const sfs::path& pdf) {
+    EXPECT_TRUE(kit::savePdf(r, fs::fromPosix(pdf.string())));
+    test::RunResult t = test::run({"pdftotext", "-layout", pdf.string(), "-"});
+    EXPECT_EQ(t.exitCode, 0) << t.err;
+    return t.out;
+}
+
+// The text with every run of blanks and line ends made one blank: a value that goes on in the
+// next line is found whole.
+std::string collapsed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\r';
+        if (!blank)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+TEST_F(Rfm349Form, SendingOrdersPrintEveryColumnOfTheirWidestRows) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    const int32_t date = dateFromYmd(2026, 12, 28);
+    // Each column filled to the width it prints in.
+    Queue<tq321Row> ops;
+    tq321Row o;
+    o.NUMB_P = 12345678;
+    o.DATE_P = date;
+    o.NUM_PAY_D = 987654321;
+    o.DATE_PAY_D = dateFromYmd(2026, 12, 27);
+    o.NAMEU0 = "ООО Плательщик Длинное Имя 001";
+    o.NAMEU3 = "ООО Получатель Длинное Имя 002";
+    o.SUME = 1500000000000.25;
+    o.DOP_V = "ДОПКОД7890";
+    o.VO = "6001";
+    ops.add(o);
+    Queue<tqFz115Refuse> refusals;
+    tqFz115Refuse f;
+    f.NUMB_P = 12345678;
+    f.DATE_P = date;
+    f.LACTION = 1;
+    f.SZACTION = "Отказ операции";
+    f.PART = 11;
+    f.SZPART = "Основание отказа пункт 11 ст7";
+    f.NAMEU = "ООО Клиент Очень Длинное Имя 3";
+    f.SUM = 999999999999.99;
+    f.CURREN = "840";
+    f.DESCR = "Оплата по договору 12345 от 01";
+    f.PRIM = "Дополнительные сведения по отказу в конце строки";
+    refusals.add(f);
+    Queue<tqFz115Check> checks;
+    tqFz115Check c;
+    c.NUMB_P = 12345678;
+    c.LDATE_P = date;
+    c.ACTION = 2;
+    c.SZACTION = "Проверка завершена";
+    c.LDATE_PP = dateFromYmd(2025, 12, 26);
+    c.LDATE_TP = dateFromYmd(2026, 12, 25);
+    c.KOL11 = 1234567;
+    c.KOL12 = 7654321;
+    c.DESCR = "Описание проверки в самом конце строки отчета";
+    checks.add(c);
+
+    const struct {
+        const char* name;
+        report::Report r;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"321-P",
+         fsfmOrder321(*exd, ops, date, "28.12.2026 10:15"),
+         {"12345678", "28.12.2026", "987654321", "27.12.2026", "ООО Плательщик Длинное Имя 001",
+          "ООО Получатель Длинное Имя 002", "1500000000000.25", "ДОПКОД7890", "6001",
+          "Код вида операции", "DopV"}},
+        {"3041-U",
+         fsfmOrderRefuse(*exd, refusals, date, "28.12.2026 10:15"),
+         {"12345678", "28.12.2026", "Отказ операции", "11 Основание отказа пункт 11",
+          "ООО Клиент Очень Длинное Имя 3", "999999999999.99", "840",
+          "Оплата по договору 12345 от 01", "Дополнительные сведения по отказу в конце строки",
+          "Дополнительная информация"}},
+        {"3063-U",
+         fsfmOrderCheck(*exd, checks, date, "28.12.2026 10:15"),
+         {"12345678", "28.12.2026", "2 Проверка завершена", "26.12.2025", "25.12.2026",
+          "1234567", "7654321", "Описание проверки в самом конце строки отчета", "Описание"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_FALSE(k.r.pages.empty());
+        // Lines wider than A4 portrait turn the pages.
+        EXPECT_TRUE(k.r.landscape(0));
+        const std::string text = collapsed(printed(k.r, dir / (std::string(k.name) + ".pdf")));
+        for (const std::string& v : k.values) {
+            const std::string u = cp1251ToUtf8(v);
+            EXPECT_NE(text.find(u), std::string::npos) << u << "\n" << text;
+        }
+    }
+}
+
+// A sheet turns its pages and makes its font smaller for its widest line, the lines before it
+// laid out again; a line too wide even for the smallest font goes on in the next line. Every
+// word reaches the PDF.
+TEST(OrderSheet, LaysItsPagesOutForItsWidestLine) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    test::TempDir dir;
+    const struct {
+        std::size_t widest;
+        bool landscape;
+        int points;
+    } layouts[] = {{60, false, 10}, {81, false, 10}, {130, true, 9}, {150, true, 8},
+                   {400, true, 7}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.widest);
+        report::Report r;
+        report::OrderSheet sheet(r);
+        std::string line;
+        for (int i = 0; line.size() < l.widest; ++i)
+            line += "слово" + std::to_string(i) + " ";
+        line.resize(l.widest - 6);
+        line += " КОНЕЦ";
+        sheet.heading("Заголовок", 1000);
+        for (int i = 0; i < 70; ++i)
+            sheet.lines("Строка до " + std::to_string(i));
+        sheet.lines(line);
+        sheet.lines("Строка после");
+        EXPECT_EQ(sheet.landscape(), l.landscape);
+        EXPECT_EQ(sheet.points(), l.points);
+        ASSERT_GE(r.pages.size(), 2u);
+        for (std::size_t p = 0; p < r.pages.size(); ++p)
+            EXPECT_EQ(r.landscape(p), l.landscape) << p;
+        const std::string text = collapsed(printed(r, dir.path() / "wide.pdf"));
+        for (const char* want : {"Заголовок", "Строка до 0", "Строка до 69", "слово0 слово1",
+                                 " КОНЕЦ", "Строка после"})
+            EXPECT_NE(text.find(cp1251ToUtf8(want)), std::string::npos) << want << "\n" << text;
+        // The wide line whole, whichever lines it went on in.
+        EXPECT_NE(text.find(cp1251ToUtf8(line)), std::string::npos) << text;
+    }
+}
+
+} // namespace
+} // namespace tq
