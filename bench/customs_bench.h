@@ -266,6 +266,18 @@ void timedIntake(benchmark::State& state, cEXD& exd, const std::string& bytes, c
     tqbench::countIs(state, what, read, expected);
 }
 
+// The elements libxml2's reader meets in a windows-1251 text.
+inline int libxml2Elements(std::string_view text) {
+    xmlTextReaderPtr r =
+        xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
+    int found = 0;
+    while (r && xmlTextReaderRead(r) == 1)
+        found += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
+    if (r)
+        xmlFreeTextReader(r);
+    return found;
+}
+
 // `arj e` of `dir`/nested.arj and libxml2's reader over the texts it holds, each counted when
 // it has `elements` elements. Reports the count as `what`. One pass runs untimed first, as the
 // intake's does: both sides are timed warm.
@@ -280,16 +292,8 @@ inline void arjAndLibxml2(benchmark::State& state, const sfs::path& dir,
         if (runQuiet({"arj", "e", "-y", (dir / "nested.arj").string(), out.string() + "/"}) != 0)
             return -1;
         long read = 0;
-        for (const std::string& text : texts) {
-            xmlTextReaderPtr r =
-                xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
-            int found = 0;
-            while (r && xmlTextReaderRead(r) == 1)
-                found += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
-            if (r)
-                xmlFreeTextReader(r);
-            read += found == elements;
-        }
+        for (const std::string& text : texts)
+            read += libxml2Elements(text) == elements;
         return read;
     };
     long read = pass();
@@ -587,14 +591,7 @@ inline long peerPass(const PeerFiles& f, int elements) {
         if (!peer::decrypted(peer::readAll(e.path()), bank.get(), crypt.get(), plain) ||
             !peer::verified(plain, sign.get(), text))
             continue;
-        xmlTextReaderPtr r =
-            xmlReaderForMemory(text.data(), int(text.size()), nullptr, "windows-1251", 0);
-        int found = 0;
-        while (r && xmlTextReaderRead(r) == 1)
-            found += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT;
-        if (r)
-            xmlFreeTextReader(r);
-        read += found == elements;
+        read += libxml2Elements(text) == elements;
     }
     return read;
 }
