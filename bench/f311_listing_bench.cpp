@@ -12,9 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 
 namespace bench {
 
@@ -98,6 +103,49 @@ void BM_FindTree(benchmark::State& state) {
     tqbench::countIs(state, "files", lines, kMessages + kArchived + 1);
 }
 BENCHMARK(BM_FindTree)->Unit(benchmark::kMillisecond);
+
+// What the listing cannot leave out beside `find` of the tree: each message file looked at
+// (its size, date and stored attributes) and read whole, once, by a plain loop of system calls.
+void BM_F311Floor(benchmark::State& state) {
+    const std::string cmd = "find '" + tree().string() + "' -type f";
+    const std::string req = (tree() / "req").string();
+    std::vector<std::string> names;
+    for (int n = 0; n < kMessages; ++n)
+        names.push_back(messageName(n));
+    std::size_t lines = 0, read = 0;
+    std::string buf(1 << 16, '\0');
+    for (auto _ : state) {
+        lines = read = 0;
+        FILE* p = popen(cmd.c_str(), "r");
+        char line[4096];
+        while (fgets(line, sizeof line, p))
+            ++lines;
+        pclose(p);
+        const int dir = ::open(req.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (const std::string& n : names) {
+            struct ::stat st;
+            char attr[32];
+            if (::fstatat(dir, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            // The attribute read inside the open folder, as the listing reads it.
+            struct {
+                uint64_t value;
+                uint32_t size, flags;
+            } args{reinterpret_cast<uintptr_t>(attr), sizeof attr, 0};
+            benchmark::DoNotOptimize(::syscall(464 /* getxattrat */, dir, n.c_str(), 0,
+                                               "user.DOSATTRIB", &args, sizeof args));
+            const int fd = ::openat(dir, n.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            read += ::read(fd, buf.data(), buf.size()) == st.st_size;
+            ::close(fd);
+        }
+        ::close(dir);
+    }
+    if (tqbench::countIs(state, "files", lines, kMessages + kArchived + 1))
+        tqbench::countIs(state, "read", read, kMessages);
+}
+BENCHMARK(BM_F311Floor)->Unit(benchmark::kMillisecond);
 
 } // namespace bench
 

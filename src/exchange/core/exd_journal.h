@@ -168,6 +168,10 @@ public:
     // restored), without holding them all.
     int mForEachKVT_BySentRange(int32_t lo, int32_t hi,
                                 const std::function<void(const ZN_EXDKvt&, std::string&&)>& each);
+    // The same walk with each text as it is stored (escaped, see mUnescapeKVTTextTo), valid
+    // only during the call: for a reader that copies the texts it keeps.
+    int mForEachKVT_BySentRangeStored(
+        int32_t lo, int32_t hi, const std::function<void(const ZN_EXDKvt&, std::string_view)>& each);
 
     // ---- Group files and additional fields ---------------------------------------------------
     int32_t mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,

@@ -248,6 +248,15 @@ int ExdJournal::mFill_qKVT_BySentRange(int32_t lo, int32_t hi, std::size_t textS
 
 int ExdJournal::mForEachKVT_BySentRange(
     int32_t lo, int32_t hi, const std::function<void(const ZN_EXDKvt&, std::string&&)>& each) {
+    return mForEachKVT_BySentRangeStored(lo, hi, [&](const ZN_EXDKvt& r, std::string_view stored) {
+        std::string t(stored.size(), '\0');
+        mUnescapeKVTTextTo(stored, t.data());
+        each(r, std::move(t));
+    });
+}
+
+int ExdJournal::mForEachKVT_BySentRangeStored(
+    int32_t lo, int32_t hi, const std::function<void(const ZN_EXDKvt&, std::string_view)>& each) {
     if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     JournalLock lock(*this);
@@ -260,11 +269,30 @@ int ExdJournal::mForEachKVT_BySentRange(
     while (f->next(&r) == Ok && r.ID_Sent <= hi) {
         if (r.ID_Sent < lo)
             continue;
-        std::string t = f->memo();
-        mUnescapeKVTText(t);
-        each(r, std::move(t));
+        each(r, f->memo());
     }
     return 0;
+}
+
+void mUnescapeKVTTextTo(std::string_view stored, char* out) {
+    const std::size_t n = stored.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Plain stretches go across whole; only a "||" pair is rewritten.
+        const void* bar = std::memchr(stored.data() + i, '|', n - i);
+        const std::size_t at = bar ? std::size_t(static_cast<const char*>(bar) - stored.data()) : n;
+        std::memcpy(out + i, stored.data() + i, at - i);
+        i = at;
+        if (i == n)
+            break;
+        if (i + 1 < n && stored[i + 1] == '|') {
+            out[i] = '\r';
+            out[i + 1] = '\n';
+            i += 2;
+        } else {
+            out[i++] = '|';
+        }
+    }
 }
 
 int mUnescapeKVTText(std::string& text) {

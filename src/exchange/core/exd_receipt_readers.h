@@ -38,6 +38,9 @@ int mFreeGroupQueue(tqKvtTuArh& g);
 // Receipt texts as stored: the escapes of a stored text undone in place, and the marked
 // "name=value" entries of a text.
 int mUnescapeKVTText(std::string& text);
+// The same escapes undone while the stored text is copied to `out` (room for its size; the
+// text does not change its length).
+void mUnescapeKVTTextTo(std::string_view stored, char* out);
 int mParseMarkedValues(std::string_view text, Queue<tqMarkedValue>& q);
 
 } // namespace tq

@@ -751,7 +751,12 @@ int IsamFile::step(bool forward, void* rec) {
         if (rc == SQLITE_ROW) {
             readRow(stream_, rec);
             posRow_ = current_;
-            std::memcpy(posRec_.data(), rec, posRec_.size());
+            // A walk picks up again from the key's values alone (bindKey): only they are kept.
+            for (int ci : k.cols) {
+                const Col& c = cols_[ci];
+                std::memcpy(posRec_.data() + c.cppOffset, static_cast<const char*>(rec) + c.cppOffset,
+                            c.f->cppElemSize);
+            }
             return fail(Ok);
         }
         endStream();

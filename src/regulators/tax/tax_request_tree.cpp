@@ -4,6 +4,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_queues.h"
+#include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
@@ -343,6 +344,15 @@ std::string_view cExd440PRequestTree::Store::keep(std::string_view text) {
     return {p, text.size()};
 }
 
+std::string_view cExd440PRequestTree::Store::keepStored(std::string_view stored) {
+    if (stored.empty())
+        return std::string_view("", 0);
+    char* p = room(stored.size() + 1, 1);
+    mUnescapeKVTTextTo(stored, p);
+    p[stored.size()] = 0;
+    return {p, stored.size()};
+}
+
 void cExd440PRequestTree::Store::clear() {
     next_ = 0;
     at_ = nullptr;
@@ -397,8 +407,8 @@ void cExd440PRequestTree::readSent() {
         byId.emplace_back(sent_[i]->ID, uint32_t(i));
     std::sort(byId.begin(), byId.end());
     std::size_t at = 0;
-    exd_.journal().mForEachKVT_BySentRange(
-        byId.front().first, byId.back().first, [&](const ZN_EXDKvt& k, std::string&& text) {
+    exd_.journal().mForEachKVT_BySentRangeStored(
+        byId.front().first, byId.back().first, [&](const ZN_EXDKvt& k, std::string_view stored) {
             const int slot = textSlot(k.lTypeKVT);
             if (slot < 0)
                 return;
@@ -409,10 +419,12 @@ void cExd440PRequestTree::readSent() {
             const Tax440TreeStored*& mine = sent_[byId[at].second]->texts[slot];
             if (mine)
                 return;
-            // Copied into the store: the journal's buffer serves the next text.
+            // Copied into the store (its escapes undone on the way): the journal's buffer serves
+            // the next text. Texts of records not in the period, or not the first of their
+            // kind, are never copied.
             Tax440TreeStored& kept = *store_.make<Tax440TreeStored>(1);
             kept.name = keep(trimRight(k.szKVT.view())).data();
-            kept.text = keep(text);
+            kept.text = store_.keepStored(stored);
             mine = &kept;
         });
     // The key order: the key after its first two characters, then those two ("_" as "0").

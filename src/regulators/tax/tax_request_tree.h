@@ -264,6 +264,8 @@ private:
     public:
         // The text with a NUL after it; an empty text is "".
         std::string_view keep(std::string_view text);
+        // A journal text as it is stored, kept with its escapes undone (in the one copy).
+        std::string_view keepStored(std::string_view stored);
         // Room for `n` records, each made empty.
         template <class T> T* make(std::size_t n) {
             static_assert(std::is_trivially_destructible_v<T>, "the store never destroys");

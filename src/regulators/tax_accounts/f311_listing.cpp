@@ -15,11 +15,15 @@
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 
 namespace tq::modules::tax_accounts {
 
 namespace {
+
+// Name lengths told apart by the archive walk; longer names share the last.
+constexpr std::size_t kNameLengths = 512;
 
 std::string f311Number(int32_t n, int width) {
     char b[16];
@@ -100,12 +104,19 @@ void cF311Listing::markArchived(std::string_view inputFolder) {
     // One walk of the archive tree, each name asked of the set of the listed names (no set of
     // the whole archive is built). The input folder is never its own archive (an empty archive
     // setting walks the working folder, which may hold it). Symbolic links are not followed.
+    // A name of a length no listed name has is not looked up (nor upper-cased): most of an
+    // archive is other files.
     struct Walk {
         const std::unordered_set<std::string>& listed;
         std::unordered_set<std::string>& found;
         std::string key;
-    } walk{listed_, archived_, {}};
+        std::bitset<kNameLengths> lengths;
+    } walk{listed_, archived_, {}, {}};
     archived_.clear();
+    if (listed_.empty())
+        return;
+    for (const std::string& n : listed_)
+        walk.lengths.set(std::min(n.size(), kNameLengths - 1));
     const std::string root =
         archiveRoot.empty() ? std::string(".") : fs::withoutBackslash(archiveRoot);
     // An archive folder not made yet holds nothing.
@@ -113,6 +124,8 @@ void cF311Listing::markArchived(std::string_view inputFolder) {
         root, fs::withoutBackslash(inputFolder),
         [](std::string_view name, void* context) {
             Walk& w = *static_cast<Walk*>(context);
+            if (!w.lengths.test(std::min(name.size(), kNameLengths - 1)))
+                return;
             w.key.resize(name.size());
             for (std::size_t i = 0; i < name.size(); ++i)
                 w.key[i] = char(cp1251Upper(static_cast<unsigned char>(name[i])));

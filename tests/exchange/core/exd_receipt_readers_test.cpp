@@ -167,6 +167,21 @@ TEST(MarkedValues, UnescapeTurnsPairsIntoLineEnds) {
     EXPECT_EQ(t, "a\r\nb\r\n|c|");
 }
 
+// Undone while copied, a stored text reads as undone in place, whatever its bars.
+TEST(MarkedValues, UnescapeWhileCopyingMatchesUnescapeInPlace) {
+    for (const std::string stored :
+         {std::string(), std::string("|"), std::string("||"), std::string("|||"),
+          std::string("||||"), std::string("a||b|||c|"), std::string("|x||y|"),
+          std::string("no bars at all"), std::string("end||"), std::string("\0||\0", 4),
+          std::string(300, '|') + "tail" + std::string(5, '|')}) {
+        std::string inPlace = stored;
+        mUnescapeKVTText(inPlace);
+        std::string copied(stored.size(), '#');
+        mUnescapeKVTTextTo(stored, copied.data());
+        EXPECT_EQ(copied, inPlace) << stored;
+    }
+}
+
 using ReceiptRange = JournalFixture;
 
 TEST_F(ReceiptRange, FillsTheReceiptsOfSentRecordsInRange) {

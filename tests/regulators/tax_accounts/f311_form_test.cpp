@@ -14,6 +14,8 @@
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "support/scripted_ui.h"
 
+#include <map>
+
 namespace tq {
 namespace {
 
@@ -164,6 +166,32 @@ TEST_F(AccountsForm, AWaitingTransportFileStopsTheRunBeforeAnythingChanges) {
             warned = r.SZERROR.find("Файл уже был обработан") == 0;
         }
     EXPECT_TRUE(warned);
+}
+
+// A name in Russian letters is one byte a letter to the listing and two on disk: the day's
+// archive is searched by the listing's name, in any case, and other names (of a listed name's
+// length, or of its length on disk) mark nothing.
+TEST_F(AccountsForm, AnArchivedFileWithARussianNameIsFoundInTheArchive) {
+    const std::string body = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл><Документ>"
+                             "<СвСчет НомСч=\"40702810000000001001\"/></Документ></Файл>";
+    test::writeFile(dir / "req" / sfs::path(u8"Счет_1.xml"), body);
+    test::writeFile(dir / "req" / sfs::path(u8"Счет_2.xml"), body);
+    test::writeFile(dir / "req" / "S_1.xml", body);
+    const sfs::path day = dir / "arh/2024/03/01/old";
+    sfs::create_directories(day);
+    test::writeFile(day / sfs::path(u8"СЧЕТ_1.XML"), "");
+    test::writeFile(day / sfs::path(u8"Счет_3.xml"), ""); // a listed name's length, not listed
+    test::writeFile(day / "SCHET_2.XY.xml", ""); // as many bytes as Счет_2.xml on disk
+    test::writeFile(day / "S_12.xml", "");
+    test::ScriptedUi ui;
+    auto m = model();
+    std::map<std::string, bool> marked;
+    for (const tq311Row& r : m->list().rows)
+        if (!r.group)
+            marked[r.SZSTR] = r.M == "*";
+    const std::map<std::string, bool> expected{
+        {"Счет_1.xml", false}, {"Счет_2.xml", true}, {"S_1.xml", true}};
+    EXPECT_EQ(marked, expected);
 }
 
 TEST_F(AccountsForm, OrderShowsTheMessageOutlineBelowItsFileElement) {
