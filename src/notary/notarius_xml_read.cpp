@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <set>
 
 namespace tq {
 
@@ -19,6 +20,9 @@ public:
     struct Item {
         std::string_view name;
         std::function<void()> read;
+        // A value the format allows once in its element: a second one makes the document
+        // ambiguous.
+        bool once = false;
     };
 
     explicit Reader(const tqXML& q) : q_(q) {}
@@ -29,6 +33,7 @@ public:
         const int depth = start(name);
         if (depth < 0)
             return depth;
+        std::set<const Item*> seen;
         for (;;) {
             if (!q_.has(pos + 1))
                 return 0;
@@ -46,6 +51,8 @@ public:
                 say(std::string(name) + " Тэг не обрабатывается " + std::string(q_.name(pos)));
                 return 0;
             }
+            if (hit->once && !seen.insert(hit).second && damage.empty())
+                damage = "Тэг " + std::string(name) + "/" + std::string(child) + " повторён";
             hit->read();
         }
     }
@@ -85,10 +92,10 @@ public:
     bool defaultNamespace() const { return q_.prefix(pos).empty() && q_.name(pos) == "xmlns"; }
 
     template <std::size_t N> Item text(std::string_view name, cstring<N>& field) {
-        return {name, [this, &field] { take(field); }};
+        return {name, [this, &field] { take(field); }, true};
     }
     template <std::size_t N> Item decoded(std::string_view name, cstring<N>& field) {
-        return {name, [this, &field] { field = cXML::decodeEntities(value(N)); }};
+        return {name, [this, &field] { field = cXML::decodeEntities(value(N)); }, true};
     }
     template <std::size_t N> void take(cstring<N>& field) { field = value(N); }
     // Fields wider than 255 take the whole text, the others its first 254 characters.
@@ -100,6 +107,8 @@ public:
     static void say(const std::string& text) { message("", text); }
 
     std::size_t pos = 1;
+    // Why the document cannot be taken (empty when it can).
+    std::string damage;
 
 private:
     const tqXML& q_;
@@ -394,7 +403,7 @@ void certificate(Reader& r, gRegistrationCertificate& c) {
 }
 
 // The document below the start entry: declaration, comments and the root.
-int loadNotary(const tqXML& q, std::size_t start, gNotary& rec) {
+int loadNotary(const tqXML& q, std::size_t start, gNotary& rec, std::string& damage) {
     cNotarius::mResetNotary(rec);
     if (!q.has(start))
         return -1;
@@ -419,9 +428,11 @@ int loadNotary(const tqXML& q, std::size_t start, gNotary& rec) {
             certificate(r, rec.GREGISTRATIONCERTIFICATE);
         } else {
             Reader::say("mNotariat_Load_gNotary: Тэг не обрабатывается " + std::string(name));
+            damage = r.damage;
             return 0;
         }
     }
+    damage = r.damage;
     return 0;
 }
 
@@ -429,14 +440,29 @@ int loadNotary(const tqXML& q, std::size_t start, gNotary& rec) {
 
 int cNotarius::mBuff2gNotary(std::string_view text, gNotary& rec) {
     mInit();
-    if (std::size_t z = text.find('\0'); z != std::string_view::npos)
+    cNotarius::mResetNotary(rec);
+    // The text ends at its first zero byte; one followed by anything but zeros is damage.
+    if (std::size_t z = text.find('\0'); z != std::string_view::npos) {
+        if (text.find_first_not_of('\0', z) != std::string_view::npos)
+            return -1;
         text = text.substr(0, z);
+    }
     tqXML q;
     PCXML->SZENCODING = "utf-8";
     PCXML->FXML = 1;
-    PCXML->mBuff2XML(q, "Notary", text, "");
-    int rc = notary_read::loadNotary(q, 2, rec);
+    PCXML->FSTRICT = 1; // received: well-formed or refused
+    if (PCXML->mBuff2XML(q, "Notary", text, "") < 0) {
+        // A document read in part is none: the record stays empty.
+        PCXML->mFreeQueue(q);
+        return -1;
+    }
+    std::string damage;
+    int rc = notary_read::loadNotary(q, 2, rec, damage);
     PCXML->mFreeQueue(q);
+    if (!damage.empty()) {
+        cNotarius::mResetNotary(rec);
+        return -1;
+    }
     return rc;
 }
 

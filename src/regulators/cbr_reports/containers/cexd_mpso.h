@@ -93,8 +93,13 @@ public:
                                   std::string_view dateTime);
 
     // ---- Reading transport files ---------------------------------------------------------------
+    // A file is read whole or not at all: 0 read (the kind in LTYPEDOC, kDocNone for a text of
+    // no known kind); -1 for a text that is not well-formed XML or gives a field its format
+    // allows once twice, with LTYPEDOC kDocNone, nothing kept and refusal() saying why.
     int mFile2TransportDoc(std::string_view path, gTransportDoc& doc);
     int mBuff2TransportDoc(std::string_view text, std::string_view source, gTransportDoc& doc);
+    // Why the last read refused its text (empty when it did not).
+    const std::string& refusal() const { return refusal_; }
     int mFreeTransportDoc(gTransportDoc& doc);
     // Reads a received file and shows it in the viewer of its kind; nothing for another kind.
     int mViewTransportFile(std::string_view path);
@@ -102,8 +107,10 @@ public:
     // The readers the receipt processing calls at the entry of a notice: 0, -1 no entry there.
     int mXML_gIES1(gIES1& g, const tqXML& q, std::size_t& pos);
     int mXML_gIES2(gIES2& g, const tqXML& q, std::size_t& pos);
+
     // The identifier of the message an envelope receipt answers (lower case, no "guid:"); -1
-    // when its acknowledgement is negative (the envelope was shown).
+    // when its acknowledgement is negative (the envelope was shown) or the file cannot be read
+    // whole.
     int mCheckEnvelopeReceipt(std::string_view path, std::string& messageId);
     // yyyy-mm-ddThh:mm:ss as the fourteen digits yyyymmddhhmmss.
     static int mDateTime2Digits(std::string_view text, std::string& out);
@@ -146,6 +153,7 @@ private:
     bool copyExt(std::string_view from, std::string_view to);
     int encryptData(std::string data, std::string_view path, std::string& base64);
     int signAndEncrypt(std::string_view path, std::string& signature, std::string& base64);
+    std::string refusal_;
 };
 
 } // namespace tq::modules::cbr_reports

@@ -321,7 +321,12 @@ int readXdoc(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
         ++pos;
         const std::string_view name = trimRight(q.name(pos));
         if (q.kind(pos) == XmlKind::CData) {
-            if (const std::string_view v = q[pos].value(); !v.empty())
+            // A long section of the kept text is read from its place there, as it stands.
+            const tqXMLEntry e = q[pos];
+            const std::string_view source = w.source();
+            if (!e.PTR() && e.POS1() > 0 && e.POS2() >= e.POS1() && e.POS2() <= source.size())
+                c.GXDOC = std::string(source.substr(e.POS1() - 1, e.POS2() - e.POS1() + 1));
+            else if (const std::string_view v = e.value(); !v.empty())
                 c.GXDOC = std::string(v);
         } else {
             w.unknown(name, "mXML_gES");
@@ -411,18 +416,31 @@ bool cEXD_MPSO::readText(std::string_view path, std::string& text) {
 
 int cEXD_MPSO::mFile2TransportDoc(std::string_view path, gTransportDoc& doc) {
     std::string text;
-    if (!readText(path, text))
-        return 0;
+    doc.LTYPEDOC = kDocNone;
+    if (!readText(path, text)) {
+        refusal_ = "файл не прочитан";
+        return -1;
+    }
     return mBuff2TransportDoc(text, path, doc);
 }
 
 int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source,
                                   gTransportDoc& doc) {
     mInit();
+    doc.LTYPEDOC = kDocNone;
+    refusal_.clear();
     // Long texts are taken from their place in the text, not copied by the parse first.
     cXML x;
+    x.FSTRICT = 1; // received: well-formed or refused
     tqXML q;
-    x.mBuff2XML(q, source, text, source);
+    if (x.mBuff2XMLKept(q, source, text, source) < 0) {
+        // A file read in part is none: its kind stays unknown to every caller.
+        refusal_ = x.PQXMLERROR && x.PQXMLERROR->records() > 0
+                       ? x.PQXMLERROR->get(1)->DESC.str()
+                       : std::string("документ не разобран");
+        x.mFreeQueue(q);
+        return -1;
+    }
     tagwalk::Walk w = TkReading::walk(*this);
     std::size_t declared = q.find("encoding");
     std::string encoding(declared ? trimRight(q[declared].DATA()) : std::string_view());
@@ -453,6 +471,13 @@ int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source
         }
     }
     x.mFreeQueue(q);
+    if (!w.damage().empty()) {
+        refusal_ = w.damage();
+        mFreeTransportDoc(doc);
+        doc = gTransportDoc{};
+        doc.LTYPEDOC = kDocNone;
+        return -1;
+    }
     return 0;
 }
 
@@ -490,8 +515,8 @@ int cEXD_MPSO::mXML_gIES2(gIES2& g, const tqXML& q, std::size_t& pos) {
 int cEXD_MPSO::mCheckEnvelopeReceipt(std::string_view path, std::string& messageId) {
     messageId.clear();
     gTransportDoc doc;
-    mFile2TransportDoc(path, doc);
-    int rc = 0;
+    // A file that cannot be read whole is no positive acknowledgement.
+    int rc = mFile2TransportDoc(path, doc) < 0 ? -1 : 0;
     if (doc.LTYPEDOC == kDocEnvelope) {
         const gEnvelope& e = doc.GENVELOPE;
         messageId = e.GHEADER.GMESSAGEINFO.SZMESSAGEID.str();

@@ -47,15 +47,22 @@ bool threeNumbers(std::string_view text, int (&n)[3]) {
     return found == 3;
 }
 
-// Walks the children of the root named `root` and stores those the table names.
-void readChildren(std::string_view text, std::string_view root, const Fields& fields,
-                  const std::function<void(std::string_view name)>& stored) {
+// Walks the children of the root named `root` and stores those the table names: 0, or -1 for a
+// text that cannot be read whole (not well-formed XML, a zero byte, a child named twice).
+int readChildren(std::string_view text, std::string_view root, const Fields& fields,
+                 const std::function<void(std::string_view name)>& stored) {
+    if (text.find('\0') != std::string_view::npos)
+        return -1;
     cXML xml;
     xml.mInit();
+    xml.FSTRICT = 1; // received: well-formed or refused
     xml.FXML = 1;
     tqXML q;
     // The queue's own root entry carries a name no message uses.
-    xml.mBuff2XML(q, "ESDT_TEXT", text, "");
+    if (xml.mBuff2XML(q, "ESDT_TEXT", text, "") < 0) {
+        xml.mFreeQueue(q);
+        return -1;
+    }
     std::size_t pos = 1;
     int childDepth = -1;
     for (; q.has(pos); ++pos) {
@@ -67,8 +74,10 @@ void readChildren(std::string_view text, std::string_view root, const Fields& fi
     }
     if (childDepth < 0) {
         xml.mFreeQueue(q);
-        return;
+        return 0;
     }
+    // Every value stands once in a message.
+    std::vector<bool> seen(fields.size());
     for (++pos; q.has(pos); ++pos) {
         tqXMLEntry e = q[pos];
         // The root's subtree ends at the first entry not below it.
@@ -77,15 +86,21 @@ void readChildren(std::string_view text, std::string_view root, const Fields& fi
         if (e.level() != childDepth || !e.isElement())
             continue;
         const std::string_view name = e.STR();
-        for (const auto& [field, store] : fields)
-            if (field == name) {
-                store(e.value());
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            if (fields[k].first == name) {
+                if (seen[k]) {
+                    xml.mFreeQueue(q);
+                    return -1;
+                }
+                seen[k] = true;
+                fields[k].second(e.value());
                 if (stored)
                     stored(name);
                 break;
             }
     }
     xml.mFreeQueue(q);
+    return 0;
 }
 
 std::string twoDigits(int v) {
@@ -188,12 +203,17 @@ int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g, Es
         {"OPER", into(g.OPER)},
         {"TEL_OPER", into(g.TEL_OPER)},
     };
-    readChildren(text, "ESDT_BNK", fields, [&g](std::string_view name) {
+    const int rc = readChildren(text, "ESDT_BNK", fields, [&g](std::string_view name) {
         if (name == "D_ESDT")
             g.LDATE = esdtDate(g.D_ESDT.view());
         else if (name == "TIME_ESDT")
             g.LTIME = esdtTime(g.TIME_ESDT.view());
     });
+    if (rc < 0) {
+        // A message read in part is none: nothing of it is kept, and no receipt is made on it.
+        g = GFTS_GTD_DT();
+        return -1;
+    }
     g.SZFN_KVT = esdtReceiptName(g.NFILE_ESDT.view());
     g.SZBUFF_KVT = esdtReceiptText(exd, g, text.size(), verdict);
     return 0;
@@ -215,7 +235,7 @@ int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g) {
         {"OPER", into(g.OPER)},
         {"TEL_OPER", into(g.TEL_OPER)},
     };
-    readChildren(text, "KVIT_ESDT_BNK", fields, [&g](std::string_view name) {
+    const int rc = readChildren(text, "KVIT_ESDT_BNK", fields, [&g](std::string_view name) {
         if (name == "D_ESDT")
             g.LDATE = esdtDate(g.D_ESDT.view());
         else if (name == "T_ESDT")
@@ -225,6 +245,10 @@ int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g) {
         else if (name == "TIME_KVIT_ESDT_BNK")
             g.LTIMEBANK = esdtTime(g.TIME_KVIT_ESDT_BNK.view());
     });
+    if (rc < 0) {
+        g = GKVIT_ESDT_BNK();
+        return -1;
+    }
     return 0;
 }
 

@@ -74,10 +74,12 @@ TQ_RECORD(GKVIT_ESDT_BNK, TQ_FIELD(N_ESDT), TQ_FIELD(D_ESDT), TQ_FIELD(T_ESDT),
 enum class EsdtVerdict { Accepted, Refused };
 
 // Reads the message into `g` (cleared first) and builds the bank's receipt on it in SZFN_KVT
-// and SZBUFF_KVT. 0.
+// and SZBUFF_KVT. 0; -1 for a text that cannot be read whole (not well-formed XML, a zero byte,
+// a value given twice): `g` is left cleared and no receipt is made.
 int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g,
                       EsdtVerdict verdict = EsdtVerdict::Accepted);
-// Reads a receipt into `g` (cleared first). 0.
+// Reads a receipt into `g` (cleared first). 0; -1, `g` left cleared, for a text that cannot be
+// read whole, as above.
 int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g);
 
 struct tqEsdtKvit;
