@@ -1794,6 +1794,20 @@ int XmlScan::comment(int d, std::size_t& i) {
         i = n_;
         return openConstruct(d, start, "\"<!\" без \"-->\"");
     }
+    if (strict_) {
+        // A comment holds no "--" and does not end in "-" before its "-->".
+        const std::size_t close = rest.find("-->", 2);
+        const std::string_view body =
+            close == std::string_view::npos ? std::string_view() : rest.substr(2, close - 2);
+        if (close == std::string_view::npos || body.find("--") != std::string_view::npos ||
+            (!body.empty() && body.back() == '-')) {
+            const std::size_t at = i - 2;
+            return refuse(d + 1, cXML::kErrForbidden,
+                          "Комментарий не по правилам XML, позиция " +
+                              num(static_cast<long long>(at) + 1),
+                          i);
+        }
+    }
     char buf[kComment];
     std::size_t len = 0;
     for (std::size_t k = 0; k < end; ++k) {

@@ -740,7 +740,7 @@ TEST(XmlParse, EncodingComesFromTheOwnerForEveryParse) {
     cXML x;
     x.mInit();
     // The declaration converts the document that makes it, itself included.
-    EXPECT_EQ(parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xD0\x90\">\xD0\xAF</a>", &x),
+    EXPECT_EQ(parse("<?xml encoding=\"UTF-8\"?><a b=\"\xD0\x90\">\xD0\xAF</a>", &x),
               "3 - xml= | 4 - encoding=UTF-8 | 3 E a=Я | 4 - b=А");
     // ... and not the next one: its CP1251 bytes stay as they are.
     EXPECT_EQ(parse("<a>\xDF\xC0</a>", &x), "3 E a=ЯА");
@@ -754,12 +754,12 @@ TEST(XmlParse, EncodingComesFromTheOwnerForEveryParse) {
               "3 E ИМЯ=а");
     EXPECT_EQ(parse("<a>\xD0\xB0</a>", &x), "3 E a=а");
     // A document may still say otherwise for itself.
-    EXPECT_EQ(parse("<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>\xE0</a>", &x),
+    EXPECT_EQ(parse("<?xml encoding=\"windows-1251\"?><a>\xE0</a>", &x),
               "3 - xml= | 4 - encoding=windows-1251 | 3 E a=а");
     // FSKIPENCODING ignores the declaration.
     x.SZENCODING = "";
     x.FSKIPENCODING = 1;
-    EXPECT_EQ(parse("<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xE0</a>", &x),
+    EXPECT_EQ(parse("<?xml encoding=\"utf-8\"?><a>\xE0</a>", &x),
               "3 - xml= | 4 - encoding=utf-8 | 3 E a=а");
     // Comments and CDATA are never converted.
     x.FSKIPENCODING = 0;

@@ -178,9 +178,10 @@ TEST(Text365, ToolReadsADosFile) {
     EXPECT_NE(out.out.find(test::utf8(u8"Ошибка\t365P ZNO. Не понят")), std::string::npos);
 }
 
-// A text is read whole or not at all: cut inside an account number, inside the service part or
-// before its "===" line, or holding a zero byte, it leaves the record empty with -1 and the
-// reason in the messages, and fns-read fails on it.
+// A file as received is read whole or not at all: cut inside an account number, inside the
+// service part or before its "===" line, or holding a zero byte, it leaves the record empty
+// with -1 and the reason in the messages, and fns-read fails on it. A text kept cut to a field
+// reads as far as it goes; a zero byte fails any read.
 TEST(Text365, CutOrDamagedTextsAreRefusedWhole) {
     const std::string whole = dos365(kRequest);
     G365PGN g;
@@ -198,7 +199,7 @@ TEST(Text365, CutOrDamagedTextsAreRefusedWhole) {
     test::TempDir dir;
     for (const auto& [name, text] : cases) {
         log.clear();
-        EXPECT_EQ(m365P_Buff2gN(text, g, &log), -1) << name;
+        EXPECT_EQ(m365P_Buff2gN(text, g, &log, true), -1) << name;
         EXPECT_TRUE(g.GOFFICE.TYPEINF.empty()) << name;
         EXPECT_TRUE(g.GZNO.NOMZAPR.empty()) << name;
         EXPECT_TRUE(g.GZNO.AG365P_LISTACC.empty()) << name;
@@ -207,8 +208,9 @@ TEST(Text365, CutOrDamagedTextsAreRefusedWhole) {
         G365POffice office;
         G365PBV header;
         std::vector<Q365P_BV_VIP> rows(1);
-        EXPECT_EQ(m365P_Buff2qBV(text, office, header, rows), -1) << name;
-        EXPECT_TRUE(rows.empty()) << name;
+        const bool nul = text.find('\0') != std::string::npos;
+        EXPECT_EQ(m365P_Buff2qBV(text, office, header, rows), nul ? -1 : 0) << name;
+        EXPECT_EQ(m365P_Buff2gN(text, g, &log), nul ? -1 : 0) << name;
         test::writeFile(dir / "ZNO.TXT", cp1251ToCp866(text));
         const auto r = test::tqtool({"fns-read", (dir / "ZNO.TXT").string()});
         EXPECT_NE(r.exitCode, 0) << name;

@@ -457,12 +457,12 @@ TEST(Fns440Read, UsualDeclarationReadsAsOneLeftToTheParse) {
         }
     }
     // A UTF-8 mark after the declaration is not the text's own mark: left to the parse, which
-    // reads it as bytes before the root.
+    // finds it as text before the root and refuses the document.
     const std::string marked =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\xEF\xBB\xBF" + bodies[3];
     const Read read = readText(marked);
-    EXPECT_EQ(read.rc, 0);
-    EXPECT_TRUE(read.g == readText(bodies[3]).g);
+    EXPECT_LT(read.rc, 0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(read.g.doc));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ int fnsRead365(const std::string& dos) {
     const std::string text = tq::cp866ToCp1251(dos);
     G365PGN g;
     std::vector<std::string> messages;
-    if (m365P_Buff2gN(text, g, &messages) < 0) {
+    if (m365P_Buff2gN(text, g, &messages, true) < 0) {
         // A text read in part is no document: nothing of it is shown.
         std::fprintf(stderr, "damaged text: %s\n",
                      tq::cp1251ToUtf8(messages.empty() ? std::string() : messages.back()).c_str());
