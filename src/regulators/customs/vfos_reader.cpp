@@ -56,6 +56,17 @@ public:
         return 0;
     }
 
+    // How many entries named `name` stand one level below the element at the position.
+    std::size_t children(std::string_view name) const {
+        if (!q_.has(pos))
+            return 0;
+        const int depth = q_.level(pos);
+        std::size_t n = 0;
+        for (std::size_t p = pos + 1; q_.has(p) && q_.level(p) > depth; ++p)
+            n += q_.level(p) == depth + 1 && q_.name(p) == name;
+        return n;
+    }
+
     template <class Field> Child text(std::string_view name, Field& field) {
         return {name, [this, &field] { field = value(Field::capacity); }, true};
     }
@@ -170,6 +181,8 @@ void readSvedINBOUL(VfosWalk& w, gVFOS_SVEDINBOUL& g) {
 }
 
 void readInfChastj(VfosWalk& w, gVFOS_INFCHASTJ& g) {
+    // The list is sized once to the violations the part holds, not grown by doubling.
+    const std::size_t held = w.children("СведВыявНаруш");
     w.element("ИнфЧасть",
               {w.text("ТипКлиента", g.SZVFOS_TIPKLIENTA),
                w.text("ПризнакКлиента", g.SZVFOS_PRIZNAKKLIENTA),
@@ -182,9 +195,11 @@ void readInfChastj(VfosWalk& w, gVFOS_INFCHASTJ& g) {
                     readSvedVyjavNarush(w, v);
                     if (v.SZVFOS_NOMERZAPISI.empty())
                         return;
-                    if (!g.PQVFOS_SVEDVYJAVNARUSH)
+                    if (!g.PQVFOS_SVEDVYJAVNARUSH) {
                         g.PQVFOS_SVEDVYJAVNARUSH =
                             std::make_unique<std::vector<gVFOS_SVEDVYJAVNARUSH>>();
+                        g.PQVFOS_SVEDVYJAVNARUSH->reserve(held);
+                    }
                     g.PQVFOS_SVEDVYJAVNARUSH->push_back(std::move(v));
                 }}});
 }
