@@ -142,7 +142,7 @@ int cXML::buff2XML(tqXML& q, std::string_view root, std::string_view text,
             mTrace("mBuff2XML, Вызов mXML_FindNextTag");
         }
         std::size_t i = 0;
-        r = findNextTag(q, text, 2, i);
+        r = findNextTag(q, text, 2, i, true);
     } catch (const std::bad_alloc&) {
         r = noMemory();
     }
@@ -240,7 +240,7 @@ int cXML::parseFile(tqXML& q, std::string_view fileName, std::string_view buf, c
             outer(qq, from, to);
         });
     std::size_t i = 0;
-    const int r = findNextTag(q, buf, 2, i);
+    const int r = findNextTag(q, buf, 2, i, true);
     dropPrefix(q, q.firstKept(), q.records());
     return r;
 }

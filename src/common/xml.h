@@ -2,22 +2,27 @@
 //
 // A parse turns one document (a file, a text in memory, or every file of a list of
 // folders) into the flat tag queue `tqXML` that the message readers walk. The scan is one
-// forward pass without a tree, without validation and without entity decoding: it takes the
-// documents the exchange formats use and, on malformed input, keeps going and records what
-// it met, because a reader that stops on the first odd byte would lose a whole day's packet.
-// Two things are bounded because the input comes from outside: the nesting of elements (an
-// error entry "#error" and a clean stop) and the size of a document (2 GB, positions are
-// 32-bit). A document cut short is never read as a whole one: a text that ends inside an
-// element, an end tag or any other construct gets an error entry "#error", a line in the
-// error list and a negative result. Text after the outermost element is passed over. A
-// processing instruction ends at its "?>" wherever it stands.
+// forward pass without a tree, without validation and without entity decoding. Two things are
+// bounded because the input comes from outside: the nesting of elements (an error entry
+// "#error" and a clean stop) and the size of a document (2 GB, positions are 32-bit). A
+// document cut short is never read as a whole one: a text that ends inside an element, an end
+// tag or any other construct gets an error entry "#error", a line in the error list and a
+// negative result. A processing instruction ends at its "?>" wherever it stands.
 //
-// Owners whose documents come from systems that write well-formed XML set FSTRICT: an end
-// tag that does not name the element it closes, bytes that are not UTF-8 in a UTF-8 document,
-// a character XML 1.0 forbids (raw, or as a reference in a value or text), an attribute named
-// twice in one element or without quotes, a "<" in an attribute value and an encoding other
-// than utf-8 and windows-1251 then end the parse the same way. Without it none of this is
-// checked, and bytes that are not UTF-8 read as "?".
+// Every owner that reads documents received from outside sets FSTRICT: what is not well-formed XML
+// then ends the parse the same way, with its position in the error line - an end tag that does not
+// name the element it closes or closes none, bytes that are not UTF-8 in a UTF-8 document, a
+// character XML 1.0 forbids (raw, or as a reference in a value or text), a reference to an entity
+// XML does not define, an attribute named twice in one element or without quotes, a "<" in an
+// attribute value, a document type declaration ("<!DOCTYPE", or any "<!" that is neither a comment
+// nor a CDATA section) and an encoding other than utf-8 and windows-1251. A whole document (a file
+// or a text given to mBuff2XML) must hold exactly one element, with only blanks, comments and
+// instructions beside it: a second root, text before or after it, or no element at all end the
+// parse too. A loader that scans its own run of elements (mXML_FindNextTag) is not held to one
+// root unless it asks. A reader that gets a negative result refuses the whole document. Without
+// FSTRICT (the program's own texts, viewers that show damaged text as far as it goes) none of this
+// is checked, text after the outermost element is passed over, and bytes that are not UTF-8 read
+// as "?".
 //
 // Texts are 8-bit CP1251 inside. A document declaring encoding "utf-8" or beginning with the
 // UTF-8 mark has its names, values and texts converted; the mark before a declaration of
@@ -89,8 +94,9 @@ public:
     static constexpr int kErrEncoding = -9;
     // An end tag names another element than the one it closes (FSTRICT).
     static constexpr int kErrEndTag = -10;
-    // FSTRICT: a byte or character reference XML forbids, an attribute named twice or left
-    // without quotes, a "<" in an attribute value.
+    // FSTRICT: a byte or reference XML forbids, an attribute named twice or left without
+    // quotes, a "<" in an attribute value or outside markup, a document type declaration, a
+    // second root or text outside the root of a whole document.
     static constexpr int kErrForbidden = -11;
 
     // ---- Object ---------------------------------------------------------------------------
@@ -104,7 +110,8 @@ public:
     int mBuff2XML(tqXML& q, std::string_view root, std::string_view text,
                   std::string_view fileName);
     // The same for a text the caller keeps, unchanged, until it clears the queue: values that
-    // need no change (no conversion from UTF-8) are read from the text instead of copied.
+    // need no change (no conversion from UTF-8) are read from the text instead of copied, and a
+    // long CDATA section gets no heap copy (PTR 0; POS1, POS2 and LEN say where it stands).
     int mBuff2XMLKept(tqXML& q, std::string_view root, std::string_view text,
                       std::string_view fileName);
     // One file, read whole: root entry "Задание", file entry with LFLAG 1.
@@ -112,7 +119,9 @@ public:
     // The top-level scan, for loaders that add their own root and file entries first.
     // `index` is the number of bytes consumed (0 at the start); returns 0 or the first
     // negative result of a step.
-    int mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
+    // `document`: the text is one whole document, held to one root as a file is (see above).
+    int mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index,
+                         bool document = false);
     // Every file matching `masks` ("*.xml|*.txt") in the folders of `folders` ("a\|b\"),
     // oldest first, into one queue. Leaves the queue untouched when no file matches. Returns 0
     // or the first negative result of a file (a damaged file does not stop the others).
@@ -160,11 +169,12 @@ public:
     fs::File* HFLOG = nullptr; // the trace file "XML.log", opened through PCIO
     cstring<31> SZENCODING;    // the encoding each parse starts from ("utf-8" converts)
     int32_t FSKIPENCODING = 0; // ignore "encoding" attributes
-    int32_t FSTRICT = 0;       // end-tag names and UTF-8 bytes checked (see above)
+    int32_t FSTRICT = 0;       // well-formed XML only (see above): every reader of received input
 
 private:
     friend class XmlScan;
-    int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index);
+    int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index,
+                    bool document = false);
     // A text in memory; `keep`: the queue may read values from it (mBuff2XMLKept).
     int buff2XML(tqXML& q, std::string_view root, std::string_view text, std::string_view fileName,
                  bool keep);

@@ -412,8 +412,8 @@ bool knownEncoding(std::string_view lowered) {
 // The state of one parse.
 class XmlScan {
 public:
-    XmlScan(cXML& x, tqXML& q, std::string_view text)
-        : x_(x), q_(q), s_(text.data()), n_(text.size()) {
+    XmlScan(cXML& x, tqXML& q, std::string_view text, bool document)
+        : x_(x), q_(q), s_(text.data()), n_(text.size()), document_(document) {
         enc_ = x.SZENCODING.view();
         for (char& ch : enc_)
             ch = static_cast<char>(cp1251Lower(static_cast<unsigned char>(ch)));
@@ -542,6 +542,11 @@ private:
     std::size_t n_;
     std::string enc_;
     bool utf8_, fxml_, skipEnc_, strict_;
+    // The text is one whole document (a file or a buffer), not a loader's run of elements: with
+    // the strict switch it holds exactly one element, and nothing but blanks, comments and
+    // instructions beside it.
+    bool document_;
+    bool rootSeen_ = false;
     // The queue keeps the text: values that need no change are read from it, not copied.
     bool kept_;
     bool tracing_;
@@ -633,6 +638,11 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> attrNames_;
     // FSTRICT: the whole text holds no byte XML forbids.
     int checkBytes(int level, std::size_t& i);
+    // FSTRICT, a whole document: the bytes [from, to) outside the element are blanks.
+    int checkOutside(int level, std::size_t from, std::size_t& i);
+    // FSTRICT: what stands at i (just after "<!") is a comment or a CDATA section, never a
+    // declaration of a document type or of its entities.
+    int checkDeclaration(int level, std::size_t& i);
     // FSTRICT: a value's references are all ones XML defines.
     bool checkReferences(int level, std::string_view raw, std::size_t at, std::size_t& i);
 };
@@ -845,6 +855,7 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
         return fail_;
     if (strict_ && checkBytes(d + 1, i) < 0)
         return fail_;
+    const bool whole = strict_ && document_;
     int ret = 0;
     while (i < n_ && !stop_) {
         if (tracing()) {
@@ -852,25 +863,42 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
                   "] = " + q(num(static_cast<unsigned char>(s_[i]))) + " Len = " + num(n_));
         } else {
             const void* lt = std::memchr(s_ + i, '<', n_ - i);
-            if (!lt) {
-                i = n_;
+            const std::size_t from = i;
+            i = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - s_) : n_;
+            if (whole && checkOutside(d + 1, from, i) < 0)
+                return fail_;
+            if (!lt)
                 break;
-            }
-            i = static_cast<std::size_t>(static_cast<const char*>(lt) - s_);
         }
-        if (s_[i++] != '<')
+        if (s_[i++] != '<') {
+            if (whole && !isBlank(static_cast<unsigned char>(s_[i - 1]))) {
+                const std::size_t at = i - 1;
+                return checkOutside(d + 1, at, i);
+            }
             continue;
+        }
         if (i >= n_) {
             ret = openConstruct(d, i - 1, "\"<\"");
             break;
         }
         const char nb = s_[i];
         int r = 0;
+        if (strict_ && (nb == '<' || nb == '/' || isBlank(static_cast<unsigned char>(nb)))) {
+            // "<<", an end tag that closes nothing, a "<" that begins no name.
+            const std::size_t at = i - 1;
+            return refuse(d + 1, cXML::kErrForbidden,
+                          (nb == '/' ? "Конечный тэг без начального, позиция "
+                                     : "Символ \"<\" вне разметки, позиция ") +
+                              num(static_cast<long long>(at) + 1),
+                          i);
+        }
         if (nb == '<') {
             ++i;
             continue;
         } else if (nb == '!') {
             ++i;
+            if (strict_ && checkDeclaration(d + 1, i) < 0)
+                return fail_;
             if (i < n_ && s_[i] == '[') {
                 if (tracing())
                     trace("mXML_FindNextTag Вызов mXML_ProcessingCDATA " + num(i));
@@ -892,9 +920,20 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
             if (tracing())
                 trace("mXML_FindNextTag Возврат mXML_ProcessingInstruction  loc:ret = " + num(r));
         } else {
+            if (whole && rootSeen_) {
+                const std::size_t at = i - 1;
+                return refuse(d + 1, cXML::kErrForbidden,
+                              "Второй корневой элемент, позиция " +
+                                  num(static_cast<long long>(at) + 1),
+                              i);
+            }
+            rootSeen_ = true;
             if (tracing())
                 trace("mXML_FindNextTag Вызов mXML_NextTag " + num(i));
             r = nextTag(d, i, 0);
+            // An empty element leaves its ">" to the next scan.
+            if (r >= 0 && i < n_ && s_[i] == '>' && i > 0 && s_[i - 1] == '/')
+                ++i;
             if (tracing())
                 trace("mXML_FindNextTag Возврат mXML_NextTag  loc:ret = " + num(r));
         }
@@ -903,6 +942,8 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
             break;
         }
     }
+    if (whole && ret == 0 && !stop_ && !rootSeen_)
+        ret = refuse(d + 1, cXML::kErrOpenElement, "В документе нет ни одного элемента", i);
     if (tracing())
         trace("mXML_FindNextTag Выход ret = " + num(ret));
     return ret;
@@ -922,6 +963,8 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
     }
     if (i < n_ && s_[i] == '!') {
         ++i;
+        if (strict_ && checkDeclaration(d + 1, i) < 0)
+            return fail_;
         int r;
         if (i < n_ && s_[i] == '[') {
             if (tracing())
@@ -1253,7 +1296,9 @@ bool XmlScan::endTagMatches(std::size_t start, std::size_t end, std::string_view
     if (name.empty())
         return true;
     std::size_t k = start;
-    while (k < end && (s_[k] == '<' || s_[k] == '/'))
+    if (k < end && s_[k] == '<')
+        ++k;
+    if (k < end && s_[k] == '/')
         ++k;
     const std::size_t nameStart = k;
     while (k < end && s_[k] != '>' && !isBlank(static_cast<unsigned char>(s_[k])))
@@ -1310,6 +1355,33 @@ int XmlScan::checkBytes(int level, std::size_t& i) {
     return refuse(level, cXML::kErrForbidden,
                   "Недопустимый в XML символ " + num(static_cast<unsigned char>(s_[bad])) +
                       ", позиция " + num(static_cast<long long>(bad) + 1),
+                  i);
+}
+
+int XmlScan::checkOutside(int level, std::size_t from, std::size_t& i) {
+    for (std::size_t k = from; k < i; ++k)
+        if (!isBlank(static_cast<unsigned char>(s_[k])))
+            return refuse(level, cXML::kErrForbidden,
+                          (rootSeen_ ? "Текст после корневого элемента, позиция "
+                                     : "Текст перед корневым элементом, позиция ") +
+                              num(static_cast<long long>(k) + 1),
+                          i);
+    return 0;
+}
+
+int XmlScan::checkDeclaration(int level, std::size_t& i) {
+    const std::string_view rest(s_ + i, n_ - i);
+    // A text cut inside "<!--" or "<![CDATA[" is left to the construct's own rule.
+    const auto begins = [&](std::string_view head) {
+        return rest.substr(0, head.size()) == head.substr(0, rest.size());
+    };
+    if (begins("--") || begins("[CDATA["))
+        return 0;
+    const std::size_t at = i - 2;
+    return refuse(level, cXML::kErrForbidden,
+                  (rest.substr(0, 7) == "DOCTYPE" ? std::string("Объявление DOCTYPE не допускается")
+                                                  : std::string("Объявление \"<!\" не допускается")) +
+                      ", позиция " + num(static_cast<long long>(at) + 1),
                   i);
 }
 
@@ -1524,6 +1596,14 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
             break;
         }
     i = eq + 1;
+    if (strict_ && !inSource) {
+        // Two names, or a name and a value without its "=": no name holds a blank.
+        refuse(e + 1, cXML::kErrForbidden,
+               "Пробел в имени атрибута " + std::string(nm) + ", позиция " +
+                   num(static_cast<long long>(a) + 1),
+               i);
+        return;
+    }
     if (strict_) {
         // One value per name: which of two a reader would take is a guess.
         const std::string_view me(s_ + nameFrom, nameTo - nameFrom);
@@ -1696,7 +1776,10 @@ int XmlScan::cdata(int d, std::size_t& i) {
     if (content.size() > kLongCdata) {
         const uint32_t pos1 = static_cast<uint32_t>(first);
         const uint32_t pos2 = static_cast<uint32_t>(first + content.size() - 1);
-        q_.setHeap(pos, content); // when it cannot be had, PTR stays 0 and LEN still says
+        // A kept text holds the section already: its place is enough, and a copy of a big
+        // container's document would double what the parse costs.
+        if (!kept_)
+            q_.setHeap(pos, content); // when it cannot be had, PTR stays 0 and LEN still says
         q_.setLong(pos, pos1, pos2, static_cast<uint32_t>(content.size()));
     }
     return 0;
@@ -1710,6 +1793,20 @@ int XmlScan::comment(int d, std::size_t& i) {
         const std::size_t start = i - 2;
         i = n_;
         return openConstruct(d, start, "\"<!\" без \"-->\"");
+    }
+    if (strict_) {
+        // A comment holds no "--" and does not end in "-" before its "-->".
+        const std::size_t close = rest.find("-->", 2);
+        const std::string_view body =
+            close == std::string_view::npos ? std::string_view() : rest.substr(2, close - 2);
+        if (close == std::string_view::npos || body.find("--") != std::string_view::npos ||
+            (!body.empty() && body.back() == '-')) {
+            const std::size_t at = i - 2;
+            return refuse(d + 1, cXML::kErrForbidden,
+                          "Комментарий не по правилам XML, позиция " +
+                              num(static_cast<long long>(at) + 1),
+                          i);
+        }
     }
     char buf[kComment];
     std::size_t len = 0;
@@ -1775,6 +1872,79 @@ int XmlScan::openConstruct(int d, std::size_t start, const char* what) {
     return cXML::kErrOpenConstruct;
 }
 
+namespace {
+
+// A target of a processing instruction as XML names it: a letter, "_" or ":" first, then
+// letters, digits, "_", ":", "-" and ".".
+bool strictPiTarget(std::string_view t) {
+    if (t.empty())
+        return false;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(t[k]);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+                            c == ':' || c >= 0xC0;
+        if (!letter && (k == 0 || !((c >= '0' && c <= '9') || c == '-' || c == '.')))
+            return false;
+    }
+    return true;
+}
+
+// The content of an XML declaration after "xml", up to "?>", as XML writes it: version first,
+// then encoding, then standalone, each a blank, a name, "=" and a quoted value.
+bool xmlDeclaration(std::string_view v) {
+    std::size_t k = 0;
+    const auto blanks = [&] {
+        const std::size_t from = k;
+        while (k < v.size() && isBlank(static_cast<unsigned char>(v[k])))
+            ++k;
+        return k > from;
+    };
+    const auto pseudo = [&](std::string_view name, const auto& valid) {
+        const std::size_t back = k;
+        if (!blanks() || v.substr(k, name.size()) != name) {
+            k = back;
+            return false;
+        }
+        k += name.size();
+        blanks();
+        if (k >= v.size() || v[k] != '=') {
+            k = back;
+            return false;
+        }
+        ++k;
+        blanks();
+        if (k >= v.size() || (v[k] != '"' && v[k] != '\'')) {
+            k = back;
+            return false;
+        }
+        const std::size_t close = v.find(v[k], k + 1);
+        if (close == std::string_view::npos || !valid(v.substr(k + 1, close - k - 1))) {
+            k = back;
+            return false;
+        }
+        k = close + 1;
+        return true;
+    };
+    const auto version = [](std::string_view x) {
+        return x.size() >= 3 && x.substr(0, 2) == "1." &&
+               x.find_first_not_of("0123456789", 2) == std::string_view::npos;
+    };
+    const auto encoding = [](std::string_view x) {
+        return !x.empty() && ((x[0] >= 'A' && x[0] <= 'Z') || (x[0] >= 'a' && x[0] <= 'z')) &&
+               x.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                   "0123456789._-") == std::string_view::npos;
+    };
+    const auto standalone = [](std::string_view x) { return x == "yes" || x == "no"; };
+    if (!pseudo("version", version))
+        return false;
+    pseudo("encoding", encoding);
+    pseudo("standalone", standalone);
+    blanks();
+    return k == v.size();
+}
+
+} // namespace
+
 // With i just after "<?". The target runs to the first blank; pseudo-attributes after it are
 // read as attributes one level down, any other content up to "?>" becomes the entry's DATA.
 int XmlScan::instruction(int d, std::size_t& i) {
@@ -1787,6 +1957,18 @@ int XmlScan::instruction(int d, std::size_t& i) {
         if (len < kPiTarget)
             target[len++] = s_[i];
         ++i;
+    }
+    if (strict_) {
+        const std::string_view t(s_ + start + 2, i - start - 2);
+        if (!strictPiTarget(t) ||
+            (equalNoCase1251(t, "xml") &&
+             (t != "xml" || start != (bom_ ? 3u : 0u) || found == std::string_view::npos ||
+              !xmlDeclaration(std::string_view(s_ + i, closeAt - i)))))
+            return refuse(d + 1, cXML::kErrForbidden,
+                          (equalNoCase1251(t, "xml") ? std::string("Объявление XML не по правилам XML")
+                                                     : std::string("Недопустимая цель инструкции")) +
+                              ", позиция " + num(static_cast<long long>(start) + 1),
+                          i);
     }
     if (i == closeAt) {
         // A target ended by "?>" adds no entry; one ended by the end of the text is cut.
@@ -1833,17 +2015,179 @@ int XmlScan::instruction(int d, std::size_t& i) {
     return 0;
 }
 
+// ---- The names of a strict document ----------------------------------------------------------
+
+namespace {
+
+// Whether a CP1251 byte may begin an XML name: a Latin or Cyrillic letter, "_" or ":".
+bool strictNameStart(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0xC0)
+        return true;
+    // The letters of the upper half below 0xC0 (the other Cyrillic alphabets, Ё and ё).
+    static constexpr unsigned char kLetters[] = {0x80, 0x81, 0x83, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F,
+                                                 0x90, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA1, 0xA2,
+                                                 0xA3, 0xA5, 0xA8, 0xAA, 0xAF, 0xB2, 0xB3, 0xB4,
+                                                 0xB8, 0xBA, 0xBC, 0xBD, 0xBE, 0xBF};
+    for (unsigned char l : kLetters)
+        if (c == l)
+            return true;
+    return false;
+}
+
+bool strictName(std::string_view n) {
+    if (n.empty() || !strictNameStart(static_cast<unsigned char>(n[0])))
+        return false;
+    for (char ch : n.substr(1)) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (!strictNameStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.' && c != 0xB7)
+            return false;
+    }
+    return true;
+}
+
+// Why the entries from `from` on are no names of a well-formed document (empty when they are):
+// an element or attribute name that is no XML name.
+std::string strictNames(const tqXML& q, std::size_t from) {
+    for (std::size_t p = from; p <= q.records(); ++p) {
+        const XmlKind k = q.kind(p);
+        if (k != XmlKind::Element && k != XmlKind::Attribute && k != XmlKind::Instruction)
+            continue;
+        const std::string_view prefix = q.prefix(p), name = q.name(p);
+        const std::string whole = prefix.empty() ? std::string(name)
+                                  : name == "xmlns" && k == XmlKind::Attribute
+                                      ? "xmlns:" + std::string(prefix)
+                                      : std::string(prefix) + ":" + std::string(name);
+        if (!strictName(whole))
+            return "Недопустимое имя \"" + whole.substr(0, 64) + "\"";
+    }
+    return {};
+}
+
+// The offset of the first tag of a whole document that is not written as XML writes tags (npos
+// when none is): a begin tag is "<", a name, then attributes each after a blank (a name, "=" and
+// a quoted value, blanks around the "=" allowed), blanks, and ">" or "/>"; an end tag is "</",
+// a name, blanks and ">". Comments, instructions and CDATA sections are passed over whole; the
+// scan checks what they hold, and everything else.
+std::size_t strictTags(std::string_view t) {
+    const std::size_t n = t.size();
+    // Bytes of the upper half are taken here whatever the encoding: the names they make are
+    // judged once converted (strictNames).
+    const auto start = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+    };
+    const auto nameAt = [&](std::size_t& k) {
+        if (k >= n || !start(static_cast<unsigned char>(t[k])))
+            return false;
+        while (k < n && (start(static_cast<unsigned char>(t[k])) || (t[k] >= '0' && t[k] <= '9') ||
+                         t[k] == '-' || t[k] == '.'))
+            ++k;
+        return true;
+    };
+    const auto blanks = [&](std::size_t& k) {
+        const std::size_t from = k;
+        while (k < n && isBlank(static_cast<unsigned char>(t[k])))
+            ++k;
+        return k > from;
+    };
+    std::size_t textFrom = 0; // where the text since the last tag begins
+    for (std::size_t i = t.find('<'); i != std::string_view::npos && i < n; i = t.find('<', i)) {
+        const std::size_t at = i;
+        // Text between tags (mixed content the readers pass over) holds no stray "&" either.
+        if (const std::size_t amp = badReference(t.substr(textFrom, i - textFrom));
+            amp != std::string_view::npos)
+            return textFrom + amp;
+        const std::string_view rest = t.substr(i);
+        const auto skipTo = [&](std::string_view end) {
+            const std::size_t e = t.find(end, i);
+            return e == std::string_view::npos ? n : e + end.size();
+        };
+        if (rest.starts_with("<!--")) {
+            textFrom = i = skipTo("-->");
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            textFrom = i = skipTo("]]>");
+            continue;
+        }
+        if (rest.starts_with("<?")) {
+            textFrom = i = skipTo("?>");
+            continue;
+        }
+        std::size_t k = i + 1;
+        if (k < n && t[k] == '/') {
+            ++k;
+            if (!nameAt(k))
+                return at;
+            blanks(k);
+            if (k >= n || t[k] != '>')
+                return at;
+            textFrom = i = k + 1;
+            continue;
+        }
+        if (!nameAt(k))
+            return at;
+        while (true) {
+            const bool gap = blanks(k);
+            if (k >= n)
+                return at;
+            if (t[k] == '>') {
+                textFrom = i = k + 1;
+                break;
+            }
+            if (t[k] == '/') {
+                if (k + 1 >= n || t[k + 1] != '>')
+                    return at;
+                textFrom = i = k + 2;
+                break;
+            }
+            if (!gap || !nameAt(k))
+                return at;
+            blanks(k);
+            if (k >= n || t[k] != '=')
+                return at;
+            ++k;
+            blanks(k);
+            if (k >= n || (t[k] != '"' && t[k] != '\''))
+                return at;
+            const std::size_t close = t.find(t[k], k + 1);
+            if (close == std::string_view::npos ||
+                t.substr(k + 1, close - k - 1).find('<') != std::string_view::npos)
+                return at;
+            k = close + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 // ---- cXML entry points ----------------------------------------------------------------------
 
-int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index) {
+int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index,
+                      bool document) {
     if (text.size() > 0x7FFFFFFFu) {
         addError(kErrTooLarge, "Документ больше 2 ГБ");
         return kErrTooLarge;
     }
     int r;
     try {
-        XmlScan scan(*this, q, text);
+        const std::size_t from = q.records() + 1;
+        XmlScan scan(*this, q, text, document);
         r = scan.findNextTag(depth, index);
+        // The tags and names of a whole document, once it is read (a streaming queue has handed
+        // its names on).
+        if (r == 0 && FSTRICT && document) {
+            std::string why;
+            if (const std::size_t bad = strictTags(text); bad != std::string_view::npos)
+                why = "Тэг не по правилам XML, позиция " + std::to_string(bad + 1);
+            else if (!q.sink())
+                why = strictNames(q, from);
+            if (!why.empty()) {
+                q.add(XmlKind::Error, depth + 1, {}, "#error", why);
+                addError(kErrForbidden, why);
+                r = kErrForbidden;
+            }
+        }
     } catch (const std::bad_alloc&) {
         // The queue keeps what was read so far.
         r = noMemory();
@@ -1852,9 +2196,10 @@ int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& i
     return r;
 }
 
-int cXML::mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index) {
+int cXML::mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index,
+                           bool document) {
     std::lock_guard<std::recursive_mutex> g(lock_);
-    return findNextTag(q, text, depth, index);
+    return findNextTag(q, text, depth, index, document);
 }
 
 } // namespace tq

@@ -138,8 +138,9 @@ public:
                                                 std::string& out, std::vector<std::string>& errors);
 
     // ---- Reader (notarius_xml_read.cpp) -----------------------------------------------------
-    // 0 read; -1 when the text holds a NUL, is cut short or is not well-formed XML (the
-    // record is then left reset).
+    // A document is read whole or not at all: a text that is not well-formed XML, is cut short,
+    // holds a zero byte or gives a value its format allows once twice leaves the record empty
+    // (LTYPE 0) and the result -1.
     int mFile2gNotary(std::string_view file, gNotary& rec);
     int mBuff2gNotary(std::string_view text, gNotary& rec);
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <set>
 
 namespace tq {
 
@@ -19,6 +20,9 @@ public:
     struct Item {
         std::string_view name;
         std::function<void()> read;
+        // A value the format allows once in its element: a second one makes the document
+        // ambiguous.
+        bool once = false;
     };
 
     explicit Reader(const tqXML& q) : q_(q) {}
@@ -29,6 +33,7 @@ public:
         const int depth = start(name);
         if (depth < 0)
             return depth;
+        std::set<const Item*> seen;
         for (;;) {
             if (!q_.has(pos + 1))
                 return 0;
@@ -46,6 +51,8 @@ public:
                 say(std::string(name) + " Тэг не обрабатывается " + std::string(q_.name(pos)));
                 return 0;
             }
+            if (hit->once && !seen.insert(hit).second && damage.empty())
+                damage = "Тэг " + std::string(name) + "/" + std::string(child) + " повторён";
             hit->read();
         }
     }
@@ -85,10 +92,10 @@ public:
     bool defaultNamespace() const { return q_.prefix(pos).empty() && q_.name(pos) == "xmlns"; }
 
     template <std::size_t N> Item text(std::string_view name, cstring<N>& field) {
-        return {name, [this, &field] { take(field); }};
+        return {name, [this, &field] { take(field); }, true};
     }
     template <std::size_t N> Item decoded(std::string_view name, cstring<N>& field) {
-        return {name, [this, &field] { field = cXML::decodeEntities(value(N)); }};
+        return {name, [this, &field] { field = cXML::decodeEntities(value(N)); }, true};
     }
     template <std::size_t N> void take(cstring<N>& field) { field = value(N); }
     // Fields wider than 255 take the whole text, the others its first 254 characters.
@@ -100,6 +107,8 @@ public:
     static void say(const std::string& text) { message("", text); }
 
     std::size_t pos = 1;
+    // Why the document cannot be taken (empty when it can).
+    std::string damage;
 
 private:
     const tqXML& q_;
@@ -394,7 +403,7 @@ void certificate(Reader& r, gRegistrationCertificate& c) {
 }
 
 // The document below the start entry: declaration, comments and the root.
-int loadNotary(const tqXML& q, std::size_t start, gNotary& rec) {
+int loadNotary(const tqXML& q, std::size_t start, gNotary& rec, std::string& damage) {
     cNotarius::mResetNotary(rec);
     if (!q.has(start))
         return -1;
@@ -419,9 +428,11 @@ int loadNotary(const tqXML& q, std::size_t start, gNotary& rec) {
             certificate(r, rec.GREGISTRATIONCERTIFICATE);
         } else {
             Reader::say("mNotariat_Load_gNotary: Тэг не обрабатывается " + std::string(name));
+            damage = r.damage;
             return 0;
         }
     }
+    damage = r.damage;
     return 0;
 }
 
@@ -429,21 +440,30 @@ int loadNotary(const tqXML& q, std::size_t start, gNotary& rec) {
 
 int cNotarius::mBuff2gNotary(std::string_view text, gNotary& rec) {
     mInit();
+    mResetNotary(rec);
     // A document holding a NUL, cut short or not well-formed is no document: nothing of it is
     // taken, so that a damaged answer never names or becomes a file.
-    if (text.find('\0') != std::string_view::npos) {
-        mResetNotary(rec);
+    if (text.find('\0') != std::string_view::npos)
         return -1;
-    }
     tqXML q;
     PCXML->SZENCODING = "utf-8";
     PCXML->FXML = 1;
     const int32_t strict = PCXML->FSTRICT;
-    PCXML->FSTRICT = 1;
+    PCXML->FSTRICT = 1; // received: well-formed or refused
     const int parsed = PCXML->mBuff2XML(q, "Notary", text, "");
     PCXML->FSTRICT = strict;
-    int rc = parsed < 0 ? -1 : notary_read::loadNotary(q, 2, rec);
+    if (parsed < 0) {
+        // A document read in part is none: the record stays empty.
+        PCXML->mFreeQueue(q);
+        return -1;
+    }
+    std::string damage;
+    int rc = notary_read::loadNotary(q, 2, rec, damage);
     PCXML->mFreeQueue(q);
+    if (!damage.empty()) {
+        mResetNotary(rec);
+        return -1;
+    }
     if (rc != 0)
         mResetNotary(rec);
     return rc;

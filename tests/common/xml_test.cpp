@@ -317,7 +317,11 @@ TEST(XmlParse, TheToolFailsACutDocument) {
     tq::test::writeFile(dir / "ok.xml", "<?xml version=\"1.0\"?><a><!-- c --><b/></a>");
     auto cut = tq::test::tqtool({"xmldump", (dir / "cut.xml").string()});
     EXPECT_NE(cut.exitCode, 0);
-    EXPECT_NE(cut.err.find("Текст кончился"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("DOCTYPE"), std::string::npos) << cut.err;
+    // Read on past damage, the declaration swallows the rest of the text.
+    auto lax = tq::test::tqtool({"xmldump", "--lax", (dir / "cut.xml").string()});
+    EXPECT_NE(lax.exitCode, 0);
+    EXPECT_NE(lax.err.find("Текст кончился"), std::string::npos) << lax.err;
     tq::test::writeFile(dir / "short.xml", "<?xml version=\"1.0\"?><a><b>x</b>");
     auto cutShort = tq::test::tqtool({"xmldump", (dir / "short.xml").string()});
     EXPECT_NE(cutShort.exitCode, 0);
@@ -414,11 +418,11 @@ TEST(XmlParse, StrictEndTagsAndEncodings) {
         {"valid UTF-8", "<?xml version='1.0' encoding='utf-8'?><a>\xD0\xAF</a>", 0, 0, ""},
         {"byte FF in UTF-8", "<?xml version='1.0' encoding='utf-8'?><a>\xFF\xFE</a>", enc, 0,
          "utf-8"},
-        {"overlong form", "<?xml encoding='UTF-8'?><a>\xC0\xAF</a>", enc, 0, "utf-8"},
-        {"sequence cut by the end", "<?xml encoding='utf-8'?><a/>\xD0", enc, 0, "utf-8"},
-        {"surrogate", "<?xml encoding='utf-8'?><a>\xED\xA0\x80</a>", enc, 0, "utf-8"},
-        {"windows-1251 bytes as declared", "<?xml encoding='windows-1251'?><a>\xFF</a>", 0, 0, ""},
-        {"mark and UTF-8", bom + "<?xml encoding='utf-8'?><a>\xD0\xAF</a>", 0, 0, ""},
+        {"overlong form", "<?xml version='1.0' encoding='UTF-8'?><a>\xC0\xAF</a>", enc, 0, "utf-8"},
+        {"sequence cut by the end", "<?xml version='1.0' encoding='utf-8'?><a/>\xD0", enc, 0, "utf-8"},
+        {"surrogate", "<?xml version='1.0' encoding='utf-8'?><a>\xED\xA0\x80</a>", enc, 0, "utf-8"},
+        {"windows-1251 bytes as declared", "<?xml version='1.0' encoding='windows-1251'?><a>\xFF</a>", 0, 0, ""},
+        {"mark and UTF-8", bom + "<?xml version='1.0' encoding='utf-8'?><a>\xD0\xAF</a>", 0, 0, ""},
         {"mark and windows-1251", bom + "<?xml version='1.0' encoding='windows-1251'?><a/>", enc,
          enc, "windows-1251"},
         {"mark and an attribute named encoding", bom + "<a encoding='base64'>QQ==</a>", 0, 0, ""},
@@ -450,6 +454,94 @@ TEST(XmlParse, StrictEndTagsAndEncodings) {
     x.SZENCODING = "utf-8";
     tqXML q;
     EXPECT_EQ(x.mBuff2XML(q, "R", "<a>\xE0</a>", "f"), cXML::kErrEncoding);
+}
+
+// To the strict reader a whole document holds one element: a second root, text outside
+// it, an end tag that closes nothing, a "<" that begins no name, a document type declaration
+// and a text with no element end the parse with the position; the lax reader reads on. A
+// loader's run of elements (mXML_FindNextTag) may hold several; xmllint judges alike.
+TEST(XmlParse, StrictDocumentsHoldOneRootAndNoDeclarations) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const int bad = cXML::kErrForbidden;
+    struct Case {
+        const char* what;
+        std::string text;
+        int strictRc;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"one root, comments and instructions beside it",
+         decl + "\r\n<!-- c -->\n<a><b/></a>\r\n<?pi x?><!-- d -->\n", 0, ""},
+        {"a second root", decl + "<a/><b/>", bad, "Второй корневой элемент, позиция 50"},
+        {"text before the root", decl + "x<a/>", bad, "Текст перед корневым элементом"},
+        {"a document cut at its head", "ment>t</element></a>", bad, "Текст перед корневым"},
+        {"text after the root", decl + "<a/>x", bad, "Текст после корневого элемента"},
+        {"an end tag that closes nothing", decl + "<a/></a>", bad, "Конечный тэг без начального"},
+        {"a \"<\" beginning no name", decl + "<a/>< b/>", bad, "вне разметки"},
+        {"DOCTYPE", decl + "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", bad,
+         "Объявление DOCTYPE не допускается, позиция 46"},
+        {"DOCTYPE inside the root", decl + "<a><!DOCTYPE a><b/></a>", bad, "DOCTYPE"},
+        {"an entity declaration", decl + "<a><!ENTITY e \"x\"></a>", bad, "не допускается"},
+        {"no element", decl + "\r\n", cXML::kErrOpenElement, "нет ни одного элемента"},
+        {"empty", "", cXML::kErrOpenElement, "нет ни одного элемента"},
+        {"an undefined entity", decl + "<a>&nope;</a>", bad, "&nope;"},
+    };
+    const bool lint = tq::test::haveProgram("xmllint");
+    tq::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cXML x;
+        x.mInit();
+        x.FSTRICT = 1;
+        tqXML q;
+        EXPECT_EQ(x.mBuff2XML(q, "R", c.text, "f"), c.strictRc);
+        if (c.strictRc != 0) {
+            EXPECT_EQ(q[q.records()].kind(), XmlKind::Error);
+            ASSERT_TRUE(x.PQXMLERROR && x.PQXMLERROR->records() == 1u);
+            EXPECT_NE((*x.PQXMLERROR)[1].DESC.str().find(c.error), std::string::npos)
+                << (*x.PQXMLERROR)[1].DESC.str();
+        }
+        // A file reads the same.
+        tq::test::writeFile(dir / "d.xml", c.text);
+        cXML y;
+        y.FSTRICT = 1;
+        tqXML fq;
+        EXPECT_EQ(y.mXML_NextFile(fq, (dir / "d.xml").string()), c.strictRc);
+        if (lint)
+            EXPECT_EQ(tq::test::run({"xmllint", "--noout", "--nonet", (dir / "d.xml").string()})
+                              .exitCode == 0,
+                      c.strictRc == 0 || std::string_view(c.what) == "DOCTYPE");
+        // The lax reader reads on past a second root, text outside it and an unknown entity.
+        cXML lax;
+        lax.FSTRICT = 0;
+        tqXML lq;
+        if (std::string_view(c.what).find("DOCTYPE") == std::string_view::npos &&
+            std::string_view(c.what).find("declaration") == std::string_view::npos &&
+            std::string_view(c.what).find("end tag") == std::string_view::npos &&
+            std::string_view(c.what).find("no name") == std::string_view::npos &&
+            std::string_view(c.what).find("cut") == std::string_view::npos)
+            EXPECT_EQ(lax.mBuff2XML(lq, "R", c.text, "f"), 0);
+    }
+    // A loader's run of elements is not held to one unless it asks.
+    cXML x;
+    x.FSTRICT = 1;
+    tqXML q;
+    std::size_t i = 0;
+    EXPECT_EQ(x.mXML_FindNextTag(q, "<a/><b/>", 2, i), 0);
+    EXPECT_NE(q.find("b"), 0u);
+    tqXML one;
+    i = 0;
+    EXPECT_EQ(x.mXML_FindNextTag(one, "<a/><b/>", 2, i, true), cXML::kErrForbidden);
+}
+
+// xmldump fails a document whose end tag does not close its element, and shows the error entry.
+TEST(XmlParse, TheToolFailsAMismatchedEndTag) {
+    tq::test::TempDir dir;
+    tq::test::writeFile(dir / "m.xml", "<?xml version=\"1.0\"?><a><b>x</c></a>");
+    const auto r = tq::test::tqtool({"xmldump", (dir / "m.xml").string()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("#error"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("xmldump: "), std::string::npos) << r.err;
 }
 
 // What XML 1.0 forbids ends a strict parse, raw or as a character reference, and xmllint
@@ -1562,7 +1654,7 @@ TEST(XmlHostile, MalformedInputNeverBreaksTheQueue) {
         "<a b='1' c=\"2\" / >",
         "<a>\xD0</a>",
         "<?xml version='1.0' encoding='utf-8'?><a b=\"\xD0\">\xF0\x9F\x98</a>",
-        "<?xml encoding='utf-8'?><\xE2\x82/>",
+        "<?xml version='1.0' encoding='utf-8'?><\xE2\x82/>",
         std::string("<a>x\0y</a><b \0=\"\0\"/>", 20),
         std::string("\0<\0a\0>", 6),
         "<a>" + big + "</a>",
@@ -1997,8 +2089,9 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
             texts.push_back({decl + "<a " + name + "=\"1\" z=\"2\" " + other + "=\"3\"/>", false});
         }
     }
+    // A name holding "<" is none.
     for (const char* t : {"<a><<x>t</<x></a>", "<a><<x><b/></<x></a>", "<a><x<y>t</x<y></a>"})
-        texts.push_back({t, std::string(t).find("<<") != std::string::npos});
+        texts.push_back({t, true});
     // A tag of up to ten attributes with one of them named again last or in the middle, beside
     // names that share their length and first and last bytes ("ab" and "ba" too).
     const std::string names[] = {"EDNo", "EDDate", "ab",  "EDAuthor", "ba",

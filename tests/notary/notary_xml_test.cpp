@@ -2,6 +2,7 @@
 #include "notary/notarius.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -194,6 +195,46 @@ TEST_F(NotaryXml, TheReaderKeepsTheNamespaceAndAnAbsentAttorney) {
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].text,
               "RegistrationCertificateNotaryData Тэг не обрабатывается Unknown");
+}
+
+// A notification is read whole or not at all: each damaged form of the example, and one with
+// its contract number twice, leaves the record empty with -1, and notary-read fails on it.
+TEST_F(NotaryXml, DamagedNotificationsAreRefusedWhole) {
+    const std::string valid = written(sample());
+    ASSERT_FALSE(valid.empty());
+    gNotary r;
+    ASSERT_EQ(n.mBuff2gNotary(valid, r), 0);
+    ASSERT_EQ(r.LTYPE, 1);
+    auto cases = test::hostileVariants(valid);
+    std::string twice = valid;
+    const std::size_t number = twice.find("<Number>");
+    ASSERT_NE(number, std::string::npos);
+    cases.push_back({"two contract numbers", twice.insert(number, "<Number>9/9</Number>")});
+    for (const test::HostileCase& c : cases) {
+        gNotary bad = sample();
+        EXPECT_EQ(n.mBuff2gNotary(c.text, bad), -1) << c.name;
+        EXPECT_EQ(bad.LTYPE, 0) << c.name;
+        EXPECT_EQ(bad.data(), nullptr) << c.name;
+        test::writeFile(dir / "bad.xml", c.text);
+        const auto read = test::tqtool({"notary-read", (dir / "bad.xml").string()});
+        EXPECT_NE(read.exitCode, 0) << c.name;
+        EXPECT_TRUE(read.out.empty()) << c.name << read.out;
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// Mutations of the example: the reader never takes one that is not well-formed XML.
+TEST_F(NotaryXml, MutatedNotificationsAreNeverTakenWhenNotWellFormed) {
+    ui.allowAll();
+    const test::FuzzFigures f =
+        test::fuzzXml(written(sample()), 3000, 23, [&](const std::string& t) {
+            gNotary r;
+            return n.mBuff2gNotary(t, r) == 0 && r.LTYPE != 0;
+        });
+    EXPECT_EQ(f.rounds, 3000);
+    EXPECT_GT(f.accepted, 0);
+    EXPECT_EQ(f.falseSuccesses, 0) << f.firstFalse;
+    RecordProperty("accepted", f.accepted);
 }
 
 TEST(NotaryNames, ShortOrganisationNamesAndCleanFileNames) {

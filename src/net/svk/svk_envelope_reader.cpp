@@ -249,11 +249,21 @@ int cSVK::mObjectFromFile2Buff(std::string_view file, int32_t profile, IncomingO
     }
     cXML xml;
     xml.mInit();
+    xml.FSTRICT = 1; // received: well-formed or refused
     xml.FXML = 1;
     xml.FLOG = 0;
     mTrace(0, "XML-парсер начало");
     tqXML q;
-    xml.mXML_NextFile(q, file);
+    if (xml.mXML_NextFile(q, file) < 0) {
+        // An envelope read in part is none: neither its object nor its acknowledgement is taken.
+        std::string why = "Файл поврежден: " + std::string(file);
+        if (xml.PQXMLERROR && xml.PQXMLERROR->records() > 0)
+            why += "|" + xml.PQXMLERROR->get(1)->DESC.str();
+        mTrace(0, why);
+        message("", why);
+        xml.mFreeQueue(q);
+        return -1;
+    }
     mTrace(0, "XML-парсер отработал. Записей " + std::to_string(q.records()));
     std::string object;
     bool haveObject = false;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 namespace tq {
@@ -19,6 +20,8 @@ public:
     struct Child {
         std::string_view name;
         std::function<void()> read;
+        // The format allows it once in its element: a second one makes the message ambiguous.
+        bool once = false;
     };
 
     explicit VfosWalk(const tqXML& q) : q_(q) {}
@@ -33,6 +36,7 @@ public:
             return -2;
         }
         const int depth = q_.level(pos);
+        std::set<std::string_view> seen;
         while (q_.has(pos + 1)) {
             ++pos;
             if (q_.level(pos) <= depth) {
@@ -42,6 +46,9 @@ public:
             const std::string_view child = q_.name(pos);
             for (const Child& c : table)
                 if (c.name == child) {
+                    if (c.once && !seen.insert(c.name).second && damage.empty())
+                        damage = "Тэг " + std::string(name) + "/" + std::string(child) +
+                                 " повторён";
                     c.read();
                     break;
                 }
@@ -49,8 +56,19 @@ public:
         return 0;
     }
 
-    template <std::size_t N> Child text(std::string_view name, cstring<N>& field) {
-        return {name, [this, &field] { field = value(N); }};
+    // How many entries named `name` stand one level below the element at the position.
+    std::size_t children(std::string_view name) const {
+        if (!q_.has(pos))
+            return 0;
+        const int depth = q_.level(pos);
+        std::size_t n = 0;
+        for (std::size_t p = pos + 1; q_.has(p) && q_.level(p) > depth; ++p)
+            n += q_.level(p) == depth + 1 && q_.name(p) == name;
+        return n;
+    }
+
+    template <class Field> Child text(std::string_view name, Field& field) {
+        return {name, [this, &field] { field = value(Field::capacity); }, true};
     }
     // Fields wider than the queue's value column take the whole text.
     std::string_view value(std::size_t capacity) const {
@@ -59,6 +77,8 @@ public:
     }
 
     std::size_t pos = 1;
+    // Why the message cannot be taken (empty when it can).
+    std::string damage;
 
 private:
     const tqXML& q_;
@@ -81,10 +101,10 @@ void readAdr(VfosWalk& w, std::string_view tag, gVFOS_ADR& g) {
 
 // A group child: its reader is called at the child's own entry.
 VfosWalk::Child fio(VfosWalk& w, std::string_view tag, gVFOS_FIO& g) {
-    return {tag, [&w, tag, &g] { readFio(w, tag, g); }};
+    return {tag, [&w, tag, &g] { readFio(w, tag, g); }, true};
 }
 VfosWalk::Child adr(VfosWalk& w, std::string_view tag, gVFOS_ADR& g) {
-    return {tag, [&w, tag, &g] { readAdr(w, tag, g); }};
+    return {tag, [&w, tag, &g] { readAdr(w, tag, g); }, true};
 }
 
 void readInfBank(VfosWalk& w, gVFOS_INFBANK& g) {
@@ -161,6 +181,8 @@ void readSvedINBOUL(VfosWalk& w, gVFOS_SVEDINBOUL& g) {
 }
 
 void readInfChastj(VfosWalk& w, gVFOS_INFCHASTJ& g) {
+    // The list is sized once to the violations the part holds, not grown by doubling.
+    const std::size_t held = w.children("СведВыявНаруш");
     w.element("ИнфЧасть",
               {w.text("ТипКлиента", g.SZVFOS_TIPKLIENTA),
                w.text("ПризнакКлиента", g.SZVFOS_PRIZNAKKLIENTA),
@@ -173,9 +195,11 @@ void readInfChastj(VfosWalk& w, gVFOS_INFCHASTJ& g) {
                     readSvedVyjavNarush(w, v);
                     if (v.SZVFOS_NOMERZAPISI.empty())
                         return;
-                    if (!g.PQVFOS_SVEDVYJAVNARUSH)
+                    if (!g.PQVFOS_SVEDVYJAVNARUSH) {
                         g.PQVFOS_SVEDVYJAVNARUSH =
                             std::make_unique<std::vector<gVFOS_SVEDVYJAVNARUSH>>();
+                        g.PQVFOS_SVEDVYJAVNARUSH->reserve(held);
+                    }
                     g.PQVFOS_SVEDVYJAVNARUSH->push_back(std::move(v));
                 }}});
 }
@@ -196,7 +220,7 @@ void readMessage(VfosWalk& w, gVFOS& g) {
 
 // The document level: the XML declaration is passed over, the message is read, anything else
 // is reported entry by entry.
-int readDocument(const tqXML& q, gVFOS& g) {
+int readDocument(const tqXML& q, gVFOS& g, std::string& damage) {
     if (!q.has(2))
         return -1;
     VfosWalk w(q);
@@ -211,22 +235,49 @@ int readDocument(const tqXML& q, gVFOS& g) {
             message("", "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается " +
                             std::string(name));
     }
+    damage = w.damage;
     return 0;
 }
 
 } // namespace vfos_read
 
-int cEXD_VF::mBuff2VFOS(const char* text, std::size_t length, gVFOS& g) {
+int cEXD_VF::mBuff2VFOS(const char* text, std::size_t length, gVFOS& g, std::string* why) {
+    const auto refuse = [&](std::string text) {
+        if (why)
+            *why = std::move(text);
+        return -1;
+    };
     std::string_view body(text ? text : "", text ? length : 0);
-    if (std::size_t z = body.find('\0'); z != std::string_view::npos)
+    // The text ends at its first zero byte; one followed by anything but zeros is damage.
+    bool inner = false;
+    if (std::size_t z = body.find('\0'); z != std::string_view::npos) {
+        inner = body.find_first_not_of('\0', z) != std::string_view::npos;
         body = body.substr(0, z);
+    }
+    if (inner)
+        return refuse("нулевой байт в тексте, позиция " +
+                      std::to_string(std::string_view(text, length).find('\0') + 1));
     cXML xml;
     xml.mInit();
-    xml.FXML = 1; // a legal act's name runs to 20,000 characters
+    xml.FSTRICT = 1; // received: well-formed or refused
+    xml.FXML = 1;    // a legal act's name runs to 20,000 characters
     tqXML q;
-    xml.mBuff2XML(q, "VFOS", body, "");
-    const int rc = vfos_read::readDocument(q, g);
+    if (xml.mBuff2XML(q, "VFOS", body, "") < 0) {
+        std::string reason = "документ не разобран";
+        if (xml.PQXMLERROR && xml.PQXMLERROR->records() > 0)
+            reason = xml.PQXMLERROR->get(1)->DESC.str();
+        xml.mFreeQueue(q);
+        return refuse(std::move(reason));
+    }
+    std::string damage;
+    const int rc = vfos_read::readDocument(q, g, damage);
     xml.mFreeQueue(q);
+    if (!damage.empty()) {
+        // Nothing of an ambiguous message is kept.
+        mFreeVFOS(g);
+        g.GVFOS_SLUZHCHASTJ = gVFOS_SLUZHCHASTJ{};
+        return refuse(std::move(damage));
+    }
     return rc;
 }
 

@@ -5,10 +5,49 @@
 
 #include "platform/fixed_text.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tq {
+
+// A text field of N bytes that holds only what it was given: cut on assignment to N-1 bytes as
+// a cstring is, its text on the heap. A message holds violations by the ten thousand, and the
+// legal act's name of each may run to 20,000 characters, mostly far less.
+template <std::size_t N>
+struct vcstring {
+    static_assert(N >= 1, "a vcstring needs room for its NUL");
+    static constexpr std::size_t capacity = N;
+
+    vcstring() = default;
+    vcstring(std::string_view s) { assign(s); }
+    vcstring& operator=(std::string_view s) { assign(s); return *this; }
+    vcstring& operator=(const char* s) { assign(s ? std::string_view(s) : std::string_view()); return *this; }
+    vcstring& operator=(const std::string& s) { assign(s); return *this; }
+
+    void assign(std::string_view s) {
+        s = s.substr(0, N - 1);
+        // A NUL ends the text, as it ends a cstring's.
+        s = s.substr(0, std::min(s.size(), s.find('\0')));
+        t.assign(s.data(), s.size());
+    }
+    void clear() { t.clear(); }
+
+    std::size_t size() const { return t.size(); }
+    bool empty() const { return t.empty(); }
+    const char* c_str() const { return t.c_str(); }
+    std::string_view view() const { return t; }
+    std::string str() const { return t; }
+    operator std::string_view() const { return t; }
+
+    friend bool operator==(const vcstring& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const vcstring& a, const char* b) { return a.view() == std::string_view(b); }
+
+private:
+    std::string t;
+};
 
 struct gVFOS_FIO {
     cstring<101> SZVFOS_FAM;
@@ -78,7 +117,7 @@ struct gVFOS_SVEDINBOUL {
 };
 
 struct gVFOS_NORMATIVNYJAKT {
-    cstring<20001> SZVFOS_NAIMNORMAKT;
+    vcstring<20001> SZVFOS_NAIMNORMAKT; // held on the heap, as long as it is
     cstring<12> SZVFOS_DATANORMAKT;
     cstring<101> SZVFOS_NOMERNORMAKT;
     cstring<101> SZVFOS_STATE;
@@ -102,7 +141,7 @@ struct gVFOS_SVEDVYJAVNARUSH {
     cstring<12> SZVFOS_DATASPD;
     cstring<12> SZVFOS_FILESPD;
     cstring<12> SZVFOS_DATAPREDSTAVLENIA;
-    cstring<2001> SZVFOS_COMMENT;
+    vcstring<2001> SZVFOS_COMMENT;
 };
 
 struct gVFOS_INFCHASTJ {

@@ -522,6 +522,20 @@ void readRows(const std::vector<Line365>& lines, std::size_t pos, std::vector<Q3
     }
 }
 
+// Why a text cannot be read whole (empty when it can): a zero byte, or, for a text received
+// whole (`whole`), a document part that never reaches its "===" line (a text cut short).
+std::string damage365(std::string_view text, const std::vector<Line365>& lines, std::size_t office,
+                      bool whole) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return "365P текст поврежден: нулевой байт, позиция " + std::to_string(nul + 1);
+    if (!whole)
+        return {};
+    for (std::size_t pos = office; pos < lines.size(); ++pos)
+        if (lines[pos].kind == LineKind::End)
+            return {};
+    return "365P текст поврежден: документ не кончается строкой \"===\"";
+}
+
 } // namespace
 
 const std::vector<Kind365>& kinds365() {
@@ -532,10 +546,17 @@ const std::vector<Kind365>& kinds365() {
     return k;
 }
 
-int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* messages) {
+int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* messages,
+                  bool whole) {
     g = G365PGN{};
     const std::vector<Line365> lines = lines365(text);
     std::size_t pos = readOffice(lines, g.GOFFICE, messages);
+    if (std::string why = damage365(text, lines, pos, whole); !why.empty()) {
+        // A text read in part is none: the record stays cleared.
+        g = G365PGN{};
+        note(messages, std::move(why));
+        return -1;
+    }
     const std::string_view type = g.GOFFICE.TYPEINF;
     if (type == "РЕШЕНПРИОСТ")
         readGroup(lines, pos, g.GRPO, kRPO, messages);
@@ -560,18 +581,25 @@ int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* m
     return 0;
 }
 
-int m365P_Buff2gN(cEXD& exd, std::string_view text, G365PGN& g) {
+int m365P_Buff2gN(cEXD& exd, std::string_view text, G365PGN& g, bool whole) {
     std::vector<std::string> messages;
-    m365P_Buff2gN(text, g, &messages);
+    const int rc = m365P_Buff2gN(text, g, &messages, whole);
     for (const std::string& m : messages)
         exd.mLog(m, 1);
-    return 0;
+    return rc;
 }
 
 int m365P_Buff2qBV(std::string_view text, G365POffice& office, G365PBV& header,
                    std::vector<Q365P_BV_VIP>& rows, std::vector<std::string>* messages) {
     const std::vector<Line365> lines = lines365(text);
     std::size_t pos = readOffice(lines, office, messages);
+    if (std::string why = damage365(text, lines, pos, false); !why.empty()) {
+        office = G365POffice{};
+        header = G365PBV{};
+        rows.clear();
+        note(messages, std::move(why));
+        return -1;
+    }
     readGroup(lines, pos, header, kBV, messages, true);
     readRows(lines, pos, rows, messages);
     return 0;

@@ -138,11 +138,15 @@ struct Kind365 {
 const std::vector<Kind365>& kinds365();
 
 // Reads one 365-P text into the record (cleared first). Unknown keys and an unknown kind add a
-// line to `messages` when given. Result 0.
-int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* messages = nullptr);
+// line to `messages` when given. Result 0; -1, the record left cleared and a line in `messages`,
+// for a text that cannot be read whole: a zero byte, or, with `whole` (a file as received, not a
+// text kept cut to a field), no "===" line after the service part.
+int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* messages = nullptr,
+                  bool whole = false);
 // The same, its messages written to the exchange log.
-int m365P_Buff2gN(cEXD& exd, std::string_view text, G365PGN& g);
-// Reads a statement: its service part, header and rows (emptied first). Result 0.
+int m365P_Buff2gN(cEXD& exd, std::string_view text, G365PGN& g, bool whole = false);
+// Reads a statement: its service part, header and rows (emptied first). Result 0; -1, all left
+// empty, for a text holding a zero byte.
 int m365P_Buff2qBV(std::string_view text, G365POffice& office, G365PBV& header,
                    std::vector<Q365P_BV_VIP>& rows, std::vector<std::string>* messages = nullptr);
 

@@ -138,7 +138,13 @@ public:
         if (rt(g.SZTYPE[0].view()) != "KWTFCB") {
             log("Сообщение от налоговой Буфер " + fn, false);
             G365PGN doc;
-            m365P_Buff2gN(exd_, text, doc);
+            if (m365P_Buff2gN(exd_, text, doc, true) < 0) {
+                // A text cut short or damaged is listed refused, never read in part.
+                log(" файл поврежден, не прочитан: " + fn);
+                r.CODE = -1;
+                rows_.add(std::move(r));
+                return;
+            }
             checkType(doc.GOFFICE.TYPEINF, fn);
             rows_.add(std::move(r));
             return;

@@ -128,7 +128,8 @@ int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& error
         (g.*f).clear();
     g.doc.emplace<std::monostate>();
     cXML xml;
-    xml.FXML = 1; // long values are kept whole
+    xml.FSTRICT = 1; // received: well-formed or refused
+    xml.FXML = 1;    // long values are kept whole
     bool utf8 = false;
     const std::size_t declaration = usualDeclaration(text, utf8);
     if (declaration)
@@ -140,9 +141,13 @@ int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& error
     tqXML q;
     q.keepSource(body);
     std::size_t parsed = 0;
-    const int rc = xml.mXML_FindNextTag(q, body, 2, parsed);
-    if (rc < 0)
+    // One whole document: one root, nothing but blanks, comments and instructions beside it.
+    const int rc = xml.mXML_FindNextTag(q, body, 2, parsed, true);
+    if (rc < 0) {
+        if (xml.PQXMLERROR && xml.PQXMLERROR->records() > 0)
+            errors.push_back("Файл не прочитан: " + xml.PQXMLERROR->get(1)->DESC.str());
         return rc;
+    }
     Fns440Read r(q);
     r.plain = declaration && !utf8;
     for (std::size_t pos = 1; pos <= q.records(); ++pos)
@@ -152,6 +157,13 @@ int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& error
             break;
         }
     errors = std::move(r.errors);
+    if (!r.damage.empty()) {
+        // Nothing of an ambiguous document is kept.
+        mFree_gFile(g);
+        g.doc.emplace<std::monostate>();
+        errors.push_back(r.damage);
+        return -1;
+    }
     return 0;
 }
 

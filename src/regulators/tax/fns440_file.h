@@ -40,8 +40,9 @@ struct gFile {
 int mXML_File(Fns440Read& r, std::size_t& pos, gFile& g);
 
 // Reads a text into the group, from its first "Файл" element; the tag errors go to `errors`.
-// Returns 0, or the XML reader's negative result when the text is damaged (cut short, badly
-// nested): the group is then left cleared, as for a text without "Файл".
+// Returns 0, or a negative result when the text is damaged (the XML reader's when it is not
+// well-formed; -1 when a value the format allows once stands twice in an element): the group is
+// then left cleared, as for a text without "Файл", and `errors` says why.
 int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& errors);
 // The same, the tag errors written to the exchange log (level 1), one line each.
 int mBuff2gFile(cEXD& exd, std::string_view text, gFile& g);

@@ -32,6 +32,9 @@ struct Fns440Read {
     // Set when the parse converted nothing (a windows-1251 text): a value shorter than DATA's
     // width then stands whole in DATA, and only a longer one is looked for in its heap copy.
     bool plain = false;
+    // Why the text cannot be taken: a value the format allows once in its element, given twice
+    // (empty when none was).
+    std::string damage;
 
     explicit Fns440Read(const tqXML& queue) : q(queue) {}
     // The whole value of the entry at pos.
@@ -162,6 +165,8 @@ template <class T>
     std::size_t seenCount = 0;
     // Names mostly come in the table's order: the search starts after the last one found.
     std::size_t next = 0;
+    // The plain text fields a child or attribute of the element filled, by their index.
+    uint64_t filled[4] = {};
     for (;;) {
         ++pos;
         if (!q.has(pos)) {
@@ -189,6 +194,16 @@ template <class T>
         if (!f) {
             r.tagError(found, pos);
             continue;
+        }
+        if (f->text && !f->run) {
+            const std::size_t i = static_cast<std::size_t>(f - fields);
+            if (i < 256 && q.level(pos) == level + 1) {
+                const uint64_t bit = uint64_t(1) << (i & 63);
+                if ((filled[i >> 6] & bit) && r.damage.empty())
+                    r.damage = "Обработка " + std::string(found) + ". Тэг повторён: \"" +
+                               std::string(name) + "\"";
+                filled[i >> 6] |= bit;
+            }
         }
         if (f->text)
             fns440ValueTo(t.*(f->text), r.value(pos), f->decoded);

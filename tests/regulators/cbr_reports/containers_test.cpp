@@ -19,6 +19,7 @@
 #include "regulators/cbr_reports/containers/containers_module.h"
 #include "regulators/cbr_reports/containers/xml_exchange.h"
 #include "report_0409101.h"
+#include "support/hostile_xml.h"
 
 #include <gtest/gtest.h>
 
@@ -435,6 +436,78 @@ TEST_F(Containers, ReceivedDocumentsAreReadIntoTheirRecords) {
     EXPECT_EQ(h.mXML_gIES2(i2, q, none), -1);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
     x.mFreeQueue(q);
+}
+
+// A received file is read whole or not at all: each damaged form of a valid receipt, an
+// envelope with two result codes or cut after its first, a container with two identifiers, is
+// refused (no kind, nothing kept, the reason said), and tk-read fails on it without a line.
+TEST_F(Containers, DamagedReceivedDocumentsAreRefusedWhole) {
+    const std::string valid =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+        "<ТКвит xmlns=\"urn:cbr-ru:tk:v1.3\" ОтправительТК=\"ТУ.45\" ПолучательТК=\"КО.1234\" "
+        "Файл=\"TK.xml\" Получен=\"2024-03-05T11:12:13\" УникИдКвит=\"q-1\" УникИдТК=\"tk-1\" "
+        "Пояснение=\"Принят\"><КА УстановленКА=\"Верба\">QUJD</КА></ТКвит>";
+    const std::string envelope =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Envelope xmlns=\"e\"><Header>"
+        "<MessageInfo xmlns=\"m\"><MessageID>GUID:ABC</MessageID></MessageInfo>"
+        "<AcknowledgementInfo xmlns=\"a\"><AcknowledgementType>2</AcknowledgementType>"
+        "<ResultCode>0101</ResultCode></AcknowledgementInfo></Header></Envelope>";
+    gTransportDoc doc;
+    writeFile(dir / "ok.xml", valid);
+    ASSERT_EQ(h.mFile2TransportDoc(win(dir / "ok.xml"), doc), 0);
+    ASSERT_EQ(doc.LTYPEDOC, kDocTKvit);
+    auto cases = test::hostileVariants(valid);
+    const auto swap = [](std::string t, const std::string& from, const std::string& to) {
+        return t.replace(t.find(from), from.size(), to);
+    };
+    cases.push_back({"two result codes", swap(envelope, "<ResultCode>0101</ResultCode>",
+                                              "<ResultCode>0101</ResultCode><ResultCode>0000</ResultCode>")});
+    cases.push_back({"cut after the result code",
+                     envelope.substr(0, envelope.find("</ResultCode>") + 13)});
+    cases.push_back({"two explanations", swap(valid, "<КА ", "<Пояснение>Прин</Пояснение><КА ")});
+    cases.push_back({"two containers named",
+                     "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Контейнер УникИдТК=\"u-1\">"
+                     "<УникИдТК>u-2</УникИдТК></Контейнер>"});
+    for (const test::HostileCase& c : cases) {
+        writeFile(dir / "bad.xml", c.text);
+        gTransportDoc bad;
+        EXPECT_LT(h.mFile2TransportDoc(win(dir / "bad.xml"), bad), 0) << c.name;
+        EXPECT_EQ(bad.LTYPEDOC, kDocNone) << c.name;
+        EXPECT_TRUE(bad.GTKVIT.SZDESC.empty()) << c.name;
+        EXPECT_TRUE(bad.GENVELOPE.GHEADER.GACKNOWLEDGEMENTINFO.SZRESULTCODE.empty()) << c.name;
+        EXPECT_FALSE(h.refusal().empty()) << c.name;
+        const auto r = tqtool({"tk-read", (dir / "bad.xml").string()});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.out.empty()) << c.name << r.out;
+        EXPECT_NE(r.err.find("tk-read: "), std::string::npos) << c.name;
+    }
+    // A damaged acknowledgement is never a positive one.
+    writeFile(dir / "ack.xml", cases[cases.size() - 3].text);
+    std::string id;
+    EXPECT_NE(h.mCheckEnvelopeReceipt(win(dir / "ack.xml"), id), 0);
+    EXPECT_EQ(tqtool({"tk-read", (dir / "ok.xml").string()}).exitCode, 0);
+}
+
+// Mutations of a valid receipt: the reader never takes one that is not well-formed XML.
+TEST_F(Containers, MutatedReceivedDocumentsAreNeverTakenWhenNotWellFormed) {
+    ui.allowAll();
+    h.FAUTO = 1;
+    const std::string valid =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+        "<ТКвит xmlns=\"urn:cbr-ru:tk:v1.3\" ОтправительТК=\"ТУ.45\" ПолучательТК=\"КО.1234\" "
+        "Файл=\"TK.xml\" Получен=\"2024-03-05T11:12:13\" УникИдКвит=\"q-1\" УникИдТК=\"tk-1\" "
+        "Пояснение=\"Принят\"><КА УстановленКА=\"Верба\">QUJD</КА></ТКвит>";
+    const test::FuzzFigures f = test::fuzzXml(valid, 3000, 101, [&](const std::string& t) {
+        gTransportDoc d;
+        const int rc = h.mBuff2TransportDoc(t, "fuzz.xml", d);
+        const bool taken = rc == 0 && d.LTYPEDOC != kDocNone;
+        h.mFreeTransportDoc(d);
+        return taken;
+    });
+    EXPECT_EQ(f.rounds, 3000);
+    EXPECT_GT(f.accepted, 0);
+    EXPECT_EQ(f.falseSuccesses, 0) << f.firstFalse;
+    RecordProperty("accepted", f.accepted);
 }
 
 // The report's header, its control messages and its attachments as the assembly finds them.

@@ -7,6 +7,7 @@
 #include "platform/fixed_clock.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_windows.h"
+#include "support/hostile_xml.h"
 
 namespace tq {
 namespace {
@@ -132,6 +133,60 @@ TEST_F(EsdtMessage, OnlyAWholeDeclarationIsAccepted) {
     EXPECT_NE(r.out.find("<REZ_ESDT>1</REZ_ESDT>"), std::string::npos) << r.out;
 }
 
+// A declaration is read whole or not at all: each damaged form of a valid one, and one with a
+// value twice, is refused with nothing kept and no receipt made on it; esdt-read fails on it.
+TEST_F(EsdtMessage, DamagedDeclarationsAreRefusedWhole) {
+    const std::string valid =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ESDT_BNK Версия=\"1\">"
+        "<N_ESDT>7</N_ESDT><D_ESDT>05/03/2019</D_ESDT><NFILE_ESDT>E0001.xml</NFILE_ESDT>"
+        "<RCP_ESDT_REGN_B>1234</RCP_ESDT_REGN_B></ESDT_BNK>";
+    GFTS_GTD_DT g;
+    ASSERT_EQ(mFTS_ReadESDT_BNK(*exd, valid, g), 0);
+    ASSERT_FALSE(g.SZFN_KVT.empty());
+    auto cases = test::hostileVariants(valid);
+    cases.push_back({"number twice", message("<N_ESDT>1</N_ESDT><N_ESDT>2</N_ESDT>")});
+    cases.push_back({"2,000 deep", message([] {
+        std::string t;
+        for (int i = 0; i < 2000; ++i)
+            t += "<X>";
+        return t;
+    }())});
+    for (const test::HostileCase& c : cases) {
+        GFTS_GTD_DT bad;
+        EXPECT_EQ(mFTS_ReadESDT_BNK(*exd, c.text, bad), -1) << c.name;
+        EXPECT_TRUE(bad.N_ESDT.empty()) << c.name;
+        EXPECT_TRUE(bad.SZFN_KVT.empty()) << c.name;
+        EXPECT_TRUE(bad.SZBUFF_KVT.empty()) << c.name;
+        test::writeFile(dir / "bad.xml", c.text);
+        const auto r = test::tqtool({"esdt-read", (dir / "bad.xml").string()});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.out.empty()) << c.name << r.out;
+    }
+    GKVIT_ESDT_BNK k;
+    EXPECT_EQ(mFTS_ReadKVIT_ESDT_BNK("<?xml version=\"1.0\"?><KVIT_ESDT_BNK><REZ_ESDT>0"
+                                     "</REZ_ESDT><REZ_ESDT>1</REZ_ESDT></KVIT_ESDT_BNK>",
+                                     k),
+              -1);
+    EXPECT_TRUE(k.REZ_ESDT.empty());
+}
+
+// Mutations of a valid declaration: the reader never takes one that is not well-formed XML.
+TEST_F(EsdtMessage, MutatedDeclarationsAreNeverTakenWhenNotWellFormed) {
+    ui.allowAll();
+    const std::string valid =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ESDT_BNK Версия=\"1\">"
+        "<N_ESDT>7</N_ESDT><D_ESDT>05/03/2019</D_ESDT><NFILE_ESDT>E0001.xml</NFILE_ESDT>"
+        "<G092>ООО &quot;Ромашка&quot;</G092></ESDT_BNK>";
+    const test::FuzzFigures f = test::fuzzXml(valid, 3000, 126, [&](const std::string& t) {
+        GFTS_GTD_DT g;
+        return mFTS_ReadESDT_BNK(*exd, t, g) == 0;
+    });
+    EXPECT_EQ(f.rounds, 3000);
+    EXPECT_GT(f.accepted, 0);
+    EXPECT_EQ(f.falseSuccesses, 0) << f.firstFalse;
+    RecordProperty("accepted", f.accepted);
+}
+
 // The receipt, read by xmllint: the bank in four digits, the message's size, the answer, the
 // day and time it was made; its name is the message's with "F" in front; read back by our own
 // reader, it gives the same values.
@@ -197,9 +252,9 @@ TEST_F(EsdtMessage, ToolReadsAMessageThenItsReceipt) {
     EXPECT_EQ(test::tqtool({"esdt-read", (dir / "other.xml").string()}).exitCode, 1);
 }
 
-// A declaration file is viewed from its first 4,047 characters: what lies past them is not
-// read, and an empty file shows nothing.
-TEST_F(EsdtMessage, FileViewReadsTheHeadOfTheFile) {
+// The view reads the message whole (a part of it is no message to the reader): a value far
+// into the file is shown as well.
+TEST_F(EsdtMessage, FileViewReadsTheWholeMessage) {
     struct Recording : GtdWindows {
         void esdtView(const GFTS_GTD_DT& g, void*) override { shown.push_back(g.N_ESDT.str()); }
         void syncWindow(cEXD&, cExdTbsvkSync&, void*) override {}
@@ -223,7 +278,7 @@ TEST_F(EsdtMessage, FileViewReadsTheHeadOfTheFile) {
     EXPECT_EQ(mFTS_ViewESDTFile(*exd, near.string()), 0);
     EXPECT_EQ(mFTS_ViewESDTFile(*exd, far.string()), 0);
     EXPECT_EQ(mFTS_ViewESDTFile(*exd, empty.string()), 0);
-    EXPECT_EQ(windows.shown, (std::vector<std::string>{"41", ""}));
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"41", "42"}));
 }
 
 TEST_F(EsdtMessage, ReceiptNames) {

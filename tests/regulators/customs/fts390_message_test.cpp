@@ -2,6 +2,7 @@
 // their check results, the errors a read lists, values longer than the tag queue's short field.
 #include "platform/clock.h"
 #include "regulators/customs/fts390/fts390_message.h"
+#include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -111,7 +112,7 @@ TEST(Fts390Message, NoticesAndReceiptsCarryTheirCheckResults) {
 
     mParseXML(h,
               kHead + "<Квитанция ИдКвит=\"K1\" ИмяФайла=\"PB1_X.xml\" КодРезПроверки=\"02\" "
-                      "ДатаВремяПроверки=\"bad\"/>",
+                      "ДатаВремяПроверки=\"2019-05-06T10:11:12\"/>",
               g);
     EXPECT_EQ(g.SZTIPINF.str(), "Квитанция");
     EXPECT_EQ(g.GKVT.FOK, 0);
@@ -123,6 +124,84 @@ TEST(Fts390Message, NoticesAndReceiptsCarryTheirCheckResults) {
 
     mParseXML(h, "not xml at all", g);
     EXPECT_TRUE(g.SZTIPINF.empty());
+}
+
+// A message is read whole or not at all: every damaged form of a valid decision leaves the kind
+// empty and the group cleared, with the reason in the error list, as text that is no XML does.
+TEST(Fts390Message, DamagedMessagesAreRefusedWhole) {
+    test::ScriptedUi ui;
+    cEXD_FTS390p h;
+    gFTS390p_File g;
+    const std::string valid = decision("x", "");
+    ASSERT_EQ(mParseXML(h, valid, g), 0);
+    ASSERT_EQ(g.SZTIPINF.str(), "РешПриост");
+    ASSERT_EQ(g.GTPO.GRESHENIE_TPO.PQSCHET.size(), 2u);
+    const auto refused = [&](const std::string& name, const std::string& text) {
+        EXPECT_EQ(mParseXML(h, text, g), 0) << name;
+        EXPECT_TRUE(g.SZTIPINF.empty()) << name;
+        EXPECT_TRUE(g.GTPO.GHEADER.SZIDRESH.empty()) << name;
+        EXPECT_TRUE(g.GTPO.GRESHENIE_TPO.SZNOMRESHPR.empty()) << name;
+        EXPECT_TRUE(g.GTPO.GRESHENIE_TPO.GBANK.SZBIK.empty()) << name;
+        EXPECT_TRUE(g.GTPO.GRESHENIE_TPO.PQSCHET.empty()) << name;
+        EXPECT_FALSE(g.errors.empty()) << name;
+    };
+    for (const test::HostileCase& c : test::hostileVariants(valid))
+        refused(c.name, c.text);
+    const auto swap = [&](const std::string& from, const std::string& to) {
+        std::string t = valid;
+        const std::size_t at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return t.replace(at, from.size(), to);
+    };
+    // Values the format allows once, twice: the bank's BIK as an attribute and as a child.
+    refused("two BIKs", swap("НомФ=\"0\"/>", "НомФ=\"0\"><БИК>044525999</БИК></Банк>"));
+    refused("two numbers", swap("<Счет ВидСч=\"2\"/>", "<НомРешПр>11</НомРешПр>"));
+    // Sums only as digits with at most two of kopecks, no sign, no exponent.
+    for (const char* sum : {"15e300", "-1500.00", "+5", "1500.001", "1,5", "0x10", "1 500"})
+        refused(std::string("sum ") + sum, swap("СумВзыск=\"  1500.00\"", std::string("СумВзыск=\"") + sum + "\""));
+    // A trailing run of NULs (a buffer's room) ends the text as it always did.
+    ASSERT_EQ(mParseXML(h, valid + std::string(8, '\0'), g), 0);
+    EXPECT_EQ(g.SZTIPINF.str(), "РешПриост");
+
+    // A notice or receipt whose check time is no real time, or whose result code stands twice.
+    const auto notice = [](const std::string& kind, const std::string& attrs) {
+        return kHead + "<" + kind + " ИмяФайла=\"F.arj\" КодРезПроверки=\"01\" " + attrs + "/>";
+    };
+    ASSERT_EQ(mParseXML(h, notice("Извещение", "ДатаВремяПроверки=\"2019-02-28T23:59:59\""), g), 0);
+    EXPECT_EQ(g.SZTIPINF.str(), "Извещение");
+    for (const char* when : {"2019-02-30T10:00:00", "2019-05-06T25:61:99", "2019-13-01T10:00:00",
+                             "2019-05-06T10:11", "bad"})
+        for (const char* kind : {"Извещение", "Квитанция"}) {
+            mParseXML(h, notice(kind, std::string("ДатаВремяПроверки=\"") + when + "\""), g);
+            EXPECT_TRUE(g.SZTIPINF.empty()) << kind << " " << when;
+            EXPECT_EQ(g.GKVT.FOK + g.GIZV.FOK, 0) << kind << " " << when;
+        }
+    mParseXML(h,
+              kHead + "<Квитанция ИмяФайла=\"F.arj\" КодРезПроверки=\"02\">"
+                      "<КодРезПроверки>01</КодРезПроверки></Квитанция>",
+              g);
+    EXPECT_TRUE(g.SZTIPINF.empty());
+    EXPECT_EQ(g.GKVT.FOK, 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// Mutations of a valid decision: the reader never takes one that is not well-formed XML.
+TEST(Fts390Message, MutatedMessagesAreNeverTakenWhenNotWellFormed) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    test::ScriptedUi ui;
+    ui.allowAll();
+    cEXD_FTS390p h;
+    gFTS390p_File g;
+    const test::FuzzFigures f =
+        test::fuzzXml(decision("x", ""), 3000, 390, [&](const std::string& t) {
+            mParseXML(h, t, g);
+            return !g.SZTIPINF.empty();
+        });
+    EXPECT_EQ(f.rounds, 3000);
+    EXPECT_GT(f.accepted, 0);
+    EXPECT_EQ(f.falseSuccesses, 0) << f.firstFalse;
+    RecordProperty("accepted", f.accepted);
 }
 
 // The same decision as the customs write it in UTF-8 and as iconv gives it in windows-1251:

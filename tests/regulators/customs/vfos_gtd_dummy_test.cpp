@@ -3,6 +3,7 @@
 #include "platform/picture.h"
 #include "regulators/customs/cexd_vf.h"
 #include "regulators/customs/gtd_group_dummy.h"
+#include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -35,7 +36,7 @@ const char* kMessage =
     "<СведВыявНаруш><НомерЗаписи>9</НомерЗаписи></СведВыявНаруш></ИнфЧасть>"
     "<ИнфЧасть><ТипКлиента>1</ТипКлиента>"
     "<СведЮЛ><НаимЮЛ>ООО Ромашка</НаимЮЛ><ИННЮЛ>7701234567890123</ИННЮЛ>"
-    "<АдрЮЛ><КодОКСМ>643</КодОКСМ><Индекс>101000</Индекс><Пункт>Тверь</Пункт>"
+    "<АдрЮЛ><КодОКСМ>643</КодОКСМ><Индекс>101000</Индекс>"
     "<Пункт>Москва</Пункт><Дом>5</Дом></АдрЮЛ></СведЮЛ>"
     "<СведВыявНаруш><ДатаНарушения>01.01.2020</ДатаНарушения></СведВыявНаруш>"
     "<СведВыявНаруш><НомерЗаписи>1</НомерЗаписи><КодВал>840</КодВал>"
@@ -68,7 +69,7 @@ TEST(VfosReader, ReadsPartsViolationsAndLeavesUnnamedFieldsEmpty) {
     EXPECT_EQ(p.GVFOS_SVEDJUL.SZVFOS_NAIMJUL.str(), "ООО Ромашка");
     EXPECT_EQ(p.GVFOS_SVEDJUL.SZVFOS_INNJUL.str(), "7701234567890"); // cut to 13
     const gVFOS_ADR& a = p.GVFOS_SVEDJUL.GVFOS_ADRJUL;
-    EXPECT_EQ(a.SZVFOS_PUNKT.str(), "Москва"); // the last one wins
+    EXPECT_EQ(a.SZVFOS_PUNKT.str(), "Москва");
     EXPECT_EQ(a.SZVFOS_KODOKSM.str(), "643");
     EXPECT_EQ(a.SZVFOS_INDEX.str(), "");
     // The violation without a record number is not listed.
@@ -117,8 +118,86 @@ TEST(VfosReader, ForeignEntriesAtDocumentLevelAreReportedOneByOne) {
     EXPECT_EQ(boxes[0].text, "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается Другое");
     EXPECT_EQ(boxes[1].text, "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается Вложенный");
     cEXD_VF::mFreeVFOS(g);
-    EXPECT_EQ(cEXD_VF::mBuff2VFOS("", 0, g), 0);
+    // An empty text is no message.
+    EXPECT_EQ(cEXD_VF::mBuff2VFOS("", 0, g), -1);
     EXPECT_FALSE(g.PQVFOS_INFCHASTJ);
+}
+
+// A message is read whole or not at all: each damaged form of a valid one, and one that gives a
+// value of the format twice, is refused with its reason and nothing of it is kept; vfos-read
+// fails on it.
+TEST(VfosReader, DamagedMessagesAreRefusedWhole) {
+    test::ScriptedUi ui;
+    int rc = 1;
+    const std::string valid = kMessage;
+    gVFOS ok = read(valid, &rc);
+    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(ok.PQVFOS_INFCHASTJ);
+    cEXD_VF::mFreeVFOS(ok);
+    std::vector<test::HostileCase> cases = test::hostileVariants(
+        // The root with an attribute, for the cases that damage one.
+        std::string(kMessage).replace(valid.find("<СообщВалютНарушения>"),
+                                      std::string("<СообщВалютНарушения>").size(),
+                                      "<СообщВалютНарушения Версия=\"1\">"));
+    const auto swap = [&](const std::string& from, const std::string& to) {
+        std::string t = valid;
+        return t.replace(t.find(from), from.size(), to);
+    };
+    cases.push_back({"two towns", swap("<Пункт>Москва</Пункт>", "<Пункт>Тверь</Пункт><Пункт>Москва</Пункт>")});
+    cases.push_back({"two currencies", swap("<КодВал>840</КодВал>", "<КодВал>840</КодВал><КодВал>978</КодВал>")});
+    cases.push_back({"two names", swap("<ФИОИсполнитель>", "<ФИОИсполнитель><Фам>Петрова</Фам>")});
+    test::TempDir dir;
+    for (const test::HostileCase& c : cases) {
+        gVFOS g;
+        g.GVFOS_SLUZHCHASTJ.SZVFOS_VERSPROG = "prior";
+        std::string why;
+        EXPECT_EQ(cEXD_VF::mBuff2VFOS(c.text.data(), c.text.size(), g, &why), -1) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        EXPECT_FALSE(g.PQVFOS_INFCHASTJ) << c.name;
+        const std::filesystem::path file = dir / "bad.xml";
+        test::writeFile(file, c.text);
+        const auto r = test::tqtool({"vfos-read", file.string()});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.out.empty()) << c.name << r.out;
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// Mutations of a valid message: the reader never takes one that is not well-formed XML.
+TEST(VfosReader, MutatedMessagesAreNeverTakenWhenNotWellFormed) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    const test::FuzzFigures f = test::fuzzXml(kMessage, 3000, 4498, [](const std::string& t) {
+        gVFOS g;
+        const int rc = cEXD_VF::mBuff2VFOS(t.data(), t.size(), g);
+        cEXD_VF::mFreeVFOS(g);
+        return rc == 0;
+    });
+    EXPECT_EQ(f.rounds, 3000);
+    EXPECT_GT(f.accepted, 0);
+    EXPECT_EQ(f.falseSuccesses, 0) << f.firstFalse;
+    RecordProperty("accepted", f.accepted);
+}
+
+// A message of 50,000 violations is held in memory sized to what it holds: a violation whose
+// legal act is named in a few words costs far less than the 20,000 characters its field allows.
+TEST(VfosReader, ManyViolationsCostWhatTheyHold) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><СообщВалютНарушения>"
+                       "<ИнфЧасть><ТипКлиента>1</ТипКлиента>";
+    for (int i = 1; i <= 50000; ++i)
+        text += "<СведВыявНаруш><НомерЗаписи>" + std::to_string(i) +
+                "</НомерЗаписи><НормативныйАкт><НаимНормАкт>Закон</НаимНормАкт></НормативныйАкт>"
+                "</СведВыявНаруш>";
+    text += "</ИнфЧасть></СообщВалютНарушения>";
+    gVFOS g;
+    ASSERT_EQ(cEXD_VF::mBuff2VFOS(text.data(), text.size(), g), 0);
+    ASSERT_TRUE(g.PQVFOS_INFCHASTJ);
+    const auto& list = *g.PQVFOS_INFCHASTJ->front().PQVFOS_SVEDVYJAVNARUSH;
+    ASSERT_EQ(list.size(), 50000u);
+    EXPECT_EQ(list.back().SZVFOS_NOMERZAPISI.str(), "50000");
+    // The record itself, without the texts it holds on the heap.
+    EXPECT_LT(sizeof(gVFOS_SVEDVYJAVNARUSH), std::size_t(4096));
+    cEXD_VF::mFreeVFOS(g);
 }
 
 // The message as another program writes it (UTF-8, checked well-formed by xmllint) read by the

@@ -175,6 +175,7 @@ TEST_F(GarantRead, DamagedFilesAreRefused) {
 TEST_F(GarantRead, LongValuesAreReadWhole) {
     gGarant w;
     base(w);
+    w.SZXMLVERSION = "1.0"; // as a new record has it: the reader takes only a real declaration
     w.SZVIDOBYAZT = "080100";
     (*w.PQSVEDENIAMARKI)[0].SZNAIMOBYAZAT = std::string(340, 'Ж');
     cEXD_BG writer;

@@ -84,7 +84,7 @@ TEST(Text365, KindsAndTheirGroups) {
     for (const Case& c : cases) {
         G365PGN g;
         std::vector<std::string> log;
-        m365P_Buff2gN("ТипИнф:" + c.type + "\r\n@@@\r\n" + c.body, g, &log);
+        m365P_Buff2gN("ТипИнф:" + c.type + "\r\n@@@\r\n" + c.body + "\r\n===", g, &log);
         EXPECT_EQ(c.field(g), c.expected) << c.type;
         EXPECT_TRUE(log.empty()) << c.type << ": " << (log.empty() ? "" : log[0]);
     }
@@ -93,7 +93,7 @@ TEST(Text365, KindsAndTheirGroups) {
 TEST(Text365, UnknownKindAndTooManyAccounts) {
     G365PGN g;
     std::vector<std::string> log;
-    m365P_Buff2gN("ТипИнф:остатки\r\n@@@\r\nНомСч:1", g, &log);
+    m365P_Buff2gN("ТипИнф:остатки\r\n@@@\r\nНомСч:1\r\n===", g, &log);
     EXPECT_EQ(g.GOFFICE.TYPEINF, "остатки");
     EXPECT_TRUE(g.GBOS.AG365P_LISTACC.empty());
     ASSERT_EQ(log.size(), 1u);
@@ -104,7 +104,7 @@ TEST(Text365, UnknownKindAndTooManyAccounts) {
     for (int i = 1; i <= 70; ++i)
         text += "НомСч:" + std::to_string(i) + "\r\nВидСч:V" + std::to_string(i) +
                 "\r\nОстаток:" + std::to_string(i) + ".50\r\n";
-    m365P_Buff2gN(text, g, &log);
+    m365P_Buff2gN(text + "===\r\n", g, &log);
     EXPECT_EQ(g.GBOS.NCOUNT, 70);
     ASSERT_EQ(g.GBOS.AG365P_LISTACC.size(), 70u);
     EXPECT_EQ(g.GBOS.AG365P_LISTACC[0].SZTYPEACC, "V1");
@@ -176,6 +176,46 @@ TEST(Text365, ToolReadsADosFile) {
     EXPECT_NE(out.out.find(test::utf8(u8"ТипИнф\tЗАПРОСНО\n")), std::string::npos) << out.out;
     EXPECT_NE(out.out.find(test::utf8(u8"Счет\t40702810000000000002")), std::string::npos);
     EXPECT_NE(out.out.find(test::utf8(u8"Ошибка\t365P ZNO. Не понят")), std::string::npos);
+}
+
+// A file as received is read whole or not at all: cut inside an account number, inside the
+// service part or before its "===" line, or holding a zero byte, it leaves the record empty
+// with -1 and the reason in the messages, and fns-read fails on it. A text kept cut to a field
+// reads as far as it goes; a zero byte fails any read.
+TEST(Text365, CutOrDamagedTextsAreRefusedWhole) {
+    const std::string whole = dos365(kRequest);
+    G365PGN g;
+    std::vector<std::string> log;
+    ASSERT_EQ(m365P_Buff2gN(whole, g, &log), 0);
+    ASSERT_EQ(g.GZNO.AG365P_LISTACC.size(), 2u);
+    const std::size_t second = whole.find("40702810000000000002");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"cut in an account", whole.substr(0, second + 6)},
+        {"cut in the service part", whole.substr(0, whole.find("НомЧасти"))},
+        {"cut before the end line", whole.substr(0, whole.find("==="))},
+        {"NUL inside", std::string(whole).insert(whole.find("НомЗапр"), 1, '\0')},
+        {"empty", ""},
+    };
+    test::TempDir dir;
+    for (const auto& [name, text] : cases) {
+        log.clear();
+        EXPECT_EQ(m365P_Buff2gN(text, g, &log, true), -1) << name;
+        EXPECT_TRUE(g.GOFFICE.TYPEINF.empty()) << name;
+        EXPECT_TRUE(g.GZNO.NOMZAPR.empty()) << name;
+        EXPECT_TRUE(g.GZNO.AG365P_LISTACC.empty()) << name;
+        ASSERT_FALSE(log.empty()) << name;
+        EXPECT_EQ(log.back().rfind("365P текст поврежден", 0), 0u) << name << log.back();
+        G365POffice office;
+        G365PBV header;
+        std::vector<Q365P_BV_VIP> rows(1);
+        const bool nul = text.find('\0') != std::string::npos;
+        EXPECT_EQ(m365P_Buff2qBV(text, office, header, rows), nul ? -1 : 0) << name;
+        EXPECT_EQ(m365P_Buff2gN(text, g, &log), nul ? -1 : 0) << name;
+        test::writeFile(dir / "ZNO.TXT", cp1251ToCp866(text));
+        const auto r = test::tqtool({"fns-read", (dir / "ZNO.TXT").string()});
+        EXPECT_NE(r.exitCode, 0) << name;
+        EXPECT_TRUE(r.out.empty()) << name << r.out;
+    }
 }
 
 TEST(Text365, Amounts) {

@@ -44,6 +44,7 @@ TEST_F(Fns365Intake, DocumentsAndReceiptsAreListedAndMoved) {
     std::string longText = "ТипИнф:ЗАПРОСНО\r\n@@@\r\n";
     for (int i = 0; longText.size() < 40000; ++i)
         longText += "НомСч:407028100000000" + std::to_string(10000 + i) + "\r\n";
+    longText += "===\r\n";
     const std::string archive =
         signedArchive("AFN_MIFNS00_1234567_20240131_001.arj",
                       {{zno, signedFile(zno, request, true)},

@@ -3,6 +3,7 @@
 // tag errors are checked, and damaged texts must fail whole.
 #include "platform/codepage.h"
 #include "regulators/tax/fns440_file.h"
+#include "support/hostile_xml.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -104,7 +105,7 @@ TEST(Fns440Read, DecisionWithListsBlocksAndHeader) {
 TEST(Fns440Read, TagErrorsAndHeaderAsElements) {
     const std::string text = test::utf8(
         u8"<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
-        u8"<Пакет><Файл Лишний=\"1\"><ИдЭС>A</ИдЭС><ИдЭС>B</ИдЭС><ТипИнф>ТРЕБНОУПБГ</ТипИнф>"
+        u8"<Пакет><Файл Лишний=\"1\"><ИдЭС>B</ИдЭС><ТипИнф>ТРЕБНОУПБГ</ТипИнф>"
         u8"<Прочее><П1>1</П1><П2>2</П2></Прочее>"
         u8"<УВЕБНОБМЕН НомУвед=\"1\"/>"
         u8"<ТРЕБНОУПБГ НомТреб=\"7\" НомБГ=\"BG\" ДатаБГ=\"01.01.2019\" НомТребУпл=\"T\" "
@@ -324,7 +325,52 @@ TEST(Fns440Read, DamagedAndForeignTexts) {
     EXPECT_EQ(mBuff2gFile("<a><b/></a>", g, errors), 0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(g.doc));
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(mBuff2gFile("", g, errors), 0);
+    // An empty text is no document.
+    EXPECT_LT(mBuff2gFile("", g, errors), 0);
+}
+
+// A text is read whole or not at all: each damaged form of a valid one, and one that gives a
+// value of its element twice, fails with the reason among the errors and nothing of it kept.
+TEST(Fns440Read, HostileTextsFailWhole) {
+    const std::string valid = file440(test::utf8(u8"ЗАПНОНАЛИЧ"),
+                                      test::utf8(u8"<ЗАПНОНАЛИЧ НомЗапр=\"1\"/>"));
+    gFile g;
+    std::vector<std::string> errors;
+    ASSERT_EQ(mBuff2gFile(valid, g, errors), 0);
+    ASSERT_NE(g.as<GZSN>(), nullptr);
+    auto cases = test::hostileVariants(valid);
+    cases.push_back({"number twice", file440(test::utf8(u8"ЗАПНОНАЛИЧ"),
+                                             test::utf8(u8"<ЗАПНОНАЛИЧ НомЗапр=\"1\">"
+                                                        u8"<НомЗапр>2</НомЗапр></ЗАПНОНАЛИЧ>"))});
+    cases.push_back({"sender twice", valid.substr(0, valid.find("</")) +
+                                         test::utf8(u8"<ФамОтпр>Петров</ФамОтпр></Файл>\n")});
+    for (const test::HostileCase& c : cases) {
+        errors.clear();
+        EXPECT_LT(mBuff2gFile(c.text, g, errors), 0) << c.name;
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(g.doc)) << c.name;
+        EXPECT_FALSE(errors.empty()) << c.name;
+    }
+}
+
+// Mutations of a valid text: the reader never takes one that is not well-formed XML.
+TEST(Fns440Read, MutatedTextsAreNeverTakenWhenNotWellFormed) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint is not installed";
+    test::ScriptedUi ui;
+    ui.allowAll();
+    const std::string valid = file440(test::utf8(u8"ЗАПНОНАЛИЧ"),
+                                      test::utf8(u8"<ЗАПНОНАЛИЧ НомЗапр=\"1\"/>"));
+    const test::FuzzFigures f = test::fuzzXml(valid, 3000, 440, [](const std::string& t) {
+        gFile g;
+        std::vector<std::string> errors;
+        const bool taken = mBuff2gFile(t, g, errors) == 0 && !std::holds_alternative<std::monostate>(g.doc);
+        mFree_gFile(g);
+        return taken;
+    });
+    EXPECT_EQ(f.rounds, 3000);
+    EXPECT_GT(f.accepted, 0);
+    EXPECT_EQ(f.falseSuccesses, 0) << f.firstFalse;
+    RecordProperty("accepted", f.accepted);
 }
 
 // The read takes the usual declaration itself and parses the rest from the encoding it names;
@@ -373,7 +419,7 @@ TEST(Fns440Read, UsualDeclarationReadsAsOneLeftToTheParse) {
          "<?xml  version = '1.0' encoding='WINDOWS-1251' ?>"},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"},
-        {"<?xml version=\"1.0\"\tencoding=\"utf-8\"\r\n?>", "<?xml encoding=\"utf-8\"?>"}};
+        {"<?xml version=\"1.0\"\tencoding=\"utf-8\"\r\n?>", "<?xml version=\"1.0\"  encoding=\"utf-8\"?>"}};
     struct Read {
         int rc;
         gFile g;
@@ -411,12 +457,12 @@ TEST(Fns440Read, UsualDeclarationReadsAsOneLeftToTheParse) {
         }
     }
     // A UTF-8 mark after the declaration is not the text's own mark: left to the parse, which
-    // reads it as bytes before the root.
+    // finds it as text before the root and refuses the document.
     const std::string marked =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\xEF\xBB\xBF" + bodies[3];
     const Read read = readText(marked);
-    EXPECT_EQ(read.rc, 0);
-    EXPECT_TRUE(read.g == readText(bodies[3]).g);
+    EXPECT_LT(read.rc, 0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(read.g.doc));
 }
 
 } // namespace

@@ -91,7 +91,11 @@ int tkRead(const Args& a) {
     cEXD_MPSO h;
     h.FAUTO = 1;
     gTransportDoc d;
-    h.mFile2TransportDoc(programPath(a[0]), d);
+    if (h.mFile2TransportDoc(programPath(a[0]), d) < 0) {
+        // A damaged file is reported, never shown as far as it could be read.
+        std::fprintf(stderr, "tk-read: %s: %s\n", a[0].c_str(), shown(h.refusal()).c_str());
+        return 1;
+    }
     std::string out = "kind: " + std::to_string(d.LTYPEDOC) + "\n";
     auto line = [&](const char* name, std::string_view v) {
         out += std::string(name) + ": " + shown(v) + "\n";

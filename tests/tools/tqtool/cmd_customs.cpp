@@ -155,9 +155,11 @@ int vfosRead(const tqtool::Args& a) {
     if (!tqtool::readFileBytes(a[0], text))
         return 2;
     tq::gVFOS g;
-    const int rc = tq::cEXD_VF::mBuff2VFOS(text.data(), text.size(), g);
+    std::string why;
+    const int rc = tq::cEXD_VF::mBuff2VFOS(text.data(), text.size(), g, &why);
     if (rc != 0) {
-        std::fprintf(stderr, "vfos-read: no message in %s\n", a[0].c_str());
+        std::fprintf(stderr, "vfos-read: no message in %s%s%s\n", a[0].c_str(),
+                     why.empty() ? "" : ": ", tqtool::shown(why).c_str());
         tq::cEXD_VF::mFreeVFOS(g);
         return 1;
     }
@@ -279,7 +281,10 @@ int esdtRead(const tqtool::Args& a) {
         out += "SZFN_KVT=" + g.SZFN_KVT.str() + "\n" + g.SZBUFF_KVT.str();
     } else if (text.find("<KVIT_ESDT_BNK") != std::string::npos) {
         tq::GKVIT_ESDT_BNK k;
-        tq::mFTS_ReadKVIT_ESDT_BNK(text, k);
+        if (tq::mFTS_ReadKVIT_ESDT_BNK(text, k) < 0) {
+            std::fprintf(stderr, "esdt-read: damaged receipt in %s\n", a[0].c_str());
+            return 1;
+        }
         out = "N_ESDT=" + k.N_ESDT.str() + "\nNFILE_ESDT=" + k.NFILE_ESDT.str() +
               "\nSIZE_ESDT=" + k.SIZE_ESDT.str() + "\nREZ_ESDT=" + k.REZ_ESDT.str() +
               "\nSND=" + k.SND_ESDT_REGN_B.str() + "/" + k.SND_ESDT_FIL_B.str() + "\n";

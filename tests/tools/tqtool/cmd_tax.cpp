@@ -42,7 +42,12 @@ int fnsRead365(const std::string& dos) {
     const std::string text = tq::cp866ToCp1251(dos);
     G365PGN g;
     std::vector<std::string> messages;
-    m365P_Buff2gN(text, g, &messages);
+    if (m365P_Buff2gN(text, g, &messages, true) < 0) {
+        // A text read in part is no document: nothing of it is shown.
+        std::fprintf(stderr, "damaged text: %s\n",
+                     tq::cp1251ToUtf8(messages.empty() ? std::string() : messages.back()).c_str());
+        return 1;
+    }
     std::string out = "ТипИнф\t" + g.GOFFICE.TYPEINF + "\nИдФайл\t" + g.GOFFICE.IDFILE + "\n";
     for (const auto* accounts :
          {&g.GRPO.AG365P_LISTACC, &g.GROO.AG365P_LISTACC, &g.GZNO.AG365P_LISTACC,

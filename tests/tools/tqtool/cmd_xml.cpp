@@ -22,6 +22,8 @@ void clean(std::string& s, std::size_t from) {
 int xmldump(const tqtool::Args& a) {
     tq::cXML x;
     x.mInit();
+    // A dump judges the document as the readers of received files do; --lax reads on past damage.
+    x.FSTRICT = 1;
     bool decode = false;
     std::string file;
     for (std::size_t k = 0; k < a.size(); ++k) {
@@ -37,6 +39,8 @@ int xmldump(const tqtool::Args& a) {
             x.FSKIPENCODING = 1;
         else if (a[k] == "--decode")
             decode = true;
+        else if (a[k] == "--lax")
+            x.FSTRICT = 0;
         else if (file.empty())
             file = a[k];
         else
@@ -100,7 +104,8 @@ int xmldump(const tqtool::Args& a) {
 }
 
 tqtool::Register xmlCmd{
-    "xmldump", "xmldump [--enc ENC] [--fxml] [--check] [--dos] [--skip-encoding] [--decode] FILE",
+    "xmldump",
+    "xmldump [--enc ENC] [--fxml] [--check] [--dos] [--skip-encoding] [--decode] [--lax] FILE",
     xmldump};
 
 } // namespace

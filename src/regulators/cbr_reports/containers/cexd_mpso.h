@@ -93,13 +93,20 @@ public:
                                   std::string_view dateTime);
 
     // ---- Reading transport files ---------------------------------------------------------------
-    // Results of the readers besides 0: a document not read whole, and one that gives twice
-    // what it may give once (two documents, two result codes, two containers named); either
-    // leaves the document empty (kind 0) and is written to the exchange log.
-    static constexpr int kErrDamaged = -2;
-    static constexpr int kErrAmbiguous = -3;
+    // A document the parse could not read whole (cut, unclosed, too deep) is no document: a
+    // cut receipt or acknowledgement must not read as the one that was sent.
+    if (x.mBuff2XMLKept(q, source, text, source) < 0) {
+        refusal_ = x.PQXMLERROR && x.PQXMLERROR->records() > 0
+                       ? x.PQXMLERROR->get(1)->DESC.str()
+                       : std::string("документ не разобран");
+        refusedDoc(source, "документ поврежден: " + refusal_);
+        x.mFreeQueue(q);
+        doc = gTransportDoc{};
+        return kErrDamaged;
     int mFile2TransportDoc(std::string_view path, gTransportDoc& doc);
     int mBuff2TransportDoc(std::string_view text, std::string_view source, gTransportDoc& doc);
+    // Why the last read refused its text (empty when it did not).
+    const std::string& refusal() const { return refusal_; }
     int mFreeTransportDoc(gTransportDoc& doc);
     // Reads a received file and shows it in the viewer of its kind; nothing for another kind.
     int mViewTransportFile(std::string_view path);
@@ -107,6 +114,7 @@ public:
     // The readers the receipt processing calls at the entry of a notice: 0, -1 no entry there.
     int mXML_gIES1(gIES1& g, const tqXML& q, std::size_t& pos);
     int mXML_gIES2(gIES2& g, const tqXML& q, std::size_t& pos);
+
     // The identifier of the message an envelope receipt answers (lower case, no "guid:"); -1
     // when its acknowledgement is negative (the envelope was shown), kErrDamaged when the file
     // is damaged or ambiguous (no identifier, nothing shown).
@@ -154,6 +162,7 @@ private:
     bool copyExt(std::string_view from, std::string_view to);
     int encryptData(std::string data, std::string_view path, std::string& base64);
     int signAndEncrypt(std::string_view path, std::string& signature, std::string& base64);
+    std::string refusal_;
 };
 
 } // namespace tq::modules::cbr_reports

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,7 @@ public:
         source_ = source;
         utf8_ = utf8;
     }
+    std::string_view source() const { return source_; }
     // The whole value of the entry: its heap copy, its place in the source, or its beginning.
     std::string whole(const tqXML& q, std::size_t pos) const {
         const tqXMLEntry e = q[pos];
@@ -74,12 +76,18 @@ public:
             unknown_(name, reader, log);
     }
 
+    // Why the document cannot be taken: a field its format allows once, given twice in one
+    // element (empty when none was).
+    const std::string& damage() const { return damage_; }
+
     // 0, or -1 when there is no entry at pos.
     int element(const Table& t, void* record, const tqXML& q, std::size_t& pos,
                 const Hook& hook = {}) const {
         if (!q.has(pos))
             return -1;
         const int level = q.level(pos);
+        const std::string_view own = trimRight(q.name(pos));
+        std::set<const Field*> filled; // the fields a child or attribute of the element filled
         while (q.has(pos + 1)) {
             ++pos;
             if (q.level(pos) <= level) {
@@ -88,6 +96,8 @@ public:
             }
             const std::string_view name = trimRight(q.name(pos));
             if (const Field* f = find(t, name)) {
+                if (q.level(pos) == level + 1 && !filled.insert(f).second && damage_.empty())
+                    damage_ = "Тэг " + std::string(own) + "/" + std::string(name) + " повторён";
                 const FieldRef r = f->at(record);
                 const std::string w = f->whole ? whole(q, pos) : std::string();
                 const std::string_view v = f->whole ? std::string_view(w) : q[pos].DATA();
@@ -119,6 +129,7 @@ private:
         return false;
     }
     Unknown unknown_;
+    mutable std::string damage_;
     std::string_view source_;
     bool utf8_ = false;
 };

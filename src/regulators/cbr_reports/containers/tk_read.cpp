@@ -322,7 +322,12 @@ int readXdoc(tagwalk::Walk& w, void* rec, const tqXML& q, std::size_t& pos) {
         ++pos;
         const std::string_view name = trimRight(q.name(pos));
         if (q.kind(pos) == XmlKind::CData) {
-            if (const std::string_view v = q[pos].value(); !v.empty())
+            // A long section of the kept text is read from its place there, as it stands.
+            const tqXMLEntry e = q[pos];
+            const std::string_view source = w.source();
+            if (!e.PTR() && e.POS1() > 0 && e.POS2() >= e.POS1() && e.POS2() <= source.size())
+                c.GXDOC = std::string(source.substr(e.POS1() - 1, e.POS2() - e.POS1() + 1));
+            else if (const std::string_view v = e.value(); !v.empty())
                 c.GXDOC = std::string(v);
         } else {
             w.unknown(name, "mXML_gES");
@@ -434,21 +439,30 @@ bool cEXD_MPSO::readText(std::string_view path, std::string& text) {
 
 int cEXD_MPSO::mFile2TransportDoc(std::string_view path, gTransportDoc& doc) {
     std::string text;
-    if (!readText(path, text))
-        return 0;
+    doc.LTYPEDOC = kDocNone;
+    if (!readText(path, text)) {
+        refusal_ = "файл не прочитан";
+        return -1;
+    }
     return mBuff2TransportDoc(text, path, doc);
 }
 
 int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source,
                                   gTransportDoc& doc) {
     mInit();
+    doc.LTYPEDOC = kDocNone;
+    refusal_.clear();
     // Long texts are taken from their place in the text, not copied by the parse first.
     cXML x;
+    x.FSTRICT = 1; // received: well-formed or refused
     tqXML q;
     // A document the parse could not read whole (cut, unclosed, too deep) is no document: a
     // cut receipt or acknowledgement must not read as the one that was sent.
-    if (const int parsed = x.mBuff2XML(q, source, text, source); parsed < 0) {
-        refusedDoc(source, "документ поврежден (" + std::to_string(parsed) + ")");
+    if (x.mBuff2XMLKept(q, source, text, source) < 0) {
+        refusal_ = x.PQXMLERROR && x.PQXMLERROR->records() > 0
+                       ? x.PQXMLERROR->get(1)->DESC.str()
+                       : std::string("документ не разобран");
+        refusedDoc(source, "документ поврежден: " + refusal_);
         x.mFreeQueue(q);
         doc = gTransportDoc{};
         return kErrDamaged;
@@ -472,7 +486,8 @@ int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source
             name == "ТК" || name == "Контейнер" || name == "ТКвит" || name == "Envelope";
         // Two documents in one file: which one answers is not known.
         if (kind && std::exchange(found, true)) {
-            refusedDoc(source, "два документа в одном файле");
+            refusal_ = "два документа в одном файле";
+            refusedDoc(source, refusal_);
             x.mFreeQueue(q);
             mFreeTransportDoc(doc);
             doc = gTransportDoc{};
@@ -482,7 +497,8 @@ int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source
             if (const std::string_view twice =
                     givenTwice(q, pos, name == "ТКвит" ? kTKvitOnce : kEnvelopeOnce);
                 !twice.empty()) {
-                refusedDoc(source, std::string(twice) + " указан дважды");
+                refusal_ = std::string(twice) + " указан дважды";
+                refusedDoc(source, refusal_);
                 x.mFreeQueue(q);
                 doc = gTransportDoc{};
                 return kErrAmbiguous;
@@ -504,6 +520,14 @@ int cEXD_MPSO::mBuff2TransportDoc(std::string_view text, std::string_view source
         }
     }
     x.mFreeQueue(q);
+    if (!w.damage().empty()) {
+        refusal_ = w.damage();
+        refusedDoc(source, refusal_);
+        mFreeTransportDoc(doc);
+        doc = gTransportDoc{};
+        doc.LTYPEDOC = kDocNone;
+        return kErrAmbiguous;
+    }
     return 0;
 }
 

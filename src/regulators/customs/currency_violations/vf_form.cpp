@@ -192,7 +192,11 @@ void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
             refused = "не распакован " + m.SZFN.str();
             continue;
         }
-        cEXD_VF::mBuff2VFOS(text.data(), text.size(), g);
+        std::string why;
+        if (cEXD_VF::mBuff2VFOS(text.data(), text.size(), g, &why) != 0) {
+            refused = "сообщение не прочитано " + m.SZFN.str() + (why.empty() ? "" : ": " + why);
+            cEXD_VF::mFreeVFOS(g);
+        }
         const gVFOS_SLUZHCHASTJ& s = g.GVFOS_SLUZHCHASTJ;
         tq4498Row r;
         r.SZSTR = m.SZFN.view();

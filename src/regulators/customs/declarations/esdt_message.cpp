@@ -55,6 +55,7 @@ bool readChildren(std::string_view text, std::string_view root, const Fields& fi
                   const std::function<void(std::string_view name)>& stored) {
     cXML xml;
     xml.mInit();
+    xml.FSTRICT = 1; // received: well-formed or refused
     xml.FXML = 1;
     tqXML q;
     // The queue's own root entry carries a name no message uses.
@@ -233,7 +234,7 @@ int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g) {
         {"OPER", into(g.OPER)},
         {"TEL_OPER", into(g.TEL_OPER)},
     };
-    (void)readChildren(text, "KVIT_ESDT_BNK", fields, [&g](std::string_view name) {
+    const bool whole = readChildren(text, "KVIT_ESDT_BNK", fields, [&g](std::string_view name) {
         if (name == "D_ESDT")
             g.LDATE = esdtDate(g.D_ESDT.view());
         else if (name == "T_ESDT")
@@ -243,6 +244,10 @@ int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g) {
         else if (name == "TIME_KVIT_ESDT_BNK")
             g.LTIMEBANK = esdtTime(g.TIME_KVIT_ESDT_BNK.view());
     });
+    if (!whole) {
+        g = GKVIT_ESDT_BNK();
+        return -1;
+    }
     return 0;
 }
 

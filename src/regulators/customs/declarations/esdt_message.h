@@ -79,7 +79,8 @@ enum class EsdtVerdict { Accepted, Refused };
 // says "1", not accepted, whatever `verdict` asked.
 int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g,
                       EsdtVerdict verdict = EsdtVerdict::Accepted);
-// Reads a receipt into `g` (cleared first). 0.
+// Reads a receipt into `g` (cleared first). 0; -1, `g` left cleared, for a text that cannot be
+// read whole, as above.
 int mFTS_ReadKVIT_ESDT_BNK(std::string_view text, GKVIT_ESDT_BNK& g);
 
 struct tqEsdtKvit;

@@ -70,7 +70,8 @@ void cExdGtdSummary::view(std::size_t row) {
     std::string text, fn;
     exd_.journal().mGetKVTFileFromDB_Short(r->ID, 8, text, fn);
     GFTS_GTD_DT g;
-    mFTS_ReadESDT_BNK(exd_, text.substr(0, 4095), g);
+    // The message whole: a part of it is no message to the strict reader.
+    mFTS_ReadESDT_BNK(exd_, text, g);
     mFTS_ViewESDT(g);
 }
 

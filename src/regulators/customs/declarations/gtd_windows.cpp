@@ -26,12 +26,14 @@ int mFTS_ViewESDT(const GFTS_GTD_DT& g, void* parent) {
 }
 
 int mFTS_ViewESDTFile(const cEXD& exd, std::string_view path, void* parent) {
-    char head[4048];
-    const int read = tcIO().File2Buff(path, head, sizeof head);
+    // The message whole, up to the largest the intake keeps: a part of it is no message to the
+    // reader.
+    std::string text(96000, '\0');
+    const int read = tcIO().File2Buff(path, text.data(), text.size());
     if (read <= 0)
         return 0;
     GFTS_GTD_DT g;
-    mFTS_ReadESDT_BNK(exd, std::string_view(head, static_cast<std::size_t>(read)), g);
+    mFTS_ReadESDT_BNK(exd, std::string_view(text.data(), static_cast<std::size_t>(read)), g);
     return mFTS_ViewESDT(g, parent);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 namespace tq::modules::customs {
 
@@ -44,6 +45,35 @@ int32_t timeOfIso(std::string_view s) {
     return clockFromHms(h, m, sec);
 }
 
+// A date and time yyyy-mm-ddThh:mm:ss that names a real day and time (the 11th character is
+// not looked at).
+bool realDateTime(std::string_view s) {
+    // The day number is 0 for a day the calendar does not have (30 February).
+    if (s.size() < 19 || dateOfIso(s) == 0)
+        return false;
+    const int h = digitsOf(s, 11, 2), mi = digitsOf(s, 14, 2), sec = digitsOf(s, 17, 2);
+    return h >= 0 && h <= 23 && mi >= 0 && mi <= 59 && sec >= 0 && sec <= 59 && s[13] == ':' &&
+           s[16] == ':';
+}
+
+// A sum as the format writes it: leading blanks, whole roubles in digits and at most two
+// digits of kopecks after a point; no sign, no exponent.
+bool plainSum(std::string_view s) {
+    const std::size_t from = s.find_first_not_of(' ');
+    if (from == std::string_view::npos)
+        return false;
+    s.remove_prefix(from);
+    const std::size_t point = s.find('.');
+    const std::string_view whole = s.substr(0, point);
+    const std::string_view part =
+        point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    const auto digits = [](std::string_view v) {
+        return v.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return !whole.empty() && whole.size() <= 18 && digits(whole) &&
+           (point == std::string_view::npos || (!part.empty() && part.size() <= 2 && digits(part)));
+}
+
 // Walks the tag queue of one message: each element reader takes the position of its element
 // and leaves it on the element's last entry.
 class Reader {
@@ -64,6 +94,8 @@ public:
         }
         const std::string own(q_.name(pos));
         const int level = std::abs(q_.level(pos));
+        // The items the format allows once: a second one makes the message ambiguous.
+        std::set<std::string, std::less<>> seen;
         while (q_.has(pos + 1)) {
             ++pos;
             if (std::abs(q_.level(pos)) <= level) {
@@ -73,8 +105,17 @@ public:
             const std::string_view tag = q_.name(pos);
             if (!item(tag, pos))
                 addError(own, tag);
+            else if (tag != "Счет" && !seen.emplace(tag).second && damage_.empty())
+                damage_ = "Обработка " + own + ". Тэг повторён: \"" + std::string(tag) + "\"";
         }
         return 0;
+    }
+
+    // Why the message cannot be taken (empty when it can).
+    const std::string& damage() const { return damage_; }
+    void setDamage(std::string text) {
+        if (damage_.empty())
+            damage_ = std::move(text);
     }
 
     // The whole value of the entry (not cut at the queue's 254 characters).
@@ -177,6 +218,8 @@ public:
             return true;
         });
         const std::string_view sum = r.SZSUMVZYSK.view();
+        if (!sum.empty() && !plainSum(sum))
+            setDamage("Обработка Решение. Сумма не по формату: \"" + std::string(sum) + "\"");
         const std::size_t first = sum.find_first_not_of(' ');
         r.FSZSUMVZYSK = first == std::string_view::npos ? std::string_view() : sum.substr(first);
         return rc;
@@ -373,6 +416,7 @@ public:
                 return false;
             return true;
         });
+        checkDateTime("Извещение", g.SZDATAVREMYAPROVERKI.view());
         g.LDATE = dateOfIso(g.SZDATAVREMYAPROVERKI.view());
         g.LTIME = timeOfIso(g.SZDATAVREMYAPROVERKI.view());
         g.FOK = g.SZKODREZPROVERKI == "01";
@@ -390,14 +434,22 @@ public:
                 return false;
             return true;
         });
+        checkDateTime("Квитанция", g.SZDATAVREMYAPROVERKI.view());
         g.FOK = g.SZKODREZPROVERKI == "01";
         g.SZREZULTAT = g.SZKODREZPROVERKI.str() + " " + g.SZKODREZPROVERKI_DESC.str();
         return rc;
     }
 
+    void checkDateTime(std::string_view element, std::string_view v) {
+        if (!v.empty() && !realDateTime(v))
+            setDamage("Обработка " + std::string(element) + ". Дата и время не по формату: \"" +
+                      std::string(v) + "\"");
+    }
+
 private:
     const tqXML& q_;
     Fts390Errors& errors_;
+    std::string damage_;
 };
 
 } // namespace
@@ -423,13 +475,32 @@ int mFree_gFile(gFTS390p_File& g) {
 int mParseXML(cEXD_FTS390p& handler, std::string_view text, gFTS390p_File& g) {
     mFree_gFile(g);
     g = gFTS390p_File{};
+    // The text ends at its first zero byte; one followed by anything but zeros is damage.
     const std::size_t nul = text.find('\0');
-    if (nul != std::string_view::npos)
+    bool inner = false;
+    if (nul != std::string_view::npos) {
+        inner = text.find_first_not_of('\0', nul) != std::string_view::npos;
         text = text.substr(0, nul);
+    }
     cXML x;
-    x.FXML = 1; // long values whole
+    x.FSTRICT = 1; // received: well-formed or refused
+    x.FXML = 1;    // long values whole
     tqXML q;
-    x.mBuff2XML(q, "", text, "");
+    const int parsed = inner ? 0 : x.mBuff2XML(q, "", text, "");
+    if (inner || parsed < 0) {
+        // A message read in part is none: the group stays cleared and the kind empty.
+        std::string why = "Сообщение не прочитано: ";
+        if (inner)
+            why += "в тексте нулевой байт, позиция " + std::to_string(nul + 1);
+        else if (x.PQXMLERROR && x.PQXMLERROR->records() > 0)
+            why += x.PQXMLERROR->get(1)->DESC.view();
+        else
+            why += "документ повреждён";
+        g.errors.push_back(why.substr(0, 254));
+        x.mFreeQueue(q);
+        handler.mShowErrors(g.errors);
+        return 0;
+    }
     Reader r(q, g.errors);
     for (std::size_t pos = 1; pos <= q.records(); ++pos) {
         const std::string_view tag = q.name(pos);
@@ -450,6 +521,13 @@ int mParseXML(cEXD_FTS390p& handler, std::string_view text, gFTS390p_File& g) {
         else if (k == "Извещение")
             r.izv(handler, pos, g.GIZV);
         break;
+    }
+    if (!r.damage().empty()) {
+        mFree_gFile(g);
+        Fts390Errors errors = std::move(g.errors);
+        g = gFTS390p_File{};
+        errors.push_back(r.damage().substr(0, 254));
+        g.errors = std::move(errors);
     }
     x.mFreeQueue(q);
     handler.mShowErrors(g.errors);
