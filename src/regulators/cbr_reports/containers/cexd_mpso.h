@@ -93,16 +93,13 @@ public:
                                   std::string_view dateTime);
 
     // ---- Reading transport files ---------------------------------------------------------------
-    // A document the parse could not read whole (cut, unclosed, too deep) is no document: a
-    // cut receipt or acknowledgement must not read as the one that was sent.
-    if (x.mBuff2XMLKept(q, source, text, source) < 0) {
-        refusal_ = x.PQXMLERROR && x.PQXMLERROR->records() > 0
-                       ? x.PQXMLERROR->get(1)->DESC.str()
-                       : std::string("документ не разобран");
-        refusedDoc(source, "документ поврежден: " + refusal_);
-        x.mFreeQueue(q);
-        doc = gTransportDoc{};
-        return kErrDamaged;
+    // A file is read whole or not at all: 0 read (the kind in LTYPEDOC, kDocNone for a text of
+    // no known kind); kErrDamaged for a text that is not well-formed XML (cut, unclosed, too
+    // deep), kErrAmbiguous for one that gives twice what it may give once (two documents, two
+    // result codes, two containers named); either leaves the document empty (kind kDocNone),
+    // is written to the exchange log and refusal() says why.
+    static constexpr int kErrDamaged = -2;
+    static constexpr int kErrAmbiguous = -3;
     int mFile2TransportDoc(std::string_view path, gTransportDoc& doc);
     int mBuff2TransportDoc(std::string_view text, std::string_view source, gTransportDoc& doc);
     // Why the last read refused its text (empty when it did not).
