@@ -134,7 +134,7 @@ TEST_F(EsdtMessage, OnlyAWholeDeclarationIsAccepted) {
 }
 
 // A declaration is read whole or not at all: each damaged form of a valid one, and one with a
-// value twice, is refused with nothing kept and no receipt made on it; esdt-read fails on it.
+// value twice, is refused and answered "1", never "accepted"; esdt-read fails on it.
 TEST_F(EsdtMessage, DamagedDeclarationsAreRefusedWhole) {
     const std::string valid =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ESDT_BNK Версия=\"1\">"
@@ -154,13 +154,12 @@ TEST_F(EsdtMessage, DamagedDeclarationsAreRefusedWhole) {
     for (const test::HostileCase& c : cases) {
         GFTS_GTD_DT bad;
         EXPECT_EQ(mFTS_ReadESDT_BNK(*exd, c.text, bad), -1) << c.name;
-        EXPECT_TRUE(bad.N_ESDT.empty()) << c.name;
-        EXPECT_TRUE(bad.SZFN_KVT.empty()) << c.name;
-        EXPECT_TRUE(bad.SZBUFF_KVT.empty()) << c.name;
+        EXPECT_NE(bad.SZBUFF_KVT.str().find("<REZ_ESDT>1</REZ_ESDT>"), std::string::npos)
+            << c.name;
         test::writeFile(dir / "bad.xml", c.text);
         const auto r = test::tqtool({"esdt-read", (dir / "bad.xml").string()});
         EXPECT_EQ(r.exitCode, 1) << c.name;
-        EXPECT_TRUE(r.out.empty()) << c.name << r.out;
+        EXPECT_EQ(r.out.find("<REZ_ESDT>0</REZ_ESDT>"), std::string::npos) << c.name << r.out;
     }
     GKVIT_ESDT_BNK k;
     EXPECT_EQ(mFTS_ReadKVIT_ESDT_BNK("<?xml version=\"1.0\"?><KVIT_ESDT_BNK><REZ_ESDT>0"

@@ -215,7 +215,9 @@ struct Declarations {
         } else {
             r.SZBUFF = d.data;
             GFTS_GTD_DT g;
-            mFTS_ReadESDT_BNK(exd, d.data, g);
+            // A declaration not read whole is kept with its row: the bank's receipt on it refuses.
+            if (mFTS_ReadESDT_BNK(exd, d.data, g) != 0)
+                w.log(" сообщение прочитано не целиком, квитанция банка - отказ " + d.name);
             r.SZRNKO = trimmedText(g.RCP_ESDT_REGN_B.view()) + trimmedText(g.RCP_ESDT_FIL_B.view());
             r.SZDATE = ymd8(g.LDATE);
             r.LDATE = g.LDATE;
