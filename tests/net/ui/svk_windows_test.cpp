@@ -62,6 +62,40 @@ TEST(SvkWindows, ConnectionEntryMasksPasswordsAndWritesOnlyOnYes) {
     EXPECT_EQ(rec.SZIF.view(), before.SZIF.view());
 }
 
+// "Да" keeps no connection without its address or with a port outside 1-65535: the box names
+// the field and the rule, and the record stays as it was.
+TEST(SvkWindows, ConnectionEntryRefusesAnEmptyAddressAndAPortOutOfRange) {
+    test::ScriptedUi ui;
+    gConnection rec;
+    rec.SZPROT = "HTTP";
+    rec.SZADDR = "10.0.0.1";
+    rec.LPORT = 80;
+    struct Step {
+        const char *addr, *port, *caption, *said;
+    };
+    const Step steps[] = {
+        {"10.0.0.1", "99999", "Порт", "Порт: порт - целое число от 1 до 65535. Введено \"99999\""},
+        {"10.0.0.1", "0", "Порт", "от 1 до 65535. Введено \"0\""},
+        {"", "0", "Адрес", "Адрес: поле должно быть заполнено"},
+    };
+    SvkConnectionWindow w(rec, 1, {"Any"});
+    for (const Step& st : steps) {
+        ui.on(st.caption, st.said, BtnOk, 1);
+        const QList<kit::Entry*> entries = w.findChildren<kit::Entry*>();
+        for (kit::Entry* e : entries) {
+            if (e->ref().index == descriptor<gConnection>().indexOf("szAddr"))
+                e->setText(qs(st.addr));
+            if (e->ref().index == descriptor<gConnection>().indexOf("lPort"))
+                e->setText(qs(st.port));
+        }
+        w.confirm();
+        EXPECT_NE(w.result(), 1) << st.said;
+    }
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    EXPECT_EQ(rec.LPORT, 80);
+    EXPECT_EQ(rec.SZADDR.view(), "10.0.0.1");
+}
+
 TEST(SvkWindows, DigestCheckShowsTheRfcExampleAndListsAFile) {
     test::TempDir dir;
     test::writeFile(dir / "list.xml",
