@@ -32,7 +32,7 @@ WorkplaceWindow::WorkplaceWindow(CryptoWorkplace& w, QWidget* parent)
     : kit::Window("cCrypt32.mSelectAndDecryptFile", parent), w_(w) {
     auto folderButtons = [this](kit::Form& p, int list) {
         p.button("Обновить", [this, list] { reread(list); });
-        p.button("Открыть папку", [this, list] { ui().shellOpen(w_.folders[list]); });
+        p.button("Открыть папку", [this, list] { openFolder("Открыть папку", w_.folders[list]); });
     };
     // Расшифровка
     kit::Form& dec = tab(kTabs[0]);

@@ -199,6 +199,33 @@ TEST(SvkWindows, ServerConnectionWindowShowsTrafficAndEndsTheConnectionWhenClose
     EXPECT_EQ(closes, 1);
 }
 
+// A port another program listens on starts no server, and the box says in words that the port
+// is taken, the socket layer's lines after it.
+TEST(SvkWindows, AServerOnATakenPortSaysThePortIsTaken) {
+    int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(other, 1), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(other, reinterpret_cast<sockaddr*>(&a), &len);
+    const uint16_t taken = ntohs(a.sin_port);
+    test::ScriptedUi ui;
+    ui.on("Сервер СВК",
+          "Порт " + std::to_string(taken) + " уже занят другой программой: Сервер СВК не "
+          "запущен.|Закройте программу",
+          BtnOk, 1);
+    cIPServer server;
+    EXPECT_EQ(server.mStartServer(taken, [](cIPServer&, intptr_t) { return 0; }, "Сервер СВК"), 0);
+    ::close(other);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("Подробности: mRunServer Bind bind = 10048"),
+              std::string::npos)
+        << ui.transcript();
+}
+
 TEST(SvkWindows, ListenWindowShowsConnectionsAndStopsThePortWhenClosed) {
     cIPServer server;
     uint16_t port = server.mStartServer(
