@@ -182,8 +182,9 @@ int Ed501Editor::create() {
     // not made.
     for (const std::string& wrong :
          {checks::required("Получатель", ACTUALRECEIVER), checks::uis("Получатель", ACTUALRECEIVER),
-          checks::required("Документ собственного формата (ProprietoryDocument)",
-                           loadedSize ? document : document.substr(0, std::strlen(document.c_str())))})
+          (loadedSize ? document : document.substr(0, std::strlen(document.c_str()))).empty()
+              ? std::string("Не заполнено поле ProprietoryDocument: ED501")
+              : std::string()})
         if (!wrong.empty()) {
             message("Создание ED501", wrong + "|Сообщение не создано.", Icon::Warning);
             return 0;

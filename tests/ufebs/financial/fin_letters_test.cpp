@@ -201,7 +201,7 @@ TEST_F(Letters, EditorRefusesAnEnvelopeWithoutReceiverOrDocument) {
     const Step steps[] = {
         {"", "<Doc/>", "Получатель: поле должно быть заполнено|Сообщение не создано."},
         {"45259990", "<Doc/>", "Получатель: УИС - 10 цифр. Введено \"45259990\""},
-        {"4525999000", "", "Документ собственного формата (ProprietoryDocument): поле должно быть"},
+        {"4525999000", "", "Не заполнено поле ProprietoryDocument: ED501|Сообщение не создано."},
     };
     for (const Step& st : steps) {
         ui.on("Создание ED501", st.said, BtnOk, 1);

@@ -36,6 +36,7 @@
 #include "ufebs/workplace/workplace_text.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -1542,14 +1543,16 @@ void UfebsWorkplaceWindow::connectStatus(int32_t status, std::string_view text,
         Qt::QueuedConnection);
 }
 
-void UfebsWorkplaceWindow::reject() {
-    if (dayInView_ &&
+void UfebsWorkplaceWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && dayInView_ &&
         !askYesNo("Внимание!",
                   "Закрыть рабочее место УФЭБС?|Загруженный день будет закрыт, для работы его "
                   "придется загрузить снова.",
-                  BtnNo))
+                  BtnNo)) {
+        e->accept();
         return;
-    kit::Window::reject();
+    }
+    kit::Window::keyPressEvent(e);
 }
 
 void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {

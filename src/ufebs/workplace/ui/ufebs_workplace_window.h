@@ -97,11 +97,10 @@ public:
     // one selected (`keep`: the key chosen stays while the list holds it).
     void fillKeys(bool keep = false);
 
-    // Esc: with a day loaded the operator is asked first, as its loading would be lost.
-    void reject() override;
-
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Esc: with a day loaded the operator is asked first, as its loading would be lost.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // "Связь" of the tab with the transport server: the mailbox's files go to it.
