@@ -113,6 +113,23 @@ TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
 
 // The SED list's look remembers its tab's title in the object; the tab's counted title is
 // built on that field.
+// "Загрузить" without the bank's BIC loads no empty day: it says the BIC is not set, where to
+// set it and which settings file the workplace reads.
+TEST(UfebsWorkplaceWindow, LoadWithoutTheBicSaysWhereToSetIt) {
+    TreeDay d;
+    test::ScriptedUi ui;
+    ui.on("Загрузить",
+          "БИК банка не задан: день не загружен.|Укажите \"БИК банка:\" в окне \"Настройка\" "
+          "(вкладка \"Общие\") и нажмите \"Сохранить\".|Файл настроек: " +
+              d.u.INIFILE.str(),
+          BtnOk, 1);
+    UfebsWorkplaceWindow w(d.u, 0);
+    d.u.SZBIC = "";
+    showDay(w);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    w.close();
+}
+
 TEST(UfebsWorkplaceWindow, TheSedTabTitleIsTheOneTheObjectRemembers) {
     TreeDay d;
     d.u.SZTABSED = "старый";
