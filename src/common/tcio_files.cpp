@@ -44,7 +44,9 @@ char* readWhole(tcIO& io, std::string_view caption, std::string_view name, std::
     fs::File f;
     if (Status st = f.open(name, fs::Mode::Read); !st) {
         if (!quiet)
-            fault(caption, "Error CreateFile " + std::string(name) + "|" + errText(st));
+            fault("Ошибка чтения файла", fs::openFailureWords(name, st) + "||Подробности: " +
+                                             std::string(caption) + "|Error CreateFile " +
+                                             std::string(name) + "|" + errText(st));
         return nullptr;
     }
     uint64_t full = 0;
@@ -64,7 +66,10 @@ char* readWhole(tcIO& io, std::string_view caption, std::string_view name, std::
     std::size_t got = 0;
     if (!f.read(block, n, got) || got != n) {
         io.mHeapFree(block);
-        fault(caption, "Error read all file " + std::string(name) + "|Size = " + std::to_string(n));
+        fault("Ошибка чтения файла",
+              "Файл " + std::string(name) + " прочитан не полностью.|Проверьте файл и повторите." +
+                  "||Подробности: " + std::string(caption) + "|Error read all file " +
+                  std::string(name) + "|Size = " + std::to_string(n));
         size = 0;
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "formats/odbc_library.h"
 #include "platform/codepage.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 
@@ -307,9 +308,25 @@ int cODBC::mShowError() {
     int16_t rc = mSQLError(HENV, HDBC, HSTMT, state, &native, msg, 255, &len);
     if (rc == kNoEntry)
         return rc;
-    message("ODBC error " + std::to_string(rc),
-            "SqlState = " + std::string(state) + "|NativeError = " + std::to_string(native) +
-                "|ErrorMsg =" + fromSource(msg),
+    // The operator reads what failed and what to check; the driver's lines follow for the
+    // administrator ("ODBC error" with the diagnostic call's result heads them).
+    const std::string st(state);
+    std::string head;
+    if (st == "IM002")
+        head = "Источник данных ODBC \"" + std::string(trimRight(SOURCENAME.view())) +
+               "\" не найден.|Проверьте имя источника данных в настройках программы и его "
+               "описание в odbc.ini (odbcinst.ini - для драйвера).";
+    else if (st.rfind("28", 0) == 0)
+        head = "База данных не приняла имя пользователя или пароль.|Проверьте их и повторите.";
+    else if (st.rfind("08", 0) == 0)
+        head = "Нет связи с базой данных.|Проверьте, что сервер базы данных доступен, и "
+               "повторите.";
+    else
+        head = "Обращение к базе данных через ODBC не выполнено.|Проверьте источник данных, "
+               "имя пользователя и пароль в настройках.";
+    message("Ошибка базы данных",
+            head + "||Подробности: ODBC error " + std::to_string(rc) + "|SqlState = " + st +
+                "|NativeError = " + std::to_string(native) + "|ErrorMsg =" + fromSource(msg),
             Icon::Question, BtnOk, BtnOk);
     return rc;
 }

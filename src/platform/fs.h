@@ -127,6 +127,9 @@ uint32_t win32FromErrno(int err);
 // ---- Queries ---------------------------------------------------------------------------------
 bool exists(std::string_view path);
 bool isDir(std::string_view path);
+// What a failed open of `path` means to the operator, in words, with what to check (the
+// Win32-style code of `failure`: not found, no folder, no rights, anything else).
+std::string openFailureWords(std::string_view path, Status failure);
 
 // Attribute bits as the system gave them.
 enum Attr : uint32_t {

@@ -90,4 +90,18 @@ uint32_t win32FromErrno(int err) {
     }
 }
 
+std::string openFailureWords(std::string_view path, Status failure) {
+    const std::string p(path);
+    switch (failure.code()) {
+    case 2:
+        return "Файл " + p + " не найден.|Проверьте имя файла и путь к нему.";
+    case 3:
+        return "Папка файла " + p + " не найдена.|Проверьте путь к файлу в настройках.";
+    case 5:
+        return "Нет прав на чтение файла " + p + ".|Проверьте права на файл и папку.";
+    default:
+        return "Файл " + p + " не открывается.|Проверьте файл и путь к нему.";
+    }
+}
+
 } // namespace tq::fs

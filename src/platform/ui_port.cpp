@@ -1,6 +1,7 @@
 #include "platform/ui_port.h"
 
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/headless_ui.h"
 #include "platform/window_binding.h"
 
@@ -51,6 +52,23 @@ std::unique_ptr<StatusWindow> HeadlessUi::openStatus(std::string_view) {
 unsigned message(std::string_view caption, std::string_view text, Icon icon, unsigned buttons,
                  unsigned def) {
     return ui().message(caption, text, icon, buttons, def);
+}
+
+bool openFolder(std::string_view caption, std::string_view folder) {
+    const std::string f(folder);
+    if (f.empty() || !fs::isDir(f)) {
+        message(caption, "Папка \"" + f + "\" не найдена.|Проверьте путь к папке в настройках.",
+                Icon::Warning);
+        return false;
+    }
+    if (ui().shellOpen(f))
+        return true;
+    message(caption,
+            "Папку \"" + f + "\" открыть не удалось: на этом рабочем месте нет программы, "
+            "которая открывает папки (файловый менеджер рабочего стола, xdg-open).|Откройте "
+            "папку в файловом менеджере сами.",
+            Icon::Warning);
+    return false;
 }
 
 } // namespace tq

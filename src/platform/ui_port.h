@@ -73,5 +73,8 @@ inline void warning(std::string_view caption, std::string_view text) {
 inline bool askYesNo(std::string_view caption, std::string_view text, unsigned def = BtnYes) {
     return message(caption, text, Icon::Question, BtnYes | BtnNo, def) == BtnYes;
 }
+// Opens a folder with the desktop's file manager; when it cannot (no folder, or nothing on
+// this workstation opens folders), says so under `caption` and answers false.
+bool openFolder(std::string_view caption, std::string_view folder);
 
 } // namespace tq

@@ -43,13 +43,20 @@ struct Refusal {
 
 // Loads a library after the presence check; on failure says why in `why`.
 dyn::Handle load(const std::string& dllName, const char* notFound, Refusal& why) {
+    // The file the program looks for, and where, so that the administrator can put it there.
+    const std::string file = dllName.substr(0, dllName.size() - 4) + ".so";
+    const std::string where = "Нет файла " + file + " в папке " + dyn::extensionFolder() + ".";
     if (!present(dllName)) {
-        why = {"Внимание!", notFound, Icon::Information};
+        why = {"Внимание!", std::string(notFound) + "|" + where, Icon::Information};
         return nullptr;
     }
     dyn::Handle h = dyn::loadLibrary(dllName);
     if (!h)
-        why = {"Error", "Dll not loaded|" + dllName + "|Errorcode = " + dyn::lastError(),
+        why = {"Расширение не загружено",
+               "Файл расширения " + file + " в папке " + dyn::extensionFolder() +
+                   " есть, но не загружается.|Проверьте, что файл собран для этой версии "
+                   "программы, и обратитесь к разработчику.||Подробности: Dll not loaded|" +
+                   dllName + "|Errorcode = " + dyn::lastError(),
                Icon::Question};
     return h;
 }

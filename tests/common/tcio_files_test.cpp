@@ -66,7 +66,11 @@ TEST_F(TcioFiles, OpenFailuresAreShownUnlessQuiet) {
     EXPECT_EQ(size, 0u);
     EXPECT_TRUE(ui.boxes().empty());
 
-    ui.on("tcIO.ReadFile", "Error CreateFile missing.txt|2: FILE NOT FOUND", tq::BtnOk, 1);
+    // What failed in words first, the call and the system's text after.
+    ui.on("Ошибка чтения файла",
+          "Файл missing.txt не найден.|Проверьте имя файла и путь к нему.||Подробности: "
+          "tcIO.ReadFile|Error CreateFile missing.txt|2: FILE NOT FOUND",
+          tq::BtnOk, 1);
     EXPECT_EQ(io.ReadFile("missing.txt", size, false), nullptr);
     ui.on("tcIO.Open_File", "Ошибка открытия:|\"no\\x.txt\"|3: PATH NOT FOUND", tq::BtnOk, 1);
     EXPECT_EQ(io.Open_File("no\\x.txt"), nullptr);
@@ -85,9 +89,9 @@ TEST_F(TcioFiles, ShortReadIsAFailureShownEvenWhenQuiet) {
     std::error_code ec;
     if (std::filesystem::file_size(name, ec) != 4096 || ec)
         GTEST_SKIP() << "no attribute file to read short";
-    ui.on("tcIO.ReadFile", std::string("Error read all file ") + name + "|Size = 4096", tq::BtnOk,
+    ui.on("Ошибка чтения файла", std::string("Error read all file ") + name + "|Size = 4096", tq::BtnOk,
           1);
-    ui.on("tcIO.mFile2MemSize", "Error read all file", tq::BtnOk, 1);
+    ui.on("Ошибка чтения файла", "Error read all file", tq::BtnOk, 1);
     std::size_t size = 1;
     EXPECT_EQ(io.ReadFile(name, size, true), nullptr);
     EXPECT_EQ(io.mFile2MemSize(name, size, 10, true), nullptr);
@@ -190,7 +194,7 @@ TEST_F(TcioFiles, FileCrc) {
     writeFile(dir / "c.bin", "123456789");
     // The CRC-32 register without its final inversion: 0xCBF43926 inverted.
     EXPECT_EQ(io.mFileCRC32("c.bin"), 0xCBF43926u ^ 0xFFFFFFFFu);
-    ui.on("tcIO.ReadFile", "Error CreateFile", tq::BtnOk, 1);
+    ui.on("Ошибка чтения файла", "Error CreateFile", tq::BtnOk, 1);
     EXPECT_EQ(io.mFileCRC32("none.bin"), 0u);
 }
 

@@ -1371,7 +1371,7 @@ TEST(XmlFiles, NextFileChecksAndConverts) {
     x.FDOS = 0;
 
     // An unreadable file: its message, the root entry only.
-    ui.on("tcIO.ReadFile", "", tq::BtnOk, 1);
+    ui.on("Ошибка чтения файла", "", tq::BtnOk, 1);
     EXPECT_EQ(x.mXML_NextFile(q, (dir / "missing.xml").string()), 0);
     EXPECT_EQ(q.records(), 1u);
     EXPECT_EQ(ui.boxes().size(), 2u);

@@ -194,6 +194,7 @@ TEST_F(Verba, KeyFilesAndImportShowTheFingerprintAndReportTheResult) {
     ui.on("Внимание!", "Отпечаток", BtnCancel, 1);
     EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/0002.lfx")), 0);
     ui.on("Внимание!", "Отпечаток", BtnYes, 1);
+    ui.on("Добавление открытого ключа", "Ok!|Ключ 0002ABCDEF01 добавлен в справочник открытых ключей " + other, BtnOk, 1);
     EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/0002.lfx")), 1);
     std::string alias;
     EXPECT_EQ(w.mGetAlias(other, "0002ABCDEF01", alias), 0);
@@ -201,7 +202,25 @@ TEST_F(Verba, KeyFilesAndImportShowTheFingerprintAndReportTheResult) {
     std::string bad = test::readFile(pub + "/0002.lfx");
     bad[200] ^= 1;
     test::writeFile(pub + "/bad.lfx", bad);
+    ui.on("Ошибка СКЗИ Верба-OW",
+          "Действие СКЗИ Верба-OW не выполнено: ", BtnOk, 1);
     EXPECT_EQ(w.mAddOpenKeyFromFile(other, 1, 1, fs::fromPosix(pub + "/bad.lfx")), 0);
+}
+
+// A Verba-OW failure says in words what failed and what to check, then the library's lines: the
+// step, the code with its name, and the key concerned.
+TEST_F(Verba, AnErrorBoxSaysWhatFailedBeforeTheLibrarysLines) {
+    ui.on("Ошибка СКЗИ Верба-OW",
+          "Действие СКЗИ Верба-OW не выполнено: Ключ не найден (или искажен).|Проверьте ключевой "
+          "носитель",
+          BtnOk, 1);
+    EXPECT_EQ(w.mShowErrorStr(6, "9999ABCDEF01", "mTestSign"), 6);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_NE(ui.boxes().back().text.find(
+                  "Подробности:|mTestSign|ErrorCode = 6|E_KEY_NOT_FOUND|Ключ не найден (или "
+                  "искажен).|9999ABCDEF01"),
+              std::string::npos)
+        << ui.boxes().back().text;
 }
 
 TEST_F(Verba, KeyGenerationRefusesExistingKeysAndWritesOwnerOnlyFiles) {

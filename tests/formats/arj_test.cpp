@@ -344,7 +344,7 @@ TEST(ArjRead, ArchiveFilesAreReadThroughTheFileUtility) {
     EXPECT_EQ(arj.mARJ_ListFile(dir.str() + "/empty.arj", list), -2);
     EXPECT_EQ(list.records(), 0u);
     std::string missing = dir.str() + "/none.arj";
-    ui.on("tcIO.ReadFile", "Error CreateFile " + missing + "|2: FILE NOT FOUND", BtnOk, 2);
+    ui.on("Ошибка чтения файла", "Error CreateFile " + missing + "|2: FILE NOT FOUND", BtnOk, 2);
     list.add(qArjList{});
     EXPECT_EQ(arj.mARJ_ListFile(missing, list), -2);
     EXPECT_EQ(list.records(), 0u);

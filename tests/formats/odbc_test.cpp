@@ -128,7 +128,13 @@ TEST_F(Odbc, FailuresShowTheDiagnosticsAndNeverThePassword) {
     EXPECT_EQ(c.HENV, nullptr);
     EXPECT_EQ(c.HDBC, nullptr);
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].caption.rfind("ODBC error ", 0), 0u);
+    EXPECT_EQ(ui.boxes()[0].caption, "Ошибка базы данных");
+    EXPECT_EQ(ui.boxes()[0].text.rfind("Источник данных ODBC \"NOSUCHSOURCE\" не найден.|Проверьте "
+                                       "имя источника данных в настройках",
+                                       0),
+              0u)
+        << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("Подробности: ODBC error "), std::string::npos);
     EXPECT_NE(ui.boxes()[0].text.find("SqlState = IM002"), std::string::npos) << ui.transcript();
     EXPECT_EQ(ui.transcript().find("s3cr3t"), std::string::npos);
 

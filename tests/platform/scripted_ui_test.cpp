@@ -5,6 +5,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 TEST(ScriptedUi, AnswersFromRulesRecordsEveryBoxAndFailsOnAnUnexpectedOne) {
@@ -22,6 +23,23 @@ TEST(ScriptedUi, AnswersFromRulesRecordsEveryBoxAndFailsOnAnUnexpectedOne) {
     EXPECT_NONFATAL_FAILURE(tq::error("tcIO.ReadFile", "Error CreateFile x"),
                             "unexpected message box");
     EXPECT_EQ(ui.boxes().size(), 4u);
+}
+
+// A folder opens through the desktop; a missing folder, or a desktop that opens none, is told.
+TEST(UiPort, OpenFolderSaysWhyItCannot) {
+    tq::test::ScriptedUi ui;
+    const std::string here = std::filesystem::temp_directory_path().string();
+    EXPECT_TRUE(tq::openFolder("Открыть папку", here));
+    ASSERT_EQ(ui.opened.size(), 1u);
+    EXPECT_TRUE(ui.boxes().empty());
+    ui.on("Открыть папку", "Папка \"/nowhere/at/all\" не найдена.", tq::BtnOk, 1);
+    EXPECT_FALSE(tq::openFolder("Открыть папку", "/nowhere/at/all"));
+    EXPECT_EQ(ui.opened.size(), 1u);
+    ui.openAnswer = false;
+    ui.on("Открыть папку", "\" открыть не удалось: на этом рабочем месте нет программы", tq::BtnOk,
+          1);
+    EXPECT_FALSE(tq::openFolder("Открыть папку", here));
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 TEST(ScriptedUi, BindsItselfForItsLifetimeOnly) {

@@ -180,7 +180,9 @@ TEST_F(FirstReport, FromAnEmptyFolderTheReportGoesOutAndItsReceiptIsBound) {
     frame.entry("EXD", "Настройки")->trigger();
     EXPECT_EQ(gEXD.SZBANKREGN, "1234");
 
-    // ---- The bank's keys: series, key number and personal code, then "Создать".
+    // ---- The bank's keys: series, key number and personal code, then "Создать". The key
+    // numbers the bank was given (the settings' range limits the key number).
+    gEXD.mPutIniValue("szGenKeyNums", "0001-0010");
     const std::string series = "AB12CD", own = "0001" + series, ownSign = own + "01";
     whenTitled("Создание ключей", [&](kit::Window* w) {
         auto* s = child<QLineEdit>(w, "Серия:");

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -139,6 +141,36 @@ TEST_F(FrameTest, MenuBarHasEveryEntry) {
 
 // "Окна" -> "Заголовки" with windows wider than their share of the area keeps the frame on the
 // screen: the area scrolls to them instead of growing.
+// A window that will not close yet (its operator answered "No") is left to ask before
+// anything goes: "Выход" then keeps the frame and every window; once it closes, so does the
+// frame.
+struct StayingWindow : QWidget {
+    bool stay = true;
+    int asked = 0;
+    void closeEvent(QCloseEvent* e) override {
+        ++asked;
+        if (stay)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+TEST_F(FrameTest, ExitAsksTheWindowsBeforeTheFrameCloses) {
+    MainFrame f({ini}, "/nowhere");
+    f.show();
+    auto* w = new StayingWindow;
+    QMdiSubWindow* sub = f.findChild<QMdiArea*>()->addSubWindow(w);
+    sub->show();
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(w->asked, 1);
+    w->stay = false;
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(w->asked, 2);
+}
+
 TEST_F(FrameTest, TilingWideWindowsKeepsTheFrameOnTheScreen) {
     writeIni("[EXD]\r\n");
     MainFrame f({ini}, dir.path().toStdString());
@@ -336,9 +368,11 @@ TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
     tq::test::ScriptedUi ui;
     MainFrame f({ini}, "/nowhere");
 
-    // Not there: the message, nothing loaded.
+    // Not there: the message with the file and the folder it is looked for in, nothing loaded.
     ui.on("Внимание!",
-          "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.",
+          "Расширение для просмотра базы ТБСВК (MSSQL) не найдено.|Обратитесь к разработчику.|"
+          "Нет файла tq_ext.so в папке " +
+              folder + ".",
           tq::BtnOk, 1);
     f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
     QTRY_COMPARE(ui.boxes().size(), size_t(1));
@@ -352,7 +386,11 @@ TEST_F(FrameTest, ExtensionLibrariesAreCalledFromTheMenu) {
 
     // Writable by the group: refused with the loader's message.
     ASSERT_TRUE(copyLib(tq::test::extensionTestLibrary(true), folder + "/TQ_EXT.so", 0775));
-    ui.on("Error", "Dll not loaded|tq_ext.dll|Errorcode = ", tq::BtnOk, 1);
+    ui.on("Расширение не загружено",
+          "Файл расширения tq_ext.so в папке " + folder +
+              " есть, но не загружается.|Проверьте, что файл собран для этой версии программы, "
+              "и обратитесь к разработчику.||Подробности: Dll not loaded|tq_ext.dll|Errorcode = ",
+          tq::BtnOk, 1);
     f.entry("Расширения", "ТБСВК (MSSQL)")->trigger();
     QTRY_COMPARE(ui.boxes().size(), size_t(2));
     EXPECT_NE(ui.boxes()[1].text.find("refused"), std::string::npos) << ui.transcript();

@@ -128,7 +128,7 @@ void ScriptedUi::beep() {
 bool ScriptedUi::shellOpen(std::string_view path) {
     std::lock_guard lock(m_);
     opened.emplace_back(path);
-    return true;
+    return openAnswer;
 }
 
 } // namespace tq::test

@@ -55,6 +55,7 @@ public:
     std::vector<std::vector<std::string>> fileAnswers;
     std::vector<std::string> folderAnswers;
     std::vector<std::string> opened; // documents given to shellOpen
+    bool openAnswer = true;          // what shellOpen answers (false: nothing opens them)
     std::vector<std::string> statusLog; // "open: title", texts shown, "close: "
     int beeps = 0;
 

@@ -18,6 +18,7 @@ protected:
 private:
     cSKZI_DB& db_;
     ZN_SKZIProduct rec_;
+    kit::Entry* until_ = nullptr; // "по"
 };
 
 } // namespace tq

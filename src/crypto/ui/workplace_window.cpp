@@ -33,7 +33,7 @@ WorkplaceWindow::WorkplaceWindow(CryptoWorkplace& w, QWidget* parent)
     setObjectName(qs("cCrypt32.mSelectAndDecryptFile"));
     auto folderButtons = [this](kit::Form& p, int list) {
         p.button("Обновить", [this, list] { reread(list); });
-        p.button("Открыть папку", [this, list] { ui().shellOpen(w_.folders[list]); });
+        p.button("Открыть папку", [this, list] { openFolder("Открыть папку", w_.folders[list]); });
     };
     // Расшифровка
     kit::Form& dec = tab(kTabs[0]);

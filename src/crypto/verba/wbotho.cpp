@@ -334,7 +334,14 @@ int tcWBotho::mShowError(int code, std::string_view first, std::string_view seco
                     mGetErrorText(code) + "|" + std::string(second);
     if (t.size() > 1024)
         t.resize(1024);
-    message("mShowError", t, Icon::Warning);
+    // The operator reads first what failed in words, then the library's own lines (the step,
+    // the code and its name, the key or file concerned) for the administrator.
+    std::string err = mGetErrorText(code);
+    std::string said(trim(err.substr(err.find('|') == std::string::npos ? 0 : err.find('|') + 1)));
+    std::string head = "Действие СКЗИ Верба-OW не выполнено: " + said +
+                       "|Проверьте ключевой носитель, справочники ключей и пути к ним в "
+                       "настройках и повторите действие.||Подробности:|";
+    message("Ошибка СКЗИ Верба-OW", head + t, Icon::Warning);
     return code;
 }
 

@@ -367,7 +367,7 @@ int tcWBotho::mScanKeyDirsEx(const std::vector<std::string>& folders, Queue<qVer
 
 int tcWBotho::mAddOpenKeyFromFile(std::string_view baseDir, int recordNumber, int kind,
                                   std::string_view fileName) {
-    const char* caption = "tcWBotho.mAddOpenKeyFromFile";
+    const char* caption = "Добавление открытого ключа";
     if (!fs::exists(fileName)) {
         message(caption, "Файл не найден \"" + std::string(fileName) + "\"");
         return 0;
@@ -375,7 +375,7 @@ int tcWBotho::mAddOpenKeyFromFile(std::string_view baseDir, int recordNumber, in
     std::string b;
     std::size_t at = static_cast<std::size_t>(recordNumber - 1) * kKeyRecord;
     if (recordNumber < 1 || !fs::readAll(fileName, b) || at + kKeyRecord > b.size()) {
-        message(caption, "Запись не выбрана");
+        message(caption, "Запись не выбрана|Выберите в файле ключ, который нужно добавить.");
         return 0;
     }
     std::string rec = b.substr(at, kKeyRecord);
@@ -396,7 +396,8 @@ int tcWBotho::mAddOpenKeyFromFile(std::string_view baseDir, int recordNumber, in
         mShowErrorStr(rc, baseDir, "AddOpenKey");
         return 0;
     }
-    message(caption, "Ok!");
+    message(caption, "Ok!|Ключ " + recordText(rec, 0, 13) + " добавлен в справочник открытых ключей " +
+                         std::string(baseDir) + ".");
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "common/misc.h"
 #include "formats/arj/arj_decode.h"
 #include "formats/arj/unarj.h"
+#include "platform/fs.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -71,7 +72,9 @@ ArjFile::~ArjFile() = default;
 bool ArjFile::open(std::string_view fileName) {
     pieceLen_ = 0;
     if (Status st = file_.open(fileName, fs::Mode::Read); !st) {
-        message("tcIO.ReadFile", "Error CreateFile " + std::string(fileName) + "|" + errorText(st),
+        message("Ошибка чтения файла",
+                fs::openFailureWords(fileName, st) + "||Подробности: tcIO.ReadFile|Error CreateFile " +
+                    std::string(fileName) + "|" + errorText(st),
                 Icon::Error);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "formats/ui/xls_export_window.h"
 
 #include "platform/fixed_text.h"
+#include "platform/fs.h"
 #include "platform/printers.h"
 #include "platform/record.h"
 #include "platform/ui_port.h"
@@ -58,12 +59,30 @@ void XlsExportWindow::save() {
     run_->setEnabled(true);
     print_->setEnabled(true);
     run_->setFocus();
+    // A workbook that was not written is said so, with the file and what to check.
+    if (result_ != 0)
+        message("Запрос в Excel!",
+                "Файл " + name + " не записан (код " + std::to_string(result_) +
+                    ").|Проверьте путь к файлу и права на папку и нажмите \"Сохранить\" снова.",
+                Icon::Warning);
 }
 
 void XlsExportWindow::runExcel() {
     std::string name = takeName();
-    if (!name.empty())
-        ui().shellOpen(name);
+    if (name.empty())
+        return;
+    // The workbook is made by "Сохранить": before it there is nothing to open.
+    if (!fs::exists(name)) {
+        message("Запрос в Excel!",
+                "Файла " + name + " еще нет: нажмите \"Сохранить\", затем \"Run Excel\".",
+                Icon::Information);
+        return;
+    }
+    if (!ui().shellOpen(name))
+        message("Запрос в Excel!",
+                "Файл " + name + " записан, но открыть его нечем: на этом рабочем месте нет "
+                                 "программы для файлов Excel.",
+                Icon::Warning);
 }
 
 void XlsExportWindow::printExcel() {

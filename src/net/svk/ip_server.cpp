@@ -134,9 +134,19 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
     cWS& ws = *PCWS;
     intptr_t s = ws.socket(AF_INET, SOCK_STREAM, 0);
     uint16_t served = 0;
+    // The operator reads what did not start and why in words; the socket layer's lines
+    // follow for the administrator.
     auto fail = [&](const char* prefix) {
         int code = ws.WSAGetLastError();
-        error("mRunServer", err(ws, prefix, code) + "|Socket " + std::to_string(s));
+        std::string name = desc.empty() ? std::string("Сервер") : std::string(desc);
+        std::string head =
+            code == WSAEADDRINUSE
+                ? "Порт " + std::to_string(port) + " уже занят другой программой: " + name +
+                      " не запущен.|Закройте программу, которая занимает порт, или запустите "
+                      "сервер на другом порту."
+                : name + " не запущен: не удалось открыть порт " + std::to_string(port) + ".";
+        error(name, head + "||Подробности: mRunServer " + err(ws, prefix, code) + "|Socket " +
+                        std::to_string(s));
     };
     bool ok = s != INVALID_SOCKET;
     if (!ok)

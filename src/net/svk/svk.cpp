@@ -56,6 +56,7 @@ cSVK::~cSVK() {
     // The test server's connections use this object (its trace, its settings): they end first.
     PCIPSERVER.reset();
     mKill();
+    removeBodyTemp();
     if (FDISPOSE && PCWS) {
         PCWS->mKill();
         delete PCWS;

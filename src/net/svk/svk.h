@@ -397,7 +397,8 @@ public:
     gMessageList GMESSAGELIST;
     // The answer to the last file sent (task 4).
     gSentMessage GSENT;
-    // Folder of the body files; the current folder when empty.
+    // Folder of the body files, kept there; when empty, a private temporary folder from which
+    // each body file is removed once complete.
     cstring<255> SZBODYFOLDER;
     // Body bytes as they arrive, for a caller that wants them (the test-support tool), and
     // the start of each reply (a 401 answered again is followed by another reply).
@@ -464,6 +465,8 @@ private:
     int uploadDone(int32_t code, std::string_view state);
     bool openBodyFile();
     void closeBodyFile();
+    // The private body folder removed with what is left in it (the object ends).
+    void removeBodyTemp();
     bool bodyBytes(const char* data, std::size_t size);
     void traceFile(std::string_view prefix, std::string_view data);
     void deleteCurrentTask();

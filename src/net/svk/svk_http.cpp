@@ -356,6 +356,14 @@ int cSVK::mSendNext() {
 
 bool cSVK::openBodyFile() {
     std::string folder = SZBODYFOLDER.str();
+    if (folder.empty()) {
+        if (impl_->bodyTemp.empty() &&
+            !fs::createTempFolder(fs::tempFolder(), "tq_svk_body", impl_->bodyTemp))
+            impl_->bodyTemp.clear();
+        if (impl_->bodyTemp.empty())
+            return false;
+        folder = impl_->bodyTemp;
+    }
     folder = fs::withSlash(folder);
     std::string base = httpStamp("_");
     // A second body within the same second gets a name of its own, never the first one's.
@@ -370,8 +378,18 @@ bool cSVK::openBodyFile() {
 }
 
 void cSVK::closeBodyFile() {
-    if (impl_->bodyFile.isOpen())
-        (void)impl_->bodyFile.close();
+    if (!impl_->bodyFile.isOpen())
+        return;
+    (void)impl_->bodyFile.close();
+    if (SZBODYFOLDER.empty() && !impl_->bodyTemp.empty() && !GHTTP.SZTEMPFILE.empty())
+        (void)fs::removeFile(GHTTP.SZTEMPFILE.view());
+}
+
+void cSVK::removeBodyTemp() {
+    closeBodyFile();
+    if (!impl_->bodyTemp.empty())
+        (void)fs::removeFolder(impl_->bodyTemp);
+    impl_->bodyTemp.clear();
 }
 
 bool cSVK::bodyBytes(const char* data, std::size_t size) {

@@ -22,6 +22,9 @@ struct cSVK::Impl {
     std::mutex traceMutex;
     fs::File traceFile; // "SVK_Trace.txt", one per object
     fs::File bodyFile;
+    // Without a body folder of the caller's the bodies go to a private temporary folder of
+    // this object and each is removed once complete: nothing reads them after the reply.
+    std::string bodyTemp;
     std::unique_ptr<cHttpReplyParser> parser;
     // The Authorization the request in flight carried (empty group: none); a 401 for the
     // same nonce is not answered again.

@@ -1,5 +1,7 @@
 #include "net/ui/svk_connection_window.h"
 
+#include "platform/field_checks.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -31,7 +33,9 @@ SvkConnectionWindow::SvkConnectionWindow(gConnection& rec, int32_t mode,
                    work_.LSTATUS >= 0 && work_.LSTATUS <= 3 ? work_.LSTATUS : 0);
     prot_ = drop("Протокол", {"HTTP", "SMTP\\POP3"}, work_.SZPROT.view() == "SMTP\\POP3" ? 1 : 0);
     inputs.push_back(entry("Адрес", kit::field(work_, "szAddr")));
+    inputs.back()->setCheck([](std::string_view v) { return checks::required("Адрес", v); });
     inputs.push_back(entry("Порт", kit::field(work_, "lPort")));
+    inputs.back()->setCheck([](std::string_view v) { return checks::port("Порт", v); });
     std::vector<std::string> ifs = interfaces;
     int current = 0;
     for (std::size_t i = 0; i < ifs.size(); ++i)

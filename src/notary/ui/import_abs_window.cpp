@@ -69,7 +69,10 @@ bool ImportAbsWindow::run(cNotarius& n, QWidget* parent) {
         return false;
     const std::string in = n.mGetINI("NotariusPathIn");
     if (in.empty()) {
-        message("", "Путь zPathIn не задан");
+        message("Импорт из АБС",
+                "Путь zPathIn не задан|Укажите папку в окне нотариата: \"Настройки\" -> "
+                "\"Искать файлы (*.xml) для подписи здесь:\" и нажмите \"Сохранить\".",
+                Icon::Warning);
         return false;
     }
     n.SZPATHSAVE = fs::withBackslash(in, "\\/");

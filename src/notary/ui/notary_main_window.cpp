@@ -206,7 +206,7 @@ kit::Form& NotaryMainWindow::folderTab(const char* title, void (NotaryMainWindow
                                        const cstring<255>& folder) {
     kit::Form& f = tab(title);
     f.button("Обновить", [this, refill] { (this->*refill)(); });
-    f.button("Открыть папку", [&folder] { ui().shellOpen(folder.view()); });
+    f.button("Открыть папку", [&folder] { openFolder("Открыть папку", folder.view()); });
     return f;
 }
 

@@ -64,6 +64,14 @@ void Entry::load() {
 
 bool Entry::store() {
     std::string t = fromQs(text());
+    refusal_.clear();
+    if (check_ && !isReadOnly() && isEnabled()) {
+        refusal_ = check_(trim(t));
+        if (!refusal_.empty()) {
+            mark(true);
+            return false;
+        }
+    }
     if (picture_.empty()) {
         ref_.set(t);
         return true;
@@ -83,13 +91,21 @@ bool Entry::store() {
 }
 
 void Entry::refuse() {
+    if (!refusal_.empty()) {
+        refuseWith(refusal_);
+        return;
+    }
+    std::string what = pictureKind(picture_) == 'd' ? "Неверная дата" : "Неверное число";
+    refuseWith(what + " \"" + fromQs(text()) + "\"");
+}
+
+void Entry::refuseWith(std::string text) {
     std::string caption(trimRight(trim(prompt_), ":* "));
     if (caption.empty())
         caption = fromQs(window()->windowTitle());
-    std::string what = pictureKind(picture_) == 'd' ? "Неверная дата" : "Неверное число";
     mark(true);
     showPagesOf(this);
-    message(caption, what + " \"" + fromQs(text()) + "\"", Icon::Warning, BtnOk, BtnOk);
+    message(caption, text, Icon::Warning, BtnOk, BtnOk);
     setFocus(Qt::OtherFocusReason);
     selectAll();
 }

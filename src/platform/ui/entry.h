@@ -5,7 +5,9 @@
 
 #include <QLineEdit>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tq::kit {
 
@@ -25,6 +27,12 @@ public:
     bool store();
     // Says what does not fit (a message box captioned with the prompt) and returns to the entry.
     void refuse();
+    // A rule the operator's text must keep besides the picture (one of platform/field_checks.h,
+    // answering the refusal's text or nothing): text it refuses is not stored and refuse()
+    // says what the rule wants.
+    void setCheck(std::function<std::string(std::string_view)> check) { check_ = std::move(check); }
+    // Refuses the entry with a text of the window's own (a rule over several fields).
+    void refuseWith(std::string text);
     // The prompt the entry stands beside, for what refuse() says.
     void setPrompt(std::string prompt) { prompt_ = std::move(prompt); }
     const FieldRef& ref() const { return ref_; }
@@ -35,6 +43,8 @@ private:
     FieldRef ref_;
     std::string picture_;
     std::string prompt_;
+    std::function<std::string(std::string_view)> check_;
+    std::string refusal_; // what the check said of the text last refused
 };
 
 } // namespace tq::kit

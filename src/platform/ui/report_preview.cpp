@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/printers.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_ui.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -99,7 +101,7 @@ ReportPreviewWindow::ReportPreviewWindow(const report::Report& r, QWidget* paren
     // Menus.
     QMenu* file = menu("&Файл");
     item(
-        file, "&Печать", [this] { closeWith(1); }, "Печать отчета");
+        file, "&Печать", [this] { print(); }, "Печать отчета");
     item(file, "Сохранить текущую страницу в файл", [this] { askSave(false); });
     saveAll_ = item(file, "Сохранить все страницы по файлам", [this] { askSave(true); });
     item(
@@ -124,7 +126,7 @@ ReportPreviewWindow::ReportPreviewWindow(const report::Report& r, QWidget* paren
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(
-        toolButton(bar, QStyle::SP_DialogSaveButton, "Печать отчета", [this] { closeWith(1); }));
+        toolButton(bar, QStyle::SP_DialogSaveButton, "Печать отчета", [this] { print(); }));
     row->addWidget(toolButton(bar, QStyle::SP_DialogCloseButton, "Выход без печати",
                               [this] { closeWith(2); }));
     row->addWidget(
@@ -194,6 +196,20 @@ ReportPreviewWindow::ReportPreviewWindow(const report::Report& r, QWidget* paren
     connect(downSpin_, &QSpinBox::valueChanged, this, layoutChanged);
     resize(760, 860);
     draw();
+}
+
+void ReportPreviewWindow::print() {
+    // Without a printer the pages would go nowhere: the preview stays, and says so.
+    QPrinter& p = programPrinter();
+    if (p.outputFormat() != QPrinter::PdfFormat && !p.isValid() && printers::list().empty()) {
+        message("Печать",
+                "Принтер не найден: в системе не установлен ни один принтер.|Отчет не "
+                "напечатан. Установите принтер или сохраните страницы в файл PDF (\"Файл\" -> "
+                "\"Сохранить все страницы по файлам\", имя файла с расширением .pdf).",
+                Icon::Warning);
+        return;
+    }
+    closeWith(1);
 }
 
 bool ReportPreviewWindow::canNext() const {

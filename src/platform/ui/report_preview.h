@@ -31,6 +31,9 @@ public:
     explicit ReportPreviewWindow(const report::Report& r, QWidget* parent = nullptr);
 
     // What the operator does (the menus, buttons and keys call these).
+    // "Печать": closes with 1 for the caller to print; with no printer at all it says so and
+    // the preview stays.
+    void print();
     void next();
     void previous();
     void setPage(int page);

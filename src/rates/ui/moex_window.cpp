@@ -1,5 +1,6 @@
 #include "rates/ui/moex_window.h"
 
+#include "platform/field_checks.h"
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
@@ -51,11 +52,15 @@ MoexWindow::MoexWindow(const std::string& iniFile, QWidget* parent)
     s.entry("Таймер (мин)", kit::field(m_->SET, "TIMERMIN"), "@n3");
     s.entry("Корень пути", kit::field(m_->SET, "PATHROOT"));
     s.entry("URL USD", kit::field(m_->SET, "URLUSD"));
-    s.entry("Время запросов", kit::field(m_->SET, "USDFROM"));
-    s.entry("-", kit::field(m_->SET, "USDTO"));
+    periods_[0][0] = s.entry("Время запросов", kit::field(m_->SET, "USDFROM"));
+    periods_[0][1] = s.entry("-", kit::field(m_->SET, "USDTO"));
     s.entry("URL EUR", kit::field(m_->SET, "URLEUR"));
-    s.entry("Время запросов", kit::field(m_->SET, "EURFROM"));
-    s.entry("-", kit::field(m_->SET, "EURTO"));
+    periods_[1][0] = s.entry("Время запросов", kit::field(m_->SET, "EURFROM"));
+    periods_[1][1] = s.entry("-", kit::field(m_->SET, "EURTO"));
+    periods_[0][0]->setObjectName(qs("USDFROM"));
+    periods_[0][1]->setObjectName(qs("USDTO"));
+    periods_[1][0]->setObjectName(qs("EURFROM"));
+    periods_[1][1]->setObjectName(qs("EURTO"));
     s.entry("Login", kit::field(m_->SET, "LOGIN"));
     s.entry("Pass", kit::field(m_->SET, "PASS"))->setEchoMode(QLineEdit::Password);
     s.entry("Файл с курсами", kit::field(m_->SET, "FILEOUT"));
@@ -96,9 +101,21 @@ void MoexWindow::stopClicked() {
 
 void MoexWindow::saveClicked() {
     if (running_) {
-        message("cMOEX.mMOEX", "Идет загрузка курсов: настройки можно сохранить после нее.",
+        message(fromQs(windowTitle()), "Идет загрузка курсов: настройки можно сохранить после нее.",
                 Icon::Warning);
         return;
+    }
+    // A period is hh:mm-hh:mm with its start first: downloads run only inside it.
+    for (int c = 0; c < 2; ++c) {
+        const std::string from = fromQs(periods_[c][0]->text()), to = fromQs(periods_[c][1]->text());
+        if (from.empty() && to.empty())
+            continue;
+        std::string wrong = checks::period(c == 0 ? "Время запросов USD" : "Время запросов EUR",
+                                           from + "-" + to);
+        if (!wrong.empty()) {
+            periods_[c][0]->refuseWith(wrong);
+            return;
+        }
     }
     if (!storeAll())
         return;
@@ -109,7 +126,7 @@ void MoexWindow::saveClicked() {
 
 void MoexWindow::excelClicked() {
     if (running_) {
-        message("cMOEX.mMOEX", "Идет загрузка курсов: выгрузка возможна после нее.",
+        message(fromQs(windowTitle()), "Идет загрузка курсов: выгрузка возможна после нее.",
                 Icon::Warning);
         return;
     }

@@ -46,6 +46,7 @@ private:
     kit::ListView* logList_ = nullptr;
     QLabel* lastNo_[2] = {};
     QLabel* left_ = nullptr;
+    kit::Entry* periods_[2][2] = {}; // the request periods of USD and EUR: from, to
     QTabWidget* tabs_ = nullptr;
     QStringList captions_;
     QTimer timer_;

@@ -94,6 +94,15 @@ MainFrame::~MainFrame() {
 }
 
 void MainFrame::closeEvent(QCloseEvent* e) {
+    // Every window is asked to close while the frame still stands: one whose work would be
+    // lost asks the operator (the exchange's unsent files, a loaded UFEBS day), and its "No"
+    // keeps the program running.
+    for (QMdiSubWindow* w : area_->subWindowList()) {
+        if (!w->close()) {
+            e->ignore();
+            return;
+        }
+    }
     // Work still running (an extension library, say) is waited for: the frame and the program
     // end only after it. The menu stays closed meanwhile; the work's own boxes are answered.
     if (workers_.busy()) {

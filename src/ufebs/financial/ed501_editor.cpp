@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "platform/codepage.h"
+#include "platform/field_checks.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
@@ -25,7 +26,7 @@ std::string Ed501Editor::nameOfUis(std::string_view uis) const {
 
 bool Ed501Editor::open(const gEDRef* answered) {
     if (u_.LDATE == 0) {
-        message("mCreateED501", "День не загружен", Icon::Warning);
+        message("Создание ED501", "День не загружен", Icon::Warning);
         return false;
     }
     EDDATE = u_.LDATE;
@@ -177,9 +178,20 @@ Ed501Editor::~Ed501Editor() {
 
 int Ed501Editor::create() {
     receiverEntry();
+    // The envelope names its receiver by its UIS and carries a document: without them it is
+    // not made.
+    for (const std::string& wrong :
+         {checks::required("Получатель", ACTUALRECEIVER), checks::uis("Получатель", ACTUALRECEIVER),
+          (loadedSize ? document : document.substr(0, std::strlen(document.c_str()))).empty()
+              ? std::string("Не заполнено поле ProprietoryDocument: ED501")
+              : std::string()})
+        if (!wrong.empty()) {
+            message("Создание ED501", wrong + "|Сообщение не создано.", Icon::Warning);
+            return 0;
+        }
     // No message leaves with EDNo 0.
     if (EDNO == 0) {
-        message("mCreateED501", "Нет свободного номера EDNo: сообщение не создано", Icon::Error);
+        message("Создание ED501", "Нет свободного номера EDNo: сообщение не создано", Icon::Error);
         return 0;
     }
     if (u_.PQED && u_.PQED->find(EDAUTHOR, EDDATE, EDNO)) {

@@ -249,6 +249,31 @@ TEST_F(SkziWindowsTest, AStatusAddedInTheSerialNumberWindowIsListedAndBlocksItsD
     EXPECT_EQ(db->mEditSN(id, 3, 0, 0), 0);
 }
 
+// A product valid "по" a day before "Действует с" is refused with both dates; the window stays
+// with what was typed and nothing is stored until the end comes after the start.
+TEST_F(SkziWindowsTest, AProductEndingBeforeItStartsIsRefused) {
+    ui.on("по", "Дата \"Действует с\" (28.12.2026) не может быть позже даты \"по\" (01.01.2020)",
+          BtnOk, 1);
+    bool stayed = false;
+    test::whenOpen<SkziProductWindow>([&](SkziProductWindow* w) {
+        type(w, "szName", "Token-Y");
+        type(w, "lDate1", "28.12.26");
+        type(w, "lDate2", "01.01.20");
+        test::buttonOf(w, "Да")->click();
+        stayed = w->isVisible();
+        EXPECT_EQ(w->focusWidget(), w->entryOf("lDate2"));
+        type(w, "lDate2", "31.12.27");
+        test::buttonOf(w, "Да")->click();
+    });
+    EXPECT_EQ(db->mEditProduct(0, 1), 1);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    Queue<ZN_SKZIProduct> q;
+    db->mGetProduct(q, 1);
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(q[1].lDate2, dateFromYmd(2027, 12, 31));
+}
+
 TEST_F(SkziWindowsTest, AFailedSaveKeepsTheRecordWindowOpen) {
     std::filesystem::create_directories(dataFolder());
     test::writeFile(dir / "data" / "px_SKZIProduct.sqlite", test::randomBytes(8192, 3));

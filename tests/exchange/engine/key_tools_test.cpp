@@ -179,6 +179,10 @@ TEST_F(KeyTools, KeyGenerationWritesTheSetAndItsCards) {
     cExdGenKeys g(*exd);
     ASSERT_TRUE(g.open());
     EXPECT_EQ(g.signNum, 3);
+    // The key-number range the settings show by default limits the key number too.
+    EXPECT_TRUE(g.keyLimited);
+    EXPECT_EQ(g.keyLow * 10000 + g.keyHigh, 47764780);
+    EXPECT_EQ(g.keyNum, 4776);
     EXPECT_EQ(g.g.SZATTRIB.str(), "1234, Банк");
     g.g.SZFIO = "Петров";
     g.computeAttributes();

@@ -88,9 +88,13 @@ TEST(XlsWindows, ExportWindowWritesOpensAndPrintsTheWorkbook) {
         EXPECT_EQ(ui.beeps, 1);
         EXPECT_FALSE(std::filesystem::exists(dir / "proposed.xls"));
 
-        // The operator's name is written, then opened and printed.
+        // The operator's name is written, then opened and printed; "Run Excel" before
+        // "Сохранить" says that there is no file yet.
         w->fileEntry()->setFocus();
         QTest::keyClicks(w->fileEntry(), qs(chosen));
+        ui.on("Запрос в Excel!", "Файла " + chosen + " еще нет: нажмите \"Сохранить\"", BtnOk, 1);
+        w->runButton()->click();
+        EXPECT_TRUE(ui.opened.empty());
         w->saveButton()->click();
         EXPECT_EQ(w->lastResult(), 0);
         EXPECT_TRUE(std::filesystem::exists(chosen));
@@ -107,7 +111,7 @@ TEST(XlsWindows, ExportWindowWritesOpensAndPrintsTheWorkbook) {
     EXPECT_EQ(std::string(fileName), chosen) << "the caller's buffer holds the operator's name";
     EXPECT_EQ(ui.opened, std::vector<std::string>{chosen});
     EXPECT_EQ(test::readFile(printed), "--\n" + chosen + "\n");
-    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 
     // What xlrd reads from the workbook the window wrote.
     test::RunResult r =

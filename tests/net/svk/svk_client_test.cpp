@@ -156,6 +156,47 @@ TEST(SvkClient, ListsMessagesFromTheTestServerOverDigest) {
     EXPECT_GE(bins, 4);
 }
 
+// Without a body folder of the caller's the replies' bodies leave nothing behind: none in the
+// start folder, and the private temporary folder goes with the client.
+TEST(SvkClient, BodyFilesWithoutAFolderLeaveNothingBehind) {
+    TempDir tmp;
+    const char* was = std::getenv("TMPDIR");
+    const std::string before = was ? was : "";
+    ::setenv("TMPDIR", tmp.str().c_str(), 1);
+    TempDir dir;
+    {
+        test::StartFolder start{dir.str()};
+        cSVK svk;
+        svk.INIFILE = (dir / "zn_UFEBC.ini").string();
+        ASSERT_EQ(svk.mInit(), 0);
+        writeMessages(dir, {"EPD_0001.ubf"});
+        svk.SZTEST_USER = "svkuser";
+        svk.SZTEST_PASS = "Пароль-1";
+        svk.SZTEST_FOLDER = (dir / "out").string();
+        cIPServer probe;
+        uint16_t port = probe.mStartServer(
+            0, [](cIPServer&, intptr_t) { return 0; }, "probe");
+        ASSERT_GT(port, 0);
+        probe.mStopServer(0);
+        probe.mKill();
+        Session s(svk, "localhost", port, "svkuser", "Пароль-1", "localhost");
+        EXPECT_EQ(s.run(), 0);
+        svk.mTest(99999);
+        EXPECT_EQ(svk.SZSVKVER.view(), "Тестовый сервер СВК 1.0");
+    }
+    if (was)
+        ::setenv("TMPDIR", before.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(f.path().extension(), ".bin") << f.path();
+    for (const auto& f : std::filesystem::recursive_directory_iterator(tmp.path()))
+        EXPECT_NE(f.path().extension(), ".bin") << f.path();
+    for (const auto& f : std::filesystem::directory_iterator(tmp.path()))
+        EXPECT_EQ(f.path().filename().string().rfind("tq_svk_body", 0), std::string::npos)
+            << f.path();
+}
+
 TEST(SvkClient, WrongPasswordIsAnsweredOnceAndTheTaskGivenUp) {
     Client c;
     c.svk.SZTEST_USER = "svkuser";

@@ -62,6 +62,40 @@ TEST(SvkWindows, ConnectionEntryMasksPasswordsAndWritesOnlyOnYes) {
     EXPECT_EQ(rec.SZIF.view(), before.SZIF.view());
 }
 
+// "Да" keeps no connection without its address or with a port outside 1-65535: the box names
+// the field and the rule, and the record stays as it was.
+TEST(SvkWindows, ConnectionEntryRefusesAnEmptyAddressAndAPortOutOfRange) {
+    test::ScriptedUi ui;
+    gConnection rec;
+    rec.SZPROT = "HTTP";
+    rec.SZADDR = "10.0.0.1";
+    rec.LPORT = 80;
+    struct Step {
+        const char *addr, *port, *caption, *said;
+    };
+    const Step steps[] = {
+        {"10.0.0.1", "99999", "Порт", "Порт: порт - целое число от 1 до 65535. Введено \"99999\""},
+        {"10.0.0.1", "0", "Порт", "от 1 до 65535. Введено \"0\""},
+        {"", "0", "Адрес", "Адрес: поле должно быть заполнено"},
+    };
+    SvkConnectionWindow w(rec, 1, {"Any"});
+    for (const Step& st : steps) {
+        ui.on(st.caption, st.said, BtnOk, 1);
+        const QList<kit::Entry*> entries = w.findChildren<kit::Entry*>();
+        for (kit::Entry* e : entries) {
+            if (e->ref().index == descriptor<gConnection>().indexOf("szAddr"))
+                e->setText(qs(st.addr));
+            if (e->ref().index == descriptor<gConnection>().indexOf("lPort"))
+                e->setText(qs(st.port));
+        }
+        w.confirm();
+        EXPECT_NE(w.result(), 1) << st.said;
+    }
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    EXPECT_EQ(rec.LPORT, 80);
+    EXPECT_EQ(rec.SZADDR.view(), "10.0.0.1");
+}
+
 TEST(SvkWindows, DigestCheckShowsTheRfcExampleAndListsAFile) {
     test::TempDir dir;
     test::writeFile(dir / "list.xml",
@@ -163,6 +197,33 @@ TEST(SvkWindows, ServerConnectionWindowShowsTrafficAndEndsTheConnectionWhenClose
         w.connectionEnded(); // the connection went first: nothing to end
     }
     EXPECT_EQ(closes, 1);
+}
+
+// A port another program listens on starts no server, and the box says in words that the port
+// is taken, the socket layer's lines after it.
+TEST(SvkWindows, AServerOnATakenPortSaysThePortIsTaken) {
+    int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(other, 1), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(other, reinterpret_cast<sockaddr*>(&a), &len);
+    const uint16_t taken = ntohs(a.sin_port);
+    test::ScriptedUi ui;
+    ui.on("Сервер СВК",
+          "Порт " + std::to_string(taken) + " уже занят другой программой: Сервер СВК не "
+          "запущен.|Закройте программу",
+          BtnOk, 1);
+    cIPServer server;
+    EXPECT_EQ(server.mStartServer(taken, [](cIPServer&, intptr_t) { return 0; }, "Сервер СВК"), 0);
+    ::close(other);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("Подробности: mRunServer Bind bind = 10048"),
+              std::string::npos)
+        << ui.transcript();
 }
 
 TEST(SvkWindows, ListenWindowShowsConnectionsAndStopsThePortWhenClosed) {

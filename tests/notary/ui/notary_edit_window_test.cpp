@@ -321,7 +321,7 @@ TEST(NotaryImportAbsWindow, TheMarkedContractsAreWrittenIntoTheFolderToSign) {
         cNotarius n;
         n.INIFILE = dir.str() + "/ZN_Notarius.ini";
         test::writeFile(n.INIFILE.str(), "[Notarius]\r\nNotariusSample=1\r\n");
-        ui.on("", "Путь zPathIn не задан", BtnOk);
+        ui.on("Импорт из АБС", "Путь zPathIn не задан|Укажите папку в окне нотариата", BtnOk);
         EXPECT_FALSE(ImportAbsWindow::run(n));
     }
     Fixture f;

@@ -2,11 +2,13 @@
 #include "platform/ui/report_preview.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/report_render.h"
+#include "platform/printers.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -90,6 +92,40 @@ TEST(Preview, OnePageDisablesPagingAndSavingAll) {
     EXPECT_EQ(w.pageText(), tq::qs("Страница 1 из 1"));
     EXPECT_FALSE(w.pageSpin()->isEnabled());
     EXPECT_FALSE(w.saveAllAction()->isEnabled());
+}
+
+// "Печать" with no printer anywhere says so and keeps the preview; with a printer (a PDF file
+// here) it closes for the caller to print.
+TEST(Preview, PrintWithoutAPrinterSaysSoAndKeepsThePreview) {
+    if (!tq::printers::list().empty())
+        GTEST_SKIP() << "the print system offers a printer";
+    QPrinter& printer = programPrinter();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString file = printer.outputFileName();
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    if (printer.isValid()) {
+        printer.setOutputFormat(format);
+        GTEST_SKIP() << "Qt sees a printer";
+    }
+    tq::report::Report r = pages(1);
+    tq::test::ScriptedUi ui;
+    ui.on("Печать", "Принтер не найден: в системе не установлен ни один принтер.|Отчет не напечатан.",
+          tq::BtnOk, 1);
+    {
+        ReportPreviewWindow w(r);
+        w.show();
+        w.print();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_NE(w.result(), 1);
+        QTemporaryDir dir;
+        printer.setOutputFileName(dir.filePath(QStringLiteral("p.pdf")));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        w.print();
+        EXPECT_EQ(w.result(), 1);
+    }
+    printer.setOutputFormat(format);
+    printer.setOutputFileName(file);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
 TEST(Preview, SavesPagesAsPngAndPdf) {

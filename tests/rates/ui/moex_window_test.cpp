@@ -7,6 +7,7 @@
 #include "support/scripted_ui.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
@@ -68,6 +69,47 @@ TEST(MoexWindow, StartRunsAndTheTimerCountsDownToTheNextRun) {
         EXPECT_FALSE(w.moex().TIMERON);
     }
     setClock(nullptr);
+}
+
+// A request period that is no time of day or ends before it starts is refused at "Сохранить"
+// with the rule; the settings file keeps the period in force.
+TEST(MoexWindow, SaveRefusesAPeriodOutsideTheDay) {
+    test::ScriptedUi ui;
+    test::RatesPeer peer;
+    const std::string ini = peer.writeIni("TimerMin=2\r\n");
+    MoexWindow w(ini);
+    auto* from = w.findChild<QLineEdit*>(qs("USDFROM"));
+    auto* to = w.findChild<QLineEdit*>(qs("USDTO"));
+    ASSERT_TRUE(from && to);
+    QAbstractButton* save = test::buttonOf(w, "Сохранить");
+    ASSERT_TRUE(save);
+    struct Step {
+        const char *from, *to, *said;
+    };
+    const Step steps[] = {
+        {"25:99", "18:05", "Время запросов USD: период в виде чч:мм-чч:мм, часы 00-23, минуты "
+                           "00-59. Введено \"25:99-18:05\""},
+        {"18:05", "09:55", "начало периода должно быть раньше его конца"},
+    };
+    for (const Step& st : steps) {
+        ui.on("Время запросов", st.said, BtnOk, 1);
+        from->setText(qs(st.from));
+        to->setText(qs(st.to));
+        save->click();
+        EXPECT_EQ(w.moex().SET.USDFROM.str(), "09:55") << st.from;
+        EXPECT_EQ(w.moex().CUR[0].from, w.moex().mClockOf("09:55"));
+    }
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    from->setText(qs("10:00"));
+    to->setText(qs("17:00"));
+    save->click();
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    cMOEX again;
+    again.SZINIFILE = ini;
+    again.mInit();
+    again.mReadSettings();
+    EXPECT_EQ(again.SET.USDFROM.str(), "10:00");
+    EXPECT_EQ(again.SET.USDTO.str(), "17:00");
 }
 
 // The module's menu entry opens the window through the binding its window setup fills.

@@ -174,7 +174,7 @@ TEST_F(Letters, EditorLimitsReceiverAndRegistry) {
     EdHandOverFn before = setEdHandOver(&capture);
     handed.clear();
     e.EDNO = 0;
-    ui.on("mCreateED501", "Нет свободного номера EDNo", BtnOk, 1);
+    ui.on("Создание ED501", "Нет свободного номера EDNo", BtnOk, 1);
     EXPECT_EQ(e.create(), 0);
     EXPECT_TRUE(handed.empty());
     e.EDNO = 501;
@@ -184,6 +184,36 @@ TEST_F(Letters, EditorLimitsReceiverAndRegistry) {
     EXPECT_EQ(handed.find("InitialED"), std::string::npos);
     ui.on("", "ED с номерм 501 уже существует", BtnOk, 1);
     EXPECT_EQ(e.create(), 0);
+    setEdHandOver(before);
+}
+
+// No envelope is made without its receiver's UIS or without a document: the box says which
+// field is wrong and by what rule, and nothing is handed over.
+TEST_F(Letters, EditorRefusesAnEnvelopeWithoutReceiverOrDocument) {
+    Ed501Editor e(u);
+    ASSERT_TRUE(e.open(nullptr));
+    EdHandOverFn before = setEdHandOver(&capture);
+    handed.clear();
+    e.EDNO = 502;
+    struct Step {
+        const char *receiver, *document, *said;
+    };
+    const Step steps[] = {
+        {"", "<Doc/>", "Получатель: поле должно быть заполнено|Сообщение не создано."},
+        {"45259990", "<Doc/>", "Получатель: УИС - 10 цифр. Введено \"45259990\""},
+        {"4525999000", "", "Не заполнено поле ProprietoryDocument: ED501|Сообщение не создано."},
+    };
+    for (const Step& st : steps) {
+        ui.on("Создание ED501", st.said, BtnOk, 1);
+        e.ACTUALRECEIVER = st.receiver;
+        e.document = st.document;
+        EXPECT_EQ(e.create(), 0) << st.said;
+    }
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    e.document = "<Doc/>";
+    EXPECT_EQ(e.create(), 1);
+    EXPECT_NE(handed.find("ActualReceiver=\"4525999000\""), std::string::npos);
     setEdHandOver(before);
 }
 

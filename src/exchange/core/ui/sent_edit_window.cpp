@@ -4,6 +4,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/ui/kvt_view_window.h"
+#include "platform/field_checks.h"
 #include "platform/ui/qt_ui.h"
 
 #include <QShortcut>
@@ -27,7 +28,9 @@ SentEditWindow::SentEditWindow(cEXD& exd, int32_t idSent, QWidget* parent)
     general.entry("Контр. сумма:", kit::field(rec_, "lCtrlSum"))->setEnabled(false);
     general.entry("RNKO:", kit::field(rec_, "RNKO"));
     general.entry("Форма по ОКУД:", kit::field(rec_, "OKUD"));
-    general.entry("DTMO:", kit::field(rec_, "DTMO"));
+    general.entry("DTMO:", kit::field(rec_, "DTMO"))->setCheck([](std::string_view v) {
+        return checks::digitDate("DTMO", v);
+    });
     general.entry("DTMF:", kit::field(rec_, "DTMF"));
     general.entry("Отправлено:", kit::field(rec_, "szSentBy"));
     text_ = general.entry("Строка:", kit::field(rec_, "szStr"));

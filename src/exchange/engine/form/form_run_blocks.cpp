@@ -120,11 +120,11 @@ cExdFormRun::End cExdFormRun::kLoad() {
     }
     std::string data;
     if (Status st = fs::readAll(file, data); !st) {
-        message("tcIO.mFile2MemSize",
-                "Error CreateFile " + file + "|" + cMisc().mGetErrorText(int32_t(st.code())) +
-                    "|Файл отчета не найден: " + file +
+        message("Ошибка чтения файла",
+                "Файл отчета не найден: " + file +
                     ". Положите файл отчета туда или исправьте \"Путь к файлу\" в свойствах "
-                    "формы.",
+                    "формы.||Подробности: tcIO.mFile2MemSize|Error CreateFile " + file + "|" +
+                    cMisc().mGetErrorText(int32_t(st.code())),
                 Icon::Error);
         return End::Fail;
     }

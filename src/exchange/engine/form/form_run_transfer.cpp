@@ -304,8 +304,11 @@ void cExdFormRun::Transfer_FindAttachments(const std::string& bankNumber) {
         a.LDATE = info.date;
         a.LTIME = info.time;
         a.STYLE1 = 1;
-        if (!fs::readAll(a.SZFN.view(), a.data))
-            message("tcIO.mFile2MemSize", "Error CreateFile " + a.SZFN.str(), Icon::Error);
+        if (Status st = fs::readAll(a.SZFN.view(), a.data); !st)
+            message("Ошибка чтения файла",
+                    fs::openFailureWords(a.SZFN.view(), st) +
+                        "||Подробности: tcIO.mFile2MemSize|Error CreateFile " + a.SZFN.str(),
+                    Icon::Error);
         a.LPSIZE = int32_t(a.data.size());
         QLIST_ARJ.add(a);
     };

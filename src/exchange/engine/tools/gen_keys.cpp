@@ -2,6 +2,7 @@
 
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_setting_keys.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -13,6 +14,20 @@
 namespace tq {
 
 namespace {
+
+// The default a setting of the exchange's catalogue has when the settings file holds none (the
+// value the settings window shows).
+std::string catalogueDefault(std::string_view key) {
+#define TQ_GENKEYS_T(name, field, size, kind, def, ...)                                          \
+    if (key == #name)                                                                              \
+        return def;
+#define TQ_GENKEYS_N(...)
+    EXD_SETTING_KEYS(TQ_GENKEYS_T, TQ_GENKEYS_N)
+#undef TQ_GENKEYS_T
+#undef TQ_GENKEYS_N
+    return {};
+}
+
 
 std::string keyDigits(int v, int width) {
     char b[16];
@@ -77,8 +92,9 @@ void cExdGenKeys::loadSettings() {
     exd_.SZGENPATH = exd_.mGetIniValue("szGenPath", "data\\verba_ow\\PathGenKeys\\");
     exd_.SZGENTUNAME = exd_.mGetIniValue("szGenTUName", "ГУ Банка России по ЦФО");
     exd_.SZGENFIO = exd_.mGetIniValue("szGenFIO", "");
-    exd_.SZGENKEYNUMS = exd_.mGetIniValue("szGenKeyNums", "");
-    exd_.SZGENSIGNNUMS = exd_.mGetIniValue("szGenSignNums", "01-10");
+    // The ranges the settings show (their defaults when the file has none) limit the numbers.
+    exd_.SZGENKEYNUMS = exd_.mGetIniValue("szGenKeyNums", catalogueDefault("szGenKeyNums"));
+    exd_.SZGENSIGNNUMS = exd_.mGetIniValue("szGenSignNums", catalogueDefault("szGenSignNums"));
     exd_.SZPERSONS = exd_.mGetIniValue("szPersons", exd_.SZPERSONS.view());
     exd_.SZBANKREGN = exd_.mGetIniValue("szBankRegn", exd_.SZBANKREGN.view());
     exd_.SZBANKNAME = exd_.mGetIniValue("szBankName", exd_.SZBANKNAME.view());

@@ -63,6 +63,20 @@ int cExdSignKeyDirs::sign(char kind) {
     w.mSignInitOnce();
     (void)w.mInitKey(kDrive, own);
     int rc = w.mSignSpr(P_SZPATHSPR, series, own, kind);
+    if (rc == verba::ERR_UNSUPPORTED) {
+        // The library in use keeps no protection codes over its key directories: there is
+        // nothing to compute, and the directory stays as it is.
+        message("Подписать справочники",
+                "Справочник ключей в " + P_SZPATHSPR +
+                    " не подписан: библиотека СКЗИ Верба-OW этой установки не вырабатывает "
+                    "имитовставки на справочники ключей, справочник оставлен без изменений.|Если "
+                    "справочники должны быть подписаны, подпишите их программой Верба-OW "
+                    "(ASRKeyW) на рабочем месте с полной версией СКЗИ.||Подробности: mSignSpr, "
+                    "ErrorCode = " +
+                    std::to_string(rc) + ", серия " + series + ", ключ " + own,
+                Icon::Warning);
+        return rc;
+    }
     if (rc != 0) {
         w.mShowErrorStr(rc, "mVerbaSignSpr",
                         "Dev: \"" + P_SZPATHSPR + "\", Seria: \"" + series + "\", My_ID: \"" + own +

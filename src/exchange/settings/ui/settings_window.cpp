@@ -10,6 +10,7 @@
 #include "exchange/settings/exd_settings_rules.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/fs.h"
 #include "platform/ui/open_help.h"
 #include "platform/ui/kit.h"
@@ -400,12 +401,16 @@ void SettingsWindow::build() {
 
     // ---- Банк
     Form& bank = tab("Банк");
-    keyEntry(bank, "Рег.номер*", "szBankRegn", "@n04");
+    keyEntry(bank, "Рег.номер*", "szBankRegn", "@n04")->setCheck([](std::string_view v) {
+        return checks::regNumber("Рег.номер", v);
+    });
     bank.text("* - обязательно указать");
     keyEntry(bank, "Филиал*", "szNumFil", "@n04");
     bank.lookup([this] { branchesWindow(); }, "Список филиалов. Только для головной.")
         ->setObjectName(u"BranchesButton"_qs);
-    keyEntry(bank, "БИК*", "szBankBIC", "@n09");
+    keyEntry(bank, "БИК*", "szBankBIC", "@n09")->setCheck([](std::string_view v) {
+        return checks::bic("БИК", v);
+    });
     keyEntry(bank, "Название банка", "szBankName");
     keyEntry(bank, "Номер налоговой*", "szGNI", "@n04");
     Entry* persons = keyEntry(bank, "Отправители (через запятую)", "szPersons");

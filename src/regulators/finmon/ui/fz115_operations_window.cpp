@@ -3,6 +3,7 @@
 #include "common/printer_queue.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "platform/field_checks.h"
 #include "platform/fs.h"
 #include "platform/printers.h"
 #include "platform/ui/report_preview.h"
@@ -130,6 +131,12 @@ void Fz115OperationsWindow::printChoice() {
 
 void Fz115OperationsWindow::load() {
     datesChanged();
+    // The period runs from its first day to its last: an end before the start loads nothing.
+    if (std::string wrong = checks::dateOrder("С", edit_.LDATEFROM, "по", edit_.LDATETO);
+        !wrong.empty()) {
+        to_->refuseWith(wrong);
+        return;
+    }
     model_.load();
     tree_->refresh();
     if (model_.rows.records())

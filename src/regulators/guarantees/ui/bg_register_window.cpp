@@ -47,7 +47,7 @@ BgRegisterWindow::BgRegisterWindow(cEXD_BG& bg, int32_t formId, int32_t reportDa
             p.button("Изменить", [this] { workItem(3); });
             p.button("Удалить", [this] { workItem(4); });
         }
-        p.button("Открыть папку", [this, i] { ui().shellOpen(folders_[i]); });
+        p.button("Открыть папку", [this, i] { openFolder("Открыть папку", folders_[i]); });
     }
     menuOf(lists_[Work], kWorkMenu, [this](int n) { workItem(n); });
     lists_[Work]->onChoose([this](std::size_t) { workItem(3); });
@@ -91,7 +91,7 @@ void BgRegisterWindow::workItem(int n) {
         return;
     }
     if (n == 8) {
-        ui().shellOpen(folders_[Work]);
+        openFolder("Открыть папку", folders_[Work]);
         return;
     }
     if (file.empty()) {
@@ -127,7 +127,7 @@ void BgRegisterWindow::workItem(int n) {
 
 void BgRegisterWindow::sendItem(int n) {
     if (n == 5) {
-        ui().shellOpen(folders_[Send]);
+        openFolder("Открыть папку", folders_[Send]);
         return;
     }
     const std::string file = selected(Send);

@@ -1,5 +1,6 @@
 #include "regulators/guarantees/ui/garant_edit_window.h"
 
+#include "platform/field_checks.h"
 #include "platform/clock.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -177,7 +178,10 @@ template <class A> void GarantEditWindow::countryRows(kit::Form& f, A& a) {
 
 void GarantEditWindow::buildGuarantor(kit::Form& p) {
     gGarantSved& s = g_.GGARANTSVED;
-    text(p, "НаимГарант:", kit::field(s, "SZNAIMGARANT"), 150);
+    // A guarantee names its guarantor and its principal: the file's elements require them.
+    text(p, "НаимГарант:", kit::field(s, "SZNAIMGARANT"), 150)->setCheck([](std::string_view v) {
+        return checks::required("НаимГарант", v);
+    });
     text(p, "НаимГарантСокр:", kit::field(s, "SZNAIMGARANTSOKR"), 120);
     text(p, "ОКПОГарант", kit::field(s, "SZOKPOGARANT"), 10);
     text(p, "ИННГарант", kit::field(s, "SZINNGARANT"), 10);
@@ -293,7 +297,8 @@ void GarantEditWindow::buildGuarantee(kit::Form& page) {
                  {"2 - российские индивидуальные предприниматели", "2"},
                  {"3 - российские физические лица (кроме индивидуальных предпринимателей)", "3"},
                  {"4 - иностранные лица", "4"}});
-    text(sp, "НаимПринципал:", kit::field(pr, "SZNAIMPRINCIPAL"), 150);
+    text(sp, "НаимПринципал:", kit::field(pr, "SZNAIMPRINCIPAL"), 150)
+        ->setCheck([](std::string_view v) { return checks::required("НаимПринципал", v); });
     text(sp, "НаимПринципалСокр:", kit::field(pr, "SZNAIMPRINCIPALSOKR"), 128);
     codeEntry(
         sp, "КодЯзыка", kit::field(pr, "SZKODJAZYKA"), 2,

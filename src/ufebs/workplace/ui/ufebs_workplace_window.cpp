@@ -36,6 +36,7 @@
 #include "ufebs/workplace/workplace_text.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -942,9 +943,13 @@ void UfebsWorkplaceWindow::processAll() {
 
 void UfebsWorkplaceWindow::getList() {
     // The message list the transport-server client saved: appended to the received files, and
-    // the transport server's message list read from it again. A damaged list adds nothing.
+    // the transport server's message list read from it again (the sent rows kept). A damaged
+    // list adds nothing.
     std::string error;
     const int r = SvkMessages(u_).mRead(qMsg_, &qRec_, error);
+    // The rows of the messages sent from this window stay, as at every refresh of the list.
+    for (const tqSvkMessage& m : sentRows_)
+        qMsg_.add(m);
     listMsg_->refresh();
     listRec_->refresh();
     bool anyDesc = false;
@@ -1206,6 +1211,15 @@ void UfebsWorkplaceWindow::cashPopup(QPoint at) {
 void UfebsWorkplaceWindow::load(bool full) {
     if (loading_)
         return;
+    // Without the bank's BIC no packet of the day is the bank's: the day would load empty.
+    if (wp::trimmed(u_.SZBIC.view()).empty()) {
+        message("Загрузить",
+                "БИК банка не задан: день не загружен.|Укажите \"БИК банка:\" в окне "
+                "\"Настройка\" (вкладка \"Общие\") и нажмите \"Сохранить\".|Файл настроек: " +
+                    u_.INIFILE.str(),
+                Icon::Warning);
+        return;
+    }
     loading_ = true;
     if (treeU_->model()->rowCount() > 0)
         treeU_->select(1);
@@ -1527,6 +1541,18 @@ void UfebsWorkplaceWindow::connectStatus(int32_t status, std::string_view text,
             connections_->setEnabled(choiceEnabled);
         },
         Qt::QueuedConnection);
+}
+
+void UfebsWorkplaceWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && dayInView_ &&
+        !askYesNo("Внимание!",
+                  "Закрыть рабочее место УФЭБС?|Загруженный день будет закрыт, для работы его "
+                  "придется загрузить снова.",
+                  BtnNo)) {
+        e->accept();
+        return;
+    }
+    kit::Window::keyPressEvent(e);
 }
 
 void UfebsWorkplaceWindow::closeEvent(QCloseEvent* e) {

@@ -99,6 +99,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Esc: with a day loaded the operator is asked first, as its loading would be lost.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // "Связь" of the tab with the transport server: the mailbox's files go to it.

@@ -1,6 +1,8 @@
 #include "ufebs/workplace/ui/workplace_settings_window.h"
 
+#include "platform/field_checks.h"
 #include "platform/fs.h"
+#include "platform/text_trim.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
@@ -138,8 +140,11 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Настройка", parent), u_(u), settings_(u) {
     settings_.take(rec_);
     kit::Form& g = tab("Общие");
-    g.entry("БИК банка:", field(rec_, "SZBIC"));
-    g.entry("К/счет:", field(rec_, "SZCORRACC"));
+    kit::Entry* bic = g.entry("БИК банка:", field(rec_, "SZBIC"));
+    bic->setCheck([](std::string_view v) { return checks::bic("БИК банка", v); });
+    g.entry("К/счет:", field(rec_, "SZCORRACC"))->setCheck([bic](std::string_view v) {
+        return checks::corrAccount("К/счет", v, trim(fromQs(bic->text())));
+    });
     // The shift is recomputed at every opening and never stored.
     u_.mCalcTimeShift();
     const int32_t minutes = u_.LTIMESHIFT / 6000;

@@ -130,18 +130,43 @@ TEST_F(Desk, TheSentListShowsAFormsReportsByDateAndEditsThem) {
     w.search("Б");
 
     // Edit: the record's text with an apostrophe comes back with a quotation mark.
-    whenModal<SentEditWindow>([](SentEditWindow* e) {
+    // A report date that is no yyyymmdd day is refused with the rule and the record keeps its
+    // date; OK then saves what is right.
+    std::string dtmoBefore;
+    {
+        Queue<ZN_EXDSent> one;
+        exd->journal().mFill_qSent_ByID(b, one);
+        dtmoBefore = one[1].DTMO.str();
+    }
+    ui.on("DTMO", "DTMO: дата - 8 цифр в виде ггггммдд, такая, что есть в календаре. Введено "
+                  "\"2026AB99\"", BtnOk, 1);
+    bool refused = false;
+    whenModal<SentEditWindow>([&](SentEditWindow* e) {
         auto* str = e->textEntry();
         str->setText(u"банк 'Заря'"_qs);
         str->store();
-        for (QPushButton* p : e->findChildren<QPushButton*>())
-            if (p->text() == u"OK"_qs)
-                p->click();
+        kit::Entry* dtmo = nullptr;
+        for (kit::Entry* en : e->findChildren<kit::Entry*>())
+            if (en->ref().index == descriptor<ZN_EXDSent>().indexOf("DTMO"))
+                dtmo = en;
+        ASSERT_TRUE(dtmo);
+        auto ok = [e] {
+            for (QPushButton* p : e->findChildren<QPushButton*>())
+                if (p->text() == u"OK"_qs)
+                    p->click();
+        };
+        dtmo->setText(u"2026AB99"_qs);
+        ok();
+        refused = e->isVisible();
+        dtmo->setText(qs(dtmoBefore));
+        ok();
     });
     w.editSelected();
+    EXPECT_TRUE(refused);
     Queue<ZN_EXDSent> one;
     exd->journal().mFill_qSent_ByID(b, one);
     EXPECT_EQ(one[1].szStr.str(), "банк \"Заря\"");
+    EXPECT_EQ(one[1].DTMO.str(), dtmoBefore);
 
     // Delete: No keeps the record, Yes deletes it and the row number stays selected.
     w.list().select(2);

@@ -182,11 +182,12 @@ TEST_F(SettingsWindowTest, CabinetTrialRequestWindowAndSettingsAsText) {
     w.close();
 }
 
-// Letters in a number field are refused at "Сохранить": nothing is written, and the window
-// stays open with the operator's text in the field, the cursor in it.
+// Letters in a number field are refused at "Сохранить" with the rule the field keeps: nothing is
+// written, and the window stays open with the operator's text in the field, the cursor in it.
 TEST_F(SettingsWindowTest, NumberFieldsRefuseLettersAndNothingIsSaved) {
     ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szBankRegn", "1234"));
-    ui.on("Рег.номер", "Неверное число \"abc12\"", BtnOk, 1);
+    ui.on("Рег.номер", "Рег.номер: регистрационный номер - не более 4 цифр. Введено \"abc12\"",
+          BtnOk, 1);
     const std::string name = inFile("szBankName");
     SettingsWindow w(*def);
     w.show();
@@ -202,6 +203,13 @@ TEST_F(SettingsWindowTest, NumberFieldsRefuseLettersAndNothingIsSaved) {
     EXPECT_EQ(regn->text(), u"abc12"_qs);
     EXPECT_EQ(w.focusWidget(), regn);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+
+    // Five digits: the refusal says the limit of four.
+    ui.on("Рег.номер", "не более 4 цифр. Введено \"12345\"", BtnOk, 1);
+    regn->setText(u"12345"_qs);
+    child<QPushButton>(w, "Save")->click();
+    EXPECT_EQ(inFile("szBankRegn"), "1234");
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 
     regn->setText(u"12"_qs);
     child<QPushButton>(w, "Save")->click();

@@ -172,6 +172,23 @@ TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
     FinmonWindows::set(before);
 }
 
+// "Загрузить" over a period that ends before it starts says so, names both dates and loads
+// nothing: the rows shown stay as they were.
+TEST_F(F407PForm, OperationsRefuseAPeriodEndingBeforeItStarts) {
+    test::ScriptedUi ui;
+    cFz115Operations m(*exd);
+    m.rows.addDay("16.01.2024");
+    const std::size_t rows = m.rows.records();
+    m.dateFrom = dateFromYmd(2026, 12, 30);
+    m.dateTo = dateFromYmd(2026, 12, 28);
+    Fz115OperationsWindow w(m);
+    w.show();
+    ui.on("по", "Дата \"С\" (30.12.2026) не может быть позже даты \"по\" (28.12.2026)", BtnOk, 1);
+    w.load();
+    EXPECT_EQ(m.rows.records(), rows);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+}
+
 // The browse's printer list and "Предпросмотр": without the preview a record's certificate goes
 // straight to the chosen printer (the print program is a script that keeps what it was given);
 // with it the pages are shown first and printed only when the operator prints there.

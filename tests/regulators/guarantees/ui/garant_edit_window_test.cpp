@@ -108,6 +108,31 @@ TEST_F(GarantEdit, ChangeAppliesTheRulesAndKeepsWhatItShows) {
     EXPECT_EQ(g.GSVEDENIAPODPISANT.SZFIO1.str(), "Иванов И.И.");
 }
 
+// "Да" keeps no guarantee without its guarantor's or its principal's name: the box names the
+// field, its tab comes forward and the window stays open.
+TEST_F(GarantEdit, YesRefusesAGuaranteeWithoutGuarantorOrPrincipal) {
+    test::ScriptedUi ui;
+    GarantEditWindow w(bg, g, 2);
+    const std::string principal = g.GSVEDENIAPRINCIPAL.SZNAIMPRINCIPAL.str();
+    ASSERT_FALSE(principal.empty());
+    w.entryOf("НаимГарант:")->setText(qs(" "));
+    ui.on("НаимГарант", "НаимГарант: поле должно быть заполнено", BtnOk, 1);
+    w.buttonOf("Да")->click();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(w.pages()->currentIndex(), 0);
+    w.entryOf("НаимГарант:")->setText(qs("АО Банк"));
+    w.entryOf("НаимПринципал:")->setText(qs(""));
+    ui.on("НаимПринципал", "НаимПринципал: поле должно быть заполнено", BtnOk, 1);
+    w.buttonOf("Да")->click();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(w.pages()->currentIndex(), 1);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    w.entryOf("НаимПринципал:")->setText(qs(principal));
+    w.buttonOf("Да")->click();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(g.GGARANTSVED.SZNAIMGARANT.str(), "АО Банк");
+}
+
 TEST_F(GarantEdit, SignersReadFromTheFileStay) {
     GarantEditWindow w(bg, g, 2);
     EXPECT_EQ(shown(w.entryOf("ФИО1")), "");

@@ -253,6 +253,42 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
     EXPECT_EQ(s.ui.boxes().size(), 0u) << s.ui.transcript();
 }
 
+// A BIC or a correspondent account of the wrong shape, or whose key does not agree with the
+// BIC, is refused at "Сохранить" with the rule; nothing reaches the settings file until both
+// are right.
+TEST(WorkplaceSettingsWindow, AWrongBicOrCorrespondentAccountIsRefusedAndNothingIsSaved) {
+    Settings s;
+    WorkplaceSettingsWindow w(s.u);
+    w.show();
+    QLineEdit* bic = entryOf(w, "SZBIC");
+    QLineEdit* corr = entryOf(w, "SZCORRACC");
+    ASSERT_TRUE(bic && corr);
+    struct Step {
+        const char *bic, *corr, *caption, *said;
+    };
+    const Step steps[] = {
+        {"04452599X", "", "БИК банка", "БИК банка: БИК - 9 цифр. Введено \"04452599X\""},
+        {"044525225", "301018104", "К/счет", "К/счет: корреспондентский счет - 20 цифр, начиная с 30101"},
+        {"044525225", "30101810500000000225", "К/счет", "(9-я цифра должна быть 4)"},
+    };
+    std::size_t boxes = 0;
+    for (const Step& st : steps) {
+        s.ui.on(st.caption, st.said, BtnOk, 1);
+        bic->setText(qs(st.bic));
+        corr->setText(qs(st.corr));
+        w.save();
+        EXPECT_EQ(s.ui.boxes().size(), ++boxes) << st.bic << " " << st.corr << s.ui.transcript();
+        EXPECT_EQ(ini::getString(s.ini(), "UFEBC", "BIC", ""), "044525999") << st.bic;
+        EXPECT_EQ(s.u.SZBIC.view(), "044525999");
+    }
+    bic->setText(qs("044525225"));
+    corr->setText(qs("30101810400000000225"));
+    w.save();
+    EXPECT_EQ(s.ui.boxes().size(), boxes) << s.ui.transcript();
+    EXPECT_EQ(ini::getString(s.ini(), "UFEBC", "BIC", ""), "044525225");
+    EXPECT_EQ(s.u.SZCORRACC.view(), "30101810400000000225");
+}
+
 // Transport kind "2" shows "TCP\IP": its buttons edit the transport server's connections
 // through the client's connection window, and the default connection follows (the only one,
 // then the one of status 2). Without the client the buttons say what is missing. The Astra

@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -112,6 +113,23 @@ TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
 
 // The SED list's look remembers its tab's title in the object; the tab's counted title is
 // built on that field.
+// "Загрузить" without the bank's BIC loads no empty day: it says the BIC is not set, where to
+// set it and which settings file the workplace reads.
+TEST(UfebsWorkplaceWindow, LoadWithoutTheBicSaysWhereToSetIt) {
+    TreeDay d;
+    test::ScriptedUi ui;
+    ui.on("Загрузить",
+          "БИК банка не задан: день не загружен.|Укажите \"БИК банка:\" в окне \"Настройка\" "
+          "(вкладка \"Общие\") и нажмите \"Сохранить\".|Файл настроек: " +
+              d.u.INIFILE.str(),
+          BtnOk, 1);
+    UfebsWorkplaceWindow w(d.u, 0);
+    d.u.SZBIC = "";
+    showDay(w);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    w.close();
+}
+
 TEST(UfebsWorkplaceWindow, TheSedTabTitleIsTheOneTheObjectRemembers) {
     TreeDay d;
     d.u.SZTABSED = "старый";
@@ -272,6 +290,32 @@ TEST(UfebsWorkplaceWindow, TheContourSwitchAsksBeforeItDropsTheDayInView) {
         asked += b.caption == "Тестовый контур" ? 1 : 0;
     EXPECT_EQ(asked, 2u);
     w.close();
+}
+
+// Esc with a day loaded asks first: "No" keeps the window and its day, "Yes" closes it. Without
+// a day Esc closes at once.
+TEST(UfebsWorkplaceWindow, EscAsksBeforeItClosesALoadedDay) {
+    TreeDay d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    {
+        UfebsWorkplaceWindow w(d.u, 0);
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    showDay(w);
+    const std::size_t before = ui.boxes().size();
+    ui.on("Внимание!", "Закрыть рабочее место УФЭБС?|Загруженный день будет закрыт", BtnNo, 1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(d.u.LDATE, kDay());
+    ui.on("Внимание!", "Закрыть рабочее место УФЭБС?", BtnYes, 1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ui.boxes().size(), before + 2) << ui.transcript();
 }
 
 // The day tree's popup: the items of "Дополнительно" in their submenu, no markup shown, and a
@@ -708,13 +752,29 @@ TEST(UfebsWorkplaceWindow, GetListAppendsTheSavedMessageList) {
     EXPECT_EQ(fromQs(w.tabText("Обмен")), "Обмен(4/0)");
     // The server's message list was read from the same file.
     EXPECT_EQ(w.messages().records(), 2u);
+    // A message sent from the window keeps its row when the list is read again.
+    {
+        test::ScriptedUi quiet;
+        quiet.allowAll();
+        SvkSentMessage sent;
+        sent.SZFILE = (d.dir / "nowhere.xml").string();
+        sent.LRETCODE = 500;
+        sent.INSTANCEID = "sent-1";
+        sent.SZSTATUS = "Ошибка";
+        w.messageSent(sent);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(w.messages().records(), 3u);
+    w.getList();
+    EXPECT_EQ(w.messages().records(), 3u);
+    const std::size_t received = w.received().records();
     test::writeFile(d.dir / "Temp" / "UFEBS_List100.XML", "<Answer><MessageList><MessageItem>");
     test::ScriptedUi ui;
     ui.on("Внимание!", "Список сообщений сервера поврежден", BtnOk);
     w.getList();
     ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
-    EXPECT_EQ(w.received().records(), 4u);
-    EXPECT_EQ(w.messages().records(), 0u);
+    EXPECT_EQ(w.received().records(), received);
+    EXPECT_EQ(w.messages().records(), 1u) << "the sent row stays";
 }
 
 // The HTTP transport (kind "2"): the exchange tab shows the server's messages as the client
