@@ -388,7 +388,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e,
         e.FOK = verdict;
         const int32_t style = verdict == 1 ? 2 : 3;
         const int32_t gf =
-            rfm349::plainFileName(afn) ? exd.journal().mGet_ID_GF_szGF_Type_Short(afn, 10) : 0;
+            fs::isPlainName(afn) ? exd.journal().mGet_ID_GF_szGF_Type_Short(afn, 10) : 0;
         exd.mLog(kUv407 + " GF = \"" + afn + "\" ID_GF = " + std::to_string(gf), 1);
         e.ID_GF = gf;
         Queue<ZN_EXDSent> sent;
@@ -437,7 +437,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e,
             order.resize(120000);
         G407P_DI di;
         const std::string path = fs::withBackslash(fs::startFolder()) + "Work\\" + clip(stored);
-        if (rfm349::plainFileName(clip(stored)) && fs::exists(fs::toPosix(path)) &&
+        if (fs::isPlainName(clip(stored)) && fs::exists(fs::toPosix(path)) &&
             m407p_ParseDI(fs::toPosix(path), di) == 0) {
             exd.mLog(kUv407 + ".DI файл " + path + " существует, загружаем из него", 1);
         } else {

@@ -155,7 +155,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(cExdIntake& in, QAR& e,
             for (char& c : gfName)
                 if (c >= 'a' && c <= 'z')
                     c = char(c - 'a' + 'A');
-            const int32_t gf = rfm349::plainFileName(gfName)
+            const int32_t gf = fs::isPlainName(gfName)
                                    ? exd.journal().mGet_ID_GF_szGF_Type_Short(gfName, 11)
                                    : 0;
             Queue<ZN_EXDSent> sent;
@@ -293,7 +293,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e,
             std::string origin = file;
             if (origin.size() >= 3)
                 origin[2] = 'C';
-            if (rfm349::plainFileName(origin)) {
+            if (fs::isPlainName(origin)) {
                 r.SZORIGINMESS = origin;
                 const std::string y = chars443(origin, 18, 21), mo = chars443(origin, 22, 23),
                                   d = chars443(origin, 24, 25);

@@ -42,7 +42,6 @@ bool fsfmOtherBank(cEXD& exd, QAR& e, const std::string& prefix, const std::stri
 bool fsfmAnswerNotice(cEXD& exd, QKVT& k, const std::string& prefix, int32_t print,
                       std::size_t kind22) {
     using rfm349::clip;
-    using rfm349::plainFileName;
     const int32_t date = intake::dateOf8(k.SZDTMO.view());
     exd.mLog(prefix + " Разбор Уведомления Дата: " + intake::showDate(date), 1);
     if (k.FOK1 == 0) {
@@ -53,7 +52,7 @@ bool fsfmAnswerNotice(cEXD& exd, QKVT& k, const std::string& prefix, int32_t pri
         return false;
     const std::string file1 = clip(k.SZFILE1.view()), afn = clip(k.SZAFN.view());
     const std::string kvt4 = clip(k.SZKVT4.view());
-    if (!plainFileName(file1) || !plainFileName(afn) || !plainFileName(kvt4) || date == 0) {
+    if (!fs::isPlainName(file1) || !fs::isPlainName(afn) || !fs::isPlainName(kvt4) || date == 0) {
         exd.mLog(prefix + " Недопустимое имя файла или дата в уведомлении: " + file1, 2);
         return false;
     }

@@ -30,7 +30,6 @@ namespace tq {
 using rfm349::clip;
 using rfm349::colonTime;
 using rfm349::join;
-using rfm349::plainFileName;
 using rfm349::slashDate;
 
 namespace {
@@ -71,7 +70,7 @@ int cEXD_550P::mGetUvOperator(std::string& oper, std::string& tel) {
 int cEXD_550P::mGetArhPath(std::string_view mask, int32_t date, std::string_view fileName,
                            std::string& out) {
     out.clear();
-    if (!PCEXD || (!fileName.empty() && !plainFileName(fileName)))
+    if (!PCEXD || (!fileName.empty() && !fs::isPlainName(fileName)))
         return -1;
     out = fs::withBackslash(PCEXD->mExpandTokens(mask, 0, 0, date), fs::kBackslash);
     if (fileName.empty())
@@ -225,8 +224,8 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                          ", Date: " + intake::showDate(date) + ", Recs: " + clip(it.SZFNTR.view()) +
                          ", BuffSize: " + std::to_string(it.DATA.size()),
                      1);
-            if (!plainFileName(name) || !plainFileName(afn) ||
-                !plainFileName(clip(k.SZKVT4.view())) || date == 0) {
+            if (!fs::isPlainName(name) || !fs::isPlainName(afn) ||
+                !fs::isPlainName(clip(k.SZKVT4.view())) || date == 0) {
                 exd.mLog(kP + " Недопустимое имя файла или дата: " + name, 2);
                 continue;
             }

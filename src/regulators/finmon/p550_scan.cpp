@@ -26,7 +26,6 @@ namespace tq {
 using rfm349::clip;
 using rfm349::digits;
 using rfm349::members;
-using rfm349::plainFileName;
 
 namespace {
 
@@ -77,7 +76,7 @@ void cEXD_550P::message550(cExdIntake& in, QAR& e, const qArjList& m, const std:
         it.SZFNTR = "0";
         items.add(it);
     };
-    if (!plainFileName(name) || !digits(p[2]) || intake::dateOf8(p[2]) == 0) {
+    if (!fs::isPlainName(name) || !digits(p[2]) || intake::dateOf8(p[2]) == 0) {
         exd.mLog(kCB + " Недопустимое имя сообщения: " + name, 2);
         refuse("Недопустимое имя сообщения");
         return;

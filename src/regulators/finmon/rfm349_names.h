@@ -18,13 +18,6 @@ namespace tq::rfm349 {
 // A fixed text without its trailing blanks.
 inline std::string clip(std::string_view s) { return std::string(trimRight(s)); }
 
-// A plain file name from an archive or a message (fs::isPlainName) that is also one safe
-// member name; only such a name is joined to a folder.
-inline bool plainFileName(std::string_view name) {
-    std::string rel;
-    return fs::isPlainName(name) && safeMemberPath(name, rel) && rel == name;
-}
-
 // dd/mm/yyyy and hh:mm:ss as the bank's receipts write them.
 inline std::string slashDate(int32_t d) {
     const Ymd y = ymdFromDate(d);

@@ -29,7 +29,6 @@ using namespace tq::intake;
 using rfm349::clip;
 using rfm349::colonTime;
 using rfm349::join;
-using rfm349::plainFileName;
 using rfm349::slashDate;
 
 namespace {
@@ -46,7 +45,7 @@ bool writeNew(const std::string& path, std::string_view data) {
 int cEXD_349P::mGetArhPath(std::string_view base, int32_t date, std::string_view fileName,
                            std::string& out) {
     out.clear();
-    if (date <= 0 || (!fileName.empty() && !plainFileName(fileName)))
+    if (date <= 0 || (!fileName.empty() && !fs::isPlainName(fileName)))
         return -1;
     const Ymd y = ymdFromDate(date);
     if (y.year == 0)
@@ -103,7 +102,7 @@ int cEXD_349P::mWriteKVIT(const QAR& m) {
         return -1;
     cEXD& exd = *PCEXD;
     const std::string name = clip(m.NAME.view());
-    if (!plainFileName(name))
+    if (!fs::isPlainName(name))
         return 0;
     std::string path = clip(m.SZSAVEPATH.view());
     if (path.empty()) {
@@ -190,7 +189,7 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
     }
     const std::string file1 = clip(k.SZFILE1.view()), file2 = clip(k.SZFILE2.view());
     const std::string tr = clip(k.SZFNTR.view()), kvt4 = clip(k.SZKVT4.view());
-    if (!plainFileName(file1) || (!file2.empty() && !plainFileName(file2)) || !plainFileName(tr) || !plainFileName(kvt4) ||
+    if (!fs::isPlainName(file1) || (!file2.empty() && !fs::isPlainName(file2)) || !fs::isPlainName(tr) || !fs::isPlainName(kvt4) ||
         k.LDATE_GF <= 0 || dateOf8(k.SZDTMO.view()) == 0) {
         exd.mLog(kLog + " Недопустимое имя файла или дата в запросе: " + file1, 2);
         error("RFM349", "Запрос " + file1 + " не обработан: недопустимое имя файла или дата");

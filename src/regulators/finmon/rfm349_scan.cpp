@@ -30,7 +30,6 @@ using namespace tq::intake;
 using rfm349::clip;
 using rfm349::digits;
 using rfm349::members;
-using rfm349::plainFileName;
 
 namespace {
 
@@ -236,7 +235,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
     cEXD& exd = *PCEXD;
     const std::string P = "RRFM";
     Scratch s;
-    if (s.path.empty() || !plainFileName(nestedName)) {
+    if (s.path.empty() || !fs::isPlainName(nestedName)) {
         exd.mLog(P + " ZIP НЕ записан: " + nestedName, 2);
         return;
     }
@@ -256,7 +255,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
     // One entry that could leave the folder refuses the whole ZIP.
     for (const qZipList& z1 : zl) {
         const std::string n = clip(z1.NAME.view()), p = clip(z1.PATH.view());
-        if (!plainFileName(n) || (!p.empty() && p != n)) {
+        if (!fs::isPlainName(n) || (!p.empty() && p != n)) {
             exd.mLog(P + " ZIP запись с недопустимым именем \"" + (p.empty() ? n : p) +
                          "\": ZIP не обработан " + nestedName,
                      2);

@@ -167,7 +167,7 @@ void cEXD_4077U::receiptFile(QAR& e, const std::string& name, const std::string&
     it.STR1 = es;
     it.SZRESULT = g.FOK == 1 ? "принято" : g.FOK == -1 ? "не принято" : "результат не указан";
     std::string okud, rnko, dtmo;
-    if (rfm349::plainFileName(es) && keysOfName(exd, es, okud, rnko, dtmo)) {
+    if (fs::isPlainName(es) && keysOfName(exd, es, okud, rnko, dtmo)) {
         int32_t form = 0;
         it.ID_SENT = exd.journal().mFindPrevSent_DTMO(okud, &form, 1, dtmo, rnko);
         it.SZOKUD = okud;

@@ -52,8 +52,6 @@ public:
     int mLocateReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files);
     // Header, listed files and their places; -1 when the report does not exist.
     int mReadReportFiles(std::string_view reportPath, std::vector<tqReportFile>& files);
-    // A listed name that names a file of the report's folder only: no folder, drive or "..".
-    static bool attachmentNameSafe(std::string_view name);
     int mFreeFileQueue(std::vector<tqReportFile>& files);
     // The hook of the receipt run for a report whose second receipt alone was accepted.
     int RunOverDoubleKVT2(const QKVT& receipt);

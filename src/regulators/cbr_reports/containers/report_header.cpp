@@ -213,11 +213,6 @@ struct HeaderReading {
 
 } // namespace
 
-bool cEXD_MPSO::attachmentNameSafe(std::string_view name) {
-    return !name.empty() && name.find_first_of("\\/:") == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
-}
-
 int cEXD_MPSO::mFile2ReportHeader(std::string_view path, gReportHeader& h) {
     std::string text;
     if (readText(path, text))
@@ -266,7 +261,7 @@ int cEXD_MPSO::mLocateReportFiles(std::string_view reportPath, std::vector<tqRep
     for (tqReportFile& f : files) {
         const std::string name(trimRight(f.SZFILE.view()));
         // A listed name that leads out of the report's folder is never looked for.
-        if (!attachmentNameSafe(name))
+        if (!fs::isPlainName(name))
             continue;
         for (const std::string& candidate : {folder + name, folder + "Documents\\" + name}) {
             fs::Info info;

@@ -78,7 +78,7 @@ int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
     for (const auto& [file, text] : {std::pair{k.SZFILE1.str(), std::string(k.SZBUFF1.view())},
                                      std::pair{k.SZFILE2.str(), std::string(k.SZBUFF2.view())}}) {
         std::string name = fs::nameOf(trimRight(file));
-        if (name.empty() || trimRight(text).empty() || !attachmentNameSafe(name))
+        if (name.empty() || trimRight(text).empty() || !fs::isPlainName(name))
             continue;
         if (lower1251(name).find(".xml") != std::string::npos) {
             if (skipText)
@@ -102,7 +102,7 @@ int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
             const std::string name(trim(std::string_view(list).substr(from, comma - from)));
             from = comma + 1;
             // A listed name reaches a file of the report's folder only.
-            if (name.empty() || !attachmentNameSafe(name))
+            if (name.empty() || !fs::isPlainName(name))
                 continue;
             const std::string file = fs::withSeparator(sourceFolder) + name;
             if (fs::exists(file))
@@ -128,7 +128,7 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
         name = std::string(trim(name));
         if (name.empty())
             message("", "SaveExtXML_CB: Доп поле не установлено eszExt_CB_XML_FN");
-        else if (attachmentNameSafe(name)) {
+        else if (fs::isPlainName(name)) {
             const std::string file = sourceFolder + name;
             if (!sourceFolder.empty() && fs::exists(file))
                 copyExt(file, folder + name);
@@ -162,7 +162,7 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
             continue;
         }
         // The name came from a received container: a plain name only.
-        if (!attachmentNameSafe(name))
+        if (!fs::isPlainName(name))
             continue;
         const std::string_view notice(a->ARJPTR, std::size_t(a->ARJSIZE));
         for (const std::string& target : {sourceFolder + name, folder + name}) {

@@ -128,7 +128,7 @@ int cEXD_MPSO::mMakeContainer(std::string_view source, std::string_view output, 
     for (std::size_t i = 0; i < b.files.size(); ++i) {
         tqReportFile& f = b.files[i];
         const std::string name(trimRight(f.SZFILE.view()));
-        if (!attachmentNameSafe(name)) {
+        if (!fs::isPlainName(name)) {
             message("", "Недопустимое имя файла вложения: " + name, Icon::Error);
             return -1;
         }

@@ -1,19 +1,11 @@
 #include "regulators/customs/common/plain_name.h"
 
-#include "formats/member_path.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 
 #include <string>
 
 namespace tq::modules::customs {
-
-bool isPlainFileName(std::string_view name) {
-    std::string rel;
-    if (!fs::isPlainName(name) || !safeMemberPath(name, rel, '\\'))
-        return false;
-    return rel == name;
-}
 
 std::string trimmedText(std::string_view text) {
     return std::string(trimRight(text));

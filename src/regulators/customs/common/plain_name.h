@@ -7,9 +7,6 @@
 
 namespace tq::modules::customs {
 
-// True for a plain file name (fs::isPlainName) that is also one safe archive member name.
-bool isPlainFileName(std::string_view name);
-
 // A received text without its trailing blanks.
 std::string trimmedText(std::string_view text);
 

@@ -119,7 +119,7 @@ std::string_view TransportWalk::quarantineReason(const TransportRefusal& why) {
 }
 
 std::string TransportWalk::keepAside(const TransportFile& f, std::string_view reason) const {
-    if (!kind.quarantine || f.received.empty() || !isPlainFileName(f.name))
+    if (!kind.quarantine || f.received.empty() || !fs::isPlainName(f.name))
         return {};
     std::string folder =
         kind.quarantine(const_cast<TransportWalk&>(*this), f.archive.empty() ? member : f.archive);

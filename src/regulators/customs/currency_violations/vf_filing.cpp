@@ -229,7 +229,7 @@ private:
     void keep(const QKVT& e, const std::string& folder, int n, std::string_view text,
               std::string_view name, std::string_view orig, int32_t D) {
         const std::string file = trimmedText(name);
-        const bool plain = isPlainFileName(file);
+        const bool plain = fs::isPlainName(file);
         if (!file.empty() && !plain)
             log(" имя файла не принято: " + file);
         const std::string what = n == 1 ? " Отбойка ТУ" : " Отбойка";

@@ -10,6 +10,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/cexd_vf.h"
@@ -255,7 +256,7 @@ void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
         }
         cEXD_VF::mFreeVFOS(g);
     }
-    if (!isPlainFileName(transport))
+    if (!fs::isPlainName(transport))
         refused = "имя транспортного файла " + transport;
     if (!refused.empty()) {
         log("Архив не будет отправлен (" + refused + "): " + path);
@@ -277,7 +278,7 @@ void cExdVfForm::addArhArchive(const std::string& path, const fs::Info& info) {
         log("Архив не будет отправлен: " + decadeError(name, 10) + " " + path);
         a.SZPUNKT = decadeError(name, 10);
         a.LACTION = 0;
-    } else if (!isPlainFileName(a.SZPUNKT.view())) {
+    } else if (!fs::isPlainName(a.SZPUNKT.view())) {
         log("Архив не будет отправлен (имя транспортного файла): " + path);
         a.LACTION = 0;
     }

@@ -9,6 +9,7 @@
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -55,7 +56,7 @@ bool begins(std::string_view s, std::string_view head) {
 
 // A name handed to the bank's script: plain letters, digits, "_", "." and "-" only.
 bool scriptSafe(std::string_view name) {
-    if (name.empty() || !isPlainFileName(name))
+    if (name.empty() || !fs::isPlainName(name))
         return false;
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) &&

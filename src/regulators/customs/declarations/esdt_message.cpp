@@ -4,6 +4,7 @@
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/common/plain_name.h"
 #include "regulators/customs/gtd_lists.h"
@@ -134,7 +135,7 @@ std::string esdtReceiptName(std::string_view messageName) {
     if (name.empty())
         return {};
     name[0] = 'F';
-    return modules::customs::isPlainFileName(name) ? name : std::string();
+    return fs::isPlainName(name) ? name : std::string();
 }
 
 std::string esdtReceiptText(const cEXD& exd, const GFTS_GTD_DT& g, std::size_t size,

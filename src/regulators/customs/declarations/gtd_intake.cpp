@@ -61,7 +61,7 @@ void keepBlock(cEXD& exd, QAR& e, std::string_view data) {
 std::string gtdQuarantine(TransportWalk& w, std::string_view archiveName) {
     const std::string name = cutAtDot(archiveName);
     const std::string base = trimmedText(w.exd.SZFTS_GTD_SAVEPATH.view());
-    if (name.empty() || base.empty() || !isPlainFileName(name))
+    if (name.empty() || base.empty() || !fs::isPlainName(name))
         return {};
     return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
 }
@@ -279,7 +279,7 @@ void notice(TransportWalk& w, TransportFile& f) {
                     "Программа не может привязать сообщения к ID_Form");
         return;
     }
-    if (!isPlainFileName(arj)) {
+    if (!fs::isPlainName(arj)) {
         w.log(" имя архива в уведомлении не принято: " + arj);
         return;
     }

@@ -164,8 +164,8 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
         message("", "Надо составить транспортный файл");
         return 0;
     }
-    if (!modules::customs::isPlainFileName(arjFile) ||
-        !modules::customs::isPlainFileName(transportName)) {
+    if (!fs::isPlainName(arjFile) ||
+        !fs::isPlainName(transportName)) {
         m.fail(" имя архива не принято: " + arjFile);
         return -1;
     }
@@ -353,7 +353,7 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
     }
     m.log(" Файл загружен: " + name);
     const std::string sub = modules::customs::cutAtDot(header.empty() ? name : header);
-    if (!modules::customs::isPlainFileName(sub) || !modules::customs::isPlainFileName(name)) {
+    if (!fs::isPlainName(sub) || !fs::isPlainName(name)) {
         m.fail(" имя архива не принято: " + sub);
         return -1;
     }

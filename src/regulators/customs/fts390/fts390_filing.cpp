@@ -77,7 +77,7 @@ private:
         k.transferHead = "SaveKVT FTS390p KVT";
         k.importSetting = "szCopyFTS390p";
         k.copySetting = "fCopyFTS390KVTtoABS";
-        k.nameAccepted = [](std::string_view f) { return isPlainFileName(f); };
+        k.nameAccepted = [](std::string_view f) { return fs::isPlainName(f); };
         h_.keepReceipts(e, k);
     }
 
@@ -87,7 +87,7 @@ private:
         if (D == 0)
             exd_.mLog("Дата не определена FTS390p ", 1);
         const std::string file = trimmedText(e.SZFILE1.view());
-        if (!h_.message(e, D, isPlainFileName(file)))
+        if (!h_.message(e, D, fs::isPlainName(file)))
             return;
         if (exd_.FGENFTS390PB1)
             confirm(e, D, file);

@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/receipt_page.h"
+#include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/common/plain_name.h"
 #include "regulators/customs/fts390/fts390_handler.h"
@@ -196,7 +197,7 @@ void mPrintKVT(ExdReceiptPage& p, cEXD_FTS390p& handler, const QKVT& e) {
         const std::size_t first = p.report().pages.size();
         if (mPrintDecision(p, g, e))
             tax::savePageCopy(p.exd, e.SZFILE1.view(), p.report(), first, "Печать 390П",
-                              isPlainFileName);
+                              fs::isPlainName);
         mFree_gFile(g);
     } else if ((e.LSUBTYPE == 2 || e.LSUBTYPE == 3) && p.exd.F390P_PRINTONLYORIGINMESSAGE == 0) {
         handler.mPrintExt();

@@ -62,7 +62,7 @@ int mWriteReply(cEXD_FTS390p& handler, const gFTS390p_File& g, std::string_view 
             return -2;
         }
         // The name answered becomes part of ours: a plain file name only.
-        if (!isPlainFileName(pb.SZIMAFAILA)) {
+        if (!fs::isPlainName(pb.SZIMAFAILA)) {
             if (handler.PCEXD)
                 handler.PCEXD->mLog("fts390 Имя файла для подтверждения отвергнуто: " +
                                     pb.SZIMAFAILA);
@@ -93,7 +93,7 @@ int mWriteReply(cEXD_FTS390p& handler, const gFTS390p_File& g, std::string_view 
         const tqUved& uv = g.GBUV;
         const std::string bik = uv.SZBIK.str();
         const std::string part = bik.size() > 2 ? bik.substr(2, 7) : std::string();
-        if (!isPlainFileName("UV1" + part))
+        if (!fs::isPlainName("UV1" + part))
             return -2;
         name = "UV1" + part + "_" + journalDate(today()) + "_000001.xml";
         text += "<Уведомление" + attr("xmlns", uv.SZXMLNS.view()) +
@@ -106,7 +106,7 @@ int mWriteReply(cEXD_FTS390p& handler, const gFTS390p_File& g, std::string_view 
         return -1;
     }
     // The whole name, once built, is checked again: its parts came from the message answered.
-    if (!isPlainFileName(name)) {
+    if (!fs::isPlainName(name)) {
         if (handler.PCEXD)
             handler.PCEXD->mLog("fts390 Имя файла для подтверждения отвергнуто: " + name);
         return -2;

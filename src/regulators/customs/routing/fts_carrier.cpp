@@ -67,7 +67,7 @@ struct cExdFtsCarrier::Run {
             note(" нераспознанный файл (" + firstPart(name) + ") в архиве: " + name);
             return false;
         }
-        if (!isPlainFileName(name)) {
+        if (!fs::isPlainName(name)) {
             error("Недопустимое имя файла в архиве: " + name);
             return false;
         }
