@@ -87,6 +87,18 @@ int minutesOf(std::string_view v, bool allowSeconds) {
     return h * 60 + m;
 }
 
+// The refusal of an account whose ninth digit is not the key `key` worked out with the BIC
+// (none when no key could be worked out).
+std::string keyRefusal(std::string_view field, std::string_view v, std::string_view bicValue,
+                       int key) {
+    if (key < 0 || v[8] - '0' == key)
+        return {};
+    return refusal(field,
+                   "неверный ключ счета при БИК " + std::string(bicValue) +
+                       " (9-я цифра должна быть " + std::to_string(key) + ")",
+                   v);
+}
+
 } // namespace
 
 int accountKey(std::string_view account, std::string_view bic) {
@@ -129,13 +141,7 @@ std::string account(std::string_view field, std::string_view v, std::string_view
         return refusal(field,
                        "номер счета - 20 цифр, первая не 0 (6-й знак может быть буквой валюты)",
                        v);
-    int key = accountKey(v, bicValue);
-    if (key >= 0 && v[8] - '0' != key)
-        return refusal(field,
-                       "неверный ключ счета при БИК " + std::string(bicValue) +
-                           " (9-я цифра должна быть " + std::to_string(key) + ")",
-                       v);
-    return {};
+    return keyRefusal(field, v, bicValue, accountKey(v, bicValue));
 }
 
 std::string corrAccount(std::string_view field, std::string_view v, std::string_view bicValue) {
@@ -143,13 +149,7 @@ std::string corrAccount(std::string_view field, std::string_view v, std::string_
         return {};
     if (v.size() != 20 || !allDigits(v) || v.substr(0, 5) != "30101")
         return refusal(field, "корреспондентский счет - 20 цифр, начиная с 30101", v);
-    int key = corrAccountKey(v, bicValue);
-    if (key >= 0 && v[8] - '0' != key)
-        return refusal(field,
-                       "неверный ключ счета при БИК " + std::string(bicValue) +
-                           " (9-я цифра должна быть " + std::to_string(key) + ")",
-                       v);
-    return {};
+    return keyRefusal(field, v, bicValue, corrAccountKey(v, bicValue));
 }
 
 std::string uis(std::string_view field, std::string_view v) {
