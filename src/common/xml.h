@@ -134,6 +134,9 @@ public:
     int mEncodeAttr(char* s, std::size_t capacity);
     // The same on a value taken from the queue.
     static std::string decodeEntities(std::string_view s);
+    // Every "&", "<", ">" and '"' as its entity, whatever follows it (a value that holds an
+    // entity's text gets it escaped as text): for values of ours written as text or attribute.
+    static std::string escapeAll(std::string_view s);
     static std::string encodeText(std::string_view s);
     static std::string encodeAttr(std::string_view s);
 

@@ -133,6 +133,30 @@ std::string cXML::decodeEntities(std::string_view s) {
     return out;
 }
 
+std::string cXML::escapeAll(std::string_view v) {
+    std::string out;
+    out.reserve(v.size());
+    for (char c : v) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string cXML::encodeText(std::string_view v) {
     std::string s(v);
     encodeChar(s, '&', "&amp;");

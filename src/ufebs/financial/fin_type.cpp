@@ -1,6 +1,7 @@
 #include "ufebs/financial/fin_type.h"
 
 #include "common/tcio.h"
+#include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
 #include "platform/ui_port.h"
@@ -117,27 +118,7 @@ std::string finWeekday(int32_t date) {
 // ---- Writers ----------------------------------------------------------------------------------
 
 std::string FinXml::esc(std::string_view value) {
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return cXML::escapeAll(value);
 }
 
 FinXml& FinXml::begin(std::string_view root) {

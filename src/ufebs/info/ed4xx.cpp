@@ -2,6 +2,7 @@
 // creation of ED408 and ED431.
 #include "ufebs/info/ed4xx.h"
 
+#include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -215,29 +216,7 @@ const EdTable& tED432() {
 namespace {
 
 // Every "&", "<", ">" and double quote escaped once.
-std::string esc(std::string_view s) {
-    std::string o;
-    o.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            o += "&amp;";
-            break;
-        case '<':
-            o += "&lt;";
-            break;
-        case '>':
-            o += "&gt;";
-            break;
-        case '"':
-            o += "&quot;";
-            break;
-        default:
-            o += c;
-        }
-    }
-    return o;
-}
+std::string esc(std::string_view s) { return cXML::escapeAll(s); }
 void attrLine(std::string& b, int indent, std::string_view name, std::string_view value,
               std::string_view tail = {}) {
     b.append(static_cast<std::size_t>(indent), ' ');

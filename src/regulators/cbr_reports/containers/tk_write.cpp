@@ -2,6 +2,7 @@
 // made over, its file text and its file name.
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
 
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -21,27 +22,7 @@ using Attrs = std::initializer_list<std::pair<std::string_view, std::string_view
 } // namespace
 
 std::string cEXD_MPSO::escapeValue(std::string_view v) {
-    std::string out;
-    out.reserve(v.size());
-    for (char c : v) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return cXML::escapeAll(v);
 }
 
 namespace {
