@@ -125,8 +125,14 @@ std::string cEXD_550P::mGenUv(const QKVT& k, const Queue<tq550Item>& items, std:
     t += " <TEL_OPER>" + cXML::encodeText(cp1251ToUtf8(tel)) + "</TEL_OPER>\r\n";
     t += "</KVIT>\r\n";
     const int32_t date = intake::dateOf8(k.SZDTMO.view());
+    // The folder's tokens are expanded before the received name joins it: a "~" in the name
+    // stays a character of the name.
+    if (!fs::isPlainName(file)) {
+        exd.mLog(kP + " Недопустимое имя файла квитанции: " + file, 2);
+        return {};
+    }
     const std::string path =
-        exd.mExpandTokens(join(clip(k.SZSAVEDIRUV.view()), file), k.ID_LIST, 0, date);
+        join(exd.mExpandTokens(clip(k.SZSAVEDIRUV.view()), k.ID_LIST, 0, date), file);
     (void)fs::createFolders(fs::folderOf(path));
     // The old receipt is replaced in one step: never a half-written one.
     if (fs::writeAtomic(path, t) && fs::exists(path)) {
@@ -246,14 +252,14 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                     if (c.folder.empty())
                         continue;
                     const std::string path =
-                        exd.mExpandTokens(join(c.folder, name), k.ID_LIST, 0, date);
+                        join(exd.mExpandTokens(c.folder, k.ID_LIST, 0, date), name);
                     (void)fs::createFolders(fs::folderOf(path));
                     exd.mLog(kP + (fs::writeAtomic(path, it.DATA) ? c.ok : c.bad) + path, 1);
                 }
                 if (!arh.empty()) {
                     const std::string src = clip(k.SZFN1.view());
                     const std::string target =
-                        exd.mExpandTokens(join(arh, clip(k.SZKVT4.view())), k.ID_LIST, 0, date);
+                        join(exd.mExpandTokens(arh, k.ID_LIST, 0, date), clip(k.SZKVT4.view()));
                     if (!src.empty() && !fs::exists(target)) {
                         const Status st = fs::copyFile(src, target, true);
                         exd.mLog(st ? kP + " скопировано " + src + " " + target

@@ -546,6 +546,41 @@ TEST_F(Rfm349, RefusalReceiptKeepsSixteenRecords) {
 
 // ---- 550-P messages -----------------------------------------------------------------------------
 
+// The bank's receipt on a message whose received name holds a token ("~Path_S~") or is no plain
+// name: the token stays part of the name in the receipt folder; a name that is no plain name
+// writes nothing.
+TEST_F(Rfm349, ReceiptNameFromAMessageStaysInTheReceiptFolder) {
+    const int32_t form = addForm(29, "fsfm550", "1", {}, "ФСФМ 550П");
+    auto* h = exd->modules().handler<cEXD_550P>();
+    ASSERT_NE(h, nullptr);
+    exd->SZBANKREGN = "1234";
+    exd->SZNUMFIL = "0";
+    sfs::create_directories(dir / "uv");
+    QKVT k;
+    k.ID_LIST = form;
+    k.SZSAVEDIRUV = fs::fromPosix((dir / "uv").string());
+    k.SZDTMO = "20240115";
+    auto receiptOf = [&](const char* name) {
+        Queue<tq550Item> items;
+        tq550Item m;
+        m.LEVEL = 2;
+        m.STR = name;
+        m.FOK = 1;
+        items.items().push_back(m);
+        return h->mGenUv(k, items, 1);
+    };
+    const std::string written = receiptOf("CB_~Path_S~_001.xml");
+    ASSERT_FALSE(written.empty());
+    EXPECT_TRUE(sfs::exists(dir / "uv" / "Uv_1234_0000_CB_~Path_S~_001.xml")) << written;
+    for (const char* bad : {"a|b.xml", "x\\..\\y.xml", "tab\there.xml"}) {
+        EXPECT_TRUE(receiptOf(bad).empty()) << bad;
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& f : sfs::recursive_directory_iterator(dir / "uv"))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
 // A message of the Bank of Russia with three record numbers, one of them holding "&<": signed,
 // encrypted for the bank, in a signed archive of the transport archive; the bank's receipt
 // answers each record (read back by xmllint), the message is copied for the core system and
