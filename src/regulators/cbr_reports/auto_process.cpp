@@ -176,6 +176,13 @@ bool cAutoProcess::open() {
     exd_.mLoadSettings();
     interval = ini::getInt(file_, "Global", "Timer", 10);
     mAutoRep_Load(kAutoSection, file_, settings);
+    // A key the section does not name is the bank's own, as the exchange settings keep it
+    // ("Настройки" -> "Верба ЦБ"); it is written into the section with the others below.
+    for (auto [key, bank] : {std::pair{&settings.SZREP_KEYSIGNWITH, exd_.SZVERBASIGN.view()},
+                             std::pair{&settings.SZREP_KEYENCRYPTWITH, exd_.SZVERBACODE.view()},
+                             std::pair{&settings.SZREP_KEYENCRYPTFOR, exd_.SZVERBACODEFOR.view()}})
+        if (trimRight(key->view()).empty())
+            *key = trimRight(bank);
     if (settings.LAUTOUSEDB) {
         if (exd_.journal().mOpenFiles() != 1)
             return false;
@@ -200,7 +207,7 @@ bool cAutoProcess::keysSet() {
         !settings.SZREP_KEYENCRYPTFOR.view().empty())
         return true;
     event("Не заданы ключи Verba-OW (KeySignWith, KeyEncryptWith, KeyEncryptFor) в " + file_ +
-          " - прогон не выполняется");
+          " и в настройках \"Верба ЦБ\" - прогон не выполняется");
     return false;
 }
 

@@ -86,6 +86,30 @@ TEST_F(Auto, OpeningWritesTheSettingsAndCommandFilesThatTraceTheirArguments) {
     EXPECT_TRUE(sfs::exists(base / "In" / "r.txt"));
 }
 
+// Keys the section does not name are the bank's own from the exchange settings ("Верба ЦБ"),
+// written into the section; a key the section names stays its own.
+TEST_F(Auto, KeysTheSectionLacksAreTheExchangeSettingsOwn) {
+    // As the settings window leaves them: in the settings file and in the loaded settings.
+    for (auto [key, field, value] :
+         {std::tuple{"szVerbaSign", &exd->SZVERBASIGN, "0001CB"},
+          std::tuple{"szVerbaCode", &exd->SZVERBACODE, "0001CBE"},
+          std::tuple{"szVerbaCodeFor", &exd->SZVERBACODEFOR, "0002CBR"}}) {
+        exd->mPutIniValue(key, value);
+        *field = value;
+    }
+    ASSERT_TRUE(ini::putString(ini, kAutoSection, "KeyEncryptFor", "0009OWN"));
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    EXPECT_EQ(p.settings.SZREP_KEYSIGNWITH.str(), "0001CB");
+    EXPECT_EQ(p.settings.SZREP_KEYENCRYPTWITH.str(), "0001CBE");
+    EXPECT_EQ(p.settings.SZREP_KEYENCRYPTFOR.str(), "0009OWN");
+    EXPECT_EQ(ini::getString(ini, kAutoSection, "KeySignWith"), "0001CB");
+    EXPECT_EQ(ini::getString(ini, kAutoSection, "KeyEncryptFor"), "0009OWN");
+    test::writeFile(base / "In" / "r.txt", cp1251ToCp866(kReport));
+    p.pass();
+    EXPECT_EQ(events(p).find("Не заданы ключи Verba-OW"), std::string::npos) << events(p);
+}
+
 TEST_F(Auto, AReportIsSentArchivedAndToldToTheCommandAsSixArguments) {
     setKeys();
     recorder("RunAfter", "after.txt");
