@@ -152,6 +152,13 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     std::snprintf(shift, sizeof shift, "%s%02d:%02d", minutes < 0 ? "-" : "",
                   std::abs(minutes) / 60, std::abs(minutes) % 60);
     g.text(std::string("Разница с UTC ") + shift);
+    // The settings file the window reads and writes; a zn_UFEBC.ini of the program's folder
+    // that is not that file is named, so that its values are not taken for the ones in force.
+    std::string file = "Файл настроек: " + u_.INIFILE.str();
+    const std::string own = fs::fromPosix(fs::startFolder()) + "\\zn_UFEBC.ini";
+    if (fs::toPosix(own) != fs::toPosix(u_.INIFILE.view()) && fs::exists(own))
+        file += " (" + own + " не читается)";
+    g.text(file);
     kit::Entry* mask = g.entry("Боевой контур: маска пути:", field(rec_, "SZPATHMASK"));
     mask->setToolTip(qs("Путь к папке дня: СС - столетие; ГГ - год; ДД - день; ММ - месяц. "
                         "Например C:\\UFEBS\\vpГГММ\\ДД\\"));

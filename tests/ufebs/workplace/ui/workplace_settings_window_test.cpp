@@ -256,6 +256,27 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
 // A BIC or a correspondent account of the wrong shape, or whose key does not agree with the
 // BIC, is refused at "Сохранить" with the rule; nothing reaches the settings file until both
 // are right.
+// The window names the settings file it reads, and a zn_UFEBC.ini of the program's folder that
+// it does not read.
+TEST(WorkplaceSettingsWindow, NamesTheSettingsFileItReads) {
+    Settings s;
+    {
+        test::StartFolder start(s.dir.str());
+        WorkplaceSettingsWindow w(s.u);
+        const std::string shown = shownText(w);
+        EXPECT_NE(shown.find("Файл настроек: " + s.ini() + "\n"), std::string::npos) << shown;
+    }
+    test::writeFile(s.dir / "TQ_EXD.ini", "[UFEBC]\r\nBIC=044525999\r\n");
+    s.u.INIFILE = (s.dir / "TQ_EXD.ini").string();
+    test::StartFolder start(s.dir.str());
+    WorkplaceSettingsWindow w(s.u);
+    const std::string shown = shownText(w);
+    EXPECT_NE(shown.find("Файл настроек: " + (s.dir / "TQ_EXD.ini").string() + " ("),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("zn_UFEBC.ini не читается)"), std::string::npos) << shown;
+}
+
 TEST(WorkplaceSettingsWindow, AWrongBicOrCorrespondentAccountIsRefusedAndNothingIsSaved) {
     Settings s;
     WorkplaceSettingsWindow w(s.u);
