@@ -143,7 +143,7 @@ void BM_ArjAndLibxml2(benchmark::State& state) {
 void BM_ArjOpensslLibxml2(benchmark::State& state) {
     Envelope& env = envelope();
     if (!env.ok) {
-        state.SkipWithError("the archive was not made");
+        state.SkipWithError("the envelope was not made");
         return;
     }
     tq::bench::peerRoad(state, env.dir.path(), env.bytes, 3, "decisions", kDecisions);
