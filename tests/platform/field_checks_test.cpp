@@ -37,6 +37,18 @@ TEST(FieldChecks, AccountKeysByTheBankOfRussiaAlgorithm) {
     EXPECT_EQ(ck::accountKey("4070281093800000000", "044525225"), -1);
     EXPECT_EQ(ck::accountKey("40702810938000000001", "04452522"), -1);
     EXPECT_EQ(ck::accountKey("4070281093800000000Z", "044525225"), -1);
+    // The exchange's and the UFEBS's own entry points count every other character as 0: the
+    // same key where all are digits, a letter or a blank as a 0 in its place.
+    constexpr auto zero = ck::KeyDigits::NonDigitAsZero;
+    EXPECT_EQ(ck::accountKey("40702810938000000001", "044525225", zero), 9);
+    EXPECT_EQ(ck::accountKey("40101810045250010041", "044525000", zero), 0);
+    EXPECT_EQ(ck::accountKey("40702C10938000000001", "044525225", zero),
+              ck::accountKey("40702010938000000001", "044525225"));
+    EXPECT_EQ(ck::accountKey("4070281093800000000Z", "044525225", zero),
+              ck::accountKey("40702810938000000000", "044525225"));
+    EXPECT_EQ(ck::accountKey("40702810938000000001", "04452    ", zero),
+              ck::accountKey("40702810938000000001", "000000000"));
+    EXPECT_EQ(ck::accountKey("4070281093800000000", "044525225", zero), -1);
 }
 
 TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
