@@ -216,6 +216,16 @@ std::string digitDate(std::string_view field, std::string_view v) {
     return refusal(field, "дата - 8 цифр в виде ггггммдд, такая, что есть в календаре", v);
 }
 
+std::string isoDate(std::string_view field, std::string_view v) {
+    if (v.empty())
+        return {};
+    int d, m, y;
+    if (v.size() == 10 && v[4] == '-' && v[7] == '-' && readNumber(v.substr(0, 4), y) &&
+        readNumber(v.substr(5, 2), m) && readNumber(v.substr(8, 2), d) && dateExists(y, m, d))
+        return {};
+    return refusal(field, "дата в виде гггг-мм-дд, такая, что есть в календаре", v);
+}
+
 std::string time(std::string_view field, std::string_view v) {
     if (v.empty() || minutesOf(v, true) >= 0)
         return {};

@@ -53,6 +53,8 @@ std::string kpp(std::string_view field, std::string_view v);
 std::string date(std::string_view field, std::string_view v);
 // yyyymmdd (the digit strings of the records), a date that exists.
 std::string digitDate(std::string_view field, std::string_view v);
+// yyyy-mm-dd (the dates of the Bank of Russia's messages), a date that exists.
+std::string isoDate(std::string_view field, std::string_view v);
 // hh:mm or hh:mm:ss, hours 00-23, minutes and seconds 00-59.
 std::string time(std::string_view field, std::string_view v);
 // hh:mm-hh:mm, the start before the end.

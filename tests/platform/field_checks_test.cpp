@@ -60,6 +60,7 @@ TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
     auto kpp = [](std::string_view v) { return ck::kpp("КПП", v); };
     auto date = [](std::string_view v) { return ck::date("Дата", v); };
     auto ddate = [](std::string_view v) { return ck::digitDate("DTMO:", v); };
+    auto idate = [](std::string_view v) { return ck::isoDate("EDDate", v); };
     auto time = [](std::string_view v) { return ck::time("Время", v); };
     auto period = [](std::string_view v) { return ck::period("Период", v); };
     auto port = [](std::string_view v) { return ck::port("Порт", v); };
@@ -100,6 +101,10 @@ TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
         {"digit date", ddate, "20261228", ""},
         {"digit date", ddate, "2026AB99", "ггггммдд"},
         {"digit date", ddate, "20261332", "ггггммдд"},
+        {"message date", idate, "2024-02-29", ""},
+        {"message date", idate, "2026-02-29", "гггг-мм-дд"},
+        {"message date", idate, "28.12.2026", "гггг-мм-дд"},
+        {"message date", idate, "2026-1-280", "гггг-мм-дд"},
         {"time", time, "09:30", ""},
         {"time", time, "23:59:59", ""},
         {"time", time, "24:00", "часы 00-23"},

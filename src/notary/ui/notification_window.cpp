@@ -4,6 +4,7 @@
 #include "notary/ui/party_window.h"
 #include "notary/ui/property_window.h"
 
+#include "platform/field_checks.h"
 #include "platform/ui/qt_text.h"
 
 #include <QLabel>
@@ -170,8 +171,9 @@ void NotificationWindow::applicant(kit::Form& f, gNotificationApplicant& a) {
         f.entry("Полное наименование организации", field(a.GORGANIZATION, "SZNAMEFULL"));
         f.entry("ОГРН", field(a.GORGANIZATION, "SZURN"))
             ->setToolTip(qs("ОГРН/регистрационный номер юридического лица в стране его регистрации"));
-        f.entry("ИНН", field(a.GORGANIZATION, "SZUINN"))
-            ->setToolTip(qs("Идентификационный номер налогоплательщика"));
+        kit::Entry* inn = f.entry("ИНН", field(a.GORGANIZATION, "SZUINN"));
+        inn->setToolTip(qs("Идентификационный номер налогоплательщика"));
+        inn->setCheck([](std::string_view v) { return checks::inn("ИНН", v); });
         f.entry("EMail", field(a.GORGANIZATION, "SZEMAIL"));
     }
     if (a.FSKIPATTORNEY)

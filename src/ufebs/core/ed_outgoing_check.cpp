@@ -180,13 +180,8 @@ bool digits(std::string_view v, std::size_t n) {
     return v.size() == n && std::all_of(v.begin(), v.end(), isDigit);
 }
 
-// The schemas' date (yyyy-mm-dd) by the one rule of a date that exists.
 bool isDate(std::string_view v) {
-    if (v.size() != 10 || v[4] != '-' || v[7] != '-')
-        return false;
-    const std::string compact =
-        std::string(v.substr(0, 4)) + std::string(v.substr(5, 2)) + std::string(v.substr(8, 2));
-    return checks::digitDate({}, compact).empty();
+    return checks::isoDate({}, v).empty();
 }
 
 // The schemas' time holds its seconds.
