@@ -204,6 +204,30 @@ TEST(NotaryNotificationWindow, TheRowWindowsSetTheKindsTheirCheckBoxesShow) {
     EXPECT_EQ(test::buttonOf(v, "Сохранить"), nullptr);
 }
 
+// A Russian organisation's INN keeps its control digits: a wrong one is refused with the rule
+// and the row keeps what it had; a right one is saved.
+TEST(NotaryNotificationWindow, APledgorsInnIsRefusedUnlessItsControlDigitsAgree) {
+    test::ScriptedUi ui;
+    tqParty r;
+    r.LTYPE = 1;
+    r.GORGANIZATION.LTYPE = 1;
+    gRussianOrganization& ro = r.GORGANIZATION.GRUSSIANORGANIZATION;
+    PartyWindow w(r, PartyWindow::Kind::EditPledgor, 1);
+    type(w, ro, "SZNAMEFULL", "АО Ромашка");
+    for (const char* wrong : {"7707083890", "770708389", "77070838Z3"}) {
+        type(w, ro, "SZINN", wrong);
+        ui.on("ИНН", std::string("Введено \"") + wrong + "\"", BtnOk, 1);
+        w.save();
+        EXPECT_NE(w.result(), 1) << wrong;
+        EXPECT_EQ(ro.SZINN.str(), "") << wrong;
+    }
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    type(w, ro, "SZINN", "7707083893");
+    w.save();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(ro.SZINN.str(), "7707083893");
+}
+
 // The views show only the tab of the document's form; an unknown kind is only named; the
 // common fields of a shown notification become the template the next new one starts from.
 TEST(NotaryNotificationWindow, TheViewsShowTheFormAndSaveTheTemplate) {
