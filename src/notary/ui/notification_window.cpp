@@ -164,7 +164,11 @@ void NotificationWindow::formTab(kit::Form& f, gFormUZ1& form) {
 
 void NotificationWindow::applicant(kit::Form& f, gNotificationApplicant& a) {
     f.text("Заявитель");
-    f.entry("Какой стороной подается уведомление", field(a, "SZROLE"), "@s1", 12);
+    // "1" the pledgor files, "2" the pledgee (the bank).
+    f.entry("Какой стороной подается уведомление", field(a, "SZROLE"), "@s1", 12)
+        ->setCheck([](std::string_view v) {
+            return checks::code("Какой стороной подается уведомление", v, {"1", "2"});
+        });
     f.entry("", field(a, "SZROLEDESC"));
     if (a.LTYPE == 1) {
         f.text("gNA_Org");

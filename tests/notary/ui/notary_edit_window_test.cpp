@@ -127,6 +127,17 @@ TEST(NotaryNotificationWindow, ANewNotificationIsWrittenFromTheTemplateAndTheRow
     type(w, uz.GPLEDGECONTRACT, "SZNAME", "Договор залога");
     type(w, uz.GPLEDGECONTRACT, "SZDATE", "2026-12-01");
     w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_edit.png"));
+    // The applicant's role is one of its two codes: another is refused and nothing is written.
+    gNotificationApplicant& applicant = uz.GNOTIFICATIONAPPLICANT;
+    const std::string role = applicant.SZROLE.str();
+    type(w, applicant, "SZROLE", "3");
+    f.ui.on("Какой стороной подается уведомление",
+            "Какой стороной подается уведомление: допустимы коды: 1, 2. Введено \"3\"", BtnOk, 1);
+    w.save();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(applicant.SZROLE.str(), role);
+    EXPECT_TRUE(std::filesystem::is_empty(f.dir / "in"));
+    type(w, applicant, "SZROLE", role.c_str());
     f.ui.on("", "Сохранено в", BtnOk);
     w.save();
     EXPECT_EQ(w.result(), 1) << f.ui.transcript();
