@@ -489,6 +489,30 @@ TEST_F(ServiceWindows, Ed243v2DialogFollowsItsChecksCodesAndReceiver) {
     emit d.fields()->cellActivated(0, 0);
     EXPECT_EQ(d.fields()->item(0, 0)->text(), qs("*"));
     shot(&d, "create_ed243v2");
+    // A ticked detail typed wrong is refused with its rule and the request keeps what it had.
+    const struct {
+        Ed243v2Form::Detail detail;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {Ed243v2Form::AccDocDate, "05.03.2026", "Дата выписки р/д: дата в виде гггг-мм-дд"},
+        {Ed243v2Form::PayerAcc, "40702810X00000000001", "Счет Плательщика: номер счета - 20 цифр"},
+        {Ed243v2Form::Sum, "123.456", "Сумма: сумма - не более 18 цифр, из них не более 2"},
+    };
+    for (const auto& c : wrong) {
+        d.check(c.detail)->setChecked(true);
+        const QString was = d.detail(c.detail)->text();
+        d.detail(c.detail)->setText(qs(c.typed));
+        const std::size_t boxes = ui.boxes().size();
+        d.create();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << c.typed;
+        EXPECT_NE(ui.boxes().back().text.find(c.said), std::string::npos) << ui.boxes().back().text;
+        EXPECT_NE(d.result(), 1) << c.typed;
+        EXPECT_EQ(f.REC.GEDDEFINEREQUESTINFO.SUM.v, 12345) << c.typed;
+        d.detail(c.detail)->setText(was);
+        d.check(c.detail)->setChecked(false);
+    }
+    d.check(Ed243v2Form::AccDocNo)->setChecked(true);
     d.check(Ed243v2Form::Sum)->setChecked(false);
     EXPECT_FALSE(d.detail(Ed243v2Form::Sum)->isEnabled());
     d.create();
