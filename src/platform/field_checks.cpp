@@ -36,14 +36,19 @@ int accountDigit(char c) {
     return at == std::string_view::npos ? -1 : int(at);
 }
 
-int keyOf(std::string_view condition, std::string_view account) {
-    if (account.size() != 20)
+int keyOf(std::string_view condition, std::string_view account,
+          KeyDigits digits = KeyDigits::Strict) {
+    if (account.size() != 20 || condition.size() != 3)
         return -1;
     static constexpr std::string_view kWeights = "71371371371371371371371";
     std::string work = std::string(condition) + std::string(account);
     work[11] = '0';
     int sum = 0;
     for (std::size_t i = 0; i < work.size(); ++i) {
+        if (digits == KeyDigits::NonDigitAsZero) {
+            sum += isDigit(work[i]) ? ((work[i] - '0') * (kWeights[i] - '0')) % 10 : 0;
+            continue;
+        }
         int d = accountDigit(work[i]);
         // Only the account's 6th place (8th of the work) may hold a currency letter.
         if (d < 0 || (i != 8 && !isDigit(work[i])))
@@ -101,14 +106,14 @@ std::string keyRefusal(std::string_view field, std::string_view v, std::string_v
 
 } // namespace
 
-int accountKey(std::string_view account, std::string_view bic) {
-    if (bic.size() != 9 || !allDigits(bic))
+int accountKey(std::string_view account, std::string_view bic, KeyDigits digits) {
+    if (bic.size() != 9 || (digits == KeyDigits::Strict && !allDigits(bic)))
         return -1;
     std::string_view tail = bic.substr(6, 3);
     std::string condition =
         tail == "000" || tail == "001" || tail == "002" ? "0" + std::string(bic.substr(4, 2))
                                                         : std::string(tail);
-    return keyOf(condition, account);
+    return keyOf(condition, account, digits);
 }
 
 int corrAccountKey(std::string_view account, std::string_view bic) {
@@ -209,6 +214,16 @@ std::string digitDate(std::string_view field, std::string_view v) {
         readNumber(v.substr(6, 2), d) && dateExists(y, m, d))
         return {};
     return refusal(field, "дата - 8 цифр в виде ггггммдд, такая, что есть в календаре", v);
+}
+
+std::string isoDate(std::string_view field, std::string_view v) {
+    if (v.empty())
+        return {};
+    int d, m, y;
+    if (v.size() == 10 && v[4] == '-' && v[7] == '-' && readNumber(v.substr(0, 4), y) &&
+        readNumber(v.substr(5, 2), m) && readNumber(v.substr(8, 2), d) && dateExists(y, m, d))
+        return {};
+    return refusal(field, "дата в виде гггг-мм-дд, такая, что есть в календаре", v);
 }
 
 std::string time(std::string_view field, std::string_view v) {

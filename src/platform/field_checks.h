@@ -13,13 +13,24 @@
 
 namespace tq::checks {
 
+// How a character that is not a digit counts in an account's key.
+enum class KeyDigits {
+    // A currency letter in the account's 6th place counts as its digit (A 0, B 1, C 2, E 3,
+    // H 4, K 5, M 6, P 7, T 8, X 9); any other character leaves no key (-1).
+    Strict,
+    // Every character that is not a digit counts as 0 (the older entry points of the
+    // exchange and the UFEBS, which take the 20 and 9 characters as they are given).
+    NonDigitAsZero,
+};
+
 // The control digit of an account (its 9th character) by the Bank of Russia's algorithm:
 // the conditional number of the credit institution (the last three digits of the BIC, or
 // "0" and its 5th and 6th digits for a BIC ending in 000, 001 or 002, a settlement centre)
 // before the 20 digits with the key taken as 0, weights 7 1 3 repeated, the lowest digits of
 // the products summed, and the lowest digit of that sum times 3. -1 when the account is not
-// 20 characters or the BIC not 9 digits.
-int accountKey(std::string_view account, std::string_view bic);
+// 20 characters or the BIC not 9 (Strict: 9 digits).
+int accountKey(std::string_view account, std::string_view bic,
+               KeyDigits digits = KeyDigits::Strict);
 // The same for a correspondent account at the Bank of Russia: the conditional number is
 // always "0" and the BIC's 5th and 6th digits.
 int corrAccountKey(std::string_view account, std::string_view bic);
@@ -42,6 +53,8 @@ std::string kpp(std::string_view field, std::string_view v);
 std::string date(std::string_view field, std::string_view v);
 // yyyymmdd (the digit strings of the records), a date that exists.
 std::string digitDate(std::string_view field, std::string_view v);
+// yyyy-mm-dd (the dates of the Bank of Russia's messages), a date that exists.
+std::string isoDate(std::string_view field, std::string_view v);
 // hh:mm or hh:mm:ss, hours 00-23, minutes and seconds 00-59.
 std::string time(std::string_view field, std::string_view v);
 // hh:mm-hh:mm, the start before the end.

@@ -37,6 +37,18 @@ TEST(FieldChecks, AccountKeysByTheBankOfRussiaAlgorithm) {
     EXPECT_EQ(ck::accountKey("4070281093800000000", "044525225"), -1);
     EXPECT_EQ(ck::accountKey("40702810938000000001", "04452522"), -1);
     EXPECT_EQ(ck::accountKey("4070281093800000000Z", "044525225"), -1);
+    // The exchange's and the UFEBS's own entry points count every other character as 0: the
+    // same key where all are digits, a letter or a blank as a 0 in its place.
+    constexpr auto zero = ck::KeyDigits::NonDigitAsZero;
+    EXPECT_EQ(ck::accountKey("40702810938000000001", "044525225", zero), 9);
+    EXPECT_EQ(ck::accountKey("40101810045250010041", "044525000", zero), 0);
+    EXPECT_EQ(ck::accountKey("40702C10938000000001", "044525225", zero),
+              ck::accountKey("40702010938000000001", "044525225"));
+    EXPECT_EQ(ck::accountKey("4070281093800000000Z", "044525225", zero),
+              ck::accountKey("40702810938000000000", "044525225"));
+    EXPECT_EQ(ck::accountKey("40702810938000000001", "04452    ", zero),
+              ck::accountKey("40702810938000000001", "000000000"));
+    EXPECT_EQ(ck::accountKey("4070281093800000000", "044525225", zero), -1);
 }
 
 TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
@@ -48,6 +60,7 @@ TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
     auto kpp = [](std::string_view v) { return ck::kpp("КПП", v); };
     auto date = [](std::string_view v) { return ck::date("Дата", v); };
     auto ddate = [](std::string_view v) { return ck::digitDate("DTMO:", v); };
+    auto idate = [](std::string_view v) { return ck::isoDate("EDDate", v); };
     auto time = [](std::string_view v) { return ck::time("Время", v); };
     auto period = [](std::string_view v) { return ck::period("Период", v); };
     auto port = [](std::string_view v) { return ck::port("Порт", v); };
@@ -88,6 +101,10 @@ TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
         {"digit date", ddate, "20261228", ""},
         {"digit date", ddate, "2026AB99", "ггггммдд"},
         {"digit date", ddate, "20261332", "ггггммдд"},
+        {"message date", idate, "2024-02-29", ""},
+        {"message date", idate, "2026-02-29", "гггг-мм-дд"},
+        {"message date", idate, "28.12.2026", "гггг-мм-дд"},
+        {"message date", idate, "2026-1-280", "гггг-мм-дд"},
         {"time", time, "09:30", ""},
         {"time", time, "23:59:59", ""},
         {"time", time, "24:00", "часы 00-23"},

@@ -1,5 +1,7 @@
 #include "crypto/ui/skzi_client_window.h"
 
+#include "platform/field_checks.h"
+
 namespace tq {
 
 SkziClientWindow::SkziClientWindow(cSKZI_DB& db, int32_t id, int32_t kind, int32_t action,
@@ -21,7 +23,9 @@ SkziClientWindow::SkziClientWindow(cSKZI_DB& db, int32_t id, int32_t kind, int32
     field(*this, "Код", kit::field(rec_, "szCode"), "@s63", 160);
     field(*this, "Кратко", kit::field(rec_, "szShortName"), "@s127", 200);
     field(*this, "Полно", kit::field(rec_, "szLongName"), "@s254", 250);
-    field(*this, "ИНН", kit::field(rec_, "szINN"), "@s14", 70);
+    field(*this, "ИНН", kit::field(rec_, "szINN"), "@s14", 70)->setCheck([](std::string_view v) {
+        return checks::inn("ИНН", v);
+    });
     field(*this, "Адрес", kit::field(rec_, "szAddress"), "@s254", 250);
     field(*this, "Телефон", kit::field(rec_, "szTel"), "@s63", 120);
     field(*this, "ФИО", kit::field(rec_, "szFIO"), "@s63", 160);

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_module.h"
 
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/fs.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
@@ -162,18 +163,7 @@ int cEXD::mCheckAccountKey(std::string_view account, std::string_view bic, char*
     acc.resize(20, ' ');
     std::string b(bic.substr(0, std::min<std::size_t>(bic.size(), 9)));
     b.resize(9, ' ');
-    std::string tail = b.substr(6, 3);
-    std::string cond =
-        tail == "000" || tail == "001" || tail == "002" ? "0" + b.substr(4, 2) : tail;
-    std::string work = cond + acc;
-    work[11] = '0';
-    static const char weights[] = "71371371371371371371371";
-    int sum = 0;
-    for (int i = 0; i < 23; ++i) {
-        int d = work[i] >= '0' && work[i] <= '9' ? work[i] - '0' : 0;
-        sum += (d * (weights[i] - '0')) % 10;
-    }
-    int key = ((sum % 10) * 3) % 10;
+    const int key = checks::accountKey(acc, b, checks::KeyDigits::NonDigitAsZero);
     std::string fixed = acc;
     fixed[8] = char('0' + key);
     if (out)

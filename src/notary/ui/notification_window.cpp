@@ -4,6 +4,7 @@
 #include "notary/ui/party_window.h"
 #include "notary/ui/property_window.h"
 
+#include "platform/field_checks.h"
 #include "platform/ui/qt_text.h"
 
 #include <QLabel>
@@ -163,15 +164,20 @@ void NotificationWindow::formTab(kit::Form& f, gFormUZ1& form) {
 
 void NotificationWindow::applicant(kit::Form& f, gNotificationApplicant& a) {
     f.text("Заявитель");
-    f.entry("Какой стороной подается уведомление", field(a, "SZROLE"), "@s1", 12);
+    // "1" the pledgor files, "2" the pledgee (the bank).
+    f.entry("Какой стороной подается уведомление", field(a, "SZROLE"), "@s1", 12)
+        ->setCheck([](std::string_view v) {
+            return checks::code("Какой стороной подается уведомление", v, {"1", "2"});
+        });
     f.entry("", field(a, "SZROLEDESC"));
     if (a.LTYPE == 1) {
         f.text("gNA_Org");
         f.entry("Полное наименование организации", field(a.GORGANIZATION, "SZNAMEFULL"));
         f.entry("ОГРН", field(a.GORGANIZATION, "SZURN"))
             ->setToolTip(qs("ОГРН/регистрационный номер юридического лица в стране его регистрации"));
-        f.entry("ИНН", field(a.GORGANIZATION, "SZUINN"))
-            ->setToolTip(qs("Идентификационный номер налогоплательщика"));
+        kit::Entry* inn = f.entry("ИНН", field(a.GORGANIZATION, "SZUINN"));
+        inn->setToolTip(qs("Идентификационный номер налогоплательщика"));
+        inn->setCheck([](std::string_view v) { return checks::inn("ИНН", v); });
         f.entry("EMail", field(a.GORGANIZATION, "SZEMAIL"));
     }
     if (a.FSKIPATTORNEY)

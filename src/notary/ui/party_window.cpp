@@ -1,6 +1,7 @@
 #include "notary/ui/party_window.h"
 #include "notary/ui/notary_fields.h"
 
+#include "platform/field_checks.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -56,7 +57,9 @@ PartyWindow::PartyWindow(tqParty& row, Kind kind, int mode, QWidget* parent)
     gRussianOrganization& ro = o.GRUSSIANORGANIZATION;
     ru.entry("Полное наименование организации:", field(ro, "SZNAMEFULL"));
     ru.entry("ОГРН", field(ro, "SZOGRN"));
-    ru.entry("ИНН", field(ro, "SZINN"));
+    ru.entry("ИНН", field(ro, "SZINN"))->setCheck([](std::string_view v) {
+        return checks::inn("ИНН", v);
+    });
     ru.entry("EMail:", field(ro, "SZEMAIL"));
     ru.text("Адрес юридического лица");
     notary_fields::addressRF(ru, ro.GADDRESSRF);

@@ -110,4 +110,21 @@ void Entry::refuseWith(std::string text) {
     selectAll();
 }
 
+bool checkLines(const std::vector<LineCheck>& lines) {
+    for (const LineCheck& l : lines) {
+        if (!l.line || l.line->isReadOnly() || !l.line->isEnabled())
+            continue;
+        const std::string refusal = l.check(trim(fromQs(l.line->text())));
+        if (refusal.empty())
+            continue;
+        showPagesOf(l.line);
+        message(std::string(trimRight(trim(l.prompt), ":* ")), refusal, Icon::Warning, BtnOk,
+                BtnOk);
+        l.line->setFocus(Qt::OtherFocusReason);
+        l.line->selectAll();
+        return false;
+    }
+    return true;
+}
+
 } // namespace tq::kit

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq::kit {
 
@@ -46,5 +47,15 @@ private:
     std::function<std::string(std::string_view)> check_;
     std::string refusal_; // what the check said of the text last refused
 };
+
+// A window's own line (one not bound to a field) with the rule its text must keep.
+struct LineCheck {
+    QLineEdit* line;
+    std::string prompt; // the caption of the refusal
+    std::function<std::string(std::string_view)> check;
+};
+// Whether every line's text keeps its rule; at the first that does not, says what the rule
+// wants (a message box captioned with the prompt) and puts the cursor into that line.
+bool checkLines(const std::vector<LineCheck>& lines);
 
 } // namespace tq::kit

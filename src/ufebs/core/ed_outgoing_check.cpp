@@ -1,5 +1,7 @@
 #include "ufebs/core/ed_outgoing_check.h"
 
+#include "platform/field_checks.h"
+
 #include <algorithm>
 #include <iterator>
 #include <cstddef>
@@ -178,35 +180,13 @@ bool digits(std::string_view v, std::size_t n) {
     return v.size() == n && std::all_of(v.begin(), v.end(), isDigit);
 }
 
-int num(std::string_view v) {
-    int n = 0;
-    for (char c : v)
-        n = n * 10 + (c - '0');
-    return n;
-}
-
 bool isDate(std::string_view v) {
-    if (v.size() != 10 || v[4] != '-' || v[7] != '-' || !digits(v.substr(0, 4), 4) ||
-        !digits(v.substr(5, 2), 2) || !digits(v.substr(8, 2), 2))
-        return false;
-    const int y = num(v.substr(0, 4)), m = num(v.substr(5, 2)), d = num(v.substr(8, 2));
-    static constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > days[m - 1])
-        return false;
-    return m != 2 || d < 29 || (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0));
+    return checks::isoDate({}, v).empty();
 }
 
+// The schemas' time holds its seconds.
 bool isTime(std::string_view v) {
-    return v.size() == 8 && v[2] == ':' && v[5] == ':' && digits(v.substr(0, 2), 2) &&
-           digits(v.substr(3, 2), 2) && digits(v.substr(6, 2), 2) && num(v.substr(0, 2)) < 24 &&
-           num(v.substr(3, 2)) < 60 && num(v.substr(6, 2)) < 60;
-}
-
-bool isAccount(std::string_view v) {
-    if (v.size() != 20 || v[0] < '1' || v[0] > '9' || !digits(v.substr(1, 4), 4) ||
-        !digits(v.substr(6), 14))
-        return false;
-    return isDigit(v[5]) || std::string_view("ABCEHKMPTX").find(v[5]) != std::string_view::npos;
+    return v.size() == 8 && checks::time({}, v).empty();
 }
 
 bool isDateName(std::string_view n) {
@@ -372,11 +352,12 @@ std::string attributeFault(std::string_view name, std::string_view value, std::s
             return "Не заполнено поле " + field;
         ok = value.size() <= 9 && std::all_of(value.begin(), value.end(), isDigit);
     } else if (among(kUisNames, name))
-        ok = digits(value, 10);
+        ok = checks::uis({}, value).empty();
     else if (among(kBicNames, name))
-        ok = digits(value, 9);
+        ok = checks::bic({}, value).empty();
     else if (among(kAccountNames, name))
-        ok = isAccount(value);
+        // The shape alone: the key is the sender's, against a BIC the message may not hold.
+        ok = checks::account({}, value, {}).empty();
     else if (among(kTimeNames, name))
         ok = isTime(value);
     else if (isDateName(name))

@@ -3,6 +3,7 @@
 #include "formats/dbf.h"
 #include "platform/base64.h"
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
@@ -125,25 +126,11 @@ int cUFEBC::mXML_DecodeEntities(std::string& text) {
 }
 
 int32_t cUFEBC::mCalcAccKey(std::string_view account, std::string_view bic, std::string& out) {
-    static constexpr char kWeights[] = "71371371371371371371371";
     std::string acc(account.substr(0, 20));
     acc.resize(20, '0');
-    std::string b(bic);
+    std::string b(bic.substr(0, std::min<std::size_t>(bic.size(), 9)));
     b.resize(9, '0');
-    std::string work;
-    const std::string tail = b.substr(6, 3);
-    if (tail == "000" || tail == "001" || tail == "002")
-        work = "0" + b.substr(4, 2);
-    else
-        work = tail;
-    work += acc;
-    work[11] = '0';
-    int sum = 0;
-    for (int i = 0; i < 23; ++i) {
-        const int d = work[i] >= '0' && work[i] <= '9' ? work[i] - '0' : 0;
-        sum += (d * (kWeights[i] - '0')) % 10;
-    }
-    const int key = ((sum % 10) * 3) % 10;
+    const int key = checks::accountKey(acc, b, checks::KeyDigits::NonDigitAsZero);
     out.assign(account.substr(0, 20));
     if (out.size() >= 9)
         out[8] = static_cast<char>('0' + key);

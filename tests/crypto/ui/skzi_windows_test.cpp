@@ -72,7 +72,16 @@ TEST_F(SkziWindowsTest, ProductSupplierActAndImportedSerialNumbersSurviveANewRun
         EXPECT_EQ(list->windowTitle(), u"Поставщик"_qs);
         test::whenOpen<SkziClientWindow>([&](SkziClientWindow* w) {
             type(w, "szCode", "SUP-1");
-            type(w, "szINN", "7701234567");
+            // A taxpayer number with a wrong control digit is refused, nothing is saved and
+            // the window stays for the right one.
+            type(w, "szINN", "7707083890");
+            ui.on("ИНН", "ИНН: неверное контрольное число ИНН. Введено \"7707083890\"", BtnOk, 1);
+            test::buttonOf(w, "Да")->click();
+            EXPECT_TRUE(w->isVisible());
+            Queue<ZN_SKZIClient> none;
+            db->mListClientByKind(none, 1, 0);
+            EXPECT_EQ(none.records(), 0u);
+            type(w, "szINN", "7707083893");
             test::buttonOf(w, "Да")->click();
         });
         test::buttonOf(list, "Вставить")->click();
@@ -125,7 +134,7 @@ TEST_F(SkziWindowsTest, ProductSupplierActAndImportedSerialNumbersSurviveANewRun
         test::buttonOf(list, "Выход")->click();
     });
     db->mAcceptanceActsWindow(0, 0);
-    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 
     // A new run reads it all back; no serial number is readable in the files.
     db.reset();
@@ -134,7 +143,7 @@ TEST_F(SkziWindowsTest, ProductSupplierActAndImportedSerialNumbersSurviveANewRun
         test::tqtool({"skzi", "list", dataFolder(), (dir / "TQ_EXD.secrets").string()});
     ASSERT_EQ(list.exitCode, 0) << list.err;
     EXPECT_NE(list.out.find("product 1 flag=3 Token-X"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("client 1 kind=1 inn=7701234567 SUP-1"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("client 1 kind=1 inn=7707083893 SUP-1"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("act 1 kind=1 date="), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("client=1 product=1 sn=3 A-77"), std::string::npos) << list.out;
     Queue<ZN_SKZISN> sn;

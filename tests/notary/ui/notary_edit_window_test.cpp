@@ -127,6 +127,17 @@ TEST(NotaryNotificationWindow, ANewNotificationIsWrittenFromTheTemplateAndTheRow
     type(w, uz.GPLEDGECONTRACT, "SZNAME", "Договор залога");
     type(w, uz.GPLEDGECONTRACT, "SZDATE", "2026-12-01");
     w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_edit.png"));
+    // The applicant's role is one of its two codes: another is refused and nothing is written.
+    gNotificationApplicant& applicant = uz.GNOTIFICATIONAPPLICANT;
+    const std::string role = applicant.SZROLE.str();
+    type(w, applicant, "SZROLE", "3");
+    f.ui.on("Какой стороной подается уведомление",
+            "Какой стороной подается уведомление: допустимы коды: 1, 2. Введено \"3\"", BtnOk, 1);
+    w.save();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(applicant.SZROLE.str(), role);
+    EXPECT_TRUE(std::filesystem::is_empty(f.dir / "in"));
+    type(w, applicant, "SZROLE", role.c_str());
     f.ui.on("", "Сохранено в", BtnOk);
     w.save();
     EXPECT_EQ(w.result(), 1) << f.ui.transcript();
@@ -202,6 +213,30 @@ TEST(NotaryNotificationWindow, TheRowWindowsSetTheKindsTheirCheckBoxesShow) {
     EXPECT_EQ(typed.GORGANIZATION.GRUSSIANORGANIZATION.SZINN.str(), "7700000000");
     EXPECT_EQ(fromQs(v.windowTitle()), "Залогодержатель");
     EXPECT_EQ(test::buttonOf(v, "Сохранить"), nullptr);
+}
+
+// A Russian organisation's INN keeps its control digits: a wrong one is refused with the rule
+// and the row keeps what it had; a right one is saved.
+TEST(NotaryNotificationWindow, APledgorsInnIsRefusedUnlessItsControlDigitsAgree) {
+    test::ScriptedUi ui;
+    tqParty r;
+    r.LTYPE = 1;
+    r.GORGANIZATION.LTYPE = 1;
+    gRussianOrganization& ro = r.GORGANIZATION.GRUSSIANORGANIZATION;
+    PartyWindow w(r, PartyWindow::Kind::EditPledgor, 1);
+    type(w, ro, "SZNAMEFULL", "АО Ромашка");
+    for (const char* wrong : {"7707083890", "770708389", "77070838Z3"}) {
+        type(w, ro, "SZINN", wrong);
+        ui.on("ИНН", std::string("Введено \"") + wrong + "\"", BtnOk, 1);
+        w.save();
+        EXPECT_NE(w.result(), 1) << wrong;
+        EXPECT_EQ(ro.SZINN.str(), "") << wrong;
+    }
+    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    type(w, ro, "SZINN", "7707083893");
+    w.save();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(ro.SZINN.str(), "7707083893");
 }
 
 // The views show only the tab of the document's form; an unknown kind is only named; the

@@ -184,10 +184,16 @@ void GarantEditWindow::buildGuarantor(kit::Form& p) {
     });
     text(p, "НаимГарантСокр:", kit::field(s, "SZNAIMGARANTSOKR"), 120);
     text(p, "ОКПОГарант", kit::field(s, "SZOKPOGARANT"), 10);
-    text(p, "ИННГарант", kit::field(s, "SZINNGARANT"), 10);
+    text(p, "ИННГарант", kit::field(s, "SZINNGARANT"), 10)->setCheck([](std::string_view v) {
+        return checks::inn("ИННГарант", v);
+    });
     text(p, "ОГРН", kit::field(s, "SZOGRN"), 13);
-    text(p, "БИК", kit::field(s, "SZBIC"), 9);
-    text(p, "НомКорСчет", kit::field(s, "SZNOMKORSCHET"), 20);
+    text(p, "БИК", kit::field(s, "SZBIC"), 9)->setCheck([](std::string_view v) {
+        return checks::bic("БИК", v);
+    });
+    text(p, "НомКорСчет", kit::field(s, "SZNOMKORSCHET"), 20)->setCheck([&s](std::string_view v) {
+        return checks::corrAccount("НомКорСчет", v, s.SZBIC.view());
+    });
     gAdressGarant& a = s.GADRESSGARANT;
     kit::Form& adr = group(p, "АдресГаранта - Указывается юридический адрес гаранта");
     text(adr, "Индекс", kit::field(a, "SZINDEX"), 6);
@@ -314,13 +320,23 @@ void GarantEditWindow::buildGuarantee(kit::Form& page) {
            Items{{"0 - нерезидент", "0"}, {"1 - резидент", "1"}}, [this] { applyResident(); });
     gPrincipalRez& z = pr.GPRINCIPALREZ;
     kit::Form& rez = group(sp, "ПринципалРез", &rez_);
-    text(rez, "ПринципалИНН:", kit::field(z, "SZPRINCIPALINN"), 12);
-    text(rez, "КПП:", kit::field(z, "SZKPP"), 9);
+    text(rez, "ПринципалИНН:", kit::field(z, "SZPRINCIPALINN"), 12)
+        ->setCheck([](std::string_view v) { return checks::inn("ПринципалИНН", v); });
+    text(rez, "КПП:", kit::field(z, "SZKPP"), 9)->setCheck([](std::string_view v) {
+        return checks::kpp("КПП", v);
+    });
     text(rez, "ОКПОПринципал:", kit::field(z, "SZOKPOPRINCIPAL"), 10);
     text(rez, "ОГРНОГРНИП:", kit::field(z, "SZOGRNOGRNIP"), 15);
-    text(rez, "БИК:", kit::field(z, "SZBIC"), 9);
-    text(rez, "НомКорСчет:", kit::field(z, "SZNOMKORSCHET"), 20);
-    text(rez, "НомРасчСчет:", kit::field(z, "SZNOMRASCHSCHET"), 20);
+    text(rez, "БИК:", kit::field(z, "SZBIC"), 9)->setCheck([](std::string_view v) {
+        return checks::bic("БИК", v);
+    });
+    text(rez, "НомКорСчет:", kit::field(z, "SZNOMKORSCHET"), 20)->setCheck([&z](std::string_view v) {
+        return checks::corrAccount("НомКорСчет", v, z.SZBIC.view());
+    });
+    text(rez, "НомРасчСчет:", kit::field(z, "SZNOMRASCHSCHET"), 20)
+        ->setCheck([&z](std::string_view v) {
+            return checks::account("НомРасчСчет", v, z.SZBIC.view());
+        });
     gPrincipalNerez& n = pr.GPRINCIPALNEREZ;
     kit::Form& nerez = group(sp, "ПринципалНеРез", &nerez_);
     text(nerez, "ПринципалИНН:", kit::field(n, "SZ_PRINCIPALINN"), 12);

@@ -1,6 +1,7 @@
 #include "regulators/tax/ui/tax_branch_window.h"
 
 #include "common/tcio.h"
+#include "platform/field_checks.h"
 #include "platform/ui/qt_date.h"
 
 #include <QCheckBox>
@@ -64,6 +65,14 @@ void TaxBranchWindow::bankGroup(Form& page, std::string_view title, GSVBANK& b, 
         auto* e = new QLineEdit(qs(*value), g);
         lay->addWidget(e);
         texts_.push_back({e, value});
+        const std::string name = std::string(label) + " (" + std::string(title) + ")";
+        const std::string_view kind(label);
+        if (kind == "БИК")
+            lineChecks_.push_back({e, name, [name](std::string_view v) { return checks::bic(name, v); }});
+        else if (kind == "ИНН")
+            lineChecks_.push_back({e, name, [name](std::string_view v) { return checks::inn(name, v); }});
+        else if (kind == "КПП")
+            lineChecks_.push_back({e, name, [name](std::string_view v) { return checks::kpp(name, v); }});
     }
     page.add(g);
     if (box)
@@ -200,6 +209,8 @@ void TaxBranchWindow::popupItem(int item) {
 }
 
 void TaxBranchWindow::confirm() {
+    if (!kit::checkLines(lineChecks_))
+        return;
     for (auto& [edit, value] : texts_)
         *value = fromQs(edit->text());
     n_.condR = r_->isChecked();

@@ -41,6 +41,7 @@ private:
 
     cExd440PBranchNotice& n_;
     std::vector<std::pair<QLineEdit*, std::string*>> texts_;
+    std::vector<kit::LineCheck> lineChecks_; // the banks' BIC, INN and KPP
     std::vector<DateField> dates_;
     QComboBox* code_ = nullptr;
     QCheckBox *r_ = nullptr, *p_ = nullptr, *z_ = nullptr;

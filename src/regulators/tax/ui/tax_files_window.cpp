@@ -1,5 +1,6 @@
 #include "regulators/tax/ui/tax_files_window.h"
 
+#include "platform/field_checks.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -119,7 +120,9 @@ TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
     });
 
     Form& set = tab("Настройки");
-    set.entry("БИК:", kit::field(model_.settings, "SZBANKBIC"));
+    set.entry("БИК:", kit::field(model_.settings, "SZBANKBIC"))->setCheck([](std::string_view v) {
+        return checks::bic("БИК", v);
+    });
     set.entry("Пути:", kit::field(model_.settings, "SZPATH"));
     set.entry("Маски файлов:", kit::field(model_.settings, "SZMASK"));
     use_ = set.check("Использовать свою базу для ускорения распознавания",

@@ -1,5 +1,7 @@
 #include "regulators/tax_accounts/ui/f311_accounts_window.h"
 
+#include "platform/field_checks.h"
+
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "platform/ui/qt_date.h"
@@ -146,7 +148,10 @@ F311SetAccountWindow::F311SetAccountWindow(cF311Accounts& acc, cF311Accounts::Se
     text("ID: " + std::to_string(r.ID) + "   Номер в сообщении: " + s.number +
          "   OKUD: " + r.OKUD.str());
     text(r.SZOPER.str());
-    entry("Счет:", kit::field(v_, "SZACCOUNT"));
+    // The account's shape: its key is checked against the message's BIC when it is read.
+    entry("Счет:", kit::field(v_, "SZACCOUNT"))->setCheck([](std::string_view v) {
+        return checks::account("Счет", v, {});
+    });
     entry("Название:", kit::field(v_, "SZNAMEACCOUNT"));
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);

@@ -1,6 +1,8 @@
 #include "ufebs/codes/ui/request_window.h"
 
 #include "platform/clock.h"
+#include "platform/field_checks.h"
+#include "platform/ui/entry.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 #include "platform/ui/keyboard.h"
@@ -275,9 +277,10 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
             ed243Details_, [&d] { return d.ACC.str(); }, [&d](const std::string& v) { d.ACC = v; });
         acc->setObjectName("ed243Acc");
         df->addRow(qs("Счет"), acc);
-        df->addRow(qs("Сумма"), textField(
-                                    ed243Details_, [&d] { return d.SUM.text(); },
-                                    [&d](const std::string& v) { (void)d.SUM.setText(v); }));
+        auto* sum = textField(
+            ed243Details_, [&d] { return d.SUM.text(); },
+            [&d](const std::string& v) { (void)d.SUM.setText(v); });
+        df->addRow(qs("Сумма"), sum);
         ed243NamePrompt_ = new QLabel(qs(f.ED243NAMEPROMPT), ed243Details_);
         df->addRow(ed243NamePrompt_, textField(
                                          ed243Details_, [&d] { return d.NAME.str(); },
@@ -308,7 +311,16 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
             mf->addWidget(c);
         }
         put(p, ed243Mask_);
-        p.button("Создать", [this, close] { close(f_.create("ED243")); });
+        // A value the rules refuse is not sent as the last one that read.
+        const std::vector<kit::LineCheck> ed243Lines{
+            {a, "OriginalEPD EDAuthor",
+             [](std::string_view v) { return checks::uis("OriginalEPD EDAuthor", v); }},
+            {acc, "Счет", [](std::string_view v) { return checks::account("Счет", v, {}); }},
+            {sum, "Сумма", [](std::string_view v) { return checks::amount("Сумма", v); }}};
+        p.button("Создать", [this, close, ed243Lines] {
+            if (kit::checkLines(ed243Lines))
+                close(f_.create("ED243"));
+        });
         p.button(
             "Создать v2", [this, close] { close(f_.createED243v2()); },
             "Запрос версия 2 будет создан в отдельном окне");
@@ -354,7 +366,12 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
                 if (f_.pickED274())
                     reload();
             }));
-        p.button("Создать", [this, close] { close(f_.create("ED274")); });
+        p.button("Создать", [this, close, rcv] {
+            if (kit::checkLines({{rcv, "Получатель", [](std::string_view v) {
+                                      return checks::uis("Получатель", v);
+                                  }}}))
+                close(f_.create("ED274"));
+        });
     }
     page("ED275"); // empty
     {              // ED276
@@ -391,7 +408,12 @@ RequestWindow::RequestWindow(RequestForm& f, QWidget* parent)
         put(p, refGroup(
                    h, "Исходный EDRefID", f.G276.GEDREFID, [] {},
                    [this] { f_.viewRef(f_.G276.GEDREFID); }));
-        p.button("Создать", [this, close] { close(f_.create("ED276")); });
+        p.button("Создать", [this, close, rcv] {
+            if (kit::checkLines({{rcv, "Получатель", [](std::string_view v) {
+                                      return checks::uis("Получатель", v);
+                                  }}}))
+                close(f_.create("ED276"));
+        });
     }
     buildTest(page("TestSVK"));
     buildBesp(page("TestSVKBESP"));

@@ -1,5 +1,7 @@
 #include "ufebs/info/ui/ed462_edit_window.h"
 
+#include "platform/field_checks.h"
+#include "platform/ui/entry.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
@@ -420,6 +422,18 @@ void Ed462EditWindow::insertCreatorChoice() {
 
 void Ed462EditWindow::save() {
     auto& q = r_.GREQUEST;
+    // A date, BIC or account that is not one is refused as typed, never written empty.
+    if (!kit::checkLines(
+            {{docDate_, "DocDate- Дата", [](std::string_view v) { return checks::isoDate("DocDate", v); }},
+             {orgBic_, "OrgBIC- БИК отправителя",
+              [](std::string_view v) { return checks::bic("OrgBIC", v); }},
+             {bicPbr_, "BicPBR- БИК получателя",
+              [](std::string_view v) { return checks::bic("BicPBR", v); }},
+             {opDate_, "OperationDate - Дата операции",
+              [](std::string_view v) { return checks::isoDate("OperationDate", v); }},
+             {acc_, "Acc- Лицевой счет",
+              [](std::string_view v) { return checks::account("Acc", v, {}); }}}))
+        return;
     edsum sum;
     if (!parseSum(fromQs(sum_->text()), sum)) {
         message("", "Неверная сумма", Icon::Warning, BtnOk, BtnOk);

@@ -1,5 +1,7 @@
 #include "ufebs/service/ui/ed214_create_window.h"
 
+#include "platform/field_checks.h"
+#include "platform/ui/entry.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -114,6 +116,21 @@ void Ed214CreateWindow::store() {
 }
 
 int Ed214CreateWindow::create() {
+    // An amount or a participant's code that is not one is refused as typed, never sent as 0.
+    auto uis = [](const char* f) {
+        return [f](std::string_view v) { return checks::uis(f, v); };
+    };
+    auto sum = [](const char* f) {
+        return [f](std::string_view v) { return checks::amount(f, v); };
+    };
+    if (!kit::checkLines({{entryOf("EDAUTHOR"), "EDAuthor", uis("EDAuthor")},
+                          {entryOf("EDRECEIVER"), "EDReceiver", uis("EDReceiver")},
+                          {entryOf("SUMPT"), "Сумма, предъявленная к акцепту",
+                           sum("Сумма, предъявленная к акцепту")},
+                          {entryOf("ACPTSUM"), "Сумма акцепта", sum("Сумма акцепта")},
+                          {entryOf("GINITIALED/EDAUTHOR"), "ED213 EDAuthor",
+                           uis("ED213 EDAuthor")}}))
+        return 0;
     store();
     return ed214Create(u_, f_);
 }

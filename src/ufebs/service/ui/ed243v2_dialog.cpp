@@ -1,5 +1,8 @@
 #include "ufebs/service/ui/ed243v2_dialog.h"
 
+#include "platform/field_checks.h"
+#include "platform/ui/entry.h"
+
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -215,6 +218,18 @@ void Ed243v2Dialog::take() {
 }
 
 void Ed243v2Dialog::create() {
+    // A detail typed wrong is refused as typed: an unreadable date or amount went out as none.
+    using D = Ed243v2Form::Detail;
+    auto account = [](const char* f) {
+        return [f](std::string_view v) { return checks::account(f, v, {}); };
+    };
+    if (!kit::checkLines(
+            {{details_[D::AccDocDate], "Дата выписки р/д",
+              [](std::string_view v) { return checks::isoDate("Дата выписки р/д", v); }},
+             {details_[D::PayerAcc], "Счет Плательщика", account("Счет Плательщика")},
+             {details_[D::PayeeAcc], "Счет Получателя", account("Счет Получателя")},
+             {details_[D::Sum], "Сумма", [](std::string_view v) { return checks::amount("Сумма", v); }}}))
+        return;
     take();
     const std::string why = f_.fix();
     if (!why.empty()) {

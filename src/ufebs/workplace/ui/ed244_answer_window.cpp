@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
@@ -25,6 +26,37 @@ namespace tq {
 namespace {
 
 const char* const kTitle = "Создание ED244 - Ответ на запрос по ЭПС участника";
+
+// The rule of an answer's field by its kind (the ending of its name), none for a free text.
+// The payee's correspondent account is keyed against the payee's bank as it stands then.
+std::function<std::string(std::string_view)> answerFieldRule(tqED244Form& f,
+                                                              std::string_view field,
+                                                              std::string label) {
+    auto endsWith = [field](std::string_view e) {
+        return field.size() >= e.size() && field.substr(field.size() - e.size()) == e;
+    };
+    if (endsWith("INN"))
+        return [label](std::string_view v) { return checks::inn(label, v); };
+    if (endsWith("KPP"))
+        return [label](std::string_view v) { return checks::kpp(label, v); };
+    if (endsWith("BIC"))
+        return [label](std::string_view v) { return checks::bic(label, v); };
+    if (endsWith("CORRACC"))
+        return [label, &f](std::string_view v) {
+            return checks::corrAccount(label, v, kit::field(f, "PAYEEBIC").get());
+        };
+    if (endsWith("ACC"))
+        return [label](std::string_view v) { return checks::account(label, v, {}); };
+    return {};
+}
+
+// A row's text as a refusal names it: "ИНН: (Плательщик)" is "ИНН (Плательщик)".
+std::string fieldLabel(std::string_view text) {
+    std::string s(trimRight(text, ":"));
+    if (std::size_t at = s.find(": ("); at != std::string::npos)
+        s.erase(at, 1);
+    return s;
+}
 
 // The field numbers the field-row window offers.
 const char* const kFieldNos[] = {"60 - ИНН плательщика",
@@ -319,7 +351,8 @@ void Ed244AnswerWindow::buildV2() {
         auto* cb = new QCheckBox(qs(r.text), d.host());
         cb->setChecked((a_.F & r.bit) != 0);
         d.add(cb);
-        d.entry("", kit::field(f_, r.field), r.picture);
+        d.entry("", kit::field(f_, r.field), r.picture)
+            ->setCheck(answerFieldRule(f_, r.field, fieldLabel(r.text)));
         boxes_.push_back({r.bit, cb});
     }
     Form& l = tab("Список уточняемых реквизитов");
@@ -345,7 +378,8 @@ void Ed244AnswerWindow::buildV1() {
         for (const Row& r : rows) {
             const std::string f(r.field);
             const char* pic = f == "ACCDOCDATE" ? "@d6." : f == "SUM" ? "@n-15.2" : "";
-            p.entry(r.prompt, kit::field(f_, r.field), pic);
+            p.entry(r.prompt, kit::field(f_, r.field), pic)
+                ->setCheck(answerFieldRule(f_, r.field, r.prompt));
         }
     };
     page("Возврат", {{"Номер р\\д", "ACCDOCNO"},

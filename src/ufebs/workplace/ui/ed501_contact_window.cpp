@@ -1,5 +1,7 @@
 #include "ufebs/workplace/ui/ed501_contact_window.h"
 
+#include "platform/field_checks.h"
+
 #include <QPushButton>
 
 namespace tq {
@@ -15,6 +17,7 @@ const char* titleOf(int action) {
 Ed501ContactWindow::Ed501ContactWindow(cUFEBC& u, int action, tqED501Contact& c, QWidget* parent)
     : kit::Window(titleOf(action), parent), u_(u), c_(c) {
     kit::Entry* bic = entry("БИК", kit::field(c_, "BIC"), "", 48);
+    bic->setCheck([](std::string_view v) { return checks::bic("БИК", v); });
     entry("Название", kit::field(c_, "NAME"), "", 220);
     kit::Entry* phone = entry("Телефон", kit::field(c_, "PHONES"), "", 220);
     entry("Сотрудники", kit::field(c_, "PERSONS"), "", 220);

@@ -33,6 +33,12 @@ protected:
         s.SZFIO1 = "Иванов И.И.";
         bg.mIniPodpisant(s, 0);
         ASSERT_EQ(bg.mLoad_gGarant(g, fs::fromPosix(TQ_BG_DATA "/guarantee.xml")), 0);
+        // The editor keeps taxpayer numbers and accounts to their control digits: the
+        // example's guarantor and principal get real ones.
+        g.GGARANTSVED.SZINNGARANT = "7707083893";
+        g.GGARANTSVED.SZBIC = "044525225";
+        g.GGARANTSVED.SZNOMKORSCHET = "30101810400000000225";
+        g.GSVEDENIAPRINCIPAL.GPRINCIPALREZ.SZPRINCIPALINN = "7702000004";
     }
     void TearDown() override { BgWindows::bind(nullptr); }
     static std::string shown(kit::Entry* e) { return fromQs(e->text()); }
@@ -131,6 +137,50 @@ TEST_F(GarantEdit, YesRefusesAGuaranteeWithoutGuarantorOrPrincipal) {
     w.buttonOf("Да")->click();
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(g.GGARANTSVED.SZNAIMGARANT.str(), "АО Банк");
+}
+
+// "Да" keeps no taxpayer number, KPP, BIC or account that breaks its rule: the box says the
+// field and the rule, and the guarantee keeps what it had.
+TEST_F(GarantEdit, YesRefusesIdentifiersThatBreakTheirRules) {
+    test::ScriptedUi ui;
+    GarantEditWindow w(bg, g, 2);
+    const gGarant before = g;
+    const struct {
+        const char* prompt;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {"ИННГарант", "7707083890", "ИННГарант: неверное контрольное число ИНН"},
+        {"БИК", "04452522", "БИК: БИК - 9 цифр"},
+        {"НомКорСчет", "30101810000000000225", "НомКорСчет: неверный ключ счета при БИК 044525225"},
+        {"ПринципалИНН:", "77020000", "ПринципалИНН: ИНН - 10 цифр"},
+        {"КПП:", "7702-1001", "КПП: КПП - 9 знаков"},
+        {"БИК:", "04452522X", "БИК: БИК - 9 цифр"},
+        {"НомРасчСчет:", "40702810000000000000", "НомРасчСчет: неверный ключ счета при БИК 044525225"},
+    };
+    // The principal's account is keyed against the principal's bank.
+    w.entryOf("БИК:")->setText(qs("044525225"));
+    w.entryOf("НомРасчСчет:")->setText(qs("40702810938000000001"));
+    for (const auto& c : wrong) {
+        kit::Entry* e = w.entryOf(c.prompt);
+        ASSERT_NE(e, nullptr) << c.prompt;
+        const QString was = e->text();
+        e->setText(qs(c.typed));
+        ui.on("", c.said, BtnOk, 1);
+        w.buttonOf("Да")->click();
+        EXPECT_NE(w.result(), 1) << c.prompt;
+        e->setText(was);
+    }
+    EXPECT_EQ(ui.boxes().size(), std::size(wrong)) << ui.transcript();
+    EXPECT_EQ(g.GGARANTSVED.SZINNGARANT.str(), before.GGARANTSVED.SZINNGARANT.str());
+    EXPECT_EQ(g.GGARANTSVED.SZNOMKORSCHET.str(), before.GGARANTSVED.SZNOMKORSCHET.str());
+    EXPECT_EQ(g.GSVEDENIAPRINCIPAL.GPRINCIPALREZ.SZKPP.str(),
+              before.GSVEDENIAPRINCIPAL.GPRINCIPALREZ.SZKPP.str());
+    // Right values are kept.
+    w.buttonOf("Да")->click();
+    EXPECT_EQ(w.result(), 1) << ui.transcript();
+    EXPECT_EQ(g.GSVEDENIAPRINCIPAL.GPRINCIPALREZ.SZNOMRASCHSCHET.str(), "40702810938000000001");
+    EXPECT_EQ(g.GSVEDENIAPRINCIPAL.GPRINCIPALREZ.SZBIC.str(), "044525225");
 }
 
 TEST_F(GarantEdit, SignersReadFromTheFileStay) {

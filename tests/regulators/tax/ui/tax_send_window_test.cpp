@@ -15,6 +15,8 @@
 #include "regulators/tax/ui/tax_send_window.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -221,7 +223,7 @@ t.close()
     const std::string ini = (dir / "data" / "TQ_440P.ini").string();
     sfs::create_directories(dir / "data");
     test::writeFile(ini, "[BUV]\r\nbnkseek=" + dbfPath +
-                             "\r\nFilials=14\r\nINNBank=7700000001\r\n"
+                             "\r\nFilials=14\r\nINNBank=7707083893\r\n"
                              "P=1\r\nFamOtpr=Иванов\r\n"
                              // The rest of what the schema requires of the notice.
                              "TelOtpr=1\r\nDoljOtpr=Chief\r\nKPPBank=770001001\r\n"
@@ -232,7 +234,7 @@ t.close()
     cExd440PBranchNotice n(*exd, ini, g);
     n.open();
     EXPECT_EQ(n.eventDate, today() + 3);
-    EXPECT_EQ(n.notice().gSVBANK.SZINNBANK, "7700000001");
+    EXPECT_EQ(n.notice().gSVBANK.SZINNBANK, "7707083893");
     EXPECT_EQ(n.notice().gSVBANKNOV.SZBIK, "044000001");
     TaxBranchWindow w(n);
     w.popupItem(4);
@@ -246,6 +248,37 @@ t.close()
     w.setEventCode(1);
     shot(w, "tax_branch_notice.png");
     w.setEventCode(2);
+    // The bank's INN and KPP keep their rules: a wrong one is refused and the notice keeps
+    // what it had.
+    QGroupBox* bank = nullptr;
+    for (QGroupBox* box : w.findChildren<QGroupBox*>())
+        if (box->title() == u"СвБанк"_qs)
+            bank = box;
+    ASSERT_NE(bank, nullptr);
+    const QList<QLineEdit*> lines = bank->findChildren<QLineEdit*>();
+    ASSERT_EQ(lines.size(), 6); // РегНом, НомФил, БИК, ИНН, КПП, НаимБанк
+    const struct {
+        int line;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {3, "7707083890", "ИНН (СвБанк): неверное контрольное число ИНН. Введено \"7707083890\""},
+        {4, "77070100", "КПП (СвБанк): КПП - 9 знаков"},
+        {2, "04452599X", "БИК (СвБанк): БИК - 9 цифр"},
+    };
+    const GSVBANK kept = n.notice().gSVBANK;
+    const std::size_t boxesBefore = ui.boxes().size();
+    for (const auto& c : wrong) {
+        const QString before = lines[c.line]->text();
+        lines[c.line]->setText(qs(c.typed));
+        ui.on("", c.said, BtnOk, 1);
+        w.confirm();
+        EXPECT_EQ(n.notice().gSVBANK.SZBIK, kept.SZBIK) << c.typed;
+        EXPECT_EQ(n.notice().gSVBANK.SZINNBANK, kept.SZINNBANK) << c.typed;
+        EXPECT_EQ(n.notice().gSVBANK.SZKPPBANK, kept.SZKPPBANK) << c.typed;
+        lines[c.line]->setText(before);
+    }
+    EXPECT_EQ(ui.boxes().size(), boxesBefore + 3) << ui.transcript();
     w.confirm();
     const GBUV& b = n.notice();
     EXPECT_EQ(b.SZKODSOB, "13");

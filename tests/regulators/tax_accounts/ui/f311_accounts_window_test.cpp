@@ -66,6 +66,13 @@ TEST_F(AccountsWindow, ListsTheMessagesAndSetsAMissingAccount) {
             if (auto* s = dynamic_cast<F311SetAccountWindow*>(top); s && s->isVisible()) {
                 shown = true;
                 s->grab().save(QString::fromStdString(test::binaryDir() + "/f311_set_account.png"));
+                // An account that is not 20 digits is refused and nothing is written.
+                kit::Entry* account = s->findChildren<kit::Entry*>().front();
+                const QString typed = account->text();
+                account->setText(QStringLiteral("4070281090000000000"));
+                ui.on("Счет", "Счет: номер счета - 20 цифр", BtnOk, 1);
+                EXPECT_EQ(s->yes(), -1);
+                account->setText(typed);
                 EXPECT_EQ(s->yes(), 0) << ui.transcript();
             }
     });

@@ -237,6 +237,56 @@ TEST(RequestWindow, ED240CodeSwitchesTheSessionAndED243CodeRulesFollowThePick) {
     shot(w, "request_window_ed243.png");
 }
 
+// "Создать" of ED243 refuses an account or an amount typed wrong (the amount kept the last
+// value that read before) and writes nothing.
+TEST(RequestWindow, ED243CreationRefusesAnAccountOrAmountTypedWrong) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    Day d(false);
+    gTestEDParams req;
+    req.SZTYPE = "ED243";
+    RequestForm f(d.u, req);
+    ASSERT_EQ(f.open(), 0);
+    RequestWindow w(f);
+    w.show();
+    w.showType("ED243");
+    f.G243.EDDEFINEREQUESTCODE = "03";
+    f.onED243Code();
+    w.reload();
+    auto* details = w.findChild<QGroupBox*>(QStringLiteral("ed243Details"));
+    auto* acc = w.findChild<QLineEdit*>(QStringLiteral("ed243Acc"));
+    ASSERT_TRUE(details && acc && details->isEnabled());
+    QLineEdit* sum = nullptr;
+    const QList<QLineEdit*> lines = details->findChildren<QLineEdit*>();
+    for (QLineEdit* e : lines)
+        if (e != acc && e->text() == qs(f.G243.GEDDEFINEREQUESTINFO.SUM.text()))
+            sum = e;
+    QPushButton* create = nullptr;
+    for (QPushButton* b : details->parentWidget()->findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Создать" && !create)
+            create = b;
+    ASSERT_TRUE(sum && create);
+    const struct {
+        QLineEdit* line;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {acc, "4070281090000000000", "Счет: номер счета - 20 цифр"},
+        {sum, "12a", "Сумма: сумма - не более 18 цифр"},
+    };
+    for (const auto& c : wrong) {
+        const QString was = c.line->text();
+        c.line->setText(qs(c.typed));
+        const std::size_t boxes = ui.boxes().size();
+        create->click();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << c.typed;
+        EXPECT_NE(ui.boxes().back().text.find(c.said), std::string::npos) << ui.boxes().back().text;
+        c.line->setText(was);
+    }
+    for (const auto& e : fsys::recursive_directory_iterator(d.dir.path()))
+        EXPECT_EQ(e.path().string().find("ED243"), std::string::npos) << e.path();
+}
+
 TEST(RequestWindow, WorkplaceServiceOpensTheWindow) {
     test::ScriptedUi ui;
     ui.allowAll();

@@ -95,6 +95,57 @@ TEST(InfoCashWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
     EXPECT_EQ(r.GREQUEST.SUM.v, 1000000000);
 }
 
+// A date, BIC or account typed wrong is refused with the field and its rule, the window stays
+// and the order keeps what it had (an unreadable date was written as none before).
+TEST(InfoCashWindows, TheCashOrderRefusesADateBicOrAccountThatIsNone) {
+    Bank b;
+    gED462 r;
+    Ed462Choices c;
+    mED462Defaults(b.u, r, c);
+    c.operationTypes = {{"1", "1 Сдача"}};
+    const gED462 before = r;
+    Ed462EditWindow w(b.u, r, c);
+    auto line = [&w](const char* label) -> QLineEdit* {
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (fromQs(l->text()) == label)
+                return l->parentWidget()->findChild<QLineEdit*>();
+        return nullptr;
+    };
+    const struct {
+        const char* label;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {"DocDate- Дата", "2026-02-30", "DocDate: дата в виде гггг-мм-дд"},
+        {"OrgBIC- БИК отправителя", "04452599", "OrgBIC: БИК - 9 цифр"},
+        {"BicPBR- БИК получателя", "0445259X9", "BicPBR: БИК - 9 цифр"},
+        {"OperationDate - Дата операции", "05.03.2026", "OperationDate: дата в виде гггг-мм-дд"},
+        {"Acc- Лицевой счет", "4070281093800000000", "Acc: номер счета - 20 цифр"},
+    };
+    for (const auto& k : wrong) {
+        QLineEdit* e = line(k.label);
+        ASSERT_NE(e, nullptr) << k.label;
+        const QString was = e->text();
+        e->setText(qs(k.typed));
+        const std::size_t boxes = b.ui.boxes().size();
+        w.save();
+        EXPECT_NE(w.result(), 1) << k.label;
+        ASSERT_EQ(b.ui.boxes().size(), boxes + 1) << k.label;
+        EXPECT_NE(b.ui.boxes().back().text.find(k.said), std::string::npos)
+            << b.ui.boxes().back().text;
+        e->setText(was);
+    }
+    EXPECT_EQ(r.GREQUEST.DOCDATE, before.GREQUEST.DOCDATE);
+    EXPECT_EQ(r.GREQUEST.ORGBIC.str(), before.GREQUEST.ORGBIC.str());
+    EXPECT_EQ(r.GREQUEST.ACC.str(), before.GREQUEST.ACC.str());
+    line("OperationDate - Дата операции")->setText(QStringLiteral("2026-03-06"));
+    line("Acc- Лицевой счет")->setText(QStringLiteral("40702810938000000001"));
+    w.save();
+    EXPECT_EQ(w.result(), 1) << b.ui.transcript();
+    EXPECT_EQ(r.GREQUEST.OPERATIONDATE, dateFromYmd(2026, 3, 6));
+    EXPECT_EQ(r.GREQUEST.ACC.str(), "40702810938000000001");
+}
+
 // With the program's code lists the creation window shows the operation kinds, the cash kind
 // and the packing by their listed texts, and a kind picked from its list sets its code.
 TEST(InfoCashWindows, TheCashOrderWindowShowsTheListedTextsAndSetsTheCodePicked) {

@@ -17,6 +17,7 @@
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/service/ui/ed214_create_window.h"
 #include "ufebs/service/ui/ed243v2_dialog.h"
 #include "ufebs/service/ui/svc_dialogs.h"
 #include "ufebs/workplace/ed244_answer.h"
@@ -418,6 +419,45 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
 // "Создание ED243 v2": a BIC typed as receiver becomes its UIS and names the payment's author;
 // the code shows its page; the check boxes decide which details go; Enter marks a field row;
 // a number the day holds keeps the dialog open.
+// "Создать" of ED214 refuses an amount or a participant's code typed wrong, with the field and
+// the rule, before anything is taken into the message (a wrong amount went out as 0 before).
+TEST_F(ServiceWindows, Ed214CreationRefusesAnAmountOrCodeTypedWrong) {
+    edsum sum;
+    sum.v = 0;
+    ED214Form f = ed214Form(u, u.SZCODE.view(), u.LDATE, sum, 0);
+    ASSERT_TRUE(f.rec);
+    Ed214CreateWindow w(u, f);
+    const std::string sumBefore = edValueText(*f.rec.type->table, f.rec.rec.get(), "SUMPT");
+    const struct {
+        const char* member;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {"SUMPT", "12a", "Сумма, предъявленная к акцепту: сумма - не более 18 цифр"},
+        {"ACPTSUM", "-5", "Сумма акцепта: сумма"},
+        {"EDRECEIVER", "45830O1999", "EDReceiver: УИС - 10 цифр"},
+        {"GINITIALED/EDAUTHOR", "458300199", "ED213 EDAuthor: УИС - 10 цифр"},
+    };
+    for (const auto& c : wrong) {
+        QLineEdit* e = w.entryOf(c.member);
+        ASSERT_NE(e, nullptr) << c.member;
+        const QString was = e->text();
+        e->setText(qs(c.typed));
+        const std::size_t boxes = ui.boxes().size();
+        EXPECT_EQ(w.create(), 0) << c.member;
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << c.member;
+        EXPECT_NE(ui.boxes().back().text.find(c.said), std::string::npos) << ui.boxes().back().text;
+        EXPECT_EQ(edValueText(*f.rec.type->table, f.rec.rec.get(), "SUMPT"), sumBefore);
+        e->setText(was);
+    }
+    // Right values are taken, the amount in kopecks.
+    w.entryOf("SUMPT")->setText(QStringLiteral("12345,50"));
+    w.entryOf("EDRECEIVER")->setText(QStringLiteral("4583001999"));
+    w.create();
+    EXPECT_EQ(edValueText(*f.rec.type->table, f.rec.rec.get(), "SUMPT"), "1234550");
+    EXPECT_EQ(edValueText(*f.rec.type->table, f.rec.rec.get(), "EDRECEIVER"), "4583001999");
+}
+
 TEST_F(ServiceWindows, Ed243v2DialogFollowsItsChecksCodesAndReceiver) {
     gED243_v2 from;
     from.GORIGINALEPD.EDNO = 301;
@@ -449,6 +489,30 @@ TEST_F(ServiceWindows, Ed243v2DialogFollowsItsChecksCodesAndReceiver) {
     emit d.fields()->cellActivated(0, 0);
     EXPECT_EQ(d.fields()->item(0, 0)->text(), qs("*"));
     shot(&d, "create_ed243v2");
+    // A ticked detail typed wrong is refused with its rule and the request keeps what it had.
+    const struct {
+        Ed243v2Form::Detail detail;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {Ed243v2Form::AccDocDate, "05.03.2026", "Дата выписки р/д: дата в виде гггг-мм-дд"},
+        {Ed243v2Form::PayerAcc, "40702810X00000000001", "Счет Плательщика: номер счета - 20 цифр"},
+        {Ed243v2Form::Sum, "123.456", "Сумма: сумма - не более 18 цифр, из них не более 2"},
+    };
+    for (const auto& c : wrong) {
+        d.check(c.detail)->setChecked(true);
+        const QString was = d.detail(c.detail)->text();
+        d.detail(c.detail)->setText(qs(c.typed));
+        const std::size_t boxes = ui.boxes().size();
+        d.create();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << c.typed;
+        EXPECT_NE(ui.boxes().back().text.find(c.said), std::string::npos) << ui.boxes().back().text;
+        EXPECT_NE(d.result(), 1) << c.typed;
+        EXPECT_EQ(f.REC.GEDDEFINEREQUESTINFO.SUM.v, 12345) << c.typed;
+        d.detail(c.detail)->setText(was);
+        d.check(c.detail)->setChecked(false);
+    }
+    d.check(Ed243v2Form::AccDocNo)->setChecked(true);
     d.check(Ed243v2Form::Sum)->setChecked(false);
     EXPECT_FALSE(d.detail(Ed243v2Form::Sum)->isEnabled());
     d.create();

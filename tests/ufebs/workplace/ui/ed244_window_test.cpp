@@ -2,6 +2,7 @@
 // answer is handed over; the second format sends the details ticked. A grab of each is saved.
 #include "../test_types.h"
 #include "platform/clock.h"
+#include "platform/ui/entry.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
@@ -79,6 +80,57 @@ TEST(Ed244AnswerWindow, FirstFormatTabFollowsTheCodesAndHandsOver) {
         << gText;
     EXPECT_NE(gText.find("<PayeeLongName>ООО Ромашка</PayeeLongName>"), std::string::npos);
     EXPECT_NE(gText.find("<InitialED EDNo=\"9\""), std::string::npos);
+}
+
+// The answer's INN and KPP keep their rules: a wrong one is refused with the field and the
+// rule and nothing is handed over; right ones go into the answer.
+TEST(Ed244AnswerWindow, FieldsAnswerRefusesAWrongInnOrKpp) {
+    Day d;
+    test::ScriptedUi ui;
+    tqED244Answer a;
+    Ed244Answer::preset(d.u, 1, a);
+    a.GINITIALED.EDNO = 9;
+    a.GINITIALED.EDAUTHOR = "4525000000";
+    a.GINITIALED.EDDATE = dateFromYmd(2024, 3, 15);
+    a.GORIGINALEPD.EDNO = 5;
+    a.GORIGINALEPD.EDDATE = dateFromYmd(2024, 3, 14);
+    a.GORIGINALEPD.EDAUTHOR = "4525000000";
+    Ed244AnswerWindow w(d.u, 1, a);
+    w.chooseRequest("08");
+    w.chooseAnswer("08");
+    ASSERT_EQ(w.visibleTab(), "Уточнение полей");
+    auto entry = [&w](const char* field) -> kit::Entry* {
+        const int at = descriptor<tqED244Form>().indexOf(field);
+        for (kit::Entry* e : w.findChildren<kit::Entry*>())
+            if (e->ref().index == at)
+                return e;
+        return nullptr;
+    };
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* caption;
+        const char* said;
+    } wrong[] = {
+        {"AD_PAYERINN", "7707083890", "ИНН Плательщика", "ИНН Плательщика: неверное контрольное число ИНН"},
+        {"AD_PAYEEINN", "77070838931", "ИНН Получателя", "ИНН Получателя: ИНН - 10 цифр"},
+        {"AD_PAYERKPP", "77360100", "КПП Плательщика", "КПП Плательщика: КПП - 9 знаков"},
+    };
+    for (const auto& c : wrong) {
+        kit::Entry* e = entry(c.field);
+        ASSERT_NE(e, nullptr) << c.field;
+        e->setText(qs(c.typed));
+        ui.on(c.caption, c.said, BtnOk, 1);
+        EXPECT_EQ(w.create(), 0) << c.field;
+        EXPECT_TRUE(gText.empty()) << c.field;
+        e->setText(QString());
+    }
+    entry("AD_PAYERINN")->setText(QStringLiteral("7707083893"));
+    entry("AD_PAYERKPP")->setText(QStringLiteral("773601001"));
+    EXPECT_EQ(w.create(), 1) << ui.transcript();
+    EXPECT_NE(gText.find("PayerINN=\"7707083893\" PayerKPP=\"773601001\""), std::string::npos)
+        << gText;
+    EXPECT_EQ(ui.boxes().size(), std::size(wrong)) << ui.transcript();
 }
 
 TEST(Ed244AnswerWindow, SecondFormatSendsTheTickedDetails) {

@@ -114,10 +114,15 @@ TEST(Ed501ContactsWindow, OpensOnTheBankAndWritesWhatTheEntryWindowConfirms) {
     w.update(3);
     EXPECT_EQ(test::readFile(dir / "dbfED501.dbf"), file);
     EXPECT_EQ(w.rows()->model()->rowCount(), 2);
-    // Insert: the BIC accepted fills name and telephone from the directory; OK writes the file.
-    onModal<Ed501ContactWindow>([](Ed501ContactWindow& e) {
+    // Insert: a BIC that is not 9 digits is refused and OK writes nothing; the BIC accepted
+    // fills name and telephone from the directory; OK writes the file.
+    ui.on("БИК", "БИК: БИК - 9 цифр. Введено \"04403065\"", BtnOk, 1);
+    onModal<Ed501ContactWindow>([&](Ed501ContactWindow& e) {
         EXPECT_EQ(fromQs(e.windowTitle()), "Добавить запись");
         auto* bic = e.findChildren<QLineEdit*>().front();
+        bic->setText(QStringLiteral("04403065"));
+        e.confirm();
+        EXPECT_EQ(test::readFile(dir / "dbfED501.dbf"), file);
         bic->setText(QStringLiteral("044030653"));
         e.bicAccepted();
         e.confirm();
@@ -129,7 +134,7 @@ TEST(Ed501ContactsWindow, OpensOnTheBankAndWritesWhatTheEntryWindowConfirms) {
                                             u8"044030653|СЕВЕРО-ЗАПАДНЫЙ БАНК рп САНКТ-ПЕТЕРБУРГ|\n"
                                             u8"044525225|Банк 044525225|\n"));
     save(w, "ed501_contacts.png");
-    EXPECT_EQ(ui.boxes().size(), 0u) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
 class ArmFacade : public IsvkFacade {
