@@ -1,6 +1,8 @@
 #include "ufebs/info/ui/info_dialogs.h"
 
 #include "platform/clock.h"
+#include "platform/field_checks.h"
+#include "platform/ui/entry.h"
 #include "platform/picture.h"
 #include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
@@ -400,6 +402,16 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     button(
         "Сохранить",
         [this] {
+            // The method is one of its four codes and the amount one that reads: neither is
+            // written as typed wrong or as none.
+            if (!kit::checkLines(
+                    {{method_, "Способ проведения",
+                      [](std::string_view v) {
+                          return checks::code("Способ проведения", v, {"0", "1", "2", "3"});
+                      }},
+                     {sum_, "Сумма депозита",
+                      [](std::string_view v) { return checks::amount("Сумма депозита", v); }}}))
+                return;
             take();
             closeWith(1);
         },
