@@ -28,6 +28,9 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <functional>
+#include <vector>
+
 namespace tq {
 
 namespace {
@@ -57,6 +60,24 @@ QWidget* withLabel(QWidget* w, QLabel* l, QWidget* parent) {
     h->addWidget(w, 1);
     h->addWidget(l);
     return box;
+}
+
+
+// The rule of a code typed beside its picker: one of the codes of the store's list (none
+// while the list holds none).
+std::function<std::string(std::string_view)> listCodeRule(cUFEBC& u, const char* list,
+                                                          std::string field) {
+    Queue<tqPickCode> pick;
+    u.mFillCodeList(pick, list);
+    std::vector<std::string> codes;
+    for (const tqPickCode& c : pick)
+        codes.push_back(c.SZCODE.str());
+    return [codes = std::move(codes), field = std::move(field)](std::string_view v) {
+        if (codes.empty())
+            return std::string();
+        const std::vector<std::string_view> views(codes.begin(), codes.end());
+        return checks::code(field, v, views);
+    };
 }
 
 } // namespace
@@ -286,7 +307,10 @@ Ed408Dialog::Ed408Dialog(cUFEBC& u, gED408& r, QWidget* parent)
     });
     button(
         "Сохранить",
-        [this] {
+        [this, resultRule = listCodeRule(u, "ResultCode_ED408", "ResultCode"),
+         ctrlRule = listCodeRule(u, "Error", "CtrlCode")] {
+            if (!kit::checkLines({{result_, "ResultCode", resultRule}, {ctrl_, "CtrlCode", ctrlRule}}))
+                return;
             take();
             closeWith(1);
         },

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -252,6 +253,40 @@ TEST_F(InfoWindowsTest, DepositDialogRefusesAMethodOrAmountTypedWrong) {
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(r.GDEPOSITOPTERMS.DEPOSITOPMETHOD.str(), "1");
     EXPECT_EQ(r.GDEPOSITOPTERMS.APPLICATIONSUM.v, 500000050);
+}
+
+// ED408's result and control codes are taken only as codes of their lists.
+TEST_F(InfoWindowsTest, ResultDialogTakesOnlyCodesOfItsLists) {
+    test::ScriptedUi ui;
+    gED408 r;
+    r.RESULTCODE = "1";
+    Ed408Dialog w(u, r);
+    std::vector<QLineEdit*> typed; // ResultCode, CtrlCode, Annotation
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (!e->isReadOnly())
+            typed.push_back(e);
+    ASSERT_EQ(typed.size(), 3u);
+    QPushButton* save = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Сохранить")
+            save = b;
+    ASSERT_NE(save, nullptr);
+    typed[0]->setText(QStringLiteral("4"));
+    ui.on("ResultCode", "ResultCode: допустимы коды: 1, 2, 3, 5, 6. Введено \"4\"", BtnOk, 1);
+    save->click();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(r.RESULTCODE.str(), "1");
+    typed[0]->setText(QStringLiteral("5"));
+    typed[1]->setText(QStringLiteral("ZZZZ"));
+    ui.on("CtrlCode", "CtrlCode: допустимы коды:", BtnOk, 1);
+    save->click();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(r.RESULTCODE.str(), "1");
+    typed[1]->clear();
+    save->click();
+    EXPECT_EQ(w.result(), 1) << ui.transcript();
+    EXPECT_EQ(r.RESULTCODE.str(), "5");
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 TEST_F(InfoWindowsTest, PrintsReadBackFromPdf) {
