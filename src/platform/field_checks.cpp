@@ -291,6 +291,17 @@ std::string code(std::string_view field, std::string_view v,
     return refusal(field, "допустимы коды: " + list, v);
 }
 
+std::string digits(std::string_view field, std::string_view v, int count) {
+    if (v.empty() || (allDigits(v) && v.size() == std::size_t(count)))
+        return {};
+    const int last = count % 10, tens = count % 100;
+    const char* word = tens >= 11 && tens <= 14 ? "цифр"
+                       : last == 1              ? "цифра"
+                       : last >= 2 && last <= 4 ? "цифры"
+                                                : "цифр";
+    return refusal(field, "код - " + std::to_string(count) + " " + word, v);
+}
+
 std::string regNumber(std::string_view field, std::string_view v, int digits) {
     if (v.empty() || (allDigits(v) && v.size() <= std::size_t(digits)))
         return {};

@@ -67,6 +67,8 @@ std::string port(std::string_view field, std::string_view v);
 // One of the codes of a code list.
 std::string code(std::string_view field, std::string_view v,
                  const std::vector<std::string_view>& codes);
+// A code of exactly `count` digits (a region's code: 2).
+std::string digits(std::string_view field, std::string_view v, int count);
 // A registration number: digits only, at most `digits` of them.
 std::string regNumber(std::string_view field, std::string_view v, int digits = 4);
 // An amount in roubles: digits with at most 2 after the point ("." or ","), at most 18 digits

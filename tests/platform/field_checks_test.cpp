@@ -66,6 +66,7 @@ TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
     auto port = [](std::string_view v) { return ck::port("Порт", v); };
     auto code = [](std::string_view v) { return ck::code("Тип", v, {"01", "02", "06"}); };
     auto regn = [](std::string_view v) { return ck::regNumber("Рег.номер*", v); };
+    auto region = [](std::string_view v) { return ck::digits("Код субъекта РФ", v, 2); };
     auto sum = [](std::string_view v) { return ck::amount("Сумма", v); };
     auto req = [](std::string_view v) { return ck::required("Гарант:", v); };
     const CheckCase cases[] = {
@@ -124,6 +125,10 @@ TEST(FieldChecks, GoodAndBadValuesOfEveryKind) {
         {"reg number", regn, "1481", ""},
         {"reg number", regn, "12345", "не более 4 цифр"},
         {"reg number", regn, "12a", "не более 4 цифр"},
+        {"digits", region, "77", ""},
+        {"digits", region, "7", "код - 2 цифры"},
+        {"digits", region, "077", "код - 2 цифры"},
+        {"digits", region, "7a", "код - 2 цифры"},
         {"amount", sum, "1500000.00", ""},
         {"amount", sum, "1500000,5", ""},
         {"amount", sum, "15.005", "не более 2 после запятой"},

@@ -1,6 +1,7 @@
 #include "notary/ui/notary_fields.h"
 
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/text_trim.h"
 #include "platform/ui/qt_text.h"
 
@@ -13,7 +14,9 @@ namespace tq::notary_fields {
 using kit::field;
 
 void addressRF(kit::Form& f, gNotaryAddressRF& a) {
-    f.entry("Код субъекта РФ", field(a, "SZREGIONCODE"));
+    f.entry("Код субъекта РФ", field(a, "SZREGIONCODE"))->setCheck([](std::string_view v) {
+        return checks::digits("Код субъекта РФ", v, 2);
+    });
     f.entry("Наименование субъекта РФ", field(a, "SZREGION"));
     f.entry("Район", field(a, "SZDISTRICT"));
     f.entry("Город", field(a, "SZCITY"));

@@ -200,7 +200,9 @@ void NotificationWindow::applicant(kit::Form& f, gNotificationApplicant& a) {
     }
     if (t.GPERSONADDRESS.LTYPE != 1)
         return;
-    f.entry("код региона:", field(ad, "SZREGIONCODE"));
+    f.entry("код региона:", field(ad, "SZREGIONCODE"))->setCheck([](std::string_view v) {
+        return checks::digits("код региона", v, 2);
+    });
     f.entry("регион:", field(ad, "SZREGION"));
     f.entry("Район:", field(ad, "SZDISTRICT"));
     f.entry("Город:", field(ad, "SZCITY"));

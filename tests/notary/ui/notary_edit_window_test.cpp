@@ -215,8 +215,8 @@ TEST(NotaryNotificationWindow, TheRowWindowsSetTheKindsTheirCheckBoxesShow) {
     EXPECT_EQ(test::buttonOf(v, "Сохранить"), nullptr);
 }
 
-// A Russian organisation's INN keeps its control digits: a wrong one is refused with the rule
-// and the row keeps what it had; a right one is saved.
+// A Russian organisation's INN keeps its control digits and its region code two digits: a
+// wrong one is refused with the rule and the row keeps what it had; a right one is saved.
 TEST(NotaryNotificationWindow, APledgorsInnIsRefusedUnlessItsControlDigitsAgree) {
     test::ScriptedUi ui;
     tqParty r;
@@ -232,11 +232,19 @@ TEST(NotaryNotificationWindow, APledgorsInnIsRefusedUnlessItsControlDigitsAgree)
         EXPECT_NE(w.result(), 1) << wrong;
         EXPECT_EQ(ro.SZINN.str(), "") << wrong;
     }
-    EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
+    // The region of its address is a two-digit code.
     type(w, ro, "SZINN", "7707083893");
+    type(w, ro.GADDRESSRF, "SZREGIONCODE", "7");
+    ui.on("Код субъекта РФ", "Код субъекта РФ: код - 2 цифры. Введено \"7\"", BtnOk, 1);
+    w.save();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(ro.GADDRESSRF.SZREGIONCODE.str(), "");
+    EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
+    type(w, ro.GADDRESSRF, "SZREGIONCODE", "77");
     w.save();
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(ro.SZINN.str(), "7707083893");
+    EXPECT_EQ(ro.GADDRESSRF.SZREGIONCODE.str(), "77");
 }
 
 // The views show only the tab of the document's form; an unknown kind is only named; the

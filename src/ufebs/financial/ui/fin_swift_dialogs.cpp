@@ -1,4 +1,6 @@
 #include "ufebs/financial/ui/fin_swift_dialogs.h"
+#include "platform/field_checks.h"
+#include "platform/ui/entry.h"
 
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
@@ -375,6 +377,11 @@ MtTemplateForm::MtTemplateForm(bool mt202, int32_t& date, int64_t& kopecks, QWid
     if (mt202)
         sum_->setFocus();
     button("Продолжить", [this] {
+        // A date or an amount that does not read is refused, not taken as none.
+        if (!kit::checkLines(
+                {{dateEdit_, "Дата", [](std::string_view v) { return checks::date("Дата", v); }},
+                 {sum_, "Сумма", [](std::string_view v) { return checks::amount("Сумма", v); }}}))
+            return;
         const std::string d = fromQs(dateEdit_->text());
         if (d.size() == 10)
             date_ = edParseDate(d.substr(6, 4) + "-" + d.substr(3, 2) + "-" + d.substr(0, 2));

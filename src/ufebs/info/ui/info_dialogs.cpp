@@ -1,6 +1,8 @@
 #include "ufebs/info/ui/info_dialogs.h"
 
 #include "platform/clock.h"
+#include "platform/field_checks.h"
+#include "platform/ui/entry.h"
 #include "platform/picture.h"
 #include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
@@ -25,6 +27,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
+
+#include <functional>
+#include <vector>
 
 namespace tq {
 
@@ -55,6 +60,24 @@ QWidget* withLabel(QWidget* w, QLabel* l, QWidget* parent) {
     h->addWidget(w, 1);
     h->addWidget(l);
     return box;
+}
+
+
+// The rule of a code typed beside its picker: one of the codes of the store's list (none
+// while the list holds none).
+std::function<std::string(std::string_view)> listCodeRule(cUFEBC& u, const char* list,
+                                                          std::string field) {
+    Queue<tqPickCode> pick;
+    u.mFillCodeList(pick, list);
+    std::vector<std::string> codes;
+    for (const tqPickCode& c : pick)
+        codes.push_back(c.SZCODE.str());
+    return [codes = std::move(codes), field = std::move(field)](std::string_view v) {
+        if (codes.empty())
+            return std::string();
+        const std::vector<std::string_view> views(codes.begin(), codes.end());
+        return checks::code(field, v, views);
+    };
 }
 
 } // namespace
@@ -284,7 +307,10 @@ Ed408Dialog::Ed408Dialog(cUFEBC& u, gED408& r, QWidget* parent)
     });
     button(
         "Сохранить",
-        [this] {
+        [this, resultRule = listCodeRule(u, "ResultCode_ED408", "ResultCode"),
+         ctrlRule = listCodeRule(u, "Error", "CtrlCode")] {
+            if (!kit::checkLines({{result_, "ResultCode", resultRule}, {ctrl_, "CtrlCode", ctrlRule}}))
+                return;
             take();
             closeWith(1);
         },
@@ -400,6 +426,16 @@ Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     button(
         "Сохранить",
         [this] {
+            // The method is one of its four codes and the amount one that reads: neither is
+            // written as typed wrong or as none.
+            if (!kit::checkLines(
+                    {{method_, "Способ проведения",
+                      [](std::string_view v) {
+                          return checks::code("Способ проведения", v, {"0", "1", "2", "3"});
+                      }},
+                     {sum_, "Сумма депозита",
+                      [](std::string_view v) { return checks::amount("Сумма депозита", v); }}}))
+                return;
             take();
             closeWith(1);
         },

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cstdlib>
 
 namespace tq {
@@ -133,6 +135,33 @@ TEST(FinSwiftWindows, ThePickerHandsItsRowOverAndTheFormShowsMt202Only) {
     int64_t sum = 100000000;
     MtTemplateForm form(true, date, sum);
     shot(&form, "mt_form");
+    // A date or an amount that does not read is refused and neither is taken; right ones are.
+    QPushButton* go = nullptr;
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Продолжить"))
+            go = b;
+    ASSERT_NE(go, nullptr);
+    QList<QLineEdit*> lines = form.findChildren<QLineEdit*>();
+    ASSERT_EQ(lines.size(), 2); // Дата, Сумма
+    for (const auto& [line, typed, said] :
+         {std::tuple{0, "31.02.2019", "Дата: дата в виде дд.мм.гггг"},
+          std::tuple{1, "1 000 000,00", "Сумма: сумма - не более 18 цифр"}}) {
+        const QString was = lines[line]->text();
+        lines[line]->setText(qs(typed));
+        const std::size_t boxes = ui.boxes().size();
+        go->click();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << typed;
+        EXPECT_NE(ui.boxes().back().text.find(said), std::string::npos) << ui.boxes().back().text;
+        EXPECT_EQ(date, edParseDate("2019-03-05"));
+        EXPECT_EQ(sum, 100000000);
+        lines[line]->setText(was);
+    }
+    lines[0]->setText(QStringLiteral("06.03.2019"));
+    lines[1]->setText(QStringLiteral("1500,5"));
+    go->click();
+    EXPECT_EQ(form.result(), 1);
+    EXPECT_EQ(date, edParseDate("2019-03-06"));
+    EXPECT_EQ(sum, 150050);
 }
 
 TEST(FinSwiftWindows, TheEd542DialogSwitchesItsFieldsWithTheCode) {

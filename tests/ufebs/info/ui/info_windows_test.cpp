@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -200,6 +202,91 @@ TEST_F(InfoWindowsTest, DepositDialogSwitchesItsConditionsByMethod) {
     Ed408Dialog w408(u, r408);
     w408.show();
     w408.grab().save(QString::fromStdString(shots.dir + "/ed408.png"));
+}
+
+// "Сохранить" of ED431 takes the method only as one of its four codes and the amount only as
+// one that reads; either typed wrong is refused with its rule and nothing is taken.
+TEST_F(InfoWindowsTest, DepositDialogRefusesAMethodOrAmountTypedWrong) {
+    test::ScriptedUi ui;
+    gED431 r;
+    mED431Defaults(u, r);
+    r.GDEPOSITOPTERMS.APPLICATIONSUM.v = 123456;
+    Ed431Form f;
+    Ed431Dialog w(u, r, f);
+    QLineEdit *method = nullptr, *sum = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        if (e->isReadOnly())
+            continue;
+        if (e->text() == QStringLiteral("3"))
+            method = e;
+        if (e->text() == qs(r.GDEPOSITOPTERMS.APPLICATIONSUM.text()))
+            sum = e;
+    }
+    QPushButton* save = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Сохранить")
+            save = b;
+    ASSERT_TRUE(method && sum && save);
+    const struct {
+        QLineEdit* line;
+        const char* typed;
+        const char* caption;
+        const char* said;
+    } wrong[] = {
+        {method, "5", "Способ проведения", "Способ проведения: допустимы коды: 0, 1, 2, 3. Введено \"5\""},
+        {sum, "12,3,4", "Сумма депозита", "Сумма депозита: сумма - не более 18 цифр"},
+    };
+    for (const auto& c : wrong) {
+        const QString was = c.line->text();
+        c.line->setText(qs(c.typed));
+        ui.on(c.caption, c.said, BtnOk, 1);
+        save->click();
+        EXPECT_NE(w.result(), 1) << c.typed;
+        EXPECT_EQ(r.GDEPOSITOPTERMS.DEPOSITOPMETHOD.str(), "3");
+        EXPECT_EQ(r.GDEPOSITOPTERMS.APPLICATIONSUM.v, 123456);
+        c.line->setText(was);
+    }
+    EXPECT_EQ(ui.boxes().size(), std::size(wrong)) << ui.transcript();
+    method->setText(QStringLiteral("1"));
+    sum->setText(QStringLiteral("5000000,5"));
+    save->click();
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(r.GDEPOSITOPTERMS.DEPOSITOPMETHOD.str(), "1");
+    EXPECT_EQ(r.GDEPOSITOPTERMS.APPLICATIONSUM.v, 500000050);
+}
+
+// ED408's result and control codes are taken only as codes of their lists.
+TEST_F(InfoWindowsTest, ResultDialogTakesOnlyCodesOfItsLists) {
+    test::ScriptedUi ui;
+    gED408 r;
+    r.RESULTCODE = "1";
+    Ed408Dialog w(u, r);
+    std::vector<QLineEdit*> typed; // ResultCode, CtrlCode, Annotation
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (!e->isReadOnly())
+            typed.push_back(e);
+    ASSERT_EQ(typed.size(), 3u);
+    QPushButton* save = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Сохранить")
+            save = b;
+    ASSERT_NE(save, nullptr);
+    typed[0]->setText(QStringLiteral("4"));
+    ui.on("ResultCode", "ResultCode: допустимы коды: 1, 2, 3, 5, 6. Введено \"4\"", BtnOk, 1);
+    save->click();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(r.RESULTCODE.str(), "1");
+    typed[0]->setText(QStringLiteral("5"));
+    typed[1]->setText(QStringLiteral("ZZZZ"));
+    ui.on("CtrlCode", "CtrlCode: допустимы коды:", BtnOk, 1);
+    save->click();
+    EXPECT_NE(w.result(), 1);
+    EXPECT_EQ(r.RESULTCODE.str(), "1");
+    typed[1]->clear();
+    save->click();
+    EXPECT_EQ(w.result(), 1) << ui.transcript();
+    EXPECT_EQ(r.RESULTCODE.str(), "5");
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 TEST_F(InfoWindowsTest, PrintsReadBackFromPdf) {
