@@ -6,6 +6,7 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -69,10 +70,6 @@ constexpr DocType kDocs365[] = {
 
 std::string sub(std::string_view s, std::size_t pos, std::size_t n = std::string_view::npos) {
     return pos >= s.size() ? std::string() : std::string(s.substr(pos, n));
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // One classification: the record, the name's parts and the working values.
@@ -268,7 +265,7 @@ private:
         const std::string& p = part(i_);
         std::string t = p.substr(0, 3);
         std::size_t split = 4;
-        if (t.size() == 3 && isDigit(t[2])) {
+        if (t.size() == 3 && asciiDigit(t[2])) {
             t.resize(2);
             split = 3;
         }
@@ -319,7 +316,7 @@ private:
         const std::string& p = part(i_);
         std::string r = p.substr(0, 3);
         std::string k = sub(p, 3, 1);
-        if (r.size() == 3 && isDigit(r[2])) {
+        if (r.size() == 3 && asciiDigit(r[2])) {
             k = r.substr(2, 1);
             r.resize(2);
         }

@@ -59,10 +59,6 @@ void dateTime14(std::string_view t, int32_t& date, int32_t& time) {
     time = t.size() == 14 ? clockFromHms(two(8), two(10), two(12)) : 0;
 }
 
-std::string money(int64_t kopecks) {
-    return kopecks == 0 ? std::string() : money365(kopecks);
-}
-
 // The fields of the tree a document gives: views of its text, of literals or of texts kept in
 // the tree's store.
 struct DocFields {
@@ -173,11 +169,12 @@ DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& kee
     f.inn = inn;
     f.client = kind->fio.empty() || !trimRight(name).empty() ? name : fio;
     if (kind->sort == 1) {
-        f.sum = keep(money(kopecks365(sum)));
+        f.sum = keep(money365OrBlank(kopecks365(sum)));
     } else if (kind->sort == 4) {
         // Written in kopecks: a whole number.
         const std::string whole = fns440Trim(sum);
-        f.sum = keep(money(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0));
+        f.sum = keep(
+            money365OrBlank(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0));
     }
     f.date = dotDate(date);
     f.sort = kind->sort;

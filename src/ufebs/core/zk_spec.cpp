@@ -1,5 +1,6 @@
 #include "ufebs/core/zk_spec.h"
 
+#include "common/xml.h"
 #include "platform/codepage.h"
 #include "platform/decimal.h"
 #include "platform/text_trim.h"
@@ -98,18 +99,11 @@ struct ByteForms {
         for (int mode = 0; mode < 4; ++mode) {
             const bool attr = mode >= 2, utf8 = mode & 1;
             for (int c = 0; c < 256; ++c) {
-                std::string t;
-                if (c == '&')
-                    t = "&amp;";
-                else if (c == '<')
-                    t = "&lt;";
-                else if (c == '>' && !attr)
-                    t = "&gt;";
-                else if (c == '"' && attr)
-                    t = "&quot;";
-                else if (utf8 && c >= 0x80)
+                std::string t(cXML::escapedForm(static_cast<char>(c),
+                                                attr ? cXML::kEscAttr : cXML::kEscText));
+                if (t.empty() && utf8 && c >= 0x80)
                     appendUtf8(t, cp1251ToUnicode(static_cast<unsigned char>(c)));
-                else
+                else if (t.empty())
                     t = std::string(1, static_cast<char>(c));
                 ByteForm& f = form[mode][c];
                 f.n = static_cast<uint8_t>(t.size());

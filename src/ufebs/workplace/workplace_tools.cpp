@@ -1,5 +1,6 @@
 #include "ufebs/workplace/workplace_tools.h"
 
+#include "platform/codepage.h"
 #include "ufebs/incoming/transport_files.h"
 
 #include "common/tcio.h"
@@ -38,14 +39,6 @@ constinit WindowBinding<WorkplaceToolWindows> gToolWindows;
 // The contact list is one for the whole program: reads and writes of its file take turns.
 std::mutex gContactsLock;
 
-std::string lower(std::string_view s) {
-    std::string t(s);
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return t;
-}
-
 std::string two(int v) {
     char b[8];
     std::snprintf(b, sizeof b, "%02d", v % 100);
@@ -66,9 +59,10 @@ WorkplaceToolWindows* workplaceToolWindows() {
 WorkplaceTools::DocOpen WorkplaceTools::docOpenKind(std::string_view file) {
     const std::string name = fs::nameOf(file);
     const std::size_t dot = name.rfind('.');
-    const std::string ext = dot == std::string::npos ? std::string() : lower(name.substr(dot + 1));
+    const std::string ext =
+        dot == std::string::npos ? std::string() : asciiLower(name.substr(dot + 1));
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    if (ext == "arj" && stem.size() >= 4 && lower(stem.substr(stem.size() - 4)) == "_vcn")
+    if (ext == "arj" && stem.size() >= 4 && asciiLower(stem.substr(stem.size() - 4)) == "_vcn")
         return DocOpen::Nothing;
     // Only kinds whose programs show a document and run nothing go to the shell.
     if (ext.empty() || ext == "txt")
