@@ -40,12 +40,13 @@ constexpr ExdFormTypeOwner kOwners[] = {
 
 // The step kinds regulator modules own; every other step kind is the core's.
 constexpr ExdStepKindOwner kStepKindOwners[] = {
-    {31, "311p"}, {32, "311p"}, {33, "ps"},      {34, "ps"},      {37, "440p"},    {38, "440p"},
-    {39, "ckki"}, {40, "ckki"}, {41, "4498u"},   {42, "4498u"},   {43, "fts_gtd"}, {44, "fts_gtd"},
-    {45, "fsfm"}, {46, "fsfm"}, {47, "fns211"},  {48, "fns211"},  {49, "115fz"},   {50, "115fz"},
-    {51, "407p"}, {52, "407p"}, {53, "443p"},    {54, "443p"},    {55, "fts390p"}, {56, "fts390p"},
-    {59, "349p"}, {60, "349p"}, {63, "4077u"},   {64, "4077u"},
-    {65, "550p"}, {66, "550p"}, {67, "fts390p"}, {68, "fts390p"}, {69, "divbk"},   {70, "divbk"},
+    {31, "311p"},    {32, "311p"},    {33, "ps"},      {34, "ps"},      {37, "440p"},
+    {38, "440p"},    {39, "ckki"},    {40, "ckki"},    {41, "4498u"},   {42, "4498u"},
+    {43, "fts_gtd"}, {44, "fts_gtd"}, {45, "fsfm"},    {46, "fsfm"},    {47, "fns211"},
+    {48, "fns211"},  {49, "115fz"},   {50, "115fz"},   {51, "407p"},    {52, "407p"},
+    {53, "443p"},    {54, "443p"},    {55, "fts390p"}, {56, "fts390p"}, {59, "349p"},
+    {60, "349p"},    {63, "4077u"},   {64, "4077u"},   {65, "550p"},    {66, "550p"},
+    {67, "fts390p"}, {68, "fts390p"}, {69, "divbk"},   {70, "divbk"},
 };
 
 // The archive types regulator modules own, with the method name their recogniser is logged by
@@ -103,7 +104,12 @@ constexpr ExdArchiveRule kArchiveRules[] = {
     // The name in the archive's main header.
     {.site = S::Header, .match = M::Part, .text = "AFN", .type = 4, .length = 36, .rank = 10},
     {.site = S::Header, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 20},
-    {.site = S::Header, .match = M::Part, .text = "AFN", .action = R::Keep, .lengthText = "AFN", .rank = 30},
+    {.site = S::Header,
+     .match = M::Part,
+     .text = "AFN",
+     .action = R::Keep,
+     .lengthText = "AFN",
+     .rank = 30},
     {.site = S::Header, .match = M::Part, .text = "UV", .type = 16, .length = 24, .rank = 40},
     {.site = S::Header, .match = M::Part, .text = "UV", .action = R::Unknown, .rank = 50},
     {.site = S::Header,
@@ -111,135 +117,161 @@ constexpr ExdArchiveRule kArchiveRules[] = {
      .text = "GU",
      .type = 17,
      .second = "NN",
-     .secondLength = 21, .rank = 60},
+     .secondLength = 21,
+     .rank = 60},
     {.site = S::Header,
      .match = M::Part,
      .text = "GU",
      .type = 17,
      .second = "ON",
-     .secondLength = 21, .rank = 70},
+     .secondLength = 21,
+     .rank = 70},
     {.site = S::Header,
      .match = M::Part,
      .text = "GU",
      .second = "S",
      .secondLength = 18,
-     .action = R::Members, .rank = 80},
+     .action = R::Members,
+     .rank = 80},
     {.site = S::Header,
      .match = M::Part,
      .text = "GU",
      .second = "P",
      .secondLength = 18,
-     .action = R::Members, .rank = 90},
+     .action = R::Members,
+     .rank = 90},
     {.site = S::Header, .match = M::Part, .text = "ZRFM", .type = 19, .rank = 100},
     {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 23, .rank = 110},
     {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 20, .rank = 120},
     {.site = S::Header, .match = M::Begins, .text = "NN", .type = 17, .length = 21, .rank = 130},
     {.site = S::Header, .match = M::Begins, .text = "ON", .type = 17, .length = 21, .rank = 140},
-    {.site = S::Header, .match = M::Begins, .text = "{", .action = R::Members},
+    {.site = S::Header, .match = M::Begins, .text = "{", .action = R::Members, .rank = 150},
     {.site = S::Header,
      .match = M::Part,
      .text = "",
      .type = 35,
      .second = "AFN",
-     .secondLength = 3, .rank = 150},
+     .secondLength = 3,
+     .rank = 160},
     // The members of a transport container.
-    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 3, .length = 43, .rank = 160},
-    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 34, .length = 45, .rank = 170},
+    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 3, .length = 43, .rank = 170},
+    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 34, .length = 45, .rank = 180},
     {.site = S::Member,
      .match = M::Part,
      .text = "IZVTUB",
      .action = R::Keep,
-     .lengthText = "IZVTUB_AFN", .rank = 180},
-    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 4, .length = 36, .rank = 190},
-    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 200},
-    {.site = S::Member, .match = M::Part, .text = "AFN", .action = R::Keep, .lengthText = "AFN", .rank = 210},
-    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 12, .ext = "TXT", .rank = 220},
-    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 38, .ext = "XML", .rank = 230},
-    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 0, .rank = 240},
-    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 39, .ext = "XML", .rank = 250},
-    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0, .rank = 260},
-    {.site = S::Member, .match = M::Part, .text = "UVDCKR", .type = 40, .stop = false, .rank = 270},
-    {.site = S::Member, .match = M::Part, .text = "UVDCEI", .type = 41, .stop = false, .rank = 280},
+     .lengthText = "IZVTUB_AFN",
+     .rank = 190},
+    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 4, .length = 36, .rank = 200},
+    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 210},
+    {.site = S::Member,
+     .match = M::Part,
+     .text = "AFN",
+     .action = R::Keep,
+     .lengthText = "AFN",
+     .rank = 220},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 12, .ext = "TXT", .rank = 230},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 38, .ext = "XML", .rank = 240},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 0, .rank = 250},
+    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 39, .ext = "XML", .rank = 260},
+    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0, .rank = 270},
+    {.site = S::Member, .match = M::Part, .text = "UVDCKR", .type = 40, .stop = false, .rank = 280},
+    {.site = S::Member, .match = M::Part, .text = "UVDCEI", .type = 41, .stop = false, .rank = 290},
     {.site = S::Member,
      .match = M::Part,
      .text = "CB",
      .type = 32,
      .second = "550P",
-     .secondLength = 4, .rank = 290},
-    {.site = S::Member, .match = M::Part, .text = "CB", .action = R::Keep, .stop = false, .rank = 300},
+     .secondLength = 4,
+     .rank = 300},
+    {.site = S::Member,
+     .match = M::Part,
+     .text = "CB",
+     .action = R::Keep,
+     .stop = false,
+     .rank = 310},
     // The last member of a transport container none of whose members named its type.
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHOS", .type = 42, .rank = 310},
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHSPD", .type = 42, .rank = 320},
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHVBK", .type = 42, .rank = 330},
-    {.site = S::LastName, .match = M::Begins, .text = "UVOS", .type = 43, .rank = 340},
-    {.site = S::LastName, .match = M::Begins, .text = "KVITOS", .type = 43, .rank = 350},
-    {.site = S::LastName, .match = M::Begins, .text = "UVZ", .type = 13, .rank = 360},
-    {.site = S::LastName, .match = M::Begins, .text = "Y", .type = 14, .length = 18, .rank = 370},
-    {.site = S::LastName, .match = M::Begins, .text = "%R%F", .type = 7, .length = 23, .rank = 380},
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHOS", .type = 42, .rank = 320},
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHSPD", .type = 42, .rank = 330},
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHVBK", .type = 42, .rank = 340},
+    {.site = S::LastName, .match = M::Begins, .text = "UVOS", .type = 43, .rank = 350},
+    {.site = S::LastName, .match = M::Begins, .text = "KVITOS", .type = 43, .rank = 360},
+    {.site = S::LastName, .match = M::Begins, .text = "UVZ", .type = 13, .rank = 370},
+    {.site = S::LastName, .match = M::Begins, .text = "Y", .type = 14, .length = 18, .rank = 380},
+    {.site = S::LastName, .match = M::Begins, .text = "%R%F", .type = 7, .length = 23, .rank = 390},
     // A packed archive: its first-level members, the members under them, a nested archive.
-    {.site = S::Top, .match = M::Begins, .text = "GU", .type = 17, .length = 24, .rank = 390},
-    {.site = S::Top, .match = M::Begins, .text = "NN", .type = 17, .rank = 400},
-    {.site = S::Top, .match = M::Begins, .text = "ON", .type = 17, .rank = 410},
-    {.site = S::Inner, .match = M::Begins, .text = "UVAN", .type = 16, .rank = 420},
-    {.site = S::Inner, .match = M::Begins, .text = "UVBN", .type = 16, .rank = 430},
-    {.site = S::Inner, .match = M::Begins, .text = "UVDI", .type = 18, .rank = 440},
-    {.site = S::Inner, .match = M::Begins, .text = "AFN_", .type = 4, .rank = 450},
+    {.site = S::Top, .match = M::Begins, .text = "GU", .type = 17, .length = 24, .rank = 400},
+    {.site = S::Top, .match = M::Begins, .text = "NN", .type = 17, .rank = 410},
+    {.site = S::Top, .match = M::Begins, .text = "ON", .type = 17, .rank = 420},
+    {.site = S::Inner, .match = M::Begins, .text = "UVAN", .type = 16, .rank = 430},
+    {.site = S::Inner, .match = M::Begins, .text = "UVBN", .type = 16, .rank = 440},
+    {.site = S::Inner, .match = M::Begins, .text = "UVDI", .type = 18, .rank = 450},
+    {.site = S::Inner, .match = M::Begins, .text = "AFN_", .type = 4, .rank = 460},
     // The tax office's confirmation of the bank's registration, as the office writes its name.
     {.site = S::Inner,
      .match = M::Begins,
      .text = "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML",
      .type = 2,
-     .length = 28, .rank = 460},
+     .length = 28,
+     .rank = 470},
     {.site = S::Inner,
      .match = M::Begins,
      .text = "подтверждениерегистрации.xml",
      .type = 2,
-     .length = 28, .rank = 470},
-    {.site = S::Nested, .match = M::Begins, .text = "O", .type = 5, .ext = "TXT", .rank = 480},
-    {.site = S::Nested, .match = M::Begins, .text = "N", .type = 5, .ext = "TXT", .rank = 490},
-    {.site = S::Nested, .match = M::Begins, .text = "U", .type = 5, .ext = "TXT", .rank = 500},
-    {.site = S::Nested, .match = M::Begins, .text = "P", .type = 9, .ext = "TXT", .rank = 510},
-    {.site = S::Nested, .match = M::Begins, .text = "S", .type = 8, .ext = "TXT", .rank = 520},
-    {.site = S::Nested, .match = M::Begins, .text = "", .type = 0, .ext = "TXT", .rank = 530},
-    {.site = S::Nested, .match = M::Begins, .text = "", .type = 17, .ext = "XML", .rank = 540},
+     .length = 28,
+     .rank = 480},
+    {.site = S::Nested, .match = M::Begins, .text = "O", .type = 5, .ext = "TXT", .rank = 490},
+    {.site = S::Nested, .match = M::Begins, .text = "N", .type = 5, .ext = "TXT", .rank = 500},
+    {.site = S::Nested, .match = M::Begins, .text = "U", .type = 5, .ext = "TXT", .rank = 510},
+    {.site = S::Nested, .match = M::Begins, .text = "P", .type = 9, .ext = "TXT", .rank = 520},
+    {.site = S::Nested, .match = M::Begins, .text = "S", .type = 8, .ext = "TXT", .rank = 530},
+    {.site = S::Nested, .match = M::Begins, .text = "", .type = 0, .ext = "TXT", .rank = 540},
+    {.site = S::Nested, .match = M::Begins, .text = "", .type = 17, .ext = "XML", .rank = 550},
     // The members of TRNS.ARJ (the second receipts).
     {.site = S::Transport,
      .match = M::Begins,
      .text = "%R_%F_",
      .type = 7,
-     .logLine = "---------------ФТС 2 квиток", .rank = 550},
+     .logLine = "---------------ФТС 2 квиток",
+     .rank = 560},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "%R%F",
      .type = 7,
-     .logLine = "---------------ФТС 2 квиток ТИП 2", .rank = 560},
+     .logLine = "---------------ФТС 2 квиток ТИП 2",
+     .rank = 570},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "O",
      .type = 5,
-     .logLine = "---------------ФНС 2 квиток", .rank = 570},
+     .logLine = "---------------ФНС 2 квиток",
+     .rank = 580},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "N",
      .type = 5,
-     .logLine = "---------------ФНС 2 квиток", .rank = 580},
+     .logLine = "---------------ФНС 2 квиток",
+     .rank = 590},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "P",
      .type = 9,
-     .logLine = "---------------ПФ 2 квиток", .rank = 590},
+     .logLine = "---------------ПФ 2 квиток",
+     .rank = 600},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "S",
      .type = 8,
-     .logLine = "---------------ФСС 2 квиток", .rank = 600},
+     .logLine = "---------------ФСС 2 квиток",
+     .rank = 610},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "U",
      .type = 5,
-     .logLine = "---------------ФНС КЭСП 2 квиток", .rank = 610},
+     .logLine = "---------------ФНС КЭСП 2 квиток",
+     .rank = 620},
     // The members of TMP.ARJ.
-    {.site = S::Temp, .match = M::Contains, .text = "_CKKI.XML", .type = 6, .rank = 620},
+    {.site = S::Temp, .match = M::Contains, .text = "_CKKI.XML", .type = 6, .rank = 630},
 };
 
 // ---- Window actions: the actions of the core's windows that regulator modules own ----------
@@ -280,19 +312,6 @@ constexpr ExdActionOwner kActionOwners[] = {
     // The settings window and the form run window.
     {W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr, "Настройка"},
     {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
-};
-
-// The frame menu entries regulator modules fill; with the form types, step kinds and archive types
-// above, the list of what the finished program has beyond the core.
-constexpr ExdMenuEntryOwner kMenuOwners[] = {
-    {"EXD", "Отчеты в XML ", "mpso", ExdMenuSlot::AfterFormList, 10},
-    {"EXD", "Авто", "mpso", ExdMenuSlot::AfterKeyGen, 30},
-    {"EXD", "Отчет \"Сведения об операции\" (ФСФМ 375-П)", "115fz", ExdMenuSlot::Reports, 40},
-    {"EXD", "440-П отчет по файлам TXT", "440p", ExdMenuSlot::Reports, 50},
-    {"EXD", "ФТС - филиалы", "fts", ExdMenuSlot::AfterSentLists, 60},
-    {"EXD", "311П - без базы", "311p", ExdMenuSlot::AfterSentLists, 70},
-    {"Расширения", "Нотариат Залоги (CryptoPro)", "notary", ExdMenuSlot::AfterTbsvk, 80},
-    {"Расширения", "MOEX", "rates", ExdMenuSlot::AfterPortals, 90},
 };
 
 // ---- What the core's windows do for a regulator's form type ---------------------------------
@@ -355,8 +374,7 @@ constexpr ExdFormTypeTraits kFormTypeTraits[] = {
 };
 
 // The keys whose function is set.
-template <class Map, class Key>
-void filledKeys(const Map& map, std::vector<Key>& out) {
+template <class Map, class Key> void filledKeys(const Map& map, std::vector<Key>& out) {
     for (const auto& [key, fn] : map)
         if (fn)
             out.push_back(key);
@@ -382,8 +400,7 @@ std::vector<Row> withCore(const Row (&core)[N], const Entries& entries,
 }
 
 // The first registered module's function of that field that is set; empty when none is.
-template <class T, class Entries>
-T firstSet(const Entries& entries, T ExdModule::*field) {
+template <class T, class Entries> T firstSet(const Entries& entries, T ExdModule::*field) {
     for (const auto& e : entries)
         if (e.module.*field)
             return e.module.*field;
@@ -398,18 +415,13 @@ ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
             if (std::find(theirs.begin(), theirs.end(), x) != theirs.end())
                 out.push_back(x);
     };
-    // A number a module owns is its claim as much as one it provides.
-    auto joined = [](const auto& provided, const auto& owned) {
-        auto all = provided;
-        all.insert(all.end(), owned.begin(), owned.end());
-        return all;
-    };
-    both(joined(a.formTypes, a.ownedFormTypes), joined(b.formTypes, b.ownedFormTypes),
-         s.formTypes);
-    both(joined(a.stepKinds, a.ownedStepKinds), joined(b.stepKinds, b.ownedStepKinds),
-         s.stepKinds);
-    both(joined(a.archiveTypes, a.ownedArchiveTypes), joined(b.archiveTypes, b.ownedArchiveTypes),
-         s.archiveTypes);
+    // A number two modules own is claimed twice, as one two modules provide is.
+    both(a.formTypes, b.formTypes, s.formTypes);
+    both(a.ownedFormTypes, b.ownedFormTypes, s.formTypes);
+    both(a.stepKinds, b.stepKinds, s.stepKinds);
+    both(a.ownedStepKinds, b.ownedStepKinds, s.stepKinds);
+    both(a.archiveTypes, b.archiveTypes, s.archiveTypes);
+    both(a.ownedArchiveTypes, b.ownedArchiveTypes, s.archiveTypes);
     // Receipt kinds are claimed by the name of their recogniser.
     for (ExdReceiptKind k : a.receiptKinds)
         if (std::any_of(b.receiptKinds.begin(), b.receiptKinds.end(), [k](ExdReceiptKind o) {
@@ -417,8 +429,8 @@ ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
             }))
             s.receiptKinds.push_back(k);
     both(a.intakeSteps, b.intakeSteps, s.intakeSteps);
-    both(joined(a.menuEntries, a.ownedMenuEntries), joined(b.menuEntries, b.ownedMenuEntries),
-         s.menuEntries);
+    both(a.menuEntries, b.menuEntries, s.menuEntries);
+    both(a.ownedMenuEntries, b.ownedMenuEntries, s.menuEntries);
     both(a.actions, b.actions, s.actions);
     s.uvOnArjParser = a.uvOnArjParser && b.uvOnArjParser;
     s.receiptIdReader = a.receiptIdReader && b.receiptIdReader;
@@ -461,7 +473,8 @@ void ExdModules::mergeOwned() {
     archiveRules_ = merged(kArchiveRules, &ExdModule::archiveRules);
     std::stable_sort(archiveRules_.begin(), archiveRules_.end(),
                      [](const auto& a, const auto& b) { return a.rank < b.rank; });
-    menuOwners_ = merged(kMenuOwners, &ExdModule::ownedMenuEntries);
+    // The frame's entries are all the modules'.
+    menuOwners_ = gather(modules_, &ExdModule::ownedMenuEntries);
     std::stable_sort(menuOwners_.begin(), menuOwners_.end(),
                      [](const auto& a, const auto& b) { return a.rank < b.rank; });
 }
@@ -784,7 +797,8 @@ ExdDefaultSteps ExdModules::defaultSteps(int32_t formType) const {
     return {};
 }
 
-// ---- Receipt intake kinds ------------------------------------------------------------------------
+// ---- Receipt intake kinds
+// ------------------------------------------------------------------------
 
 std::vector<ExdIntakeKind> ExdModules::intakeKinds() const {
     std::lock_guard lock(mutex_);
@@ -1068,8 +1082,8 @@ int ExdModules::unprovidedAction(ExdWindow window, std::string_view name) {
         message(o->caption, std::string(o->what) + "|Модуль не подключен", Icon::Warning);
         break;
     case ExdActionAnswer::NotInVersion:
-        message(o->caption, "Функция в этой версии программы недоступна.", Icon::Information,
-                BtnOk, BtnOk);
+        message(o->caption, "Функция в этой версии программы недоступна.", Icon::Information, BtnOk,
+                BtnOk);
         break;
     }
     return EXD_NOT_AVAILABLE;

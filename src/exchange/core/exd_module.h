@@ -24,8 +24,8 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
-#include "exchange/core/journal_records_fwd.h"
 #include "exchange/core/exd_step_panel.h"
+#include "exchange/core/journal_records_fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -100,13 +100,13 @@ enum class ExdWindow {
 // selected (zero or empty where the window has none).
 struct ExdActionContext {
     cEXD& exd;
-    void* window = nullptr;  // the asking window (a QWidget), the parent of what the action opens
-    int32_t formId = 0;      // the form the window shows or has selected
-    int32_t formType = 0;    // that form's type
-    int32_t id = 0;          // the selected record (a sent record, a receipt)
-    std::size_t row = 0;     // the chosen row of the window's list (from 1)
-    std::string fileName;    // the selected file (a receipt's file name)
-    std::string text;        // the selected text (a receipt's text, an archive's content)
+    void* window = nullptr; // the asking window (a QWidget), the parent of what the action opens
+    int32_t formId = 0;     // the form the window shows or has selected
+    int32_t formType = 0;   // that form's type
+    int32_t id = 0;         // the selected record (a sent record, a receipt)
+    std::size_t row = 0;    // the chosen row of the window's list (from 1)
+    std::string fileName;   // the selected file (a receipt's file name)
+    std::string text;       // the selected text (a receipt's text, an archive's content)
     const QKVT* receipt = nullptr; // the selected receipt row
     const QAR* archive = nullptr;  // the shown received-archive entry
     std::string* answer = nullptr; // a text the action hands back to its window (a search key)
@@ -229,7 +229,8 @@ struct ExdDefaultStep {
     int32_t flag = 0;
 };
 // The default step set of a form type for the form it is made for.
-using ExdDefaultSteps = std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
+using ExdDefaultSteps =
+    std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
 
 // ---- Receipt intake kinds -------------------------------------------------------------------
 // A recogniser that reads an archive's members through the receipt search's primitives (the
@@ -280,12 +281,12 @@ struct ExdArchiveRule {
     ExdArchiveMatch match;
     const char* text;
     int32_t type = 0;
-    int32_t length = 0;          // the name's length; 0: any
-    const char* ext = nullptr;   // the name's last extension; null: any
+    int32_t length = 0;           // the name's length; 0: any
+    const char* ext = nullptr;    // the name's last extension; null: any
     const char* second = nullptr; // with Part: the beginning of the name's second part
-    int32_t secondLength = 0;    // ... and its length; 0: any
+    int32_t secondLength = 0;     // ... and its length; 0: any
     ExdArchiveAction action = ExdArchiveAction::Type;
-    bool stop = true;            // a member's rule: the members after it are not read
+    bool stop = true;                 // a member's rule: the members after it are not read
     const char* lengthText = nullptr; // the head of the warning on a length not understood
     const char* logLine = nullptr;    // the log line of the match
     // Its rank among the rules of every module and of the core: the rules are tried in rank
@@ -412,12 +413,12 @@ struct ExdStepKindOwner {
 
 // The places of the frame's menus where it lists the entries modules own.
 enum class ExdMenuSlot {
-    AfterFormList, // "EXD", after "Список Форм"
-    AfterKeyGen,   // "EXD", after "Генерация ключей"
-    Reports,       // "EXD", at the head of the reports after the first separator
+    AfterFormList,  // "EXD", after "Список Форм"
+    AfterKeyGen,    // "EXD", after "Генерация ключей"
+    Reports,        // "EXD", at the head of the reports after the first separator
     AfterSentLists, // "EXD", after the sent lists by form type
-    AfterTbsvk,    // "Расширения", between the separators after "ТБСВК (MSSQL)"
-    AfterPortals,  // "Расширения", after the separator that follows the portals
+    AfterTbsvk,     // "Расширения", between the separators after "ТБСВК (MSSQL)"
+    AfterPortals,   // "Расширения", after the separator that follows the portals
 };
 
 // A frame menu entry a regulator module fills, with the module it belongs to, the place of the

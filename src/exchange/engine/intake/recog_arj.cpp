@@ -79,7 +79,8 @@ private:
     std::string expand(std::string_view text) const {
         std::string out;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'R' || text[i + 1] == 'F')) {
+            if (text[i] == '%' && i + 1 < text.size() &&
+                (text[i + 1] == 'R' || text[i + 1] == 'F')) {
                 out += text[i + 1] == 'R' ? regn_ : fil_;
                 ++i;
             } else {

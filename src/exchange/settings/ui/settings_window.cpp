@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/field_checks.h"
 #include "platform/fs.h"
-#include "platform/ui/open_help.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/open_help.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -737,7 +737,8 @@ void SettingsWindow::build() {
     keyEntry(p406, "Путь до архива (корень)", "szFTS_406FZ_SavePath");
     folderButton(p406, "szFTS_406FZ_SavePath", "Выберите директорию архива");
     extButton(p406, 6);
-    for (const ExdSettingsTab& t : def_.PCEXD->modules().settingsTabs(ExdSettingsSlot::FtsAfterGtd)) {
+    for (const ExdSettingsTab& t :
+         def_.PCEXD->modules().settingsTabs(ExdSettingsSlot::FtsAfterGtd)) {
         Form& f = fts.tab(t.title);
         ModuleTabPage page;
         page.entry = [this, &f](std::string_view prompt, const char* key) {
