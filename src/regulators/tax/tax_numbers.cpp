@@ -26,6 +26,8 @@ ExdModule p440Module() {
     addSendingParts(m);
     m.makeHandler = [] { return std::make_unique<cEXD_440P>(); };
     // The 365-P file browser, from the frame's menu and from the exchange main window.
+    m.ownedMenuEntries.push_back(
+        {"EXD", "440-П отчет по файлам TXT", "440p", ExdMenuSlot::Reports, 50});
     m.menuEntries.push_back({"EXD", "440-П отчет по файлам TXT", [] { m365P_FilesWindow(gEXD); }});
     m.actions.push_back({ExdWindow::Main, "Ctrl+L",
                          [](const ExdActionContext& c) { return m365P_FilesWindow(c.exd); }});

@@ -48,7 +48,7 @@ struct Intake : test::EngineFixture {
                               "mScanKVT_ARJ_onType_AFN", "mScanKVT_ARJ_onType_FSFM_407P",
                               "mScanKVT_ARJ_onType_Kvit", "mScanKVT_ARJ_onType_FNS_311P_Uv",
                               "mScanKVT_ARJ_onType_FTS_GTD"})
-            for (const auto& [type, name] : ExdModules::archiveScannerNames())
+            for (const auto& [type, name] : exd->modules().archiveScannerNames())
                 if (std::string_view(name) == n)
                     m.archiveScanners[type] = recorder(n);
         m.receiptScanners[ExdReceiptKind::Xml] = recorder("mScanKVT_XML");
