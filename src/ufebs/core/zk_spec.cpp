@@ -29,6 +29,18 @@ struct ValRef {
     bool oneLine = false;
 };
 
+// What a byte of a value becomes in the text (below).
+struct ByteForm {
+    char b[7] = {};
+    uint8_t n = 0;
+};
+static_assert(sizeof(ByteForm) == 8);
+// How one kind of value is written: each byte's form, and 1 where a byte is itself.
+struct Forms {
+    const ByteForm* form = nullptr;
+    const uint8_t* same = nullptr;
+};
+
 namespace {
 
 constexpr std::string_view kZkEdNs = "urn:cbr-ru:ed:v2.0";
@@ -91,11 +103,6 @@ bool valueSet(const void* rec, const ValRef& v) {
 // line with its carriage returns and line feeds as blanks (index oneLine * 4 + attr * 2 +
 // utf8). The bytes come first so that a form is stored with one eight-byte move; the longest
 // ("&quot;") takes six.
-struct ByteForm {
-    char b[7] = {};
-    uint8_t n = 0;
-};
-static_assert(sizeof(ByteForm) == 8);
 constexpr std::size_t kFormRoom = 6;
 struct ByteForms {
     ByteForm form[8][256];
@@ -133,11 +140,6 @@ const ByteForms& byteForms() {
     return forms;
 }
 
-// How one kind of value is written.
-struct Forms {
-    const ByteForm* form;
-    const uint8_t* same;
-};
 
 // Where a text is written: room is made before each piece (the string grows by doubling), the
 // bytes go in place, and the string takes its written length at the end.
@@ -244,6 +246,7 @@ struct ZkText::Op {
     ZkItem::Kind kind = ZkItem::Kind::Attr;
     std::string open, close;
     zktext::ValRef v;
+    zktext::Forms forms; // Attr and Elem of text form
     ZkForm form = ZkForm::Text;
     bool always = false, utf8 = false;
     std::size_t offset = 0; // Block: where its group stands in the containing record
@@ -387,6 +390,7 @@ struct Binder {
         }
         if (!ok)
             error = "form of " + it.label;
+        op.forms = formsFor(op.kind == ZkItem::Kind::Attr, op.utf8, op.v.oneLine);
         return ok;
     }
 };
@@ -428,7 +432,7 @@ struct Builder {
             } else if (!always && trimBlanks(s, oneLine).empty()) {
                 return false;
             }
-            out.escaped(op.open, s, op.close, formsFor(attr, op.utf8, oneLine));
+            out.escaped(op.open, s, op.close, op.forms);
             return true;
         }
         const int64_t n = wholeOf(rec, op.v);
