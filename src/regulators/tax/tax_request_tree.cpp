@@ -359,9 +359,20 @@ void cExd440PRequestTree::Store::clear() {
     left_ = 0;
 }
 
+namespace {
+
+// The fields of a sent record and of a stored text the tree reads: the walks read no others.
+constexpr std::string_view kSentFields[] = {"ID",       "ID_GF",    "lStatus",   "OKUD",
+                                            "DTMO",     "DTMF",     "DTMR",      "DTMG",
+                                            "szSignBy", "szTIED1",  "szTIED2",   "szKVT1_FN",
+                                            "szKVT2_FN"};
+constexpr std::string_view kKvtFields[] = {"lTypeKVT", "szKVT"};
+
+} // namespace
+
 void cExd440PRequestTree::readSent() {
     // Each record is visited in the journal's own buffer; only the fields the tree shows are
-    // kept.
+    // read and kept.
     exd_.journal().mForEachSent_ByList_inDateRange(formId_, from, to, [&](const ZN_EXDSent& s) {
         Sent& t = *store_.make<Sent>(1);
         sent_.push_back(&t);
@@ -395,7 +406,7 @@ void cExd440PRequestTree::readSent() {
             if (okud.size() > 1)
                 t.SZSORT2[1] = okud[1];
         }
-    });
+    }, kSentFields);
     if (sent_.empty())
         return;
     // The texts of kinds 1, 2, 3, 6 and 24 of the period's records, the first of each kind:
@@ -426,7 +437,8 @@ void cExd440PRequestTree::readSent() {
             kept.name = keep(trimRight(k.szKVT.view())).data();
             kept.text = store_.keepStored(stored);
             mine = &kept;
-        });
+        },
+        kKvtFields);
     // The key order: the key after its first two characters, then those two ("_" as "0").
     order_.resize(sent_.size());
     for (uint32_t i = 0; i < order_.size(); ++i)
