@@ -10,6 +10,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -151,20 +152,19 @@ private:
     // The parts at "_", at most kParts, the last taking the rest (trailing blanks removed).
     void split() {
         std::string_view rest = trimRight(work_);
-        parts_.clear();
-        while (parts_.size() + 1 < kParts) {
+        count_ = 0;
+        while (count_ + 1 < kParts) {
             const std::size_t at = rest.find('_');
             if (at == std::string_view::npos)
                 break;
-            parts_.emplace_back(rest.substr(0, std::min<std::size_t>(at, 30)));
+            parts_[count_++].assign(rest.substr(0, std::min<std::size_t>(at, 30)));
             rest.remove_prefix(at + 1);
         }
-        parts_.emplace_back(rest.substr(0, std::min<std::size_t>(rest.size(), 30)));
-        count_ = parts_.size();
+        parts_[count_++].assign(rest.substr(0, std::min<std::size_t>(rest.size(), 30)));
     }
     const std::string& part(std::size_t k) const {
         static const std::string none;
-        return k < parts_.size() ? parts_[k] : none;
+        return k < count_ ? parts_[k] : none;
     }
     void storeType(std::string_view t) {
         if (types_ < 3)
@@ -361,7 +361,7 @@ private:
     int silent_;
     bool prefix3_;
     std::string work_;
-    std::vector<std::string> parts_;
+    std::array<std::string, kParts> parts_; // the first count_ are the name's
     std::size_t count_ = 0;
     std::size_t i_ = 0;
     std::size_t types_ = 0;
