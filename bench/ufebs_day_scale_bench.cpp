@@ -358,12 +358,14 @@ int runChild(int payments) {
     }
     // The floor of any load that keeps each payment and shows it in the day's list: the keep
     // floor, and for each payment a row of the list made in a list sized once, its columns set
-    // from the payment's values (texts copied, numbers, dates and the amount read from their
-    // digits), each value found by its place among the payment's entries (the places are taken
-    // from the first payment's names once, and a payment's entries are only checked to bear
-    // the same names there). No check of a value, no conversion of a text, no index, no packed
-    // message. Rounds with the bare parse as above, the median of the ratios; -1 when it did
-    // not make a row of every payment.
+    // from the payment's values (texts copied into the new row's clear columns, numbers, dates
+    // and the amount read from their digits), each value found by its place among the payment's
+    // entries (the places are taken from the first payment's names once, and a payment's
+    // entries are only checked to bear the same names, levels and kinds there, a word at a
+    // time, and read where they stand in their chunk of the queue, as the load reads them). No
+    // check of a value, no conversion of a text, no index, no packed message. Rounds with the
+    // bare parse as above, the median of the ratios; -1 when it did not make a row of every
+    // payment.
     double rowFloorPerParse = -1;
     {
         tq::cXML x;
@@ -398,14 +400,14 @@ int runChild(int payments) {
             PayeeCorr,
             Purpose
         };
-        std::vector<uint32_t> names;
+        std::vector<tq::tqXML::HeadKey> keys;
         std::vector<Col> cols;
         const auto learn = [&](std::size_t pos, std::size_t end) {
-            names.clear();
+            keys.clear();
             cols.clear();
             std::string_view block;
             for (std::size_t i = pos + 1; i <= end; ++i) {
-                names.push_back(q.nameId(i));
+                keys.push_back(tq::tqXML::headKey(q.nameId(i), q.level(i), q.kind(i)));
                 const std::string_view n = q.name(i);
                 if (q.level(i) == q.level(pos) + 1 && q.kind(i) == tq::XmlKind::Element)
                     block = n;
@@ -441,11 +443,24 @@ int runChild(int payments) {
                 n = n * 10 + (c - '0');
             return n;
         };
+        // A day's payments carry a few dates: the last text read and its date are kept.
+        std::string lastDateText;
+        int32_t lastDate = 0;
         const auto date = [&](std::string_view v) {
-            return v.size() == 10 ? tq::dateFromYmd(static_cast<int>(digits(v.substr(0, 4))),
-                                                    static_cast<int>(digits(v.substr(5, 2))),
-                                                    static_cast<int>(digits(v.substr(8, 2))))
-                                  : 0;
+            if (v.size() != 10)
+                return 0;
+            if (v != lastDateText) {
+                lastDateText = v;
+                lastDate = tq::dateFromYmd(static_cast<int>(digits(v.substr(0, 4))),
+                                           static_cast<int>(digits(v.substr(5, 2))),
+                                           static_cast<int>(digits(v.substr(8, 2))));
+            }
+            return lastDate;
+        };
+        // A text column of a row made new is clear: the value is copied in, cut to the column.
+        const auto put = [](auto& column, std::string_view v) {
+            tq::tqxml_detail::copyShort(column.d, v.data(),
+                                        std::min(v.size(), sizeof column.d - 1));
         };
         const auto fill = [&](tq::tqED1__& e, Col c, std::string_view v) {
             switch (c) {
@@ -456,7 +471,7 @@ int runChild(int payments) {
                 e.EDDATE = date(v);
                 break;
             case Author:
-                e.EDAUTHOR = v;
+                put(e.EDAUTHOR, v);
                 break;
             case Kind:
                 e.PAYTKIND = static_cast<int32_t>(digits(v));
@@ -468,7 +483,7 @@ int runChild(int payments) {
                 e.PRIORITY = static_cast<int32_t>(digits(v));
                 break;
             case System:
-                e.SYSTEMCODE = v;
+                put(e.SYSTEMCODE, v);
                 break;
             case DocNo:
                 e.ACCDOCNO = static_cast<int32_t>(digits(v));
@@ -477,34 +492,34 @@ int runChild(int payments) {
                 e.ACCDOCDATE = date(v);
                 break;
             case PayerAcc:
-                e.PAYERPERSONALACC = v;
+                put(e.PAYERPERSONALACC, v);
                 break;
             case PayerInn:
-                e.PAYERINN = v;
+                put(e.PAYERINN, v);
                 break;
             case PayerName:
                 e.PAYERNAME = v;
                 break;
             case PayerBic:
-                e.PAYERBANKBIC = v;
+                put(e.PAYERBANKBIC, v);
                 break;
             case PayerCorr:
-                e.PAYERBANKCORRESPACC = v;
+                put(e.PAYERBANKCORRESPACC, v);
                 break;
             case PayeeAcc:
-                e.PAYEEPERSONALACC = v;
+                put(e.PAYEEPERSONALACC, v);
                 break;
             case PayeeInn:
-                e.PAYEEINN = v;
+                put(e.PAYEEINN, v);
                 break;
             case PayeeName:
                 e.PAYEENAME = v;
                 break;
             case PayeeBic:
-                e.PAYEEBANKBIC = v;
+                put(e.PAYEEBANKBIC, v);
                 break;
             case PayeeCorr:
-                e.PAYEEBANKCORRESPACC = v;
+                put(e.PAYEEBANKCORRESPACC, v);
                 break;
             case Purpose:
                 e.PURPOSE = v;
@@ -525,22 +540,26 @@ int runChild(int payments) {
             for (std::size_t pos = 1; q.has(pos); ++pos) {
                 if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
                     continue;
-                const std::size_t end = q.subtreeEnd(pos);
-                bool same = end - pos == names.size();
-                for (std::size_t k = 0; same && k < names.size(); ++k)
-                    same = q.nameId(pos + 1 + k) == names[k];
-                if (!same)
-                    learn(pos, end);
+                // The entries read where they stand in their chunk, as the load reads them.
+                std::size_t n = keys.size();
+                tq::tqXML::Run run = n ? q.run(pos + 1, n) : tq::tqXML::Run();
+                if (!(run && run.heads(keys.data(), n) &&
+                      (!q.has(pos + n + 1) || q.level(pos + n + 1) <= q.level(pos)))) {
+                    learn(pos, q.subtreeEnd(pos));
+                    n = keys.size();
+                    run = q.run(pos + 1, n);
+                }
                 tq::tqED1__& e = list.emplace_back();
                 e.ED_TYPE = 101;
                 values.clear();
-                for (std::size_t i = pos + 1; i <= end; ++i) {
-                    const std::string_view v = q[i].value();
+                for (std::size_t k = 0; k < n; ++k) {
+                    bool heap = false;
+                    const std::string_view v = run ? run.value(k, heap) : q[pos + 1 + k].value();
                     values += v;
-                    fill(e, cols[i - pos - 1], v);
+                    fill(e, cols[k], v);
                 }
                 kept.emplace_back(values);
-                pos = end;
+                pos += n;
             }
             const double taken = cpuMs() - c0;
             all = all && kept.size() == static_cast<std::size_t>(payments) &&
