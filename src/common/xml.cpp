@@ -184,8 +184,10 @@ int cXML::nextFile(tqXML& q, std::string_view fileName, int32_t lflag) {
     }
     std::size_t size = 0;
     char* block = io().ReadFile(fileName, size);
-    if (!block)
-        return 0;
+    if (!block) {
+        addError(kErrNotRead, "Файл не прочитан: " + std::string(fileName));
+        return kErrNotRead;
+    }
     // The block goes back to the heap on every way out, a queue out of room included.
     struct Release {
         tcIO& io;

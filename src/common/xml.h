@@ -98,6 +98,9 @@ public:
     // quotes, a "<" in an attribute value or outside markup, a document type declaration, a
     // second root or text outside the root of a whole document.
     static constexpr int kErrForbidden = -11;
+    // A file that could not be read (missing, not open to us, or shorter than its size): the
+    // queue holds the root entry only.
+    static constexpr int kErrNotRead = -12;
 
     // ---- Object ---------------------------------------------------------------------------
     int mInit();

@@ -1370,11 +1370,14 @@ TEST(XmlFiles, NextFileChecksAndConverts) {
     EXPECT_EQ(dump(q), "3 E a=Я");
     x.FDOS = 0;
 
-    // An unreadable file: its message, the root entry only.
+    // An unreadable file: its message, the root entry only, and a failure with its reason.
     ui.on("Ошибка чтения файла", "", tq::BtnOk, 1);
-    EXPECT_EQ(x.mXML_NextFile(q, (dir / "missing.xml").string()), 0);
+    const std::string missing = (dir / "missing.xml").string();
+    EXPECT_EQ(x.mXML_NextFile(q, missing), cXML::kErrNotRead);
     EXPECT_EQ(q.records(), 1u);
     EXPECT_EQ(ui.boxes().size(), 2u);
+    ASSERT_TRUE(x.PQXMLERROR && x.PQXMLERROR->records() > 0);
+    EXPECT_EQ(x.PQXMLERROR->get(x.PQXMLERROR->records())->DESC.str(), "Файл не прочитан: " + missing);
 }
 
 // A streaming queue (the dump of a big file) hands on, run by run, what a whole parse holds:

@@ -10,9 +10,11 @@
 #include "shell/ui/frame.h"
 #include "shell/ui/program_windows.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -177,6 +179,72 @@ TEST(WindowWalk, EveryWindowOfTheMenusOpensWithoutLayoutFaults) {
         serve(50);
     }
     QDir::setCurrent(before);
+}
+
+// "Участники БЭСПа" -> "Excel" -> "Запрос в Excel!" -> "Сохранить" from the frame's menu, as
+// the operator goes: the workbook is data/ListBESP.xls under the start folder, the window
+// names that file, and xlrd reads its sheet. Each step is pressed from the event loop of the
+// window before it (a timer's own slot is not entered again while a window it opened runs).
+TEST(WindowWalk, TheBespListIsSavedAsAWorkbookFromTheWorkplace) {
+    setupProgram();
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    ScriptedUi ui;
+    ui.allowAll();
+    std::vector<std::string> seen;
+    std::string written;
+    {
+        shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"},
+                               dir.path().toStdString());
+        frame.show();
+        serve(50);
+        const char16_t* const presses[] = {u"Участники БЭСПа", u"Excel", u"Сохранить"};
+        std::size_t step = 0;
+        QTimer t;
+        t.setInterval(50);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible())
+                return;
+            const std::string title = titleOf(m);
+            if (seen.empty() || seen.back() != title)
+                seen.push_back(title);
+            if (step < std::size(presses)) {
+                if (QPushButton* b = buttonOf(m, QString::fromUtf16(presses[step]))) {
+                    ++step;
+                    QTimer::singleShot(0, b, &QPushButton::click);
+                }
+                return;
+            }
+            for (QLabel* l : m->findChildren<QLabel*>())
+                if (l->text().startsWith(u"Файл записан: "_qs))
+                    written = l->text().toStdString();
+            if (auto* d = qobject_cast<QDialog*>(m))
+                QTimer::singleShot(0, d, &QDialog::reject);
+        });
+        t.start();
+        for (QAction* a : frame.findChildren<QAction*>())
+            if (a->text() == u"Просмотр XML файлов МЦИ"_qs && a->isVisible()) {
+                a->trigger();
+                break;
+            }
+        serve(100);
+        t.stop();
+        frame.area()->closeAllSubWindows();
+        serve(50);
+    }
+    QDir::setCurrent(before);
+    const std::string book = dir.path().toStdString() + "/data/ListBESP.xls";
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[1], utf8(u8"Список банков участников БЭСПа"));
+    EXPECT_EQ(seen[2], utf8(u8"Запрос в Excel!"));
+    EXPECT_EQ(written, utf8(u8"Файл записан: ") + book);
+    const std::string out = python("import sys, xlrd\n"
+                                   "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                   "print(s.name)\n",
+                                   {book});
+    EXPECT_EQ(out, utf8(u8"Список БЭСП\n"));
 }
 
 } // namespace

@@ -68,6 +68,27 @@ int cEXD::mEditExtPaths(tqFtsExt* entry, int32_t kind) {
 
 // ---- Menu entries by form type ----------------------------------------------------------------
 
+namespace {
+
+// A menu entry whose form type has no active form in the forms list opens nothing: it says so,
+// naming the type, and where the form is added.
+void noFormOfType(const cEXD& exd, std::string_view entry, int32_t type) {
+    std::string name;
+    if (exd.PQTYPE)
+        for (const tqFormType& t : *exd.PQTYPE)
+            if (t.ID == type)
+                name = std::string(trim(t.SZDESC.view()));
+    message(entry,
+            "В списке форм нет действующей формы типа " +
+                (name.empty() ? std::to_string(type)
+                              : "\"" + name + "\" (" + std::to_string(type) + ")") +
+                ".|Добавьте форму этого типа (или отметьте ее действующей) в окне \"EXD\" -> "
+                "\"Список Форм\" и повторите.",
+            Icon::Information);
+}
+
+} // namespace
+
 int cEXD::mFormWindowByMenu(int32_t kind) {
     const ExdFormTypeTraits* entry = nullptr;
     for (const ExdFormTypeTraits& t : ExdModules::formTypeTraitsList())
@@ -84,8 +105,10 @@ int cEXD::mFormWindowByMenu(int32_t kind) {
     int32_t id = 0, flag = 0;
     char name[64] = {};
     journal().mGetFormByType(entry->type, id, flag, 0, name, sizeof name);
-    if (id == 0)
+    if (id == 0) {
+        noFormOfType(*this, entry->formWindowMenuName ? entry->formWindowMenuName : "", entry->type);
         return 0;
+    }
     if (mOpenFormWindowByType(id, entry->type) == EXD_NOT_AVAILABLE)
         mNotAvailable(entry->formWindowMenuName);
     return 0;
@@ -109,8 +132,10 @@ int cEXD::mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)
     int32_t id = 0, flag = 0;
     char name[64] = {};
     journal().mGetFormByType(type, id, flag, 0, name, sizeof name);
-    if (id == 0)
+    if (id == 0) {
+        noFormOfType(*this, "Список отправленных", type);
         return 0;
+    }
     ZN_EXDList form;
     if (journal().mGet_EXDList_rec(form, id) != 0 && form.ID != id)
         return 0;

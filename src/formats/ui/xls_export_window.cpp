@@ -4,8 +4,10 @@
 #include "platform/fs.h"
 #include "platform/printers.h"
 #include "platform/record.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <cstring>
@@ -25,6 +27,11 @@ XlsExportWindow::XlsExportWindow(char* fileName, std::size_t fileNameSize,
     rec_->SZFILE = std::string_view(fileName_, fileName_ ? strnlen(fileName_, fileNameSize_) : 0);
     text("Экспорт в файл (Excel97)");
     entry_ = entry("", kit::field(*rec_, "SZFILE"), {}, 240);
+    // A name relative to the start folder, or with the program's backslashes, says little of
+    // where the file is on this disk: the line under it names the file written.
+    written_ = text("");
+    written_->setWordWrap(true);
+    written_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     save_ = button(
         "Сохранить", [this] { save(); }, "Сохранить в Excel файле");
     run_ = button("Run Excel", [this] { runExcel(); });
@@ -59,6 +66,9 @@ void XlsExportWindow::save() {
     run_->setEnabled(true);
     print_->setEnabled(true);
     run_->setFocus();
+    written_->setText(result_ == 0 && fs::exists(name)
+                          ? qs("Файл записан: ") + QString::fromStdString(fs::toPosix(name))
+                          : QString());
     // A workbook that was not written is said so, with the file and what to check.
     if (result_ != 0)
         message("Запрос в Excel!",

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPushButton;
 
 namespace tq {
@@ -29,6 +30,7 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* runButton() const { return run_; }
     QPushButton* printButton() const { return print_; }
+    QLabel* writtenLine() const { return written_; }
     // The result of the last write, 0 when none was made.
     int32_t lastResult() const { return result_; }
 
@@ -45,6 +47,7 @@ private:
     std::function<int32_t()> write_;
     std::unique_ptr<XlsExportFile> rec_;
     kit::Entry* entry_ = nullptr;
+    QLabel* written_ = nullptr; // where the last workbook went on disk
     QPushButton *save_ = nullptr, *run_ = nullptr, *print_ = nullptr;
     int32_t result_ = 0;
 };

@@ -457,6 +457,8 @@ private:
     void showStatus(int32_t status);
     int32_t status() const;
     void setStatus(int32_t status);
+    // The server refused the authorisation: the flag, the trace line and the state shown.
+    void authRefused(const std::string& why);
     void onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam);
     int queueRequest(std::string_view requestPath, std::string_view page,
                      const gHTTP_HeaderResponse* previous, int authSize,

@@ -48,6 +48,8 @@ constexpr StatusRow kStatus[] = {
     {31, "Дозвон до Поставщика Интернет услуг (ISP)", "Стоп", "Прервать дозвон"},
 };
 
+constexpr const char* kAuthRefused = ": сервер не принял авторизацию";
+
 std::string wsText(int code) {
     return std::to_string(code) + "|" + cWS::mGetErrorText(code);
 }
@@ -140,6 +142,10 @@ int cSVK::mShowConnectStatus() {
         if (r.status != s)
             continue;
         std::string text = r.text;
+        // A connection the server refused the authorisation of is up, yet nothing goes through
+        // it: its state says so until the next connection.
+        if (FAUTHFAILED && (s == 0 || s == 3))
+            text += kAuthRefused;
         if (s == 1)
             text += SZREMOTEURL.str();
         else if (s == 5) {
@@ -276,6 +282,7 @@ int cSVK::mOpenConnection() {
     SZRASADDPHONES = g.RASPHONELIST.view();
     FRASCLOSEONDISCONNECT = std::atoi(g.FRASCLOSEONDISCONNECT.c_str());
     FRASASKFORCLOSE = std::atoi(g.FRASASKFORCLOSE.c_str());
+    FAUTHFAILED = 0;
     SZHTTP_USER = p.SZHTTPUSER.view();
     SZHTTP_PASS = p.SZHTTPPASS.view();
     std::string_view local = SZLOCALURL.view();

@@ -244,14 +244,19 @@ int cSVK::queueRequest(std::string_view requestPath, std::string_view page,
 
 // ---- Authorization -----------------------------------------------------------------------------
 
+void cSVK::authRefused(const std::string& why) {
+    FAUTHFAILED = 1;
+    mTrace(1, why);
+    setStatus(status());
+}
+
 int cSVK::mHTTP_Authorization(gHTTP_HeaderResponse& response, std::string& value) {
     value.clear();
     if (!mHTTP_MayAnswer(response.GHTTP_WWW_AUTH, impl_->sentAnswer) ||
         answers_ >= kMaxAnswersPerTask) {
         // The server refused the answer for this nonce: answering again would only repeat a
         // wrong password and lock the account.
-        FAUTHFAILED = 1;
-        mTrace(1, "Сервер не принял авторизацию HTTP: проверьте имя и пароль");
+        authRefused("Сервер не принял авторизацию HTTP: проверьте имя и пароль");
         return -1;
     }
     GHTTP.LNC += 1;
@@ -263,9 +268,8 @@ int cSVK::mHTTP_Authorization(gHTTP_HeaderResponse& response, std::string& value
                            digestUri, SZHTTP_USER.view(), SZHTTP_PASS.view(), GHTTP.LNC, cnonce,
                            response.GHTTP_AUTHORIZATION, value);
     if (r != 0) {
-        FAUTHFAILED = 1;
-        mTrace(1, "Вызов авторизации HTTP не поддерживается: " +
-                      response.GHTTP_WWW_AUTH.SZCHALLENGE.str());
+        authRefused("Вызов авторизации HTTP не поддерживается: " +
+                    response.GHTTP_WWW_AUTH.SZCHALLENGE.str());
         return -1;
     }
     impl_->sentAnswer = response.GHTTP_AUTHORIZATION;
@@ -522,6 +526,15 @@ int cSVK::HTTP_HandleServerReply(gHTTP_HeaderResponse& response) {
     }
     int32_t task = (*PQTASK)[1].ID_TASK;
     mTrace(10, "ID_Task =  " + std::to_string(task));
+    if (response.LRETCODE == 403) {
+        // The server knows the user and keeps the page from it: no answer changes that.
+        authRefused("Сервер отказал в доступе (HTTP 403 " + response.SZRETDESCR.str() +
+                    "): проверьте имя пользователя HTTP связи и его права на сервере");
+        if (task == 4)
+            return uploadDone(403, "Не отправлено: сервер не принял авторизацию");
+        deleteCurrentTask();
+        return mRunTask();
+    }
     switch (task) {
     case 2:
         return HandleReplyOn_Task_GetVersion(response);

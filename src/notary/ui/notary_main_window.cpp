@@ -147,7 +147,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     treeMenu(arh_, arhTree_);
 
     kit::Form& s = tab("Настройки");
-    s.entry("Искать файлы (*.xml) для подписи здесь:", kit::field(set_, "PATHIN"));
+    pathEntries_[0] = s.entry("Искать файлы (*.xml) для подписи здесь:", kit::field(set_, "PATHIN"));
     s.lookup(
         [this] {
             std::string f = ui().pickFolder("Выберите директорию поиска файлов", set_.PATHIN.view());
@@ -157,15 +157,24 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
             }
         },
         "Выбор папки для поиска файлов для подписи");
-    folderLookup(s,
-                 s.entry("Подписанные файлы (.p7s) сохранять здесь: ", kit::field(set_, "PATHOUT")),
-                 set_.PATHOUT, "Выбор папки для поиска подписанныйх файлов для нотариуса",
+    pathEntries_[1] =
+        s.entry("Подписанные файлы (.p7s) сохранять здесь: ", kit::field(set_, "PATHOUT"));
+    folderLookup(s, pathEntries_[1], set_.PATHOUT, "Выбор папки для поиска подписанныйх файлов для нотариуса",
                  "Выберите директорию сохранения файлов");
-    folderLookup(s, s.entry("Архивная папка: ", kit::field(set_, "PATHARH")), set_.PATHARH,
-                 "Выбор архивной папки", "Выберите директорию для архива");
-    folderLookup(s, s.entry("От нотариуса папка: ", kit::field(set_, "PATHFROM")), set_.PATHFROM,
-                 "Выбор папки для поиска файлов от нотариуса",
+    pathEntries_[2] = s.entry("Архивная папка: ", kit::field(set_, "PATHARH"));
+    folderLookup(s, pathEntries_[2], set_.PATHARH, "Выбор архивной папки",
+                 "Выберите директорию для архива");
+    pathEntries_[3] = s.entry("От нотариуса папка: ", kit::field(set_, "PATHFROM"));
+    folderLookup(s, pathEntries_[3], set_.PATHFROM, "Выбор папки для поиска файлов от нотариуса",
                  "Выберите директорию для файлов от Нотариуса");
+    // The folders typed here are this window's at once, the settings file's only after
+    // "Сохранить": until then the line below says so and names the folders saved.
+    pending_ = s.text("");
+    pending_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    pending_->setWordWrap(true);
+    savedPaths();
+    for (kit::Entry* e : pathEntries_)
+        connect(e, &QLineEdit::textChanged, this, [this] { showPending(); });
     kit::Entry* import = s.entry("Файл импорта из АБС", kit::field(set_, "FNIMPORT"));
     import->setToolTip(qs("Файл TXT WIN \r\nдля импорта из АБС банка"));
     s.lookup([this, import] {
@@ -627,6 +636,29 @@ void NotaryMainWindow::saveSettings() {
     n_.SZVERSION = set_.VERSION.view();
     n_.SZXMLNS = set_.XMLNS.view();
     loadAll();
+    savedPaths();
+}
+
+void NotaryMainWindow::savedPaths() {
+    saved_ = {n_.mPathIn(), n_.mPathOut(), n_.mPathArh(), n_.mPathFrom()};
+    showPending();
+}
+
+void NotaryMainWindow::showPending() {
+    static const char* const kNames[4] = {"Искать файлы для подписи", "Подписанные файлы",
+                                          "Архивная папка", "От нотариуса папка"};
+    std::string lines;
+    for (std::size_t i = 0; i < pathEntries_.size(); ++i) {
+        const std::string typed = fs::withBackslash(fromQs(pathEntries_[i]->text()), "\\/");
+        if (typed != fs::withBackslash(saved_[i], "\\/"))
+            lines += std::string("\n") + kNames[i] + ": " +
+                     (saved_[i].empty() ? std::string("(не задана)") : saved_[i]);
+    }
+    pending_->setText(lines.empty() ? QString()
+                                    : qs("Изменения вступят в силу после \"Сохранить\". "
+                                         "В настройках сейчас:" +
+                                         lines));
+    pending_->setVisible(!lines.empty());
 }
 
 std::vector<NotaryMainWindow::Mail> NotaryMainWindow::mails(std::size_t only) const {

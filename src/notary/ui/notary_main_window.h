@@ -8,6 +8,7 @@
 #include "platform/ui/kit.h"
 #include "platform/ui/workers.h"
 
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -96,6 +97,10 @@ public:
     QTabWidget* sheet() { return tabs_; }
 
 private:
+    // The four folders as the settings file holds them, and the line that names those an
+    // entry differs from (hidden while none does).
+    void savedPaths();
+    void showPending();
     // A "..." beside a folder entry: the folder dialog, the folder with its backslash shown at
     // once and the focus back in the entry.
     void folderLookup(kit::Form& f, kit::Entry* entry, cstring<255>& folder, const char* tip,
@@ -145,6 +150,9 @@ private:
     QTabWidget* tabs_ = nullptr;
     std::set<std::string> sent_; // notifications mailed from this window
     kit::Workers workers_{1};
+    std::array<kit::Entry*, 4> pathEntries_{}; // in, out, archive, from the notary
+    std::array<std::string, 4> saved_;
+    QLabel* pending_ = nullptr;
 };
 
 } // namespace tq

@@ -113,9 +113,12 @@ int listWantsWidth(QAbstractItemView* v) {
     for (int c = 0; c < h->count(); ++c) {
         if (h->isSectionHidden(c))
             continue;
+        // A last section that stretches keeps the width its list gives it where the header
+        // is already longer than the view: then that width is what it lacks.
         if (c == h->count() - 1 && h->stretchLastSection())
-            width += std::max(h->sectionSizeHint(c),
-                              std::min(v->sizeHintForColumn(c), kFitColumnLimit));
+            width += std::max({h->sectionSizeHint(c),
+                               std::min(v->sizeHintForColumn(c), kFitColumnLimit),
+                               h->length() > v->viewport()->width() ? h->sectionSize(c) : 0});
         else
             width += h->sectionSize(c);
     }
@@ -158,6 +161,17 @@ void Window::fitTheScreen() {
         scroll->setWidgetResizable(true);
         outer_->replaceWidget(host_, scroll);
         scroll->setWidget(host_);
+        // The window's own buttons stay in sight below what scrolls.
+        if (buttons_) {
+            v_->removeItem(buttons_);
+            buttons_->setParent(nullptr);
+            auto* bar = new QWidget(this);
+            auto* barLayout = new QVBoxLayout(bar);
+            const QMargins m = v_->contentsMargins();
+            barLayout->setContentsMargins(m.left(), v_->spacing(), m.right(), m.bottom());
+            barLayout->addLayout(buttons_);
+            outer_->insertWidget(outer_->indexOf(scroll) + 1, bar);
+        }
         const int bar = scroll->verticalScrollBar()->sizeHint().width();
         want = want.expandedTo(least) + QSize(bar, bar);
         // The window's least size is the scrolled one's from now on.

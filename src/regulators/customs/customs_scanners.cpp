@@ -23,19 +23,15 @@ std::string rt(std::string_view s) {
     return std::string(trimRight(s));
 }
 
-// A received name reduced to a plain file name of safe characters ("" when nothing is left).
-std::string safeName(std::string_view name) {
+// The file name of a received answer: the last component of a member name that stays inside
+// the folder, when it is a plain name ("" otherwise: nothing is written under it).
+std::string answerFileName(std::string_view name) {
     std::string rel;
     if (!safeMemberPath(name, rel, '\\'))
         return {};
-    std::size_t cut = rel.rfind('\\');
+    const std::size_t cut = rel.rfind('\\');
     std::string base = cut == std::string::npos ? rel : rel.substr(cut + 1);
-    for (char& c : base) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (!(std::isalnum(u) || c == '.' || c == '_' || c == '-' || u >= 0xC0))
-            c = '_';
-    }
-    return base == "." || base == ".." ? std::string() : base;
+    return fs::isPlainName(base) ? base : std::string();
 }
 
 } // namespace
@@ -85,8 +81,10 @@ static int mScanKVT_ARJ_onType_CKKI(cExdIntake& in, QAR& e, const Queue<qArjList
             std::string folder(trim(exd.SZCKKI_SAVEPATH.view()));
             if (folder.empty())
                 folder = fs::fromPosix(fs::startFolder()) + "\\CKKI";
-            const std::string base = safeName(name);
-            if (!base.empty() && fs::createFolders(folder)) {
+            const std::string base = answerFileName(name);
+            if (base.empty())
+                exd.mLog(P + " Недопустимое имя файла ответа: " + name + " - файл не выгружен", 2);
+            else if (fs::createFolders(folder)) {
                 std::error_code ec;
                 std::filesystem::permissions(fs::toPosix(folder), std::filesystem::perms::owner_all,
                                              ec);

@@ -1,5 +1,5 @@
 // The currency-violation message reader: the tag queue of one message walked element by
-// element into gVFOS. Every element has a table of the children it takes; a child that no table
+// element into gVFOS as the parser fills it. Every element has a table of the children it takes; a child that no table
 // names is passed over and its own children are looked at as children of the element.
 #include "common/tqxml.h"
 #include "common/xml.h"
@@ -8,236 +8,263 @@
 
 #include <functional>
 #include <initializer_list>
-#include <set>
+#include <algorithm>
+#include <deque>
+#include <vector>
 #include <string>
 
 namespace tq {
 
 namespace vfos_read {
 
-class VfosWalk {
+// The walk runs over the entries as the parser hands them on, so that the queue holds a small
+// part of a message of any size: each open element is a frame with the table of the children it
+// takes, and an entry no deeper than a frame's element closes the frame.
+class VfosStream {
 public:
+    using Read = std::function<void(const tqXML&, std::size_t)>;
     struct Child {
         std::string_view name;
-        std::function<void()> read;
+        Read read;
         // The format allows it once in its element: a second one makes the message ambiguous.
         bool once = false;
     };
 
-    explicit VfosWalk(const tqXML& q) : q_(q) {}
+    explicit VfosStream(gVFOS& g) : g_(g) {}
 
-    // Reads the element at the position by its table: 0 read, -1 no entry, -2 another
-    // element. The position is left on the element's last entry.
-    int element(std::string_view name, std::initializer_list<Child> table) {
-        if (!q_.has(pos))
-            return -1;
-        if (q_.name(pos) != name) {
-            message("", "Ожидаем " + std::string(name));
-            return -2;
-        }
-        const int depth = q_.level(pos);
-        std::set<std::string_view> seen;
-        while (q_.has(pos + 1)) {
-            ++pos;
-            if (q_.level(pos) <= depth) {
-                --pos;
-                return 0;
-            }
-            const std::string_view child = q_.name(pos);
-            for (const Child& c : table)
-                if (c.name == child) {
-                    if (c.once && !seen.insert(c.name).second && damage.empty())
-                        damage = "Тэг " + std::string(name) + "/" + std::string(child) +
-                                 " повторён";
-                    c.read();
-                    break;
-                }
-        }
-        return 0;
+    // The entries from..to, in the order of the document.
+    void take(const tqXML& q, std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p <= to; ++p)
+            entry(q, p);
     }
+    // Closes the frames still open (the end of the document).
+    void finish() {
+        while (!frames_.empty())
+            close();
+    }
+    bool sawDocument() const { return fileLevel_ >= 0; }
 
-    // How many entries named `name` stand one level below the element at the position.
-    std::size_t children(std::string_view name) const {
-        if (!q_.has(pos))
-            return 0;
-        const int depth = q_.level(pos);
-        std::size_t n = 0;
-        for (std::size_t p = pos + 1; q_.has(p) && q_.level(p) > depth; ++p)
-            n += q_.level(p) == depth + 1 && q_.name(p) == name;
-        return n;
-    }
-
-    template <class Field> Child text(std::string_view name, Field& field) {
-        return {name, [this, &field] { field = value(Field::capacity); }, true};
-    }
-    // Fields wider than the queue's value column take the whole text.
-    std::string_view value(std::size_t capacity) const {
-        tqXMLEntry e = q_[pos];
-        return capacity > tqXMLEntry::kData + 1 ? e.value() : e.DATA();
-    }
-
-    std::size_t pos = 1;
     // Why the message cannot be taken (empty when it can).
     std::string damage;
 
 private:
-    const tqXML& q_;
-};
+    struct Frame {
+        int level;
+        std::string_view name;
+        std::vector<Child> table;
+        std::function<void()> done;
+        std::vector<std::string_view> seen;
+    };
 
-void readFio(VfosWalk& w, std::string_view tag, gVFOS_FIO& g) {
-    g = {};
-    w.element(tag, {w.text("Фам", g.SZVFOS_FAM), w.text("Имя", g.SZVFOS_IMJA),
-                    w.text("Отч", g.SZVFOS_OTCH)});
-}
-
-void readAdr(VfosWalk& w, std::string_view tag, gVFOS_ADR& g) {
-    g = {};
-    w.element(tag, {w.text("КодОКСМ", g.SZVFOS_KODOKSM),
-                    w.text("КодСубъектаПоОКАТО", g.SZVFOS_KODSUBJEKTAPOOKATO),
-                    w.text("Район", g.SZVFOS_RAJON), w.text("Пункт", g.SZVFOS_PUNKT),
-                    w.text("Улица", g.SZVFOS_ULITSA), w.text("Дом", g.SZVFOS_DOM),
-                    w.text("Корп", g.SZVFOS_KORP), w.text("Оф", g.SZVFOS_OF)});
-}
-
-// A group child: its reader is called at the child's own entry.
-VfosWalk::Child fio(VfosWalk& w, std::string_view tag, gVFOS_FIO& g) {
-    return {tag, [&w, tag, &g] { readFio(w, tag, g); }, true};
-}
-VfosWalk::Child adr(VfosWalk& w, std::string_view tag, gVFOS_ADR& g) {
-    return {tag, [&w, tag, &g] { readAdr(w, tag, g); }, true};
-}
-
-void readInfBank(VfosWalk& w, gVFOS_INFBANK& g) {
-    g = {};
-    w.element("ИнфБанк", {w.text("НаименованиеУБ", g.SZVFOS_NAIMENOVANIEUB),
-                          w.text("РегНомУБ", g.SZVFOS_REGNOMUB),
-                          w.text("ОКАТОКО", g.SZVFOS_OKATOKO)});
-}
-
-void readSluzhChastj(VfosWalk& w, gVFOS_SLUZHCHASTJ& g) {
-    g = {};
-    w.element("СлужЧасть",
-              {w.text("ВерсияФормата", g.SZVFOS_VERSIJAFORMATA),
-               w.text("ВерсПрог", g.SZVFOS_VERSPROG), w.text("ТипИнф", g.SZVFOS_TIPINF),
-               {"ИнфБанк", [&] { readInfBank(w, g.GVFOS_INFBANK); }},
-               w.text("ДатаСообщения", g.SZVFOS_DATASOOBTSHENIJA),
-               w.text("КодОтчетПериод", g.SZVFOS_KODOTCHETPERIOD),
-               w.text("Исполнитель", g.SZVFOS_ISPOLNITELJ),
-               fio(w, "ФИОИсполнитель", g.GVFOS_FIOISPOLNITELJ),
-               w.text("ТелИсполнитель", g.SZVFOS_TELISPOLNITELJ),
-               w.text("ЭлектроннаяПочта", g.SZVFOS_ELEKTRONNAJAPOCHTA)});
-}
-
-void readNormativnyjAkt(VfosWalk& w, gVFOS_NORMATIVNYJAKT& g) {
-    g = {};
-    w.element("НормативныйАкт",
-              {w.text("НаимНормАкт", g.SZVFOS_NAIMNORMAKT),
-               w.text("ДатаНормАкт", g.SZVFOS_DATANORMAKT),
-               w.text("НомерНормАкт", g.SZVFOS_NOMERNORMAKT),
-               {"Пункт", [&] {
-                    const std::string_view v = w.value(g.SZVFOS_PUNKT.capacity);
-                    if (g.SZVFOS_PUNKT.empty())
-                        g.SZVFOS_PUNKT = v;
+    void entry(const tqXML& q, std::size_t p) {
+        if (ended_)
+            return;
+        if (p == 2)
+            fileLevel_ = q.level(p);
+        if (p <= 2)
+            return;
+        const int level = q.level(p);
+        while (!frames_.empty() && level <= frames_.back().level)
+            close();
+        const std::string_view name = q.name(p);
+        if (frames_.empty()) {
+            // The document level: the XML declaration is passed over, the message is read,
+            // anything else is reported entry by entry.
+            if (level <= fileLevel_)
+                ended_ = true;
+            else if (name == "xml" || name == "version" || name == "encoding")
+                ;
+            else if (name == "СообщВалютНарушения")
+                openMessage(level);
+            else
+                message("", "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается " +
+                                std::string(name));
+            return;
+        }
+        // A child that no table names is passed over and its own children are looked at as
+        // children of the element.
+        Frame& f = frames_.back();
+        for (const Child& c : f.table)
+            if (c.name == name) {
+                if (c.once && damage.empty()) {
+                    if (std::find(f.seen.begin(), f.seen.end(), c.name) != f.seen.end())
+                        damage = "Тэг " + std::string(f.name) + "/" + std::string(name) +
+                                 " повторён";
                     else
-                        g.SZVFOS_PUNKT = g.SZVFOS_PUNKT.str() + ", " + std::string(v);
-                }}});
-}
-
-void readSvedVyjavNarush(VfosWalk& w, gVFOS_SVEDVYJAVNARUSH& g) {
-    g = {};
-    w.element("СведВыявНаруш",
-              {w.text("НомерЗаписи", g.SZVFOS_NOMERZAPISI),
-               w.text("ДатаНарушения", g.SZVFOS_DATANARUSHENIJA),
-               w.text("КодВал", g.SZVFOS_KODVAL), w.text("СумОперации", g.SZVFOS_SUMOPERATSII),
-               w.text("ДатаДоговор", g.SZVFOS_DATADOGOVOR),
-               w.text("НомерДоговор", g.SZVFOS_NOMERDOGOVOR),
-               w.text("ДатаПостановкаУчет", g.SZVFOS_DATAPOSTANOVKAUCHET),
-               w.text("УКНомер", g.SZVFOS_UKNOMER),
-               {"НормативныйАкт", [&] { readNormativnyjAkt(w, g.GVFOS_NORMATIVNYJAKT); }}});
-}
-
-void readSvedJUL(VfosWalk& w, gVFOS_SVEDJUL& g) {
-    g = {};
-    w.element("СведЮЛ", {w.text("НаимЮЛ", g.SZVFOS_NAIMJUL), w.text("ИННЮЛ", g.SZVFOS_INNJUL),
-                         w.text("КППЮЛ", g.SZVFOS_KPPJUL), w.text("ОГРНЮЛ", g.SZVFOS_OGRNJUL),
-                         adr(w, "АдрРегЮЛ", g.GVFOS_ADRREGJUL), adr(w, "АдрЮЛ", g.GVFOS_ADRJUL)});
-}
-
-void readSvedFLIP(VfosWalk& w, gVFOS_SVEDFLIP& g) {
-    g = {};
-    w.element("СведФЛИП", {fio(w, "ФИОФЛИП", g.GVFOS_FIOFLIP),
-                           w.text("ИННФЛИП", g.SZVFOS_INNFLIP), w.text("ОГРНИП", g.SZVFOS_OGRNIP),
-                           w.text("ТипФЛЧастнаяПрактика", g.SZVFOS_TIPPRAVITEPRACTIQUE),
-                           adr(w, "АдрРегИП", g.GVFOS_ADRREGIP), adr(w, "АдрРег", g.GVFOS_ADRREG)});
-}
-
-void readSvedINBOUL(VfosWalk& w, gVFOS_SVEDINBOUL& g) {
-    g = {};
-    w.element("СведИНБОЮЛ", {w.text("ПолноеНаимИНБОЮЛ", g.SZVFOS_FULLNAMEINBOUL),
-                             w.text("НаимИНБОЮЛ", g.SZVFOS_NAMEINBOUL),
-                             w.text("КодИНБОЮЛ", g.SZVFOS_KODINBOUL),
-                             w.text("НомерИНБОЮЛ", g.SZVFOS_NOMERINBOUL),
-                             adr(w, "МестоДеятельностьИНБОЮЛ", g.GVFOS_MDNAMEINBOUL)});
-}
-
-void readInfChastj(VfosWalk& w, gVFOS_INFCHASTJ& g) {
-    // The list is sized once to the violations the part holds, not grown by doubling.
-    const std::size_t held = w.children("СведВыявНаруш");
-    w.element("ИнфЧасть",
-              {w.text("ТипКлиента", g.SZVFOS_TIPKLIENTA),
-               w.text("ПризнакКлиента", g.SZVFOS_PRIZNAKKLIENTA),
-               w.text("ТипРезидент", g.SZVFOS_TIPREZIDENT),
-               {"СведЮЛ", [&] { readSvedJUL(w, g.GVFOS_SVEDJUL); }},
-               {"СведФЛИП", [&] { readSvedFLIP(w, g.GVFOS_SVEDFLIP); }},
-               {"СведИНБОЮЛ", [&] { readSvedINBOUL(w, g.GVFOS_SVEDINBOUL); }},
-               {"СведВыявНаруш", [&] {
-                    gVFOS_SVEDVYJAVNARUSH v;
-                    readSvedVyjavNarush(w, v);
-                    if (v.SZVFOS_NOMERZAPISI.empty())
-                        return;
-                    if (!g.PQVFOS_SVEDVYJAVNARUSH) {
-                        g.PQVFOS_SVEDVYJAVNARUSH =
-                            std::make_unique<std::vector<gVFOS_SVEDVYJAVNARUSH>>();
-                        g.PQVFOS_SVEDVYJAVNARUSH->reserve(held);
-                    }
-                    g.PQVFOS_SVEDVYJAVNARUSH->push_back(std::move(v));
-                }}});
-}
-
-void readMessage(VfosWalk& w, gVFOS& g) {
-    w.element("СообщВалютНарушения",
-              {{"СлужЧасть", [&] { readSluzhChastj(w, g.GVFOS_SLUZHCHASTJ); }},
-               {"ИнфЧасть", [&] {
-                    gVFOS_INFCHASTJ part;
-                    readInfChastj(w, part);
-                    if (part.SZVFOS_TIPKLIENTA.empty())
-                        return; // dropped with its violations
-                    if (!g.PQVFOS_INFCHASTJ)
-                        g.PQVFOS_INFCHASTJ = std::make_unique<std::vector<gVFOS_INFCHASTJ>>();
-                    g.PQVFOS_INFCHASTJ->push_back(std::move(part));
-                }}});
-}
-
-// The document level: the XML declaration is passed over, the message is read, anything else
-// is reported entry by entry.
-int readDocument(const tqXML& q, gVFOS& g, std::string& damage) {
-    if (!q.has(2))
-        return -1;
-    VfosWalk w(q);
-    const int depth = q.level(2);
-    for (w.pos = 3; q.has(w.pos) && q.level(w.pos) > depth; ++w.pos) {
-        const std::string_view name = q.name(w.pos);
-        if (name == "xml" || name == "version" || name == "encoding")
-            continue;
-        if (name == "СообщВалютНарушения")
-            readMessage(w, g);
-        else
-            message("", "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается " +
-                            std::string(name));
+                        f.seen.push_back(c.name);
+                }
+                // The read may open a frame: the reference f is not used after it.
+                const Read read = c.read;
+                read(q, p);
+                break;
+            }
     }
-    damage = w.damage;
-    return 0;
-}
+
+    void open(int level, std::string_view name, std::vector<Child> table,
+              std::function<void()> done = {}) {
+        frames_.push_back({level, name, std::move(table), std::move(done), {}});
+    }
+    void close() {
+        std::function<void()> done = std::move(frames_.back().done);
+        frames_.pop_back();
+        if (done)
+            done();
+    }
+
+    // Fields wider than the queue's value column take the whole text.
+    static std::string_view value(const tqXML& q, std::size_t p, std::size_t capacity) {
+        tqXMLEntry e = q[p];
+        return capacity > tqXMLEntry::kData + 1 ? e.value() : e.DATA();
+    }
+    template <class Field> static Child text(std::string_view name, Field& field) {
+        return {name,
+                [&field](const tqXML& q, std::size_t p) { field = value(q, p, Field::capacity); },
+                true};
+    }
+    // A group child: it opens its frame at its own entry.
+    template <class Group>
+    Child group(std::string_view name, Group& g, void (VfosStream::*opener)(int, Group&),
+                bool once) {
+        return {name, [this, &g, opener](const tqXML& q, std::size_t p) {
+                    (this->*opener)(q.level(p), g);
+                }, once};
+    }
+
+    void openFio(int level, std::string_view tag, gVFOS_FIO& g) {
+        g = {};
+        open(level, tag, {text("Фам", g.SZVFOS_FAM), text("Имя", g.SZVFOS_IMJA),
+                          text("Отч", g.SZVFOS_OTCH)});
+    }
+    void openAdr(int level, std::string_view tag, gVFOS_ADR& g) {
+        g = {};
+        open(level, tag, {text("КодОКСМ", g.SZVFOS_KODOKSM),
+                          text("КодСубъектаПоОКАТО", g.SZVFOS_KODSUBJEKTAPOOKATO),
+                          text("Район", g.SZVFOS_RAJON), text("Пункт", g.SZVFOS_PUNKT),
+                          text("Улица", g.SZVFOS_ULITSA), text("Дом", g.SZVFOS_DOM),
+                          text("Корп", g.SZVFOS_KORP), text("Оф", g.SZVFOS_OF)});
+    }
+    Child fio(std::string_view tag, gVFOS_FIO& g) {
+        return {tag, [this, tag, &g](const tqXML& q, std::size_t p) { openFio(q.level(p), tag, g); },
+                true};
+    }
+    Child adr(std::string_view tag, gVFOS_ADR& g) {
+        return {tag, [this, tag, &g](const tqXML& q, std::size_t p) { openAdr(q.level(p), tag, g); },
+                true};
+    }
+
+    void openInfBank(int level, gVFOS_INFBANK& g) {
+        g = {};
+        open(level, "ИнфБанк", {text("НаименованиеУБ", g.SZVFOS_NAIMENOVANIEUB),
+                                text("РегНомУБ", g.SZVFOS_REGNOMUB),
+                                text("ОКАТОКО", g.SZVFOS_OKATOKO)});
+    }
+    void openSluzhChastj(int level, gVFOS_SLUZHCHASTJ& g) {
+        g = {};
+        open(level, "СлужЧасть",
+             {text("ВерсияФормата", g.SZVFOS_VERSIJAFORMATA), text("ВерсПрог", g.SZVFOS_VERSPROG),
+              text("ТипИнф", g.SZVFOS_TIPINF),
+              group("ИнфБанк", g.GVFOS_INFBANK, &VfosStream::openInfBank, false),
+              text("ДатаСообщения", g.SZVFOS_DATASOOBTSHENIJA),
+              text("КодОтчетПериод", g.SZVFOS_KODOTCHETPERIOD),
+              text("Исполнитель", g.SZVFOS_ISPOLNITELJ),
+              fio("ФИОИсполнитель", g.GVFOS_FIOISPOLNITELJ),
+              text("ТелИсполнитель", g.SZVFOS_TELISPOLNITELJ),
+              text("ЭлектроннаяПочта", g.SZVFOS_ELEKTRONNAJAPOCHTA)});
+    }
+    void openNormativnyjAkt(int level, gVFOS_NORMATIVNYJAKT& g) {
+        g = {};
+        open(level, "НормативныйАкт",
+             {text("НаимНормАкт", g.SZVFOS_NAIMNORMAKT), text("ДатаНормАкт", g.SZVFOS_DATANORMAKT),
+              text("НомерНормАкт", g.SZVFOS_NOMERNORMAKT),
+              {"Пункт", [&g](const tqXML& q, std::size_t p) {
+                   // Every point of the act, joined by ", ".
+                   const std::string_view v = value(q, p, g.SZVFOS_PUNKT.capacity);
+                   if (g.SZVFOS_PUNKT.empty())
+                       g.SZVFOS_PUNKT = v;
+                   else
+                       g.SZVFOS_PUNKT = g.SZVFOS_PUNKT.str() + ", " + std::string(v);
+               }}});
+    }
+    void openSvedVyjavNarush(int level, gVFOS_INFCHASTJ& part) {
+        violation_ = {};
+        gVFOS_SVEDVYJAVNARUSH& g = violation_;
+        open(level, "СведВыявНаруш",
+             {text("НомерЗаписи", g.SZVFOS_NOMERZAPISI),
+              text("ДатаНарушения", g.SZVFOS_DATANARUSHENIJA), text("КодВал", g.SZVFOS_KODVAL),
+              text("СумОперации", g.SZVFOS_SUMOPERATSII), text("ДатаДоговор", g.SZVFOS_DATADOGOVOR),
+              text("НомерДоговор", g.SZVFOS_NOMERDOGOVOR),
+              text("ДатаПостановкаУчет", g.SZVFOS_DATAPOSTANOVKAUCHET),
+              text("УКНомер", g.SZVFOS_UKNOMER),
+              group("НормативныйАкт", g.GVFOS_NORMATIVNYJAKT, &VfosStream::openNormativnyjAkt,
+                    false)},
+             [this, &part] {
+                 if (violation_.SZVFOS_NOMERZAPISI.empty())
+                     return;
+                 if (!part.PQVFOS_SVEDVYJAVNARUSH)
+                     part.PQVFOS_SVEDVYJAVNARUSH =
+                         std::make_unique<std::deque<gVFOS_SVEDVYJAVNARUSH>>();
+                 part.PQVFOS_SVEDVYJAVNARUSH->push_back(std::move(violation_));
+             });
+    }
+    void openSvedJUL(int level, gVFOS_SVEDJUL& g) {
+        g = {};
+        open(level, "СведЮЛ",
+             {text("НаимЮЛ", g.SZVFOS_NAIMJUL), text("ИННЮЛ", g.SZVFOS_INNJUL),
+              text("КППЮЛ", g.SZVFOS_KPPJUL), text("ОГРНЮЛ", g.SZVFOS_OGRNJUL),
+              adr("АдрРегЮЛ", g.GVFOS_ADRREGJUL), adr("АдрЮЛ", g.GVFOS_ADRJUL)});
+    }
+    void openSvedFLIP(int level, gVFOS_SVEDFLIP& g) {
+        g = {};
+        open(level, "СведФЛИП",
+             {fio("ФИОФЛИП", g.GVFOS_FIOFLIP), text("ИННФЛИП", g.SZVFOS_INNFLIP),
+              text("ОГРНИП", g.SZVFOS_OGRNIP),
+              text("ТипФЛЧастнаяПрактика", g.SZVFOS_TIPPRAVITEPRACTIQUE),
+              adr("АдрРегИП", g.GVFOS_ADRREGIP), adr("АдрРег", g.GVFOS_ADRREG)});
+    }
+    void openSvedINBOUL(int level, gVFOS_SVEDINBOUL& g) {
+        g = {};
+        open(level, "СведИНБОЮЛ",
+             {text("ПолноеНаимИНБОЮЛ", g.SZVFOS_FULLNAMEINBOUL),
+              text("НаимИНБОЮЛ", g.SZVFOS_NAMEINBOUL), text("КодИНБОЮЛ", g.SZVFOS_KODINBOUL),
+              text("НомерИНБОЮЛ", g.SZVFOS_NOMERINBOUL),
+              adr("МестоДеятельностьИНБОЮЛ", g.GVFOS_MDNAMEINBOUL)});
+    }
+    void openInfChastj(int level, gVFOS& msg) {
+        part_ = {};
+        gVFOS_INFCHASTJ& g = part_;
+        open(level, "ИнфЧасть",
+             {text("ТипКлиента", g.SZVFOS_TIPKLIENTA),
+              text("ПризнакКлиента", g.SZVFOS_PRIZNAKKLIENTA),
+              text("ТипРезидент", g.SZVFOS_TIPREZIDENT),
+              group("СведЮЛ", g.GVFOS_SVEDJUL, &VfosStream::openSvedJUL, false),
+              group("СведФЛИП", g.GVFOS_SVEDFLIP, &VfosStream::openSvedFLIP, false),
+              group("СведИНБОЮЛ", g.GVFOS_SVEDINBOUL, &VfosStream::openSvedINBOUL, false),
+              group("СведВыявНаруш", g, &VfosStream::openSvedVyjavNarush, false)},
+             [this, &msg] {
+                 if (part_.SZVFOS_TIPKLIENTA.empty()) {
+                     part_ = {}; // dropped with its violations
+                     return;
+                 }
+                 if (!msg.PQVFOS_INFCHASTJ)
+                     msg.PQVFOS_INFCHASTJ = std::make_unique<std::deque<gVFOS_INFCHASTJ>>();
+                 msg.PQVFOS_INFCHASTJ->push_back(std::move(part_));
+                 part_ = {};
+             });
+    }
+    void openMessage(int level) {
+        open(level, "СообщВалютНарушения",
+             {group("СлужЧасть", g_.GVFOS_SLUZHCHASTJ, &VfosStream::openSluzhChastj, false),
+              group("ИнфЧасть", g_, &VfosStream::openInfChastj, false)});
+    }
+
+    gVFOS& g_;
+    // The information part and the violation being read: the format nests neither in itself.
+    gVFOS_INFCHASTJ part_;
+    gVFOS_SVEDVYJAVNARUSH violation_;
+    std::vector<Frame> frames_;
+    int fileLevel_ = -1;
+    bool ended_ = false;
+};
 
 } // namespace vfos_read
 
@@ -262,15 +289,29 @@ int cEXD_VF::mBuff2VFOS(const char* text, std::size_t length, gVFOS& g, std::str
     xml.FSTRICT = 1; // received: well-formed or refused
     xml.FXML = 1;    // a legal act's name runs to 20,000 characters
     tqXML q;
-    if (xml.mBuff2XML(q, "VFOS", body, "") < 0) {
+    vfos_read::VfosStream walk(g);
+    q.streamTo([&walk](tqXML& qq, std::size_t from, std::size_t to) { walk.take(qq, from, to); });
+    int parsed = xml.mBuff2XML(q, "VFOS", body, "");
+    if (parsed >= 0) {
+        try {
+            q.drain();
+        } catch (const std::bad_alloc&) {
+            parsed = -1;
+        }
+    }
+    walk.finish();
+    q.streamTo({});
+    if (parsed < 0) {
+        mFreeVFOS(g);
+        g.GVFOS_SLUZHCHASTJ = gVFOS_SLUZHCHASTJ{};
         std::string reason = "документ не разобран";
         if (xml.PQXMLERROR && xml.PQXMLERROR->records() > 0)
             reason = xml.PQXMLERROR->get(1)->DESC.str();
         xml.mFreeQueue(q);
         return refuse(std::move(reason));
     }
-    std::string damage;
-    const int rc = vfos_read::readDocument(q, g, damage);
+    const int rc = walk.sawDocument() ? 0 : -1;
+    const std::string damage = walk.damage;
     xml.mFreeQueue(q);
     if (!damage.empty()) {
         // Nothing of an ambiguous message is kept.

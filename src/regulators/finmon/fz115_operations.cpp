@@ -72,7 +72,10 @@ bool cFz115Operations::open() {
     char name[256] = {};
     exd_.journal().mGetFormByType_Short(4, formId, 1, name, sizeof name);
     if (formId == 0) {
-        message("", "Тип формы \"Росфинмониторинг\" не найден");
+        message("Сведения об операции",
+                "Тип формы \"Росфинмониторинг\" не найден|Добавьте форму этого типа (или отметьте "
+                "ее действующей) в окне \"EXD\" -> \"Список Форм\" и повторите.",
+                Icon::Information);
         return false;
     }
     ZN_EXDList form;

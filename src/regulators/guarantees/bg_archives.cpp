@@ -149,6 +149,8 @@ int cEXD_BG::mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& r
         r.SZDTMO = p[2];
         r.SZRNKO = p[1];
         const std::string kind = upper1251(p[0]);
+        gGarant guarantee;
+        bool unread = false;
         if (lower1251(ext) == "sign") {
             r.SZDESC = "УКЭП";
         } else if (kind == "KEDBG") {
@@ -157,16 +159,22 @@ int cEXD_BG::mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& r
         } else if (kind == "ERRFTCBG") {
             r.LACTION = 1;
             r.SZDESC = "Квитанция на архив + КА";
+        } else if (kind == "ESBG" && mLoad_gGarant(guarantee, r.SZFULLFN.view()) != 0) {
+            // Not read whole: nothing of it is described, signed or packed.
+            mFree_gGarant(guarantee);
+            unread = true;
+            r.SZDESC = "БГ не прочитана";
+            exd.mQLog(trace, "Файл БГ не прочитан " + r.SZFULLFN.str() +
+                                 (REFUSED.empty() ? "" : ": " + REFUSED));
         } else if (kind == "ESBG") {
-            gGarant g;
-            mLoad_gGarant(g, r.SZFULLFN.view());
+            const gGarant& g = guarantee;
             r.SZCLIENT = g.GSVEDENIAPRINCIPAL.SZNAIMPRINCIPALSOKR.view();
             r.RSUM = g.SZSUMMA;
             r.SZVIDGARANT = g.SZVIDGARANT.view();
             r.SZVIDGARANTDESC = g.SZVIDGARANT.view() == "0"   ? "Бумажная"
                                 : g.SZVIDGARANT.view() == "1" ? "Электроная"
                                                               : "";
-            mFree_gGarant(g);
+            mFree_gGarant(guarantee);
             r.SZFN_SIGN = p[0] + "_" + p[1] + "_" + p[2] + "_" + p[3] + ".sign";
             if (fs::exists(folder + r.SZFN_SIGN.str()))
                 r.SZDESC = "БГ";
@@ -180,8 +188,10 @@ int cEXD_BG::mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& r
         r.SZDTMF = dateText(f.DATE, "@d012", true) + dateText(f.TIME, "@t05", true);
         r.LCTRLSUM = f.SIZE;
         fs::Info info;
-        if (fs::stat(r.SZFULLFN.view(), info).ok() && info.size <= kMaxFile &&
-            fs::readAll(r.SZFULLFN.view(), r.DATA).ok()) {
+        if (unread)
+            ; // left out of the archive
+        else if (fs::stat(r.SZFULLFN.view(), info).ok() && info.size <= kMaxFile &&
+                 fs::readAll(r.SZFULLFN.view(), r.DATA).ok()) {
             r.loaded = true;
             r.SZBUFF = r.DATA;
         } else {

@@ -169,7 +169,15 @@ int cEXD_BG::mToSend(std::string_view file, std::string_view sendFolder, int32_t
     mGetSettings(sign, ask.serial);
     ask.LSIGN = sign;
     gGarant g;
-    mLoad_gGarant(g, file);
+    if (mLoad_gGarant(g, file) != 0) {
+        // A guarantee its own reader refuses does not go out.
+        mFree_gGarant(g);
+        message(kCaption,
+                "Файл БГ не прочитан: " + std::string(file) +
+                    (REFUSED.empty() ? "" : "|" + REFUSED) + "|Файл не перемещен.",
+                Icon::Warning);
+        return 0;
+    }
     const bool paper = g.SZVIDGARANT.view() == "0";
     mFree_gGarant(g);
     if (paper)

@@ -211,6 +211,18 @@ bool TransportOut::checkClientSettings() {
     return true;
 }
 
+bool TransportOut::keyProfileChosen() {
+    if (u_.ID_CERT != 0)
+        return true;
+    message("Не выбран профиль ключей",
+            "Сообщение не сохранено: не выбран профиль ключей, которыми оно подписывается и "
+            "шифруется.|Создайте профиль в окне \"Настройка\" (вкладка \"Настройка\" рабочего "
+            "места, кнопка \"Настройка\", вкладка \"Сигнатура\"), сохраните настройки и "
+            "выберите профиль в поле \"Ключ:\" рабочего места.",
+            Icon::Warning);
+    return false;
+}
+
 void TransportOut::rollback() {
     for (const std::string& f : written)
         (void)fs::removeFile(f);
@@ -220,6 +232,8 @@ void TransportOut::rollback() {
 int TransportOut::save(NewMessagePreview& p, std::string_view ka, int wait, int runTransport,
                        int32_t edNo, int32_t edDate, std::string_view author, std::string_view type,
                        std::string_view transportName) {
+    if (p.FRUNCRYPT && u_.SZCBR_APP.view() == "2" && !keyProfileChosen())
+        return 0;
     (void)fs::createFolders(fs::folderOf(p.SZFN));
     if (!fs::writeAll(p.SZFN, p.TEXT) || !fs::exists(p.SZFN)) {
         (void)fs::removeFile(p.SZFN);

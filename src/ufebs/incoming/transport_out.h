@@ -86,6 +86,9 @@ private:
                  std::string_view transportName);
     int gateway(const NewMessagePreview& p);
     bool checkClientSettings();
+    // An envelope is made with the key profile chosen in "Ключ:"; without one the operator is
+    // told where profiles are made and chosen, once, and nothing is written.
+    bool keyProfileChosen();
     void rollback();
     cUFEBC& u_;
 };

@@ -412,6 +412,17 @@ int PaymentViews::checkPayment(cUFEBC& u, std::string_view type, void* rec, std:
     return checked ? rc : 0;
 }
 
+void PaymentViews::showCheck(int rc, const std::string& text) {
+    if (rc == 0)
+        message("Проверка документа", "Проверка пройдена: ошибок в документе не найдено.",
+                Icon::Information);
+    else
+        message("Проверка документа",
+                "Проверка нашла ошибки в документе:|" + text +
+                    "||Подробности: результат проверки " + std::to_string(rc),
+                Icon::Question);
+}
+
 int PaymentViews::viewCarrier(cUFEBC& u, int32_t fileId) {
     if (fileId == 0)
         return -1;

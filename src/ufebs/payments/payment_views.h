@@ -80,6 +80,9 @@ public:
     // "Проверить": the payment field checks of the type. 0 nothing found, else the checks'
     // result with their lines in `text`; a type without checks answers 0.
     static int checkPayment(cUFEBC& u, std::string_view type, void* rec, std::string& text);
+    // The box "Проверить" shows for the checks' result: nothing found, or the checks' lines
+    // with their result number as a detail line.
+    static void showCheck(int rc, const std::string& text);
     // "Пакет": the message's carrier by the identifier of the file that brought it - the day's
     // ED273 of that file, else its PacketEID. 0 shown, -1 none found (the operator is told).
     static int viewCarrier(cUFEBC& u, int32_t fileId);

@@ -307,6 +307,38 @@ TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
     EXPECT_TRUE(log->events.empty());
 }
 
+// The frame's entries by form type with no active form of their type open nothing: each says
+// so, naming the type and where the form is added, instead of doing nothing at all.
+TEST_F(Module, EntriesByFormTypeWithoutAFormOfTheirTypeSaySo) {
+    struct Row {
+        const char* what;
+        const char* caption;
+        int32_t type;
+        std::function<void()> act;
+    } rows[] = {
+        {"440-П отчет по базе", "Список отправленных", 15, [&] { exd->mSentListByFormType(1); }},
+        {"311-П Счета", "Список отправленных", 6, [&] { exd->mSentListByFormType(2); }},
+        {"ФСФМ", "Список отправленных", 4, [&] { exd->mSentListByFormType(3); }},
+        {"440-П сводный отчет за период", "440-П сводный отчет за период", 15,
+         [&] { exd->mFormWindowByMenu(1); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ui.clear();
+        ui.on(r.caption, "В списке форм нет действующей формы типа ", BtnOk, 1);
+        r.act();
+        const std::vector<test::Box> boxes = ui.boxes();
+        ASSERT_EQ(boxes.size(), 1u) << ui.transcript();
+        const std::string& text = boxes[0].text;
+        const std::string type = std::to_string(r.type);
+        EXPECT_TRUE(text.find("(" + type + ").|") != std::string::npos ||
+                    text.find("типа " + type + ".|") != std::string::npos)
+            << cp1251ToUtf8(text);
+        EXPECT_NE(text.find("\"EXD\" -> \"Список Форм\""), std::string::npos)
+            << cp1251ToUtf8(text);
+    }
+}
+
 // ---- Window actions and the form model ----
 
 // The test module's actions run from the real windows, offscreen, handed what the window has.

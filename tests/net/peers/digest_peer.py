@@ -3,7 +3,8 @@ algorithm MD5 or MD5-sess) and checks answers with hashlib. GET of any path answ
 a fixed body when authorised, else 401 with a challenge. The nonce stays the same for the
 server's life, so a rejected answer is challenged again with the same nonce. With --record,
 every Authorization value received is appended to a file, one a line. With --http11 the
-connection stays open between requests. Prints
+connection stays open between requests. With --forbid an authorised request is answered 403
+(the user is known and has no right to the page). Prints
 "READY <port>" and serves until standard input closes."""
 import argparse, hashlib, os, sys, threading, urllib.request
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -24,6 +25,8 @@ def main():
     p.add_argument("--record")
     p.add_argument("--http11", action="store_true",
                    help="answer HTTP/1.1 and keep the connection between requests")
+    p.add_argument("--forbid", action="store_true",
+                   help="answer an authorised request 403 Forbidden")
     a = p.parse_args()
     nonce = os.urandom(16).hex()
 
@@ -56,7 +59,13 @@ def main():
             return f.get("response") == want
 
         def do_GET(self):
-            if self.authorised():
+            ok = self.authorised()
+            if ok and a.forbid:
+                self.send_response(403)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            if ok:
                 self.send_response(200)
                 self.send_header("Content-Length", str(len(BODY)))
                 self.end_headers()

@@ -218,6 +218,57 @@ TEST(SvkClient, WrongPasswordIsAnsweredOnceAndTheTaskGivenUp) {
     EXPECT_EQ(refused, 1);
 }
 
+// A server that refuses the authorisation leaves the connection up with nothing going through
+// it; its state says the server refused, not merely that the bank is on line: a wrong password
+// or no HTTP user of the test server (401 twice), and a user the server knows and forbids (403).
+TEST(SvkClient, ConnectionStateSaysTheServerRefusedTheAuthorisation) {
+    struct Case {
+        const char* what;
+        const char* user;
+        const char* password;
+        bool forbid;
+    };
+    for (const Case& k : {Case{"wrong password", "svk", "wrong", false},
+                          Case{"no HTTP user", "", "", false},
+                          Case{"forbidden", "svk", "s3cret", true}}) {
+        SCOPED_TRACE(k.what);
+        Client c;
+        std::vector<std::string> args = {"/usr/bin/python3",
+                                         tq::test::sourceDir() + "/tests/net/peers/digest_peer.py",
+                                         "--user", "svk", "--password", "s3cret", "--http11"};
+        if (k.forbid)
+            args.push_back("--forbid");
+        test::PeerProcess peer(args);
+        ASSERT_GT(peer.port(), 0);
+        std::vector<std::string> states;
+        struct StateView : RecordingView {
+            std::vector<std::string>* states;
+            void showConnectStatus(int32_t status, std::string_view text, std::string_view b,
+                                   std::string_view t, bool f) override {
+                RecordingView::showConnectStatus(status, text, b, t, f);
+                states->push_back(std::to_string(status) + " " + std::string(text));
+            }
+        };
+        StateView view;
+        view.states = &states;
+        c.svk.mAddTask(3, 6, "/KbrInterface/System/Version.aspx");
+        Session s(c.svk, "127.0.0.1", peer.port(), k.user, k.password);
+        s.g.PWINDOW = &view;
+        s.run();
+        EXPECT_EQ(c.svk.FAUTHFAILED, 1);
+        EXPECT_EQ(c.svk.LLASTRETCODE, k.forbid ? 403 : 401);
+        bool refusedWhileUp = false;
+        for (const std::string& st : states) {
+            refusedWhileUp |= st == "3 На связи с банком: сервер не принял авторизацию";
+            // Once refused, the bank is never shown plainly on line.
+            if (refusedWhileUp)
+                EXPECT_NE(st, "3 На связи с банком");
+        }
+        EXPECT_TRUE(refusedWhileUp) << ::testing::PrintToString(states);
+        EXPECT_EQ(s.statusText.view(), "Соединения нет: сервер не принял авторизацию");
+    }
+}
+
 // Against a server written with Python's own digest check: MD5 and MD5-sess, qop "auth"; a
 // wrong password is answered exactly once.
 TEST(SvkClient, PythonDigestServerAcceptsTheClientAndSeesOneAnswerForAWrongPassword) {

@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -111,6 +112,43 @@ TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate)
         EXPECT_EQ(ui.boxes().back().text, "Нет свидетельств о регистрации уведомлений в списке.");
     }
     capi::setCryptoRoot("");
+}
+
+// A folder typed or picked in "Настройки" is not in the settings file until "Сохранить": the
+// tab says so and names the folder saved, and the line goes once it is saved.
+TEST(NotaryMainWindow, SettingsSayWhichFoldersAreNotSavedYet) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    test::TempDir dir;
+    cNotarius n;
+    n.INIFILE = dir.str() + "/ZN_Notarius.ini";
+    const std::string arh = dir.str() + "/arh\\";
+    test::writeFile(n.INIFILE.str(), "[Notarius]\r\nNotariusPathArh=" + arh + "\r\n");
+    NotaryMainWindow w(n);
+    w.resize(1000, 600);
+    w.show();
+    w.sheet()->setCurrentIndex(4);
+    QLabel* pending = nullptr;
+    for (QLabel* l : w.sheet()->currentWidget()->findChildren<QLabel*>())
+        if (l->styleSheet().contains(QStringLiteral("#a00000")))
+            pending = l;
+    ASSERT_TRUE(pending);
+    EXPECT_FALSE(pending->isVisible());
+
+    ui.folderAnswers = {dir.str() + "/picked"};
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (fromQs(b->toolTip()) == "Выбор архивной папки")
+            b->click();
+    EXPECT_EQ(w.settings().PATHARH.str(), dir.str() + "/picked\\");
+    EXPECT_TRUE(pending->isVisible());
+    EXPECT_EQ(fromQs(pending->text()),
+              "Изменения вступят в силу после \"Сохранить\". В настройках сейчас:\n"
+              "Архивная папка: " + arh);
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_settings_pending.png"));
+
+    test::buttonOf(w, "Сохранить")->click();
+    EXPECT_FALSE(pending->isVisible());
+    EXPECT_EQ(n.mPathArh(), dir.str() + "/picked\\");
 }
 
 // The answer archives window lists each zip with its members and the answer name, and takes

@@ -655,8 +655,17 @@ TEST(Kit, WindowOpensWithinTheScreenAndShowsItsListsColumns) {
         const QSize size = tall.frameGeometry().size();
         EXPECT_LE(size.width(), kScreenWidth);
         EXPECT_LE(size.height(), kScreenHeight);
-        EXPECT_NE(tall.findChild<QScrollArea*>(), nullptr);
-        EXPECT_TRUE(tall.findChild<QPushButton*>()->isVisible());
+        auto* scroll = tall.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        // Its "Выход" stays below what scrolls, in sight whatever is scrolled to.
+        QPushButton* exit = tall.findChild<QPushButton*>();
+        EXPECT_TRUE(exit->isVisible());
+        EXPECT_FALSE(scroll->isAncestorOf(exit));
+        EXPECT_GE(exit->mapTo(&tall, QPoint(0, 0)).y(),
+                  scroll->geometry().bottom() - 1);
+        EXPECT_LE(exit->mapTo(&tall, QPoint(0, exit->height())).y(), tall.height());
+        exit->click();
+        EXPECT_FALSE(tall.isVisible());
     }
 
     tq::Queue<kt::Row> rows;
@@ -675,6 +684,17 @@ TEST(Kit, WindowOpensWithinTheScreenAndShowsItsListsColumns) {
         columns += l.horizontalHeader()->sectionSize(c);
     EXPECT_GE(l.viewport()->width(), columns + l.horizontalHeader()->sectionSizeHint(3));
     EXPECT_EQ(wide.findChild<QScrollArea*>(), nullptr) << "a window that fits does not scroll";
+
+    // A last column given more room than its rows need keeps it: the window opens wide
+    // enough for the whole heading line, without a horizontal scroll.
+    Window log("Лог");
+    ListView& events = log.list(rows);
+    events.column("DATE", "Дата", "@d06.", 40).column("NAME", "Код операции", "", 300);
+    events.refresh();
+    log.show();
+    settle();
+    EXPECT_LE(events.horizontalHeader()->length(), events.viewport()->width());
+    EXPECT_LE(log.frameGeometry().width(), kScreenWidth);
 }
 
 } // namespace

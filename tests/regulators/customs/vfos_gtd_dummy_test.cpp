@@ -179,25 +179,91 @@ TEST(VfosReader, MutatedMessagesAreNeverTakenWhenNotWellFormed) {
     RecordProperty("accepted", f.accepted);
 }
 
-// A message of 50,000 violations is held in memory sized to what it holds: a violation whose
-// legal act is named in a few words costs far less than the 20,000 characters its field allows.
-TEST(VfosReader, ManyViolationsCostWhatTheyHold) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><СообщВалютНарушения>"
-                       "<ИнфЧасть><ТипКлиента>1</ТипКлиента>";
-    for (int i = 1; i <= 50000; ++i)
-        text += "<СведВыявНаруш><НомерЗаписи>" + std::to_string(i) +
-                "</НомерЗаписи><НормативныйАкт><НаимНормАкт>Закон</НаимНормАкт></НормативныйАкт>"
-                "</СведВыявНаруш>";
-    text += "</ИнфЧасть></СообщВалютНарушения>";
+// A message of 50,000 violations is read as the parser goes, run after run of its entries, into
+// records sized to what they hold: a violation whose legal act is named in a few words costs
+// no more than its XML, far less than the 20,000 characters its field allows. A value given twice
+// near the end still refuses the whole message.
+TEST(VfosReader, ManyViolationsAreReadInOrderAndCostWhatTheyHold) {
+    const auto message = [](const std::string& last) {
+        std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><СообщВалютНарушения>"
+                           "<ИнфЧасть><ТипКлиента>1</ТипКлиента>";
+        for (int i = 1; i <= 50000; ++i)
+            text += "<СведВыявНаруш><НомерЗаписи>" + std::to_string(i) +
+                    "</НомерЗаписи><ДатаНарушения>01.03.2019</ДатаНарушения><НормативныйАкт>"
+                    "<НаимНормАкт>Закон " + std::to_string(i) +
+                    "</НаимНормАкт><Пункт>2</Пункт></НормативныйАкт>" + (i == 49999 ? last : "") +
+                    "</СведВыявНаруш>";
+        return text + "</ИнфЧасть></СообщВалютНарушения>";
+    };
+    const std::string text = message("");
     gVFOS g;
     ASSERT_EQ(cEXD_VF::mBuff2VFOS(text.data(), text.size(), g), 0);
     ASSERT_TRUE(g.PQVFOS_INFCHASTJ);
+    ASSERT_EQ(g.PQVFOS_INFCHASTJ->size(), 1u);
     const auto& list = *g.PQVFOS_INFCHASTJ->front().PQVFOS_SVEDVYJAVNARUSH;
     ASSERT_EQ(list.size(), 50000u);
-    EXPECT_EQ(list.back().SZVFOS_NOMERZAPISI.str(), "50000");
-    // The record itself, without the texts it holds on the heap.
-    EXPECT_LT(sizeof(gVFOS_SVEDVYJAVNARUSH), std::size_t(4096));
+    int wrong = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const gVFOS_SVEDVYJAVNARUSH& v = list[i];
+        wrong += v.SZVFOS_NOMERZAPISI.str() != std::to_string(i + 1) ||
+                 v.SZVFOS_DATANARUSHENIJA.str() != "01.03.2019" ||
+                 v.GVFOS_NORMATIVNYJAKT.SZVFOS_NAIMNORMAKT.str() != "Закон " + std::to_string(i + 1) ||
+                 v.GVFOS_NORMATIVNYJAKT.SZVFOS_PUNKT.str() != "2";
+    }
+    EXPECT_EQ(wrong, 0);
+    // The record itself is no larger than the XML of such a violation.
+    EXPECT_LE(sizeof(gVFOS_SVEDVYJAVNARUSH), std::size_t(320));
     cEXD_VF::mFreeVFOS(g);
+
+    const std::string twice = message("<ДатаДоговор>01.01.2019</ДатаДоговор>"
+                                      "<ДатаДоговор>02.01.2019</ДатаДоговор>");
+    gVFOS bad;
+    std::string why;
+    EXPECT_EQ(cEXD_VF::mBuff2VFOS(twice.data(), twice.size(), bad, &why), -1);
+    EXPECT_EQ(why, "Тэг СведВыявНаруш/ДатаДоговор повторён");
+    EXPECT_FALSE(bad.PQVFOS_INFCHASTJ);
+}
+
+// A wide field keeps a short text in place and a long one on the heap: each value, cut to the
+// field as a cstring is, survives a copy, a move and an assignment of its own part, whichever
+// way it goes between the two.
+TEST(VfosReader, WideFieldsHoldTheirTextsWhateverTheirLength) {
+    const std::string longText(300, 'L');
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string held;
+    } cases[] = {
+        {"empty", "", ""},
+        {"15 bytes stay in place", std::string(15, 'a'), std::string(15, 'a')},
+        {"16 bytes go to the heap", std::string(16, 'b'), std::string(16, 'b')},
+        {"cut to the field", longText, longText.substr(0, 100)},
+        {"a NUL ends it", std::string("ab\0cd", 5), "ab"},
+        {"a NUL after 20 bytes", std::string(20, 'c') + std::string("\0d", 2), std::string(20, 'c')},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& before : {std::string(), std::string("short"), longText}) {
+            vcstring<101> f(before);
+            f = c.value;
+            EXPECT_EQ(f.str(), c.held) << c.name << " over " << before.size();
+            EXPECT_EQ(std::string(f.c_str()), c.held) << c.name;
+            EXPECT_EQ(f.size(), c.held.size()) << c.name;
+            EXPECT_EQ(f.empty(), c.held.empty()) << c.name;
+            vcstring<101> copy = f;
+            vcstring<101> assigned(before);
+            assigned = f;
+            EXPECT_EQ(copy.str(), c.held) << c.name;
+            EXPECT_EQ(assigned.str(), c.held) << c.name;
+            vcstring<101> moved = std::move(copy);
+            EXPECT_EQ(moved.str(), c.held) << c.name;
+            EXPECT_TRUE(copy.empty()) << c.name;
+            assigned = std::move(moved);
+            EXPECT_EQ(assigned.str(), c.held) << c.name;
+            // A part of its own text.
+            f = f.view().substr(c.held.empty() ? 0 : 1);
+            EXPECT_EQ(f.str(), c.held.empty() ? "" : c.held.substr(1)) << c.name;
+        }
+    }
 }
 
 // The message as another program writes it (UTF-8, checked well-formed by xmllint) read by the

@@ -87,6 +87,26 @@ TEST_F(BgArchives, ScanGroupsDescribesAndSkips) {
     EXPECT_EQ(rows[2].LACTION, 3);
 }
 
+// A guarantee file that does not read whole is listed as such and neither described, signed nor
+// packed.
+TEST_F(BgArchives, AGuaranteeThatDoesNotReadIsLeftOut) {
+    const std::string text = readFile(TQ_BG_DATA "/guarantee.xml");
+    writeFile(dir / "send" / "ESBG_1234_20260512_001.xml", text.substr(0, text.size() - 40));
+    s.sign = 1;
+    s.noPaper = 0;
+    ASSERT_EQ(bg.mScan(s, trace, rows), 2) << shown(trace);
+    EXPECT_EQ(rows[2].SZDESC.str(), "БГ не прочитана");
+    EXPECT_EQ(rows[2].LACTION, 0);
+    EXPECT_FALSE(rows[2].loaded);
+    EXPECT_TRUE(rows[2].SZCLIENT.str().empty());
+    EXPECT_TRUE(rows[2].SZVIDGARANTDESC.str().empty());
+    EXPECT_NE(traceText(trace).find("Файл БГ не прочитан " +
+                                    fs::fromPosix((dir / "send").string()) +
+                                    "\\ESBG_1234_20260512_001.xml"),
+              std::string::npos)
+        << shown(trace);
+}
+
 TEST_F(BgArchives, TwoThousandFilesMakeAnArchive) {
     for (int i = 0; i < 2001; ++i) {
         char name[64];

@@ -165,6 +165,20 @@ TEST_F(BgRegister, CancelMovesNothingAndAnUnknownCertificateSendsTheFileBack) {
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 }
 
+// A guarantee its own reader refuses (here cut short) is not offered for sending: the operator is
+// told why and the file stays where it is.
+TEST_F(BgRegister, AGuaranteeThatDoesNotReadIsNotMoved) {
+    const std::string text = test::readFile("work/BG/g.xml");
+    test::writeFile("work/BG/g.xml", text.substr(0, text.size() / 2));
+    test::ScriptedUi ui;
+    ui.on("cEXD_BG.mCreateBG", "Файл БГ не прочитан: work\\BG\\g.xml", BtnOk, 1);
+    dialog.shownSign = -1;
+    EXPECT_EQ(bg.mToSend(file, "send", date), 0) << ui.transcript();
+    EXPECT_EQ(dialog.shownSign, -1) << "the sending dialog was not opened";
+    EXPECT_TRUE(sfs::exists("work/BG/g.xml"));
+    EXPECT_FALSE(sfs::exists("send/" + sent(1)));
+}
+
 TEST_F(BgRegister, AllNamesOfTheDayTakenMovesNothing) {
     test::ScriptedUi ui;
     sfs::create_directories("send");

@@ -273,6 +273,26 @@ TEST(GarantXml, LineBreaksInAValueAreWrittenAsReferences) {
     EXPECT_EQ(g.GGARANTSVED.SZNAIMGARANTSOKR.str(), "Банк\r\nКо\t1");
 }
 
+// A record built without a declaration (no version) is written with the version a new one gets:
+// xmllint takes the file and the reader reads it back whole.
+TEST(GarantXml, ARecordWithoutAVersionIsWrittenAsXml) {
+    test::TempDir dir;
+    cEXD_BG bg;
+    gGarant g;
+    ASSERT_EQ(bg.mLoad_gGarant(g, fs::fromPosix((kData / "guarantee.xml").string())), 0);
+    g.SZXMLVERSION = "";
+    const std::string out = dir.str() + "/out.xml";
+    ASSERT_EQ(bg.mSave_gGarant(g, fs::fromPosix(out)), 1);
+    EXPECT_EQ(test::readFile(out).substr(0, 20), "<?xml version=\"1.0\" ");
+    EXPECT_EQ(test::run({"xmllint", "--noout", out}).exitCode, 0);
+    gGarant back;
+    ASSERT_EQ(bg.mLoad_gGarant(back, fs::fromPosix(out)), 0) << bg.REFUSED;
+    EXPECT_EQ(back.SZXMLVERSION.str(), "1.0");
+    EXPECT_EQ(back.SZNOMERGARANT.str(), g.SZNOMERGARANT.str());
+    bg.mFree_gGarant(g);
+    bg.mFree_gGarant(back);
+}
+
 TEST(GarantNew, DefaultsOfANewGuarantee) {
     test::TempDir dir;
     cEXD_BG bg;

@@ -175,11 +175,17 @@ int vfosRead(const tqtool::Args& a) {
                    p.GVFOS_SVEDINBOUL.SZVFOS_NAMEINBOUL.str() +
                    p.GVFOS_SVEDFLIP.GVFOS_FIOFLIP.SZVFOS_FAM.str() + "\n";
             if (p.PQVFOS_SVEDVYJAVNARUSH)
-                for (const tq::gVFOS_SVEDVYJAVNARUSH& v : *p.PQVFOS_SVEDVYJAVNARUSH)
+                for (const tq::gVFOS_SVEDVYJAVNARUSH& v : *p.PQVFOS_SVEDVYJAVNARUSH) {
                     out += "  violation " + v.SZVFOS_NOMERZAPISI.str() + " " +
                            v.SZVFOS_DATANARUSHENIJA.str() + " " + v.SZVFOS_SUMOPERATSII.str() +
                            " " + v.SZVFOS_KODVAL.str() + " points " +
                            v.GVFOS_NORMATIVNYJAKT.SZVFOS_PUNKT.str() + "\n";
+                    // Written as it goes: a message of many violations is measured for memory.
+                    if (out.size() > 65536) {
+                        tqtool::writeOut(out);
+                        out.clear();
+                    }
+                }
         }
     tq::cEXD_VF::mFreeVFOS(g);
     tqtool::writeOut(out);

@@ -270,6 +270,21 @@ TEST(TestMessages, EveryTestBuilderRefusesOffTheTestCircuit) {
     EXPECT_EQ(lines(r.out).size(), 4u) << r.out;
 }
 
+// A batch builder writes its own copy of a message before the hand-over's check: a message the
+// check refuses (here an account holding a control character) leaves no copy behind and is not
+// listed as written.
+TEST(TestMessages, ABatchMessageTheHandOverRefusesLeavesNoCopy) {
+    Bank b;
+    test::writeFile(b.dir / "bad.lst", "044525111 4070281090000000000\x01\r\n");
+    auto a = b.args("ed243-batch", true);
+    a[7] = (b.dir / "bad.lst").string();
+    const auto r = test::tqtool(a);
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(test::utf8(u8"Неверное значение поля Acc")), std::string::npos) << r.err;
+    EXPECT_EQ(b.files("t"), 0u);
+}
+
 // A facade whose key set asks for a protection code on every message.
 class Vz3Facade final : public IsvkFacade {
 public:

@@ -275,10 +275,14 @@ TEST(SendED, AFailedStepAfterTheCopyGivesNothingSentAndTakesTheCopiesBack) {
         bool mailboxTaken; // a file of the envelope's name waits in the mailbox already
         bool noCode;       // no mailbox code set
         const char* box;
+        bool noProfile = false; // no key profile chosen in "Ключ:"
     } cases[] = {
         {"envelope", -1, false, false, "Выходной адрес пустой (RunSignatura)"},
         {"mailbox", 0, true, false, "Файл уже существует:|"},
         {"code", 0, false, true, "Незадано транспортное имя"},
+        // One box that says where profiles are made, and no envelope tried.
+        {"no key profile", 0, false, false,
+         "вкладка \"Сигнатура\"), сохраните настройки и выберите профиль в поле \"Ключ:\"", true},
     };
     for (const Case& c : cases) {
         Outbox b;
@@ -287,6 +291,8 @@ TEST(SendED, AFailedStepAfterTheCopyGivesNothingSentAndTakesTheCopiesBack) {
         b.facade.envelopeCode = c.envelopeCode;
         if (c.noCode)
             b.u.SZASTRASVKCODE_PROM = "";
+        if (c.noProfile)
+            b.u.ID_CERT = 0;
         const std::string stem = std::string(kAuthor) + "_ED999_000000017";
         if (c.mailboxTaken)
             test::writeFile(b.mailbox / (stem + ".ed"), "waiting");
@@ -298,6 +304,10 @@ TEST(SendED, AFailedStepAfterTheCopyGivesNothingSentAndTakesTheCopiesBack) {
         EXPECT_TRUE(b.shown(c.box)) << c.what << b.ui.transcript();
         if (c.mailboxTaken) {
             EXPECT_EQ(test::readFile(b.mailbox / (stem + ".ed")), "waiting");
+        }
+        if (c.noProfile) {
+            EXPECT_EQ(b.ui.boxes().size(), 1u) << b.ui.transcript();
+            EXPECT_TRUE(b.facade.names.empty());
         }
     }
 }

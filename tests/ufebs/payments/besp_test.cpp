@@ -118,6 +118,7 @@ struct Folder {
         u.SZCURRPATH = cur.string() + "/";
         u.LDATE = day5();
         u.PCISVK = &facade;
+        u.ID_CERT = 1; // the key profile chosen in "Ключ:"
     }
     ~Folder() { u.PCISVK = nullptr; }
 };

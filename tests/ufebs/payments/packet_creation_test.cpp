@@ -79,6 +79,7 @@ struct Day {
         u.LMINEDNO_TU = 1;
         u.LMAXEDNO_TU = 600;
         u.PCISVK = &facade;
+        u.ID_CERT = 1; // the key profile chosen in "Ключ:"
     }
     ~Day() { u.PCISVK = nullptr; }
 };

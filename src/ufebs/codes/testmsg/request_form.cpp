@@ -423,6 +423,18 @@ bool RequestForm::ownCopy(std::string_view type, int32_t no, const std::string& 
     return true;
 }
 
+int RequestForm::handOverWithCopy(std::string& text, std::string_view type, int32_t no) {
+    const std::string copy = WRITTEN.empty() ? std::string() : WRITTEN.back();
+    const int r = handOver(text, type, no, true);
+    if (!r && !copy.empty()) {
+        (void)fs::removeFile(copy);
+        const auto at = std::find(WRITTEN.begin(), WRITTEN.end(), copy);
+        if (at != WRITTEN.end())
+            WRITTEN.erase(at);
+    }
+    return r;
+}
+
 bool RequestForm::protect(std::string_view type, void* rec, gSigValue& sig) {
     if (LVZ != 3 || !sig.SZDATA.empty())
         return true;

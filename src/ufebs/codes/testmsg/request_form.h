@@ -173,6 +173,9 @@ private:
                     std::size_t expected, int32_t last, bool skipPreview);
     // Writes the builder's own copy TYPE_nnnnnnnnn.xml in the day folder: true when it exists.
     bool ownCopy(std::string_view type, int32_t no, const std::string& text);
+    // Hands over a message whose own copy ownCopy has just written; the copy goes again when
+    // the hand-over refuses the message, so that no file stands for a message never made.
+    int handOverWithCopy(std::string& text, std::string_view type, int32_t no);
     // False after the refusal when the object is not on the test circuit.
     bool testCircuit();
     // Protection code of a record under VZ 3 when it has none: false when it could not be had.

@@ -361,7 +361,7 @@ int RequestForm::singles(std::string_view type, const std::vector<std::size_t>& 
             continue;
         if (ownFile && !ownCopy(type, current, text))
             continue; // the number is not used up
-        if (handOver(text, type, current, true)) {
+        if (ownFile ? handOverWithCopy(text, type, current) : handOver(text, type, current, true)) {
             ++made;
             current = EdNoRegistry::mGetFreeEDNoFrom_TU(u, current - 1);
             req.EDNO = current;
@@ -412,7 +412,7 @@ int RequestForm::testED243() {
         std::string text = ed243Text(r);
         if (!ownCopy("ED243", current, text))
             continue;
-        if (handOver(text, "ED243", current, true)) {
+        if (handOverWithCopy(text, "ED243", current)) {
             ++made;
             current = EdNoRegistry::mGetFreeEDNoFrom_TU(u, current - 1);
             req.EDNO = current;

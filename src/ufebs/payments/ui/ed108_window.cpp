@@ -189,10 +189,7 @@ Ed108Window::Ed108Window(cUFEBC& u, gED108& r, int mode, std::string_view error,
     button("Проверить", [&u, &r] {
         std::string text;
         const int rc = PaymentViews::checkPayment(u, "ED108", &r, text);
-        if (rc == 0)
-            message(std::to_string(rc), "OK", Icon::Information);
-        else
-            message(std::to_string(rc), text, Icon::Question);
+        PaymentViews::showCheck(rc, text);
     });
     // A view-only workplace makes no requests from a document.
     if (today && !u.FVIEWMODE)

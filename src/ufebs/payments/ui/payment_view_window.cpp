@@ -77,10 +77,7 @@ PaymentViewWindow::PaymentViewWindow(cUFEBC& u, PaymentViewForm form, void* rec,
             std::string text;
             const int rc =
                 form_.checkAlwaysOk ? 0 : PaymentViews::checkPayment(u_, form_.type, rec_, text);
-            if (rc == 0)
-                message(std::to_string(rc), "OK", Icon::Information);
-            else
-                message(std::to_string(rc), text, Icon::Question);
+            PaymentViews::showCheck(rc, text);
         });
     if (mode != 1 && today) {
         // A view-only workplace makes no requests or answers from a document; the recall of

@@ -648,8 +648,8 @@ TEST_F(Intake, AccountReceiptsInNestedArchives) {
     EXPECT_TRUE(contains(log(), "Не для вас (по БИКу) 99999 = 25000"));
 }
 
-// A CKKI answer is written under a plain name inside the CKKI folder; a member named to climb
-// out of it writes nothing anywhere.
+// A CKKI answer is written under its own name inside the CKKI folder; a member named to climb
+// out of it, or whose name is no plain file name, writes nothing anywhere (it is still filed).
 TEST_F(Intake, CkkiAnswerStaysInItsFolder) {
     exd->SZCKKI_SAVEPATH = fs::fromPosix((dir / "ckki").string());
     const int32_t id = sent("A_B_C", "20240101", "20240101000000");
@@ -661,7 +661,14 @@ TEST_F(Intake, CkkiAnswerStaysInItsFolder) {
     encryptForBank(f);
     const std::string payload = test::readFile(f);
     cExdIntake in(*exd);
-    for (const char* member : {"../../A_B_C_D_CKKI.XML", "A_B_C_D_CKKI.XML"}) {
+    // 155 characters in the archive, over 255 bytes as a file name on disk.
+    std::string tooLong = "A_B_C_";
+    for (int i = 0; i < 140; ++i)
+        tooLong += "Д";
+    tooLong += "_CKKI.XML";
+    for (const std::string& member : {std::string("../../A_B_C_D_CKKI.XML"),
+                                      std::string("A_B_C_D<>_CKKI.XML"), tooLong,
+                                      std::string("A_B_C_D_CKKI.XML")}) {
         SCOPED_TRACE(member);
         cUnArj w;
         std::string bytes;
@@ -677,6 +684,8 @@ TEST_F(Intake, CkkiAnswerStaysInItsFolder) {
         EXPECT_EQ(std::string_view(e.PTR, e.LSIZE).find("ResFullText"), std::string_view::npos);
         EXPECT_TRUE(contains(e.SZORIGINBUFF.str(), "ResFullText"));
     }
+    EXPECT_TRUE(contains(log(), "Недопустимое имя файла ответа: A_B_C_D<>_CKKI.XML - файл не выгружен"));
+    EXPECT_TRUE(contains(log(), "Недопустимое имя файла ответа: " + tooLong));
     EXPECT_FALSE(sfs::exists(dir.path().parent_path() / "A_B_C_D_CKKI.XML"));
     EXPECT_FALSE(sfs::exists(dir / "A_B_C_D_CKKI.XML"));
     EXPECT_EQ(test::readFile(dir / "ckki" / "A_B_C_D_CKKI.XML"), xml);

@@ -148,7 +148,7 @@ TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
     } bound;
     FinmonWindows* before = FinmonWindows::set(&bound);
     test::ScriptedUi ui;
-    ui.on("", "Тип формы \"Росфинмониторинг\" не найден", BtnOk);
+    ui.on("Сведения об операции", "Тип формы \"Росфинмониторинг\" не найден", BtnOk);
     EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
     EXPECT_FALSE(bound.opened);
     addForm(4, "fz115", "1", {step(7, "", win(dir / "fsfm") + "\\~FileName~")}, "ФСФМ");

@@ -400,7 +400,7 @@ TEST(PaymentViews, CreationButtonsFollowTheAuthorAndTheDay) {
     ui.on("Внимание!", "Создать ED204 - отзыв документа EDDate = \"15.03.2024\" EDNo = \"42\"",
           BtnNo);
     ui.on("Создать ED243", "Функция в этой версии программы недоступна.", BtnOk);
-    ui.on("0", "OK", BtnOk);
+    ui.on("Проверка документа", "Проверка пройдена", BtnOk);
     EdAny own = f.make("ED101", kBank);
     whenOpen([&](PaymentViewWindow* w) {
         paymentViewsPress(w, "Создать ED204 отзыв");

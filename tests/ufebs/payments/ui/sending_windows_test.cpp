@@ -413,7 +413,11 @@ TEST(SendingWindows, Ed108ChecksShowsItsRequestAndFollowsTheViewOnlyRule) {
             << ui.transcript();
         ui.clear();
         EXPECT_TRUE(sendingWindowsPress(&w, "Проверить"));
-        EXPECT_FALSE(ui.boxes().empty());
+        // The checks' answer under a caption that says what was done, never the bare result
+        // number over "OK".
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(ui.boxes()[0].caption, "Проверка документа");
+        EXPECT_EQ(ui.boxes()[0].text.rfind("Проверка ", 0), 0u) << ui.transcript();
         // The code with its normalised text: none here.
         ui.clear();
         EXPECT_TRUE(sendingWindowsPress(&w, "SigValue"));

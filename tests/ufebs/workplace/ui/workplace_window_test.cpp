@@ -111,6 +111,39 @@ TEST(UfebsWorkplaceWindow, LoadsTheDayAndShowsItsCountsAndErrors) {
     w.close();
 }
 
+// A branch of the loaded day opened as the operator opens it: the documents' dates and
+// accounts show whole in their columns, as do the sums.
+TEST(UfebsWorkplaceWindow, AnOpenedBranchShowsItsDatesAndAccountsWhole) {
+    TreeDay d;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    showDay(w);
+    QTreeView* tree = nullptr;
+    for (QTreeView* t : w.findChildren<QTreeView*>())
+        if (t->isVisible())
+            tree = t;
+    ASSERT_TRUE(tree);
+    const QModelIndex received = tree->model()->index(0, 0);
+    tree->expand(received);
+    QApplication::processEvents();
+    tree->expand(tree->model()->index(0, 0, received));
+    QApplication::processEvents();
+    ASSERT_GT(tree->model()->rowCount(tree->model()->index(0, 0, received)), 0);
+    QHeaderView* h = tree->header();
+    int checked = 0;
+    for (int c = 0; c < h->count(); ++c) {
+        const std::string title = fromQs(tree->model()->headerData(c, Qt::Horizontal).toString());
+        if (title != "Дата" && title != "Счет клиента" && title != "Сумма")
+            continue;
+        ++checked;
+        EXPECT_GE(h->sectionSize(c), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c))
+            << tree->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
+    EXPECT_EQ(checked, 3);
+    grabTo(w, "workplace_window_branch.png");
+    w.close();
+}
+
 // The SED list's look remembers its tab's title in the object; the tab's counted title is
 // built on that field.
 // "Загрузить" without the bank's BIC loads no empty day: it says the BIC is not set, where to
