@@ -253,7 +253,14 @@ bool cAutoProcess::prepareSign(cExdKeys& keys, std::string& signKey) {
     std::string signer;
     if (keys.mInitKey_Sign(settings.SZREP_PATHVERBA.view(), "b:", signer, signKey) == 1)
         return true;
-    message("", "~self.mSetSign_Path(, ...)", Icon::Error);
+    message("Авто",
+            "Ключ подписи \"" + signKey + "\" не загружен из папки \"" +
+                settings.SZREP_PATHVERBA.str() +
+                "\": прогон остановлен, файлы остаются на месте. Папку задает ключ PathVerba, "
+                "ключ подписи - KeySignWith раздела " + kAutoSection + " файла " + file_ +
+                " (или настройка \"Подписывать ключом\" вкладки \"Верба ЦБ\" окна "
+                "\"Настройка\").||Подробности: ~self.mSetSign_Path(, ...)",
+            Icon::Error);
     return false;
 }
 

@@ -110,6 +110,29 @@ TEST_F(Auto, KeysTheSectionLacksAreTheExchangeSettingsOwn) {
     EXPECT_EQ(events(p).find("Не заданы ключи Verba-OW"), std::string::npos) << events(p);
 }
 
+// A signing key that does not load stops the pass with one box that names the key, its folder
+// and the settings that give them; the report stays where it was.
+TEST_F(Auto, ASigningKeyThatDoesNotLoadIsNamedWithWhereItIsSet) {
+    setKeys();
+    crypto->keyOk = false;
+    ui.on("Авто", "Ключ подписи", BtnOk);
+    cAutoProcess p(*exd, ini);
+    ASSERT_TRUE(p.open());
+    test::writeFile(base / "In" / "r.txt", cp1251ToCp866(kReport));
+    p.pass();
+    EXPECT_TRUE(sfs::exists(base / "In" / "r.txt"));
+    ASSERT_FALSE(ui.boxes().empty());
+    const test::Box box = ui.boxes().front();
+    EXPECT_EQ(box.caption, "Авто");
+    EXPECT_EQ(box.text.rfind("Ключ подписи \"0001CB\" не загружен из папки \"" +
+                                 p.settings.SZREP_PATHVERBA.str() + "\"",
+                             0),
+              0u)
+        << box.text;
+    for (const std::string part : {"PathVerba", "KeySignWith", "zn_exd_auto.ini", "Верба ЦБ"})
+        EXPECT_NE(box.text.find(part), std::string::npos) << part << " in " << box.text;
+}
+
 TEST_F(Auto, AReportIsSentArchivedAndToldToTheCommandAsSixArguments) {
     setKeys();
     recorder("RunAfter", "after.txt");

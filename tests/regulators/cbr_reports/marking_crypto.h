@@ -18,10 +18,11 @@ inline std::string markedSignature(std::string_view key) {
 
 struct MarkingCrypto : ExdCrypto {
     bool signOk = true;
+    bool keyOk = true; // the signing key loads
     int mInitKey_Sign(std::string_view, std::string_view, std::string& key,
                       std::string_view number) override {
         key = number;
-        return 1;
+        return keyOk ? 1 : 0;
     }
     int mSignMemEx(std::string& data, std::string_view key) override {
         if (!signOk)
