@@ -12,41 +12,11 @@ namespace tq {
 
 namespace {
 
-// The form types regulator modules own; every other form type of the catalogue is the core's.
-// The Ctrl+R names and flags are those of the dispatchers that ask for them.
+// The one form type of the core that the dispatchers route as they route a regulator's (the
+// regulators' own are declared by their modules; every other form type is the core's).
 constexpr ExdFormTypeOwner kOwners[] = {
-    {4, "115fz", nullptr, false, false},
-    {5, "308p", nullptr, false, false},
-    {6, "311p", "311-П", true, false},
-    {13, "ps", nullptr, false, false},
-    {14, "ckki", nullptr, false, false},
-    {15, "440p", nullptr, true, true},
-    {16, "4498u", nullptr, true, false},
-    {17, "fts_gtd", nullptr, false, false},
-    {18, "fsfm", nullptr, false, false},
-    {19, "ps", nullptr, false, false},
-    {20, "fns211", nullptr, false, false},
-    {21, "407p", "407-П", true, false},
-    {22, "311p", nullptr, false, false},
-    {23, "443p", "443-П", true, false},
-    {24, "fts390p", "ФТС 390-П", true, false},
     // Sent from the core's file-from-list window, which the processing engine registers.
     {25, "filefromlist", nullptr, true, false},
-    {26, "349p", "349-П", true, false, "mRFM349_FormRunWindow", "349P"},
-    {28, "4077u", "4077-У", true, false},
-    {29, "550p", nullptr, true, false},
-    {31, "divbk", nullptr, true, false},
-};
-
-// The step kinds regulator modules own; every other step kind is the core's.
-constexpr ExdStepKindOwner kStepKindOwners[] = {
-    {31, "311p"},    {32, "311p"},    {33, "ps"},      {34, "ps"},      {37, "440p"},
-    {38, "440p"},    {39, "ckki"},    {40, "ckki"},    {41, "4498u"},   {42, "4498u"},
-    {43, "fts_gtd"}, {44, "fts_gtd"}, {45, "fsfm"},    {46, "fsfm"},    {47, "fns211"},
-    {48, "fns211"},  {49, "115fz"},   {50, "115fz"},   {51, "407p"},    {52, "407p"},
-    {53, "443p"},    {54, "443p"},    {55, "fts390p"}, {56, "fts390p"}, {59, "349p"},
-    {60, "349p"},    {63, "4077u"},   {64, "4077u"},   {65, "550p"},    {66, "550p"},
-    {67, "fts390p"}, {68, "fts390p"}, {69, "divbk"},   {70, "divbk"},
 };
 
 // The archive types regulator modules own, with the method name their recogniser is logged by
@@ -464,7 +434,7 @@ void ExdModules::mergeOwned() {
     formTypeOwners_ = merged(kOwners, &ExdModule::ownedFormTypes);
     std::stable_sort(formTypeOwners_.begin(), formTypeOwners_.end(),
                      [](const auto& a, const auto& b) { return a.type < b.type; });
-    stepKindOwners_ = merged(kStepKindOwners, &ExdModule::ownedStepKinds);
+    stepKindOwners_ = gather(modules_, &ExdModule::ownedStepKinds);
     std::stable_sort(stepKindOwners_.begin(), stepKindOwners_.end(),
                      [](const auto& a, const auto& b) { return a.kind < b.kind; });
     archiveOwners_ = merged(kArchiveOwners, &ExdModule::ownedArchiveTypes);
