@@ -157,6 +157,21 @@ ExdModule p407Module() {
     m.archiveScanners[18] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv);
     m.archiveScanners[19] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P);
     m.archiveScanners[46] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend);
+    m.ownedArchiveTypes = {{18, "mScanKVT_ARJ_onType_FSFM_407P_Uv"},
+                           {19, "mScanKVT_ARJ_onType_FSFM_407P"},
+                           {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend", "ZRFM"}};
+    // An archive whose header names it "ZRFM_..." is a 407-P one.
+    m.archiveRules = {{.site = ExdArchiveSite::Header,
+                       .match = ExdArchiveMatch::Part,
+                       .text = "ZRFM",
+                       .type = 19,
+                       .rank = 100},
+                      // A packed archive's member "UVDI..." is its notice.
+                      {.site = ExdArchiveSite::Inner,
+                       .match = ExdArchiveMatch::Begins,
+                       .text = "UVDI",
+                       .type = 18,
+                       .rank = 450}};
     // The numbers it owns, with the names the core gives them.
     m.ownedFormTypes = {{.type = 21,
                          .owner = "407p",
@@ -179,6 +194,8 @@ ExdModule p443Module() {
     m.makeHandler = [] { return std::make_unique<cEXD_443P>(); };
     m.archiveScanners[20] = handlerScanner(&cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv);
     m.archiveScanners[21] = handlerScanner(&cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM);
+    m.ownedArchiveTypes = {{20, "mScanKVT_ARJ_onType_FSFM_443P_Uv", "UVFM443"},
+                           {21, "mScanKVT_ARJ_onType_FSFM_443p_FSFM", "RFM443"}};
     m.formTypes.push_back(rfm349FormType(kind443()));
     // The numbers it owns, with the names the core gives them.
     m.ownedFormTypes = {{.type = 23,
