@@ -15,7 +15,14 @@ namespace tq::test {
 
 class OwnedRows {
 public:
-    explicit OwnedRows(cEXD& exd) : exd_(exd) {
+    explicit OwnedRows(cEXD& exd) : exd_(exd) { exd.registerModule(missing(exd)); }
+    ~OwnedRows() { exd_.registerModule(ExdModule{.name = kName}); }
+    OwnedRows(const OwnedRows&) = delete;
+    OwnedRows& operator=(const OwnedRows&) = delete;
+
+    // The rows the assembled program's modules own that the exchange object lacks, as one
+    // module.
+    static ExdModule missing(cEXD& exd) {
         cEXD assembled;
         assembleModules(assembled);
         const ExdModules& all = assembled.modules();
@@ -35,11 +42,11 @@ public:
                     return std::string_view(b.menu) == o.menu && std::string_view(b.text) == o.text;
                 }))
                 m.ownedMenuEntries.push_back(o);
-        exd.registerModule(std::move(m));
+        for (const ExdArchiveRule& r : all.archiveRules())
+            if (!has(bare.archiveRules(), [&](const auto& b) { return b.rank == r.rank; }))
+                m.archiveRules.push_back(r);
+        return m;
     }
-    ~OwnedRows() { exd_.registerModule(ExdModule{.name = kName}); }
-    OwnedRows(const OwnedRows&) = delete;
-    OwnedRows& operator=(const OwnedRows&) = delete;
 
 private:
     static constexpr const char* kName = "owned rows";

@@ -12,41 +12,11 @@ namespace tq {
 
 namespace {
 
-// The form types regulator modules own; every other form type of the catalogue is the core's.
-// The Ctrl+R names and flags are those of the dispatchers that ask for them.
+// The one form type of the core that the dispatchers route as they route a regulator's (the
+// regulators' own are declared by their modules; every other form type is the core's).
 constexpr ExdFormTypeOwner kOwners[] = {
-    {4, "115fz", nullptr, false, false},
-    {5, "308p", nullptr, false, false},
-    {6, "311p", "311-П", true, false},
-    {13, "ps", nullptr, false, false},
-    {14, "ckki", nullptr, false, false},
-    {15, "440p", nullptr, true, true},
-    {16, "4498u", nullptr, true, false},
-    {17, "fts_gtd", nullptr, false, false},
-    {18, "fsfm", nullptr, false, false},
-    {19, "ps", nullptr, false, false},
-    {20, "fns211", nullptr, false, false},
-    {21, "407p", "407-П", true, false},
-    {22, "311p", nullptr, false, false},
-    {23, "443p", "443-П", true, false},
-    {24, "fts390p", "ФТС 390-П", true, false},
     // Sent from the core's file-from-list window, which the processing engine registers.
     {25, "filefromlist", nullptr, true, false},
-    {26, "349p", "349-П", true, false, "mRFM349_FormRunWindow", "349P"},
-    {28, "4077u", "4077-У", true, false},
-    {29, "550p", nullptr, true, false},
-    {31, "divbk", nullptr, true, false},
-};
-
-// The step kinds regulator modules own; every other step kind is the core's.
-constexpr ExdStepKindOwner kStepKindOwners[] = {
-    {31, "311p"},    {32, "311p"},    {33, "ps"},      {34, "ps"},      {37, "440p"},
-    {38, "440p"},    {39, "ckki"},    {40, "ckki"},    {41, "4498u"},   {42, "4498u"},
-    {43, "fts_gtd"}, {44, "fts_gtd"}, {45, "fsfm"},    {46, "fsfm"},    {47, "fns211"},
-    {48, "fns211"},  {49, "115fz"},   {50, "115fz"},   {51, "407p"},    {52, "407p"},
-    {53, "443p"},    {54, "443p"},    {55, "fts390p"}, {56, "fts390p"}, {59, "349p"},
-    {60, "349p"},    {63, "4077u"},   {64, "4077u"},   {65, "550p"},    {66, "550p"},
-    {67, "fts390p"}, {68, "fts390p"}, {69, "divbk"},   {70, "divbk"},
 };
 
 // The archive types regulator modules own, with the method name their recogniser is logged by
@@ -68,18 +38,8 @@ constexpr ExdArchiveOwner kArchiveOwners[] = {
     {15, "mScanKVT_ARJ_onType_FNS_PS", "FNSPS"},
     {16, "mScanKVT_ARJ_onType_FNS_311P_Uv"},
     {17, "mScanKVT_ARJ_onType_FNS_311P_N"},
-    {18, "mScanKVT_ARJ_onType_FSFM_407P_Uv"},
-    {19, "mScanKVT_ARJ_onType_FSFM_407P"},
-    {20, "mScanKVT_ARJ_onType_FSFM_443P_Uv", "UVFM443"},
-    {21, "mScanKVT_ARJ_onType_FSFM_443p_FSFM", "RFM443"},
     {24, "mScanKVT_ARJ_onType_DIVBK_Uv", "UVDIVBK"},
     {25, "mScanKVT_ARJ_onType_DIVBK_KVIT", "DFMVK"},
-    {26, "mScanKVT_ARJ_onType_FSFM349", "RRFM"},
-    {27, "mScanKVT_ARJ_onType_FSFM349p_Uv", "UVARHKRFM"},
-    {30, "mScanKVT_ARJ_onType_4077U", "RFMFM4077U"},
-    {31, "mScanKVT_ARJ_onType_4077U_Uv", "UVFM4077U"},
-    {32, "mScanKVT_ARJ_onType_CB_550P"},
-    {33, "mScanKVT_ARJ_onType_CB_550P_Uv", "UVARH550P"},
     {34, "mScanKVT_ARJ_onType_440p_IZVTUB"},
     {35, "mScanKVT_ARJ_onType_AFN"},
     {36, "mScanKVT_ARJ_onType_FTS390p_IZVTUB", "IZVTTUB"},
@@ -92,7 +52,6 @@ constexpr ExdArchiveOwner kArchiveOwners[] = {
     {43, "mScanKVT_ARJ_onType_Kvit"},
     {44, "mScanKVT_ARJ_onType_UvUKVBK", "UVUKVBK"},
     {45, "mScanKVT_ARJ_onType_UKVBK", "DFMVKUK"},
-    {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend", "ZRFM"},
 };
 
 // The rules that tell a received archive's type from its names (ExdArchiveRule), by site in the
@@ -140,7 +99,6 @@ constexpr ExdArchiveRule kArchiveRules[] = {
      .secondLength = 18,
      .action = R::Members,
      .rank = 90},
-    {.site = S::Header, .match = M::Part, .text = "ZRFM", .type = 19, .rank = 100},
     {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 23, .rank = 110},
     {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 20, .rank = 120},
     {.site = S::Header, .match = M::Begins, .text = "NN", .type = 17, .length = 21, .rank = 130},
@@ -177,19 +135,6 @@ constexpr ExdArchiveRule kArchiveRules[] = {
     {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0, .rank = 270},
     {.site = S::Member, .match = M::Part, .text = "UVDCKR", .type = 40, .stop = false, .rank = 280},
     {.site = S::Member, .match = M::Part, .text = "UVDCEI", .type = 41, .stop = false, .rank = 290},
-    {.site = S::Member,
-     .match = M::Part,
-     .text = "CB",
-     .type = 32,
-     .second = "550P",
-     .secondLength = 4,
-     .rank = 300},
-    {.site = S::Member,
-     .match = M::Part,
-     .text = "CB",
-     .action = R::Keep,
-     .stop = false,
-     .rank = 310},
     // The last member of a transport container none of whose members named its type.
     {.site = S::LastName, .match = M::Begins, .text = "UVARHOS", .type = 42, .rank = 320},
     {.site = S::LastName, .match = M::Begins, .text = "UVARHSPD", .type = 42, .rank = 330},
@@ -205,7 +150,6 @@ constexpr ExdArchiveRule kArchiveRules[] = {
     {.site = S::Top, .match = M::Begins, .text = "ON", .type = 17, .rank = 420},
     {.site = S::Inner, .match = M::Begins, .text = "UVAN", .type = 16, .rank = 430},
     {.site = S::Inner, .match = M::Begins, .text = "UVBN", .type = 16, .rank = 440},
-    {.site = S::Inner, .match = M::Begins, .text = "UVDI", .type = 18, .rank = 450},
     {.site = S::Inner, .match = M::Begins, .text = "AFN_", .type = 4, .rank = 460},
     // The tax office's confirmation of the bank's registration, as the office writes its name.
     {.site = S::Inner,
@@ -464,7 +408,7 @@ void ExdModules::mergeOwned() {
     formTypeOwners_ = merged(kOwners, &ExdModule::ownedFormTypes);
     std::stable_sort(formTypeOwners_.begin(), formTypeOwners_.end(),
                      [](const auto& a, const auto& b) { return a.type < b.type; });
-    stepKindOwners_ = merged(kStepKindOwners, &ExdModule::ownedStepKinds);
+    stepKindOwners_ = gather(modules_, &ExdModule::ownedStepKinds);
     std::stable_sort(stepKindOwners_.begin(), stepKindOwners_.end(),
                      [](const auto& a, const auto& b) { return a.kind < b.kind; });
     archiveOwners_ = merged(kArchiveOwners, &ExdModule::ownedArchiveTypes);

@@ -13,8 +13,9 @@
 // those answers are made in one place (the `unprovided…` functions below), so a module that
 // lands takes its "not available" away by registering and edits no dispatcher.
 //
-// The form types and step kinds a regulator owns are listed in the owners tables
-// (ExdModules::formTypeOwners, stepKindOwners): one of them that no module provides is not
+// The form types, step kinds, archive types and menu entries a regulator owns are declared by its
+// module (ExdModule's owned rows) and merged with the core's few by the registry
+// (ExdModules::formTypeOwners, stepKindOwners ...): one of them that no module provides is not
 // available; the other form types and step kinds are the core's own. The catalogue rows, step
 // panels and default step sets of a regulator's numbers come from its module's registration; the
 // host's tables hold the core's own. What the core's windows and the form run do for a

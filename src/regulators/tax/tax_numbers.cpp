@@ -31,6 +31,13 @@ ExdModule p440Module() {
     m.menuEntries.push_back({"EXD", "440-П отчет по файлам TXT", [] { m365P_FilesWindow(gEXD); }});
     m.actions.push_back({ExdWindow::Main, "Ctrl+L",
                          [](const ExdActionContext& c) { return m365P_FilesWindow(c.exd); }});
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 15,
+                         .owner = "440p",
+                         .windowName = nullptr,
+                         .ownWindow = true,
+                         .sendingByType = true}};
+    m.ownedStepKinds = {{37, "440p"}, {38, "440p"}};
     return m;
 }
 

@@ -240,6 +240,8 @@ TEST_F(Module, ItsReceiptPrintTakesItsPageAndSentEntry) {
 }
 
 TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
+    // The regulators' form types, with the names and routing their modules give them.
+    OwnedRows owned(*exd);
     ASSERT_EQ(ExdModules::unprovidedMenuText("MO&EX"),
               "Раздел \"MOEX\" в этой версии программы пока недоступен.");
     const int32_t form = testForm();
