@@ -31,6 +31,11 @@ inline std::string zeroPadded(int v, int width) {
     return b;
 }
 
+// The last two digits of the number ("%02d" of v % 100): a day, a month, a year of the century.
+inline std::string lastTwoDigits(int v) {
+    return zeroPadded(v % 100, 2);
+}
+
 // The number, or the empty text for 0 (a field left empty).
 inline std::string wholeOrBlank(int64_t v) {
     return v ? std::to_string(v) : std::string();

@@ -245,11 +245,6 @@ DtPic parseDtPic(std::string_view p) {
     return d;
 }
 
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v % 100);
-    return b;
-}
 std::string four(int v) {
     char b[8];
     std::snprintf(b, sizeof b, "%04d", v);
@@ -279,41 +274,43 @@ std::string formatDate(std::string_view pic, std::string_view value) {
     bool z = p.zeroPad;
     switch (p.number) {
     case 1:
-        return firstPart(d.month, z) + s + two(d.day) + s + two(d.year);
+        return firstPart(d.month, z) + s + lastTwoDigits(d.day) + s + lastTwoDigits(d.year);
     case 2:
-        return firstPart(d.month, z) + s + two(d.day) + s + four(d.year);
+        return firstPart(d.month, z) + s + lastTwoDigits(d.day) + s + four(d.year);
     case 3:
-        return std::string(kMonths[d.month - 1]) + ' ' + two(d.day) + ", " + four(d.year);
+        return std::string(kMonths[d.month - 1]) + ' ' + lastTwoDigits(d.day) + ", " + four(d.year);
     case 4:
-        return std::string(kMonthNames[d.month - 1]) + ' ' + two(d.day) + ", " + four(d.year);
+        return std::string(kMonthNames[d.month - 1]) + ' ' + lastTwoDigits(d.day) + ", " +
+               four(d.year);
     case 5:
-        return firstPart(d.day, z) + s + two(d.month) + s + two(d.year);
+        return firstPart(d.day, z) + s + lastTwoDigits(d.month) + s + lastTwoDigits(d.year);
     case 7:
-        return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + two(d.year);
+        return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + lastTwoDigits(d.year);
     case 8:
         return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + four(d.year);
     case 9:
-        return two(d.year) + s + two(d.month) + s + two(d.day);
+        return lastTwoDigits(d.year) + s + lastTwoDigits(d.month) + s + lastTwoDigits(d.day);
     case 10:
-        return four(d.year) + s + two(d.month) + s + two(d.day);
+        return four(d.year) + s + lastTwoDigits(d.month) + s + lastTwoDigits(d.day);
     case 11:
-        return two(d.year) + two(d.month) + two(d.day);
+        return lastTwoDigits(d.year) + lastTwoDigits(d.month) + lastTwoDigits(d.day);
     case 12:
-        return four(d.year) + two(d.month) + two(d.day);
+        return four(d.year) + lastTwoDigits(d.month) + lastTwoDigits(d.day);
     case 13:
-        return firstPart(d.month, z) + s + two(d.year);
+        return firstPart(d.month, z) + s + lastTwoDigits(d.year);
     case 14:
         return firstPart(d.month, z) + s + four(d.year);
     case 15:
-        return two(d.year) + s + two(d.month);
+        return lastTwoDigits(d.year) + s + lastTwoDigits(d.month);
     case 16:
-        return four(d.year) + s + two(d.month);
+        return four(d.year) + s + lastTwoDigits(d.month);
     case 18:
         return std::to_string(d.day) + ' ' + kMonthNames[d.month - 1] + ' ' + four(d.year);
     default: // 6, 17 (the desktop's short date, dd.mm.yyyy here) and unknown numbers
         if (p.number == 17 && !p.sep)
             s = '.';
-        return firstPart(d.day, z || p.number == 17) + s + two(d.month) + s + four(d.year);
+        return firstPart(d.day, z || p.number == 17) + s + lastTwoDigits(d.month) + s +
+               four(d.year);
     }
 }
 
@@ -410,25 +407,25 @@ std::string formatTime(std::string_view pic, std::string_view value) {
     bool z = p.zeroPad;
     auto ampm = [&](bool withSeconds) {
         int h = t.hour % 12 == 0 ? 12 : t.hour % 12;
-        std::string r = firstPart(h, z) + s + two(t.minute);
+        std::string r = firstPart(h, z) + s + lastTwoDigits(t.minute);
         if (withSeconds)
-            r += s + two(t.second);
+            r += s + lastTwoDigits(t.second);
         return r + (t.hour < 12 ? "AM" : "PM");
     };
     switch (p.number) {
     case 2:
-        return firstPart(t.hour, z) + two(t.minute);
+        return firstPart(t.hour, z) + lastTwoDigits(t.minute);
     case 3:
         return ampm(false);
     case 4:
     case 8:
-        return firstPart(t.hour, z) + s + two(t.minute) + s + two(t.second);
+        return firstPart(t.hour, z) + s + lastTwoDigits(t.minute) + s + lastTwoDigits(t.second);
     case 5:
-        return firstPart(t.hour, z) + two(t.minute) + two(t.second);
+        return firstPart(t.hour, z) + lastTwoDigits(t.minute) + lastTwoDigits(t.second);
     case 6:
         return ampm(true);
     default:
-        return firstPart(t.hour, z) + s + two(t.minute);
+        return firstPart(t.hour, z) + s + lastTwoDigits(t.minute);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/number_text.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -30,12 +31,6 @@ std::string workplaceQuoted(std::string_view s) {
 
 std::string runtimeError(Status st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
-}
-
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v % 100);
-    return b;
 }
 
 // Releases a run's certificate contexts whatever way the run ends.
@@ -419,9 +414,9 @@ std::string CryptoWorkplace::ackName(std::string_view ogrn, std::string_view n, 
     Ymd d = ymdFromDate(date);
     Hms t = hmsFromClock(time);
     std::string four = n.size() > 24 ? std::string(n.substr(24, 4)) : "";
-    return "K" + std::string(ogrn) + "_" + two(d.day) + two(d.month) + two(d.year) + "_" +
-           two(t.hour) + two(t.minute) + two(t.second) + "_K_" + four + "_1000_" +
-           std::string(n.substr(0, 14));
+    return "K" + std::string(ogrn) + "_" + lastTwoDigits(d.day) + lastTwoDigits(d.month) +
+           lastTwoDigits(d.year) + "_" + lastTwoDigits(t.hour) + lastTwoDigits(t.minute) +
+           lastTwoDigits(t.second) + "_K_" + four + "_1000_" + std::string(n.substr(0, 14));
 }
 
 std::string CryptoWorkplace::ackXml(std::string_view ogrn, std::string_view n, std::string_view m,

@@ -44,11 +44,6 @@ constexpr std::size_t kMaxRegister = 256u << 20;
 constexpr std::size_t kMaxSentList = 4u << 20;
 constexpr std::size_t kMaxInboxFiles = 10000;
 
-std::string rnpTwo(int n) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", n % 100);
-    return b;
-}
 std::string rnpErrorText(Status st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
 }
@@ -154,7 +149,7 @@ const char* RnpExchange::statusText(int status, bool v2) {
 }
 
 std::string RnpExchange::baseName(std::string_view uis, int32_t date, int32_t no) {
-    return std::string(uis) + rnpTwo(ymdFromDate(date).day) + zeroPadded(no, 9);
+    return std::string(uis) + lastTwoDigits(ymdFromDate(date).day) + zeroPadded(no, 9);
 }
 
 void RnpExchange::log(std::string_view text, int style) {
@@ -776,7 +771,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
     }
     log(" Парсер вернул " + std::to_string(q.records()) + " записей");
     row.LSTATUS = 1;
-    const std::string day = rnpTwo(ymdFromDate(HEAD.EDDATE).day);
+    const std::string day = lastTwoDigits(ymdFromDate(HEAD.EDDATE).day);
 
     if (std::size_t pos = u_.mXML_FindTag("PacketESID", q, 1); pos) {
         gPacket g;

@@ -1,6 +1,7 @@
 #include "ufebs/workplace/workplace_tools.h"
 
 #include "platform/codepage.h"
+#include "platform/number_text.h"
 #include "ufebs/incoming/transport_files.h"
 
 #include "common/tcio.h"
@@ -38,12 +39,6 @@ constinit WindowBinding<WorkplaceToolWindows> gToolWindows;
 
 // The contact list is one for the whole program: reads and writes of its file take turns.
 std::mutex gContactsLock;
-
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v % 100);
-    return b;
-}
 
 } // namespace
 
@@ -234,20 +229,20 @@ std::string WorkplaceTools::xml2absScript(cUFEBC& u) {
 
 std::string WorkplaceTools::proposeRace(cUFEBC& u, int32_t race) {
     if (race > 0)
-        return two(race);
+        return lastTwoDigits(race);
     const int maxRace = u.MAXRACE > 0 ? u.MAXRACE : 7;
     const std::string used(u.SZRACE.view());
     for (int n = 1; n <= maxRace; ++n)
         if (used.find(std::to_string(n)) == std::string::npos)
-            return two(n);
-    return two(maxRace);
+            return lastTwoDigits(n);
+    return lastTwoDigits(maxRace);
 }
 
 std::vector<std::string> WorkplaceTools::xml2absArgv(cUFEBC& u, std::string_view file,
                                                      std::string_view race, int32_t date) {
     const Ymd d = ymdFromDate(date > 0 ? date : u.LDATE);
-    return {xml2absScript(u), fs::toPosix(file), std::string(race),
-            two(d.day),       two(d.month),      two(d.year % 100)};
+    return {xml2absScript(u),     fs::toPosix(file),      std::string(race),
+            lastTwoDigits(d.day), lastTwoDigits(d.month), lastTwoDigits(d.year % 100)};
 }
 
 std::string WorkplaceTools::xml2absDefaultText() {
