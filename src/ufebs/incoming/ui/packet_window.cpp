@@ -256,7 +256,7 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             [this] { onAccept(); }, v2 && mode == 2 ? std::string("В МЦИ") : hint);
     }
     // The sending view hides the source file: the accept button names it.
-    if (mode != 1 && !(v2 && mode == 2))
+    if (mode != 1 && !(mode == 2 && (v2 || epd_)))
         button(
             "Файл:", [this] { ui().shellOpen(head_.GFILEPOS.SZFN.view()); },
             "Просмотр исходного файла средствами ОС");
