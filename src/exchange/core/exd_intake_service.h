@@ -6,7 +6,6 @@
 #pragma once
 
 #include "exchange/core/exd_receipt_queues.h"
-#include "formats/arj/arj_list.h"
 #include "platform/queue.h"
 
 #include <cstddef>
@@ -18,6 +17,7 @@ namespace tq {
 
 class cEXD;
 class cUnArj;
+struct qArjList;
 
 class ExdIntakeService {
 public:
