@@ -46,6 +46,7 @@ class ExdList;
 class ExdOdbc;
 class ExdWindows;
 class ExdZip;
+class ExdIntakeService;
 struct G407P_DI;
 struct QAR;
 struct QKVT;
@@ -314,6 +315,11 @@ public:
     int mAddFileToZip(std::string_view zipName, std::string_view storedName, std::string_view file);
     ExdZip* PCZIP = nullptr;
     void registerZip(std::function<std::unique_ptr<ExdZip>()> make);
+
+    // ---- The receipt intake's services to the modules -------------------------------------
+    // A new intake service of the registered maker (null without one), for one reading.
+    std::unique_ptr<ExdIntakeService> newIntake();
+    void registerIntake(std::function<std::unique_ptr<ExdIntakeService>(cEXD&)> make);
 
     // ---- A window's forms list -----------------------------------------------------------
     // 1 and the entry of that ID, else 0 and a cleared record.
@@ -638,6 +644,7 @@ private:
     std::function<std::unique_ptr<ExdEngine>()> makeEngine_;
     std::function<std::unique_ptr<ExdOdbc>()> makeOdbc_;
     std::function<std::unique_ptr<ExdZip>()> makeZip_;
+    std::function<std::unique_ptr<ExdIntakeService>(cEXD&)> makeIntake_;
     std::function<std::unique_ptr<ExdArjWriter>()> makeArj_;
     std::function<std::unique_ptr<ExdIsvk>(std::string_view)> makeIsvk_;
     std::once_flag once_;

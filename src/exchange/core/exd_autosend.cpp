@@ -2,6 +2,7 @@
 // of a received file.
 #include "exchange/core/exd.h"
 
+#include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_zip.h"
 #include "platform/fs.h"
@@ -64,6 +65,14 @@ int cEXD::mAddFileToZip(std::string_view zipName, std::string_view storedName,
 
 void cEXD::registerZip(std::function<std::unique_ptr<ExdZip>()> make) {
     makeZip_ = std::move(make);
+}
+
+std::unique_ptr<ExdIntakeService> cEXD::newIntake() {
+    return makeIntake_ ? makeIntake_(*this) : nullptr;
+}
+
+void cEXD::registerIntake(std::function<std::unique_ptr<ExdIntakeService>(cEXD&)> make) {
+    makeIntake_ = std::move(make);
 }
 
 } // namespace tq

@@ -45,7 +45,7 @@ namespace tq {
 
 class cEXD;
 class cExdFormRun;
-class cExdIntake;
+class ExdIntakeService;
 class ExdIntake;
 class ExdReceiptPage;
 struct QAR;
@@ -237,7 +237,7 @@ using ExdDefaultSteps =
 // A recogniser that reads an archive's members through the receipt search's primitives (the
 // unpacking of a member, the signature check with its trust decision, the bank's BIC in a
 // name): the search, the received-items list, the entry and the archive's member listing.
-using ExdIntakeScanner = std::function<int(cExdIntake& search, Queue<QAR>& qAr, QAR& entry,
+using ExdIntakeScanner = std::function<int(ExdIntakeService& search, Queue<QAR>& qAr, QAR& entry,
                                            const Queue<qArjList>& list)>;
 // An archive type a module reads: the scanner's name (its log lines), the code that names the
 // archive as the first part of a member's name in a transport container ("<code>_..."), and

@@ -250,6 +250,8 @@ int cExdEngine::mReportKVT(ExdReceiptLists& lists, std::size_t pos) {
 
 void registerExchangeEngine(cEXD& exd) {
     exd.registerEngine([] { return std::make_unique<cExdEngine>(); });
+    // The modules read received archives outside a search through the intake's services.
+    exd.registerIntake([](cEXD& x) { return std::make_unique<cExdIntake>(x); });
     // A form of type 25 ("Файл из списка") is sent from the exchange core's own window over the
     // files of its folder (mFileFromList_FormRunWindow), never step by step; its receipts stay
     // with the currency-control module.

@@ -92,6 +92,23 @@ int cUnArj::mUnARJ_BuffInMem(const char* packed, uint32_t packedSize, char* targ
     return judge(rc, method, target, crc, originalSize);
 }
 
+int cUnArj::mUnARJ_Member2Heap(std::string_view archive, const qArjList& m,
+                               std::string& result) {
+    result.clear();
+    if (m.LDATAOFFSET > archive.size() || m.COMPRESSED_SIZE > archive.size() - m.LDATAOFFSET)
+        return -2;
+    const int rc = mUnARJ_Buff2Heap(archive.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, result,
+                                    m.METHOD, m.LCRC, m.ORIGINAL_SIZE);
+    if (rc != 0) {
+        result.clear();
+        return rc;
+    }
+    // The block carries a NUL after the data.
+    if (result.size() > m.ORIGINAL_SIZE)
+        result.resize(m.ORIGINAL_SIZE);
+    return 0;
+}
+
 int cUnArj::mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize, std::string& result,
                              int32_t method, uint32_t crc, uint32_t originalSize) {
     result.clear();

@@ -70,6 +70,10 @@ public:
     [[nodiscard]] int mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize,
                                        std::string& result, int32_t method, uint32_t crc,
                                        uint32_t originalSize);
+    // The member of an archive held in memory unpacked into result and cut to its size: -2 when
+    // its data do not lie inside the archive, else as mUnARJ_Buff2Heap (result empty on failure).
+    [[nodiscard]] int mUnARJ_Member2Heap(std::string_view archive, const qArjList& m,
+                                         std::string& result);
     // The archive file read whole, the member at dataOffset unpacked into result.
     // -2 when the file cannot be read or the member does not lie inside it.
     [[nodiscard]] int mUnARJ_FileMember2Heap(std::string_view fileName, uint32_t dataOffset,

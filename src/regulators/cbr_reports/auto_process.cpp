@@ -422,7 +422,10 @@ void cAutoProcess::receiptPass() {
     std::string signKey;
     if (!prepareSign(keys, signKey))
         return;
-    cExdIntake intake(exd_);
+    const std::unique_ptr<ExdIntakeService> made = exd_.newIntake();
+    if (!made)
+        return;
+    ExdIntakeService& intake = *made;
     const std::string folder = settings.SZREP_PATHKVTIN.str();
     std::vector<fs::Entry> found;
     (void)fs::list(folder, found);

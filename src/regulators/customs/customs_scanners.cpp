@@ -36,7 +36,7 @@ std::string answerFileName(std::string_view name) {
 
 } // namespace
 
-static int mScanKVT_ARJ_onType_CKKI(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+static int mScanKVT_ARJ_onType_CKKI(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     const std::string P = "ЦККИ - ";
     cExdKeys keys(exd);
@@ -142,7 +142,7 @@ void assembleScanners(cEXD& exd) {
     m.archiveKinds.push_back(
         {.type = 6,
          .name = "mScanKVT_ARJ_onType_CKKI",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_CKKI(in, e, list);
          }});
     m.receiptScanners[ExdReceiptKind::Kvt1Ps] =

@@ -24,7 +24,7 @@
 
 namespace tq {
 
-class cExdIntake;
+class ExdIntakeService;
 struct qArjList;
 
 // An item of a received 407-P archive (its PQFNS list). LEVEL: 1 archive or member, 2 receipt
@@ -135,7 +135,7 @@ public:
     int mWriteMarkedFiles(std::string_view folder, std::string_view text);
     // Notices of the Bank of Russia office on the bank's transport archives (archive type 18),
     // bound to the message and attachment records of the archive's group file. 0.
-    int mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // The message file into its group, cleared first: 0; -1 when it cannot be read.
     int m407p_ParseDI(std::string_view path, G407P_DI& g);
     // The order text kept in the receipt journal into the message group, cleared first. 0.
@@ -144,8 +144,8 @@ public:
     static void mF407P_GetKindText(std::string_view code, std::string& text);
     // Receipt archives (type 19) and containers of them (type 46) read into the entry's items:
     // 0; -1 when a container's member cannot be unpacked.
-    int mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
-    int mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FSFM_407P(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FSFM_407P_ForSend(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // The receipt readers: the group cleared, then filled from the XML. 0; -1 no XML.
     int mF407P_ParseNI(std::string_view text, G407P_NI& g);
     int mF407P_ParseErrInc(std::string_view text, G407P_NI& g);
@@ -158,7 +158,7 @@ public:
     bool mF407P_ParseDIFMName(std::string_view name, std::string& okud, std::string& rnko,
                               std::string& dtmo);
     // A member of the archive held in `archive` unpacked: 0, or the reader's code.
-    static int unpackFrom(cExdIntake& in, std::string& archive, const qArjList& m,
+    static int unpackFrom(ExdIntakeService& in, std::string& archive, const qArjList& m,
                           std::string& out);
     // OKUD upper-cased, the list sorted by it.
     static void mUpperSortSentQueue(Queue<ZN_EXDSent>& q);

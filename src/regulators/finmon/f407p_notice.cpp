@@ -302,7 +302,7 @@ int cEXD_407P::mF407P_ParseOrderText(std::string_view text, G407P_DI& g) {
     return 0;
 }
 
-int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e,
+int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
                                                 const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     exd.mLog(kUv407 + " mScanKVT_ARJ_onType_FSFM_407P_Uv", 1);

@@ -491,7 +491,7 @@ bool cEXD_407P::mF407P_ParseDIFMName(std::string_view name, std::string& okud, s
     return true;
 }
 
-int cEXD_407P::unpackFrom(cExdIntake& in, std::string& archive, const qArjList& m,
+int cEXD_407P::unpackFrom(ExdIntakeService& in, std::string& archive, const qArjList& m,
                           std::string& out) {
     QAR src;
     src.PTR = archive.data();
@@ -508,7 +508,7 @@ void cEXD_407P::mUpperSortSentQueue(Queue<ZN_EXDSent>& q) {
         [](const ZN_EXDSent& a, const ZN_EXDSent& b) { return a.OKUD.view() < b.OKUD.view(); });
 }
 
-int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     e.ID_SENT = -1;
     e.FOK = 1;
@@ -596,7 +596,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(cExdIntake& in, QAR& e, const Queue
     return 0;
 }
 
-int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend(cExdIntake& in, QAR& e,
+int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend(ExdIntakeService& in, QAR& e,
                                                      const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     int rc = 0;

@@ -9,13 +9,15 @@ namespace tq::modules::finmon {
 
 // Reads through the handler's method with the intake's services; -1 without the handler.
 template <class H>
-ExdReceiptScanner handlerScanner(int (H::*read)(cExdIntake&, QAR&, const Queue<qArjList>&)) {
+ExdReceiptScanner handlerScanner(int (H::*read)(ExdIntakeService&, QAR&, const Queue<qArjList>&)) {
     return [read](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
         H* h = exdHandler<H>(x);
         if (!h)
             return -1;
-        cExdIntake in(x);
-        return (h->*read)(in, e, list);
+        const std::unique_ptr<ExdIntakeService> in = x.newIntake();
+        if (!in)
+            return -1;
+        return (h->*read)(*in, e, list);
     };
 }
 

@@ -14,7 +14,7 @@
 
 namespace tq {
 
-class cExdIntake;
+class ExdIntakeService;
 struct QAR;
 struct QKVT;
 struct qArjList;
@@ -40,10 +40,10 @@ public:
 
     // The office's notices on the bank's transport archives (archive type 20): each signed
     // notice listed with the sent records of the archive it speaks of. 0.
-    int mScanKVT_ARJ_onType_FSFM_443P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // Financial monitoring's receipts (archive type 21): each member a nested archive of signed
     // receipts, each listed with its kind, its errors and the sent record it answers. 0.
-    int mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // The move step of form type 23: the notices need the form; they make no receipt rows. 0.
     int mMove_qAr_qKVT_FM443(Queue<QAR>& qAr, Queue<QKVT>& qKVT);
     int mIntakeMove(int32_t formType, Queue<QAR>& qAr, Queue<QKVT>& qKVT) override;

@@ -84,7 +84,7 @@ void styles443(tqFnsRow& r, int32_t s) {
 
 } // namespace
 
-int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(cExdIntake& in, QAR& e,
+int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
                                                 const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     e.ID_SENT = -1;
@@ -192,7 +192,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(cExdIntake& in, QAR& e,
     return 0;
 }
 
-int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e,
+int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
                                                   const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     exd.mLog(kFm443 + " mScanKVT_ARJ_onType_FSFM_443p_FSFM", 1);

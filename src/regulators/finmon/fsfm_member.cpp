@@ -9,7 +9,7 @@
 
 namespace tq::modules::finmon {
 
-int fsfmReadMember(cExdIntake& in, QAR& e, const qArjList& m, int kind, const std::string& prefix,
+int fsfmReadMember(ExdIntakeService& in, QAR& e, const qArjList& m, int kind, const std::string& prefix,
                    std::string& block, std::string& status) {
     cEXD& exd = in.exd();
     const std::string name = rfm349::clip(m.SZFN.view());

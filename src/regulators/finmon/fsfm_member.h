@@ -8,7 +8,7 @@
 namespace tq {
 
 class cEXD;
-class cExdIntake;
+class ExdIntakeService;
 struct QAR;
 struct QKVT;
 struct qArjList;
@@ -18,7 +18,7 @@ namespace modules::finmon {
 // The member unpacked and its signature checked with the keys of the kind: -1 not unpacked,
 // 0 verified, 1 not verified; logged under the prefix, the check's text appended to the entry's
 // result either way. The signature is cut off the block.
-int fsfmReadMember(cExdIntake& in, QAR& e, const qArjList& m, int kind, const std::string& prefix,
+int fsfmReadMember(ExdIntakeService& in, QAR& e, const qArjList& m, int kind, const std::string& prefix,
                    std::string& block, std::string& status);
 
 // An archive whose name carries another bank's code (`what`: "БИК банка", "Рег. номер") is set

@@ -23,7 +23,7 @@
 
 namespace tq {
 
-class cExdIntake;
+class ExdIntakeService;
 struct qArjList;
 
 // An item of a received 550-P archive (its PQFNS list). Messages: LEVEL 1 the nested archive,
@@ -56,8 +56,8 @@ public:
     // Flag 9 of a 550-P form: no record numbers are read and no receipt is written.
     static constexpr int32_t kFlagNoReceipt = 256;
 
-    int mScanKVT_ARJ_onType_CB_550P(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
-    int mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // The receipt rows of the entry at pos. 0.
     int mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT);
     // Files the rows of form type 29; moves: the run's move-file list. 0.
@@ -82,7 +82,7 @@ public:
                      int32_t print, Queue<QAR>& qAr) override;
 
 private:
-    void message550(cExdIntake& in, QAR& e, const qArjList& m, const std::string& block,
+    void message550(ExdIntakeService& in, QAR& e, const qArjList& m, const std::string& block,
                     Queue<tq550Item>& items, bool readRecords);
 };
 

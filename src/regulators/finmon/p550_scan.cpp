@@ -41,7 +41,7 @@ std::string regn4(cEXD& exd) {
 
 } // namespace
 
-void cEXD_550P::message550(cExdIntake& in, QAR& e, const qArjList& m, const std::string& block,
+void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, const std::string& block,
                            Queue<tq550Item>& items, bool readRecords) {
     cEXD& exd = in.exd();
     const std::string name = clip(m.SZFN.view());
@@ -143,7 +143,7 @@ void cEXD_550P::message550(cExdIntake& in, QAR& e, const qArjList& m, const std:
     }
 }
 
-int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     e.ID_SENT = -1;
     e.FOK = 1;
@@ -231,7 +231,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(cExdIntake& in, QAR& e, const Queue<q
     return 0;
 }
 
-int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     e.ID_SENT = -1;
     e.FOK = 1;

@@ -26,7 +26,7 @@
 
 namespace tq {
 
-class cExdIntake;
+class ExdIntakeService;
 struct qArjList;
 namespace modules::finmon {
 struct tqRfm349Row;
@@ -102,15 +102,15 @@ public:
                  int32_t formId);
 
     // The same readers over a listing the receipt search made.
-    int scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
-    int scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    int scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
+    int scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // Date (yyyymmdd), OKUD and RNKO of a request file name.
     void mGetFileNameParts(std::string_view name, std::string& rnko, std::string& date,
                            std::string& okud) const;
 
 private:
     int scanWith(QAR& e, bool notices);
-    void nested(cExdIntake& in, QAR& e, const std::string& member, const std::string& block,
+    void nested(ExdIntakeService& in, QAR& e, const std::string& member, const std::string& block,
                 Queue<tqRfm349Item>& items, long& count);
     void zip(QAR& e, const std::string& member, const std::string& nestedName,
              const std::string& data, Queue<tqRfm349Item>& items);

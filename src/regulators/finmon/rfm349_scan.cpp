@@ -102,7 +102,10 @@ void cEXD_349P::mGetFileNameParts(std::string_view name, std::string& rnko, std:
 int cEXD_349P::scanWith(QAR& e, bool notices) {
     if (!PCEXD)
         return -1;
-    cExdIntake in(*PCEXD);
+    const std::unique_ptr<ExdIntakeService> made = PCEXD->newIntake();
+    if (!made)
+        return -1;
+    ExdIntakeService& in = *made;
     Queue<qArjList> list;
     if (!e.PTR || e.LSIZE <= 0 ||
         in.arj().mARJ_ListBuff(e.PTR, static_cast<uint32_t>(e.LSIZE), list) != 0) {
@@ -116,7 +119,7 @@ int cEXD_349P::mScanKVT_ARJ_onType_FSFM349(QAR& e, Queue<QAR>&) { return scanWit
 
 int cEXD_349P::mScanKVT_ARJ_onType_FSFM349p_Uv(QAR& e, Queue<QAR>&) { return scanWith(e, true); }
 
-int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     const std::string P = "RRFM";
     e.ID_SENT = -1;
@@ -330,7 +333,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
     exd.mLog(P + " удален \"" + zipPath + "\"", 1);
 }
 
-int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int cEXD_349P::scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     const std::string P = "RFM349p - ";
     exd.mLog(P + " mScanKVT_ARJ_onType_FSFM349p_Uv", 1);

@@ -23,7 +23,7 @@
 
 namespace tq {
 
-class cExdIntake;
+class ExdIntakeService;
 struct qArjList;
 
 namespace modules::finmon {
@@ -89,8 +89,8 @@ public:
                  int32_t formId);
 
     // Receipts (archive type 30) and notices (31) read into the entry's items. 0.
-    int mScanKVT_ARJ_onType_4077U(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
-    int mScanKVT_ARJ_onType_4077U_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_4077U(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
+    int mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
     // One receipt XML into the group. 0; -1 when the text is no XML.
     int mReadKVIT(G4077U_KVIT& g, std::string_view text);
     // The entries of form type 28 into receipt rows, one per sent record. 0.

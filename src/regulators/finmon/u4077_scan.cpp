@@ -184,7 +184,7 @@ void cEXD_4077U::receiptFile(QAR& e, const std::string& name, const std::string&
     items.add(it);
 }
 
-int cEXD_4077U::mScanKVT_ARJ_onType_4077U(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int cEXD_4077U::mScanKVT_ARJ_onType_4077U(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     exd.mLog(kScan, 1);
     e.LTYPE = 28;
@@ -267,7 +267,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U(cExdIntake& in, QAR& e, const Queue<qA
     return 0;
 }
 
-int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     e.ID_SENT = -1;
     e.FOK = 1;

@@ -86,7 +86,7 @@ std::string hmsOf(int32_t time) {
 // A member unpacked and its transport signature checked with the key folder of the kind: true
 // when both hold (the check's text added to the archive's result, the member's moment kept);
 // false, logged, when either fails: such a member is not filed.
-bool takeMember(cExdIntake& in, const QAR& src, const qArjList& m, int keyKind,
+bool takeMember(ExdIntakeService& in, const QAR& src, const qArjList& m, int keyKind,
                 const std::string& P, QAR& e, std::string& data) {
     cEXD& exd = in.exd();
     const std::string name = clip(m.SZFN.view());
@@ -138,14 +138,10 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
             continue;
         }
         std::string data;
-        if (m.LDATAOFFSET > arj.size() || m.COMPRESSED_SIZE > arj.size() - m.LDATAOFFSET ||
-            un.mUnARJ_Buff2Heap(arj.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, data, m.METHOD,
-                                m.LCRC, m.ORIGINAL_SIZE) != 0) {
+        if (un.mUnARJ_Member2Heap(arj, m, data) != 0) {
             exd.mLog(P + " Ошибка встроенного UnArj: " + name, 2);
             continue;
         }
-        if (data.size() > m.ORIGINAL_SIZE)
-            data.resize(m.ORIGINAL_SIZE);
         const std::size_t dot = name.find('.');
         const std::string base = name.substr(0, dot);
         const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
@@ -278,7 +274,10 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qAr
     (void)qAr;
     cEXD& exd = *PCEXD;
     const std::string P = "cBG.mScanKVT_ARJ_onType_FTS545";
-    cExdIntake in(exd);
+    const std::unique_ptr<ExdIntakeService> made = exd.newIntake();
+    if (!made)
+        return -1;
+    ExdIntakeService& in = *made;
     cExdKeys keys(exd);
     e.ID_SENT = -1;
     e.FOK = 1;
@@ -369,7 +368,10 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
     (void)qAr;
     cEXD& exd = *PCEXD;
     const std::string P = "fts545";
-    cExdIntake in(exd);
+    const std::unique_ptr<ExdIntakeService> made = exd.newIntake();
+    if (!made)
+        return -1;
+    ExdIntakeService& in = *made;
     e.ID_SENT = -1;
     e.FOK = 1;
     exd.mLog(P + " Вход", 1);

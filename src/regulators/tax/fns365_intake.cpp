@@ -43,7 +43,7 @@ std::string stem365(std::string_view name) {
 
 class Afn365Intake : public TaxArchiveWalk<Afn365Intake> {
 public:
-    Afn365Intake(cExdIntake& in, QAR& e)
+    Afn365Intake(ExdIntakeService& in, QAR& e)
         : TaxArchiveWalk(in, e, kTag365), rows_(makeRows<tq365pRow>(e.PQFNS_365P_IN)) {}
 
     void run(const Queue<qArjList>& list) {
@@ -181,12 +181,12 @@ private:
 
 } // namespace
 
-int mScanKVT_ARJ_onType_365p_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_365p_AFN(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     Afn365Intake(in, e).run(list);
     return 0;
 }
 
-int mScanKVT_ARJ_onType_365p_Reg(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_365p_Reg(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     const std::string kName = "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML";
     const int32_t id = exd.journal().mFindPrevSent_Short("ЗАЯВКА.XML", 0, ymdText(localNow().date),
@@ -238,13 +238,13 @@ void assembleFns365Intake(cEXD& exd) {
     m.archiveKinds.push_back(
         {.type = 4,
          .name = "mScanKVT_ARJ_onType_365p_AFN",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_365p_AFN(in, e, list);
          }});
     m.archiveKinds.push_back(
         {.type = 2,
          .name = "mScanKVT_ARJ_onType_365p_Reg",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_365p_Reg(in, e, list);
          }});
     exd.registerModule(std::move(m));

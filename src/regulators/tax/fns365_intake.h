@@ -5,7 +5,7 @@
 
 namespace tq {
 class cEXD;
-class cExdIntake;
+class ExdIntakeService;
 struct QAR;
 struct qArjList;
 template <class T> class Queue;
@@ -14,10 +14,10 @@ template <class T> class Queue;
 namespace tq::modules::tax {
 
 // Lists the archive's files on the entry (tq365pRow). Result 0.
-int mScanKVT_ARJ_onType_365p_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_365p_AFN(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
 // Checks the confirmation's signature (the office's keys), reads it and keeps it with the sent
 // application "ЗАЯВКА.XML". The entry is not changed. Result 0.
-int mScanKVT_ARJ_onType_365p_Reg(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_365p_Reg(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
 
 // Registers archive types 4 and 2.
 void assembleFns365Intake(cEXD& exd);

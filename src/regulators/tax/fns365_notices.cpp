@@ -23,7 +23,7 @@ const std::string k365Tag = "365П - ";
 const std::string k365Archive = "mScanKVT_ARJ_onType_365p_IZVTUB";
 
 // One 365-P notice as received (signature on), with its own file name.
-bool readNotice365(cExdIntake& in, QAR& e, std::string B, const std::string& ownName) {
+bool readNotice365(ExdIntakeService& in, QAR& e, std::string B, const std::string& ownName) {
     cEXD& exd = in.exd();
     Queue<tq365pRow>& rows = makeRows<tq365pRow>(e.PQFNS_365P_IN);
     std::string T;
@@ -81,7 +81,7 @@ bool readNotice365(cExdIntake& in, QAR& e, std::string B, const std::string& own
 
 } // namespace
 
-int mScanKVT_onType_365p_IZVTUB(cExdIntake& in, QAR& e) {
+int mScanKVT_onType_365p_IZVTUB(ExdIntakeService& in, QAR& e) {
     e.ID_SENT = -1;
     e.FOK = 1;
     e.LTYPE = 15;
@@ -94,7 +94,7 @@ int mScanKVT_onType_365p_IZVTUB(cExdIntake& in, QAR& e) {
     return 1;
 }
 
-int mScanKVT_ARJ_onType_365p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_365p_IZVTUB(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     e.ID_SENT = -1;
     e.FOK = 1;
     e.LTYPE = 15;

@@ -44,7 +44,7 @@ std::string nowIso() {
 // One intake of a received item.
 class AfnIntake : public TaxArchiveWalk<AfnIntake> {
 public:
-    AfnIntake(cExdIntake& in, QAR& e)
+    AfnIntake(ExdIntakeService& in, QAR& e)
         : TaxArchiveWalk(in, e, kIntakeTag), rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
 
     void run(const Queue<qArjList>& list) {
@@ -196,23 +196,8 @@ private:
 
 } // namespace
 
-int mScanKVT_ARJ_onType_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_AFN(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     AfnIntake(in, e).run(list);
-    return 0;
-}
-
-int unpackFrom(cUnArj& arj, std::string_view base, const qArjList& m, std::string& out) {
-    out.clear();
-    if (m.LDATAOFFSET > base.size() || m.COMPRESSED_SIZE > base.size() - m.LDATAOFFSET)
-        return -2;
-    const int rc = arj.mUnARJ_Buff2Heap(base.data() + m.LDATAOFFSET, m.COMPRESSED_SIZE, out,
-                                        m.METHOD, m.LCRC, m.ORIGINAL_SIZE);
-    if (rc != 0) {
-        out.clear();
-        return rc;
-    }
-    if (out.size() > m.ORIGINAL_SIZE)
-        out.resize(m.ORIGINAL_SIZE);
     return 0;
 }
 
@@ -268,7 +253,7 @@ void assembleFns440Intake(cEXD& exd) {
     m.archiveKinds.push_back(
         {.type = 35,
          .name = "mScanKVT_ARJ_onType_AFN",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_AFN(in, e, list);
          }});
     exd.registerModule(std::move(m));

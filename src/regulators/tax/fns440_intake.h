@@ -20,7 +20,7 @@
 namespace tq {
 class cEXD;
 class cUnArj;
-class cExdIntake;
+class ExdIntakeService;
 struct qArjList;
 template <class T> class Queue;
 } // namespace tq
@@ -64,11 +64,8 @@ TQ_RECORD(tq440pRow, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIEL
 
 // Archive type 35: a tax-service archive "AFN_..." (transport type "2") or an envelope of them.
 // Returns 0; the outcome is on the entry and its file list.
-int mScanKVT_ARJ_onType_AFN(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_AFN(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
 
-// A member of a nested archive held in `base` unpacked: 0, or the unpacker's code (-1: a CRC
-// error, -2: the member lies outside the archive).
-int unpackFrom(cUnArj& arj, std::string_view base, const qArjList& m, std::string& out);
 
 // Registers the intake of archive type 35.
 void assembleFns440Intake(cEXD& exd);

@@ -25,7 +25,7 @@ const std::string kNoticeArchive = "mScanKVT_ARJ_onType_440p_IZVTUB";
 
 class Notices {
 public:
-    Notices(cExdIntake& in, QAR& e)
+    Notices(ExdIntakeService& in, QAR& e)
         : in_(in), exd_(in.exd()), e_(e), rows_(makeRows<tq440pRow>(e.PQFNS_365P_IN)) {}
 
     // One notice: its bytes as received (signature on) and its own file name; false when it
@@ -123,7 +123,7 @@ public:
     }
 
 private:
-    cExdIntake& in_;
+    ExdIntakeService& in_;
     cEXD& exd_;
     QAR& e_;
     Queue<tq440pRow>& rows_;
@@ -131,7 +131,7 @@ private:
 
 } // namespace
 
-int mScanKVT_onType_IZVTUB(cExdIntake& in, QAR& e) {
+int mScanKVT_onType_IZVTUB(ExdIntakeService& in, QAR& e) {
     e.ID_SENT = -1;
     e.FOK = 1;
     e.LTYPE = 15;
@@ -144,7 +144,7 @@ int mScanKVT_onType_IZVTUB(cExdIntake& in, QAR& e) {
     return 1;
 }
 
-int mScanKVT_ARJ_onType_440p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_440p_IZVTUB(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     exd.mLog(kNoticeArchive + " in", 1);
     e.ID_LIST = 0;
@@ -167,7 +167,7 @@ int mScanKVT_ARJ_onType_440p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList
     return result;
 }
 
-int scanNoticeMembers(cExdIntake& in, QAR& e, const Queue<qArjList>& list,
+int scanNoticeMembers(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list,
                       const std::string& method,
                       const std::function<bool(std::string, const std::string&)>& read) {
     cEXD& exd = in.exd();
@@ -196,18 +196,20 @@ int scanNoticeMembers(cExdIntake& in, QAR& e, const Queue<qArjList>& list,
 
 void registerNoticeScanners(cEXD& exd, std::string_view module, int32_t archiveType,
                             std::string_view method, ExdReceiptKind single,
-                            int (*archive)(cExdIntake&, QAR&, const Queue<qArjList>&),
-                            int (*file)(cExdIntake&, QAR&)) {
+                            int (*archive)(ExdIntakeService&, QAR&, const Queue<qArjList>&),
+                            int (*file)(ExdIntakeService&, QAR&)) {
     ExdModule m;
     m.name = std::string(module);
     m.archiveKinds.push_back(
         {.type = archiveType,
          .name = std::string(method),
-         .intakeScan = [archive](cExdIntake& in, Queue<QAR>&, QAR& e,
+         .intakeScan = [archive](ExdIntakeService& in, Queue<QAR>&, QAR& e,
                                  const Queue<qArjList>& list) { return archive(in, e, list); }});
     m.receiptScanners[single] = [file](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>&) {
-        cExdIntake in(x);
-        return file(in, e);
+        const std::unique_ptr<ExdIntakeService> in = x.newIntake();
+        if (!in)
+            return -1;
+        return file(*in, e);
     };
     exd.registerModule(std::move(m));
 }

@@ -10,7 +10,7 @@
 
 namespace tq {
 class cEXD;
-class cExdIntake;
+class ExdIntakeService;
 struct QAR;
 struct qArjList;
 template <class T> class Queue;
@@ -19,27 +19,27 @@ template <class T> class Queue;
 namespace tq::modules::tax {
 
 // A single notice file "IZVTUB_AFN_..." (45 characters) read whole into the entry. 1.
-int mScanKVT_onType_IZVTUB(cExdIntake& in, QAR& e);
+int mScanKVT_onType_IZVTUB(ExdIntakeService& in, QAR& e);
 // An archive of notices (archive type 34): 1 when a notice was read, else 0.
-int mScanKVT_ARJ_onType_440p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_440p_IZVTUB(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
 
 // Registers both.
 void assembleFns440Notices(cEXD& exd);
 
 // The members of a notice archive: every "IZVTUB" member unpacked and handed to `read` with its
 // name, the others logged under `method`. 1 when a notice was read, else 0.
-int scanNoticeMembers(cExdIntake& in, QAR& e, const Queue<qArjList>& list,
+int scanNoticeMembers(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list,
                       const std::string& method,
                       const std::function<bool(std::string, const std::string&)>& read);
 // Registers the readers of a notice archive type and of the single notice files of a kind.
 void registerNoticeScanners(cEXD& exd, std::string_view module, int32_t archiveType,
                             std::string_view method, ExdReceiptKind single,
-                            int (*archive)(cExdIntake&, QAR&, const Queue<qArjList>&),
-                            int (*file)(cExdIntake&, QAR&));
+                            int (*archive)(ExdIntakeService&, QAR&, const Queue<qArjList>&),
+                            int (*file)(ExdIntakeService&, QAR&));
 
 // The 365-P twins (fns365_notices.cpp): a single notice of 43 characters, and archive type 3.
-int mScanKVT_onType_365p_IZVTUB(cExdIntake& in, QAR& e);
-int mScanKVT_ARJ_onType_365p_IZVTUB(cExdIntake& in, QAR& e, const Queue<qArjList>& list);
+int mScanKVT_onType_365p_IZVTUB(ExdIntakeService& in, QAR& e);
+int mScanKVT_ARJ_onType_365p_IZVTUB(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list);
 void assembleFns365Notices(cEXD& exd);
 
 } // namespace tq::modules::tax

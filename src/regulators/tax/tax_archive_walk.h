@@ -34,7 +34,7 @@ namespace tq::modules::tax {
 
 template <class Intake> class TaxArchiveWalk {
 protected:
-    TaxArchiveWalk(cExdIntake& in, QAR& e, std::string tag)
+    TaxArchiveWalk(ExdIntakeService& in, QAR& e, std::string tag)
         : in_(in), exd_(in.exd()), e_(e), keys_(in.exd()), tag_(std::move(tag)) {}
 
     // A member's data decrypted (when `encrypted`) and its signature checked and cut off: true
@@ -102,7 +102,7 @@ protected:
         return {};
     }
 
-    cExdIntake& in_;
+    ExdIntakeService& in_;
     cEXD& exd_;
     QAR& e_;
     cExdKeys keys_;
@@ -207,7 +207,7 @@ private:
             }
             log(std::to_string(i) + " Запись во вложенном архиве: " + name);
             std::string block;
-            const int rc = unpackFrom(in_.arj(), base, m, block);
+            const int rc = in_.arj().mUnARJ_Member2Heap(base, m, block);
             if (rc == -1) {
                 log("Вложенный архив. Ошибка CRC: " + name);
                 self().memberCrcError(name);

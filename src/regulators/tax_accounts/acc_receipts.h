@@ -11,7 +11,7 @@
 #include <string>
 
 namespace tq {
-class cExdIntake;
+class ExdIntakeService;
 class cUnArj;
 class cEXD;
 struct qArjList;
@@ -34,7 +34,7 @@ struct AccReceiptWay {
 // the bank's message (FLAG 1) only when the signature is valid and trusted. A receipt still
 // carrying a signature block after the check loses it here, with a log line. S is the current
 // row style, changed by the receipt's kind. True when the receipt is trusted and positive.
-bool fileAccReceipt(cExdIntake& in, QAR& e, Queue<tqFnsRow>& rows, const std::string& rname,
+bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const std::string& rname,
                     std::string B, int32_t& S, const AccReceiptWay& way);
 
 // A member of an archive held in memory (`outer`) unpacked into B: 0, or the reader's code.

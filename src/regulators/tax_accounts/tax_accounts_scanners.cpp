@@ -115,7 +115,7 @@ int unpackNested(cUnArj& arj, const std::string& outer, const qArjList& r, std::
     return urc;
 }
 
-bool fileAccReceipt(cExdIntake& in, QAR& e, Queue<tqFnsRow>& rows, const std::string& rname,
+bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const std::string& rname,
                     std::string B, int32_t& S, const AccReceiptWay& way) {
     cEXD& exd = in.exd();
     const bool queries = way.queries;
@@ -226,7 +226,7 @@ namespace {
 
 // The receipts of an archive of archives of receipt texts; queries: the replies to account
 // queries.
-int scanAcc(cExdIntake& in, QAR& e, const Queue<qArjList>& list, bool queries) {
+int scanAcc(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list, bool queries) {
     cEXD& exd = in.exd();
     cUnArj& arj = in.arj();
     std::string P;
@@ -306,7 +306,7 @@ int scanAcc(cExdIntake& in, QAR& e, const Queue<qArjList>& list, bool queries) {
 
 } // namespace
 
-static int mScanKVT_ARJ_onType_FNS211_UVZ(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+static int mScanKVT_ARJ_onType_FNS211_UVZ(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     e.LTYPE = 20;
     e.LSUBTYPE = 1;
@@ -430,7 +430,7 @@ void assembleScanners(cEXD& exd) {
     ExdModule m;
     m.name = "311p_scanners";
     auto accounts = [](int32_t subtype) {
-        return [subtype](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+        return [subtype](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
             e.LTYPE = 6;
             e.LSUBTYPE = subtype;
             return scanAcc(in, e, list, false);
@@ -445,13 +445,13 @@ void assembleScanners(cEXD& exd) {
     m.archiveKinds.push_back(
         {.type = 13,
          .name = "mScanKVT_ARJ_onType_FNS211_UVZ",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_FNS211_UVZ(in, e, list);
          }});
     m.archiveKinds.push_back(
         {.type = 14,
          .name = "mScanKVT_ARJ_onType_FNS211_Y",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return scanAcc(in, e, list, true);
          }});
     exd.registerModule(std::move(m));

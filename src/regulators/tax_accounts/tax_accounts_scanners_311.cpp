@@ -63,7 +63,7 @@ void addRecords(QAR& e, int32_t count) {
 }
 
 // One notice: its rows (a heading and one row per message it lists) and its mail.
-void fileNotice(cExdIntake& in, QAR& e, const qArjList& m, const std::string& name,
+void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::string& name,
                 std::string text, Queue<tqFnsRow>& rows) {
     cEXD& exd = in.exd();
     std::string R;
@@ -145,7 +145,7 @@ void fileNotice(cExdIntake& in, QAR& e, const qArjList& m, const std::string& na
 }
 
 // Archive type 16: the territorial office's notices, one per member.
-int scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     e.FOK = 1;
     e.ID_SENT = -1;
@@ -209,7 +209,7 @@ int scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
 
 // Archive type 17: the receipts of the tax service, the pension fund or the social insurance
 // fund, as members or inside nested archives.
-int scanReceipts(cExdIntake& in, QAR& e, const Queue<qArjList>& list) {
+int scanReceipts(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
     cEXD& exd = in.exd();
     cUnArj& arj = in.arj();
     exd.mWriteLog("mScanKVT_ARJ_onType_FNS_311P_N", 1);
@@ -339,13 +339,13 @@ void assembleAccountMessageScanners(cEXD& exd) {
     m.archiveKinds.push_back(
         {.type = 16,
          .name = "mScanKVT_ARJ_onType_FNS_311P_Uv",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return scanners311::scanNotices(in, e, list);
          }});
     m.archiveKinds.push_back(
         {.type = 17,
          .name = "mScanKVT_ARJ_onType_FNS_311P_N",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return scanners311::scanReceipts(in, e, list);
          }});
     // The territorial office's text notices on the bank's archives (account queries, customs).

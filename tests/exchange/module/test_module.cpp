@@ -232,7 +232,7 @@ ExdModule testSaveModule(std::shared_ptr<TestModuleLog> log, std::shared_ptr<Tes
     m.archiveKinds.push_back({.type = kTestSavedArchiveType,
                               .name = "mScanKVT_ARJ_onType_TestSave",
                               .code = kTestSavedArchiveCode,
-                              .intakeScan = [record, form](cExdIntake& search, Queue<QAR>&, QAR& e,
+                              .intakeScan = [record, form](ExdIntakeService& search, Queue<QAR>&, QAR& e,
                                                            const Queue<qArjList>& list) {
                                   std::string data;
                                   if (list.records() < 2 || search.unpack(e, list[2], data) != 0)

@@ -3,6 +3,7 @@
 // /bin/sh script); receipts filed beside their reports only when their signature holds, their
 // values reaching the command as arguments; the passes on the program's clock.
 #include "../../exchange/core/journal_fixture.h"
+#include "exchange/engine/intake/intake.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fixed_clock.h"
@@ -34,6 +35,9 @@ struct Auto : test::JournalFixture {
         JournalFixture::SetUp();
         delete exd->PCCRYPTO;
         exd->PCCRYPTO = crypto = new test::MarkingCrypto;
+        // The receipt pass reads through the intake's services, which the program's engine
+        // registers.
+        exd->registerIntake([](cEXD& x) { return std::make_unique<cExdIntake>(x); });
         ini = fs::fromPosix((dir / "zn_exd_auto.ini").string());
         base = dir / "ZN_AUTO" / "ReportCB";
     }

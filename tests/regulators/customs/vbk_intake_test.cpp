@@ -56,7 +56,7 @@ struct VbkIntake : test::CustomsIntakeFixture {
     static std::string win(const path& p) { return fs::fromPosix(p.string()); }
     // The envelope received into the incoming folder and read by the kind's intake.
     QAR& receive(const std::string& name, const std::string& bytes,
-                 int (*scan)(cExdIntake&, QAR&, const Queue<qArjList>&)) {
+                 int (*scan)(ExdIntakeService&, QAR&, const Queue<qArjList>&)) {
         const path file = dir / "in" / name;
         sfs::create_directories(file.parent_path());
         test::writeFile(file, bytes);

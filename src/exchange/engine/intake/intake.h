@@ -10,6 +10,7 @@
 // result).
 #pragma once
 
+#include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_lists.h"
 #include "exchange/core/exd_receipt_queues.h"
@@ -29,10 +30,10 @@ class cEXD;
 class cUnArj;
 struct ZN_EXDList;
 
-class cExdIntake {
+class cExdIntake final : public ExdIntakeService {
 public:
     explicit cExdIntake(cEXD& exd);
-    ~cExdIntake();
+    ~cExdIntake() override;
     cExdIntake(const cExdIntake&) = delete;
     cExdIntake& operator=(const cExdIntake&) = delete;
 
@@ -56,7 +57,7 @@ public:
 
     // ---- Recognition of one loaded file --------------------------------------------------------
     // flag 0 binds receipts to sent records through the journal, 1 reads only. Returns 0.
-    int mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag);
+    int mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) override;
     // Archives: -1 not an archive, else the scanner's result (0 when none was called).
     int mScanKVT_ARJ(Queue<QAR>& qAr, QAR& e);
     int mScanKVT_ARJ_onType(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list, int32_t type);
@@ -67,19 +68,13 @@ public:
     // The reserve-requirement archives of the core's own form.
     int mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list);
 
-    // ---- What the modules' recognisers read through (ExdArchiveKind::intakeScan) ----------
-    cEXD& exd() const { return exd_; }
-    // The reader of archives (a nested archive's listing and members).
-    cUnArj& arj() const { return *arj_; }
-    // The member's data unpacked: 0, or the reader's code.
-    int unpack(const QAR& e, const qArjList& m, std::string& out);
-    // Signature check of a received block by key kind, with the trust decision: 0 valid and
-    // from a key of the kind's folder; the signature is cut off the block when one was there.
-    int checkSign(std::string& block, int kind, std::string& status);
-    // 1 when characters 2 to 6 of the name are those of the bank's or a branch's BIC.
-    int mCheckNameBIC(std::string_view name);
-    // Replaces the entry's data by a block of its own holding `data` (and `extra` bytes more).
-    void setEntryData(QAR& e, std::string_view data, std::size_t extra = 0);
+    // ---- What the modules' recognisers read through (ExdIntakeService) -------------------
+    cEXD& exd() const override { return exd_; }
+    cUnArj& arj() const override { return *arj_; }
+    int unpack(const QAR& e, const qArjList& m, std::string& out) override;
+    int checkSign(std::string& block, int kind, std::string& status) override;
+    int mCheckNameBIC(std::string_view name) override;
+    void setEntryData(QAR& e, std::string_view data, std::size_t extra = 0) override;
 
     // ---- State of the main window the search uses ------------------------------------------
     int32_t FTIMERCALL = 1;    // 0 after the receipts tab's "Обновить"

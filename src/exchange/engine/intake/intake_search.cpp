@@ -246,8 +246,7 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
                             std::string(trimRight(e.NAME.view())), fs::toPosix(e.SZFNFULL.view())},
                            "mRunKVTCmdFiles: Запуск ", false);
     }
-    if (exd_.PCENGINE)
-        exd_.PCENGINE->mMove_qAr_qKVT_Main(lists);
+    ExdIntake(exd_, lists).mMove_qAr_qKVT_Main();
     exd_.mWStatus_Close();
     return 0;
 }

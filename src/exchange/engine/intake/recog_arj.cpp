@@ -119,19 +119,10 @@ int cExdIntake::callScanner(ExdReceiptKind kind, Queue<QAR>& qAr, QAR& e) {
 
 int cExdIntake::unpack(const QAR& e, const qArjList& m, std::string& out) {
     out.clear();
-    if (!e.PTR || e.LSIZE <= 0 || m.LDATAOFFSET > static_cast<uint32_t>(e.LSIZE) ||
-        m.COMPRESSED_SIZE > static_cast<uint32_t>(e.LSIZE) - m.LDATAOFFSET)
+    if (!e.PTR || e.LSIZE <= 0)
         return -2;
-    int rc = arj_->mUnARJ_Buff2Heap(e.PTR + m.LDATAOFFSET, m.COMPRESSED_SIZE, out, m.METHOD, m.LCRC,
-                                    m.ORIGINAL_SIZE);
-    if (rc != 0) {
-        out.clear();
-        return rc;
-    }
-    // The block carries a NUL after the data.
-    if (out.size() > m.ORIGINAL_SIZE)
-        out.resize(m.ORIGINAL_SIZE);
-    return 0;
+    return arj_->mUnARJ_Member2Heap(std::string_view(e.PTR, static_cast<std::size_t>(e.LSIZE)), m,
+                                    out);
 }
 
 void cExdIntake::setEntryData(QAR& e, std::string_view data, std::size_t extra) {

@@ -8,7 +8,7 @@ void addCustomsArchiveKind(ExdModule& m, int32_t type, std::string name, Customs
     m.archiveKinds.push_back(
         {.type = type,
          .name = std::move(name),
-         .intakeScan = [scan](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [scan](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return scan(in, e, list);
          }});
 }

@@ -13,14 +13,14 @@
 
 namespace tq {
 class cEXD;
-class cExdIntake;
+class ExdIntakeService;
 struct ExdModule;
 } // namespace tq
 
 namespace tq::modules::customs {
 
 // A recogniser's type: `CustomsArchiveScan mScanKVT_ARJ_onType_X;` declares one.
-using CustomsArchiveScan = int(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+using CustomsArchiveScan = int(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list);
 
 // Adds to the module the archive kind `type`, named `name`, read by `scan`.
 void addCustomsArchiveKind(ExdModule& m, int32_t type, std::string name, CustomsArchiveScan* scan);

@@ -48,7 +48,7 @@ std::string extensionOf(std::string_view name) {
 }
 
 // A member of an archive held in `base`, unpacked: 0, or the reader's code (-1 a CRC error).
-int unpackFrom(cExdIntake& in, std::string_view base, const qArjList& m, std::string& out) {
+int unpackFrom(ExdIntakeService& in, std::string_view base, const qArjList& m, std::string& out) {
     QAR src;
     src.PTR = const_cast<char*>(base.data());
     src.LSIZE = int32_t(base.size());
@@ -99,7 +99,7 @@ bool sameBankNumber(std::string_view code, std::string_view regn) {
     return a != "?" && !trim(code).empty() && a == b;
 }
 
-TransportWalk::TransportWalk(cExdIntake& i, QAR& e, const TransportKind& k)
+TransportWalk::TransportWalk(ExdIntakeService& i, QAR& e, const TransportKind& k)
     : in(i), exd(i.exd()), entry(e), kind(k) {}
 
 void TransportWalk::log(std::string_view text, bool tagged) const {

@@ -21,7 +21,7 @@
 
 namespace tq {
 class cEXD;
-class cExdIntake;
+class ExdIntakeService;
 } // namespace tq
 
 namespace tq::modules::customs {
@@ -97,11 +97,11 @@ struct TransportKind {
 // One walk of one received archive.
 class TransportWalk {
 public:
-    TransportWalk(cExdIntake& in, QAR& entry, const TransportKind& kind);
+    TransportWalk(ExdIntakeService& in, QAR& entry, const TransportKind& kind);
     // The walk over the envelope's member list; always 0.
     int run(const Queue<qArjList>& list);
 
-    cExdIntake& in;
+    ExdIntakeService& in;
     cEXD& exd;
     QAR& entry;
     const TransportKind& kind;

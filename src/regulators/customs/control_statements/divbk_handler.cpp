@@ -11,8 +11,11 @@ namespace tq::modules::customs {
 namespace {
 
 // An entry's received archive walked by one of the intakes.
-int vbkScanEntry(cEXD& exd, QAR& entry, int (*scan)(cExdIntake&, QAR&, const Queue<qArjList>&)) {
-    cExdIntake in(exd);
+int vbkScanEntry(cEXD& exd, QAR& entry, int (*scan)(ExdIntakeService&, QAR&, const Queue<qArjList>&)) {
+    const std::unique_ptr<ExdIntakeService> made = exd.newIntake();
+    if (!made)
+        return 0;
+    ExdIntakeService& in = *made;
     Queue<qArjList> list;
     if (!entry.PTR || entry.LSIZE <= 0 ||
         in.arj().mARJ_ListBuff(entry.PTR, uint32_t(entry.LSIZE), list) != 0)

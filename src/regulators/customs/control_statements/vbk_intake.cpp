@@ -207,7 +207,7 @@ TransportKind vbkRequestKind(int32_t type, std::string prefix) {
 
 } // namespace
 
-int mScanKVT_ARJ_onType_UvUKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_UvUKVBK(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     TransportKind k = vbkRequestKind(44, "UVUKVBK");
     k.signKind = 1;
     k.setUp = [](TransportWalk& w) {
@@ -231,7 +231,7 @@ int mScanKVT_ARJ_onType_UvUKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList
 
 // ---- Kind 45: the department's answer to requests ----------------------------------------------
 
-int mScanKVT_ARJ_onType_UKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_UKVBK(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     TransportKind k = vbkRequestKind(45, "DFMVKUK");
     k.signKind = 5;
     k.nested = true;
@@ -307,7 +307,7 @@ int mScanKVT_ARJ_onType_UKVBK(cExdIntake& in, QAR& entry, const Queue<qArjList>&
 
 // ---- Kind 24: the office's notice on a statement archive ---------------------------------------
 
-int mScanKVT_ARJ_onType_DIVBK_Uv(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_DIVBK_Uv(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     TransportKind k;
     k.archiveType = 24;
     k.logTag = "DIVBK";
@@ -349,7 +349,7 @@ int mScanKVT_ARJ_onType_DIVBK_Uv(cExdIntake& in, QAR& entry, const Queue<qArjLis
 
 // ---- Kind 25: the department's receipts on statements ------------------------------------------
 
-int mScanKVT_ARJ_onType_DIVBK_KVIT(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_DIVBK_KVIT(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     static const std::string kTag = "mScanKVT_ARJ_onType_DIVBK_KVIT";
     struct Count {
         int accepted = 0, receipts = 0;

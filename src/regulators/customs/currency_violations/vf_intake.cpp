@@ -73,7 +73,7 @@ void bind(TransportWalk& w, const TransportFile& f, const Vf4498Keys& keys) {
 
 } // namespace
 
-int mScanKVT_ARJ_onType_Uv(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_Uv(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     TransportKind k = vfKind(42, "cVF.mScanKVT_ARJ_onType_Uv", true);
     // The first seven characters, letter case as written.
     k.accepts = [](std::string_view part) {
@@ -96,7 +96,7 @@ int mScanKVT_ARJ_onType_Uv(cExdIntake& in, QAR& entry, const Queue<qArjList>& li
     return 0;
 }
 
-int mScanKVT_ARJ_onType_Kvit(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     TransportKind k = vfKind(43, "cVF.mScanKVT_ARJ_onType_Kvit", false);
     k.accepts = [](std::string_view part) {
         const std::string head = intake::upper(part);

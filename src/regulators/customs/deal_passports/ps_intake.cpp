@@ -230,7 +230,7 @@ TransportKind secondKind(SecondReceipts& s, int32_t type) {
     return k;
 }
 
-int secondReceipts(cExdIntake& in, QAR& entry, const Queue<qArjList>& list, int32_t type) {
+int secondReceipts(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list, int32_t type) {
     SecondReceipts s;
     const TransportKind k = secondKind(s, type);
     TransportWalk(in, entry, k).run(list);
@@ -241,15 +241,15 @@ int secondReceipts(cExdIntake& in, QAR& entry, const Queue<qArjList>& list, int3
 
 } // namespace
 
-int mScanKVT_ARJ_onType_FTS_PS(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_FTS_PS(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     return secondReceipts(in, entry, list, 7);
 }
 
-int mScanKVT_ARJ_onType_FNS_PS(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_FNS_PS(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     return secondReceipts(in, entry, list, 15);
 }
 
-int mScanKVT_ARJ_onType_FNS_PS_UVPSKR(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_FNS_PS_UVPSKR(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     std::string text; // the last notice read, code page 1251
     bool read = false;
     TransportKind k = officeNoticeKind(12, "ФНС402 - ");
@@ -273,7 +273,7 @@ int mScanKVT_ARJ_onType_FNS_PS_UVPSKR(cExdIntake& in, QAR& entry, const Queue<qA
     return 0;
 }
 
-int mScanKVT_ARJ_onType_PS_UVXML(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_PS_UVXML(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     std::string text; // the last notice read
     bool read = false;
     TransportKind k = officeNoticeKind(38, "PS Uv ");

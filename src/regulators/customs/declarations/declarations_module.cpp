@@ -20,13 +20,13 @@ void assembleDeclarations(cEXD& exd) {
     m.archiveKinds.push_back(
         {.type = 10,
          .name = "mScanKVT_ARJ_onType_FTS_GTD",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_FTS_GTD(in, e, list);
          }});
     m.archiveKinds.push_back(
         {.type = 11,
          .name = "mScanKVT_ARJ_onType_FTS_GTD_UVKESDT",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(in, e, list);
          }});
     // The form type stays the core's, run by its steps; the module gives its sent list's summary.

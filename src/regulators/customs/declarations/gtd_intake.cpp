@@ -322,7 +322,7 @@ void notice(TransportWalk& w, TransportFile& f) {
 
 } // namespace
 
-int mScanKVT_ARJ_onType_FTS_GTD(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_FTS_GTD(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     Declarations d;
     TransportKind k = gtdKind(10, "ESDT");
     k.signKind = 5;
@@ -335,7 +335,7 @@ int mScanKVT_ARJ_onType_FTS_GTD(cExdIntake& in, QAR& entry, const Queue<qArjList
     return 0;
 }
 
-int mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     TransportKind k = gtdKind(11, "UVKESDT");
     k.signKind = 1;
     k.read = notice;

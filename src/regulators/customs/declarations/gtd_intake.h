@@ -10,14 +10,14 @@
 
 namespace tq {
 class cEXD;
-class cExdIntake;
+class ExdIntakeService;
 } // namespace tq
 
 namespace tq::modules::customs {
 
 // Archive type 10 (members "ESDT_..."): always 0.
-int mScanKVT_ARJ_onType_FTS_GTD(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_FTS_GTD(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list);
 // Archive type 11 (members "UVKESDT_..."): always 0.
-int mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list);
 
 } // namespace tq::modules::customs

@@ -331,7 +331,12 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
         m.log(" Файл не загружен: " + std::string(path));
         return 0;
     }
-    cExdIntake in(exd);
+    const std::unique_ptr<ExdIntakeService> made = exd.newIntake();
+    if (!made) {
+        m.fail(" Файл не загружен: " + std::string(path));
+        return -1;
+    }
+    ExdIntakeService& in = *made;
     Queue<qArjList> entries;
     const bool arjData = data.size() > 2 && static_cast<unsigned char>(data[0]) == 0x60 &&
                          static_cast<unsigned char>(data[1]) == 0xEA;

@@ -333,7 +333,7 @@ Queue<tqFts390Row>* fts390Rows(const QAR& entry) {
     return rowsOf<tqFts390Row>(entry.PQFNS_365P_IN);
 }
 
-int mScanKVT_ARJ_onType_FTS390p_IZVTUB(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_FTS390p_IZVTUB(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     NoticeIntake n;
     n.handler.PCEXD = &in.exd();
     const TransportKind k = noticeKind(n);
@@ -341,7 +341,7 @@ int mScanKVT_ARJ_onType_FTS390p_IZVTUB(cExdIntake& in, QAR& entry, const Queue<q
     return n.result;
 }
 
-int mScanKVT_ARJ_onType_AFT(cExdIntake& in, QAR& entry, const Queue<qArjList>& list) {
+int mScanKVT_ARJ_onType_AFT(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     ArchiveIntake a;
     a.handler.PCEXD = &in.exd();
     const TransportKind k = archiveKind(a);
@@ -355,13 +355,13 @@ void assembleFts390Intake(cEXD& exd) {
     m.archiveKinds.push_back(
         {.type = 36,
          .name = kNoticeScanner,
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_FTS390p_IZVTUB(in, e, list);
          }});
     m.archiveKinds.push_back(
         {.type = 37,
          .name = "mScanKVT_ARJ_onType_AFT",
-         .intakeScan = [](cExdIntake& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
+         .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_AFT(in, e, list);
          }});
     // A lone office notice under transport kind "2" is left alone.

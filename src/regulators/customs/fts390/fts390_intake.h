@@ -62,9 +62,9 @@ TQ_RECORD(tqFts390Row, TQ_LTEXT(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FI
 Queue<tqFts390Row>* fts390Rows(const QAR& entry);
 
 // Archive type 36: the office's notices. 1 when a notice was unpacked and read, else 0.
-int mScanKVT_ARJ_onType_FTS390p_IZVTUB(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_FTS390p_IZVTUB(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list);
 // Archive type 37: customs' archives; 0.
-int mScanKVT_ARJ_onType_AFT(cExdIntake& in, QAR& entry, const Queue<qArjList>& list);
+int mScanKVT_ARJ_onType_AFT(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list);
 
 // Registers the recognisers of archive types 36 and 37 and of the lone office notice.
 void assembleFts390Intake(cEXD& exd);
