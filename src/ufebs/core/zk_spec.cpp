@@ -94,8 +94,9 @@ bool textSet(std::string_view s, bool /*elem*/) {
 bool valueSet(const void* rec, const ValRef& v) {
     if (v.kind == EdKind::List)
         return v.list->count(at(rec, v.offset)) > 0;
+    // Most of the members a condition names are empty: their first byte tells.
     if (isText(v.kind))
-        return textSet(textOf(rec, v), v.elem);
+        return *at(rec, v.offset) != '\0' && textSet(textOf(rec, v), v.elem);
     return wholeOf(rec, v) != 0;
 }
 
@@ -420,6 +421,9 @@ struct Builder {
             // A text one-line for every reader has each line break a blank, as a reader stores
             // it: its forms write them so, and they count as blanks here.
             const bool oneLine = op.v.oneLine;
+            // An empty member is told by its first byte.
+            if (!always && *at(rec, op.v.offset) == '\0')
+                return false;
             std::string_view s = textOf(rec, op.v);
             if (attr) {
                 s = trimBlanks(s, oneLine);
