@@ -126,6 +126,48 @@ TEST_F(WorkplaceFixture, ActionsLeaveOnlyTheirOutputsAndRoundTrip) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }
 
+// A step the library or the zipper refuses ends the run with a box that says what was not
+// done and to which file, never a bare result number: signing without the bank's private key,
+// and a zipper that answers success without making the archive.
+TEST_F(WorkplaceFixture, ARefusedStepSaysWhatWasNotDone) {
+    struct Case {
+        const char* what;
+        int action;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"no private key", 1, "Ошибка СКЗИ", "Подписание файла не выполнено.|Файл: "},
+        {"no archive made", 7, "Ошибка создания архива", "Архив не создан: файл не найден|"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ui.clear();
+        test::writeFile(dir / "crypto/MY/bank.key", test::readFile(dir / "keys/bank/key.pem"));
+        CryptoWorkplace w(c, base, 0);
+        w.open();
+        test::writeFile(dir / "work/ToCrypt/x.txt", "x");
+        w.readList(CryptoWorkplace::ToCrypt);
+        w.signPos = w.cryptPos = 1;
+        // The key goes once the certificates are listed.
+        if (k.action == 1)
+            ASSERT_TRUE(std::filesystem::remove(dir / "crypto/MY/bank.key"));
+        else
+            c.PFBSZIP_ENZIP2FILES = [](void*, const char*, const char*, const char*, int) {
+                return 0;
+            };
+        w.lAction = k.action;
+        ui.allowAll();
+        EXPECT_EQ(w.runAction(1), -1);
+        // The library's own words may come first; the run's answer is the last box.
+        const std::vector<test::Box> boxes = ui.boxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().caption, k.caption) << ui.transcript();
+        EXPECT_EQ(boxes.back().text.rfind(k.text, 0), 0u) << ui.transcript();
+        for (const test::Box& b : boxes)
+            EXPECT_NE(b.text, "0") << ui.transcript();
+    }
+}
+
 TEST_F(WorkplaceFixture, ZipWithoutItsObjectEndsTheRunAndLeavesNothingBehind) {
     ui.on("", "Указатели на ZIP класс не установлены|0|0", BtnOk);
     c.PPCBSZIP = nullptr;
