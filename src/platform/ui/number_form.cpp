@@ -58,7 +58,8 @@ std::string shownDate(std::string_view p, std::string formatted) {
     const bool leading = kind == 'd' ? number >= 5 && number <= 8
                                      : number == 1 || number == 2 || number == 4 ||
                                            number == 5 || number == 8;
-    if (leading && formatted.size() > 1 && formatted[0] == ' ' && isDigitChar(formatted[1]))
+    if (leading && formatted.size() > 1 && formatted[0] == ' ' &&
+        formatted[1] >= '0' && formatted[1] <= '9')
         formatted[0] = '0';
     // Only the day-first dates without a separator of their own take points for slashes.
     if (kind == 'd' && (number == 5 || number == 6) && i == p.size())
