@@ -244,8 +244,14 @@ void BM_RequestTreeLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestTreeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The fields of the sent records and of the stored texts the tree shows, which the load reads.
+constexpr std::string_view kTreeSentFields[] = {
+    "ID",      "ID_GF",   "lStatus",   "OKUD",     "DTMO", "DTMF", "DTMR", "DTMG", "szSignBy",
+    "szTIED1", "szTIED2", "szKVT1_FN", "szKVT2_FN"};
+constexpr std::string_view kTreeKvtFields[] = {"lTypeKVT", "szKVT"};
+
 // The period's sent records, each visited where the journal reads it, and then their stored
-// texts: what the load reads. Counts what was read.
+// texts, both with the fields the load reads: what the load reads. Counts what was read.
 void readJournal(Tree& t, std::size_t& records, std::size_t& texts) {
     int32_t lo = 0, hi = 0;
     records = texts = 0;
@@ -255,11 +261,15 @@ void readJournal(Tree& t, std::size_t& records, std::size_t& texts) {
                                                         lo = lo == 0 ? s.ID : std::min(lo, s.ID);
                                                         hi = std::max(hi, s.ID);
                                                         ++records;
-                                                    });
-    t.exd.journal().mForEachKVT_BySentRange(lo, hi, [&](const tq::ZN_EXDKvt&, std::string&& text) {
-        benchmark::DoNotOptimize(text.data());
-        ++texts;
-    });
+                                                    },
+                                                    kTreeSentFields);
+    t.exd.journal().mForEachKVT_BySentRangeStored(
+        lo, hi,
+        [&](const tq::ZN_EXDKvt&, std::string_view text) {
+            benchmark::DoNotOptimize(text.data());
+            ++texts;
+        },
+        kTreeKvtFields);
 }
 
 // The part of the load no tree can leave out: the period's sent records and their stored texts

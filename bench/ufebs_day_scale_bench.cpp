@@ -12,8 +12,10 @@
 // libxml2's pull reader, in this process. The later load once more with every payment read into
 // a whole record of its type first (the way the day read its payments before they were read
 // straight into their packed form). And the floor of any load that keeps the payments: the
-// parse, each payment's values visited once and copied into one kept buffer of its own. And the parse with the checks the day's parser makes (strict), the part
-// of the load's own parse that those checks take.
+// parse, each payment's values visited once and copied into one kept buffer of its own; and the
+// floor of any load that also shows each payment in the day's list: that, and a row of the list
+// made for each payment with its columns set from its values. And the parse with the checks the
+// day's parser makes (strict), the part of the load's own parse that those checks take.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -354,19 +356,239 @@ int runChild(int payments) {
             keepCpu = kept.size() == static_cast<std::size_t>(payments) ? taken : -1;
         }
     }
+    // The floor of any load that keeps each payment and shows it in the day's list: the keep
+    // floor, and for each payment a row of the list made in a list sized once, its columns set
+    // from the payment's values (texts copied into the new row's clear columns, numbers, dates
+    // and the amount read from their digits), each value found by its place among the payment's
+    // entries (the places are taken from the first payment's names once, and a payment's
+    // entries are only checked to bear the same names, levels and kinds there, a word at a
+    // time, and read where they stand in their chunk of the queue, as the load reads them). No
+    // check of a value, no conversion of a text, no index, no packed message. Rounds with the
+    // bare parse as above, the median of the ratios; -1 when it did not make a row of every
+    // payment.
+    double rowFloorPerParse = -1;
+    {
+        tq::cXML x;
+        x.mInit();
+        x.FXML = 1;
+        tq::tqXML q;
+        std::vector<std::string> kept;
+        kept.reserve(static_cast<std::size_t>(payments));
+        std::vector<tq::tqED1__> list;
+        // A payment's entries by their place after its element: the name each bears and the
+        // column its value goes to.
+        enum Col : uint8_t {
+            None,
+            No,
+            Date,
+            Author,
+            Kind,
+            Sum,
+            Priority,
+            System,
+            DocNo,
+            DocDate,
+            PayerAcc,
+            PayerInn,
+            PayerName,
+            PayerBic,
+            PayerCorr,
+            PayeeAcc,
+            PayeeInn,
+            PayeeName,
+            PayeeBic,
+            PayeeCorr,
+            Purpose
+        };
+        std::vector<tq::tqXML::HeadKey> keys;
+        std::vector<Col> cols;
+        const auto learn = [&](std::size_t pos, std::size_t end) {
+            keys.clear();
+            cols.clear();
+            std::string_view block;
+            for (std::size_t i = pos + 1; i <= end; ++i) {
+                keys.push_back(tq::tqXML::headKey(q.nameId(i), q.level(i), q.kind(i)));
+                const std::string_view n = q.name(i);
+                if (q.level(i) == q.level(pos) + 1 && q.kind(i) == tq::XmlKind::Element)
+                    block = n;
+                const bool payer = block == "Payer", payee = block == "Payee";
+                const bool bank = q.level(i) == q.level(pos) + 3;
+                Col c = None;
+                if (q.level(i) == q.level(pos) + 1)
+                    c = n == "EDNo"         ? No
+                        : n == "EDDate"     ? Date
+                        : n == "EDAuthor"   ? Author
+                        : n == "PaytKind"   ? Kind
+                        : n == "Sum"        ? Sum
+                        : n == "Priority"   ? Priority
+                        : n == "SystemCode" ? System
+                        : n == "Purpose"    ? Purpose
+                                            : None;
+                else if (block == "AccDoc")
+                    c = n == "AccDocNo" ? DocNo : n == "AccDocDate" ? DocDate : None;
+                else if (payer || payee)
+                    c = bank                 ? (n == "BIC"          ? (payer ? PayerBic : PayeeBic)
+                                                : n == "CorrespAcc" ? (payer ? PayerCorr : PayeeCorr)
+                                                                    : None)
+                        : n == "PersonalAcc" ? (payer ? PayerAcc : PayeeAcc)
+                        : n == "INN"         ? (payer ? PayerInn : PayeeInn)
+                        : n == "Name"        ? (payer ? PayerName : PayeeName)
+                                             : None;
+                cols.push_back(c);
+            }
+        };
+        const auto digits = [](std::string_view v) {
+            int64_t n = 0;
+            for (const char c : v)
+                n = n * 10 + (c - '0');
+            return n;
+        };
+        // A day's payments carry a few dates: the last text read and its date are kept.
+        std::string lastDateText;
+        int32_t lastDate = 0;
+        const auto date = [&](std::string_view v) {
+            if (v.size() != 10)
+                return 0;
+            if (v != lastDateText) {
+                lastDateText = v;
+                lastDate = tq::dateFromYmd(static_cast<int>(digits(v.substr(0, 4))),
+                                           static_cast<int>(digits(v.substr(5, 2))),
+                                           static_cast<int>(digits(v.substr(8, 2))));
+            }
+            return lastDate;
+        };
+        // A text column of a row made new is clear: the value is copied in, cut to the column.
+        const auto put = [](auto& column, std::string_view v) {
+            tq::tqxml_detail::copyShort(column.d, v.data(),
+                                        std::min(v.size(), sizeof column.d - 1));
+        };
+        const auto fill = [&](tq::tqED1__& e, Col c, std::string_view v) {
+            switch (c) {
+            case No:
+                e.EDNO = static_cast<int32_t>(digits(v));
+                break;
+            case Date:
+                e.EDDATE = date(v);
+                break;
+            case Author:
+                put(e.EDAUTHOR, v);
+                break;
+            case Kind:
+                e.PAYTKIND = static_cast<int32_t>(digits(v));
+                break;
+            case Sum:
+                e.SUM.v = digits(v);
+                break;
+            case Priority:
+                e.PRIORITY = static_cast<int32_t>(digits(v));
+                break;
+            case System:
+                put(e.SYSTEMCODE, v);
+                break;
+            case DocNo:
+                e.ACCDOCNO = static_cast<int32_t>(digits(v));
+                break;
+            case DocDate:
+                e.ACCDOCDATE = date(v);
+                break;
+            case PayerAcc:
+                put(e.PAYERPERSONALACC, v);
+                break;
+            case PayerInn:
+                put(e.PAYERINN, v);
+                break;
+            case PayerName:
+                e.PAYERNAME = v;
+                break;
+            case PayerBic:
+                put(e.PAYERBANKBIC, v);
+                break;
+            case PayerCorr:
+                put(e.PAYERBANKCORRESPACC, v);
+                break;
+            case PayeeAcc:
+                put(e.PAYEEPERSONALACC, v);
+                break;
+            case PayeeInn:
+                put(e.PAYEEINN, v);
+                break;
+            case PayeeName:
+                e.PAYEENAME = v;
+                break;
+            case PayeeBic:
+                put(e.PAYEEBANKBIC, v);
+                break;
+            case PayeeCorr:
+                put(e.PAYEEBANKCORRESPACC, v);
+                break;
+            case Purpose:
+                e.PURPOSE = v;
+                break;
+            case None:
+                break;
+            }
+        };
+        std::array<double, kRounds> r{};
+        bool all = true;
+        for (int pass = 0; pass <= kRounds; ++pass) {
+            kept.clear();
+            list.clear();
+            c0 = cpuMs();
+            tqbench::parseDayInto(x, q, d.files);
+            list.reserve(static_cast<std::size_t>(payments));
+            std::string values;
+            for (std::size_t pos = 1; q.has(pos); ++pos) {
+                if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
+                    continue;
+                // The entries read where they stand in their chunk, as the load reads them.
+                std::size_t n = keys.size();
+                tq::tqXML::Run run = n ? q.run(pos + 1, n) : tq::tqXML::Run();
+                if (!(run && run.heads(keys.data(), n) &&
+                      (!q.has(pos + n + 1) || q.level(pos + n + 1) <= q.level(pos)))) {
+                    learn(pos, q.subtreeEnd(pos));
+                    n = keys.size();
+                    run = q.run(pos + 1, n);
+                }
+                tq::tqED1__& e = list.emplace_back();
+                e.ED_TYPE = 101;
+                values.clear();
+                for (std::size_t k = 0; k < n; ++k) {
+                    bool heap = false;
+                    const std::string_view v = run ? run.value(k, heap) : q[pos + 1 + k].value();
+                    values += v;
+                    fill(e, cols[k], v);
+                }
+                kept.emplace_back(values);
+                pos += n;
+            }
+            const double taken = cpuMs() - c0;
+            all = all && kept.size() == static_cast<std::size_t>(payments) &&
+                  list.size() == static_cast<std::size_t>(payments) &&
+                  list.back().EDNO == payments && !list.back().PURPOSE.empty();
+            x.mFreeQueue(q);
+            const double plain = bareParse();
+            all = all && plain > 0;
+            if (pass > 0)
+                r[pass - 1] = taken / plain;
+        }
+        if (all)
+            rowFloorPerParse = median(r);
+    }
     std::printf(
         "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f "
-        "%.4f\n",
+        "%.4f %.4f\n",
         loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
         static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu,
-        laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse, laterPerLibxml2);
+        laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse, laterPerLibxml2,
+        rowFloorPerParse);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
 struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
-           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, laterFaults = 0,
-           wholeCpu = 0, keepCpu = 0, strictPerParse = 0, laterPerParse = 0, laterPerLibxml2 = 0;
+           firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, laterFaults = 0, wholeCpu = 0,
+           keepCpu = 0, strictPerParse = 0, laterPerParse = 0, laterPerLibxml2 = 0,
+           rowFloorPerParse = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
@@ -375,11 +597,11 @@ bool runInChild(int payments, ChildResult& r) {
         return false;
     return std::sscanf(
                out.c_str(),
-               "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+               "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
                &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,
-               &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.laterFaults,
-               &r.wholeCpu, &r.keepCpu, &r.strictPerParse, &r.laterPerParse,
-               &r.laterPerLibxml2) == 18;
+               &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.laterFaults, &r.wholeCpu,
+               &r.keepCpu, &r.strictPerParse, &r.laterPerParse, &r.laterPerLibxml2,
+               &r.rowFloorPerParse) == 19;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -442,6 +664,13 @@ void BM_DayLoad(benchmark::State& state) {
         return;
     }
     state.counters["strict_parse_per_parse"] = r.strictPerParse;
+    // The floor of a load that keeps the payments and makes their rows, against the parse in
+    // rounds of its own: the least the later load's ratio can come to with the rows it makes.
+    if (r.rowFloorPerParse <= 0) {
+        state.SkipWithError("the row floor did not make a row of every payment");
+        return;
+    }
+    state.counters["row_floor_per_parse"] = r.rowFloorPerParse;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;

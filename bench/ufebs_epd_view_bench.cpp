@@ -94,14 +94,14 @@ void BM_V2EpdView(benchmark::State& state) {
         c.fill();
         benchmark::DoNotOptimize(c.checkIT());
         bad = c.ZKBAD;
-        // Every payment's code verified: marked green, none counted bad.
         verified = 0;
         for (const tq::tqPaymentRow& row : c.QED1)
             verified += row.ZKSTYLE == 1;
     }
-    state.counters["codes_bad"] = bad;
+    // Every payment's code verified: none counted bad, all marked green.
     if (tqbench::countIs(state, "payments", r.payments.size(), kMessages) &&
-        tqbench::countIs(state, "codes_verified", bad == 0 ? verified : 0, kMessages))
+        tqbench::countIs(state, "codes_bad", static_cast<std::size_t>(bad), 0) &&
+        tqbench::countIs(state, "codes_verified", verified, kMessages))
         state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
 }
 BENCHMARK(BM_V2EpdView)->Unit(benchmark::kMillisecond);

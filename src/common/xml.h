@@ -135,11 +135,41 @@ public:
     int mEncodeEntities(char* s, std::size_t capacity);
     int mEncodeText(char* s, std::size_t capacity);
     int mEncodeAttr(char* s, std::size_t capacity);
-    // The same on a value taken from the queue.
-    static std::string decodeEntities(std::string_view s);
+    // What a numeric character reference stands for when a text is decoded; the five named
+    // entities are read in every way. kRefBytes: decimal numbers only, up to 255 the byte of the
+    // text's code page (as the exchange formats write them), above it the CP1251 letter of the
+    // Unicode character or the reference left as it is; "&#0;" is dropped. kRefUnicode: decimal
+    // or hexadecimal numbers of up to eight digits, each the Unicode character, "?" where CP1251
+    // has none; "&#0;" stays. kRefNone: references stay as they are.
+    enum class Refs { kRefBytes, kRefUnicode, kRefNone };
+    // The same on a value taken from the queue. One pass: what an entity stands for is never
+    // read again ("&amp;lt;" gives "&lt;").
+    static std::string decodeEntities(std::string_view s, Refs refs = Refs::kRefBytes);
+
+    // What an escaper writes besides "&amp;" and "&lt;", which every form writes.
+    enum Escape : unsigned {
+        kEscGt = 1,            // ">" as "&gt;"
+        kEscQuot = 2,          // '"' as "&quot;"
+        kEscApos = 4,          // "'" as "&apos;"
+        kEscAposRef = 8,       // "'" as "&#39;" (a mail's HTML body)
+        kEscCr = 16,           // a carriage return as "&#13;"
+        kEscLfTab = 32,        // a line feed and a tab as "&#10;" and "&#9;"
+        kEscKeepEntities = 64, // an "&" that begins "&quot;", "&apos;", "&lt;" or "&gt;" (in
+                               // any case) stays as it is
+    };
+    static constexpr unsigned kEscText = kEscGt;            // element text
+    static constexpr unsigned kEscAttr = kEscQuot;          // an attribute in double quotes
+    static constexpr unsigned kEscAll = kEscGt | kEscQuot;  // either
+    // The entity or reference a character becomes in that form; empty when it stands as itself
+    // (an "&" always has one: whether an entity after it is kept depends on what follows).
+    static std::string_view escapedForm(char c, unsigned form);
+    // The value escaped in that form, appended to `out`. One pass.
+    static void escapeInto(std::string& out, std::string_view s, unsigned form);
+    static std::string escape(std::string_view s, unsigned form);
     // Every "&", "<", ">" and '"' as its entity, whatever follows it (a value that holds an
     // entity's text gets it escaped as text): for values of ours written as text or attribute.
     static std::string escapeAll(std::string_view s);
+    // "&", "<" and ">" (text) or "&", "<" and '"' (attribute), an entity already there kept.
     static std::string encodeText(std::string_view s);
     static std::string encodeAttr(std::string_view s);
 

@@ -36,7 +36,10 @@ int cNotarius::mSendEMail(std::string_view subject, bool noQuestion, std::string
     };
     const std::string from = get("From", "");
     if (from.empty()) {
-        message("", f + "|Notarius|" + from);
+        message("Отправка по почте",
+                "Не задан отправитель (From) в настройках почты: письмо не отправлено.|Файл: " + f +
+                    "|Раздел: Notarius",
+                Icon::Warning);
         return -5;
     }
     auto m = std::make_unique<gSendMail>();

@@ -2,6 +2,7 @@
 // indentation per level, lines ended by CR LF).
 #include "notary/notarius.h"
 
+#include "common/xml.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -21,18 +22,7 @@ public:
         value = trimRight(value);
         if (value.empty())
             return;
-        std::string v;
-        v.reserve(value.size());
-        for (char c : value) {
-            if (c == '&')
-                v += "&amp;";
-            else if (c == '<')
-                v += "&lt;";
-            else if (c == '>')
-                v += "&gt;";
-            else
-                v += c;
-        }
+        const std::string v = cXML::escape(value, cXML::kEscText);
         s.append(static_cast<std::size_t>(level), ' ');
         s += "<" + std::string(name) + ">" + cp1251ToUtf8(v) + "</" + std::string(name) + ">\r\n";
     }

@@ -25,6 +25,8 @@ namespace tq::modules::notary {
 void assemble(cEXD& exd) {
     ExdModule m;
     m.name = "notary";
+    m.ownedMenuEntries.push_back(
+        {"Расширения", "Нотариат Залоги (CryptoPro)", "notary", ExdMenuSlot::AfterTbsvk, 80});
     m.menuEntries.push_back({"Расширения", "Нотариат Залоги (CryptoPro)", [] {
                                  if (NotaryWindows* w = NotaryWindows::bound())
                                      w->open();

@@ -310,4 +310,12 @@ bool equalNoCase1251(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string asciiLower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
 } // namespace tq

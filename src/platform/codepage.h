@@ -46,6 +46,8 @@ unsigned char cp1251Upper(unsigned char c);
 unsigned char cp1251Lower(unsigned char c);
 std::string upper1251(std::string_view s);
 std::string lower1251(std::string_view s);
+// Only the Latin capitals A-Z lowered (names and keys of the exchange formats).
+std::string asciiLower(std::string_view s);
 bool equalNoCase1251(std::string_view a, std::string_view b);
 
 } // namespace tq

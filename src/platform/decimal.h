@@ -26,6 +26,8 @@ struct decimal {
     int64_t v = 0;
 
     std::string text() const { return formatScaled(v, Places); }
+    // The text, or the empty text for 0 (a field left empty).
+    std::string textOrBlank() const { return v ? text() : std::string(); }
     bool setText(std::string_view s) { return parseScaled(s, Places, v); }
     friend auto operator<=>(const decimal&, const decimal&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/decimal.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 
 #include <cctype>
@@ -16,9 +17,6 @@ namespace {
 
 char lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // ---- Numbers ---------------------------------------------------------------------------------
@@ -53,7 +51,7 @@ NumPic parseNumPic(std::string_view p) {
         n.group = 0;
         ++i;
     }
-    while (isDigit(at(i)))
+    while (asciiDigit(at(i)))
         n.size = n.size * 10 + (p[i++] - '0');
     // A grouping character stands before the places indicator (or alone at the end).
     char c = at(i);
@@ -69,7 +67,7 @@ NumPic parseNumPic(std::string_view p) {
         if (c == '`' && !groupGiven && n.group == ',')
             n.group = '.';
         ++i;
-        while (isDigit(at(i)))
+        while (asciiDigit(at(i)))
             n.places = n.places * 10 + (p[i++] - '0');
     }
     for (; i < p.size(); ++i) {
@@ -172,7 +170,7 @@ std::string deformatNumber(std::string_view pic, std::string_view text) {
             std::string_view rest = trimRight(text.substr(c + 1));
             bool digitsOnly = !rest.empty() && rest.size() <= static_cast<std::size_t>(n.places);
             for (char d : rest)
-                digitsOnly = digitsOnly && isDigit(d);
+                digitsOnly = digitsOnly && asciiDigit(d);
             if (digitsOnly)
                 commaPoint = c;
         }
@@ -183,7 +181,7 @@ std::string deformatNumber(std::string_view pic, std::string_view text) {
             t += '.';
             continue;
         }
-        if (isDigit(c))
+        if (asciiDigit(c))
             t += c;
         else if (c == '-' || c == '(')
             neg = true;
@@ -231,7 +229,7 @@ DtPic parseDtPic(std::string_view p) {
         d.zeroPad = true;
         ++i;
     }
-    while (i < p.size() && isDigit(p[i]))
+    while (i < p.size() && asciiDigit(p[i]))
         d.number = d.number * 10 + (p[i++] - '0');
     for (; i < p.size(); ++i) {
         char c = p[i];
@@ -247,11 +245,6 @@ DtPic parseDtPic(std::string_view p) {
     return d;
 }
 
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v % 100);
-    return b;
-}
 std::string four(int v) {
     char b[8];
     std::snprintf(b, sizeof b, "%04d", v);
@@ -281,41 +274,43 @@ std::string formatDate(std::string_view pic, std::string_view value) {
     bool z = p.zeroPad;
     switch (p.number) {
     case 1:
-        return firstPart(d.month, z) + s + two(d.day) + s + two(d.year);
+        return firstPart(d.month, z) + s + lastTwoDigits(d.day) + s + lastTwoDigits(d.year);
     case 2:
-        return firstPart(d.month, z) + s + two(d.day) + s + four(d.year);
+        return firstPart(d.month, z) + s + lastTwoDigits(d.day) + s + four(d.year);
     case 3:
-        return std::string(kMonths[d.month - 1]) + ' ' + two(d.day) + ", " + four(d.year);
+        return std::string(kMonths[d.month - 1]) + ' ' + lastTwoDigits(d.day) + ", " + four(d.year);
     case 4:
-        return std::string(kMonthNames[d.month - 1]) + ' ' + two(d.day) + ", " + four(d.year);
+        return std::string(kMonthNames[d.month - 1]) + ' ' + lastTwoDigits(d.day) + ", " +
+               four(d.year);
     case 5:
-        return firstPart(d.day, z) + s + two(d.month) + s + two(d.year);
+        return firstPart(d.day, z) + s + lastTwoDigits(d.month) + s + lastTwoDigits(d.year);
     case 7:
-        return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + two(d.year);
+        return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + lastTwoDigits(d.year);
     case 8:
         return firstPart(d.day, z) + ' ' + kMonths[d.month - 1] + ' ' + four(d.year);
     case 9:
-        return two(d.year) + s + two(d.month) + s + two(d.day);
+        return lastTwoDigits(d.year) + s + lastTwoDigits(d.month) + s + lastTwoDigits(d.day);
     case 10:
-        return four(d.year) + s + two(d.month) + s + two(d.day);
+        return four(d.year) + s + lastTwoDigits(d.month) + s + lastTwoDigits(d.day);
     case 11:
-        return two(d.year) + two(d.month) + two(d.day);
+        return lastTwoDigits(d.year) + lastTwoDigits(d.month) + lastTwoDigits(d.day);
     case 12:
-        return four(d.year) + two(d.month) + two(d.day);
+        return four(d.year) + lastTwoDigits(d.month) + lastTwoDigits(d.day);
     case 13:
-        return firstPart(d.month, z) + s + two(d.year);
+        return firstPart(d.month, z) + s + lastTwoDigits(d.year);
     case 14:
         return firstPart(d.month, z) + s + four(d.year);
     case 15:
-        return two(d.year) + s + two(d.month);
+        return lastTwoDigits(d.year) + s + lastTwoDigits(d.month);
     case 16:
-        return four(d.year) + s + two(d.month);
+        return four(d.year) + s + lastTwoDigits(d.month);
     case 18:
         return std::to_string(d.day) + ' ' + kMonthNames[d.month - 1] + ' ' + four(d.year);
     default: // 6, 17 (the desktop's short date, dd.mm.yyyy here) and unknown numbers
         if (p.number == 17 && !p.sep)
             s = '.';
-        return firstPart(d.day, z || p.number == 17) + s + two(d.month) + s + four(d.year);
+        return firstPart(d.day, z || p.number == 17) + s + lastTwoDigits(d.month) + s +
+               four(d.year);
     }
 }
 
@@ -325,7 +320,7 @@ std::vector<int> numbersIn(std::string_view t, std::vector<int>* widths = nullpt
     std::vector<int> r;
     int cur = -1, w = 0;
     for (char c : t) {
-        if (isDigit(c)) {
+        if (asciiDigit(c)) {
             cur = (cur < 0 ? 0 : cur * 10) + (c - '0');
             if (++w > 9)
                 return {};
@@ -412,25 +407,25 @@ std::string formatTime(std::string_view pic, std::string_view value) {
     bool z = p.zeroPad;
     auto ampm = [&](bool withSeconds) {
         int h = t.hour % 12 == 0 ? 12 : t.hour % 12;
-        std::string r = firstPart(h, z) + s + two(t.minute);
+        std::string r = firstPart(h, z) + s + lastTwoDigits(t.minute);
         if (withSeconds)
-            r += s + two(t.second);
+            r += s + lastTwoDigits(t.second);
         return r + (t.hour < 12 ? "AM" : "PM");
     };
     switch (p.number) {
     case 2:
-        return firstPart(t.hour, z) + two(t.minute);
+        return firstPart(t.hour, z) + lastTwoDigits(t.minute);
     case 3:
         return ampm(false);
     case 4:
     case 8:
-        return firstPart(t.hour, z) + s + two(t.minute) + s + two(t.second);
+        return firstPart(t.hour, z) + s + lastTwoDigits(t.minute) + s + lastTwoDigits(t.second);
     case 5:
-        return firstPart(t.hour, z) + two(t.minute) + two(t.second);
+        return firstPart(t.hour, z) + lastTwoDigits(t.minute) + lastTwoDigits(t.second);
     case 6:
         return ampm(true);
     default:
-        return firstPart(t.hour, z) + s + two(t.minute);
+        return firstPart(t.hour, z) + s + lastTwoDigits(t.minute);
     }
 }
 
@@ -462,7 +457,7 @@ std::string deformatTime(std::string_view, std::string_view text) {
 
 std::string formatString(std::string_view pic, std::string_view value) {
     std::size_t size = 0;
-    for (std::size_t i = 2; i < pic.size() && isDigit(pic[i]); ++i)
+    for (std::size_t i = 2; i < pic.size() && asciiDigit(pic[i]); ++i)
         size = size * 10 + static_cast<std::size_t>(pic[i] - '0');
     if (size == 0 || value.size() <= size)
         return std::string(value);
@@ -480,7 +475,7 @@ std::string formatPattern(std::string_view pic, std::string_view value) {
     std::string_view body = patternBody(pic);
     std::string digits;
     for (char c : value)
-        if (isDigit(c))
+        if (asciiDigit(c))
             digits += c;
     std::size_t slots = 0;
     for (char c : body)
@@ -511,7 +506,7 @@ std::string formatPattern(std::string_view pic, std::string_view value) {
 std::string deformatPattern(std::string_view, std::string_view text) {
     std::string digits;
     for (char c : text)
-        if (isDigit(c))
+        if (asciiDigit(c))
             digits += c;
     std::size_t i = 0;
     while (i + 1 < digits.size() && digits[i] == '0')
@@ -521,10 +516,10 @@ std::string deformatPattern(std::string_view, std::string_view text) {
 
 std::string formatScientific(std::string_view pic, std::string_view value) {
     std::size_t size = 0, places = 0, i = 2;
-    for (; i < pic.size() && isDigit(pic[i]); ++i)
+    for (; i < pic.size() && asciiDigit(pic[i]); ++i)
         size = size * 10 + static_cast<std::size_t>(pic[i] - '0');
     if (i < pic.size() && (pic[i] == '.' || pic[i] == '`'))
-        for (++i; i < pic.size() && isDigit(pic[i]); ++i)
+        for (++i; i < pic.size() && asciiDigit(pic[i]); ++i)
             places = places * 10 + static_cast<std::size_t>(pic[i] - '0');
     char b[64];
     std::snprintf(b, sizeof b, "%*.*e", static_cast<int>(size % 40), static_cast<int>(places % 20),
@@ -539,7 +534,7 @@ std::string dateText(int32_t date, std::string_view picture, bool zeros) {
     if (text.empty() && zeros) {
         text = formatPicture(picture, std::to_string(dateFromYmd(1801, 1, 1)));
         for (char& c : text)
-            if (isDigit(c))
+            if (asciiDigit(c))
                 c = '0';
     }
     return text;
@@ -605,7 +600,7 @@ bool numberFits(std::string_view picture, std::string_view text, const std::stri
     NumPic n = parseNumPic(picture);
     bool nonZeroDigit = false;
     for (char c : text) {
-        if (isDigit(c)) {
+        if (asciiDigit(c)) {
             nonZeroDigit = nonZeroDigit || c != '0';
             continue;
         }
@@ -626,7 +621,7 @@ bool numberFits(std::string_view picture, std::string_view text, const std::stri
 
 bool dateFits(std::string_view text, const std::string& value) {
     for (char c : text)
-        if (!isDigit(c) && c != ' ' && c != '\t' && c != '.' && c != '/' && c != '-' && c != ',')
+        if (!asciiDigit(c) && c != ' ' && c != '\t' && c != '.' && c != '/' && c != '-' && c != ',')
             return false;
     return value != "0";
 }

@@ -26,6 +26,7 @@ void assemble(cEXD& exd) {
     ExdModule m;
     m.name = "rates";
     // The window reads the workstation's settings file, section "MOEX".
+    m.ownedMenuEntries.push_back({"Расширения", "MOEX", "rates", ExdMenuSlot::AfterPortals, 90});
     m.menuEntries.push_back({"Расширения", "MOEX", [&exd] {
                                  if (MoexWindows* w = MoexWindows::bound())
                                      w->open(exd.INIFILE.str());

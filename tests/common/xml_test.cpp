@@ -1103,6 +1103,71 @@ TEST(XmlEntities, Encode) {
     EXPECT_EQ(run(&cXML::mEncodeEntities, "&GT;&Quot;"), "&GT;&Quot;");
 }
 
+// The three ways a reference is read: as the exchange formats' code page bytes (above), as the
+// payment messages' Unicode characters, or not at all; the named entities are read in each.
+TEST(XmlEntities, DecodeReferencesByKind) {
+    using R = cXML::Refs;
+    struct Case {
+        R refs;
+        std::string in, want;
+    } cases[] = {
+        {R::kRefUnicode, "&#65;&#x41;&#X4a;", "AAJ"},
+        {R::kRefUnicode, "&#1040;&#x410;", "АА"},
+        // Below 256 a number is a Unicode character too: U+00C0 is not in CP1251.
+        {R::kRefUnicode, "&#192;&#20013;", "??"},
+        {R::kRefUnicode, "&#0;&#x;&#;", "&#0;&#x;&#;"},
+        {R::kRefUnicode, "&#000000065;&#00000065;", "&#000000065;A"},
+        {R::kRefUnicode, "&#x110000;&#65 ;", "&#x110000;&#65 ;"},
+        {R::kRefUnicode, "&amp;#65;&lt;", "&#65;<"},
+        {R::kRefNone, "&#65;&amp;&quot;&apos;&lt;&gt;&#x41;", "&#65;&\"'<>&#x41;"},
+        {R::kRefNone, "&amp;amp;&nbsp;", "&amp;&nbsp;"},
+        {R::kRefBytes, "&#x41;&#192;", "&#x41;\xC0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cXML::decodeEntities(c.in, c.refs), c.want) << c.in;
+}
+
+// Each form escapes "&" and "<" and what its flags add, nothing else; only a form that keeps
+// entities leaves one that is already there.
+TEST(XmlEntities, EscapeForms) {
+    const std::string all = "a&b<c>d\"e'f\rg\nh\ti\xC0&lt;&QUOT;&amp;";
+    struct Case {
+        unsigned form;
+        std::string want;
+    } cases[] = {
+        {cXML::kEscText, "a&amp;b&lt;c&gt;d\"e'f\rg\nh\ti\xC0&amp;lt;&amp;QUOT;&amp;amp;"},
+        {cXML::kEscAttr, "a&amp;b&lt;c>d&quot;e'f\rg\nh\ti\xC0&amp;lt;&amp;QUOT;&amp;amp;"},
+        {cXML::kEscAll, "a&amp;b&lt;c&gt;d&quot;e'f\rg\nh\ti\xC0&amp;lt;&amp;QUOT;&amp;amp;"},
+        {cXML::kEscAll | cXML::kEscAposRef,
+         "a&amp;b&lt;c&gt;d&quot;e&#39;f\rg\nh\ti\xC0&amp;lt;&amp;QUOT;&amp;amp;"},
+        {cXML::kEscText | cXML::kEscCr,
+         "a&amp;b&lt;c&gt;d\"e'f&#13;g\nh\ti\xC0&amp;lt;&amp;QUOT;&amp;amp;"},
+        {cXML::kEscAttr | cXML::kEscCr | cXML::kEscLfTab,
+         "a&amp;b&lt;c>d&quot;e'f&#13;g&#10;h&#9;i\xC0&amp;lt;&amp;QUOT;&amp;amp;"},
+        {cXML::kEscText | cXML::kEscKeepEntities,
+         "a&amp;b&lt;c&gt;d\"e'f\rg\nh\ti\xC0&lt;&QUOT;&amp;amp;"},
+        {cXML::kEscAll | cXML::kEscApos | cXML::kEscKeepEntities,
+         "a&amp;b&lt;c&gt;d&quot;e&apos;f\rg\nh\ti\xC0&lt;&QUOT;&amp;amp;"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cXML::escape(all, c.form), c.want) << c.form;
+        std::string out = "head:";
+        cXML::escapeInto(out, all, c.form);
+        EXPECT_EQ(out, "head:" + c.want) << c.form;
+        // The byte table a fast writer builds from a form gives the same text.
+        if (c.form & cXML::kEscKeepEntities)
+            continue;
+        std::string byTable;
+        for (char ch : all) {
+            const std::string_view e = cXML::escapedForm(ch, c.form);
+            byTable += e.empty() ? std::string(1, ch) : std::string(e);
+        }
+        EXPECT_EQ(byTable, c.want) << c.form;
+    }
+    EXPECT_EQ(cXML::escape("", cXML::kEscAll), "");
+    EXPECT_EQ(cXML::escape("plain", cXML::kEscAll), "plain");
+}
+
 // Values from outside can be megabytes of the very characters the methods replace; each
 // method reads such a value in one pass.
 TEST(XmlEntities, LongValuesInOnePass) {

@@ -73,19 +73,19 @@ struct Item {
 // leaves to a module, and the archive types the receipt intake leaves to a module's recogniser.
 std::vector<int32_t> regulatorFormTypes() {
     std::vector<int32_t> out;
-    for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners())
+    for (const ExdFormTypeOwner& o : gEXD.modules().formTypeOwners())
         out.push_back(o.type);
     return out;
 }
 std::vector<int32_t> regulatorStepKinds() {
     std::vector<int32_t> out;
-    for (const ExdStepKindOwner& o : ExdModules::stepKindOwners())
+    for (const ExdStepKindOwner& o : gEXD.modules().stepKindOwners())
         out.push_back(o.kind);
     return out;
 }
 std::vector<int32_t> regulatorArchiveTypes() {
     std::vector<int32_t> out;
-    for (const auto& [type, name] : ExdModules::archiveScannerNames())
+    for (const auto& [type, name] : gEXD.modules().archiveScannerNames())
         out.push_back(type);
     return out;
 }
@@ -248,7 +248,7 @@ std::map<Item, Named> namedItems() {
     for (const WindowEntry& e : windowEntries())
         named[{Kind::WindowEntry, e.key}] = {e.provided(), e.readme};
     // Menu entries the regulator modules fill.
-    for (const ExdMenuEntryOwner& o : ExdModules::menuEntryOwners())
+    for (const ExdMenuEntryOwner& o : gEXD.modules().menuEntryOwners())
         named[{Kind::MenuEntry, std::string(o.menu) + "|" + o.text}] = {
             bool(gEXD.modules().menuEntry(o.menu, o.text)), "\"" + std::string(o.text) + "\""};
     return named;
@@ -269,7 +269,7 @@ TEST_F(Assembled, TheFrameListsTheEntriesTheOwnersTableGivesTheModules) {
     QTemporaryDir dir;
     shell::MainFrame frame({dir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
     std::set<std::pair<std::string, std::string>> owned;
-    for (const ExdMenuEntryOwner& o : ExdModules::menuEntryOwners()) {
+    for (const ExdMenuEntryOwner& o : gEXD.modules().menuEntryOwners()) {
         EXPECT_TRUE(owned.emplace(o.menu, o.text).second) << "listed twice: " << o.text;
         EXPECT_NE(frame.entry(o.menu, o.text), nullptr) << o.menu << "|" << o.text;
     }

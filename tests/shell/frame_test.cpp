@@ -12,6 +12,7 @@
 #include "shell/extensions.h"
 #include "shell/startup.h"
 #include "shell/ui/frame.h"
+#include "support/owned_rows.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -67,6 +68,9 @@ std::vector<std::string> visibleMenus(MainFrame& f) {
 }
 
 struct FrameTest : ::testing::Test {
+    // The entries the assembled program's modules own, listed by the frame over the bare
+    // exchange object.
+    tq::test::OwnedRows owned{tq::gEXD};
     QTemporaryDir dir;
     std::string ini;
     void SetUp() override { ini = dir.path().toStdString() + "/TQ_EXD.ini"; }

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "shell/isvk_bridge.h"
 #include "shell/program.h"
+#include "support/ed_type_patch.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/isvk_facade.h"
@@ -30,17 +31,17 @@ std::string normalised(const gED999& r) {
 TEST_F(UfebsSendGost, RouteTwoEnvelopeOfTheClientOpensBackToTheSentMessage) {
     assembleUfebsTypes();
     registerIsvk();
-    EdType* t = const_cast<EdType*>(edRegistry().find("ED999"));
-    ASSERT_TRUE(t);
-    const EdType saved = *t;
-    t->createZK = [](cUFEBC& u, void* rec) {
-        auto& r = *static_cast<gED999*>(rec);
-        std::string code;
-        const int rc = u.mCreateZK(normalised(r), code);
-        if (rc == 1)
-            r.GSIGVALUE.SZDATA = code;
-        return rc;
-    };
+    test::EdTypePatch zk("ED999", [](EdType& t) {
+        t.createZK = [](cUFEBC& u, void* rec) {
+            auto& r = *static_cast<gED999*>(rec);
+            std::string code;
+            const int rc = u.mCreateZK(normalised(r), code);
+            if (rc == 1)
+                r.GSIGVALUE.SZDATA = code;
+            return rc;
+        };
+    });
+    ASSERT_TRUE(zk);
     std::filesystem::create_directories(dir / "astra svk" / "MailBox" / "BANK01" / "s");
     std::filesystem::create_directories(dir / "out");
     const std::string message =
@@ -107,7 +108,6 @@ TEST_F(UfebsSendGost, RouteTwoEnvelopeOfTheClientOpensBackToTheSentMessage) {
         EXPECT_EQ(obj.text.find("SigValue"), std::string::npos);
         EXPECT_TRUE(u.PQED->find("4525999000", u.LDATE, 31));
     }
-    *t = saved;
     registerIsvkFacade(nullptr);
 }
 

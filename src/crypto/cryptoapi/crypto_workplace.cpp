@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/number_text.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -30,12 +31,6 @@ std::string workplaceQuoted(std::string_view s) {
 
 std::string runtimeError(Status st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
-}
-
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v % 100);
-    return b;
 }
 
 // Releases a run's certificate contexts whatever way the run ends.
@@ -191,7 +186,7 @@ int CryptoWorkplace::zip2(const std::string& a, const std::string& b, const std:
         return -1;
     }
     if (!fs::exists(zip)) {
-        message(std::to_string(rc), "Файл не найден|" + zip);
+        message("Ошибка создания архива", "Архив не создан: файл не найден|" + zip, Icon::Error);
         return -1;
     }
     return 0;
@@ -285,8 +280,13 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
         }
         return true;
     };
-    auto failed = [](int rc) {
-        message("", std::to_string(rc));
+    // A signing or encryption the library refused: what was not done, to which file, and the
+    // library's own words.
+    auto failed = [&x](const char* what) {
+        message("Ошибка СКЗИ",
+                std::string(what) + " не выполнено.|Файл: " + x +
+                    "||Подробности: " + cCrypt32::mGetErrorText(capi::lastError()),
+                Icon::Error);
         return -1;
     };
     std::string sig, enc, content;
@@ -294,7 +294,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
     case 1:
     case 2:
         if (c.mSignFile(sender, x, action == 2, sig) != 1)
-            return failed(0);
+            return failed("Подписание файла");
         return write(out, sig) ? 0 : -1;
     case 3: {
         if (!fs::readAll(x, content)) {
@@ -319,7 +319,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
     case 5:
     case 6:
         if (c.mEncryptFile(sender, recipient, x, enc) != 1)
-            return action == 5 ? -1 : failed(0);
+            return action == 5 ? -1 : failed("Шифрование файла");
         if (action == 4)
             return write(out, enc) ? 0 : -1;
         if (action == 6 && !write(out, enc))
@@ -339,7 +339,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
         std::string name = fs::nameOf(x);
         const std::string xsig = tmp.path + name + ".sig";
         if (c.mSignFileDetached(sender, x, sig) != 1)
-            return failed(0);
+            return failed("Подписание файла");
         if (!write(xsig, sig))
             return -1;
         if (action == 7) {
@@ -347,7 +347,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
             if (zip2(x, xsig, xzip) != 0)
                 return -1;
             if (c.mEncryptFile(sender, recipient, xzip, enc) != 1)
-                return failed(0);
+                return failed("Шифрование архива");
             return write(out, enc) ? 0 : -1;
         }
         const std::string xenc = tmp.path + name + ".enc";
@@ -414,9 +414,9 @@ std::string CryptoWorkplace::ackName(std::string_view ogrn, std::string_view n, 
     Ymd d = ymdFromDate(date);
     Hms t = hmsFromClock(time);
     std::string four = n.size() > 24 ? std::string(n.substr(24, 4)) : "";
-    return "K" + std::string(ogrn) + "_" + two(d.day) + two(d.month) + two(d.year) + "_" +
-           two(t.hour) + two(t.minute) + two(t.second) + "_K_" + four + "_1000_" +
-           std::string(n.substr(0, 14));
+    return "K" + std::string(ogrn) + "_" + lastTwoDigits(d.day) + lastTwoDigits(d.month) +
+           lastTwoDigits(d.year) + "_" + lastTwoDigits(t.hour) + lastTwoDigits(t.minute) +
+           lastTwoDigits(t.second) + "_K_" + four + "_1000_" + std::string(n.substr(0, 14));
 }
 
 std::string CryptoWorkplace::ackXml(std::string_view ogrn, std::string_view n, std::string_view m,

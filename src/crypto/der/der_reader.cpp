@@ -1,6 +1,7 @@
 #include "crypto/der/der_reader.h"
 
 #include "platform/codepage.h"
+#include "platform/number_text.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -9,12 +10,6 @@
 namespace tq {
 
 namespace {
-
-std::string twoDigits(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
-}
 
 bool digits(const uint8_t* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
@@ -34,12 +29,12 @@ int num(const uint8_t* p, int n) {
 std::string dateTime(int y, int mo, int d, const uint8_t* t, bool timeOk) {
     std::string out;
     if (mo >= 1 && mo <= 12 && d >= 1 && d <= 31)
-        out = twoDigits(d) + "." + twoDigits(mo) + "." + std::to_string(y);
+        out = zeroPadded(d, 2) + "." + zeroPadded(mo, 2) + "." + std::to_string(y);
     out += " ";
     if (timeOk) {
         int h = num(t, 2), mi = num(t + 2, 2), s = num(t + 4, 2);
         if (h < 24 && mi < 60 && s < 60)
-            out += twoDigits(h) + ":" + twoDigits(mi) + ":" + twoDigits(s);
+            out += zeroPadded(h, 2) + ":" + zeroPadded(mi, 2) + ":" + zeroPadded(s, 2);
     }
     return out;
 }

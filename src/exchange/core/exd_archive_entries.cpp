@@ -24,8 +24,8 @@ namespace tq {
 namespace {
 
 // The form type of the file-from-list window, as the owners table names it.
-int32_t fileFromListType() {
-    for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners())
+int32_t fileFromListType(const ExdModules& modules) {
+    for (const ExdFormTypeOwner& o : modules.formTypeOwners())
         if (std::string_view(o.owner) == "filefromlist")
             return o.type;
     return 0;
@@ -53,7 +53,7 @@ int cEXD::mMove_qAr_qKVT_FromList(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
     (void)journal().mOpenFile_KVT();
     (void)journal().mOpenFile_GF();
     static const char* kMethod = "mMove_qAr_qKVT_FromList";
-    const int32_t fromList = fileFromListType();
+    const int32_t fromList = fileFromListType(modules());
     int result = 0;
     for (std::size_t i = 1; i <= qAr.records(); ++i) {
         QAR& e = qAr[i];
@@ -90,7 +90,7 @@ int cEXD::mRunOver_qKVT_FromList(Queue<QKVT>& qKVT, int32_t value1, int32_t valu
                                  int32_t value3) {
     mInit();
     static const char* kMethod = "mRunOver_qKVT_FromList";
-    const int32_t fromList = fileFromListType();
+    const int32_t fromList = fileFromListType(modules());
     int result = 0;
     for (std::size_t i = 1; i <= qKVT.records(); ++i) {
         QKVT& e = qKVT[i];

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -169,9 +170,11 @@ public:
     int mForEachKVT_BySentRange(int32_t lo, int32_t hi,
                                 const std::function<void(const ZN_EXDKvt&, std::string&&)>& each);
     // The same walk with each text as it is stored (escaped, see mUnescapeKVTTextTo), valid
-    // only during the call: for a reader that copies the texts it keeps.
+    // only during the call: for a reader that copies the texts it keeps. With `fields` only
+    // those fields of each receipt are read (with ID_Sent; the others are empty).
     int mForEachKVT_BySentRangeStored(
-        int32_t lo, int32_t hi, const std::function<void(const ZN_EXDKvt&, std::string_view)>& each);
+        int32_t lo, int32_t hi, const std::function<void(const ZN_EXDKvt&, std::string_view)>& each,
+        std::span<const std::string_view> fields = {});
 
     // ---- Group files and additional fields ---------------------------------------------------
     int32_t mAdd_EXDGF(std::string_view fileName, int32_t date, std::string_view reserve,
@@ -224,9 +227,11 @@ public:
     int mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
                                        Queue<ZN_EXDSent>& q);
     // The same records one by one, read into one record in turn and handed over in place (in
-    // the order of the sent file's key on ID_List), without holding them all.
+    // the order of the sent file's key on ID_List), without holding them all. With `fields`
+    // only those fields of each record are read (with ID_List and DTMO; the others are empty).
     int mForEachSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
-                                        const std::function<void(const ZN_EXDSent&)>& each);
+                                        const std::function<void(const ZN_EXDSent&)>& each,
+                                        std::span<const std::string_view> fields = {});
     int mFill_qSent_onOKUD_RNKO_inDateRange(std::string_view OKUD, int32_t flags,
                                             Queue<ZN_EXDSent>& q, int32_t lastDate,
                                             int32_t firstDate, std::string_view RNKO);

@@ -254,14 +254,22 @@ int ExdJournal::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate
 
 int ExdJournal::mForEachSent_ByList_inDateRange(
     int32_t idList, int32_t firstDate, int32_t lastDate,
-    const std::function<void(const ZN_EXDSent&)>& each) {
+    const std::function<void(const ZN_EXDSent&)>& each, std::span<const std::string_view> fields) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)
         return 0;
+    int columns = 0;
+    if (!fields.empty()) {
+        // The walk's own key and the date it picks by, besides the caller's.
+        std::vector<std::string_view> read(fields.begin(), fields.end());
+        read.push_back("ID_List");
+        read.push_back("DTMO");
+        columns = f->columns(read, false);
+    }
     ZN_EXDSent r;
     r.ID_List = idList;
-    f->set(2, &r);
+    f->set(2, &r, columns);
     while (f->next(&r) == Ok && r.ID_List == idList) {
         int32_t d = journalDateValue(r.DTMO.view());
         if (d >= firstDate && d <= lastDate)

@@ -256,16 +256,23 @@ int ExdJournal::mForEachKVT_BySentRange(
 }
 
 int ExdJournal::mForEachKVT_BySentRangeStored(
-    int32_t lo, int32_t hi, const std::function<void(const ZN_EXDKvt&, std::string_view)>& each) {
+    int32_t lo, int32_t hi, const std::function<void(const ZN_EXDKvt&, std::string_view)>& each,
+    std::span<const std::string_view> fields) {
     if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfKVT);
     if (!f)
         return -1;
+    int columns = 0;
+    if (!fields.empty()) {
+        std::vector<std::string_view> read(fields.begin(), fields.end());
+        read.push_back("ID_Sent");
+        columns = f->columns(read, true);
+    }
     ZN_EXDKvt r;
     r.ID_Sent = lo;
-    f->set(3, &r);
+    f->set(3, &r, columns);
     while (f->next(&r) == Ok && r.ID_Sent <= hi) {
         if (r.ID_Sent < lo)
             continue;

@@ -12,98 +12,47 @@ namespace tq {
 
 namespace {
 
-// The form types regulator modules own; every other form type of the catalogue is the core's.
-// The Ctrl+R names and flags are those of the dispatchers that ask for them.
+// The one form type of the core that the dispatchers route as they route a regulator's (the
+// regulators' own are declared by their modules; every other form type is the core's).
 constexpr ExdFormTypeOwner kOwners[] = {
-    {4, "115fz", nullptr, false, false},
-    {5, "308p", nullptr, false, false},
-    {6, "311p", "311-П", true, false},
-    {13, "ps", nullptr, false, false},
-    {14, "ckki", nullptr, false, false},
-    {15, "440p", nullptr, true, true},
-    {16, "4498u", nullptr, true, false},
-    {17, "fts_gtd", nullptr, false, false},
-    {18, "fsfm", nullptr, false, false},
-    {19, "ps", nullptr, false, false},
-    {20, "fns211", nullptr, false, false},
-    {21, "407p", "407-П", true, false},
-    {22, "311p", nullptr, false, false},
-    {23, "443p", "443-П", true, false},
-    {24, "fts390p", "ФТС 390-П", true, false},
     // Sent from the core's file-from-list window, which the processing engine registers.
     {25, "filefromlist", nullptr, true, false},
-    {26, "349p", "349-П", true, false, "mRFM349_FormRunWindow", "349P"},
-    {27, "bg", "Банковские гарантии", true, false},
-    {28, "4077u", "4077-У", true, false},
-    {29, "550p", nullptr, true, false},
-    {31, "divbk", nullptr, true, false},
 };
 
-// The step kinds regulator modules own; every other step kind is the core's.
-constexpr ExdStepKindOwner kStepKindOwners[] = {
-    {31, "311p"}, {32, "311p"}, {33, "ps"},      {34, "ps"},      {37, "440p"},    {38, "440p"},
-    {39, "ckki"}, {40, "ckki"}, {41, "4498u"},   {42, "4498u"},   {43, "fts_gtd"}, {44, "fts_gtd"},
-    {45, "fsfm"}, {46, "fsfm"}, {47, "fns211"},  {48, "fns211"},  {49, "115fz"},   {50, "115fz"},
-    {51, "407p"}, {52, "407p"}, {53, "443p"},    {54, "443p"},    {55, "fts390p"}, {56, "fts390p"},
-    {59, "349p"}, {60, "349p"}, {61, "bg"},      {62, "bg"},      {63, "4077u"},   {64, "4077u"},
-    {65, "550p"}, {66, "550p"}, {67, "fts390p"}, {68, "fts390p"}, {69, "divbk"},   {70, "divbk"},
-};
-
-// The archive types whose recogniser a module provides, with the method name it is logged by.
-constexpr std::pair<int32_t, const char*> kArchiveScanners[] = {
+// The archive types regulator modules own, with the method name their recogniser is logged by
+// and the code that names the archive as the first part of a member's name in a transport
+// container ("<code>_...").
+constexpr ExdArchiveOwner kArchiveOwners[] = {
     {3, "mScanKVT_ARJ_onType_365p_IZVTUB"},
     {4, "mScanKVT_ARJ_onType_365p_AFN"},
-    {7, "mScanKVT_ARJ_onType_FTS_PS"},
-    {10, "mScanKVT_ARJ_onType_FTS_GTD"},
-    {11, "mScanKVT_ARJ_onType_FTS_GTD_UVKESDT"},
-    {12, "mScanKVT_ARJ_onType_FNS_PS_UVPSKR"},
-    {15, "mScanKVT_ARJ_onType_FNS_PS"},
-    {16, "mScanKVT_ARJ_onType_FNS_311P_Uv"},
-    {17, "mScanKVT_ARJ_onType_FNS_311P_N"},
-    {18, "mScanKVT_ARJ_onType_FSFM_407P_Uv"},
-    {19, "mScanKVT_ARJ_onType_FSFM_407P"},
-    {20, "mScanKVT_ARJ_onType_FSFM_443P_Uv"},
-    {21, "mScanKVT_ARJ_onType_FSFM_443p_FSFM"},
-    {28, "mScanKVT_ARJ_onType_FTS545"},
-    {29, "mScanKVT_ARJ_onType_FTS545_Uv"},
-    {30, "mScanKVT_ARJ_onType_4077U"},
-    {31, "mScanKVT_ARJ_onType_4077U_Uv"},
-    {32, "mScanKVT_ARJ_onType_CB_550P"},
-    {33, "mScanKVT_ARJ_onType_CB_550P_Uv"},
-    {34, "mScanKVT_ARJ_onType_440p_IZVTUB"},
-    {35, "mScanKVT_ARJ_onType_AFN"},
-    {36, "mScanKVT_ARJ_onType_FTS390p_IZVTUB"},
-    {37, "mScanKVT_ARJ_onType_AFT"},
-    {42, "mScanKVT_ARJ_onType_Uv"},
-    {43, "mScanKVT_ARJ_onType_Kvit"},
-    {44, "mScanKVT_ARJ_onType_UvUKVBK"},
-    {45, "mScanKVT_ARJ_onType_UKVBK"},
-    {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend"},
-    // Read through the receipt search's primitives.
     {5, "mScanKVT_ARJ_onType_FNS_Acc"},
     {6, "mScanKVT_ARJ_onType_CKKI"},
+    {7, "mScanKVT_ARJ_onType_FTS_PS", "FTSPS"},
     {8, "mScanKVT_ARJ_onType_FNS_Acc"},
     {9, "mScanKVT_ARJ_onType_FNS_Acc"},
+    {10, "mScanKVT_ARJ_onType_FTS_GTD", "ESDT"},
+    {11, "mScanKVT_ARJ_onType_FTS_GTD_UVKESDT", "UVKESDT"},
+    {12, "mScanKVT_ARJ_onType_FNS_PS_UVPSKR"},
     {13, "mScanKVT_ARJ_onType_FNS211_UVZ"},
     {14, "mScanKVT_ARJ_onType_FNS211_Y"},
-    // Read by the module handlers the exchange object forwards to.
-    {24, "mScanKVT_ARJ_onType_DIVBK_Uv"},
-    {25, "mScanKVT_ARJ_onType_DIVBK_KVIT"},
-    {26, "mScanKVT_ARJ_onType_FSFM349"},
-    {27, "mScanKVT_ARJ_onType_FSFM349p_Uv"},
+    {15, "mScanKVT_ARJ_onType_FNS_PS", "FNSPS"},
+    {16, "mScanKVT_ARJ_onType_FNS_311P_Uv"},
+    {17, "mScanKVT_ARJ_onType_FNS_311P_N"},
+    {24, "mScanKVT_ARJ_onType_DIVBK_Uv", "UVDIVBK"},
+    {25, "mScanKVT_ARJ_onType_DIVBK_KVIT", "DFMVK"},
+    {34, "mScanKVT_ARJ_onType_440p_IZVTUB"},
+    {35, "mScanKVT_ARJ_onType_AFN"},
+    {36, "mScanKVT_ARJ_onType_FTS390p_IZVTUB", "IZVTTUB"},
+    {37, "mScanKVT_ARJ_onType_AFT", "AFT"},
     {38, "mScanKVT_ARJ_onType_PS_UVXML"},
     {39, "mScanKVT_ARJ_onType_PS_UVXML"},
     {40, "mScanKVT_ARJ_onType_PS_UVXML"},
     {41, "mScanKVT_ARJ_onType_PS_UVXML"},
+    {42, "mScanKVT_ARJ_onType_Uv"},
+    {43, "mScanKVT_ARJ_onType_Kvit"},
+    {44, "mScanKVT_ARJ_onType_UvUKVBK", "UVUKVBK"},
+    {45, "mScanKVT_ARJ_onType_UKVBK", "DFMVKUK"},
 };
-
-// The codes that name a regulator's archive as the first part of a member's name in a
-// transport container ("<code>_...").
-constexpr std::pair<const char*, int32_t> kArchiveCodes[] = {
-    {"IZVTTUB", 36},   {"AFT", 37},        {"ESDT", 10},    {"UVKESDT", 11}, {"FNSPS", 15},
-    {"FTSPS", 7},      {"UVFM443", 20},    {"RFM443", 21},  {"UVDIVBK", 24}, {"UVUKVBK", 44},
-    {"DFMVKUK", 45},   {"DFMVK", 25},      {"ZRFM", 46},    {"RRFM", 26},    {"UVARHKRFM", 27},
-    {"UVFM4077U", 31}, {"RFMFM4077U", 30}, {"UVARHBG", 29}, {"FTCBG", 28},   {"UVARH550P", 33}};
 
 // The rules that tell a received archive's type from its names (ExdArchiveRule), by site in the
 // order they are tried; the codes above name the rest of a transport container's members.
@@ -112,145 +61,161 @@ using M = ExdArchiveMatch;
 using R = ExdArchiveAction;
 constexpr ExdArchiveRule kArchiveRules[] = {
     // The name in the archive's main header.
-    {.site = S::Header, .match = M::Part, .text = "AFN", .type = 4, .length = 36},
-    {.site = S::Header, .match = M::Part, .text = "AFN", .type = 35, .length = 38},
-    {.site = S::Header, .match = M::Part, .text = "AFN", .action = R::Keep, .lengthText = "AFN"},
-    {.site = S::Header, .match = M::Part, .text = "UV", .type = 16, .length = 24},
-    {.site = S::Header, .match = M::Part, .text = "UV", .action = R::Unknown},
+    {.site = S::Header, .match = M::Part, .text = "AFN", .type = 4, .length = 36, .rank = 10},
+    {.site = S::Header, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 20},
+    {.site = S::Header,
+     .match = M::Part,
+     .text = "AFN",
+     .action = R::Keep,
+     .lengthText = "AFN",
+     .rank = 30},
+    {.site = S::Header, .match = M::Part, .text = "UV", .type = 16, .length = 24, .rank = 40},
+    {.site = S::Header, .match = M::Part, .text = "UV", .action = R::Unknown, .rank = 50},
     {.site = S::Header,
      .match = M::Part,
      .text = "GU",
      .type = 17,
      .second = "NN",
-     .secondLength = 21},
+     .secondLength = 21,
+     .rank = 60},
     {.site = S::Header,
      .match = M::Part,
      .text = "GU",
      .type = 17,
      .second = "ON",
-     .secondLength = 21},
+     .secondLength = 21,
+     .rank = 70},
     {.site = S::Header,
      .match = M::Part,
      .text = "GU",
      .second = "S",
      .secondLength = 18,
-     .action = R::Members},
+     .action = R::Members,
+     .rank = 80},
     {.site = S::Header,
      .match = M::Part,
      .text = "GU",
      .second = "P",
      .secondLength = 18,
-     .action = R::Members},
-    {.site = S::Header, .match = M::Part, .text = "ZRFM", .type = 19},
-    {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 23},
-    {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 20},
-    {.site = S::Header, .match = M::Begins, .text = "NN", .type = 17, .length = 21},
-    {.site = S::Header, .match = M::Begins, .text = "ON", .type = 17, .length = 21},
-    {.site = S::Header, .match = M::Begins, .text = "{", .action = R::Members},
+     .action = R::Members,
+     .rank = 90},
+    {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 23, .rank = 110},
+    {.site = S::Header, .match = M::Begins, .text = "UV", .type = 16, .length = 20, .rank = 120},
+    {.site = S::Header, .match = M::Begins, .text = "NN", .type = 17, .length = 21, .rank = 130},
+    {.site = S::Header, .match = M::Begins, .text = "ON", .type = 17, .length = 21, .rank = 140},
+    {.site = S::Header, .match = M::Begins, .text = "{", .action = R::Members, .rank = 150},
     {.site = S::Header,
      .match = M::Part,
      .text = "",
      .type = 35,
      .second = "AFN",
-     .secondLength = 3},
+     .secondLength = 3,
+     .rank = 160},
     // The members of a transport container.
-    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 3, .length = 43},
-    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 34, .length = 45},
+    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 3, .length = 43, .rank = 170},
+    {.site = S::Member, .match = M::Part, .text = "IZVTUB", .type = 34, .length = 45, .rank = 180},
     {.site = S::Member,
      .match = M::Part,
      .text = "IZVTUB",
      .action = R::Keep,
-     .lengthText = "IZVTUB_AFN"},
-    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 4, .length = 36},
-    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 35, .length = 38},
-    {.site = S::Member, .match = M::Part, .text = "AFN", .action = R::Keep, .lengthText = "AFN"},
-    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 12, .ext = "TXT"},
-    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 38, .ext = "XML"},
-    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 0},
-    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 39, .ext = "XML"},
-    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0},
-    {.site = S::Member, .match = M::Part, .text = "UVDCKR", .type = 40, .stop = false},
-    {.site = S::Member, .match = M::Part, .text = "UVDCEI", .type = 41, .stop = false},
+     .lengthText = "IZVTUB_AFN",
+     .rank = 190},
+    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 4, .length = 36, .rank = 200},
+    {.site = S::Member, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 210},
     {.site = S::Member,
      .match = M::Part,
-     .text = "CB",
-     .type = 32,
-     .second = "550P",
-     .secondLength = 4},
-    {.site = S::Member, .match = M::Part, .text = "CB", .action = R::Keep, .stop = false},
+     .text = "AFN",
+     .action = R::Keep,
+     .lengthText = "AFN",
+     .rank = 220},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 12, .ext = "TXT", .rank = 230},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 38, .ext = "XML", .rank = 240},
+    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 0, .rank = 250},
+    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 39, .ext = "XML", .rank = 260},
+    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0, .rank = 270},
+    {.site = S::Member, .match = M::Part, .text = "UVDCKR", .type = 40, .stop = false, .rank = 280},
+    {.site = S::Member, .match = M::Part, .text = "UVDCEI", .type = 41, .stop = false, .rank = 290},
     // The last member of a transport container none of whose members named its type.
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHOS", .type = 42},
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHSPD", .type = 42},
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHVBK", .type = 42},
-    {.site = S::LastName, .match = M::Begins, .text = "UVOS", .type = 43},
-    {.site = S::LastName, .match = M::Begins, .text = "KVITOS", .type = 43},
-    {.site = S::LastName, .match = M::Begins, .text = "UVZ", .type = 13},
-    {.site = S::LastName, .match = M::Begins, .text = "Y", .type = 14, .length = 18},
-    {.site = S::LastName, .match = M::Begins, .text = "%R%F", .type = 7, .length = 23},
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHOS", .type = 42, .rank = 320},
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHSPD", .type = 42, .rank = 330},
+    {.site = S::LastName, .match = M::Begins, .text = "UVARHVBK", .type = 42, .rank = 340},
+    {.site = S::LastName, .match = M::Begins, .text = "UVOS", .type = 43, .rank = 350},
+    {.site = S::LastName, .match = M::Begins, .text = "KVITOS", .type = 43, .rank = 360},
+    {.site = S::LastName, .match = M::Begins, .text = "UVZ", .type = 13, .rank = 370},
+    {.site = S::LastName, .match = M::Begins, .text = "Y", .type = 14, .length = 18, .rank = 380},
+    {.site = S::LastName, .match = M::Begins, .text = "%R%F", .type = 7, .length = 23, .rank = 390},
     // A packed archive: its first-level members, the members under them, a nested archive.
-    {.site = S::Top, .match = M::Begins, .text = "GU", .type = 17, .length = 24},
-    {.site = S::Top, .match = M::Begins, .text = "NN", .type = 17},
-    {.site = S::Top, .match = M::Begins, .text = "ON", .type = 17},
-    {.site = S::Inner, .match = M::Begins, .text = "UVAN", .type = 16},
-    {.site = S::Inner, .match = M::Begins, .text = "UVBN", .type = 16},
-    {.site = S::Inner, .match = M::Begins, .text = "UVDI", .type = 18},
-    {.site = S::Inner, .match = M::Begins, .text = "AFN_", .type = 4},
+    {.site = S::Top, .match = M::Begins, .text = "GU", .type = 17, .length = 24, .rank = 400},
+    {.site = S::Top, .match = M::Begins, .text = "NN", .type = 17, .rank = 410},
+    {.site = S::Top, .match = M::Begins, .text = "ON", .type = 17, .rank = 420},
+    {.site = S::Inner, .match = M::Begins, .text = "UVAN", .type = 16, .rank = 430},
+    {.site = S::Inner, .match = M::Begins, .text = "UVBN", .type = 16, .rank = 440},
+    {.site = S::Inner, .match = M::Begins, .text = "AFN_", .type = 4, .rank = 460},
     // The tax office's confirmation of the bank's registration, as the office writes its name.
     {.site = S::Inner,
      .match = M::Begins,
      .text = "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML",
      .type = 2,
-     .length = 28},
+     .length = 28,
+     .rank = 470},
     {.site = S::Inner,
      .match = M::Begins,
      .text = "подтверждениерегистрации.xml",
      .type = 2,
-     .length = 28},
-    {.site = S::Nested, .match = M::Begins, .text = "O", .type = 5, .ext = "TXT"},
-    {.site = S::Nested, .match = M::Begins, .text = "N", .type = 5, .ext = "TXT"},
-    {.site = S::Nested, .match = M::Begins, .text = "U", .type = 5, .ext = "TXT"},
-    {.site = S::Nested, .match = M::Begins, .text = "P", .type = 9, .ext = "TXT"},
-    {.site = S::Nested, .match = M::Begins, .text = "S", .type = 8, .ext = "TXT"},
-    {.site = S::Nested, .match = M::Begins, .text = "", .type = 0, .ext = "TXT"},
-    {.site = S::Nested, .match = M::Begins, .text = "", .type = 17, .ext = "XML"},
+     .length = 28,
+     .rank = 480},
+    {.site = S::Nested, .match = M::Begins, .text = "O", .type = 5, .ext = "TXT", .rank = 490},
+    {.site = S::Nested, .match = M::Begins, .text = "N", .type = 5, .ext = "TXT", .rank = 500},
+    {.site = S::Nested, .match = M::Begins, .text = "U", .type = 5, .ext = "TXT", .rank = 510},
+    {.site = S::Nested, .match = M::Begins, .text = "P", .type = 9, .ext = "TXT", .rank = 520},
+    {.site = S::Nested, .match = M::Begins, .text = "S", .type = 8, .ext = "TXT", .rank = 530},
+    {.site = S::Nested, .match = M::Begins, .text = "", .type = 0, .ext = "TXT", .rank = 540},
+    {.site = S::Nested, .match = M::Begins, .text = "", .type = 17, .ext = "XML", .rank = 550},
     // The members of TRNS.ARJ (the second receipts).
     {.site = S::Transport,
      .match = M::Begins,
      .text = "%R_%F_",
      .type = 7,
-     .logLine = "---------------ФТС 2 квиток"},
+     .logLine = "---------------ФТС 2 квиток",
+     .rank = 560},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "%R%F",
      .type = 7,
-     .logLine = "---------------ФТС 2 квиток ТИП 2"},
+     .logLine = "---------------ФТС 2 квиток ТИП 2",
+     .rank = 570},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "O",
      .type = 5,
-     .logLine = "---------------ФНС 2 квиток"},
+     .logLine = "---------------ФНС 2 квиток",
+     .rank = 580},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "N",
      .type = 5,
-     .logLine = "---------------ФНС 2 квиток"},
+     .logLine = "---------------ФНС 2 квиток",
+     .rank = 590},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "P",
      .type = 9,
-     .logLine = "---------------ПФ 2 квиток"},
+     .logLine = "---------------ПФ 2 квиток",
+     .rank = 600},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "S",
      .type = 8,
-     .logLine = "---------------ФСС 2 квиток"},
+     .logLine = "---------------ФСС 2 квиток",
+     .rank = 610},
     {.site = S::Transport,
      .match = M::Begins,
      .text = "U",
      .type = 5,
-     .logLine = "---------------ФНС КЭСП 2 квиток"},
+     .logLine = "---------------ФНС КЭСП 2 квиток",
+     .rank = 620},
     // The members of TMP.ARJ.
-    {.site = S::Temp, .match = M::Contains, .text = "_CKKI.XML", .type = 6},
+    {.site = S::Temp, .match = M::Contains, .text = "_CKKI.XML", .type = 6, .rank = 630},
 };
 
 // ---- Window actions: the actions of the core's windows that regulator modules own ----------
@@ -291,20 +256,6 @@ constexpr ExdActionOwner kActionOwners[] = {
     // The settings window and the form run window.
     {W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr, "Настройка"},
     {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
-};
-
-// The frame menu entries regulator modules fill; with the form types, step kinds and archive types
-// above, the list of what the finished program has beyond the core.
-constexpr ExdMenuEntryOwner kMenuOwners[] = {
-    {"EXD", "Отчеты в XML ", "mpso"},
-    {"EXD", "Создание БГ", "bg"},
-    {"EXD", "Авто", "mpso"},
-    {"EXD", "Отчет \"Сведения об операции\" (ФСФМ 375-П)", "115fz"},
-    {"EXD", "440-П отчет по файлам TXT", "440p"},
-    {"EXD", "ФТС - филиалы", "fts"},
-    {"EXD", "311П - без базы", "311p"},
-    {"Расширения", "Нотариат Залоги (CryptoPro)", "notary"},
-    {"Расширения", "MOEX", "rates"},
 };
 
 // ---- What the core's windows do for a regulator's form type ---------------------------------
@@ -367,8 +318,7 @@ constexpr ExdFormTypeTraits kFormTypeTraits[] = {
 };
 
 // The keys whose function is set.
-template <class Map, class Key>
-void filledKeys(const Map& map, std::vector<Key>& out) {
+template <class Map, class Key> void filledKeys(const Map& map, std::vector<Key>& out) {
     for (const auto& [key, fn] : map)
         if (fn)
             out.push_back(key);
@@ -383,9 +333,18 @@ std::vector<T> gather(const Entries& entries, std::vector<T> ExdModule::*field) 
     return all;
 }
 
+// The core's rows followed by every registered module's rows of that field.
+template <class Row, std::size_t N, class Entries>
+std::vector<Row> withCore(const Row (&core)[N], const Entries& entries,
+                          std::vector<Row> ExdModule::*field) {
+    std::vector<Row> all(std::begin(core), std::end(core));
+    for (const auto& e : entries)
+        all.insert(all.end(), (e.module.*field).begin(), (e.module.*field).end());
+    return all;
+}
+
 // The first registered module's function of that field that is set; empty when none is.
-template <class T, class Entries>
-T firstSet(const Entries& entries, T ExdModule::*field) {
+template <class T, class Entries> T firstSet(const Entries& entries, T ExdModule::*field) {
     for (const auto& e : entries)
         if (e.module.*field)
             return e.module.*field;
@@ -400,9 +359,13 @@ ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
             if (std::find(theirs.begin(), theirs.end(), x) != theirs.end())
                 out.push_back(x);
     };
+    // A number two modules own is claimed twice, as one two modules provide is.
     both(a.formTypes, b.formTypes, s.formTypes);
+    both(a.ownedFormTypes, b.ownedFormTypes, s.formTypes);
     both(a.stepKinds, b.stepKinds, s.stepKinds);
+    both(a.ownedStepKinds, b.ownedStepKinds, s.stepKinds);
     both(a.archiveTypes, b.archiveTypes, s.archiveTypes);
+    both(a.ownedArchiveTypes, b.ownedArchiveTypes, s.archiveTypes);
     // Receipt kinds are claimed by the name of their recogniser.
     for (ExdReceiptKind k : a.receiptKinds)
         if (std::any_of(b.receiptKinds.begin(), b.receiptKinds.end(), [k](ExdReceiptKind o) {
@@ -411,6 +374,7 @@ ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
             s.receiptKinds.push_back(k);
     both(a.intakeSteps, b.intakeSteps, s.intakeSteps);
     both(a.menuEntries, b.menuEntries, s.menuEntries);
+    both(a.ownedMenuEntries, b.ownedMenuEntries, s.menuEntries);
     both(a.actions, b.actions, s.actions);
     s.uvOnArjParser = a.uvOnArjParser && b.uvOnArjParser;
     s.receiptIdReader = a.receiptIdReader && b.receiptIdReader;
@@ -435,7 +399,29 @@ std::string withoutAmp(std::string_view s) {
 
 // ---- Registration ------------------------------------------------------------------------------
 
-ExdModules::ExdModules(cEXD& exd) : exd_(exd) {}
+ExdModules::ExdModules(cEXD& exd) : exd_(exd) {
+    mergeOwned();
+}
+
+void ExdModules::mergeOwned() {
+    auto merged = [this](const auto& core, auto field) { return withCore(core, modules_, field); };
+    formTypeOwners_ = merged(kOwners, &ExdModule::ownedFormTypes);
+    std::stable_sort(formTypeOwners_.begin(), formTypeOwners_.end(),
+                     [](const auto& a, const auto& b) { return a.type < b.type; });
+    stepKindOwners_ = gather(modules_, &ExdModule::ownedStepKinds);
+    std::stable_sort(stepKindOwners_.begin(), stepKindOwners_.end(),
+                     [](const auto& a, const auto& b) { return a.kind < b.kind; });
+    archiveOwners_ = merged(kArchiveOwners, &ExdModule::ownedArchiveTypes);
+    std::stable_sort(archiveOwners_.begin(), archiveOwners_.end(),
+                     [](const auto& a, const auto& b) { return a.type < b.type; });
+    archiveRules_ = merged(kArchiveRules, &ExdModule::archiveRules);
+    std::stable_sort(archiveRules_.begin(), archiveRules_.end(),
+                     [](const auto& a, const auto& b) { return a.rank < b.rank; });
+    // The frame's entries are all the modules'.
+    menuOwners_ = gather(modules_, &ExdModule::ownedMenuEntries);
+    std::stable_sort(menuOwners_.begin(), menuOwners_.end(),
+                     [](const auto& a, const auto& b) { return a.rank < b.rank; });
+}
 ExdModules::~ExdModules() = default;
 
 void ExdModules::make(Entry& e) {
@@ -473,6 +459,7 @@ void ExdModules::add(ExdModule module) {
     if (it == modules_.end())
         it = modules_.insert(modules_.end(), Entry{});
     *it = Entry{std::move(module), nullptr, false};
+    mergeOwned();
     if (inited_)
         make(*it);
 }
@@ -524,6 +511,15 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
     for (const ExdIntakeKind& k : m.intakeKinds)
         p.intakeKinds.push_back(k.formType);
     p.groupFilesReport = p.groupFilesReport || bool(m.handleGroupFiles);
+    // ---- What it owns ----
+    for (const ExdFormTypeOwner& o : m.ownedFormTypes)
+        p.ownedFormTypes.push_back(o.type);
+    for (const ExdStepKindOwner& o : m.ownedStepKinds)
+        p.ownedStepKinds.push_back(o.kind);
+    for (const ExdArchiveOwner& o : m.ownedArchiveTypes)
+        p.ownedArchiveTypes.push_back(o.type);
+    for (const ExdMenuEntryOwner& o : m.ownedMenuEntries)
+        p.ownedMenuEntries.emplace_back(o.menu, o.text);
 }
 
 ExdProvided ExdModules::provided() const {
@@ -745,7 +741,8 @@ ExdDefaultSteps ExdModules::defaultSteps(int32_t formType) const {
     return {};
 }
 
-// ---- Receipt intake kinds ------------------------------------------------------------------------
+// ---- Receipt intake kinds
+// ------------------------------------------------------------------------
 
 std::vector<ExdIntakeKind> ExdModules::intakeKinds() const {
     std::lock_guard lock(mutex_);
@@ -758,9 +755,9 @@ int32_t ExdModules::archiveTypeOfCode(std::string_view code) const {
         for (const ExdArchiveKind& k : e.module.archiveKinds)
             if (!k.code.empty() && k.code == code)
                 return k.type;
-    for (const auto& [owned, type] : kArchiveCodes)
-        if (code == owned)
-            return type;
+    for (const ExdArchiveOwner& o : archiveOwners_)
+        if (o.code && code == o.code)
+            return o.type;
     return 0;
 }
 
@@ -788,36 +785,67 @@ std::string ExdModules::fileViewTab(int32_t formType) const {
     return {};
 }
 
-// ---- The form types regulators own -----------------------------------------------------------
+// ---- What the modules own, with the core's own rows -----------------------------------------
 
-std::span<const ExdFormTypeOwner> ExdModules::formTypeOwners() {
-    return kOwners;
+std::vector<ExdFormTypeOwner> ExdModules::formTypeOwners() const {
+    std::lock_guard lock(mutex_);
+    return formTypeOwners_;
 }
 
-const ExdFormTypeOwner* ExdModules::formTypeOwner(int32_t type) {
-    for (const ExdFormTypeOwner& o : kOwners)
+const ExdFormTypeOwner* ExdModules::formTypeOwner(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    for (const ExdFormTypeOwner& o : formTypeOwners_)
         if (o.type == type)
             return &o;
     return nullptr;
 }
 
-std::span<const ExdStepKindOwner> ExdModules::stepKindOwners() {
-    return kStepKindOwners;
+std::vector<ExdStepKindOwner> ExdModules::stepKindOwners() const {
+    std::lock_guard lock(mutex_);
+    return stepKindOwners_;
 }
 
-std::string_view ExdModules::archiveScannerName(int32_t archiveType) {
-    for (const auto& [type, name] : kArchiveScanners)
-        if (type == archiveType)
-            return name;
+std::string_view ExdModules::archiveScannerName(int32_t archiveType) const {
+    std::lock_guard lock(mutex_);
+    for (const ExdArchiveOwner& o : archiveOwners_)
+        if (o.type == archiveType)
+            return o.scanner;
     return {};
 }
 
-std::span<const std::pair<int32_t, const char*>> ExdModules::archiveScannerNames() {
-    return kArchiveScanners;
+std::vector<std::pair<int32_t, const char*>> ExdModules::archiveScannerNames() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<int32_t, const char*>> names;
+    for (const ExdArchiveOwner& o : archiveOwners_)
+        names.emplace_back(o.type, o.scanner);
+    return names;
 }
 
-std::span<const ExdArchiveRule> ExdModules::archiveRules() {
-    return kArchiveRules;
+std::vector<ExdArchiveOwner> ExdModules::archiveOwners() const {
+    std::lock_guard lock(mutex_);
+    return archiveOwners_;
+}
+
+std::span<const ExdArchiveRule> ExdModules::archiveRules() const {
+    std::lock_guard lock(mutex_);
+    return archiveRules_;
+}
+
+std::vector<ExdMenuEntryOwner> ExdModules::menuEntryOwners() const {
+    std::lock_guard lock(mutex_);
+    return menuOwners_;
+}
+
+std::vector<ExdSettingsTab> ExdModules::settingsTabs(ExdSettingsSlot slot) const {
+    std::lock_guard lock(mutex_);
+    std::vector<ExdSettingsTab> tabs;
+    for (const Entry& e : modules_)
+        for (const ExdSettingsTab& t : e.module.settingsTabs)
+            if (t.slot == slot)
+                tabs.push_back(t);
+    std::stable_sort(tabs.begin(), tabs.end(),
+                     [](const auto& a, const auto& b) { return a.rank < b.rank; });
+    return tabs;
 }
 
 // ---- What the core's windows do for a regulator's form type ---------------------------------
@@ -832,10 +860,6 @@ const ExdFormTypeTraits& ExdModules::formTypeTraits(int32_t type) {
         if (t.type == type)
             return t;
     return kNone;
-}
-
-std::span<const ExdMenuEntryOwner> ExdModules::menuEntryOwners() {
-    return kMenuOwners;
 }
 
 std::string_view ExdModules::receiptScannerName(ExdReceiptKind kind) {
@@ -862,7 +886,7 @@ int ExdModules::unprovidedHandler(cEXD& exd, std::string_view method, std::strin
 }
 
 int ExdModules::unprovidedFormType(cEXD& exd, int32_t type, std::string_view what) {
-    const ExdFormTypeOwner* o = formTypeOwner(type);
+    const ExdFormTypeOwner* o = exd.modules().formTypeOwner(type);
     if (o && o->forwarder)
         unprovidedHandler(exd, o->forwarder, o->forwarderHandler);
     if (what.empty() && o && o->windowName)
@@ -1002,8 +1026,8 @@ int ExdModules::unprovidedAction(ExdWindow window, std::string_view name) {
         message(o->caption, std::string(o->what) + "|Модуль не подключен", Icon::Warning);
         break;
     case ExdActionAnswer::NotInVersion:
-        message(o->caption, "Функция в этой версии программы недоступна.", Icon::Information,
-                BtnOk, BtnOk);
+        message(o->caption, "Функция в этой версии программы недоступна.", Icon::Information, BtnOk,
+                BtnOk);
         break;
     }
     return EXD_NOT_AVAILABLE;

@@ -13,8 +13,9 @@
 // those answers are made in one place (the `unprovided…` functions below), so a module that
 // lands takes its "not available" away by registering and edits no dispatcher.
 //
-// The form types and step kinds a regulator owns are listed in the owners tables
-// (ExdModules::formTypeOwners, stepKindOwners): one of them that no module provides is not
+// The form types, step kinds, archive types and menu entries a regulator owns are declared by its
+// module (ExdModule's owned rows) and merged with the core's few by the registry
+// (ExdModules::formTypeOwners, stepKindOwners ...): one of them that no module provides is not
 // available; the other form types and step kinds are the core's own. The catalogue rows, step
 // panels and default step sets of a regulator's numbers come from its module's registration; the
 // host's tables hold the core's own. What the core's windows and the form run do for a
@@ -24,8 +25,8 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
-#include "exchange/core/journal_records_fwd.h"
 #include "exchange/core/exd_step_panel.h"
+#include "exchange/core/journal_records_fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -100,13 +101,13 @@ enum class ExdWindow {
 // selected (zero or empty where the window has none).
 struct ExdActionContext {
     cEXD& exd;
-    void* window = nullptr;  // the asking window (a QWidget), the parent of what the action opens
-    int32_t formId = 0;      // the form the window shows or has selected
-    int32_t formType = 0;    // that form's type
-    int32_t id = 0;          // the selected record (a sent record, a receipt)
-    std::size_t row = 0;     // the chosen row of the window's list (from 1)
-    std::string fileName;    // the selected file (a receipt's file name)
-    std::string text;        // the selected text (a receipt's text, an archive's content)
+    void* window = nullptr; // the asking window (a QWidget), the parent of what the action opens
+    int32_t formId = 0;     // the form the window shows or has selected
+    int32_t formType = 0;   // that form's type
+    int32_t id = 0;         // the selected record (a sent record, a receipt)
+    std::size_t row = 0;    // the chosen row of the window's list (from 1)
+    std::string fileName;   // the selected file (a receipt's file name)
+    std::string text;       // the selected text (a receipt's text, an archive's content)
     const QKVT* receipt = nullptr; // the selected receipt row
     const QAR* archive = nullptr;  // the shown received-archive entry
     std::string* answer = nullptr; // a text the action hands back to its window (a search key)
@@ -229,7 +230,8 @@ struct ExdDefaultStep {
     int32_t flag = 0;
 };
 // The default step set of a form type for the form it is made for.
-using ExdDefaultSteps = std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
+using ExdDefaultSteps =
+    std::function<std::vector<ExdDefaultStep>(cEXD& exd, const ZN_EXDList& form)>;
 
 // ---- Receipt intake kinds -------------------------------------------------------------------
 // A recogniser that reads an archive's members through the receipt search's primitives (the
@@ -280,14 +282,17 @@ struct ExdArchiveRule {
     ExdArchiveMatch match;
     const char* text;
     int32_t type = 0;
-    int32_t length = 0;          // the name's length; 0: any
-    const char* ext = nullptr;   // the name's last extension; null: any
+    int32_t length = 0;           // the name's length; 0: any
+    const char* ext = nullptr;    // the name's last extension; null: any
     const char* second = nullptr; // with Part: the beginning of the name's second part
-    int32_t secondLength = 0;    // ... and its length; 0: any
+    int32_t secondLength = 0;     // ... and its length; 0: any
     ExdArchiveAction action = ExdArchiveAction::Type;
-    bool stop = true;            // a member's rule: the members after it are not read
+    bool stop = true;                 // a member's rule: the members after it are not read
     const char* lengthText = nullptr; // the head of the warning on a length not understood
     const char* logLine = nullptr;    // the log line of the match
+    // Its rank among the rules of every module and of the core: the rules are tried in rank
+    // order.
+    int32_t rank = 0;
 };
 
 // A pass of the receipt intake over its lists (ExdIntake, one object a run of the main window).
@@ -388,53 +393,6 @@ struct ExdIntakeKind {
     std::function<void(std::string& text)> sentText;
 };
 
-struct ExdModule {
-    // The module's name, as the form-type owner list names it ("349p", "440p" ...).
-    std::string name;
-    // The module's handler object: made and initialised by cEXD::mInit (or at registration when
-    // the exchange object is already initialised); it gets its back reference after its own
-    // initialisation. It offers the core's interfaces the module serves; its ExdIntakeHandler
-    // moves, parses and prints (the receipt print pages) the receipts of the module's form
-    // types. Empty: the module has no handler.
-    std::function<std::unique_ptr<ExdObject>()> makeHandler;
-    std::vector<ExdFormTypeEntry> formTypes;
-    std::map<int32_t, ExdHandoff> handoffs;               // by step kind
-    std::map<int32_t, ExdReceiptScanner> archiveScanners; // by archive type
-    std::map<ExdReceiptKind, ExdReceiptScanner> receiptScanners;
-    ExdUvOnArjParser uvOnArjParser;
-    ExdReceiptIdReader receiptIdReader;
-    // The intake steps its handler carries out (the mail notices, the extended save ...).
-    std::vector<IntakeStep> intakeSteps;
-    std::vector<ExdMenuEntry> menuEntries;
-    // The tabs of the form processing window it provides.
-    std::vector<ExdFormRunTab> formRunTabs;
-    // Binds the module's windows to its headless objects; the program's window setup calls it
-    // (ExdModules::setupWindows) after the registrations.
-    std::function<void()> setupWindows;
-    // ---- Window actions ----
-    // The actions it provides in the core's windows, by window and name.
-    std::vector<ExdWindowAction> actions;
-
-    // ---- The numbers the module declares -------------------------------------------------
-    // Catalogue rows of its form types and step kinds: a row names a number in the settings'
-    // lists; it does not provide it (formTypes and handoffs above do).
-    std::vector<ExdFormTypeRow> formTypeRows;
-    std::vector<ExdStepKindRow> stepKindRows;
-    // The step editor's panels of its step kinds.
-    std::vector<StepPanel> stepPanels;
-    // The default step sets of its form types, by form type.
-    std::map<int32_t, ExdDefaultSteps> defaultSteps;
-
-    // ---- Receipt intake kinds ----
-    // The archive types it declares (their scanners are provided as archiveScanners are).
-    std::vector<ExdArchiveKind> archiveKinds;
-    // How the intake moves, saves, parses and prints the receipts of the form types it files.
-    std::vector<ExdIntakeKind> intakeKinds;
-    // The engine hook of the run over receipts: the report on group files it collected
-    // (mHandle_qID); empty: not provided.
-    std::function<int(ExdIntake& run)> handleGroupFiles;
-};
-
 // A form type a regulator module owns, with the names the core's dispatchers use for it.
 struct ExdFormTypeOwner {
     int32_t type;
@@ -454,11 +412,55 @@ struct ExdStepKindOwner {
     const char* owner;
 };
 
-// A frame menu entry a regulator module fills, with the module it belongs to.
+// The places of the frame's menus where it lists the entries modules own.
+enum class ExdMenuSlot {
+    AfterFormList,  // "EXD", after "Список Форм"
+    AfterKeyGen,    // "EXD", after "Генерация ключей"
+    Reports,        // "EXD", at the head of the reports after the first separator
+    AfterSentLists, // "EXD", after the sent lists by form type
+    AfterTbsvk,     // "Расширения", between the separators after "ТБСВК (MSSQL)"
+    AfterPortals,   // "Расширения", after the separator that follows the portals
+};
+
+// A frame menu entry a regulator module fills, with the module it belongs to, the place of the
+// frame where it stands and its rank there (the entries of every module are listed in rank
+// order).
 struct ExdMenuEntryOwner {
     const char* menu;
     const char* text;
     const char* owner;
+    ExdMenuSlot slot = ExdMenuSlot::AfterFormList;
+    int32_t rank = 0;
+};
+
+// An archive type a regulator module owns: the method name its recogniser is logged by, and the
+// code that names the archive as the first part of a member's name in a transport container
+// ("<code>_..."; null: none).
+struct ExdArchiveOwner {
+    int32_t type;
+    const char* scanner;
+    const char* code = nullptr;
+};
+
+// ---- Settings tabs ----------------------------------------------------------------------------
+// The page of the settings window a module's tab fills: the entries of its setting keys and
+// the folder choice beside them.
+class ExdSettingsPage {
+public:
+    virtual ~ExdSettingsPage() = default;
+    virtual void keyEntry(std::string_view prompt, const char* key) = 0;
+    virtual void folderButton(const char* key, std::string_view title) = 0;
+};
+// The places of the settings window where it adds the tabs modules own.
+enum class ExdSettingsSlot {
+    FtsAfterGtd, // under "Верба ФТС", after "406-ФЗ (ГТД)"
+};
+// A tab a module adds to the settings window, at its slot in rank order.
+struct ExdSettingsTab {
+    ExdSettingsSlot slot = ExdSettingsSlot::FtsAfterGtd;
+    int32_t rank = 0;
+    std::string title;
+    std::function<void(ExdSettingsPage& page)> build;
 };
 
 // ---- What the core's windows do for a regulator's form type -----------------------------------
@@ -548,6 +550,65 @@ struct ExdFormTypeTraits {
     const char* editExtSavePath = nullptr;
 };
 
+struct ExdModule {
+    // The module's name, as the form-type owner list names it ("349p", "440p" ...).
+    std::string name;
+    // The module's handler object: made and initialised by cEXD::mInit (or at registration when
+    // the exchange object is already initialised); it gets its back reference after its own
+    // initialisation. It offers the core's interfaces the module serves; its ExdIntakeHandler
+    // moves, parses and prints (the receipt print pages) the receipts of the module's form
+    // types. Empty: the module has no handler.
+    std::function<std::unique_ptr<ExdObject>()> makeHandler;
+    std::vector<ExdFormTypeEntry> formTypes;
+    std::map<int32_t, ExdHandoff> handoffs;               // by step kind
+    std::map<int32_t, ExdReceiptScanner> archiveScanners; // by archive type
+    std::map<ExdReceiptKind, ExdReceiptScanner> receiptScanners;
+    ExdUvOnArjParser uvOnArjParser;
+    ExdReceiptIdReader receiptIdReader;
+    // The intake steps its handler carries out (the mail notices, the extended save ...).
+    std::vector<IntakeStep> intakeSteps;
+    std::vector<ExdMenuEntry> menuEntries;
+    // The tabs of the form processing window it provides.
+    std::vector<ExdFormRunTab> formRunTabs;
+    // Binds the module's windows to its headless objects; the program's window setup calls it
+    // (ExdModules::setupWindows) after the registrations.
+    std::function<void()> setupWindows;
+    // ---- Window actions ----
+    // The actions it provides in the core's windows, by window and name.
+    std::vector<ExdWindowAction> actions;
+
+    // ---- The numbers the module declares -------------------------------------------------
+    // Catalogue rows of its form types and step kinds: a row names a number in the settings'
+    // lists; it does not provide it (formTypes and handoffs above do).
+    std::vector<ExdFormTypeRow> formTypeRows;
+    std::vector<ExdStepKindRow> stepKindRows;
+    // The step editor's panels of its step kinds.
+    std::vector<StepPanel> stepPanels;
+    // The default step sets of its form types, by form type.
+    std::map<int32_t, ExdDefaultSteps> defaultSteps;
+
+    // ---- Receipt intake kinds ----
+    // The archive types it declares (their scanners are provided as archiveScanners are).
+    std::vector<ExdArchiveKind> archiveKinds;
+    // How the intake moves, saves, parses and prints the receipts of the form types it files.
+    std::vector<ExdIntakeKind> intakeKinds;
+    // The engine hook of the run over receipts: the report on group files it collected
+    // (mHandle_qID); empty: not provided.
+    std::function<int(ExdIntake& run)> handleGroupFiles;
+
+    // ---- What the module owns: the names the core's dispatchers and windows give it -------
+    // Owned, a number is the module's claim whether or not it provides it yet; the core answers
+    // "not available" for what it owns and does not provide.
+    std::vector<ExdFormTypeOwner> ownedFormTypes;
+    std::vector<ExdStepKindOwner> ownedStepKinds;
+    std::vector<ExdArchiveOwner> ownedArchiveTypes;
+    // The rules that tell its archives' types from their names (each with its rank).
+    std::vector<ExdArchiveRule> archiveRules;
+    std::vector<ExdMenuEntryOwner> ownedMenuEntries;
+    // Its tabs of the settings window.
+    std::vector<ExdSettingsTab> settingsTabs;
+};
+
 // What the registered modules provide (the assembly's check lists it).
 struct ExdProvided {
     std::vector<std::string> modules;
@@ -569,6 +630,11 @@ struct ExdProvided {
     // ---- Receipt intake kinds ----
     std::vector<int32_t> intakeKinds; // form types
     bool groupFilesReport = false;
+    // ---- What the modules own (claimed as what they provide is) ----
+    std::vector<int32_t> ownedFormTypes;
+    std::vector<int32_t> ownedStepKinds;
+    std::vector<int32_t> ownedArchiveTypes;
+    std::vector<std::pair<std::string, std::string>> ownedMenuEntries; // menu, text
 };
 
 // ---- Module handlers
@@ -660,21 +726,28 @@ public:
     // The report on group files of the run over receipts (mHandle_qID); empty when none.
     ExdIntakeRun groupFilesReport() const;
 
-    // ---- The form types regulators own ----------------------------------------------------
-    static std::span<const ExdFormTypeOwner> formTypeOwners();
+    // ---- What the modules own, with the core's own rows -------------------------------------
+    // The form types regulators own, by number.
+    std::vector<ExdFormTypeOwner> formTypeOwners() const;
     // Null for a form type of the core.
-    static const ExdFormTypeOwner* formTypeOwner(int32_t type);
-    // The step kinds regulators own.
-    static std::span<const ExdStepKindOwner> stepKindOwners();
-    // The method name under which the archive type's (receipt kind's) recogniser is logged;
-    // empty for an archive type the core reads itself.
-    static std::string_view archiveScannerName(int32_t archiveType);
+    const ExdFormTypeOwner* formTypeOwner(int32_t type) const;
+    // The step kinds regulators own, by number.
+    std::vector<ExdStepKindOwner> stepKindOwners() const;
+    // The method name under which the archive type's recogniser is logged; empty for an archive
+    // type the core reads itself.
+    std::string_view archiveScannerName(int32_t archiveType) const;
     static std::string_view receiptScannerName(ExdReceiptKind kind);
-    static std::span<const std::pair<int32_t, const char*>> archiveScannerNames();
-    // The rules that tell a received archive's type, the core's and the regulators', in order.
-    static std::span<const ExdArchiveRule> archiveRules();
-    // The frame menu entries regulator modules fill (the frame lists them where they stand).
-    static std::span<const ExdMenuEntryOwner> menuEntryOwners();
+    std::vector<std::pair<int32_t, const char*>> archiveScannerNames() const;
+    // The archive types regulators own, by number.
+    std::vector<ExdArchiveOwner> archiveOwners() const;
+    // The rules that tell a received archive's type, the core's and the modules', in rank
+    // order; they stay while no module registers.
+    std::span<const ExdArchiveRule> archiveRules() const;
+    // The frame menu entries regulator modules own (the frame lists them at their slots), in
+    // rank order.
+    std::vector<ExdMenuEntryOwner> menuEntryOwners() const;
+    // The settings tabs the modules own at the slot, in rank order.
+    std::vector<ExdSettingsTab> settingsTabs(ExdSettingsSlot slot) const;
     // ---- What the core's windows do for a regulator's form type ----------------------------
     static std::span<const ExdFormTypeTraits> formTypeTraitsList();
     // The defaults for a form type that lists nothing.
@@ -731,11 +804,19 @@ private:
     };
     void make(Entry& e);
     const Entry* ownerOf(int32_t type, const ExdFormTypeEntry** entry) const;
+    // Merges the core's rows and the registered modules' into the tables below.
+    void mergeOwned();
 
     cEXD& exd_;
     mutable std::mutex mutex_;
     std::vector<Entry> modules_;
     bool inited_ = false;
+    // What the core and the registered modules own, merged at each registration.
+    std::vector<ExdFormTypeOwner> formTypeOwners_;
+    std::vector<ExdStepKindOwner> stepKindOwners_;
+    std::vector<ExdArchiveOwner> archiveOwners_;
+    std::vector<ExdArchiveRule> archiveRules_;
+    std::vector<ExdMenuEntryOwner> menuOwners_;
 };
 
 // Services of lower-level subsystems the exchange object reaches by their interface (the

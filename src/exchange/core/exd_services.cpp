@@ -269,7 +269,7 @@ int cEXD::mOpenFormWindowByType(int32_t formId, int32_t formType) {
         return open(*this, formId);
     // Nothing provides the window: the 440-P entry says so; the others (the customs
     // extension's sending entry of type 24) do nothing.
-    const ExdFormTypeOwner* owner = ExdModules::formTypeOwner(formType);
+    const ExdFormTypeOwner* owner = modules().formTypeOwner(formType);
     return owner && owner->sendingByType ? EXD_NOT_AVAILABLE : 0;
 }
 

@@ -1,6 +1,7 @@
 // cSVK: the test transport server - one connection's procedure, the reading of a request,
 // the Digest challenge and the answer - and the client's test entry.
 #include "common/tcio.h"
+#include "common/xml.h"
 #include "crypto/cryptoapi/crypt32.h"
 #include "crypto/signatura/spki1.h"
 #include "net/bindings/wininet.h"
@@ -87,22 +88,7 @@ std::string hexReversed(std::string_view bytes) {
 }
 
 std::string xmlText(std::string_view s) {
-    std::string o;
-    for (char c : s)
-        switch (c) {
-        case '<':
-            o += "&lt;";
-            break;
-        case '>':
-            o += "&gt;";
-            break;
-        case '&':
-            o += "&amp;";
-            break;
-        default:
-            o += c;
-        }
-    return o;
+    return cXML::escape(s, cXML::kEscText);
 }
 
 // The value of `name` in a query ("a=1&b=2"), %XX and "+" decoded; false when missing or

@@ -697,7 +697,10 @@ void NotaryMainWindow::send(std::vector<Mail> l) {
             for (const Mail& m : l) {
                 int rc = n_.mSendEMail(m.subject, false, m.sigPath, m.sigName, m.path, m.name,
                                        m.subject);
-                message("", std::to_string(rc));
+                message("Отправка по почте",
+                        (rc == 0 ? "Письмо отправлено: " : "Письмо не отправлено: ") + m.name +
+                            "||Подробности: результат " + std::to_string(rc),
+                        rc == 0 ? Icon::Information : Icon::Warning);
                 if (rc != 0)
                     break;
                 done.push_back(m.path);

@@ -6,8 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -87,17 +89,33 @@ struct IsamFile::Col {
     uint32_t element;
 };
 
-struct IsamFile::KeyPlan {
-    std::vector<int> cols; // indexes into cols_
-    std::string where;     // the key's "entered" condition
-    std::string order, orderDesc, tuple;
+// The statements of one key's walks, made on first use.
+struct WalkStatements {
     sqlite3_stmt* fwdStart = nullptr;
     sqlite3_stmt* bwdStart = nullptr;
     sqlite3_stmt* fwdValues = nullptr;
     sqlite3_stmt* bwdValues = nullptr;
     sqlite3_stmt* fwdRecord = nullptr;
     sqlite3_stmt* bwdRecord = nullptr;
+};
+
+struct IsamFile::KeyPlan {
+    std::vector<int> cols; // indexes into cols_
+    std::string where;     // the key's "entered" condition
+    std::string order, orderDesc, tuple;
+    WalkStatements walk; // reading every column
     sqlite3_stmt* exact = nullptr;
+};
+
+struct IsamFile::ColumnSet {
+    std::vector<int> cols; // indexes into cols_, ascending
+    bool memos = false;
+    // Per key: the set's columns with the key's own (ascending), and the walks reading them.
+    struct Walk {
+        std::vector<int> cols;
+        WalkStatements st;
+    };
+    std::vector<Walk> walks;
 };
 
 IsamFile::IsamFile(const TableDesc& table) : table_(table) {
@@ -560,9 +578,13 @@ void IsamFile::close() {
     for (sqlite3_stmt* s : stmts_)
         sqlite3_finalize(s);
     stmts_.clear();
-    for (KeyPlan& k : keys_)
-        k.fwdStart = k.bwdStart = k.fwdValues = k.bwdValues = k.fwdRecord = k.bwdRecord = k.exact =
-            nullptr;
+    for (KeyPlan& k : keys_) {
+        k.walk = {};
+        k.exact = nullptr;
+    }
+    for (ColumnSet& c : sets_)
+        for (ColumnSet::Walk& w : c.walks)
+            w.st = {};
     insert_ = update_ = delete_ = hiwater_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -686,7 +708,62 @@ void IsamFile::readRow(sqlite3_stmt* st, void* rec) {
     }
 }
 
+void IsamFile::readRow(sqlite3_stmt* st, void* rec, const ColumnSet& set) {
+    current_ = sqlite3_column_int64(st, 0);
+    int n = 1;
+    for (int ci : set.walks[key_].cols) {
+        const Col& c = cols_[ci];
+        readCol(st, n++, c.f, static_cast<char*>(rec) + c.cppOffset);
+    }
+    for (std::string& m : memos_) {
+        if (!set.memos) {
+            m.clear();
+            continue;
+        }
+        auto* b = static_cast<const char*>(sqlite3_column_blob(st, n));
+        m.assign(b ? b : "", static_cast<std::size_t>(sqlite3_column_bytes(st, n)));
+        ++n;
+    }
+}
+
 // ---- Positioning -------------------------------------------------------------------------------
+
+int IsamFile::columns(std::span<const std::string_view> labels, bool memos) {
+    ColumnSet want;
+    want.memos = memos || memos_.empty();
+    for (std::string_view label : labels) {
+        int ci = -1;
+        for (std::size_t c = 0; c < cols_.size(); ++c)
+            if (equalNoCase1251(cols_[c].name, label))
+                ci = static_cast<int>(c);
+        if (ci < 0)
+            return 0;
+        want.cols.push_back(ci);
+    }
+    std::sort(want.cols.begin(), want.cols.end());
+    want.cols.erase(std::unique(want.cols.begin(), want.cols.end()), want.cols.end());
+    if (want.cols.size() == cols_.size() && want.memos)
+        return 0;
+    for (std::size_t i = 0; i < sets_.size(); ++i)
+        if (sets_[i].cols == want.cols && sets_[i].memos == want.memos)
+            return static_cast<int>(i + 1);
+    for (const KeyPlan& k : keys_) {
+        ColumnSet::Walk& w = want.walks.emplace_back();
+        std::merge(want.cols.begin(), want.cols.end(), k.cols.begin(), k.cols.end(),
+                   std::back_inserter(w.cols));
+        std::sort(w.cols.begin(), w.cols.end());
+        w.cols.erase(std::unique(w.cols.begin(), w.cols.end()), w.cols.end());
+    }
+    sets_.push_back(std::move(want));
+    return static_cast<int>(sets_.size());
+}
+
+int IsamFile::set(int key, const void* values, int columns) {
+    const int rc = set(key, values);
+    if (rc == Ok && columns > 0 && static_cast<std::size_t>(columns) <= sets_.size())
+        set_ = columns;
+    return rc;
+}
 
 void IsamFile::release() {
     endStream();
@@ -705,6 +782,7 @@ int IsamFile::set(int key, const void* values) {
         return fail(RecordNotAvailable, "no such key");
     endStream();
     key_ = key;
+    set_ = 0;
     pos_ = Pos::AtValues;
     posRec_.assign(static_cast<const char*>(values),
                    static_cast<const char*>(values) + table_.record->cppSize);
@@ -718,6 +796,7 @@ int IsamFile::setStart(int key) {
         return fail(RecordNotAvailable, "no such key");
     endStream();
     key_ = key;
+    set_ = 0;
     pos_ = Pos::Start;
     return fail(Ok);
 }
@@ -738,18 +817,38 @@ std::string IsamFile::selectHead(const KeyPlan& k) const {
     return "SELECT " + cols + " FROM rec WHERE " + k.where;
 }
 
+std::string IsamFile::selectHead(const KeyPlan& k, const ColumnSet& set) const {
+    std::string cols = "\"_row\"";
+    for (int ci : set.walks[key_].cols)
+        cols += "," + quote(cols_[ci].name);
+    if (set.memos)
+        for (std::size_t m = 0; m < memos_.size(); ++m)
+            cols += ",\"_memo" + std::to_string(m) + "\"";
+    return "SELECT " + cols + " FROM rec WHERE " + k.where;
+}
+
 int IsamFile::step(bool forward, void* rec) {
     if (!db_)
         return fail(FileNotOpen);
     if (pos_ == Pos::None)
         return fail(RecordNotAvailable);
     KeyPlan& k = keys_[key_];
+    ColumnSet* set = set_ ? &sets_[set_ - 1] : nullptr;
+    WalkStatements& ws = set ? set->walks[key_].st : k.walk;
+    auto head = [&] { return set ? selectHead(k, *set) : selectHead(k); };
+    auto read = [&](sqlite3_stmt* st) {
+        if (set)
+            readRow(st, rec, *set);
+        else
+            readRow(st, rec);
+        partial_ = set != nullptr;
+    };
 
     // Continue an open walk in the same direction.
     if (stream_ && streamKey_ == key_ && streamForward_ == forward && pos_ == Pos::AtRecord) {
         int rc = sqlite3_step(stream_);
         if (rc == SQLITE_ROW) {
-            readRow(stream_, rec);
+            read(stream_);
             posRow_ = current_;
             // A walk picks up again from the key's values alone (bindKey): only they are kept.
             for (int ci : k.cols) {
@@ -777,17 +876,17 @@ int IsamFile::step(bool forward, void* rec) {
     sqlite3_stmt* st = nullptr;
     int n = 1;
     if ((pos_ == Pos::Start && forward) || (pos_ == Pos::End && !forward)) {
-        sqlite3_stmt*& s = forward ? k.fwdStart : k.bwdStart;
-        if (!s && prepare(selectHead(k) + " ORDER BY " + order(), s) != SQLITE_OK)
+        sqlite3_stmt*& s = forward ? ws.fwdStart : ws.bwdStart;
+        if (!s && prepare(head() + " ORDER BY " + order(), s) != SQLITE_OK)
             return fail(FileSystemError, detail_);
         st = s;
     } else if (pos_ == Pos::Start || pos_ == Pos::End) {
         return fail(RecordNotAvailable);
     } else if (pos_ == Pos::AtValues && !k.cols.empty()) {
-        sqlite3_stmt*& s = forward ? k.fwdValues : k.bwdValues;
+        sqlite3_stmt*& s = forward ? ws.fwdValues : ws.bwdValues;
         if (!s) {
             std::string cmp = "(" + k.tuple + ")" + (forward ? ">=" : "<=") + "(" + params() + ")";
-            if (prepare(selectHead(k) + " AND " + cmp + " ORDER BY " + order(), s) != SQLITE_OK)
+            if (prepare(head() + " AND " + cmp + " ORDER BY " + order(), s) != SQLITE_OK)
                 return fail(FileSystemError, detail_);
         }
         st = s;
@@ -795,13 +894,13 @@ int IsamFile::step(bool forward, void* rec) {
         bindKey(st, n, k, posRec_.data());
     } else {
         // At a record (or at values of file order): strictly after/before it.
-        sqlite3_stmt*& s = forward ? k.fwdRecord : k.bwdRecord;
+        sqlite3_stmt*& s = forward ? ws.fwdRecord : ws.bwdRecord;
         if (!s) {
             std::string p = params();
             std::string tupleRow = k.tuple.empty() ? "\"_row\"" : "(" + k.tuple + ",\"_row\")";
             std::string cmp =
                 tupleRow + (forward ? ">" : "<") + "(" + p + (p.empty() ? "?" : ",?") + ")";
-            if (prepare(selectHead(k) + " AND " + cmp + " ORDER BY " + order(), s) != SQLITE_OK)
+            if (prepare(head() + " AND " + cmp + " ORDER BY " + order(), s) != SQLITE_OK)
                 return fail(FileSystemError, detail_);
         }
         st = s;
@@ -816,7 +915,7 @@ int IsamFile::step(bool forward, void* rec) {
         return fail(rc == SQLITE_DONE ? RecordNotAvailable : FileSystemError,
                     rc == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(db_)));
     }
-    readRow(st, rec);
+    read(st);
     posRow_ = current_;
     posRec_.assign(static_cast<const char*>(rec),
                    static_cast<const char*>(rec) + table_.record->cppSize);
@@ -858,8 +957,10 @@ int IsamFile::get(int key, void* rec) {
         return fail(rc == SQLITE_DONE ? RecordNotFound : FileSystemError);
     }
     readRow(k.exact, rec);
+    partial_ = false;
     sqlite3_reset(k.exact);
     key_ = key;
+    set_ = 0;
     posRow_ = current_;
     posRec_.assign(static_cast<const char*>(rec),
                    static_cast<const char*>(rec) + table_.record->cppSize);
@@ -945,8 +1046,10 @@ int IsamFile::add(const void* rec) {
     bindRecord(insert_, rec);
     int rc = writeDone(sqlite3_step(insert_));
     sqlite3_reset(insert_);
-    if (rc == Ok)
+    if (rc == Ok) {
         current_ = sqlite3_last_insert_rowid(db_);
+        partial_ = false;
+    }
     return rc;
 }
 
@@ -955,6 +1058,9 @@ int IsamFile::put(const void* rec) {
         return fail(FileNotOpen);
     if (current_ == 0)
         return fail(RecordNotAvailable);
+    // A record read in part would blank the fields it was not read with.
+    if (partial_)
+        return fail(RecordNotAvailable, "the record was read in part");
     endStream();
     if (!update_) {
         std::string sets;

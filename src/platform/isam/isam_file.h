@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,14 @@ public:
     int set(int key, const void* values); // at the key values of `values`
     int setStart(int key);
     int setEnd(int key);
+    // A walk that reads only some fields: the number of the set of the fields with those
+    // labels (the walk's key fields are read besides), with the memos or without; 0 (every
+    // field and memo) when a label names no field. The number holds while the file is open.
+    int columns(std::span<const std::string_view> labels, bool memos);
+    // set() with a walk that fills only the fields of set `columns` (the record's others keep
+    // what they held; the memos are empty when the set has none). A record read so is not
+    // whole: put() refuses it with 33.
+    int set(int key, const void* values, int columns);
     int next(void* rec);
     int previous(void* rec);
     // The first record whose key components equal those of `rec` (texts without regard to
@@ -114,6 +123,7 @@ public:
 private:
     struct Col;
     struct KeyPlan;
+    struct ColumnSet;
     enum class Pos { None, Start, End, AtValues, AtRecord };
 
     int fail(int code, std::string detail = {});
@@ -124,8 +134,10 @@ private:
     void bindKey(sqlite3_stmt* st, int& n, const KeyPlan& k, const void* rec) const;
     void bindRecord(sqlite3_stmt* st, const void* rec);
     void readRow(sqlite3_stmt* st, void* rec);
+    void readRow(sqlite3_stmt* st, void* rec, const ColumnSet& set);
     int step(bool forward, void* rec);
     std::string selectHead(const KeyPlan& k) const;
+    std::string selectHead(const KeyPlan& k, const ColumnSet& set) const;
     std::string hiwaterTriggers() const;
     void upgradeHiwater();
     int exec(const char* sql);
@@ -135,6 +147,7 @@ private:
     const TableDesc& table_;
     std::vector<Col> cols_;
     std::vector<KeyPlan> keys_; // [0] is file order
+    std::vector<ColumnSet> sets_; // the sets of columns() (number n is sets_[n - 1])
     std::vector<std::string> memos_;
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -149,6 +162,8 @@ private:
     std::vector<char> posRec_; // values of the key (a record image)
     int64_t posRow_ = 0;
     int64_t current_ = 0; // rowid of the record last read or added, 0 when none
+    int set_ = 0;         // the set of columns the walk reads (0: all)
+    bool partial_ = false; // the record last read was read in part
 
     // Open forward/backward walk that later next()/previous() calls continue.
     sqlite3_stmt* stream_ = nullptr;

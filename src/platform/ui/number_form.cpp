@@ -1,16 +1,10 @@
 #include "platform/ui/number_form.h"
 
+#include "platform/number_text.h"
+
 #include <algorithm>
 
 namespace tq::kit {
-
-namespace {
-
-bool isDigitChar(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 bool defaultNumberSeparators(std::string_view p) {
     if (p.size() < 2 || p[0] != '@' || (p[1] != 'n' && p[1] != 'N'))
@@ -23,7 +17,7 @@ bool defaultNumberSeparators(std::string_view p) {
         ++i;
     if (at(i) == '0' || at(i) == '_' || at(i) == '*')
         ++i;
-    while (isDigitChar(at(i)))
+    while (asciiDigit(at(i)))
         ++i;
     const char c = at(i), next = at(i + 1);
     // A grouping character of its own, or a decimal comma.
@@ -51,7 +45,7 @@ std::string shownDate(std::string_view p, std::string formatted) {
     if (p[i] == '0')
         ++i;
     int number = 0;
-    while (i < p.size() && isDigitChar(p[i]))
+    while (i < p.size() && asciiDigit(p[i]))
         number = number * 10 + (p[i++] - '0');
     // A day-first date's day and a 24-hour time's hour that the picture pads with a blank
     // show with their zero ("01.11.2017", "07.49.31"), whatever separator the picture names.
@@ -74,8 +68,8 @@ std::string typedNumber(std::string_view picture, std::string typed) {
     std::string out;
     for (std::size_t i = 0; i < typed.size(); ++i) {
         const char c = typed[i];
-        if (c == ' ' && i > 0 && i + 1 < typed.size() && isDigitChar(typed[i + 1]) &&
-            !out.empty() && isDigitChar(out.back()))
+        if (c == ' ' && i > 0 && i + 1 < typed.size() && asciiDigit(typed[i + 1]) &&
+            !out.empty() && asciiDigit(out.back()))
             continue;
         out += c == ',' ? '.' : c;
     }

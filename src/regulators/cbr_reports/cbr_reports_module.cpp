@@ -82,6 +82,7 @@ void assemble(cEXD& exd) {
                              }});
     // "Авто": the automatic processing of the reporting program's reports, from the frame and
     // from the exchange main window's Ctrl+A.
+    kliko.ownedMenuEntries.push_back({"EXD", "Авто", "mpso", ExdMenuSlot::AfterKeyGen, 30});
     kliko.menuEntries.push_back({"EXD", "Авто", [&exd] {
                                      if (KlikoWindows* w = KlikoWindows::bound())
                                          w->openAuto(exd, nullptr);

@@ -23,6 +23,12 @@ ExdModule p308Module() {
             {9, 35, kExdCloseStepName, "", "", ""},
         };
     };
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 5,
+                         .owner = "308p",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false}};
     return m;
 }
 

@@ -36,7 +36,7 @@ bool storeCes1(PQ308& r, std::string_view code, std::string_view v) {
         r.SZVAL = v;
         return true;
     case 4:
-        r.RSUM = std::atof(std::string(v).c_str());
+        r.RSUM.setText(v);
         return true;
     case 5:
         r.SZREZ = v;
@@ -248,9 +248,10 @@ report::Report report308P(const PG308& g, const Queue<PQARJ_CONTENT>& content,
                   "Сумма", "Клиент", "Зак.акт", "от", "пункт");
     row(b);
     for (const PQ308& v : q) {
-        std::snprintf(b, sizeof b, "%-6d %-8s %-4s %15.2f %-30.30s %-12.12s %-8s %s", v.ID,
-                      dateDmy(v.DDATE, true).c_str(), v.SZVAL.c_str(), v.RSUM, v.SZCLIENT.c_str(),
-                      v.SZLAW.c_str(), dateDmy(v.DDATELAW, true).c_str(), v.SZPOINT.c_str());
+        std::snprintf(b, sizeof b, "%-6d %-8s %-4s %15s %-30.30s %-12.12s %-8s %s", v.ID,
+                      dateDmy(v.DDATE, true).c_str(), v.SZVAL.c_str(), v.RSUM.text().c_str(),
+                      v.SZCLIENT.c_str(), v.SZLAW.c_str(), dateDmy(v.DDATELAW, true).c_str(),
+                      v.SZPOINT.c_str());
         row(b);
     }
     if (!files.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/files_queue.h"
+#include "platform/decimal.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -42,7 +43,7 @@ struct PQ308 {
     int32_t ID = 0;
     int32_t DDATE = 0;
     cstring<4> SZVAL;
-    double RSUM = 0;
+    decimal<15, 2> RSUM;
     cstring<3> SZREZ;
     cstring<255> SZCLIENT;
     cstring<13> SZINN;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 
 #include <cstdio>
@@ -16,24 +17,18 @@ namespace tq {
 
 namespace {
 
-std::string digits(int v, int width) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%0*d", width, v);
-    return b;
-}
-
 std::string ymdText(int32_t date) {
     if (date <= 0)
         return {};
     Ymd d = ymdFromDate(date);
-    return digits(d.year, 4) + digits(d.month, 2) + digits(d.day, 2);
+    return zeroPadded(d.year, 4) + zeroPadded(d.month, 2) + zeroPadded(d.day, 2);
 }
 
 std::string hmsText(int32_t time) {
     if (time <= 0)
         return {};
     Hms t = hmsFromClock(time);
-    return digits(t.hour, 2) + digits(t.minute, 2) + digits(t.second, 2);
+    return zeroPadded(t.hour, 2) + zeroPadded(t.minute, 2) + zeroPadded(t.second, 2);
 }
 
 // "dd.mm.yyyy" as "yyyymmdd" (empty when it is not such a date).
@@ -52,7 +47,8 @@ std::string cExdCkkiList::MakeCkkiSavePath(const cEXD& exd, int32_t date) {
         return {};
     base = fs::withBackslash(base, fs::kBackslash);
     Ymd d = ymdFromDate(date);
-    return base + digits(d.year, 4) + "\\" + digits(d.month, 2) + "\\" + digits(d.day, 2) + "\\";
+    return base + zeroPadded(d.year, 4) + "\\" + zeroPadded(d.month, 2) + "\\" +
+           zeroPadded(d.day, 2) + "\\";
 }
 
 std::string cExdCkkiList::describe(std::string_view name) {
@@ -143,7 +139,7 @@ void cExdCkkiList::FillCkkiList(cExdFormRun& run) {
             ++counter;
             if (counter > 999)
                 break;
-            const std::string tr = "CKKI." + digits(counter, 3);
+            const std::string tr = "CKKI." + zeroPadded(counter, 3);
             if (!fs::exists(archive + tr + "\\" + tr)) {
                 f.SZTRFN = tr;
                 f.ID_NNN = counter;

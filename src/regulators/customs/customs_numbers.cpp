@@ -25,21 +25,50 @@ ExdModule psModule() {
     // Its list runs in the engine's deal-passport tab; the handler answers the RNKO correction.
     m.formTypes.push_back({.type = 13});
     m.makeHandler = [] { return std::make_unique<cEXD_PS>(); };
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 13,
+                         .owner = "ps",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false},
+                        {.type = 19,
+                         .owner = "ps",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{33, "ps"}, {34, "ps"}};
     return m;
 }
 
 ExdModule ckkiModule() {
-    return exdListModule("ckki", {14, "ЦККИ", "CKKI", 0, 99, ""}, "ЦККИ - список на отправку",
-                         "ЦККИ - обработка",
-                         {39, "Запрос в ЦККИ", "K??_~BankRegn~*_*.xml", "", "", 40,
-                          "Запрос в ЦККИ - ОБРАБОТКА", "~Path_S~\\", "CKKI.~NSend~"});
+    ExdModule m = exdListModule("ckki", {14, "ЦККИ", "CKKI", 0, 99, ""},
+                                "ЦККИ - список на отправку", "ЦККИ - обработка",
+                                {39, "Запрос в ЦККИ", "K??_~BankRegn~*_*.xml", "", "", 40,
+                                 "Запрос в ЦККИ - ОБРАБОТКА", "~Path_S~\\", "CKKI.~NSend~"});
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 14,
+                         .owner = "ckki",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{39, "ckki"}, {40, "ckki"}};
+    return m;
 }
 
 ExdModule gtdModule() {
-    return exdListModule("fts_gtd", {17, "ФТС прием ГТД", "FTS", 0, 5, ""}, "Отбойки ФТС ГТД",
-                         "Отбойки ФТС ГТД - обработка",
-                         {43, "Отбойки ФТС ГТД", "*.xml", "", "", 44,
-                          "Сообщения в ФТС о ГТД- ОБРАБОТКА", "~Path_S~\\", "FTS.g~NSend2~"});
+    ExdModule m =
+        exdListModule("fts_gtd", {17, "ФТС прием ГТД", "FTS", 0, 5, ""}, "Отбойки ФТС ГТД",
+                      "Отбойки ФТС ГТД - обработка",
+                      {43, "Отбойки ФТС ГТД", "*.xml", "", "", 44,
+                       "Сообщения в ФТС о ГТД- ОБРАБОТКА", "~Path_S~\\", "FTS.g~NSend2~"});
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 17,
+                         .owner = "fts_gtd",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{43, "fts_gtd"}, {44, "fts_gtd"}};
+    return m;
 }
 
 ExdModule u4498Module() {
@@ -55,6 +84,13 @@ ExdModule u4498Module() {
          "4498У - Обработка",
          {{1, 1, 0, "Выходной путь (для проверки)"}, {2, 1, 0, "Выходной Файл"}}},
     };
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 16,
+                         .owner = "4498u",
+                         .windowName = nullptr,
+                         .ownWindow = true,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{41, "4498u"}, {42, "4498u"}};
     return m;
 }
 
@@ -81,6 +117,13 @@ ExdModule fts390Module() {
     // entry by form type (the main window's Ctrl+F4) is the handler's extension sending.
     m.formTypes.push_back({.type = 24, .typeWindow = fts390SentExt});
     m.makeHandler = [] { return std::make_unique<cEXD_FTS390p>(); };
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 24,
+                         .owner = "fts390p",
+                         .windowName = "ФТС 390-П",
+                         .ownWindow = true,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{55, "fts390p"}, {56, "fts390p"}, {67, "fts390p"}, {68, "fts390p"}};
     return m;
 }
 
@@ -92,6 +135,13 @@ ExdModule divbkModule() {
     // The receipts of the requests and of the statements are filed by the module's handler.
     m.formTypes.push_back({.type = 31});
     m.makeHandler = [] { return std::make_unique<cEXD_DIVBK>(); };
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 31,
+                         .owner = "divbk",
+                         .windowName = nullptr,
+                         .ownWindow = true,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{69, "divbk"}, {70, "divbk"}};
     return m;
 }
 

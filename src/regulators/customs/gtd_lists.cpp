@@ -1,5 +1,6 @@
 #include "regulators/customs/gtd_lists.h"
 
+#include "platform/number_text.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_folders.h"
 
@@ -22,12 +23,6 @@ cExdGtdLists::Reader cExdGtdLists::esdtReader() {
 }
 
 namespace {
-
-std::string gtdDigits(int v, int width) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%0*d", width, v);
-    return b;
-}
 
 std::string ymd(int32_t date) {
     return date <= 0 ? std::string() : dateText(date, "@d12", true);
@@ -52,7 +47,7 @@ std::string cExdGtdLists::mFTS_GetPath_KESDT(cEXD& exd, int32_t date) {
 
 std::string cExdGtdLists::transportName(const cEXD& exd, int32_t date, int32_t number) {
     return "KESDT_" + exd.SZBANKREGN.str() + "_" + exd.SZNUMFIL.str() + "_" + ymd(date) + "_" +
-           gtdDigits(number, 3);
+           zeroPadded(number, 3);
 }
 
 void cExdGtdLists::SwitchGtdMode(cExdFormRun& run, int32_t mode) {
@@ -117,7 +112,7 @@ void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
 void cExdGtdLists::MakeKesdtTransportName(cExdFormRun& run) {
     SZFTS_TRFILE_GTD = transportName(run.exd, run.DATE, LFTS_N_TRFILE_GTD);
     // Two digits hold numbers up to 99; a larger number keeps its last two.
-    run.exd.SZNSEND2 = gtdDigits(LFTS_N_TRFILE_GTD % 100, 2);
+    run.exd.SZNSEND2 = zeroPadded(LFTS_N_TRFILE_GTD % 100, 2);
 }
 
 void cExdGtdLists::CheckKesdtTransportName(cExdFormRun& run) {

@@ -182,7 +182,7 @@ int cEXD_407P::m407P_GetSavePath_on_AFN(std::string_view name, std::string& fold
     std::vector<std::string> p = rfm349::splitParts(n, 8);
     p.resize(8);
     // The name becomes a folder: it must be a plain name with a date of digits.
-    if (p[0] != "DIFM" || !fs::isPlainName(n) || p[2].size() != 8 || !rfm349::digits(p[2])) {
+    if (p[0] != "DIFM" || !fs::isPlainName(n) || p[2].size() != 8 || !digitsOnly(p[2])) {
         message("", "m407P_GetSavePath_on_AFN: нераспознан " + n);
         return -1;
     }

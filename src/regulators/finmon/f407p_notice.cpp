@@ -199,7 +199,7 @@ int cEXD_407P::mF407P_ParseOrderText(std::string_view text, G407P_DI& g) {
             end = text.size();
         const std::string_view line = text.substr(at, end - at);
         at = end + 2;
-        if (line.size() < 2 || !rfm349::digits(line.substr(0, 2)))
+        if (line.size() < 2 || !digitsOnly(line.substr(0, 2)))
             continue;
         const int code = (line[0] - '0') * 10 + line[1] - '0';
         const std::string v(line.substr(2, 512));
@@ -324,7 +324,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(cExdIntake& in, QAR& e,
         p.resize(10);
         if (p[0] == "UVDIFM") {
             bic = p[1];
-            if (p[2].size() == 6 && rfm349::digits(p[2]))
+            if (p[2].size() == 6 && digitsOnly(p[2]))
                 e.LDATE_GF = intake::dateOf8("20" + p[2]);
         }
         // An archive with a member of another bank is set aside from that member on.

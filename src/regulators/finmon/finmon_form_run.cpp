@@ -54,6 +54,8 @@ void assembleFormRun(cEXD& exd) {
     };
     fz115.handoffs[50] = fz115Send;
     fz115.formRunTabs = {{kFz115Tab}};
+    fz115.ownedMenuEntries.push_back(
+        {"EXD", "Отчет \"Сведения об операции\" (ФСФМ 375-П)", "115fz", ExdMenuSlot::Reports, 40});
     fz115.menuEntries.push_back({"EXD", "Отчет \"Сведения об операции\" (ФСФМ 375-П)",
                                  [&exd] { mFZ115_OperationsWindow(exd); }});
     exd.registerModule(std::move(fz115));

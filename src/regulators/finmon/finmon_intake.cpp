@@ -189,8 +189,9 @@ void assembleIntake(cEXD& exd) {
         .ownMove = true,
         .moves = {{80, "mMove_qAr_qKVT_FSFM349",
                    [](ExdIntake& r) {
-                       return r.anyItem(26) ? r.exd.mMove_qAr_qKVT_FSFM349(r.lists.qAr, r.lists.qKVT)
-                                            : 0;
+                       return r.anyItem(26)
+                                  ? r.exd.mMove_qAr_qKVT_FSFM349(r.lists.qAr, r.lists.qKVT)
+                                  : 0;
                    }}},
         .save = ExdIntakeSave::Parse,
         .parse = {20, "mParse_qKVT_FSFM349",
@@ -242,6 +243,27 @@ void assembleIntake(cEXD& exd) {
     // The 550-P messages and notices.
     m.archiveScanners[32] = handlerScanner(&cEXD_550P::mScanKVT_ARJ_onType_CB_550P);
     m.archiveScanners[33] = handlerScanner(&cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv);
+    m.ownedArchiveTypes = {{26, "mScanKVT_ARJ_onType_FSFM349", "RRFM"},
+                           {27, "mScanKVT_ARJ_onType_FSFM349p_Uv", "UVARHKRFM"},
+                           {30, "mScanKVT_ARJ_onType_4077U", "RFMFM4077U"},
+                           {31, "mScanKVT_ARJ_onType_4077U_Uv", "UVFM4077U"},
+                           {32, "mScanKVT_ARJ_onType_CB_550P"},
+                           {33, "mScanKVT_ARJ_onType_CB_550P_Uv", "UVARH550P"}};
+    // A transport container's member "CB_550P..." is a 550-P message; another "CB_..." keeps
+    // the type found so far and lets the members after it be read.
+    m.archiveRules = {{.site = ExdArchiveSite::Member,
+                       .match = ExdArchiveMatch::Part,
+                       .text = "CB",
+                       .type = 32,
+                       .second = "550P",
+                       .secondLength = 4,
+                       .rank = 300},
+                      {.site = ExdArchiveSite::Member,
+                       .match = ExdArchiveMatch::Part,
+                       .text = "CB",
+                       .action = ExdArchiveAction::Keep,
+                       .stop = false,
+                       .rank = 310}};
     exd.registerModule(std::move(m));
 }
 

@@ -1,7 +1,7 @@
 #include "regulators/finmon/finmon_numbers.h"
-#include "regulators/finmon/finmon_scanner.h"
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/f407p_form.h"
+#include "regulators/finmon/finmon_scanner.h"
 #include "regulators/finmon/fm443.h"
 #include "regulators/finmon/fsfm_order.h"
 #include "regulators/finmon/p550.h"
@@ -90,6 +90,13 @@ ExdModule fz115Module() {
     f.type = 4;
     f.sendingOrder = [](cEXD& exd, int32_t idSent) { return mPrintFsfmSent(exd, idSent); };
     m.formTypes.push_back(std::move(f));
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 4,
+                         .owner = "115fz",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{49, "115fz"}, {50, "115fz"}};
     return m;
 }
 
@@ -104,6 +111,13 @@ ExdModule fsfmModule() {
         {45, "ФСФМ отказ Выбрать файл", {{1, 1, 0, "Путь"}}},
         {46, "ФСФМ отказ - Обработка", processSlots()},
     };
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 18,
+                         .owner = "fsfm",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{45, "fsfm"}, {46, "fsfm"}};
     return m;
 }
 
@@ -143,6 +157,28 @@ ExdModule p407Module() {
     m.archiveScanners[18] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv);
     m.archiveScanners[19] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P);
     m.archiveScanners[46] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend);
+    m.ownedArchiveTypes = {{18, "mScanKVT_ARJ_onType_FSFM_407P_Uv"},
+                           {19, "mScanKVT_ARJ_onType_FSFM_407P"},
+                           {46, "mScanKVT_ARJ_onType_FSFM_407P_ForSend", "ZRFM"}};
+    // An archive whose header names it "ZRFM_..." is a 407-P one.
+    m.archiveRules = {{.site = ExdArchiveSite::Header,
+                       .match = ExdArchiveMatch::Part,
+                       .text = "ZRFM",
+                       .type = 19,
+                       .rank = 100},
+                      // A packed archive's member "UVDI..." is its notice.
+                      {.site = ExdArchiveSite::Inner,
+                       .match = ExdArchiveMatch::Begins,
+                       .text = "UVDI",
+                       .type = 18,
+                       .rank = 450}};
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 21,
+                         .owner = "407p",
+                         .windowName = "407-П",
+                         .ownWindow = true,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{51, "407p"}, {52, "407p"}};
     return m;
 }
 
@@ -158,17 +194,35 @@ ExdModule p443Module() {
     m.makeHandler = [] { return std::make_unique<cEXD_443P>(); };
     m.archiveScanners[20] = handlerScanner(&cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv);
     m.archiveScanners[21] = handlerScanner(&cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM);
+    m.ownedArchiveTypes = {{20, "mScanKVT_ARJ_onType_FSFM_443P_Uv", "UVFM443"},
+                           {21, "mScanKVT_ARJ_onType_FSFM_443p_FSFM", "RFM443"}};
     m.formTypes.push_back(rfm349FormType(kind443()));
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 23,
+                         .owner = "443p",
+                         .windowName = "443-П",
+                         .ownWindow = true,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{53, "443p"}, {54, "443p"}};
     return m;
 }
 
 ExdModule p349Module() {
-    ExdModule m = exdListModule("349p", {26, "Запрос РФМ №349", "fsfm349", 0, 3, ""}, "РФМ 349п - список",
-                         "РФМ 349п - обработка",
-                         {59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60,
-                          "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", ""});
+    ExdModule m = exdListModule("349p", {26, "Запрос РФМ №349", "fsfm349", 0, 3, ""},
+                                "РФМ 349п - список", "РФМ 349п - обработка",
+                                {59, "Отбойки РФМ 349П - список", "*.xml", "", "", 60,
+                                 "Отбойки РФМ 349П - ОБРАБОТКА", "~Path_S~\\", ""});
     m.makeHandler = [] { return std::make_unique<cEXD_349P>(); };
     m.formTypes.push_back(rfm349FormType(kind349()));
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 26,
+                         .owner = "349p",
+                         .windowName = "349-П",
+                         .ownWindow = true,
+                         .sendingByType = false,
+                         .forwarder = "mRFM349_FormRunWindow",
+                         .forwarderHandler = "349P"}};
+    m.ownedStepKinds = {{59, "349p"}, {60, "349p"}};
     return m;
 }
 
@@ -178,6 +232,13 @@ ExdModule u4077Module() {
         {63, "FM4077U - список", "*.xml", "", "", 64, "FM4077U - ОБРАБОТКА", "~Path_S~\\", ""});
     m.makeHandler = [] { return std::make_unique<cEXD_4077U>(); };
     m.formTypes.push_back(rfm349FormType(kind4077()));
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 28,
+                         .owner = "4077u",
+                         .windowName = "4077-У",
+                         .ownWindow = true,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{63, "4077u"}, {64, "4077u"}};
     return m;
 }
 
@@ -187,6 +248,13 @@ ExdModule p550Module() {
         {65, "ФСФМ 550p - список", "*.xml", "", "", 66, "ФСФМ 550p - ОБРАБОТКА", "~Path_S~\\", ""});
     m.makeHandler = [] { return std::make_unique<cEXD_550P>(); };
     m.formTypes.push_back(rfm349FormType(kind550()));
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 29,
+                         .owner = "550p",
+                         .windowName = nullptr,
+                         .ownWindow = true,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{65, "550p"}, {66, "550p"}};
     return m;
 }
 

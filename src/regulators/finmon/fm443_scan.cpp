@@ -103,7 +103,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(cExdIntake& in, QAR& e,
                 break;
             }
             const std::string bic = name.substr(8, 9), day = name.substr(18, 8);
-            if (rfm349::digits(day))
+            if (digitsOnly(day))
                 e.LDATE_GF = intake::dateOf8(day);
             if (modules::finmon::fsfmOtherBank(exd, e, kFm443, name, "БИК банка", bic, bankBic)) {
                 refused = true;
@@ -283,7 +283,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e,
             const tqKvtAccBody& b = g.GKVTACCBODY;
             const std::string obr = clip(b.DATAOBR.view());
             if (obr.size() == 10 &&
-                rfm349::digits(obr.substr(0, 2) + obr.substr(3, 2) + obr.substr(6)))
+                digitsOnly(obr.substr(0, 2) + obr.substr(3, 2) + obr.substr(6)))
                 lastDay = obr.substr(6, 4) + obr.substr(3, 2) + obr.substr(0, 2);
             r.SZDATE = lastDay.empty() ? std::string() : lastDay + "000000";
             r.FOK = b.FERROR ? -1 : k.accepted ? 1 : 0;
@@ -297,7 +297,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(cExdIntake& in, QAR& e,
                 r.SZORIGINMESS = origin;
                 const std::string y = chars443(origin, 18, 21), mo = chars443(origin, 22, 23),
                                   d = chars443(origin, 24, 25);
-                if (rfm349::digits(y + mo + d) && y.size() == 4 && mo.size() == 2 && d.size() == 2)
+                if (digitsOnly(y + mo + d) && y.size() == 4 && mo.size() == 2 && d.size() == 2)
                     r.SZORIGINFILE =
                         clip(exd.SZFNSSAVEPATH.view()) + y + "\\" + mo + "\\" + d + "\\";
                 std::string okud, dtmo, rnko;

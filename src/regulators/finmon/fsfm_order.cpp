@@ -26,12 +26,8 @@ std::string cell(std::string s, std::size_t width) {
     return s.substr(0, width) + " ";
 }
 
-std::string money(double v, bool blankZero) {
-    if (blankZero && v == 0)
-        return {};
-    char b[64];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
+std::string money(const decimal<15, 2>& v, bool blankZero) {
+    return blankZero ? v.textOrBlank() : v.text();
 }
 
 std::string day(int32_t d) {

@@ -216,7 +216,7 @@ int mFZ115_ReadRefuse(Queue<tqFz115Refuse>& rows, std::string_view path) {
         r.SZPART = fz115RefuseGround(r.PART);
         r.DESCR = fzClip(d.DESCR.view());
         r.NAMEU = fzClip(d.NAMEU.view());
-        r.SUM = std::atof(fzClip(d.SUM.view()).c_str());
+        r.SUM.setText(fzClip(d.SUM.view()));
         r.CURREN = fzClip(d.CURREN.view());
         r.PRIM = fzClip(d.PRIM.view());
         rows.add(std::move(r));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/core/exd_lists.h"
+#include "platform/decimal.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -35,7 +36,7 @@ struct tq321Row {
     int32_t DATE_P = 0;
     cstring<5> VO;
     cstring<33> DOP_V;
-    double SUME = 0, SUM = 0;
+    decimal<15, 2> SUME, SUM; // roubles with kopecks
     cstring<255> PRIM_1;
     double NUM_PAY_D = 0;
     int32_t DATE_PAY_D = 0;
@@ -55,7 +56,7 @@ struct tqFz115Refuse {
     int32_t PART = 0;
     cstring<512> SZPART;
     cstring<255> DESCR, NAMEU;
-    double SUM = 0;
+    decimal<15, 2> SUM;
     cstring<4> CURREN;
     cstring<255> PRIM;
 };

@@ -24,7 +24,6 @@
 namespace tq {
 
 using rfm349::clip;
-using rfm349::digits;
 using rfm349::members;
 
 namespace {
@@ -76,7 +75,7 @@ void cEXD_550P::message550(cExdIntake& in, QAR& e, const qArjList& m, const std:
         it.SZFNTR = "0";
         items.add(it);
     };
-    if (!fs::isPlainName(name) || !digits(p[2]) || intake::dateOf8(p[2]) == 0) {
+    if (!fs::isPlainName(name) || !digitsOnly(p[2]) || intake::dateOf8(p[2]) == 0) {
         exd.mLog(kCB + " Недопустимое имя сообщения: " + name, 2);
         refuse("Недопустимое имя сообщения");
         return;
@@ -262,7 +261,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(cExdIntake& in, QAR& e, const Queu
             }
             const std::string regn = intake::chars(name, 11, 14), fil = intake::chars(name, 16, 19);
             const std::string ymd = intake::chars(name, 21, 28);
-            if (!digits(ymd) || intake::dateOf8(ymd) == 0) {
+            if (!digitsOnly(ymd) || intake::dateOf8(ymd) == 0) {
                 exd.mLog(kUv550 + " Неверная дата в имени файла: " + name, 2);
                 continue;
             }

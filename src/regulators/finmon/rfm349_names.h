@@ -5,6 +5,7 @@
 #include "formats/member_path.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/queue.h"
 #include "platform/text_trim.h"
 
@@ -52,16 +53,6 @@ inline std::vector<std::string> splitParts(std::string_view name, std::size_t mo
     p.emplace_back(name.substr(std::min(at, name.size())));
     p.resize(most);
     return p;
-}
-
-// Digits only, at least one.
-inline bool digits(std::string_view s) {
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 // The members of an archive's listing without the archive's own header.

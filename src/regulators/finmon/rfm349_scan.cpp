@@ -28,7 +28,6 @@ namespace tq {
 
 using namespace tq::intake;
 using rfm349::clip;
-using rfm349::digits;
 using rfm349::members;
 
 namespace {
@@ -78,7 +77,7 @@ G349P_GF g349pRead(std::string_view reserve) {
         const std::size_t bar = std::min(reserve.find('|', at), reserve.size());
         const std::string_view n = reserve.substr(std::min(at, reserve.size()), bar - std::min(at, reserve.size()));
         const bool neg = !n.empty() && n[0] == '-';
-        if (!digits(neg ? n.substr(1) : n) || n.size() > 11)
+        if (!digitsOnly(neg ? n.substr(1) : n) || n.size() > 11)
             return G349P_GF{};
         v = static_cast<int32_t>(std::atol(std::string(n).c_str()));
         at = bar + 1;
@@ -150,7 +149,7 @@ int cEXD_349P::scanRequests(cExdIntake& in, QAR& e, const Queue<qArjList>& list)
             break;
         }
         const std::string ymd = chars(name, 16, 23);
-        if (!digits(ymd) || dateOf8(ymd) == 0) {
+        if (!digitsOnly(ymd) || dateOf8(ymd) == 0) {
             exd.mLog(P + " Неверная дата в имени файла: " + name, 2);
             continue;
         }
@@ -356,7 +355,7 @@ int cEXD_349P::scanNotices(cExdIntake& in, QAR& e, const Queue<qArjList>& list) 
             continue;
         }
         const std::string ymd = parts[2].substr(0, 8);
-        if (!digits(ymd) || dateOf8(ymd) == 0) {
+        if (!digitsOnly(ymd) || dateOf8(ymd) == 0) {
             exd.mLog(P + " Неверная дата в имени файла: " + name, 2);
             continue;
         }

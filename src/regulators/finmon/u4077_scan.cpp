@@ -24,7 +24,6 @@ namespace tq {
 
 using namespace tq::intake;
 using rfm349::clip;
-using rfm349::digits;
 using rfm349::members;
 
 namespace {
@@ -39,7 +38,7 @@ void styles4077(tq4077Item& r, int32_t v) {
 
 // The clock value of an hhmmss text; 0 when it is none.
 int32_t clockOf6(std::string_view t) {
-    if (t.size() != 6 || !digits(t))
+    if (t.size() != 6 || !digitsOnly(t))
         return 0;
     const int h = (t[0] - '0') * 10 + t[1] - '0', m = (t[2] - '0') * 10 + t[3] - '0',
               sec = (t[4] - '0') * 10 + t[5] - '0';
@@ -59,7 +58,7 @@ bool keysOfName(cEXD& exd, std::string_view name, std::string& okud, std::string
     std::string_view stem = name.substr(0, std::min(name.find('.'), name.size()));
     std::vector<std::string> p = nameParts(stem);
     p.resize(8);
-    if (p[0].empty() || p[1].empty() || p[4].empty() || !digits(p[3]) || p[3].size() != 8)
+    if (p[0].empty() || p[1].empty() || p[4].empty() || !digitsOnly(p[3]) || p[3].size() != 8)
         return false;
     okud = p[0] + "_" + p[1] + "_" + p[4];
     dtmo = p[3];
@@ -196,7 +195,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U(cExdIntake& in, QAR& e, const Queue<qA
     // Every member is for this bank, or the archive is set aside whole.
     for (const qArjList* m : members(list)) {
         const std::vector<std::string> p = nameParts(clip(m->SZFN.view()));
-        if (p.size() > 1 && p[1].size() == 9 && digits(p[1]) &&
+        if (p.size() > 1 && p[1].size() == 9 && digitsOnly(p[1]) &&
             otherBank(exd, e, kScan, clip(m->SZFN.view()), p[1]))
             return 0;
     }
@@ -298,7 +297,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(cExdIntake& in, QAR& e, const Queue
             break;
         }
         const std::string ymd = chars(name, 21, 28);
-        if (!digits(ymd) || dateOf8(ymd) == 0) {
+        if (!digitsOnly(ymd) || dateOf8(ymd) == 0) {
             exd.mLog(kUv + " Неверная дата в имени файла: " + name, 2);
             continue;
         }

@@ -47,6 +47,8 @@ void assembleIntake(cEXD& exd) {
         .printQuiet = true,
     });
     // The customs archives and the territorial office's notices on guarantee archives.
+    m.ownedArchiveTypes = {{28, "mScanKVT_ARJ_onType_FTS545", "FTCBG"},
+                           {29, "mScanKVT_ARJ_onType_FTS545_Uv", "UVARHBG"}};
     m.archiveScanners[28] = [](cEXD& x, Queue<QAR>& qAr, QAR& e, const Queue<qArjList>& list) {
         cEXD_BG* bg = x.modules().handler<cEXD_BG>();
         return bg ? bg->mScanKVT_ARJ_onType_FTS545(qAr, e, list) : EXD_NOT_AVAILABLE;

@@ -13,6 +13,13 @@ ExdModule bgModule() {
                                 {61, "ФТС БГ - список", "*.xml|*.sign", "", "", 62,
                                  "ФТС БГ - ОБРАБОТКА", "~Path_S~\\", ""});
     m.makeHandler = [] { return std::make_unique<cEXD_BG>(); };
+    // Ctrl+R opens the form's window, in which its runs are worked.
+    m.ownedFormTypes = {{.type = 27,
+                         .owner = "bg",
+                         .windowName = "Банковские гарантии",
+                         .ownWindow = true,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{61, "bg"}, {62, "bg"}};
     ExdFormTypeEntry form;
     form.type = 27;
     form.openWindow = [](cEXD& exd, int32_t formId) {
@@ -29,11 +36,24 @@ ExdModule bgModule() {
 void assembleNumbers(cEXD& exd) {
     ExdModule m = bgModule();
     // The guarantee register, for today, of the form of type 27.
+    m.ownedMenuEntries = {{"EXD", "Создание БГ", "bg", ExdMenuSlot::AfterKeyGen, 20}};
     m.menuEntries.push_back({"EXD", "Создание БГ", [&exd] {
                                  exd.mInit();
                                  if (cEXD_BG* bg = exd.modules().handler<cEXD_BG>())
                                      bg->mRegister();
                              }});
+    // The archive folder and the copies for import of the customs' receipts.
+    m.settingsTabs.push_back(
+        {.slot = ExdSettingsSlot::FtsAfterGtd,
+         .rank = 10,
+         .title = "545-П (Банковские гарантии)",
+         .build = [](ExdSettingsPage& p) {
+             p.keyEntry("Путь до архива (корень)", "szFTSBGSavePath");
+             p.folderButton("szFTSBGSavePath", "Выберите директорию архива по 545П");
+             p.keyEntry("Копии для импорта", "szFTSBGCopyTo");
+             p.folderButton("szFTSBGCopyTo",
+                            "Выберите директорию куда класть квитанции для импорта");
+         }});
     exd.registerModule(std::move(m));
 }
 

@@ -642,6 +642,10 @@ std::string money365(int64_t kopecks) {
     return kopecks < 0 ? "-" + t : t;
 }
 
+std::string money365OrBlank(int64_t kopecks) {
+    return kopecks == 0 ? std::string() : money365(kopecks);
+}
+
 std::string vidZapr365(std::string_view code) {
     const char c = code.empty() ? 0 : code[0];
     return c == '1' ? "запрос о наличии счетов в банке"

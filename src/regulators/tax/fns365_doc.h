@@ -155,6 +155,8 @@ int m365P_Buff2qBV(std::string_view text, G365POffice& office, G365PBV& header,
 int64_t kopecks365(std::string_view text);
 // An amount in kopecks with two decimals, thousands grouped with commas ("1,234,567.50").
 std::string money365(int64_t kopecks);
+// The same, or the empty text for 0 (a sum left empty).
+std::string money365OrBlank(int64_t kopecks);
 // The texts of the request and cancellation codes (by the code's first character).
 std::string vidZapr365(std::string_view code);
 std::string tipZapr365(std::string_view code);

@@ -19,10 +19,6 @@ std::string unknownKind(std::string_view type) {
     return "m365P_mPrintKVT нераспознанный TypeInf: \"" + std::string(type) + "\".";
 }
 
-std::string sumOrBlank(int64_t kopecks) {
-    return kopecks == 0 ? std::string() : money365(kopecks);
-}
-
 void accountList(Bands& b, const std::vector<G365PAcc>& rows) {
     if (rows.empty())
         return;
@@ -70,7 +66,7 @@ void rpo(Bands& b, const G365PRPO& d) {
     b.multi("Нарушение:", d.OBST);
     // The amount group only with an amount.
     if (d.RSUM != 0) {
-        b.field("Сумма взыскания:", sumOrBlank(d.RSUM));
+        b.field("Сумма взыскания:", money365OrBlank(d.RSUM));
         b.fields({{"Номер решения о взыскании:", d.NOMRESHVZ}, {"от:", d.DATERESHVZ}});
     }
     b.caption("Налогоплательщик");
@@ -109,7 +105,7 @@ void pno(Bands& b, const G365PPNO& d) {
     b.field("Номер формы по ОКУД:", d.OKUD);
     b.fields({{"Номер Поручения:", d.NOMPORUCH}, {"Дата Поручения", d.DATEPORUCH}});
     b.fields({{"Вид платежа", d.VIDPLAT}, {"", d.SZVIDPLAT}, {"Статус", d.STATUS}});
-    b.field("Сумма", sumOrBlank(d.RSUM));
+    b.field("Сумма", money365OrBlank(d.RSUM));
     b.caption("Плательщик");
     b.fields({{"ИНН", d.INNPL}, {"КПП", d.KPPPL}, {"Счет", d.ACCPL}});
     b.line(d.NAMEPL);
@@ -213,7 +209,7 @@ void shortForm(cEXD& exd, Bands& b, const G365PGN& g) {
         const G365PRPO& d = g.GRPO;
         b.caption("Решение о приостановлении операций по счетам");
         b.fields({{"Номер:", d.NRESH}, {"от", d.DATERESH}, {"Налоговый орган:", d.KODNO}});
-        b.field("Сумма взыскания:", sumOrBlank(d.RSUM));
+        b.field("Сумма взыскания:", money365OrBlank(d.RSUM));
         b.fields({{"Решение о взыскании:", d.NOMRESHVZ}, {"от", d.DATERESHVZ}});
         b.fields({{"ИНН:", d.INNNP}, {"", d.NAMENP.empty() ? d.FIONP : d.NAMENP}});
     } else if (t == "РЕШЕНОТМЕНА") {
@@ -229,7 +225,7 @@ void shortForm(cEXD& exd, Bands& b, const G365PGN& g) {
         b.caption("Поручение налогового органа");
         b.fields({{"Номер Поручения:", d.NOMPORUCH},
                   {"Дата Поручения", d.DATEPORUCH},
-                  {"Сумма", sumOrBlank(d.RSUM)}});
+                  {"Сумма", money365OrBlank(d.RSUM)}});
         b.fields({{"Плательщик ИНН", d.INNPL}, {"Счет", d.ACCPL}, {"", d.NAMEPL}});
     } else if (t == "ЗАПРОСНО") {
         const G365PZNO& d = g.GZNO;

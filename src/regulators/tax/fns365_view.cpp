@@ -38,10 +38,6 @@ std::string bic9_365(std::string_view bic) {
     return t;
 }
 
-std::string moneyOrBlank365(int64_t kopecks) {
-    return kopecks == 0 ? std::string() : money365(kopecks);
-}
-
 P440ViewTab serviceTab365(const G365POffice& o) {
     P440ViewGroup s;
     s.rows = {
@@ -84,7 +80,7 @@ P440ViewTab rpoTab(const G365PRPO& d) {
               multi365("Обстоят:", d.OBST),
               pair365("БИК: / НомФ:", bic9_365(d.BIC), d.NOMF),
               r365("НаимКО:", d.BANKNAME),
-              r365("СумВзыск:", moneyOrBlank365(d.RSUM)),
+              r365("СумВзыск:", money365OrBlank(d.RSUM)),
               pair365("НомРешВзыск: / ДатаРешВзыск:", d.NOMRESHVZ, d.DATERESHVZ)};
     return {
         "Решение о приостановлении операций по счетам",
@@ -113,7 +109,7 @@ P440ViewTab pnoTab(const G365PPNO& d) {
     P440ViewGroup g;
     g.rows = {r365("ИдДок:", d.IDDOC), r365("ОКУД:", d.OKUD),
               pair365("НомПоруч: / ДатаПоруч:", d.NOMPORUCH, d.DATEPORUCH),
-              pair365("ВидПлат:", d.VIDPLAT, d.SZVIDPLAT), r365("Сумма:", moneyOrBlank365(d.RSUM))};
+              pair365("ВидПлат:", d.VIDPLAT, d.SZVIDPLAT), r365("Сумма:", money365OrBlank(d.RSUM))};
     P440ViewGroup payer;
     payer.title = "Плательщик";
     payer.rows = {pair365("ИНН: / КПП:", d.INNPL, d.KPPPL),
@@ -255,7 +251,7 @@ P440ViewTab bosTab(const G365PBOS& d) {
     l.list.widths = {26, 10, 5, 18};
     for (const G365PAcc& a : d.AG365P_LISTACC)
         l.list.rows.push_back({accountPicture365(a.SZACC), a.SZTYPEACC, a.SZVAL,
-                               moneyOrBlank365(kopecks365(a.SZREST))});
+                               money365OrBlank(kopecks365(a.SZREST))});
     return {"Сведения об остатках денежный средств на счете (счетах)",
             {std::move(g), std::move(l)}};
 }
@@ -442,7 +438,7 @@ void statementList365(const std::vector<Q365P_BV_VIP>& rows, P440ViewList& list)
         const bool account = r.LLEVEL == 1;
         list.rows.push_back({account ? accountPicture365(r.SZSTR) : "   " + r.SZSTR,
                              std::to_string(r.LINE), r.NOMDOK.substr(0, 3), r.DATEOPER, r.DATADOK,
-                             r.NAIMPP, moneyOrBlank365(r.RDEBET), moneyOrBlank365(r.RCREDIT),
+                             r.NAIMPP, money365OrBlank(r.RDEBET), money365OrBlank(r.RCREDIT),
                              r.DEST, r.VIDDOK, r.INNPP, r.KPPPP, r.BANKBIC, r.BANKACC, r.BANKNAME});
         list.styles.push_back(account ? 1 : 0);
     }

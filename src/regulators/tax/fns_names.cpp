@@ -6,9 +6,11 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -69,10 +71,6 @@ constexpr DocType kDocs365[] = {
 
 std::string sub(std::string_view s, std::size_t pos, std::size_t n = std::string_view::npos) {
     return pos >= s.size() ? std::string() : std::string(s.substr(pos, n));
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // One classification: the record, the name's parts and the working values.
@@ -154,20 +152,19 @@ private:
     // The parts at "_", at most kParts, the last taking the rest (trailing blanks removed).
     void split() {
         std::string_view rest = trimRight(work_);
-        parts_.clear();
-        while (parts_.size() + 1 < kParts) {
+        count_ = 0;
+        while (count_ + 1 < kParts) {
             const std::size_t at = rest.find('_');
             if (at == std::string_view::npos)
                 break;
-            parts_.emplace_back(rest.substr(0, std::min<std::size_t>(at, 30)));
+            parts_[count_++].assign(rest.substr(0, std::min<std::size_t>(at, 30)));
             rest.remove_prefix(at + 1);
         }
-        parts_.emplace_back(rest.substr(0, std::min<std::size_t>(rest.size(), 30)));
-        count_ = parts_.size();
+        parts_[count_++].assign(rest.substr(0, std::min<std::size_t>(rest.size(), 30)));
     }
     const std::string& part(std::size_t k) const {
         static const std::string none;
-        return k < parts_.size() ? parts_[k] : none;
+        return k < count_ ? parts_[k] : none;
     }
     void storeType(std::string_view t) {
         if (types_ < 3)
@@ -268,7 +265,7 @@ private:
         const std::string& p = part(i_);
         std::string t = p.substr(0, 3);
         std::size_t split = 4;
-        if (t.size() == 3 && isDigit(t[2])) {
+        if (t.size() == 3 && asciiDigit(t[2])) {
             t.resize(2);
             split = 3;
         }
@@ -319,7 +316,7 @@ private:
         const std::string& p = part(i_);
         std::string r = p.substr(0, 3);
         std::string k = sub(p, 3, 1);
-        if (r.size() == 3 && isDigit(r[2])) {
+        if (r.size() == 3 && asciiDigit(r[2])) {
             k = r.substr(2, 1);
             r.resize(2);
         }
@@ -364,7 +361,7 @@ private:
     int silent_;
     bool prefix3_;
     std::string work_;
-    std::vector<std::string> parts_;
+    std::array<std::string, kParts> parts_; // the first count_ are the name's
     std::size_t count_ = 0;
     std::size_t i_ = 0;
     std::size_t types_ = 0;

@@ -26,9 +26,18 @@ ExdModule p440Module() {
     addSendingParts(m);
     m.makeHandler = [] { return std::make_unique<cEXD_440P>(); };
     // The 365-P file browser, from the frame's menu and from the exchange main window.
+    m.ownedMenuEntries.push_back(
+        {"EXD", "440-П отчет по файлам TXT", "440p", ExdMenuSlot::Reports, 50});
     m.menuEntries.push_back({"EXD", "440-П отчет по файлам TXT", [] { m365P_FilesWindow(gEXD); }});
     m.actions.push_back({ExdWindow::Main, "Ctrl+L",
                          [](const ExdActionContext& c) { return m365P_FilesWindow(c.exd); }});
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 15,
+                         .owner = "440p",
+                         .windowName = nullptr,
+                         .ownWindow = true,
+                         .sendingByType = true}};
+    m.ownedStepKinds = {{37, "440p"}, {38, "440p"}};
     return m;
 }
 

@@ -59,10 +59,6 @@ void dateTime14(std::string_view t, int32_t& date, int32_t& time) {
     time = t.size() == 14 ? clockFromHms(two(8), two(10), two(12)) : 0;
 }
 
-std::string money(int64_t kopecks) {
-    return kopecks == 0 ? std::string() : money365(kopecks);
-}
-
 // The fields of the tree a document gives: views of its text, of literals or of texts kept in
 // the tree's store.
 struct DocFields {
@@ -173,11 +169,12 @@ DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& kee
     f.inn = inn;
     f.client = kind->fio.empty() || !trimRight(name).empty() ? name : fio;
     if (kind->sort == 1) {
-        f.sum = keep(money(kopecks365(sum)));
+        f.sum = keep(money365OrBlank(kopecks365(sum)));
     } else if (kind->sort == 4) {
         // Written in kopecks: a whole number.
         const std::string whole = fns440Trim(sum);
-        f.sum = keep(money(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0));
+        f.sum = keep(
+            money365OrBlank(whole.find('.') == std::string::npos ? kopecks365(whole) / 100 : 0));
     }
     f.date = dotDate(date);
     f.sort = kind->sort;
@@ -359,9 +356,20 @@ void cExd440PRequestTree::Store::clear() {
     left_ = 0;
 }
 
+namespace {
+
+// The fields of a sent record and of a stored text the tree reads: the walks read no others.
+constexpr std::string_view kSentFields[] = {"ID",       "ID_GF",    "lStatus",   "OKUD",
+                                            "DTMO",     "DTMF",     "DTMR",      "DTMG",
+                                            "szSignBy", "szTIED1",  "szTIED2",   "szKVT1_FN",
+                                            "szKVT2_FN"};
+constexpr std::string_view kKvtFields[] = {"lTypeKVT", "szKVT"};
+
+} // namespace
+
 void cExd440PRequestTree::readSent() {
     // Each record is visited in the journal's own buffer; only the fields the tree shows are
-    // kept.
+    // read and kept.
     exd_.journal().mForEachSent_ByList_inDateRange(formId_, from, to, [&](const ZN_EXDSent& s) {
         Sent& t = *store_.make<Sent>(1);
         sent_.push_back(&t);
@@ -395,7 +403,7 @@ void cExd440PRequestTree::readSent() {
             if (okud.size() > 1)
                 t.SZSORT2[1] = okud[1];
         }
-    });
+    }, kSentFields);
     if (sent_.empty())
         return;
     // The texts of kinds 1, 2, 3, 6 and 24 of the period's records, the first of each kind:
@@ -426,18 +434,29 @@ void cExd440PRequestTree::readSent() {
             kept.name = keep(trimRight(k.szKVT.view())).data();
             kept.text = store_.keepStored(stored);
             mine = &kept;
-        });
-    // The key order: the key after its first two characters, then those two ("_" as "0").
-    order_.resize(sent_.size());
-    for (uint32_t i = 0; i < order_.size(); ++i)
-        order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(), [&](uint32_t x, uint32_t y) {
-        const Sent &a = *sent_[x], &b = *sent_[y];
-        const std::string_view ka = a.text(Sent::OKUD), kb = b.text(Sent::OKUD);
-        const std::string_view ta = ka.size() > 2 ? ka.substr(2) : std::string_view();
-        const std::string_view tb = kb.size() > 2 ? kb.substr(2) : std::string_view();
-        return ta != tb ? ta < tb : a.sort2() < b.sort2();
+        },
+        kKvtFields);
+    // The key order: the key after its first two characters, then those two ("_" as "0"),
+    // sorted over the keys side by side. The two come as one number that orders as their text
+    // does: each character (as an unsigned byte) plus one, none being 0.
+    struct Key {
+        std::string_view tail;
+        uint32_t head, pos;
+    };
+    std::vector<Key> keys;
+    keys.reserve(sent_.size());
+    for (uint32_t i = 0; i < sent_.size(); ++i) {
+        const std::string_view k = sent_[i]->text(Sent::OKUD), two = sent_[i]->sort2();
+        const uint32_t c0 = two.size() > 0 ? uint32_t(uint8_t(two[0])) + 1 : 0;
+        const uint32_t c1 = two.size() > 1 ? uint32_t(uint8_t(two[1])) + 1 : 0;
+        keys.push_back({k.size() > 2 ? k.substr(2) : std::string_view(), c0 << 9 | c1, i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.tail != b.tail ? a.tail < b.tail : a.head < b.head;
     });
+    order_.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order_[i] = keys[i].pos;
 }
 
 void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
@@ -543,11 +562,21 @@ void cExd440PRequestTree::indexReplies() {
     }
     std::stable_sort(replies_.begin(), replies_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The documents were taken in key order, so their keys come in the order of the index:
+    // one walk along both finds each document's replies (a key lower than the last starts
+    // the walk again from the beginning).
+    auto at = replies_.begin();
+    std::string_view previous;
     for (Tax440TreeDoc& d : std::span(docs_, docCount_)) {
-        auto [first, last] = std::equal_range(
-            replies_.begin(), replies_.end(), std::pair<std::string_view, uint32_t>(d.SZOKUD, 0),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-        d.firstReply = uint32_t(first - replies_.begin());
+        if (d.SZOKUD < previous)
+            at = replies_.begin();
+        previous = d.SZOKUD;
+        while (at != replies_.end() && at->first < d.SZOKUD)
+            ++at;
+        auto last = at;
+        while (last != replies_.end() && last->first == d.SZOKUD)
+            ++last;
+        d.firstReply = uint32_t(at - replies_.begin());
         d.lastReply = uint32_t(last - replies_.begin());
     }
 }

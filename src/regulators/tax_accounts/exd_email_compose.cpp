@@ -5,6 +5,7 @@
 // body is HTML-escaped. An account without a sender takes the mail file's default one; with none,
 // a composer that needs a sender queues nothing and logs which account lacks it.
 #include "common/crc32.h"
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_queues.h"
@@ -28,17 +29,7 @@ namespace {
 constexpr std::size_t kMailBodyBuffer = 8095;
 
 std::string mailEsc(std::string_view v) {
-    std::string out;
-    for (char c : v)
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    return out;
+    return cXML::escape(v, cXML::kEscAll | cXML::kEscAposRef);
 }
 
 struct MailBody {

@@ -5,6 +5,7 @@
 #include "exchange/engine/form/form_run.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -13,12 +14,6 @@
 namespace tq {
 
 namespace {
-
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v % 100);
-    return b;
-}
 
 } // namespace
 
@@ -31,7 +26,8 @@ std::string cExdFns211List::savePath(cEXD& exd, int32_t date) {
 std::string cExdFns211List::name(std::string_view bic, int32_t date, int32_t number) {
     Ymd d = ymdFromDate(date);
     std::string part(bic.substr(std::min<std::size_t>(4, bic.size()), 5));
-    return "Z" + part + two(d.year) + two(d.month) + two(d.day) + two(number);
+    return "Z" + part + lastTwoDigits(d.year) + lastTwoDigits(d.month) + lastTwoDigits(d.day) +
+           lastTwoDigits(number);
 }
 
 void cExdFns211List::RefreshFns211List(cExdFormRun& run) {
@@ -56,7 +52,7 @@ void cExdFns211List::RefreshFns211List(cExdFormRun& run) {
 
 void cExdFns211List::MakeFns211TransportName(cExdFormRun& run) {
     SZFNS211_TRFILE = name(run.exd.SZBANKBIC.view(), run.DATE, LFNS211_N_TRFILE);
-    run.exd.SZNSEND = two(LFNS211_N_TRFILE);
+    run.exd.SZNSEND = lastTwoDigits(LFNS211_N_TRFILE);
 }
 
 void cExdFns211List::MakeFns211TransportPath(cExdFormRun& run) {

@@ -29,6 +29,8 @@ void assemble(cEXD& exd) {
                      IntakeStep::MailAgent};
     assembleMailActions(m);
     assembleAccountsForm(m);
+    m.ownedMenuEntries.push_back(
+        {"EXD", "311П - без базы", "311p", ExdMenuSlot::AfterSentLists, 70});
     m.menuEntries.push_back({"EXD", "311П - без базы", [&exd] {
                                  if (F311NoBaseWindows* w = F311NoBaseWindows::bound())
                                      w->open(exd);

@@ -16,6 +16,18 @@ ExdModule p311Module() {
         {31, "Сообщения в ГНИ о счетах - Предпросмотр", {{1, 1, 0, "Маска файла"}}},
         {32, "Сообщения в ГНИ о счетах - Обработка", {{1, 1, 0, "Выходной путь (для проверки)"}}},
     };
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 6,
+                         .owner = "311p",
+                         .windowName = "311-П",
+                         .ownWindow = true,
+                         .sendingByType = false},
+                        {.type = 22,
+                         .owner = "311p",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{31, "311p"}, {32, "311p"}};
     return m;
 }
 
@@ -31,6 +43,13 @@ ExdModule fns211Module() {
          "ФНС счета запрос  Обработка",
          {{1, 1, 0, "Выходной путь"}, {2, 1, 0, "Транспортный файл"}}},
     };
+    // The numbers it owns, with the names the core gives them.
+    m.ownedFormTypes = {{.type = 20,
+                         .owner = "fns211",
+                         .windowName = nullptr,
+                         .ownWindow = false,
+                         .sendingByType = false}};
+    m.ownedStepKinds = {{47, "fns211"}, {48, "fns211"}};
     return m;
 }
 

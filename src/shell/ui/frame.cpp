@@ -143,7 +143,7 @@ void MainFrame::buildMenus() {
     // registered module provides it.
     std::vector<std::pair<std::string, std::string>>& filled = moduleEntries_;
     filled.clear();
-    auto later = [&filled](QMenu* m, const char* text) {
+    auto later = [&filled](QMenu* m, std::string text) {
         std::string menu = fromQs(m->objectName());
         filled.emplace_back(menu, text);
         return [menu, text] {
@@ -170,25 +170,28 @@ void MainFrame::buildMenus() {
 
     // EXD: the regulatory exchange.
     QMenu* exd = addMenu("EXD");
+    // The entries the modules own at a slot of the frame, in their rank order.
+    const std::vector<ExdMenuEntryOwner> owned = gEXD.modules().menuEntryOwners();
+    auto slot = [&](QMenu* m, ExdMenuSlot at) {
+        for (const ExdMenuEntryOwner& o : owned)
+            if (o.slot == at)
+                add(m, o.text, later(m, o.text));
+    };
     add(exd, "Список Форм", [] { gEXD.mExchangeMainWindow(); });
-    add(exd, "Отчеты в XML ", later(exd, "Отчеты в XML "));
+    slot(exd, ExdMenuSlot::AfterFormList);
     add(exd, "Генерация ключей", [this] {
         gEXD.mInit();
         if (gEXD.PCENGINE->mGenKeysWindow() == EXD_NOT_AVAILABLE)
             notAvailable("Генерация ключей");
     });
-    for (const char* t : {"Создание БГ", "Авто"})
-        add(exd, t, later(exd, t));
+    slot(exd, ExdMenuSlot::AfterKeyGen);
     exd->addSeparator();
-    add(exd, "Отчет \"Сведения об операции\" (ФСФМ 375-П)",
-        later(exd, "Отчет \"Сведения об операции\" (ФСФМ 375-П)"));
-    add(exd, "440-П отчет по файлам TXT", later(exd, "440-П отчет по файлам TXT"));
+    slot(exd, ExdMenuSlot::Reports);
     add(exd, "440-П отчет по базе", [] { gEXD.mSentListByFormType(1); });
     add(exd, "440-П сводный отчет за период", [] { gEXD.mFormWindowByMenu(1); });
     add(exd, "311-П Счета", [] { gEXD.mSentListByFormType(2); });
     add(exd, "ФСФМ", [] { gEXD.mSentListByFormType(3); });
-    for (const char* t : {"ФТС - филиалы", "311П - без базы"})
-        add(exd, t, later(exd, t));
+    slot(exd, ExdMenuSlot::AfterSentLists);
     exd->addSeparator();
     add(exd, "Настройки", [] { gEXD.mSettingsWindow(); });
     add(exd, "TestRemovable", [this] {
@@ -212,12 +215,12 @@ void MainFrame::buildMenus() {
     add(ext, "ТБСВК (MSSQL)",
         [this] { workers_.run("ТБСВК (MSSQL)", [] { callTqExt01(gIniFile.data()); }); });
     ext->addSeparator();
-    add(ext, "Нотариат Залоги (CryptoPro)", later(ext, "Нотариат Залоги (CryptoPro)"));
+    slot(ext, ExdMenuSlot::AfterTbsvk);
     ext->addSeparator();
     add(ext, "Портал ЦБ - ЦИК", [] { openPortal(0); });
     add(ext, "Портал ЦБ - Надзор", [] { openPortal(1); });
     ext->addSeparator();
-    add(ext, "MOEX", later(ext, "MOEX"));
+    slot(ext, ExdMenuSlot::AfterPortals);
     QMenu* skzi = ext->addMenu(qs("СКЗИ"));
     skzi->setObjectName(qs("СКЗИ"));
     add(skzi, "Продукт", [] { gSKZI_DB.mProductsWindow(0, 0); });

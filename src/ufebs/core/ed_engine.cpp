@@ -2,6 +2,7 @@
 
 #include "common/tqxml.h"
 #include "platform/clock.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ed_registry.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
 
 namespace tq {
 
@@ -302,15 +302,6 @@ bool closedListHolds(const char* list, std::string_view v) {
         break;
     }
     return reads;
-}
-
-bool digitsOnly(std::string_view s) {
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 // A whole number with an optional sign, within [lo, hi].

@@ -160,6 +160,7 @@ struct Limit {
     std::string_view values; // the enumeration, space-separated; "" any
 };
 constexpr Limit kLimits[] = {
+#include "platform/number_text.h"
 #include "ufebs/core/ed_outgoing_limits.inc"
 };
 
@@ -172,12 +173,8 @@ template <std::size_t N> bool among(const std::string_view (&names)[N], std::str
     return std::find(std::begin(names), std::end(names), n) != std::end(names);
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool digits(std::string_view v, std::size_t n) {
-    return v.size() == n && std::all_of(v.begin(), v.end(), isDigit);
+    return v.size() == n && std::all_of(v.begin(), v.end(), asciiDigit);
 }
 
 bool isDate(std::string_view v) {
@@ -274,7 +271,7 @@ std::string unreferenced(std::string_view v) {
             unsigned code = 0;
             bool ok = ref.size() > (hex ? 2u : 1u) && ref.size() < 8;
             for (char c : ref.substr(hex ? 2 : 1)) {
-                const int d = isDigit(c) ? c - '0'
+                const int d = asciiDigit(c) ? c - '0'
                               : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                               : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                             : -1;
@@ -350,7 +347,7 @@ std::string attributeFault(std::string_view name, std::string_view value, std::s
     if (among(kCountNames, name)) {
         if (std::all_of(value.begin(), value.end(), [](char c) { return c == '0'; }))
             return "Не заполнено поле " + field;
-        ok = value.size() <= 9 && std::all_of(value.begin(), value.end(), isDigit);
+        ok = value.size() <= 9 && std::all_of(value.begin(), value.end(), asciiDigit);
     } else if (among(kUisNames, name))
         ok = checks::uis({}, value).empty();
     else if (among(kBicNames, name))

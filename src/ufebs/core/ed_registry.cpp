@@ -667,6 +667,11 @@ void runPendingFills() {
 
 } // namespace
 
+int edNumberOfName(std::string_view name) {
+    const int d = edNameDigits(name);
+    return d >= 100 ? d : 0;
+}
+
 EdRegistry& edRegistry() {
     static EdRegistry r;
     if (gFillPending.load(std::memory_order_acquire)) [[unlikely]]

@@ -460,6 +460,9 @@ void edFillRegistryOnFirstUse(std::function<void()> fill);
 // register itself.
 void edWhenRegistryFilled(std::function<void()> step);
 
+// The type number of an element name "EDnnn" (100 to 999), 0 when the name is none.
+int edNumberOfName(std::string_view name);
+
 // The type that reads an element for the object: the clarification request and answer (ED243,
 // ED244) are the second format's types ("ED243_V2", "ED244_V2") while the object's format flag
 // is 1, and in an information packet, which carries only that format. nullptr when none.

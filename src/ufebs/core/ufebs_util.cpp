@@ -1,5 +1,6 @@
 // Path masks, entity decoding, the account key, the bank directory and the small helpers the
 // readers and writers share.
+#include "common/xml.h"
 #include "formats/dbf.h"
 #include "platform/base64.h"
 #include "platform/clock.h"
@@ -22,32 +23,6 @@ void replaceAll(std::string& s, std::string_view what, std::string_view with) {
     for (std::size_t at = s.find(what); at != std::string::npos;
          at = s.find(what, at + with.size()))
         s.replace(at, what.size(), with);
-}
-
-// The byte a character reference stands for: the CP1251 letter of the Unicode character,
-// "?" when the page has none; -1 when the reference does not read as a number.
-int referenceByte(std::string_view digits, bool hex) {
-    if (digits.empty())
-        return -1;
-    uint32_t v = 0;
-    for (char c : digits) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return -1;
-        v = v * (hex ? 16 : 10) + static_cast<uint32_t>(d);
-        if (v > 0x10FFFF)
-            return -1;
-    }
-    if (v == 0)
-        return -1;
-    const int b = unicodeToCp1251(static_cast<char32_t>(v));
-    return b < 0 ? static_cast<unsigned char>(kUnmappable) : b;
 }
 
 } // namespace
@@ -76,48 +51,9 @@ int cUFEBC::mMaskPathAnyRace(std::string_view mask, int32_t date, std::string& o
     return mMaskPath(mask, "??", date, out);
 }
 
+// Every reference is a Unicode character (decimal or hexadecimal), "?" where CP1251 has none.
 std::string cUFEBC::decodeEntities(std::string_view s) {
-    if (s.find('&') == std::string_view::npos)
-        return std::string(s);
-    static constexpr struct {
-        std::string_view e;
-        char c;
-    } named[] = {{"&quot;", '"'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
-    std::string out;
-    out.reserve(s.size());
-    // One pass: what a reference stands for is never read again, so "&amp;lt;" gives "&lt;".
-    for (std::size_t i = 0; i < s.size();) {
-        if (s[i] != '&') {
-            out += s[i++];
-            continue;
-        }
-        const std::string_view rest = s.substr(i);
-        bool done = false;
-        for (const auto& n : named)
-            if (rest.substr(0, n.e.size()) == n.e) {
-                out += n.c;
-                i += n.e.size();
-                done = true;
-                break;
-            }
-        if (!done && rest.size() > 3 && rest[1] == '#') {
-            const bool hex = rest[2] == 'x' || rest[2] == 'X';
-            const std::size_t from = hex ? 3 : 2;
-            const std::size_t semi = rest.find(';', from);
-            // A malformed reference stays in the text as it is.
-            if (semi != std::string_view::npos && semi - from <= 8) {
-                const int b = referenceByte(rest.substr(from, semi - from), hex);
-                if (b >= 0) {
-                    out += static_cast<char>(b);
-                    i += semi + 1;
-                    done = true;
-                }
-            }
-        }
-        if (!done)
-            out += s[i++];
-    }
-    return out;
+    return cXML::decodeEntities(s, cXML::Refs::kRefUnicode);
 }
 
 int cUFEBC::mXML_DecodeEntities(std::string& text) {

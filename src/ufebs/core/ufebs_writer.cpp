@@ -1,5 +1,6 @@
 // The XML writer of the UFEBS half: windows-1251 text, CR LF line ends, blank indentation.
 // Buffers are the caller's strings and grow: no value or message is ever cut.
+#include "common/xml.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
@@ -29,50 +30,9 @@ bool empty(std::string_view v) {
 // character references: written raw, a reader's XML parser would make them blanks and line
 // feeds, and the value read (and the protection code over it) would be another. Appends to `out`.
 void escapeInto(std::string& out, std::string_view v, bool attr) {
-    std::size_t clean = 0;
-    while (clean < v.size() && v[clean] != '&' && v[clean] != '<' && v[clean] != '>' &&
-           v[clean] != '"' && v[clean] != '\r' && v[clean] != '\n' && v[clean] != '\t')
-        ++clean;
-    out.append(v.data(), clean);
-    for (char c : v.substr(clean)) {
-        switch (c) {
-        case '\r':
-            out += "&#13;";
-            break;
-        case '\n':
-            if (attr)
-                out += "&#10;";
-            else
-                out += c;
-            break;
-        case '\t':
-            if (attr)
-                out += "&#9;";
-            else
-                out += c;
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            if (attr)
-                out += c;
-            else
-                out += "&gt;";
-            break;
-        case '"':
-            if (attr)
-                out += "&quot;";
-            else
-                out += c;
-            break;
-        default:
-            out += c;
-        }
-    }
+    cXML::escapeInto(out, v,
+                     attr ? cXML::kEscAttr | cXML::kEscCr | cXML::kEscLfTab
+                          : cXML::kEscText | cXML::kEscCr);
 }
 
 std::string escape(std::string_view v, bool attr) {

@@ -1,5 +1,6 @@
 #include "ufebs/core/zk_spec.h"
 
+#include "common/xml.h"
 #include "platform/codepage.h"
 #include "platform/decimal.h"
 #include "platform/text_trim.h"
@@ -27,6 +28,18 @@ struct ValRef {
     // A text the readers keep on one line (EDF_CRLF): every line break of it is a blank, as a
     // reader of the message stores it.
     bool oneLine = false;
+};
+
+// What a byte of a value becomes in the text (below).
+struct ByteForm {
+    char b[7] = {};
+    uint8_t n = 0;
+};
+static_assert(sizeof(ByteForm) == 8);
+// How one kind of value is written: each byte's form, and 1 where a byte is itself.
+struct Forms {
+    const ByteForm* form = nullptr;
+    const uint8_t* same = nullptr;
 };
 
 namespace {
@@ -87,76 +100,114 @@ bool valueSet(const void* rec, const ValRef& v) {
 }
 
 // What each byte of a value becomes in the text: itself, its reference or its UTF-8 bytes, for
-// an attribute or element text, in CP1251 or in UTF-8 (index attr * 2 + utf8).
-struct ByteForm {
-    uint8_t n = 0;
-    char b[7] = {};
-};
+// an attribute or element text, in CP1251 or in UTF-8, and for a text the readers keep on one
+// line with its carriage returns and line feeds as blanks (index oneLine * 4 + attr * 2 +
+// utf8). The bytes come first so that a form is stored with one eight-byte move; the longest
+// ("&quot;") takes six.
+constexpr std::size_t kFormRoom = 6;
 struct ByteForms {
-    ByteForm form[4][256];
+    ByteForm form[8][256];
+    // 1 where a byte is written as itself.
+    uint8_t same[8][256] = {};
     ByteForms() {
-        for (int mode = 0; mode < 4; ++mode) {
-            const bool attr = mode >= 2, utf8 = mode & 1;
+        for (int mode = 0; mode < 8; ++mode) {
+            const bool oneLine = mode >= 4, attr = mode & 2, utf8 = mode & 1;
             for (int c = 0; c < 256; ++c) {
                 std::string t;
-                if (c == '&')
-                    t = "&amp;";
-                else if (c == '<')
-                    t = "&lt;";
-                else if (c == '>' && !attr)
-                    t = "&gt;";
-                else if (c == '"' && attr)
-                    t = "&quot;";
-                else if (utf8 && c >= 0x80)
-                    appendUtf8(t, cp1251ToUnicode(static_cast<unsigned char>(c)));
+                if (oneLine && (c == '\r' || c == '\n'))
+                    t = " ";
                 else
+                    t = cXML::escapedForm(static_cast<char>(c),
+                                          attr ? cXML::kEscAttr : cXML::kEscText);
+                if (t.empty() && utf8 && c >= 0x80)
+                    appendUtf8(t, cp1251ToUnicode(static_cast<unsigned char>(c)));
+                else if (t.empty())
                     t = std::string(1, static_cast<char>(c));
                 ByteForm& f = form[mode][c];
                 f.n = static_cast<uint8_t>(t.size());
                 std::memcpy(f.b, t.data(), t.size());
+                same[mode][c] = t.size() == 1 && t[0] == static_cast<char>(c);
             }
         }
     }
 };
-
-// Appends a plain value escaped for an attribute or for element text, converted to UTF-8 when
-// asked: the length it takes is counted first, then the bytes are written in place.
-void appendEscaped(std::string& out, std::string_view s, bool attr, bool utf8) {
+const ByteForms& byteForms() {
     static const ByteForms forms;
-    const ByteForm* form = forms.form[(attr ? 2 : 0) + (utf8 ? 1 : 0)];
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        n += form[p[i]].n;
-    const std::size_t from = out.size();
-    if (n == s.size()) {
-        out.append(s);
-        return;
+    return forms;
+}
+
+
+// Where a text is written: room is made before each piece (the string grows by doubling), the
+// bytes go in place, and the string takes its written length at the end.
+struct Sink {
+    std::string& s;
+    std::size_t n;
+
+    explicit Sink(std::string& out, std::size_t expect) : s(out), n(out.size()) {
+        s.resize(n + expect);
     }
-    out.resize(from + n);
-    char* w = out.data() + from;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const ByteForm& f = form[p[i]];
-        if (f.n == 1) {
-            *w++ = f.b[0];
-        } else {
-            std::memcpy(w, f.b, f.n);
-            w += f.n;
+    char* room(std::size_t more) {
+        if (s.size() - n < more)
+            s.resize(std::max(s.size() * 2, n + more));
+        return s.data() + n;
+    }
+    void put(std::string_view t) {
+        std::memcpy(room(t.size()), t.data(), t.size());
+        n += t.size();
+    }
+    void put(char c) {
+        *room(1) = c;
+        ++n;
+    }
+    void whole(int64_t v) {
+        char* w = room(24);
+        n += static_cast<std::size_t>(std::to_chars(w, w + 24, v).ptr - w);
+    }
+    // A plain value with its bytes in their forms, between `open` and `close`.
+    void escaped(std::string_view open, std::string_view s1, std::string_view close, Forms f) {
+        // A form is stored as eight bytes: the last one's tail needs room of its own.
+        char* w = room(open.size() + s1.size() * kFormRoom + sizeof(ByteForm) + close.size());
+        std::memcpy(w, open.data(), open.size());
+        w += open.size();
+        const auto* p = reinterpret_cast<const unsigned char*>(s1.data());
+        const std::size_t len = s1.size();
+        std::size_t i = 0;
+        while (i < len) {
+            // Bytes written as themselves go eight at a time.
+            while (i + 8 <= len &&
+                   (f.same[p[i]] & f.same[p[i + 1]] & f.same[p[i + 2]] & f.same[p[i + 3]] &
+                    f.same[p[i + 4]] & f.same[p[i + 5]] & f.same[p[i + 6]] & f.same[p[i + 7]])) {
+                std::memcpy(w, p + i, 8);
+                w += 8;
+                i += 8;
+            }
+            const std::size_t stop = std::min(len, i + 8);
+            for (; i < stop; ++i) {
+                const ByteForm& b = f.form[p[i]];
+                std::memcpy(w, &b, sizeof b);
+                w += b.n;
+            }
         }
+        std::memcpy(w, close.data(), close.size());
+        w += close.size();
+        n = static_cast<std::size_t>(w - s.data());
     }
+    void done() { s.resize(n); }
+};
+
+Forms formsFor(bool attr, bool utf8, bool oneLine) {
+    const int mode = (oneLine ? 4 : 0) + (attr ? 2 : 0) + (utf8 ? 1 : 0);
+    const ByteForms& all = byteForms();
+    return {all.form[mode], all.same[mode]};
 }
 
-bool plain(std::string_view s) {
-    for (char c : s)
-        if (c == '\r' || c == '\n' || c == '\t')
-            return false;
-    return true;
-}
-
-void appendWhole(std::string& out, int64_t v) {
-    char b[24];
-    const auto r = std::to_chars(b, b + sizeof b, v);
-    out.append(b, r.ptr);
+// A text without its trailing blanks (a one-line text's line breaks count as blanks: they
+// are written as blanks).
+std::string_view trimBlanks(std::string_view s, bool oneLine) {
+    std::size_t n = s.size();
+    while (n && (s[n - 1] == ' ' || (oneLine && (s[n - 1] == '\r' || s[n - 1] == '\n'))))
+        --n;
+    return s.substr(0, n);
 }
 
 // Finds a member by its label path ("GSESSION/SESSIONID") and its offset from the record.
@@ -191,6 +242,7 @@ struct ZkText::Op {
     ZkItem::Kind kind = ZkItem::Kind::Attr;
     std::string open, close;
     zktext::ValRef v;
+    zktext::Forms forms; // Attr and Elem of text form
     ZkForm form = ZkForm::Text;
     bool always = false, utf8 = false;
     std::size_t offset = 0; // Block: where its group stands in the containing record
@@ -334,6 +386,7 @@ struct Binder {
         }
         if (!ok)
             error = "form of " + it.label;
+        op.forms = formsFor(op.kind == ZkItem::Kind::Attr, op.utf8, op.v.oneLine);
         return ok;
     }
 };
@@ -357,65 +410,56 @@ bool written(const Op& op, const void* rec, const void* parent) {
 }
 
 struct Builder {
-    std::string& out;
-    std::string work;
+    Sink& out;
 
     // One attribute or text element; false when it is left out.
     bool value(const Op& op, const void* rec, bool force) {
         const bool attr = op.kind == ZkItem::Kind::Attr;
         const bool always = op.always || force;
         if (op.form == ZkForm::Text) {
+            // A text one-line for every reader has each line break a blank, as a reader stores
+            // it: its forms write them so, and they count as blanks here.
+            const bool oneLine = op.v.oneLine;
             std::string_view s = textOf(rec, op.v);
-            // A text one-line for every reader: each line break a blank, as a reader stores it.
-            if (op.v.oneLine && !plain(s)) {
-                work.assign(s);
-                for (char& c : work)
-                    if (c == '\r' || c == '\n')
-                        c = ' ';
-                s = work;
-            }
             if (attr) {
-                s = trimRight(s);
+                s = trimBlanks(s, oneLine);
                 if (s.empty() && !always)
                     return false;
-            } else {
-                if (!textSet(s, true) && !always)
-                    return false;
+            } else if (!always && trimBlanks(s, oneLine).empty()) {
+                return false;
             }
-            out += op.open;
-            appendEscaped(out, s, attr, op.utf8);
-            out += op.close;
+            out.escaped(op.open, s, op.close, op.forms);
             return true;
         }
         const int64_t n = wholeOf(rec, op.v);
         if (n == 0 && !always)
             return false;
-        out += op.open;
+        out.put(op.open);
         switch (op.form) {
         case ZkForm::Number:
         case ZkForm::Amount:
-            appendWhole(out, n);
+            out.whole(n);
             break;
         case ZkForm::Date:
-            out += edDateText(static_cast<int32_t>(n));
+            out.put(edDateText(static_cast<int32_t>(n)));
             break;
         case ZkForm::Time:
-            out += edTimeText(static_cast<int32_t>(n));
+            out.put(edTimeText(static_cast<int32_t>(n)));
             break;
         case ZkForm::Text:
             break;
         }
-        out += op.close;
+        out.put(op.close);
         return true;
     }
 
     void element(const Op& op, const void* rec) {
-        out += op.open;
+        out.put(op.open);
         for (const Op& a : op.attrs)
             value(a, rec, false);
-        out += '>';
+        out.put('>');
         children(op, rec);
-        out += op.close;
+        out.put(op.close);
     }
 
     void children(const Op& op, const void* rec) {
@@ -489,16 +533,18 @@ bool ZkText::build(void* rec, std::string& out, cUFEBC* log) const {
         std::memcpy(ns, zktext::kZkEdNs.data(), n);
         ns[n] = '\0';
     }
-    zktext::Builder b{out, {}};
-    out += root_->open;
-    out += " xmlns:n1=\"";
-    zktext::appendEscaped(out, std::string_view(ns, strnlen(ns, nsCap_ - 1)), true, false);
-    out += '"';
+    // A payment's text takes a kilobyte or two.
+    zktext::Sink sink(out, 2048);
+    zktext::Builder b{sink};
+    sink.put(root_->open);
+    sink.escaped(" xmlns:n1=\"", std::string_view(ns, strnlen(ns, nsCap_ - 1)), "\"",
+                 zktext::formsFor(true, false, false));
     for (const Op& a : root_->attrs)
         b.value(a, rec, false);
-    out += '>';
+    sink.put('>');
     b.children(*root_, rec);
-    out += root_->close;
+    sink.put(root_->close);
+    sink.done();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "common/tqxml.h"
 #include "platform/base64.h"
 #include "platform/clock.h"
+#include "platform/number_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
@@ -376,13 +377,6 @@ int ed501Create(cUFEBC& u, const gEDRef* answered) {
 
 namespace {
 
-std::string money(const edsum& s) {
-    return s.v ? s.text() : std::string();
-}
-std::string num(int32_t v) {
-    return v ? std::to_string(v) : std::string();
-}
-
 template <class R>
 void reportButtons(cUFEBC& u, EdFrameModel& m, const R& r,
                    report::Report (*pages)(cUFEBC&, const R&), const char* title) {
@@ -395,8 +389,8 @@ void fill510(cUFEBC& u, gED510& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     finIdentityRows(g, r);
     g.row("RegisterNo:", r.REGISTERNO.str())
-        .row("TotalServicesQuantity:", num(r.TOTALSERVICESQUANTITY))
-        .row("TotalSum:", money(r.TOTALSUM));
+        .row("TotalServicesQuantity:", wholeOrBlank(r.TOTALSERVICESQUANTITY))
+        .row("TotalSum:", r.TOTALSUM.textOrBlank());
     EdFrameGroup& l = m.group("PayServicesCodeList");
     l.list.heads = {
         "Services Code", "Описание", "ReceiverSWIFT BIC", "Название", "Services Date", "Quantity",
@@ -404,8 +398,8 @@ void fill510(cUFEBC& u, gED510& r, EdFrameModel& m) {
     for (const tqPayServicesCode& e : r.PQPAYSERVICESCODELIST)
         l.list.rows.push_back({e.SERVICESCODE.str(), e.SZSERVICESCODE.str(),
                                e.RECEIVERSWIFTBIC.str(), e.SZRECEIVERSWIFTBIC.str(),
-                               finDmy(e.SERVICESDATE), num(e.SERVICESQUANTITY),
-                               money(e.SERVICESRATE), money(e.SUM)});
+                               finDmy(e.SERVICESDATE), wholeOrBlank(e.SERVICESQUANTITY),
+                               e.SERVICESRATE.textOrBlank(), e.SUM.textOrBlank()});
     reportButtons(u, m, r, &ed510Pages, "ED510");
 }
 
@@ -418,10 +412,10 @@ void fill511(cUFEBC& u, gED511& r, EdFrameModel& m) {
         .row("INN:", r.INN.str())
         .row("KPP:", r.KPP.str())
         .row("PayeePersonalAcc:", r.PAYEEPERSONALACC.str())
-        .row("ChargedSum:", money(r.CHARGEDSUM))
-        .row("PrepaymentSum:", money(r.PREPAYMENTSUM))
-        .row("OverpaymentSum:", money(r.OVERPAYMENTSUM))
-        .row("Sum:", money(r.SUM));
+        .row("ChargedSum:", r.CHARGEDSUM.textOrBlank())
+        .row("PrepaymentSum:", r.PREPAYMENTSUM.textOrBlank())
+        .row("OverpaymentSum:", r.OVERPAYMENTSUM.textOrBlank())
+        .row("Sum:", r.SUM.textOrBlank());
     reportButtons(u, m, r, &ed511Pages, "ED511");
 }
 

@@ -3,6 +3,7 @@
 // and the creations of the three types the bank sends.
 #include "ufebs/financial/fin_swift.h"
 #include "common/tqxml.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -26,10 +27,6 @@ namespace {
 
 template <class T> T& swiftAs(void* p) {
     return *static_cast<T*>(p);
-}
-
-std::string swiftNum(int32_t v) {
-    return v ? std::to_string(v) : std::string();
 }
 
 template <class R> bool swiftSameKey(const gEDRef& ref, const R& r) {
@@ -130,7 +127,7 @@ void fill508(cUFEBC& u, gED508& r, EdFrameModel& m) {
         .row("EDReceiver:", r.EDRECEIVER.str() + "  " + r.SZEDRECEIVER.str())
         .row("SenderSWIFTBIC:", r.SENDERSWIFTBIC.str() + "  " + r.SZSENDERSWIFTBIC.str());
     m.group("Идентификаторы исходного ЭС - EDRefID")
-        .row("EDNo:", swiftNum(r.GEDREFID.EDNO))
+        .row("EDNo:", wholeOrBlank(r.GEDREFID.EDNO))
         .row("EDDate:", infoDmy(r.GEDREFID.EDDATE))
         .row("EDAuthor:", r.GEDREFID.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GEDREFID));
@@ -161,7 +158,7 @@ void fill542(cUFEBC& u, gED542& r, EdFrameModel& m) {
         .row("Номер АРМ.:", r.ARMNO.str(), kArmTip);
     const gEDRef ref = r.GEDREFID;
     m.group("Идентификаторы ЭC. Заполняются для типа запроса 1")
-        .row("No:", swiftNum(ref.EDNO))
+        .row("No:", wholeOrBlank(ref.EDNO))
         .row("EDDate:", edDateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(
@@ -194,7 +191,7 @@ void fill541(cUFEBC& u, gED541& r, EdFrameModel& m) {
     m.tabs.back().groups.back().row("EDReceiver:",
                                     r.EDRECEIVER.str() + "  " + r.SZEDRECEIVER.str());
     m.group("Идентификаторы исходного запроса ЭСИД - InitialED")
-        .row("EDNo:", swiftNum(r.GINITIALED.EDNO))
+        .row("EDNo:", wholeOrBlank(r.GINITIALED.EDNO))
         .row("EDDate:", infoDmy(r.GINITIALED.EDDATE))
         .row("EDAuthor:", r.GINITIALED.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GINITIALED));
@@ -211,7 +208,7 @@ void fill541(cUFEBC& u, gED541& r, EdFrameModel& m) {
     for (const tqEDRequisiteList& e : r.PQEDREQUISITELIST)
         l.list.rows.push_back({std::to_string(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(),
                                e.EDTYPENO.str(), e.TRANSPORTFILENAME.str(),
-                               edTimeText(e.EDPROCESSINGTIME), swiftNum(e.GEDREFID.EDNO),
+                               edTimeText(e.EDPROCESSINGTIME), wholeOrBlank(e.GEDREFID.EDNO),
                                infoDmy(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str()});
     gED541* rec = &r;
     l.list.open = [&u, rec](std::size_t i) {

@@ -1,6 +1,7 @@
 #include "ufebs/incoming/abs_load.h"
 
 #include "platform/clock.h"
+#include "platform/number_text.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -10,14 +11,6 @@
 #include <cstdio>
 
 namespace tq {
-
-namespace {
-std::string two(int v) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d", v % 100);
-    return b;
-}
-} // namespace
 
 AbsLoad::AbsLoad(cUFEBC& u, int32_t date, int32_t session) : DATE(date), SESSION(session), u_(u) {
     rebuild();
@@ -44,7 +37,8 @@ std::string AbsLoad::program() const {
 
 std::vector<std::string> AbsLoad::argv() const {
     const Ymd d = ymdFromDate(DATE);
-    return {program(), two(SESSION), two(d.day), two(d.month), two(d.year)};
+    return {program(), lastTwoDigits(SESSION), lastTwoDigits(d.day), lastTwoDigits(d.month),
+            lastTwoDigits(d.year)};
 }
 
 void AbsLoad::rebuild() {

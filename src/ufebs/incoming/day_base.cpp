@@ -15,6 +15,7 @@
 #include "platform/ui_port.h"
 #include "platform/worker_pool.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/address_check.h"
 #include "ufebs/incoming/answers.h"
@@ -37,18 +38,6 @@ namespace {
 
 // The packet work lists keep the room of this many rows from one packet to the next.
 constexpr std::size_t kKeptWorkRoom = 1024;
-
-int edNumber(std::string_view n) {
-    if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
-        return 0;
-    int v = 0;
-    for (std::size_t i = 2; i < 5; ++i) {
-        if (n[i] < '0' || n[i] > '9')
-            return 0;
-        v = v * 10 + (n[i] - '0');
-    }
-    return v >= 100 ? v : 0;
-}
 
 // The file masks of the day ("*.xml|*.XML"): blanks around each taken off, "*.*" for none.
 std::vector<std::string> splitMasks(std::string_view masks) {
@@ -227,7 +216,7 @@ struct PaymentsAhead {
 };
 
 bool paymentName(std::string_view n) {
-    if (!edNumber(n))
+    if (!edNumberOfName(n))
         return false;
     const EdType* t = edRegistry().find(n);
     return t && t->payment;
@@ -246,7 +235,7 @@ void walkAhead(const tqXML& q, std::size_t from, std::vector<PacketReader::Shape
             if (s.payments <= PacketReader::kMaxPacketMessages)
                 (n == "PacketEID" ? a.information : a.day) += s.payments;
             pos = s.last;
-        } else if (n == "SigEnvelope" || edNumber(n)) {
+        } else if (n == "SigEnvelope" || edNumberOfName(n)) {
             a.day += paymentName(n);
             pos = std::max(q.subtreeEnd(pos), pos);
         }
@@ -504,7 +493,7 @@ int DayBase::mXML_File2UFEBS(tqXML& q, std::size_t& pos, const EdLoadContext& at
             EnvelopeReader::mXML_gEnvelope_to_UFEBS(u_, env, at.fileId);
             continue;
         }
-        if (edNumber(n))
+        if (edNumberOfName(n))
             transferSingle(q, pos, n, at);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_direct.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/address_check.h"
 #include "ufebs/incoming/answers.h"
@@ -35,19 +36,6 @@ PKind kindOf(std::string_view k) {
     if (k == "PacketESID")
         return kESID;
     return kNone;
-}
-
-// The type number of an element name "EDnnn", 0 when it is none.
-int readerEdNumber(std::string_view n) {
-    if (n.size() != 5 || n[0] != 'E' || n[1] != 'D')
-        return 0;
-    int v = 0;
-    for (std::size_t i = 2; i < 5; ++i) {
-        if (n[i] < '0' || n[i] > '9')
-            return 0;
-        v = v * 10 + (n[i] - '0');
-    }
-    return v >= 100 ? v : 0;
 }
 
 // A payment's amount in kopecks, as its record holds it (its row "SUM"): an amount read whole
@@ -156,7 +144,7 @@ PacketReader::Shape PacketReader::shapeOf(const tqXML& q, std::size_t pos) {
             return true;
         if (!haveId || h.name != lastId) {
             const std::string_view n = q.name(from + k);
-            lastMessage = readerEdNumber(n) != 0;
+            lastMessage = edNumberOfName(n) != 0;
             const EdType* t = lastMessage ? edRegistry().find(n) : nullptr;
             lastPayment = t && t->payment;
             lastId = h.name;
@@ -392,7 +380,7 @@ int PacketReader::readPacket(std::string_view kind, gPacket& g, int32_t fileId,
         // for a run of messages of one name).
         if (!element || (!again && n != same.name)) {
             same.name.assign(n);
-            same.num = readerEdNumber(n);
+            same.num = edNumberOfName(n);
             same.type = same.num ? edTypeFor(u_, n, kind) : nullptr;
             same.carry = same.type ? same.type->carriage(kind, u_) : EdCarry::No;
             same.desc.clear();

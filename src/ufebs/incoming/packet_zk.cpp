@@ -79,23 +79,24 @@ int PacketZk::viewKA(cUFEBC& u, const gPacket& head) {
 
 PacketZkMark PacketZk::step(cUFEBC& u, std::string_view root, int type, const EdAny& msg) {
     PacketZkMark m;
-    const std::string n = std::to_string(type);
     switch (disposition(root, type)) {
     case 1:
-        message("", "Тип " + n + " не должен появлятся в " + std::string(root) + " от КО");
+        message("", "Тип " + std::to_string(type) + " не должен появлятся в " +
+                        std::string(root) + " от КО");
         return m;
     case 2:
-        message("", "ЗК Для типа " + n + " еще не прописано");
+        message("", "ЗК Для типа " + std::to_string(type) + " еще не прописано");
         return m;
     case 3:
-        message("", "Тип " + n + " не должен появлятся в " + std::string(root));
+        message("", "Тип " + std::to_string(type) + " не должен появлятся в " +
+                        std::string(root));
         return m;
     default:
         break;
     }
     if (!msg)
         return m;
-    if (!sigValue(msg).empty()) {
+    if (const gSigValue* s = sigOf(msg); s && !s->SZDATA.empty()) {
         const int rc = edRegistry().checkZK(u, msg);
         if (rc == 1) {
             m.text = "=ЗК";

@@ -67,6 +67,16 @@ gSigValue* registerSigOf(const EdAny& a) {
     return nullptr;
 }
 
+// A payment's text reads its message from end to end: the next one is fetched while this one
+// is checked.
+void prefetchMessage(const EdAny& next) {
+    if (!next || !next.type->table)
+        return;
+    const char* p = static_cast<const char*>(next.rec.get());
+    for (std::size_t b = 0; b < next.type->table->size; b += 64)
+        __builtin_prefetch(p + b);
+}
+
 std::string sumText(int64_t kop) {
     char b[40];
     std::snprintf(b, sizeof b, "%lld.%02lld", static_cast<long long>(kop / 100),
@@ -136,9 +146,17 @@ void RegisterCheck::fill() {
     REJECTED = 0;
     REJECTEDSUM = edsum{};
     QED1.clear();
-    for (const tqED1__& p : PAYMENTS) {
+    // The sending view marks each payment's code as its row is made, while its message is at
+    // hand: the same step, payment by payment in the same order, as a pass over the list.
+    const bool marks = V2 && MODE == 2 && LVZ == 3;
+    if (marks)
+        ZKBAD = 0;
+    for (std::size_t i = 0; i < PAYMENTS.size(); ++i) {
+        const tqED1__& p = PAYMENTS[i];
         if (HEAD.GFILEPOS.ID && p.GFILEPOS.ID != HEAD.GFILEPOS.ID)
             continue;
+        if (marks && i + 1 < PAYMENTS.size())
+            prefetchMessage(PAYMENTS[i + 1].SZBUFFER);
         tqPaymentRow row;
         row.ED = p;
         row.RSAVESUM = p.SUM;
@@ -151,10 +169,10 @@ void RegisterCheck::fill() {
         }
         if (MODE == 0)
             answerStatus(row);
+        if (marks)
+            zkMark(row);
         QED1.push_back(row);
     }
-    if (V2 && MODE == 2 && LVZ == 3)
-        zkStep();
     sort();
     changeIndicator();
     if (REJECTED > 0)
@@ -365,21 +383,18 @@ int RegisterCheck::saveChanged() {
 void RegisterCheck::zkStep() {
     ZKBAD = 0;
     for (std::size_t i = 0; i < QED1.size(); ++i) {
-        tqPaymentRow& r = QED1[i];
-        // A payment's text reads its message from end to end: the next one is fetched while
-        // this one is checked.
         if (i + 1 < QED1.size())
-            if (const EdAny& next = QED1[i + 1].ED.SZBUFFER; next && next.type->table) {
-                const char* p = static_cast<const char*>(next.rec.get());
-                for (std::size_t b = 0; b < next.type->table->size; b += 64)
-                    __builtin_prefetch(p + b);
-            }
-        const PacketZkMark m = PacketZk::step(u, "PacketEPD", r.ED.ED_TYPE, r.ED.SZBUFFER);
-        r.SZZK = m.text;
-        r.ZKSTYLE = m.style;
-        if (m.failed)
-            ++ZKBAD;
+            prefetchMessage(QED1[i + 1].ED.SZBUFFER);
+        zkMark(QED1[i]);
     }
+}
+
+void RegisterCheck::zkMark(tqPaymentRow& r) {
+    const PacketZkMark m = PacketZk::step(u, "PacketEPD", r.ED.ED_TYPE, r.ED.SZBUFFER);
+    r.SZZK = m.text;
+    r.ZKSTYLE = m.style;
+    if (m.failed)
+        ++ZKBAD;
 }
 
 int RegisterCheck::writeAnew() {

@@ -90,6 +90,8 @@ struct RegisterCheck {
     // code and computes the missing ones (marks in SZZK); ZKBAD counts the codes that do not
     // verify or could not be computed - such a register never leaves.
     void zkStep();
+    // The step for one row (its mark and style; ZKBAD grows when its code failed).
+    void zkMark(tqPaymentRow& row);
     // Accepting in send mode: a changed packet without its own authentication code is written
     // anew beside the register as "PEPD_" + yyyymmdd + "_" + EDNo (nine digits) + ".xml" and
     // the header names it (SZFN_NEW, FCHANGED). 1 nothing to write or written, 0 not written.

@@ -1,4 +1,5 @@
 #include "ufebs/incoming/rnp_exchange.h"
+#include "platform/number_text.h"
 #include "platform/picture.h"
 #include "ufebs/incoming/rnp_windows.h"
 
@@ -43,28 +44,8 @@ constexpr std::size_t kMaxRegister = 256u << 20;
 constexpr std::size_t kMaxSentList = 4u << 20;
 constexpr std::size_t kMaxInboxFiles = 10000;
 
-std::string rnpLower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
-std::string rnpNine(int32_t n) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%09d", n);
-    return b;
-}
-std::string rnpTwo(int n) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", n % 100);
-    return b;
-}
 std::string rnpErrorText(Status st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
-}
-std::string rnpSumText(const edsum& s) {
-    return s.text();
 }
 
 // The register's text parsed as the day's readers parse a file.
@@ -168,7 +149,7 @@ const char* RnpExchange::statusText(int status, bool v2) {
 }
 
 std::string RnpExchange::baseName(std::string_view uis, int32_t date, int32_t no) {
-    return std::string(uis) + rnpTwo(ymdFromDate(date).day) + rnpNine(no);
+    return std::string(uis) + lastTwoDigits(ymdFromDate(date).day) + zeroPadded(no, 9);
 }
 
 void RnpExchange::log(std::string_view text, int style) {
@@ -287,7 +268,7 @@ bool RnpExchange::open() {
         return closeWith(-1);
     }
     log("Дата: " + dateText(HEAD.EDDATE, "@d06.", true) + ". Реестр " + std::to_string(HEAD.EDNO) +
-        ". Кол-во " + std::to_string(HEAD.EDQUANTITY) + ". Сумма: " + rnpSumText(HEAD.SUM));
+        ". Кол-во " + std::to_string(HEAD.EDQUANTITY) + ". Сумма: " + HEAD.SUM.text());
     if (HEAD.EDDATE != today()) {
         const std::string t = "!!! Дата в файле " + dateText(HEAD.EDDATE, "@d06.", true) +
                               " не совпадает с текущей " + dateText(today(), "@d06.", true);
@@ -726,7 +707,7 @@ int RnpExchange::scanInbox() {
             continue;
         if (QINFILES.size() >= kMaxInboxFiles)
             break;
-        const std::string fn = rnpLower(e.name);
+        const std::string fn = asciiLower(e.name);
         auto at = std::lower_bound(
             QINFILES.begin(), QINFILES.end(), fn,
             [](const tqRnpInFile& r, const std::string& k) { return r.SZFN.view() < k; });
@@ -790,7 +771,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
     }
     log(" Парсер вернул " + std::to_string(q.records()) + " записей");
     row.LSTATUS = 1;
-    const std::string day = rnpTwo(ymdFromDate(HEAD.EDDATE).day);
+    const std::string day = lastTwoDigits(ymdFromDate(HEAD.EDDATE).day);
 
     if (std::size_t pos = u_.mXML_FindTag("PacketESID", q, 1); pos) {
         gPacket g;
@@ -808,7 +789,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
         }
         log("  + Найден PESID на наш РНП. Записей: " + std::to_string(items.size()));
         row.LSTATUS = 10;
-        row.SZXMLFILE = "PESID_" + day + "_" + rnpNine(g.EDNO) + ".xml";
+        row.SZXMLFILE = "PESID_" + day + "_" + zeroPadded(g.EDNO, 9) + ".xml";
         int errors = 0, positives = 0;
         for (const tqED2& it : items) {
             if (it.ED_TYPE == 201 && it.SZBUFFER) {
@@ -879,7 +860,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
         }
         log("  + Найден одиночный ED205 на наш РНП");
         row.LSTATUS = 20;
-        row.SZXMLFILE = "ED205_" + day + "_" + rnpNine(r.EDNO) + ".xml";
+        row.SZXMLFILE = "ED205_" + day + "_" + zeroPadded(r.EDNO, 9) + ".xml";
         std::string text;
         u_.mGetStatusStateCodeText(r.STATUSSTATECODE.view(), text);
         if (r.STATUSSTATECODE.view() == "30") {
@@ -915,7 +896,7 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
         }
         log("  + Найден одиночный ED201 на наш РНП");
         row.LSTATUS = 30;
-        row.SZXMLFILE = "ED201_" + day + "_" + rnpNine(r.EDNO) + ".xml";
+        row.SZXMLFILE = "ED201_" + day + "_" + zeroPadded(r.EDNO, 9) + ".xml";
         log("  - Ошибка на пакет ED201.CtrlCode = " + r.CTRLCODE.str() + " " + r.ANNOTATION.str(),
             2);
         setStatus(5);

@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "common/tqxml.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/proc.h"
 #include "platform/ui_port.h"
@@ -16,18 +17,6 @@
 #include <cstring>
 
 namespace tq {
-
-namespace {
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
-
-} // namespace
 
 TransportInFile::TransportInFile(cUFEBC& u) : u_(u) {
     u_.mInit();
@@ -155,7 +144,7 @@ int TransportInFile::mProcessInFile(std::string_view transportFile, int mode) {
         message("Внимание!", "Тип транспорта д.б. AstraSVK", Icon::Warning);
         return 0;
     }
-    if (lower(transportFile.substr(0, 8)) == "message.") {
+    if (asciiLower(transportFile.substr(0, 8)) == "message.") {
         tcIO io;
         io.mViewTxtFile(transportFile, 0);
         return 0;
@@ -170,7 +159,7 @@ int TransportInFile::mProcessInFile(std::string_view transportFile, int mode) {
     }
     bool isXml = false;
     for (std::size_t i = 1; i <= q.records() && !isXml; ++i)
-        isXml = std::abs(q.level(i)) == 3 && lower(q.name(i)) != "xml";
+        isXml = std::abs(q.level(i)) == 3 && asciiLower(q.name(i)) != "xml";
     int r = 0;
     if (isXml) {
         InFileDispatcher d(u_);

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/number_text.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -29,12 +30,6 @@ namespace {
 
 std::atomic<SendWindows*> gSendWindows{nullptr};
 
-// A folder with its separator: "/" for a POSIX path, "\\" for a Windows-style one.
-std::string nine(int32_t n) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%09d", n);
-    return b;
-}
 std::string errorText(const Status& st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
 }
@@ -56,18 +51,18 @@ std::string TransportOut::transportFileName(std::string_view author, std::string
                                             int32_t edNo, int32_t edDate) {
     char day[8];
     std::snprintf(day, sizeof day, "%02d", ymdFromDate(edDate).day % 100);
-    return (std::string(author) + "_" + std::string(type) + "_" + day + nine(edNo) + ".ed")
+    return (std::string(author) + "_" + std::string(type) + "_" + day + zeroPadded(edNo, 9) + ".ed")
         .substr(0, 64);
 }
 
 std::string TransportOut::xmlCopyName(std::string_view author, std::string_view type,
                                       int32_t edNo) {
-    return std::string(author) + "_" + std::string(type) + "_" + nine(edNo) + ".xml";
+    return std::string(author) + "_" + std::string(type) + "_" + zeroPadded(edNo, 9) + ".xml";
 }
 
 std::string TransportOut::envelopeFileName(std::string_view author, std::string_view type,
                                            int32_t edNo, bool skipEncrypt) {
-    return std::string(author) + "_" + std::string(type) + "_" + nine(edNo) +
+    return std::string(author) + "_" + std::string(type) + "_" + zeroPadded(edNo, 9) +
            (skipEncrypt ? ".sig" : ".ed");
 }
 

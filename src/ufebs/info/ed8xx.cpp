@@ -375,10 +375,6 @@ std::string pair2(std::string_view a, std::string_view b) {
     return b.empty() ? std::string(a) : std::string(a) + " " + std::string(b);
 }
 
-std::string money(const edsum& s) {
-    return s.v ? s.text() : std::string();
-}
-
 void answerGroup(cUFEBC& u, InfoViewModel& m, gReply8xx& g) {
     m.answerCaption = "Ответ";
     m.answer = {{"Тип ED:", g.TYPE ? std::to_string(g.TYPE) : ""},
@@ -550,7 +546,7 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
     auto add = [&](int level, int style, std::string s, std::string acc, int32_t cnt,
                    const edsum* sum, std::string desc) {
         t.rows.push_back({std::move(s), std::move(acc), cnt ? std::to_string(cnt) : "",
-                          sum ? money(*sum) : "", std::move(desc)});
+                          sum ? sum->textOrBlank() : "", std::move(desc)});
         t.levels.push_back(level);
         t.styles.push_back(style);
     };

@@ -6,6 +6,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/decimal.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -32,12 +33,6 @@ constexpr uint64_t kMaxFile = 64u << 20;
 
 std::string dmy(int32_t d) {
     return d ? dateText(d, "@d06.", true) : std::string(" ");
-}
-std::string money(int64_t kop) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%lld.%02lld", static_cast<long long>(kop / 100),
-                  static_cast<long long>(kop < 0 ? -(kop % 100) : kop % 100));
-    return b;
 }
 std::string errorText(Status st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
@@ -430,7 +425,7 @@ int BespSending::send(bool& all) {
     }
     if (message("Внимание!",
                 "Отправить БЭСПом?|Кол-во: " + std::to_string(LCOUNTSEND) +
-                    "|Сумма: " + money(RSUMSEND),
+                    "|Сумма: " + formatScaled(RSUMSEND, 2),
                 Icon::Question, BtnYes | BtnNo, BtnNo) != BtnYes)
         return 0;
     int sent = 0;
@@ -470,11 +465,12 @@ int BespSending::send(bool& all) {
     closeFile();
     if (sent == LCOUNTSEND) {
         message("Успешное выполнение",
-                "БЭСП:||создано " + std::to_string(sent) + " ЭД на сумму: " + money(sum));
+                "БЭСП:||создано " + std::to_string(sent) + " ЭД на сумму: " + formatScaled(sum, 2));
         all = true;
     } else {
         message("Были ошибки!", "БЭСП (Были ошибки!):||создано " + std::to_string(sent) + " из " +
-                                    std::to_string(LCOUNTSEND) + " ЭД на сумму: " + money(sum));
+                                    std::to_string(LCOUNTSEND) +
+                                    " ЭД на сумму: " + formatScaled(sum, 2));
         refresh();
     }
     return sent;

@@ -149,11 +149,16 @@ int cUFEBC_ZK::check(const ZkText& z, const EdTable& t, void* rec) {
         message("", "ЗК не найдено");
         return 0;
     }
-    // A payment's text takes a kilobyte or two: its room is taken once.
+    // A payment's text takes a kilobyte or two: the room of the thread's last text is taken
+    // again, and given back after the check (a check made meanwhile takes room of its own).
+    thread_local std::string room;
     std::string text;
-    text.reserve(4096);
+    text.swap(room);
+    text.clear();
     z.build(rec, text, &owner());
-    return mVerify_ZK(text, sig->SZDATA.view());
+    const int r = mVerify_ZK(text, sig->SZDATA.view());
+    text.swap(room);
+    return r;
 }
 
 int cUFEBC_ZK::view(const ZkText& z, const EdTable& t, void* rec) {

@@ -3,6 +3,7 @@
 #include "ufebs/service/ufebs_service.h"
 
 #include "platform/clock.h"
+#include "platform/number_text.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_link.h"
@@ -48,11 +49,6 @@ EdAnswerRule lastEd208() {
     r.last = true;
     r.text = EdAnswerText::Ed208;
     return r;
-}
-
-bool allDigits(std::string_view s, std::size_t n) {
-    return s.size() == n &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The day folder, the type, the day of EDDate, an optional value of the message, EDNo. A value
@@ -365,13 +361,13 @@ void registerUfebsService() {
     amendBuilt("ED211", [](EdType& t) {
         t.defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
             const std::string_view acc = static_cast<const gED211*>(rec)->ACC.view();
-            return dayName(u, ty, rec, allDigits(acc, 20) ? acc : std::string_view());
+            return dayName(u, ty, rec, digitsOnly(acc, 20) ? acc : std::string_view());
         };
     });
     amendBuilt("ED245", [](EdType& t) {
         t.defaultFileName = [](cUFEBC& u, const EdType& ty, const void* rec) {
             const std::string_view a = edAuthor(ty, rec);
-            return dayName(u, ty, rec, allDigits(a, 10) ? a : std::string_view());
+            return dayName(u, ty, rec, digitsOnly(a, 10) ? a : std::string_view());
         };
     });
     // Every type of the family already registered gets its policies (the information library's

@@ -92,10 +92,6 @@ void clarifyRefBand(Lines& l, std::string_view title, const gEDRef& r, const std
     l.field("Составитель:", r.EDAUTHOR.str() + " " + name);
 }
 
-std::string clarifyAmount(const edsum& s) {
-    return s.v ? s.text() : std::string();
-}
-
 // The payment a clarification concerns, looked up in the day of its date (days that are not
 // loaded are only looked at, never loaded for a print).
 bool clarifyPaymentRow(cUFEBC& u, const gEDRef& ref, tqED1__& out) {
@@ -183,7 +179,7 @@ void clarifyPlainDetails(Lines& l, const gED244& r) {
     auto doc = [&] {
         clarifyLine(l, "Номер расч. документа:", a.ACCDOCNO.view(), 700);
         clarifyLine(l, "Дата:", infoDmy(a.ACCDOCDATE), 700);
-        clarifyLine(l, "Сумма:", clarifyAmount(a.SUM), 700);
+        clarifyLine(l, "Сумма:", a.SUM.textOrBlank(), 700);
     };
     if (code == "01") {
         l.line(heading, 10, true);
@@ -396,7 +392,7 @@ report::Report svcPrintED243Pages(cUFEBC& u, const gED243& r) {
         l.line("Реквизиты ЭПС, поясняющие запрос:", 10, true);
         clarifyLine(l, "Номер расчетного документа:", q.ACCDOCNO.view(), 255);
         clarifyLine(l, "Дата:", infoDmy(q.ACCDOCDATE), 255);
-        clarifyLine(l, "Сумма:", clarifyAmount(q.SUM), 255);
+        clarifyLine(l, "Сумма:", q.SUM.textOrBlank(), 255);
         clarifyLine(l, "Счет №:", q.ACC.view(), 255);
         clarifyLine(l, code == "03" ? "Наименование получателя" : "Наименование плательщика физ/лица",
                     q.NAME.view(), 255);

@@ -21,9 +21,6 @@ namespace {
 
 using report::Lines;
 
-std::string money(const edsum& s) {
-    return s.text();
-}
 std::string nameOf(cUFEBC& u, std::string_view uis) {
     std::string s;
     DayServices::mGetNameByUIS(u, uis, s);
@@ -61,7 +58,7 @@ void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
     l.line(std::string(p->ED_TYPE == 113 ? "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №" : "ИНКАССОВОЕ ПОРУЧЕНИЕ №") +
                " " + std::to_string(p->ACCDOCNO) + " от " + infoDmy(p->ACCDOCDATE),
            11, true);
-    std::string sum = money(p->SUM);
+    std::string sum = p->SUM.text();
     for (char& c : sum)
         if (c == '.')
             c = '-';
@@ -95,7 +92,7 @@ report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
             ++n;
         }
     l.field("Количество:", std::to_string(n));
-    l.field("Сумма", money(total));
+    l.field("Сумма", total.text());
     l.gap();
     // The type and the message's number stand under "ED", the account and the name under
     // "Плательшик".
@@ -110,7 +107,7 @@ report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
             docDate.erase(6, 2);
         char b[512];
         std::snprintf(b, sizeof b, "%-4d %-10d %-6d %-8s %14s  %-21s %s", p.ED_TYPE, p.EDNO,
-                      p.ACCDOCNO, docDate.c_str(), money(p.SUM).c_str(),
+                      p.ACCDOCNO, docDate.c_str(), p.SUM.text().c_str(),
                       p.PAYERPERSONALACC.str().c_str(), p.PAYERNAME.str().c_str());
         l.mono(b);
     }
@@ -184,7 +181,7 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 std::string kind;
                 u.mGetCodeText("TransKind", r.TRANSKIND.view(), kind);
                 l.field("Отозвать:", r.TRANSKIND.str() + " " + kind);
-                l.field("Сумма:", money(r.SUM));
+                l.field("Сумма:", r.SUM.text());
                 l.field("Л\\С плательщика:", r.PAYERPERSONALACC.str());
                 std::string payerBank, payeeBank;
                 u.mGetBankNameByBIC(r.PAYERBIC.view(), payerBank);

@@ -1,6 +1,7 @@
 // The service types in the registry: readers, loaders, windows by the message frame, views by
 // reference, linkings, file names, creations and prints.
 #include "common/tqxml.h"
+#include "platform/number_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
@@ -14,8 +15,8 @@
 #include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_windows.h"
 #include "ufebs/service/svc_service.h"
-#include "ufebs/workplace/ed244_answer.h"
 #include "ufebs/workplace/day_instances.h"
+#include "ufebs/workplace/ed244_answer.h"
 #include "ufebs/workplace/ed274_report.h"
 #include "ufebs/workplace/ed_tree.h"
 #include "ufebs/workplace/workplace_actions.h"
@@ -36,12 +37,6 @@ template <class T> T& as(void* p) {
     return *static_cast<T*>(p);
 }
 
-std::string registerNum(int32_t v) {
-    return v ? std::to_string(v) : std::string();
-}
-std::string registerMoney(const edsum& s) {
-    return s.v ? s.text() : std::string();
-}
 std::string codeAnd(std::string_view code, std::string_view text) {
     return std::string(code) + (text.empty() ? "" : "  " + std::string(text));
 }
@@ -63,7 +58,7 @@ template <class R> void keyRows(EdFrameGroup& g, const R& r) {
 void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
               const std::string& button = "Просмотр") {
     m.group(title)
-        .row("EDNo:", registerNum(ref.EDNO))
+        .row("EDNo:", wholeOrBlank(ref.EDNO))
         .row("EDDate:", infoDmy(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(button, edRefAction(u, ref));
@@ -71,16 +66,16 @@ void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef
 
 void partInfo(EdFrameModel& m, const gPartInfo& p) {
     m.group("PartInfo")
-        .row("PartNo:", registerNum(p.PARTNO))
-        .row("PartQuantity:", registerNum(p.PARTQUANTITY))
+        .row("PartNo:", wholeOrBlank(p.PARTNO))
+        .row("PartQuantity:", wholeOrBlank(p.PARTQUANTITY))
         .row("PartAggregateID:", p.PARTAGGREGATEID.str());
 }
 
 void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r) {
     m.group("Ответ EDRefID", true)
-        .row("EDType:", registerNum(r.TYPE))
+        .row("EDType:", wholeOrBlank(r.TYPE))
         .row("Annotation:", r.ANNOTATION.str())
-        .row("EDNo:", registerNum(r.GEDREF.EDNO))
+        .row("EDNo:", wholeOrBlank(r.GEDREF.EDNO))
         .row("EDDate:", infoDmy(r.GEDREF.EDDATE))
         .row("EDAuthor:", r.GEDREF.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GEDREF));
@@ -143,9 +138,9 @@ void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
                        "Файл: ID",
                        "Имя"};
     for (const tqCreditInfo& c : r.PQCREDITINFO) {
-        tree.list.rows.push_back({c.SZCREDITOPERATION.str(), registerMoney(c.CREDITLIMIT),
+        tree.list.rows.push_back({c.SZCREDITOPERATION.str(), c.CREDITLIMIT.textOrBlank(),
                                   c.SESSIONID.str(), edTimeText(c.ENDTIME),
-                                  registerMoney(c.DEBTBEFORE), registerMoney(c.DEBTAFTER),
+                                  c.DEBTBEFORE.textOrBlank(), c.DEBTAFTER.textOrBlank(),
                                   std::to_string(c.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
         for (const tqAccDocInfo& d : r.PQACCDOCINFO) {
             if (d.ID_CREDITINFO != c.ID)
@@ -153,7 +148,7 @@ void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
             std::string s = "    AccDocNo=" + d.ACCDOCNO.str() +
                             ", AccDocDate=" + (d.ACCDOCDATE ? infoDmy(d.ACCDOCDATE) : " ") + " " +
                             d.SZPAYTKIND.str();
-            tree.list.rows.push_back({s, registerMoney(d.SUM), d.CASHDOCNO.str(), "", "", "",
+            tree.list.rows.push_back({s, d.SUM.textOrBlank(), d.CASHDOCNO.str(), "", "", "",
                                       std::to_string(d.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
         }
     }
@@ -224,30 +219,30 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
              "промежуточной и свернутой выписки; время, на которое формируется окончательная "
              "выписка или отчет об остатке на счете [1]")
         .row("TransDate:", infoDmy(r.TRANSDATE), "Дата совершения операций по счету [1]")
-        .row("EnterBal:", registerMoney(r.ENTERBAL),
+        .row("EnterBal:", r.ENTERBAL.textOrBlank(),
              "Входящий остаток на счете участника (дебетовый остаток - отрицательный, кредитовый - "
              "положительный)   [1]")
-        .row("CreditQuantity:", registerNum(r.CREDITQUANTITY),
+        .row("CreditQuantity:", wholeOrBlank(r.CREDITQUANTITY),
              "Количество документов по кредиту счета участников (если больше нуля)  Целое, до 9 "
              "разрядов.    [0..1]")
-        .row("CreditSum:", registerMoney(r.CREDITSUM),
+        .row("CreditSum:", r.CREDITSUM.textOrBlank(),
              "Общая сумма документов по кредиту счета участников (если больше нуля)[0..1]")
-        .row("DebetQuantity:", registerNum(r.DEBETQUANTITY),
+        .row("DebetQuantity:", wholeOrBlank(r.DEBETQUANTITY),
              "Количество электронных документов в пакете ЭД или ЭСИД. Количество документов по "
              "дебету счета участников (если больше нуля)[0..1]")
-        .row("DebetSum:", registerMoney(r.DEBETSUM),
+        .row("DebetSum:", r.DEBETSUM.textOrBlank(),
              "Общая сумма документов по дебету счета участников (если больше нуля)[0..1]")
-        .row("OutBal:", registerMoney(r.OUTBAL),
+        .row("OutBal:", r.OUTBAL.textOrBlank(),
              "Исходящий остаток на счете участника (дебетовый остаток - отрицательный, кредитовый "
              "- положительный)  [1]")
-        .row("ExcludedEDQuantity:", registerNum(r.EXCLUDEDEDQUANTITY),
+        .row("ExcludedEDQuantity:", wholeOrBlank(r.EXCLUDEDEDQUANTITY),
              "Количество исключенных документов по счету участников (если больше нуля)    Целое, "
              "до 9 разрядов.    [0..1]")
-        .row("ExcludedEDSum:", registerMoney(r.EXCLUDEDEDSUM),
+        .row("ExcludedEDSum:", r.EXCLUDEDEDSUM.textOrBlank(),
              "Общая сумма исключенных документов по счету участников (если больше нуля) [0..1]")
-        .row("CreditLimitSum:", registerMoney(r.CREDITLIMITSUM),
+        .row("CreditLimitSum:", r.CREDITLIMITSUM.textOrBlank(),
              "Сумма лимита внутридневного кредита (если больше нуля) [0..1]")
-        .row("ReservedSum:", registerMoney(r.RESERVEDSUM),
+        .row("ReservedSum:", r.RESERVEDSUM.textOrBlank(),
              "Сумма забронированных средств (если больше нуля)  [0..1]");
     partInfo(m, r.GPARTINFO);
     refGroup(u, m, "InitialED:", r.GINITIALED);
@@ -262,9 +257,9 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
     c.list.heads = {"Тип",  "EDNo",  "EDDate",     "EDAuthor",   "Code",       "Описание", "№",
                     "Дата", "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
     for (const tqEDCopy* e : copies)
-        c.list.rows.push_back({e->ED_TYPE.str(), registerNum(e->EDNO), infoDmy(e->EDDATE),
+        c.list.rows.push_back({e->ED_TYPE.str(), wholeOrBlank(e->EDNO), infoDmy(e->EDDATE),
                                e->EDAUTHOR.str(), e->CTRLCODE.str(), e->SZCTRLCODE.str(),
-                               e->ACCDOCNO.str(), infoDmy(e->ACCDOCDATE), registerMoney(e->SUM),
+                               e->ACCDOCNO.str(), infoDmy(e->ACCDOCDATE), e->SUM.textOrBlank(),
                                e->PAYEENAME.str(), e->PAYERNAME.str(), e->PURPOSE.str(),
                                std::to_string(e->GFILEPOS.ID)});
     std::vector<const tqEDCopyBrf*> brf;
@@ -277,8 +272,8 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
     EdFrameGroup& b = m.group();
     b.list.heads = {"Code", "Описание", "Сумма", "EDNo", "EDDate", "EDAuthor", "ID"};
     for (const tqEDCopyBrf* e : brf)
-        b.list.rows.push_back({e->CTRLCODE.str(), e->SZCTRLCODE.str(), registerMoney(e->SUM),
-                               registerNum(e->GEDREFID.EDNO), infoDmy(e->GEDREFID.EDDATE),
+        b.list.rows.push_back({e->CTRLCODE.str(), e->SZCTRLCODE.str(), e->SUM.textOrBlank(),
+                               wholeOrBlank(e->GEDREFID.EDNO), infoDmy(e->GEDREFID.EDDATE),
                                e->GEDREFID.EDAUTHOR.str(), std::to_string(e->GFILEPOS.ID)});
 }
 
@@ -290,7 +285,7 @@ void fill222(cUFEBC& u, gED222& r, EdFrameModel& m) {
         .row("Дата касс. документа (CashDocDate):", infoDmy(r.CASHDOCDATE))
         .row("Лицевой счет кассы 20202 (CashAcc):", r.CASHACC.str())
         .row("Признак д\\к к л\\с кассы (CashDC):", r.CASHDC.str())
-        .row("Общая сумма документа (Sum):", registerMoney(r.SUM))
+        .row("Общая сумма документа (Sum):", r.SUM.textOrBlank())
         .row("Счет, корр-щий со счетом кассы (CorrAcc):", r.CORRACC.str())
         .row("Содержание операции", r.REFDOCINFO.str());
     refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID", r.GEDREFID);
@@ -340,9 +335,9 @@ void fill241(cUFEBC& u, gED241& r, EdFrameModel& m) {
                     "EDRef EDAuthor",
                     "ID"};
     for (const tqEDRequisiteList& e : r.PQEDREQUISITELIST)
-        l.list.rows.push_back({registerNum(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(),
+        l.list.rows.push_back({wholeOrBlank(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(),
                                e.EDTYPENO.str(), e.TRANSPORTFILENAME.str(),
-                               edTimeText(e.EDPROCESSINGTIME), registerNum(e.GEDREFID.EDNO),
+                               edTimeText(e.EDPROCESSINGTIME), wholeOrBlank(e.GEDREFID.EDNO),
                                infoDmy(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str(),
                                std::to_string(e.GFILEPOS.ID)});
 }
@@ -464,7 +459,7 @@ void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
             .row("Номер р/д", q.ACCDOCNO.str())
             .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE))
             .row("Счет Получателя", q.ACC.str())
-            .row("Сумма", registerMoney(q.SUM))
+            .row("Сумма", q.SUM.textOrBlank())
             .row("Наименование получателя", q.NAME.str());
     } else if (code == "08") {
         // The fields asked for: ticked ("1") or not.
@@ -514,7 +509,7 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
         .offUnless(on(32))
         .row("Счет Получателя", q.PAYEEACC.str(), account)
         .offUnless(on(8))
-        .row("Сумма", registerMoney(q.SUM), "Сумма")
+        .row("Сумма", q.SUM.textOrBlank(), "Сумма")
         .offUnless(on(16))
         .row("Наименование получателя", q.PAYEENAME.str(), name)
         .offUnless(on(64))
@@ -553,7 +548,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
     m.group()
         .row("Дата", infoDmy(a.ACCDOCDATE))
         .row("Номер р/д", a.ACCDOCNO.str())
-        .row("Сумма", registerMoney(a.SUM))
+        .row("Сумма", a.SUM.textOrBlank())
         .row("Счет плательщика", a.PAYERACC.str())
         .row("ИНН плательщика", a.PAYERINN.str())
         .row("Наименование плательщика:", a.PAYERLONGNAME.str())
@@ -586,7 +581,7 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
         .row("Дата выписки р/д", infoDmy(a.ACCDOCDATE))
         .row("Номер р/д", a.ACCDOCNO.str())
         .row("Дата зачисления:", infoDmy(a.ENTERDATE))
-        .row("Сумма:", registerMoney(a.SUM));
+        .row("Сумма:", a.SUM.textOrBlank());
     m.group("Плательщик")
         .row("Счет:", a.PAYERACC.str())
         .row("ИНН:", a.PAYERINN.str())
@@ -624,10 +619,10 @@ void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
     g.list.heads = {"Тип",   "EDRef: EDNo", "EDDate",     "EDAuthor",   "№",        "Дата",
                     "Сумма", "Получатель",  "Плательщик", "Назначение", "Файл: ID", "Имя"};
     for (const tqED1__* e : p)
-        g.list.rows.push_back({std::to_string(e->ED_TYPE), registerNum(e->EDNO), infoDmy(e->EDDATE),
-                               e->EDAUTHOR.str(), registerNum(e->ACCDOCNO), infoDmy(e->ACCDOCDATE),
-                               registerMoney(e->SUM), e->PAYEENAME.str(), e->PAYERNAME.str(),
-                               e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID),
+        g.list.rows.push_back({std::to_string(e->ED_TYPE), wholeOrBlank(e->EDNO),
+                               infoDmy(e->EDDATE), e->EDAUTHOR.str(), wholeOrBlank(e->ACCDOCNO),
+                               infoDmy(e->ACCDOCDATE), e->SUM.textOrBlank(), e->PAYEENAME.str(),
+                               e->PAYERNAME.str(), e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID),
                                e->GFILEPOS.SZFN.str()});
 }
 
@@ -650,8 +645,8 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()))
-        .row("SumPT:", registerMoney(r.SUMPT), "Сумма, предъявленная к акцепту")
-        .row("AcptSum:", registerMoney(r.ACPTSUM),
+        .row("SumPT:", r.SUMPT.textOrBlank(), "Сумма, предъявленная к акцепту")
+        .row("AcptSum:", r.ACPTSUM.textOrBlank(),
              "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
         .row("AcptDate:", infoDmy(r.ACPTDATE),
              "Дата поступления заявления об акцепте (отказе от акцепта).")
@@ -659,7 +654,7 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     replyGroup(u, m, r.GREPLY);
     historyButton(u, m, "ED274", keyOf(r));
     EdFrameGroup& initial = m.group("Идентификаторы исходного запроса ЭСИД - InitialED");
-    initial.row("EDNo:", registerNum(r.GINITIALED.EDNO))
+    initial.row("EDNo:", wholeOrBlank(r.GINITIALED.EDNO))
         .row("EDDate:", infoDmy(r.GINITIALED.EDDATE))
         .row("EDAuthor:", r.GINITIALED.EDAUTHOR.str());
     initial.check = "Загружать опердень";
@@ -675,7 +670,7 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     }
     const gEDRef ref = r.GEDREFID;
     m.group("Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID ")
-        .row("EDNo:", registerNum(ref.EDNO))
+        .row("EDNo:", wholeOrBlank(ref.EDNO))
         .row("EDDate:", infoDmy(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(
@@ -699,7 +694,7 @@ void fill275(cUFEBC& u, gED275& r, EdFrameModel& m) {
     u.mGetBankNameByBIC(r.PAYERBIC.view(), payer);
     u.mGetBankNameByBIC(r.PAYEEBIC.view(), payee);
     g.row("TransKind:", codeAnd(r.TRANSKIND.view(), kind))
-        .row("Sum:", registerMoney(r.SUM))
+        .row("Sum:", r.SUM.textOrBlank())
         .row("PayerPersonalAcc:", r.PAYERPERSONALACC.str())
         .row("PayerBIC:", codeAnd(r.PAYERBIC.view(), payer))
         .row("PayerCorrespAcc:", r.PAYERCORRESPACC.str())
@@ -724,7 +719,7 @@ void fill276(cUFEBC& u, gED276& r, EdFrameModel& m) {
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()));
     m.group("Ответ:", true)
-        .row("EDType:", registerNum(r.GREPLY.TYPE))
+        .row("EDType:", wholeOrBlank(r.GREPLY.TYPE))
         .row("Annotation:", r.GREPLY.ANNOTATION.str())
         .button("Ответ:", edRefAction(u, r.GREPLY.GEDREF));
     historyButton(u, m, "ED276", keyOf(r));
@@ -740,8 +735,8 @@ void fill330(cUFEBC&, gED330& r, EdFrameModel& m) {
     keyRows(g, r);
     g.row("SystemRs:", r.SYSTEMRS.str());
     m.group("PartInfo -  Информация о части")
-        .row("PartNo:", registerNum(r.GPARTINFO.PARTNO))
-        .row("PartQuantity:", registerNum(r.GPARTINFO.PARTQUANTITY))
+        .row("PartNo:", wholeOrBlank(r.GPARTINFO.PARTNO))
+        .row("PartQuantity:", wholeOrBlank(r.GPARTINFO.PARTQUANTITY))
         .row("PartAggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
     m.group().row("", r.CORRECTIONDESCRIPTION.str());
 }

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
@@ -187,11 +188,6 @@ gEDRef svcReport318(cUFEBC& u) {
 
 namespace {
 
-bool digits(std::string_view s, std::size_t n) {
-    return s.size() == n &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string dayAndNo(const EdType& t, const void* rec, std::string_view middle) {
     const Ymd d = ymdFromDate(edDate(t, rec));
     char day[8], no[16];
@@ -208,7 +204,7 @@ std::string dayAndNo(const EdType& t, const void* rec, std::string_view middle) 
 std::string svcClarificationFileName(cUFEBC& u, const EdType& t, const void* rec) {
     const std::string_view author = edAuthor(t, rec);
     return std::string(u.SZCURRPATH.view()) + (t.table ? t.table->name : t.name.c_str()) +
-           dayAndNo(t, rec, digits(author, 10) ? author : std::string_view());
+           dayAndNo(t, rec, digitsOnly(author, 10) ? author : std::string_view());
 }
 
 std::string svcReportFileName(cUFEBC& u, const EdType& t, const void* rec) {

@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ed244_answer.h"
 
+#include "common/xml.h"
 #include "platform/ui_port.h"
 #include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
@@ -85,32 +86,10 @@ std::string num(int64_t v) {
 
 // Escapes for the first format's own text.
 std::string attr(std::string_view s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '&')
-            o += "&amp;";
-        else if (c == '<')
-            o += "&lt;";
-        else if (c == '"')
-            o += "&quot;";
-        else
-            o += c;
-    }
-    return o;
+    return cXML::escape(s, cXML::kEscAttr);
 }
 std::string text(std::string_view s) {
-    std::string o;
-    for (char c : s) {
-        if (c == '&')
-            o += "&amp;";
-        else if (c == '<')
-            o += "&lt;";
-        else if (c == '>')
-            o += "&gt;";
-        else
-            o += c;
-    }
-    return o;
+    return cXML::escape(s, cXML::kEscText);
 }
 std::string stripped(std::string_view s) {
     std::string o(s);

@@ -1,5 +1,7 @@
 #include "ufebs/workplace/workplace_tools.h"
 
+#include "platform/codepage.h"
+#include "platform/number_text.h"
 #include "ufebs/incoming/transport_files.h"
 
 #include "common/tcio.h"
@@ -38,20 +40,6 @@ constinit WindowBinding<WorkplaceToolWindows> gToolWindows;
 // The contact list is one for the whole program: reads and writes of its file take turns.
 std::mutex gContactsLock;
 
-std::string lower(std::string_view s) {
-    std::string t(s);
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return t;
-}
-
-std::string two(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v % 100);
-    return b;
-}
-
 } // namespace
 
 WorkplaceToolWindows* setWorkplaceToolWindows(WorkplaceToolWindows* w) {
@@ -66,9 +54,10 @@ WorkplaceToolWindows* workplaceToolWindows() {
 WorkplaceTools::DocOpen WorkplaceTools::docOpenKind(std::string_view file) {
     const std::string name = fs::nameOf(file);
     const std::size_t dot = name.rfind('.');
-    const std::string ext = dot == std::string::npos ? std::string() : lower(name.substr(dot + 1));
+    const std::string ext =
+        dot == std::string::npos ? std::string() : asciiLower(name.substr(dot + 1));
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    if (ext == "arj" && stem.size() >= 4 && lower(stem.substr(stem.size() - 4)) == "_vcn")
+    if (ext == "arj" && stem.size() >= 4 && asciiLower(stem.substr(stem.size() - 4)) == "_vcn")
         return DocOpen::Nothing;
     // Only kinds whose programs show a document and run nothing go to the shell.
     if (ext.empty() || ext == "txt")
@@ -240,20 +229,20 @@ std::string WorkplaceTools::xml2absScript(cUFEBC& u) {
 
 std::string WorkplaceTools::proposeRace(cUFEBC& u, int32_t race) {
     if (race > 0)
-        return two(race);
+        return lastTwoDigits(race);
     const int maxRace = u.MAXRACE > 0 ? u.MAXRACE : 7;
     const std::string used(u.SZRACE.view());
     for (int n = 1; n <= maxRace; ++n)
         if (used.find(std::to_string(n)) == std::string::npos)
-            return two(n);
-    return two(maxRace);
+            return lastTwoDigits(n);
+    return lastTwoDigits(maxRace);
 }
 
 std::vector<std::string> WorkplaceTools::xml2absArgv(cUFEBC& u, std::string_view file,
                                                      std::string_view race, int32_t date) {
     const Ymd d = ymdFromDate(date > 0 ? date : u.LDATE);
-    return {xml2absScript(u), fs::toPosix(file), std::string(race),
-            two(d.day),       two(d.month),      two(d.year % 100)};
+    return {xml2absScript(u),     fs::toPosix(file),      std::string(race),
+            lastTwoDigits(d.day), lastTwoDigits(d.month), lastTwoDigits(d.year % 100)};
 }
 
 std::string WorkplaceTools::xml2absDefaultText() {

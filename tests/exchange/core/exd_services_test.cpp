@@ -2,6 +2,7 @@
 #include "exchange/core/exd_arj_writer.h"
 #include "exchange/core/exd_ext_paths.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_odbc.h"
 #include "exchange/core/exd_zip.h"
 #include "journal_fixture.h"
@@ -200,6 +201,11 @@ TEST_F(Services, RunMessagesAndTheDedicatedFormWindow) {
     EXPECT_EQ(q[1].SZSTR, "первая");
     EXPECT_EQ(q[2].SZSTR.size(), 254u);
     EXPECT_EQ(q[1].DATE, today());
+    // A form type its module sends by type ("not available" while nothing opens its window),
+    // and one it does not.
+    exd->registerModule(ExdModule{.name = "owner",
+                                  .ownedFormTypes = {{15, "440p", nullptr, true, true},
+                                                     {24, "fts390p", nullptr, true, false}}});
     EXPECT_EQ(exd->mOpenFormWindowByType(1, 24), 0);
     EXPECT_EQ(exd->mOpenFormWindowByType(1, 15), EXD_NOT_AVAILABLE);
 }

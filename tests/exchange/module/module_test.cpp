@@ -19,6 +19,7 @@
 #include "platform/picture.h"
 #include "shell/ui/frame.h"
 #include "support/button_of.h"
+#include "support/owned_rows.h"
 #include "support/press_shortcut.h"
 
 #include <QAction>
@@ -111,6 +112,7 @@ TEST_F(Module, ItsFormTypeStepAndArchiveAreReachedThroughTheRegistryAlone) {
 }
 
 TEST_F(Module, TheFrameShowsAndTriggersItsMenuEntries) {
+    OwnedRows owned(gEXD);
     gEXD.registerModule(testModule(log));
     QTemporaryDir frameDir;
     shell::MainFrame f({frameDir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
@@ -238,6 +240,8 @@ TEST_F(Module, ItsReceiptPrintTakesItsPageAndSentEntry) {
 }
 
 TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
+    // The regulators' form types, with the names and routing their modules give them.
+    OwnedRows owned(*exd);
     ASSERT_EQ(ExdModules::unprovidedMenuText("MO&EX"),
               "Раздел \"MOEX\" в этой версии программы пока недоступен.");
     const int32_t form = testForm();
@@ -285,6 +289,7 @@ TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
          [&] { ExdModules::unprovidedAction(ExdWindow::Settings, "Тест ТБСВК"); }},
         {"menu entry", Box, "Раздел \"MOEX\" в этой версии программы пока недоступен.",
          [&] {
+             OwnedRows owned(gEXD);
              QTemporaryDir frameDir;
              shell::MainFrame f({frameDir.path().toStdString() + "/TQ_EXD.ini"}, "/nowhere");
              EXPECT_EQ(f.entry(kTestMenu, kTestMenuEntry), nullptr);

@@ -238,6 +238,17 @@ struct ModuleNumbers : ::testing::Test {
         std::set<int32_t> types, kinds, panels;
         std::map<int32_t, std::vector<int32_t>> sets; // form type: its default set's step kinds
     };
+    // What the assembled program's regulators own.
+    struct Owned {
+        std::vector<ExdFormTypeOwner> types;
+        std::vector<ExdStepKindOwner> kinds;
+    };
+    static Owned owned() {
+        cEXD exd;
+        assembleExchange(exd);
+        assembleModules(exd);
+        return {exd.modules().formTypeOwners(), exd.modules().stepKindOwners()};
+    }
     Seen numbers(bool withModules) {
         cEXD exd;
         exd.INIFILE = (dir / "TQ_EXD.ini").string();
@@ -256,7 +267,7 @@ struct ModuleNumbers : ::testing::Test {
             if (stepPanel(exd, k.ID))
                 seen.panels.insert(k.ID);
         }
-        for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners()) {
+        for (const ExdFormTypeOwner& o : owned().types) {
             Queue<ZN_EXDList> forms;
             ZN_EXDList f;
             f.ID = 100;
@@ -273,13 +284,14 @@ struct ModuleNumbers : ::testing::Test {
 
 TEST_F(ModuleNumbers, RegulatorNumbersComeFromTheModules) {
     const Seen core = numbers(false), all = numbers(true);
-    for (const ExdStepKindOwner& o : ExdModules::stepKindOwners()) {
+    const Owned regulators = owned();
+    for (const ExdStepKindOwner& o : regulators.kinds) {
         EXPECT_EQ(core.kinds.count(o.kind), 0u) << "step kind " << o.kind;
         EXPECT_EQ(all.kinds.count(o.kind), 1u) << "step kind " << o.kind;
         EXPECT_EQ(core.panels.count(o.kind), 0u) << "step kind " << o.kind;
     }
     // "Файл из списка" is sent from the exchange core's own window: the core keeps its row.
-    for (const ExdFormTypeOwner& o : ExdModules::formTypeOwners()) {
+    for (const ExdFormTypeOwner& o : regulators.types) {
         EXPECT_EQ(all.types.count(o.type), 1u) << "form type " << o.type;
         EXPECT_EQ(core.types.count(o.type), o.type == 25 ? 1u : 0u) << "form type " << o.type;
         if (o.type != 25) {

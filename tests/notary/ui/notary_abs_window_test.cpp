@@ -160,6 +160,34 @@ TEST(NotaryAbsTab, TheTestButtonShowsTheSampleTransferDocument) {
     EXPECT_EQ(t.rewrite(), sample);
 }
 
+// A notification mailed from its row without a sender in the mail settings: the box says
+// what is missing and where, and the window's answer names the file not sent, never a bare
+// result number.
+TEST(NotaryAbsTab, MailingWithoutASenderSaysWhatIsMissing) {
+    Installation f;
+    test::StartFolder start(f.dir.str());
+    const std::string out = f.notification("out");
+    test::writeFile(out + ".p7s", test::randomBytes(100, 3));
+    std::filesystem::create_directories(f.dir / "data");
+    test::writeFile(f.dir / "data" / "TQ_eMail_Notarius.ini",
+                    "[Notarius]\r\nRecipients=notary@example.org\r\n");
+    NotaryMainWindow w(f.n);
+    ASSERT_EQ(w.filesOut().records(), 2u);
+    f.ui.allowAll();
+    w.sendOne(1);
+    w.waitWork();
+    QApplication::processEvents();
+    const std::vector<test::Box> boxes = f.ui.boxes();
+    ASSERT_EQ(boxes.size(), 2u) << f.ui.transcript();
+    EXPECT_EQ(boxes[0].caption, "Отправка по почте");
+    EXPECT_EQ(boxes[0].text.rfind("Не задан отправитель (From) в настройках почты", 0), 0u)
+        << f.ui.transcript();
+    EXPECT_NE(boxes[0].text.find("TQ_eMail_Notarius.ini"), std::string::npos);
+    EXPECT_EQ(boxes[1].caption, "Отправка по почте");
+    EXPECT_EQ(boxes[1].text, "Письмо не отправлено: " + w.filesOut()[1].SZFN.str() +
+                                 "||Подробности: результат -5");
+}
+
 // The mail list skips the lines already sent and stops at the first line that cannot be sent:
 // only the second notification reaches the SMTP sink, the line after the failed one stays
 // unsent, and a second press sends nothing that was sent.

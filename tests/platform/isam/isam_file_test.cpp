@@ -206,6 +206,85 @@ TEST_F(IsamFileTest, MemosAreStoredWholeAndTransactionsAreAllOrNothing) {
     EXPECT_EQ(f.records(), 2);
 }
 
+TEST_F(IsamFileTest, AWalkOverSomeFieldsReadsTheSameRecordsAndOnlyThoseFields) {
+    for (int i = 1; i <= 40; ++i) {
+        f.setMemo("text " + std::to_string(i));
+        ASSERT_EQ(f.add(&(const Doc&)doc(i, i % 3, i % 2 ? "odd" : "even")), Ok);
+    }
+    f.setMemo("");
+    // The same walk whole and over some fields, each started at group 1 and let go half-way.
+    struct Seen {
+        int32_t id, grp, check;
+        std::string name, day, memo;
+        bool operator==(const Seen&) const = default;
+    };
+    auto walk = [&](int columns) {
+        std::vector<Seen> seen;
+        Doc d;
+        d.GRP = 1;
+        EXPECT_EQ(columns ? f.set(2, &d, columns) : f.set(2, &d), Ok);
+        Doc r;
+        r.DAY = "unread";
+        r.CHECK = -1;
+        while (f.next(&r) == Ok) {
+            seen.push_back({r.ID, r.GRP, r.CHECK, r.NAME.str(), r.DAY.str(), f.memo()});
+            if (seen.size() == 10)
+                f.release(); // the walk is taken up again from its last record
+        }
+        EXPECT_EQ(f.errorCode(), RecordNotAvailable);
+        return seen;
+    };
+    const std::vector<Seen> whole = walk(0);
+    ASSERT_EQ(whole.size(), 27u); // groups 1 and 2 (0 stays out of the key)
+
+    const std::string_view nameOnly[] = {"name"};
+    const int names = f.columns(nameOnly, false);
+    ASSERT_GT(names, 0);
+    const std::string_view nameAndDay[] = {"NAME", "DAY", "NAME"};
+    const int withMemo = f.columns(nameAndDay, true);
+    ASSERT_GT(withMemo, 0);
+    EXPECT_NE(withMemo, names);
+    EXPECT_EQ(f.columns(nameOnly, false), names); // the same set, named again
+    // A label that names no field, and every field with the memos: the whole record.
+    const std::string_view unknown[] = {"NAME", "NOSUCH"};
+    EXPECT_EQ(f.columns(unknown, false), 0);
+    const std::string_view all[] = {"ID", "GRP", "NAME", "DAY", "CHECK"};
+    EXPECT_EQ(f.columns(all, true), 0);
+
+    std::vector<Seen> expect = whole;
+    for (Seen& s : expect) {
+        s.id = 0; // not asked for: the caller's record keeps its own values
+        s.check = -1;
+        s.day = "unread";
+        s.memo.clear();
+    }
+    // The first record is read into a record still holding the caller's values.
+    EXPECT_EQ(walk(names), expect);
+    for (std::size_t i = 0; i < expect.size(); ++i) {
+        expect[i].day = whole[i].day;
+        expect[i].memo = whole[i].memo;
+    }
+    EXPECT_EQ(walk(withMemo), expect);
+
+    // A record read in part is never written back over the whole one.
+    Doc d;
+    d.GRP = 2;
+    ASSERT_EQ(f.set(2, &d, names), Ok);
+    ASSERT_EQ(f.next(&d), Ok);
+    EXPECT_EQ(f.put(&d), RecordNotAvailable);
+    Doc back;
+    back.ID = 2;
+    ASSERT_EQ(f.get(1, &back), Ok);
+    EXPECT_EQ(back.CHECK, 14);
+    EXPECT_EQ(f.memo(), "text 2");
+    back.CHECK = 15;
+    EXPECT_EQ(f.put(&back), Ok);
+    // A set closed and opened again keeps its number.
+    f.close();
+    ASSERT_EQ(f.open(path), Ok);
+    EXPECT_EQ(walk(names).size(), 27u);
+}
+
 TEST(IsamCipher, EncryptedFilesHideTheirRecordsAndOpenOnlyWithTheirPassword) {
     test::TempDir dir;
     std::string path = (dir / "secret.sqlite").string();

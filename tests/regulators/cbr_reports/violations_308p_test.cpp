@@ -54,7 +54,7 @@ TEST_F(Read308P, HeaderAndViolationsByIdentifier) {
     EXPECT_EQ(q[1].ID, 123); // "01123_7": from the third character up to "_"
     EXPECT_EQ(q[1].DDATE, dateFromYmd(2026, 6, 10));
     EXPECT_EQ(q[1].SZVAL.str(), "USD");
-    EXPECT_DOUBLE_EQ(q[1].RSUM, 1000.5);
+    EXPECT_EQ(q[1].RSUM.v, 100050);
     EXPECT_EQ(q[1].SZINN.str(), "7701000001");
     EXPECT_EQ(q[1].SZLAW.str(), "173-ФЗ");
     EXPECT_EQ(q[1].DDATELAW, dateFromYmd(2003, 12, 10));

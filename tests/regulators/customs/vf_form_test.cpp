@@ -77,7 +77,7 @@ TEST_F(FormTabsTest, CurrencyViolationArchivesGoOutAndAreRecorded) {
     std::vector<std::string> rows;
     for (const tq4498Row& r : form.rows())
         rows.push_back(std::to_string(r.LLEVEL) + " " + r.SZSTR.str() + " " +
-                       std::to_string(r.LACTION) + " " + std::to_string(int(r.RSUM)));
+                       std::to_string(r.LACTION) + " " + std::to_string(r.RSUM.v / 100));
     const std::vector<std::string> expected = {
         "1 ARHOS190399_1234_0000_20190305_002.arj 0 1",
         "2 OS190399_1234_0000_20190305_002.xml 0 1",
@@ -93,7 +93,7 @@ TEST_F(FormTabsTest, CurrencyViolationArchivesGoOutAndAreRecorded) {
     EXPECT_EQ(rows, expected) << shown(form.runLog());
     const tq4498Row& violation = form.rows()[8];
     EXPECT_EQ(violation.LDATE, dateFromYmd(2019, 3, 1));
-    EXPECT_DOUBLE_EQ(violation.RSUM, 1500.5);
+    EXPECT_EQ(violation.RSUM.v, 150050);
     EXPECT_EQ(violation.SZLAWBROKEN.str(), "Закон 173-ФЗ");
     EXPECT_EQ(form.rows()[3].SZINN.str(), "770100000001");
     EXPECT_EQ(form.rows()[2].SZPUNKT.str(),

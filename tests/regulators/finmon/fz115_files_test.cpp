@@ -109,7 +109,7 @@ TEST_F(Fz115Files, FoldersAreListedWithKindsAndRows) {
     EXPECT_EQ(r[1].DATE_P, dateFromYmd(2024, 1, 16));
     EXPECT_EQ(r[1].SZACTION.str(), "добавление");
     EXPECT_EQ(r[1].SZPART.str().substr(0, 36), "в результате реализации правил внутр");
-    EXPECT_DOUBLE_EQ(r[1].SUM, 1500.25);
+    EXPECT_EQ(r[1].SUM.v, 150025);
     EXPECT_EQ(r[1].CURREN.str(), "643");
     EXPECT_EQ(r[1].NAMEU.str(), "ООО Ромашка");
     EXPECT_EQ(r[2].DATE_P, 0);

@@ -7,6 +7,7 @@
 #include "common/tqxml.h"
 #include "platform/clock.h"
 #include "shell/program.h"
+#include "support/ed_type_patch.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -357,21 +358,21 @@ TEST(SendED, FilesThatAreNotSentStayWhereTheyAre) {
 
 // The protection code when the key set asks for it (VZ 3).
 TEST(SendED, ProtectionCodeIsMadeOrCheckedAndAFailureStopsTheSend) {
-    EdType* t = const_cast<EdType*>(edRegistry().find("ED999"));
-    ASSERT_TRUE(t);
-    const EdType saved = *t;
     int checks = 0, checkResult = 1;
-    t->createZK = [](cUFEBC& u, void* rec) {
-        auto& r = *static_cast<gED999*>(rec);
-        std::string code;
-        const int rc = u.mCreateZK("normalised " + std::to_string(r.EDNO), code);
-        if (rc == 1) {
-            r.GSIGVALUE.SZDATA = code;
-            r.GSIGVALUE.XMLNS = "urn:cbr-ru:dsig:v1.1";
-        }
-        return rc;
-    };
-    t->checkZK = [&](cUFEBC&, void*) { return ++checks, checkResult; };
+    test::EdTypePatch zk("ED999", [&](EdType& t) {
+        t.createZK = [](cUFEBC& u, void* rec) {
+            auto& r = *static_cast<gED999*>(rec);
+            std::string code;
+            const int rc = u.mCreateZK("normalised " + std::to_string(r.EDNO), code);
+            if (rc == 1) {
+                r.GSIGVALUE.SZDATA = code;
+                r.GSIGVALUE.XMLNS = "urn:cbr-ru:dsig:v1.1";
+            }
+            return rc;
+        };
+        t.checkZK = [&](cUFEBC&, void*) { return ++checks, checkResult; };
+    });
+    ASSERT_TRUE(zk);
     struct Case {
         const char* name;
         int zkResult;    // the client's answer to the code
@@ -412,13 +413,12 @@ TEST(SendED, ProtectionCodeIsMadeOrCheckedAndAFailureStopsTheSend) {
         EXPECT_TRUE(sendLogHas(b.u, "Защитный код ED999 не помещается в сообщение"));
     }
     // Without a builder the code cannot be made: not sent.
-    t->createZK = nullptr;
+    zk.change([](EdType& t) { t.createZK = nullptr; });
     Outbox b;
     b.facade.vz = 3;
     const fsys::path f = b.file("a.xml", ed999(5, "2026-03-05"));
     EXPECT_EQ(SendED(b.u).mSendEDFile(f.string(), 0), 0);
     EXPECT_TRUE(sendLogHas(b.u, "Защитный код ED999 не создан"));
-    *t = saved;
 }
 
 // ---- Signature envelopes ------------------------------------------------------------------

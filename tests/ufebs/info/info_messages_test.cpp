@@ -6,6 +6,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "shell/program.h"
+#include "support/ed_type_patch.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
@@ -531,18 +532,17 @@ TEST_F(Info, UnderVz3AProtectionCodeThatCannotBeMadeStopsTheCreation) {
     // Mode 2: only a check that gives 1 is a valid signature; -1 (no client) is not.
     EdAny a = edRegistry().make("ED799");
     static_cast<gED799*>(a.rec.get())->GSIGVALUE.SZDATA = "AAAA";
-    EdType* t = const_cast<EdType*>(a.type);
-    const auto check = t->checkZK;
+    test::EdTypePatch zk("ED799", [](EdType&) {});
+    ASSERT_TRUE(zk);
     for (const auto& [result, status] : std::vector<std::pair<int, std::string>>{
              {1, "Подпись верна"}, {-1, "Подпись НЕ верна"}, {0, "Подпись НЕ верна"}}) {
-        t->checkZK = [r = result](cUFEBC&, void*) { return r; };
-        const EdFrameModel m = edFrameModel(u, *t, a.rec.get(), 2, {});
+        zk.change([r = result](EdType& t) { t.checkZK = [r](cUFEBC&, void*) { return r; }; });
+        const EdFrameModel m = edFrameModel(u, *edRegistry().find("ED799"), a.rec.get(), 2, {});
         EXPECT_EQ(m.status, status) << result;
         EXPECT_EQ(m.statusBad, result != 1);
         EXPECT_EQ(bool(m.mayAccept), result != 1);
         EXPECT_EQ(m.acceptText, "В МЦИ");
     }
-    t->checkZK = check;
     u.PCISVK = nullptr;
     u.ID_CERT = 0;
     setEdHandOver(before);

@@ -155,6 +155,16 @@ TEST_F(Zk, ValueRules) {
          "<n1:Purpose>a  b c </n1:Purpose>"},
         {"attribute loses trailing blanks", [](gED101& r) { r.EDRECEIVER = " ab  "; },
          " EDReceiver=\" ab\""},
+        // Long values: what needs a reference or a conversion past the first bytes and at the end.
+        {"long attribute", [](gED101& r) { r.PAYMENTID = "0123456789abЖ&\"<>xyz0123&  "; },
+         " PaymentID=\"0123456789ab\xD0\x96&amp;&quot;&lt;>xyz0123&amp;\""},
+        {"long one-line element",
+         [](gED101& r) { r.PURPOSE = "Оплата по договору 15/03\r\nот 01.03 & <в т.ч.> НДС\n"; },
+         "<n1:Purpose>\xD0\x9E\xD0\xBF\xD0\xBB\xD0\xB0\xD1\x82\xD0\xB0 \xD0\xBF\xD0\xBE "
+         "\xD0\xB4\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x80\xD1\x83 15/03  \xD0\xBE\xD1\x82 "
+         "01.03 &amp; &lt;\xD0\xB2 \xD1\x82.\xD1\x87.&gt; \xD0\x9D\xD0\x94\xD0\xA1 </n1:Purpose>"},
+        {"a required one-line element of line breaks is kept as blanks",
+         [](gED101& r) { r.PURPOSE = "\r\n\r\n"; }, "<n1:Purpose>    </n1:Purpose>"},
         {"element keeps trailing blanks", [](gED101& r) { r.PURPOSE = "ab  "; },
          "<n1:Purpose>ab  </n1:Purpose>"},
         {"required element of blanks kept", [](gED101& r) { r.PURPOSE = "  "; },

@@ -947,7 +947,7 @@ void ExchangeMainWindow::regulatorWindow() {
         return;
     // The regulator's own window, through the module that provides its type; a type without a
     // window of its own is run.
-    const ExdFormTypeOwner* owner = ExdModules::formTypeOwner(f->lType);
+    const ExdFormTypeOwner* owner = exd_.modules().formTypeOwner(f->lType);
     if (!owner || !owner->windowName) {
         runForm();
         return;

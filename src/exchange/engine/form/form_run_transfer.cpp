@@ -1,5 +1,6 @@
 // The Transfer tab: the report header file, the run's file list by report kind, and the list
 // steps that sign, encrypt and archive it.
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_kliko.h"
 #include "exchange/core/exd_module.h"
@@ -31,40 +32,12 @@ std::string stamp(int32_t date, int32_t time) {
 }
 
 std::string attr(std::string_view v) {
-    std::string out;
-    for (char c : v) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
+    return cXML::escape(v, cXML::kEscAttr);
 }
 
+// The five named entities only: a header file's numeric references stay as they are.
 std::string unescape(std::string_view v) {
-    std::string out;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == '&') {
-            static const std::pair<const char*, char> ents[] = {
-                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-            bool done = false;
-            for (const auto& [e, c] : ents)
-                if (v.substr(i, std::strlen(e)) == e) {
-                    out += c;
-                    i += std::strlen(e) - 1;
-                    done = true;
-                    break;
-                }
-            if (done)
-                continue;
-        }
-        out += v[i];
-    }
-    return out;
+    return cXML::decodeEntities(v, cXML::Refs::kRefNone);
 }
 
 // The values of every attribute of that name in the header text, in document order.

@@ -38,15 +38,15 @@ std::string four(std::string_view digits) {
 // "%F" in a rule's text stand for the bank's registration and branch numbers.
 class ArchiveRules {
 public:
-    explicit ArchiveRules(const cEXD& exd)
-        : regn_(four(exd.SZBANKREGN.view())), fil_(four(exd.SZNUMFIL.view())) {}
+    explicit ArchiveRules(cEXD& exd)
+        : all_(exd.modules().archiveRules()), regn_(four(exd.SZBANKREGN.view())),
+          fil_(four(exd.SZNUMFIL.view())) {}
     // The first rule of the site after `after` that matches the name (`ext`: the extension the
     // rule's is held against); null: none.
     const ExdArchiveRule* find(ExdArchiveSite site, std::string_view name, std::string_view ext,
                                const ExdArchiveRule* after = nullptr) const {
-        const std::span<const ExdArchiveRule> all = ExdModules::archiveRules();
-        const ExdArchiveRule* at = after ? after + 1 : all.data();
-        for (; at != all.data() + all.size(); ++at)
+        const ExdArchiveRule* at = after ? after + 1 : all_.data();
+        for (; at != all_.data() + all_.size(); ++at)
             if (at->site == site && matches(*at, name, ext))
                 return at;
         return nullptr;
@@ -79,7 +79,8 @@ private:
     std::string expand(std::string_view text) const {
         std::string out;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'R' || text[i + 1] == 'F')) {
+            if (text[i] == '%' && i + 1 < text.size() &&
+                (text[i + 1] == 'R' || text[i + 1] == 'F')) {
                 out += text[i + 1] == 'R' ? regn_ : fil_;
                 ++i;
             } else {
@@ -88,6 +89,7 @@ private:
         }
         return out;
     }
+    std::span<const ExdArchiveRule> all_;
     std::string regn_, fil_;
 };
 
@@ -104,7 +106,7 @@ int cExdIntake::callScanner(int32_t archiveType, Queue<QAR>& qAr, QAR& e,
                             const Queue<qArjList>& list) {
     if (ExdReceiptScanner s = exd_.modules().archiveScanner(archiveType))
         return s(exd_, qAr, e, list);
-    return ExdModules::unprovidedScanner(exd_, ExdModules::archiveScannerName(archiveType),
+    return ExdModules::unprovidedScanner(exd_, exd_.modules().archiveScannerName(archiveType),
                                          trimRight(e.NAME.view()));
 }
 
@@ -338,7 +340,7 @@ int cExdIntake::mScanKVT_ARJ_onType(Queue<QAR>& qAr, QAR& e, const Queue<qArjLis
     // The other archive types are read by the module that provides them.
     if (ExdIntakeScanner scan = exd_.modules().intakeScanner(type))
         return scan(*this, qAr, e, list);
-    if (ExdModules::archiveScannerName(type).empty() && !exd_.modules().archiveScanner(type)) {
+    if (exd_.modules().archiveScannerName(type).empty() && !exd_.modules().archiveScanner(type)) {
         exd_.mLog("mScanKVT_ARJ_onType не распознан тип архива " + std::to_string(type), 1);
         return 0;
     }

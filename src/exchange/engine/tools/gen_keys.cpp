@@ -5,6 +5,7 @@
 #include "exchange/core/exd_setting_keys.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -26,13 +27,6 @@ std::string catalogueDefault(std::string_view key) {
 #undef TQ_GENKEYS_T
 #undef TQ_GENKEYS_N
     return {};
-}
-
-
-std::string keyDigits(int v, int width) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%0*d", width, v);
-    return b;
 }
 
 } // namespace
@@ -110,8 +104,8 @@ void cExdGenKeys::computeAttributes() {
 }
 
 void cExdGenKeys::computeOutputFolder(int32_t year) {
-    g.SZKEYNUM = keyDigits(keyNum, 4);
-    g.SZSIGNNUM = keyDigits(signNum, 2);
+    g.SZKEYNUM = zeroPadded(keyNum, 4);
+    g.SZSIGNNUM = zeroPadded(signNum, 2);
     std::string base(trimRight(exd_.SZGENPATH.view()));
     if (base.empty())
         base = "data\\verba_ow\\PathGenKeys\\";
@@ -128,8 +122,8 @@ void cExdGenKeys::computeOutputFolder(int32_t year) {
 int cExdGenKeys::create() {
     if (!w_)
         return -1;
-    g.SZKEYNUM = keyDigits(keyNum, 4);
-    g.SZSIGNNUM = keyDigits(signNum, 2);
+    g.SZKEYNUM = zeroPadded(keyNum, 4);
+    g.SZSIGNNUM = zeroPadded(signNum, 2);
     // The key identifiers carry the series in six characters: without it nothing is made.
     if (g.SZSER.view().size() != 6 || g.SZSER.view().find(' ') != std::string_view::npos) {
         message("Внимание!", "Серия ключей должна состоять из 6 символов!", Icon::Warning);

@@ -97,7 +97,7 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
     if (form.szCode == "DIVBK" || form.szCode == "ZIVBK")
         return exd.mVBK_SendWindow(formId);
     // A form type whose runs belong to its module's own form window.
-    if (const ExdFormTypeOwner* owner = ExdModules::formTypeOwner(form.lType);
+    if (const ExdFormTypeOwner* owner = exd.modules().formTypeOwner(form.lType);
         owner && owner->ownWindow) {
         if (ExdFormAction open = exd.modules().formWindow(form.lType))
             return open(exd, formId);

@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/field_checks.h"
 #include "platform/fs.h"
-#include "platform/ui/open_help.h"
 #include "platform/ui/kit.h"
+#include "platform/ui/open_help.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +45,14 @@ void notHere() {
 struct Group {
     QWidget* box;
     Form* form;
+};
+
+// A module's settings tab, filled through the window's own entries and folder choices.
+struct ModuleTabPage final : ExdSettingsPage {
+    std::function<void(std::string_view, const char*)> entry;
+    std::function<void(const char*, std::string_view)> folder;
+    void keyEntry(std::string_view prompt, const char* key) override { entry(prompt, key); }
+    void folderButton(const char* key, std::string_view title) override { folder(key, title); }
 };
 
 } // namespace
@@ -729,11 +737,19 @@ void SettingsWindow::build() {
     keyEntry(p406, "Путь до архива (корень)", "szFTS_406FZ_SavePath");
     folderButton(p406, "szFTS_406FZ_SavePath", "Выберите директорию архива");
     extButton(p406, 6);
-    Form& p545 = fts.tab("545-П (Банковские гарантии)");
-    keyEntry(p545, "Путь до архива (корень)", "szFTSBGSavePath");
-    folderButton(p545, "szFTSBGSavePath", "Выберите директорию архива по 545П");
-    keyEntry(p545, "Копии для импорта", "szFTSBGCopyTo");
-    folderButton(p545, "szFTSBGCopyTo", "Выберите директорию куда класть квитанции для импорта");
+    for (const ExdSettingsTab& t :
+         def_.PCEXD->modules().settingsTabs(ExdSettingsSlot::FtsAfterGtd)) {
+        Form& f = fts.tab(t.title);
+        ModuleTabPage page;
+        page.entry = [this, &f](std::string_view prompt, const char* key) {
+            keyEntry(f, prompt, key);
+        };
+        page.folder = [this, &f](const char* key, std::string_view title) {
+            folderButton(f, key, title);
+        };
+        if (t.build)
+            t.build(page);
+    }
     Form& p390 = fts.tab("390-П (Счета)");
     p390.text("Прием от ФТС приостановлений по счетам клиента, отмены");
     keyEntry(p390, "Копии  для АБС", "szCopyFTS390PTo");

@@ -41,6 +41,7 @@ void assembleContainers(cEXD& exd, ExdModule& m) {
         return h ? h->mScanKVT_XML(qAr, e) : EXD_NOT_AVAILABLE;
     };
     // The frame's "Отчеты в XML ": the desk of the reports in XML.
+    m.ownedMenuEntries.push_back({"EXD", "Отчеты в XML ", "mpso", ExdMenuSlot::AfterFormList, 10});
     m.menuEntries.push_back({"EXD", "Отчеты в XML ", [&exd] {
                                  if (exd.mInit() != 0)
                                      return;

@@ -244,7 +244,7 @@ void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
                 tq4498Row w;
                 w.SZSTR = v.SZVFOS_NOMERZAPISI.view();
                 w.LDATE = dottedDate(v.SZVFOS_DATANARUSHENIJA.view());
-                w.RSUM = std::atof(v.SZVFOS_SUMOPERATSII.c_str());
+                w.RSUM.setText(v.SZVFOS_SUMOPERATSII.view());
                 w.SZVAL = v.SZVFOS_KODVAL.view();
                 w.SZPUNKT = v.GVFOS_NORMATIVNYJAKT.SZVFOS_PUNKT.view();
                 w.SZLAWBROKEN = v.GVFOS_NORMATIVNYJAKT.SZVFOS_NAIMNORMAKT.view().substr(0, 254);
@@ -344,7 +344,7 @@ void cExdVfForm::search() {
         int32_t count = 0;
         for (std::size_t j = i + 1; j <= rows_.records() && std::abs(rows_[j].LLEVEL) > level; ++j)
             count += std::abs(rows_[j].LLEVEL) == 4;
-        r.RSUM = count;
+        r.RSUM.v = int64_t(count) * 100;
     }
 
     const std::string arhMask = exd_.mExpandTokens(arhMask_, formId_, 0, date_);

@@ -4,6 +4,7 @@
 // as the one member of its "rosfinad." transport file.
 #pragma once
 
+#include "platform/decimal.h"
 #include "platform/fixed_text.h"
 #include "platform/fs.h"
 #include "platform/queue.h"
@@ -25,7 +26,7 @@ struct tq4498Row {
             LSTYLE07 = 0;
     cstring<13> SZINN;
     int32_t LDATE = 0;
-    double RSUM = 0;
+    decimal<15, 2> RSUM; // a violation: its amount; the rows above: their count of violations
     cstring<12> SZVAL;
     cstring<255> SZPUNKT;     // archive: its transport name
     cstring<255> SZLAWBROKEN; // archive: its full path

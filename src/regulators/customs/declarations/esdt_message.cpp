@@ -5,6 +5,7 @@
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/common/plain_name.h"
 #include "regulators/customs/gtd_lists.h"
@@ -101,12 +102,6 @@ bool readChildren(std::string_view text, std::string_view root, const Fields& fi
     return whole;
 }
 
-std::string twoDigits(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
-}
-
 std::string fourDigits(std::string_view number) {
     char b[16];
     std::snprintf(b, sizeof b, "%04ld",
@@ -161,9 +156,9 @@ std::string esdtReceiptText(const cEXD& exd, const GFTS_GTD_DT& g, std::size_t s
     s += line("REZ_ESDT", verdict == EsdtVerdict::Accepted ? "0" : "1");
     s += " <ERRORS_ESDT nRec=\"0\">" + nl + " </ERRORS_ESDT>" + nl;
     s += line("DATE_KVIT_ESDT_BNK",
-              twoDigits(d.day) + "/" + twoDigits(d.month) + "/" + std::to_string(d.year));
-    s += line("TIME_KVIT_ESDT_BNK",
-              twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second));
+              zeroPadded(d.day, 2) + "/" + zeroPadded(d.month, 2) + "/" + std::to_string(d.year));
+    s += line("TIME_KVIT_ESDT_BNK", zeroPadded(t.hour, 2) + ":" + zeroPadded(t.minute, 2) + ":" +
+                                        zeroPadded(t.second, 2));
     s += line("OPER", "0");
     s += line("TEL_OPER", "0");
     s += "</KVIT_ESDT_BNK>" + nl;

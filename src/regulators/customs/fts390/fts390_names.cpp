@@ -3,6 +3,7 @@
 #include "exchange/core/journal_records.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/ui_port.h"
 
 #include <string>
@@ -34,14 +35,10 @@ std::string afterFirstUnderscore(std::string_view name) {
     return cut == std::string_view::npos ? std::string() : std::string(name.substr(cut + 1));
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // A kind or prefix: three characters, two when the third is a digit.
 std::string kindOf(std::string_view part) {
     std::string_view k = part.substr(0, 3);
-    if (k.size() == 3 && isDigit(k[2]))
+    if (k.size() == 3 && asciiDigit(k[2]))
         k = k.substr(0, 2);
     return std::string(k);
 }

@@ -23,6 +23,7 @@ FtsRoutingWindows* FtsRoutingWindows::bound() {
 void assembleRouting(cEXD& exd) {
     ExdModule m;
     m.name = "fts";
+    m.ownedMenuEntries.push_back({"EXD", "ФТС - филиалы", "fts", ExdMenuSlot::AfterSentLists, 60});
     m.menuEntries.push_back({"EXD", "ФТС - филиалы", [&exd] {
                                  if (FtsRoutingWindows* w = FtsRoutingWindows::bound())
                                      w->open(exd);

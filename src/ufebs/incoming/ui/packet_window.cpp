@@ -1,6 +1,8 @@
 #include "ufebs/incoming/ui/packet_window.h"
 
+#include "common/tcio.h"
 #include "platform/clock.h"
+#include "platform/decimal.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/ui/qt_text.h"
@@ -8,7 +10,6 @@
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
-#include "common/tcio.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/packet_eid_print.h"
 #include "ufebs/incoming/packet_register_print.h"
@@ -52,13 +53,6 @@ std::string title(std::string_view kind, bool v2) {
     if (kind == "PacketEID")
         return "Просмотр PacketEID";
     return "Просмотр PacketCash";
-}
-
-std::string sumText(int64_t kop) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%lld.%02lld", static_cast<long long>(kop / 100),
-                  static_cast<long long>(kop < 0 ? -(kop % 100) : kop % 100));
-    return b;
 }
 
 QTableWidget* table(QWidget* host, std::initializer_list<const char*> heads) {
@@ -129,7 +123,7 @@ std::vector<std::pair<const char*, std::string>> headerFields(cUFEBC& u, const g
         f.push_back({"Отправитель:", h.EDAUTHOR.str()});
         f.push_back({"Получатель:", h.EDRECEIVER.str()});
         f.push_back({"Количество:", std::to_string(h.EDQUANTITY)});
-        f.push_back({"Общая сумма:", sumText(h.SUM.v)});
+        f.push_back({"Общая сумма:", formatScaled(h.SUM.v, 2)});
         f.push_back({"Признак системы обработки:",
                      h.SYSTEMCODE.str() + " " + h.SZSYSTEMCODE.str()});
         return f;
@@ -262,7 +256,7 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             [this] { onAccept(); }, v2 && mode == 2 ? std::string("В МЦИ") : hint);
     }
     // The sending view hides the source file: the accept button names it.
-    if (mode != 1 && !(v2 && mode == 2))
+    if (mode != 1 && !(mode == 2 && (v2 || epd_)))
         button(
             "Файл:", [this] { ui().shellOpen(head_.GFILEPOS.SZFN.view()); },
             "Просмотр исходного файла средствами ОС");
@@ -349,7 +343,7 @@ void PacketWindow::showRows() {
             put(rows_, r, 1, std::to_string(e.EDNO));
             put(rows_, r, 2, edDateText(e.EDDATE));
             put(rows_, r, 3, e.EDAUTHOR.str());
-            put(rows_, r, 4, sumText(e.SUM.v));
+            put(rows_, r, 4, formatScaled(e.SUM.v, 2));
             put(rows_, r, 5, e.PAYERPERSONALACC.str());
             put(rows_, r, 6, e.PAYEEBANKBIC.str());
             put(rows_, r, 7, e.PAYEEPERSONALACC.str());
@@ -406,7 +400,7 @@ void PacketWindow::showHeadMarks() {
                 ? check_->QED1[static_cast<std::size_t>(r)].ED.MCI_ERROR_STR.str()
                 : std::string();
         // The total as it stands now (the test edits change it).
-        put(header_, sumRow_, 1, joined(sumText(head_.SUM.v), error));
+        put(header_, sumRow_, 1, joined(formatScaled(head_.SUM.v, 2), error));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "platform/decimal.h"
 #include "platform/picture.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_date.h"
@@ -30,13 +31,6 @@
 namespace tq {
 
 namespace {
-
-std::string money(int64_t kop) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%lld.%02lld", static_cast<long long>(kop / 100),
-                  static_cast<long long>(kop < 0 ? -(kop % 100) : kop % 100));
-    return b;
-}
 
 // The list's styles: 1 green, 2 blue, 3 red, 4 bold, 5 red bold, 6 green bold.
 void styleItem(QTableWidgetItem* it, int style) {
@@ -127,7 +121,7 @@ void BespWindow::showRows() {
                                      r.EDDATE ? dateText(r.EDDATE, "@d06.", true) : std::string(),
                                      r.EDAUTHOR.str(),
                                      r.NDOC.str(),
-                                     money(r.SUM),
+                                     formatScaled(r.SUM, 2),
                                      r.SZSIGN.str(),
                                      r.SZPAYER.str(),
                                      r.SZPAYEE.str()};
@@ -139,7 +133,7 @@ void BespWindow::showRows() {
     }
     list_->resizeColumnsToContents();
     totals_->setText(qs("Годных к отправке: " + std::to_string(b_.LCOUNTSEND) +
-                        "   на сумму: " + money(b_.RSUMSEND)));
+                        "   на сумму: " + formatScaled(b_.RSUMSEND, 2)));
 }
 
 void BespWindow::openRow(int row) {

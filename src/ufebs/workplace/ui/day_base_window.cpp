@@ -2,6 +2,7 @@
 
 #include "common/tcio.h"
 #include "common/tqxml.h"
+#include "platform/number_text.h"
 #include "platform/picture.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/qt_text.h"
@@ -33,9 +34,6 @@ namespace tq {
 
 namespace {
 
-std::string num(int64_t v) {
-    return v ? std::to_string(v) : std::string();
-}
 std::string dmy(int32_t d) {
     return d ? dateText(d, "@d06.") : std::string();
 }
@@ -113,13 +111,14 @@ void DayBaseWindow::fill() {
         std::vector<gEDRef> keys;
         if (q)
             for (const tqED1__& p : *q) {
-                rows.push_back(
-                    {"ED" + std::to_string(p.ED_TYPE), std::to_string(p.EDNO), dmy(p.EDDATE),
-                     p.EDAUTHOR.str(), num(p.ACCDOCNO), dmy(p.ACCDOCDATE), p.SUM.text(),
-                     p.MCI_SZSTATUS.str(), std::string(p.PAYEEPERSONALACC.view()),
-                     std::string(p.PAYEENAME.view()), std::string(p.PAYERNAME.view()),
-                     std::string(p.PURPOSE.view()), num(p.GFILEPOS.ID), num(p.GFILEPOS.POS1),
-                     num(p.GFILEPOS.POS2), std::string(p.GFILEPOS.SZFN.view())});
+                rows.push_back({"ED" + std::to_string(p.ED_TYPE), std::to_string(p.EDNO),
+                                dmy(p.EDDATE), p.EDAUTHOR.str(), wholeOrBlank(p.ACCDOCNO),
+                                dmy(p.ACCDOCDATE), p.SUM.text(), p.MCI_SZSTATUS.str(),
+                                std::string(p.PAYEEPERSONALACC.view()),
+                                std::string(p.PAYEENAME.view()), std::string(p.PAYERNAME.view()),
+                                std::string(p.PURPOSE.view()), wholeOrBlank(p.GFILEPOS.ID),
+                                wholeOrBlank(p.GFILEPOS.POS1), wholeOrBlank(p.GFILEPOS.POS2),
+                                std::string(p.GFILEPOS.SZFN.view())});
                 gEDRef k;
                 k.EDNO = p.EDNO;
                 k.EDDATE = p.EDDATE;
@@ -209,7 +208,8 @@ void DayBaseWindow::fill() {
             for (std::size_t i = 1; t && i <= count; ++i)
                 if (const void* rec = l->at(i))
                     rows.push_back({std::to_string(edNo(*t, rec)), dmy(edDate(*t, rec)),
-                                    std::string(edAuthor(*t, rec)), num(edFileId(*t, rec))});
+                                    std::string(edAuthor(*t, rec)),
+                                    wholeOrBlank(edFileId(*t, rec))});
             // "Кол-во", the count and the type's name: the type tabs fill the count from the
             // day's type list and show the tab only for a type the day holds.
             kit::Form& s = f.tab(std::to_string(n));

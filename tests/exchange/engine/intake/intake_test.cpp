@@ -10,6 +10,7 @@
 #include "regulators/customs/customs_intake_save.h"
 #include "regulators/finmon/finmon_numbers.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
+#include "support/owned_rows.h"
 
 #include <sys/stat.h>
 
@@ -42,13 +43,18 @@ struct Intake : test::EngineFixture {
         exd->SZBANKBIC = "044525000";
         exd->SZBANKREGN = "1234";
         exd->SZNUMFIL = "0";
-        // A module whose recognisers record the method they stand for.
-        ExdModule m{.name = "recording"};
+        // A module whose recognisers record the method they stand for, with the rules that tell
+        // the modules' archives apart.
+        const ExdModule owned = test::OwnedRows::missing(*exd);
+        ExdModule m{.name = "recording", .archiveRules = owned.archiveRules};
+        std::vector<std::pair<int32_t, const char*>> names = exd->modules().archiveScannerNames();
+        for (const ExdArchiveOwner& o : owned.ownedArchiveTypes)
+            names.emplace_back(o.type, o.scanner);
         for (const char* n : {"mScanKVT_ARJ_onType_FTS_PS", "mScanKVT_ARJ_onType_365p_AFN",
                               "mScanKVT_ARJ_onType_AFN", "mScanKVT_ARJ_onType_FSFM_407P",
                               "mScanKVT_ARJ_onType_Kvit", "mScanKVT_ARJ_onType_FNS_311P_Uv",
                               "mScanKVT_ARJ_onType_FTS_GTD"})
-            for (const auto& [type, name] : ExdModules::archiveScannerNames())
+            for (const auto& [type, name] : names)
                 if (std::string_view(name) == n)
                     m.archiveScanners[type] = recorder(n);
         m.receiptScanners[ExdReceiptKind::Xml] = recorder("mScanKVT_XML");

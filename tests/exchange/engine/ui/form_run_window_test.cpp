@@ -23,6 +23,7 @@
 #include "regulators/finmon/ui/fsfm_refuse_tab.h"
 #include "regulators/modules.h"
 #include "regulators/ui/module_windows.h"
+#include "support/owned_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,6 +195,8 @@ TEST_F(FormRunWindowTest, AReportDateThatIsNoDayIsRefusedAndTheRunWaits) {
 }
 
 TEST_F(FormRunWindowTest, InactiveAndRegulatorFormsOpenNoWindow) {
+    // The regulators' form types, with the routing their modules give them.
+    test::OwnedRows owned(*exd);
     // The inactive check comes before the hand-off by type.
     ui.on("", "Форма неактивна!", BtnOk, 1);
     EXPECT_EQ(mFormRunWindow(*exd, defaultForm(15, 0)), -3);

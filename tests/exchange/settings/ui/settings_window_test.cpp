@@ -139,6 +139,32 @@ TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
 // request kind to offer and shows nothing; the settings-as-text button shows the file in
 // "Просмотр", where a save keeps the window open and the file's CR LF line ends, and the
 // settings window reads the file again when it closes.
+// A module's tab stands at its slot among the window's own tabs, and its entries and folder
+// choices work as the window's own do.
+TEST_F(SettingsWindowTest, AModulesTabStandsAtItsSlot) {
+    SettingsWindow w(*def);
+    QTabWidget* fts = nullptr;
+    for (QTabWidget* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == qs("406-ФЗ (ГТД)"))
+                fts = t;
+    ASSERT_NE(fts, nullptr);
+    std::vector<std::string> titles;
+    for (int i = 0; i < fts->count(); ++i)
+        titles.push_back(fromQs(fts->tabText(i)));
+    EXPECT_EQ(titles, (std::vector<std::string>{"364-П (Паспорта)", "406-ФЗ (ГТД)",
+                                                "545-П (Банковские гарантии)", "390-П (Счета)"}));
+    QWidget* page = fts->widget(2);
+    ASSERT_NE(page->findChild<Entry*>(qs("szFTSBGSavePath")), nullptr);
+    EXPECT_EQ(page->findChild<Entry*>(qs("szFTSBGSavePath"))->text(), qs("work\\FTSBG\\Arh\\"));
+    ui.folderAnswers = {"E:\\BG"};
+    QPushButton* folder = page->findChild<QPushButton*>(qs("folder:szFTSBGCopyTo"));
+    ASSERT_NE(folder, nullptr);
+    folder->click();
+    EXPECT_EQ(w.copy().get("szFTSBGCopyTo"), "E:\\BG\\");
+    EXPECT_EQ(page->findChild<Entry*>(qs("szFTSBGCopyTo"))->text(), qs("E:\\BG\\"));
+}
+
 TEST_F(SettingsWindowTest, CabinetTrialRequestWindowAndSettingsAsText) {
     {
         std::ofstream f(iniFile(), std::ios::binary);

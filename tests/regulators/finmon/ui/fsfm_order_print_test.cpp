@@ -51,7 +51,7 @@ TEST_F(Rfm349Form, SendingOrdersPrintEveryColumnOfTheirWidestRows) {
     o.DATE_PAY_D = dateFromYmd(2026, 12, 27);
     o.NAMEU0 = "ООО Плательщик Длинное Имя 001";
     o.NAMEU3 = "ООО Получатель Длинное Имя 002";
-    o.SUME = 1500000000000.25;
+    o.SUME.v = 150000000000025;
     o.DOP_V = "ДОПКОД7890";
     o.VO = "6001";
     ops.add(o);
@@ -64,7 +64,7 @@ TEST_F(Rfm349Form, SendingOrdersPrintEveryColumnOfTheirWidestRows) {
     f.PART = 11;
     f.SZPART = "Основание отказа пункт 11 ст7";
     f.NAMEU = "ООО Клиент Очень Длинное Имя 3";
-    f.SUM = 999999999999.99;
+    f.SUM.v = 99999999999999;
     f.CURREN = "840";
     f.DESCR = "Оплата по договору 12345 от 01";
     f.PRIM = "Дополнительные сведения по отказу в конце строки";

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -150,6 +151,56 @@ TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
     EXPECT_EQ(errorRows, 4);
     EXPECT_EQ(errorsTitle, "Найденные ошибки");
     EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+// The payment packet window's "Файл:" button opens the source file only where that file is in
+// place: viewing shows it; processing (the file not saved yet) and sending hide it, and the
+// accept button appears with the caption of its mode.
+TEST(IncomingWindows, PaymentPacketFileButtonFollowsTheMode) {
+    struct Case {
+        int mode;
+        bool file;
+        const char* accept; // nullptr: no accept button
+    };
+    const Case cases[] = {{0, true, nullptr}, {1, false, "Принять"}, {2, false, "В МЦИ"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        SampleDay s;
+        gPacket head = s.u.PQPEPD->items()[0];
+        ASSERT_EQ(head.ED_TYPE.str(), "PacketEPD");
+        std::vector<tqED1__> pays = s.u.PQED1__->items();
+        std::vector<tqED2> others;
+        bool file = !c.file;
+        std::vector<std::string> captions;
+        auto look = [&](PacketWindow* w) {
+            file = false;
+            for (auto* b : w->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(w))
+                    continue;
+                captions.push_back(fromQs(b->text()));
+                file = file || b->text() == qs("Файл:");
+            }
+            w->grab().save(QString::fromStdString(
+                (s.dir / ("pepd_mode" + std::to_string(c.mode) + ".png")).string()));
+            press(w, "Выход");
+        };
+        // A send that finds errors shows them first; the packet window follows.
+        whenOpen<CheckErrorsWindow>([&](CheckErrorsWindow* e) {
+            press(e, "Выход");
+            whenOpen<PacketWindow>(look);
+        });
+        whenOpen<PacketWindow>(look);
+        EXPECT_EQ(PacketViews::view(s.u, head, pays, others, c.mode), 0);
+        EXPECT_EQ(file, c.file);
+        const bool accept = c.accept && std::find(captions.begin(), captions.end(),
+                                                  std::string(c.accept)) != captions.end();
+        EXPECT_EQ(accept, c.accept != nullptr);
+        for (const char* other : {"Принять", "В МЦИ"})
+            if (!c.accept || std::string_view(other) != c.accept) {
+                EXPECT_EQ(std::find(captions.begin(), captions.end(), other), captions.end())
+                    << other;
+            }
+    }
 }
 
 // The window names an accepted envelope; its receipt text is written once the dispatcher has
