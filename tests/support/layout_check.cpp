@@ -232,6 +232,9 @@ void checkNow(QWidget* window, const QString& title, std::set<std::string>& seen
                   std::to_string(full.height()) + " shown)");
         if (auto* v = qobject_cast<QAbstractItemView*>(w))
             columnFaults(v, describe(w, window), fault);
+        if (auto* b = qobject_cast<QPushButton*>(w);
+            b && b->text().remove(QLatin1Char('&')).trimmed().isEmpty() && b->icon().isNull())
+            fault(describe(w, window) + " shows neither a text nor a picture");
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->width() < textNeeds(b))
             fault(describe(w, window) + " is narrower than its text (" +
                   std::to_string(b->width()) + " < " + std::to_string(textNeeds(b)) + ")");

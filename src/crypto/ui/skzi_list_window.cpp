@@ -61,6 +61,9 @@ void SkziListWindow::setButtons() {
     bool any = table_.rows() > 0;
     change_->setEnabled(any);
     delete_->setEnabled(any);
+    // A button that cannot act says why.
+    change_->setToolTip(qs(any ? "" : "Список пуст: изменять нечего"));
+    delete_->setToolTip(qs(any ? "" : "Список пуст: удалять нечего"));
 }
 
 void SkziListWindow::reload() {

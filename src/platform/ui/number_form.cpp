@@ -36,7 +36,10 @@ std::string shownNumber(std::string_view picture, std::string formatted) {
 }
 
 std::string shownDate(std::string_view p, std::string formatted) {
-    if (p.size() < 3 || p[0] != '@' || (p[1] != 'd' && p[1] != 'D'))
+    if (p.size() < 3 || p[0] != '@')
+        return formatted;
+    const char kind = p[1] == 'D' ? 'd' : p[1] == 'T' ? 't' : p[1];
+    if (kind != 'd' && kind != 't')
         return formatted;
     std::size_t i = 2;
     if (p[i] == '0')
@@ -44,10 +47,17 @@ std::string shownDate(std::string_view p, std::string formatted) {
     int number = 0;
     while (i < p.size() && asciiDigit(p[i]))
         number = number * 10 + (p[i++] - '0');
-    // Only the day-first forms; a separator or anything else named keeps the picture's form.
-    if ((number != 5 && number != 6) || i != p.size())
-        return formatted;
-    std::replace(formatted.begin(), formatted.end(), '/', '.');
+    // A day-first date's day and a 24-hour time's hour that the picture pads with a blank
+    // show with their zero ("01.11.2017", "07.49.31"), whatever separator the picture names.
+    const bool leading = kind == 'd' ? number >= 5 && number <= 8
+                                     : number == 1 || number == 2 || number == 4 ||
+                                           number == 5 || number == 8;
+    if (leading && formatted.size() > 1 && formatted[0] == ' ' &&
+        formatted[1] >= '0' && formatted[1] <= '9')
+        formatted[0] = '0';
+    // Only the day-first dates without a separator of their own take points for slashes.
+    if (kind == 'd' && (number == 5 || number == 6) && i == p.size())
+        std::replace(formatted.begin(), formatted.end(), '/', '.');
     return formatted;
 }
 

@@ -63,8 +63,33 @@ TEST_F(KeyTools, SignThenEncryptOpensForTheRecipientAndTheSender) {
                   .exitCode,
               0);
 
-    ui.on("mTestSign", "Текст длиннее 1024 байт", BtnOk, 1);
+    ui.on("Тест подписи и шифрования", "Текст длиннее 1024 байт", BtnOk, 1);
     EXPECT_FALSE(t.Execute(1, 0, std::string(1025, 'x'), false));
+}
+
+// Keys that do not load from the folder the window names: the box carries the window's title
+// and names the keys and the folder, the failed call only as its detail.
+TEST_F(KeyTools, KeysThatDoNotLoadFromAFolderAreNamedWithIt) {
+    cExdTestSign t(*exd);
+    ui.allowAll();
+    const std::string missing = fs::fromPosix((dir / "нет").string());
+    EXPECT_FALSE(t.SignWithFolder(missing, "0001ABCDEF01", "abc"));
+    EXPECT_FALSE(t.CryptWithFolder(missing, "0001ABCDEF", "0002ABCDEF", "abc"));
+    std::vector<test::Box> ours;
+    for (const test::Box& b : ui.boxes())
+        if (b.caption == "Тест подписи и шифрования")
+            ours.push_back(b);
+    ASSERT_EQ(ours.size(), 2u) << ui.transcript();
+    EXPECT_EQ(ours[0].text, "Ключ подписи \"0001ABCDEF01\" не загружен из папки \"" + missing +
+                                "\": подпись не выполнена. Проверьте ключ и папку.||"
+                                "Подробности: ~self.mSetSign_Path()");
+    EXPECT_EQ(ours[1].text.rfind("Ключи шифрования \"0001ABCDEF\" и \"0002ABCDEF\" не "
+                                 "загружены из папки \"" + missing + "\"",
+                                 0),
+              0u)
+        << ours[1].text;
+    for (const test::Box& b : ui.boxes())
+        EXPECT_NE(b.caption, "mTestSign");
 }
 
 TEST_F(KeyTools, SignatureStatusAndStrippingAFile) {

@@ -137,7 +137,7 @@ TEST(ArjWindows, ArchiveOfTheArjToolListsAndItsMemberIsViewedAndHandedOn) {
         EXPECT_EQ(cell(*w, letter, 6), qs(formatPicture("@d05.", std::to_string(q[letter].DDATE))));
         EXPECT_EQ(cell(*w, letter, 6).size(), 8);
         EXPECT_EQ(cell(*w, letter, 7),
-                  qs(formatPicture("@t4", std::to_string(q[letter].TTIME))).trimmed());
+                  qs(formatPicture("@t04", std::to_string(q[letter].TTIME))));
         EXPECT_EQ(cell(*w, letter, 8), qs(q[letter].SZCRC.view()));
         EXPECT_EQ(cell(*w, letter, 9).remove(u','), QString::number(q[letter].LDATAOFFSET));
         test::screenshot(w, "arj_list_window");

@@ -1,5 +1,6 @@
 // The layout check every window test runs: it finds controls that lie on each other, that their
-// window cuts, and buttons too narrow for their text, on every tab page; and the kit's rows do
+// window cuts, buttons too narrow for their text and buttons that show nothing, on every tab
+// page; and the kit's rows do
 // not give it any.
 #include "platform/ui/kit.h"
 #include "support/layout_check.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -67,6 +69,12 @@ TEST(LayoutCheck, FindsControlsOnEachOtherCutOrTooNarrowOnEveryPage) {
     over->setGeometry(100, 10, 40, 24);
     auto* check = new QCheckBox(u"Флаг"_qs, second);
     check->setGeometry(135, 20, 80, 20);
+    // A button that shows nothing, and one that shows only its picture.
+    auto* blank = new QPushButton(second);
+    blank->setGeometry(10, 100, 40, 24);
+    auto* pictured = new QPushButton(second);
+    pictured->setIcon(w.style()->standardIcon(QStyle::SP_BrowserReload));
+    pictured->setGeometry(60, 100, 40, 24);
 
     tq::test::lookAtLayoutMyself(&w);
     w.show();
@@ -81,7 +89,10 @@ TEST(LayoutCheck, FindsControlsOnEachOtherCutOrTooNarrowOnEveryPage) {
     EXPECT_NE(all.find(u8(u"QLabel \"Путь до архива\" lies on [Вторая] QPushButton")),
               std::string::npos)
         << all;
-    EXPECT_EQ(f.size(), 4u) << all;
+    EXPECT_NE(all.find(u8(u"[Вторая] QPushButton shows neither a text nor a picture")),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(f.size(), 5u) << all;
     EXPECT_EQ(tabs->currentIndex(), 0) << "the page shown before is shown again";
 }
 

@@ -26,6 +26,7 @@
 #include "platform/ui/qt_ui.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -240,7 +241,7 @@ void ExchangeMainWindow::buildFormsTabs() {
     keys_ = &l.list(qKeys_);
     keys_->column("KEY_ID", "Key", "@s13", 50).column("SZALIAS", "Alias", "@s60", 160);
     keys_->setMaximumHeight(80);
-    l.button(
+    QPushButton* keysRefresh = l.button(
         "",
         [this] {
             qKeys_.free();
@@ -250,6 +251,8 @@ void ExchangeMainWindow::buildFormsTabs() {
             keys_->refresh();
         },
         "Обновить список подписей");
+    // A button without a text shows what it does by its picture.
+    keysRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     count_ = l.text("");
     verbaStatus_ = l.text("");
     formButtons(l);

@@ -10,10 +10,21 @@
 
 namespace tq {
 
+namespace {
+
+// The boxes carry the window's title; the call that failed follows the words as a detail.
+constexpr const char* kTestSignCaption = "Тест подписи и шифрования";
+
+std::string testSignDetails(std::string_view call) {
+    return "||Подробности: " + std::string(call);
+}
+
+} // namespace
+
 bool cExdTestSign::fits(std::string_view input) const {
     if (input.size() <= kBuffer)
         return true;
-    message("mTestSign", "Текст длиннее " + std::to_string(kBuffer) + " байт", Icon::Warning);
+    message(kTestSignCaption, "Текст длиннее " + std::to_string(kBuffer) + " байт", Icon::Warning);
     return false;
 }
 
@@ -37,7 +48,10 @@ bool cExdTestSign::Execute(int32_t signKind, int32_t cryptKind, std::string_view
     if (signKind != 0) {
         std::string keyId, name;
         if (keys.mSetSign(signKind, keyId, name) != 1) {
-            message("mTestSign", "~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias) ",
+            message(kTestSignCaption,
+                    "Ключ подписи не загружен: подпись не выполнена. Ключ подписи и путь к "
+                    "ключам для выбранного получателя задает окно \"Настройка\"." +
+                        testSignDetails("~self.mSetSign(eSignCB, loc:szSign, loc:szSignAlias) "),
                     Icon::Error);
             return false;
         }
@@ -57,7 +71,11 @@ bool cExdTestSign::Execute(int32_t signKind, int32_t cryptKind, std::string_view
     if (cryptKind != 0) {
         std::string own, recipient, error;
         if (keys.mSetCrypt_Short(cryptKind, own, recipient, error) != 1) {
-            message("mTestSign", "~self.mSetCrypt(eCryptCB)", Icon::Error);
+            message(kTestSignCaption,
+                    "Ключи шифрования не загружены: шифрование не выполнено. Ключи шифрования "
+                    "и путь к ним для выбранного получателя задает окно \"Настройка\"." +
+                        testSignDetails("~self.mSetCrypt(eCryptCB)"),
+                    Icon::Error);
             return false;
         }
         cryptOwn = own;
@@ -87,7 +105,11 @@ bool cExdTestSign::SignWithFolder(std::string_view folder, std::string_view keyI
     auto lock = cExdKeys::keyUse();
     std::string keyId(keyIdIn), name;
     if (keys.mInitKey_SignDefDisk(folder, name, keyId) != 1) {
-        message("mTestSign", "~self.mSetSign_Path()", Icon::Error);
+        message(kTestSignCaption,
+                "Ключ подписи \"" + std::string(keyIdIn) + "\" не загружен из папки \"" +
+                    std::string(folder) + "\": подпись не выполнена. Проверьте ключ и папку." +
+                    testSignDetails("~self.mSetSign_Path()"),
+                Icon::Error);
         return false;
     }
     signedText = input;
@@ -114,7 +136,12 @@ bool cExdTestSign::CryptWithFolder(std::string_view folder, std::string_view own
     auto lock = cExdKeys::keyUse();
     std::string error;
     if (keys.mInitKey_Crypt(folder, own, regulator, error) != 1) {
-        message("mTestSign", "~self.mSetCrypt_Path()", Icon::Error);
+        message(kTestSignCaption,
+                "Ключи шифрования \"" + std::string(own) + "\" и \"" + std::string(regulator) +
+                    "\" не загружены из папки \"" + std::string(folder) +
+                    "\": шифрование не выполнено. Проверьте ключи и папку." +
+                    testSignDetails("~self.mSetCrypt_Path()"),
+                Icon::Error);
         return false;
     }
     std::string text(input);
