@@ -281,7 +281,9 @@ bool cNotarius::mXML_PledgeNotificationToNotary(const gNotary& rec, std::string_
 int cNotarius::mNotary2XML(const gNotary& rec, std::string* path) {
     mInit();
     if (rec.LTYPE != 1) {
-        message("", "pgNotary.lType = " + std::to_string(rec.LTYPE) + " не поддерживается");
+        message("", "В файл для нотариуса записывается только уведомление о залоге: документ не "
+                    "записан.||Подробности: pgNotary.lType = " + std::to_string(rec.LTYPE) +
+                    " не поддерживается");
         return 0;
     }
     // The name is made of the pledge's values, which may come from an import: it names a

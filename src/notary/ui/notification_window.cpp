@@ -220,7 +220,8 @@ gFormUZ1* NotificationWindow::lists() {
 void NotificationWindow::editProperty(std::size_t row) {
     gFormUZ1* f = lists();
     if (!f || !f->PQPERSONALPROPERTY) {
-        message("", "pqPersonalProperty = null");
+        message("", "В уведомлении нет списка имущества: откройте уведомление заново."
+                    "||Подробности: pqPersonalProperty = null");
         return;
     }
     Queue<tqPersonalProperty>& q = *f->PQPERSONALPROPERTY;
@@ -278,11 +279,13 @@ void NotificationWindow::loadCommonFields() {
 void NotificationWindow::chooseFromABS() {
     gFormUZ1* f = lists();
     if (!f || !f->PQPERSONALPROPERTY) {
-        message("", "pqPersonalProperty = null");
+        message("", "В уведомлении нет списка имущества: откройте уведомление заново."
+                    "||Подробности: pqPersonalProperty = null");
         return;
     }
     if (!f->PQPLEDGOR) {
-        message("", "pqPledgor = null");
+        message("", "В уведомлении нет списка залогодателей: откройте уведомление заново."
+                    "||Подробности: pqPledgor = null");
         return;
     }
     Queue<tqABSContract> open;
@@ -325,7 +328,9 @@ int NotificationWindow::viewNotary(cNotarius& n, gNotary& doc, QWidget* parent) 
     else if (doc.LTYPE == 2)
         NotificationWindow(n, doc, Kind::Certificate, 2, parent).run();
     else
-        message("", "неизвестный pgNotary.lType " + std::to_string(doc.LTYPE));
+        message("", "Документ этого вида не открывается: открываются уведомление о залоге и "
+                    "свидетельство о регистрации уведомления.||Подробности: "
+                    "неизвестный pgNotary.lType " + std::to_string(doc.LTYPE));
     return 0;
 }
 

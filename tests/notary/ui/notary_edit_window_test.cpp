@@ -253,7 +253,10 @@ TEST(NotaryNotificationWindow, TheViewsShowTheFormAndSaveTheTemplate) {
     Fixture f;
     gNotary unknown;
     unknown.LTYPE = 7;
-    f.ui.on("", "неизвестный pgNotary.lType 7", BtnOk);
+    f.ui.on("",
+            "Документ этого вида не открывается: открываются уведомление о залоге и "
+            "свидетельство о регистрации уведомления.||Подробности: неизвестный pgNotary.lType 7",
+            BtnOk);
     EXPECT_EQ(NotificationWindow::viewNotary(f.n, unknown), 0);
 
     gNotary cert;
@@ -349,9 +352,12 @@ TEST(NotaryNotificationWindow, ThePledgeChosenInTheCoreSystemFillsTheNotificatio
         ADD_FAILURE() << "no choice is offered without a pledgor list";
         return 0;
     };
-    f.ui.on("", "pqPledgor = null", BtnOk);
+    const std::string noPledgors =
+        "В уведомлении нет списка залогодателей: откройте уведомление заново.||Подробности: "
+        "pqPledgor = null";
+    f.ui.on("", noPledgors, BtnOk);
     without.chooseFromABS();
-    EXPECT_EQ(f.ui.boxes().back().text, "pqPledgor = null");
+    EXPECT_EQ(f.ui.boxes().back().text, noPledgors);
 }
 
 // The import window refuses to open without the folder to sign; opened, it marks and counts
