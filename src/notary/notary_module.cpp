@@ -2,23 +2,6 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "notary/notary_windows.h"
-#include "platform/window_binding.h"
-
-namespace tq {
-
-namespace {
-constinit WindowBinding<NotaryWindows> gNotaryWindows;
-}
-
-NotaryWindows* NotaryWindows::bind(NotaryWindows* windows) {
-    return gNotaryWindows.set(windows);
-}
-
-NotaryWindows* NotaryWindows::bound() {
-    return gNotaryWindows.get();
-}
-
-} // namespace tq
 
 namespace tq::modules::notary {
 

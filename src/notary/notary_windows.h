@@ -2,17 +2,15 @@
 // window library binds it.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
-class NotaryWindows {
+class NotaryWindows : public BoundWindows<NotaryWindows> {
 public:
     virtual ~NotaryWindows() = default;
     // Opens the main window over the global notary object.
     virtual void open() = 0;
-
-    // The bound implementation (nullptr: none, the entry then does nothing).
-    static NotaryWindows* bind(NotaryWindows* windows);
-    static NotaryWindows* bound();
 };
 
 } // namespace tq

@@ -1,20 +1,18 @@
 // The exchange-rate window, as the module's menu entry opens it; the window library binds it.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 #include <string>
 
 namespace tq {
 
-class MoexWindows {
+class MoexWindows : public BoundWindows<MoexWindows> {
 public:
     virtual ~MoexWindows() = default;
     // Opens the window over the settings file (section "MOEX"); it makes its own cMOEX and
     // releases it when it closes.
     virtual void open(const std::string& iniFile) = 0;
-
-    // The bound implementation (nullptr: none, the entry then does nothing).
-    static MoexWindows* bind(MoexWindows* windows);
-    static MoexWindows* bound();
 };
 
 } // namespace tq

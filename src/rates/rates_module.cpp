@@ -1,24 +1,7 @@
 // The exchange-rate download: the module's registration with the exchange object.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
-#include "platform/window_binding.h"
 #include "rates/moex_windows.h"
-
-namespace tq {
-
-namespace {
-constinit WindowBinding<MoexWindows> gMoexWindows;
-}
-
-MoexWindows* MoexWindows::bind(MoexWindows* windows) {
-    return gMoexWindows.set(windows);
-}
-
-MoexWindows* MoexWindows::bound() {
-    return gMoexWindows.get();
-}
-
-} // namespace tq
 
 namespace tq::modules::rates {
 

@@ -12,7 +12,6 @@
 #include "exchange/engine/steps/step_editor_windows.h"
 #include "exchange/engine/tools/key_tool_windows.h"
 #include "formats/arj/unarj.h"
-#include "platform/window_binding.h"
 
 namespace tq {
 
@@ -100,19 +99,8 @@ int cExdEngine::mSetCrypt_Short(int32_t kind, std::string& own, std::string& rec
 
 // ---- The step editor and the viewers the main window opens ------------------------------
 
-namespace {
-constinit WindowBinding<StepEditorWindows> gStepEditorWindows;
-} // namespace
-
-StepEditorWindows* StepEditorWindows::set(StepEditorWindows* w) {
-    return gStepEditorWindows.set(w);
-}
-StepEditorWindows* StepEditorWindows::get() {
-    return gStepEditorWindows.get();
-}
-
 int cExdEngine::mStepEditor(const ZN_EXDList& form, int32_t /*mode*/) {
-    StepEditorWindows* w = StepEditorWindows::get();
+    StepEditorWindows* w = StepEditorWindows::bound();
     if (!PCEXD || !w)
         return EXD_NOT_AVAILABLE;
     return w->stepEditor(*PCEXD, form.ID);
@@ -148,45 +136,34 @@ int mViewArjFileXml(cEXD* exd, std::string_view path) {
 
 // ---- Key tools --------------------------------------------------------------------------
 
-namespace {
-constinit WindowBinding<KeyToolWindows> gKeyToolWindows;
-} // namespace
-
-KeyToolWindows* KeyToolWindows::set(KeyToolWindows* w) {
-    return gKeyToolWindows.set(w);
-}
-KeyToolWindows* KeyToolWindows::get() {
-    return gKeyToolWindows.get();
-}
-
 int cExdEngine::mTestSign(int32_t signKind, int32_t cryptKind) {
-    KeyToolWindows* w = KeyToolWindows::get();
+    KeyToolWindows* w = KeyToolWindows::bound();
     return PCEXD && w ? w->testSign(*PCEXD, signKind ? signKind : 1, cryptKind ? cryptKind : 1)
                       : EXD_NOT_AVAILABLE;
 }
 int cExdEngine::mTestSignWindow(std::string_view folder, std::string_view key) {
-    KeyToolWindows* w = KeyToolWindows::get();
+    KeyToolWindows* w = KeyToolWindows::bound();
     return PCEXD && w ? w->testSignFolder(*PCEXD, folder, key) : EXD_NOT_AVAILABLE;
 }
 int cExdEngine::mTestCryptWindow(std::string_view folder) {
-    KeyToolWindows* w = KeyToolWindows::get();
+    KeyToolWindows* w = KeyToolWindows::bound();
     return PCEXD && w ? w->testCryptFolder(*PCEXD, folder) : EXD_NOT_AVAILABLE;
 }
 int cExdEngine::mDecryptFileWindow(int32_t kind) {
-    KeyToolWindows* w = KeyToolWindows::get();
+    KeyToolWindows* w = KeyToolWindows::bound();
     return PCEXD && w ? w->decryptFile(*PCEXD, kind) : EXD_NOT_AVAILABLE;
 }
 int cExdEngine::mSignKeyDirsWindow(std::string_view dirs, std::string_view keyFolder) {
-    KeyToolWindows* w = KeyToolWindows::get();
+    KeyToolWindows* w = KeyToolWindows::bound();
     return PCEXD && w ? w->signKeyDirs(*PCEXD, dirs, keyFolder) : EXD_NOT_AVAILABLE;
 }
 int cExdEngine::mGenKeysWindow() {
-    KeyToolWindows* w = KeyToolWindows::get();
+    KeyToolWindows* w = KeyToolWindows::bound();
     return PCEXD && w ? w->genKeys(*PCEXD) : EXD_NOT_AVAILABLE;
 }
 int cExdEngine::mViewTextWindow(std::string_view error, std::string_view text,
                                 std::string_view line1, std::string_view line2) {
-    KeyToolWindows* w = KeyToolWindows::get();
+    KeyToolWindows* w = KeyToolWindows::bound();
     return w ? w->viewText(error, text, line1, line2) : EXD_NOT_AVAILABLE;
 }
 

@@ -200,7 +200,7 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
         return 0;
     }
     setBound(served);
-    if (auto* w = SvkWindows::get())
+    if (auto* w = SvkWindows::bound())
         w->serverPortOpened(this, served, desc);
 
     struct Ctx {
@@ -301,7 +301,7 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
         if (pos && ports_[pos].HWND == window.handle())
             ports_.del(pos);
     }
-    if (auto* w = SvkWindows::get())
+    if (auto* w = SvkWindows::bound())
         w->serverPortClosed(this, served);
     setFlag(0);
     return 0;

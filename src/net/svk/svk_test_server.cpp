@@ -59,7 +59,7 @@ void logBlock(gSVKTCPServer& c, int dir, std::string_view data) {
     struct Report {
         gSVKTCPServer& c;
         ~Report() {
-            if (auto* w = SvkWindows::get(); w && !c.PQTCP_DATA->empty())
+            if (auto* w = SvkWindows::bound(); w && !c.PQTCP_DATA->empty())
                 w->serverTraffic(c.SSOCKET, (*c.PQTCP_DATA)[c.PQTCP_DATA->records()]);
         }
     } report{c};
@@ -200,7 +200,7 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
     rec.SREMOTEPORT = c.GREMOTEADDR.SPORT;
     rec.HWND = window.handle();
     server.mConnectionOpened(c.GLOCALADDR.SPORT, rec);
-    if (auto* w = SvkWindows::get())
+    if (auto* w = SvkWindows::bound())
         w->serverConnectionOpened(*this, c.GLOCALADDR.SPORT, c);
 
     // Two deadlines bound what a peer holds: the request in progress (restarted after each
@@ -291,7 +291,7 @@ int32_t cSVK::mSVK_TCPServer(cIPServer& server, intptr_t socket) {
     // The record goes before the window does, so that a stop never posts to a window that
     // is gone.
     server.mConnectionClosed(c.GLOCALADDR.SPORT, socket);
-    if (auto* w = SvkWindows::get())
+    if (auto* w = SvkWindows::bound())
         w->serverConnectionClosed(socket);
     window.killTimer();
     window.userData = 0;
@@ -787,7 +787,7 @@ int cSVK::mSVK_TCPServer_Reply(cWS& ws, gSVKTCPServer& c) {
 // ------------------------------------------------------------------------------
 
 int cSVK::mTest(int32_t number) {
-    SvkWindows* w = SvkWindows::get();
+    SvkWindows* w = SvkWindows::bound();
     switch (number) {
     case 1:
         if (w)

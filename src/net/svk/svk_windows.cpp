@@ -5,21 +5,8 @@
 #include "net/svk/svk.h"
 #include "platform/ini.h"
 
-#include <atomic>
 
 namespace tq {
-
-namespace {
-std::atomic<SvkWindows*> gWindows{nullptr};
-}
-
-SvkWindows* SvkWindows::set(SvkWindows* windows) {
-    return gWindows.exchange(windows);
-}
-
-SvkWindows* SvkWindows::get() {
-    return gWindows.load();
-}
 
 int cSVK::mEditConnection(Queue<gConnection>& q, gConnection& current, int32_t mode) {
     if (mInit() != 0)
@@ -41,7 +28,7 @@ int cSVK::mEditConnection(Queue<gConnection>& q, gConnection& current, int32_t m
     gConnection rec = current;
     if (mode == 1)
         rec.ID_CONNECTION = mNewConnectionID(q);
-    SvkWindows* w = SvkWindows::get();
+    SvkWindows* w = SvkWindows::bound();
     int r = w ? w->connectionWindow(rec, mode, interfaces) : 0;
     if (r != 1)
         return 0;

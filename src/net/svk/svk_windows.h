@@ -4,6 +4,7 @@
 
 #include "net/svk/connection_entry.h"
 #include "net/svk/svk_test_server_records.h"
+#include "platform/bound_windows.h"
 #include "platform/queue.h"
 
 #include <string>
@@ -15,7 +16,7 @@ namespace tq {
 class cSVK;
 class cIPServer;
 
-class SvkWindows {
+class SvkWindows : public BoundWindows<SvkWindows> {
 public:
     virtual ~SvkWindows() = default;
     // The MD5 self-test window; returns when it closes.
@@ -46,10 +47,6 @@ public:
     virtual void serverPortClosed(const cIPServer* server, uint16_t port) {
         (void)server, (void)port;
     }
-
-    // The binding in force (nullptr: none; the binder keeps it alive). Returns the previous.
-    static SvkWindows* set(SvkWindows* windows);
-    static SvkWindows* get();
 };
 
 } // namespace tq

@@ -217,7 +217,7 @@ void setupNetWindows() {
     static MailWindowsQt mail;
     kit::bindUntilQuit(mail, cSMTP::mailWindows, cSMTP::setMailWindows);
     static SvkWindowsQt svk;
-    kit::bindUntilQuit(svk, SvkWindows::get, SvkWindows::set);
+    kit::bindUntilQuit(svk, SvkWindows::bound, SvkWindows::bind);
     // A dial runs on a worker: its window opens on the GUI thread and follows its state.
     cRAS::setDialWindow([](std::shared_ptr<gDialState> state) {
         QMetaObject::invokeMethod(

@@ -3,7 +3,6 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/engine/form/form_run.h"
-#include "platform/window_binding.h"
 #include "regulators/cbr_reports/cbr_reports_form_run.h"
 #include "regulators/cbr_reports/cexd_kliko.h"
 #include "regulators/cbr_reports/containers/containers_module.h"
@@ -13,33 +12,6 @@
 #include "regulators/cbr_reports/violations_steps.h"
 
 namespace tq::modules::cbr_reports {
-
-namespace {
-constinit WindowBinding<RepCodeWindows> gRepCodeWindows;
-constinit WindowBinding<SWListWindows> gSWListWindows;
-constinit WindowBinding<KlikoWindows> gKlikoWindows;
-} // namespace
-
-SWListWindows* SWListWindows::bind(SWListWindows* w) {
-    return gSWListWindows.set(w);
-}
-SWListWindows* SWListWindows::bound() {
-    return gSWListWindows.get();
-}
-
-KlikoWindows* KlikoWindows::bind(KlikoWindows* w) {
-    return gKlikoWindows.set(w);
-}
-KlikoWindows* KlikoWindows::bound() {
-    return gKlikoWindows.get();
-}
-
-RepCodeWindows* RepCodeWindows::bind(RepCodeWindows* w) {
-    return gRepCodeWindows.set(w);
-}
-RepCodeWindows* RepCodeWindows::bound() {
-    return gRepCodeWindows.get();
-}
 
 void assemble(cEXD& exd) {
     (void)exd;

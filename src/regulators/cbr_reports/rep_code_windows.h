@@ -2,21 +2,19 @@
 // library at start-up; unbound, nothing opens.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 class cEXD;
 }
 
 namespace tq::modules::cbr_reports {
 
-class RepCodeWindows {
+class RepCodeWindows : public BoundWindows<RepCodeWindows> {
 public:
     virtual ~RepCodeWindows() = default;
     // "CheckRepCode" over the exchange object's forms, modal on the asking window.
     virtual void open(cEXD& exd, void* parent) = 0;
-
-    // Binding returns the previous windows.
-    static RepCodeWindows* bind(RepCodeWindows* w);
-    static RepCodeWindows* bound();
 };
 
 } // namespace tq::modules::cbr_reports

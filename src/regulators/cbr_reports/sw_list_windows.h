@@ -2,21 +2,19 @@
 // at start-up; unbound, nothing opens.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 class cEXD;
 }
 
 namespace tq::modules::cbr_reports {
 
-class SWListWindows {
+class SWListWindows : public BoundWindows<SWListWindows> {
 public:
     virtual ~SWListWindows() = default;
     // "SW_List", modal on the asking window.
     virtual void open(cEXD& exd, void* parent) = 0;
-
-    // Binding returns the previous windows.
-    static SWListWindows* bind(SWListWindows* w);
-    static SWListWindows* bound();
 };
 
 } // namespace tq::modules::cbr_reports

@@ -513,7 +513,7 @@ int openF407PWindow(cEXD& exd, int32_t formId) {
     cF407PFormModel model(exd, formId, 0);
     if (!model.load())
         return 0;
-    if (FinmonWindows* w = FinmonWindows::get())
+    if (FinmonWindows* w = FinmonWindows::bound())
         w->mF407PFormRunWindow(model);
     return 0;
 }

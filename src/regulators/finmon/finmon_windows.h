@@ -3,6 +3,8 @@
 // available.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -16,7 +18,7 @@ class cRfm349FormModel;
 class cF407PFormModel;
 class cFz115Operations;
 
-class FinmonWindows {
+class FinmonWindows : public BoundWindows<FinmonWindows> {
 public:
     virtual ~FinmonWindows() = default;
     // The 349-P or 4077-U form window over its loaded model; returns when it closes.
@@ -31,10 +33,6 @@ public:
         (void)r, (void)printer, (void)preview;
         return 0;
     }
-
-    // The bound windows (null: none); set returns what was bound before.
-    static FinmonWindows* set(FinmonWindows* windows);
-    static FinmonWindows* get();
 };
 
 } // namespace tq::modules::finmon

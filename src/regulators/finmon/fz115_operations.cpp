@@ -390,7 +390,7 @@ int cFz115Operations::print(Choice c, std::size_t pos) {
         return 0;
     }
     const report::Report r = certificates();
-    if (FinmonWindows* w = FinmonWindows::get())
+    if (FinmonWindows* w = FinmonWindows::bound())
         w->mPrintReport(r, printer, preview);
     return 0;
 }
@@ -407,7 +407,7 @@ int mFZ115_OperationsWindow(cEXD& exd) {
     cFz115Operations model(exd);
     if (!model.open())
         return 0;
-    if (FinmonWindows* w = FinmonWindows::get())
+    if (FinmonWindows* w = FinmonWindows::bound())
         w->mFz115OperationsWindow(model);
     return 0;
 }

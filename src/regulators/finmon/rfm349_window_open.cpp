@@ -1,7 +1,6 @@
 // The 349-P and 4077-U form windows as the handlers and the module's form types open them, and
 // their outgoing runs.
 #include "exchange/core/exd.h"
-#include "platform/window_binding.h"
 #include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
@@ -12,22 +11,11 @@ namespace tq {
 
 namespace modules::finmon {
 
-namespace {
-constinit WindowBinding<FinmonWindows> gFinmonWindows;
-} // namespace
-
-FinmonWindows* FinmonWindows::set(FinmonWindows* windows) {
-    return gFinmonWindows.set(windows);
-}
-FinmonWindows* FinmonWindows::get() {
-    return gFinmonWindows.get();
-}
-
 int openRfm349Window(cEXD& exd, const FsfmFormKind& kind, int32_t formId) {
     cRfm349FormModel model(exd, kind, formId, 0);
     if (!model.load())
         return 0;
-    if (FinmonWindows* w = FinmonWindows::get())
+    if (FinmonWindows* w = FinmonWindows::bound())
         w->mRfm349FormRunWindow(model);
     return 0;
 }

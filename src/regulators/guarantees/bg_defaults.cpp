@@ -12,7 +12,6 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace tq::modules::guarantees {
@@ -242,18 +241,6 @@ int cEXD_BG::mPrincipals(gSvedeniaPrincipal& p, int pick) {
                                   "Principals") == 0
                ? 1
                : 0;
-}
-
-namespace {
-std::atomic<BgWindows*> gWindows{nullptr};
-} // namespace
-
-BgWindows* BgWindows::bind(BgWindows* w) {
-    return gWindows.exchange(w);
-}
-
-BgWindows* BgWindows::bound() {
-    return gWindows.load();
 }
 
 int cEXD_BG::mInit() {

@@ -2,6 +2,8 @@
 // at start-up; unbound (tests, the test-support tool) nothing is picked.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +18,7 @@ struct gSvedeniaMarki;
 struct BgSendAsk;
 struct BgForm;
 
-class BgWindows {
+class BgWindows : public BoundWindows<BgWindows> {
 public:
     virtual ~BgWindows() = default;
     // "Список Принципалов": the position of the principal picked in bg.PQPRINCIPALS, or 0.
@@ -55,10 +57,6 @@ public:
         (void)ask;
         return 0;
     }
-
-    // Binding returns the previous windows.
-    static BgWindows* bind(BgWindows* w);
-    static BgWindows* bound();
 };
 
 } // namespace tq::modules::guarantees

@@ -12,7 +12,6 @@
 #include "platform/clock.h"
 #include "platform/picture.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "regulators/tax_accounts/exd_email.h"
 #include "regulators/tax_accounts/f311_names.h"
 
@@ -22,8 +21,6 @@
 namespace tq::modules::tax_accounts {
 
 namespace f311_accounts_detail {
-
-constinit WindowBinding<F311AccountsWindows> gF311AccountsWindows;
 
 // The value after a tag up to the next carriage return; empty when no carriage return follows.
 std::string valueToCr(std::string_view text, std::string_view tag) {
@@ -44,14 +41,6 @@ int32_t journalDay(std::string_view s) {
 }
 
 } // namespace f311_accounts_detail
-
-F311AccountsWindows* F311AccountsWindows::bind(F311AccountsWindows* windows) {
-    return f311_accounts_detail::gF311AccountsWindows.set(windows);
-}
-
-F311AccountsWindows* F311AccountsWindows::bound() {
-    return f311_accounts_detail::gF311AccountsWindows.get();
-}
 
 int mF311_AccountsWindow(cEXD& exd, int32_t formId) {
     F311AccountsWindows* w = F311AccountsWindows::bound();

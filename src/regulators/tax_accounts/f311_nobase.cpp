@@ -17,7 +17,6 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +32,6 @@ const std::array<cF311NoBase::PathKey, cF311NoBase::PathCount> cF311NoBase::kPat
 }};
 
 namespace {
-
-constinit WindowBinding<F311NoBaseWindows> gF311NoBaseWindows;
 
 constexpr int32_t kNoBaseTypes[] = {1, 2, 5};
 
@@ -70,14 +67,6 @@ Status writeNewFile(const std::string& path, std::string_view data) {
     if (!st)
         (void)fs::removeFile(temp);
     return st;
-}
-
-F311NoBaseWindows* F311NoBaseWindows::bind(F311NoBaseWindows* windows) {
-    return gF311NoBaseWindows.set(windows);
-}
-
-F311NoBaseWindows* F311NoBaseWindows::bound() {
-    return gF311NoBaseWindows.get();
 }
 
 cF311NoBase::cF311NoBase(cEXD& exd) : exd_(exd) {}

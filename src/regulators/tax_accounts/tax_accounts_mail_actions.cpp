@@ -7,7 +7,6 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "regulators/tax_accounts/f311_accounts_windows.h"
 #include "regulators/tax_accounts/f311_form_model.h"
 #include "regulators/tax_accounts/f311_order.h"
@@ -18,8 +17,6 @@ namespace tq::modules::tax_accounts {
 
 namespace {
 
-constinit WindowBinding<TaxAccountsWindows> gTaxAccountsWindows;
-
 cExdTaxAccountsHandler* taxHandler(cEXD& exd) {
     return exd.modules().handler<cExdTaxAccountsHandler>();
 }
@@ -28,21 +25,13 @@ cExdTaxAccountsHandler* taxHandler(cEXD& exd) {
 // available.
 template <class Fn> int withWindows(const ExdActionContext& c, std::string_view what, Fn fn) {
     cExdTaxAccountsHandler* h = taxHandler(c.exd);
-    TaxAccountsWindows* w = TaxAccountsWindows::get();
+    TaxAccountsWindows* w = TaxAccountsWindows::bound();
     if (!h || !w)
         return cEXD::mNotAvailable(what);
     return fn(*h, *w);
 }
 
 } // namespace
-
-TaxAccountsWindows* TaxAccountsWindows::set(TaxAccountsWindows* windows) {
-    return gTaxAccountsWindows.set(windows);
-}
-
-TaxAccountsWindows* TaxAccountsWindows::get() {
-    return gTaxAccountsWindows.get();
-}
 
 // ---- The mail files beside the journal ---------------------------------------------------------
 
@@ -112,7 +101,7 @@ int cExdTaxAccountsHandler::mViewTaxOffice(std::string_view code) {
         message("", "Налоговая не найдена. КОД = \"" + std::string(code) + "\"");
         return -1;
     }
-    if (TaxAccountsWindows* w = TaxAccountsWindows::get())
+    if (TaxAccountsWindows* w = TaxAccountsWindows::bound())
         w->mViewTaxOffice(n);
     return 0;
 }
@@ -140,7 +129,7 @@ bool cExdTaxAccountsHandler::mTaxOfficeList(tqNO& chosen) {
     if (PCEXD)
         file = fs::folderOf(PCEXD->INIFILE.view()) + cTaxOffices::kFile;
     taxOffices_.mLoadTaxOffices(0, file);
-    TaxAccountsWindows* w = TaxAccountsWindows::get();
+    TaxAccountsWindows* w = TaxAccountsWindows::bound();
     return w && w->mTaxOfficeList(taxOffices_, chosen);
 }
 
@@ -223,7 +212,7 @@ void assembleAccountsForm(ExdModule& m) {
     // The form's own window over the same model.
     f.openWindow = [](cEXD& exd, int32_t formId) {
         cExdTaxAccountsHandler* h = taxHandler(exd);
-        TaxAccountsWindows* w = TaxAccountsWindows::get();
+        TaxAccountsWindows* w = TaxAccountsWindows::bound();
         if (!h || !w)
             return cEXD::mNotAvailable("311-П");
         cF311FormModel model(exd, *h, formId, 0);

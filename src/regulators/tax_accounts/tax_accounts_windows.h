@@ -3,6 +3,8 @@
 // (setupWindows); unbound, an action that needs one of them says it is not available.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 #include <cstdint>
 
 namespace tq::modules::tax_accounts {
@@ -12,7 +14,7 @@ class cF311FormModel;
 class cTaxOffices;
 struct tqNO;
 
-class TaxAccountsWindows {
+class TaxAccountsWindows : public BoundWindows<TaxAccountsWindows> {
 public:
     virtual ~TaxAccountsWindows() = default;
     // "EMail отправители": the ID chosen with "Выбрать", else 0.
@@ -26,10 +28,6 @@ public:
 
     // "Дата отчета": the account-message form, its listing loaded. 0 when closed.
     virtual int mF311_FormRunWindow(cF311FormModel& model) = 0;
-
-    // The bound windows (null: none); set returns what was bound before.
-    static TaxAccountsWindows* set(TaxAccountsWindows* windows);
-    static TaxAccountsWindows* get();
 };
 
 } // namespace tq::modules::tax_accounts

@@ -713,7 +713,7 @@ public:
 TEST(SvkConnection, EntryWindowAddsWithAFreshIdChangesAndDeletes) {
     Client c;
     EntryWindows w;
-    SvkWindows* before = SvkWindows::set(&w);
+    SvkWindows* before = SvkWindows::bind(&w);
     Queue<gConnection> q;
     for (int32_t id : {1, 5}) {
         gConnection e;
@@ -737,7 +737,7 @@ TEST(SvkConnection, EntryWindowAddsWithAFreshIdChangesAndDeletes) {
     EXPECT_EQ(c.svk.mEditConnection(q, cur, 3), 1);
     EXPECT_EQ(q.records(), 2u);
     EXPECT_EQ(cSVK::mNewConnectionID(q), 7);
-    SvkWindows::set(before);
+    SvkWindows::bind(before);
 }
 
 TEST(SvkSettings, NodesAndAddressesRoundTripAndThePasswordStaysOutOfTheSettingsFile) {

@@ -2,21 +2,20 @@
 // (setupExchangeEngineWindows); unbound, the editor is not available.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 #include <cstdint>
 
 namespace tq {
 
 class cEXD;
 
-class StepEditorWindows {
+class StepEditorWindows : public BoundWindows<StepEditorWindows> {
 public:
     virtual ~StepEditorWindows() = default;
     // Opens the steps of the form (0: the default-steps form) and returns when the window
     // closes: 0.
     virtual int stepEditor(cEXD& exd, int32_t formId) = 0;
-
-    static StepEditorWindows* set(StepEditorWindows* w);
-    static StepEditorWindows* get();
 };
 
 } // namespace tq

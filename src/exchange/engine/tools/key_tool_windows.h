@@ -2,6 +2,8 @@
 // (setupExchangeEngineWindows); unbound, the tools are not available.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -9,7 +11,7 @@ namespace tq {
 
 class cEXD;
 
-class KeyToolWindows {
+class KeyToolWindows : public BoundWindows<KeyToolWindows> {
 public:
     virtual ~KeyToolWindows() = default;
     virtual int testSign(cEXD& exd, int32_t signKind, int32_t cryptKind) = 0;
@@ -20,9 +22,6 @@ public:
     virtual int genKeys(cEXD& exd) = 0;
     virtual int viewText(std::string_view error, std::string_view text, std::string_view line1,
                          std::string_view line2) = 0;
-
-    static KeyToolWindows* set(KeyToolWindows* w);
-    static KeyToolWindows* get();
 };
 
 } // namespace tq

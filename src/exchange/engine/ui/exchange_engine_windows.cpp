@@ -116,9 +116,9 @@ void setupExchangeEngineWindows() {
     static FormRunBinding binding;
     kit::bindUntilQuit(binding, cExdFormRun::formRunWindows, cExdFormRun::setFormRunWindows);
     static StepEditorBinding steps;
-    kit::bindUntilQuit(steps, StepEditorWindows::get, StepEditorWindows::set);
+    kit::bindUntilQuit(steps, StepEditorWindows::bound, StepEditorWindows::bind);
     static KeyToolsBinding tools;
-    kit::bindUntilQuit(tools, KeyToolWindows::get, KeyToolWindows::set);
+    kit::bindUntilQuit(tools, KeyToolWindows::bound, KeyToolWindows::bind);
     RunLog::window = &mViewRunLog;
     kit::atQuit(&RunLog::window, [] {
         if (RunLog::window == &mViewRunLog)

@@ -2,6 +2,8 @@
 // the module's window library at start-up; unbound, nothing opens.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 class cEXD;
 }
@@ -13,7 +15,7 @@ struct gTKvit;
 struct gContainer;
 struct gTransportDoc;
 
-class ContainerViewers {
+class ContainerViewers : public BoundWindows<ContainerViewers> {
 public:
     virtual ~ContainerViewers() = default;
     // "Просмотр Envelope"; returns when the operator closes it.
@@ -24,10 +26,6 @@ public:
     virtual void container(cEXD& exd, const gContainer& c) = 0;
     // The container viewer "TK" of a document of kind 1.
     virtual void tk(cEXD& exd, const gTransportDoc& doc) = 0;
-
-    // Binding returns the previous viewers.
-    static ContainerViewers* bind(ContainerViewers* v);
-    static ContainerViewers* bound();
 };
 
 } // namespace tq::modules::cbr_reports

@@ -5,31 +5,11 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_queues.h"
-#include "platform/window_binding.h"
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
 #include "regulators/cbr_reports/containers/container_viewers.h"
 #include "regulators/cbr_reports/containers/xml_exchange_windows.h"
 
 namespace tq::modules::cbr_reports {
-
-namespace {
-constinit WindowBinding<ContainerViewers> gContainerViewers;
-constinit WindowBinding<XmlExchangeWindows> gXmlExchangeWindows;
-} // namespace
-
-XmlExchangeWindows* XmlExchangeWindows::bind(XmlExchangeWindows* w) {
-    return gXmlExchangeWindows.set(w);
-}
-XmlExchangeWindows* XmlExchangeWindows::bound() {
-    return gXmlExchangeWindows.get();
-}
-
-ContainerViewers* ContainerViewers::bind(ContainerViewers* v) {
-    return gContainerViewers.set(v);
-}
-ContainerViewers* ContainerViewers::bound() {
-    return gContainerViewers.get();
-}
 
 void assembleContainers(cEXD& exd, ExdModule& m) {
     m.makeHandler = [] { return std::make_unique<cEXD_MPSO>(); };

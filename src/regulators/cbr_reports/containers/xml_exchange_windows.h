@@ -2,21 +2,19 @@
 // library at start-up; unbound, nothing opens.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 class cEXD;
 }
 
 namespace tq::modules::cbr_reports {
 
-class XmlExchangeWindows {
+class XmlExchangeWindows : public BoundWindows<XmlExchangeWindows> {
 public:
     virtual ~XmlExchangeWindows() = default;
     // Opens the window over the exchange object's container handler.
     virtual void open(cEXD& exd) = 0;
-
-    // Binding returns the previous windows.
-    static XmlExchangeWindows* bind(XmlExchangeWindows* w);
-    static XmlExchangeWindows* bound();
 };
 
 } // namespace tq::modules::cbr_reports

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/core/exd.h"
+#include "platform/bound_windows.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ class cExdFts390Form;
 class cExdUkvbkForm;
 class cExdVfForm;
 
-class CustomsFormWindows {
+class CustomsFormWindows : public BoundWindows<CustomsFormWindows> {
 public:
     virtual ~CustomsFormWindows() = default;
     // The 390-P form window over its loaded form; returns when it closes (0 the make ran, -1
@@ -23,10 +24,6 @@ public:
     virtual int vfFormWindow(cExdVfForm& form) = 0;
     // The UKVBK form window over its loaded form; returns when it closes.
     virtual int ukvbkFormWindow(cExdUkvbkForm& form) = 0;
-
-    // The bound windows (null: none); set returns what was bound before.
-    static CustomsFormWindows* set(CustomsFormWindows* windows);
-    static CustomsFormWindows* get();
 };
 
 // Opens the form's own window (`window` of the bound windows) over the form read and listed:
@@ -39,7 +36,7 @@ int openCustomsFormWindow(cEXD& exd, int32_t formId, int (CustomsFormWindows::*w
         return 0;
     if (form.refreshList() < 0)
         return -1;
-    CustomsFormWindows* w = CustomsFormWindows::get();
+    CustomsFormWindows* w = CustomsFormWindows::bound();
     return w ? (w->*window)(form) : 0;
 }
 

@@ -3,21 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 
-#include <atomic>
-
 namespace tq::modules::customs {
-
-namespace {
-std::atomic<FtsRoutingWindows*> bound_{nullptr};
-}
-
-FtsRoutingWindows* FtsRoutingWindows::bind(FtsRoutingWindows* windows) {
-    return bound_.exchange(windows);
-}
-
-FtsRoutingWindows* FtsRoutingWindows::bound() {
-    return bound_.load();
-}
 
 // The module "fts": the frame's entry "ФТС - филиалы".
 void assembleRouting(cEXD& exd) {

@@ -36,7 +36,7 @@ void setupWindows() {
     static Fts390KitWindows fts390;
     cEXD_FTS390p::setFts390Windows(&fts390);
     static CustomsKitFormWindows forms;
-    CustomsFormWindows::set(&forms);
+    CustomsFormWindows::bind(&forms);
     bindFtsRoutingWindow();
     bindGtdWindows();
 }

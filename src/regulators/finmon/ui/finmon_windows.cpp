@@ -33,7 +33,7 @@ public:
 void setupWindows() {
     bindFormRunTabs();
     static FinmonWindowsImpl windows;
-    FinmonWindows::set(&windows);
+    FinmonWindows::bind(&windows);
 }
 
 } // namespace tq::modules::finmon

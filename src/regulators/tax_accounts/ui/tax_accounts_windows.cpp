@@ -48,7 +48,7 @@ public:
 void setupWindows() {
     bindFormRunTabs();
     static TaxAccountsWindowsImpl windows;
-    TaxAccountsWindows::set(&windows);
+    TaxAccountsWindows::bind(&windows);
     bindF311NoBaseWindow();
     bindF311AccountsWindow();
 }

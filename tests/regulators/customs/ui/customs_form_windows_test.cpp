@@ -121,16 +121,16 @@ TEST_F(CustomsFormWindowTest, FormTypesOpenTheirOwnWindows) {
     const int32_t fts = addForm(24, {{1, 67, "*.xml"}, {2, 68, (dir / "out").string()}});
     const int32_t vf = addForm(16, {{1, 42, (dir / "send").string()}});
     const int32_t ukvbk = addForm(31, {{1, 69, "UKVBK*.xml"}, {2, 70, (dir / "out").string()}});
-    CustomsFormWindows* before = CustomsFormWindows::set(nullptr);
+    CustomsFormWindows* before = CustomsFormWindows::bind(nullptr);
     EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);
     EXPECT_TRUE(windows.opened.empty());
-    CustomsFormWindows::set(&windows);
+    CustomsFormWindows::bind(&windows);
     EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);
     EXPECT_EQ(exd->modules().formWindow(16)(*exd, vf), 0);
     EXPECT_EQ(exd->modules().formWindow(31)(*exd, ukvbk), 0);
     EXPECT_EQ(windows.opened,
               (std::vector<std::string>{"24 Форма 24", "16 Форма 16", "31 Форма 31"}));
-    CustomsFormWindows::set(before);
+    CustomsFormWindows::bind(before);
 }
 
 // Ctrl+F4 on a 390-P form of the exchange main window, in the program as it is assembled, is the
@@ -143,7 +143,7 @@ TEST_F(CustomsFormWindowTest, CtrlF4OnA390PFormIsItsExtensionSending) {
         int vfFormWindow(cExdVfForm&) override { return 0; }
         int ukvbkFormWindow(cExdUkvbkForm&) override { return 0; }
     } windows;
-    CustomsFormWindows* before = CustomsFormWindows::set(&windows);
+    CustomsFormWindows* before = CustomsFormWindows::bind(&windows);
     // The program's exchange object: its form types come from the assembly.
     exd = std::make_unique<cEXD>();
     assemble(*exd);
@@ -169,7 +169,7 @@ TEST_F(CustomsFormWindowTest, CtrlF4OnA390PFormIsItsExtensionSending) {
     EXPECT_EQ(windows.opened, 0);
     EXPECT_EQ(exd->modules().formWindow(24)(*exd, fts), 0);
     EXPECT_EQ(windows.opened, 1);
-    CustomsFormWindows::set(before);
+    CustomsFormWindows::bind(before);
 }
 
 // "Создать UV" of the listing's popup: the notice confirmed in the notice window is written into

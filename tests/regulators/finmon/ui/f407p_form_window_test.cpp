@@ -105,11 +105,11 @@ TEST_F(F407PForm, RunOfTheFormOpensItsWindow) {
         }
         std::size_t rows = 0;
     } bound;
-    FinmonWindows* before = FinmonWindows::set(&bound);
+    FinmonWindows* before = FinmonWindows::bind(&bound);
     auto* h = exd->modules().handler<cEXD_407P>();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->mF407P_FormRunWindow(id), 0);
-    FinmonWindows::set(before);
+    FinmonWindows::bind(before);
     EXPECT_EQ(bound.rows, 6u);
 }
 
@@ -146,7 +146,7 @@ TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
         }
         bool opened = false;
     } bound;
-    FinmonWindows* before = FinmonWindows::set(&bound);
+    FinmonWindows* before = FinmonWindows::bind(&bound);
     test::ScriptedUi ui;
     ui.on("Сведения об операции", "Тип формы \"Росфинмониторинг\" не найден", BtnOk);
     EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
@@ -165,11 +165,11 @@ TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
         return texts;
     };
     const std::vector<std::string> withWindow = said(from);
-    FinmonWindows::set(nullptr);
+    FinmonWindows::bind(nullptr);
     from = ui.boxes().size();
     EXPECT_EQ(mFZ115_OperationsWindow(*exd), 0);
     EXPECT_EQ(said(from), withWindow);
-    FinmonWindows::set(before);
+    FinmonWindows::bind(before);
 }
 
 // "Загрузить" over a period that ends before it starts says so, names both dates and loads
@@ -211,7 +211,7 @@ TEST_F(F407PForm, OperationsCertificatesGoToTheChosenPrinterAfterThePreviewWhenA
             return printCertificates(r, printer, preview);
         }
     } bound;
-    FinmonWindows* was = FinmonWindows::set(&bound);
+    FinmonWindows* was = FinmonWindows::bind(&bound);
 
     cFz115Operations m(*exd);
     const uint32_t kind = m.rows.addKind(m.kindOf("1001", "0", "0"));
@@ -266,7 +266,7 @@ TEST_F(F407PForm, OperationsCertificatesGoToTheChosenPrinterAfterThePreviewWhenA
     EXPECT_EQ(test::readFile(args).substr(0, 13), "-d\noffice\n--\n");
     EXPECT_EQ(pages(), 2);
 
-    FinmonWindows::set(was);
+    FinmonWindows::bind(was);
     printers::setPrintProgram(before);
 }
 

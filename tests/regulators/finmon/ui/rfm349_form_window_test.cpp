@@ -69,9 +69,9 @@ TEST_F(Rfm349Form, RunOfTheFormOpensItsWindow) {
         int mFz115OperationsWindow(cFz115Operations&) override { return 0; }
         std::size_t rows = 0;
     } bound;
-    FinmonWindows* before = FinmonWindows::set(&bound);
+    FinmonWindows* before = FinmonWindows::bind(&bound);
     EXPECT_EQ(exd->mRFM349_FormRunWindow(id), 0);
-    FinmonWindows::set(before);
+    FinmonWindows::bind(before);
     EXPECT_EQ(bound.rows, 2u);
 }
 
