@@ -50,18 +50,23 @@ struct Day {
     ~Day() { setEdHandOver(previous); }
 };
 
-TEST(Ed244AnswerWindow, FirstFormatTabFollowsTheCodesAndHandsOver) {
-    Day d;
-    test::ScriptedUi ui;
-    tqED244Answer a;
+// A first-format answer to request 9 about payment 5, with the request's date and the payment
+// asked about, which the schema requires.
+void presetFirstFormat(Day& d, tqED244Answer& a) {
     Ed244Answer::preset(d.u, 1, a);
     a.GINITIALED.EDNO = 9;
     a.GINITIALED.EDAUTHOR = "4525000000";
-    // The request's date and the payment asked about, which the schema requires.
     a.GINITIALED.EDDATE = dateFromYmd(2024, 3, 15);
     a.GORIGINALEPD.EDNO = 5;
     a.GORIGINALEPD.EDDATE = dateFromYmd(2024, 3, 14);
     a.GORIGINALEPD.EDAUTHOR = "4525000000";
+}
+
+TEST(Ed244AnswerWindow, FirstFormatTabFollowsTheCodesAndHandsOver) {
+    Day d;
+    test::ScriptedUi ui;
+    tqED244Answer a;
+    presetFirstFormat(d, a);
     Ed244AnswerWindow w(d.u, 1, a);
     EXPECT_EQ(w.visibleTab(), "");
     w.chooseRequest("03");
@@ -88,13 +93,7 @@ TEST(Ed244AnswerWindow, FieldsAnswerRefusesAWrongInnOrKpp) {
     Day d;
     test::ScriptedUi ui;
     tqED244Answer a;
-    Ed244Answer::preset(d.u, 1, a);
-    a.GINITIALED.EDNO = 9;
-    a.GINITIALED.EDAUTHOR = "4525000000";
-    a.GINITIALED.EDDATE = dateFromYmd(2024, 3, 15);
-    a.GORIGINALEPD.EDNO = 5;
-    a.GORIGINALEPD.EDDATE = dateFromYmd(2024, 3, 14);
-    a.GORIGINALEPD.EDAUTHOR = "4525000000";
+    presetFirstFormat(d, a);
     Ed244AnswerWindow w(d.u, 1, a);
     w.chooseRequest("08");
     w.chooseAnswer("08");
