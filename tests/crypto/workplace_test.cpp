@@ -77,7 +77,7 @@ TEST_F(WorkplaceFixture, ProfileDefaultsAndFoldersOfTheSupervisionMode) {
 
 // Each action's outputs, and the outgoing folder holds nothing else.
 TEST_F(WorkplaceFixture, ActionsLeaveOnlyTheirOutputsAndRoundTrip) {
-    ui.on("OK!", "", BtnOk).on("", "Буффер", BtnOk);
+    ui.on("OK!", "", BtnOk).on("Подпись + шифрование", "||Подробности: Буффер", BtnOk);
     std::filesystem::create_directories(dir / "tmp");
     const test::EnvVar tmp("TMPDIR", (dir / "tmp").c_str());
     CryptoWorkplace w(c, base, 0);
@@ -127,17 +127,24 @@ TEST_F(WorkplaceFixture, ActionsLeaveOnlyTheirOutputsAndRoundTrip) {
 }
 
 // A step the library or the zipper refuses ends the run with a box that says what was not
-// done and to which file, never a bare result number: signing without the bank's private key,
-// and a zipper that answers success without making the archive.
+// done and to which file, never a bare result number: signing without the bank's private key
+// (one Russian box, the library's words as its detail), a file gone before it is read, and a
+// zipper that answers success without making the archive.
 TEST_F(WorkplaceFixture, ARefusedStepSaysWhatWasNotDone) {
     struct Case {
         const char* what;
         int action;
         const char* caption;
         const char* text;
+        const char* detail; // the one box's detail line, when the step shows only one
     } cases[] = {
-        {"no private key", 1, "Ошибка СКЗИ", "Подписание файла не выполнено.|Файл: "},
-        {"no archive made", 7, "Ошибка создания архива", "Архив не создан: файл не найден|"},
+        {"no private key", 1, "Ошибка СКЗИ",
+         "Подписание файла не выполнено.|Файл: ", "||Подробности: Error CryptSignMessage|"},
+        {"no private key, sign and encrypt", 3, "Ошибка СКЗИ",
+         "Подписание файла не выполнено.|Файл: ", "||Подробности: Error CryptSignMessage|"},
+        {"file gone", 13, "Ошибка чтения файла", "Файл ", "||Подробности: loc:p1 = 0"},
+        {"no archive made", 7, "Ошибка создания архива", "Архив не создан: файл не найден|",
+         nullptr},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -149,13 +156,15 @@ TEST_F(WorkplaceFixture, ARefusedStepSaysWhatWasNotDone) {
         w.readList(CryptoWorkplace::ToCrypt);
         w.signPos = w.cryptPos = 1;
         // The key goes once the certificates are listed.
-        if (k.action == 1)
+        if (k.action == 1 || k.action == 3)
             ASSERT_TRUE(std::filesystem::remove(dir / "crypto/MY/bank.key"));
+        else if (k.action == 13)
+            ASSERT_TRUE(std::filesystem::remove(dir / "work/ToCrypt/x.txt"));
         else
             c.PFBSZIP_ENZIP2FILES = [](void*, const char*, const char*, const char*, int) {
                 return 0;
             };
-        w.lAction = k.action;
+        w.lAction = k.action == 13 ? 3 : k.action;
         ui.allowAll();
         EXPECT_EQ(w.runAction(1), -1);
         // The library's own words may come first; the run's answer is the last box.
@@ -165,6 +174,10 @@ TEST_F(WorkplaceFixture, ARefusedStepSaysWhatWasNotDone) {
         EXPECT_EQ(boxes.back().text.rfind(k.text, 0), 0u) << ui.transcript();
         for (const test::Box& b : boxes)
             EXPECT_NE(b.text, "0") << ui.transcript();
+        if (k.detail) {
+            EXPECT_EQ(boxes.size(), 1u) << ui.transcript();
+            EXPECT_NE(boxes.back().text.find(k.detail), std::string::npos) << ui.transcript();
+        }
     }
 }
 
@@ -184,7 +197,7 @@ TEST_F(WorkplaceFixture, ZipWithoutItsObjectEndsTheRunAndLeavesNothingBehind) {
 }
 
 TEST_F(WorkplaceFixture, DecryptArchiveAndAcknowledge) {
-    ui.on("OK!", "", BtnOk).on("", "Буффер", BtnOk);
+    ui.on("OK!", "", BtnOk).on("Подпись + шифрование", "||Подробности: Буффер", BtnOk);
     ASSERT_TRUE(ini::putString(c.INIFILE.view(), "Crypt32", "OGRN", "1027700000001"));
     CryptoWorkplace w(c, base, 0);
     w.open();

@@ -79,7 +79,10 @@ public:
                              std::string_view serial);
 
     // ---- PKCS#7 (1 success, 0 failure after its message) -------------------------------------
-    int mCryptSignMessage(Cert cert, std::string_view data, bool detached, std::string& signature);
+    // A refusal shows one box: what was not signed (the file, when one is named), what to
+    // check, and the library's words as its detail line.
+    int mCryptSignMessage(Cert cert, std::string_view data, bool detached, std::string& signature,
+                          std::string_view fileName = {});
     int mSignFile(Cert cert, std::string_view fileName, bool detached, std::string& signature);
     int mSignFileAttached(Cert cert, std::string_view fileName, std::string& signature);
     int mSignFileDetached(Cert cert, std::string_view fileName, std::string& signature);

@@ -21,6 +21,18 @@ bool readWhole(std::string_view fileName, std::string& content) {
     return false;
 }
 
+// A signing the library refused: one Russian box with what to check, the library's words
+// as the detail line.
+void signingRefused(std::string_view fileName, const std::string& detail) {
+    message("Ошибка СКЗИ",
+            (fileName.empty() ? std::string("Подписание не выполнено.")
+                              : "Подписание файла не выполнено.|Файл: " + std::string(fileName)) +
+                "|Проверьте, что ключевой носитель с закрытым ключом сертификата подписи "
+                "подключен, а сертификат выбран верно и действует.||Подробности: " +
+                detail,
+            Icon::Error);
+}
+
 std::string pkcsQuoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
@@ -53,7 +65,7 @@ std::string cCrypt32::digestOidFor(std::string_view oid) {
 }
 
 int cCrypt32::mCryptSignMessage(Cert cert, std::string_view data, bool detached,
-                                std::string& signature) {
+                                std::string& signature, std::string_view fileName) {
     if (mInit() != 0 || !cert)
         return 0;
     // The signing time, encoded as the signed attribute.
@@ -65,7 +77,8 @@ int cCrypt32::mCryptSignMessage(Cert cert, std::string_view data, bool detached,
     auto encode =
         reinterpret_cast<CryptEncodeObjectFn>(dyn::getProcAddress(DLLHANDLE, "CryptEncodeObject"));
     if (!encode || !encode(kEncoding, "1.2.840.113549.1.9.5", &when, encoded, &encodedSize)) {
-        message("Error", "Cannot Encode Object Error: " + std::to_string(capi::lastError()));
+        signingRefused(fileName,
+                       "Cannot Encode Object Error: " + std::to_string(capi::lastError()));
         return 0;
     }
     CryptBlob timeValue{encodedSize, encoded};
@@ -84,21 +97,21 @@ int cCrypt32::mCryptSignMessage(Cert cert, std::string_view data, bool detached,
     auto sign =
         reinterpret_cast<CryptSignMessageFn>(dyn::getProcAddress(DLLHANDLE, "CryptSignMessage"));
     if (!sign) {
-        message("Error", "Function \"CryptSignMessage\"wasn't found in " + DLLNAME.str());
+        signingRefused(fileName, "Function \"CryptSignMessage\"wasn't found in " + DLLNAME.str());
         return 0;
     }
     const auto* p = reinterpret_cast<const uint8_t*>(data.data());
     uint32_t size = static_cast<uint32_t>(data.size());
     uint32_t n = 0;
     if (!sign(&para, detached, 1, &p, &size, nullptr, &n)) {
-        message("Error", "Error CryptSignMessage|" + mGetErrorText(capi::lastError()) +
-                             "|Алгоритм " + digestOid);
+        signingRefused(fileName, "Error CryptSignMessage|" + mGetErrorText(capi::lastError()) +
+                                     "|Алгоритм " + digestOid);
         return 0;
     }
     signature.assign(n, '\0');
     if (!sign(&para, detached, 1, &p, &size, reinterpret_cast<uint8_t*>(signature.data()), &n)) {
-        message("Error", "Error CryptSignMessage|" + mGetErrorText(capi::lastError()) +
-                             "|Алгоритм " + digestOid);
+        signingRefused(fileName, "Error CryptSignMessage|" + mGetErrorText(capi::lastError()) +
+                                     "|Алгоритм " + digestOid);
         signature.clear();
         return 0;
     }
@@ -117,7 +130,7 @@ int cCrypt32::mSignFile(Cert cert, std::string_view fileName, bool detached,
         message("Error", "Ошибка загрузки файла " + std::string(fileName));
         return 0;
     }
-    return mCryptSignMessage(cert, content, detached, signature);
+    return mCryptSignMessage(cert, content, detached, signature, fileName);
 }
 
 int cCrypt32::mSignFileAttached(Cert cert, std::string_view f, std::string& s) {

@@ -293,26 +293,38 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
     switch (action) {
     case 1:
     case 2:
+        // The library's box has said which file was not signed and why.
         if (c.mSignFile(sender, x, action == 2, sig) != 1)
-            return failed("Подписание файла");
+            return -1;
         return write(out, sig) ? 0 : -1;
     case 3: {
-        if (!fs::readAll(x, content)) {
-            message("", "loc:p1 = 0");
+        if (Status st = fs::readAll(x, content); !st) {
+            message("Ошибка чтения файла",
+                    fs::openFailureWords(x, st) +
+                        "|Файл не подписан и не зашифрован.||Подробности: loc:p1 = 0",
+                    Icon::Error);
             return -1;
         }
-        if (c.mCryptSignMessage(sender, content, false, sig) != 1) {
-            message("", "Ошибка подписи " + cCrypt32::mGetErrorText(capi::lastError()));
+        // A refusal is told by the library's own box, with the file named.
+        if (c.mCryptSignMessage(sender, content, false, sig, x) != 1)
             return -1;
-        }
-        message("", "Буффер подписан успешно. " + std::to_string(sig.size()) + " " +
-                        std::to_string(content.size()));
+        message("Подпись + шифрование",
+                "Файл подписан: " + x + "|Размер подписанных данных " + std::to_string(sig.size()) +
+                    " байт, исходного файла " + std::to_string(content.size()) +
+                    " байт.||Подробности: Буффер подписан успешно. " + std::to_string(sig.size()) +
+                    " " + std::to_string(content.size()),
+                Icon::Information);
         if (c.mEncryptBuff(sender, recipient, sig, enc) != 1) {
             message("", "Ошибка шифрации");
             return -1;
         }
-        message("", "Буффер зашифрован успешно.  " + std::to_string(enc.size()) + " " +
-                        std::to_string(sig.size()));
+        message("Подпись + шифрование",
+                "Подписанный файл зашифрован: " + x + "|Размер зашифрованных данных " +
+                    std::to_string(enc.size()) + " байт, подписанных " +
+                    std::to_string(sig.size()) +
+                    " байт.||Подробности: Буффер зашифрован успешно.  " +
+                    std::to_string(enc.size()) + " " + std::to_string(sig.size()),
+                Icon::Information);
         return write(out, enc) ? 0 : -1;
     }
     case 4:
@@ -324,7 +336,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
             return write(out, enc) ? 0 : -1;
         if (action == 6 && !write(out, enc))
             return -1;
-        if (c.mCryptSignMessage(sender, enc, action == 6, sig) != 1)
+        if (c.mCryptSignMessage(sender, enc, action == 6, sig, x) != 1)
             return -1;
         return write(action == 6 ? out.substr(0, out.size() - 4) + ".sig" : out, sig) ? 0 : -1;
     case 7:

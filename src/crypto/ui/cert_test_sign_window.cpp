@@ -33,16 +33,25 @@ void CertTestSignWindow::sign() {
     std::string text = utf16ToCp1251(data_->toPlainText().toStdU16String()).substr(0, 8000);
     text = text.substr(0, text.find('\0'));
     std::string sig;
-    if (c_.mCryptSignMessage(ctx_, text, detached_->isChecked(), sig) != 1 || sig.size() > 8000) {
-        message("", "Ошибка подписи");
+    // A refusal is told by the library's own box.
+    if (c_.mCryptSignMessage(ctx_, text, detached_->isChecked(), sig) != 1)
+        return;
+    if (sig.size() > 8000) {
+        message("Проба сертификата",
+                "Подпись длиннее 8000 байт и не помещается в поле.|Сократите данные на подпись "
+                "или выберите отсоединенную подпись.||Подробности: Ошибка подписи",
+                Icon::Warning);
         return;
     }
     signature_ = sig;
     length_->setText(QString::number(sig.size()));
     shown_->setPlainText(qs(cCrypt32::mBuff2Hex(sig, 3, 1)));
-    message("",
-            "Буффер подписан успешно. Алгоритм " +
-                cCrypt32::digestOidFor(ctx_->pCertInfo->SubjectPublicKeyInfo.Algorithm.pszObjId));
+    const std::string oid =
+        cCrypt32::digestOidFor(ctx_->pCertInfo->SubjectPublicKeyInfo.Algorithm.pszObjId);
+    message("Проба сертификата",
+            "Данные подписаны, подпись показана в окне.|Алгоритм хэширования " + oid +
+                "||Подробности: Буффер подписан успешно. Алгоритм " + oid,
+            Icon::Information);
 }
 
 } // namespace tq

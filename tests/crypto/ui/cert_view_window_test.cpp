@@ -14,7 +14,8 @@ namespace {
 using test::WorkplaceFixture;
 
 TEST_F(WorkplaceFixture, CertificateViewAndTestSigning) {
-    ui.on("", "Буффер подписан успешно. Алгоритм 1.2.643.7.1.1.2.2", BtnOk, 2);
+    ui.on("Проба сертификата", "||Подробности: Буффер подписан успешно. Алгоритм 1.2.643.7.1.1.2.2",
+          BtnOk, 2);
     setupCryptoWindows();
     bool seen = false;
     std::size_t attached = 0, detached = 0;

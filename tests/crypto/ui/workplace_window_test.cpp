@@ -23,7 +23,7 @@ using test::WorkplaceFixture;
 
 TEST_F(WorkplaceFixture, WindowSignsEncryptsAndDecrypts) {
     ui.on("OK!", "report.xml.sig.enc", BtnOk, 1)
-        .on("", "Буффер", BtnOk, 2)
+        .on("Подпись + шифрование", "||Подробности: Буффер", BtnOk, 2)
         .on("Выходной файл", "report.xml", BtnOk, 1);
     setupCryptoWindows();
     test::writeFile(dir / "work/ToCrypt/report.xml", "<r>отчет</r>\n");

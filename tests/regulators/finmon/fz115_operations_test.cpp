@@ -203,10 +203,17 @@ TEST_F(Fz115Operations, RowsAreTheRecordsReadAndEachSetOfCodesIsClassifiedOnce) 
 
 TEST_F(Fz115Operations, MissingWorkbookIsToldAndNamesStayEmpty) {
     test::ScriptedUi ui;
-    ui.on("", "не найден:", BtnOk);
+    ui.on("Сведения об операции", "Не найден файл-справочник PNS_375P.xls в папке ", BtnOk);
     cFz115Operations m(*exd);
     ASSERT_TRUE(m.open());
-    EXPECT_EQ(ui.boxes().size(), 1u);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    // The box names the folder to put the file in and what to do; the path follows as detail.
+    const std::string text = ui.boxes()[0].text;
+    const std::string folder = fs::folderOf(m.workbookPath());
+    EXPECT_NE(text.find("в папке " + folder + "|"), std::string::npos) << text;
+    EXPECT_NE(text.find("Перезагрузить справочники"), std::string::npos) << text;
+    EXPECT_NE(text.find("||Подробности: "), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - m.workbookPath().size()), m.workbookPath());
     tqFz115OpRow r;
     r.VO = "1001";
     r.DOP_V = "0";
