@@ -9,6 +9,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
+#include "exchange/core/exd_receipt_pair.h"
 #include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/intake.h"
@@ -545,20 +546,21 @@ int cEXD_BG::mParse(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t prin
             exd.mLog(kParse + " pqKVT.ID_Sent = 0 Пропускаем", 1);
             continue;
         }
-        if (k.FOK1 == -1) {
+        const ExdReceiptPair pair = exdReceiptPair(k.FOK1, k.FOK2);
+        if (pair == ExdReceiptPair::NoticeRefused) {
             exd.mLog(kParse + " Ошибка от ТУ. Не ждать второго KVT", 1);
             j.mUpdate_EXDSent_KVT1(k.ID_SENT, k.SZDTMR.view(), k.SZRESULTAT1.view(),
                                    k.SZFILE1.view());
             file(k);
-        } else if (k.FOK1 == 1 && (k.FOK2 == 1 || k.FOK2 == -1)) {
+        } else if (pair == ExdReceiptPair::Accepted || pair == ExdReceiptPair::Rejected) {
             const std::string str = cut(k.SZKVT4.view()) + "|" + cut(k.SZKVT5.view()) + "|" +
                                     cut(k.SZFILE1.view()) + "|" + cut(k.SZFILE2.view()) + "|" +
                                     cut(k.SZAFN.view());
-            j.mUpdate_EXDSent(k.ID_SENT, k.SZDTMR.view(), k.FOK2 == 1 ? 2 : -2, str,
+            j.mUpdate_EXDSent(k.ID_SENT, k.SZDTMR.view(), exdSentStatus(pair), str,
                               k.SZRESULTAT2.view(), k.SZRESULTAT1.view(), k.SZFILE2.view(),
                               k.SZFILE1.view(), k.SZDTMG.view());
             file(k);
-        } else if (k.FOK1 == 0 && k.FOK2 != 0) {
+        } else if (pair == ExdReceiptPair::AnswerAlone) {
             exd.mLog(kParse + " Не найдена первая отбойка от ТУ.", 1);
         }
     }

@@ -1,6 +1,7 @@
 // Receipt status of an entry, the receipt operations, and a new second receipt made the main
 // one with the old one kept under an archive type.
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_pair.h"
 #include "journal_fixture.h"
 
 using namespace tq;
@@ -25,6 +26,25 @@ TEST(KvtStatus, TheTwoResultsGiveTheStatus) {
         EXPECT_EQ(s.styles[5], c.style5);
         EXPECT_EQ(s.styles[0], c.style1);
         EXPECT_EQ(s.styles[7], c.style1);
+    }
+}
+
+TEST(KvtStatus, TheTwoReceiptsDecideTheSentRecord) {
+    using P = ExdReceiptPair;
+    struct {
+        int fok1, fok2;
+        P pair;
+        int status;
+    } cases[] = {{-1, 0, P::NoticeRefused, -1}, {-1, 1, P::NoticeRefused, -1},
+                 {-1, -1, P::NoticeRefused, -1}, {1, 1, P::Accepted, 2},
+                 {1, -1, P::Rejected, -2},       {1, 0, P::NoticeOnly, 0},
+                 {0, 1, P::AnswerAlone, 0},      {0, -1, P::AnswerAlone, 0},
+                 {0, 2, P::AnswerAlone, 0},      {0, 0, P::Pending, 0},
+                 {1, 2, P::Pending, 0},          {2, 1, P::Pending, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(exdReceiptPair(c.fok1, c.fok2), c.pair) << c.fok1 << "," << c.fok2;
+        EXPECT_EQ(exdSentStatus(exdReceiptPair(c.fok1, c.fok2)), c.status)
+            << c.fok1 << "," << c.fok2;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
+#include "exchange/core/exd_receipt_pair.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
@@ -235,7 +236,8 @@ int ExdIntake::mSaveKVT_Run() {
         auto stage = [&](ExdIntakeStage ExdIntakeKind::*hook) {
             return k && k->*hook && (k->*hook)(*this, e);
         };
-        if (e.FOK1 == -1) {
+        const ExdReceiptPair pair = exdReceiptPair(e.FOK1, e.FOK2);
+        if (pair == ExdReceiptPair::NoticeRefused) {
             exd.mLog("Подлинность не подтверждена Не ждать второго KVT", 1);
             if (e.FTEST == 1)
                 exd.mLog("XML MPSO Тест - не сохраняем", 1);
@@ -246,28 +248,28 @@ int ExdIntake::mSaveKVT_Run() {
                 continue;
             }
             printAndSave(e);
-        } else if (e.FOK1 == 0 && e.FOK2 == -1) {
+        } else if (pair == ExdReceiptPair::AnswerAlone && e.FOK2 == -1) {
             exd.mLog("Отдельный KVT2 не принят. Обработки нет", 1);
-        } else if (e.FOK1 == 0 && e.FOK2 == 1) {
+        } else if (pair == ExdReceiptPair::AnswerAlone && e.FOK2 == 1) {
             if (!stage(&ExdIntakeKind::secondOnly)) {
                 runStep(exd, IntakeStep::RunOverDoubleKVT2, &e, fPrint, "mRunOverDoubleKVT2");
                 exd.mLog("Вообще не понятно почему - есть только KVT2 ?", 1);
             }
-        } else if (e.FOK1 == 1 && e.FOK2 == -1) {
+        } else if (pair == ExdReceiptPair::Rejected) {
             if (e.FTEST == 1)
                 exd.mLog("XML MPSO Тест - не сохраняем", 1);
-            else if (!updateSent(e, -2)) {
+            else if (!updateSent(e, exdSentStatus(pair))) {
                 entryFailed(e);
                 continue;
             }
             printAndSave(e);
-        } else if (e.FOK1 == 1 && e.FOK2 == 0) {
+        } else if (pair == ExdReceiptPair::NoticeOnly) {
             stage(&ExdIntakeKind::firstOnly);
-        } else if (e.FOK1 == 1 && e.FOK2 == 1) {
+        } else if (pair == ExdReceiptPair::Accepted) {
             if (!stage(&ExdIntakeKind::accepted)) {
                 if (e.FTEST == 1)
                     exd.mLog("XML MPSO Тест - не сохраняем", 1);
-                else if (!updateSent(e, 2)) {
+                else if (!updateSent(e, exdSentStatus(pair))) {
                     entryFailed(e);
                     continue;
                 }

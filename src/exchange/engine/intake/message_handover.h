@@ -8,6 +8,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_pair.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
@@ -123,16 +124,22 @@ public:
         const std::string summary(trimRight(e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" +
                                             e.SZACC.str() + "|" + e.SZACCNAME.str() + "|" +
                                             e.SZAFN.str()));
-        if (e.FOK1 == -1) {
+        const ExdReceiptPair pair = exdReceiptPair(e.FOK1, e.FOK2);
+        const bool answered = e.FOK2 == 1 || e.FOK2 == -1;
+        if (pair == ExdReceiptPair::NoticeRefused) {
             log(" Подлинность не подтверждена Не ждать второго KVT");
-            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), -1, "", "",
-                                               e.SZRESULTAT1.view(), "", e.SZFILE1.view(), "");
-        } else if ((e.FOK2 == 1 || e.FOK2 == -1) && (e.FOK1 == 1 || answerAlone)) {
-            // Both receipts, or the regulator's alone: its outcome is recorded now.
-            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), e.FOK2 == 1 ? 2 : -2,
+            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), exdSentStatus(pair),
+                                               "", "", e.SZRESULTAT1.view(), "",
+                                               e.SZFILE1.view(), "");
+        } else if (pair == ExdReceiptPair::Accepted || pair == ExdReceiptPair::Rejected ||
+                   (answerAlone && pair == ExdReceiptPair::AnswerAlone && answered)) {
+            // Both receipts, or the regulator's alone: its outcome is recorded now, read as
+            // though the notice had come.
+            exd_.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(),
+                                               exdSentStatus(exdReceiptPair(1, e.FOK2)),
                                                summary, e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
                                                e.SZFILE2.view(), e.SZFILE1.view(), e.SZDTMG.view());
-        } else if (e.FOK1 == 1 && noticeAlone) {
+        } else if (pair == ExdReceiptPair::NoticeOnly && noticeAlone) {
             // The office's notice alone is stored at once: the receipt may come after a restart.
             exd_.journal().mUpdate_EXDSent_KVT1(e.ID_SENT, e.SZDTMR.view(), e.SZRESULTAT1.view(),
                                                 e.SZFILE1.view());

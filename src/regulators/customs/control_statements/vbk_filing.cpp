@@ -3,6 +3,7 @@
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_pair.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/message_handover.h"
 #include "platform/clock.h"
@@ -306,14 +307,13 @@ struct VbkFiling {
         }
         const std::string str = trimmedText(e.SZKVT4.view()) + "|" + trimmedText(e.SZKVT5.view()) +
                                 "|" + trimmedText(e.SZAFN.view());
-        int32_t status = 0;
-        if (e.FOK1 == -1) {
+        const ExdReceiptPair pair = exdReceiptPair(e.FOK1, e.FOK2);
+        const int32_t status = exdSentStatus(pair);
+        if (pair == ExdReceiptPair::NoticeRefused) {
             log("Подлинность не подтверждена Не ждать второго KVT");
-            status = -1;
-            exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), -1, str, "",
+            exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str, "",
                                               e.SZRESULTAT1.view(), "", e.SZFILE1.view(), "");
-        } else if (e.FOK1 == 1 && (e.FOK2 == 1 || e.FOK2 == -1)) {
-            status = e.FOK2 == 1 ? 2 : -2;
+        } else if (pair == ExdReceiptPair::Accepted || pair == ExdReceiptPair::Rejected) {
             exd.journal().mUpdate_EXDSent_Str(e.ID_SENT, e.SZDTMR.view(), status, str,
                                               e.SZRESULTAT2.view(), e.SZRESULTAT1.view(),
                                               e.SZFILE2.view(), e.SZFILE1.view(), e.SZDTMG.view());

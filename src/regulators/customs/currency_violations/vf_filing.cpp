@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_receipt_pair.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/message_handover.h"
@@ -180,12 +181,9 @@ private:
                 "Возможно не заведена форма");
             return;
         }
-        int32_t status = 0;
-        if (e.FOK1 == 1 && (e.FOK2 == 1 || e.FOK2 == -1))
-            status = e.FOK2 == 1 ? 2 : -2;
-        else if (e.FOK1 == -1)
-            status = -1; // the office refused the archive: no receipt on it will come
-        else
+        // A refused archive (no receipt on it will come), or both receipts: recorded now.
+        const int32_t status = exdSentStatus(exdReceiptPair(e.FOK1, e.FOK2));
+        if (status == 0)
             return;
         const std::string str = e.SZKVT4.str() + "|" + e.SZKVT5.str() + "|" + e.SZACC.str() + "|" +
                                 e.SZACCNAME.str() + "|" + e.SZAFN.str();
