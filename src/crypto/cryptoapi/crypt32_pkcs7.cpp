@@ -16,8 +16,9 @@ bool readWhole(std::string_view fileName, std::string& content) {
     Status st = fs::readAll(fileName, content);
     if (st)
         return true;
-    message("mReadAllFile",
-            "Error CreateFile " + std::string(fileName) + "|" + std::to_string(st.code()));
+    message("Ошибка чтения файла",
+            fs::openFailureWords(fileName, st) + "||Подробности: mReadAllFile|Error CreateFile " +
+                std::string(fileName) + "|" + std::to_string(st.code()));
     return false;
 }
 
