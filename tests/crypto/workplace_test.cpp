@@ -6,6 +6,8 @@
 #include "platform/codepage.h"
 #include "platform/ini.h"
 
+#include <optional>
+
 namespace tq {
 namespace {
 
@@ -126,45 +128,77 @@ TEST_F(WorkplaceFixture, ActionsLeaveOnlyTheirOutputsAndRoundTrip) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }
 
-// A step the library or the zipper refuses ends the run with a box that says what was not
-// done and to which file, never a bare result number: signing without the bank's private key
-// (one Russian box, the library's words as its detail), a file gone before it is read, and a
-// zipper that answers success without making the archive.
+// A step the library, the zipper or the system refuses ends the run with a box under a Russian
+// caption that says what was not done and to which file, never a bare result number: signing
+// without the bank's private key (one Russian box, the library's words as its detail), a file
+// gone or unreadable before it is signed, encryption to a recipient whose key cannot take a
+// GOST envelope, no private folder for the archive, and a zipper that answers success without
+// making the archive.
 TEST_F(WorkplaceFixture, ARefusedStepSaysWhatWasNotDone) {
+    enum Gone { Key, File, FileIsFolder, Recipient, TempFolder, Zipper };
     struct Case {
         const char* what;
         int action;
+        Gone gone;
         const char* caption;
         const char* text;
         const char* detail; // the one box's detail line, when the step shows only one
     } cases[] = {
-        {"no private key", 1, "Ошибка СКЗИ",
+        {"no private key", 1, Key, "Ошибка СКЗИ", "Подписание файла не выполнено.|Файл: ",
+         "||Подробности: Error CryptSignMessage|"},
+        {"no private key, sign and encrypt", 3, Key, "Ошибка СКЗИ",
          "Подписание файла не выполнено.|Файл: ", "||Подробности: Error CryptSignMessage|"},
-        {"no private key, sign and encrypt", 3, "Ошибка СКЗИ",
-         "Подписание файла не выполнено.|Файл: ", "||Подробности: Error CryptSignMessage|"},
-        {"file gone", 13, "Ошибка чтения файла", "Файл ", "||Подробности: loc:p1 = 0"},
-        {"no archive made", 7, "Ошибка создания архива", "Архив не создан: файл не найден|",
-         nullptr},
+        {"file gone, sign and encrypt", 3, File, "Ошибка чтения файла", "Файл ",
+         "||Подробности: loc:p1 = 0"},
+        {"file gone, sign", 1, File, "Ошибка чтения файла", "Файл не найден ",
+         "|Файл не подписан.|Проверьте имя файла и путь к нему."},
+        {"file unreadable, sign", 2, FileIsFolder, "Ошибка чтения файла",
+         "Ошибка загрузки файла ", "|Файл не подписан.||Подробности: "},
+        {"recipient without a GOST key", 3, Recipient, "Ошибка СКЗИ",
+         "Ошибка шифрации|Подписанный файл не зашифрован и не записан.|Файл: ", nullptr},
+        {"no private folder", 7, TempFolder, "Ошибка создания папки",
+         "Ошибка создания временной папки ", "|Файл не подписан и не зашифрован: "},
+        {"no archive made", 7, Zipper, "Ошибка создания архива",
+         "Архив не создан: файл не найден|", nullptr},
     };
+    test::writeFile(dir / "not-a-folder", "x");
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         ui.clear();
+        std::filesystem::remove_all(dir / "work/ToCrypt/x.txt");
         test::writeFile(dir / "crypto/MY/bank.key", test::readFile(dir / "keys/bank/key.pem"));
+        if (k.gone == Recipient) {
+            // The recipient's certificate carries an RSA key.
+            ASSERT_EQ(test::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                 "-subj", "/CN=rsa", "-days", "1", "-keyout",
+                                 (dir / "rsa.key").string(), "-out",
+                                 (dir / "crypto/AddressBook/bank.pem").string()})
+                          .exitCode,
+                      0);
+        } else {
+            test::writeFile(dir / "crypto/AddressBook/bank.pem", cert);
+        }
         CryptoWorkplace w(c, base, 0);
         w.open();
         test::writeFile(dir / "work/ToCrypt/x.txt", "x");
         w.readList(CryptoWorkplace::ToCrypt);
         w.signPos = w.cryptPos = 1;
-        // The key goes once the certificates are listed.
-        if (k.action == 1 || k.action == 3)
+        // What goes, goes once the certificates and files are listed.
+        std::optional<test::EnvVar> tmp;
+        if (k.gone == Key) {
             ASSERT_TRUE(std::filesystem::remove(dir / "crypto/MY/bank.key"));
-        else if (k.action == 13)
+        } else if (k.gone == File || k.gone == FileIsFolder) {
             ASSERT_TRUE(std::filesystem::remove(dir / "work/ToCrypt/x.txt"));
-        else
+        }
+        if (k.gone == FileIsFolder)
+            std::filesystem::create_directory(dir / "work/ToCrypt/x.txt");
+        else if (k.gone == TempFolder)
+            tmp.emplace("TMPDIR", (dir / "not-a-folder").c_str());
+        else if (k.gone == Zipper)
             c.PFBSZIP_ENZIP2FILES = [](void*, const char*, const char*, const char*, int) {
                 return 0;
             };
-        w.lAction = k.action == 13 ? 3 : k.action;
+        w.lAction = k.action;
         ui.allowAll();
         EXPECT_EQ(w.runAction(1), -1);
         // The library's own words may come first; the run's answer is the last box.
@@ -178,7 +212,10 @@ TEST_F(WorkplaceFixture, ARefusedStepSaysWhatWasNotDone) {
             EXPECT_EQ(boxes.size(), 1u) << ui.transcript();
             EXPECT_NE(boxes.back().text.find(k.detail), std::string::npos) << ui.transcript();
         }
+        EXPECT_TRUE(names(w.folders[CryptoWorkplace::Crypted]).empty()) << ui.transcript();
     }
+    std::filesystem::remove_all(dir / "work/ToCrypt/x.txt");
+    test::writeFile(dir / "crypto/AddressBook/bank.pem", cert);
 }
 
 TEST_F(WorkplaceFixture, ZipWithoutItsObjectEndsTheRunAndLeavesNothingBehind) {

@@ -122,13 +122,20 @@ int cCrypt32::mCryptSignMessage(Cert cert, std::string_view data, bool detached,
 
 int cCrypt32::mSignFile(Cert cert, std::string_view fileName, bool detached,
                         std::string& signature) {
+    // The file that cannot be read is named with what to check; nothing is signed.
     if (!fs::exists(fileName)) {
-        message("Error", "Файл не найден " + std::string(fileName));
+        message("Ошибка чтения файла",
+                "Файл не найден " + std::string(fileName) +
+                    "|Файл не подписан.|Проверьте имя файла и путь к нему.",
+                Icon::Error);
         return 0;
     }
     std::string content;
-    if (!fs::readAll(fileName, content)) {
-        message("Error", "Ошибка загрузки файла " + std::string(fileName));
+    if (Status st = fs::readAll(fileName, content); !st) {
+        message("Ошибка чтения файла",
+                "Ошибка загрузки файла " + std::string(fileName) +
+                    "|Файл не подписан.||Подробности: " + fs::openFailureWords(fileName, st),
+                Icon::Error);
         return 0;
     }
     return mCryptSignMessage(cert, content, detached, signature, fileName);

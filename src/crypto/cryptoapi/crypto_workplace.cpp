@@ -315,7 +315,10 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
                     " " + std::to_string(content.size()),
                 Icon::Information);
         if (c.mEncryptBuff(sender, recipient, sig, enc) != 1) {
-            message("", "Ошибка шифрации");
+            message("Ошибка СКЗИ",
+                    "Ошибка шифрации|Подписанный файл не зашифрован и не записан.|Файл: " + x +
+                        "|Проверьте, что сертификат получателя выбран верно и действует.",
+                    Icon::Error);
             return -1;
         }
         message("Подпись + шифрование",
@@ -345,7 +348,12 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
         // a plaintext zip never waits in the outgoing folder.
         PrivateFolder tmp;
         if (tmp.path.empty()) {
-            message("", "Ошибка создания временной папки " + fs::tempFolder());
+            message("Ошибка создания папки",
+                    "Ошибка создания временной папки " + fs::tempFolder() +
+                        "|Файл не подписан и не зашифрован: " + x +
+                        "|Проверьте, что папка временных файлов есть, доступна на запись "
+                        "и на диске есть место.",
+                    Icon::Error);
             return -1;
         }
         std::string name = fs::nameOf(x);
