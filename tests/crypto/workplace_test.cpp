@@ -164,6 +164,8 @@ TEST_F(WorkplaceFixture, ARefusedStepSaysWhatWasNotDone) {
     test::writeFile(dir / "not-a-folder", "x");
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
+        if (k.gone == Recipient && !test::haveProgram("openssl"))
+            continue; // the RSA certificate is made by openssl
         ui.clear();
         std::filesystem::remove_all(dir / "work/ToCrypt/x.txt");
         test::writeFile(dir / "crypto/MY/bank.key", test::readFile(dir / "keys/bank/key.pem"));
