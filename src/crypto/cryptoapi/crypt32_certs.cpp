@@ -92,7 +92,7 @@ int cCrypt32::mGetCertInfo(Cert ctx, GCMI& g) {
         p.PROPID = static_cast<int32_t>(id);
         std::string value;
         if (!mCertGetCertificateContextProperty(ctx, id, value)) {
-            message("Error", "Error CertGetCertificateContextProperty(" + std::to_string(id) +
+            message("Ошибка СКЗИ", "Error CertGetCertificateContextProperty(" + std::to_string(id) +
                                  ")|" + mGetErrorText(capi::lastError()));
             return;
         }
@@ -117,11 +117,11 @@ int cCrypt32::mListCertStore(Queue<tqCertList>& q, uint32_t provider, uint32_t l
         return 0;
     int type = location == kCurrentUser ? 1 : location == kLocalMachine ? 2 : 0;
     if (type == 0)
-        message("Error", "CERT_SYSTEM_STORE задан неверно");
+        message("Ошибка СКЗИ", "CERT_SYSTEM_STORE задан неверно");
     std::string path = storePath(server, store);
     void* h = mCertOpenStore(provider, 0, 0, location | kOpenExisting, path.c_str());
     if (!h) {
-        message("Error",
+        message("Ошибка СКЗИ",
                 "Error open System Store " + path + " Код:" + std::to_string(capi::lastError()));
         return 0;
     }
@@ -201,7 +201,7 @@ cCrypt32::Cert cCrypt32::mFindCertBySN(uint32_t provider, uint32_t location,
     mCertCloseStore(h, 0);
     if (twice) {
         mCertFreeCertificateContext(found);
-        message("Error", "Серийный номер " + want + " есть у нескольких сертификатов|Store = " +
+        message("Ошибка СКЗИ", "Серийный номер " + want + " есть у нескольких сертификатов|Store = " +
                              path + "|Выберите сертификат по издателю");
         return nullptr;
     }

@@ -156,7 +156,7 @@ int cCrypt32::mEncryptBuff(Cert sender, Cert recipient, std::string_view data,
         return 0;
     intptr_t prov = 0;
     if (mCryptAcquireCertificatePrivateKey(sender, prov) != 1) {
-        message("Error", "Ошибка CryptAcquireCertificatePrivateKey");
+        message("Ошибка СКЗИ", "Ошибка CryptAcquireCertificatePrivateKey");
         return 0;
     }
     EncryptMessagePara para{};
@@ -179,7 +179,7 @@ int cCrypt32::mEncryptBuff(Cert sender, Cert recipient, std::string_view data,
         result.resize(ok ? n : 0);
     }
     if (!ok)
-        message("Error", "Err encrypt ");
+        message("Ошибка СКЗИ", "Err encrypt ");
     mCryptReleaseContext(prov);
     return ok ? 1 : 0;
 }
@@ -214,7 +214,7 @@ const CertContext* cCrypt32::mGetSignerCert(void* object, uint32_t, CertInfo* si
                   0, 0);
     Cert c = self->mFindCertByIssuerSN("AddressBook", issuer, serial);
     if (!c)
-        message("Error",
+        message("Ошибка СКЗИ",
                 "Сертификат отправителя не найден|Cert = " + issuer +
                     "|Store = AddressBook (\"Другие пользователи\")| SerialNumber = " + serial);
     return c;
@@ -226,7 +226,7 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
         return 0;
     void* my = mCertOpenStore(kProvSystemA, 0, 0, kCurrentUser, "MY");
     if (!my) {
-        message("Error", "Ошибка открытия хранилища \"MY\"");
+        message("Ошибка СКЗИ", "Ошибка открытия хранилища \"MY\"");
         return 0;
     }
     DecryptMessagePara para{sizeof(DecryptMessagePara), kEncoding, 1, &my};
@@ -268,7 +268,7 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
         if (!ver(&vp, 0, s, static_cast<uint32_t>(result.size()),
                  reinterpret_cast<uint8_t*>(content.data()), &m, &signer)) {
             uint32_t e = capi::lastError();
-            message("Error", "Bad Verify Err= " + std::to_string(e) + "|" + mGetErrorText(e));
+            message("Ошибка СКЗИ", "Bad Verify Err= " + std::to_string(e) + "|" + mGetErrorText(e));
             mCertCloseStore(my, 0);
             return 0;
         }
@@ -309,7 +309,7 @@ int cCrypt32::mCryptVerifyDetachedMessageSignature(std::string_view signature,
     auto ver = reinterpret_cast<CryptVerifyDetachedMessageSignatureFn>(
         dyn::getProcAddress(DLLHANDLE, "CryptVerifyDetachedMessageSignature"));
     if (!ver) {
-        message("Error",
+        message("Ошибка СКЗИ",
                 "Function \"CryptVerifyDetachedMessageSignature\"wasn't found in " + DLLNAME.str());
         return -99;
     }
