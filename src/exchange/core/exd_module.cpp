@@ -19,32 +19,10 @@ constexpr ExdFormTypeOwner kOwners[] = {
     {25, "filefromlist", nullptr, true, false},
 };
 
-// The archive types regulator modules own, with the method name their recogniser is logged by
-// and the code that names the archive as the first part of a member's name in a transport
-// container ("<code>_...").
-constexpr ExdArchiveOwner kArchiveOwners[] = {
-    {6, "mScanKVT_ARJ_onType_CKKI"},
-    {7, "mScanKVT_ARJ_onType_FTS_PS", "FTSPS"},
-    {10, "mScanKVT_ARJ_onType_FTS_GTD", "ESDT"},
-    {11, "mScanKVT_ARJ_onType_FTS_GTD_UVKESDT", "UVKESDT"},
-    {12, "mScanKVT_ARJ_onType_FNS_PS_UVPSKR"},
-    {15, "mScanKVT_ARJ_onType_FNS_PS", "FNSPS"},
-    {24, "mScanKVT_ARJ_onType_DIVBK_Uv", "UVDIVBK"},
-    {25, "mScanKVT_ARJ_onType_DIVBK_KVIT", "DFMVK"},
-    {36, "mScanKVT_ARJ_onType_FTS390p_IZVTUB", "IZVTTUB"},
-    {37, "mScanKVT_ARJ_onType_AFT", "AFT"},
-    {38, "mScanKVT_ARJ_onType_PS_UVXML"},
-    {39, "mScanKVT_ARJ_onType_PS_UVXML"},
-    {40, "mScanKVT_ARJ_onType_PS_UVXML"},
-    {41, "mScanKVT_ARJ_onType_PS_UVXML"},
-    {42, "mScanKVT_ARJ_onType_Uv"},
-    {43, "mScanKVT_ARJ_onType_Kvit"},
-    {44, "mScanKVT_ARJ_onType_UvUKVBK", "UVUKVBK"},
-    {45, "mScanKVT_ARJ_onType_UKVBK", "DFMVKUK"},
-};
-
-// The rules that tell a received archive's type from its names (ExdArchiveRule), by site in the
-// order they are tried; the codes above name the rest of a transport container's members.
+// The rules that tell a received archive's type from its names (ExdArchiveRule) that belong to
+// no module, by site in the order they are tried; the modules' rules stand among them by rank,
+// and the codes of the archive types the modules own name the rest of a transport container's
+// members.
 using S = ExdArchiveSite;
 using M = ExdArchiveMatch;
 using R = ExdArchiveAction;
@@ -85,37 +63,10 @@ constexpr ExdArchiveRule kArchiveRules[] = {
      .action = R::Keep,
      .lengthText = "AFN",
      .rank = 220},
-    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 12, .ext = "TXT", .rank = 230},
-    {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 38, .ext = "XML", .rank = 240},
     {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 0, .rank = 250},
-    {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 39, .ext = "XML", .rank = 260},
     {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0, .rank = 270},
-    {.site = S::Member, .match = M::Part, .text = "UVDCKR", .type = 40, .stop = false, .rank = 280},
-    {.site = S::Member, .match = M::Part, .text = "UVDCEI", .type = 41, .stop = false, .rank = 290},
-    // The last member of a transport container none of whose members named its type.
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHOS", .type = 42, .rank = 320},
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHSPD", .type = 42, .rank = 330},
-    {.site = S::LastName, .match = M::Begins, .text = "UVARHVBK", .type = 42, .rank = 340},
-    {.site = S::LastName, .match = M::Begins, .text = "UVOS", .type = 43, .rank = 350},
-    {.site = S::LastName, .match = M::Begins, .text = "KVITOS", .type = 43, .rank = 360},
-    {.site = S::LastName, .match = M::Begins, .text = "%R%F", .type = 7, .length = 23, .rank = 390},
-    // A packed archive: its first-level members, the members under them, a nested archive.
+    // The first member of an archive nested in a packed one.
     {.site = S::Nested, .match = M::Begins, .text = "", .type = 0, .ext = "TXT", .rank = 540},
-    // The members of TRNS.ARJ (the second receipts).
-    {.site = S::Transport,
-     .match = M::Begins,
-     .text = "%R_%F_",
-     .type = 7,
-     .logLine = "---------------ФТС 2 квиток",
-     .rank = 560},
-    {.site = S::Transport,
-     .match = M::Begins,
-     .text = "%R%F",
-     .type = 7,
-     .logLine = "---------------ФТС 2 квиток ТИП 2",
-     .rank = 570},
-    // The members of TMP.ARJ.
-    {.site = S::Temp, .match = M::Contains, .text = "_CKKI.XML", .type = 6, .rank = 630},
 };
 
 // ---- Window actions: the actions of the core's windows that regulator modules own ----------
@@ -311,7 +262,8 @@ void ExdModules::mergeOwned() {
     stepKindOwners_ = gather(modules_, &ExdModule::ownedStepKinds);
     std::stable_sort(stepKindOwners_.begin(), stepKindOwners_.end(),
                      [](const auto& a, const auto& b) { return a.kind < b.kind; });
-    archiveOwners_ = merged(kArchiveOwners, &ExdModule::ownedArchiveTypes);
+    // The archive types are all the modules'.
+    archiveOwners_ = gather(modules_, &ExdModule::ownedArchiveTypes);
     std::stable_sort(archiveOwners_.begin(), archiveOwners_.end(),
                      [](const auto& a, const auto& b) { return a.type < b.type; });
     archiveRules_ = merged(kArchiveRules, &ExdModule::archiveRules);
