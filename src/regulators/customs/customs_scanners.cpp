@@ -145,6 +145,12 @@ void assembleScanners(cEXD& exd) {
          .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_CKKI(in, e, list);
          }});
+    m.ownedArchiveTypes = {{6, "mScanKVT_ARJ_onType_CKKI"}};
+    using S = ExdArchiveSite;
+    using M = ExdArchiveMatch;
+    m.archiveRules = {
+        // A member of TMP.ARJ named "..._CKKI.XML" is an answer of the credit histories catalogue.
+        {.site = S::Temp, .match = M::Contains, .text = "_CKKI.XML", .type = 6, .rank = 630}};
     m.receiptScanners[ExdReceiptKind::Kvt1Ps] =
         [](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>&) { return mParse_KVT1_PS(x, e); };
     exd.registerModule(std::move(m));

@@ -247,6 +247,36 @@ void assembleFns365Intake(cEXD& exd) {
          .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_365p_Reg(in, e, list);
          }});
+    m.ownedArchiveTypes = {{4, "mScanKVT_ARJ_onType_365p_AFN"}};
+    using S = ExdArchiveSite;
+    using M = ExdArchiveMatch;
+    m.archiveRules = {
+        // The header's or a transport container member's "AFN_..." of 36 characters is a 365-P
+        // request, a member "IZVTUB_..." of 43 its notice.
+        {.site = S::Header, .match = M::Part, .text = "AFN", .type = 4, .length = 36, .rank = 10},
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "IZVTUB",
+         .type = 3,
+         .length = 43,
+         .rank = 170},
+        {.site = S::Member, .match = M::Part, .text = "AFN", .type = 4, .length = 36, .rank = 200},
+        // A packed archive's member "AFN_..." is a request.
+        {.site = S::Inner, .match = M::Begins, .text = "AFN_", .type = 4, .rank = 460},
+        // The tax office's confirmation of the bank's registration, as the office writes its
+        // name.
+        {.site = S::Inner,
+         .match = M::Begins,
+         .text = "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML",
+         .type = 2,
+         .length = 28,
+         .rank = 470},
+        {.site = S::Inner,
+         .match = M::Begins,
+         .text = "подтверждениерегистрации.xml",
+         .type = 2,
+         .length = 28,
+         .rank = 480}};
     exd.registerModule(std::move(m));
 }
 

@@ -256,6 +256,28 @@ void assembleFns440Intake(cEXD& exd) {
          .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_AFN(in, e, list);
          }});
+    m.ownedArchiveTypes = {{35, "mScanKVT_ARJ_onType_AFN"}};
+    using S = ExdArchiveSite;
+    using M = ExdArchiveMatch;
+    m.archiveRules = {
+        // The header's or a transport container member's "AFN_..." of 38 characters is a 440-P
+        // request, a member "IZVTUB_..." of 45 its notice; a header with "AFN" as its second
+        // part is a request too.
+        {.site = S::Header, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 20},
+        {.site = S::Header,
+         .match = M::Part,
+         .text = "",
+         .type = 35,
+         .second = "AFN",
+         .secondLength = 3,
+         .rank = 160},
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "IZVTUB",
+         .type = 34,
+         .length = 45,
+         .rank = 180},
+        {.site = S::Member, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 210}};
     exd.registerModule(std::move(m));
 }
 

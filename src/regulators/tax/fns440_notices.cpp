@@ -195,16 +195,17 @@ int scanNoticeMembers(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list,
 }
 
 void registerNoticeScanners(cEXD& exd, std::string_view module, int32_t archiveType,
-                            std::string_view method, ExdReceiptKind single,
+                            const std::string& method, ExdReceiptKind single,
                             int (*archive)(ExdIntakeService&, QAR&, const Queue<qArjList>&),
                             int (*file)(ExdIntakeService&, QAR&)) {
     ExdModule m;
     m.name = std::string(module);
     m.archiveKinds.push_back(
         {.type = archiveType,
-         .name = std::string(method),
+         .name = method,
          .intakeScan = [archive](ExdIntakeService& in, Queue<QAR>&, QAR& e,
                                  const Queue<qArjList>& list) { return archive(in, e, list); }});
+    m.ownedArchiveTypes = {{archiveType, method.c_str()}};
     m.receiptScanners[single] = [file](cEXD& x, Queue<QAR>&, QAR& e, const Queue<qArjList>&) {
         const std::unique_ptr<ExdIntakeService> in = x.newIntake();
         if (!in)

@@ -31,9 +31,10 @@ void assembleFns440Notices(cEXD& exd);
 int scanNoticeMembers(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list,
                       const std::string& method,
                       const std::function<bool(std::string, const std::string&)>& read);
-// Registers the readers of a notice archive type and of the single notice files of a kind.
+// Registers the readers of a notice archive type, which the module owns under the name of
+// `method` (a name that lives as long as the program), and of the single notice files of a kind.
 void registerNoticeScanners(cEXD& exd, std::string_view module, int32_t archiveType,
-                            std::string_view method, ExdReceiptKind single,
+                            const std::string& method, ExdReceiptKind single,
                             int (*archive)(ExdIntakeService&, QAR&, const Queue<qArjList>&),
                             int (*file)(ExdIntakeService&, QAR&));
 

@@ -454,6 +454,61 @@ void assembleScanners(cEXD& exd) {
          .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return scanAcc(in, e, list, true);
          }});
+    m.ownedArchiveTypes = {{5, "mScanKVT_ARJ_onType_FNS_Acc"},
+                           {8, "mScanKVT_ARJ_onType_FNS_Acc"},
+                           {9, "mScanKVT_ARJ_onType_FNS_Acc"},
+                           {13, "mScanKVT_ARJ_onType_FNS211_UVZ"},
+                           {14, "mScanKVT_ARJ_onType_FNS211_Y"}};
+    using S = ExdArchiveSite;
+    using M = ExdArchiveMatch;
+    m.archiveRules = {
+        // The last member of a transport container: "UVZ..." is a 211 notice, "Y..." of 18
+        // characters an answer.
+        {.site = S::LastName, .match = M::Begins, .text = "UVZ", .type = 13, .rank = 370},
+        {.site = S::LastName,
+         .match = M::Begins,
+         .text = "Y",
+         .type = 14,
+         .length = 18,
+         .rank = 380},
+        // The first member of an archive nested in a packed one, with a text second member: the
+        // offices' answers on accounts.
+        {.site = S::Nested, .match = M::Begins, .text = "O", .type = 5, .ext = "TXT", .rank = 490},
+        {.site = S::Nested, .match = M::Begins, .text = "N", .type = 5, .ext = "TXT", .rank = 500},
+        {.site = S::Nested, .match = M::Begins, .text = "U", .type = 5, .ext = "TXT", .rank = 510},
+        {.site = S::Nested, .match = M::Begins, .text = "P", .type = 9, .ext = "TXT", .rank = 520},
+        {.site = S::Nested, .match = M::Begins, .text = "S", .type = 8, .ext = "TXT", .rank = 530},
+        // The members of TRNS.ARJ, the offices' second receipts.
+        {.site = S::Transport,
+         .match = M::Begins,
+         .text = "O",
+         .type = 5,
+         .logLine = "---------------ФНС 2 квиток",
+         .rank = 580},
+        {.site = S::Transport,
+         .match = M::Begins,
+         .text = "N",
+         .type = 5,
+         .logLine = "---------------ФНС 2 квиток",
+         .rank = 590},
+        {.site = S::Transport,
+         .match = M::Begins,
+         .text = "P",
+         .type = 9,
+         .logLine = "---------------ПФ 2 квиток",
+         .rank = 600},
+        {.site = S::Transport,
+         .match = M::Begins,
+         .text = "S",
+         .type = 8,
+         .logLine = "---------------ФСС 2 квиток",
+         .rank = 610},
+        {.site = S::Transport,
+         .match = M::Begins,
+         .text = "U",
+         .type = 5,
+         .logLine = "---------------ФНС КЭСП 2 квиток",
+         .rank = 620}};
     exd.registerModule(std::move(m));
 }
 

@@ -348,6 +348,60 @@ void assembleAccountMessageScanners(cEXD& exd) {
          .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return scanners311::scanReceipts(in, e, list);
          }});
+    m.ownedArchiveTypes = {{16, "mScanKVT_ARJ_onType_FNS_311P_Uv"},
+                           {17, "mScanKVT_ARJ_onType_FNS_311P_N"}};
+    using S = ExdArchiveSite;
+    using M = ExdArchiveMatch;
+    m.archiveRules = {
+        // The name in the archive's main header tells a 311-P notice ("UV...") from its receipts
+        // ("GU_NN...", "GU_ON...", "NN...", "ON...").
+        {.site = S::Header, .match = M::Part, .text = "UV", .type = 16, .length = 24, .rank = 40},
+        {.site = S::Header,
+         .match = M::Part,
+         .text = "GU",
+         .type = 17,
+         .second = "NN",
+         .secondLength = 21,
+         .rank = 60},
+        {.site = S::Header,
+         .match = M::Part,
+         .text = "GU",
+         .type = 17,
+         .second = "ON",
+         .secondLength = 21,
+         .rank = 70},
+        {.site = S::Header,
+         .match = M::Begins,
+         .text = "UV",
+         .type = 16,
+         .length = 23,
+         .rank = 110},
+        {.site = S::Header,
+         .match = M::Begins,
+         .text = "UV",
+         .type = 16,
+         .length = 20,
+         .rank = 120},
+        {.site = S::Header,
+         .match = M::Begins,
+         .text = "NN",
+         .type = 17,
+         .length = 21,
+         .rank = 130},
+        {.site = S::Header,
+         .match = M::Begins,
+         .text = "ON",
+         .type = 17,
+         .length = 21,
+         .rank = 140},
+        // A packed archive's first-level members and the members under them.
+        {.site = S::Top, .match = M::Begins, .text = "GU", .type = 17, .length = 24, .rank = 400},
+        {.site = S::Top, .match = M::Begins, .text = "NN", .type = 17, .rank = 410},
+        {.site = S::Top, .match = M::Begins, .text = "ON", .type = 17, .rank = 420},
+        {.site = S::Inner, .match = M::Begins, .text = "UVAN", .type = 16, .rank = 430},
+        {.site = S::Inner, .match = M::Begins, .text = "UVBN", .type = 16, .rank = 440},
+        // An archive nested in a packed one with an XML second member is a receipt.
+        {.site = S::Nested, .match = M::Begins, .text = "", .type = 17, .ext = "XML", .rank = 550}};
     // The territorial office's text notices on the bank's archives (account queries, customs).
     m.uvOnArjParser = [](cEXD&, std::string_view text, tqTxtUvOnArj& g,
                          std::vector<std::pair<std::string, std::string>>& files) {

@@ -470,6 +470,10 @@ void assembleVbkIntake(cEXD& exd) {
     addCustomsArchiveKind(m, 25, "mScanKVT_ARJ_onType_DIVBK_KVIT", mScanKVT_ARJ_onType_DIVBK_KVIT);
     addCustomsArchiveKind(m, 44, "mScanKVT_ARJ_onType_UvUKVBK", mScanKVT_ARJ_onType_UvUKVBK);
     addCustomsArchiveKind(m, 45, "mScanKVT_ARJ_onType_UKVBK", mScanKVT_ARJ_onType_UKVBK);
+    m.ownedArchiveTypes = {{24, "mScanKVT_ARJ_onType_DIVBK_Uv", "UVDIVBK"},
+                           {25, "mScanKVT_ARJ_onType_DIVBK_KVIT", "DFMVK"},
+                           {44, "mScanKVT_ARJ_onType_UvUKVBK", "UVUKVBK"},
+                           {45, "mScanKVT_ARJ_onType_UKVBK", "DFMVKUK"}};
     exd.registerModule(std::move(m));
 }
 

@@ -127,6 +127,17 @@ void assembleVfIntake(cEXD& exd) {
     m.name = "vf_intake";
     addCustomsArchiveKind(m, 42, "mScanKVT_ARJ_onType_Uv", mScanKVT_ARJ_onType_Uv);
     addCustomsArchiveKind(m, 43, "mScanKVT_ARJ_onType_Kvit", mScanKVT_ARJ_onType_Kvit);
+    m.ownedArchiveTypes = {{42, "mScanKVT_ARJ_onType_Uv"}, {43, "mScanKVT_ARJ_onType_Kvit"}};
+    using S = ExdArchiveSite;
+    using M = ExdArchiveMatch;
+    m.archiveRules = {
+        // The last member of a transport container none of whose members named its type: the
+        // notices and receipts on the bank's archives.
+        {.site = S::LastName, .match = M::Begins, .text = "UVARHOS", .type = 42, .rank = 320},
+        {.site = S::LastName, .match = M::Begins, .text = "UVARHSPD", .type = 42, .rank = 330},
+        {.site = S::LastName, .match = M::Begins, .text = "UVARHVBK", .type = 42, .rank = 340},
+        {.site = S::LastName, .match = M::Begins, .text = "UVOS", .type = 43, .rank = 350},
+        {.site = S::LastName, .match = M::Begins, .text = "KVITOS", .type = 43, .rank = 360}};
     exd.registerModule(std::move(m));
 }
 

@@ -380,6 +380,67 @@ void assemblePsIntake(cEXD& exd) {
     for (int32_t type : {38, 39, 40, 41})
         addCustomsArchiveKind(m, type, "mScanKVT_ARJ_onType_PS_UVXML",
                               mScanKVT_ARJ_onType_PS_UVXML);
+    m.ownedArchiveTypes = {
+        {7, "mScanKVT_ARJ_onType_FTS_PS", "FTSPS"},  {12, "mScanKVT_ARJ_onType_FNS_PS_UVPSKR"},
+        {15, "mScanKVT_ARJ_onType_FNS_PS", "FNSPS"}, {38, "mScanKVT_ARJ_onType_PS_UVXML"},
+        {39, "mScanKVT_ARJ_onType_PS_UVXML"},        {40, "mScanKVT_ARJ_onType_PS_UVXML"},
+        {41, "mScanKVT_ARJ_onType_PS_UVXML"}};
+    using S = ExdArchiveSite;
+    using M = ExdArchiveMatch;
+    m.archiveRules = {
+        // A transport container's member "UVPSKR_..." or "UVPSEI_..." is a deal-passport notice,
+        // its type by its extension; "UVDCKR_..." and "UVDCEI_..." let the members after them be
+        // read.
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "UVPSKR",
+         .type = 12,
+         .ext = "TXT",
+         .rank = 230},
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "UVPSKR",
+         .type = 38,
+         .ext = "XML",
+         .rank = 240},
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "UVPSEI",
+         .type = 39,
+         .ext = "XML",
+         .rank = 260},
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "UVDCKR",
+         .type = 40,
+         .stop = false,
+         .rank = 280},
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "UVDCEI",
+         .type = 41,
+         .stop = false,
+         .rank = 290},
+        // The last member of a transport container, and the members of TRNS.ARJ: the customs'
+        // receipts, their names beginning with the bank's and the branch's numbers.
+        {.site = S::LastName,
+         .match = M::Begins,
+         .text = "%R%F",
+         .type = 7,
+         .length = 23,
+         .rank = 390},
+        {.site = S::Transport,
+         .match = M::Begins,
+         .text = "%R_%F_",
+         .type = 7,
+         .logLine = "---------------ФТС 2 квиток",
+         .rank = 560},
+        {.site = S::Transport,
+         .match = M::Begins,
+         .text = "%R%F",
+         .type = 7,
+         .logLine = "---------------ФТС 2 квиток ТИП 2",
+         .rank = 570}};
     exd.registerModule(std::move(m));
 }
 

@@ -29,6 +29,8 @@ void assembleDeclarations(cEXD& exd) {
          .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_FTS_GTD_UVKESDT(in, e, list);
          }});
+    m.ownedArchiveTypes = {{10, "mScanKVT_ARJ_onType_FTS_GTD", "ESDT"},
+                           {11, "mScanKVT_ARJ_onType_FTS_GTD_UVKESDT", "UVKESDT"}};
     // The form type stays the core's, run by its steps; the module gives its sent list's summary.
     m.formTypes.push_back(
         {.type = 17, .summary = [](cEXD& exd, int32_t) { return mFTS_GTD_Report(exd); }});

@@ -364,6 +364,8 @@ void assembleFts390Intake(cEXD& exd) {
          .intakeScan = [](ExdIntakeService& in, Queue<QAR>&, QAR& e, const Queue<qArjList>& list) {
              return mScanKVT_ARJ_onType_AFT(in, e, list);
          }});
+    m.ownedArchiveTypes = {{36, "mScanKVT_ARJ_onType_FTS390p_IZVTUB", "IZVTTUB"},
+                           {37, "mScanKVT_ARJ_onType_AFT", "AFT"}};
     // A lone office notice under transport kind "2" is left alone.
     m.receiptScanners[ExdReceiptKind::Izvttub] = [](cEXD&, Queue<QAR>&, QAR&,
                                                     const Queue<qArjList>&) { return 0; };

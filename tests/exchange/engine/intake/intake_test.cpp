@@ -43,25 +43,25 @@ struct Intake : test::EngineFixture {
         exd->SZBANKBIC = "044525000";
         exd->SZBANKREGN = "1234";
         exd->SZNUMFIL = "0";
-        // A module whose recognisers record the method they stand for, with the rules that tell
-        // the modules' archives apart.
+        // The modules' recognisers of the account and CKKI archives.
+        modules::customs::assembleScanners(*exd);
+        modules::tax_accounts::assembleScanners(*exd);
+        // A module whose recognisers record the method they stand for, owning the archive types
+        // they stand for (whose codes name a transport container's members), with the rules that
+        // tell the modules' archives apart.
         const ExdModule owned = test::OwnedRows::missing(*exd);
         ExdModule m{.name = "recording", .archiveRules = owned.archiveRules};
-        std::vector<std::pair<int32_t, const char*>> names = exd->modules().archiveScannerNames();
-        for (const ExdArchiveOwner& o : owned.ownedArchiveTypes)
-            names.emplace_back(o.type, o.scanner);
         for (const char* n : {"mScanKVT_ARJ_onType_FTS_PS", "mScanKVT_ARJ_onType_365p_AFN",
                               "mScanKVT_ARJ_onType_AFN", "mScanKVT_ARJ_onType_FSFM_407P",
                               "mScanKVT_ARJ_onType_Kvit", "mScanKVT_ARJ_onType_FNS_311P_Uv",
                               "mScanKVT_ARJ_onType_FTS_GTD"})
-            for (const auto& [type, name] : names)
-                if (std::string_view(name) == n)
-                    m.archiveScanners[type] = recorder(n);
+            for (const ExdArchiveOwner& o : owned.ownedArchiveTypes)
+                if (std::string_view(o.scanner) == n) {
+                    m.ownedArchiveTypes.push_back(o);
+                    m.archiveScanners[o.type] = recorder(n);
+                }
         m.receiptScanners[ExdReceiptKind::Xml] = recorder("mScanKVT_XML");
         exd->registerModule(std::move(m));
-        // The modules' recognisers of the account and CKKI archives.
-        modules::customs::assembleScanners(*exd);
-        modules::tax_accounts::assembleScanners(*exd);
     }
     ExdReceiptScanner recorder(const char* n) {
         return [this, n](cEXD&, Queue<QAR>&, QAR&, const Queue<qArjList>&) {
