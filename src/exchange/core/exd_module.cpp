@@ -256,23 +256,23 @@ ExdModules::ExdModules(cEXD& exd) : exd_(exd) {
 
 void ExdModules::mergeOwned() {
     auto merged = [this](const auto& core, auto field) { return withCore(core, modules_, field); };
+    // Rows in the order of one key; rows of equal key keep their registration order.
+    auto orderBy = [](auto& rows, auto key) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [key](const auto& a, const auto& b) { return a.*key < b.*key; });
+    };
     formTypeOwners_ = merged(kOwners, &ExdModule::ownedFormTypes);
-    std::stable_sort(formTypeOwners_.begin(), formTypeOwners_.end(),
-                     [](const auto& a, const auto& b) { return a.type < b.type; });
+    orderBy(formTypeOwners_, &ExdFormTypeOwner::type);
     stepKindOwners_ = gather(modules_, &ExdModule::ownedStepKinds);
-    std::stable_sort(stepKindOwners_.begin(), stepKindOwners_.end(),
-                     [](const auto& a, const auto& b) { return a.kind < b.kind; });
+    orderBy(stepKindOwners_, &ExdStepKindOwner::kind);
     // The archive types are all the modules'.
     archiveOwners_ = gather(modules_, &ExdModule::ownedArchiveTypes);
-    std::stable_sort(archiveOwners_.begin(), archiveOwners_.end(),
-                     [](const auto& a, const auto& b) { return a.type < b.type; });
+    orderBy(archiveOwners_, &ExdArchiveOwner::type);
     archiveRules_ = merged(kArchiveRules, &ExdModule::archiveRules);
-    std::stable_sort(archiveRules_.begin(), archiveRules_.end(),
-                     [](const auto& a, const auto& b) { return a.rank < b.rank; });
+    orderBy(archiveRules_, &ExdArchiveRule::rank);
     // The frame's entries are all the modules'.
     menuOwners_ = gather(modules_, &ExdModule::ownedMenuEntries);
-    std::stable_sort(menuOwners_.begin(), menuOwners_.end(),
-                     [](const auto& a, const auto& b) { return a.rank < b.rank; });
+    orderBy(menuOwners_, &ExdMenuEntryOwner::rank);
 }
 ExdModules::~ExdModules() = default;
 
