@@ -231,10 +231,6 @@ public:
     // Reads a text file (from the DOS code page with `dos`) into the viewer; -1 when the
     // file cannot be read.
     int mViewTxtFile(std::string_view fileName, int dos);
-    // The viewer window for every object (nullptr: none; the binder keeps it alive). Binding
-    // returns the previous one.
-    static TextWindows* setTextWindows(TextWindows* windows);
-    static TextWindows* textWindows();
 
     // ---- Fields -----------------------------------------------------------------------------
     cMisc* PCMISC = nullptr;     // error texts

@@ -8,15 +8,12 @@
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <cstring>
 
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<TextWindows> gTextWindows;
 
 // A program waited for is given this long; one still running then goes on by itself.
 constexpr int kRunWaitMs = 65535;
@@ -35,14 +32,6 @@ std::size_t printerInfoSize(const std::vector<printers::Printer>& list) {
 }
 
 } // namespace
-
-TextWindows* tcIO::setTextWindows(TextWindows* windows) {
-    return gTextWindows.set(windows);
-}
-
-TextWindows* tcIO::textWindows() {
-    return gTextWindows.get();
-}
 
 int tcIO::mRunProgram(std::string_view commandLine, int wait, std::string_view workDir) {
     return mRunProgramArgv(proc::splitCommandLine(commandLine), wait, workDir);
@@ -171,7 +160,7 @@ int tcIO::mFileDialogByExt(char* name, std::size_t capacity) {
 }
 
 int tcIO::mViewBuff(std::string_view text, int dos, std::string_view fileName) {
-    if (TextWindows* w = textWindows())
+    if (TextWindows* w = TextWindows::bound())
         w->viewText(text, dos != 0, fileName);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "platform/fs.h"
 #include "platform/fs_mapped_file.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <algorithm>
 #include <new>
@@ -23,8 +22,6 @@ const char kNotXml[] = "pcXML.mXML_NextFile файл при проверке н�
 const char kTraceFile[] = "XML.log";
 // Trace lines gathered before they are written.
 constexpr std::size_t kTraceChunk = 64 * 1024;
-
-constinit WindowBinding<XmlWindows> gXmlWindows;
 
 // The name after the last "\" or "/", empty when there is neither.
 std::string_view baseName(std::string_view name) {
@@ -323,15 +320,8 @@ int cXML::mCloseLog() {
 
 // ---- Viewers ---------------------------------------------------------------------------------
 
-XmlWindows* cXML::setXmlWindows(XmlWindows* windows) {
-    return gXmlWindows.set(windows);
-}
-XmlWindows* cXML::xmlWindows() {
-    return gXmlWindows.get();
-}
-
 int cXML::mViewXMLQueue(tqXML& q) {
-    XmlWindows* v = xmlWindows();
+    XmlWindows* v = XmlWindows::bound();
     return v ? v->viewQueue(*this, q) : 0;
 }
 
@@ -364,12 +354,12 @@ int cXML::mViewFileByAddress(cXML* self, const char* fileName) {
 }
 
 int cXML::mViewChargeData(std::string_view base64) {
-    XmlWindows* v = xmlWindows();
+    XmlWindows* v = XmlWindows::bound();
     return v ? v->viewChargeData(*this, base64) : 0;
 }
 
 int cXML::mGenSource(tqXML& q) {
-    XmlWindows* v = xmlWindows();
+    XmlWindows* v = XmlWindows::bound();
     return v ? v->genSource(*this, q) : 0;
 }
 

@@ -185,10 +185,6 @@ public:
     static int mViewFileByAddress(cXML* self, const char* fileName);
     int mViewChargeData(std::string_view base64);
     int mGenSource(tqXML& q);
-    // The reader's windows for every object (nullptr: none; the binder keeps them alive).
-    // Binding returns the previous ones.
-    static XmlWindows* setXmlWindows(XmlWindows* windows);
-    static XmlWindows* xmlWindows();
 
     // ---- Fields ---------------------------------------------------------------------------
     int32_t FCHECKXML = 0; // refuse files whose first byte is not "<"

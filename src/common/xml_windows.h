@@ -1,10 +1,11 @@
 // The windows of the XML reader as the headless object sees them: the queue view, the view
 // of a charge's data and the source generator. The window library binds its implementation at
-// start-up (cXML::setXmlWindows); without one (headless runs, tests of the core) the view
+// start-up (XmlWindows::bind); without one (headless runs, tests of the core) the view
 // operations show nothing. Each call returns when its window closes.
 #pragma once
 
 #include "common/tqxml.h"
+#include "platform/bound_windows.h"
 
 #include <string_view>
 
@@ -12,7 +13,7 @@ namespace tq {
 
 class cXML;
 
-class XmlWindows {
+class XmlWindows : public BoundWindows<XmlWindows> {
 public:
     virtual ~XmlWindows() = default;
     virtual int viewQueue(cXML& xml, tqXML& q) = 0;

@@ -118,10 +118,6 @@ public:
     template <std::size_t N> int mBrowseDBF(cstring<N>& fileName, int flags = 0) {
         return mBrowseDBF(fileName.data(), N, flags);
     }
-    // The browser window for every object (nullptr: none; the binder keeps it alive).
-    // Binding returns the previous one.
-    static DbfWindows* setDbfWindows(DbfWindows* windows);
-    static DbfWindows* dbfWindows();
 
     cGRP* CGRP = nullptr;
     tcIO* CIO = nullptr;

@@ -2,28 +2,15 @@
 #include "formats/dbf.h"
 
 #include "platform/fixed_text.h"
-#include "platform/window_binding.h"
 
 #include <cstring>
 
 namespace tq {
 
-namespace {
-constinit WindowBinding<DbfWindows> gDbfWindows;
-} // namespace
-
-DbfWindows* cDBF::setDbfWindows(DbfWindows* windows) {
-    return gDbfWindows.set(windows);
-}
-
-DbfWindows* cDBF::dbfWindows() {
-    return gDbfWindows.get();
-}
-
 int cDBF::mBrowseDBF(char* fileName, std::size_t capacity, int flags) {
     std::string name =
         fileName && capacity ? std::string(fileName, strnlen(fileName, capacity)) : std::string();
-    if (DbfWindows* w = dbfWindows()) {
+    if (DbfWindows* w = DbfWindows::bound()) {
         w->browseWindow(*this, name, flags);
         copyCut(fileName, capacity, name);
     }

@@ -1,14 +1,16 @@
 // The table browser as cDBF sees it. The window library binds its implementation at start-up
-// (cDBF::setDbfWindows); without one there is nothing to browse in.
+// (DbfWindows::bind); without one there is nothing to browse in.
 #pragma once
 
 #include <string>
+
+#include "platform/bound_windows.h"
 
 namespace tq {
 
 class cDBF;
 
-class DbfWindows {
+class DbfWindows : public BoundWindows<DbfWindows> {
 public:
     virtual ~DbfWindows() = default;
     // Shows the table named in `fileName` (empty: the operator chooses one), returns when the

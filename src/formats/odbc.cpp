@@ -4,7 +4,6 @@
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -53,8 +52,6 @@ constexpr std::size_t indexOf(std::string_view name) {
     (resolved(TQ_SLOT(fn)) ? reinterpret_cast<decltype(&::fn)>(slot(TQ_SLOT(fn)))(__VA_ARGS__)     \
                            : int16_t(kNoEntry))
 
-constinit WindowBinding<OdbcWindows> gOdbcWindows;
-
 SQLCHAR* uc(const std::string& s) {
     return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str()));
 }
@@ -72,14 +69,6 @@ std::string braced(std::string_view v) {
 }
 
 } // namespace
-
-OdbcWindows* cODBC::setOdbcWindows(OdbcWindows* windows) {
-    return gOdbcWindows.set(windows);
-}
-
-OdbcWindows* cODBC::odbcWindows() {
-    return gOdbcWindows.get();
-}
 
 cODBC::cODBC() = default;
 cODBC::~cODBC() {
@@ -338,7 +327,7 @@ int cODBC::mLogin() {
         return 1;
     if (!HENV && mSQLAllocEnv(&HENV) != SQL_SUCCESS)
         return 0;
-    OdbcWindows* w = odbcWindows();
+    OdbcWindows* w = OdbcWindows::bound();
     // With no window to ask in, the login is a cancelled one.
     return w ? w->loginWindow(*this) : 0;
 }

@@ -102,11 +102,6 @@ public:
     int16_t mSQLFreeConnect(void* dbc);
     int16_t mSQLFreeEnv(void* env);
 
-    // The login window for every object (nullptr: none; the binder keeps it alive). Binding
-    // returns the previous one.
-    static OdbcWindows* setOdbcWindows(OdbcWindows* windows);
-    static OdbcWindows* odbcWindows();
-
     // Fields.
     std::array<void*, kEntries> FA{};
     cstring<255> DLLNAME;

@@ -2,19 +2,16 @@
 //
 // A core never includes a widget header. For each family of windows it opens (the ARJ list
 // and member windows, the XML reader's viewers, ...) it declares a small interface,
-// `<Family>Windows`, and keeps the implementation in force in one of these:
+// `<Family>Windows`, and keeps the implementation in force in one of these, the interface's
+// own through BoundWindows:
 //
-//   // formats/arj/arj_windows.h: the interface, in the core
-//   class ArjWindows { public: virtual int listWindow(...) = 0; ... };
+//   // formats/arj/arj_windows.h: the interface, in the core; its binding comes with it
+//   class ArjWindows : public BoundWindows<ArjWindows> {   // platform/bound_windows.h
+//   public: virtual int listWindow(...) = 0; ...
+//   };
 //
-//   // formats/arj/unarj.h: the binding, a static pair on the object that opens them
-//   static ArjWindows* setArjWindows(ArjWindows* windows); // returns the previous one
-//   static ArjWindows* arjWindows();                       // nullptr: none bound
-//
-//   // formats/arj/unarj_view.cpp
-//   constinit WindowBinding<ArjWindows> gArjWindows;
-//   ArjWindows* cUnArj::setArjWindows(ArjWindows* w) { return gArjWindows.set(w); }
-//   ArjWindows* cUnArj::arjWindows() { return gArjWindows.get(); }
+//   ArjWindows::bind(&windows);                      // returns the previous one
+//   if (ArjWindows* w = ArjWindows::bound()) ...     // nullptr: none bound
 //
 // The folder's `ui/` library fills every binding of the folder in its one setup function,
 // which the program calls once at start-up. Unbound (headless runs, tests of the core) the

@@ -39,8 +39,8 @@ public:
 };
 
 struct CapturingViewer : tq::TextWindows {
-    CapturingViewer() { previous = tq::tcIO::setTextWindows(this); }
-    ~CapturingViewer() override { tq::tcIO::setTextWindows(previous); }
+    CapturingViewer() { previous = tq::TextWindows::bind(this); }
+    ~CapturingViewer() override { tq::TextWindows::bind(previous); }
     void viewText(std::string_view t, bool d, std::string_view f) override {
         text = std::string(t);
         dos = d;

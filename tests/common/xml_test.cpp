@@ -1557,7 +1557,7 @@ TEST(XmlFiles, TraceSwitchTwoViewsTheFileParseOnly) {
         int viewChargeData(cXML&, std::string_view) override { return 0; }
         int genSource(cXML&, tqXML&) override { return 0; }
     } viewer;
-    tq::test::BoundWindows bound(&cXML::setXmlWindows, &viewer);
+    tq::test::BoundWindows bound(&tq::XmlWindows::bind, &viewer);
     tq::test::TempDir dir;
     const std::string start = tq::fs::startFolder();
     tq::fs::setStartFolder(dir.str());

@@ -670,8 +670,8 @@ namespace {
 
 // Stands in for the window library: records what the archive object asks it to show.
 struct RecordingWindows : ArjWindows {
-    RecordingWindows() { previous = cUnArj::setArjWindows(this); }
-    ~RecordingWindows() override { cUnArj::setArjWindows(previous); }
+    RecordingWindows() { previous = ArjWindows::bind(this); }
+    ~RecordingWindows() override { ArjWindows::bind(previous); }
     ArjWindows* previous = nullptr;
     int listWindow(cUnArj&, Queue<qArjList>& list, std::string_view fileName) override {
         lists.push_back({std::string(fileName), list.records()});

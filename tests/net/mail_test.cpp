@@ -299,7 +299,7 @@ TEST_F(Pop3Peer, LoginBeforeSendingJudgesEveryReply) {
         m->SZUSER = "bob";
         m->SZPASS = password;
         RecordingWindows windows;
-        test::BoundWindows bound(&cSMTP::setMailWindows, &windows);
+        test::BoundWindows bound(&MailWindows::bind, &windows);
         cSMTP smtp;
         smtp.LIDLETIMEOUT = 20;
         int rc = smtp.mComposeMail(*m);
@@ -371,7 +371,7 @@ TEST(SilentPop3, TheListingAndTheLoginBeforeSendingEndWithATimeOut) {
     m->SZUSER = "bob";
     m->SZPASS = "s3cret";
     RecordingWindows windows;
-    test::BoundWindows bound(&cSMTP::setMailWindows, &windows);
+    test::BoundWindows bound(&MailWindows::bind, &windows);
     cSMTP smtp;
     smtp.LIDLETIMEOUT = 1;
     EXPECT_NE(smtp.mComposeMail(*m), 0);

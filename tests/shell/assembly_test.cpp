@@ -162,7 +162,7 @@ const std::vector<WindowEntry>& windowEntries() {
         // The ED274 tab of "Создание запроса" picks its payment with the workplace's picker of
         // collection orders and payment requests ("Поиск ED11?", a window of the pick family).
         l.push_back({"request window|Выбрать ED274", "the \"Выбрать\" of the ED274 notice",
-                     [] { return PickWindows::pickWindows() != nullptr; }});
+                     [] { return PickWindows::bound() != nullptr; }});
         return l;
     }();
     return list;

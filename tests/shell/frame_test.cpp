@@ -302,7 +302,7 @@ TEST_F(FrameTest, RegisterEntriesOpenTheRegisterWindows) {
         int32_t editSN(tq::cSKZI_DB&, int32_t, int32_t, int32_t, int32_t) override { return 0; }
         void importSN(tq::cSKZI_DB&, tq::SkziImport&) override {}
     } calls;
-    tq::SkziWindows* before = tq::cSKZI_DB::setSkziWindows(&calls);
+    tq::SkziWindows* before = tq::SkziWindows::bind(&calls);
     tq::gSKZI_DB.SZPATH = dir.path().toStdString() + "/data/";
     MainFrame f({ini}, "/nowhere");
     EXPECT_EQ(tq::gSKZI_DB.SZSECRETSFILE.str(), dir.path().toStdString() + "/TQ_EXD.secrets");
@@ -311,7 +311,7 @@ TEST_F(FrameTest, RegisterEntriesOpenTheRegisterWindows) {
     EXPECT_EQ(calls.seen,
               (std::vector<std::string>{"product 000", "client 0100", "act 1", "sn", "status"}));
     EXPECT_EQ(tq::gSKZI_DB.FOPENED_STATUS, 1) << "the list windows open the files first";
-    tq::cSKZI_DB::setSkziWindows(before);
+    tq::SkziWindows::bind(before);
 }
 
 // The "not found" box of an extension is asked from the menu's worker on the GUI thread; the

@@ -166,7 +166,7 @@ struct ProfileOperator : SvkKeyWindows {
 // and 4) open the client's profile window on the list's position and change its file.
 TEST_F(IsvkBridge, KeySetProfilesAreListedAddedChangedAndDeletedByTheClient) {
     ProfileOperator op;
-    SvkKeyWindows* was = setSvkKeyWindows(&op);
+    SvkKeyWindows* was = SvkKeyWindows::bind(&op);
     registerIsvk();
     {
         cUFEBC u;
@@ -228,7 +228,7 @@ TEST_F(IsvkBridge, KeySetProfilesAreListedAddedChangedAndDeletedByTheClient) {
         EXPECT_EQ(rrTest, 1);
     }
     registerIsvkFacade(nullptr);
-    setSvkKeyWindows(was);
+    SvkKeyWindows::bind(was);
     // The profile file holds what the list showed, and is well formed.
     svk.mLoadProfiles(1);
     ASSERT_EQ(svk.profiles().records(), 2u);

@@ -2,8 +2,8 @@
 // comes back at the end.
 //
 //   struct Counting : tq::ArjWindows { ... } fake;
-//   tq::test::BoundWindows bound(&tq::cUnArj::setArjWindows, &fake);
-//   tq::test::BoundWindows none(&tq::cUnArj::setArjWindows, nullptr);   // no window at all
+//   tq::test::BoundWindows bound(&tq::ArjWindows::bind, &fake);
+//   tq::test::BoundWindows none(&tq::ArjWindows::bind, nullptr);   // no window at all
 //
 // A test of the real windows calls the library's setup function (setupFormatsWindows(), ...)
 // as the program does.

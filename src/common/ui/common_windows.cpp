@@ -45,8 +45,8 @@ public:
 void setupCommonWindows() {
     static XmlWindowsQt xml;
     static TextWindowsQt text;
-    kit::bindUntilQuit(xml, cXML::xmlWindows, cXML::setXmlWindows);
-    kit::bindUntilQuit(text, tcIO::textWindows, tcIO::setTextWindows);
+    kit::bindUntilQuit(xml, XmlWindows::bound, XmlWindows::bind);
+    kit::bindUntilQuit(text, TextWindows::bound, TextWindows::bind);
 }
 
 } // namespace tq

@@ -2,7 +2,7 @@
 //
 // How a window gets here: the headless object that opens it declares an interface for its
 // family (XmlWindows for cXML's viewers, TextWindows for tcIO's text viewer) and a static
-// binding pair (cXML::setXmlWindows, tcIO::setTextWindows). This library implements each
+// binding pair (XmlWindows::bind, TextWindows::bind). This library implements each
 // interface over its windows and binds them all in setupCommonWindows(), the one entry point
 // the program calls, once, at start-up. Unbound, the objects work and show nothing. Tests
 // bind their own implementation, or call this function to get the real windows.

@@ -437,7 +437,7 @@ int cCrypt32::mDERList(std::string_view title, const uint8_t* buffer, std::size_
     Queue<QDER> tree;
     der.FBMPSTRING = FBMPSTRING;
     der.mDER2Queue(tree, title, buffer, size);
-    if (DerViewer* v = derViewer())
+    if (DerViewer* v = DerViewer::bound())
         v->showTree(title, tree, 16000, true);
     return 0;
 }

@@ -134,8 +134,6 @@ public:
     // file), 1 profile "CBR_Nadzor". 0 when the window has closed.
     int mWorkplace(std::string_view base, int mode);
     int mRunCryptoAPI32();
-    static Crypt32Windows* setCrypt32Windows(Crypt32Windows* windows);
-    static Crypt32Windows* crypt32Windows();
 
     // ---- Fields ------------------------------------------------------------------------------
     cstring<255> INIFILE;

@@ -3,28 +3,17 @@
 #include "crypto/cryptoapi/crypto_workplace.h"
 #include "crypto/cryptoapi/hash_self_test.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 namespace tq {
 
 using namespace capi;
 
-namespace {
-constinit WindowBinding<Crypt32Windows> gCrypt32Windows;
-}
-
-Crypt32Windows* cCrypt32::setCrypt32Windows(Crypt32Windows* w) {
-    return gCrypt32Windows.set(w);
-}
-
-Crypt32Windows* cCrypt32::crypt32Windows() {
-    return gCrypt32Windows.get();
-}
+namespace {}
 
 int cCrypt32::mWorkplace(std::string_view base, int mode) {
     CryptoWorkplace w(*this, base, mode);
     w.open();
-    if (Crypt32Windows* windows = crypt32Windows())
+    if (Crypt32Windows* windows = Crypt32Windows::bound())
         windows->workplace(w);
     w.saveChoice();
     return 0;
@@ -32,7 +21,7 @@ int cCrypt32::mWorkplace(std::string_view base, int mode) {
 
 int cCrypt32::mTestHash() {
     HashSelfTest t(*this);
-    if (Crypt32Windows* windows = crypt32Windows())
+    if (Crypt32Windows* windows = Crypt32Windows::bound())
         windows->testHash(t);
     return 0;
 }
@@ -44,7 +33,7 @@ int cCrypt32::mRunCryptoAPI32() {
 int cCrypt32::mViewCert(Cert ctx) {
     if (!ctx)
         return 0;
-    if (Crypt32Windows* windows = crypt32Windows())
+    if (Crypt32Windows* windows = Crypt32Windows::bound())
         windows->viewCert(*this, ctx);
     return 0;
 }

@@ -1,8 +1,10 @@
 // Crypt32Windows: how the CryptoAPI binding reaches its windows (the crypto workplace, the
 // certificate view, the hash self-test). The crypto windows library binds one at start-up
-// (cCrypt32::setCrypt32Windows); unbound, the workplace reads its profile and folders and shows
+// (Crypt32Windows::bind); unbound, the workplace reads its profile and folders and shows
 // nothing.
 #pragma once
+
+#include "platform/bound_windows.h"
 
 namespace tq {
 
@@ -13,7 +15,7 @@ namespace capi {
 struct CertContext;
 }
 
-class Crypt32Windows {
+class Crypt32Windows : public BoundWindows<Crypt32Windows> {
 public:
     virtual ~Crypt32Windows() = default;
     // Shows the workplace until the operator closes it.

@@ -5,22 +5,13 @@
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 
-#include <atomic>
 #include <cstdio>
 
 namespace tq {
 
 namespace {
-std::atomic<DerViewer*> gViewer{nullptr};
 constexpr int64_t kMaxDerFile = 64 << 20; // DER files are certificates and signatures
 } // namespace
-
-DerViewer* derViewer() {
-    return gViewer.load();
-}
-DerViewer* setDerViewer(DerViewer* viewer) {
-    return gViewer.exchange(viewer);
-}
 
 std::string derText(const Queue<QDER>& tree, std::size_t capacity) {
     std::string out;
@@ -114,7 +105,7 @@ int cDER::mDER2Queue(Queue<QDER>& tree, std::string_view title, const uint8_t* b
 int cDER::mDERList(std::string_view title, const uint8_t* buffer, std::size_t size) {
     Queue<QDER> tree;
     mDER2Queue(tree, title, buffer, size);
-    if (DerViewer* v = derViewer())
+    if (DerViewer* v = DerViewer::bound())
         v->showTree(title, tree, 160000, false);
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "crypto/der/qder.h"
+#include "platform/bound_windows.h"
 #include "platform/queue.h"
 
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace tq {
 
-class DerViewer {
+class DerViewer : public BoundWindows<DerViewer> {
 public:
     virtual ~DerViewer() = default;
     // Shows the tree until the operator closes the window; `textCapacity` bounds the text
@@ -18,9 +19,6 @@ public:
     virtual void showTree(std::string_view title, Queue<QDER>& tree, std::size_t textCapacity,
                           bool listStyle) = 0;
 };
-
-DerViewer* derViewer();
-DerViewer* setDerViewer(DerViewer* viewer);
 
 // The text view of a tree: one line per entry (position and size right-aligned in six,
 // the level's indent, name, ": ", value, CR LF), cut at capacity - 1 characters.

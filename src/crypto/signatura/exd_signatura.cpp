@@ -7,7 +7,6 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +15,6 @@
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<ExdSignaturaWindows> gExdSignaturaWindows;
 
 int32_t number(std::string_view s) {
     std::string t(trim(s));
@@ -126,13 +123,6 @@ std::string attr(std::string_view name, std::string_view value) {
 }
 
 } // namespace
-
-ExdSignaturaWindows* cEXD_Signatura::setExdSignaturaWindows(ExdSignaturaWindows* w) {
-    return gExdSignaturaWindows.set(w);
-}
-ExdSignaturaWindows* cEXD_Signatura::exdSignaturaWindows() {
-    return gExdSignaturaWindows.get();
-}
 
 cEXD_Signatura::cEXD_Signatura() = default;
 
@@ -296,7 +286,7 @@ int cEXD_Signatura::applyProfile(int mode, std::size_t pos, const QSPKI_PROFILE&
 
 int cEXD_Signatura::mEditProfile(int mode, std::size_t pos) {
     mInit();
-    if (ExdSignaturaWindows* w = exdSignaturaWindows())
+    if (ExdSignaturaWindows* w = ExdSignaturaWindows::bound())
         w->editProfile(*this, mode, pos);
     return 0;
 }
@@ -310,7 +300,7 @@ int cEXD_Signatura::mViewKeys(std::string_view pse, uint32_t flags, std::string_
 int cEXD_Signatura::mTest(std::string_view pse, uint32_t flags, std::string_view gdbm) {
     if (!mLoadSignatura())
         return 0;
-    if (ExdSignaturaWindows* w = exdSignaturaWindows())
+    if (ExdSignaturaWindows* w = ExdSignaturaWindows::bound())
         w->test(*this, pse, flags, gdbm);
     return 0;
 }

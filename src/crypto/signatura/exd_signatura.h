@@ -108,9 +108,6 @@ public:
     };
     int mTestRun(TestValues& v);
 
-    static ExdSignaturaWindows* setExdSignaturaWindows(ExdSignaturaWindows* w);
-    static ExdSignaturaWindows* exdSignaturaWindows();
-
     // ---- Fields ------------------------------------------------------------------------------
     tcIO* PCIO = nullptr;
     cXML* PCXML = nullptr;

@@ -1,17 +1,19 @@
 // ExdSignaturaWindows: how the exchange signing profiles reach their windows (the profile
 // window and the test window). The crypto windows library binds one at start-up
-// (cEXD_Signatura::setExdSignaturaWindows); unbound, no window opens.
+// (ExdSignaturaWindows::bind); unbound, no window opens.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cEXD_Signatura;
 
-class ExdSignaturaWindows {
+class ExdSignaturaWindows : public BoundWindows<ExdSignaturaWindows> {
 public:
     virtual ~ExdSignaturaWindows() = default;
     // The profile window in a mode (1 add, 2 change, 3 delete, 4 view) on the record at a

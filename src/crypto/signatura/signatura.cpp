@@ -11,7 +11,6 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <cstdio>
 #include <mutex>
@@ -19,8 +18,6 @@
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<SignaturaWindows> gSignaturaWindows;
 
 // The trace file is one per process, shared by every manager object.
 std::mutex gTraceMutex;
@@ -53,13 +50,6 @@ std::string spkiBlobBytes(const spki::Blob& b) {
     if (!b.BUF || b.LEN <= 0)
         return {};
     return std::string(reinterpret_cast<const char*>(b.BUF), static_cast<std::size_t>(b.LEN));
-}
-
-SignaturaWindows* cSignatura::setSignaturaWindows(SignaturaWindows* w) {
-    return gSignaturaWindows.set(w);
-}
-SignaturaWindows* cSignatura::signaturaWindows() {
-    return gSignaturaWindows.get();
 }
 
 cSignatura::cSignatura() = default;
@@ -330,7 +320,7 @@ int cSignatura::mLoadContext(Queue<QSPKI_CERTLIST>& list, int32_t& ctx, uint32_t
 int cSignatura::mViewKeys(std::string_view pse, uint32_t flags, std::string_view gdbm) {
     if (mInit() != 0)
         return 0;
-    if (SignaturaWindows* w = signaturaWindows())
+    if (SignaturaWindows* w = SignaturaWindows::bound())
         w->viewKeys(*this, pse, flags, gdbm);
     return 0;
 }
@@ -340,7 +330,7 @@ int cSignatura::mViewKeys(std::string_view pse, uint32_t flags, std::string_view
 int cSignatura::mViewCert(const QSPKI_CERTLIST& rec, int32_t /*ctx*/) {
     if (mInit() != 0)
         return -99;
-    if (SignaturaWindows* w = signaturaWindows())
+    if (SignaturaWindows* w = SignaturaWindows::bound())
         w->viewCert(*this, rec);
     return 0;
 }
@@ -354,19 +344,19 @@ int cSignatura::mDumpCert(const std::string& der) {
     (void)fs::removeFile("VCERT_Dump.txt");
     std::string dump = cCrypt32::mCertUtilDump(der).substr(0, 16000);
     (void)fs::writeAll("VCERT_Dump.txt", dump);
-    if (SignaturaWindows* w = signaturaWindows())
+    if (SignaturaWindows* w = SignaturaWindows::bound())
         w->dumpCert(*this, dump);
     return 0;
 }
 
 int cSignatura::mImport(int32_t ctx, int32_t kind) {
-    if (SignaturaWindows* w = signaturaWindows())
+    if (SignaturaWindows* w = SignaturaWindows::bound())
         w->importObject(*this, ctx, kind);
     return -1;
 }
 
 int cSignatura::mExport(int32_t ctx, int32_t kind, std::string_view file) {
-    if (SignaturaWindows* w = signaturaWindows())
+    if (SignaturaWindows* w = SignaturaWindows::bound())
         w->exportObject(*this, ctx, kind, file);
     return -1;
 }
@@ -374,7 +364,7 @@ int cSignatura::mExport(int32_t ctx, int32_t kind, std::string_view file) {
 int cSignatura::mEncryptFile(int32_t ctx) {
     if (mInit() != 0)
         return 0;
-    if (SignaturaWindows* w = signaturaWindows())
+    if (SignaturaWindows* w = SignaturaWindows::bound())
         w->encryptFile(*this, ctx);
     return 0;
 }

@@ -97,9 +97,6 @@ public:
     // A file shown in the CryptoAPI binding's DER viewer.
     int viewDerFile(std::string_view file);
 
-    static SignaturaWindows* setSignaturaWindows(SignaturaWindows* w);
-    static SignaturaWindows* signaturaWindows();
-
     // ---- Fields ------------------------------------------------------------------------------
     tcIO* PCIO = nullptr;
     cSPKI1* PCSPKI1 = nullptr;

@@ -1,6 +1,6 @@
 // SignaturaWindows: how the Signatura key and certificate manager reaches its windows (the
 // manager window, the certificate view, the dump, import, export and file encryption). The
-// crypto windows library binds one at start-up (cSignatura::setSignaturaWindows); unbound,
+// crypto windows library binds one at start-up (SignaturaWindows::bind); unbound,
 // the manager's operations work and no window opens.
 #pragma once
 
@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cSignatura;
 struct QSPKI_CERTLIST;
 
-class SignaturaWindows {
+class SignaturaWindows : public BoundWindows<SignaturaWindows> {
 public:
     virtual ~SignaturaWindows() = default;
     // "SPKI_CertList" for one key set until it closes.

@@ -3,29 +3,14 @@
 #include "crypto/skzi/skzi_db.h"
 #include "crypto/skzi/skzi_import.h"
 #include "crypto/skzi/skzi_windows.h"
-#include "platform/window_binding.h"
 
 namespace tq {
-
-namespace {
-
-constinit WindowBinding<SkziWindows> gSkziWindows;
-
-} // namespace
-
-SkziWindows* cSKZI_DB::setSkziWindows(SkziWindows* windows) {
-    return gSkziWindows.set(windows);
-}
-
-SkziWindows* cSKZI_DB::skziWindows() {
-    return gSkziWindows.get();
-}
 
 int32_t cSKZI_DB::mBrowseProduct(int32_t id, int32_t activeOnly, bool select) {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.Product") != 0)
         return 0;
     mOpenFiles();
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->browseProduct(*this, id, activeOnly, select) : 0;
 }
 
@@ -33,7 +18,7 @@ int32_t cSKZI_DB::mBrowseClient(int32_t id, int32_t kind, int32_t activeOnly, bo
     if (mInit() != 0 || mCheckAccess("List", "CKZI.Client") != 0)
         return 0;
     mOpenFiles();
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->browseClient(*this, id, kind, activeOnly, select) : 0;
 }
 
@@ -45,7 +30,7 @@ int32_t cSKZI_DB::mBrowseStatus() {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.Status") != 0)
         return 0;
     mOpenFiles();
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->browseStatus(*this) : 0;
 }
 
@@ -53,7 +38,7 @@ int32_t cSKZI_DB::mBrowseAct(int32_t kind) {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.Act") != 0)
         return 0;
     mOpenFiles();
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->browseAct(*this, kind) : 0;
 }
 
@@ -65,42 +50,42 @@ int32_t cSKZI_DB::mBrowseSN() {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.SN") != 0)
         return 0;
     mOpenFiles();
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->browseSN(*this) : 0;
 }
 
 int32_t cSKZI_DB::mEditProduct(int32_t id, int32_t action) {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.Product") != 0)
         return 0;
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->editProduct(*this, id, action) : 0;
 }
 
 int32_t cSKZI_DB::mEditClient(int32_t id, int32_t kind, int32_t action) {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.Client") != 0)
         return 0;
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->editClient(*this, id, kind, action) : 0;
 }
 
 int32_t cSKZI_DB::mEditStatus(int32_t id, int32_t action, int32_t idAct, int32_t idSN) {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.Status") != 0)
         return 0;
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->editStatus(*this, id, action, idAct, idSN) : 0;
 }
 
 int32_t cSKZI_DB::mEditAct(int32_t id, int32_t kind, int32_t action) {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.Act") != 0)
         return 0;
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->editAct(*this, id, kind, action) : 0;
 }
 
 int32_t cSKZI_DB::mEditSN(int32_t id, int32_t action, int32_t idProduct, int32_t idAct) {
     if (mInit() != 0 || mCheckAccess("List", "CKZI.SN") != 0)
         return 0;
-    SkziWindows* w = skziWindows();
+    SkziWindows* w = SkziWindows::bound();
     return w ? w->editSN(*this, id, action, idProduct, idAct) : 0;
 }
 
@@ -108,7 +93,7 @@ int32_t cSKZI_DB::mImportSN(int32_t idAct) {
     if (mInit() != 0)
         return 0;
     SkziImport imp(*this, idAct);
-    if (SkziWindows* w = skziWindows())
+    if (SkziWindows* w = SkziWindows::bound())
         w->importSN(*this, imp);
     return 0;
 }

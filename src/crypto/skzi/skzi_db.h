@@ -114,9 +114,6 @@ public:
     int32_t mSerialNumbersWindow(int32_t a = 0, int32_t b = 0);
     int32_t mStatusWindow(int32_t a = 0, int32_t b = 0);
 
-    static SkziWindows* setSkziWindows(SkziWindows* windows);
-    static SkziWindows* skziWindows();
-
     // The owner password of the five files (the setting, or its default).
     std::string ownerPassword() const;
 

@@ -1,6 +1,6 @@
 // SkziWindows: how the register of cryptographic means reaches its windows (the five list
 // windows, the record windows and the serial-number import). The crypto windows library
-// binds one at start-up (cSKZI_DB::setSkziWindows); unbound, every window call returns 0 and
+// binds one at start-up (SkziWindows::bind); unbound, every window call returns 0 and
 // shows nothing.
 //
 // A list window asked with `select` true offers "Выбрать" and returns the identifier of the
@@ -9,12 +9,14 @@
 
 #include <cstdint>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cSKZI_DB;
 class SkziImport;
 
-class SkziWindows {
+class SkziWindows : public BoundWindows<SkziWindows> {
 public:
     virtual ~SkziWindows() = default;
     virtual int32_t browseProduct(cSKZI_DB& db, int32_t id, int32_t activeOnly, bool select) = 0;

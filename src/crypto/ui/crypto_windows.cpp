@@ -94,19 +94,17 @@ public:
 
 void setupCryptoWindows() {
     static QtDerViewer derWindows;
-    kit::bindUntilQuit(derWindows, derViewer, setDerViewer);
+    kit::bindUntilQuit(derWindows, DerViewer::bound, DerViewer::bind);
     static QtCrypt32Windows crypt32Windows;
-    kit::bindUntilQuit(crypt32Windows, cCrypt32::crypt32Windows, cCrypt32::setCrypt32Windows);
+    kit::bindUntilQuit(crypt32Windows, Crypt32Windows::bound, Crypt32Windows::bind);
     static QtVerbaWindows verbaWindows;
-    kit::bindUntilQuit(verbaWindows, tcWBotho::verbaWindows, tcWBotho::setVerbaWindows);
+    kit::bindUntilQuit(verbaWindows, VerbaWindows::bound, VerbaWindows::bind);
     static QtSignaturaWindows signaturaWindows;
-    kit::bindUntilQuit(signaturaWindows, cSignatura::signaturaWindows,
-                       cSignatura::setSignaturaWindows);
+    kit::bindUntilQuit(signaturaWindows, SignaturaWindows::bound, SignaturaWindows::bind);
     static QtExdSignaturaWindows exdSignaturaWindows;
-    kit::bindUntilQuit(exdSignaturaWindows, cEXD_Signatura::exdSignaturaWindows,
-                       cEXD_Signatura::setExdSignaturaWindows);
+    kit::bindUntilQuit(exdSignaturaWindows, ExdSignaturaWindows::bound, ExdSignaturaWindows::bind);
     static QtSkziWindows skziWindows;
-    kit::bindUntilQuit(skziWindows, cSKZI_DB::skziWindows, cSKZI_DB::setSkziWindows);
+    kit::bindUntilQuit(skziWindows, SkziWindows::bound, SkziWindows::bind);
 }
 
 } // namespace tq

@@ -1,17 +1,19 @@
 // VerbaWindows: how the Verba-OW binding reaches its windows (loading keys into a slot, the
 // key window, the slots and key files window, the key import window). The crypto windows
-// library binds one at start-up (tcWBotho::setVerbaWindows); unbound, the binding does its
+// library binds one at start-up (VerbaWindows::bind); unbound, the binding does its
 // work on its current settings and shows no window.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class tcWBotho;
 
-class VerbaWindows {
+class VerbaWindows : public BoundWindows<VerbaWindows> {
 public:
     virtual ~VerbaWindows() = default;
     // "Загрузка ключей в слот": true when the operator chose "Загрузить" (the carrier is then

@@ -127,9 +127,6 @@ public:
     // the result of the last import, 0 when none was made or the kind is another.
     int mImportKeyWindow(std::string& baseDir, int kind);
 
-    static VerbaWindows* setVerbaWindows(VerbaWindows* windows);
-    static VerbaWindows* verbaWindows();
-
     // ---- Key generation --------------------------------------------------------------------
     int mCreateKeys(GGK& g);
 

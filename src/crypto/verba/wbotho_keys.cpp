@@ -169,7 +169,7 @@ int tcWBotho::mLoadInSlot() {
     const char* caption = "tcWBotho.mLoadInSlot()";
     // The operator picks the carrier; unbound, the current carrier and folder serve.
     if (!FNOTASKKEYDEV)
-        if (VerbaWindows* w = verbaWindows(); w && !w->loadInSlot(*this))
+        if (VerbaWindows* w = VerbaWindows::bound(); w && !w->loadInSlot(*this))
             return -2;
     bool mapped = false;
     if (!SZVDPATH.empty()) {

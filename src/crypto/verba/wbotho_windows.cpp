@@ -3,12 +3,10 @@
 
 #include "platform/fs.h"
 #include "platform/text_trim.h"
-#include "platform/window_binding.h"
 
 namespace tq {
 
 namespace {
-constinit WindowBinding<VerbaWindows> gVerbaWindows;
 
 std::string recordId(std::string_view rec) {
     std::string id(rec.substr(0, 13));
@@ -18,18 +16,10 @@ std::string recordId(std::string_view rec) {
 }
 } // namespace
 
-VerbaWindows* tcWBotho::setVerbaWindows(VerbaWindows* w) {
-    return gVerbaWindows.set(w);
-}
-
-VerbaWindows* tcWBotho::verbaWindows() {
-    return gVerbaWindows.get();
-}
-
 int tcWBotho::mViewKeys() {
     if (mInit() != 0)
         return -1;
-    if (VerbaWindows* w = verbaWindows())
+    if (VerbaWindows* w = VerbaWindows::bound())
         w->viewKeys(*this);
     return 0;
 }
@@ -37,7 +27,7 @@ int tcWBotho::mViewKeys() {
 int tcWBotho::mViewSlotsAndDirs(const std::vector<std::string>& folders) {
     if (mInit() != 0)
         return -1;
-    if (VerbaWindows* w = verbaWindows())
+    if (VerbaWindows* w = VerbaWindows::bound())
         w->viewSlotsAndDirs(*this, folders);
     return 0;
 }
@@ -45,7 +35,7 @@ int tcWBotho::mViewSlotsAndDirs(const std::vector<std::string>& folders) {
 int tcWBotho::mImportKeyWindow(std::string& baseDir, int kind) {
     if (kind != 1 && kind != 2)
         return 0;
-    if (VerbaWindows* w = verbaWindows())
+    if (VerbaWindows* w = VerbaWindows::bound())
         return w->importKey(*this, baseDir, kind);
     return 0;
 }

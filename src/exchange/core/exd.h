@@ -467,10 +467,8 @@ public:
     int mSent_EI_Window();
 
     // ---- Windows over sent records and receipts --------------------------------------------
-    // Bound by the exchange core's ui library; unbound they open nothing and answer as a
-    // window closed without a choice.
-    static ExdSentWindows* setSentWindows(ExdSentWindows* windows);
-    static ExdSentWindows* sentWindows();
+    // Bound by the exchange core's ui library (ExdSentWindows::bind); unbound they open nothing
+    // and answer as a window closed without a choice.
     int mSentByForm(int32_t idList);
     int mSent(int32_t idList, std::string_view OKUD);
     int mViewSent(int32_t idSent);
@@ -609,9 +607,8 @@ public:
     // Normalises the blanks of every TNAME element of the file in place.
     int mFixTNameBlanks(std::string_view path);
     // ---- Windows of the exchange core ------------------------------------------------------
-    // The bound windows (nullptr: none; each opener then says the window is not available).
-    static ExdWindows* setExdWindows(ExdWindows* windows);
-    static ExdWindows* exdWindows();
+    // The bound windows (ExdWindows::bound(); nullptr: none, each opener then says the window
+    // is not available).
     // "Раздел "..." в этой версии программы пока недоступен.": the answer of a window or
     // service that is not part of this program. mNotAvailable shows it and returns
     // EXD_NOT_AVAILABLE.

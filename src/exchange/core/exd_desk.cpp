@@ -15,23 +15,14 @@
 #include "platform/isam/isam_file.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <algorithm>
 
 namespace tq {
 
 namespace {
-constinit WindowBinding<ExdWindows> gExdWindows;
 using isam::Ok;
 } // namespace
-
-ExdWindows* cEXD::setExdWindows(ExdWindows* windows) {
-    return gExdWindows.set(windows);
-}
-ExdWindows* cEXD::exdWindows() {
-    return gExdWindows.get();
-}
 
 std::string cEXD::mNotAvailableText(std::string_view what) {
     return "Раздел \"" + std::string(what) + "\" в этой версии программы пока недоступен.";
@@ -44,7 +35,7 @@ int cEXD::mNotAvailable(std::string_view what) {
 
 int cEXD::mExchangeMainWindow() {
     mInit();
-    if (ExdWindows* w = exdWindows())
+    if (ExdWindows* w = ExdWindows::bound())
         return w->mExchangeMainWindow(*this);
     return mNotAvailable("Список Форм");
 }
@@ -52,7 +43,7 @@ int cEXD::mExchangeMainWindow() {
 int cEXD::mGroupFilesWindow() {
     if (mInit() != 0)
         return 0;
-    if (ExdWindows* w = exdWindows())
+    if (ExdWindows* w = ExdWindows::bound())
         return w->mGroupFilesWindow(*this);
     return mNotAvailable("Групповые файлы");
 }
@@ -60,7 +51,7 @@ int cEXD::mGroupFilesWindow() {
 int cEXD::mEditExtPaths(tqFtsExt* entry, int32_t kind) {
     if (!entry || mInit() != 0)
         return 0;
-    if (ExdWindows* w = exdWindows())
+    if (ExdWindows* w = ExdWindows::bound())
         return w->mEditExtPaths(*this, *entry, kind) == 1 ? 1 : 0;
     mNotAvailable("Дополнительные пути");
     return 0;

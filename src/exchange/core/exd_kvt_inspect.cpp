@@ -21,7 +21,7 @@ constexpr uint64_t kMaxSignFile = 16u << 20;
 int cEXD::mViewKVT(QKVT& entry) {
     if (mInit() != 0)
         return 0;
-    if (ExdWindows* w = exdWindows())
+    if (ExdWindows* w = ExdWindows::bound())
         if (w->mViewKVT(*this, entry) != EXD_NOT_AVAILABLE)
             return 0;
     mNotAvailable("Отчет об отправке ОЭС");

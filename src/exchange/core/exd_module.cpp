@@ -462,7 +462,7 @@ ExdFormAction ExdModules::formWindow(int32_t type) const {
         // The core's module form window, bound to the form's model.
         return [make = f->model](cEXD& exd, int32_t formId) {
             std::unique_ptr<ExdFormModel> model = make(exd, formId, 0);
-            ExdWindows* w = cEXD::exdWindows();
+            ExdWindows* w = ExdWindows::bound();
             if (!model || !w)
                 return EXD_NOT_AVAILABLE;
             return w->mModuleFormWindow(exd, formId, *model);

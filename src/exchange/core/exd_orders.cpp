@@ -176,7 +176,7 @@ int cEXD::mPrint_FNS_Rasp(const Queue<tqFnsRasp>& list, int32_t currentOnly, std
         return 0;
     report::Report r = mFNS_RaspReport(list, currentOnly, current);
     // What the operator chose in the print options is where the preview prints.
-    if (ExdSentWindows* w = sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReportOn(r, printer, copies);
     return 0;
 }
@@ -207,7 +207,7 @@ int cEXD::mSelectFolderByMask(std::string_view baseFolder, std::string_view mask
         result = names[0];
         return 1;
     }
-    ExdSentWindows* w = sentWindows();
+    ExdSentWindows* w = ExdSentWindows::bound();
     if (!w)
         return 0;
     result = w->mSelectFolderWindow(baseFolder, mask, names, dates, times);

@@ -14,7 +14,6 @@
 #include "platform/fs.h"
 #include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <climits>
 #include <cstdint>
@@ -22,8 +21,6 @@
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<ExdSentWindows> gSentWindows;
 
 std::string cutSent(std::string_view s, std::size_t n) {
     return std::string(s.substr(0, std::min(s.size(), n)));
@@ -59,13 +56,6 @@ std::string archiveText(const std::string& folder, const std::string& name) {
 
 } // namespace
 
-ExdSentWindows* cEXD::setSentWindows(ExdSentWindows* w) {
-    return gSentWindows.set(w);
-}
-ExdSentWindows* cEXD::sentWindows() {
-    return gSentWindows.get();
-}
-
 int cEXD::mSentByForm(int32_t idList) {
     if (idList == 0) {
         message("mSentByForm", "p_ID_List = 0", Icon::Warning);
@@ -73,21 +63,21 @@ int cEXD::mSentByForm(int32_t idList) {
     }
     if (mInit() != 0)
         return 0;
-    if (ExdSentWindows* w = sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mSentByForm(*this, idList);
     return 0;
 }
 
 int cEXD::mSent(int32_t idList, std::string_view OKUD) {
     mInit();
-    if (ExdSentWindows* w = sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mSent(*this, idList, OKUD);
     return 0;
 }
 
 int cEXD::mSent_EI_Window() {
     mInit();
-    if (ExdSentWindows* w = sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mSent_EI_Window(*this);
     return 0;
 }
@@ -96,34 +86,34 @@ int cEXD::mViewSent(int32_t idSent) {
     if (idSent == 0)
         return 0;
     mInit();
-    if (ExdSentWindows* w = sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mViewSent(*this, idSent);
     return 0;
 }
 
 int cEXD::mView_GF(int32_t idGF) {
     mInit();
-    if (ExdSentWindows* w = sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mView_GF(*this, idGF);
     return 0;
 }
 
 int32_t cEXD::mSelectSent(std::string_view OKUD, std::string_view RNKO, std::string_view DTMO) {
     mInit();
-    ExdSentWindows* w = sentWindows();
+    ExdSentWindows* w = ExdSentWindows::bound();
     return w ? w->mSelectSent(*this, OKUD, RNKO, DTMO) : 0;
 }
 
 int cEXD::mManualAccept(tqSecondReceiptEntry& entry) {
     mInit();
-    if (ExdSentWindows* w = sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mManualAccept(*this, entry);
     return 0;
 }
 
 int cEXD::mPrintSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
                             int32_t& preview) {
-    ExdSentWindows* w = sentWindows();
+    ExdSentWindows* w = ExdSentWindows::bound();
     return w ? w->mPrintSetupWindow(title, printer, copies, preview) : 0;
 }
 
@@ -131,7 +121,7 @@ int cEXD::mSelectKeyWindow(std::string& key, std::size_t size, int32_t mode, int
                            std::string_view folder) {
     if (kind != 1 && kind != 2)
         return 0;
-    ExdSentWindows* w = sentWindows();
+    ExdSentWindows* w = ExdSentWindows::bound();
     std::string chosen = key;
     if (!w || w->mSelectKeyWindow(*this, chosen, mode, kind, folder) != 1)
         return 0;
@@ -198,7 +188,7 @@ int cEXD::mMailRegRequestWindow(int32_t kind, std::string_view folder, std::stri
                                 std::string_view person) {
     if (mInit() != 0)
         return 0;
-    ExdSentWindows* w = sentWindows();
+    ExdSentWindows* w = ExdSentWindows::bound();
     return w ? w->mMailRegRequestWindow(*this, kind, folder, phone, person) : 0;
 }
 

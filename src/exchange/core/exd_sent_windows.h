@@ -7,6 +7,7 @@
 #pragma once
 
 #include "exchange/core/exd.h"
+#include "platform/bound_windows.h"
 #include "platform/report.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ struct tqSecondReceiptEntry : tqSecondReceipt {
     std::string SZAFN, SZKVT5;
 };
 
-class ExdSentWindows {
+class ExdSentWindows : public BoundWindows<ExdSentWindows> {
 public:
     virtual ~ExdSentWindows() = default;
     // "Отправленные": the sent records of a form; 0.

@@ -21,7 +21,7 @@ const std::vector<std::string>& cEXD::mTps2Txt_Names() {
 int cEXD::mTps2TxtWindow() {
     if (mInit() != 0)
         return 0;
-    if (ExdWindows* w = exdWindows())
+    if (ExdWindows* w = ExdWindows::bound())
         if (w->mTps2TxtWindow(*this) != EXD_NOT_AVAILABLE)
             return 0;
     mNotAvailable("TPS2TXT");
@@ -35,7 +35,7 @@ int cEXD::mRequest365Window(std::string_view /*folder*/, int32_t /*date*/) {
 
 int cEXD::mViewIniFile() {
     mInit();
-    if (ExdWindows* w = exdWindows())
+    if (ExdWindows* w = ExdWindows::bound())
         if (w->mViewIniFile(*this) != EXD_NOT_AVAILABLE)
             return 0;
     mNotAvailable("Просмотр");

@@ -150,7 +150,7 @@ void ExdVbkSend::close() {
 int cEXD::mVBK_SendWindow(int32_t formId) {
     if (mInit() != 0)
         return 0;
-    if (ExdWindows* w = exdWindows())
+    if (ExdWindows* w = ExdWindows::bound())
         if (w->mVBK_SendWindow(*this, formId) != EXD_NOT_AVAILABLE)
             return 0;
     mNotAvailable("Дата отчета");

@@ -1,9 +1,10 @@
 // ExdWindows: the windows of the exchange core as the exchange object opens them. The
 // exchange core's window library implements them and binds them at start-up
-// (cEXD::setExdWindows); unbound, each opener answers that the window is not available.
+// (ExdWindows::bind); unbound, each opener answers that the window is not available.
 #pragma once
 
 #include "exchange/core/exd_object.h"
+#include "platform/bound_windows.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ struct tqFtsExt;
 struct QKVT;
 class ExdFormModel;
 
-class ExdWindows {
+class ExdWindows : public BoundWindows<ExdWindows> {
 public:
     virtual ~ExdWindows() = default;
     // The exchange main window "Список Форм" (opened in the frame; 0 when it opened).

@@ -78,7 +78,7 @@ int cExdEngine::mFill_qDefSteps(int32_t flag) {
 }
 
 int cExdEngine::mFormRunWindow(int32_t formId) {
-    FormRunWindows* w = cExdFormRun::formRunWindows();
+    FormRunWindows* w = FormRunWindows::bound();
     if (!PCEXD || !w)
         return EXD_NOT_AVAILABLE;
     return w->openFormWindow(*PCEXD, formId);

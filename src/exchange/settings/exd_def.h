@@ -85,8 +85,6 @@ public:
     int mInitCab();
 
     // ---- Windows -----------------------------------------------------------------------------
-    static ExdSettingsWindows* setSettingsWindows(ExdSettingsWindows* windows);
-    static ExdSettingsWindows* settingsWindows();
 
 private:
     mutable std::recursive_mutex mutex_;

@@ -10,13 +10,10 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<ExdSettingsWindows> gSettingsWindows;
 
 int32_t timerInRange(int32_t v) {
     return v < 0 || v > 65 ? 20 : v;
@@ -40,15 +37,8 @@ const BuiltInBranch kBranches[] = {
 
 } // namespace
 
-ExdSettingsWindows* cEXD_Def::setSettingsWindows(ExdSettingsWindows* windows) {
-    return gSettingsWindows.set(windows);
-}
-ExdSettingsWindows* cEXD_Def::settingsWindows() {
-    return gSettingsWindows.get();
-}
-
 int cEXD_Def::mSettingsWindow() {
-    ExdSettingsWindows* w = settingsWindows();
+    ExdSettingsWindows* w = ExdSettingsWindows::bound();
     return w ? w->settingsWindow(*this) : 0;
 }
 

@@ -173,7 +173,7 @@ int cEXD_Def::mMaintenanceWindow() {
 
 int cEXD_IO::mMaintenanceWindow() {
     mPrepareFolders();
-    ExdSettingsWindows* w = cEXD_Def::settingsWindows();
+    ExdSettingsWindows* w = ExdSettingsWindows::bound();
     return w ? w->maintenanceWindow(*this) : 0;
 }
 

@@ -3,12 +3,14 @@
 // them (setupExchangeSettingsWindows); unbound, nothing opens.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cEXD_Def;
 class cEXD_IO;
 
-class ExdSettingsWindows {
+class ExdSettingsWindows : public BoundWindows<ExdSettingsWindows> {
 public:
     virtual ~ExdSettingsWindows() = default;
     // Runs the settings window ("Настройка") and returns when it closes.

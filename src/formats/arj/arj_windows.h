@@ -1,9 +1,10 @@
 // The two ARJ windows as the headless object sees them. The window library binds its
-// implementation at start-up (cUnArj::setArjWindows); without one (headless runs, tests of the
+// implementation at start-up (ArjWindows::bind); without one (headless runs, tests of the
 // core) the view operations do their work and show nothing.
 #pragma once
 
 #include "formats/arj/arj_list.h"
+#include "platform/bound_windows.h"
 #include "platform/queue.h"
 
 #include <string>
@@ -13,7 +14,7 @@ namespace tq {
 
 class cUnArj;
 
-class ArjWindows {
+class ArjWindows : public BoundWindows<ArjWindows> {
 public:
     virtual ~ArjWindows() = default;
     // The list window over an archive's headers; fileName is empty when the list came without

@@ -164,10 +164,6 @@ public:
     // Hands an unpacked member to the external viewer (PTRVIEWCLASS, PTRVIEWFUNCTION); its
     // answer is not used. 0 when called, -1 when no object is set, -2 when no function is.
     int mARJ_ExternalView(const qArjList& entry, const std::string& block);
-    // The windows in force for every object (nullptr: none; the binder keeps them alive).
-    // Binding returns the previous ones.
-    static ArjWindows* setArjWindows(ArjWindows* windows);
-    static ArjWindows* arjWindows();
 
     // ---- Fields ----------------------------------------------------------------------------
     uint8_t INIT = 0;

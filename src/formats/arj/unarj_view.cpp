@@ -5,25 +5,10 @@
 #include "formats/arj/unarj.h"
 
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <cstdlib>
 
 namespace tq {
-
-namespace {
-
-constinit WindowBinding<ArjWindows> gArjWindows;
-
-} // namespace
-
-ArjWindows* cUnArj::setArjWindows(ArjWindows* windows) {
-    return gArjWindows.set(windows);
-}
-
-ArjWindows* cUnArj::arjWindows() {
-    return gArjWindows.get();
-}
 
 int cUnArj::mARJ_ViewFile(std::string_view fileName, int flag) {
     Queue<qArjList> list;
@@ -38,7 +23,7 @@ int cUnArj::mARJ_ShowList(Queue<qArjList>& list) {
 }
 
 int cUnArj::mARJ_ListWindow(Queue<qArjList>& list, std::string_view fileName) {
-    if (ArjWindows* w = arjWindows())
+    if (ArjWindows* w = ArjWindows::bound())
         w->listWindow(*this, list, fileName);
     return 0;
 }
@@ -62,7 +47,7 @@ int cUnArj::mARJ_ViewMember(std::string_view fileName, const qArjList& entry, in
                                  packedSize);
     if (block.empty())
         return 0;
-    ArjWindows* w = arjWindows();
+    ArjWindows* w = ArjWindows::bound();
     return w ? w->memberWindow(*this, entry, block) : 0;
 }
 

@@ -71,10 +71,10 @@ void setupFormatsWindows() {
     static DbfWindowsQt dbf;
     static OdbcWindowsQt odbc;
     static XlsWindowsQt xls;
-    kit::bindUntilQuit(arj, cUnArj::arjWindows, cUnArj::setArjWindows);
-    kit::bindUntilQuit(dbf, cDBF::dbfWindows, cDBF::setDbfWindows);
-    kit::bindUntilQuit(odbc, cODBC::odbcWindows, cODBC::setOdbcWindows);
-    kit::bindUntilQuit(xls, xlRun::xlsWindows, xlRun::setXlsWindows);
+    kit::bindUntilQuit(arj, ArjWindows::bound, ArjWindows::bind);
+    kit::bindUntilQuit(dbf, DbfWindows::bound, DbfWindows::bind);
+    kit::bindUntilQuit(odbc, OdbcWindows::bound, OdbcWindows::bind);
+    kit::bindUntilQuit(xls, XlsWindows::bound, XlsWindows::bind);
 }
 
 } // namespace tq

@@ -2,7 +2,7 @@
 //
 // How a window gets here: the headless object that opens it declares an interface for its
 // family (ArjWindows, DbfWindows, OdbcWindows, XlsWindows) and a static binding pair
-// (cUnArj::setArjWindows, ...). This library implements each interface over its windows and
+// (ArjWindows::bind, ...). This library implements each interface over its windows and
 // binds them all in setupFormatsWindows(), the one entry point the program calls, once, at
 // start-up. Unbound, the objects do their work and show no window. Tests bind their own
 // implementation, or call this function to get the real windows.

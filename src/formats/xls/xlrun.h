@@ -145,10 +145,6 @@ public:
                                 std::size_t listFormatSize);
     static std::string mColumnLetters(int32_t column);
     static int32_t mColumnNumber(std::string_view letters);
-    // The export's window for the whole program (nullptr: none; the binder keeps it alive).
-    // Binding returns the previous one.
-    static XlsWindows* setXlsWindows(XlsWindows* windows);
-    static XlsWindows* xlsWindows();
 
     // ---- Formula cells (xlrun_formula.cpp) ----
     // Builds the token string of the items; -1 (after its message) for an unsupported token.

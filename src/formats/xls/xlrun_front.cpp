@@ -8,7 +8,6 @@
 #include "platform/clock.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,8 +17,6 @@
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<XlsWindows> gXlsWindows;
 
 // The read context handed to the reader as its user value.
 struct ReadContext {
@@ -109,14 +106,6 @@ int32_t readCell(int32_t op, int32_t a, int32_t b, const XlsValue& v, void* user
 
 } // namespace
 
-XlsWindows* xlRun::setXlsWindows(XlsWindows* windows) {
-    return gXlsWindows.set(windows);
-}
-
-XlsWindows* xlRun::xlsWindows() {
-    return gXlsWindows.get();
-}
-
 std::string xlRun::mColumnLetters(int32_t column) {
     std::string s;
     while (column > 0) {
@@ -181,7 +170,7 @@ int32_t xlRun::iWriteFromQueue(cXLS* x, char* fileName, std::size_t fileNameSize
         return iWriteQueues(x, &book, 1, &s);
     };
 
-    if (XlsWindows* w = xlsWindows(); mode == 0 && w)
+    if (XlsWindows* w = XlsWindows::bound(); mode == 0 && w)
         return w->exportWindow(fileName, fileNameSize, write);
     int32_t rc = write();
     // A workbook that was not written is not opened.

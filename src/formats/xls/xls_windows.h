@@ -1,6 +1,6 @@
 // The window that the single-sheet export shows first when asked (mode 0), as the export sees
 // it: the operator chooses the file, writes the workbook, opens or prints it. The window
-// library binds its implementation at start-up (xlRun::setXlsWindows); without one the export
+// library binds its implementation at start-up (XlsWindows::bind); without one the export
 // writes at once.
 #pragma once
 
@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
-class XlsWindows {
+class XlsWindows : public BoundWindows<XlsWindows> {
 public:
     virtual ~XlsWindows() = default;
     // Runs the window until it closes; `write` writes the workbook into the file named in the

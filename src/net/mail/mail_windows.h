@@ -1,6 +1,6 @@
 // The windows of a mail run, as the mail client reaches them: the mail window (status
 // line, trace, the operator's abort) and the error window after a failed run. The program
-// binds them at start-up (cSMTP::setMailWindows); without a binding a run is headless
+// binds them at start-up (MailWindows::bind); without a binding a run is headless
 // (nothing is shown, the result and the error queue tell the caller everything).
 //
 // A run calls these on its own thread (the caller's); an implementation that shows windows
@@ -10,13 +10,14 @@
 #pragma once
 
 #include "net/mail/error_report_row.h"
+#include "platform/bound_windows.h"
 #include "platform/queue.h"
 
 namespace tq {
 
 class cSMTP;
 
-class MailWindows {
+class MailWindows : public BoundWindows<MailWindows> {
 public:
     virtual ~MailWindows() = default;
     // The run's window opened (P_FLAG: bit 0 no trace, bit 1 hidden, bit 31 keep open).

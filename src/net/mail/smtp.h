@@ -68,11 +68,6 @@ public:
     // when no run is open.
     bool mAbort();
 
-    // The windows in force for every mail run (nullptr: none, the run is headless; the
-    // binder keeps them alive). Binding returns the previous ones.
-    static MailWindows* setMailWindows(MailWindows* windows);
-    static MailWindows* mailWindows();
-
     // The message layout of a mail: composition without sending (steps as they would run).
     // -1 when an attachment or an address is refused (after the message).
     int mBuildSteps(const gSendMail& mail, Queue<SmtpStep>& steps, std::vector<char*>& blocks);

@@ -264,7 +264,7 @@ int cSMTP::mComposeMail(const gSendMail& m) {
         r.CODESTR = e.STR.view();
         rows.add(r);
     }
-    if (MailWindows* w = mailWindows())
+    if (MailWindows* w = MailWindows::bound())
         w->mailErrorWindow(rows);
     return -1;
 }

@@ -3,7 +3,6 @@
 
 #include "net/mail/mail_windows.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -23,14 +22,13 @@ constexpr std::size_t kInBuff = 1048;
 constexpr uint32_t kCommandMsg = 0x0111;
 constexpr intptr_t kAbortButton = 1;
 
-constinit WindowBinding<MailWindows> gMailWindows;
 MailWindows& headlessWindows() {
     static MailWindows none;
     return none;
 }
 // What a run starts with: the bound windows, or none.
 MailWindows& windowsOf() {
-    MailWindows* w = gMailWindows.get();
+    MailWindows* w = MailWindows::bound();
     return w ? *w : headlessWindows();
 }
 
@@ -44,14 +42,6 @@ bool startsNoCase(std::string_view s, std::string_view prefix) {
 }
 
 } // namespace
-
-MailWindows* cSMTP::setMailWindows(MailWindows* windows) {
-    return gMailWindows.set(windows);
-}
-
-MailWindows* cSMTP::mailWindows() {
-    return gMailWindows.get();
-}
 
 MailWindows& cSMTP::shown() const {
     return shownWindows_ ? *shownWindows_ : headlessWindows();

@@ -7,7 +7,6 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <charconv>
 #include <cstdio>
@@ -15,24 +14,12 @@
 
 namespace tq {
 
-namespace {
-constinit WindowBinding<SvkKeyWindows> gSvkKeyWindows;
-} // namespace
-
-SvkKeyWindows* setSvkKeyWindows(SvkKeyWindows* w) {
-    return gSvkKeyWindows.set(w);
-}
-
-SvkKeyWindows* svkKeyWindows() {
-    return gSvkKeyWindows.get();
-}
-
 int cSVK::mRunEncryptDLG(int32_t ctx) {
     if (mInit(0) != 0)
         return 0;
     if (trim(SZBIC.view()).empty())
         message("", "self.szBIC не задан: cSVK.mRunEncryptDLG");
-    if (SvkKeyWindows* w = svkKeyWindows())
+    if (SvkKeyWindows* w = SvkKeyWindows::bound())
         w->encryptWindow(*this, ctx);
     return 0;
 }

@@ -455,7 +455,7 @@ int cSVK::mSaveIncomingObject(std::string_view file, int32_t profile, std::strin
 int cSVK::mTransportFileWindow(std::string_view file, int32_t profile) {
     if (mInit(0) != 0)
         return 0;
-    if (SvkKeyWindows* w = svkKeyWindows())
+    if (SvkKeyWindows* w = SvkKeyWindows::bound())
         return w->transportFileWindow(*this, file, profile);
     return 0;
 }

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cSVK;
 
-class SvkKeyWindows {
+class SvkKeyWindows : public BoundWindows<SvkKeyWindows> {
 public:
     virtual ~SvkKeyWindows() = default;
     // "Профиль (Сигнатура)" on list position `pos` (mode 1 add, 2 change, 3 delete).
@@ -21,9 +23,5 @@ public:
     // The transport-file viewer; the result of its last decompression.
     virtual int transportFileWindow(cSVK& svk, std::string_view file, int32_t profile) = 0;
 };
-
-// Binds the windows for every client (nullptr: none); returns the previous binding.
-SvkKeyWindows* setSvkKeyWindows(SvkKeyWindows* w);
-SvkKeyWindows* svkKeyWindows();
 
 } // namespace tq

@@ -317,7 +317,7 @@ int cSVK::mProfileWindow(int32_t mode, std::size_t pos) {
     if (mInit(0) != 0)
         return -99;
     mLoadProfiles(0);
-    if (SvkKeyWindows* w = svkKeyWindows())
+    if (SvkKeyWindows* w = SvkKeyWindows::bound())
         w->profileWindow(*this, mode, pos);
     return 0;
 }

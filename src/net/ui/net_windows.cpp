@@ -215,7 +215,7 @@ private:
 
 void setupNetWindows() {
     static MailWindowsQt mail;
-    kit::bindUntilQuit(mail, cSMTP::mailWindows, cSMTP::setMailWindows);
+    kit::bindUntilQuit(mail, MailWindows::bound, MailWindows::bind);
     static SvkWindowsQt svk;
     kit::bindUntilQuit(svk, SvkWindows::bound, SvkWindows::bind);
     // A dial runs on a worker: its window opens on the GUI thread and follows its state.
@@ -230,7 +230,7 @@ void setupNetWindows() {
             Qt::QueuedConnection);
     });
     static SvkKeyWindowsQt keys;
-    kit::bindUntilQuit(keys, svkKeyWindows, setSvkKeyWindows);
+    kit::bindUntilQuit(keys, SvkKeyWindows::bound, SvkKeyWindows::bind);
     static const char dialKey = 0;
     kit::atQuit(&dialKey, [] { cRAS::setDialWindow(nullptr); });
 }

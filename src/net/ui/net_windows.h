@@ -1,5 +1,5 @@
 // The windows of the network library: the mail agent window of a mail run and the error
-// window after a failed run, bound to the mail client (cSMTP::setMailWindows) by
+// window after a failed run, bound to the mail client (MailWindows::bind) by
 // setupNetWindows(), the one entry point the program calls, once, at start-up. Unbound, a
 // mail run shows nothing. Tests bind their own implementation, or call this function to get
 // the real windows.

@@ -38,9 +38,9 @@
 //
 // The house rules for windows, in short:
 //  - A headless object never includes a widget header. For each family of windows it opens it
-//    declares a small interface, `<Family>Windows`, and a static pair that binds it
-//    (`cUnArj::setArjWindows` / `cUnArj::arjWindows`), kept in a WindowBinding
-//    (platform/window_binding.h). Unbound, the object works and shows nothing.
+//    declares a small interface, `<Family>Windows`, that carries its binding
+//    (`ArjWindows::bind` / `ArjWindows::bound`, from BoundWindows in
+//    platform/bound_windows.h). Unbound, the object works and shows nothing.
 //  - Each ui/ library has exactly one setup function, `setup<Folder>Windows()`
 //    (setupPlatformWindows, setupCommonWindows, setupFormatsWindows), which implements those
 //    interfaces over its windows and binds them. src/shell/main.cpp calls each once, in one

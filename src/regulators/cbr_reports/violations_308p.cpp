@@ -282,7 +282,7 @@ int mPrint308P(cEXD& exd, const PG308& g, const Queue<PQARJ_CONTENT>& content,
                               preview) == 0)
         return 0;
     const report::Report r = report308P(g, content, files, q);
-    if (ExdSentWindows* w = cEXD::sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReportOn(r, printer, copies);
     return 0;
 }

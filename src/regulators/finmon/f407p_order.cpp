@@ -99,7 +99,7 @@ int cEXD_407P::mF407P_PrintOrder(const G407P_DI& g) {
         return 0;
     // The time the order is printed, as the clock gives it.
     const report::Report r = mF407P_OrderReport(g, today(), clockNow());
-    if (ExdSentWindows* w = cEXD::sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReportOn(r, printer, copies);
     return 0;
 }

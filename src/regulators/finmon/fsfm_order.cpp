@@ -209,7 +209,7 @@ int mPrint_FSFM_ByDbfType(cEXD& exd, std::string_view path, int32_t date) {
     int32_t copies = 1, preview = 1;
     if (exd.mPrintSetupWindow(r.title, printer, copies, preview) == 0)
         return 0;
-    if (ExdSentWindows* w = cEXD::sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReportOn(r, printer, copies);
     return 0;
 }

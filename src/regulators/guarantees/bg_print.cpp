@@ -234,7 +234,7 @@ int cEXD_BG::mPrint_gGarant(const std::vector<gGarant>& list, std::string_view p
         return 0;
     }
     const report::Report r = mReport_gGarant(list);
-    if (ExdSentWindows* w = cEXD::sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReportOn(r, printer, copies);
     return 0;
 }

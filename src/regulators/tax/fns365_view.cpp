@@ -295,7 +295,7 @@ P440ViewTab operationsTab(const G365POffice& o) {
 }
 
 void show365(const P440View& v, const std::function<void()>& print) {
-    if (Tax440ViewWindows* w = tax440ViewWindows())
+    if (Tax440ViewWindows* w = Tax440ViewWindows::bound())
         w->view(v, print);
 }
 

@@ -45,8 +45,6 @@ std::string amount(int64_t kopecks) {
            std::to_string(cents);
 }
 
-Tax365PFilesWindows* gWindows = nullptr;
-
 } // namespace
 
 cExd365PFiles::cExd365PFiles(cEXD& exd) : exd_(exd), index_(exd) {}
@@ -489,18 +487,15 @@ void cExd365PFiles::afterAppend() {
     regroup();
 }
 
-void setTax365PFilesWindows(Tax365PFilesWindows* w) {
-    gWindows = w;
-}
-
 int m365P_FilesWindow(cEXD& exd) {
-    if (!gWindows)
+    Tax365PFilesWindows* windows = Tax365PFilesWindows::bound();
+    if (!windows)
         return -1;
     cExd365PFiles files(exd);
     files.readSettings();
     if (files.settings.FUSETPS)
         (void)files.openIndex(); // a failure is said; the window goes on without the index
-    return gWindows->filesWindow(files);
+    return windows->filesWindow(files);
 }
 
 } // namespace tq::modules::tax

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/files_queue.h"
+#include "platform/bound_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -167,12 +168,11 @@ private:
 };
 
 // The window of the browser (set by the module's window setup).
-class Tax365PFilesWindows {
+class Tax365PFilesWindows : public BoundWindows<Tax365PFilesWindows> {
 public:
     virtual ~Tax365PFilesWindows() = default;
     virtual int filesWindow(cExd365PFiles& files) = 0;
 };
-void setTax365PFilesWindows(Tax365PFilesWindows* w);
 // Opens the browser: 0, or -1 when no window is set up.
 int m365P_FilesWindow(cEXD& exd);
 

@@ -665,7 +665,7 @@ int mPrintView(cEXD& exd, const gFile& g) {
     mPrint_gFile(exd, g, *blank, r);
     if (r.pages.empty())
         return 0;
-    if (ExdSentWindows* w = cEXD::sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReport(r);
     else
         exd.mLog("Печать 440П: отчет не показан, программа работает без окон", 2);

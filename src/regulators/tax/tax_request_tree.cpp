@@ -12,7 +12,6 @@
 #include "platform/huge_pages.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "regulators/tax/fns440_dbo.h"
 #include "regulators/tax/fns440_file.h"
 #include "regulators/tax/fns440_reader.h"
@@ -235,8 +234,6 @@ template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
     }
     return f;
 }
-
-constinit WindowBinding<Tax440TreeWindows> gTreeWindows;
 
 } // namespace
 
@@ -1087,19 +1084,11 @@ cExd440PRequestTree::ViewTarget cExd440PRequestTree::receiptOf(std::size_t pos) 
     return {View::Receipt, std::string(r->receipt)};
 }
 
-Tax440TreeWindows* setTax440TreeWindows(Tax440TreeWindows* windows) {
-    return gTreeWindows.set(windows);
-}
-
-Tax440TreeWindows* tax440TreeWindows() {
-    return gTreeWindows.get();
-}
-
 int mRequestTreeWindow(cEXD& exd, int32_t formId) {
     if (exd.mInit() != 0)
         return 0;
     cExd440PRequestTree tree(exd, formId);
-    if (Tax440TreeWindows* w = tax440TreeWindows())
+    if (Tax440TreeWindows* w = Tax440TreeWindows::bound())
         w->treeWindow(tree);
     else
         tree.load();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "exchange/core/journal_records.h"
+#include "platform/bound_windows.h"
 #include "platform/compact_text.h"
 #include "platform/fixed_text.h"
 #include "platform/heap_text_field.h"
@@ -333,14 +334,12 @@ std::string mTaxReceiptDescr(std::string_view text);
 
 // The window of the tree; the module's window library binds it. Unbound, the tree is loaded for
 // the default period and nothing is shown.
-class Tax440TreeWindows {
+class Tax440TreeWindows : public BoundWindows<Tax440TreeWindows> {
 public:
     virtual ~Tax440TreeWindows() = default;
     // Returns when the window closes.
     virtual int treeWindow(cExd440PRequestTree& tree) = 0;
 };
-Tax440TreeWindows* setTax440TreeWindows(Tax440TreeWindows* windows);
-Tax440TreeWindows* tax440TreeWindows();
 
 // cEXD_440P.mRequestTreeWindow: the request tree of a form of type 15. 0.
 int mRequestTreeWindow(cEXD& exd, int32_t formId);

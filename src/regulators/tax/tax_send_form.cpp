@@ -408,23 +408,13 @@ int mCreateBZ1Request(cEXD& exd, std::string_view name) {
 
 namespace tq::modules::tax {
 
-namespace {
-constinit WindowBinding<Tax440SendWindows> gSendWindows;
-}
-
-Tax440SendWindows* setTax440SendWindows(Tax440SendWindows* windows) {
-    return gSendWindows.set(windows);
-}
-
-Tax440SendWindows* tax440SendWindows() {
-    return gSendWindows.get();
-}
+namespace {}
 
 int mFormRunWindow(cEXD& exd, int32_t formId) {
     cExd440PSendForm form(exd, formId);
     if (!form.open())
         return -1;
-    if (Tax440SendWindows* w = tax440SendWindows())
+    if (Tax440SendWindows* w = Tax440SendWindows::bound())
         return w->sendWindow(form);
     // Headless: the listing and the sending run at once.
     const int rc = form.list() == 0 ? form.send() : -1;

@@ -3,7 +3,7 @@
 // (its listing and its "Дальше" at once) and the notice is not made.
 #pragma once
 
-#include "platform/window_binding.h"
+#include "platform/bound_windows.h"
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ namespace tq::modules::tax {
 class cExd440PSendForm;
 struct gFile;
 
-class Tax440SendWindows {
+class Tax440SendWindows : public BoundWindows<Tax440SendWindows> {
 public:
     virtual ~Tax440SendWindows() = default;
     // The sending window over an opened form; returns when it closes: 0, or -1 when a listing
@@ -26,9 +26,6 @@ public:
     // 1 when the operator confirmed with "Да" (the group then holds the notice), 0 otherwise.
     virtual int branchWindow(cExd440PSendForm& form, gFile& notice) = 0;
 };
-
-Tax440SendWindows* setTax440SendWindows(Tax440SendWindows* windows);
-Tax440SendWindows* tax440SendWindows();
 
 // cEXD_440P.mFormRunWindow: the sending form of a form of type 15. 0 closed, -1 a listing was
 // abandoned or the form could not be read.

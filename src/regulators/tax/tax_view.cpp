@@ -8,8 +8,6 @@ namespace tq::modules::tax {
 
 namespace {
 
-constinit WindowBinding<Tax440ViewWindows> gViewWindows;
-
 using Row = P440ViewRow;
 
 Row row(std::string label, std::string value, std::string tip = {}) {
@@ -392,14 +390,6 @@ bool p440View(const gFile& g, P440View& v) {
     return true;
 }
 
-Tax440ViewWindows* setTax440ViewWindows(Tax440ViewWindows* windows) {
-    return gViewWindows.set(windows);
-}
-
-Tax440ViewWindows* tax440ViewWindows() {
-    return gViewWindows.get();
-}
-
 int mView_gFile(cEXD& exd, const gFile& g) {
     P440View v;
     if (!p440View(g, v)) {
@@ -407,7 +397,7 @@ int mView_gFile(cEXD& exd, const gFile& g) {
         message("", "mView_gFile not supprorts " + g.SZTIPINF);
         return 0;
     }
-    if (Tax440ViewWindows* w = tax440ViewWindows())
+    if (Tax440ViewWindows* w = Tax440ViewWindows::bound())
         w->view(v, [&exd, &g] { mPrintView(exd, g); });
     return 0;
 }

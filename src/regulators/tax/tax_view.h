@@ -3,7 +3,7 @@
 // module's window library shows the description; nothing in it can be edited.
 #pragma once
 
-#include "platform/window_binding.h"
+#include "platform/bound_windows.h"
 #include "regulators/tax/fns440_file.h"
 
 #include <functional>
@@ -64,15 +64,13 @@ struct P440View {
 // The description of the group's document; false when its type has no window.
 bool p440View(const gFile& g, P440View& view);
 
-class Tax440ViewWindows {
+class Tax440ViewWindows : public BoundWindows<Tax440ViewWindows> {
 public:
     virtual ~Tax440ViewWindows() = default;
     // Shows the view until it is closed; `print` prints the shown document (empty: there is
     // no print, and the button says so).
     virtual int view(const P440View& v, const std::function<void()>& print) = 0;
 };
-Tax440ViewWindows* setTax440ViewWindows(Tax440ViewWindows* windows);
-Tax440ViewWindows* tax440ViewWindows();
 
 // Shows the group in the window of its type. A type without a window: its name goes to the
 // clipboard and a box says "mView_gFile not supprorts <type>". Result 0.

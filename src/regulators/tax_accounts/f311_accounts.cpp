@@ -189,7 +189,7 @@ int cF311Accounts::printAnswer(std::size_t pos, int32_t selector) {
 }
 
 int cF311Accounts::sentRecords() {
-    ExdSentWindows* w = cEXD::sentWindows();
+    ExdSentWindows* w = ExdSentWindows::bound();
     return w ? w->mSentByForm(exd_, formId_) : EXD_NOT_AVAILABLE;
 }
 

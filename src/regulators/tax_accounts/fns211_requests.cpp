@@ -126,7 +126,7 @@ int mFNS211_Report(cEXD& exd, const Queue<tqFns211>& list, int32_t currentOnly,
     if (exd.mPrintSetupWindow("Запрос в ФНС о счетах резидента", printer, copies, preview) == 0)
         return 0;
     const report::Report r = mFNS211_ReportPages(list, currentOnly, current);
-    if (ExdSentWindows* w = cEXD::sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReportOn(r, printer, copies);
     return 0;
 }

@@ -17,7 +17,6 @@ namespace tq {
 
 namespace {
 
-std::atomic<EdFrameWindows*> gFrameWindows{nullptr};
 std::atomic<EdHandOverFn> gHandOver{nullptr};
 
 // Every hand-over passes the check of the message first: a message the Bank of Russia would
@@ -54,13 +53,6 @@ EdFrameTab& EdFrameModel::tab(std::string title) {
     }
     tabs.push_back(EdFrameTab{std::move(title), {}});
     return tabs.back();
-}
-
-EdFrameWindows* setEdFrameWindows(EdFrameWindows* w) {
-    return gFrameWindows.exchange(w);
-}
-EdFrameWindows* edFrameWindows() {
-    return gFrameWindows.load();
 }
 
 EdHandOverFn setEdHandOver(EdHandOverFn fn) {
@@ -250,7 +242,7 @@ int edFrameView(cUFEBC& u, const EdType& t, void* rec, int mode,
         fp->SZFN = t.defaultFileName(u, t, rec);
     if (mode == 3)
         return 1;
-    EdFrameWindows* w = edFrameWindows();
+    EdFrameWindows* w = EdFrameWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     const EdFrameModel m = edFrameModel(u, t, rec, mode, fill);

@@ -9,6 +9,7 @@
 // only its own groups, rows, lists and buttons.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "ufebs/core/ed_registry.h"
 
 #include <cstdint>
@@ -121,14 +122,12 @@ struct EdFrameModel {
 };
 
 // The window family: the UI library binds it (tests bind their own).
-class EdFrameWindows {
+class EdFrameWindows : public BoundWindows<EdFrameWindows> {
 public:
     virtual ~EdFrameWindows() = default;
     // 1 accepted, 0 closed.
     virtual int viewFrame(const EdFrameModel& m) = 0;
 };
-EdFrameWindows* setEdFrameWindows(EdFrameWindows* w);
-EdFrameWindows* edFrameWindows();
 
 // How a new outgoing message is handed to the transport: the library that owns the transport
 // registers it once (tests their own). Arguments: the text, EDNo (in/out), EDDate, EDAuthor,

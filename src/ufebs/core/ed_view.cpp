@@ -5,23 +5,11 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 namespace tq {
-
-namespace {
-std::atomic<EdViewWindows*> gWindows{nullptr};
-} // namespace
-
-EdViewWindows* setEdViewWindows(EdViewWindows* w) {
-    return gWindows.exchange(w);
-}
-EdViewWindows* edViewWindows() {
-    return gWindows.load();
-}
 
 std::string edDefaultFileName(cUFEBC& u, const EdType& t, const void* rec) {
     const Ymd d = ymdFromDate(edDate(t, rec));
@@ -36,7 +24,7 @@ int edGenericView(cUFEBC& u, const EdType& t, void* rec, int mode) {
         fp->SZFN = edDefaultFileName(u, t, rec);
     if (mode == 3)
         return 1;
-    EdViewWindows* w = edViewWindows();
+    EdViewWindows* w = EdViewWindows::bound();
     if (!w || !t.table)
         return UFEBS_NOT_AVAILABLE;
     EdViewModel m;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cUFEBC;
@@ -23,13 +25,11 @@ struct EdViewModel {
 };
 
 // The window family, bound by the UI library (tests bind their own).
-class EdViewWindows {
+class EdViewWindows : public BoundWindows<EdViewWindows> {
 public:
     virtual ~EdViewWindows() = default;
     virtual int viewED(const EdViewModel& m) = 0;
 };
-EdViewWindows* setEdViewWindows(EdViewWindows* w);
-EdViewWindows* edViewWindows();
 
 // The default file name of a message: the day folder, the type name, "_", the two day digits
 // of EDDate, "_", EDNo as nine digits, ".xml".

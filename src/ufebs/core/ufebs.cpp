@@ -155,7 +155,6 @@ int cUFEBC::mKillISVK() {
 }
 
 namespace {
-std::atomic<UfebsWorkplace*> gWorkplace{nullptr};
 std::atomic<Ed5xxMaker> gEd5xxMaker{nullptr};
 } // namespace
 
@@ -166,16 +165,9 @@ Ed5xxMaker ed5xxMaker() {
     return gEd5xxMaker.load();
 }
 
-UfebsWorkplace* setUfebsWorkplace(UfebsWorkplace* w) {
-    return gWorkplace.exchange(w);
-}
-UfebsWorkplace* ufebsWorkplace() {
-    return gWorkplace.load();
-}
-
 int cUFEBC::mOpenWorkplace(int onlyUfebs) {
     mInit();
-    UfebsWorkplace* w = ufebsWorkplace();
+    UfebsWorkplace* w = UfebsWorkplace::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     return w->mainWindow(*this, onlyUfebs);
@@ -184,7 +176,7 @@ int cUFEBC::mOpenWorkplace(int onlyUfebs) {
 int cUFEBC::mViewED_ByRefOtherDay(std::string_view author, int32_t date, int32_t no) {
     if (!PQUFEBC)
         return -1;
-    UfebsWorkplace* w = ufebsWorkplace();
+    UfebsWorkplace* w = UfebsWorkplace::bound();
     if (!w)
         return 0; // no workplace, no day instances: nothing is shown
     w->loadDayInstance(*this, date, 0);

@@ -3,6 +3,7 @@
 // it is there, the operations that need it answer UFEBS_NOT_AVAILABLE and do nothing.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/not_available.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class cUFEBC;
 struct tqEDDay;
 struct gEDRef;
 
-class UfebsWorkplace {
+class UfebsWorkplace : public BoundWindows<UfebsWorkplace> {
 public:
     virtual ~UfebsWorkplace() = default;
     // The workplace's main window for the object; runs until the operator closes it.
@@ -53,8 +54,5 @@ public:
         return kNotAvailable;
     }
 };
-
-UfebsWorkplace* setUfebsWorkplace(UfebsWorkplace* w);
-UfebsWorkplace* ufebsWorkplace();
 
 } // namespace tq

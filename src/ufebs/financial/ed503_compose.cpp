@@ -7,7 +7,6 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_identifiers.h"
@@ -31,7 +30,6 @@ namespace tq {
 
 namespace {
 
-constinit WindowBinding<FinSwiftWindows> gWindows;
 // The last session number given in this run.
 std::atomic<uint32_t> gLastSession{0};
 
@@ -60,13 +58,6 @@ void replaceFirst(std::string& s, std::string_view what, std::string_view with) 
 }
 
 } // namespace
-
-FinSwiftWindows* setFinSwiftWindows(FinSwiftWindows* w) {
-    return gWindows.set(w);
-}
-FinSwiftWindows* finSwiftWindows() {
-    return gWindows.get();
-}
 
 Ed503Composition::Ed503Composition(cUFEBC& owner) : u(owner) {}
 
@@ -230,7 +221,7 @@ int Ed503Composition::checkRecord(tqSWIFTContainer& r) {
 }
 
 int Ed503Composition::mAdd() {
-    FinSwiftWindows* w = finSwiftWindows();
+    FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w)
         return 0;
     tqSWIFTContainer r;
@@ -246,7 +237,7 @@ int Ed503Composition::mAdd() {
 }
 
 int Ed503Composition::mChange(std::size_t row) {
-    FinSwiftWindows* w = finSwiftWindows();
+    FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w || row >= ED.PQSWIFTCONTAINER.size())
         return 0;
     tqSWIFTContainer r = ED.PQSWIFTCONTAINER[row];
@@ -258,7 +249,7 @@ int Ed503Composition::mChange(std::size_t row) {
 }
 
 int Ed503Composition::mDelete(std::size_t row) {
-    FinSwiftWindows* w = finSwiftWindows();
+    FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w || row >= ED.PQSWIFTCONTAINER.size())
         return 0;
     tqSWIFTContainer r = ED.PQSWIFTCONTAINER[row];
@@ -382,7 +373,7 @@ int Ed503Composition::readTemplate(const MtTemplateFile& f, std::string& type, s
         const std::size_t nl = text.find("\r\n");
         text = nl == std::string::npos ? std::string() : text.substr(nl + 2);
         date = u.LDATE;
-        if (FinSwiftWindows* w = finSwiftWindows())
+        if (FinSwiftWindows* w = FinSwiftWindows::bound())
             if (w->templateForm(u, type == "MT202", date, kopecks) != 1)
                 return 0;
     }
@@ -441,7 +432,7 @@ int Ed503Composition::mMakeMTFromTemplate() {
         message("Внимание!", "Запись с сообщением будет заменена!||Продолжать?", Icon::Information,
                 BtnYes | BtnNo, BtnYes) != BtnYes)
         return 0;
-    FinSwiftWindows* w = finSwiftWindows();
+    FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w)
         return 0;
     std::string type, bic, uis, body;

@@ -3,8 +3,6 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/financial/fin_windows.h"
 
-#include <atomic>
-
 #include <mutex>
 
 namespace tq {
@@ -20,8 +18,6 @@ int cED5xx::mInit() {
 
 namespace {
 
-std::atomic<FinWindows*> gFinWindows{nullptr};
-
 std::shared_ptr<cED5xx> makeEd5xx(cUFEBC& u) {
     auto p = std::make_shared<cED5xx>(u);
     p->mInit();
@@ -36,13 +32,6 @@ cED5xx& ed5xx(cUFEBC& u) {
     if (!u.PCED5XX)
         u.PCED5XX = makeEd5xx(u);
     return *u.PCED5XX;
-}
-
-FinWindows* setFinWindows(FinWindows* w) {
-    return gFinWindows.exchange(w);
-}
-FinWindows* finWindows() {
-    return gFinWindows.load();
 }
 
 void registerEd5xxMaker() {

@@ -127,7 +127,7 @@ int mSelectED5xx(cUFEBC& u, cstring<11>& author, int32_t& date, int32_t& no) {
         if (i < m.rows.size())
             u.mViewED_ByRef(m.rows[i].EDAUTHOR.view(), m.rows[i].EDDATE, m.rows[i].EDNO);
     };
-    FinWindows* w = finWindows();
+    FinWindows* w = FinWindows::bound();
     const int chosen = w ? w->selectED5xx(m) : -1;
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= m.rows.size())
         return 0;
@@ -266,7 +266,7 @@ int mSelectSWIFTBIC(cUFEBC& u, cstring<11>& uis, cstring<13>& swiftBic, int kind
         x.mAddListCA(x.PQCA, m.kind, r.SZDESC.view(), r.NAME.view(), r.SWIFTBIC.view(),
                      r.UIS.view());
     };
-    FinWindows* w = finWindows();
+    FinWindows* w = FinWindows::bound();
     const int chosen = w ? w->selectSWIFTBIC(m) : -1;
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= m.rows.size())
         return 0;

@@ -157,7 +157,7 @@ int mCreateED573(cUFEBC& u) {
         handed = r != 0;
         return r;
     };
-    FinWindows* w = finWindows();
+    FinWindows* w = FinWindows::bound();
     const int r = w ? w->createED573(m) : 0;
     // A number the operator changed or left unused is free again.
     if (!handed || m.rec.EDNO != taken)
@@ -446,7 +446,7 @@ int mXML_ViewED574(cUFEBC& u, void* rec, int mode) {
         r.GFILEPOS.SZFN = edFrameFileName(u, *t, rec);
     if (mode == 3)
         return 1;
-    FinWindows* w = finWindows();
+    FinWindows* w = FinWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     FinED574Model m = ed574Model(u, r, mode);
@@ -661,7 +661,7 @@ int mCreateED512(cUFEBC& u) {
         handed = r != 0;
         return r;
     };
-    FinWindows* w = finWindows();
+    FinWindows* w = FinWindows::bound();
     const int r = w ? w->createED512(m) : 0;
     if (!handed || m.rec.EDNO != taken)
         finDropEDNo(u, taken);

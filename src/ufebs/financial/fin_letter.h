@@ -3,6 +3,7 @@
 // interface and the prints.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/report.h"
 #include "ufebs/financial/fin_letter_records.h"
 
@@ -56,7 +57,7 @@ int ed501RunImportHook(cUFEBC& u, int32_t& date, std::string& receiver, std::str
                        std::size_t capA, std::string& b, std::size_t capB, int32_t flag);
 
 // The windows: the UI library binds them (tests their own).
-class FinLetterWindows {
+class FinLetterWindows : public BoundWindows<FinLetterWindows> {
 public:
     virtual ~FinLetterWindows() = default;
     // "Создание ED501" over the editor; returns when it closes.
@@ -64,8 +65,6 @@ public:
     // The letter's window in a mode: 1 accepted, 0 closed.
     virtual int viewED501(cUFEBC& u, gED501& r, int mode) = 0;
 };
-FinLetterWindows* setFinLetterWindows(FinLetterWindows* w);
-FinLetterWindows* finLetterWindows();
 
 // "Создание ED501": the editor for a new letter (`answered` null or EDNO 0) or for the answer
 // to a letter. 1 when no day is loaded (after the message), else 0 once the editor closed.

@@ -26,7 +26,6 @@
 #include "ufebs/incoming/rnp_reports.h"
 #include "ufebs/workplace/workplace_tools.h"
 
-#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -355,22 +354,11 @@ int ed501RunImportHook(cUFEBC& u, int32_t& date, std::string& receiver, std::str
 
 // ---- The windows --------------------------------------------------------------------------------
 
-namespace {
-std::atomic<FinLetterWindows*> gLetterWindows{nullptr};
-} // namespace
-
-FinLetterWindows* setFinLetterWindows(FinLetterWindows* w) {
-    return gLetterWindows.exchange(w);
-}
-FinLetterWindows* finLetterWindows() {
-    return gLetterWindows.load();
-}
-
 int ed501Create(cUFEBC& u, const gEDRef* answered) {
     Ed501Editor e(u);
     if (!e.open(answered))
         return 1;
-    if (FinLetterWindows* w = finLetterWindows())
+    if (FinLetterWindows* w = FinLetterWindows::bound())
         w->editED501(u, e);
     return 0;
 }
@@ -446,7 +434,7 @@ int viewED501(cUFEBC& u, void* rec, int mode) {
     }
     if (mode == 3)
         return 1;
-    FinLetterWindows* w = finLetterWindows();
+    FinLetterWindows* w = FinLetterWindows::bound();
     return w ? w->viewED501(u, r, mode) : UFEBS_NOT_AVAILABLE;
 }
 

@@ -215,7 +215,7 @@ int cED5xx::mSelectListCA(const Queue<tqListCA>& q, std::string_view type, cstri
                           cstring<161>& name, cstring<13>& swiftBic, cstring<11>& uis) {
     const std::vector<tqListCA> rows = listCAOf(q, type);
     const int first = listCAHighlight(rows, type, uis.view(), swiftBic.view());
-    FinWindows* w = finWindows();
+    FinWindows* w = FinWindows::bound();
     if (!w)
         return 0;
     const int chosen = w->selectListCA(rows, first);

@@ -115,7 +115,7 @@ void fill503(cUFEBC& u, gED503& r, EdFrameModel& m) {
         if (i >= rec->PQSWIFTCONTAINER.size())
             return;
         tqSWIFTContainer c = rec->PQSWIFTCONTAINER[i];
-        if (FinSwiftWindows* w = finSwiftWindows())
+        if (FinSwiftWindows* w = FinSwiftWindows::bound())
             w->editMTRecord(u, c, 4);
     };
 }
@@ -331,7 +331,7 @@ int finCreateED503(cUFEBC& u) {
         message("", "Справочник УИС - SWIFT BIC пуст. Возможно, не получен ED574");
         return 0;
     }
-    FinSwiftWindows* w = finSwiftWindows();
+    FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w)
         return 0;
     Ed503Composition c(u);
@@ -365,7 +365,7 @@ void finED542CodeSwitch(gED542& r) {
 int finCreateED542(cUFEBC& u) {
     if (!dayLoaded(u, "mCreateED542"))
         return 0;
-    FinSwiftWindows* w = finSwiftWindows();
+    FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w)
         return 0;
     gED542 r;
@@ -397,7 +397,7 @@ void finED540Defaults(cUFEBC& u, gED540& r) {
 int finCreateED540(cUFEBC& u) {
     if (!dayLoaded(u, "mCreateED540"))
         return 0;
-    FinSwiftWindows* w = finSwiftWindows();
+    FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w)
         return 0;
     gED540 r;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cUFEBC;
@@ -16,7 +18,7 @@ struct tqSWIFTContainer;
 struct gED540;
 struct gED542;
 
-class FinSwiftWindows {
+class FinSwiftWindows : public BoundWindows<FinSwiftWindows> {
 public:
     virtual ~FinSwiftWindows() = default;
     // "Создание ED503 ...": the dialog over the composition; it calls mCreate on "Создать" and
@@ -36,8 +38,5 @@ public:
     virtual int createED540(cUFEBC& u, gED540& r) = 0;
     virtual int createED542(cUFEBC& u, gED542& r) = 0;
 };
-
-FinSwiftWindows* setFinSwiftWindows(FinSwiftWindows* w);
-FinSwiftWindows* finSwiftWindows();
 
 } // namespace tq

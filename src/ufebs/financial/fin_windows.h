@@ -3,6 +3,7 @@
 // data and the actions behind its controls, so a window only shows and forwards.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "ufebs/financial/ed5xx.h"
 #include "ufebs/financial/fin_records.h"
 
@@ -84,7 +85,7 @@ struct FinED512Model {
     std::function<int()> create;
 };
 
-class FinWindows {
+class FinWindows : public BoundWindows<FinWindows> {
 public:
     virtual ~FinWindows() = default;
     // "Выбор Банка-корреспондента": the chosen row (0-based) or -1.
@@ -99,7 +100,5 @@ public:
     virtual int createED573(FinED573Model& m) = 0;
     virtual int createED512(FinED512Model& m) = 0;
 };
-FinWindows* setFinWindows(FinWindows* w);
-FinWindows* finWindows();
 
 } // namespace tq

@@ -25,7 +25,7 @@ int AbsLoad::mRunLoadInABS(cUFEBC& u, int32_t date, int32_t session) {
     AbsLoad l(u, date, session);
     if (l.program().empty())
         return 0;
-    if (ToolWindows* w = ToolWindows::toolWindows())
+    if (ToolWindows* w = ToolWindows::bound())
         w->runLoadInABS(l);
     return 0;
 }

@@ -344,7 +344,7 @@ int mViewED999(cUFEBC& u, gED999& r, int mode) {
         r.GFILEPOS.SZFN = edDefaultFileName(u, *edRegistry().find("ED999"), &r);
     if (mode == 3)
         return 1;
-    IncomingWindows* w = incomingWindows();
+    IncomingWindows* w = IncomingWindows::bound();
     return w ? w->viewED999(u, r, mode) : UFEBS_NOT_AVAILABLE;
 }
 

@@ -7,7 +7,7 @@ namespace tq {
 
 int DayCounts::mViewDayCounts(cUFEBC& u) {
     u.mInit();
-    if (ToolWindows* w = ToolWindows::toolWindows())
+    if (ToolWindows* w = ToolWindows::bound())
         w->viewDayCounts(u);
     return 0;
 }

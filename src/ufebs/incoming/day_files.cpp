@@ -22,7 +22,7 @@ DayFiles::~DayFiles() {
 int DayFiles::mViewDayFiles(cUFEBC& u) {
     if (u.mInit() != 0)
         return 0;
-    ToolWindows* w = ToolWindows::toolWindows();
+    ToolWindows* w = ToolWindows::bound();
     if (!w)
         return 0;
     DayFiles d(u);

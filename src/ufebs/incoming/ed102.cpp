@@ -63,7 +63,7 @@ const EdTable& tED102() {
 }
 
 int mViewED102(cUFEBC& u, const gED102& r, std::string_view diag, std::string_view run) {
-    IncomingWindows* w = incomingWindows();
+    IncomingWindows* w = IncomingWindows::bound();
     return w ? w->viewED102(u, r, diag, run) : UFEBS_NOT_AVAILABLE;
 }
 

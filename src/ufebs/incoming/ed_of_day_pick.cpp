@@ -15,7 +15,7 @@ EdOfDayPick::EdOfDayPick(cUFEBC& u, gEDRef& ref, int ownOnly, std::string_view t
 
 int EdOfDayPick::mSelectEDOfDay(cUFEBC& u, gEDRef& ref, int ownOnly, std::string_view typeText) {
     u.mInit();
-    PickWindows* w = PickWindows::pickWindows();
+    PickWindows* w = PickWindows::bound();
     if (!w)
         return 0;
     EdOfDayPick p(u, ref, ownOnly, typeText);
@@ -50,7 +50,7 @@ void EdOfDayPick::fill() {
         return;
     }
     std::vector<tqEDDay> index;
-    if (UfebsWorkplace* w = ufebsWorkplace())
+    if (UfebsWorkplace* w = UfebsWorkplace::bound())
         w->loadDayIndex(u_, DAY, index);
     for (const tqEDDay& r : index) {
         if (!keep(r))

@@ -222,7 +222,7 @@ int EnvelopeReader::mViewEnvelope(cUFEBC& u, gEnvelope& g, int mode) {
     const bool named = names(u, g, receipt);
     if (mode == 3)
         return named ? 1 : 0;
-    IncomingWindows* w = incomingWindows();
+    IncomingWindows* w = IncomingWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     const int r = w->viewEnvelope(u, g, mode);

@@ -18,7 +18,7 @@ EpdPick::~EpdPick() = default;
 
 int EpdPick::mPickEPD(cUFEBC& u, Queue<tqED1__>* dayList, gEDRef& ref, int flags) {
     u.mInit();
-    PickWindows* w = PickWindows::pickWindows();
+    PickWindows* w = PickWindows::bound();
     if (!w)
         return 0;
     EpdPick p(u, dayList, ref, flags);
@@ -89,7 +89,7 @@ void EpdPick::refreshStatus() {
         loadDayEnabled = false;
         return;
     }
-    UfebsWorkplace* w = ufebsWorkplace();
+    UfebsWorkplace* w = UfebsWorkplace::bound();
     // Check only: a flag other than 0 and -1 never loads.
     const bool loaded = w && w->loadDayInstance(u_, EDDATE, 1) == 0;
     dayStatus = loaded ? "загружен" : "НЕ загружен";
@@ -98,7 +98,7 @@ void EpdPick::refreshStatus() {
 
 void EpdPick::loadDay() {
     if (EDDATE != u_.LDATE)
-        if (UfebsWorkplace* w = ufebsWorkplace())
+        if (UfebsWorkplace* w = UfebsWorkplace::bound())
             w->loadDayInstance(u_, EDDATE, 0);
     refreshStatus();
 }
@@ -107,7 +107,7 @@ const Queue<tqED1__>* EpdPick::source(bool load) {
     day_.reset();
     if (EDDATE == u_.LDATE)
         return dayList_ ? dayList_ : ed11x ? u_.PQED11_.get() : u_.PQED1__.get();
-    UfebsWorkplace* w = ufebsWorkplace();
+    UfebsWorkplace* w = UfebsWorkplace::bound();
     if (w && load)
         w->loadDayInstance(u_, EDDATE, 0);
     refreshStatus();

@@ -47,7 +47,7 @@ int InFilesBatch::mProcessInFilesWindow(cUFEBC& u, Queue<tqFiles>& files, int mo
     if (files.empty())
         return 0;
     InFilesBatch batch(u, files, mode);
-    if (TransportWindows* w = transportWindows())
+    if (TransportWindows* w = TransportWindows::bound())
         return w->processInFiles(batch);
     batch.begin();
     while (batch.step()) {

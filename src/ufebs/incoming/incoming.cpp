@@ -10,21 +10,11 @@
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/zk_items.h"
 
-#include <atomic>
 #include <string>
 
 namespace tq {
 
-namespace {
-std::atomic<IncomingWindows*> gWindows{nullptr};
-}
-
-IncomingWindows* setIncomingWindows(IncomingWindows* w) {
-    return gWindows.exchange(w);
-}
-IncomingWindows* incomingWindows() {
-    return gWindows.load();
-}
+namespace {}
 
 void registerUfebsIncoming() {
     using namespace zk;

@@ -4,6 +4,7 @@
 // never opens anything.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_day.h"
 
@@ -19,7 +20,7 @@ struct gED102;
 struct gED999;
 struct RegisterCheck;
 
-class IncomingWindows {
+class IncomingWindows : public BoundWindows<IncomingWindows> {
 public:
     virtual ~IncomingWindows() = default;
     // A packet's window ("Просмотр EPD" and its three siblings): 1 accepted, 0 not.
@@ -37,8 +38,5 @@ public:
     // "Найденные ошибки" of the payment checks (returns when closed).
     virtual void viewCheckErrors(cUFEBC& u, RegisterCheck& check) = 0;
 };
-
-IncomingWindows* setIncomingWindows(IncomingWindows* w);
-IncomingWindows* incomingWindows();
 
 } // namespace tq

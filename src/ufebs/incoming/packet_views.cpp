@@ -33,7 +33,7 @@ int PacketViews::view(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payments,
         head.GFILEPOS.SZFN = defaultFileName(u, head, others);
     if (mode == 3)
         return 1;
-    IncomingWindows* w = incomingWindows();
+    IncomingWindows* w = IncomingWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     return w->viewPacket(u, head, payments, others, mode);

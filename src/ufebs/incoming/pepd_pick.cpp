@@ -10,7 +10,7 @@ PepdPick::PepdPick(cUFEBC& u, gEDRef& ref, int ownOnly_) : ownOnly(ownOnly_), u_
 
 int PepdPick::mSelectPEPD(cUFEBC& u, gEDRef& ref, int ownOnly) {
     u.mInit();
-    PickWindows* w = PickWindows::pickWindows();
+    PickWindows* w = PickWindows::bound();
     if (!w)
         return 0;
     PepdPick p(u, ref, ownOnly);

@@ -3,13 +3,15 @@
 // shows nothing.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class EdOfDayPick;
 class EpdPick;
 class PepdPick;
 
-class PickWindows {
+class PickWindows : public BoundWindows<PickWindows> {
 public:
     virtual ~PickWindows() = default;
     // Each runs its window over the state (modal) and returns when it closes; the state's
@@ -17,9 +19,6 @@ public:
     virtual void selectEDOfDay(EdOfDayPick& p) = 0;
     virtual void pickEPD(EpdPick& p) = 0;
     virtual void selectPEPD(PepdPick& p) = 0;
-
-    static PickWindows* setPickWindows(PickWindows* w);
-    static PickWindows* pickWindows();
 };
 
 } // namespace tq

@@ -13,7 +13,6 @@
 #include "platform/ini.h"
 #include "platform/proc.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
@@ -34,8 +33,6 @@
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<RnpWindows> gRnpWindows;
 
 // The list of sent registers a day folder keeps: one line per register handed to the transport.
 constexpr const char* kSentList = "rnp_sent.lst";
@@ -70,46 +67,39 @@ std::string folderKey(cUFEBC& u, std::string_view key, std::string_view def) {
 
 } // namespace
 
-RnpWindows* setRnpWindows(RnpWindows* w) {
-    return gRnpWindows.set(w);
-}
-RnpWindows* rnpWindows() {
-    return gRnpWindows.get();
-}
-
 void mSendRNP(cUFEBC& u, int32_t date) {
-    if (RnpWindows* w = rnpWindows())
+    if (RnpWindows* w = RnpWindows::bound())
         w->sendRNP(u, date);
 }
 int mSendRNPFile(cUFEBC& u, std::string_view file, int alreadySent) {
-    RnpWindows* w = rnpWindows();
+    RnpWindows* w = RnpWindows::bound();
     return w ? w->sendRNPFile(u, file, alreadySent) : UFEBS_NOT_AVAILABLE;
 }
 int mSelectRNP2(cUFEBC& u, int32_t date) {
-    RnpWindows* w = rnpWindows();
+    RnpWindows* w = RnpWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->selectRNP(u, date);
     return 0;
 }
 int mSendRNPFile2(cUFEBC& u, std::string_view file, int alreadySent) {
-    RnpWindows* w = rnpWindows();
+    RnpWindows* w = RnpWindows::bound();
     return w ? w->sendRNPFile2(u, file, alreadySent) : UFEBS_NOT_AVAILABLE;
 }
 void mViewRNPList(cUFEBC& u) {
-    if (RnpWindows* w = rnpWindows())
+    if (RnpWindows* w = RnpWindows::bound())
         w->viewRNPList(u);
 }
 void mViewRNP(cUFEBC& u, int32_t no, int32_t date, std::string_view author) {
-    if (RnpWindows* w = rnpWindows())
+    if (RnpWindows* w = RnpWindows::bound())
         w->viewRNP(u, no, date, author);
 }
 int mPrintSetup(std::string_view title, std::string& printer, int& copies, int& preview) {
-    RnpWindows* w = rnpWindows();
+    RnpWindows* w = RnpWindows::bound();
     return w ? w->printSetup(title, printer, copies, preview) : 0;
 }
 void mViewBankRF(cUFEBC& u) {
-    if (RnpWindows* w = rnpWindows())
+    if (RnpWindows* w = RnpWindows::bound())
         w->viewBankRF(u);
 }
 
@@ -244,7 +234,7 @@ bool RnpExchange::open() {
         }
     }
     HEAD.GFILEPOS.SZFN = SZFILE;
-    RnpWindows* w = rnpWindows();
+    RnpWindows* w = RnpWindows::bound();
     if (V2)
         log("Отладка: тип пакета \"" + std::string(HEAD.ED_TYPE.view()) +
             "\". Ожидаем: \"PacketEPD\"");

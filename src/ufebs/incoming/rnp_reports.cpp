@@ -245,7 +245,7 @@ bool RnpReports::mPrintStatement(cUFEBC& u, const std::vector<tqTreeRow>& pqsv, 
 }
 
 int RnpReports::print(const report::Report& r, std::string_view title) {
-    RnpWindows* w = rnpWindows();
+    RnpWindows* w = RnpWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     std::string printer;

@@ -3,6 +3,7 @@
 // questions through the message port and refuses a packet nobody confirmed.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/report.h"
 #include "ufebs/core/ufebs_day.h"
 
@@ -16,7 +17,7 @@ namespace tq {
 class cUFEBC;
 struct RnpSentList;
 
-class RnpWindows {
+class RnpWindows : public BoundWindows<RnpWindows> {
 public:
     virtual ~RnpWindows() = default;
     // The payment packet in send mode; 1 when the operator confirms sending.
@@ -57,8 +58,6 @@ public:
     // "Список Банков РФ".
     virtual void viewBankRF(cUFEBC& u) { (void)u; }
 };
-RnpWindows* setRnpWindows(RnpWindows* w);
-RnpWindows* rnpWindows();
 
 // What the day tree and the workplace open, through the bound windows (without them nothing
 // opens, and the results say UFEBS_NOT_AVAILABLE or "not printed").

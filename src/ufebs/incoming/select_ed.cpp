@@ -25,7 +25,7 @@ int SelectED::mSelectED(cUFEBC& u, int32_t date) {
     if (s.prepare(date) != 0)
         return -4;
     s.fill();
-    if (SendWindows* w = sendWindows())
+    if (SendWindows* w = SendWindows::bound())
         w->selectED(u, s);
     return 0;
 }

@@ -3,6 +3,7 @@
 // own. Without a binding a window answers UFEBS_NOT_AVAILABLE.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "ufebs/core/ed_registry.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct NewMessagePreview {
     bool transportEnabled() const { return !FTRANSPORTLOCKED && FRUNCRYPT != 0; }
 };
 
-class SendWindows {
+class SendWindows : public BoundWindows<SendWindows> {
 public:
     virtual ~SendWindows() = default;
     // "Просмотр <type>": 1 after "Сохранить" (the preview holds the operator's choices and
@@ -38,8 +39,5 @@ public:
     // "Выбор одиночного ED на отправку": returns when the window closes.
     virtual int selectED(cUFEBC& u, SelectED& s) = 0;
 };
-
-SendWindows* setSendWindows(SendWindows* w);
-SendWindows* sendWindows();
 
 } // namespace tq

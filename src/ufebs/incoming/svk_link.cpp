@@ -16,7 +16,7 @@ int SvkLink::mSVK_SelectConnection(std::string& field, int test) {
         fs::withBackslash(test ? u_.SZASTRASVKPATH_TEST.view() : u_.SZASTRASVKPATH_PROM.view());
     if (folder.empty())
         return 0;
-    TransportWindows* w = transportWindows();
+    TransportWindows* w = TransportWindows::bound();
     if (!w)
         return 0;
     const std::string ini = folder + "AstraC.INI";

@@ -3,13 +3,15 @@
 // Unbound, nothing is shown.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cUFEBC;
 class DayFiles;
 class AbsLoad;
 
-class ToolWindows {
+class ToolWindows : public BoundWindows<ToolWindows> {
 public:
     virtual ~ToolWindows() = default;
     // Each returns when its window closes.
@@ -17,9 +19,6 @@ public:
     virtual void viewDayFiles(DayFiles& d) = 0;
     virtual void viewDayCounts(cUFEBC& u) = 0;
     virtual void runLoadInABS(AbsLoad& l) = 0;
-
-    static ToolWindows* setToolWindows(ToolWindows* w);
-    static ToolWindows* toolWindows();
 };
 
 } // namespace tq

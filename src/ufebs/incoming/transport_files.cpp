@@ -7,7 +7,6 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/svk_link.h"
@@ -20,17 +19,7 @@
 
 namespace tq {
 
-namespace {
-constinit WindowBinding<TransportWindows> gTransportWindows;
-}
-
-TransportWindows* setTransportWindows(TransportWindows* w) {
-    return gTransportWindows.set(w);
-}
-
-TransportWindows* transportWindows() {
-    return gTransportWindows.get();
-}
+namespace {}
 
 TransportFiles::TransportFiles(cUFEBC& u) : u_(u) {}
 
@@ -89,7 +78,7 @@ int TransportFiles::mPreviewTransportFile(std::string_view path, int32_t profile
 }
 
 int TransportFiles::mViewXMLTags(tqXML& q) {
-    if (TransportWindows* w = transportWindows())
+    if (TransportWindows* w = TransportWindows::bound())
         w->viewXMLTags(u_, q);
     return 0;
 }

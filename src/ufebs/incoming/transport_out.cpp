@@ -20,7 +20,6 @@
 #include "ufebs/incoming/svk_link.h"
 #include "ufebs/incoming/transport_in_file.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,20 +27,11 @@ namespace tq {
 
 namespace {
 
-std::atomic<SendWindows*> gSendWindows{nullptr};
-
 std::string errorText(const Status& st) {
     return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
 }
 
 } // namespace
-
-SendWindows* setSendWindows(SendWindows* w) {
-    return gSendWindows.exchange(w);
-}
-SendWindows* sendWindows() {
-    return gSendWindows.load();
-}
 
 TransportOut::TransportOut(cUFEBC& u) : u_(u) {
     u_.mInit();
@@ -147,7 +137,7 @@ int TransportOut::mCreateNewMessage(std::string& text, std::string_view ka, int 
             p.FSKIPENCRYPT = 0;
             p.FCRYPTENABLED = false;
         }
-        SendWindows* w = sendWindows();
+        SendWindows* w = SendWindows::bound();
         const std::string before = p.TEXT;
         if (!w || w->previewNewMessage(u_, p) != 1)
             return 0;

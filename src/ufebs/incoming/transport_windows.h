@@ -4,6 +4,7 @@
 // its rows at once, the tag window shows nothing and no connection is chosen.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "ufebs/incoming/astra_connections.h"
 
 #include <cstddef>
@@ -17,7 +18,7 @@ class cUFEBC;
 class tqXML;
 class InFilesBatch;
 
-class TransportWindows {
+class TransportWindows : public BoundWindows<TransportWindows> {
 public:
     virtual ~TransportWindows() = default;
     // The batch window: one row per tick of its timer (InFilesBatch::step) until the batch
@@ -32,8 +33,5 @@ public:
                                  const std::vector<tqAstraConnection>& rows, int selected,
                                  const std::function<void(std::size_t)>& probe) = 0;
 };
-
-TransportWindows* setTransportWindows(TransportWindows* w);
-TransportWindows* transportWindows();
 
 } // namespace tq

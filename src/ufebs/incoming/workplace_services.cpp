@@ -118,7 +118,7 @@ int WorkplaceServices::mABS_FindED(cUFEBC& u, std::string_view author, int32_t n
 int WorkplaceServices::mViewListCodes(cUFEBC& u) {
     if (u.mInit() != 0)
         return 0;
-    if (ToolWindows* w = ToolWindows::toolWindows())
+    if (ToolWindows* w = ToolWindows::bound())
         w->viewListCodes(u);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cUFEBC;
@@ -97,7 +99,7 @@ struct Ed462Choices {
     std::vector<std::pair<std::string, std::string>> creators; // post, full name
 };
 
-class InfoCashWindows {
+class InfoCashWindows : public BoundWindows<InfoCashWindows> {
 public:
     virtual ~InfoCashWindows() = default;
     // 1 accepted, 0 closed.
@@ -107,8 +109,5 @@ public:
     // "Создание ED462": 1 "Сохранить", 0 otherwise; the record keeps the operator's edits.
     virtual int editED462(cUFEBC& u, gED462& r, Ed462Choices& c) = 0;
 };
-
-InfoCashWindows* setInfoCashWindows(InfoCashWindows* w);
-InfoCashWindows* infoCashWindows();
 
 } // namespace tq

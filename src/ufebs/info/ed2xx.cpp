@@ -27,17 +27,10 @@ template <class T> int writeAs(cUFEBC& u, const EdTable& t, std::string& buf, in
     return 1;
 }
 
-std::atomic<InfoWindows*> gInfoWindows{nullptr};
 std::atomic<Ed241ListSource> gEd241{nullptr};
 
 } // namespace
 
-InfoWindows* setInfoWindows(InfoWindows* w) {
-    return gInfoWindows.exchange(w);
-}
-InfoWindows* infoWindows() {
-    return gInfoWindows.load();
-}
 Ed241ListSource setEd241ListSource(Ed241ListSource s) {
     return gEd241.exchange(s);
 }
@@ -196,7 +189,7 @@ int createED240(cUFEBC& u) {
         message("", "День не загружен!", Icon::Warning);
         return 0;
     }
-    InfoWindows* w = infoWindows();
+    InfoWindows* w = InfoWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     Ed240Form f;
@@ -251,7 +244,7 @@ int createED242(cUFEBC& u) {
                 Icon::Warning);
         return 0;
     }
-    InfoWindows* w = infoWindows();
+    InfoWindows* w = InfoWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     Ed242List l(u, *list);

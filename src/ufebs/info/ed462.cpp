@@ -403,7 +403,7 @@ int mCreateED462(cUFEBC& u, int send) {
         message("", "День не загружен!", Icon::None, BtnOk, BtnOk);
         return 0;
     }
-    InfoCashWindows* w = infoCashWindows();
+    InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED462 r;

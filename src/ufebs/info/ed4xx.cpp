@@ -540,7 +540,7 @@ int createED408(cUFEBC& u, const gEDRef& ref) {
         message("", "День не загружен!", Icon::Warning);
         return 0;
     }
-    InfoWindows* w = infoWindows();
+    InfoWindows* w = InfoWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED408 r;
@@ -571,7 +571,7 @@ int createED431(cUFEBC& u) {
         message("", "День не загружен!", Icon::Warning);
         return 0;
     }
-    InfoWindows* w = infoWindows();
+    InfoWindows* w = InfoWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED431 r;

@@ -118,7 +118,7 @@ int mCreateED801_FIRR(cUFEBC& u) {
 int mCreateED801(cUFEBC& u) {
     if (!dayLoaded(u, "mCreateED801"))
         return 0;
-    InfoCashWindows* w = infoCashWindows();
+    InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED801 r;
@@ -148,7 +148,7 @@ int mCreateED801(cUFEBC& u) {
 int mCreateED804(cUFEBC& u) {
     if (!dayLoaded(u, "mCreateED804"))
         return 0;
-    InfoCashWindows* w = infoCashWindows();
+    InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED804 r;
@@ -184,7 +184,7 @@ int mCreateED804(cUFEBC& u) {
 int mCreateED806(cUFEBC& u) {
     if (!dayLoaded(u, "mCreateED806"))
         return 0;
-    InfoCashWindows* w = infoCashWindows();
+    InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     gED806 r;
@@ -531,7 +531,7 @@ InfoViewModel bicDirectoryEntryModel(const gBICDirectoryEntry& e) {
 }
 
 int mViewBICDirectoryEntry(cUFEBC& u, const gBICDirectoryEntry& e) {
-    InfoCashWindows* w = infoCashWindows();
+    InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
         return 0;
     InfoViewModel m = bicDirectoryEntryModel(e);

@@ -1,7 +1,6 @@
 #include "ufebs/info/info_view.h"
 
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ed_view.h"
@@ -10,15 +9,6 @@
 #include "ufebs/info/info_type.h"
 
 namespace tq {
-
-constinit WindowBinding<InfoCashWindows> gInfoCashWindows;
-
-InfoCashWindows* setInfoCashWindows(InfoCashWindows* w) {
-    return gInfoCashWindows.set(w);
-}
-InfoCashWindows* infoCashWindows() {
-    return gInfoCashWindows.get();
-}
 
 InfoViewModel infoViewModel(cUFEBC& u, const EdType& t, void* rec, int mode, gFilePos& file,
                             const gSigValue* sig, bool canSend) {
@@ -69,7 +59,7 @@ int infoShow(cUFEBC& u, const EdType& t, void* rec, gFilePos& file, InfoViewMode
     m.fileName = file.SZFN.str();
     if (m.mode == 3)
         return 1;
-    InfoCashWindows* w = infoCashWindows();
+    InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
         return edGenericView(u, t, rec, m.mode);
     return w->view(u, m);

@@ -3,6 +3,7 @@
 // nothing and answers UFEBS_NOT_AVAILABLE.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/fixed_text.h"
 #include "ufebs/core/ufebs_blocks.h"
 
@@ -76,7 +77,7 @@ struct Ed431Form {
     bool FREEINPUT = false; // "Свободный ввод"
 };
 
-class InfoWindows {
+class InfoWindows : public BoundWindows<InfoWindows> {
 public:
     virtual ~InfoWindows() = default;
     // 1 when the operator confirmed "Создать ED240?", else 0.
@@ -88,8 +89,6 @@ public:
     // "Создание ED431": 1 "Сохранить", 0 "Выход".
     virtual int editED431(cUFEBC& u, gED431& r, Ed431Form& f) = 0;
 };
-InfoWindows* setInfoWindows(InfoWindows* w);
-InfoWindows* infoWindows();
 
 // The day's ED241 list (PQEDREQUISITELIST), filled by the ED241 handling of the service
 // messages, which registers where it stands; without one the ED242 creation says "База не

@@ -2,7 +2,6 @@
 
 #include "platform/clock.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
@@ -22,8 +21,6 @@
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<PaymentWindows> gPaymentWindows;
 
 const char* const kNotInThisVersion = "Функция в этой версии программы недоступна.";
 
@@ -81,13 +78,6 @@ int PaymentWindows::viewED107(cUFEBC&, gED107&, int, std::string_view, std::stri
     return UFEBS_NOT_AVAILABLE;
 }
 
-PaymentWindows* setPaymentWindows(PaymentWindows* w) {
-    return gPaymentWindows.set(w);
-}
-PaymentWindows* paymentWindows() {
-    return gPaymentWindows.get();
-}
-
 bool PaymentViews::fillFileName(cUFEBC& u, std::string_view type, int32_t date,
                                 std::string_view author, int32_t no, stext<255>& fn) {
     if (!fn.empty())
@@ -123,7 +113,7 @@ int PaymentViews::viewED101(cUFEBC& u, gED101& r, int mode, std::string_view err
     const int answer = nameModes(u, "ED101", r, mode, done);
     if (done)
         return answer;
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     return w ? w->viewED101(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
 }
 
@@ -135,7 +125,7 @@ int PaymentViews::viewED103(cUFEBC& u, gED103& r, int mode, std::string_view err
     const int answer = nameModes(u, "ED103", r, mode, done);
     if (done)
         return answer;
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     return w ? w->viewED103(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
 }
 
@@ -147,7 +137,7 @@ int PaymentViews::viewED104(cUFEBC& u, gED104& r, int mode, std::string_view err
     const int answer = nameModes(u, "ED104", r, mode, done);
     if (done)
         return answer;
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     return w ? w->viewED104(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
 }
 
@@ -159,7 +149,7 @@ int PaymentViews::viewED105(cUFEBC& u, gED105& r, int mode, std::string_view err
     const int answer = nameModes(u, "ED105", r, mode, done);
     if (done)
         return answer;
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     return w ? w->viewED105(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
 }
 
@@ -171,7 +161,7 @@ int PaymentViews::viewED107(cUFEBC& u, gED107& r, int mode, std::string_view err
     const int answer = nameModes(u, "ED107", r, mode, done);
     if (done)
         return answer;
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     return w ? w->viewED107(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
 }
 
@@ -183,7 +173,7 @@ int PaymentViews::viewED108(cUFEBC& u, gED108& r, int mode, std::string_view err
     const int answer = nameModes(u, "ED108", r, mode, done);
     if (done)
         return answer;
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     return w ? w->viewED108(u, r, mode, error, session) : UFEBS_NOT_AVAILABLE;
 }
 
@@ -195,12 +185,12 @@ int PaymentViews::viewED109(cUFEBC& u, gED109& r, int mode, std::string_view sta
     const int answer = nameModes(u, "ED109", r, mode, done);
     if (done)
         return answer;
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     return w ? w->viewED109(u, r, mode, status, session) : UFEBS_NOT_AVAILABLE;
 }
 
 int PaymentViews::viewED110(cUFEBC& u, gED110& r, std::string_view session) {
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->viewED110(u, r, session);
@@ -208,7 +198,7 @@ int PaymentViews::viewED110(cUFEBC& u, gED110& r, std::string_view session) {
 }
 
 int PaymentViews::viewED111(cUFEBC& u, gED111& r, std::string_view session) {
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->viewED111(u, r, session);
@@ -216,7 +206,7 @@ int PaymentViews::viewED111(cUFEBC& u, gED111& r, std::string_view session) {
 }
 
 int PaymentViews::viewED113(cUFEBC& u, gED103& r) {
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->viewED113(u, r, r.GFILEPOS.ID);
@@ -224,7 +214,7 @@ int PaymentViews::viewED113(cUFEBC& u, gED103& r) {
 }
 
 int PaymentViews::viewED114(cUFEBC& u, gED104& r) {
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->viewED114(u, r, r.GFILEPOS.ID);
@@ -232,7 +222,7 @@ int PaymentViews::viewED114(cUFEBC& u, gED104& r) {
 }
 
 int PaymentViews::viewED108Reestr(cUFEBC& u, gED108& r) {
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->viewED108Reestr(u, r);
@@ -240,7 +230,7 @@ int PaymentViews::viewED108Reestr(cUFEBC& u, gED108& r) {
 }
 
 int PaymentViews::viewED108Entry(cUFEBC& u, const tqCTT& e) {
-    PaymentWindows* w = paymentWindows();
+    PaymentWindows* w = PaymentWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->viewED108Entry(u, e);
@@ -280,7 +270,7 @@ int PaymentViews::zkVerdict(cUFEBC& u, std::string_view type, void* rec, std::st
 
 int PaymentViews::history(cUFEBC& u, std::string_view type, std::string_view author, int32_t date,
                           int32_t no) {
-    UfebsWorkplace* w = ufebsWorkplace();
+    UfebsWorkplace* w = UfebsWorkplace::bound();
     const int rc = w ? w->history(u, type, author, date, no) : kNotAvailable;
     if (rc == kNotAvailable)
         message("Прохождение документа", kNotInThisVersion, Icon::Warning);
@@ -292,7 +282,7 @@ int PaymentViews::print(cUFEBC& u, std::string_view author, int32_t date, int32_
     ref.EDNO = no;
     ref.EDDATE = date;
     ref.EDAUTHOR = author;
-    UfebsWorkplace* w = ufebsWorkplace();
+    UfebsWorkplace* w = UfebsWorkplace::bound();
     const int rc = w ? w->printED(u, {ref}) : kNotAvailable;
     if (rc == kNotAvailable)
         message("Печать ED", kNotInThisVersion, Icon::Warning);

@@ -4,6 +4,7 @@
 // 0-2; mode 3 never opens a window).
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "ufebs/payments/payment_records.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace tq {
 
 class cUFEBC;
 
-class PaymentWindows {
+class PaymentWindows : public BoundWindows<PaymentWindows> {
 public:
     virtual ~PaymentWindows() = default;
     // The payment views of ED101, ED103, ED104, ED105 and ED107: 1 accepted (mode 1), 0 not;
@@ -44,8 +45,5 @@ public:
     virtual void viewED113(cUFEBC& u, gED103& r, int32_t fileId) = 0;
     virtual void viewED114(cUFEBC& u, gED104& r, int32_t fileId) = 0;
 };
-
-PaymentWindows* setPaymentWindows(PaymentWindows* w);
-PaymentWindows* paymentWindows();
 
 } // namespace tq

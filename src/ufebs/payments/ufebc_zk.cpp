@@ -2,7 +2,6 @@
 
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/zk_spec.h"
@@ -18,8 +17,6 @@ namespace tq {
 namespace {
 
 constexpr std::string_view kDsigNs = "urn:cbr-ru:dsig:v1.1";
-
-constinit WindowBinding<ZkWindows> gZkWindows;
 
 gSigValue* sigValueOf(const EdTable& t, void* rec) {
     for (const EdField& f : t.fields)
@@ -60,13 +57,6 @@ int cUFEBC_ZK::mInit(cUFEBC* owner) {
 
 cUFEBC& cUFEBC_ZK::owner() {
     return PCUFEBC ? *PCUFEBC : gUFEBC;
-}
-
-ZkWindows* cUFEBC_ZK::setZkWindows(ZkWindows* w) {
-    return gZkWindows.set(w);
-}
-ZkWindows* cUFEBC_ZK::zkWindows() {
-    return gZkWindows.get();
 }
 
 // ---- By type ---------------------------------------------------------------------------------
@@ -268,7 +258,7 @@ int cUFEBC_ZK::mVerify_ZK(std::string_view text, std::string_view code) {
 }
 
 int cUFEBC_ZK::mCheck_ZK(std::string_view text, std::string_view code) {
-    if (ZkWindows* w = zkWindows())
+    if (ZkWindows* w = ZkWindows::bound())
         w->checkZK(*this, text, code);
     return 0;
 }

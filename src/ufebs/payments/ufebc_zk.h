@@ -86,9 +86,6 @@ public:
     // The lines "Данные подписи" shows ("|" between them).
     static std::string signInfoText(const IsvkSignedInfo& info);
 
-    static ZkWindows* setZkWindows(ZkWindows* windows);
-    static ZkWindows* zkWindows();
-
     int32_t FINIT = 0;
     cUFEBC* PCUFEBC = nullptr;
 

@@ -3,11 +3,13 @@
 
 #include <string_view>
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class cUFEBC_ZK;
 
-class ZkWindows {
+class ZkWindows : public BoundWindows<ZkWindows> {
 public:
     virtual ~ZkWindows() = default;
     // "mCheck_ZK": the code beside the normalised text it protects, with its verification and

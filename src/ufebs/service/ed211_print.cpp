@@ -119,7 +119,7 @@ report::Report ed211Report(cUFEBC& u, const gED211& r, const std::vector<tqTrans
 }
 
 int mPrintED211(cUFEBC& u, const gED211& r, const std::vector<tqTransInfo>& list) {
-    RnpWindows* w = rnpWindows();
+    RnpWindows* w = RnpWindows::bound();
     if (!w)
         return 0;
     std::string printer;

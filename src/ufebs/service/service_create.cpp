@@ -14,8 +14,6 @@ namespace tq {
 
 namespace {
 
-WindowBinding<ServiceWindows> gServiceWindows;
-
 std::string value(const EdAny& a, const char* label) {
     return a && a.type->table ? edValueText(*a.type->table, a.rec.get(), label) : std::string();
 }
@@ -32,13 +30,6 @@ int32_t freeEdNo(cUFEBC& u) {
 }
 
 } // namespace
-
-ServiceWindows* setServiceWindows(ServiceWindows* w) {
-    return gServiceWindows.set(w);
-}
-ServiceWindows* serviceWindows() {
-    return gServiceWindows.get();
-}
 
 bool edSetValue(const EdType& t, void* rec, const char* label, std::string_view text) {
     return t.table && edSetValue(*t.table, rec, label, text);
@@ -136,7 +127,7 @@ int mCreateED214(cUFEBC& u, std::string_view author, int32_t date, const edsum& 
         return 0;
     }
     ED214Form f = ed214Form(u, author, date, sum, no);
-    ServiceWindows* w = serviceWindows();
+    ServiceWindows* w = ServiceWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->createED214(u, f);
@@ -144,7 +135,7 @@ int mCreateED214(cUFEBC& u, std::string_view author, int32_t date, const edsum& 
 }
 
 int mViewED2xxList(cUFEBC& u) {
-    ServiceWindows* w = serviceWindows();
+    ServiceWindows* w = ServiceWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->viewED2xxList(u);

@@ -2,8 +2,8 @@
 // windows of this library that a headless caller reaches through their binding.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/queue.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 
@@ -36,7 +36,7 @@ ED214Form ed214Form(cUFEBC& u, std::string_view author, int32_t date, const edsu
 // A text, number, date or amount member of a record of a registered type, set by its name.
 bool edSetValue(const EdType& t, void* rec, const char* label, std::string_view text);
 
-class ServiceWindows {
+class ServiceWindows : public BoundWindows<ServiceWindows> {
 public:
     virtual ~ServiceWindows() = default;
     // "Создание ED214"; returns when the window closes: 1 created, 0 closed.
@@ -44,8 +44,6 @@ public:
     // "База УФЭБС ED2**".
     virtual void viewED2xxList(cUFEBC& u) = 0;
 };
-ServiceWindows* setServiceWindows(ServiceWindows* w);
-ServiceWindows* serviceWindows();
 
 // cUFEBC.mCreateED214: "День не загружен" without a loaded day; else the window. 0.
 int mCreateED214(cUFEBC& u, std::string_view author, int32_t date, const edsum& sum, int32_t no);

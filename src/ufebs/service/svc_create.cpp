@@ -69,7 +69,7 @@ int svcAnswerED275(cUFEBC& u, const gED275& recall, int infoCode) {
 int svcAnswerED275(cUFEBC& u, const gED275& recall) {
     if (!dayLoaded(u, "ED276 ответ"))
         return 0;
-    SvcWindows* w = svcWindows();
+    SvcWindows* w = SvcWindows::bound();
     const int code = w ? w->pickED276Answer() : 0;
     return code ? svcAnswerED275(u, recall, code) : 0;
 }
@@ -122,7 +122,7 @@ int svcCreateED274(cUFEBC& u, const gEDRef& payment) {
     r.GINITIALED.EDDATE = package->EDDATE;
     r.GINITIALED.EDAUTHOR = package->EDAUTHOR.view();
     r.EDNO = infoFreeEDNo(u);
-    SvcWindows* w = svcWindows();
+    SvcWindows* w = SvcWindows::bound();
     if (!w)
         return 0;
     const auto codes = codeRows(u, "InfoCode");
@@ -148,7 +148,7 @@ int svcCreateED243v2(cUFEBC& u, const gED243_v2* from,
         return 1;
     }
     const EdType* t = edRegistry().find("ED243_V2");
-    SvcWindows* w = svcWindows();
+    SvcWindows* w = SvcWindows::bound();
     if (!t || !w)
         return 0;
     Ed243v2Form f(u, from, codeRows(u, "EDDefineRequestCode_v2"), fields);

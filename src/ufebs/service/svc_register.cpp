@@ -84,7 +84,7 @@ void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r) {
 // The "Прохождение ED" of a message, through the workplace.
 void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gEDRef& key) {
     m.buttons.push_back({"...", "Прохождение ED", [&u, type, key] {
-                             if (UfebsWorkplace* w = ufebsWorkplace())
+                             if (UfebsWorkplace* w = UfebsWorkplace::bound())
                                  w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
                          }});
 }

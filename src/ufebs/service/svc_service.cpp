@@ -14,7 +14,6 @@
 #include "ufebs/workplace/workplace_lists.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -23,19 +22,6 @@
 #include <unordered_map>
 
 namespace tq {
-
-namespace {
-
-std::atomic<SvcWindows*> gSvcWindows{nullptr};
-
-} // namespace
-
-SvcWindows* setSvcWindows(SvcWindows* w) {
-    return gSvcWindows.exchange(w);
-}
-SvcWindows* svcWindows() {
-    return gSvcWindows.load();
-}
 
 // ---- The day's lists -----------------------------------------------------------------------
 

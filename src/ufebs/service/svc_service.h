@@ -4,6 +4,7 @@
 // starts from them, and their prints.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/queue.h"
 #include "platform/report.h"
 #include "platform/report_lines.h"
@@ -71,7 +72,7 @@ std::string svcEPDFieldName(std::string_view fieldNo);
 
 // ---- Answers and creations ---------------------------------------------------------------------
 // The operator's choices; the UI library binds them (tests their own).
-class SvcWindows {
+class SvcWindows : public BoundWindows<SvcWindows> {
 public:
     virtual ~SvcWindows() = default;
     // The answer to a recall ED275: 1 "1 - ЭС отозвано", 2 "2 - Безотзывное ЭС", 0 none.
@@ -83,8 +84,6 @@ public:
     // go.
     virtual int editED243v2(cUFEBC& u, Ed243v2Form& f) = 0;
 };
-SvcWindows* setSvcWindows(SvcWindows* w);
-SvcWindows* svcWindows();
 
 // "ED276 ответ" of an ED275: the answer built, protected, handed over and registered. The
 // hand-over's result (non-zero handed over); 0 when nothing left ("День не загружен" without a

@@ -25,7 +25,7 @@ void CodePicker::rows(cUFEBC& u, std::string_view list, Queue<tqListCode>& out) 
 int CodePicker::mSelectCode(cUFEBC& u, std::string_view list, std::string& code, std::size_t size) {
     Queue<tqListCode> q;
     rows(u, list, q);
-    WorkplaceWindows* w = workplaceWindows();
+    WorkplaceWindows* w = WorkplaceWindows::bound();
     if (!w)
         return 0;
     const std::size_t current =

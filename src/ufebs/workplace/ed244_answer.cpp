@@ -2,7 +2,6 @@
 
 #include "common/xml.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_registry.h"
@@ -23,8 +22,6 @@
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<Ed244Windows> gWindows;
 
 tqED244Code code(const char* c, const char* label, const char* desc) {
     tqED244Code e;
@@ -132,13 +129,6 @@ gEDRef refIn(const EdType& t, const void* rec, const char* block) {
 }
 
 } // namespace
-
-Ed244Windows* setEd244Windows(Ed244Windows* w) {
-    return gWindows.set(w);
-}
-Ed244Windows* ed244Windows() {
-    return gWindows.get();
-}
 
 // ---- Code lists ---------------------------------------------------------------------------------
 
@@ -748,7 +738,7 @@ int mCreateED244(cUFEBC& u, std::string_view author, int32_t date, int query, in
     if (Ed244Answer::start(u, ver, author, date, query, no, a) == -2)
         return -2;
     Ed244Answer::preset(u, ver, a);
-    Ed244Windows* w = ed244Windows();
+    Ed244Windows* w = Ed244Windows::bound();
     const int r = w ? w->answerWindow(u, ver, a) : 0;
     // The number reserved for a dialog left without an answer is free again.
     if (r != 1)

@@ -7,6 +7,7 @@
 // no window.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -150,12 +151,10 @@ public:
 int mCreateED244(cUFEBC& u, std::string_view author, int32_t date, int query, int32_t no);
 
 // The dialog windows, bound by the UI library: the window's result (1 written, 0 left).
-class Ed244Windows {
+class Ed244Windows : public BoundWindows<Ed244Windows> {
 public:
     virtual ~Ed244Windows() = default;
     virtual int answerWindow(cUFEBC& u, int ver, tqED244Answer& a) = 0;
 };
-Ed244Windows* setEd244Windows(Ed244Windows* w);
-Ed244Windows* ed244Windows();
 
 } // namespace tq

@@ -1,7 +1,6 @@
 #include "ufebs/workplace/ed274_list.h"
 
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_registry.h"
@@ -22,8 +21,6 @@
 namespace tq {
 
 namespace {
-
-constinit WindowBinding<Ed274ListWindows> gEd274ListWindows;
 
 // A whole number (date) or a text of a record by label; 0 and "" when the table has no such row.
 int32_t wholeAt(const EdTable& t, void* rec, std::string_view path) {
@@ -57,13 +54,6 @@ int handOverEd274(cUFEBC& u, std::string& text, int32_t no, std::string_view aut
 }
 
 } // namespace
-
-Ed274ListWindows* setEd274ListWindows(Ed274ListWindows* w) {
-    return gEd274ListWindows.set(w);
-}
-Ed274ListWindows* ed274ListWindows() {
-    return gEd274ListWindows.get();
-}
 
 Ed274List::Ed274List(cUFEBC& master) : u_(master) {}
 
@@ -244,7 +234,7 @@ void Ed274List::markOne(tqED274Mark& r, int code, const std::string* annotation,
             EdAny found;
             found.type = t;
             found.rec = EdRecord(std::shared_ptr<void>(rec, [](void*) {}));
-            Ed274ListWindows* w = ed274ListWindows();
+            Ed274ListWindows* w = Ed274ListWindows::bound();
             if (!w || w->foundWindow(*this, r, found) != 1)
                 return;
             break;
@@ -270,7 +260,7 @@ void Ed274List::mark(std::size_t pos, int code, const std::string* annotation, b
 int Ed274List::edit(std::size_t pos) {
     if (pos < 1 || pos > LQED11.records())
         return 0;
-    Ed274ListWindows* w = ed274ListWindows();
+    Ed274ListWindows* w = Ed274ListWindows::bound();
     if (!w)
         return 0;
     tqED274Mark& r = LQED11[pos];
@@ -447,7 +437,7 @@ int Ed274List::mED274List(cUFEBC& master) {
     }
     if (rememberedDate() == 0)
         rememberedDate() = master.LDATE;
-    Ed274ListWindows* w = ed274ListWindows();
+    Ed274ListWindows* w = Ed274ListWindows::bound();
     if (!w)
         return 0;
     Ed274List l(master);

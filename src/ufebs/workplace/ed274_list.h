@@ -9,6 +9,7 @@
 // when it did not, so the next notice takes it again.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -59,7 +60,7 @@ TQ_RECORD(tqED274Mark, TQ_FIELD(SZSTR), TQ_FIELD(LLEVEL), TQ_FIELD(LSTYLE01), TQ
 class Ed274List;
 
 // The windows of the list, bound by the UI library (tests bind their own).
-class Ed274ListWindows {
+class Ed274ListWindows : public BoundWindows<Ed274ListWindows> {
 public:
     virtual ~Ed274ListWindows() = default;
     // The list window: 0 left without creating, 1 single notices, 2 a packet.
@@ -71,8 +72,6 @@ public:
     virtual int editWindow(Ed274List& l, const tqED274Mark& row, std::string& code,
                            std::string& annotation) = 0;
 };
-Ed274ListWindows* setEd274ListWindows(Ed274ListWindows* w);
-Ed274ListWindows* ed274ListWindows();
 
 class Ed274List {
 public:

@@ -22,7 +22,7 @@ int MaskCheck::mCheckMasks(cUFEBC& u) {
         return 0;
     // Without a window (a process with no windows bound) there is nothing to look at: as if
     // the operator had closed it at once.
-    WorkplaceWindows* w = workplaceWindows();
+    WorkplaceWindows* w = WorkplaceWindows::bound();
     if (!w)
         return 0;
     MaskCheck c(u);

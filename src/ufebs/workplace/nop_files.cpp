@@ -99,7 +99,7 @@ int NopFiles::mNOP2ABS(cUFEBC& u, std::size_t pos) {
     case Built:
         break;
     }
-    if (WorkplaceWindows* w = workplaceWindows()) {
+    if (WorkplaceWindows* w = WorkplaceWindows::bound()) {
         const std::size_t current = rows.findIf(
             [pos](const tqNopFileRow& x) { return x.RECPTR == static_cast<int32_t>(pos); });
         w->nopFilesWindow(u, rows, current);

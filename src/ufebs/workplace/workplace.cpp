@@ -2,7 +2,6 @@
 
 #include "platform/not_available.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_codes.h"
@@ -31,8 +30,6 @@ namespace tq {
 
 namespace {
 
-constinit WindowBinding<WorkplaceWindows> gWorkplaceWindows;
-
 void notInThisVersion(std::string_view what) {
     message(what, "Функция в этой версии программы недоступна.", Icon::Warning);
 }
@@ -40,7 +37,7 @@ void notInThisVersion(std::string_view what) {
 class Workplace final : public UfebsWorkplace {
 public:
     int mainWindow(cUFEBC& u, int onlyUfebs) override {
-        WorkplaceWindows* w = workplaceWindows();
+        WorkplaceWindows* w = WorkplaceWindows::bound();
         if (!w)
             return UFEBS_NOT_AVAILABLE;
         return w->mainWindow(u, onlyUfebs);
@@ -64,7 +61,7 @@ public:
             h.mGetEPDHistory(ref, log);
         else
             h.mGetEDHistory(ref, log);
-        if (WorkplaceWindows* w = workplaceWindows())
+        if (WorkplaceWindows* w = WorkplaceWindows::bound())
             w->historyWindow(u, ref, log);
         return 0;
     }
@@ -74,7 +71,7 @@ public:
             message("Внимание!", "Поиск " + std::string(type) + " не прописан", Icon::Warning);
             return -1;
         }
-        WorkplaceWindows* w = workplaceWindows();
+        WorkplaceWindows* w = WorkplaceWindows::bound();
         return w ? w->selectED2xxWindow(u, type, flags, key, second, code) : 0;
     }
     int printED(cUFEBC& u, const std::vector<gEDRef>& refs) override {
@@ -107,13 +104,6 @@ WorkplaceActions::Fn selectTest(const char* type, int32_t lock) {
 }
 
 } // namespace
-
-WorkplaceWindows* setWorkplaceWindows(WorkplaceWindows* w) {
-    return gWorkplaceWindows.set(w);
-}
-WorkplaceWindows* workplaceWindows() {
-    return gWorkplaceWindows.get();
-}
 
 WorkplaceActions& workplaceActions() {
     static WorkplaceActions a;
@@ -149,7 +139,7 @@ int WorkplaceActions::run(const FileFn& f, cUFEBC& u, std::string_view file, int
 
 void registerUfebsWorkplace() {
     static Workplace w;
-    setUfebsWorkplace(&w);
+    UfebsWorkplace::bind(&w);
     WorkplaceActions& a = workplaceActions();
     a.mCreateRequest = selectTest("ED203", 0);
     a.mCreateED243 = selectTest("ED243", 0);
@@ -211,7 +201,7 @@ void registerUfebsWorkplace() {
     a.mCreateED242 = createOf("ED242");
     a.mCreateED501 = createOf("ED501");
     a.mSettingsTab = [](cUFEBC& u) {
-        WorkplaceWindows* w = workplaceWindows();
+        WorkplaceWindows* w = WorkplaceWindows::bound();
         if (!w) {
             notInThisVersion("Настройка");
             return UFEBS_NOT_AVAILABLE;
@@ -219,7 +209,7 @@ void registerUfebsWorkplace() {
         return w->settingsWindow(u);
     };
     a.mViewListBESP = [](cUFEBC& u) {
-        WorkplaceWindows* w = workplaceWindows();
+        WorkplaceWindows* w = WorkplaceWindows::bound();
         if (!w) {
             notInThisVersion("Участники БЭСПа");
             return UFEBS_NOT_AVAILABLE;
@@ -238,7 +228,7 @@ void registerUfebsWorkplace() {
             message("Ok", "Не найдено (по ИНН и БИК + Счет)");
             return 0;
         }
-        if (WorkplaceWindows* w = workplaceWindows())
+        if (WorkplaceWindows* w = WorkplaceWindows::bound())
             w->partyHitsWindow(u, true, hits);
         return n;
     };
@@ -247,7 +237,7 @@ void registerUfebsWorkplace() {
         Queue<tqPartyHit> hits;
         const int n = PnuList::mCheckPaymentsPNU(u, hits);
         if (n > 0)
-            if (WorkplaceWindows* w = workplaceWindows())
+            if (WorkplaceWindows* w = WorkplaceWindows::bound())
                 w->partyHitsWindow(u, false, hits);
         return n;
     };

@@ -59,7 +59,7 @@ RnpReports::Day printDay(cUFEBC& u) {
 void registerWorkplaceDayActions() {
     WorkplaceActions& a = workplaceActions();
     a.mViewDayBase = [](cUFEBC& u, int errors) {
-        WorkplaceWindows* w = workplaceWindows();
+        WorkplaceWindows* w = WorkplaceWindows::bound();
         if (!w)
             return UFEBS_NOT_AVAILABLE;
         u.mInit();
@@ -85,7 +85,7 @@ void registerWorkplaceDayActions() {
         return NopFiles::mNOP2ABS(u, pos > 0 ? static_cast<std::size_t>(pos) : 0);
     };
     a.mViewRNPList = [](cUFEBC& u) {
-        if (!rnpWindows())
+        if (!RnpWindows::bound())
             return UFEBS_NOT_AVAILABLE;
         mViewRNPList(u);
         return 0;

@@ -2,6 +2,7 @@
 // (tests bind their own).
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/queue.h"
 
 #include <string>
@@ -13,7 +14,7 @@ class cUFEBC;
 struct tqReceiverRow;
 enum class ReceiverSearch;
 
-class WorkplacePickerWindows {
+class WorkplacePickerWindows : public BoundWindows<WorkplacePickerWindows> {
 public:
     virtual ~WorkplacePickerWindows() = default;
     // The receiver picker over `all` with the searches `search` names: 1 with the chosen UIS
@@ -25,8 +26,5 @@ public:
     virtual int armNumbers(cUFEBC& u) = 0;
     virtual int exportToFile(cUFEBC& u, std::string_view file, std::string_view data) = 0;
 };
-
-WorkplacePickerWindows* setWorkplacePickerWindows(WorkplacePickerWindows* w);
-WorkplacePickerWindows* workplacePickerWindows();
 
 } // namespace tq

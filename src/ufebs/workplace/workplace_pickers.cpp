@@ -5,7 +5,6 @@
 #include "platform/not_available.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ufebs_day.h"
@@ -22,26 +21,17 @@ namespace tq {
 
 namespace {
 
-constinit WindowBinding<WorkplacePickerWindows> gPickerWindows;
-
 // The date "Поиск ED11?" searched last; the window opens on it the next time.
 std::atomic<int32_t> gLastED11xDate{0};
 
 } // namespace
-
-WorkplacePickerWindows* setWorkplacePickerWindows(WorkplacePickerWindows* w) {
-    return gPickerWindows.set(w);
-}
-WorkplacePickerWindows* workplacePickerWindows() {
-    return gPickerWindows.get();
-}
 
 // ---- "Поиск ED11?" --------------------------------------------------------------------------
 
 int WorkplacePickers::mSelectED11x(cUFEBC& u, Queue<tqED1__>* list, gEDRef& key, int flags,
                                    gEDRef* second) {
     u.mInit();
-    PickWindows* w = PickWindows::pickWindows();
+    PickWindows* w = PickWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     EpdPick p(u, list, key, flags);
@@ -163,7 +153,7 @@ int WorkplacePickers::mSelectReceiverED374(cUFEBC& u, std::size_t width, std::st
 
 int WorkplacePickers::mSelectReceiver(cUFEBC& u, const Queue<tqReceiverRow>& rows,
                                       ReceiverSearch search, std::string& uis) {
-    WorkplacePickerWindows* w = workplacePickerWindows();
+    WorkplacePickerWindows* w = WorkplacePickerWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     std::string chosen = uis;
@@ -176,7 +166,7 @@ int WorkplacePickers::mSelectReceiver(cUFEBC& u, const Queue<tqReceiverRow>& row
 // ---- Windows of the services ----------------------------------------------------------------
 
 int WorkplacePickers::mED501Contacts(cUFEBC& u, std::string_view bic, int flag) {
-    WorkplacePickerWindows* w = workplacePickerWindows();
+    WorkplacePickerWindows* w = WorkplacePickerWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->ed501Contacts(u, flag == 0 ? trim(bic) : std::string_view());
@@ -184,7 +174,7 @@ int WorkplacePickers::mED501Contacts(cUFEBC& u, std::string_view bic, int flag) 
 }
 
 int WorkplacePickers::mSetARMNumbers(cUFEBC& u) {
-    WorkplacePickerWindows* w = workplacePickerWindows();
+    WorkplacePickerWindows* w = WorkplacePickerWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->armNumbers(u);
@@ -192,7 +182,7 @@ int WorkplacePickers::mSetARMNumbers(cUFEBC& u) {
 }
 
 int WorkplacePickers::mExportToFile(cUFEBC& u, std::string_view file, std::string_view data) {
-    WorkplacePickerWindows* w = workplacePickerWindows();
+    WorkplacePickerWindows* w = WorkplacePickerWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     w->exportToFile(u, file, data);

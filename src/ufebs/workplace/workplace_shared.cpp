@@ -106,7 +106,7 @@ bool WorkplaceShared::fileListSave(std::string_view folder, const Queue<tqFiles>
 }
 
 int WorkplaceShared::mFileListTool(cUFEBC& u) {
-    WorkplaceWindows* w = workplaceWindows();
+    WorkplaceWindows* w = WorkplaceWindows::bound();
     return w ? w->fileListWindow(u) : UFEBS_NOT_AVAILABLE;
 }
 

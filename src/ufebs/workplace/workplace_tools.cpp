@@ -15,7 +15,6 @@
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
@@ -35,19 +34,10 @@ namespace tq {
 
 namespace {
 
-constinit WindowBinding<WorkplaceToolWindows> gToolWindows;
-
 // The contact list is one for the whole program: reads and writes of its file take turns.
 std::mutex gContactsLock;
 
 } // namespace
-
-WorkplaceToolWindows* setWorkplaceToolWindows(WorkplaceToolWindows* w) {
-    return gToolWindows.set(w);
-}
-WorkplaceToolWindows* workplaceToolWindows() {
-    return gToolWindows.get();
-}
 
 // ---- Received documents -----------------------------------------------------------------------
 
@@ -352,7 +342,7 @@ int WorkplaceTools::mMakeXML2ABSCmd(cUFEBC& u, std::string_view file, int32_t ra
     const std::string r = proposeRace(u, race);
     // A script that cannot be written is reported; the window still opens with its name.
     mWriteXml2AbsCmd(xml2absScript(u));
-    if (WorkplaceToolWindows* w = workplaceToolWindows())
+    if (WorkplaceToolWindows* w = WorkplaceToolWindows::bound())
         return w->xml2abs(u, file, r, date);
     return startXml2Abs(u, xml2absArgv(u, file, r, date));
 }

@@ -4,6 +4,7 @@
 // client-bank hooks of the clarification requests, and the test urgent payments.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/queue.h"
 #include "platform/record.h"
@@ -131,13 +132,11 @@ public:
 };
 
 // The windows of the tools, bound by the window library.
-class WorkplaceToolWindows {
+class WorkplaceToolWindows : public BoundWindows<WorkplaceToolWindows> {
 public:
     virtual ~WorkplaceToolWindows() = default;
     // "Загруз XML в АБС через запуск CMD": the run's result, -1 when cancelled.
     virtual int xml2abs(cUFEBC& u, std::string_view file, std::string_view race, int32_t date) = 0;
 };
-WorkplaceToolWindows* setWorkplaceToolWindows(WorkplaceToolWindows* w);
-WorkplaceToolWindows* workplaceToolWindows();
 
 } // namespace tq

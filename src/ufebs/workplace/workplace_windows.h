@@ -4,6 +4,7 @@
 // Unbound, the main window answers UFEBS_NOT_AVAILABLE and the history shows nothing.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/queue.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs_blocks.h"
@@ -20,7 +21,7 @@ namespace tq {
 class cUFEBC;
 class MaskCheck;
 
-class WorkplaceWindows {
+class WorkplaceWindows : public BoundWindows<WorkplaceWindows> {
 public:
     virtual ~WorkplaceWindows() = default;
     // The main window on the object's day tree; returns when it closes (0).
@@ -82,8 +83,5 @@ public:
         return -1;
     }
 };
-
-WorkplaceWindows* setWorkplaceWindows(WorkplaceWindows* w);
-WorkplaceWindows* workplaceWindows();
 
 } // namespace tq

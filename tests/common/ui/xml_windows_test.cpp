@@ -216,7 +216,7 @@ TEST_F(Payment, TreeShowsTheQueueAndMarksCollapsedBranchesInIt) {
 
 TEST_F(Payment, F5OpensChargeDataOrShowsThePrefixAndSourceOpensTheGenerator) {
     RecordingViewer rec;
-    ViewerScope scope(&cXML::setXmlWindows, &rec);
+    ViewerScope scope(&tq::XmlWindows::bind, &rec);
     tq::test::ScriptedUi ui;
     ui.on("XML", "Prefix:=\"ed\"", tq::BtnOk, 1);
     tq::XmlQueueWindow w(xml, q);
@@ -338,9 +338,9 @@ TEST_F(Payment, GeneratorWritesTheReadersOfTheSample) {
 
 // The reader reaches the windows only through what the window library binds.
 TEST_F(Payment, BoundWindowsServeTheReader) {
-    ViewerScope scope(&cXML::setXmlWindows, nullptr);
+    ViewerScope scope(&tq::XmlWindows::bind, nullptr);
     tq::setupCommonWindows();
-    ASSERT_NE(cXML::xmlWindows(), nullptr);
+    ASSERT_NE(tq::XmlWindows::bound(), nullptr);
 
     int queueWindows = 0, genWindows = 0;
     whileModal([&] { EXPECT_EQ(xml.mViewXMLFile(file), 0); },

@@ -1,5 +1,6 @@
 // The register's list windows say why "Изменить" and "Удалить" cannot act on an empty list,
 // and stop saying it once a record is listed.
+#include "crypto/skzi/skzi_windows.h"
 #include "crypto/skzi_fixture.h"
 #include "crypto/ui/crypto_windows.h"
 #include "crypto/ui/skzi_list_window.h"
@@ -15,7 +16,7 @@ protected:
         SkziFixture::SetUp();
         setupCryptoWindows();
     }
-    void TearDown() override { cSKZI_DB::setSkziWindows(nullptr); }
+    void TearDown() override { SkziWindows::bind(nullptr); }
 };
 
 TEST_F(SkziListButtonsTest, AnEmptyListSaysWhyItsRecordsCannotBeChangedOrDeleted) {

@@ -3,6 +3,7 @@
 // act from a workbook made by ssconvert, and the register read back by a new run; the issue
 // act, the delete refused while children remain, and a save that fails.
 #include "crypto/skzi/skzi_import.h"
+#include "crypto/skzi/skzi_windows.h"
 #include "crypto/skzi_fixture.h"
 #include "crypto/ui/crypto_windows.h"
 #include "crypto/ui/skzi_act_window.h"
@@ -42,7 +43,7 @@ protected:
         SkziFixture::SetUp();
         setupCryptoWindows();
     }
-    void TearDown() override { cSKZI_DB::setSkziWindows(nullptr); }
+    void TearDown() override { SkziWindows::bind(nullptr); }
 };
 
 TEST_F(SkziWindowsTest, ProductSupplierActAndImportedSerialNumbersSurviveANewRun) {

@@ -162,10 +162,10 @@ TEST_F(Checks, PrintLaysOutLinesPerPage) {
     p3 += face + "     8" + "1" + "  80" + "  40" + "0";
     int32_t id = addForm(0, "X", "32", {step(30, fs::fromPosix((dir / "p.txt").string()), "", p3)});
     PrintCatcher w;
-    FormRunWindows* old = cExdFormRun::setFormRunWindows(&w);
+    FormRunWindows* old = FormRunWindows::bind(&w);
     Queue<tqRunMsg> trace;
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0);
-    cExdFormRun::setFormRunWindows(old);
+    FormRunWindows::bind(old);
     EXPECT_NE(traceText(trace).find("Печать на: lp-office"), std::string::npos) << shown(trace);
     ASSERT_EQ(w.pages.pages.size(), 2u);
     EXPECT_EQ(w.copies, 2);

@@ -189,7 +189,7 @@ TEST(ArjWindows, ListWindowViewsMembersOnlyFromAFile) {
         }
         std::vector<std::string> viewed;
     } windows;
-    test::BoundWindows bound(&cUnArj::setArjWindows, &windows);
+    test::BoundWindows bound(&ArjWindows::bind, &windows);
     cUnArj arj;
     Queue<qArjList> q;
     ASSERT_EQ(arj.mARJ_ListFile(arc, q), 0);

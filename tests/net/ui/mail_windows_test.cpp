@@ -95,10 +95,10 @@ struct MailRun {
 class MailWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = cSMTP::mailWindows();
+        previous_ = tq::MailWindows::bound();
         setupNetWindows();
     }
-    void TearDown() override { cSMTP::setMailWindows(previous_); }
+    void TearDown() override { tq::MailWindows::bind(previous_); }
     tq::MailWindows* previous_ = nullptr;
     test::ScriptedUi ui_;
 };

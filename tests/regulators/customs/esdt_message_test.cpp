@@ -261,10 +261,10 @@ TEST_F(EsdtMessage, FileViewReadsTheWholeMessage) {
         bool psNoticeView(const modules::customs::GPS_UV&, bool, void*) override { return false; }
         std::vector<std::string> shown;
     } windows;
-    GtdWindows* before = setGtdWindows(&windows);
+    GtdWindows* before = GtdWindows::bind(&windows);
     struct Restore {
         GtdWindows* before;
-        ~Restore() { setGtdWindows(before); }
+        ~Restore() { GtdWindows::bind(before); }
     } restore{before};
 
     const auto near = dir / "DT_1.xml";

@@ -84,10 +84,10 @@ struct F407PForm : Rfm349Form {
         f.szFN = win(dir / "req");
         std::string error;
         exd->journal().mPut_EXDList(f, error);
-        before = cEXD::setSentWindows(&preview);
+        before = ExdSentWindows::bind(&preview);
     }
     void TearDown() override {
-        cEXD::setSentWindows(before);
+        ExdSentWindows::bind(before);
         Rfm349Form::TearDown();
     }
     // A file of a message folder, dated 16.01.2024 10:15:00.

@@ -288,9 +288,9 @@ TEST_F(Fz115Files, SentFileOrderIsPrintedFromTheArchiveFolder) {
     exd->journal().mFill_qSent_OfForm(id, sent);
     ASSERT_EQ(sent.records(), 1u);
     test::OrderPreview preview;
-    ExdSentWindows* before = cEXD::setSentWindows(&preview);
+    ExdSentWindows* before = ExdSentWindows::bind(&preview);
     EXPECT_EQ(exd->mPrintRaspByID(sent[1].ID), 0);
-    cEXD::setSentWindows(before);
+    ExdSentWindows::bind(before);
     ASSERT_EQ(preview.titles.size(), 1u);
     EXPECT_EQ(preview.titles[0], "Распоряжение об отправки ФСФМ 3041-У");
     EXPECT_NE(preview.texts.find("Записей: 2"), std::string::npos) << preview.texts;

@@ -115,13 +115,13 @@ int mailSend(const tqtool::Args& a) {
     }
     StderrMailWindows windows;
     windows.trace = trace;
-    tq::MailWindows* previous = tq::cSMTP::setMailWindows(&windows);
+    tq::MailWindows* previous = tq::MailWindows::bind(&windows);
     tq::cSMTP smtp;
     if (tls)
         smtp.LSMTPTLS = tq::cSMTP::kTlsRequired;
     smtp.LIDLETIMEOUT = 30;
     int rc = smtp.mComposeMail(*m);
-    tq::cSMTP::setMailWindows(previous);
+    tq::MailWindows::bind(previous);
     std::printf("%s\n", smtp.mLastReply().c_str());
     return rc == 0 ? 0 : 1;
 }

@@ -88,7 +88,7 @@ int rnpSend(const tqtool::Args& a) {
     AnsweringUi ui(answer == "yes");
     tq::UiPort* previousUi = tq::setUi(&ui);
     HeadlessRnpWindows windows;
-    tq::RnpWindows* previous = tq::setRnpWindows(&windows);
+    tq::RnpWindows* previous = tq::RnpWindows::bind(&windows);
 
     tq::cUFEBC u;
     u.INIFILE = ini;
@@ -109,7 +109,7 @@ int rnpSend(const tqtool::Args& a) {
     out += "status " + std::to_string(x.STATUS) + "\n";
     tqtool::writeOut(tq::cp1251ToUtf8(out));
 
-    tq::setRnpWindows(previous);
+    tq::RnpWindows::bind(previous);
     tq::setUi(previousUi);
     tq::setClock(nullptr);
     if (!runs || x.result() != 0) {

@@ -367,17 +367,17 @@ int ufebsCreate(const tqtool::Args& a) {
     u.mReadINI();
     tqtool::loadDayToCreate(u, d);
     gDialogs = &dialogs;
-    tq::InfoWindows* before = tq::setInfoWindows(&dialogs);
+    tq::InfoWindows* before = tq::InfoWindows::bind(&dialogs);
     ScriptedCash cash(dialogs);
-    tq::InfoCashWindows* cashBefore = tq::setInfoCashWindows(&cash);
+    tq::InfoCashWindows* cashBefore = tq::InfoCashWindows::bind(&cash);
     ScriptedService service(dialogs);
-    tq::SvcWindows* serviceBefore = tq::setSvcWindows(&service);
+    tq::SvcWindows* serviceBefore = tq::SvcWindows::bind(&service);
     tq::EdHandOverFn handOver = tq::setEdHandOver(&capture);
     ScriptedEd244 ed244(dialogs);
-    tq::Ed244Windows* ed244Before = tq::setEd244Windows(&ed244);
+    tq::Ed244Windows* ed244Before = tq::Ed244Windows::bind(&ed244);
     ScriptedFin fin(dialogs);
-    tq::FinWindows* finBefore = type == "ED503" ? nullptr : tq::setFinWindows(&fin);
-    tq::FinSwiftWindows* swiftBefore = type == "ED503" ? nullptr : tq::setFinSwiftWindows(&fin);
+    tq::FinWindows* finBefore = type == "ED503" ? nullptr : tq::FinWindows::bind(&fin);
+    tq::FinSwiftWindows* swiftBefore = type == "ED503" ? nullptr : tq::FinSwiftWindows::bind(&fin);
 
     const tq::EdType* t = tq::edRegistry().find(type);
     int r = 0;
@@ -411,14 +411,14 @@ int ufebsCreate(const tqtool::Args& a) {
         if (!dialogs.failed)
             r = tq::edRegistry().create(u, type, refers ? &from : nullptr);
     }
-    tq::setInfoWindows(before);
-    tq::setInfoCashWindows(cashBefore);
-    tq::setSvcWindows(serviceBefore);
+    tq::InfoWindows::bind(before);
+    tq::InfoCashWindows::bind(cashBefore);
+    tq::SvcWindows::bind(serviceBefore);
     tq::setEdHandOver(handOver);
-    tq::setEd244Windows(ed244Before);
+    tq::Ed244Windows::bind(ed244Before);
     if (type != "ED503") {
-        tq::setFinWindows(finBefore);
-        tq::setFinSwiftWindows(swiftBefore);
+        tq::FinWindows::bind(finBefore);
+        tq::FinSwiftWindows::bind(swiftBefore);
     }
     if (r <= 0 || gHanded.empty() || dialogs.failed) {
         std::fprintf(stderr, "ufebs-create: nothing was handed over (result %d)\n", r);

@@ -141,7 +141,7 @@ bool printMessages(tq::cUFEBC& u, const std::string& file, tq::report::Report& r
     if (!parsedFile(u, file, q))
         return false;
     CapturedPrints capture(r);
-    tq::RnpWindows* before = tq::setRnpWindows(&capture);
+    tq::RnpWindows* before = tq::RnpWindows::bind(&capture);
     bool ok = true;
     for (std::size_t pos = 1; ok && pos <= q.records(); ++pos) {
         if (q.kind(pos) != tq::XmlKind::Element)
@@ -176,7 +176,7 @@ bool printMessages(tq::cUFEBC& u, const std::string& file, tq::report::Report& r
         }
         ++printed;
     }
-    tq::setRnpWindows(before);
+    tq::RnpWindows::bind(before);
     return ok;
 }
 

@@ -89,11 +89,11 @@ protected:
             t.presented = no == 113;
             edRegistry().add(std::move(t));
         }
-        previous = setEdViewWindows(&windows);
+        previous = EdViewWindows::bind(&windows);
         u.mInit();
         u.LDATE = day;
     }
-    void TearDown() override { setEdViewWindows(previous); }
+    void TearDown() override { EdViewWindows::bind(previous); }
 
     EdAny held(const char* type, int32_t no, const char* note) {
         EdAny a = edRegistry().make(type);
@@ -201,7 +201,7 @@ TEST_F(ByRef, TheDayListTypeLeadsToItsWindow) {
 TEST_F(ByRef, AnotherDayIsShownByItsOwnObject) {
     test::ScriptedUi ui;
     Workplace w;
-    UfebsWorkplace* before = setUfebsWorkplace(&w);
+    UfebsWorkplace* before = UfebsWorkplace::bind(&w);
     const int32_t yesterday = day - 1;
     w.decline = true;
     EXPECT_EQ(u.mViewED_ByRef("4525000000", yesterday, 7), 0);
@@ -215,7 +215,7 @@ TEST_F(ByRef, AnotherDayIsShownByItsOwnObject) {
     // The workplace's main window with the frame's flag.
     EXPECT_EQ(u.mOpenWorkplace(1), 1);
     EXPECT_EQ(w.opened, std::vector<int>{1});
-    setUfebsWorkplace(before);
+    UfebsWorkplace::bind(before);
     EXPECT_EQ(u.mOpenWorkplace(0), UFEBS_NOT_AVAILABLE);
     // Without a workplace no other day can be loaded: nothing is shown.
     EXPECT_EQ(u.mViewED_ByRef("4525000000", day - 2, 7), 0);

@@ -778,7 +778,7 @@ TEST(FinSwiftRequests, CreationsHandOverAndRefuseWithoutADay) {
     test::ScriptedUi ui;
     ui.allowAll();
     AcceptAll w;
-    FinSwiftWindows* before = setFinSwiftWindows(&w);
+    FinSwiftWindows* before = FinSwiftWindows::bind(&w);
     EdHandOverFn hand = setEdHandOver(&Handed::take);
     EXPECT_NE(edRegistry().create(c.u, "ED542"), 0);
     EXPECT_EQ(Handed::type, "ED542");
@@ -792,7 +792,7 @@ TEST(FinSwiftRequests, CreationsHandOverAndRefuseWithoutADay) {
     EXPECT_EQ(edRegistry().create(c.u, "ED503"), 0);
     EXPECT_TRUE(said(ui, "mCreateED503: День не загружен")) << ui.transcript();
     setEdHandOver(hand);
-    setFinSwiftWindows(before);
+    FinSwiftWindows::bind(before);
 }
 
 TEST(FinSwiftTool, AnEd503Of4096ByteMtLeavesWholeAndAnOversizedOneIsRefused) {

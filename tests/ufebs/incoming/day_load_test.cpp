@@ -1632,10 +1632,10 @@ TEST(ED999, WrittenFileReadsBackAndLinksToItsAnswer) {
         }
         void viewCheckErrors(cUFEBC&, RegisterCheck&) override {}
     } views;
-    IncomingWindows* before = setIncomingWindows(&views);
+    IncomingWindows* before = IncomingWindows::bind(&views);
     edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 17);
     edRegistry().viewByRef(u, "ED999", "4525999000", kDay(), 18);
-    setIncomingWindows(before);
+    IncomingWindows::bind(before);
     EXPECT_EQ(views.probes, std::vector<int32_t>{17});
     const auto& probe = u.PQof<gED999>("ED999")->front();
     EXPECT_EQ(probe.GREPLY.EDTYPE, 201);

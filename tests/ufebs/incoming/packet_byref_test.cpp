@@ -27,7 +27,7 @@ public:
 TEST(PacketByRef, TheDayListLeadsToThePacketWindow) {
     assembleUfebsTypes();
     PacketWindows w;
-    IncomingWindows* before = setIncomingWindows(&w);
+    IncomingWindows* before = IncomingWindows::bind(&w);
     test::ScriptedUi ui;
     ui.on("mViewED_ByRef", "Просмотр PacketCash не прописан.", BtnOk);
     cUFEBC u;
@@ -47,7 +47,7 @@ TEST(PacketByRef, TheDayListLeadsToThePacketWindow) {
     }
     EXPECT_EQ(w.shown, (std::vector<std::string>{"PacketEPD|0", "PacketESID|0", "PacketEID|0"}));
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
-    setIncomingWindows(before);
+    IncomingWindows::bind(before);
 }
 
 } // namespace

@@ -107,8 +107,8 @@ std::string esid(int no, int refNo, const std::vector<std::string>& codes) {
 // Confirms the packet (or runs `onPacket`) and runs the sent list as its window does.
 class Windows : public RnpWindows {
 public:
-    Windows() : previous_(setRnpWindows(this)) {}
-    ~Windows() override { setRnpWindows(previous_); }
+    Windows() : previous_(RnpWindows::bind(this)) {}
+    ~Windows() override { RnpWindows::bind(previous_); }
     int viewPacketEPD(cUFEBC&, gPacket& head, std::vector<tqED1__>& payments) override {
         packets.push_back(head);
         paymentCount = payments.size();

@@ -491,8 +491,8 @@ public:
 
 struct PreviewBound {
     ScriptedPreview p;
-    SendWindows* old = setSendWindows(&p);
-    ~PreviewBound() { setSendWindows(old); }
+    SendWindows* old = SendWindows::bind(&p);
+    ~PreviewBound() { SendWindows::bind(old); }
 };
 
 TEST(TransportOut, PreviewChoicesEditsAndTheCallersNumber) {

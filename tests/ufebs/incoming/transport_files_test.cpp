@@ -253,9 +253,9 @@ TEST(InFilesBatch, ClosedWindowEndsTheBatchWithZero) {
     Queue<tqFiles> out, in;
     ASSERT_EQ(TransportFiles(w.u).mScanMailBox(out, in), 0);
     StopAfterOne windows;
-    TransportWindows* before = setTransportWindows(&windows);
+    TransportWindows* before = TransportWindows::bind(&windows);
     EXPECT_EQ(InFilesBatch::mProcessInFilesWindow(w.u, in, 3), 0);
-    setTransportWindows(before);
+    TransportWindows::bind(before);
     EXPECT_EQ(w.facade.opened.size(), 1u);
 }
 
@@ -287,7 +287,7 @@ TEST(TransportFiles, ObjectIsReadFromItsPlaceInTheFile) {
     ASSERT_NE(pos, 0u);
     EXPECT_EQ(q.data(2), file);
     CapturedText viewer;
-    TextWindows* before = tcIO::setTextWindows(&viewer);
+    TextWindows* before = TextWindows::bind(&viewer);
     TransportFiles t(w.u);
     EXPECT_EQ(t.mSVK_ViewObject(file, q[pos].POS1(), q[pos].POS2()), 0);
     ASSERT_EQ(viewer.texts.size(), 1u);
@@ -296,7 +296,7 @@ TEST(TransportFiles, ObjectIsReadFromItsPlaceInTheFile) {
     // Failures: no file, a place past its end.
     EXPECT_EQ(t.mSVK_ViewObject((w.dir / "none.ubf").string(), 1, 5), -1);
     EXPECT_EQ(t.mSVK_ViewObject(file, q[pos].POS1(), q[pos].POS2() + 1000), -1);
-    tcIO::setTextWindows(before);
+    TextWindows::bind(before);
     ASSERT_EQ(w.ui.boxes().size(), 2u) << w.ui.transcript();
     EXPECT_EQ(w.ui.boxes()[0].text, "Error open " + (w.dir / "none.ubf").string());
     EXPECT_EQ(w.ui.boxes()[1].caption, "mSVK_ViewObject");
@@ -308,7 +308,7 @@ TEST(TransportFiles, ObjectIsReadFromItsPlaceInTheFile) {
 TEST(TransportFiles, InformationFilesOpenByTheirExtension) {
     Workplace w;
     CapturedText viewer;
-    TextWindows* before = tcIO::setTextWindows(&viewer);
+    TextWindows* before = TextWindows::bind(&viewer);
     struct Case {
         const char* name;
         bool viewed;
@@ -344,7 +344,7 @@ TEST(TransportFiles, InformationFilesOpenByTheirExtension) {
         EXPECT_EQ(t.mOpenInfoFile(path, 1), 0);
         EXPECT_TRUE(viewer.texts.empty() && w.ui.opened.empty()) << c.name;
     }
-    tcIO::setTextWindows(before);
+    TextWindows::bind(before);
 }
 
 TEST(TransportFiles, PreviewGoesToTheClientOnlyOnTheSignaturaRoute) {
@@ -389,7 +389,7 @@ TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
     w.put(w.box / "r", "z.ubf");
     w.facade.answers["a.ubf"] = transportFilesEd("ED206", "2026-03-05");
     TagsSeen windows;
-    TransportWindows* before = setTransportWindows(&windows);
+    TransportWindows* before = TransportWindows::bind(&windows);
     TransportFiles t(w.u);
     EXPECT_EQ(t.mShowInFile((w.box / "r" / "a.ubf").string()), 0);
     EXPECT_EQ(windows.root, "ED206");
@@ -402,7 +402,7 @@ TEST(TransportFiles, ShownFileIsDecodedNamedAndItsTagsShown) {
     EXPECT_EQ(t.mShowInFile((w.box / "r" / "z.ubf").string()), 7);
     EXPECT_TRUE(windows.root.empty());
     EXPECT_EQ(w.ui.boxes().size(), 1u);
-    setTransportWindows(before);
+    TransportWindows::bind(before);
     EXPECT_TRUE(w.inDay().empty());
 }
 
@@ -477,7 +477,7 @@ TEST(SvkLink, ChoiceFromTheShownCircuitsFileAndProbeWithItsClient) {
     ChooseRow windows;
     windows.probes = {1, 0};
     windows.answer = 2;
-    TransportWindows* before = setTransportWindows(&windows);
+    TransportWindows* before = TransportWindows::bind(&windows);
     SvkLink link(w.u);
     std::string field = "T2";
     EXPECT_EQ(link.mSVK_SelectConnection(field, 1), 0);
@@ -505,7 +505,7 @@ TEST(SvkLink, ChoiceFromTheShownCircuitsFileAndProbeWithItsClient) {
     w.u.SZASTRASVKPATH_TEST = "";
     EXPECT_EQ(link.mSVK_SelectConnection(field, 1), 0);
     EXPECT_TRUE(windows.rows.empty());
-    setTransportWindows(before);
+    TransportWindows::bind(before);
 }
 
 TEST(SvkLink, DefaultConnectionIsTheFirstPlainSvkOne) {

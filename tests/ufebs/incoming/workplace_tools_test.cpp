@@ -90,8 +90,8 @@ public:
 struct Bound {
     WorkplaceToolsWorkplace w;
     UfebsWorkplace* previous;
-    Bound() : previous(setUfebsWorkplace(&w)) {}
-    ~Bound() { setUfebsWorkplace(previous); }
+    Bound() : previous(UfebsWorkplace::bind(&w)) {}
+    ~Bound() { UfebsWorkplace::bind(previous); }
 };
 
 struct Master {

@@ -568,9 +568,9 @@ struct Outbox {
     cUFEBC u;
     test::ScriptedUi ui;
     AcceptAll windows;
-    InfoCashWindows* before = setInfoCashWindows(&windows);
+    InfoCashWindows* before = InfoCashWindows::bind(&windows);
     Preview preview;
-    SendWindows* beforePreview = setSendWindows(&preview);
+    SendWindows* beforePreview = SendWindows::bind(&preview);
     bool fs_made() {
         fsys::create_directories(tmp / "work" / "data");
         return true;
@@ -593,8 +593,8 @@ struct Outbox {
         u.SZUARMCONFIG = (dir / "uarm.config").string();
     }
     ~Outbox() {
-        setInfoCashWindows(before);
-        setSendWindows(beforePreview);
+        InfoCashWindows::bind(before);
+        SendWindows::bind(beforePreview);
     }
     std::string log() const {
         std::string s;

@@ -39,8 +39,8 @@ public:
 // The sending view: accepts (or declines) and remembers what it was shown.
 class Views : public IncomingWindows {
 public:
-    Views() : previous_(setIncomingWindows(this)) {}
-    ~Views() override { setIncomingWindows(previous_); }
+    Views() : previous_(IncomingWindows::bind(this)) {}
+    ~Views() override { IncomingWindows::bind(previous_); }
     int viewPacket(cUFEBC&, gPacket& head, std::vector<tqED1__>&, std::vector<tqED2>& others,
                    int mode) override {
         heads.push_back(head);

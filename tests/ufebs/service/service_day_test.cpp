@@ -329,7 +329,7 @@ int capture(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std
 
 TEST_F(DayOfService, AnswersAndCreationsLeaveAndComeBackAnswered) {
     Scripted w;
-    SvcWindows* before = setSvcWindows(&w);
+    SvcWindows* before = SvcWindows::bind(&w);
     EdHandOverFn hand = setEdHandOver(&capture);
     gHanded.clear();
 
@@ -346,7 +346,7 @@ TEST_F(DayOfService, AnswersAndCreationsLeaveAndComeBackAnswered) {
     // "Создание ED243 v2".
     w.edits = 0;
     EXPECT_NE(svcCreateED243v2(*u, nullptr), 0);
-    setSvcWindows(before);
+    SvcWindows::bind(before);
     setEdHandOver(hand);
     ASSERT_EQ(gHanded.size(), 3u);
 
@@ -455,14 +455,14 @@ TEST_F(DayOfService, PayeeOrdersOnlyWorkOutTheirFileName) {
 
 TEST_F(DayOfService, CreationsNeedALoadedDay) {
     Scripted w;
-    SvcWindows* before = setSvcWindows(&w);
+    SvcWindows* before = SvcWindows::bind(&w);
     u->LDATE = 0;
     ui.clear();
     EXPECT_EQ(svcCreateED243v2(*u, nullptr), 1); // after "День не загружен"
     EXPECT_EQ(svcAnswerED275(*u, list<gED275>("ED275")[0]), 0);
     EXPECT_EQ(svcCreateED274(*u, gEDRef{}), 0);
     EXPECT_EQ(w.edits, 0);
-    setSvcWindows(before);
+    SvcWindows::bind(before);
     int told = 0;
     for (const auto& b : ui.boxes())
         told += b.text == "День не загружен";

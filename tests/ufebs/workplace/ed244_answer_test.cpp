@@ -220,7 +220,7 @@ struct SeenWindows : Ed244Windows {
 TEST(Ed244Answer, EntryOpensTheDialogOfTheFormat) {
     Ed244AnswerDay d;
     SeenWindows w;
-    Ed244Windows* previous = setEd244Windows(&w);
+    Ed244Windows* previous = Ed244Windows::bind(&w);
     auto* q = d.u.PQof<gED243_v2>("ED243_V2");
     ASSERT_TRUE(q);
     gED243_v2 rq;
@@ -264,7 +264,7 @@ TEST(Ed244Answer, EntryOpensTheDialogOfTheFormat) {
     EXPECT_NE(ui.transcript().find(cp1251ToUtf8("Указатель на функцию импорта не задан")),
               std::string::npos)
         << ui.transcript();
-    setEd244Windows(previous);
+    Ed244Windows::bind(previous);
 }
 
 TEST(Ed244Answer, PaymentViewAnswerCarriesItsCode) {

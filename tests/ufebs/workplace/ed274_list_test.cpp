@@ -177,8 +177,8 @@ struct Windows : Ed274ListWindows {
 };
 struct Bound {
     Windows w;
-    Ed274ListWindows* previous = setEd274ListWindows(&w);
-    ~Bound() { setEd274ListWindows(previous); }
+    Ed274ListWindows* previous = Ed274ListWindows::bind(&w);
+    ~Bound() { Ed274ListWindows::bind(previous); }
 };
 
 // The explanation each notification code gets when it is set from the keys or the popup; code 4

@@ -193,7 +193,7 @@ TEST(CodePicker, OpensOnTheListsRowsAndHandsBackTheChosenCode) {
          {std::pair{"ResultCode", "3"}, {"Other", "1"}, {"ResultCode", "1"}, {"ResultCode", "22"}})
         u.PQLISTCODE->add({type, code, "текст", ""});
     PickWindows w;
-    WorkplaceWindows* before = setWorkplaceWindows(&w);
+    WorkplaceWindows* before = WorkplaceWindows::bind(&w);
     std::string code = "22";
     w.answer = 1;
     EXPECT_EQ(CodePicker::mSelectCode(u, "ResultCode", code, 31), 1);
@@ -211,7 +211,7 @@ TEST(CodePicker, OpensOnTheListsRowsAndHandsBackTheChosenCode) {
     EXPECT_EQ(code, "2");
     EXPECT_EQ(CodePicker::mSelectCode(u, "Empty", code, 31), 0);
     EXPECT_TRUE(w.shown.empty());
-    setWorkplaceWindows(before);
+    WorkplaceWindows::bind(before);
 }
 
 // A client that keeps the sets as the transport-server client does: a blank value written

@@ -357,9 +357,9 @@ TEST(WorkplaceDay, APaymentOfAnotherDayIsReadThroughItsIndex) {
     EXPECT_EQ(inst.mFindED_ByRefInDay("4583001999", kDay(), 22, 1, rec), -2);
     // The workplace entry the other libraries use.
     std::vector<tqEDDay> idx;
-    EXPECT_EQ(ufebsWorkplace()->loadDayIndex(other, kDay(), idx), 0);
+    EXPECT_EQ(UfebsWorkplace::bound()->loadDayIndex(other, kDay(), idx), 0);
     EXPECT_FALSE(idx.empty());
-    EXPECT_EQ(ufebsWorkplace()->loadDayIndex(other, dateFromYmd(2026, 3, 9), idx), 254);
+    EXPECT_EQ(UfebsWorkplace::bound()->loadDayIndex(other, dateFromYmd(2026, 3, 9), idx), 254);
     EXPECT_TRUE(idx.empty());
 }
 

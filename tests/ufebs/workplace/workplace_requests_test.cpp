@@ -83,7 +83,7 @@ bool shown(const test::ScriptedUi& ui, const std::string& text) {
 TEST(WorkplaceRequests, EachEntryOpensTheRequestWindowOnItsType) {
     WorkplaceRequestsDay d;
     ScriptedRequests w;
-    test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
+    test::BoundWindows bound(&RequestWindows::bind, static_cast<RequestWindows*>(&w));
     const WorkplaceActions& a = workplaceActions();
     const struct {
         const WorkplaceActions::Fn* entry;
@@ -116,7 +116,7 @@ TEST(WorkplaceRequests, EachEntryOpensTheRequestWindowOnItsType) {
 TEST(WorkplaceRequests, APaymentViewAsksAboutItsPayment) {
     WorkplaceRequestsDay d;
     ScriptedRequests w;
-    test::BoundWindows bound(&setRequestWindows, static_cast<RequestWindows*>(&w));
+    test::BoundWindows bound(&RequestWindows::bind, static_cast<RequestWindows*>(&w));
     gED101 p;
     p.EDNO = 17;
     p.EDDATE = d.u.LDATE;
@@ -141,7 +141,7 @@ TEST(WorkplaceRequests, APaymentViewAsksAboutItsPayment) {
     EXPECT_EQ(r.ACC.str(), "40702810900000000001");
     EXPECT_EQ(r.NAME.str(), p.GPAYEE.NAME.str());
     // Without the window the operator is told.
-    test::BoundWindows none(&setRequestWindows, static_cast<RequestWindows*>(nullptr));
+    test::BoundWindows none(&RequestWindows::bind, static_cast<RequestWindows*>(nullptr));
     EXPECT_EQ(PaymentViews::requestED243(d.u, "ED101", &p), UFEBS_NOT_AVAILABLE);
     EXPECT_TRUE(shown(d.ui, "Функция в этой версии программы недоступна."));
 }
@@ -177,7 +177,7 @@ std::string fieldValue(const gED243_v2& r, std::string_view label) {
 TEST(WorkplaceRequests, ASecondVersionRequestCarriesItsPaymentAndTheBankAsked) {
     WorkplaceRequestsDay d;
     ScriptedEd243v2 w;
-    test::BoundWindows bound(&setSvcWindows, static_cast<SvcWindows*>(&w));
+    test::BoundWindows bound(&SvcWindows::bind, static_cast<SvcWindows*>(&w));
     d.u.FED243_V2 = 1;
     gED101 p;
     p.EDNO = 21;
@@ -270,7 +270,7 @@ int keep243(cUFEBC&, std::string& text, int32_t&, int32_t, std::string_view, std
 TEST(WorkplaceRequests, ASecondVersionRequestAboutAnEd108HandsOverItsRegister) {
     WorkplaceRequestsDay d;
     CreatingEd243v2 w;
-    test::BoundWindows bound(&setSvcWindows, static_cast<SvcWindows*>(&w));
+    test::BoundWindows bound(&SvcWindows::bind, static_cast<SvcWindows*>(&w));
     const UfebsCodeTables tables = ufebsCodeTables();
     UfebsCodeTables seeing = tables;
     gSelectTestED = tables.selectTestED;
@@ -326,7 +326,7 @@ TEST(WorkplaceRequests, ASecondVersionRequestAboutAnEd108HandsOverItsRegister) {
 
 TEST(WorkplaceRequests, WithoutTheWindowEachEntrySaysItIsNotInThisVersion) {
     WorkplaceRequestsDay d;
-    test::BoundWindows none(&setRequestWindows, static_cast<RequestWindows*>(nullptr));
+    test::BoundWindows none(&RequestWindows::bind, static_cast<RequestWindows*>(nullptr));
     const WorkplaceActions& a = workplaceActions();
     for (const WorkplaceActions::Fn* f : {&a.mCreateRequest, &a.mCreateED999}) {
         d.ui.clear();

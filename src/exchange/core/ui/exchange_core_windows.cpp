@@ -179,8 +179,8 @@ private:
 void setupExchangeCoreWindows() {
     static SentWindowsQt sent;
     static ExdWindowsQt windows;
-    kit::bindUntilQuit(sent, cEXD::sentWindows, cEXD::setSentWindows);
-    kit::bindUntilQuit(windows, cEXD::exdWindows, cEXD::setExdWindows);
+    kit::bindUntilQuit(sent, ExdSentWindows::bound, ExdSentWindows::bind);
+    kit::bindUntilQuit(windows, ExdWindows::bound, ExdWindows::bind);
 }
 
 } // namespace tq

@@ -11,28 +11,14 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 
 #include <filesystem>
 #include <mutex>
 
 namespace tq {
 
-namespace {
-
-constinit WindowBinding<FormRunWindows> gFormRunWindows;
-
-} // namespace
-
 int FormRunWindows::openFormWindow(cEXD&, int32_t) {
     return EXD_NOT_AVAILABLE;
-}
-
-FormRunWindows* cExdFormRun::setFormRunWindows(FormRunWindows* w) {
-    return gFormRunWindows.set(w);
-}
-FormRunWindows* cExdFormRun::formRunWindows() {
-    return gFormRunWindows.get();
 }
 
 cExdFormRun::cExdFormRun(cEXD& e, int32_t formId, int32_t date) : exd(e), keys_(e) {
@@ -68,7 +54,7 @@ void cExdFormRun::AddTrace(std::string_view text) {
     m.LSORT = step.lSort;
     m.SZSTR = text;
     trace.add(m);
-    if (FormRunWindows* w = formRunWindows())
+    if (FormRunWindows* w = FormRunWindows::bound())
         w->traced(*this);
 }
 
@@ -207,7 +193,7 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
         else
             AddTrace("Форма выполнена: все шаги пройдены");
     };
-    if (FormRunWindows* w = formRunWindows())
+    if (FormRunWindows* w = FormRunWindows::bound())
         w->setNext(*this, false);
     nextEnabled = false;
     for (;;) {
@@ -216,7 +202,7 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
             AddTrace("Больше нет шагов");
             FreeRunBuffers();
             traceDone();
-            if (FormRunWindows* w = formRunWindows())
+            if (FormRunWindows* w = FormRunWindows::bound())
                 w->setCloseText(*this, "Закрыть");
             endRun();
             return state_;
@@ -238,7 +224,7 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
             // A step that waits for a choice keeps "Дальше" off until the choice is made.
             nextEnabled = !waitsForChoice;
             waitsForChoice = false;
-            if (FormRunWindows* w = formRunWindows())
+            if (FormRunWindows* w = FormRunWindows::bound())
                 w->setNext(*this, nextEnabled);
             return state_;
         case End::Fail:
@@ -250,7 +236,7 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
             FreeRunBuffers();
             traceDone();
             if (step.lStep == 35)
-                if (FormRunWindows* w = formRunWindows())
+                if (FormRunWindows* w = FormRunWindows::bound())
                     w->close(*this);
             endRun();
             return state_;
@@ -350,7 +336,7 @@ void cExdFormRun::endRun() {
     exd.mQLog2File(trace, form.ID, DATE, form.szName.view());
     state_ = State::Ended;
     nextEnabled = false;
-    if (FormRunWindows* w = formRunWindows())
+    if (FormRunWindows* w = FormRunWindows::bound())
         w->setNext(*this, false);
 }
 

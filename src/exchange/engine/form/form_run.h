@@ -79,8 +79,6 @@ public:
     void mClose();
 
     void AddTrace(std::string_view text);
-    static FormRunWindows* setFormRunWindows(FormRunWindows* w);
-    static FormRunWindows* formRunWindows();
 
     // ---- The run's state, shared by the window and the steps ------------------------------
     cEXD& exd;

@@ -233,7 +233,7 @@ cExdFormRun::End cExdFormRun::kShow() {
     }
     shownTab = tab;
     nextEnabled = true;
-    if (FormRunWindows* w = formRunWindows()) {
+    if (FormRunWindows* w = FormRunWindows::bound()) {
         w->showTab(*this, tab);
         w->setNext(*this, true);
     }

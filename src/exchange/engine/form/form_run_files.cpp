@@ -207,7 +207,7 @@ cExdFormRun::End cExdFormRun::kByMask() {
              ". Маска: " + maskText);
     shownTab = "Файлы по маске";
     nextEnabled = true;
-    if (FormRunWindows* w = formRunWindows()) {
+    if (FormRunWindows* w = FormRunWindows::bound()) {
         w->showTab(*this, shownTab);
         w->setNext(*this, true);
     }
@@ -237,7 +237,7 @@ cExdFormRun::End cExdFormRun::kChooseFile() {
     // is chosen.
     nextEnabled = !cExdFileSelect::choiceReadsRecords(form.lType) || fileSelect.selected;
     waitsForChoice = !nextEnabled;
-    if (FormRunWindows* w = formRunWindows()) {
+    if (FormRunWindows* w = FormRunWindows::bound()) {
         w->showTab(*this, shownTab);
         w->setNext(*this, nextEnabled);
     }

@@ -79,7 +79,7 @@ cExdFormRun::End cExdFormRun::kPrint() {
         ++line;
         page->text(mils(10), mils(stepY * line), 0, 0, l, font);
     }
-    FormRunWindows* w = formRunWindows();
+    FormRunWindows* w = FormRunWindows::bound();
     if (!w || !w->print(*this, pages, SZPRINTER, copies, landscape)) {
         AddTrace("Файл не напечатан: принтер " + SZPRINTER + " недоступен");
         return End::Next;

@@ -7,7 +7,7 @@ namespace tq {
 cExdFormRun::End cExdFormRun::showRunTab(const char* tab) {
     shownTab = tab;
     nextEnabled = true;
-    if (FormRunWindows* w = formRunWindows()) {
+    if (FormRunWindows* w = FormRunWindows::bound()) {
         w->showTab(*this, shownTab);
         w->setNext(*this, true);
     }

@@ -378,7 +378,7 @@ cExdFormRun::End cExdFormRun::kTransfer() {
     std::string p3(trimRight(step.szParam3.view()));
     GTRANSFER.SZPATHMASK = p3.empty() ? "~path~\\~TransferCode~\\~y4~~m2~~d2~\\" : p3;
     Transfer_Refresh();
-    if (FormRunWindows* w = formRunWindows()) {
+    if (FormRunWindows* w = FormRunWindows::bound()) {
         w->showTab(*this, shownTab);
         w->setNext(*this, true);
     }

@@ -3,6 +3,7 @@
 // that shows a tab only pauses, and printing reports that no printer is bound.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/report.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace tq {
 class cEXD;
 class cExdFormRun;
 
-class FormRunWindows {
+class FormRunWindows : public BoundWindows<FormRunWindows> {
 public:
     virtual ~FormRunWindows() = default;
     // Shows and selects a tab of the form window ("Буффер", "Transfer", ...).

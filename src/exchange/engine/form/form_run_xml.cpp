@@ -172,7 +172,7 @@ cExdFormRun::End cExdFormRun::kCtrlSum() {
              " DTMO: " + QZN_EXDSENT.DTMO.str() + " DTMF: " + QZN_EXDSENT.DTMF.str());
     if (form.lType == 1 || form.lType == 11)
         FindXmlVersion();
-    if (FormRunWindows* w = formRunWindows()) {
+    if (FormRunWindows* w = FormRunWindows::bound()) {
         w->showTab(*this, shownTab);
         w->setNext(*this, true);
     }

@@ -125,7 +125,7 @@ int ExdIntake::mReportKVT(const Queue<QKVT>& q, std::string_view printerName, in
     report::Report r = mReportKVT_Pages(q, fromQueue);
     if (r.pages.empty())
         return 0;
-    if (ExdSentWindows* w = cEXD::sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReport(r);
     else
         exd.mLog("mReportKVT: окно просмотра не подключено", 2);

@@ -114,7 +114,7 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
 
 void setupExchangeEngineWindows() {
     static FormRunBinding binding;
-    kit::bindUntilQuit(binding, cExdFormRun::formRunWindows, cExdFormRun::setFormRunWindows);
+    kit::bindUntilQuit(binding, FormRunWindows::bound, FormRunWindows::bind);
     static StepEditorBinding steps;
     kit::bindUntilQuit(steps, StepEditorWindows::bound, StepEditorWindows::bind);
     static KeyToolsBinding tools;

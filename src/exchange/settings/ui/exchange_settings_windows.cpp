@@ -30,7 +30,7 @@ public:
 
 void setupExchangeSettingsWindows() {
     static QtSettingsWindows windows;
-    kit::bindUntilQuit(windows, cEXD_Def::settingsWindows, cEXD_Def::setSettingsWindows);
+    kit::bindUntilQuit(windows, ExdSettingsWindows::bound, ExdSettingsWindows::bind);
 }
 
 } // namespace tq

@@ -173,7 +173,7 @@ int mView_PS_Uv(cEXD& exd, std::string_view text, int flag, void* parent) {
     mView_PS_Uv_Read(text, g);
     bool exportIt = flag == 0;
     if (flag == 1) {
-        GtdWindows* w = gtdWindows();
+        GtdWindows* w = GtdWindows::bound();
         exportIt = w && w->psNoticeView(g, true, parent);
     }
     if (exportIt)

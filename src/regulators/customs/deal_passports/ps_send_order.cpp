@@ -83,7 +83,7 @@ int mPrintSendOrder(cEXD& exd, const Queue<tqFtsPs>& list) {
     int32_t copies = 1, preview = 1;
     if (exd.mPrintSetupWindow(kTitle, printer, copies, preview) == 0)
         return 0;
-    if (ExdSentWindows* w = cEXD::sentWindows())
+    if (ExdSentWindows* w = ExdSentWindows::bound())
         w->mShowReportOn(psSendOrderReport(rows), printer, copies);
     return 0;
 }

@@ -71,7 +71,7 @@ public:
         log(" - Завершение");
         if (!opened_)
             return;
-        if (ExdSentWindows* w = cEXD::sentWindows())
+        if (ExdSentWindows* w = ExdSentWindows::bound())
             w->mShowReportOn(report_, printer_, copies_);
         else if (pages_)
             *pages_ = report_;

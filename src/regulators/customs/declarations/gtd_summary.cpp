@@ -79,7 +79,7 @@ int mFTS_GTD_Report(cEXD& exd) {
     if (exd.mInit() != 0 && !exd.PCIO)
         return 0;
     cExdGtdSummary s(exd);
-    if (GtdWindows* w = gtdWindows())
+    if (GtdWindows* w = GtdWindows::bound())
         w->summaryWindow(s, nullptr);
     return 0;
 }

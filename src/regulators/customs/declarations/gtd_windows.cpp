@@ -1,26 +1,15 @@
 #include "regulators/customs/declarations/gtd_windows.h"
 
 #include "common/tcio.h"
-#include "platform/window_binding.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/tbsvk_sync.h"
 
 namespace tq {
 
-namespace {
-constinit WindowBinding<GtdWindows> gGtdWindows;
-}
-
-GtdWindows* setGtdWindows(GtdWindows* windows) {
-    return gGtdWindows.set(windows);
-}
-
-GtdWindows* gtdWindows() {
-    return gGtdWindows.get();
-}
+namespace {}
 
 int mFTS_ViewESDT(const GFTS_GTD_DT& g, void* parent) {
-    if (GtdWindows* w = gtdWindows())
+    if (GtdWindows* w = GtdWindows::bound())
         w->esdtView(g, parent);
     return 0;
 }
@@ -41,7 +30,7 @@ int mTBSVK_SyncWindow(cEXD& exd, void* parent) {
     cExdTbsvkSync sync(exd);
     if (!sync.load())
         return 0;
-    if (GtdWindows* w = gtdWindows())
+    if (GtdWindows* w = GtdWindows::bound())
         w->syncWindow(exd, sync, parent);
     return 0;
 }

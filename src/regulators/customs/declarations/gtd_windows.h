@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/bound_windows.h"
+
 namespace tq::modules::customs {
 struct GPS_UV;
 }
@@ -18,7 +20,7 @@ class cExdGtdSummary;
 class cExdTbsvkSync;
 struct GFTS_GTD_DT;
 
-class GtdWindows {
+class GtdWindows : public BoundWindows<GtdWindows> {
 public:
     virtual ~GtdWindows() = default;
     // "Просмотр записи": one declaration with the bank's receipt, until it is closed.
@@ -32,9 +34,6 @@ public:
     virtual bool psNoticeView(const modules::customs::GPS_UV& g, bool offerExport,
                               void* parent) = 0;
 };
-
-GtdWindows* setGtdWindows(GtdWindows* windows);
-GtdWindows* gtdWindows();
 
 // Shows the declaration in the view window. 0.
 int mFTS_ViewESDT(const GFTS_GTD_DT& g, void* parent = nullptr);

@@ -4,7 +4,6 @@
 #include "platform/ini.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "regulators/customs/fts390/fts390_notice.h"
 
 namespace tq::modules::customs {
@@ -47,8 +46,6 @@ const CheckCode kCheckCodes[] = {
     {"31", "В других случаях"},
 };
 
-constinit WindowBinding<Fts390Windows> gFts390Windows;
-
 } // namespace
 
 const char* fts390CheckText(std::string_view code) {
@@ -69,14 +66,6 @@ int cEXD_FTS390p::mSentExt() {
     return 0;
 }
 
-Fts390Windows* cEXD_FTS390p::setFts390Windows(Fts390Windows* windows) {
-    return gFts390Windows.set(windows);
-}
-
-Fts390Windows* cEXD_FTS390p::fts390Windows() {
-    return gFts390Windows.get();
-}
-
 int cEXD_FTS390p::mShowErrors(const Fts390Errors& errors) {
     mInit();
     if (errors.empty())
@@ -85,7 +74,7 @@ int cEXD_FTS390p::mShowErrors(const Fts390Errors& errors) {
         for (const std::string& line : errors)
             PCEXD->mWriteLog(line, 1);
     const std::string regn(trim(ini::getString(SZINIFILE.view(), "Errors", "szRegnShowErrors")));
-    Fts390Windows* w = fts390Windows();
+    Fts390Windows* w = Fts390Windows::bound();
     if (w && PCEXD && !regn.empty() && regn == trim(PCEXD->SZBANKREGN.view()))
         w->errorWindow(errors);
     return 0;
@@ -93,7 +82,7 @@ int cEXD_FTS390p::mShowErrors(const Fts390Errors& errors) {
 
 int cEXD_FTS390p::mNoticeWindow(gFTS390p_File& g) {
     mInit();
-    Fts390Windows* w = fts390Windows();
+    Fts390Windows* w = Fts390Windows::bound();
     if (!w || !PCEXD)
         return 0;
     cExdFts390Notice notice(*PCEXD, SZINIFILE.str(), g);

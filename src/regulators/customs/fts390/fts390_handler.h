@@ -41,11 +41,6 @@ public:
     // `text` as it was.
     int mRezProverkiText(std::string_view code, std::string& text) const;
 
-    // The windows the module's window setup binds (the previous ones returned); none bound: the
-    // error lines are only logged.
-    static Fts390Windows* setFts390Windows(Fts390Windows* windows);
-    static Fts390Windows* fts390Windows();
-
     cstring<255> SZINIFILE;
 };
 

@@ -1,6 +1,8 @@
-// The windows the customs 390-P handler opens, bound by the module's window setup.
+// The windows the customs 390-P handler opens, bound by the module's window setup; none bound:
+// the error lines are only logged.
 #pragma once
 
+#include "platform/bound_windows.h"
 #include "platform/fixed_text.h"
 #include "platform/record.h"
 
@@ -20,7 +22,7 @@ TQ_RECORD(tqFts390Error, TQ_FIELD(SZSTR))
 
 class cExdFts390Notice;
 
-class Fts390Windows {
+class Fts390Windows : public BoundWindows<Fts390Windows> {
 public:
     virtual ~Fts390Windows() = default;
     // The window "Ошибки" with the lines of a read's errors, until the operator closes it.

@@ -34,7 +34,7 @@ public:
 void setupWindows() {
     bindFormRunTabs();
     static Fts390KitWindows fts390;
-    cEXD_FTS390p::setFts390Windows(&fts390);
+    Fts390Windows::bind(&fts390);
     static CustomsKitFormWindows forms;
     CustomsFormWindows::bind(&forms);
     bindFtsRoutingWindow();

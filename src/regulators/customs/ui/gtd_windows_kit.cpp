@@ -243,7 +243,7 @@ public:
 
 void bindGtdWindows() {
     static GtdKitWindows windows;
-    setGtdWindows(&windows);
+    GtdWindows::bind(&windows);
 }
 
 } // namespace tq::modules::customs

@@ -130,7 +130,7 @@ void TaxSendWindow::popupItem(int item) {
             closeWith(0);
     } else if (item == 2) {
         gFile notice = form_.newNotice();
-        Tax440SendWindows* w = tax440SendWindows();
+        Tax440SendWindows* w = Tax440SendWindows::bound();
         if (w && w->branchWindow(form_, notice) == 1)
             form_.writeNotice(notice);
         mFree_gFile(notice);

@@ -59,13 +59,13 @@ public:
 
 void setupWindows() {
     static FilesWindows files;
-    setTax365PFilesWindows(&files);
+    Tax365PFilesWindows::bind(&files);
     static SendWindows send;
-    setTax440SendWindows(&send);
+    Tax440SendWindows::bind(&send);
     static TreeWindows tree;
-    setTax440TreeWindows(&tree);
+    Tax440TreeWindows::bind(&tree);
     static ViewWindows view;
-    setTax440ViewWindows(&view);
+    Tax440ViewWindows::bind(&view);
     setTaxPageSaver([](const report::Page& page, const std::string& path) {
         return kit::savePng(page, path);
     });

@@ -1,23 +1,11 @@
 #include "ufebs/codes/testmsg/create_request.h"
 
 #include "platform/ui_port.h"
-#include "platform/window_binding.h"
 #include "ufebs/codes/testmsg/request_form.h"
 #include "ufebs/codes/testmsg/request_windows.h"
 #include "ufebs/service/svc_service.h"
 
 namespace tq {
-
-namespace {
-constinit WindowBinding<RequestWindows> gWindows;
-} // namespace
-
-RequestWindows* setRequestWindows(RequestWindows* w) {
-    return gWindows.set(w);
-}
-RequestWindows* requestWindows() {
-    return gWindows.get();
-}
 
 int mCreateRequest(cUFEBC& u, gTestEDParams& req) {
     if (u.LDATE == 0) {
@@ -61,7 +49,7 @@ int mCreateRequest(cUFEBC& u, gTestEDParams& req) {
     RequestForm f(u, req);
     if (f.open() != 0)
         return -1;
-    RequestWindows* w = requestWindows();
+    RequestWindows* w = RequestWindows::bound();
     if (!w)
         return UFEBS_NOT_AVAILABLE;
     return w->createRequest(f);

@@ -357,7 +357,7 @@ int RequestForm::pickED274() {
 }
 
 int RequestForm::pickED276() {
-    UfebsWorkplace* w = ufebsWorkplace();
+    UfebsWorkplace* w = UfebsWorkplace::bound();
     gEDRef key = G276.GINITIALED, second;
     const int r = w ? w->selectED2xx(u, "ED275", 1, key, &second, nullptr) : UFEBS_NOT_AVAILABLE;
     if (r == UFEBS_NOT_AVAILABLE)

@@ -2,17 +2,17 @@
 // start-up (tests bind their own). Unbound, the window is not shown.
 #pragma once
 
+#include "platform/bound_windows.h"
+
 namespace tq {
 
 class RequestForm;
 
-class RequestWindows {
+class RequestWindows : public BoundWindows<RequestWindows> {
 public:
     virtual ~RequestWindows() = default;
     // Shows the opened form; returns when the window closes: the form's result.
     virtual int createRequest(RequestForm& f) = 0;
 };
-RequestWindows* setRequestWindows(RequestWindows* w);
-RequestWindows* requestWindows();
 
 } // namespace tq

@@ -20,7 +20,7 @@ public:
 
 void setupUfebsCodesWindows() {
     static RequestWindowsQt windows;
-    kit::bindUntilQuit(windows, requestWindows, setRequestWindows);
+    kit::bindUntilQuit(windows, RequestWindows::bound, RequestWindows::bind);
 }
 
 } // namespace tq

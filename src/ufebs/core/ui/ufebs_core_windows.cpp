@@ -29,9 +29,9 @@ public:
 
 void setupUfebsCoreWindows() {
     static EdViewWindowsQt views;
-    kit::bindUntilQuit(views, edViewWindows, setEdViewWindows);
+    kit::bindUntilQuit(views, EdViewWindows::bound, EdViewWindows::bind);
     static EdFrameWindowsQt frames;
-    kit::bindUntilQuit(frames, edFrameWindows, setEdFrameWindows);
+    kit::bindUntilQuit(frames, EdFrameWindows::bound, EdFrameWindows::bind);
 }
 
 } // namespace tq

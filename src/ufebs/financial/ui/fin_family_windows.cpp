@@ -402,7 +402,7 @@ public:
 
 void setupFinancialFamilyWindows() {
     static FinWindowsQt windows;
-    kit::bindUntilQuit(windows, finWindows, setFinWindows);
+    kit::bindUntilQuit(windows, FinWindows::bound, FinWindows::bind);
 }
 
 } // namespace tq

@@ -24,7 +24,7 @@ public:
 
 void setupFinancialLetterWindows() {
     static FinLetterWindowsQt windows;
-    kit::bindUntilQuit(windows, finLetterWindows, setFinLetterWindows);
+    kit::bindUntilQuit(windows, FinLetterWindows::bound, FinLetterWindows::bind);
 }
 
 } // namespace tq

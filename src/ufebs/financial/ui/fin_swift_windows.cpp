@@ -38,7 +38,7 @@ public:
 
 void setupFinancialSwiftWindows() {
     static FinSwiftWindowsQt windows;
-    kit::bindUntilQuit(windows, finSwiftWindows, setFinSwiftWindows);
+    kit::bindUntilQuit(windows, FinSwiftWindows::bound, FinSwiftWindows::bind);
 }
 
 } // namespace tq

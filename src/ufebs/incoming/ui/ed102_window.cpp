@@ -73,12 +73,12 @@ Ed102Window::Ed102Window(cUFEBC& u, const gED102& r, std::string_view diag, std:
         ref.EDNO = no;
         ref.EDDATE = date;
         ref.EDAUTHOR = author;
-        UfebsWorkplace* w = ufebsWorkplace();
+        UfebsWorkplace* w = UfebsWorkplace::bound();
         if ((w ? w->printED(u, {ref}) : kNotAvailable) == kNotAvailable)
             message("Печать", "Функция в этой версии программы недоступна.", Icon::Warning);
     });
     button("История", [&u, author, date, no] {
-        UfebsWorkplace* w = ufebsWorkplace();
+        UfebsWorkplace* w = UfebsWorkplace::bound();
         if ((w ? w->history(u, "ED102", author, date, no) : kNotAvailable) == kNotAvailable)
             message("История", "Функция в этой версии программы недоступна.", Icon::Warning);
     });

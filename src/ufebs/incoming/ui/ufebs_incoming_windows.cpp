@@ -123,18 +123,18 @@ public:
 
 void setupUfebsIncomingWindows() {
     static IncomingWindowsQt windows;
-    kit::bindUntilQuit(windows, incomingWindows, setIncomingWindows);
+    kit::bindUntilQuit(windows, IncomingWindows::bound, IncomingWindows::bind);
     static PickWindowsQt picks;
-    kit::bindUntilQuit(picks, PickWindows::pickWindows, PickWindows::setPickWindows);
+    kit::bindUntilQuit(picks, PickWindows::bound, PickWindows::bind);
     static ToolWindowsQt tools;
-    kit::bindUntilQuit(tools, ToolWindows::toolWindows, ToolWindows::setToolWindows);
+    kit::bindUntilQuit(tools, ToolWindows::bound, ToolWindows::bind);
     static SendWindowsQt send;
-    kit::bindUntilQuit(send, sendWindows, setSendWindows);
+    kit::bindUntilQuit(send, SendWindows::bound, SendWindows::bind);
     // The payment register road and the statement prints.
     static RnpWindowsQt rnp;
-    kit::bindUntilQuit(rnp, rnpWindows, setRnpWindows);
+    kit::bindUntilQuit(rnp, RnpWindows::bound, RnpWindows::bind);
     static TransportWindowsQt transport;
-    kit::bindUntilQuit(transport, transportWindows, setTransportWindows);
+    kit::bindUntilQuit(transport, TransportWindows::bound, TransportWindows::bind);
 }
 
 } // namespace tq

@@ -28,7 +28,7 @@ public:
 
 void setupUfebsInfoCashWindows() {
     static InfoCashWindowsQt windows;
-    setInfoCashWindows(&windows);
+    InfoCashWindows::bind(&windows);
 }
 
 } // namespace tq

@@ -29,7 +29,7 @@ public:
 
 void setupUfebsInfoWindows() {
     static InfoWindowsQt windows;
-    kit::bindUntilQuit(windows, infoWindows, setInfoWindows);
+    kit::bindUntilQuit(windows, InfoWindows::bound, InfoWindows::bind);
     setupUfebsInfoCashWindows();
 }
 

@@ -293,9 +293,9 @@ public:
 
 void setupUfebsPaymentsWindows() {
     static PaymentWindowsQt windows;
-    kit::bindUntilQuit(windows, paymentWindows, setPaymentWindows);
+    kit::bindUntilQuit(windows, PaymentWindows::bound, PaymentWindows::bind);
     static ZkWindowsQt zk;
-    kit::bindUntilQuit(zk, cUFEBC_ZK::zkWindows, cUFEBC_ZK::setZkWindows);
+    kit::bindUntilQuit(zk, ZkWindows::bound, ZkWindows::bind);
     // The workplace's urgent sending.
     UfebsSendingWindows w = ufebsSendingWindows();
     w.mSendBESP = &mSendBESP;

@@ -33,7 +33,7 @@ public:
 
 void setupUfebsServiceBWindows() {
     static SvcWindowsQt windows;
-    kit::bindUntilQuit(windows, svcWindows, setSvcWindows);
+    kit::bindUntilQuit(windows, SvcWindows::bound, SvcWindows::bind);
 }
 
 } // namespace tq

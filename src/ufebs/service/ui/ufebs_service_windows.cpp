@@ -22,7 +22,7 @@ public:
 
 void setupUfebsServiceWindows() {
     static ServiceWindowsQt windows;
-    kit::bindUntilQuit(windows, serviceWindows, setServiceWindows);
+    kit::bindUntilQuit(windows, ServiceWindows::bound, ServiceWindows::bind);
     setupUfebsServiceBWindows();
 }
 

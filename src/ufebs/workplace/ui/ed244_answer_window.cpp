@@ -505,7 +505,7 @@ void Ed244AnswerWindow::pickRequest() {
     toAnswer();
     gEDRef key = a_.GINITIALED, payment;
     std::string code;
-    UfebsWorkplace* w = ufebsWorkplace();
+    UfebsWorkplace* w = UfebsWorkplace::bound();
     if (!w || w->selectED2xx(u_, "ED243", 1 | 4, key, &payment, &code) != 1)
         return;
     a_.GINITIALED = key;

@@ -31,7 +31,7 @@ HistoryWindow::HistoryWindow(cUFEBC& u, const gEDRef& ref, Queue<tqEDLog>& log, 
             return;
         if (r->ED_TYPE.view() == "Envelope") {
             if (gEnvelope* e = u_.PQENVELOPE->get(static_cast<std::size_t>(r->PTR)))
-                if (IncomingWindows* w = incomingWindows())
+                if (IncomingWindows* w = IncomingWindows::bound())
                     w->viewEnvelope(u_, *e, 0);
             return;
         }

@@ -162,16 +162,16 @@ public:
 
 void setupUfebsWorkplaceWindows() {
     static QtWorkplaceWindows w;
-    setWorkplaceWindows(&w);
+    WorkplaceWindows::bind(&w);
     static QtEd244Windows e;
-    setEd244Windows(&e);
+    Ed244Windows::bind(&e);
     static QtPickerWindows p;
-    setWorkplacePickerWindows(&p);
+    WorkplacePickerWindows::bind(&p);
     static QtEd274ListWindows l;
-    setEd274ListWindows(&l);
+    Ed274ListWindows::bind(&l);
     // The loader script of the core banking system, from every window that offers it.
     static QtToolWindows tools;
-    kit::bindUntilQuit(tools, workplaceToolWindows, setWorkplaceToolWindows);
+    kit::bindUntilQuit(tools, WorkplaceToolWindows::bound, WorkplaceToolWindows::bind);
     // "Печать ED" and the other forms: the preview, and the printer when Print is pressed there.
     WorkplacePrint::setReportShow([](const report::Report& r) {
         if (kit::ReportPreview(r) != 1)

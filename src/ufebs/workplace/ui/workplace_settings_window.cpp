@@ -253,14 +253,14 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     button(
         "СЭД",
         [this] {
-            if (WorkplaceWindows* w = workplaceWindows())
+            if (WorkplaceWindows* w = WorkplaceWindows::bound())
                 w->sedSettingsWindow(u_);
         },
         "Настройка СЭД (Обмен ED4*)");
     button(
         "СПФС",
         [this] {
-            if (WorkplaceWindows* w = workplaceWindows())
+            if (WorkplaceWindows* w = WorkplaceWindows::bound())
                 w->cosSettingsWindow(u_);
         },
         "Настройка СПФС (Обмен ED503 - ED599)");

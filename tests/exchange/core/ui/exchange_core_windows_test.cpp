@@ -650,7 +650,7 @@ TEST_F(Desk, TheBoundWindowsOpenThroughTheExchangeObject) {
     EXPECT_EQ(chosen, "s2");
     ui.on("mSentByForm", "p_ID_List = 0", BtnOk, 1);
     exd->mSentByForm(0);
-    cEXD::setSentWindows(nullptr);
+    ExdSentWindows::bind(nullptr);
 }
 
 TEST_F(Desk, TheFormFileListCopiesIntoTheReportFolders) {

@@ -593,7 +593,7 @@ TEST_F(Windows, TheMenuEntryOpensTheWindowInTheFrameAndItsFrameGoesWithIt) {
     area.resize(1000, 700);
     area.show();
     kit::setMdiArea(&area);
-    ExdWindows* before = cEXD::exdWindows();
+    ExdWindows* before = ExdWindows::bound();
     setupExchangeCoreWindows();
     EXPECT_EQ(exd->mExchangeMainWindow(), 0);
     ASSERT_EQ(area.subWindowList().size(), 1);
@@ -642,14 +642,14 @@ TEST_F(Windows, TheMenuEntryOpensTheWindowInTheFrameAndItsFrameGoesWithIt) {
     QApplication::processEvents();
     EXPECT_TRUE(area.subWindowList().isEmpty());
     kit::setMdiArea(nullptr);
-    cEXD::setExdWindows(before);
+    ExdWindows::bind(before);
 }
 
 TEST_F(Windows, TheMainWindowOpensTheSentListTheSentViewAndTheGroupFileView) {
     addForms();
     exd->mPutIniValue("lListTree", "1");
     RecordedSentWindows rec;
-    ExdSentWindows* before = cEXD::setSentWindows(&rec);
+    ExdSentWindows* before = ExdSentWindows::bind(&rec);
     int32_t gf = exd->journal().mAdd_EXDGF_Short("group.arj", dateFromYmd(2024, 3, 5), 8);
     ZN_EXDSent r;
     r.ID_List = 1;
@@ -695,17 +695,17 @@ TEST_F(Windows, TheMainWindowOpensTheSentListTheSentViewAndTheGroupFileView) {
     pressEnter(list);
     ASSERT_EQ(rec.opened.size(), 3u);
     EXPECT_EQ(rec.opened[2], "view gf " + std::to_string(gf));
-    cEXD::setSentWindows(before);
+    ExdSentWindows::bind(before);
 }
 
 TEST_F(Windows, TheSetupBindsTheWindowsAndUnboundOpenersSayNotAvailable) {
-    ExdWindows* before = cEXD::setExdWindows(nullptr);
+    ExdWindows* before = ExdWindows::bind(nullptr);
     ui.on("TQ_EXD", "Раздел \"Групповые файлы\" в этой версии программы пока недоступен.", BtnOk,
           1);
     EXPECT_EQ(exd->mGroupFilesWindow(), EXD_NOT_AVAILABLE);
     setupExchangeCoreWindows();
-    EXPECT_NE(cEXD::exdWindows(), nullptr);
-    cEXD::setExdWindows(before);
+    EXPECT_NE(ExdWindows::bound(), nullptr);
+    ExdWindows::bind(before);
 }
 
 } // namespace

@@ -100,12 +100,12 @@ struct ReceiptActions : test::JournalFixture {
         JournalFixture::SetUp();
         delete exd->PCENGINE;
         exd->PCENGINE = engine = new ReceiptEngine;
-        before = cEXD::setSentWindows(&options);
+        before = ExdSentWindows::bind(&options);
         ui.allowAll();
         exd->LTIMER = 20;
     }
     void TearDown() override {
-        cEXD::setSentWindows(before);
+        ExdSentWindows::bind(before);
         JournalFixture::TearDown();
     }
     static void settle(ExchangeMainWindow& w) {

@@ -290,11 +290,11 @@ TEST_F(IntakeTest, ParsingFormsRunAfterEachSavePass) {
             return 0;
         }
     } windows;
-    FormRunWindows* before = cExdFormRun::setFormRunWindows(&windows);
+    FormRunWindows* before = FormRunWindows::bind(&windows);
     sfs::remove(parsed);
     lists.sheetTab = 1;
     intake().mRunOverKVT_ThenMail();
-    cExdFormRun::setFormRunWindows(before);
+    FormRunWindows::bind(before);
     EXPECT_EQ(windows.opened, (std::vector<int32_t>{parse, idle}));
     EXPECT_FALSE(sfs::exists(parsed));
 }

@@ -231,7 +231,7 @@ TEST_F(FormRunWindowTest, AFileFromListFormOpensTheCoresWindow) {
             return 0;
         }
     } spy;
-    ExdWindows* before = cEXD::setExdWindows(&spy);
+    ExdWindows* before = ExdWindows::bind(&spy);
     const int32_t id = addForm(25, "VBKX", "25", {step(35, "")}, "Файл из списка");
     bool stepWindow = false;
     QPointer<QTimer> watch = test::whenOpen<FormRunWindow>(
@@ -242,7 +242,7 @@ TEST_F(FormRunWindowTest, AFileFromListFormOpensTheCoresWindow) {
         500);
     EXPECT_EQ(mFormRunWindow(*exd, id), 0) << ui.transcript();
     delete watch;
-    cEXD::setExdWindows(before);
+    ExdWindows::bind(before);
     EXPECT_EQ(spy.opened, std::vector<int32_t>{id});
     EXPECT_FALSE(stepWindow);
 }
@@ -319,8 +319,8 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
         int viewChargeData(cXML&, std::string_view) override { return 0; }
         int genSource(cXML&, tqXML&) override { return 0; }
     } xmlSpy;
-    ArjWindows* arjBefore = cUnArj::setArjWindows(&arjSpy);
-    XmlWindows* xmlBefore = cXML::setXmlWindows(&xmlSpy);
+    ArjWindows* arjBefore = ArjWindows::bind(&arjSpy);
+    XmlWindows* xmlBefore = XmlWindows::bind(&xmlSpy);
 
     struct Mpso : ExdMpso {
         std::vector<std::pair<std::string, std::string>> made;
@@ -346,7 +346,7 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
     ExdModule module;
     module.name = "kliko";
     auto show = [](cExdFormRun& run, const char* tab) {
-        if (FormRunWindows* w = cExdFormRun::formRunWindows()) {
+        if (FormRunWindows* w = FormRunWindows::bound()) {
             w->showTab(run, tab);
             w->setNext(run, true);
         }
@@ -401,8 +401,8 @@ TEST_F(FormRunWindowTest, ArchiveMembersAsXmlAndTheXmlReportsContainer) {
         w->reject();
     });
     EXPECT_EQ(mFormRunWindow(*exd, id), 0);
-    cUnArj::setArjWindows(arjBefore);
-    cXML::setXmlWindows(xmlBefore);
+    ArjWindows::bind(arjBefore);
+    XmlWindows::bind(xmlBefore);
     EXPECT_EQ(arjSpy.listed, (std::vector<std::string>{"ARH1.arj", "ARH_1.xml"}));
     EXPECT_NE(xmlSpy.tags.find("Строка"), std::string::npos) << cp1251ToUtf8(xmlSpy.tags);
     EXPECT_NE(xmlSpy.tags.find("текст"), std::string::npos) << cp1251ToUtf8(xmlSpy.tags);

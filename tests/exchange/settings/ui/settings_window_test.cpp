@@ -303,7 +303,7 @@ TEST_F(SettingsWindowTest, OpenedThroughTheExchangeObject) {
         m->close();
     });
     EXPECT_EQ(exd->PCEXD_DEF->mMaintenanceWindow(), 0);
-    cEXD_Def::setSettingsWindows(nullptr);
+    ExdSettingsWindows::bind(nullptr);
 }
 
 // Asked from a worker, both windows are built and run on the GUI thread while the worker
@@ -340,7 +340,7 @@ TEST_F(SettingsWindowTest, ACallerOnAWorkerGetsTheWindowsOnTheGuiThread) {
     EXPECT_EQ(opened[1].first, u"ExdMaintenanceWindow"_qs);
     for (const auto& [name, thread] : opened)
         EXPECT_EQ(thread, qApp->thread()) << name.toStdString();
-    cEXD_Def::setSettingsWindows(nullptr);
+    ExdSettingsWindows::bind(nullptr);
 }
 
 TEST_F(SettingsWindowTest, MaintenanceWindowLoadsAndExports) {
@@ -433,7 +433,7 @@ TEST_F(SettingsWindowTest, PassportsOfTheFolderAreShownAsOneTagQueue) {
         int viewChargeData(cXML&, std::string_view) override { return 0; }
         int genSource(cXML&, tqXML&) override { return 0; }
     } shown;
-    XmlWindows* before = cXML::setXmlWindows(&shown);
+    XmlWindows* before = XmlWindows::bind(&shown);
     const std::string folder = fs::toPosix("d:\\PS\\");
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/a.xml") << "<Passport><PsNo>1</PsNo></Passport>";
@@ -441,7 +441,7 @@ TEST_F(SettingsWindowTest, PassportsOfTheFolderAreShownAsOneTagQueue) {
     std::ofstream(folder + "/c.txt") << "<NotAPassport/>";
     SettingsWindow w(*def);
     child<QPushButton>(w, "PassportsXml")->click();
-    cXML::setXmlWindows(before);
+    XmlWindows::bind(before);
     std::filesystem::remove_all(folder);
     auto count = [&](const char* tag) {
         return std::count(shown.tags.begin(), shown.tags.end(), std::string(tag));
@@ -480,7 +480,7 @@ TEST_F(SettingsWindowTest, SignaturaProfilesLoadEditDeleteAndRelease) {
     }
     ASSERT_TRUE(fs::exists("EXD_Profiles.xml"));
     ProfileWindows fake;
-    BoundWindows<ExdSignaturaWindows> bound(&cEXD_Signatura::setExdSignaturaWindows, &fake);
+    BoundWindows<ExdSignaturaWindows> bound(&ExdSignaturaWindows::bind, &fake);
 
     SettingsWindow w(*def);
     w.show();

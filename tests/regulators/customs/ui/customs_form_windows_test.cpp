@@ -184,7 +184,7 @@ TEST_F(CustomsFormWindowTest, Fts390NoticeFromThePopupGoesIntoTheFolderFirst) {
             return answer;
         }
     } windows;
-    Fts390Windows* before = cEXD_FTS390p::setFts390Windows(&windows);
+    Fts390Windows* before = Fts390Windows::bind(&windows);
     exd->SZBANKBIC = "044525001";
     exd->SZFTS_390P_SAVEPATH = (dir / "arch").string() + "/";
     test::writeFile(dir / "in" / "PB1_TPOA0001_1234201903050_00001.xml", "<a/>");
@@ -209,7 +209,7 @@ TEST_F(CustomsFormWindowTest, Fts390NoticeFromThePopupGoesIntoTheFolderFirst) {
         m.data(m.index(0, 0, archive), Qt::DisplayRole).toString().contains(u"UV14525001_"));
     EXPECT_EQ(model.warning(), "Отправляем сначала Уведомление UV");
     EXPECT_EQ(w.warning().text().toStdString(), test::utf8(u8"Отправляем сначала Уведомление UV"));
-    cEXD_FTS390p::setFts390Windows(before);
+    Fts390Windows::bind(before);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(Fts390ErrorWindow, OpensOnlyOnTheNamedWorkstation) {
         void errorWindow(const Fts390Errors&) override { ++shown; }
         int noticeWindow(cExdFts390Notice&) override { return 0; }
     } rec;
-    Fts390Windows* before = cEXD_FTS390p::setFts390Windows(&rec);
+    Fts390Windows* before = Fts390Windows::bind(&rec);
     test::TempDir dir;
     const std::string startBefore = fs::startFolder();
     fs::setStartFolder(dir.str() + "/");
@@ -55,7 +55,7 @@ TEST(Fts390ErrorWindow, OpensOnlyOnTheNamedWorkstation) {
     for (const tqLog& l : *exd->PQLOG)
         logged += l.SZSTR.view() == "строка";
     EXPECT_EQ(logged, 2);
-    cEXD_FTS390p::setFts390Windows(before);
+    Fts390Windows::bind(before);
     exd.reset();
     fs::setStartFolder(startBefore);
 }

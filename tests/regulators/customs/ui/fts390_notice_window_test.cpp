@@ -147,15 +147,15 @@ TEST_F(NoticeWindow, TheHandlerOpensTheBoundWindow) {
             return 1;
         }
     } confirm;
-    Fts390Windows* before = cEXD_FTS390p::setFts390Windows(&confirm);
+    Fts390Windows* before = Fts390Windows::bind(&confirm);
     cEXD_FTS390p h(exd.get());
     gFTS390p_File g;
     EXPECT_EQ(h.mNoticeWindow(g), 1);
     EXPECT_EQ(g.SZTIPINF.view(), "Уведомление");
     EXPECT_EQ(g.GBUV.PQFILIALS, (std::vector<std::string>{"7"}));
-    cEXD_FTS390p::setFts390Windows(nullptr);
+    Fts390Windows::bind(nullptr);
     EXPECT_EQ(h.mNoticeWindow(g), 0);
-    cEXD_FTS390p::setFts390Windows(before);
+    Fts390Windows::bind(before);
 }
 
 } // namespace

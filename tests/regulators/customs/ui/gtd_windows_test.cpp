@@ -123,11 +123,11 @@ TEST_F(GtdWindowsTest, SyncWindowComparesAndAddsAnArchive) {
     EXPECT_EQ(fromQs(list->model()->index(0, 2).data().toString()), "");
     // "Печать" asks for the print options first; cancelled, nothing is printed.
     PrintOptions options;
-    ExdSentWindows* old = cEXD::setSentWindows(&options);
+    ExdSentWindows* old = ExdSentWindows::bind(&options);
     w.popupItem(2, 1);
     options.answer = 1;
     w.popupItem(2, 1);
-    cEXD::setSentWindows(old);
+    ExdSentWindows::bind(old);
     EXPECT_EQ(options.titles, (std::vector<std::string>{"Печать группового файла 1 1",
                                                         "Печать группового файла 1 1"}));
     EXPECT_EQ(options.pages, 1u);

@@ -39,10 +39,10 @@ struct View365 : test::JournalFixture {
     Tax440ViewWindows* old = nullptr;
     void SetUp() override {
         JournalFixture::SetUp();
-        old = setTax440ViewWindows(&rec);
+        old = Tax440ViewWindows::bind(&rec);
     }
     void TearDown() override {
-        setTax440ViewWindows(old);
+        Tax440ViewWindows::bind(old);
         JournalFixture::TearDown();
     }
     // A file as the tax service writes it.

@@ -97,8 +97,8 @@ std::string registerXml(int no) {
 // under test.
 class Confirming : public RnpWindows {
 public:
-    Confirming() : previous_(setRnpWindows(this)) {}
-    ~Confirming() override { setRnpWindows(previous_); }
+    Confirming() : previous_(RnpWindows::bind(this)) {}
+    ~Confirming() override { RnpWindows::bind(previous_); }
     int viewPacketEPD(cUFEBC&, gPacket&, std::vector<tqED1__>&) override { return 1; }
     int confirmSentList(RnpSentList&) override { return 1; }
     void sendRNP(cUFEBC&, int32_t) override {}

@@ -221,7 +221,7 @@ TEST(ToolWindows, CodeListsCountsDayFilesAndTheLoadWindow) {
         buttonOf(w, "Выход")->click();
     });
     d.refresh();
-    ToolWindows::toolWindows()->viewDayFiles(d);
+    ToolWindows::bound()->viewDayFiles(d);
     EXPECT_EQ(files, 17u);
     EXPECT_EQ(mask, "*.xml");
     EXPECT_GT(tags, 3u);

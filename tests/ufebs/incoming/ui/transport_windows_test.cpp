@@ -161,7 +161,7 @@ TEST(TransportWindows, TagWindowShowsTheObjectAndExportsTheNames) {
     tqXML q;
     DayBase(m.u).mXML_LoadFile(q, (m.dir / "t.ubf").string());
     CapturedText viewer;
-    TextWindows* before = tcIO::setTextWindows(&viewer);
+    TextWindows* before = TextWindows::bind(&viewer);
     int rows = 0;
     transportWhenOpen<XmlTagsWindow>([&](XmlTagsWindow* w) {
         rows = w->tree()->model()->rowCount();
@@ -172,7 +172,7 @@ TEST(TransportWindows, TagWindowShowsTheObjectAndExportsTheNames) {
         transportWindowsPress(w, "Выход");
     });
     EXPECT_EQ(TransportFiles(m.u).mViewXMLTags(q), 0);
-    tcIO::setTextWindows(before);
+    TextWindows::bind(before);
     EXPECT_EQ(rows, 1); // the root, the rest below it
     ASSERT_EQ(viewer.texts.size(), 1u);
     EXPECT_NE(viewer.texts[0].find(object), std::string::npos);

@@ -209,11 +209,11 @@ TEST(InfoCashWindows, TheOrderViewOffersTheRecallOnlyOnTheBanksOwnOrder) {
             int form(cUFEBC&, InfoFormModel&) override { return 0; }
             int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
         } keep;
-        InfoCashWindows* before = setInfoCashWindows(&keep);
+        InfoCashWindows* before = InfoCashWindows::bind(&keep);
         EdAny a = edRegistry().make("ED462");
         *static_cast<gED462*>(a.rec.get()) = r;
         edRegistry().view(b.u, a, 0);
-        setInfoCashWindows(before);
+        InfoCashWindows::bind(before);
         InfoViewWindow w(keep.copy);
         w.show();
         const bool own = std::string(author) == "4525999000";
@@ -438,11 +438,11 @@ TEST(InfoCashWindows, TheProfileViewHasTheEntryAndTheProfileTabs) {
         int form(cUFEBC&, InfoFormModel&) override { return 0; }
         int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
     } keep;
-    InfoCashWindows* before = setInfoCashWindows(&keep);
+    InfoCashWindows* before = InfoCashWindows::bind(&keep);
     EdAny a = edRegistry().make("ED808");
     *static_cast<gED808*>(a.rec.get()) = r;
     edRegistry().view(b.u, a, 0);
-    setInfoCashWindows(before);
+    InfoCashWindows::bind(before);
     ASSERT_EQ(keep.copy.pages.size(), 2u);
     EXPECT_EQ(keep.copy.pages[0].title, "BICDirectoryEntry - Запись в Справочнике БИК");
     EXPECT_EQ(keep.copy.pages[1].title, "ParticipantProfile - Профиль участника");

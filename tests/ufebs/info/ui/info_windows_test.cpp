@@ -64,9 +64,9 @@ protected:
         // TQ_SHOTS keeps the screenshots for review in a folder of one's own.
         const char* keep = std::getenv("TQ_SHOTS");
         shots.dir = keep ? keep : dir.str();
-        previous = setEdFrameWindows(&shots);
+        previous = EdFrameWindows::bind(&shots);
     }
-    void TearDown() override { setEdFrameWindows(previous); }
+    void TearDown() override { EdFrameWindows::bind(previous); }
     std::string pdfText(const report::Report& r, const std::string& name) {
         const std::string pdf = (dir / name).string();
         EXPECT_TRUE(kit::savePdf(r, pdf));

@@ -128,8 +128,8 @@ struct Workplace : UfebsWorkplace {
 struct BoundWorkplace {
     Workplace w;
     UfebsWorkplace* before;
-    BoundWorkplace() : before(setUfebsWorkplace(&w)) {}
-    ~BoundWorkplace() { setUfebsWorkplace(before); }
+    BoundWorkplace() : before(UfebsWorkplace::bind(&w)) {}
+    ~BoundWorkplace() { UfebsWorkplace::bind(before); }
 };
 
 TEST(PaymentWindows, ED108ShowsItsRegisterAndOpensTheListAndATransfer) {
@@ -282,14 +282,14 @@ TEST(PaymentWindows, LetterOfCreditPrintAndHistoryGoThroughTheWorkplace) {
                                                         "history ED102 4525000000 2024-03-15 5"}));
     }
     // Without the workplace the operator hears it is not in this version.
-    UfebsWorkplace* before = setUfebsWorkplace(nullptr);
+    UfebsWorkplace* before = UfebsWorkplace::bind(nullptr);
     test::ScriptedUi ui;
     ui.on("История", "Функция в этой версии программы недоступна.", BtnOk);
     Ed102Window w(f.u, r, "", "", nullptr);
     w.show();
     press(&w, "История");
     EXPECT_EQ(ui.boxes().size(), 1u);
-    setUfebsWorkplace(before);
+    UfebsWorkplace::bind(before);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(ServiceDayWindows, DayListHidesEmptyTabsAndOpensARow) {
     ui.allowAll();
     Day d;
     Frames frames;
-    EdFrameWindows* before = setEdFrameWindows(&frames);
+    EdFrameWindows* before = EdFrameWindows::bind(&frames);
     {
         Ed2xxListWindow w(d.u);
         w.show();
@@ -71,7 +71,7 @@ TEST(ServiceDayWindows, DayListHidesEmptyTabsAndOpensARow) {
         t->setCurrentCell(1, 0);
         w.openCurrent("ED211");
     }
-    setEdFrameWindows(before);
+    EdFrameWindows::bind(before);
     ASSERT_EQ(frames.titles.size(), 1u);
     EXPECT_EQ(frames.titles[0].substr(0, 5), "ED211");
 }
@@ -97,9 +97,9 @@ EdFrameModel viewModel(cUFEBC& u, const EdAny& a) {
             return 0;
         }
     } c;
-    EdFrameWindows* before = setEdFrameWindows(&c);
+    EdFrameWindows* before = EdFrameWindows::bind(&c);
     a.type->view(u, a.rec.get(), 0);
-    setEdFrameWindows(before);
+    EdFrameWindows::bind(before);
     return c.m;
 }
 

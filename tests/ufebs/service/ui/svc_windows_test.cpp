@@ -84,9 +84,9 @@ protected:
             }
         } c;
         c.out = &m;
-        EdFrameWindows* before = setEdFrameWindows(&c);
+        EdFrameWindows* before = EdFrameWindows::bind(&c);
         t->view(u, l->at(1), mode);
-        setEdFrameWindows(before);
+        EdFrameWindows::bind(before);
         return m;
     }
     bool hasButton(const EdFrameModel& m, const std::string& text) {
@@ -172,9 +172,9 @@ TEST_F(ServiceWindows, Ed243WindowsAnswerHandOverAndGreyWhatIsAbsent) {
     } answers;
     auto host = std::make_shared<Host>();
     auto hooksBefore = registerUfebsHooks(host);
-    test::BoundWindows boundPickers(&setWorkplacePickerWindows,
+    test::BoundWindows boundPickers(&WorkplacePickerWindows::bind,
                                     static_cast<WorkplacePickerWindows*>(&pickers));
-    test::BoundWindows boundAnswers(&setEd244Windows, static_cast<Ed244Windows*>(&answers));
+    test::BoundWindows boundAnswers(&Ed244Windows::bind, static_cast<Ed244Windows*>(&answers));
     auto press = [](const EdFrameModel& m, const std::string& text) {
         for (const auto& b : m.buttons)
             if (b.text == text) {
@@ -349,9 +349,9 @@ TEST_F(ServiceWindows, Ed274InitialEdShowsItsPackageWithTheAnsweredPayments) {
             return 0;
         }
     } c;
-    EdFrameWindows* before = setEdFrameWindows(&c);
+    EdFrameWindows* before = EdFrameWindows::bind(&c);
     initial->buttons[0].run();
-    setEdFrameWindows(before);
+    EdFrameWindows::bind(before);
     ASSERT_EQ(c.seen.size(), 1u);
     const EdFrameModel& pkg = c.seen[0];
     EXPECT_EQ(pkg.title.rfind("ED273", 0), 0u);
@@ -389,13 +389,13 @@ TEST_F(ServiceWindows, Ed274InitialEdShowsItsPackageWithTheAnsweredPayments) {
     stray.GINITIALED.EDNO = 998;
     EXPECT_TRUE(svcInitialED274Rows(u, stray).empty());
     c.seen.clear();
-    before = setEdFrameWindows(&c);
+    before = EdFrameWindows::bind(&c);
     svcViewInitialED274(u, stray, false);
     // An InitialED without a number shows nothing at all.
     gED274 none = first;
     none.GINITIALED = gEDRef{};
     EXPECT_EQ(svcViewInitialED274(u, none, false), 0);
-    setEdFrameWindows(before);
+    EdFrameWindows::bind(before);
     EXPECT_TRUE(c.seen.empty());
 }
 
@@ -588,9 +588,9 @@ TEST_F(ServiceWindows, PlainRequestShowsTheTabOfItsCodeAndPrintsIt) {
                 return 0;
             }
         } c;
-        EdFrameWindows* before = setEdFrameWindows(&c);
+        EdFrameWindows* before = EdFrameWindows::bind(&c);
         t->view(u, &r, 0);
-        setEdFrameWindows(before);
+        EdFrameWindows::bind(before);
         return c.m;
     };
     const struct {

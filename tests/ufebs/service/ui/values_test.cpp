@@ -64,9 +64,9 @@ protected:
             }
         } c;
         c.out = &m;
-        EdFrameWindows* before = setEdFrameWindows(&c);
+        EdFrameWindows* before = EdFrameWindows::bind(&c);
         t->view(u, rec, 0);
-        setEdFrameWindows(before);
+        EdFrameWindows::bind(before);
         return m;
     }
     // The first message of a type in the loaded day.
@@ -205,11 +205,11 @@ InfoViewModel ed807Model(cUFEBC& u, const gED807& rec) {
         int form(cUFEBC&, InfoFormModel&) override { return 0; }
         int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
     } keep;
-    InfoCashWindows* before = setInfoCashWindows(&keep);
+    InfoCashWindows* before = InfoCashWindows::bind(&keep);
     EdAny a = edRegistry().make("ED807");
     *static_cast<gED807*>(a.rec.get()) = rec;
     edRegistry().view(u, a, 0);
-    setInfoCashWindows(before);
+    InfoCashWindows::bind(before);
     return keep.copy;
 }
 

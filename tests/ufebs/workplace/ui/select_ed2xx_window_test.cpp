@@ -108,7 +108,7 @@ TEST(SelectEd2xxWindow, TheEntryRefusesATypeItDoesNotKnowAndRunsTheWindow) {
     IndexedDay d;
     gEDRef key;
     d.ui.on("Внимание!", "Поиск ED244 не прописан", BtnOk, 1);
-    EXPECT_EQ(ufebsWorkplace()->selectED2xx(d.u, "ED244", 1, key, nullptr, nullptr), -1);
+    EXPECT_EQ(UfebsWorkplace::bound()->selectED2xx(d.u, "ED244", 1, key, nullptr, nullptr), -1);
     EXPECT_EQ(d.ui.boxes().size(), 1u);
     QTimer::singleShot(0, [] {
         if (auto* w = qobject_cast<SelectEd2xxWindow*>(QApplication::activeModalWidget())) {
@@ -117,7 +117,7 @@ TEST(SelectEd2xxWindow, TheEntryRefusesATypeItDoesNotKnowAndRunsTheWindow) {
         }
     });
     key.EDDATE = kSelectEd2xxWindowDay();
-    EXPECT_EQ(ufebsWorkplace()->selectED2xx(d.u, "ED213", 1 | 4, key, nullptr, nullptr), 1);
+    EXPECT_EQ(UfebsWorkplace::bound()->selectED2xx(d.u, "ED213", 1 | 4, key, nullptr, nullptr), 1);
     EXPECT_EQ(key.EDNO, 11);
 }
 
