@@ -79,20 +79,28 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
         // The mapping keeps the file's pages; the handle is needed only to make it.
         fs::File file;
         if (Status st = file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite); !st) {
-            message("Error",
-                    "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(st),
+            message("Ошибка открытия файла DBF",
+                    fs::openFailureWords(file_, st) + "||Подробности: Couldn't open: " + file_ +
+                        "|CreatFile() error #" + dbfio::errorText(st),
                     Icon::Error, BtnOk, BtnOk);
             return -1;
         }
         if (Status st = map_.map(file, !readOnly_); !st) {
-            message("Error", "CreateFileMapping failed|" + dbfio::errorText(st), Icon::Error, BtnOk,
-                    BtnOk);
+            message("Ошибка открытия файла DBF",
+                    "Файл " + file_ +
+                        " не открыт для просмотра.||Подробности: CreateFileMapping failed|" +
+                        dbfio::errorText(st),
+                    Icon::Error, BtnOk, BtnOk);
             return -1;
         }
     }
     if (map_.size() < dbf::kHeaderSize) {
         map_.unmap();
-        message("Error", "File is damaged: header|" + file_, Icon::Error, BtnOk, BtnOk);
+        message("Ошибка открытия файла DBF",
+                "Файл " + file_ +
+                    " поврежден: в нем нет заголовка.||Подробности: File is damaged: header|" +
+                    file_,
+                Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     base_ = map_.data();

@@ -172,11 +172,15 @@ std::string dbfGenBind(const Queue<tqDBFStruct>& st) {
 
 int dbfSaveGenerated(std::string_view file, const std::string& text) {
     if (Status st = fs::writeAtomic(file, text); !st) {
-        message("Error", "Error WriteFile |" + std::string(file) + "|" + dbfio::errorText(st),
+        message("Ошибка записи файла",
+                "Файл " + std::string(file) + " не записан.||Подробности: Error WriteFile |" +
+                    std::string(file) + "|" + dbfio::errorText(st),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
     }
-    message("Info", "Saved to " + std::string(file), Icon::Information, BtnOk, BtnOk);
+    message("Файл сохранен",
+            "Файл сохранен: " + std::string(file) + "||Подробности: Saved to " + std::string(file),
+            Icon::Information, BtnOk, BtnOk);
     return 0;
 }
 

@@ -163,8 +163,10 @@ struct Requested {
 };
 
 void damagedBox(std::string_view fileName, std::string_view what) {
-    message("Error",
-            std::string("File is damaged: ") + std::string(what) + "|" + std::string(fileName),
+    message("Ошибка чтения файла DBF",
+            "Файл " + std::string(fileName) +
+                " поврежден и не прочитан.||Подробности: File is damaged: " + std::string(what) +
+                "|" + std::string(fileName),
             Icon::Error, BtnOk, BtnOk);
 }
 
@@ -308,8 +310,10 @@ public:
         }
         for (const Requested& r : req)
             if (r.number == 0) {
-                message("Error",
-                        "Field " + r.name + "| is not found in the file|" + std::string(file_),
+                message("Ошибка чтения файла DBF",
+                        "В файле " + std::string(file_) + " нет поля " + r.name +
+                            ": файл не прочитан.||Подробности: Field " + r.name +
+                            "| is not found in the file|" + std::string(file_),
                         Icon::Question, BtnOk, BtnOk);
                 return -5;
             }

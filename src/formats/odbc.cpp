@@ -82,9 +82,11 @@ void* cODBC::slot(std::size_t i) {
 bool cODBC::resolved(std::size_t i) {
     if (i < kEntries && FA[i])
         return true;
-    message("Error",
-            std::string("Function \"") + (i < kEntries ? kNames[i] : "?") + "\"|wasn't found in " +
-                DLLNAME.str(),
+    const std::string name = i < kEntries ? kNames[i] : "?";
+    message("Ошибка библиотеки ODBC",
+            "В библиотеке " + DLLNAME.str() + " нет функции " + name +
+                ": обращение к базе данных не выполнено.||Подробности: Function \"" + name +
+                "\"|wasn't found in " + DLLNAME.str(),
             Icon::Question, BtnOk, BtnOk);
     return false;
 }
@@ -104,7 +106,12 @@ int cODBC::mInit() {
         DLLNAME = "odbc32.dll";
     DLLHANDLE = odbclib::load(DLLNAME.view());
     if (!DLLHANDLE) {
-        message("Error", "ODBC dll not loaded|" + DLLNAME.str(), Icon::Question, BtnOk, BtnOk);
+        message("Ошибка библиотеки ODBC",
+                "Библиотека " + DLLNAME.str() +
+                    " не загружена: обращение к базе данных не выполнено.||Подробности: ODBC dll "
+                    "not loaded|" +
+                    DLLNAME.str(),
+                Icon::Question, BtnOk, BtnOk);
         return -1;
     }
     HSTMT = nullptr;
@@ -472,7 +479,11 @@ bool cODBC::isIdentifier(std::string_view name) {
 int cODBC::mCallProc(std::string_view procName, const std::vector<std::string>& params,
                      std::size_t capacity, char* result) {
     if (!isIdentifier(procName)) {
-        message("Error", "Procedure name is not an identifier|" + std::string(procName),
+        message("Ошибка базы данных",
+                "Имя процедуры " + std::string(procName) +
+                    " недопустимо: процедура не вызвана.||Подробности: Procedure name is not an "
+                    "identifier|" +
+                    std::string(procName),
                 Icon::Error, BtnOk, BtnOk);
         return 1;
     }

@@ -231,6 +231,24 @@ TEST_F(Crypt32, EncryptionThroughThePersonalStoreAndSignedEnvelopes) {
     c.mCertFreeCertificateContext(bank);
 }
 
+// A library without an entry the binding needs: the box says in Russian which function of which
+// library is missing and keeps the library's own text under "Подробности:".
+TEST(Crypt32Library, AMissingEntryIsNamedInRussianWithTheLibraryText) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    dyn::registerStandIn("advapi_without_entries.dll", {});
+    cCrypt32 c;
+    c.DLLNAMEADVAPI = "advapi_without_entries.dll";
+    EXPECT_EQ(c.mInit(), -2);
+    bool said = false;
+    for (const test::Box& b : ui.boxes())
+        said |= b.caption == "Ошибка библиотеки CryptoAPI" &&
+                b.text == "В библиотеке advapi_without_entries.dll нет функции "
+                          "CryptEnumProvidersA: действие не выполнено.||Подробности: Function "
+                          "\"CryptEnumProvidersA\"wasn't found in advapi_without_entries.dll";
+    EXPECT_TRUE(said) << ui.transcript();
+}
+
 TEST(Crypt32Text, HexBase64AndErrorTexts) {
     std::string b = "\x01\xA2\xFF";
     EXPECT_EQ(cCrypt32::mBuff2Hex(b, 1, 0), "FF A2 01");

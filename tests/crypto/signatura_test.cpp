@@ -680,8 +680,11 @@ TEST_F(Signatura, BindingRefusesALibraryWithoutEveryEntry) {
     EXPECT_EQ(p.mInit(), -2);
     EXPECT_EQ(p.DLLHANDLE, nullptr);
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].caption, "Error");
-    EXPECT_EQ(ui.boxes()[0].text, "Function \"VCERT_UpdateCRLs\"wasn't found in spki1_partial.dll");
+    EXPECT_EQ(ui.boxes()[0].caption, "Ошибка библиотеки СКЗИ");
+    EXPECT_EQ(ui.boxes()[0].text,
+              "В библиотеке spki1_partial.dll нет функции VCERT_UpdateCRLs: действие не "
+              "выполнено.||Подробности: Function \"VCERT_UpdateCRLs\"wasn't found in "
+              "spki1_partial.dll");
     int32_t ctx = 0;
     EXPECT_EQ(p.mVCERT_InitializeEx(1, nullptr, &ctx), -99);
     EXPECT_NE(ui.boxes().back().text.find("VCERT_InitializeEx"), std::string::npos);

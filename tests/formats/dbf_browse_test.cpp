@@ -186,18 +186,29 @@ TEST(DbfBrowse, TablesThatLieAreShownOnlyAsFarAsTheyGo) {
     EXPECT_EQ(b.fieldCount(), 0);
 
     // Too short to be a table, and a file that is not there.
-    ui.on("Error", "File is damaged: header", tq::BtnOk, 1);
-    ui.on("Error", "Couldn't open: ", tq::BtnOk, 1);
+    // Each box says in Russian what failed and keeps the system's text under "Подробности:".
+    ui.on("Ошибка открытия файла DBF",
+          " поврежден: в нем нет заголовка.||Подробности: File is damaged: header", tq::BtnOk, 1);
+    ui.on("Ошибка открытия файла DBF", "||Подробности: Couldn't open: ", tq::BtnOk, 1);
     // An empty file cannot be mapped; the message names the reason.
-    ui.on("Error", "CreateFileMapping failed|1006: FILE INVALID", tq::BtnOk, 1);
+    ui.on("Ошибка открытия файла DBF",
+          " не открыт для просмотра.||Подробности: CreateFileMapping failed|1006: FILE INVALID",
+          tq::BtnOk, 1);
     tq::test::writeFile(cut, bytes.substr(0, 20));
     EXPECT_EQ(b.load(cut.string(), DbfBrowseOptions{}), -1);
     EXPECT_EQ(b.load((dir / "none.dbf").string(), DbfBrowseOptions{}), -1);
     tq::test::writeFile(cut, "");
     EXPECT_EQ(b.load(cut.string(), DbfBrowseOptions{}), -1);
     ASSERT_EQ(ui.boxes().size(), 3u);
-    EXPECT_EQ(ui.boxes()[1].text, "Couldn't open: " + (dir / "none.dbf").string() +
-                                      "|CreatFile() error #2: FILE NOT FOUND");
+    // The Russian head names the file; the system's text follows it.
+    const std::string absent = ui.boxes()[1].text;
+    EXPECT_NE(absent.substr(0, absent.find("||")).find((dir / "none.dbf").string()),
+              std::string::npos)
+        << absent;
+    EXPECT_NE(absent.find("||Подробности: Couldn't open: " + (dir / "none.dbf").string() +
+                          "|CreatFile() error #2: FILE NOT FOUND"),
+              std::string::npos)
+        << absent;
 }
 
 TEST(DbfBrowse, UnknownColumnTypeIsAskedAbout) {

@@ -135,14 +135,15 @@ TEST_F(DbfCodegen, BindLoopBindsByColumnAndConvertsDatesInTheRowLoop) {
 
 TEST_F(DbfCodegen, SavingSaysWhereItWentOrThatItFailed) {
     tq::test::ScriptedUi ui;
-    ui.on("Info", "Saved to ", tq::BtnOk, 1);
-    ui.on("Error", "Error WriteFile |", tq::BtnOk, 1);
+    ui.on("Файл сохранен", "||Подробности: Saved to ", tq::BtnOk, 1);
+    ui.on("Ошибка записи файла", " не записан.||Подробности: Error WriteFile |", tq::BtnOk, 1);
     fs::path ok = dir / "zn_DBF2SQL.txt";
     EXPECT_EQ(tq::dbfSaveGenerated(ok.string(), "x\r\n"), 0);
     EXPECT_EQ(tq::test::readFile(ok), "x\r\n");
     EXPECT_EQ(tq::dbfSaveGenerated((dir / "missing" / "f.txt").string(), "x"), -1);
     ASSERT_EQ(ui.boxes().size(), 2u);
-    EXPECT_EQ(ui.boxes()[0].text, "Saved to " + ok.string());
+    EXPECT_EQ(ui.boxes()[0].text,
+              "Файл сохранен: " + ok.string() + "||Подробности: Saved to " + ok.string());
 }
 
 } // namespace

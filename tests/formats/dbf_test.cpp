@@ -174,7 +174,9 @@ TEST(DbfRead, NamesAreMatchedExactlyUnlessUpperCased) {
     cDBF dbf;
     {
         tq::test::ScriptedUi ui;
-        ui.on("Error", "Field kod| is not found in the file|", tq::BtnOk, 1);
+        ui.on("Ошибка чтения файла DBF",
+              " нет поля kod: файл не прочитан.||Подробности: Field kod| is not found in the file|",
+              tq::BtnOk, 1);
         Queue<Two> t;
         EXPECT_EQ(dbf.mDBF2Queue(f.string(), t, 0, 0, "kod,name"), -5);
         EXPECT_EQ(t.records(), 0u);
@@ -239,7 +241,8 @@ TEST(DbfRead, MemoTextsComeFromTheFptFile) {
     // A memo block beyond the end of the memo file is a damaged table.
     py("dbf(" + q(f) + ", [('ID','C',2,0),('NOTE','M',10,0)], [['1', '999']], version=0xF5)\n");
     tq::test::ScriptedUi ui;
-    ui.on("Error", "File is damaged", tq::BtnOk);
+    ui.on("Ошибка чтения файла DBF", " поврежден и не прочитан.||Подробности: File is damaged",
+          tq::BtnOk);
     Queue<Two> bad;
     EXPECT_EQ(dbf.mDBF2Queue(f.string(), bad), -3);
     EXPECT_EQ(bad.records(), 0u);
@@ -256,7 +259,8 @@ TEST(DbfRead, HeaderThatLiesAboutItsRecordCountIsRefusedWhole) {
     fs::path f = dir / "lies.dbf";
     writeBanks(f, "cp1251", "0", "1000000");
     tq::test::ScriptedUi ui;
-    ui.on("Error", "the header announces 1000000 records, the file holds 3", tq::BtnOk);
+    ui.on("Ошибка чтения файла DBF", "the header announces 1000000 records, the file holds 3",
+          tq::BtnOk);
     cDBF dbf;
     Queue<Bank> b;
     EXPECT_EQ(dbf.mDBF2Queue(f.string(), b), -3);
@@ -337,7 +341,8 @@ TEST(DbfRead, AHeaderWithoutItsTerminatorIsMalformed) {
     EXPECT_EQ(st[st.records()].NAME, "FLAG");
 
     tq::test::ScriptedUi ui;
-    ui.on("Error", "File is damaged: the header has no 0x0D terminator|", tq::BtnOk, 1);
+    ui.on("Ошибка чтения файла DBF",
+          "||Подробности: File is damaged: the header has no 0x0D terminator|", tq::BtnOk, 1);
     cDBF dbf;
     Queue<Bank> b;
     EXPECT_EQ(dbf.mDBF2Queue(t.string(), b), -3);

@@ -166,7 +166,9 @@ TEST_F(Odbc, ProcedureNamesMustBeIdentifiers) {
         EXPECT_EQ(cODBC::isIdentifier(k.name), k.ok) << k.name;
     }
     tq::test::ScriptedUi ui;
-    ui.on("Error", "Procedure name is not an identifier", tq::BtnOk, 1);
+    ui.on("Ошибка базы данных",
+          " недопустимо: процедура не вызвана.||Подробности: Procedure name is not an identifier",
+          tq::BtnOk, 1);
     cODBC c;
     char out[10] = {};
     EXPECT_EQ(c.mCallProc("p; drop table msg", {"1"}, sizeof out, out), 1);
@@ -175,7 +177,10 @@ TEST_F(Odbc, ProcedureNamesMustBeIdentifiers) {
 
 TEST(OdbcLibrary, MissingLibraryAndMissingEntriesAreReportedEachTime) {
     tq::test::ScriptedUi ui;
-    ui.on("Error", "ODBC dll not loaded|nosuch.dll", tq::BtnOk);
+    ui.on("Ошибка библиотеки ODBC",
+          "Библиотека nosuch.dll не загружена: обращение к базе данных не выполнено.||Подробности: "
+          "ODBC dll not loaded|nosuch.dll",
+          tq::BtnOk);
     cODBC c;
     c.DLLNAME = "nosuch.dll";
     EXPECT_EQ(c.mInit(), -1);
@@ -187,9 +192,18 @@ TEST(OdbcLibrary, MissingLibraryAndMissingEntriesAreReportedEachTime) {
     // A library without the entry points: each wrapper names what it misses.
     ui.clear();
     tq::dyn::registerStandIn("empty_odbc.dll", {});
-    ui.on("Error", "Function \"SQLAllocEnv\"|wasn't found in empty_odbc.dll", tq::BtnOk);
-    ui.on("Error", "Function \"SQLError\"|wasn't found in empty_odbc.dll", tq::BtnOk);
-    ui.on("Error", "Function \"SQLFetch\"|wasn't found in empty_odbc.dll", tq::BtnOk);
+    ui.on("Ошибка библиотеки ODBC",
+          "В библиотеке empty_odbc.dll нет функции SQLAllocEnv: обращение к базе данных не "
+          "выполнено.||Подробности: Function \"SQLAllocEnv\"|wasn't found in empty_odbc.dll",
+          tq::BtnOk);
+    ui.on("Ошибка библиотеки ODBC",
+          "В библиотеке empty_odbc.dll нет функции SQLError: обращение к базе данных не "
+          "выполнено.||Подробности: Function \"SQLError\"|wasn't found in empty_odbc.dll",
+          tq::BtnOk);
+    ui.on("Ошибка библиотеки ODBC",
+          "В библиотеке empty_odbc.dll нет функции SQLFetch: обращение к базе данных не "
+          "выполнено.||Подробности: Function \"SQLFetch\"|wasn't found in empty_odbc.dll",
+          tq::BtnOk);
     cODBC d;
     d.DLLNAME = "empty_odbc.dll";
     EXPECT_EQ(d.mInit(), 0);

@@ -109,7 +109,10 @@ cCrypt32::~cCrypt32() {
 }
 
 void cCrypt32::missing(const char* entry, const char* library) const {
-    message("Error", std::string("Function \"") + entry + "\"wasn't found in " + library);
+    message("Ошибка библиотеки CryptoAPI",
+            std::string("В библиотеке ") + library + " нет функции " + entry +
+                ": действие не выполнено.||Подробности: Function \"" + entry +
+                "\"wasn't found in " + library);
 }
 
 int cCrypt32::mInit() {

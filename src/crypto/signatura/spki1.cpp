@@ -91,7 +91,9 @@ cSPKI1::~cSPKI1() {
 }
 
 void cSPKI1::missing(const char* entry) const {
-    message("Error", std::string("Function \"") + entry + "\"wasn't found in " + DLLNAME.str());
+    message("Ошибка библиотеки СКЗИ", "В библиотеке " + DLLNAME.str() + " нет функции " + entry +
+                                          ": действие не выполнено.||Подробности: Function \"" +
+                                          entry + "\"wasn't found in " + DLLNAME.str());
 }
 
 int cSPKI1::mInit() {

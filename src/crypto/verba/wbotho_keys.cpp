@@ -455,8 +455,9 @@ int tcWBotho::mCreateKeys(GGK& g) {
     }
     auto unmap = [&] {
         if (mapped && !fs::removeDrive(g.SZDEV.view(), out))
-            message("Error", "Ошибка удаления виртуального диска \"" + g.SZDEV.str() +
-                                 "\". Путь \"" + out + "\"|Код = 0");
+            message("Ошибка виртуального диска", "Ошибка удаления виртуального диска \"" +
+                                                     g.SZDEV.str() + "\". Путь \"" + out +
+                                                     "\"|Код = 0");
         mapped = false;
     };
     int mode = g.FGENCRYPT && g.FGENSIGN ? 62 : g.FGENCRYPT ? 42 : g.FGENSIGN ? 22 : 0;

@@ -285,7 +285,9 @@ int ExdFormEdit::save() {
         // form record last: a form is never there without its extension settings.
         const int32_t id = exd.journal().reserveId(jfList, &error);
         if (id == 0) {
-            message("Error", "Add(dbEXDList) " + error, Icon::Error);
+            message("Ошибка записи формы",
+                    "Новая форма не записана в файл форм.||Подробности: Add(dbEXDList) " + error,
+                    Icon::Error);
             rc = -1;
         } else {
             LOC_ID = id;
@@ -293,7 +295,10 @@ int ExdFormEdit::save() {
             if (exd.journal().mAdd_EXDListAt(rec, id, error) != 0) {
                 // A form record that was not written keeps nothing under its identifier.
                 exd.journal().mDeleteAFOfForm(id);
-                message("Error", "Add(dbEXDList) " + error, Icon::Error);
+                message("Ошибка записи формы",
+                        "Новая форма не записана в файл форм.||Подробности: Add(dbEXDList) " +
+                            error,
+                        Icon::Error);
                 rc = -1;
             } else {
                 rec.ID = id;
@@ -303,17 +308,27 @@ int ExdFormEdit::save() {
         rec.ID = LOC_ID;
         int r = exd.journal().mPut_EXDList(rec, error);
         if (r == -1) {
-            message("Error", "get(dbEXDList,l:iID) " + error, Icon::Error);
+            message("Ошибка записи формы",
+                    "Форма не найдена в файле форм: изменения не записаны.||Подробности: "
+                    "get(dbEXDList,l:iID) " +
+                        error,
+                    Icon::Error);
             rc = -1;
         } else if (r == -2) {
-            message("Error", "put(dbEXDList) " + error, Icon::Error);
+            message("Ошибка записи формы",
+                    "Изменения формы не записаны в файл форм.||Подробности: put(dbEXDList) " +
+                        error,
+                    Icon::Error);
             rc = -1;
         }
     } else {
         ZN_EXDList cur;
         exd.journal().mGet_EXDList_rec(cur, LOC_ID);
         if (cur.ID != LOC_ID) {
-            message("Error", "get(dbEXDList,l:iID) ", Icon::Error);
+            message("Ошибка удаления формы",
+                    "Форма не найдена в файле форм: форма не удалена.||Подробности: "
+                    "get(dbEXDList,l:iID) ",
+                    Icon::Error);
             rc = -1;
         } else if (exd.journal().mDeleteForm(LOC_ID) != 0) {
             rc = -1;

@@ -349,11 +349,14 @@ TEST_F(MainDesk, AFailedAddWritesNothingUnderTheNewId) {
     for (const char* tail : {"", "-wal", "-shm"})
         std::filesystem::remove(db.string() + tail);
     std::filesystem::create_directory(db);
-    ui.on("Error", "Add(dbEXDList) ", BtnOk, 1).allowAll();
+    ui.on("Ошибка записи формы", "Подробности: Add(dbEXDList) ", BtnOk, 1).allowAll();
     EXPECT_EQ(e.save(), -1);
     bool reported = false;
     for (const test::Box& b : ui.boxes())
-        reported |= b.caption == "Error" && b.text.rfind("Add(dbEXDList) ", 0) == 0;
+        reported |= b.caption == "Ошибка записи формы" &&
+                    b.text.rfind("Новая форма не записана в файл форм.||Подробности: "
+                                 "Add(dbEXDList) ",
+                                 0) == 0;
     EXPECT_TRUE(reported) << ui.transcript();
     Queue<ZN_EXD_AF> af;
     exd->journal().mLoad_qAF(af, 1);

@@ -143,7 +143,14 @@ TEST_F(StepEditorTest, ChangeAndDeleteWorkOnTheFile) {
     // A step that is gone can be neither changed nor deleted.
     ZN_EXDStep gone;
     gone.ID = second;
-    ui.on("Error", "get(dbEXDStep,s:iID) ", BtnOk, 2);
+    ui.on("Ошибка записи шага",
+          "Изменения шага не записаны в файл шагов.||Подробности: "
+          "get(dbEXDStep,s:iID) ",
+          BtnOk, 1);
+    ui.on("Ошибка удаления шага",
+          "Шаг не удален из файла шагов.||Подробности: "
+          "get(dbEXDStep,s:iID) ",
+          BtnOk, 1);
     EXPECT_EQ(ed.SaveStep(Mode::Change, gone), 0);
     EXPECT_EQ(ed.SaveStep(Mode::Delete, gone), 0);
     EXPECT_EQ(ui.boxes().size(), 2u);

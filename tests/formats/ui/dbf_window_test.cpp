@@ -333,7 +333,7 @@ TEST_F(DbfWindow, StructureMenuWritesTheDevelopersTexts) {
     tq::test::StartFolder start(dir.str());
     fs::create_directories(dir / "drives" / "c");
     auto w = open(tq::cDBF::kBrowseReadOnly);
-    ui.on("Info", "Saved to ", tq::BtnOk);
+    ui.on("Файл сохранен", "||Подробности: Saved to ", tq::BtnOk);
     w->structureMenuChosen(1);
     w->structureMenuChosen(2);
     std::string sql = tq::test::readFile(dir / "drives" / "c" / "zn_DBF2SQL.txt");
@@ -386,7 +386,7 @@ TEST_F(DbfWindow, BrowseThroughTheObjectCopiesTheLoadedNameBack) {
 }
 
 TEST_F(DbfWindow, AFileThatIsNotThereLoadsNothing) {
-    ui.on("Error", "Couldn't open: ", tq::BtnOk, 1);
+    ui.on("Ошибка открытия файла DBF", "||Подробности: Couldn't open: ", tq::BtnOk, 1);
     auto w = std::make_unique<DbfBrowseWindow>((dir / "none.dbf").string(), 0);
     EXPECT_EQ(w->load(), -1);
     EXPECT_EQ(w->dataList()->model()->rowCount(), 0);

@@ -967,7 +967,10 @@ void ExchangeMainWindow::stepsOfForm() {
     ZN_EXDList rec;
     exd_.journal().mGet_EXDList_rec(rec, id);
     if (rec.ID != id) {
-        message("Error", "get(dbEXDList,l:iID) ", Icon::Error);
+        message("Ошибка чтения формы",
+                "Форма не прочитана из файла форм: список шагов не открыт.||Подробности: "
+                "get(dbEXDList,l:iID) ",
+                Icon::Error);
         return;
     }
     if (exd_.PCENGINE->mStepEditor(rec, 5) == EXD_NOT_AVAILABLE)

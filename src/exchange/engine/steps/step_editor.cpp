@@ -155,12 +155,17 @@ bool cExdStepEditor::swapSort(std::size_t row, std::size_t other) {
     const ZN_EXDStep* a = steps.get(row);
     const ZN_EXDStep* b = steps.get(other);
     if (!a) {
-        message("", "Error get rec = " + std::to_string(row));
+        message("Ошибка перемещения шага", "Шаг не прочитан из списка: порядок шагов не изменен.||"
+                                           "Подробности: Error get rec = " +
+                                               std::to_string(row));
         return false;
     }
     if (!b) {
-        message("", (other < row ? "Error get recUP = " : "Error get recDown = ") +
-                        std::to_string(other));
+        message("Ошибка перемещения шага",
+                std::string("Соседний шаг не прочитан из списка: порядок шагов не изменен.||"
+                            "Подробности: ") +
+                    (other < row ? "Error get recUP = " : "Error get recDown = ") +
+                    std::to_string(other));
         return false;
     }
     const int32_t idA = a->ID, idB = b->ID;
@@ -216,7 +221,10 @@ bool cExdStepEditor::swapSort(std::size_t row, std::size_t other) {
         return 0;
     });
     if (!error.empty()) {
-        message("Error", error + "|ID = " + std::to_string(failedId), Icon::Error);
+        message("Ошибка записи шага",
+                "Шаг не записан в файл шагов: порядок шагов не изменен.||Подробности: " + error +
+                    "|ID = " + std::to_string(failedId),
+                Icon::Error);
         return false;
     }
     return true;
@@ -330,7 +338,7 @@ int32_t cExdStepEditor::SaveStep(Mode mode, ZN_EXDStep rec, std::string_view typ
     if (mode == Mode::Insert)
         rec.ID_List = formId;
 
-    std::string error, caption = "Error";
+    std::string error;
     int32_t id = rec.ID;
     exd.journal().mWithJournal([&] {
         isam::IsamFile* f = exd.journal().file(jfSteps);
@@ -359,7 +367,11 @@ int32_t cExdStepEditor::SaveStep(Mode mode, ZN_EXDStep rec, std::string_view typ
         return 0;
     });
     if (!error.empty()) {
-        message(caption, error, Icon::Error);
+        const char* what = mode == Mode::Insert ? "Новый шаг не записан в файл шагов."
+                           : mode == Mode::Change ? "Изменения шага не записаны в файл шагов."
+                                                  : "Шаг не удален из файла шагов.";
+        message(mode == Mode::Delete ? "Ошибка удаления шага" : "Ошибка записи шага",
+                std::string(what) + "||Подробности: " + error, Icon::Error);
         return 0;
     }
     if (mode == Mode::Delete)
