@@ -285,6 +285,51 @@ TEST(TestMessages, ABatchMessageTheHandOverRefusesLeavesNoCopy) {
     EXPECT_EQ(b.files("t"), 0u);
 }
 
+// The batch ED243 names the Bank of Russia's information centre as its receiver: each request
+// passes the hand-over's check and, with the builder's own copy, is valid against the schema.
+// The payment's details are written in the plain request's own layout (Acc, Sum, Name), which
+// the schema's releases no longer hold: python checks them and takes them out of a copy, and
+// xmllint holds the rest of the request to the schema.
+TEST(TestMessages, ABatchED243IsHandedOverAndValidAgainstTheSchema) {
+    if (!test::haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint";
+    const fsys::path xsd = fsys::path(test::sourceDir()) / ".." / "shared" / "xsd" / "ufebs" /
+                           "2019" / "ed" / "cbr_ed243_v2019.2.0.xsd";
+    ASSERT_TRUE(fsys::exists(xsd)) << xsd;
+    const char* details = R"(
+import sys, xml.etree.ElementTree as ET
+ns = '{urn:cbr-ru:ed:v2.0}'
+tree = ET.parse(sys.argv[1])
+r = tree.getroot()
+i = r.find(ns + 'EDDefineRequestInfo')
+print(r.get('EDReceiver'), r.get('EDDefineRequestCode'), len(i.get('Acc')), int(i.get('Sum')) % 100,
+      len(i.find(ns + 'Name').text) > 0)
+r.remove(i)
+ET.register_namespace('', 'urn:cbr-ru:ed:v2.0')
+tree.write(sys.argv[2], encoding='windows-1251', xml_declaration=True)
+)";
+    Bank b;
+    const auto r = test::tqtool(b.args("ed243-batch", true));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Two banks other than the bank itself (the list's second row of a bank is dropped): each
+    // request its own copy and the hand-over's file.
+    const std::vector<std::string> written = lines(r.out);
+    ASSERT_EQ(written.size(), 4u) << r.out;
+    EXPECT_EQ(b.files("t"), 4u);
+    for (const std::string& f : written) {
+        SCOPED_TRACE(f);
+        const std::string text = test::readFile(f);
+        EXPECT_NE(text.find("   EDReceiver=\"4583001999\"\r\n"), std::string::npos) << text;
+        const fsys::path rest = b.dir / "rest.xml";
+        const auto py = test::run({"/usr/bin/python3", "-c", details, f, rest.string()});
+        ASSERT_EQ(py.exitCode, 0) << py.err << text;
+        EXPECT_EQ(lines(py.out), (std::vector<std::string>{"4583001999 03 20 0 True"})) << text;
+        const auto lint =
+            test::run({"xmllint", "--noout", "--schema", xsd.string(), rest.string()});
+        EXPECT_EQ(lint.exitCode, 0) << lint.err << text;
+    }
+}
+
 // A facade whose key set asks for a protection code on every message.
 class Vz3Facade final : public IsvkFacade {
 public:

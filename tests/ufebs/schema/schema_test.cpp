@@ -288,6 +288,10 @@ TEST_F(Schema, TheTestTabsMessagesAreValidOrRefusedByName) {
                              std::string("InitialED/EDDate=") + kDay,
                              "InitialED/EDAuthor=4525000000", "InfoCode=2"})},
         {"ED999", {}},
+        // The request goes to the Bank of Russia's information centre.
+        {"ED243",
+         {"OriginalEPD/EDNo=302", std::string("OriginalEPD/EDDate=") + kDay,
+          "OriginalEPD/EDAuthor=4525000000"}},
     };
     for (const auto& [builder, sets] : made) {
         SCOPED_TRACE(builder);
@@ -303,13 +307,14 @@ TEST_F(Schema, TheTestTabsMessagesAreValidOrRefusedByName) {
     const std::vector<Refused> refused = {
         // A code of the request that is not of the schema's list (the digit of the older
         // formats), and the tab's own default, which is.
-        {"ED202", {"EDInquiryCode=3"},
+        {"ED202",
+         {"EDInquiryCode=3"},
          test::utf8(u8"Неверное значение поля EDInquiryCode: ED202: \"3\"")},
         {"ED202", {}, test::utf8(u8"Не заполнено поле EDRefID: ED202")},
         {"ED274", {}, test::utf8(u8"Не заполнено поле EDReceiver: ED274")},
         {"ED276", {}, test::utf8(u8"Не заполнено поле EDReceiver: ED276")},
-        // No payment chosen: no reference is written, and the request goes nowhere.
-        {"ED243", {}, test::utf8(u8"Не заполнено поле EDReceiver: ED243")},
+        // No payment chosen: no reference is written.
+        {"ED243", {}, test::utf8(u8"Не заполнено поле OriginalEPD: ED243")},
     };
     for (const auto& [builder, sets, said] : refused) {
         SCOPED_TRACE(builder);

@@ -29,6 +29,10 @@ namespace tq {
 
 namespace {
 
+// The Bank of Russia's information centre: the receiver of the requests this window makes to the
+// Bank of Russia.
+constexpr const char* kInformationCentre = "4583001999";
+
 // The lists the tabs pick their codes from.
 const char* const kLists[] = {"StatusCode",
                               "DictionRequest",
@@ -150,14 +154,14 @@ int RequestForm::open() {
     G202.GEDREFID.EDDATE = u.LDATE;
     G202.GEDREFID.EDAUTHOR = u.SZCODE.view();
     G203.ACC = ownCorrAcc;
-    G203.EDRECEIVER = "4583001999";
+    G203.EDRECEIVER = kInformationCentre;
     G203.STATUSCODE = "00";
     G203.GROUPINQUIRYCODE = "2";
     G204.CODE = "1";
     G204.GEDREFID.EDDATE = u.LDATE;
     G204.GEDREFID.EDAUTHOR = u.SZCODE.view();
     G210.ACC = ownCorrAcc;
-    G210.EDRECEIVER = "4583001999";
+    G210.EDRECEIVER = kInformationCentre;
     G210.ABSTRACTREQUEST = "1";
     G210.ABSTRACTDATE = u.LDATE;
     G218.REPORTDATE = u.LDATE;
@@ -180,7 +184,7 @@ int RequestForm::open() {
     G274.GEDREFID.EDDATE = u.LDATE;
     G274.ANNOTATION = "Находится в очереди неисполненных распоряжений.";
     G276.INFOCODE = "1";
-    G373.EDRECEIVER = "4583001999";
+    G373.EDRECEIVER = kInformationCentre;
     G373.MEMBERTYPE = "4";
     G373.DICTIONREQUEST = "1";
 
@@ -530,6 +534,8 @@ std::string RequestForm::ed243Text(const gED243& r) {
     x += "   EDNo=\"" + std::to_string(r.EDNO) + "\"" + nl;
     x += "   EDDate=\"" + edDateText(r.EDDATE) + "\"" + nl;
     x += "   EDAuthor=\"" + a(r.EDAUTHOR.view()) + "\"" + nl;
+    // A request to the Bank of Russia: the schema asks for its receiver.
+    x += std::string("   EDReceiver=\"") + kInformationCentre + "\"" + nl;
     x += "   EDDefineRequestCode=\"" + a(r.EDDEFINEREQUESTCODE.view()) + "\" >" + nl;
     // No payment chosen: no reference (a number of 0 is none), which the check of the outgoing
     // message then refuses by name.
