@@ -112,6 +112,21 @@ TEST(DerReader, RendersTheElementsAsDescribed) {
     EXPECT_EQ(ku[1].SZDATA, "Использование ключа 2.5.29.15");
 }
 
+// No data to read: the box says so in Russian with the reader's own text, and the tree holds
+// only its title row.
+TEST(DerReader, NoBufferIsSaidAndLeavesTheTitleAlone) {
+    test::ScriptedUi ui;
+    UiPort* old = setUi(&ui);
+    ui.on("Ошибка разбора DER", "Нет данных для разбора.||Подробности: ppbData = 0", BtnOk, 1);
+    cDER der;
+    Queue<QDER> tree;
+    EXPECT_EQ(der.mDER2Queue(tree, "Сертификат", nullptr, 0), 0);
+    setUi(old);
+    ASSERT_EQ(tree.records(), 1u);
+    EXPECT_EQ(tree[1].STR.view(), "Сертификат");
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
 TEST(DerReader, HostileInputStopsCleanly) {
     test::ScriptedUi ui;
     ui.allowAll();

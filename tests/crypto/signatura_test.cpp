@@ -467,7 +467,11 @@ TEST_F(Signatura, ManagerListsTheContextsCertificatesWithTheWorkingOneMarked) {
     EXPECT_NE(ui.boxes()[0].text.find("НЕуспешно! Ошибка 3"), std::string::npos);
     EXPECT_NE(ui.boxes()[0].text.find("Контекст Сигнатуры не создан|Ключи  в слот"),
               std::string::npos);
-    EXPECT_EQ(ui.boxes()[1].text, "Err - get context 3");
+    EXPECT_EQ(ui.boxes()[0].caption, "Ошибка СКЗИ");
+    EXPECT_EQ(ui.boxes()[1].caption, "Ошибка СКЗИ");
+    EXPECT_EQ(
+        ui.boxes()[1].text,
+        "Контекст Сигнатуры не создан: ключи не загружены.||Подробности: Err - get context 3");
 }
 
 TEST_F(Signatura, NamesTimesAndFileNames) {

@@ -52,8 +52,11 @@ int cCrypt32::mFindAndViewCert(std::string_view search, std::string_view server,
         void* h =
             mCertOpenStore(kProvSystemRegistryA, 0, 0, location | kOpenExisting, path.c_str());
         if (!h) {
-            message("v2", "Error open System Store " + path +
-                              " Код:" + std::to_string(capi::lastError()));
+            message(
+                "Ошибка СКЗИ",
+                "Хранилище сертификатов " + path +
+                    " не открыто: сертификат не найден.||Подробности: Error open System Store " +
+                    path + " Код:" + std::to_string(capi::lastError()));
             return -1;
         }
         std::string text(search);

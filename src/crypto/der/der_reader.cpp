@@ -97,7 +97,7 @@ int DerReader::mDER2Queue(Queue<QDER>& tree, std::string_view title, const uint8
     }
     setBuffer(buffer, size);
     if (!buffer) {
-        message("", "ppbData = 0");
+        message("Ошибка разбора DER", "Нет данных для разбора.||Подробности: ppbData = 0");
         return 0;
     }
     if (size > 0)
@@ -107,7 +107,7 @@ int DerReader::mDER2Queue(Queue<QDER>& tree, std::string_view title, const uint8
 
 int DerReader::mDERNext(Queue<QDER>& tree, int level, const uint8_t* p) {
     if (!p) {
-        message("", "ppbData = 0");
+        message("Ошибка разбора DER", "Нет данных для разбора.||Подробности: ppbData = 0");
         return 0;
     }
     if (!end_ || p < reinterpret_cast<const uint8_t*>(LBASE) || p >= end_)

@@ -322,7 +322,9 @@ int cEXD_Signatura::mGetContext(int32_t& ctx, std::string_view pse, std::string_
     if (rc == 0)
         return 1;
     ctx = 0;
-    message("", "Err - get context " + std::to_string(rc));
+    message("Ошибка СКЗИ", "Контекст Сигнатуры не создан: ключи не показаны.||Подробности: Err - "
+                           "get context " +
+                               std::to_string(rc));
     return 0;
 }
 

@@ -309,11 +309,13 @@ int cSignatura::mLoadContext(Queue<QSPKI_CERTLIST>& list, int32_t& ctx, uint32_t
         return 0;
     }
     std::string why = PCSPKI1 ? PCSPKI1->mGetErrorText(rc) : std::string();
-    message("", "НЕуспешно! Ошибка " + std::to_string(rc) + " " + why + "||" +
-                    "Контекст Сигнатуры не создан|Ключи " + " в слот||Ключ шифрования: " +
-                    "|Ключ подписи: " + "||ПСП: " + std::string(pse) +
-                    "||ЛСП: " + std::string(gdbm));
-    message("", "Err - get context " + std::to_string(rc));
+    message("Ошибка СКЗИ", "НЕуспешно! Ошибка " + std::to_string(rc) + " " + why + "||" +
+                               "Контекст Сигнатуры не создан|Ключи " +
+                               " в слот||Ключ шифрования: " + "|Ключ подписи: " + "||ПСП: " +
+                               std::string(pse) + "||ЛСП: " + std::string(gdbm));
+    message("Ошибка СКЗИ", "Контекст Сигнатуры не создан: ключи не загружены.||Подробности: Err - "
+                           "get context " +
+                               std::to_string(rc));
     return 0;
 }
 
