@@ -46,7 +46,10 @@ TEST_F(SkziDbTest, FilesAreCreatedOnFirstUseAndIdentifiersAreNeverReused) {
     EXPECT_EQ(addProduct("C", 1), 3) << "the deleted record's identifier is not given again";
 
     fresh(); // the next run of the program
-    ui.on("Error", "get(dbZN_SKZIProduct,prd:iID) ", BtnOk, 1);
+    ui.on("Ошибка чтения записи",
+          "Запись не найдена в файле учета СКЗИ: файл не изменен.||Подробности: "
+          "get(dbZN_SKZIProduct,prd:iID) ",
+          BtnOk, 1);
     EXPECT_EQ(db->mSaveProduct(b, cSKZI_DB::kDelete), 1);
     ZN_SKZIProduct c;
     c.ID = 3;
@@ -61,8 +64,8 @@ TEST_F(SkziDbTest, FilesAreCreatedOnFirstUseAndIdentifiersAreNeverReused) {
 }
 
 TEST_F(SkziDbTest, ChangeAndDeleteOfAVanishedRecordSayGetAndCountAsDone) {
-    ui.on("Error", "get(dbZN_SKZIClient,cli:iID) ", BtnOk, 2);
-    ui.on("Error", "Запись не найдена ID = 9", BtnOk, 1);
+    ui.on("Ошибка чтения записи", "||Подробности: get(dbZN_SKZIClient,cli:iID) ", BtnOk, 2);
+    ui.on("Ошибка чтения записи", "Запись не найдена ID = 9", BtnOk, 1);
     ZN_SKZIClient c;
     c.ID = 9;
     EXPECT_EQ(db->mSaveClient(c, cSKZI_DB::kChange), 1);
@@ -153,7 +156,7 @@ TEST_F(SkziDbTest, JoinedStatusListNamesProductSerialActAndState) {
         s.lDate_Next = cSKZI_DB::openEnd();
         db->mSaveStatus(s, cSKZI_DB::kInsert);
     }
-    ui.on("Error", "Запись не найдена ID = 777", BtnOk, 1);
+    ui.on("Ошибка чтения записи", "Запись не найдена ID = 777", BtnOk, 1);
     Queue<QSKZIStatusFull> q;
     EXPECT_EQ(db->mListStatusFull(q, act), 0);
     ASSERT_EQ(q.records(), 3u);
@@ -201,7 +204,7 @@ TEST_F(SkziDbTest, FilesAreEncryptedWithTheOwnerPasswordOfTheSettings) {
     // Another password in the settings: the files are refused, and never made afresh.
     test::writeFile(dir / "TQ_EXD.secrets", "[SKZI]\nOwner=another-password\n");
     fresh();
-    ui.on("Error", "Error # ", BtnOk);
+    ui.on("Ошибка открытия файла", "Error # ", BtnOk);
     Queue<ZN_SKZISN> q;
     db->mListSN(q);
     EXPECT_TRUE(q.empty());
@@ -343,7 +346,7 @@ TEST_F(SkziImportTest, AMissingWorkbookIsSaidAndLoadsNothing) {
 
 TEST_F(SkziImportTest, NothingIsStoredForAnActThatIsNotThere) {
     test::makeWorkbook(dir, book, {"SN\nN-1\n"});
-    ui.on("Error", "Запись не найдена ID = 999", BtnOk, 1);
+    ui.on("Ошибка чтения записи", "Запись не найдена ID = 999", BtnOk, 1);
     SkziImport imp = loaded(999, 1);
     EXPECT_EQ(imp.lCount, 1);
     EXPECT_EQ(imp.run(nullptr), 0);

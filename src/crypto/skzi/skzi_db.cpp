@@ -111,7 +111,9 @@ int cSKZI_DB::mCreateFile(int file, Says& says) {
     std::string full = fileName(file).str();
     auto f = std::make_unique<isam::IsamFile>(*info.table);
     if (int rc = f->create(full, ownerPassword()); rc != isam::Ok) {
-        says("Error create", std::string(info.label) + "|" + f->errorText() + "|" + full);
+        says("Ошибка создания файла", "Файл учета СКЗИ " + full +
+                                          " не создан.||Подробности: Error create|" + info.label +
+                                          "|" + f->errorText() + "|" + full);
         return -2;
     }
     files_[file] = std::move(f);
@@ -139,7 +141,9 @@ int cSKZI_DB::mOpenFile(int file, Says& says) {
     case isam::PathNotFound:
         if (Status st = fs::createFolders(folder); !st && !fs::isDir(folder)) {
             cMisc misc;
-            says("Error", folder + "|" + misc.mGetErrorText(static_cast<int32_t>(st.code())));
+            says("Ошибка создания папки",
+                 "Папка " + folder + " не создана: файлы учета СКЗИ не открыты.||Подробности: " +
+                     folder + "|" + misc.mGetErrorText(static_cast<int32_t>(st.code())));
             return -1;
         }
         return mCreateFile(file, says);
@@ -147,8 +151,9 @@ int cSKZI_DB::mOpenFile(int file, Says& says) {
         return 47;
     default:
         // Another owner password, damage, no access: the file is never created afresh over it.
-        says("Error",
-             std::string(info.label) + "|" + f->errorText() + "|Error # " + std::to_string(rc));
+        says("Ошибка открытия файла", "Файл учета СКЗИ " + full +
+                                          " не открыт.||Подробности: " + info.label + "|" +
+                                          f->errorText() + "|Error # " + std::to_string(rc));
         return -4;
     }
 }
@@ -158,8 +163,9 @@ int cSKZI_DB::openOne(int file) {
     Lock lock(m_);
     int rc = mOpenFile(file, says);
     if (rc == 47)
-        says("Error", std::string(skziFile(file).baseName) + ".sqlite|" + isam::errorText(47) +
-                          "|!Error # 47");
+        says("Ошибка открытия файла", "Файл учета СКЗИ " + fileName(file).str() +
+                                          " не открыт.||Подробности: " + skziFile(file).baseName +
+                                          ".sqlite|" + isam::errorText(47) + "|!Error # 47");
     return rc;
 }
 
@@ -191,8 +197,9 @@ int cSKZI_DB::mOpenFiles() {
 isam::IsamFile* cSKZI_DB::ready(int file, Says& says) {
     int rc = mOpenFile(file, says);
     if (rc == 47)
-        says("Error", std::string(skziFile(file).baseName) + ".sqlite|" + isam::errorText(47) +
-                          "|!Error # 47");
+        says("Ошибка открытия файла", "Файл учета СКЗИ " + fileName(file).str() +
+                                          " не открыт.||Подробности: " + skziFile(file).baseName +
+                                          ".sqlite|" + isam::errorText(47) + "|!Error # 47");
     return rc == 0 ? files_[file].get() : nullptr;
 }
 
@@ -210,7 +217,7 @@ template <class T> int cSKZI_DB::getOne(int file, Queue<T>& q, int32_t id) {
     if (f->get(1, &rec) == isam::Ok)
         q.add(rec);
     else
-        says("Error", "Запись не найдена ID = " + std::to_string(id));
+        says("Ошибка чтения записи", "Запись не найдена ID = " + std::to_string(id));
     return 0;
 }
 
@@ -395,13 +402,15 @@ template <class T> int32_t cSKZI_DB::save(int file, T& rec, int32_t action) {
     case kInsert: {
         int32_t high = f->highWater();
         if (high < 0 || high == std::numeric_limits<int32_t>::max()) {
-            says("Error", "Add(" + label + ") " + isam::errorText(isam::FileSystemError));
+            says("Ошибка записи", "Запись не добавлена в файл учета СКЗИ.||Подробности: Add(" +
+                                      label + ") " + isam::errorText(isam::FileSystemError));
             return 0;
         }
         T copy = rec;
         copy.ID = high + 1;
         if (f->add(&copy) != isam::Ok) {
-            says("Error", "Add(" + label + ") " + f->errorText());
+            says("Ошибка записи", "Запись не добавлена в файл учета СКЗИ.||Подробности: Add(" +
+                                      label + ") " + f->errorText());
             return 0;
         }
         rec.ID = copy.ID;
@@ -412,16 +421,22 @@ template <class T> int32_t cSKZI_DB::save(int file, T& rec, int32_t action) {
         T old{};
         old.ID = rec.ID;
         if (f->get(1, &old) != isam::Ok) {
-            says("Error", "get(" + label + "," + info.idKey + ") " + f->errorText());
+            says("Ошибка чтения записи",
+                 "Запись не найдена в файле учета СКЗИ: файл не изменен.||Подробности: get(" +
+                     label + "," + info.idKey + ") " + f->errorText());
             return 1;
         }
         if (action == kChange) {
             if (f->put(&rec) != isam::Ok) {
-                says("Error", "put(" + label + ") " + f->errorText());
+                says("Ошибка записи",
+                     "Изменения записи не записаны в файл учета СКЗИ.||Подробности: put(" + label +
+                         ") " + f->errorText());
                 return 0;
             }
         } else if (f->remove() != isam::Ok) {
-            says("Error", "delete(" + label + ") " + f->errorText());
+            says("Ошибка удаления записи",
+                 "Запись не удалена из файла учета СКЗИ.||Подробности: delete(" + label + ") " +
+                     f->errorText());
             return 0;
         }
         return 1;

@@ -287,7 +287,7 @@ TEST_F(SkziWindowsTest, AProductEndingBeforeItStartsIsRefused) {
 TEST_F(SkziWindowsTest, AFailedSaveKeepsTheRecordWindowOpen) {
     std::filesystem::create_directories(dataFolder());
     test::writeFile(dir / "data" / "px_SKZIProduct.sqlite", test::randomBytes(8192, 3));
-    ui.on("Error", "Error # 36", BtnOk);
+    ui.on("Ошибка открытия файла", "Error # 36", BtnOk);
     bool stayed = false;
     test::whenOpen<SkziProductWindow>([&](SkziProductWindow* w) {
         type(w, "szName", "lost?");
