@@ -25,6 +25,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/huge_pages.h"
 #include "shell/program.h"
 #include "ufebs/core/ed_direct.h"
 #include "ufebs/core/ed_registry.h"
@@ -381,7 +382,10 @@ int runChild(int payments) {
         tq::tqXML q;
         std::vector<std::string> kept;
         kept.reserve(static_cast<std::size_t>(payments));
+        // The rows in a list sized once, on huge pages, as the load's list is.
         std::vector<tq::tqED1__> list;
+        list.reserve(static_cast<std::size_t>(payments));
+        tq::adviseHugePages(list.data(), list.capacity() * sizeof(tq::tqED1__));
         // A payment's entries by their place after its element: the name each bears and the
         // column its value goes to.
         enum Col : uint8_t {
