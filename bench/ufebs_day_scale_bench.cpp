@@ -14,18 +14,25 @@
 // straight into their packed form). And the floor of any load that keeps the payments: the
 // parse, each payment's values visited once and copied into one kept buffer of its own; and the
 // floor of any load that also shows each payment in the day's list: that, and a row of the list
-// made for each payment with its columns set from its values. And the parse with the checks the
-// day's parser makes (strict), the part of the load's own parse that those checks take.
+// made for each payment with its columns set from its values, over the bare parse, over the
+// parse with the checks the day's parser makes (strict), and after the load's own clearing of the
+// last day, listing of the day's files and parse (which the load cannot leave out); and that last
+// once more with each payment read, its row filled and its message kept packed the load's own
+// way (the least the load can cost while it keeps its payments as it does, before its duplicate
+// check, index, counts and packet checks). And the checked parse alone, the part of the load's
+// own parse that those checks take.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/huge_pages.h"
 #include "shell/program.h"
 #include "ufebs/core/ed_direct.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/incoming.h"
+#include "ufebs/incoming/payment_list.h"
 #include "ufebs/payments/ed1xx.h"
 
 #include "day_parse.h"
@@ -366,7 +373,8 @@ int runChild(int payments) {
     // check of a value, no conversion of a text, no index, no packed message. Rounds with the
     // bare parse as above, the median of the ratios; -1 when it did not make a row of every
     // payment.
-    double rowFloorPerParse = -1;
+    double rowFloorPerParse = -1, checkedRowFloorPerParse = -1, loadFloorPerParse = -1,
+           packedFloorPerParse = -1;
     {
         tq::cXML x;
         x.mInit();
@@ -374,7 +382,10 @@ int runChild(int payments) {
         tq::tqXML q;
         std::vector<std::string> kept;
         kept.reserve(static_cast<std::size_t>(payments));
+        // The rows in a list sized once, on huge pages, as the load's list is.
         std::vector<tq::tqED1__> list;
+        list.reserve(static_cast<std::size_t>(payments));
+        tq::adviseHugePages(list.data(), list.capacity() * sizeof(tq::tqED1__));
         // A payment's entries by their place after its element: the name each bears and the
         // column its value goes to.
         enum Col : uint8_t {
@@ -402,19 +413,19 @@ int runChild(int payments) {
         };
         std::vector<tq::tqXML::HeadKey> keys;
         std::vector<Col> cols;
-        const auto learn = [&](std::size_t pos, std::size_t end) {
+        const auto learn = [&](const tq::tqXML& from, std::size_t pos, std::size_t end) {
             keys.clear();
             cols.clear();
             std::string_view block;
             for (std::size_t i = pos + 1; i <= end; ++i) {
-                keys.push_back(tq::tqXML::headKey(q.nameId(i), q.level(i), q.kind(i)));
-                const std::string_view n = q.name(i);
-                if (q.level(i) == q.level(pos) + 1 && q.kind(i) == tq::XmlKind::Element)
+                keys.push_back(tq::tqXML::headKey(from.nameId(i), from.level(i), from.kind(i)));
+                const std::string_view n = from.name(i);
+                if (from.level(i) == from.level(pos) + 1 && from.kind(i) == tq::XmlKind::Element)
                     block = n;
                 const bool payer = block == "Payer", payee = block == "Payee";
-                const bool bank = q.level(i) == q.level(pos) + 3;
+                const bool bank = from.level(i) == from.level(pos) + 3;
                 Col c = None;
-                if (q.level(i) == q.level(pos) + 1)
+                if (from.level(i) == from.level(pos) + 1)
                     c = n == "EDNo"         ? No
                         : n == "EDDate"     ? Date
                         : n == "EDAuthor"   ? Author
@@ -528,33 +539,55 @@ int runChild(int payments) {
                 break;
             }
         };
-        std::array<double, kRounds> r{};
-        bool all = true;
-        for (int pass = 0; pass <= kRounds; ++pass) {
-            kept.clear();
-            list.clear();
+        // One pass of the floor over the day `parse` puts in `queue`, which `free` empties after
+        // the timing: its CPU ms, -1 when it did not make a row of every payment. The rows and
+        // values of the pass before are let go first, and `parse` may time that too.
+        // With `reader`, each payment is read and kept as the load reads and keeps it instead:
+        // its message read by the load's own direct read, its row filled from what was read, and
+        // the message kept packed in its row.
+        const tq::EdType* ed101 = tq::edRegistry().find("ED101");
+        std::size_t packed = 0;
+        const auto floorPass = [&](tq::tqXML& queue, auto&& parse, auto&& free,
+                                   tq::EdDirectRead* reader = nullptr) {
+            bool read = true;
             c0 = cpuMs();
-            tqbench::parseDayInto(x, q, d.files);
+            parse();
             list.reserve(static_cast<std::size_t>(payments));
             std::string values;
-            for (std::size_t pos = 1; q.has(pos); ++pos) {
-                if (q.kind(pos) != tq::XmlKind::Element || q.name(pos) != "ED101")
+            for (std::size_t pos = 1; queue.has(pos); ++pos) {
+                if (queue.kind(pos) != tq::XmlKind::Element || queue.name(pos) != "ED101")
                     continue;
+                if (reader) {
+                    // Read and packed, its row filled from what was read, as the load does; pos
+                    // left on its last entry (one past it at the queue's end).
+                    tq::tqED1__& e = list.emplace_back();
+                    e.ED_TYPE = 101;
+                    if (!reader->read(u, queue, pos, 1)) {
+                        read = false;
+                        break;
+                    }
+                    tq::PaymentList::mEPD_FillNewRow(u, e, tq::gEDRef(), *ed101, reader->record());
+                    e.SZBUFFER.type = ed101;
+                    e.SZBUFFER.rec = reader->pack();
+                    ++packed;
+                    continue;
+                }
                 // The entries read where they stand in their chunk, as the load reads them.
                 std::size_t n = keys.size();
-                tq::tqXML::Run run = n ? q.run(pos + 1, n) : tq::tqXML::Run();
+                tq::tqXML::Run run = n ? queue.run(pos + 1, n) : tq::tqXML::Run();
                 if (!(run && run.heads(keys.data(), n) &&
-                      (!q.has(pos + n + 1) || q.level(pos + n + 1) <= q.level(pos)))) {
-                    learn(pos, q.subtreeEnd(pos));
+                      (!queue.has(pos + n + 1) || queue.level(pos + n + 1) <= queue.level(pos)))) {
+                    learn(queue, pos, queue.subtreeEnd(pos));
                     n = keys.size();
-                    run = q.run(pos + 1, n);
+                    run = queue.run(pos + 1, n);
                 }
                 tq::tqED1__& e = list.emplace_back();
                 e.ED_TYPE = 101;
                 values.clear();
                 for (std::size_t k = 0; k < n; ++k) {
                     bool heap = false;
-                    const std::string_view v = run ? run.value(k, heap) : q[pos + 1 + k].value();
+                    const std::string_view v =
+                        run ? run.value(k, heap) : queue[pos + 1 + k].value();
                     values += v;
                     fill(e, cols[k], v);
                 }
@@ -562,25 +595,98 @@ int runChild(int payments) {
                 pos += n;
             }
             const double taken = cpuMs() - c0;
-            all = all && kept.size() == static_cast<std::size_t>(payments) &&
-                  list.size() == static_cast<std::size_t>(payments) &&
-                  list.back().EDNO == payments && !list.back().PURPOSE.empty();
-            x.mFreeQueue(q);
-            const double plain = bareParse();
-            all = all && plain > 0;
-            if (pass > 0)
-                r[pass - 1] = taken / plain;
+            // Every payment once (the day's files may be listed in any order), each with its
+            // purpose.
+            int64_t numbers = 0;
+            bool purposes = true;
+            for (const tq::tqED1__& e : list) {
+                numbers += e.EDNO;
+                purposes = purposes && !e.PURPOSE.empty();
+            }
+            const auto n64 = static_cast<int64_t>(payments);
+            const bool every = read && kept.size() + packed == static_cast<std::size_t>(payments) &&
+                               list.size() == static_cast<std::size_t>(payments) &&
+                               numbers == n64 * (n64 + 1) / 2 && purposes;
+            free();
+            return every ? taken : -1;
+        };
+        // The same floor over the day parsed with the checks the day's parser makes: the least
+        // any load that keeps those checks and makes its rows can come to.
+        tq::cXML checked;
+        checked.mInit();
+        checked.FXML = 1;
+        checked.FSTRICT = u.PCXML->FSTRICT;
+        const auto parsedBy = [&](tq::cXML& parser) {
+            return [&] {
+                kept.clear();
+                packed = 0;
+                list.clear();
+                c0 = cpuMs();
+                tqbench::parseDayInto(parser, q, d.files);
+            };
+        };
+        // And the floor of a later load that does everything the load does before its transfer,
+        // the load's own way (the last day cleared, the day's files listed and parsed into the
+        // day's queue, as the load parses them), with the rows and values of the floor in place
+        // of the transfer, the last pass's let go with the day.
+        tq::DayBase base(u);
+        const auto asLoaded = [&] {
+            base.mClearDay(0);
+            kept.clear();
+            packed = 0;
+            list.clear();
+            tq::Queue<tq::tqFiles> files;
+            base.mListDayFiles(files, day);
+            base.mXML_ParseDayFiles(*u.PQXML, files, "05.03.2026");
+        };
+        // And that floor once more with each payment read, its row filled and its message kept
+        // packed as the load does it: what the later load's ratio cannot come below while it
+        // reads and keeps its payments so, before any duplicate check, index, count or check of a
+        // packet.
+        tq::EdDirectRead* reader = ed101 ? tq::EdDirectRead::of(*ed101) : nullptr;
+        // Each floor between two bare parses, its ratio to their mean, as the load's rounds take
+        // theirs: the machine's speed changes from one pass to the next.
+        std::array<double, kRounds> r{}, rs{}, rl{}, rp{};
+        bool all = reader != nullptr;
+        double before = bareParse();
+        const auto ratio = [&](double taken) {
+            const double after = bareParse();
+            const double v =
+                taken > 0 && before > 0 && after > 0 ? taken / ((before + after) / 2) : -1;
+            before = after;
+            all = all && v > 0;
+            return v;
+        };
+        for (int pass = 0; all && pass <= kRounds; ++pass) {
+            const double plainRatio = ratio(floorPass(q, parsedBy(x), [&] { x.mFreeQueue(q); }));
+            const double checkedRatio =
+                ratio(floorPass(q, parsedBy(checked), [&] { checked.mFreeQueue(q); }));
+            const double loadedRatio = ratio(floorPass(*u.PQXML, asLoaded, [] {}));
+            const double packedRatio = ratio(floorPass(
+                *u.PQXML, asLoaded, [] {}, reader));
+            if (pass > 0) {
+                r[pass - 1] = plainRatio;
+                rs[pass - 1] = checkedRatio;
+                rl[pass - 1] = loadedRatio;
+                rp[pass - 1] = packedRatio;
+            }
         }
-        if (all)
+        base.mClearDay(0);
+        list.clear();
+        if (all) {
             rowFloorPerParse = median(r);
+            checkedRowFloorPerParse = median(rs);
+            loadFloorPerParse = median(rl);
+            packedFloorPerParse = median(rp);
+        }
     }
     std::printf(
         "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f "
-        "%.4f %.4f\n",
+        "%.4f %.4f %.4f %.4f %.4f\n",
         loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
         static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu,
         laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse, laterPerLibxml2,
-        rowFloorPerParse);
+        rowFloorPerParse, checkedRowFloorPerParse, loadFloorPerParse, packedFloorPerParse);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
@@ -588,20 +694,23 @@ struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
            firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, laterFaults = 0, wholeCpu = 0,
            keepCpu = 0, strictPerParse = 0, laterPerParse = 0, laterPerLibxml2 = 0,
-           rowFloorPerParse = 0;
+           rowFloorPerParse = 0, checkedRowFloorPerParse = 0, loadFloorPerParse = 0,
+           packedFloorPerParse = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
     std::string out;
     if (!tq::bench::runSelfChild("ufebs_day_scale_bench", std::to_string(payments), out))
         return false;
-    return std::sscanf(
-               out.c_str(),
-               "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
-               &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows, &r.messages,
-               &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu, &r.laterFaults, &r.wholeCpu,
-               &r.keepCpu, &r.strictPerParse, &r.laterPerParse, &r.laterPerLibxml2,
-               &r.rowFloorPerParse) == 19;
+    return std::sscanf(out.c_str(),
+                       "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
+                       "%lf %lf %lf "
+                       "%lf",
+                       &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows,
+                       &r.messages, &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu,
+                       &r.laterFaults, &r.wholeCpu, &r.keepCpu, &r.strictPerParse, &r.laterPerParse,
+                       &r.laterPerLibxml2, &r.rowFloorPerParse, &r.checkedRowFloorPerParse,
+                       &r.loadFloorPerParse, &r.packedFloorPerParse) == 22;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -671,6 +780,15 @@ void BM_DayLoad(benchmark::State& state) {
         return;
     }
     state.counters["row_floor_per_parse"] = r.rowFloorPerParse;
+    // The same over the parse with the day parser's checks: the load makes them and keeps them,
+    // so its ratio cannot come below this.
+    state.counters["checked_row_floor_per_parse"] = r.checkedRowFloorPerParse;
+    // The load's own clearing, listing and parse with that floor in place of its transfer: what
+    // the later load's ratio cannot come below while it does what it does before the transfer.
+    state.counters["load_floor_per_parse"] = r.loadFloorPerParse;
+    // And with each message read and kept packed by the load's own direct read, as the day keeps
+    // it: the later load's ratio cannot come below this while it keeps its messages so.
+    state.counters["packed_floor_per_parse"] = r.packedFloorPerParse;
     // What the first load costs more than a later one, beside the first writes to as much fresh
     // memory as it held.
     state.counters["first_less_later_cpu_ms"] = r.firstCpu - r.laterCpu;
