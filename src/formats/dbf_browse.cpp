@@ -1,5 +1,6 @@
 #include "formats/dbf_browse.h"
 
+#include "common/misc.h"
 #include "formats/dbf_file.h"
 #include "formats/dbf_format.h"
 #include "platform/clock.h"
@@ -79,13 +80,12 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
         // The mapping keeps the file's pages; the handle is needed only to make it.
         fs::File file;
         if (Status st = file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite); !st) {
-            message("Error",
-                    "Couldn't open: " + file_ + "|CreatFile() error #" + dbfio::errorText(st),
+            message("Error", "Couldn't open: " + file_ + "|CreatFile() error #" + failureText(st),
                     Icon::Error, BtnOk, BtnOk);
             return -1;
         }
         if (Status st = map_.map(file, !readOnly_); !st) {
-            message("Error", "CreateFileMapping failed|" + dbfio::errorText(st), Icon::Error, BtnOk,
+            message("Error", "CreateFileMapping failed|" + failureText(st), Icon::Error, BtnOk,
                     BtnOk);
             return -1;
         }

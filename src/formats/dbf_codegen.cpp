@@ -1,5 +1,6 @@
 #include "formats/dbf_codegen.h"
 
+#include "common/misc.h"
 #include "formats/dbf_file.h"
 #include "platform/ui_port.h"
 
@@ -172,7 +173,7 @@ std::string dbfGenBind(const Queue<tqDBFStruct>& st) {
 
 int dbfSaveGenerated(std::string_view file, const std::string& text) {
     if (Status st = fs::writeAtomic(file, text); !st) {
-        message("Error", "Error WriteFile |" + std::string(file) + "|" + dbfio::errorText(st),
+        message("Error", "Error WriteFile |" + std::string(file) + "|" + failureText(st),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
     }

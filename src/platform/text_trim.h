@@ -24,6 +24,11 @@ inline std::string_view trim(std::string_view s, std::string_view chars = " ") {
     return trimLeft(trimRight(s, chars), chars);
 }
 
+// Nothing but blanks, or nothing at all: a field left empty.
+inline bool allBlanks(std::string_view s) {
+    return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
 // A line as a header or a settings file holds it: blanks and tabs at either end, and a carriage
 // return left at its end.
 inline std::string_view trimLine(std::string_view s) {

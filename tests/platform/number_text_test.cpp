@@ -2,10 +2,14 @@
 #include "platform/codepage.h"
 #include "platform/decimal.h"
 #include "platform/number_text.h"
+#include "platform/one_of.h"
+#include "platform/quoted.h"
+#include "platform/text_trim.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace tq {
 namespace {
@@ -47,6 +51,61 @@ TEST(NumberText, AsciiLowerLeavesCyrillicAlone) {
     EXPECT_EQ(asciiLower("ФАЙЛ_ABC.ARJ"), "ФАЙЛ_abc.arj");
     EXPECT_EQ(lower1251("ФАЙЛ"), "файл");
     EXPECT_EQ(asciiLower(""), "");
+}
+
+// Field labels and element names are raised in Latin only; the Cyrillic letters and ё stay, as
+// upper1251 raises them.
+TEST(NumberText, AsciiUpperLeavesCyrillicAlone) {
+    struct Case {
+        const char* in;
+        const char* ascii;
+        const char* cp1251;
+    } cases[] = {
+        {"GSession", "GSESSION", "GSESSION"},
+        {"файл_abc.arj", "файл_ABC.ARJ", "ФАЙЛ_ABC.ARJ"},
+        {"ёЁ", "ёЁ", "ЁЁ"},
+        {"a-z{}`@[", "A-Z{}`@[", "A-Z{}`@["}, // only the 26 letters move
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(asciiUpper(c.in), c.ascii) << c.in;
+        EXPECT_EQ(upper1251(c.in), c.cp1251) << c.in;
+    }
+}
+
+// A field left empty is blanks or nothing; a tab or a NUL is a character.
+TEST(NumberText, AllBlanks) {
+    struct Case {
+        std::string_view s;
+        bool blank;
+    } cases[] = {
+        {"", true},
+        {"    ", true},
+        {"  a ", false},
+        {"\t", false},
+        {std::string_view(" \0 ", 3), false},
+        {"\xA0", false}, // CP1251's no-break space is no blank
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(allBlanks(c.s), c.blank) << '"' << c.s << '"';
+}
+
+TEST(NumberText, OneOfAShortList) {
+    EXPECT_TRUE(oneOf(104, {101, 103, 104}));
+    EXPECT_FALSE(oneOf(102, {101, 103, 104}));
+    EXPECT_FALSE(oneOf(0, std::initializer_list<int>{}));
+    // Texts against the codes written at the call: by value, not by pointer, and whole.
+    const std::string code = "RSTS";
+    EXPECT_TRUE(oneOf(std::string_view(code), {"1", "RSTS"}));
+    EXPECT_FALSE(oneOf(std::string_view("RST"), {"1", "RSTS"}));
+    EXPECT_FALSE(oneOf(std::string_view("rsts"), {"1", "RSTS"}));
+}
+
+TEST(NumberText, InQuotesKeepsTheValueAsItStands) {
+    EXPECT_EQ(inQuotes(""), "\"\"");
+    EXPECT_EQ(inQuotes("0409301"), "\"0409301\"");
+    EXPECT_EQ(inQuotes("a\"b"), "\"a\"b\""); // no escaping: the messages show the value as read
+    EXPECT_EQ(inQuotes(std::string_view("a\0b", 3)), std::string("\"a\0b\"", 5));
 }
 
 } // namespace

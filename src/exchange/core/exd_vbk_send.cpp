@@ -11,6 +11,7 @@
 #include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/quoted.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -26,15 +27,11 @@ std::string hhmmss(int32_t time) {
     return b;
 }
 
-std::string vbkQuoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 // ", OKUD = "..", RNKO = "..", DTMO ".." , DTMF = "..""
 std::string keysText(std::string_view okud, std::string_view rnko, std::string_view dtmo,
                      std::string_view dtmf) {
-    return ", OKUD = " + vbkQuoted(okud) + ", RNKO = " + vbkQuoted(rnko) + ", DTMO " +
-           vbkQuoted(dtmo) + ", DTMF = " + vbkQuoted(dtmf);
+    return ", OKUD = " + inQuotes(okud) + ", RNKO = " + inQuotes(rnko) + ", DTMO " +
+           inQuotes(dtmo) + ", DTMF = " + inQuotes(dtmf);
 }
 
 std::string sizesText(std::size_t before, std::size_t after) {
@@ -285,9 +282,9 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     int32_t idGF = journal().mAdd_EXDGF(name, date, arcName, 21);
     if (idGF > 0)
         mQLog(trace, "Групповой файл добавлен: ID_GF = " + std::to_string(idGF) +
-                         ", Файл: " + vbkQuoted(name) + ".");
+                         ", Файл: " + inQuotes(name) + ".");
     else
-        mQLog(trace, "Ошибка добавления группового файла: " + vbkQuoted(name) + ".");
+        mQLog(trace, "Ошибка добавления группового файла: " + inQuotes(name) + ".");
     for (const tqArjMember& m : members) {
         std::string okud, rnko;
         mDIVBK_GetOKUD_RNKO_From_FN(m.name, okud, rnko);

@@ -9,6 +9,7 @@
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/fs.h"
+#include "platform/quoted.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/ckki_list.h"
 
@@ -38,10 +39,6 @@ bool writeNew(const std::string& path, std::string_view data) {
         return true;
     (void)fs::removeFile(tmp);
     return false;
-}
-
-std::string quoted(std::string_view v) {
-    return "\"" + std::string(v) + "\"";
 }
 
 } // namespace
@@ -151,9 +148,9 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
                                                 f.DTMO.view(), f.RNKO.view(), f.OKUD.view());
         if (id > 0) {
             log("Добавлена запись в EXDSent: ID_Form = " + std::to_string(run.form.ID) +
-                ", lCtrlSum = " + std::to_string(f.LCTRLSUM) + ", OKUD = " + quoted(f.OKUD.view()) +
-                ", RNKO = " + quoted(f.RNKO.view()) + ", DTMO " + quoted(f.DTMO.view()) +
-                ", DTMF = " + quoted(f.DTMF.view()) + ", ID_GF = 0");
+                ", lCtrlSum = " + std::to_string(f.LCTRLSUM) + ", OKUD = " +
+                inQuotes(f.OKUD.view()) + ", RNKO = " + inQuotes(f.RNKO.view()) + ", DTMO " +
+                inQuotes(f.DTMO.view()) + ", DTMF = " + inQuotes(f.DTMF.view()) + ", ID_GF = 0");
             j.mSaveKVTFileInDB_Short(id, 3, f.SZBUFF.view(), f.SZFN.view());
         }
         const std::string moved = folder + tr + "\\" + f.SZFN.str();

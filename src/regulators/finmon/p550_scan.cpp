@@ -16,6 +16,7 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -51,7 +52,7 @@ void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, cons
                       ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     exd.mLog(kCB + " " + base + " " + ext, 1);
     const std::vector<std::string> p = rfm349::splitParts(base, 10);
-    const int32_t type = intake::upper(p[0]) == "CB" && intake::upper(p[1]) == "ES550P" ? 1 : 0;
+    const int32_t type = upper1251(p[0]) == "CB" && upper1251(p[1]) == "ES550P" ? 1 : 0;
     exd.mLog(kCB + " Файл в архиве: " + name + " тип " + std::to_string(type), 1);
     if (type != 1) {
         exd.mLog(kCB + " не обрабатываем: " + name + " тип " + std::to_string(type), 1);
@@ -177,7 +178,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Q
             const qArjList& m = *mp;
             const std::string name = clip(m.SZFN.view());
             const std::vector<std::string> p = rfm349::splitParts(name, 10);
-            if (intake::upper(p[0]) != "CB") {
+            if (upper1251(p[0]) != "CB") {
                 exd.mLog(kCB + " нераспознанный файл (" + p[0] + ") в архиве: " + name, 1);
                 continue;
             }
@@ -288,7 +289,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
             e.LORIGINBUFFLEN = static_cast<int32_t>(std::min<std::size_t>(block.size(), 128000));
             e.GUV_XML = tqUvXml{};
             mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
-            const std::string arh = intake::upper(clip(e.GUV_XML.ARH.view()));
+            const std::string arh = upper1251(clip(e.GUV_XML.ARH.view()));
             e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF(arh);
             if (e.ID_GF == 0) {
                 exd.mLog(kUv550 + " не найден групповой файл " + arh, 1);

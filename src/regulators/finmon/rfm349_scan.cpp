@@ -14,6 +14,7 @@
 #include "formats/member_path.h"
 #include "formats/zip/bszip.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -65,7 +66,7 @@ struct Scratch {
 
 std::string upperExt(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : upper(name.substr(dot + 1));
+    return dot == std::string_view::npos ? std::string() : upper1251(name.substr(dot + 1));
 }
 
 } // namespace
@@ -388,7 +389,7 @@ int cEXD_349P::scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& 
         e.ARJSIZE = e.ARJPTR ? static_cast<int32_t>(block.size()) : 0;
         e.GUV_XML = tqUvXml{};
         mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
-        const std::string arh = upper(clip(e.GUV_XML.ARH.view()));
+        const std::string arh = upper1251(clip(e.GUV_XML.ARH.view()));
         e.SZ365P_AFN = arh;
         std::string reserve;
         e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arh, 13, reserve);

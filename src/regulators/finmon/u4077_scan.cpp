@@ -321,7 +321,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
         e.LORIGINBUFFLEN = static_cast<int32_t>(std::min<std::size_t>(block.size(), 128000));
         e.GUV_XML = tqUvXml{};
         mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
-        const std::string arh = upper(clip(e.GUV_XML.ARH.view()));
+        const std::string arh = upper1251(clip(e.GUV_XML.ARH.view()));
         std::string reserve;
         e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arh, 15, reserve);
         if (e.ID_GF == 0) {

@@ -14,6 +14,7 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -147,9 +148,9 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
         exd.mLog(P + " " + base + " " + ext, 1);
         const std::vector<std::string> p = parts(base);
-        const std::string first = upper(p[0]);
+        const std::string first = upper1251(p[0]);
         int32_t kind = 0;
-        if (upper(ext) == "SIGN")
+        if (upper1251(ext) == "SIGN")
             kind = 3;
         else if (first == "KVESBG")
             kind = 1;
@@ -299,7 +300,7 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qAr
                 continue;
             const std::string name = clip(m.SZFN.view());
             const std::vector<std::string> p = parts(name.substr(0, name.find('.')));
-            if (upper(p[0]) != "FTCBG") {
+            if (upper1251(p[0]) != "FTCBG") {
                 exd.mLog(P + " нераспознанный файл (" + p[0] + ") в архиве: " + name, 2);
                 continue;
             }
@@ -402,7 +403,7 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
         e.FXML = 1;
         in.setEntryData(e, data);
         mParse_KVT_TU_ARH(exd, data, e.GUV_XML);
-        const std::string arh = upper(clip(e.GUV_XML.ARH.view()));
+        const std::string arh = upper1251(clip(e.GUV_XML.ARH.view()));
         e.ID_GF = exd.journal().mGet_ID_GF_szGF(arh);
         if (!e.ID_GF) {
             exd.mLog(P + " не найден групповой файл " + arh, 2);

@@ -165,7 +165,7 @@ public:
 
     // The document's kind against the one its name gives.
     void checkType(const std::string& type, const std::string& fn) {
-        const std::string prefix = upper(std::string_view(fn).substr(0, 3));
+        const std::string prefix = upper1251(std::string_view(fn).substr(0, 3));
         for (const Kind365& k : kinds365())
             if (type == k.typeInf && std::string_view(k.tag).size() == 3 && k.tag[0] != 'B' &&
                 prefix != k.tag) {
@@ -195,7 +195,7 @@ int mScanKVT_ARJ_onType_365p_Reg(ExdIntakeService& in, QAR& e, const Queue<qArjL
         if (std::abs(m.LEVEL) == 1)
             continue;
         const std::string name = rt(m.SZFN.view());
-        if (upper(name) != kName) {
+        if (upper1251(name) != kName) {
             exd.mLog(kTag365 + "Заявка - Неожиданный файл в архиве " + name, 1);
             continue;
         }

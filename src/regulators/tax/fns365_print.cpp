@@ -7,6 +7,7 @@
 #include "regulators/tax/fns365_doc.h"
 #include "regulators/tax/fns365_view.h"
 #include "regulators/tax/fns_names.h"
+#include "regulators/tax/fns_util.h"
 #include "regulators/tax/tax_365p_receipts.h"
 #include "regulators/tax/tax_bands.h"
 
@@ -278,13 +279,6 @@ void receiptCodes(Bands& b, const G365P_KWT& k) {
     }
     for (int32_t i = 0; i < std::min<int32_t>(k.LCOUNT, 32); ++i)
         b.fields({{"", k.GCODE[i].SZCODE.view()}, {"", k.GCODE[i].SZDESCR.view()}});
-}
-
-std::string withSecond(std::string_view code, char c) {
-    std::string s = rt(code);
-    if (s.size() >= 2)
-        s[1] = c;
-    return s;
 }
 
 void noticeAndReceipt(Bands& b, const QKVT& e) {

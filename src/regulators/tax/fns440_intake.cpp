@@ -7,6 +7,7 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -179,7 +180,7 @@ public:
         static const std::pair<const char*, const char*> kinds[] = {
             {"РЕШНОПРИОС", "RPO"}, {"РЕШНООТМЕН", "ROO"}, {"ПОРУЧСЧЕТН", "PNO"},
             {"ТРЕБНОПЕРН", "TRB"}, {"ТРЕБНОУПБГ", "TRG"}};
-        const std::string prefix = upper(r.SZFN.view().substr(0, 3));
+        const std::string prefix = upper1251(r.SZFN.view().substr(0, 3));
         for (const auto& [tip, expected] : kinds)
             if (r.file.SZTIPINF == tip && prefix != expected) {
                 exd_.mLog(kIntakeTag + "Несоответствие имени файла его содержимому " + fn + " " +

@@ -13,4 +13,13 @@ inline std::string rt(std::string_view s) {
     return std::string(trimRight(s));
 }
 
+// The code without its trailing blanks, its second character replaced by `c` (a form code's
+// copy digit: the first copy and the second).
+inline std::string withSecond(std::string_view code, char c) {
+    std::string s = rt(code);
+    if (s.size() >= 2)
+        s[1] = c;
+    return s;
+}
+
 } // namespace tq::modules::tax

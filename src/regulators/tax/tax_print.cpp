@@ -542,13 +542,6 @@ void primaryBlock(Bands& b, const gFile& g) {
     }
 }
 
-std::string withSecond(std::string_view code, char c) {
-    std::string s = rt(code);
-    if (s.size() >= 2)
-        s[1] = c;
-    return s;
-}
-
 } // namespace
 
 int mPrint_gFile(cEXD& exd, const gFile& g, const QKVT& entry, report::Report& pages) {

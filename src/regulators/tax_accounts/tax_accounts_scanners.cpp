@@ -389,7 +389,7 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(ExdIntakeService& in, QAR& e, const Qu
                 listed.add(f);
             }
             std::string reserve;
-            const std::string arjName = upper(trimRight(g.SZFNARJ.view()));
+            const std::string arjName = upper1251(trimRight(g.SZFNARJ.view()));
             e.ID_GF = arjName.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arjName, 9, reserve);
             if (e.ID_GF != 0) {
                 // LDATEREPORT | LDATEARJ | LTIMEARJ | LSIZEARJ | LCOUNT | LDATEIN | LTIMEIN |

@@ -51,7 +51,7 @@ void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply201& reply) {
         .row("CtrCode:", reply.CTRLCODE.str())
         .row("CtrlTime:", edTimeText(reply.CTRLTIME))
         .row("EDNo:", reply.GEDREF.EDNO ? std::to_string(reply.GEDREF.EDNO) : std::string())
-        .row("EDDate:", finDmy(reply.GEDREF.EDDATE))
+        .row("EDDate:", dateText(reply.GEDREF.EDDATE))
         .row("EDAuthor:", reply.GEDREF.EDAUTHOR.str())
         .button("Просмотр ED", edRefAction(u, reply.GEDREF), "Просмотр ответного ED");
 }

@@ -107,14 +107,6 @@ EdFrameModel finModel(cUFEBC& u, const EdType& t, void* rec, int mode,
     return edFrameModel(u, t, rec, mode, titled(u, t, fill));
 }
 
-std::string finDmy(int32_t date) {
-    return dateText(date);
-}
-
-std::string finWeekday(int32_t date) {
-    return tcIO().mDate2Words(date, 0);
-}
-
 // ---- Writers ----------------------------------------------------------------------------------
 
 std::string FinXml::esc(std::string_view value) {

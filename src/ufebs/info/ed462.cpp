@@ -22,17 +22,11 @@ namespace {
 
 constexpr char kCashCode[] = "CashCode";
 
-EdRow nsRow(std::size_t off, std::size_t cap) {
-    return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
-}
-template <class T> void fileIdAt(EdTable& x) {
-    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
-}
 // The table of an answer to a cash order: its key rows (xmlns, EDNo, EDDate, EDAuthor,
 // EDReceiver), then the answer's own rows; the file identifier is set on reading.
 template <class T> EdTable answerTable(const char* name, std::initializer_list<EdField> own) {
     EdTable x = edTable<T>(name, {
-                                     nsRow(offsetof(T, XMLNS), sizeof(T::XMLNS)),
+                                     ED_ROW(T, XMLNS, "xmlns", Xmlns),
                                      ED_ROW(T, EDNO, "EDNo", Whole).F(),
                                      ED_ROW(T, EDDATE, "EDDate", Date).F(),
                                      ED_ROW(T, EDAUTHOR, "EDAuthor", Text).F(),
@@ -40,7 +34,7 @@ template <class T> EdTable answerTable(const char* name, std::initializer_list<E
                                  });
     x.fields.insert(x.fields.end(), own);
     edNoteUniqueNames(x);
-    fileIdAt<T>(x);
+    edFileIdAt<T>(x);
     return x;
 }
 template <class T, auto Bic, auto Name> void bankName(cUFEBC& u, void* r) {
@@ -128,7 +122,7 @@ const EdTable& tED462() {
         EdTable x = edTable<gED462>(
             "ED462",
             {
-                nsRow(offsetof(gED462, XMLNS), sizeof(gED462::XMLNS)),
+                ED_ROW(gED462, XMLNS, "xmlns", Xmlns),
                 // The order's own attribute order: EDAuthor, EDDate, EDNo, EDReceiver.
                 ED_ROW(gED462, EDAUTHOR, "EDAuthor", Text).F(),
                 ED_ROW(gED462, EDDATE, "EDDate", Date).F(),
@@ -142,7 +136,7 @@ const EdTable& tED462() {
                 ED_ROW(gED462, ANNOTATION, "Annotation", Text).elem(),
                 ED_LIST(gED462, PQCREATORINFO, "CreatorInfo", tCreatorInfo(), gCreatorInfo),
             });
-        fileIdAt<gED462>(x);
+        edFileIdAt<gED462>(x);
         // Rows without their code (or post) are read and dropped.
         x.afterAll = [](cUFEBC&, void* r) {
             auto& g = *static_cast<gED462*>(r);
@@ -468,10 +462,6 @@ int mRecallED462(cUFEBC& u, const gED462& order) {
 
 namespace {
 
-bool sameRef(const gEDRef& a, int32_t no, int32_t date, std::string_view author) {
-    return a.EDNO == no && a.EDDATE == date && a.EDAUTHOR.view() == author;
-}
-
 template <class T>
 tqCashRow cashRow(cUFEBC& u, const T& m, const char* type, int level, int style) {
     tqCashRow row;
@@ -500,7 +490,7 @@ void ed201Rows(cUFEBC& u, const gEDRef& of, int level, std::vector<tqCashRow>& o
     if (!l)
         return;
     for (const gED201& a : *l) {
-        if (!sameRef(a.GEDREFID, of.EDNO, of.EDDATE, of.EDAUTHOR.view()))
+        if (!sameEdRef(a.GEDREFID, of))
             continue;
         tqCashRow row = cashRow(u, a, "ED201", level, 4);
         row.DOCNO = a.CTRLCODE.view();
@@ -572,7 +562,7 @@ int mFillCashList(cUFEBC& u) {
             }
             if (e463)
                 for (const gED463& a : *e463) {
-                    if (!sameRef(a.GEDREFID, o.EDNO, o.EDDATE, o.EDAUTHOR.view()))
+                    if (!sameEdRef(a.GEDREFID, o))
                         continue;
                     tqCashRow r = cashRow(u, a, "ED463", 2, 4);
                     r.DOCNO = a.CTRLCODE.view();
@@ -582,7 +572,7 @@ int mFillCashList(cUFEBC& u) {
                 }
             if (e464)
                 for (const gED464& a : *e464) {
-                    if (!sameRef(a.GEDREFID, o.EDNO, o.EDDATE, o.EDAUTHOR.view()))
+                    if (!sameEdRef(a.GEDREFID, o))
                         continue;
                     out.push_back(cashRow(u, a, "ED464", 2, 4));
                     gEDRef rid;
@@ -592,7 +582,7 @@ int mFillCashList(cUFEBC& u) {
                     ed201Rows(u, rid, 3, out);
                     if (e465)
                         for (const gED465& s : *e465) {
-                            if (!sameRef(s.GINITIALED, a.EDNO, a.EDDATE, a.EDAUTHOR.view()))
+                            if (!sameEdRef(s.GINITIALED, a))
                                 continue;
                             tqCashRow r = cashRow(u, s, "ED465", 3, 4);
                             r.DOCNO = s.CTRLCODE.view();

@@ -23,10 +23,6 @@
 
 namespace tq {
 
-std::string dmyText(int32_t date) {
-    return dateText(date);
-}
-
 std::string sumText(const edsum& s, bool blankZero) {
     return blankZero && s.v == 0 ? std::string() : s.text();
 }
@@ -46,9 +42,6 @@ std::string no9(int32_t v) {
 std::string withText(std::string_view code, std::string_view text) {
     return text.empty() ? std::string(code) : std::string(code) + " " + std::string(text);
 }
-bool sameKey(const gEDRef& a, int32_t no, int32_t date, std::string_view author) {
-    return a.EDNO == no && a.EDDATE == date && a.EDAUTHOR.view() == author;
-}
 bool noKey(const gEDRef& a) {
     return a.EDNO == 0 && a.EDDATE == 0 && a.EDAUTHOR.empty();
 }
@@ -59,7 +52,7 @@ std::vector<const Row*> ownRows(int32_t no, int32_t date, std::string_view autho
                                 const std::vector<Row>& list) {
     std::vector<const Row*> out;
     for (const Row& r : list) {
-        const bool mine = !noKey(r.GEDPARENTID) ? sameKey(r.GEDPARENTID, no, date, author)
+        const bool mine = !noKey(r.GEDPARENTID) ? sameEdRef(r.GEDPARENTID, no, date, author)
                                                 : fileId == 0 || r.GFILEPOS.ID == fileId;
         if (mine)
             out.push_back(&r);
@@ -71,7 +64,7 @@ void keyGroup(EdFrameModel& m, cUFEBC& u, const std::string& title, const gEDRef
               const char* button = "Просмотр", bool answer = false) {
     m.group(title, answer)
         .row("EDNo:", no9(ref.EDNO))
-        .row("EDDate:", dmyText(ref.EDDATE))
+        .row("EDDate:", dateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(button, edRefAction(u, ref));
 }
@@ -80,7 +73,7 @@ void head(EdFrameGroup& g, int32_t no, int32_t date, std::string_view author,
           std::string_view receiver, std::string_view xmlns) {
     g.row("XMLNS:", std::string(xmlns))
         .row("EDNo:", no9(no))
-        .row("EDDate:", dmyText(date))
+        .row("EDDate:", dateText(date))
         .row("EDAuthor:", std::string(author))
         .row("EDReceiver:", std::string(receiver));
 }
@@ -94,7 +87,7 @@ std::string shownValue(const EdTable& t, const void* rec, const char* label) {
     const std::string v = edValueText(t, rec, label);
     switch (f->kind) {
     case EdKind::Date:
-        return dmyText(edParseWhole(v));
+        return dateText(edParseWhole(v));
     case EdKind::Time:
     case EdKind::TimeShift:
         return edTimeText(edParseWhole(v));
@@ -127,7 +120,7 @@ void fill201(cUFEBC& u, void* rec, EdFrameModel& m) {
     g.row("CtrlCode:", r.CTRLCODE.str())
         .row("Annotation", ann)
         .row("CtrlTime:",
-             r.CTRLTIME.str() + "  " + dmyText(r.LCTRLDATE) + " " + edTimeText(r.LCTRLTIME))
+             r.CTRLTIME.str() + "  " + dateText(r.LCTRLDATE) + " " + edTimeText(r.LCTRLTIME))
         .row("MsgID:", msg)
         .row("ErrorDiagnostic:", diag);
     keyGroup(m, u, "EDRefID", r.GEDREFID, "Исходный");
@@ -149,10 +142,10 @@ void fill205(cUFEBC& u, void* rec, EdFrameModel& m) {
           "Код статуса (состояния) ЭПС (пакета ЭПС)")
         .row("Balance:", sumText(r.BALANCE, true))
         .row("CtrlCode:", r.CTRLCODE.str(), "Код результата контроля ЭС (пакета ЭС)")
-        .row("CtrlTime:", dmyText(r.CTRLDATE) + " " + edTimeText(r.CTRLTIME),
+        .row("CtrlTime:", dateText(r.CTRLDATE) + " " + edTimeText(r.CTRLTIME),
              "Время проведения контроля ЭС (пакета ЭС)")
         .row("SessionID:", num(r.SESSIONID, true), "Номер рейса (сеанса)")
-        .row("ReqSettlementDate:", dmyText(r.REQSETTLEMENTDATE))
+        .row("ReqSettlementDate:", dateText(r.REQSETTLEMENTDATE))
         .row("Annotation:", r.ANNOTATION.str())
         .row("ErrorDiagnostic:", r.ERRORDIAGNOSTIC.str(), "Детальная диагностика ошибки");
     m.group("Session Тип и номер рейса в котором произошло исполнение распоряжения")
@@ -171,7 +164,7 @@ void fill206(cUFEBC& u, void* rec, EdFrameModel& m) {
     g.row("XMLNS:", r.XMLNS.str())
         .row("EDNo:", no9(r.EDNO))
         .row("VDKSum:", sumText(r.VDKSUM), "Сумма, исполненная за счет лимита ВДК")
-        .row("EDDate:", dmyText(r.EDDATE))
+        .row("EDDate:", dateText(r.EDDATE))
         .row("EDAuthor:", r.EDAUTHOR.str())
         .row("EDReceiver:", r.EDRECEIVER.str())
         .row("Acc:", r.ACC.str())
@@ -189,12 +182,12 @@ void fill206(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("SessionID:", r.SESSIONID.str());
     m.group("Реквизиты расчетного документа AccDoc")
         .row("AccDocNo:", r.GACCDOC.ACCDOCNO.str())
-        .row("AccDocDate:", dmyText(r.GACCDOC.ACCDOCDATE));
+        .row("AccDocDate:", dateText(r.GACCDOC.ACCDOCDATE));
     keyGroup(m, u, "Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID", r.GEDREFID);
     const gProcessingDetails& d = r.GPROCESSINGDETAILS;
     m.group("ProcessingDetails")
-        .row("DebitDate:", dmyText(d.DEBITDATE), "Дата списания со счета в Банке России")
-        .row("CreditDate:", dmyText(d.CREDITDATE), "Дата зачисления на счет в Банке России");
+        .row("DebitDate:", dateText(d.DEBITDATE), "Дата списания со счета в Банке России")
+        .row("CreditDate:", dateText(d.CREDITDATE), "Дата зачисления на счет в Банке России");
     m.group("Session - Тип и номер рейса в котором произошло исполнение")
         .row("SessionType:", d.GSESSION.SESSIONTYPE.str())
         .row("SessionID:", d.GSESSION.SESSIONID.str())
@@ -227,9 +220,9 @@ void fill207(cUFEBC& u, void* rec, EdFrameModel& m) {
     lg.list.sortSwitch = "Сортировка по сумме";
     auto text = [](const tqEDInfo* e) {
         return std::vector<std::string>{sumText(e->SUM),
-                                        dmyText(e->FILEDATE),
+                                        dateText(e->FILEDATE),
                                         num(e->GEDREFID.EDNO),
-                                        dmyText(e->GEDREFID.EDDATE),
+                                        dateText(e->GEDREFID.EDDATE),
                                         e->GEDREFID.EDAUTHOR.str(),
                                         num(e->GFILEPOS.ID),
                                         e->GFILEPOS.SZFN.str()};
@@ -302,11 +295,11 @@ void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
                      "EDDate",           "EDAuthor",   "ID"};
     std::vector<gEDRef> refs;
     for (const tqTransInfo* e : rows) {
-        lg.list.rows.push_back({num(e->ACCDOCNO), dmyText(e->ACCDOCDATE), e->BICCORR.str(),
+        lg.list.rows.push_back({num(e->ACCDOCNO), dateText(e->ACCDOCDATE), e->BICCORR.str(),
                                 e->CORRACCBRF.str(), num(e->DC), e->PAYEEPERSONALACC.str(),
                                 e->PAYERPERSONALACC.str(), sumText(e->SUM, true), num(e->TRANSKIND),
                                 num(e->TURNOVERKIND), e->CASHDOCNO.str(), num(e->GEDREFID.EDNO),
-                                dmyText(e->GEDREFID.EDDATE), e->GEDREFID.EDAUTHOR.str(),
+                                dateText(e->GEDREFID.EDDATE), e->GEDREFID.EDAUTHOR.str(),
                                 num(e->GFILEPOS.ID)});
         refs.push_back(e->GEDREFID);
     }
@@ -362,7 +355,7 @@ void fill213(cUFEBC& u, void* rec, EdFrameModel& m) {
             .row("Списано", v("CHARGEOFFDATE"))
             .row("Оконч.", v("MATURITYDATE"))
             .row("П/п №:", text("GACCDOC/ACCDOCNO"))
-            .row("Дата:", dmyText(edParseWhole(text("GACCDOC/ACCDOCDATE"))))
+            .row("Дата:", dateText(edParseWhole(text("GACCDOC/ACCDOCDATE"))))
             .row("Вид платежа:", text("SZPAYTKIND"))
             .row("Условия оплаты", text("SZPAYTCONDITION"))
             .row("Срок", text("ACPTTERM"))
@@ -428,12 +421,13 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
                std::tuple(b->EDAUTHOR.view(), b->EDDATE, b->EDNO);
     });
     auto text = [](const tqEDCopy* c) {
-        return std::vector<std::string>{
-            c->ED_TYPE.str(),          num(c->EDNO),           dmyText(c->EDDATE),
-            c->EDAUTHOR.str(),         c->CTRLCODE.str(),      c->SZCTRLCODE.str(),
-            c->ACCDOCNO.str(),         dmyText(c->ACCDOCDATE), sumText(c->SUM),
-            c->PAYEEPERSONALACC.str(), c->PAYEENAME.str(),     c->PAYERNAME.str(),
-            c->PURPOSE.str(),          num(c->GFILEPOS.ID)};
+        return std::vector<std::string>{c->ED_TYPE.str(),    num(c->EDNO),
+                                        dateText(c->EDDATE), c->EDAUTHOR.str(),
+                                        c->CTRLCODE.str(),   c->SZCTRLCODE.str(),
+                                        c->ACCDOCNO.str(),   dateText(c->ACCDOCDATE),
+                                        sumText(c->SUM),     c->PAYEEPERSONALACC.str(),
+                                        c->PAYEENAME.str(),  c->PAYERNAME.str(),
+                                        c->PURPOSE.str(),    num(c->GFILEPOS.ID)};
     };
     for (const tqEDCopy* c : bySum)
         lg.list.rows.push_back(text(c));
@@ -483,11 +477,12 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     std::vector<gEDRef> refs;
     for (const tqED245Tree& t : tree) {
         const bool msg = t.LEVEL == 2;
-        lg.list.rows.push_back(
-            {t.SZSTR, msg ? num(t.GED.EDNO) : "", msg ? dmyText(t.GED.EDDATE) : "",
-             t.GED.EDAUTHOR.str(), t.SZEDAUTHOR, num(t.GREFPACKETEID.EDNO, true),
-             dmyText(t.GREFPACKETEID.EDDATE), t.GREFPACKETEID.EDAUTHOR.str(),
-             num(t.GREFED273.EDNO, true), dmyText(t.GREFED273.EDDATE), t.GREFED273.EDAUTHOR.str()});
+        lg.list.rows.push_back({t.SZSTR, msg ? num(t.GED.EDNO) : "",
+                                msg ? dateText(t.GED.EDDATE) : "", t.GED.EDAUTHOR.str(),
+                                t.SZEDAUTHOR, num(t.GREFPACKETEID.EDNO, true),
+                                dateText(t.GREFPACKETEID.EDDATE), t.GREFPACKETEID.EDAUTHOR.str(),
+                                num(t.GREFED273.EDNO, true), dateText(t.GREFED273.EDDATE),
+                                t.GREFED273.EDAUTHOR.str()});
         refs.push_back(msg ? t.GED : gEDRef{});
     }
     lg.list.open = [&u, refs](std::size_t i) {
@@ -519,7 +514,7 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
     auto& g = m.group();
     g.row("XMLNS:", v("XMLNS"))
         .row("EDNo:", no9(edNo(t, rec)))
-        .row("EDDate:", dmyText(edDate(t, rec)))
+        .row("EDDate:", dateText(edDate(t, rec)))
         .row("EDAuthor:", withText(edAuthor(t, rec), v("SZEDAUTHOR")))
         .row("EDReceiver:", withText(v("EDRECEIVER"), v("SZEDRECEIVER")));
     if (t.name == "ED202") {
@@ -558,7 +553,7 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
             a.row("QuantityED:", num(c.QUANTITYED)).row("Sum:", sumText(c.SUM, true));
         }
         a.row("EDNo:", no9(rp.GEDREF.EDNO))
-            .row("EDDate:", dmyText(rp.GEDREF.EDDATE))
+            .row("EDDate:", dateText(rp.GEDREF.EDDATE))
             .row("EDAuthor:", rp.GEDREF.EDAUTHOR.str())
             .button("Просмотр", edRefAction(u, rp.GEDREF));
     }

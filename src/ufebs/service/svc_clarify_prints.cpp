@@ -88,7 +88,7 @@ void clarifyRefBand(Lines& l, std::string_view title, const gEDRef& r, const std
     l.gap();
     l.line(title, 10, true);
     l.field("Номер ЭД:", r.EDNO ? std::to_string(r.EDNO) : std::string());
-    l.field("Дата ЭД:", infoDmy(r.EDDATE));
+    l.field("Дата ЭД:", dateText(r.EDDATE));
     l.field("Составитель:", r.EDAUTHOR.str() + " " + name);
 }
 
@@ -151,7 +151,7 @@ template <class R> void clarifyHead(cUFEBC& u, Lines& l, const char* type, const
     l.title(std::string("SVK.") + type + " " + clarifyTypeText(u, type));
     clarifyDirectionLine(u, l, r);
     l.field("Номер ЭД:", std::to_string(r.EDNO));
-    l.field("Дата ЭД:", infoDmy(r.EDDATE));
+    l.field("Дата ЭД:", dateText(r.EDDATE));
 }
 
 // The answer's head and codes (both formats).
@@ -178,7 +178,7 @@ void clarifyPlainDetails(Lines& l, const gED244& r) {
     const std::string heading = "Реквизиты ЭПС, поясняющие ответ:";
     auto doc = [&] {
         clarifyLine(l, "Номер расч. документа:", a.ACCDOCNO.view(), 700);
-        clarifyLine(l, "Дата:", infoDmy(a.ACCDOCDATE), 700);
+        clarifyLine(l, "Дата:", dateText(a.ACCDOCDATE), 700);
         clarifyLine(l, "Сумма:", a.SUM.textOrBlank(), 700);
     };
     if (code == "01") {
@@ -293,14 +293,14 @@ report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
                 std::string value;
                 bool present;
             } rows[] = {
-                {1, "Дата выписки р\\д:", infoDmy(a.ACCDOCDATE), a.ACCDOCDATE != 0},
+                {1, "Дата выписки р\\д:", dateText(a.ACCDOCDATE), a.ACCDOCDATE != 0},
                 {2, "Номер р\\д:", a.ACCDOCNO.str(), true},
                 {4, "Счет плательщика:", a.PAYERACC.str(), true},
                 {8, "Счет получателя:", a.PAYEEACC.str(), true},
                 {16, "ИНН плательщика:", a.PAYERINN.str(), true},
                 {32, "ИНН получателя:", a.PAYEEINN.str(), true},
                 {64, "Сумма:", a.SUM.text(), a.SUM.v != 0},
-                {128, "Дата зачисления средств:", infoDmy(a.ENTERDATE), a.ENTERDATE != 0},
+                {128, "Дата зачисления средств:", dateText(a.ENTERDATE), a.ENTERDATE != 0},
                 {256, "К/счет банка получателя:", a.PAYEECORRACC.str(), true},
                 {512, "БИК банка получателя:", a.PAYEEBIC.str(), true},
                 {1024, "Плательщик:", a.PAYERLONGNAME.str(), true},
@@ -351,7 +351,7 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
         l.gap();
         l.line("Реквизиты ЭПС, поясняющие запрос:", 10, true);
         if ((q.F & 1) && q.ACCDOCDATE)
-            clarifyLine(l, "Дата выписки р\\д:", infoDmy(q.ACCDOCDATE), 255);
+            clarifyLine(l, "Дата выписки р\\д:", dateText(q.ACCDOCDATE), 255);
         if (q.F & 2)
             clarifyLine(l, "Номер р\\д:", q.ACCDOCNO.view(), 255);
         if (q.F & 4)
@@ -391,7 +391,7 @@ report::Report svcPrintED243Pages(cUFEBC& u, const gED243& r) {
         l.gap();
         l.line("Реквизиты ЭПС, поясняющие запрос:", 10, true);
         clarifyLine(l, "Номер расчетного документа:", q.ACCDOCNO.view(), 255);
-        clarifyLine(l, "Дата:", infoDmy(q.ACCDOCDATE), 255);
+        clarifyLine(l, "Дата:", dateText(q.ACCDOCDATE), 255);
         clarifyLine(l, "Сумма:", q.SUM.textOrBlank(), 255);
         clarifyLine(l, "Счет №:", q.ACC.view(), 255);
         clarifyLine(l, code == "03" ? "Наименование получателя" : "Наименование плательщика физ/лица",

@@ -27,7 +27,7 @@ std::string nameOf(cUFEBC& u, std::string_view uis) {
     return s;
 }
 std::string dmyDay(int32_t d) {
-    return infoDmy(d) + " " + infoWeekday(d);
+    return dateText(d) + " " + infoWeekday(d);
 }
 
 const tqED1__* paymentOf(cUFEBC& u, const gEDRef& ref) {
@@ -56,7 +56,7 @@ void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
     if (p->ED_TYPE == 114)
         l.line("0401071", 9);
     l.line(std::string(p->ED_TYPE == 113 ? "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №" : "ИНКАССОВОЕ ПОРУЧЕНИЕ №") +
-               " " + std::to_string(p->ACCDOCNO) + " от " + infoDmy(p->ACCDOCDATE),
+               " " + std::to_string(p->ACCDOCNO) + " от " + dateText(p->ACCDOCDATE),
            11, true);
     std::string sum = p->SUM.text();
     for (char& c : sum)
@@ -102,7 +102,7 @@ report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
         if (p.GPARENT_REF.EDNO != r.EDNO)
             continue;
         // The document's date as dd.mm.yy.
-        std::string docDate = infoDmy(p.ACCDOCDATE);
+        std::string docDate = dateText(p.ACCDOCDATE);
         if (docDate.size() == 10)
             docDate.erase(6, 2);
         char b[512];
@@ -120,7 +120,7 @@ report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
     if (!file.empty())
         tcIO().mGetFileSize(file, size, time, date);
     if (size != 0)
-        l.field("Файл принят:", infoDmy(date) + " " + edTimeText(time));
+        l.field("Файл принят:", dateText(date) + " " + edTimeText(time));
     return rep;
 }
 

@@ -38,10 +38,6 @@ gEDRef ed274RefOf(const EdType& t, const void* rec, const std::string& block) {
     return r;
 }
 
-bool sameRow(const tqED1__& e, const gEDRef& r) {
-    return e.EDNO == r.EDNO && e.EDDATE == r.EDDATE && e.EDAUTHOR.view() == r.EDAUTHOR.view();
-}
-
 // The ED273 header as its table reads.
 void take273(Ed274Link& l, const EdType& t, const void* rec) {
     l.found273 = true;
@@ -56,7 +52,7 @@ void take273(Ed274Link& l, const EdType& t, const void* rec) {
 // The order among `rows` (an ED113 or ED114 with the key `order`).
 void takeOrder(Ed274Link& l, const std::vector<tqED1__>& rows, const gEDRef& order) {
     for (const tqED1__& e : rows)
-        if (sameRow(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
+        if (sameEdRef(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
             l.ORDER = e;
             l.foundOrder = true;
             return;
@@ -103,7 +99,7 @@ public:
                 return l;
             }
             for (const tqED1__& e : *u_.PQED11_)
-                if (sameRow(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
+                if (sameEdRef(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
                     l.ORDER = e;
                     l.foundOrder = true;
                     break;

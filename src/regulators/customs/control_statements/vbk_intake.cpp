@@ -7,6 +7,7 @@
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -96,7 +97,7 @@ void vbkReadNotice(TransportWalk& w, const TransportFile& f, bool request) {
     e.ARJSIZE = int32_t(f.data.size());
     e.SZORIGINBUFF = f.received;
     e.LORIGINBUFFLEN = int32_t(f.received.size());
-    const std::string arh = intake::upper(trimmedText(g.ARH.view()));
+    const std::string arh = upper1251(trimmedText(g.ARH.view()));
     if (request) {
         e.SZDTMR = ymd8(g.LDATE_UV) + hms6(g.LTIME_UV);
         e.SZDTMO = ymd8(e.LDATE_GF);

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
+#include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/common/plain_name.h"
 #include "regulators/customs/common/transport_intake.h"
@@ -99,7 +100,7 @@ int mScanKVT_ARJ_onType_Uv(ExdIntakeService& in, QAR& entry, const Queue<qArjLis
 int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     TransportKind k = vfKind(43, "cVF.mScanKVT_ARJ_onType_Kvit", false);
     k.accepts = [](std::string_view part) {
-        const std::string head = intake::upper(part);
+        const std::string head = upper1251(part);
         return head.starts_with("UVOS") || head.starts_with("KVITOS");
     };
     k.read = [](TransportWalk& w, TransportFile& f) {

@@ -9,6 +9,7 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/quoted.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/common/plain_name.h"
@@ -25,10 +26,6 @@ const std::string kLabel = "cEXD_PS.mMove_qAr_to_qKVT";
 
 std::string rtrim(std::string_view s) {
     return std::string(trimRight(s));
-}
-
-std::string q(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
 }
 
 // The display style of a receipt's columns by its result.
@@ -77,7 +74,7 @@ struct Binding {
         const std::string text = received(r);
         k.SZORIGINBUFF1 = text;
         k.LORIGINBUFF1LEN = int32_t(text.size());
-        exd.mLog("ФТС Первая KVT - тр. файл = " + q(k.SZFNTR.view()), 1);
+        exd.mLog("ФТС Первая KVT - тр. файл = " + inQuotes(k.SZFNTR.view()), 1);
         k.SZFN1 = a.SZFNFULL.view();
         k.SZFILE1 = r.SZFN.view();
         k.SZRESULTAT1 = r.SZRESULT.view();
@@ -88,7 +85,7 @@ struct Binding {
             const std::string path = r.SZORIGINFILE.str() + trimmedText(r.SZORIGINMESS.view());
             k.SZFN3 = path;
             exd.mLog(std::string("Родительскый отчет ") + (fs::exists(path) ? "" : "НЕ ") +
-                         "существует: " + " " + q(path),
+                         "существует: " + " " + inQuotes(path),
                      1);
         }
         k.SZKVT4 = rtrim(a.NAME.view());
@@ -209,7 +206,8 @@ struct Binding {
                         rtrim(a.NAME.view()) +
                             "|--|ФТС ПС - вторая отбойка:|Нет привязки к отправленной записи! "
                             "pqAr.ID_Sent = 0.|ОКУД= " +
-                            q(okud) + ", RNKO = " + q(rnko) + ", DTMO = " + q(dtmo) +
+                            inQuotes(okud) + ", RNKO = " + inQuotes(rnko) +
+                            ", DTMO = " + inQuotes(dtmo) +
                             "|причины:| - отчет отправлен не этой программой| - это повторная "
                             "отбойка| - недоработка программы||Сверьте со списком отправленных "
                             "и, если повтор, переместите руками этот файл в архив.|" +
@@ -245,12 +243,14 @@ struct Binding {
         const std::string tied = trimmedText(a.SZTIED.view());
         if (id == 0) {
             exd.mLog(" TIED = " + tied + " Не найдена запись (min) в EXDSent: OKUD = '" + okud +
-                         "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo + "', DTMR = " + q(dtmf),
+                         "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo +
+                         "', DTMR = " + inQuotes(dtmf),
                      1);
             return;
         }
         exd.mLog("ПС найдена запись (" + std::to_string(id) + ") в EXDSent: OKUD = '" + okud +
-                     "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo + "', DTMR = " + q(dtmf),
+                     "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo +
+                     "', DTMR = " + inQuotes(dtmf),
                  1);
         a.ID_SENT = id;
         std::size_t at = run.findKvt(id, a.LTYPE, a.LSUBTYPE);

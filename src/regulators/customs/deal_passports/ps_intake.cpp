@@ -306,7 +306,7 @@ int mScanKVT_ARJ_onType_PS_UVXML(ExdIntakeService& in, QAR& entry, const Queue<q
         e.LORIGINBUFFLEN = e.ARJSIZE;
         std::string readable = text;
         exd.mXMLBuff2Text(readable, readable.size());
-        const std::string group = intake::upper(arh);
+        const std::string group = upper1251(arh);
         const int32_t idGF = exd.journal().mGet_ID_GF_szGF(group);
         if (idGF == 0) {
             w.log(" не найден групповой файл " + group);

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_module.h"
 #include "exchange/engine/intake/intake.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -111,7 +112,7 @@ struct NoticeIntake {
         result = 1;
         Queue<ZN_EXDSent> sent;
         // Group files are journaled under their names in capitals.
-        w.exd.journal().mFill_qSent_By_szGF(tq::intake::upper(archive), sent);
+        w.exd.journal().mFill_qSent_By_szGF(tq::upper1251(archive), sent);
         w.log("390pП - от ТУ в арх файле " + archive + " найдено записей " +
                   std::to_string(sent.records()),
               false);
@@ -217,7 +218,7 @@ struct ArchiveIntake {
         tqFts390Row r;
         // A decrypted file is read under its name without the ".vrb" of its encryption.
         std::string plain = f.name;
-        if (plain.size() > 4 && tq::intake::upper(plain.substr(plain.size() - 4)) == ".VRB")
+        if (plain.size() > 4 && tq::upper1251(plain.substr(plain.size() - 4)) == ".VRB")
             plain.resize(plain.size() - 4);
         GFTS390P_FT name;
         mParseFileName(plain, 1, name);
@@ -284,7 +285,7 @@ struct ArchiveIntake {
     // A decision whose name says another kind than its content.
     static void checkKind(const tqFts390Row& r) {
         const std::string tip = trimmedText(r.SZTIPINF.view());
-        const std::string head = tq::intake::upper(r.SZFN.view().substr(0, 3));
+        const std::string head = tq::upper1251(r.SZFN.view().substr(0, 3));
         if ((tip == "РешПриост" && head != "TPO") || (tip == "РешОтмена" && head != "TOO"))
             warning("Внимание!", "390p-П||Несоответствие имении файла его содержимому|" +
                                      r.SZFN.str() + "|" + tip);

@@ -54,7 +54,7 @@ void refBox(QVBoxLayout* v, QWidget* host, const char* title, const gEDRef& r) {
     auto* g = new QGroupBox(qs(title), host);
     auto* f = new QFormLayout(g);
     f->addRow(qs("EDNo:"), svcShown(std::to_string(r.EDNO), g));
-    f->addRow(qs("EDDate:"), svcShown(infoDmy(r.EDDATE), g));
+    f->addRow(qs("EDDate:"), svcShown(dateText(r.EDDATE), g));
     f->addRow(qs("EDAuthor:"), svcShown(r.EDAUTHOR.str(), g));
     v->addWidget(g);
 }
@@ -66,7 +66,8 @@ void refBox(QVBoxLayout* v, QWidget* host, const char* title, const gEDRef& r) {
 Ed274Dialog::Ed274Dialog(cUFEBC& u, gED274& r, const SvcCodes& codes, QWidget* parent)
     : kit::Window("Создание ED274 ", parent), r_(r), codes_(codes) {
     auto* form = new QFormLayout();
-    form->addRow(qs("EDDate:"), svcShown(infoDmy(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
+    form->addRow(qs("EDDate:"),
+                 svcShown(dateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
     no_ = number(r.EDNO, host());
     form->addRow(qs("EDNo:"), no_);
     form->addRow(qs("EDAuthor:"),
