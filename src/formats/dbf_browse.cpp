@@ -30,12 +30,8 @@ std::map<std::string, int>& openMaps() {
 // The day of a stored date-time is a Julian day; ours counts from 28 Dec 1800.
 constexpr int32_t kJulianOffset = 2378858;
 
-char typeOf(const tqDBFStruct& c) {
-    return c.TYPE.empty() ? ' ' : c.TYPE.view()[0];
-}
-
 bool unknownTypeAsked(void* ctx, const tqDBFStruct& c) {
-    char t = typeOf(c);
+    char t = dbfTypeOf(c);
     std::string text = "Unknown type " + std::string(1, t) + " " +
                        std::to_string(int(static_cast<unsigned char>(t))) + "|" +
                        std::to_string(c.NN) + "|" + c.NAME.str() + "Continue Scanning?";
@@ -147,7 +143,7 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
 }
 
 bool DbfBrowseFile::textColumn(const tqDBFStruct& c) const {
-    char t = typeOf(c);
+    char t = dbfTypeOf(c);
     return t == 'C' || t == 'L' || t == 'M' || !dbfKnownType(t);
 }
 
@@ -178,7 +174,7 @@ std::string DbfBrowseFile::cellText(const DbfRow& row, int column) const {
     std::string_view raw =
         std::string_view(row.bytes).substr(std::size_t(c->OFFSET), std::size_t(c->LENGTH));
     const unsigned char* u = reinterpret_cast<const unsigned char*>(raw.data());
-    char t = typeOf(*c);
+    char t = dbfTypeOf(*c);
     char b[32];
     switch (t) {
     case 'D': {
@@ -222,7 +218,7 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
         return;
     char* dst = row.bytes.data() + c->OFFSET;
     std::size_t len = std::size_t(c->LENGTH);
-    char t = typeOf(*c);
+    char t = dbfTypeOf(*c);
     auto put32 = [&](int32_t v) { storeLe32(reinterpret_cast<unsigned char*>(dst), uint32_t(v)); };
     switch (t) {
     case 'D': {
@@ -339,7 +335,7 @@ bool DbfBrowseFile::saveRow(std::size_t index, DbfRow edited) {
 std::size_t DbfBrowseFile::sortByColumn(int column, std::size_t current) {
     int32_t keep = current < rows_.size() ? rows_[current].RecN : 0;
     const tqDBFStruct* c = structure_.get(std::size_t(column));
-    char t = c ? typeOf(*c) : ' ';
+    char t = c ? dbfTypeOf(*c) : ' ';
     bool numeric = t == 'N' || t == 'F' || t == 'I' || t == '0';
     std::stable_sort(rows_.begin(), rows_.end(), [&](const DbfRow& a, const DbfRow& b) {
         std::string x = cellText(a, column), y = cellText(b, column);

@@ -42,17 +42,13 @@ std::string padded(std::string s, std::size_t width) {
     return s;
 }
 
-char codegenTypeOf(const tqDBFStruct& e) {
-    return e.TYPE.empty() ? ' ' : e.TYPE.view()[0];
-}
-
 } // namespace
 
 std::string dbfGenSql(const Queue<tqDBFStruct>& st, std::string_view tableFile) {
     std::string o = std::string("Select ") + kEol;
     for (const tqDBFStruct& e : st) {
         std::string n = e.NAME.str();
-        switch (codegenTypeOf(e)) {
+        switch (dbfTypeOf(e)) {
         case '*':
             o += "        1";
             break;
@@ -74,7 +70,7 @@ std::string dbfGenRecord(const Queue<tqDBFStruct>& st) {
     std::string fields = std::string("TQ_RECORD(qCLW");
     std::string format, names;
     for (const tqDBFStruct& e : st) {
-        char t = codegenTypeOf(e);
+        char t = dbfTypeOf(e);
         if (t == '*')
             continue;
         std::string n = e.NAME.str(), m = member(n), len = std::to_string(e.LENGTH);
@@ -139,7 +135,7 @@ std::string dbfGenBind(const Queue<tqDBFStruct>& st) {
     for (const tqDBFStruct& e : st) {
         ++n;
         std::string m = member(e.NAME.view()), col = std::to_string(n);
-        switch (codegenTypeOf(e)) {
+        switch (dbfTypeOf(e)) {
         case 'L':
         case 'I':
             line("      cMSSQL.mDBbind_Long(" + col + ", qCLW." + m + ");");

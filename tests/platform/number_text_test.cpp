@@ -108,5 +108,43 @@ TEST(NumberText, InQuotesKeepsTheValueAsItStands) {
     EXPECT_EQ(inQuotes(std::string_view("a\0b", 3)), std::string("\"a\0b\"", 5));
 }
 
+// A field's value kept as a text of its own: trailing blanks go, or the blanks at either end;
+// a tab is no blank. The first characters of a value, all of it when it is shorter.
+TEST(NumberText, TrimmedAndCutValues) {
+    struct Case {
+        std::string_view s;
+        const char* right;
+        const char* both;
+    } cases[] = {
+        {"", "", ""},
+        {"   ", "", ""},
+        {"  ИНН 7702 ", "  ИНН 7702", "ИНН 7702"},
+        {"\ta\t ", "\ta\t", "\ta\t"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimmedRight(c.s), c.right) << c.s;
+        EXPECT_EQ(trimmedBoth(c.s), c.both) << c.s;
+    }
+    EXPECT_EQ(leftChars("044525225", 4), "0445");
+    EXPECT_EQ(leftChars("0445", 9), "0445");
+    EXPECT_EQ(leftChars("0445", 0), "");
+    EXPECT_EQ(leftChars("", 3), "");
+}
+
+// A switch or a name's head is found whatever the case of its letters, Cyrillic ones too; the
+// head must be there whole.
+TEST(NumberText, StartsNoCase1251) {
+    struct Case {
+        const char* s;
+        const char* head;
+        bool starts;
+    } cases[] = {
+        {"/CONFIG=x.ini", "/config=", true}, {"Ёлка.txt", "ёЛ", true}, {"файл", "ФАЙЛЫ", false},
+        {"", "", true},                      {"a", "", true},          {"ab", "b", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(startsNoCase1251(c.s, c.head), c.starts) << c.s << " " << c.head;
+}
+
 } // namespace
 } // namespace tq

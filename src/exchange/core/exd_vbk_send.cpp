@@ -34,10 +34,6 @@ std::string keysText(std::string_view okud, std::string_view rnko, std::string_v
            inQuotes(dtmo) + ", DTMF = " + inQuotes(dtmf);
 }
 
-std::string sizesText(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
-}
-
 // The largest file taken: the list keeps sizes in 32 bits.
 constexpr std::size_t kMaxVbkFile = 0x7fffffff;
 
@@ -229,7 +225,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
         message("mVBK_SendFile", c.mErrorText(rc) + "| mSignMemEx|" + keyText, Icon::Error);
         return -1;
     }
-    mQLog(trace, " " + name + ". Подписано: " + keyText + sizesText(before, data.size()));
+    mQLog(trace, " " + name + ". Подписано: " + keyText + signedSizesText(before, data.size()));
     mQLog(trace, " Поиск ключа Шифрования");
 
     std::string own, recipient, error;
@@ -243,7 +239,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     if (rc != 1)
         return fail("mCryptMem не зашифровано - прерывание", "Ошибка шифрования");
     mQLog(trace, " " + name + ". Зашифрован " + own + " для " + recipient +
-                     sizesText(before, data.size()));
+                     signedSizesText(before, data.size()));
 
     mQLog(trace, "Создаем транспортный архив в памяти с именем: " + arcName);
     std::string archive;

@@ -23,10 +23,6 @@ bool marked(const tqCkkiFile& f) {
     return f.M == "*" && f.FOK != 0;
 }
 
-std::string sizes(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
-}
-
 // A transport file appears whole or not at all and never replaces one already there.
 bool writeNew(const std::string& path, std::string_view data) {
     const std::string folder = fs::folderOf(path);
@@ -75,7 +71,7 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             f.FOK = 0;
             continue;
         }
-        log(f.SZFN.str() + ". Подписано: " + keyText + sizes(before, f.data.size()));
+        log(f.SZFN.str() + ". Подписано: " + keyText + signedSizesText(before, f.data.size()));
     }
 
     crypto.mDeleteVirtualDisk();
@@ -97,7 +93,7 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             continue;
         }
         log(f.SZFN.str() + ". Зашифрован " + own + " для " + recipient +
-            sizes(before, f.data.size()));
+            signedSizesText(before, f.data.size()));
     }
     crypto.mDeleteVirtualDisk();
 

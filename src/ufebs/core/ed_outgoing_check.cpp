@@ -173,10 +173,6 @@ template <std::size_t N> bool among(const std::string_view (&names)[N], std::str
     return std::find(std::begin(names), std::end(names), n) != std::end(names);
 }
 
-bool digits(std::string_view v, std::size_t n) {
-    return v.size() == n && std::all_of(v.begin(), v.end(), asciiDigit);
-}
-
 bool isDate(std::string_view v) {
     return checks::isoDate({}, v).empty();
 }
@@ -198,7 +194,7 @@ std::string where(std::string_view element, bool root, std::string_view type) {
 // A message's own element, the first of a path: a message root, or a message a packet or
 // another message holds.
 bool isMessageName(std::string_view n) {
-    return (n.size() == 5 && n.substr(0, 2) == "ED" && digits(n.substr(2), 3)) ||
+    return (n.size() == 5 && n.substr(0, 2) == "ED" && digitsOnly(n.substr(2), 3)) ||
            n.substr(0, 6) == "Packet";
 }
 

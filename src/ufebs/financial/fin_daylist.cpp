@@ -75,7 +75,7 @@ int mFillListED5xx(cUFEBC& u) {
             if (own && *own)
                 (*own)(u, rec, text);
             else
-                text.bank = finNameByUIS(u, row.EDAUTHOR.view());
+                text.bank = DayServices::nameByUIS(u, row.EDAUTHOR.view());
             row.SZBANK2 = text.bank;
             row.SZDESC1 = text.desc1;
             row.SZDESC2 = text.desc2;
@@ -104,7 +104,7 @@ std::vector<tqSelectED5xx> ed5xxSelectRows(cUFEBC& u) {
             r.EDNO = edNo(*t, rec);
             r.EDDATE = edDate(*t, rec);
             r.EDAUTHOR = edAuthor(*t, rec);
-            r.SZEDAUTHOR = finNameByUIS(u, r.EDAUTHOR.view());
+            r.SZEDAUTHOR = DayServices::nameByUIS(u, r.EDAUTHOR.view());
             r.TYPEED = type;
             r.SZTYPEED = desc;
             rows.push_back(r);

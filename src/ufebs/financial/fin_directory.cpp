@@ -127,7 +127,7 @@ int mCreateED573(cUFEBC& u) {
     if (!finNewKey(u, m.rec, "mCreateED573"))
         return 0;
     const int32_t taken = m.rec.EDNO;
-    m.rec.SZEDAUTHOR = finNameByUIS(u, m.rec.EDAUTHOR.view());
+    m.rec.SZEDAUTHOR = DayServices::nameByUIS(u, m.rec.EDAUTHOR.view());
     m.rec.DICTIONREQUEST = "3";
     m.describe = [&u](const std::string& code) {
         std::string s;

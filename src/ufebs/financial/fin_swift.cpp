@@ -411,7 +411,7 @@ int finCreateED540(cUFEBC& u) {
 namespace {
 
 std::string centre(cUFEBC& u) {
-    return finNameByUIS(u, u.SZUISCOS.view());
+    return DayServices::nameByUIS(u, u.SZUISCOS.view());
 }
 
 void swiftCosRows() {
@@ -423,7 +423,7 @@ void swiftCosRows() {
         if (r.SZRECEIVERSWIFTBIC.empty())
             r.SZRECEIVERSWIFTBIC = finNameBySWIFTBIC(u, r.RECEIVERSWIFTBIC.view());
         const bool received = r.EDAUTHOR.view() != u.SZCODE.view();
-        o.bank = received ? r.SZSENDERSWIFTBIC.str() : finNameByUIS(u, r.ACTUALRECEIVER.view());
+        o.bank = received ? r.SZSENDERSWIFTBIC.str() : DayServices::nameByUIS(u, r.ACTUALRECEIVER.view());
         o.desc1 = (received ? r.SENDERSWIFTBIC.str() : r.RECEIVERSWIFTBIC.str()) + ": ";
         for (std::size_t i = 0; i < r.PQSWIFTCONTAINER.size(); ++i)
             o.desc1 += (i ? ", " : "") + r.PQSWIFTCONTAINER[i].FORMATTYPE.str() + " " +
@@ -433,7 +433,7 @@ void swiftCosRows() {
     });
     finSetCosRow("ED508", [](cUFEBC& u, void* rec, FinCosText& o) {
         const gED508& r = edRecord<gED508>(rec);
-        o.bank = finNameByUIS(u, r.EDAUTHOR.view());
+        o.bank = DayServices::nameByUIS(u, r.EDAUTHOR.view());
         o.desc1 = "Ответ на EDNo " + std::to_string(r.GEDREFID.EDNO);
         o.desc2 = "Принят";
     });
@@ -446,7 +446,7 @@ void swiftCosRows() {
     });
     finSetCosRow("ED541", [](cUFEBC& u, void* rec, FinCosText& o) {
         const gED541& r = edRecord<gED541>(rec);
-        o.bank = finNameByUIS(u, r.EDAUTHOR.view());
+        o.bank = DayServices::nameByUIS(u, r.EDAUTHOR.view());
         o.desc1 = "Ответ на EDNo " + std::to_string(r.GINITIALED.EDNO);
         if (!r.PQEDREQUISITELIST.empty())
             o.desc2 = "Записей " + std::to_string(r.PQEDREQUISITELIST.size());

@@ -20,12 +20,6 @@
 
 namespace tq {
 
-std::string finNameByUIS(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
 namespace {
 
 // The root's namespace is its own declaration: a prefixed one ("xmlns:dsig") is no field of the

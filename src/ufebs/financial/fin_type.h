@@ -41,14 +41,12 @@ template <class M> struct MemberOf;
 template <class C, class V> struct MemberOf<V C::*> { using type = C; };
 } // namespace fin_detail
 
-// The name of a UIS ("СЭД БР", "ЦОС БР" or the bank's name): cUFEBC.mGetNameByUIS.
-std::string finNameByUIS(cUFEBC& u, std::string_view uis);
-
-// A row's after-read step: the display name of the UIS member `Uis` into the member `Name`.
+// A row's after-read step: the display name of the UIS member `Uis` ("СЭД БР", "ЦОС БР" or the
+// bank's name) into the member `Name`.
 template <auto Uis, auto Name> void finUisName(cUFEBC& u, void* rec) {
     using C = typename fin_detail::MemberOf<decltype(Uis)>::type;
     auto& r = *static_cast<C*>(rec);
-    r.*Name = finNameByUIS(u, (r.*Uis).view());
+    r.*Name = DayServices::nameByUIS(u, (r.*Uis).view());
 }
 
 // ---- Rows of the family's tables (the reader's common conversions)

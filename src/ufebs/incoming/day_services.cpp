@@ -74,6 +74,12 @@ bool DayServices::mCopy2DBO(cUFEBC& u, std::string_view path) {
     return copyTo(u, path, u.SZPATHCOPY2DBO.view(), "mCopy2DBO");
 }
 
+std::string DayServices::nameByUIS(cUFEBC& u, std::string_view uis) {
+    std::string s;
+    mGetNameByUIS(u, uis, s);
+    return s;
+}
+
 int DayServices::mGetNameByUIS(cUFEBC& u, std::string_view uis, std::string& out) {
     const std::string_view seven = uis.substr(0, 7);
     out.clear();

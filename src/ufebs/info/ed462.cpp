@@ -307,9 +307,9 @@ void mED462Defaults(cUFEBC& u, gED462& r, Ed462Choices& c) {
     r.EDNO = infoFreeEDNo(u);
     r.EDDATE = u.LDATE;
     r.EDAUTHOR = u.SZCODE.view().substr(0, 10);
-    r.SZEDAUTHOR = infoNameByUIS(u, r.EDAUTHOR.view());
+    r.SZEDAUTHOR = DayServices::nameByUIS(u, r.EDAUTHOR.view());
     r.EDRECEIVER = iniKey("EDReceiver");
-    r.SZEDRECEIVER = r.EDRECEIVER.empty() ? std::string() : infoNameByUIS(u, r.EDRECEIVER.view());
+    r.SZEDRECEIVER = r.EDRECEIVER.empty() ? std::string() : DayServices::nameByUIS(u, r.EDRECEIVER.view());
     auto& q = r.GREQUEST;
     q.DOCNO = "1";
     q.DOCDATE = u.LDATE;
@@ -609,10 +609,6 @@ int mFillCashList(cUFEBC& u) {
 
 namespace {
 
-std::string who(std::string_view code, std::string_view name) {
-    return name.empty() ? std::string(code) : std::string(code) + " " + std::string(name);
-}
-
 InfoTable cashTables(const gED462& r, int which) {
     InfoTable t;
     if (which == 0) {
@@ -645,14 +641,14 @@ int viewED462(cUFEBC& u, void* rec, int mode) {
         {"XMLNS:", r.XMLNS.str()},
         {"EDNo:", std::to_string(r.EDNO)},
         {"EDDate:", infoDateDMY(r.EDDATE)},
-        {"EDAuthor:", who(r.EDAUTHOR.view(), r.SZEDAUTHOR.view())},
-        {"EDReceiver:", who(r.EDRECEIVER.view(), r.SZEDRECEIVER.view())},
+        {"EDAuthor:", edCodeAndText(r.EDAUTHOR.view(), r.SZEDAUTHOR.view())},
+        {"EDReceiver:", edCodeAndText(r.EDRECEIVER.view(), r.SZEDRECEIVER.view())},
         {"Request - Заявка на получение или сдачу денежной наличности", ""},
         {"DocNo - Номер", q.DOCNO.str()},
         {"DocDate- Дата", infoDateDMY(q.DOCDATE)},
-        {"OrgBIC- БИК отправителя", who(q.ORGBIC.view(), q.NAMECLIENT.view())},
-        {"BicPBR- БИК получателя", who(q.BICPBR.view(), q.NAMEPBR.view())},
-        {"OperationType - Тип операции", who(q.OPERATIONTYPE.view(), q.SZOPERATIONTYPE.view())},
+        {"OrgBIC- БИК отправителя", edCodeAndText(q.ORGBIC.view(), q.NAMECLIENT.view())},
+        {"BicPBR- БИК получателя", edCodeAndText(q.BICPBR.view(), q.NAMEPBR.view())},
+        {"OperationType - Тип операции", edCodeAndText(q.OPERATIONTYPE.view(), q.SZOPERATIONTYPE.view())},
         {"OperationDate - Дата операции", infoDateDMY(q.OPERATIONDATE)},
         {"Acc- Лицевой счет", q.ACC.str()},
         {"Sum - Сумма документа", q.SUM.text()},
@@ -672,14 +668,14 @@ int viewED463(cUFEBC& u, void* rec, int mode) {
     // No send mode: mode 2 shows the message as mode 0 does.
     InfoViewModel m = infoViewModel(u, t, rec, mode == 2 ? 0 : mode, r.GFILEPOS, nullptr, false);
     m.fields = {{"XMLNS:", r.XMLNS.str()},
-                {"CtrlCode Код результата контроля", who(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
+                {"CtrlCode Код результата контроля", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
                 {"CtrlTime Время проведения контроля", r.CTRLTIME.str()},
                 {"EDNo:", std::to_string(r.EDNO)},
                 {"EDDate:", infoDateDMY(r.EDDATE)},
-                {"EDAuthor:", who(r.EDAUTHOR.view(), infoNameByUIS(u, r.EDAUTHOR.view()))},
-                {"EDReceiver:", who(r.EDRECEIVER.view(), infoNameByUIS(u, r.EDRECEIVER.view()))},
-                {"OrgBIC- БИК отправителя", who(r.ORGBIC.view(), r.SZORGBIC.view())},
-                {"BicPBR- БИК получателя", who(r.BICPBR.view(), r.SZBICPBR.view())},
+                {"EDAuthor:", edCodeAndText(r.EDAUTHOR.view(), DayServices::nameByUIS(u, r.EDAUTHOR.view()))},
+                {"EDReceiver:", edCodeAndText(r.EDRECEIVER.view(), DayServices::nameByUIS(u, r.EDRECEIVER.view()))},
+                {"OrgBIC- БИК отправителя", edCodeAndText(r.ORGBIC.view(), r.SZORGBIC.view())},
+                {"BicPBR- БИК получателя", edCodeAndText(r.BICPBR.view(), r.SZBICPBR.view())},
                 {"Annotation Текст пояснения", r.ANNOTATION.str()},
                 {"ErrorDiagnostic Детальная диагностика ошибки", r.ERRORDIAGNOSTIC.str()},
                 {"MsgID Транспортный идентификатор сообщения", r.MSGID.str()},
@@ -698,10 +694,10 @@ int viewED464(cUFEBC& u, void* rec, int mode) {
     m.fields = {{"XMLNS:", r.XMLNS.str()},
                 {"EDNo:", std::to_string(r.EDNO)},
                 {"EDDate:", infoDateDMY(r.EDDATE)},
-                {"EDAuthor:", who(r.EDAUTHOR.view(), infoNameByUIS(u, r.EDAUTHOR.view()))},
-                {"EDReceiver:", who(r.EDRECEIVER.view(), infoNameByUIS(u, r.EDRECEIVER.view()))},
-                {"OrgBIC- БИК отправителя", who(r.ORGBIC.view(), r.SZORGBIC.view())},
-                {"BicPBR- БИК получателя", who(r.BICPBR.view(), r.SZBICPBR.view())},
+                {"EDAuthor:", edCodeAndText(r.EDAUTHOR.view(), DayServices::nameByUIS(u, r.EDAUTHOR.view()))},
+                {"EDReceiver:", edCodeAndText(r.EDRECEIVER.view(), DayServices::nameByUIS(u, r.EDRECEIVER.view()))},
+                {"OrgBIC- БИК отправителя", edCodeAndText(r.ORGBIC.view(), r.SZORGBIC.view())},
+                {"BicPBR- БИК получателя", edCodeAndText(r.BICPBR.view(), r.SZBICPBR.view())},
                 {"Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID ",
                  std::to_string(r.GEDREFID.EDNO) + " " + infoDateDMY(r.GEDREFID.EDDATE) + " " +
                      r.GEDREFID.EDAUTHOR.str()}};
@@ -715,16 +711,16 @@ int viewED465(cUFEBC& u, void* rec, int mode) {
     InfoViewModel m = infoViewModel(u, t, rec, mode == 2 ? 0 : mode, r.GFILEPOS, nullptr, false);
     m.fields = {
         {"XMLNS:", r.XMLNS.str()},
-        {"StatusStateCode Код статуса", who(r.STATUSSTATECODE.view(), r.SZSTATUSSTATECODE.view())},
-        {"CtrlCode Код результата контроля", who(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
+        {"StatusStateCode Код статуса", edCodeAndText(r.STATUSSTATECODE.view(), r.SZSTATUSSTATECODE.view())},
+        {"CtrlCode Код результата контроля", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
         {"CtrlTime Время проведения контроля",
          infoDateDMY(r.LCTRLDATE) + " " + edTimeText(r.LCTRLTIME)},
         {"EDNo:", std::to_string(r.EDNO)},
         {"EDDate:", infoDateDMY(r.EDDATE)},
-        {"EDAuthor:", who(r.EDAUTHOR.view(), infoNameByUIS(u, r.EDAUTHOR.view()))},
-        {"EDReceiver:", who(r.EDRECEIVER.view(), infoNameByUIS(u, r.EDRECEIVER.view()))},
-        {"OrgBIC- БИК отправителя", who(r.ORGBIC.view(), r.SZORGBIC.view())},
-        {"BicPBR- БИК получателя", who(r.BICPBR.view(), r.SZBICPBR.view())},
+        {"EDAuthor:", edCodeAndText(r.EDAUTHOR.view(), DayServices::nameByUIS(u, r.EDAUTHOR.view()))},
+        {"EDReceiver:", edCodeAndText(r.EDRECEIVER.view(), DayServices::nameByUIS(u, r.EDRECEIVER.view()))},
+        {"OrgBIC- БИК отправителя", edCodeAndText(r.ORGBIC.view(), r.SZORGBIC.view())},
+        {"BicPBR- БИК получателя", edCodeAndText(r.BICPBR.view(), r.SZBICPBR.view())},
         {"Annotation Текст пояснения", r.ANNOTATION.str()},
         {"ErrorDiagnostic Детальная диагностика ошибки", r.ERRORDIAGNOSTIC.str()},
         {"Наименование клиента - отправителя", r.NAMECLIENT.str()},

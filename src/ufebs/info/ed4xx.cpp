@@ -4,6 +4,7 @@
 
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/info/info_frame.h"
@@ -15,9 +16,6 @@ namespace tq {
 
 namespace {
 
-bool ed4xxBlank(std::string_view s) {
-    return s.find_first_not_of(' ') == std::string_view::npos;
-}
 std::string ed4xxCodeText(cUFEBC& u, std::string_view list, std::string_view code) {
     std::string s;
     u.mGetCodeText(list, code, s);
@@ -103,7 +101,7 @@ const EdTable& tCreditOpTerms() {
          // A guarantee without its agreement number is read but not kept.
          ED_LIST(G, PQGUARANTEE, "Guarantee", tGuarantee(), tqGuarantee)
              .onlyWhen([](const void* e) {
-                 return !ed4xxBlank(static_cast<const tqGuarantee*>(e)->AGREEMENTNUMBER.view());
+                 return !allBlanks(static_cast<const tqGuarantee*>(e)->AGREEMENTNUMBER.view());
              })});
     return t;
 }

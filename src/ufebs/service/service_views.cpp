@@ -39,9 +39,6 @@ std::string no9(int32_t v) {
     std::snprintf(b, sizeof b, "%09d", v);
     return b;
 }
-std::string withText(std::string_view code, std::string_view text) {
-    return text.empty() ? std::string(code) : std::string(code) + " " + std::string(text);
-}
 bool noKey(const gEDRef& a) {
     return a.EDNO == 0 && a.EDDATE == 0 && a.EDAUTHOR.empty();
 }
@@ -130,7 +127,7 @@ void fill204(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED204*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("Code:", withText(r.CODE.view(), r.SZCODE.view()));
+    g.row("Code:", edCodeAndText(r.CODE.view(), r.SZCODE.view()));
     keyGroup(m, u, "Идентификаторы исходного ЭПС (пакета ЭПС) EDRefID", r.GEDREFID);
 }
 
@@ -138,7 +135,7 @@ void fill205(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED205*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("StatusStateCode:", withText(r.STATUSSTATECODE.view(), r.SZSTATUS.view()),
+    g.row("StatusStateCode:", edCodeAndText(r.STATUSSTATECODE.view(), r.SZSTATUS.view()),
           "Код статуса (состояния) ЭПС (пакета ЭПС)")
         .row("Balance:", sumText(r.BALANCE, true))
         .row("CtrlCode:", r.CTRLCODE.str(), "Код результата контроля ЭС (пакета ЭС)")
@@ -168,9 +165,9 @@ void fill206(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("EDAuthor:", r.EDAUTHOR.str())
         .row("EDReceiver:", r.EDRECEIVER.str())
         .row("Acc:", r.ACC.str())
-        .row("SystemCode:", withText(r.SYSTEMCODE.view(), r.SZSYSTEMCODE.view()),
+        .row("SystemCode:", edCodeAndText(r.SYSTEMCODE.view(), r.SZSYSTEMCODE.view()),
              "Признак системы обработки")
-        .row("BICCorr:", withText(r.BICCORR.view(), bank))
+        .row("BICCorr:", edCodeAndText(r.BICCORR.view(), bank))
         .row("Sum", sumText(r.SUM))
         .row("TransDate:", edDateText(r.TRANSDATE))
         .row("TransTime:", edTimeText(r.TRANSTIME))
@@ -178,7 +175,7 @@ void fill206(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("DC:", num(r.DC))
         .row("VDKCode:", r.VDKCODE.str())
         .row("ActualReceiver:", r.ACTUALRECEIVER.str())
-        .row("PaytKind:", withText(r.PAYTKIND.view(), r.SZPAYTKIND.view()))
+        .row("PaytKind:", edCodeAndText(r.PAYTKIND.view(), r.SZPAYTKIND.view()))
         .row("SessionID:", r.SESSIONID.str());
     m.group("Реквизиты расчетного документа AccDoc")
         .row("AccDocNo:", r.GACCDOC.ACCDOCNO.str())
@@ -200,7 +197,7 @@ void fill207(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED207*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("StatusCode:", withText(r.STATUSCODE.view(), r.SZSTATUSCODE.view()))
+    g.row("StatusCode:", edCodeAndText(r.STATUSCODE.view(), r.SZSTATUSCODE.view()))
         .row("QuantityED:", num(r.QUANTITYED))
         .row("Sum:", sumText(r.SUM))
         .row("EDDayNo:", num(r.EDDAYNO))
@@ -267,7 +264,7 @@ void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("OutBal:", sumText(r.OUTBAL))
         .row("AbstractDate:", edDateText(r.ABSTRACTDATE))
         .row("LastMovetDate:", edDateText(r.LASTMOVETDATE))
-        .row("AbstractKind:", withText(std::to_string(r.ABSTRACTKIND), r.SZABSTRACTKIND.view()))
+        .row("AbstractKind:", edCodeAndText(std::to_string(r.ABSTRACTKIND), r.SZABSTRACTKIND.view()))
         .row("InquirySession:", r.SZINQUIRYSESSION.str())
         .row("ReservedSum:", sumText(r.RESERVEDSUM))
         .row("CreditLimitSum:", sumText(r.CREDITLIMITSUM))
@@ -318,8 +315,8 @@ void fill208(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED208*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("ResultlCode:", withText(r.RESULTCODE.view(), r.SZRESULTCODE.view()))
-        .row("CtrlCode:", withText(r.CTRLCODE.view(), r.SZCTRLCODE.view()))
+    g.row("ResultlCode:", edCodeAndText(r.RESULTCODE.view(), r.SZRESULTCODE.view()))
+        .row("CtrlCode:", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view()))
         .row("Annotation:", r.ANNOTATION.str());
     keyGroup(m, u, "Идентификаторы исходного ЭД - EDRefID", r.GEDREFID);
 }
@@ -329,10 +326,10 @@ void fill209(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
     g.row("OperatingModeCode:",
-          withText(r.OPERATINGMODECODE.view().substr(0, 2), r.SZOPERATINGMODECODE.view()))
+          edCodeAndText(r.OPERATINGMODECODE.view().substr(0, 2), r.SZOPERATINGMODECODE.view()))
         .row("BeginDate:", edDateText(r.BEGINDATE))
         .row("EndDate:", edDateText(r.ENDDATE))
-        .row("BIC:", withText(r.BIC.view(), r.SZBANKNAME.view()))
+        .row("BIC:", edCodeAndText(r.BIC.view(), r.SZBANKNAME.view()))
         .row("UIS:", r.UIS.str())
         .row("Acc:", r.ACC.str())
         .row("StoppageReason:", r.STOPPAGEREASON.str())
@@ -343,8 +340,8 @@ void fill209(cUFEBC& u, void* rec, EdFrameModel& m) {
 void fill213(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED213*>(rec);
     auto& g = m.group();
-    head(g, r.EDNO, r.EDDATE, withText(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()),
-         withText(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()), r.XMLNS.view());
+    head(g, r.EDNO, r.EDDATE, edCodeAndText(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()),
+         edCodeAndText(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()), r.XMLNS.view());
     if (r.GED103 && r.GED103.type->table) {
         const EdTable& t = *r.GED103.type->table;
         const void* p = r.GED103.rec.get();
@@ -398,7 +395,7 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED215*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("StatusCode:", withText(std::to_string(r.STATUSCODE), r.SZSTATUSCODE.view()))
+    g.row("StatusCode:", edCodeAndText(std::to_string(r.STATUSCODE), r.SZSTATUSCODE.view()))
         .row("QuantityED:", num(r.QUANTITYED))
         .row("Sum:", sumText(r.SUM));
     m.group("PartInfo")
@@ -464,7 +461,7 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     DayServices::mGetNameByUIS(u, r.EDAUTHOR.view(), an);
     DayServices::mGetNameByUIS(u, r.EDRECEIVER.view(), rn);
     auto& g = m.group();
-    head(g, r.EDNO, r.EDDATE, withText(r.EDAUTHOR.view(), an), withText(r.EDRECEIVER.view(), rn),
+    head(g, r.EDNO, r.EDDATE, edCodeAndText(r.EDAUTHOR.view(), an), edCodeAndText(r.EDRECEIVER.view(), rn),
          r.XMLNS.view());
     g.row("IMQuantity:", r.IMQUANTITY.str(), "Количество ЭСИС в отчете");
     const std::vector<tqED245Tree> tree = mViewED245_Tree(u, r);
@@ -515,26 +512,26 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
     g.row("XMLNS:", v("XMLNS"))
         .row("EDNo:", no9(edNo(t, rec)))
         .row("EDDate:", dateText(edDate(t, rec)))
-        .row("EDAuthor:", withText(edAuthor(t, rec), v("SZEDAUTHOR")))
-        .row("EDReceiver:", withText(v("EDRECEIVER"), v("SZEDRECEIVER")));
+        .row("EDAuthor:", edCodeAndText(edAuthor(t, rec), v("SZEDAUTHOR")))
+        .row("EDReceiver:", edCodeAndText(v("EDRECEIVER"), v("SZEDRECEIVER")));
     if (t.name == "ED202") {
-        g.row("EDInquiryCode:", withText(v("EDINQUIRYCODE"), v("SZEDINQUIRYCODE")));
+        g.row("EDInquiryCode:", edCodeAndText(v("EDINQUIRYCODE"), v("SZEDINQUIRYCODE")));
         keyGroup(m, u, "Исходный EDRefID", refAt(tb, rec, "GEDREFID"));
     } else if (t.name == "ED203") {
-        g.row("StatusCode:", withText(v("STATUSCODE"), v("SZSTATUSCODE")))
+        g.row("StatusCode:", edCodeAndText(v("STATUSCODE"), v("SZSTATUSCODE")))
             .row("Номер счета:", v("ACC"),
                  "(Acc) Номер счета, по которому производится запрос. Заполняется, если запрос "
                  "формируется по одному счету")
-            .row("GroupInquiryCode:", withText(v("GROUPINQUIRYCODE"), v("SZGROUPINQUIRYCODE")));
+            .row("GroupInquiryCode:", edCodeAndText(v("GROUPINQUIRYCODE"), v("SZGROUPINQUIRYCODE")));
     } else if (t.name == "ED210") {
-        g.row("AbstractRequest:", withText(v("ABSTRACTREQUEST"), v("SZABSTRACTREQUEST")))
+        g.row("AbstractRequest:", edCodeAndText(v("ABSTRACTREQUEST"), v("SZABSTRACTREQUEST")))
             .row("AbstractDate:", edDateText(edParseWhole(edValueText(tb, rec, "ABSTRACTDATE"))))
             .row("BeginTime:", v("BEGINTIME"))
             .row("EndTime:", v("ENDTIME"))
             .row("Acc:", v("ACC"))
             .row("SessionID:", v("SESSIONID"));
     } else if (t.name == "ED214") {
-        g.row("AcptCode:", withText(v("ACPTCODE"), v("SZACPTCODE")))
+        g.row("AcptCode:", edCodeAndText(v("ACPTCODE"), v("SZACPTCODE")))
             .row("SumPT:", v("SUMPT"))
             .row("AcptSum:", v("ACPTSUM"))
             .row("Violation:", v("VIOLATION"));

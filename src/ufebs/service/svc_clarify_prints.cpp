@@ -6,6 +6,7 @@
 #include "platform/queue.h"
 #include "platform/report.h"
 #include "platform/report_lines.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
@@ -42,19 +43,9 @@ std::string clarifyBankOfUIS(cUFEBC& u, std::string_view uis) {
     return name;
 }
 
-std::string clarifyNameByUIS(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
-std::string clarifyCut(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, n));
-}
-
 // A detail line: a label of up to 70 characters and its value.
 void clarifyLine(Lines& l, std::string_view label, std::string_view value, std::size_t width) {
-    l.field(clarifyCut(label, 70), clarifyCut(value, width));
+    l.field(leftChars(label, 70), leftChars(value, width));
 }
 
 std::string clarifyFieldNo(std::string_view no) {
@@ -140,7 +131,7 @@ template <class R> void clarifyDirectionLine(cUFEBC& u, Lines& l, const R& r) {
     if constexpr (requires { r.EDRECEIVER; })
         if (bank.empty() && !r.SZOPER.empty()) {
             const bool own = r.EDAUTHOR.view() == u.SZCODE.view().substr(0, 10);
-            bank = clarifyNameByUIS(u, own ? r.EDRECEIVER.view() : r.EDAUTHOR.view());
+            bank = DayServices::nameByUIS(u, own ? r.EDRECEIVER.view() : r.EDAUTHOR.view());
         }
     l.field(r.SZOPER.str(), bank);
 }
@@ -341,8 +332,8 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
     report::Report rep;
     Lines l(rep, "ED243");
     clarifyHead(u, l, "ED243", r);
-    l.field("Составитель:", r.EDAUTHOR.str() + " " + clarifyNameByUIS(u, r.EDAUTHOR.view()));
-    l.field("Получатель:", r.EDRECEIVER.str() + " " + clarifyNameByUIS(u, r.EDRECEIVER.view()));
+    l.field("Составитель:", r.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, r.EDAUTHOR.view()));
+    l.field("Получатель:", r.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, r.EDRECEIVER.view()));
     std::string code;
     u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), code);
     l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str() + " " + code);
@@ -372,7 +363,7 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
             clarifyReestrTable(l, q.PQEDREESTRINFO);
     }
     clarifyRefBand(l, "Идентификаторы исходного ЭПС", r.GORIGINALEPD,
-            clarifyNameByUIS(u, r.GORIGINALEPD.EDAUTHOR.view()));
+            DayServices::nameByUIS(u, r.GORIGINALEPD.EDAUTHOR.view()));
     svcHistoryLines(u, l, "Прохождение запроса:", {r.EDNO, r.EDDATE, r.EDAUTHOR});
     clarifyRequestPayment(u, l, rep, r.GORIGINALEPD, "mXML_PrintED243_v2");
     return rep;

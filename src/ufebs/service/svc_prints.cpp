@@ -21,11 +21,6 @@ namespace {
 
 using report::Lines;
 
-std::string nameOf(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
 std::string dmyDay(int32_t d) {
     return dateText(d) + " " + infoWeekday(d);
 }
@@ -49,7 +44,7 @@ void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
     l.line("Идентификаторы исходного ЭПС (ED113 или ED114)", 10, true);
     l.field("Номер ED:", std::to_string(ref.EDNO));
     l.field("Дата ED:", dmyDay(ref.EDDATE));
-    l.field("Отправитель ED:", ref.EDAUTHOR.str() + " " + nameOf(u, ref.EDAUTHOR.view()));
+    l.field("Отправитель ED:", ref.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, ref.EDAUTHOR.view()));
     if (!p || (p->ED_TYPE != 113 && p->ED_TYPE != 114))
         return;
     l.gap();
@@ -140,8 +135,8 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Файл:", r.GFILEPOS.SZFN.str());
                 l.field("Номер ED:", std::to_string(r.EDNO));
                 l.field("Дата ED:", dmyDay(r.EDDATE));
-                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
-                l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, r.EDAUTHOR.view()));
+                l.field("Получатель:", r.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, r.EDRECEIVER.view()));
                 l.field("Код уведомления:", r.INFOCODE.str() + " " + r.SZINFOCODE.str());
                 l.field("Ответ:", (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " +
                                       r.GREPLY.ANNOTATION.str());
@@ -160,7 +155,7 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                         std::string kind;
                         u.mGetCodeText("TransKind", q.TRANSKIND.view(), kind);
                         l.field("Получатель:",
-                                q.EDRECEIVER.str() + " " + nameOf(u, q.EDRECEIVER.view()));
+                                q.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, q.EDRECEIVER.view()));
                         l.field("Запрос на отзыв:", q.TRANSKIND.str() + " " + kind);
                         break;
                     }
@@ -176,8 +171,8 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Файл:", r.GFILEPOS.SZFN.str());
                 l.field("Номер ED:", std::to_string(r.EDNO));
                 l.field("Дата ED:", dmyDay(r.EDDATE));
-                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
-                l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, r.EDAUTHOR.view()));
+                l.field("Получатель:", r.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, r.EDRECEIVER.view()));
                 std::string kind;
                 u.mGetCodeText("TransKind", r.TRANSKIND.view(), kind);
                 l.field("Отозвать:", r.TRANSKIND.str() + " " + kind);

@@ -36,12 +36,6 @@ namespace {
 std::string codeAnd(std::string_view code, std::string_view text) {
     return std::string(code) + (text.empty() ? "" : "  " + std::string(text));
 }
-std::string registerNameOf(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
 template <class R> void keyRows(EdFrameGroup& g, const R& r) {
     g.row("XMLNS:", r.XMLNS.str())
         .row("EDNo:", std::to_string(r.EDNO))
@@ -364,8 +358,8 @@ template <class R> std::string direction(cUFEBC& u, const R& r, const char* what
     else
         other = own ? r.GORIGINALEPD.EDAUTHOR.str() : r.EDAUTHOR.str();
     if (!r.SZOPER.empty())
-        return r.SZOPER.str() + " " + (r.SZBANK.empty() ? registerNameOf(u, other) : r.SZBANK.str());
-    return std::string(what) + (own ? " в " : " из ") + registerNameOf(u, other);
+        return r.SZOPER.str() + " " + (r.SZBANK.empty() ? DayServices::nameByUIS(u, other) : r.SZBANK.str());
+    return std::string(what) + (own ? " в " : " из ") + DayServices::nameByUIS(u, other);
 }
 
 // A field list with each number's name beside it (the record keeps the bare number).
@@ -532,7 +526,7 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
 void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
-    g.row("Получатель:", registerNameOf(u, r.GINITIALED.EDAUTHOR.view()))
+    g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
         .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
@@ -563,7 +557,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
 void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
-    g.row("Получатель:", registerNameOf(u, r.GINITIALED.EDAUTHOR.view()))
+    g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
         .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), ""))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));

@@ -4,6 +4,7 @@
 #include "platform/chunk_text.h"
 #include "platform/clock.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/isvk_facade.h"
@@ -717,6 +718,12 @@ TEST(EdReference, SameMessageByNumberDateAndAuthor) {
         EXPECT_EQ(sameEdRef(ref, row), c.same) << c.no << " " << c.author;
     }
     EXPECT_FALSE(sameEdRef(ref, 17, 80000, "4525000000 "));
+}
+
+TEST(EdReference, CodeAndTextOfAViewRow) {
+    EXPECT_EQ(edCodeAndText("01", "Наличные"), "01 Наличные");
+    EXPECT_EQ(edCodeAndText("01", ""), "01");
+    EXPECT_EQ(edCodeAndText("", "Наличные"), " Наличные"); // the place of the code stays
 }
 
 TEST(UfebsReader, DateTimes) {

@@ -1,6 +1,7 @@
 // The load check of each form type: the report's keys and control sum, then the sent check.
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/intake/intake_text.h"
 
 #include "common/crc32.h"
 #include "platform/clock.h"
@@ -33,13 +34,6 @@ std::vector<std::string> checkLines(std::string_view text, bool dos) {
     if (!out.empty() && out.back().empty())
         out.pop_back();
     return out;
-}
-
-std::string checkHms6(int32_t time) {
-    Hms t = hmsFromClock(time);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d%02d%02d", t.hour, t.minute, t.second);
-    return b;
 }
 
 std::string sub(std::string_view s, std::size_t from1, std::size_t to1) {
@@ -296,7 +290,7 @@ bool cExdFormRun::CheckSelectedFile() {
     OKUD = upper1251(exd.SZFNSAVE.view());
     RNKO = exd.SZBANKREGN.str();
     DTMO = dateText(DATE, "@d12", true);
-    DTMF = dateText(exd.SFDATE, "@d12", true) + checkHms6(exd.SFTIME);
+    DTMF = dateText(exd.SFDATE, "@d12", true) + intake::hms6(exd.SFTIME);
     ctrlSum = exd.SFSIZE;
     return CheckReportKeys();
 }

@@ -88,7 +88,7 @@ int mScanKVT_ARJ_onType_Uv(ExdIntakeService& in, QAR& entry, const Queue<qArjLis
         tqUvXml& g = e.GUV_XML;
         g = tqUvXml{};
         mParse_KVT_TU_ARH(w.exd, f.data, g);
-        const std::string transport = cutAtDot(trimmedText(g.ARH.view()));
+        const std::string transport = cutAtDot(trimmedRight(g.ARH.view()));
         w.log(" транспортный файл " + transport);
         // The notice's own acceptance does not change FOK.
         bind(w, f, mKeysFromFileName(transport));
@@ -109,7 +109,7 @@ int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjL
         tqKvtXml& g = e.GKVT_XML;
         g = tqKvtXml{};
         mParse_KVT_ES_Contact(w.exd, g, f.data);
-        const std::string rez = trimmedText(g.REZ_ES.view());
+        const std::string rez = trimmedRight(g.REZ_ES.view());
         if (rez == "0") {
             e.FOK = 1;
             g.SZREZ_ES = "принято";
@@ -117,7 +117,7 @@ int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjL
             e.FOK = -1;
             g.SZREZ_ES = "НЕ принято";
         }
-        bind(w, f, mKeysFromFileName(trimmedText(g.ES.view())));
+        bind(w, f, mKeysFromFileName(trimmedRight(g.ES.view())));
     };
     TransportWalk(in, entry, k).run(list);
     return 0;
