@@ -25,4 +25,8 @@ std::string cMisc::mGetErrorText(int32_t code) const {
     return "ERROR CODE " + std::to_string(code);
 }
 
+std::string failureText(Status failure) {
+    return cMisc().mGetErrorText(static_cast<int32_t>(failure.code()));
+}
+
 } // namespace tq

@@ -5,6 +5,8 @@
 // a line break of the message box.
 #pragma once
 
+#include "platform/status.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,5 +18,8 @@ public:
     int mKill() { return 0; }
     std::string mGetErrorText(int32_t code) const;
 };
+
+// The text that ends a message about a failed call of the platform layer: the text of its code.
+std::string failureText(Status failure);
 
 } // namespace tq

@@ -12,10 +12,6 @@ namespace tq {
 
 namespace {
 
-bool isSep(char c) {
-    return c == '\\' || c == '/';
-}
-
 std::size_t lastSep(std::string_view p) {
     return p.find_last_of("\\/");
 }
@@ -126,7 +122,7 @@ int tcIO::mCreatePath(std::string_view path, int mode) {
     for (std::size_t i = root; i < p.size(); ++i) {
         if (p[i] != '\\')
             continue;
-        if (i == 0 || isSep(p[i - 1]))
+        if (i == 0 || fs::isSeparator(p[i - 1]))
             continue;
         std::string folder(p.data(), i);
         if (posixRoot)

@@ -172,6 +172,9 @@ public:
     // "&", "<" and ">" (text) or "&", "<" and '"' (attribute), an entity already there kept.
     static std::string encodeText(std::string_view s);
     static std::string encodeAttr(std::string_view s);
+    // ' name="value"': an attribute as a writer puts it after the element's name, its value
+    // by encodeAttr.
+    static std::string attribute(std::string_view name, std::string_view value);
 
     // ---- Trace -------------------------------------------------------------------------------
     int mOpenLog();

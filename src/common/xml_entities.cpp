@@ -217,6 +217,17 @@ std::string cXML::encodeAttr(std::string_view v) {
     return escape(v, kEscAttr | kEscKeepEntities);
 }
 
+std::string cXML::attribute(std::string_view name, std::string_view value) {
+    std::string out;
+    out.reserve(name.size() + value.size() + 4);
+    out += ' ';
+    out += name;
+    out += "=\"";
+    escapeInto(out, value, kEscAttr | kEscKeepEntities);
+    out += '"';
+    return out;
+}
+
 int cXML::mDecodeEntities(char* s, std::size_t capacity) {
     const std::string_view v = cView(s, capacity);
     if (v.find('&') == std::string_view::npos)

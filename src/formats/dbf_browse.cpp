@@ -1,5 +1,6 @@
 #include "formats/dbf_browse.h"
 
+#include "common/misc.h"
 #include "formats/dbf_file.h"
 #include "formats/dbf_format.h"
 #include "platform/clock.h"
@@ -29,12 +30,8 @@ std::map<std::string, int>& openMaps() {
 // The day of a stored date-time is a Julian day; ours counts from 28 Dec 1800.
 constexpr int32_t kJulianOffset = 2378858;
 
-char typeOf(const tqDBFStruct& c) {
-    return c.TYPE.empty() ? ' ' : c.TYPE.view()[0];
-}
-
 bool unknownTypeAsked(void* ctx, const tqDBFStruct& c) {
-    char t = typeOf(c);
+    char t = dbfTypeOf(c);
     std::string text = "Unknown type " + std::string(1, t) + " " +
                        std::to_string(int(static_cast<unsigned char>(t))) + "|" +
                        std::to_string(c.NN) + "|" + c.NAME.str() + "Continue Scanning?";
@@ -81,7 +78,7 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
         if (Status st = file.open(file_, readOnly_ ? fs::Mode::Read : fs::Mode::ReadWrite); !st) {
             message("Ошибка открытия файла DBF",
                     fs::openFailureWords(file_, st) + "||Подробности: Couldn't open: " + file_ +
-                        "|CreatFile() error #" + dbfio::errorText(st),
+                        "|CreatFile() error #" + failureText(st),
                     Icon::Error, BtnOk, BtnOk);
             return -1;
         }
@@ -89,7 +86,7 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
             message("Ошибка открытия файла DBF",
                     "Файл " + file_ +
                         " не открыт для просмотра.||Подробности: CreateFileMapping failed|" +
-                        dbfio::errorText(st),
+                        failureText(st),
                     Icon::Error, BtnOk, BtnOk);
             return -1;
         }
@@ -155,7 +152,7 @@ int DbfBrowseFile::load(std::string_view fileName, const DbfBrowseOptions& optio
 }
 
 bool DbfBrowseFile::textColumn(const tqDBFStruct& c) const {
-    char t = typeOf(c);
+    char t = dbfTypeOf(c);
     return t == 'C' || t == 'L' || t == 'M' || !dbfKnownType(t);
 }
 
@@ -186,7 +183,7 @@ std::string DbfBrowseFile::cellText(const DbfRow& row, int column) const {
     std::string_view raw =
         std::string_view(row.bytes).substr(std::size_t(c->OFFSET), std::size_t(c->LENGTH));
     const unsigned char* u = reinterpret_cast<const unsigned char*>(raw.data());
-    char t = typeOf(*c);
+    char t = dbfTypeOf(*c);
     char b[32];
     switch (t) {
     case 'D': {
@@ -230,7 +227,7 @@ void DbfBrowseFile::setCell(DbfRow& row, int column, std::string_view text) cons
         return;
     char* dst = row.bytes.data() + c->OFFSET;
     std::size_t len = std::size_t(c->LENGTH);
-    char t = typeOf(*c);
+    char t = dbfTypeOf(*c);
     auto put32 = [&](int32_t v) { storeLe32(reinterpret_cast<unsigned char*>(dst), uint32_t(v)); };
     switch (t) {
     case 'D': {
@@ -347,7 +344,7 @@ bool DbfBrowseFile::saveRow(std::size_t index, DbfRow edited) {
 std::size_t DbfBrowseFile::sortByColumn(int column, std::size_t current) {
     int32_t keep = current < rows_.size() ? rows_[current].RecN : 0;
     const tqDBFStruct* c = structure_.get(std::size_t(column));
-    char t = c ? typeOf(*c) : ' ';
+    char t = c ? dbfTypeOf(*c) : ' ';
     bool numeric = t == 'N' || t == 'F' || t == 'I' || t == '0';
     std::stable_sort(rows_.begin(), rows_.end(), [&](const DbfRow& a, const DbfRow& b) {
         std::string x = cellText(a, column), y = cellText(b, column);

@@ -1,5 +1,6 @@
 #include "formats/dbf_codegen.h"
 
+#include "common/misc.h"
 #include "formats/dbf_file.h"
 #include "platform/ui_port.h"
 
@@ -41,17 +42,13 @@ std::string padded(std::string s, std::size_t width) {
     return s;
 }
 
-char codegenTypeOf(const tqDBFStruct& e) {
-    return e.TYPE.empty() ? ' ' : e.TYPE.view()[0];
-}
-
 } // namespace
 
 std::string dbfGenSql(const Queue<tqDBFStruct>& st, std::string_view tableFile) {
     std::string o = std::string("Select ") + kEol;
     for (const tqDBFStruct& e : st) {
         std::string n = e.NAME.str();
-        switch (codegenTypeOf(e)) {
+        switch (dbfTypeOf(e)) {
         case '*':
             o += "        1";
             break;
@@ -73,7 +70,7 @@ std::string dbfGenRecord(const Queue<tqDBFStruct>& st) {
     std::string fields = std::string("TQ_RECORD(qCLW");
     std::string format, names;
     for (const tqDBFStruct& e : st) {
-        char t = codegenTypeOf(e);
+        char t = dbfTypeOf(e);
         if (t == '*')
             continue;
         std::string n = e.NAME.str(), m = member(n), len = std::to_string(e.LENGTH);
@@ -138,7 +135,7 @@ std::string dbfGenBind(const Queue<tqDBFStruct>& st) {
     for (const tqDBFStruct& e : st) {
         ++n;
         std::string m = member(e.NAME.view()), col = std::to_string(n);
-        switch (codegenTypeOf(e)) {
+        switch (dbfTypeOf(e)) {
         case 'L':
         case 'I':
             line("      cMSSQL.mDBbind_Long(" + col + ", qCLW." + m + ");");
@@ -174,7 +171,7 @@ int dbfSaveGenerated(std::string_view file, const std::string& text) {
     if (Status st = fs::writeAtomic(file, text); !st) {
         message("Ошибка записи файла",
                 "Файл " + std::string(file) + " не записан.||Подробности: Error WriteFile |" +
-                    std::string(file) + "|" + dbfio::errorText(st),
+                    std::string(file) + "|" + failureText(st),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
     }

@@ -15,10 +15,6 @@ std::string errorText(uint32_t code) {
     return cMisc().mGetErrorText(static_cast<int32_t>(code));
 }
 
-std::string errorText(Status failure) {
-    return errorText(failure.code());
-}
-
 bool exists(std::string_view path) {
     fs::Info info;
     return fs::stat(path, info) && !(info.attrib & (fs::AttrDirectory | fs::AttrSystem));

@@ -17,7 +17,6 @@ namespace tq::dbfio {
 
 // The text that ends a message about a failure of the file layer ("2: FILE NOT FOUND").
 std::string errorText(uint32_t code);
-std::string errorText(Status failure);
 
 // True when a file (not a folder) stands at the path.
 bool exists(std::string_view path);

@@ -29,6 +29,11 @@ TQ_RECORD(tqDBFStruct, TQ_FIELD(NN).name("nn"), TQ_FIELD(NAME).name("Name"),
           TQ_FIELD(OFFSET).name("Offset"), TQ_FIELD(QFORMAT).name("QFormat"), TQ_FIELD(WIDTH),
           TQ_FIELD(ALIGN))
 
+// The column's type letter, a blank when it has none.
+inline char dbfTypeOf(const tqDBFStruct& c) {
+    return c.TYPE.empty() ? ' ' : c.TYPE.view()[0];
+}
+
 // The column types the browser knows how to show.
 bool dbfKnownType(char type);
 

@@ -18,10 +18,6 @@ constexpr std::string_view kVehicles = "Транспортные средств�
 // for one contract, and a hostile text gets no further.
 constexpr std::size_t kMaxTransferRows = 10000;
 
-std::string attr(std::string_view name, std::string_view value) {
-    return " " + std::string(name) + "=\"" + cXML::encodeAttr(value) + "\"";
-}
-
 std::string_view localName(std::string_view name) {
     const std::size_t colon = name.rfind(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
@@ -42,9 +38,9 @@ std::string cNotarius::mList2UBS_TRANSFER(Queue<tqUBSTransfer>& list, std::strin
         return std::atol(a.LTYPE.c_str()) < std::atol(b.LTYPE.c_str());
     });
     std::string t = "<?xml version=\"1.0\" encoding=\"windows-1251\" ?>\r\n";
-    t += "<u:UBS_TRANSFER" + attr("xmlns:u", ns) + ">\r\n";
+    t += "<u:UBS_TRANSFER" + cXML::attribute("xmlns:u", ns) + ">\r\n";
     t += "<u:P n=\"UbsParam\" r=\"1\">\r\n";
-    t += "<u:P" + attr("n", "Описание залога") + attr("r", std::to_string(counts.size())) + ">\r\n";
+    t += "<u:P" + cXML::attribute("n", "Описание залога") + cXML::attribute("r", std::to_string(counts.size())) + ">\r\n";
     bool open = false;
     long kind = 0;
     for (const tqUBSTransfer& r : list) {
@@ -52,15 +48,15 @@ std::string cNotarius::mList2UBS_TRANSFER(Queue<tqUBSTransfer>& list, std::strin
         if (!open || k != kind) {
             if (open)
                 t += "</u:AA>\r\n";
-            t += "<u:AA" + attr("n", r.SZTYPE.view()) + attr("r", std::to_string(counts[k])) + ">\r\n";
+            t += "<u:AA" + cXML::attribute("n", r.SZTYPE.view()) + cXML::attribute("r", std::to_string(counts[k])) + ">\r\n";
             open = true;
             kind = k;
         }
-        t += "<u:A" + attr("r", std::to_string(r.LCOUNT)) + ">\r\n";
+        t += "<u:A" + cXML::attribute("r", std::to_string(r.LCOUNT)) + ">\r\n";
         if (!r.SZID.empty())
-            t += "<u:S" + attr("v", r.SZID.view()) + "/>\r\n";
+            t += "<u:S" + cXML::attribute("v", r.SZID.view()) + "/>\r\n";
         if (!r.SZDESC.empty())
-            t += "<u:S" + attr("v", r.SZDESC.view()) + "/>\r\n";
+            t += "<u:S" + cXML::attribute("v", r.SZDESC.view()) + "/>\r\n";
         t += "</u:A>\r\n";
     }
     if (open)

@@ -318,4 +318,12 @@ std::string asciiLower(std::string_view s) {
     return r;
 }
 
+std::string asciiUpper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
 } // namespace tq

@@ -48,6 +48,12 @@ std::string upper1251(std::string_view s);
 std::string lower1251(std::string_view s);
 // Only the Latin capitals A-Z lowered (names and keys of the exchange formats).
 std::string asciiLower(std::string_view s);
+// Only the Latin small letters a-z raised (field labels and element names).
+std::string asciiUpper(std::string_view s);
 bool equalNoCase1251(std::string_view a, std::string_view b);
+// `s` begins with `prefix`, letters compared as equalNoCase1251 does.
+inline bool startsNoCase1251(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && equalNoCase1251(s.substr(0, prefix.size()), prefix);
+}
 
 } // namespace tq

@@ -29,6 +29,11 @@ std::string lastError();
 
 // A stand-in library: its entry points by name. Registered once, before first use.
 void registerStandIn(std::string_view name, std::vector<std::pair<std::string, void*>> entries);
+// One entry of a stand-in's table: the name a caller asks the loader for and the function that
+// answers it.
+template <class F> std::pair<std::string, void*> standInEntry(const char* name, F* f) {
+    return {name, reinterpret_cast<void*>(f)};
+}
 // Maps a library name to a Linux library file (the Dependencies).
 void mapToSystem(std::string_view name, std::string_view soname);
 

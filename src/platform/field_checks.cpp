@@ -1,6 +1,7 @@
 #include "platform/field_checks.h"
 
 #include "platform/clock.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,12 +10,6 @@
 namespace tq::checks {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool allDigits(std::string_view v) {
-    return !v.empty() && std::all_of(v.begin(), v.end(), isDigit);
-}
 
 // The operator's value as it is quoted in a refusal (a very long paste is cut).
 std::string refusal(std::string_view field, std::string_view rule, std::string_view v) {
@@ -29,7 +24,7 @@ std::string refusal(std::string_view field, std::string_view rule, std::string_v
 
 // The digit a currency letter of an account's 6th place counts as in the key.
 int accountDigit(char c) {
-    if (isDigit(c))
+    if (asciiDigit(c))
         return c - '0';
     static constexpr std::string_view kLetters = "ABCEHKMPTX";
     std::size_t at = kLetters.find(c);
@@ -46,12 +41,12 @@ int keyOf(std::string_view condition, std::string_view account,
     int sum = 0;
     for (std::size_t i = 0; i < work.size(); ++i) {
         if (digits == KeyDigits::NonDigitAsZero) {
-            sum += isDigit(work[i]) ? ((work[i] - '0') * (kWeights[i] - '0')) % 10 : 0;
+            sum += asciiDigit(work[i]) ? ((work[i] - '0') * (kWeights[i] - '0')) % 10 : 0;
             continue;
         }
         int d = accountDigit(work[i]);
         // Only the account's 6th place (8th of the work) may hold a currency letter.
-        if (d < 0 || (i != 8 && !isDigit(work[i])))
+        if (d < 0 || (i != 8 && !asciiDigit(work[i])))
             return -1;
         sum += (d * (kWeights[i] - '0')) % 10;
     }
@@ -59,7 +54,7 @@ int keyOf(std::string_view condition, std::string_view account,
 }
 
 bool readNumber(std::string_view s, int& out) {
-    if (!allDigits(s) || s.size() > 4)
+    if (!digitsOnly(s) || s.size() > 4)
         return false;
     out = 0;
     for (char c : s)
@@ -107,7 +102,7 @@ std::string keyRefusal(std::string_view field, std::string_view v, std::string_v
 } // namespace
 
 int accountKey(std::string_view account, std::string_view bic, KeyDigits digits) {
-    if (bic.size() != 9 || (digits == KeyDigits::Strict && !allDigits(bic)))
+    if (bic.size() != 9 || (digits == KeyDigits::Strict && !digitsOnly(bic)))
         return -1;
     std::string_view tail = bic.substr(6, 3);
     std::string condition =
@@ -117,7 +112,7 @@ int accountKey(std::string_view account, std::string_view bic, KeyDigits digits)
 }
 
 int corrAccountKey(std::string_view account, std::string_view bic) {
-    if (bic.size() != 9 || !allDigits(bic))
+    if (bic.size() != 9 || !digitsOnly(bic))
         return -1;
     return keyOf("0" + std::string(bic.substr(4, 2)), account);
 }
@@ -132,7 +127,7 @@ std::string required(std::string_view field, std::string_view v) {
 }
 
 std::string bic(std::string_view field, std::string_view v) {
-    if (v.empty() || (v.size() == 9 && allDigits(v)))
+    if (v.empty() || (v.size() == 9 && digitsOnly(v)))
         return {};
     return refusal(field, "БИК - 9 цифр", v);
 }
@@ -140,8 +135,8 @@ std::string bic(std::string_view field, std::string_view v) {
 std::string account(std::string_view field, std::string_view v, std::string_view bicValue) {
     if (v.empty())
         return {};
-    bool shape = v.size() == 20 && v[0] != '0' && allDigits(v.substr(0, 5)) &&
-                 accountDigit(v[5]) >= 0 && allDigits(v.substr(6));
+    bool shape = v.size() == 20 && v[0] != '0' && digitsOnly(v.substr(0, 5)) &&
+                 accountDigit(v[5]) >= 0 && digitsOnly(v.substr(6));
     if (!shape)
         return refusal(field,
                        "номер счета - 20 цифр, первая не 0 (6-й знак может быть буквой валюты)",
@@ -152,13 +147,13 @@ std::string account(std::string_view field, std::string_view v, std::string_view
 std::string corrAccount(std::string_view field, std::string_view v, std::string_view bicValue) {
     if (v.empty())
         return {};
-    if (v.size() != 20 || !allDigits(v) || v.substr(0, 5) != "30101")
+    if (v.size() != 20 || !digitsOnly(v) || v.substr(0, 5) != "30101")
         return refusal(field, "корреспондентский счет - 20 цифр, начиная с 30101", v);
     return keyRefusal(field, v, bicValue, corrAccountKey(v, bicValue));
 }
 
 std::string uis(std::string_view field, std::string_view v) {
-    if (v.empty() || (v.size() == 10 && allDigits(v)))
+    if (v.empty() || (v.size() == 10 && digitsOnly(v)))
         return {};
     return refusal(field, "УИС - 10 цифр", v);
 }
@@ -166,7 +161,7 @@ std::string uis(std::string_view field, std::string_view v) {
 std::string inn(std::string_view field, std::string_view v) {
     if (v.empty())
         return {};
-    if (!allDigits(v) || (v.size() != 10 && v.size() != 12))
+    if (!digitsOnly(v) || (v.size() != 10 && v.size() != 12))
         return refusal(field, "ИНН - 10 цифр (организация) или 12 цифр (физическое лицо)", v);
     // The tax service's control digits: the weighted sum modulo 11, then modulo 10.
     auto check = [&](std::initializer_list<int> weights, std::size_t at) {
@@ -187,9 +182,9 @@ std::string inn(std::string_view field, std::string_view v) {
 std::string kpp(std::string_view field, std::string_view v) {
     if (v.empty())
         return {};
-    auto upperOrDigit = [](char c) { return isDigit(c) || (c >= 'A' && c <= 'Z'); };
-    bool ok = v.size() == 9 && allDigits(v.substr(0, 4)) && upperOrDigit(v[4]) &&
-              upperOrDigit(v[5]) && allDigits(v.substr(6));
+    auto upperOrDigit = [](char c) { return asciiDigit(c) || (c >= 'A' && c <= 'Z'); };
+    bool ok = v.size() == 9 && digitsOnly(v.substr(0, 4)) && upperOrDigit(v[4]) &&
+              upperOrDigit(v[5]) && digitsOnly(v.substr(6));
     if (ok)
         return {};
     return refusal(field,
@@ -267,7 +262,7 @@ std::string dateOrder(std::string_view fromField, int32_t from, std::string_view
 
 std::string port(std::string_view field, std::string_view v) {
     int p = 0;
-    bool ok = allDigits(v) && v.size() <= 5;
+    bool ok = digitsOnly(v) && v.size() <= 5;
     if (ok)
         for (char c : v)
             p = p * 10 + (c - '0');
@@ -292,7 +287,7 @@ std::string code(std::string_view field, std::string_view v,
 }
 
 std::string digits(std::string_view field, std::string_view v, int count) {
-    if (v.empty() || (allDigits(v) && v.size() == std::size_t(count)))
+    if (v.empty() || (digitsOnly(v) && v.size() == std::size_t(count)))
         return {};
     const int last = count % 10, tens = count % 100;
     const char* word = tens >= 11 && tens <= 14 ? "цифр"
@@ -303,7 +298,7 @@ std::string digits(std::string_view field, std::string_view v, int count) {
 }
 
 std::string regNumber(std::string_view field, std::string_view v, int digits) {
-    if (v.empty() || (allDigits(v) && v.size() <= std::size_t(digits)))
+    if (v.empty() || (digitsOnly(v) && v.size() <= std::size_t(digits)))
         return {};
     return refusal(field, "регистрационный номер - не более " + std::to_string(digits) + " цифр",
                    v);
@@ -315,7 +310,7 @@ std::string amount(std::string_view field, std::string_view v) {
     std::size_t point = v.find_first_of(".,");
     std::string_view whole = v.substr(0, point);
     std::string_view part = point == std::string_view::npos ? std::string_view() : v.substr(point + 1);
-    bool ok = allDigits(whole) && (point == std::string_view::npos || allDigits(part)) &&
+    bool ok = digitsOnly(whole) && (point == std::string_view::npos || digitsOnly(part)) &&
               part.size() <= 2 && whole.size() + part.size() <= 18;
     if (ok)
         return {};

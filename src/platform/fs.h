@@ -89,6 +89,10 @@ bool isPlainName(std::string_view name);
 // characters that end a folder: "\" and "/" as the file layer reads them, or kBackslash where
 // a text counts only "\" (a "/" there stays part of the text).
 inline constexpr std::string_view kSeparators = "\\/";
+// One of the separators a path may use, "\\" or "/".
+inline bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 inline constexpr std::string_view kBackslash = "\\";
 
 // The path ends in one of `seps` (an empty path does not).

@@ -72,10 +72,6 @@ using namespace detail;
 
 namespace {
 
-bool isSep(char c) {
-    return c == '\\' || c == '/';
-}
-
 // ---- Program folders --------------------------------------------------------------------------
 
 std::mutex gFoldersMutex;
@@ -363,10 +359,10 @@ std::string resolve(std::string_view path, bool useTable) {
     const std::size_t floor = comps.size();      // ".." never climbs above the share
     std::vector<std::string> upFromBase;
     while (i < path.size()) {
-        while (i < path.size() && isSep(path[i]))
+        while (i < path.size() && isSeparator(path[i]))
             ++i;
         std::size_t j = i;
-        while (j < path.size() && !isSep(path[j]))
+        while (j < path.size() && !isSeparator(path[j]))
             ++j;
         if (j == i)
             break;

@@ -18,10 +18,6 @@ namespace shell {
 
 namespace {
 
-bool startsNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && equalNoCase1251(s.substr(0, prefix.size()), prefix);
-}
-
 int32_t timeOf(std::string_view t) {
     // hh:mm, as typed; anything else is no time.
     if (t.size() != 5 || t[2] != ':')
@@ -51,7 +47,7 @@ std::string autoParseValue(const std::vector<std::string>& args) {
         std::string_view a = args[i];
         while (!a.empty() && (a.front() == '/' || a.front() == '-'))
             a.remove_prefix(1);
-        if (!startsNoCase(a, kSwitch))
+        if (!startsNoCase1251(a, kSwitch))
             continue;
         std::string v(a.substr(kSwitch.size()));
         for (std::size_t j = i + 1;

@@ -59,6 +59,10 @@ TEST(MiscTest, ErrorTexts) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.mGetErrorText(c.code), c.text) << c.code;
+    // A failed call of the platform layer reads its code the same way, a code past 2^31 as the
+    // negative number the message has always shown.
+    EXPECT_EQ(tq::failureText(tq::Status(2)), "2: FILE NOT FOUND");
+    EXPECT_EQ(tq::failureText(tq::Status(0x80070005u)), "ERROR CODE -2147024891");
     EXPECT_EQ(
         m.mGetErrorText(32),
         "32: SHARING VIOLATION||Файл занят другим приложением.|Закройте его и попробуйте еще раз.");

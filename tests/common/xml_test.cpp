@@ -1168,6 +1168,35 @@ TEST(XmlEntities, EscapeForms) {
     EXPECT_EQ(cXML::escape("plain", cXML::kEscAll), "plain");
 }
 
+// An attribute as the writers put it: the value escaped for double quotes, an entity already in
+// it kept; xmllint reads back the value each was made from.
+TEST(XmlEntities, AttributeReadsBackAsItsValue) {
+    ASSERT_TRUE(tq::test::haveProgram("xmllint"));
+    const struct {
+        const char* value;
+        const char* written;
+        const char* read; // as xmllint gives it back
+    } cases[] = {
+        {"1", " n=\"1\"", "1"},
+        {"", " n=\"\"", ""},
+        {"a\"b<c>d&e", " n=\"a&quot;b&lt;c>d&amp;e\"", "a\"b<c>d&e"},
+        {"R&lt;D", " n=\"R&lt;D\"", "R<D"}, // an entity the value already holds stands
+        {"R&amp;D", " n=\"R&amp;amp;D\"", "R&amp;D"}, // but not "&amp;"
+        {"it's", " n=\"it's\"", "it's"},
+    };
+    tq::test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string a = cXML::attribute("n", c.value);
+        EXPECT_EQ(a, c.written);
+        const auto file = dir / "a.xml";
+        tq::test::writeFile(file, "<a" + a + "/>");
+        const auto r = tq::test::run({"xmllint", "--xpath", "string(/a/@n)", file.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(c.read) + "\n");
+    }
+}
+
 // Values from outside can be megabytes of the very characters the methods replace; each
 // method reads such a value in one pass.
 TEST(XmlEntities, LongValuesInOnePass) {

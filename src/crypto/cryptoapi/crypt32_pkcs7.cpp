@@ -1,6 +1,7 @@
 #include "crypto/cryptoapi/crypt32.h"
 
 #include "platform/fs.h"
+#include "platform/quoted.h"
 #include "platform/ui_port.h"
 
 #include <ctime>
@@ -34,20 +35,16 @@ void signingRefused(std::string_view fileName, const std::string& detail) {
             Icon::Error);
 }
 
-std::string pkcsQuoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 // Asks before an output file is replaced: 0 go on, -2 declined, -3 not deleted.
 int replaceOutput(std::string_view out) {
     if (!fs::exists(out))
         return 0;
-    if (message("Внимание!", "Файл уже есть " + pkcsQuoted(out) + "|" + " перезаписать?",
+    if (message("Внимание!", "Файл уже есть " + inQuotes(out) + "|" + " перезаписать?",
                 Icon::Question, BtnYes | BtnNo, BtnYes) != BtnYes)
         return -2;
     if (Status st = fs::removeFile(out); !st) {
         message("Ошибка!",
-                "Ошибка удаления файла " + pkcsQuoted(out) + "|" + std::to_string(st.code()));
+                "Ошибка удаления файла " + inQuotes(out) + "|" + std::to_string(st.code()));
         return -3;
     }
     return 0;

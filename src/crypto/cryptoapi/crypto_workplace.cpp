@@ -10,6 +10,7 @@
 #include "platform/ini.h"
 #include "platform/number_text.h"
 #include "platform/picture.h"
+#include "platform/quoted.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -24,14 +25,6 @@ const char* const kKeys[CryptoWorkplace::FolderCount] = {
     "szPathCrypted",   "szPathToDecrypt_Arh", "szPathToCrypt_Arh"};
 const char* const kDefaults[CryptoWorkplace::FolderCount] = {
     "ToDecrypt\\", "Decrypted\\", "ToCrypt\\", "Crypted\\", "ToDecrypt\\Arh\\", "ToCrypt\\Arh\\"};
-
-std::string workplaceQuoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
-std::string runtimeError(Status st) {
-    return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
-}
 
 // Releases a run's certificate contexts whatever way the run ends.
 struct RunCerts {
@@ -254,11 +247,11 @@ int CryptoWorkplace::runAction(std::size_t filePos) {
         }
     }
     if (fs::exists(out)) {
-        if (message("Внимание!", "Файл уже есть " + workplaceQuoted(out) + "|" + " перезаписать?",
+        if (message("Внимание!", "Файл уже есть " + inQuotes(out) + "|" + " перезаписать?",
                     Icon::Question, BtnYes | BtnNo, BtnYes) != BtnYes)
             return -1;
         if (Status st = fs::removeFile(out); !st) {
-            message("", "Ошибк удаления файла: " + out + "|" + runtimeError(st));
+            message("", "Ошибк удаления файла: " + out + "|" + failureText(st));
             return -1;
         }
     }
@@ -275,7 +268,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
     auto recipient = static_cast<cCrypt32::Cert>(recipientV);
     auto write = [](const std::string& file, const std::string& data) {
         if (Status st = fs::writeAtomic(file, data); !st) {
-            message("", "Ошибка записи файла " + file + "|" + runtimeError(st));
+            message("", "Ошибка записи файла " + file + "|" + failureText(st));
             return false;
         }
         return true;
@@ -378,7 +371,7 @@ int CryptoWorkplace::perform(int action, const std::string& x, const std::string
         if (zip2(xenc, xsig, tmpZip) != 0)
             return -1;
         if (Status st = fs::rename(tmpZip, zip, true); !st) {
-            message("", "Ошибка записи файла " + zip + "|" + runtimeError(st));
+            message("", "Ошибка записи файла " + zip + "|" + failureText(st));
             return -1;
         }
         return 0;
@@ -423,7 +416,7 @@ int CryptoWorkplace::toArchive(int list, std::size_t filePos) {
     Status st = fs::rename(file, arh + std::string(trimRight(q[filePos].NAME.view())));
     readList(list);
     if (!st) {
-        message("", runtimeError(st) + "|" + file + "|" + arh);
+        message("", failureText(st) + "|" + file + "|" + arh);
         return -1;
     }
     return 0;
@@ -479,12 +472,12 @@ int CryptoWorkplace::ackNoData(int list, std::size_t filePos) {
     std::string file = folders[ToCrypt] + m + ".xml";
     if (fs::exists(file)) {
         if (Status st = fs::removeFile(file); !st) {
-            message("", "Ошибка удаления прежнего файла|" + file + "|" + runtimeError(st));
+            message("", "Ошибка удаления прежнего файла|" + file + "|" + failureText(st));
             return -1;
         }
     }
     if (Status st = fs::writeAtomic(file, ackXml(OGRN, n, m, now.date)); !st) {
-        message("", "Ошибка записи файла " + file + "|" + runtimeError(st));
+        message("", "Ошибка записи файла " + file + "|" + failureText(st));
         return -1;
     }
     readList(ToCrypt);

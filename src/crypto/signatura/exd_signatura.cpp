@@ -118,10 +118,6 @@ int readProfileList(const tqXML& q, std::size_t& pos, std::string& version,
     });
 }
 
-std::string attr(std::string_view name, std::string_view value) {
-    return " " + std::string(name) + "=\"" + cXML::encodeAttr(value) + "\"";
-}
-
 } // namespace
 
 cEXD_Signatura::cEXD_Signatura() = default;
@@ -231,16 +227,16 @@ int cEXD_Signatura::mSaveProfiles() {
     if (SZSPKI_PROFILES.empty())
         SZSPKI_PROFILES = "EXD_Profiles.xml";
     std::string out = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n";
-    out += "<ProFileList" + attr("Version", "1") + ">\r\n";
+    out += "<ProFileList" + cXML::attribute("Version", "1") + ">\r\n";
     for (std::size_t i = 1; i <= PQSPKI_PROFILES->records(); ++i) {
         const QSPKI_PROFILE& r = (*PQSPKI_PROFILES)[i];
-        out += "  <ProFile" + attr("ID", std::to_string(r.ID)) + attr("Name", r.SZNAME.view()) +
-               attr("Flag", std::to_string(r.LFLAG)) + ">\r\n";
+        out += "  <ProFile" + cXML::attribute("ID", std::to_string(r.ID)) + cXML::attribute("Name", r.SZNAME.view()) +
+               cXML::attribute("Flag", std::to_string(r.LFLAG)) + ">\r\n";
         if (r.GKEYSET.TYPE.view() == "EXD") {
-            out += "    <KeySet" + attr("Type", "EXD") + attr("PSE", r.GKEYSET.SZPSE.view()) +
-                   attr("GDBM", r.GKEYSET.SZGDBM.view()) + attr("LDAP", r.GKEYSET.SZLDAP.view()) +
-                   attr("FlagINIT", std::to_string(r.GKEYSET.FLAGINIT)) +
-                   attr("Flag", std::to_string(r.GKEYSET.FLAG)) + ">\r\n";
+            out += "    <KeySet" + cXML::attribute("Type", "EXD") + cXML::attribute("PSE", r.GKEYSET.SZPSE.view()) +
+                   cXML::attribute("GDBM", r.GKEYSET.SZGDBM.view()) + cXML::attribute("LDAP", r.GKEYSET.SZLDAP.view()) +
+                   cXML::attribute("FlagINIT", std::to_string(r.GKEYSET.FLAGINIT)) +
+                   cXML::attribute("Flag", std::to_string(r.GKEYSET.FLAG)) + ">\r\n";
             out += "    </KeySet>\r\n";
         } else if (!r.GKEYSET.TYPE.empty()) {
             message("", r.GKEYSET.TYPE.str() + " не распознан");

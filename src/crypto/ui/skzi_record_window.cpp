@@ -1,5 +1,6 @@
 #include "crypto/ui/skzi_record_window.h"
 
+#include "platform/codepage.h"
 #include "platform/text_trim.h"
 
 #include <QPushButton>
@@ -10,20 +11,13 @@ namespace tq {
 
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
 } // namespace
 
 SkziRecordWindow::SkziRecordWindow(int32_t action, std::string suffix, QWidget* parent)
     : kit::Window("Изменение Записи", parent), action_(action), suffix_(std::move(suffix)) {}
 
 kit::Entry* SkziRecordWindow::entryOf(std::string_view label) const {
-    auto it = byLabel_.find(upper(label));
+    auto it = byLabel_.find(asciiUpper(label));
     return it == byLabel_.end() ? nullptr : it->second;
 }
 
@@ -31,7 +25,7 @@ kit::Entry* SkziRecordWindow::field(kit::Form& f, std::string_view prompt, kit::
                                     std::string_view picture, int width) {
     kit::Entry* e = f.entry(prompt, ref, picture, width);
     if (ref.valid())
-        byLabel_[upper(ref.desc->at(ref.index)->f->label)] = e;
+        byLabel_[asciiUpper(ref.desc->at(ref.index)->f->label)] = e;
     fields_.push_back(e);
     return e;
 }

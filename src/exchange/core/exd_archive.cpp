@@ -26,10 +26,6 @@ std::string folderPart(std::string_view path) {
     return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
 }
 
-std::string errText(Status st) {
-    return cMisc().mGetErrorText(int32_t(st.code()));
-}
-
 } // namespace
 
 int cEXD::mRunFile2Arh(const Queue<tqFileOrder>& orders, Queue<tqRunMsg>& runLog) {
@@ -46,13 +42,13 @@ int cEXD::mRunFile2Arh(const Queue<tqFileOrder>& orders, Queue<tqRunMsg>& runLog
                 (void)fs::removeFile(to);
             Status st = fs::copyFile(from, to, false);
             text = st ? "Файл скопирован: " + from + " в " + to
-                      : "Ошибка копированиея: " + from + " в " + to + " " + errText(st);
+                      : "Ошибка копированиея: " + from + " в " + to + " " + failureText(st);
             break;
         }
         case 2: {
             Status st = fs::rename(from, to, true);
             text = st ? "Файл перемещен: " + from + " в " + to
-                      : "Ошибка перемещения: " + from + " в " + to + " " + errText(st);
+                      : "Ошибка перемещения: " + from + " в " + to + " " + failureText(st);
             break;
         }
         case 3:
@@ -61,7 +57,7 @@ int cEXD::mRunFile2Arh(const Queue<tqFileOrder>& orders, Queue<tqRunMsg>& runLog
             } else if (Status st = fs::removeFile(from); st) {
                 text = "Файл удален: " + from;
             } else {
-                text = "Ошибка удаления: " + from + " " + errText(st);
+                text = "Ошибка удаления: " + from + " " + failureText(st);
             }
             break;
         default:
@@ -114,8 +110,8 @@ int cEXD::mRenameToKVT(std::string_view fullName) {
             if (st.code() == 183 || st.code() == 80)
                 break; // taken meanwhile
             if (st.code() != 5) {
-                message("mRenameToKVT", "Ошибка Rename | " + from + "|" + to + "|" + errText(st),
-                        Icon::Error);
+                message("mRenameToKVT",
+                        "Ошибка Rename | " + from + "|" + to + "|" + failureText(st), Icon::Error);
                 return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

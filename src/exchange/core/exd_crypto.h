@@ -146,4 +146,9 @@ class cEXD;
 // A received receipt is the regulator's word only when no such key signed it.
 bool exdBankOwnKey(cEXD& exd, std::string_view keyId);
 
+// The end of the log line of a file just signed or encrypted: its size before and after.
+inline std::string signedSizesText(std::size_t before, std::size_t after) {
+    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
+}
+
 } // namespace tq

@@ -9,6 +9,7 @@
 #include "exchange/core/exd_module.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/one_of.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -28,13 +29,6 @@ std::string vkRoot(cEXD& exd) {
 // whose owner says so).
 bool hasMail(int32_t type) {
     return type == 1 || ExdModules::formTypeTraits(type).editMail;
-}
-
-bool oneOf(int32_t v, std::initializer_list<int32_t> set) {
-    for (int32_t x : set)
-        if (v == x)
-            return true;
-    return false;
 }
 
 } // namespace

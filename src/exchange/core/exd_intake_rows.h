@@ -38,6 +38,12 @@ template <class Row> Queue<Row>& makeRows(ExdList*& list) {
     return *rowsOf<Row>(list);
 }
 
+// A row of a receipt list shown in one style: its four style fields (LSTYLE01-LSTYLE04) set
+// to `style`.
+template <class Row> void setRowStyles(Row& r, int32_t style) {
+    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = style;
+}
+
 // A row of an account-message archive's receipt list (PQFNS).
 struct tqFnsRow {
     cstring<255> STR;     // line text; for a receipt the receipt file's name

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -32,10 +33,6 @@ const tqMailRequestKind kKinds[] = {
     {5, "Заявка РФМ 600П", "РФМ 600П", "fsfm600p", 7,
      " Положением Банка России от 30.11.2012 №600-П"},
 };
-
-std::string cut(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, std::min(s.size(), n)));
-}
 
 // An attribute value as the request carries it: control characters become blanks, markup
 // characters become references.
@@ -68,15 +65,15 @@ int cEXD::mMailRegRequest_Init(int32_t kind, std::string_view folder, std::strin
                                std::string& archiveFolder, std::string& archiveName) {
     const tqMailRequestKind* k = mMailRegRequest_Kind(kind);
     data = {};
-    data.SZTEXT = cut(std::string("Прошу зарегистрировать адрес, с которого направлено данное "
+    data.SZTEXT = leftChars(std::string("Прошу зарегистрировать адрес, с которого направлено данное "
                                   "сообщение, в качестве почтового адреса для обмена "
                                   "сообщениями, предусмотренными") +
                           (k ? k->text : ""),
                       254);
     data.REGN = int32_t(detail::textToInt(SZBANKREGN.view()));
-    data.SZBANK = cut(SZBANKNAME.view(), 63);
+    data.SZBANK = leftChars(SZBANKNAME.view(), 63);
     std::string persons = SZPERSONS.str();
-    data.SZFIO = cut(persons.substr(0, persons.find(',')), 63);
+    data.SZFIO = leftChars(persons.substr(0, persons.find(',')), 63);
     archiveFolder.clear();
     archiveName.clear();
     if (!k)
@@ -88,9 +85,9 @@ int cEXD::mMailRegRequest_Init(int32_t kind, std::string_view folder, std::strin
     else if (kind == 2)
         archiveFolder = datedFolder(SZSAVEPATHFSFM_407P_TO.str());
     else {
-        archiveFolder = cut(folder, 254);
-        data.SZFIO = cut(person, 63);
-        data.SZTEL = cut(phone, 63);
+        archiveFolder = leftChars(folder, 254);
+        data.SZFIO = leftChars(person, 63);
+        data.SZTEL = leftChars(phone, 63);
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/isam/isam_file.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
 #include <climits>
@@ -22,9 +23,6 @@ namespace tq {
 
 namespace {
 
-std::string cutSent(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, std::min(s.size(), n)));
-}
 
 // The text up to and including the first occurrence of `mark`; the whole text without one.
 std::string upToMark(const std::string& text, std::string_view mark) {
@@ -125,7 +123,7 @@ int cEXD::mSelectKeyWindow(std::string& key, std::size_t size, int32_t mode, int
     std::string chosen = key;
     if (!w || w->mSelectKeyWindow(*this, chosen, mode, kind, folder) != 1)
         return 0;
-    key = cutSent(chosen, size ? size - 1 : 0);
+    key = leftChars(chosen, size ? size - 1 : 0);
     return 1;
 }
 
@@ -168,7 +166,7 @@ int cEXD::mSelectKey_Fill(int32_t mode, int32_t kind, std::string_view folder,
         std::string number;
         fs::Info info;
         if (fs::exists(numFile) && fs::stat(numFile, info) && fs::readAll(numFile, number)) {
-            number = cutSent(number, 10);
+            number = leftChars(number, 10);
             sign.free();
             crypt.free();
             PCCRYPTO->mScanKeyDirs(one, 0, sign, crypt);
@@ -259,7 +257,7 @@ int ExdJournal::mFill_qSent_OfOKUD(int32_t idList, std::string_view OKUD, Queue<
     r.OKUD = OKUD;
     f->set(3, &r);
     while (f->next(&r) == isam::Ok &&
-           detail::compareText(r.OKUD.view(), cutSent(OKUD, 30), true) == 0)
+           detail::compareText(r.OKUD.view(), leftChars(OKUD, 30), true) == 0)
         if (idList == 0 || r.ID_List == idList)
             q.add(r);
     q.sortBy([](const ZN_EXDSent& a, const ZN_EXDSent& b) { return a.ID > b.ID; });
@@ -332,9 +330,9 @@ int ExdJournal::mFill_qSent_ForSelect(std::string_view OKUD, std::string_view RN
     r.DTMO = DTMO;
     f->set(3, &r);
     while (f->next(&r) == isam::Ok) {
-        if (detail::compareText(r.OKUD.view(), cutSent(OKUD, 30), true) != 0 ||
-            detail::compareText(r.RNKO.view(), cutSent(RNKO, 12), true) != 0 ||
-            detail::compareText(r.DTMO.view(), cutSent(DTMO, 8), true) != 0)
+        if (detail::compareText(r.OKUD.view(), leftChars(OKUD, 30), true) != 0 ||
+            detail::compareText(r.RNKO.view(), leftChars(RNKO, 12), true) != 0 ||
+            detail::compareText(r.DTMO.view(), leftChars(DTMO, 8), true) != 0)
             break;
         if (r.lStatus == 0)
             q.add(r);
@@ -503,7 +501,7 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
             std::string ymd = k1.substr(17, 8);
             dated = fs::withBackslash(exd_.SZFNSSAVEPATH.view(), fs::kBackslash) +
                     ymd.substr(0, 4) + "\\" + ymd.substr(4, 2) + "\\" + ymd.substr(6, 2) + "\\" +
-                    cutSent(v.gf.szFN.view(), 8) + "\\";
+                    leftChars(v.gf.szFN.view(), 8) + "\\";
         }
         if (v.text2.empty() && !name2.empty() && !dated.empty()) {
             v.text2 = upToMark(archiveText(dated, name2), "\r\n===\r\n");

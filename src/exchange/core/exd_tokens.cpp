@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -34,14 +35,8 @@ std::string code1(int n) {
     return {};
 }
 
-std::string digits(int n, int width) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%0*d", width, n);
-    return b;
-}
-
 std::string lastDigits(int year, int count) {
-    std::string y = digits(year, 4);
+    std::string y = zeroPadded(year, 4);
     return y.substr(y.size() - count);
 }
 
@@ -77,18 +72,18 @@ static std::string tokenValue(cEXD& e, ExpandState& st, const std::string& t, bo
     if (t == "D1" || t == "TD1")
         return code1(d.day);
     if (t == "D2")
-        return digits(d.day, 2);
+        return zeroPadded(d.day, 2);
     if (t == "M1")
         return code1(d.month);
     if (t == "M2")
-        return digits(d.month, 2);
+        return zeroPadded(d.month, 2);
     if (t == "M1+" || t == "M2+") {
         int m = d.month + 1;
         if (m > 12) {
             m = 1;
             st.yearOffset = 1;
         }
-        return t == "M1+" ? code1(m) : digits(m, 2);
+        return t == "M1+" ? code1(m) : zeroPadded(m, 2);
     }
     if (t == "M2-") {
         int m = d.month - 1;
@@ -96,26 +91,26 @@ static std::string tokenValue(cEXD& e, ExpandState& st, const std::string& t, bo
             m = 12;
             st.yearOffset = -1;
         }
-        return digits(m, 2);
+        return zeroPadded(m, 2);
     }
     if (t == "Y1")
         return lastDigits(d.year + st.yearOffset, 1);
     if (t == "Y2")
         return lastDigits(d.year + st.yearOffset, 2);
     if (t == "Y4")
-        return digits(d.year + st.yearOffset, 4);
+        return zeroPadded(d.year + st.yearOffset, 4);
     if (t == "TD2")
-        return digits(now.day, 2);
+        return zeroPadded(now.day, 2);
     if (t == "TM1")
         return code1(now.month);
     if (t == "TM2")
-        return digits(now.month, 2);
+        return zeroPadded(now.month, 2);
     if (t == "TY1")
         return lastDigits(now.year, 1);
     if (t == "TY2")
         return lastDigits(now.year, 2);
     if (t == "TY4")
-        return digits(now.year, 4);
+        return zeroPadded(now.year, 4);
     if (t == "PATH") {
         std::string v = f.szFN.str();
         std::string u = upper1251(v);
@@ -217,11 +212,11 @@ static std::string tokenValue(cEXD& e, ExpandState& st, const std::string& t, bo
     if (t == "BANKREGN")
         return e.SZBANKREGN.str();
     if (t == "NUMFIL" || t == "NUMFIL3")
-        return digits(numfil(), 3);
+        return zeroPadded(numfil(), 3);
     if (t == "NUMFIL4")
-        return digits(numfil(), 4);
+        return zeroPadded(numfil(), 4);
     if (t == "NUMFIL4B")
-        return numfil() == 0 ? "" : digits(numfil(), 4);
+        return numfil() == 0 ? "" : zeroPadded(numfil(), 4);
     if (t == "SENDTO") {
         std::string v = st.type.SZSENDTO.str();
         if (st.flags & 2) {
@@ -260,7 +255,7 @@ static std::string tokenValue(cEXD& e, ExpandState& st, const std::string& t, bo
                 return f.szNumForm == "---" ? "K" : "G";
             return "G";
         case 2:
-            return t == "REPTYPE" ? "F" + digits(numfil(), 4) : "F";
+            return t == "REPTYPE" ? "F" + zeroPadded(numfil(), 4) : "F";
         default:
             return {};
         }

@@ -11,6 +11,7 @@
 #include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/quoted.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -26,19 +27,11 @@ std::string hhmmss(int32_t time) {
     return b;
 }
 
-std::string vbkQuoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 // ", OKUD = "..", RNKO = "..", DTMO ".." , DTMF = "..""
 std::string keysText(std::string_view okud, std::string_view rnko, std::string_view dtmo,
                      std::string_view dtmf) {
-    return ", OKUD = " + vbkQuoted(okud) + ", RNKO = " + vbkQuoted(rnko) + ", DTMO " +
-           vbkQuoted(dtmo) + ", DTMF = " + vbkQuoted(dtmf);
-}
-
-std::string sizesText(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
+    return ", OKUD = " + inQuotes(okud) + ", RNKO = " + inQuotes(rnko) + ", DTMO " +
+           inQuotes(dtmo) + ", DTMF = " + inQuotes(dtmf);
 }
 
 // The largest file taken: the list keeps sizes in 32 bits.
@@ -232,7 +225,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
         message("mVBK_SendFile", c.mErrorText(rc) + "| mSignMemEx|" + keyText, Icon::Error);
         return -1;
     }
-    mQLog(trace, " " + name + ". Подписано: " + keyText + sizesText(before, data.size()));
+    mQLog(trace, " " + name + ". Подписано: " + keyText + signedSizesText(before, data.size()));
     mQLog(trace, " Поиск ключа Шифрования");
 
     std::string own, recipient, error;
@@ -246,7 +239,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     if (rc != 1)
         return fail("mCryptMem не зашифровано - прерывание", "Ошибка шифрования");
     mQLog(trace, " " + name + ". Зашифрован " + own + " для " + recipient +
-                     sizesText(before, data.size()));
+                     signedSizesText(before, data.size()));
 
     mQLog(trace, "Создаем транспортный архив в памяти с именем: " + arcName);
     std::string archive;
@@ -285,9 +278,9 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     int32_t idGF = journal().mAdd_EXDGF(name, date, arcName, 21);
     if (idGF > 0)
         mQLog(trace, "Групповой файл добавлен: ID_GF = " + std::to_string(idGF) +
-                         ", Файл: " + vbkQuoted(name) + ".");
+                         ", Файл: " + inQuotes(name) + ".");
     else
-        mQLog(trace, "Ошибка добавления группового файла: " + vbkQuoted(name) + ".");
+        mQLog(trace, "Ошибка добавления группового файла: " + inQuotes(name) + ".");
     for (const tqArjMember& m : members) {
         std::string okud, rnko;
         mDIVBK_GetOKUD_RNKO_From_FN(m.name, okud, rnko);

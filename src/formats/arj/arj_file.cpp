@@ -58,10 +58,6 @@ private:
 };
 
 // The file layer's failure as the program words it.
-std::string errorText(Status st) {
-    return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
-}
-
 } // namespace
 
 ArjFile::ArjFile() : piece_(new unsigned char[kPiece]) {}
@@ -73,14 +69,16 @@ bool ArjFile::open(std::string_view fileName) {
     pieceLen_ = 0;
     if (Status st = file_.open(fileName, fs::Mode::Read); !st) {
         message("Ошибка чтения файла",
-                fs::openFailureWords(fileName, st) + "||Подробности: tcIO.ReadFile|Error CreateFile " +
-                    std::string(fileName) + "|" + errorText(st),
+                fs::openFailureWords(fileName, st) +
+                    "||Подробности: tcIO.ReadFile|Error CreateFile " + std::string(fileName) + "|" +
+                    failureText(st),
                 Icon::Error);
         return false;
     }
     if (Status st = file_.size(size_); !st) {
         message("tcIO.ReadFile",
-                "Error read all file " + std::string(fileName) + "|" + errorText(st), Icon::Error);
+                "Error read all file " + std::string(fileName) + "|" + failureText(st),
+                Icon::Error);
         return false;
     }
     if (size_ >= 0xFFFFFFFFu) {

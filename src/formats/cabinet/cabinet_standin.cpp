@@ -3,7 +3,6 @@
 // callbacks, as the real library does); every operation that would read or write a cabinet
 // fails honestly.
 #include "formats/cabinet/cabinet_api.h"
-#include "formats/standin_entry.h"
 #include "platform/dyn.h"
 
 #include <cstring>
@@ -102,15 +101,15 @@ void registerStandIn() {
     std::call_once(once, [] {
         dyn::registerStandIn(
             "cabinet.dll",
-            {standInEntry("GetDllVersion", GetDllVersion),
-             standInEntry("DllGetVersion", notImplemented), standInEntry("Extract", notImplemented),
-             standInEntry("DeleteExtractedFiles", notImplemented),
-             standInEntry("FCICreate", FCICreate), standInEntry("FCIAddFile", notSupported),
-             standInEntry("FCIFlushFolder", notSupported),
-             standInEntry("FCIFlushCabinet", notSupported), standInEntry("FCIDestroy", FCIDestroy),
-             standInEntry("FDICreate", noContext), standInEntry("FDIIsCabinet", notSupported),
-             standInEntry("FDICopy", notSupported), standInEntry("FDIDestroy", notSupported),
-             standInEntry("FDITruncateCabinet", notSupported)});
+            {dyn::standInEntry("GetDllVersion", GetDllVersion),
+             dyn::standInEntry("DllGetVersion", notImplemented), dyn::standInEntry("Extract", notImplemented),
+             dyn::standInEntry("DeleteExtractedFiles", notImplemented),
+             dyn::standInEntry("FCICreate", FCICreate), dyn::standInEntry("FCIAddFile", notSupported),
+             dyn::standInEntry("FCIFlushFolder", notSupported),
+             dyn::standInEntry("FCIFlushCabinet", notSupported), dyn::standInEntry("FCIDestroy", FCIDestroy),
+             dyn::standInEntry("FDICreate", noContext), dyn::standInEntry("FDIIsCabinet", notSupported),
+             dyn::standInEntry("FDICopy", notSupported), dyn::standInEntry("FDIDestroy", notSupported),
+             dyn::standInEntry("FDITruncateCabinet", notSupported)});
     });
 }
 

@@ -12,13 +12,9 @@ namespace tq {
 
 namespace {
 
-char typeOf(const tqDBFStruct& c) {
-    return c.TYPE.empty() ? ' ' : c.TYPE.view()[0];
-}
-
 // Characters an entry of the column takes, as the list shows the column.
 int entryLength(const tqDBFStruct& c) {
-    switch (typeOf(c)) {
+    switch (dbfTypeOf(c)) {
     case 'D':
         return 10;
     case 'I':
@@ -33,7 +29,7 @@ int entryLength(const tqDBFStruct& c) {
 }
 
 bool narrowEntry(const tqDBFStruct& c) {
-    char t = typeOf(c);
+    char t = dbfTypeOf(c);
     return t == 'D' || t == 'I' || ((t == 'N' || t == 'F') && c.P == 0);
 }
 
@@ -67,7 +63,7 @@ DbfEditWindow::DbfEditWindow(DbfBrowseFile& file, std::size_t index, QWidget* pa
         const std::string value = file_.cellText(row_, column);
         grid->addWidget(new QLabel(qs(c.NAME.view()), grid->parentWidget()), gridRow, 0);
         QWidget* w;
-        char t = typeOf(c);
+        char t = dbfTypeOf(c);
         if (t == '*' || t == 'L') {
             auto* box = new QComboBox(grid->parentWidget());
             std::vector<std::string> items = t == '*' ? std::vector<std::string>{" ", "*"}

@@ -3,7 +3,6 @@
 #include "formats/xls/compound_file.h"
 #include "formats/xls/ole_api.h"
 
-#include "formats/standin_entry.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
 #include "platform/fs.h"
@@ -361,14 +360,14 @@ int32_t StgOpenStorage(const char16_t* name, OleStorage*, uint32_t mode, char16_
 void registerOle32() {
     static std::once_flag once;
     std::call_once(once, [] {
-        dyn::registerStandIn("ole32.dll", {standInEntry("CoInitialize", CoInitialize),
-                                           standInEntry("CoUninitialize", CoUninitialize),
-                                           standInEntry("StgOpenStorage", StgOpenStorage),
-                                           standInEntry("StgCreateDocfile", StgCreateDocfile),
-                                           standInEntry("CLSIDFromProgID", CLSIDFromProgID),
-                                           standInEntry("CLSIDFromString", CLSIDFromString),
-                                           standInEntry("CoBuildVersion", CoBuildVersion),
-                                           standInEntry("CoTaskMemFree", CoTaskMemFree)});
+        dyn::registerStandIn("ole32.dll", {dyn::standInEntry("CoInitialize", CoInitialize),
+                                           dyn::standInEntry("CoUninitialize", CoUninitialize),
+                                           dyn::standInEntry("StgOpenStorage", StgOpenStorage),
+                                           dyn::standInEntry("StgCreateDocfile", StgCreateDocfile),
+                                           dyn::standInEntry("CLSIDFromProgID", CLSIDFromProgID),
+                                           dyn::standInEntry("CLSIDFromString", CLSIDFromString),
+                                           dyn::standInEntry("CoBuildVersion", CoBuildVersion),
+                                           dyn::standInEntry("CoTaskMemFree", CoTaskMemFree)});
     });
 }
 

@@ -49,14 +49,6 @@ int32_t number(std::string_view s) {
     return v;
 }
 
-std::string attr(std::string_view name, std::string_view value) {
-    return " " + std::string(name) + "=\"" + cXML::encodeAttr(value) + "\"";
-}
-
-std::string attr(std::string_view name, int32_t value) {
-    return " " + std::string(name) + "=\"" + std::to_string(value) + "\"";
-}
-
 } // namespace
 
 std::string cSVK::profileFileName() {
@@ -67,11 +59,11 @@ std::string cSVK::profileFileName() {
 
 std::string cSVK::profilesText(const Queue<gSPKIProfile>& list) {
     std::string t = "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\r\n";
-    t += "<ProFileList" + attr("Version", 1) + ">\r\n";
+    t += "<ProFileList" + cXML::attribute("Version", "1") + ">\r\n";
     for (const gSPKIProfile& p : list) {
-        t += "  <ProFile" + attr("ID", p.ID) + attr("Name", p.SZNAME.view()) +
-             attr("KeysSetType", p.SZKEYSETTYPE.view()) + attr("VZ", p.LVZ) +
-             attr("Flag", p.LFLAG) + ">\r\n";
+        t += "  <ProFile" + cXML::attribute("ID", std::to_string(p.ID)) + cXML::attribute("Name", p.SZNAME.view()) +
+             cXML::attribute("KeysSetType", p.SZKEYSETTYPE.view()) + cXML::attribute("VZ", std::to_string(p.LVZ)) +
+             cXML::attribute("Flag", std::to_string(p.LFLAG)) + ">\r\n";
         const GSPKI_KEYSET* sets[4] = {&p.GKEYSET_PROCESSING, &p.GKEYSET_CONTROL,
                                        &p.GKEYSET_ARMKBRN, &p.GKEYSET_CONTROL1};
         for (int i = 0; i < 4; ++i) {
@@ -85,9 +77,9 @@ std::string cSVK::profilesText(const Queue<gSPKIProfile>& list) {
                 continue;
             }
             std::string el = std::string("KeySet_") + kKeySetNames[i];
-            t += "    <" + el + attr("Type", type) + attr("PSE", k.SZPSE.view()) +
-                 attr("GDBM", k.SZGDBM.view()) + attr("LDAP", k.SZLDAP.view()) +
-                 attr("FlagINIT", k.FLAGINIT) + attr("Flag", k.FLAG) + ">\r\n";
+            t += "    <" + el + cXML::attribute("Type", type) + cXML::attribute("PSE", k.SZPSE.view()) +
+                 cXML::attribute("GDBM", k.SZGDBM.view()) + cXML::attribute("LDAP", k.SZLDAP.view()) +
+                 cXML::attribute("FlagINIT", std::to_string(k.FLAGINIT)) + cXML::attribute("Flag", std::to_string(k.FLAG)) + ">\r\n";
             t += "    </" + el + ">\r\n";
         }
         t += "  </ProFile>\r\n";

@@ -1151,10 +1151,6 @@ intptr_t notImplemented() {
     return 0;
 }
 
-template <class F> std::pair<std::string, void*> entry(const char* name, F* f) {
-    return {name, reinterpret_cast<void*>(f)};
-}
-
 } // namespace
 
 uint32_t lastError() {
@@ -1184,26 +1180,26 @@ void registerStandIn() {
         gost::init();
         auto stub = reinterpret_cast<void*>(&notImplemented);
         std::vector<std::pair<std::string, void*>> crypt32 = {
-            entry("CertOpenStore", certOpenStore),
-            entry("CertCloseStore", certCloseStore),
-            entry("CertEnumCertificatesInStore", certEnumCertificatesInStore),
-            entry("CertFindCertificateInStore", certFindCertificateInStore),
-            entry("CertDuplicateCertificateContext", certDuplicateCertificateContext),
-            entry("CertFreeCertificateContext", certFreeCertificateContext),
-            entry("CertGetNameStringA", certGetNameStringA),
-            entry("CertNameToStrA", certNameToStrA),
-            entry("CertGetCertificateContextProperty", certGetCertificateContextProperty),
-            entry("CertSetCertificateContextProperty", certSetCertificateContextProperty),
-            entry("CertEnumCertificateContextProperties", certEnumCertificateContextProperties),
-            entry("CertAlgIdToOID", certAlgIdToOID),
-            entry("CryptFindOIDInfo", cryptFindOIDInfo),
-            entry("CryptEncodeObject", cryptEncodeObject),
-            entry("CryptAcquireCertificatePrivateKey", cryptAcquireCertificatePrivateKey),
-            entry("CryptSignMessage", cryptSignMessage),
-            entry("CryptEncryptMessage", cryptEncryptMessage),
-            entry("CryptDecryptMessage", cryptDecryptMessage),
-            entry("CryptVerifyMessageSignature", cryptVerifyMessageSignature),
-            entry("CryptVerifyDetachedMessageSignature", cryptVerifyDetachedMessageSignature)};
+            dyn::standInEntry("CertOpenStore", certOpenStore),
+            dyn::standInEntry("CertCloseStore", certCloseStore),
+            dyn::standInEntry("CertEnumCertificatesInStore", certEnumCertificatesInStore),
+            dyn::standInEntry("CertFindCertificateInStore", certFindCertificateInStore),
+            dyn::standInEntry("CertDuplicateCertificateContext", certDuplicateCertificateContext),
+            dyn::standInEntry("CertFreeCertificateContext", certFreeCertificateContext),
+            dyn::standInEntry("CertGetNameStringA", certGetNameStringA),
+            dyn::standInEntry("CertNameToStrA", certNameToStrA),
+            dyn::standInEntry("CertGetCertificateContextProperty", certGetCertificateContextProperty),
+            dyn::standInEntry("CertSetCertificateContextProperty", certSetCertificateContextProperty),
+            dyn::standInEntry("CertEnumCertificateContextProperties", certEnumCertificateContextProperties),
+            dyn::standInEntry("CertAlgIdToOID", certAlgIdToOID),
+            dyn::standInEntry("CryptFindOIDInfo", cryptFindOIDInfo),
+            dyn::standInEntry("CryptEncodeObject", cryptEncodeObject),
+            dyn::standInEntry("CryptAcquireCertificatePrivateKey", cryptAcquireCertificatePrivateKey),
+            dyn::standInEntry("CryptSignMessage", cryptSignMessage),
+            dyn::standInEntry("CryptEncryptMessage", cryptEncryptMessage),
+            dyn::standInEntry("CryptDecryptMessage", cryptDecryptMessage),
+            dyn::standInEntry("CryptVerifyMessageSignature", cryptVerifyMessageSignature),
+            dyn::standInEntry("CryptVerifyDetachedMessageSignature", cryptVerifyDetachedMessageSignature)};
         for (const char* name :
              {"CertOpenSystemStoreA", "CertOIDToAlgId", "CryptDecodeObject",
               "CryptExportPublicKeyInfo", "CryptSignAndEncodeCertificate",
@@ -1217,13 +1213,13 @@ void registerStandIn() {
         dyn::registerStandIn("Crypt32.dll", std::move(crypt32));
 
         std::vector<std::pair<std::string, void*>> advapi = {
-            entry("CryptAcquireContextA", cryptAcquireContextA),
-            entry("CryptReleaseContext", cryptReleaseContext),
-            entry("CryptSetProvParam", cryptSetProvParam),
-            entry("CryptCreateHash", cryptCreateHash),
-            entry("CryptHashData", cryptHashData),
-            entry("CryptGetHashParam", cryptGetHashParam),
-            entry("CryptDestroyHash", cryptDestroyHash)};
+            dyn::standInEntry("CryptAcquireContextA", cryptAcquireContextA),
+            dyn::standInEntry("CryptReleaseContext", cryptReleaseContext),
+            dyn::standInEntry("CryptSetProvParam", cryptSetProvParam),
+            dyn::standInEntry("CryptCreateHash", cryptCreateHash),
+            dyn::standInEntry("CryptHashData", cryptHashData),
+            dyn::standInEntry("CryptGetHashParam", cryptGetHashParam),
+            dyn::standInEntry("CryptDestroyHash", cryptDestroyHash)};
         for (const char* name :
              {"CryptEnumProvidersA", "CryptAcquireContextW", "CryptGetProvParam", "CryptDeriveKey",
               "CryptGenKey", "CryptImportKey", "CryptExportKey", "CryptDestroyKey",
@@ -1232,7 +1228,7 @@ void registerStandIn() {
             advapi.emplace_back(name, stub);
         dyn::registerStandIn("AdvApi32.dll", std::move(advapi));
         dyn::registerStandIn("CryptUI.dll",
-                             {entry("CryptUIDlgViewContext", cryptUIDlgViewContext)});
+                             {dyn::standInEntry("CryptUIDlgViewContext", cryptUIDlgViewContext)});
     });
 }
 

@@ -126,10 +126,6 @@ std::shared_ptr<Context> context(int32_t h) {
     return it == gContexts.end() ? nullptr : it->second;
 }
 
-bool startsNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && equalNoCase1251(s.substr(0, prefix.size()), prefix);
-}
-
 bool isAbsolute(std::string_view p) {
     return (!p.empty() && (p[0] == '\\' || p[0] == '/')) || (p.size() >= 2 && p[1] == ':');
 }
@@ -137,7 +133,7 @@ bool isAbsolute(std::string_view p) {
 // The folder a store URL names: the path itself when it is a folder, else the folder of the
 // file; relative paths under the crypto root.
 bool storeFolder(const char* url, std::string_view prefix, std::string& folder) {
-    if (!url || !startsNoCase(url, prefix))
+    if (!url || !startsNoCase1251(url, prefix))
         return false;
     std::string path(url + prefix.size());
     if (path.empty())

@@ -1147,10 +1147,6 @@ int16_t unsupported() {
     return ERR_UNSUPPORTED;
 }
 
-template <class F> std::pair<std::string, void*> entry(const char* name, F* f) {
-    return {name, reinterpret_cast<void*>(f)};
-}
-
 } // namespace
 
 // A record is hashed once: every check and decryption finds its key's record again, and the
@@ -1203,41 +1199,41 @@ void registerStandIn() {
     std::call_once(once, [] {
         gost::init();
         std::vector<std::pair<std::string, void*>> e = {
-            entry("CryptoInit", cryptoInit),
-            entry("CryptoDone", cryptoDone),
-            entry("SignInit", signInit),
-            entry("SignDone", signDone),
-            entry("SignLogOut", signLogOut),
-            entry("SignMemEx", signMemEx),
-            entry("check_mem_sign", checkMemSign),
-            entry("GetMemSignInfo", getMemSignInfo),
-            entry("CheckMemSeparateEx", checkMemSeparateEx),
-            entry("Del_Mem_Sign", delMemSign),
-            entry("SignMemSeparateEx", signMemSeparateEx),
-            entry("CheckMemSeparate", checkMemSeparate),
-            entry("EnCryptMemEx", enCryptMemEx),
-            entry("EnCryptFileEx", enCryptFileEx),
-            entry("DeCryptFileEx", deCryptFileEx),
-            entry("DeCryptMemEx", deCryptMemEx),
-            entry("GetCryptKeysF", getCryptKeysF),
-            entry("GetCryptKeysM", getCryptKeysM),
-            entry("GetFileSenderID", getFileSenderID),
-            entry("GetMemSenderID", getMemSenderID),
-            entry("GetFileSignInfo", getFileSignInfo),
-            entry("check_file_sign_ex", checkFileSignEx),
-            entry("DelSign", delSign),
-            entry("ExtractKey", extractKey),
-            entry("GetAlias", getAlias),
-            entry("FreeMemory", freeMemory),
-            entry("GetKeyID", getKeyID),
-            entry("InitKey", initKey),
-            entry("ResetKeyEx", resetKeyEx),
-            entry("GetDrvInfo", getDrvInfo),
-            entry("SprList", sprList),
-            entry("AddOpenKey", addOpenKey),
-            entry("SignSpr", signSpr),
-            entry("GenKeys", genKeys),
-            entry("verba_key_set", verbaKeySet)};
+            dyn::standInEntry("CryptoInit", cryptoInit),
+            dyn::standInEntry("CryptoDone", cryptoDone),
+            dyn::standInEntry("SignInit", signInit),
+            dyn::standInEntry("SignDone", signDone),
+            dyn::standInEntry("SignLogOut", signLogOut),
+            dyn::standInEntry("SignMemEx", signMemEx),
+            dyn::standInEntry("check_mem_sign", checkMemSign),
+            dyn::standInEntry("GetMemSignInfo", getMemSignInfo),
+            dyn::standInEntry("CheckMemSeparateEx", checkMemSeparateEx),
+            dyn::standInEntry("Del_Mem_Sign", delMemSign),
+            dyn::standInEntry("SignMemSeparateEx", signMemSeparateEx),
+            dyn::standInEntry("CheckMemSeparate", checkMemSeparate),
+            dyn::standInEntry("EnCryptMemEx", enCryptMemEx),
+            dyn::standInEntry("EnCryptFileEx", enCryptFileEx),
+            dyn::standInEntry("DeCryptFileEx", deCryptFileEx),
+            dyn::standInEntry("DeCryptMemEx", deCryptMemEx),
+            dyn::standInEntry("GetCryptKeysF", getCryptKeysF),
+            dyn::standInEntry("GetCryptKeysM", getCryptKeysM),
+            dyn::standInEntry("GetFileSenderID", getFileSenderID),
+            dyn::standInEntry("GetMemSenderID", getMemSenderID),
+            dyn::standInEntry("GetFileSignInfo", getFileSignInfo),
+            dyn::standInEntry("check_file_sign_ex", checkFileSignEx),
+            dyn::standInEntry("DelSign", delSign),
+            dyn::standInEntry("ExtractKey", extractKey),
+            dyn::standInEntry("GetAlias", getAlias),
+            dyn::standInEntry("FreeMemory", freeMemory),
+            dyn::standInEntry("GetKeyID", getKeyID),
+            dyn::standInEntry("InitKey", initKey),
+            dyn::standInEntry("ResetKeyEx", resetKeyEx),
+            dyn::standInEntry("GetDrvInfo", getDrvInfo),
+            dyn::standInEntry("SprList", sprList),
+            dyn::standInEntry("AddOpenKey", addOpenKey),
+            dyn::standInEntry("SignSpr", signSpr),
+            dyn::standInEntry("GenKeys", genKeys),
+            dyn::standInEntry("verba_key_set", verbaKeySet)};
         // Entries the binding requires but never calls.
         for (const char* name : {"EnCryptFile",
                                  "DeCryptFile",

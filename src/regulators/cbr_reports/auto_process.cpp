@@ -52,10 +52,6 @@ std::string argText(std::string_view s) {
     return out;
 }
 
-std::string prefix(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, n));
-}
-
 std::time_t nowSeconds() {
     std::time_t s = 0;
     int h = 0;
@@ -249,7 +245,7 @@ bool cAutoProcess::tick() {
 
 bool cAutoProcess::prepareSign(cExdKeys& keys, std::string& signKey) {
     keys.mDeleteVirtualDisk();
-    signKey = prefix(settings.SZREP_KEYSIGNWITH.view(), 20);
+    signKey = leftChars(settings.SZREP_KEYSIGNWITH.view(), 20);
     std::string signer;
     if (keys.mInitKey_Sign(settings.SZREP_PATHVERBA.view(), "b:", signer, signKey) == 1)
         return true;
@@ -297,7 +293,7 @@ void cAutoProcess::readReport(const std::string& path, Report& r) {
             const std::size_t q = v.find('"');
             if (q == std::string_view::npos || q == 0)
                 continue;
-            *out = prefix(trimRight(v.substr(0, q)), 30);
+            *out = leftChars(trimRight(v.substr(0, q)), 30);
         }
         if (const std::size_t e = line.find("END_REPORT "); e != std::string_view::npos)
             r.ctrlSum = std::string(trim(line.substr(e + 11)));
@@ -358,8 +354,8 @@ void cAutoProcess::processReport(Report& r) {
     }
     status(r, "Блок памяти подписан " + signKey + " . Размер " + std::to_string(block.size()));
     keys.mDeleteVirtualDisk();
-    const std::string recipient = prefix(settings.SZREP_KEYENCRYPTFOR.view(), 30);
-    const std::string own = prefix(settings.SZREP_KEYENCRYPTWITH.view(), 20);
+    const std::string recipient = leftChars(settings.SZREP_KEYENCRYPTFOR.view(), 30);
+    const std::string own = leftChars(settings.SZREP_KEYENCRYPTWITH.view(), 20);
     std::string error;
     if (keys.mInitKey_Crypt(settings.SZREP_PATHVERBA.view(), own, recipient, error) != 1) {
         message("", "~self.mSetCrypt_Path()", Icon::Error);

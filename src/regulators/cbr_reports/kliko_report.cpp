@@ -18,10 +18,6 @@ namespace tq::modules::cbr_reports {
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.substr(0, p.size()) == p;
-}
-
 // A KFB file larger than this is not a KFO report of ours.
 constexpr std::size_t kMaxKfb = 4u << 20;
 
@@ -45,23 +41,23 @@ int mKliko_GetKeys(std::string_view text, KlikoKeys& keys) {
         at = end + 2;
         switch (state) {
         case 0:
-            if (startsWith(line, "BEGIN_REPORT "))
+            if (line.starts_with("BEGIN_REPORT "))
                 state = 1;
             break;
         case 1:
-            if (startsWith(line, "END_REPORT ")) {
+            if (line.starts_with("END_REPORT ")) {
                 keys.ctrlSum = std::atoi(std::string(line.substr(11)).c_str());
                 state = 3;
-            } else if (startsWith(line, "BEGIN_FORM ")) {
+            } else if (line.starts_with("BEGIN_FORM ")) {
                 std::string_view name = line.substr(11, 30);
                 form = std::string(name.substr(0, name.find(' ')));
                 state = 2;
             }
             break;
         case 2:
-            if (startsWith(line, "END_FORM ")) {
+            if (line.starts_with("END_FORM ")) {
                 state = 1;
-            } else if (startsWith(form, "EXD_") && line.size() >= 9) {
+            } else if (form.starts_with("EXD_") && line.size() >= 9) {
                 const std::string_view key = line.substr(1, 4);
                 std::string value(line.substr(8, std::min<std::size_t>(line.size() - 9, 30)));
                 if (key == "OKUD")

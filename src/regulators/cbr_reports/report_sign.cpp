@@ -4,6 +4,7 @@
 
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
@@ -25,10 +26,6 @@ namespace {
 
 // A file of the archive's list larger than this is not read.
 constexpr uint64_t kMaxMember = 256u << 20;
-
-std::string sizes(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
-}
 
 } // namespace
 
@@ -71,7 +68,7 @@ int cExdKliko::mSignCryptMemQueue(Queue<tqRunMsg>& trace, std::vector<tqMemMembe
             exdWBotho(exd).mShowErrorStr(rc, " mSignMemEx", key);
             return -1;
         }
-        log(trace, "", " " + m.SZFN + ". Подписано: " + keyText + sizes(before, m.data.size()));
+        log(trace, "", " " + m.SZFN + ". Подписано: " + keyText + signedSizesText(before, m.data.size()));
     }
     keys.mDeleteVirtualDisk();
     log(trace, "", " Поиск ключа Шифрования");
@@ -93,7 +90,7 @@ int cExdKliko::mSignCryptMemQueue(Queue<tqRunMsg>& trace, std::vector<tqMemMembe
         }
         log(trace, "",
             " " + m.SZFN + ". Зашифрован " + own + " для " + recipient +
-                sizes(before, m.data.size()));
+                signedSizesText(before, m.data.size()));
     }
     keys.mDeleteVirtualDisk();
     return 0;

@@ -9,6 +9,7 @@
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/fs.h"
+#include "platform/quoted.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/ckki_list.h"
 
@@ -20,10 +21,6 @@ constexpr std::string_view kPrefix = "ЦККИ - ";
 
 bool marked(const tqCkkiFile& f) {
     return f.M == "*" && f.FOK != 0;
-}
-
-std::string sizes(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
 }
 
 // A transport file appears whole or not at all and never replaces one already there.
@@ -38,10 +35,6 @@ bool writeNew(const std::string& path, std::string_view data) {
         return true;
     (void)fs::removeFile(tmp);
     return false;
-}
-
-std::string quoted(std::string_view v) {
-    return "\"" + std::string(v) + "\"";
 }
 
 } // namespace
@@ -78,7 +71,7 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             f.FOK = 0;
             continue;
         }
-        log(f.SZFN.str() + ". Подписано: " + keyText + sizes(before, f.data.size()));
+        log(f.SZFN.str() + ". Подписано: " + keyText + signedSizesText(before, f.data.size()));
     }
 
     crypto.mDeleteVirtualDisk();
@@ -100,7 +93,7 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             continue;
         }
         log(f.SZFN.str() + ". Зашифрован " + own + " для " + recipient +
-            sizes(before, f.data.size()));
+            signedSizesText(before, f.data.size()));
     }
     crypto.mDeleteVirtualDisk();
 
@@ -151,9 +144,9 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
                                                 f.DTMO.view(), f.RNKO.view(), f.OKUD.view());
         if (id > 0) {
             log("Добавлена запись в EXDSent: ID_Form = " + std::to_string(run.form.ID) +
-                ", lCtrlSum = " + std::to_string(f.LCTRLSUM) + ", OKUD = " + quoted(f.OKUD.view()) +
-                ", RNKO = " + quoted(f.RNKO.view()) + ", DTMO " + quoted(f.DTMO.view()) +
-                ", DTMF = " + quoted(f.DTMF.view()) + ", ID_GF = 0");
+                ", lCtrlSum = " + std::to_string(f.LCTRLSUM) + ", OKUD = " +
+                inQuotes(f.OKUD.view()) + ", RNKO = " + inQuotes(f.RNKO.view()) + ", DTMO " +
+                inQuotes(f.DTMO.view()) + ", DTMF = " + inQuotes(f.DTMF.view()) + ", ID_GF = 0");
             j.mSaveKVTFileInDB_Short(id, 3, f.SZBUFF.view(), f.SZFN.view());
         }
         const std::string moved = folder + tr + "\\" + f.SZFN.str();

@@ -19,10 +19,6 @@ using namespace tq::intake;
 
 namespace {
 
-std::string rt(std::string_view s) {
-    return std::string(trimRight(s));
-}
-
 // The file name of a received answer: the last component of a member name that stays inside
 // the folder, when it is a plain name ("" otherwise: nothing is written under it).
 std::string answerFileName(std::string_view name) {
@@ -49,7 +45,7 @@ static int mScanKVT_ARJ_onType_CKKI(ExdIntakeService& in, QAR& e, const Queue<qA
     src.LSIZE = static_cast<int32_t>(archive.size());
     for (std::size_t i = 2; i <= list.records(); ++i) {
         const qArjList& m = list[i];
-        const std::string name = rt(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         std::string data;
         if (in.unpack(src, m, data) != 0)
             continue;
@@ -110,7 +106,7 @@ static int mScanKVT_ARJ_onType_CKKI(ExdIntakeService& in, QAR& e, const Queue<qA
         e.FOK = 1;
         e.SZTIED = "2";
         in.setEntryData(e, data);
-        e.SZORIGINBUFF = rt(data);
+        e.SZORIGINBUFF = trimmedRight(data);
         std::string xml = data.substr(0, 63999);
         std::string render;
         exd.mXMLBuff2TextEx(xml, render, data.size(), 0);

@@ -25,7 +25,6 @@
 
 namespace tq {
 
-using rfm349::clip;
 
 namespace {
 
@@ -81,7 +80,7 @@ int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<
     exd.mWStatus_SetPropLong(exd.EPROGRESS2, cEXD::StatusProp::RangeHigh,
                              items ? int32_t(items->records()) : 0);
     exd.mWStatus_SetPropLong(exd.EPROGRESS2, cEXD::StatusProp::Progress, 0);
-    const std::string tied = clip(e.SZTIED.view());
+    const std::string tied = trimmedRight(e.SZTIED.view());
     if (!items || (tied != "1" && tied != "2"))
         return 0;
     // The form of the sent records, asked once for the entries this call adds.
@@ -109,9 +108,9 @@ int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<
     };
     const std::string text =
         e.PSTR && e.LSIZE > 0 ? std::string(e.PSTR, std::size_t(e.LSIZE)) : std::string();
-    const std::string origin = clip(e.SZORIGINBUFF.view());
-    const std::string name = clip(e.NAME.view());
-    const std::string notice = items->records() ? clip((*items)[1].STR.view()) : std::string();
+    const std::string origin = trimmedRight(e.SZORIGINBUFF.view());
+    const std::string name = trimmedRight(e.NAME.view());
+    const std::string notice = items->records() ? trimmedRight((*items)[1].STR.view()) : std::string();
     for (const tq407Item& line : *items) {
         if (line.ID_SENT == 0)
             continue;
@@ -127,7 +126,7 @@ int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<
             k.LSTYLE05 = k.LSTYLE06 = k.FOK1 == -1 ? 3 : k.FOK1 == 1 ? 1 : 0;
             k.SZFNTR = line.SZFNTR.view();
             std::string folder;
-            m407P_GetSavePath_on_AFN(clip(line.SZFNTR.view()), folder);
+            m407P_GetSavePath_on_AFN(trimmedRight(line.SZFNTR.view()), folder);
             k.SZSAVEPATH = folder;
             k.FBUFF1_XML = e.FXML;
             k.FEXISTKVT1 = 1;
@@ -146,7 +145,7 @@ int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<
             k.SZKVT4_FULL = e.SZFNFULL.view();
             k.SZBUFFFILE2 = grown407(
                 k.SZBUFFFILE2.view(),
-                clip(k.SZKVT4.view()) + "|" + clip(e.SZFNFULL.view()) + "|" + notice + "|", 127999);
+                trimmedRight(k.SZKVT4.view()) + "|" + trimmedRight(e.SZFNFULL.view()) + "|" + notice + "|", 127999);
         } else {
             k.FOK2 = line.FOK;
             k.SZDTMG = line.SZSTR2.view();
@@ -178,7 +177,7 @@ int cEXD_407P::mMove_qAr_qKVT_FSFM_407P(Queue<QAR>& qAr, std::size_t pos, Queue<
 
 int cEXD_407P::m407P_GetSavePath_on_AFN(std::string_view name, std::string& folder) {
     folder.clear();
-    const std::string n = clip(name);
+    const std::string n = trimmedRight(name);
     std::vector<std::string> p = rfm349::splitParts(n, 8);
     p.resize(8);
     // The name becomes a folder: it must be a plain name with a date of digits.
@@ -186,7 +185,7 @@ int cEXD_407P::m407P_GetSavePath_on_AFN(std::string_view name, std::string& fold
         message("", "m407P_GetSavePath_on_AFN: нераспознан " + n);
         return -1;
     }
-    if (clip(PCEXD->SZSAVEPATHFSFM_407P_TO.view()).empty()) {
+    if (trimmedRight(PCEXD->SZSAVEPATHFSFM_407P_TO.view()).empty()) {
         folder = n + "\\";
         return 0;
     }
@@ -201,7 +200,7 @@ int cEXD_407P::mWriteMarkedFiles(std::string_view folder, std::string_view text)
     const std::string base = fs::withBackslash(std::string(folder), fs::kBackslash);
     int rc = 0;
     for (const tqMarkedValue& b : blocks) {
-        const std::string name = clip(b.SZFN.view());
+        const std::string name = trimmedRight(b.SZFN.view());
         // A name from a received archive is written only as a file of the folder itself.
         if (!fs::isPlainName(name)) {
             exd.mLog(kDone407 + " Недопустимое имя файла, не записан: " + name, 1);
@@ -240,13 +239,13 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
             services->mAdd_qMoveFile(moves, name, folder, from);
     };
     auto writeMarked = [&](QKVT& k, int n, const std::string& copyTo) {
-        const std::string text = clip(n == 1 ? k.SZORIGINBUFF1.view() : k.SZORIGINBUFF2.view());
+        const std::string text = trimmedRight(n == 1 ? k.SZORIGINBUFF1.view() : k.SZORIGINBUFF2.view());
         const std::string which = std::to_string(n);
         if (text.rfind("!?:", 0) != 0) {
             exd.mLog("начало szOriginBuff" + which + " не равно !?:", 1);
             return;
         }
-        const std::string folder = clip(k.SZSAVEPATH.view());
+        const std::string folder = trimmedRight(k.SZSAVEPATH.view());
         const std::string size = std::to_string(text.size());
         // Without a report folder nothing is written into the working folder instead.
         if (!folder.empty()) {
@@ -267,7 +266,7 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
         }
     };
     auto archiveFolder = [&](const QKVT& k, int32_t date) {
-        std::string dir = exd.mExpandTokens(clip(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0, date);
+        std::string dir = exd.mExpandTokens(trimmedRight(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0, date);
         dir = fs::withBackslash(dir, fs::kBackslash);
         (void)fs::createFolders(dir);
         return dir;
@@ -288,26 +287,26 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
     };
     auto storeFiles = [&](QKVT& k, int32_t date) {
         std::string copyTo =
-            exd.mExpandTokens(clip(exd.SZCOPYFSFM_407P_TO.view()), k.ID_LIST, 0, date);
+            exd.mExpandTokens(trimmedRight(exd.SZCOPYFSFM_407P_TO.view()), k.ID_LIST, 0, date);
         if (!copyTo.empty())
             copyTo = fs::withBackslash(copyTo, fs::kBackslash);
-        const std::string folder = clip(k.SZSAVEPATH.view());
+        const std::string folder = trimmedRight(k.SZSAVEPATH.view());
         if (stored.count(k.ID_GF)) {
             writeMarked(k, 1, copyTo);
-            queueMove(clip(k.SZKVT4.view()), archiveFolder(k, date), clip(k.SZFN1.view()));
+            queueMove(trimmedRight(k.SZKVT4.view()), archiveFolder(k, date), trimmedRight(k.SZFN1.view()));
             return;
         }
         stored.insert(k.ID_GF);
         if (print)
             k.FTOPRINT = 1;
         exd.mLog("Сохраняем в отчеты в базе", 1);
-        j.mSaveKVTFileInDB_Short(k.ID_SENT, 1, k.SZBUFF1.view(), clip(k.SZFILE1.view()));
-        j.mSaveKVTFileInDB_Short(k.ID_SENT, 2, k.SZBUFF2.view(), clip(k.SZFILE2.view()));
-        j.mSaveKVTFileInDB_Short(k.ID_SENT, 15, clip(k.SZORIGINBUFF1.view()),
-                                 clip(k.SZFILE1.view()));
-        j.mSaveKVTFileInDB_Short(k.ID_SENT, 16, clip(k.SZORIGINBUFF2.view()),
-                                 clip(k.SZFILE2.view()));
-        j.mSaveKVTFileInDB_Short(k.ID_SENT, 17, k.SZBUFFFILE2.view(), clip(k.SZFILE1.view()));
+        j.mSaveKVTFileInDB_Short(k.ID_SENT, 1, k.SZBUFF1.view(), trimmedRight(k.SZFILE1.view()));
+        j.mSaveKVTFileInDB_Short(k.ID_SENT, 2, k.SZBUFF2.view(), trimmedRight(k.SZFILE2.view()));
+        j.mSaveKVTFileInDB_Short(k.ID_SENT, 15, trimmedRight(k.SZORIGINBUFF1.view()),
+                                 trimmedRight(k.SZFILE1.view()));
+        j.mSaveKVTFileInDB_Short(k.ID_SENT, 16, trimmedRight(k.SZORIGINBUFF2.view()),
+                                 trimmedRight(k.SZFILE2.view()));
+        j.mSaveKVTFileInDB_Short(k.ID_SENT, 17, k.SZBUFFFILE2.view(), trimmedRight(k.SZFILE1.view()));
         writeMarked(k, 1, copyTo);
         writeMarked(k, 2, copyTo);
         // The first receipts' archives: name, path and notice, three by three.
@@ -326,20 +325,20 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
             firsts.push_back({pieces[i], pieces[i + 1], pieces[i + 2]});
             exd.mLog("qListKVT: " + pieces[i] + "  " + pieces[i + 1] + "  " + pieces[i + 2], 1);
         }
-        if (firsts.empty() && !clip(k.SZFN1.view()).empty())
-            firsts.push_back({clip(k.SZKVT4.view()), clip(k.SZFN1.view()), {}});
+        if (firsts.empty() && !trimmedRight(k.SZFN1.view()).empty())
+            firsts.push_back({trimmedRight(k.SZKVT4.view()), trimmedRight(k.SZFN1.view()), {}});
         exd.mLog("Копируем отбойки 1 и 2 в папку отчета", 1);
         for (const auto& f : firsts)
             copyInto(f[1], f[0], "407П: Первая отбойка скопирована: из ",
                      "407П: Ошибка копирования первой отбойки: из ", folder);
-        if (!clip(k.SZFN2.view()).empty())
-            copyInto(clip(k.SZFN2.view()), clip(k.SZKVT5.view()),
+        if (!trimmedRight(k.SZFN2.view()).empty())
+            copyInto(trimmedRight(k.SZFN2.view()), trimmedRight(k.SZKVT5.view()),
                      "407П: Вторая отбойка скопирована: из ",
                      "407П: Ошибка копирования второй отбойки: из ", folder);
         const std::string dir = archiveFolder(k, date);
         for (const auto& f : firsts)
             queueMove(f[0], dir, f[1]);
-        queueMove(clip(k.SZKVT5.view()), dir, clip(k.SZFN2.view()));
+        queueMove(trimmedRight(k.SZKVT5.view()), dir, trimmedRight(k.SZFN2.view()));
     };
     for (QKVT& k : qKVT) {
         if (k.LTYPE != 21)
@@ -360,16 +359,16 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
         if (k.FOK1 == -1) {
             exd.mLog("Подлинность не подтверждена Не ждать второго KVT", 1);
             j.mUpdate_EXDSent_KVT1(k.ID_SENT, k.SZDTMR.view(), k.SZRESULTAT1.view(),
-                                   clip(k.SZFILE1.view()));
+                                   trimmedRight(k.SZFILE1.view()));
             storeFiles(k, date);
         } else if (k.FOK1 == 1 && k.FOK2 != 0) {
             const int32_t status = k.FOK2 == -1 ? -2 : 2;
-            const std::string str = clip(k.SZKVT4.view()) + "|" + clip(k.SZKVT5.view()) + "|" +
-                                    clip(k.SZFILE1.view()) + "|" + clip(k.SZFILE2.view()) + "|" +
-                                    clip(k.SZFNTR.view());
+            const std::string str = trimmedRight(k.SZKVT4.view()) + "|" + trimmedRight(k.SZKVT5.view()) + "|" +
+                                    trimmedRight(k.SZFILE1.view()) + "|" + trimmedRight(k.SZFILE2.view()) + "|" +
+                                    trimmedRight(k.SZFNTR.view());
             j.mUpdate_EXDSent_Str(k.ID_SENT, k.SZDTMR.view(), status, str, k.SZRESULTAT2.view(),
-                                  k.SZRESULTAT1.view(), clip(k.SZFILE2.view()),
-                                  clip(k.SZFILE1.view()), k.SZDTMG.view());
+                                  k.SZRESULTAT1.view(), trimmedRight(k.SZFILE2.view()),
+                                  trimmedRight(k.SZFILE1.view()), k.SZDTMG.view());
             storeFiles(k, date);
         } else if (k.FOK1 == 0 && k.FOK2 != 0) {
             exd.mLog("407П Не найдена первая отбойка от ТУ.", 1);

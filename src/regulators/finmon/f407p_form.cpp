@@ -18,6 +18,7 @@
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_windows.h"
 #include "regulators/finmon/fsfm_form_steps.h"
+#include "regulators/finmon/rfm349_names.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,16 +31,6 @@ namespace {
 // looked at by its size and date only.
 constexpr uint64_t kDiMostRead = 4u << 20;
 constexpr int32_t kDiRed = 5;
-
-std::string diClip(std::string_view s) {
-    return std::string(trimRight(s));
-}
-
-std::string diChars(std::string_view s, std::size_t from, std::size_t to) {
-    if (from < 1 || from > s.size())
-        return {};
-    return std::string(s.substr(from - 1, std::min(to, s.size()) - from + 1));
-}
 
 std::string diUpper(std::string s) {
     for (char& c : s)
@@ -54,7 +45,7 @@ void diStyles(tqF407PRow& r, int32_t s) {
 
 // A stated "dd.mm.yyyy" as a day number; 0 when it is not one.
 int32_t diDate(std::string_view s) {
-    const std::string t = diClip(s);
+    const std::string t = trimmedRight(s);
     if (t.size() != 10 || t[2] != '.' || t[5] != '.')
         return 0;
     for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u})
@@ -66,7 +57,7 @@ int32_t diDate(std::string_view s) {
 
 // A stated "hh:mm:ss" as a time of day; 0 when it is not one.
 int32_t diTime(std::string_view s) {
-    const std::string t = diClip(s);
+    const std::string t = trimmedRight(s);
     if (t.size() != 8 || t[2] != ':' || t[5] != ':')
         return 0;
     for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
@@ -135,7 +126,7 @@ void cF407PFormModel::mRefreshTree() {
     for (const fs::Entry& e : found) {
         if (!(e.info.attrib & fs::AttrDirectory))
             continue;
-        if (diChars(e.name, 28, 30) == "201")
+        if (rfm349::charsAt(e.name, 28, 30) == "201")
             loadResendFolder(root, e.name);
         else
             loadMessageFolder(root, e.name);
@@ -153,7 +144,7 @@ void cF407PFormModel::mRefreshTree() {
 }
 
 void cF407PFormModel::keyOf(std::string_view name, tqF407PRow& r) {
-    const std::string n = diClip(name);
+    const std::string n = trimmedRight(name);
     const std::string kind = diUpper(n.substr(0, 2));
     if (kind == "DI" && n.size() != 51)
         message("Предупреждение!", "Длина имени файла DI д.б. = 51|Текущее значение = " +
@@ -207,7 +198,7 @@ void cF407PFormModel::loadMessageFolder(const std::string& root, const std::stri
     addFolderLine(folder, path);
 
     const fs::Entry& di = files[0];
-    const std::string keyPart = diChars(di.name, 4, 47);
+    const std::string keyPart = rfm349::charsAt(di.name, 4, 47);
     tqF407PRow m;
     m.SZSTR = di.name;
     m.LICON = m.LLEVEL = 2;
@@ -233,11 +224,11 @@ void cF407PFormModel::loadMessageFolder(const std::string& root, const std::stri
 void cF407PFormModel::attachment(const std::string& folderPath, const std::string& keyPart,
                                  const std::string& diPath, const tq407pInc& a) {
     tqF407PRow r;
-    const std::string name = diClip(a.IMFILEVLOJ.view());
+    const std::string name = trimmedRight(a.IMFILEVLOJ.view());
     r.SZSTR = name;
     r.LICON = r.LLEVEL = 3;
-    r.SZVID = diClip(a.KODVIDINF.view());
-    r.SZDESC = diClip(a.SZKODVIDINF.view());
+    r.SZVID = trimmedRight(a.KODVIDINF.view());
+    r.SZDESC = trimmedRight(a.SZKODVIDINF.view());
     r.SZFULLFN = folderPath + name;
     int32_t style = 3;
     fs::Info info;
@@ -256,7 +247,7 @@ void cF407PFormModel::attachment(const std::string& folderPath, const std::strin
     }
     keyOf(name, r);
     diStyles(r, style);
-    r.LFILESIZE = std::atoi(diClip(a.RAZMFILEVLOJ.view()).c_str());
+    r.LFILESIZE = std::atoi(trimmedRight(a.RAZMFILEVLOJ.view()).c_str());
     r.LFILEDATE = diDate(a.DATFILEVLOJ.view());
     r.LFILETIME = diTime(a.VREMFILEVLOJ.view());
     r.SZDTMF = diStamp(r.LFILEDATE, r.LFILETIME);
@@ -309,7 +300,7 @@ void cF407PFormModel::loadResendFolder(const std::string& root, const std::strin
         r.SZDTMF = diStamp(r.LFILEDATE, r.LFILETIME);
         keyOf(e.name, r);
         if (diUpper(e.name.substr(0, 4)) == "INC_") {
-            r.SZVID = diChars(e.name, 5, 6);
+            r.SZVID = rfm349::charsAt(e.name, 5, 6);
             std::string text;
             cEXD_407P::mF407P_GetKindText(r.SZVID.view(), text);
             r.SZDESC = text;
@@ -341,7 +332,7 @@ void cF407PFormModel::statementCheck(const tqF407PRow& r) {
     const std::string tag = "ИдФайл:";
     if (head.rfind(tag, 0) != 0)
         return;
-    const std::string text = diClip(std::string_view(head).substr(tag.size(), 127));
+    const std::string text = trimmedRight(std::string_view(head).substr(tag.size(), 127));
     const std::string name = r.SZSTR.str();
     if (text == name) {
         message("OK", text + "|" + name);

@@ -24,17 +24,12 @@
 
 namespace tq {
 
-using rfm349::clip;
 
 namespace {
 
 const std::string kUv407 = "407П - ";
 // A message file is small; a larger one is not read.
 constexpr uint64_t kMostDi = 4u << 20;
-
-void uvStyles(tq407Item& r, int32_t v) {
-    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
-}
 
 const char* codeText(std::string_view field, std::string_view code) {
     struct T {
@@ -101,12 +96,12 @@ int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g) {
     const std::size_t n = p.q.records();
     for (std::size_t i = 1; i <= n; ++i) {
         const std::string name(p.q.name(i));
-        const std::string v = clip(p.q.data(i));
+        const std::string v = trimmedRight(p.q.data(i));
         auto fio = [&](tq407pFio& f) {
             const int32_t level = p.q.level(i);
             for (; i + 1 <= n && p.q.level(i + 1) > level; ++i) {
                 const std::string part(p.q.name(i + 1));
-                const std::string pv = clip(p.q.data(i + 1));
+                const std::string pv = trimmedRight(p.q.data(i + 1));
                 if (part == "Фам")
                     f.FAM = pv;
                 else if (part == "Имя")
@@ -114,7 +109,7 @@ int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g) {
                 else if (part == "Отч")
                     f.OTCH = pv;
             }
-            return clip(clip(f.FAM.view()) + " " + clip(f.IMA.view()) + " " + clip(f.OTCH.view()));
+            return trimmedRight(trimmedRight(f.FAM.view()) + " " + trimmedRight(f.IMA.view()) + " " + trimmedRight(f.OTCH.view()));
         };
         if (name == "ДатЗапр")
             g.DATZAPR = v;
@@ -310,7 +305,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
     e.FOK = 1;
     e.LTYPE = 21;
     e.LSUBTYPE = 0;
-    const std::string bankBic = clip(exd.SZBANKBIC.view());
+    const std::string bankBic = trimmedRight(exd.SZBANKBIC.view());
     // The entry's data becomes each notice's text: the members are read from a copy.
     std::string archive(e.PTR ? e.PTR : "", e.PTR ? static_cast<std::size_t>(e.LSIZE) : 0);
     std::string bic;
@@ -319,7 +314,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
     for (const qArjList& m : list) {
         if (m.LEVEL == 1)
             continue;
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         std::vector<std::string> p = rfm349::splitParts(name, 10);
         p.resize(10);
         if (p[0] == "UVDIFM") {
@@ -337,7 +332,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
         }
         exd.mLog(kUv407 + "Файл разархивирован: " + name, 1);
         const int src = in.checkSign(block, 1, status);
-        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + status;
+        e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + status;
         if (src != 0)
             exd.mLog(kUv407 + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 2);
         // The lines of every notice of the archive are kept.
@@ -354,7 +349,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
             // Not trusted: listed as an error; nothing in it is read or bound.
             head.SZRESULT = "Подпись не принята: " + status;
             head.FOK = -1;
-            uvStyles(head, 3);
+            setRowStyles(head, 3);
             items.add(head);
             if (e.SZTIED.view().empty())
                 e.FOK = -1;
@@ -370,7 +365,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
         e.LORIGINBUFFLEN = static_cast<int32_t>(block.size());
         tqUvXml uv;
         mParse_KVT_TU_ARH(exd, block, uv);
-        const std::string arh = clip(uv.ARH.view());
+        const std::string arh = trimmedRight(uv.ARH.view());
         std::string okud, rnko, dtmo;
         mF407P_ParseDIFMName(arh, okud, rnko, dtmo);
         e.SZOKUD = "407П";
@@ -396,7 +391,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
             exd.journal().mFill_qSent_By_ID_GF(gf, sent);
         exd.mLog(kUv407 + " GF " + afn + " recs = " + std::to_string(sent.records()), 1);
         items.add(head);
-        const std::string rez = clip(uv.REZ_ARH.view());
+        const std::string rez = trimmedRight(uv.REZ_ARH.view());
         auto bound = [&](int32_t level, const std::string& str, const ZN_EXDSent* s) {
             tq407Item it;
             it.LEVEL = level;
@@ -404,7 +399,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
             it.STR1 = it.SZRESULT = rez;
             it.SZFNTR = afn;
             it.FOK = verdict;
-            uvStyles(it, style);
+            setRowStyles(it, style);
             if (s) {
                 it.SZDATE = s->DTMO.view();
                 it.SZRNKO = s->RNKO.view();
@@ -415,18 +410,18 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
         };
         if (sent.records() == 0)
             continue;
-        const std::string first = clip(sent[1].OKUD.view());
+        const std::string first = trimmedRight(sent[1].OKUD.view());
         if (first.empty() || first[0] != 'D') {
             // A transport archive of attachments only: every open record directly.
             exd.mLog(kUv407 + " Уведомление на вложение: " + first, 1);
             for (const ZN_EXDSent& s : sent) {
                 if (s.lStatus != 0) {
-                    exd.mLog(".Fill_onI " + clip(s.OKUD.view()) + " пропускаем: статус <> 0 " +
+                    exd.mLog(".Fill_onI " + trimmedRight(s.OKUD.view()) + " пропускаем: статус <> 0 " +
                                  std::to_string(s.lStatus),
                              1);
                     continue;
                 }
-                items.add(bound(2, clip(s.OKUD.view()), &s));
+                items.add(bound(2, trimmedRight(s.OKUD.view()), &s));
             }
             continue;
         }
@@ -436,8 +431,8 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
         if (order.size() > 120000)
             order.resize(120000);
         G407P_DI di;
-        const std::string path = fs::withBackslash(fs::startFolder()) + "Work\\" + clip(stored);
-        if (fs::isPlainName(clip(stored)) && fs::exists(fs::toPosix(path)) &&
+        const std::string path = fs::withBackslash(fs::startFolder()) + "Work\\" + trimmedRight(stored);
+        if (fs::isPlainName(trimmedRight(stored)) && fs::exists(fs::toPosix(path)) &&
             m407p_ParseDI(fs::toPosix(path), di) == 0) {
             exd.mLog(kUv407 + ".DI файл " + path + " существует, загружаем из него", 1);
         } else {
@@ -456,16 +451,16 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
                 return nullptr;
             ok = upper1251(ok);
             for (const ZN_EXDSent& s : sent)
-                if (clip(s.OKUD.view()) == ok)
+                if (trimmedRight(s.OKUD.view()) == ok)
                     return &s;
             return nullptr;
         };
-        const std::string diName = clip(di.SZDI.view());
+        const std::string diName = trimmedRight(di.SZDI.view());
         tq407Item msg = bound(3, diName, find(diName));
         msg.SZSTR2 = "ЭС";
         items.add(msg);
         for (int32_t i = 0; i < std::min<int32_t>(di.LINCCOUNT, 64); ++i) {
-            const std::string f = clip(di.GINC[i].IMFILEVLOJ.view());
+            const std::string f = trimmedRight(di.GINC[i].IMFILEVLOJ.view());
             tq407Item a = bound(4, f, find(f));
             a.SZSTR2 = di.GINC[i].SZKODVIDINF.view();
             items.add(a);

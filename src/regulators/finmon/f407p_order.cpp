@@ -15,10 +15,6 @@ namespace tq {
 
 namespace {
 
-std::string v(std::string_view s) {
-    return std::string(trimRight(s));
-}
-
 std::string padded(std::string s, std::size_t width) {
     if (s.size() < width)
         s.resize(width, ' ');
@@ -44,46 +40,46 @@ report::Report cEXD_407P::mF407P_OrderReport(const G407P_DI& g, int32_t date, in
     r.title = "Распоряжение об отправки ФСФМ по 407П";
     report::OrderSheet sheet(r);
     const int line = report::OrderSheet::kLine;
-    sheet.heading(v(g.NAIMKO.view()), line * 12);
-    sheet.heading("Распоряжение об отправе эл. сообщения по 407П " + v(g.DATASOOB.view()),
+    sheet.heading(trimmedRight(g.NAIMKO.view()), line * 12);
+    sheet.heading("Распоряжение об отправе эл. сообщения по 407П " + trimmedRight(g.DATASOOB.view()),
                   line * 10);
     // The count printed is that of the attachments the group holds.
     const int32_t count = std::clamp<int32_t>(g.LINCCOUNT, 0, int32_t(g.GINC.size()));
-    std::string type = v(g.SZTYPKLIENT.view());
-    if (!v(g.SZPRIZNREZ.view()).empty())
-        type += (type.empty() ? "" : ", ") + v(g.SZPRIZNREZ.view());
+    std::string type = trimmedRight(g.SZTYPKLIENT.view());
+    if (!trimmedRight(g.SZPRIZNREZ.view()).empty())
+        type += (type.empty() ? "" : ", ") + trimmedRight(g.SZPRIZNREZ.view());
     sheet.lines("Распечатано:                  " + dateText(date, "@d06.") + " " +
                 dateText(time, "@t04"));
     sheet.lines("Записей:                      " + std::to_string(count));
     sheet.skip(line / 2);
-    sheet.lines("№ запроса:                    " + v(g.NOMZAPR.view()));
-    sheet.lines("Дата получения запроса:       " + v(g.DATPOLUCHZAPR.view()));
-    sheet.lines("Вид запрашиваемой информации: " + v(g.VIDINF.view()));
-    sheet.lines("Клиент:                       " + v(g.NAIM.view()) +
+    sheet.lines("№ запроса:                    " + trimmedRight(g.NOMZAPR.view()));
+    sheet.lines("Дата получения запроса:       " + trimmedRight(g.DATPOLUCHZAPR.view()));
+    sheet.lines("Вид запрашиваемой информации: " + trimmedRight(g.VIDINF.view()));
+    sheet.lines("Клиент:                       " + trimmedRight(g.NAIM.view()) +
                 (type.empty() ? std::string() : " (" + type + ")"));
-    sheet.lines("ИНН:                          " + v(g.INN.view()));
-    sheet.lines("Дата запроса:                 " + v(g.DATZAPR.view()));
-    sheet.lines("Электронное сообщение:        " + v(g.SZDI.view()));
-    sheet.lines("Архивный файл:                " + v(g.SZDIFM.view()) + "  " +
+    sheet.lines("ИНН:                          " + trimmedRight(g.INN.view()));
+    sheet.lines("Дата запроса:                 " + trimmedRight(g.DATZAPR.view()));
+    sheet.lines("Электронное сообщение:        " + trimmedRight(g.SZDI.view()));
+    sheet.lines("Архивный файл:                " + trimmedRight(g.SZDIFM.view()) + "  " +
                 mF407P_Direction(g.SZDIFM.view()));
-    sheet.lines("Наличие запраш. информации:   " + v(g.NALZAPRINF.view()) + " " +
-                v(g.SZNALZAPRINF.view()));
-    if (!v(g.KOMMENT.view()).empty())
-        sheet.lines(v(g.KOMMENT.view()));
+    sheet.lines("Наличие запраш. информации:   " + trimmedRight(g.NALZAPRINF.view()) + " " +
+                trimmedRight(g.SZNALZAPRINF.view()));
+    if (!trimmedRight(g.KOMMENT.view()).empty())
+        sheet.lines(trimmedRight(g.KOMMENT.view()));
     sheet.skip(line / 2);
     sheet.lines(padded("Код инф", 9) + padded("Вложение", 60) + padded("Размер", 12) +
                 padded("Дата", 12) + "Время");
     for (int32_t i = 0; i < count; ++i) {
         const tq407pInc& a = g.GINC[std::size_t(i)];
-        sheet.lines(padded(v(a.KODVIDINF.view()), 9) + padded(v(a.SZKODVIDINF.view()), 60) +
-                    padded(v(a.RAZMFILEVLOJ.view()), 12) + padded(v(a.DATFILEVLOJ.view()), 12) +
-                    v(a.VREMFILEVLOJ.view()));
-        sheet.lines(std::string(9, ' ') + v(a.IMFILEVLOJ.view()));
+        sheet.lines(padded(trimmedRight(a.KODVIDINF.view()), 9) + padded(trimmedRight(a.SZKODVIDINF.view()), 60) +
+                    padded(trimmedRight(a.RAZMFILEVLOJ.view()), 12) + padded(trimmedRight(a.DATFILEVLOJ.view()), 12) +
+                    trimmedRight(a.VREMFILEVLOJ.view()));
+        sheet.lines(std::string(9, ' ') + trimmedRight(a.IMFILEVLOJ.view()));
     }
     sheet.skip(line);
-    sheet.lines("Должность уполномоченного лица: " + v(g.OTVSOTRUDN.view()));
-    sheet.lines("ФИО уполномоченного лица:       " + v(g.SZFIOOTVSOTRUDN.view()));
-    sheet.lines("Телефон (телефоны):             " + v(g.TELOTVSOTRUDN.view()));
+    sheet.lines("Должность уполномоченного лица: " + trimmedRight(g.OTVSOTRUDN.view()));
+    sheet.lines("ФИО уполномоченного лица:       " + trimmedRight(g.SZFIOOTVSOTRUDN.view()));
+    sheet.lines("Телефон (телефоны):             " + trimmedRight(g.TELOTVSOTRUDN.view()));
     sheet.skip(line);
     sheet.lines("Подпись:  ____________________");
     return r;

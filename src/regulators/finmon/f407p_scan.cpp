@@ -19,7 +19,6 @@
 
 namespace tq {
 
-using rfm349::clip;
 using rfm349::members;
 
 namespace {
@@ -27,12 +26,8 @@ namespace {
 const std::string k407 = "407П - ";
 const std::string k407ForSend = "FSFM_407P_ForSend ";
 
-void styles407(tq407Item& r, int32_t v) {
-    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
-}
-
 std::string up407(std::string_view s) {
-    return upper1251(clip(s));
+    return upper1251(trimmedRight(s));
 }
 
 // The characters from..to (1-based) of a text, as far as it reaches.
@@ -169,7 +164,7 @@ struct Scan407 {
     void markGroup(int32_t gf, bool skipMessage, const std::string& when) {
         Queue<ZN_EXDSent> q = sentOf(gf, true);
         for (const ZN_EXDSent& s : q) {
-            const std::string okud = clip(s.OKUD.view());
+            const std::string okud = trimmedRight(s.OKUD.view());
             if (skipMessage && !okud.empty() && okud[0] == 'D') {
                 exd.mLog(k407 + " ПРОПУСКАЕМ (NI) " + okud, 1);
                 continue;
@@ -208,8 +203,8 @@ struct Scan407 {
             it.STR = r.NAM_ERR.view();
             it.SZDATE = r.KOD_ERR.view();
             items.add(it);
-            joined += clip(r.NAM_ERR.view()) + ";";
-            errors.push_back({key, clip(r.KOD_ERR.view()), clip(r.NAM_ERR.view())});
+            joined += trimmedRight(r.NAM_ERR.view()) + ";";
+            errors.push_back({key, trimmedRight(r.KOD_ERR.view()), trimmedRight(r.NAM_ERR.view())});
         }
         return joined.substr(0, 255);
     }
@@ -217,16 +212,16 @@ struct Scan407 {
     void ni(const std::string& text) {
         G407P_NI g;
         h.mF407P_ParseNI(text, g);
-        exd.mLog(k407 + " NI записей: " + clip(g.NREC.view()), 1);
-        const int32_t n = recordsOf407(exd, g.NREC.view(), g.NOUTSIDE, clip(g.ES.view()));
-        const std::string es = clip(g.ES.view());
+        exd.mLog(k407 + " NI записей: " + trimmedRight(g.NREC.view()), 1);
+        const int32_t n = recordsOf407(exd, g.NREC.view(), g.NOUTSIDE, trimmedRight(g.ES.view()));
+        const std::string es = trimmedRight(g.ES.view());
         tq407Item it;
         it.LEVEL = 2;
         it.STR = es;
-        it.STR1 = "Ошибок " + clip(g.NREC.view());
+        it.STR1 = "Ошибок " + trimmedRight(g.NREC.view());
         it.SZSTR2 = moment407(g);
         it.FOK = -1;
-        styles407(it, 3);
+        setRowStyles(it, 3);
         if (es.rfind("DIFM", 0) == 0) {
             // The transport archive was not accepted: every record of its group file.
             const int32_t gf = exd.journal().mGet_ID_GF_szGF(es.substr(0, es.find('.')));
@@ -259,15 +254,15 @@ struct Scan407 {
     void errInc(const std::string& text) {
         G407P_NI g;
         h.mF407P_ParseErrInc(text, g);
-        exd.mLog(k407 + " ErrInc записей: " + clip(g.NREC.view()), 1);
-        const std::string fv = clip(g.ES.view());
+        exd.mLog(k407 + " ErrInc записей: " + trimmedRight(g.NREC.view()), 1);
+        const std::string fv = trimmedRight(g.ES.view());
         const int32_t n = recordsOf407(exd, g.NREC.view(), g.NOUTSIDE, fv);
         std::string okud, dtmo, rnko;
         keyOf(fv, okud, dtmo, rnko);
         tq407Item it;
         it.LEVEL = 2;
         it.STR = fv;
-        it.STR1 = "Ошибок " + clip(g.NREC.view());
+        it.STR1 = "Ошибок " + trimmedRight(g.NREC.view());
         it.SZSTR2 = moment407(g);
         it.SZRESULT = "ЭС не принято";
         it.SZDATE = dtmo;
@@ -275,7 +270,7 @@ struct Scan407 {
         it.SZOKUD = okud;
         it.FOK = -1;
         it.LTYPEREC = 1;
-        styles407(it, 3);
+        setRowStyles(it, 3);
         items.add(it);
         listErrors(g, n, up407(fv));
     }
@@ -284,19 +279,19 @@ struct Scan407 {
     void bindAttachments(const G407P_PI& g, int32_t n, Queue<ZN_EXDSent>& sent) {
         for (int32_t i = 0; i < n; ++i) {
             const tq407FvRec& r = g.GERR_FV_REC[i];
-            const std::string fv = clip(r.NAME_FV.view());
+            const std::string fv = trimmedRight(r.NAME_FV.view());
             std::string okud, dtmo, rnko;
             keyOf(fv, okud, dtmo, rnko);
             okud = up407(okud);
             int32_t id = 0;
             for (const ZN_EXDSent& s : sent)
-                if (!okud.empty() && clip(s.OKUD.view()) == okud) {
+                if (!okud.empty() && trimmedRight(s.OKUD.view()) == okud) {
                     id = s.ID;
                     break;
                 }
             if (id == 0)
                 id = bindKey(okud, dtmo, rnko);
-            exd.mLog(k407 + " файл вложения " + fv + " " + clip(r.SZREZ_FV.view()), 1);
+            exd.mLog(k407 + " файл вложения " + fv + " " + trimmedRight(r.SZREZ_FV.view()), 1);
             exd.mLog(k407 + " " + (id ? "" : "НЕ") + "найдена запись Sent: OKUD " + okud +
                          ", DTMO = \"" + dtmo + "\", RNKO = \"" + rnko + "\"",
                      1);
@@ -311,7 +306,7 @@ struct Scan407 {
             it.SZOKUD = okud;
             it.ID_SENT = it.CODE = id;
             it.FOK = r.FOK == 1 ? 1 : -1;
-            styles407(it, r.FOK == 1 ? 2 : 3);
+            setRowStyles(it, r.FOK == 1 ? 2 : 3);
             items.add(it);
         }
     }
@@ -319,11 +314,11 @@ struct Scan407 {
     void pi(const std::string& text, bool archive) {
         G407P_PI g;
         h.mF407P_ParsePI(text, g);
-        exd.mLog(k407 + (archive ? " PIFM записей: " : " PI записей: ") + clip(g.NREC.view()), 1);
-        const std::string rez = clip(g.REZ_ES.view());
+        exd.mLog(k407 + (archive ? " PIFM записей: " : " PI записей: ") + trimmedRight(g.NREC.view()), 1);
+        const std::string rez = trimmedRight(g.REZ_ES.view());
         if (rez == "0" || rez == "1")
             style = 2;
-        const std::string es = clip(g.ES.view());
+        const std::string es = trimmedRight(g.ES.view());
         const int32_t n = recordsOf407(exd, g.NREC.view(), g.NOUTSIDE, es);
         tq407Item it;
         it.LEVEL = 2;
@@ -332,7 +327,7 @@ struct Scan407 {
         it.SZSTR2 = moment407(g);
         it.SZRESULT = g.SZREZ_ES.view();
         it.FOK = g.FOK;
-        styles407(it, style);
+        setRowStyles(it, style);
         if (rez == "1")
             it.LSTYLE03 = it.LSTYLE04 = 3;
         Queue<ZN_EXDSent> sent;
@@ -449,7 +444,7 @@ int cEXD_407P::mF407P_ParsePI(std::string_view text, G407P_PI& g) {
 
 bool cEXD_407P::mF407P_GetOKUD(std::string_view name, std::string& rnko, std::string& dtmo,
                                std::string& okud) {
-    const std::string n = clip(name.substr(0, 128));
+    const std::string n = trimmedRight(name.substr(0, 128));
     const std::string kind = upper1251(n.substr(0, 2));
     std::string bic;
     if (kind == "DI") {
@@ -463,7 +458,7 @@ bool cEXD_407P::mF407P_GetOKUD(std::string_view name, std::string& rnko, std::st
     } else {
         return false;
     }
-    if (PCEXD && bic == clip(PCEXD->SZBANKBIC.view())) {
+    if (PCEXD && bic == trimmedRight(PCEXD->SZBANKBIC.view())) {
         const int32_t regn = receipt::readNumber(PCEXD->SZBANKREGN.view());
         char buf[16];
         std::snprintf(buf, sizeof buf, "%04d", static_cast<int>(regn));
@@ -474,17 +469,17 @@ bool cEXD_407P::mF407P_GetOKUD(std::string_view name, std::string& rnko, std::st
 
 bool cEXD_407P::mF407P_ParseDIFMName(std::string_view name, std::string& okud, std::string& rnko,
                                      std::string& dtmo) {
-    std::string n = clip(name.substr(0, 124));
+    std::string n = trimmedRight(name.substr(0, 124));
     if (std::size_t dot = n.find('.'); dot != std::string::npos)
         n[dot] = '_';
     std::vector<std::string> p = rfm349::splitParts(n, 8);
     p.resize(8);
     if (p[0] != "DIFM" && p[0] != "UVDIFM")
         return false;
-    if (PCEXD && p[1] == clip(PCEXD->SZBANKBIC.view())) {
+    if (PCEXD && p[1] == trimmedRight(PCEXD->SZBANKBIC.view())) {
         char regn[16] = {};
         PCEXD->mBankRegnNumFil(regn, sizeof regn);
-        rnko = clip(regn);
+        rnko = trimmedRight(regn);
     }
     dtmo = p[2];
     okud = "DIFM" + p[3] + p[4] + p[5];
@@ -529,7 +524,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(ExdIntakeService& in, QAR& e, const
     std::string summary = keep_ ? summary_ : std::string();
     std::string archive(e.PTR ? e.PTR : "", e.PTR ? static_cast<std::size_t>(e.LSIZE) : 0);
     for (const qArjList& m : list) {
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         exd.mLog(k407 + " " + name, m.LEVEL);
         if (m.LEVEL == 1) {
             e.SZ365P_AFN = name;
@@ -553,14 +548,14 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(ExdIntakeService& in, QAR& e, const
         // is read, bound or carried into the receipt rows.
         if (in.checkSign(block, 5, status) != 0) {
             exd.mLog(k407 + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 2);
-            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + status;
+            e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + status;
             tq407Item bad;
             bad.LEVEL = 2;
             bad.STR = name;
             bad.STR1 = "Подпись не принята";
             bad.SZRESULT = "Подпись не принята: " + status;
             bad.FOK = -1;
-            styles407(bad, 3);
+            setRowStyles(bad, 3);
             s.items.add(bad);
             continue;
         }
@@ -576,7 +571,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(ExdIntakeService& in, QAR& e, const
             s.errInc(block);
         else
             exd.mLog(k407 + " --- нераспознан тип файла " + kind, 1);
-        const std::string orig = clip(e.SZORIGINBUFF.view()) + "!?:" + name + "\r\n" + block;
+        const std::string orig = trimmedRight(e.SZORIGINBUFF.view()) + "!?:" + name + "\r\n" + block;
         e.SZORIGINBUFF = std::string_view(orig).substr(0, 128000);
         e.LORIGINBUFFLEN += static_cast<int32_t>(block.size());
         std::string shown;
@@ -585,7 +580,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(ExdIntakeService& in, QAR& e, const
         if (summary.size() > 16000)
             summary.resize(16000);
     }
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " +
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " Записей " +
                    std::to_string(static_cast<long>(list.records()) - 1);
     if (keep_)
         summary_ = summary;
@@ -607,7 +602,7 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_ForSend(ExdIntakeService& in, QAR& 
     summary_.clear();
     keep_ = true;
     for (const qArjList& m : list) {
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         if (m.LEVEL == 1) {
             exd.mLog(k407ForSend + " Архив " + name, 1);
             continue;

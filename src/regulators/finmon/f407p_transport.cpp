@@ -8,6 +8,7 @@
 #include "regulators/finmon/f407p.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
@@ -30,7 +31,6 @@ namespace {
 
 using modules::finmon::fsfmKeep;
 using modules::finmon::fsfmSaveNew;
-using modules::finmon::fsfmSizes;
 
 const std::string P = "407П";
 constexpr int32_t kVolumeKb = 5000;
@@ -80,7 +80,7 @@ struct Transport {
                 exdWBotho(exd).mShowErrorStr(rc, " mSignMemEx", signKey);
                 return false;
             }
-            log(" " + names[i] + ". Подписано: " + signText + fsfmSizes(before, blocks[i]->size()));
+            log(" " + names[i] + ". Подписано: " + signText + signedSizesText(before, blocks[i]->size()));
         }
         return true;
     }
@@ -174,7 +174,7 @@ int Transport::finish(Message& m) {
             return -1;
         }
         log(" " + v.name + ". Зашифрован " + own + " для " + recipient +
-            (forSender ? "," + own : std::string()) + fsfmSizes(before, v.data.size()));
+            (forSender ? "," + own : std::string()) + signedSizesText(before, v.data.size()));
     }
 
     exd.mWStatus_Step("4. Подписание");

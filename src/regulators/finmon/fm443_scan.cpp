@@ -28,7 +28,6 @@
 
 namespace tq {
 
-using rfm349::clip;
 
 namespace {
 
@@ -72,16 +71,6 @@ bool kindOf(int32_t subtype, char third, Kind443& k, std::string& other) {
     return true;
 }
 
-std::string chars443(std::string_view s, std::size_t from, std::size_t to) {
-    if (from < 1 || from > s.size())
-        return {};
-    return std::string(s.substr(from - 1, std::min(to, s.size()) - from + 1));
-}
-
-void styles443(tqFnsRow& r, int32_t s) {
-    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = s;
-}
-
 } // namespace
 
 int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
@@ -89,14 +78,14 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
     cEXD& exd = in.exd();
     e.ID_SENT = -1;
     e.FOK = 1;
-    const std::string bankBic = clip(exd.SZBANKBIC.view());
+    const std::string bankBic = trimmedRight(exd.SZBANKBIC.view());
     std::string texts;
     bool read = false, refused = false;
     if (trim(exd.SZTRANSPORTTYPE.view()) != "2") {
         for (const qArjList& m : list) {
             if (m.LEVEL == 1)
                 continue;
-            const std::string name = clip(m.SZFN.view());
+            const std::string name = trimmedRight(m.SZFN.view());
             if (name.size() != 34) {
                 message("", "mScanKVT_ARJ_onType_FSFM_443P_Uv||Неверная длина имени файла " +
                                 std::to_string(name.size()) + "|" + name);
@@ -122,7 +111,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
                 // Not trusted: listed as an error, nothing in it read or bound.
                 head.SZRESULT = "Подпись не принята: " + status;
                 head.FOK = -1;
-                styles443(head, 3);
+                setRowStyles(head, 3);
                 items.add(head);
                 continue;
             }
@@ -140,12 +129,12 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
             if (uv.FOK != 1)
                 e.FOK = -1;
             read = true;
-            const std::string arh = clip(uv.ARH.view());
+            const std::string arh = trimmedRight(uv.ARH.view());
             head.STR1 = arh;
             head.SZFNTR = arh;
             head.SZRESULT = uv.REZ_ARCH.view();
             head.FOK = uv.FOK == 1 ? 1 : -1;
-            styles443(head, head.FOK == 1 ? 2 : 3);
+            setRowStyles(head, head.FOK == 1 ? 2 : 3);
             head.SZBUFF = std::string_view(block).substr(0, 255999);
             head.FIK_ARJ = 1;
             items.add(head);
@@ -166,14 +155,14 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
             for (const ZN_EXDSent& s : sent) {
                 tqFnsRow r;
                 r.LEVEL = 2;
-                r.STR = clip(s.OKUD.view());
+                r.STR = trimmedRight(s.OKUD.view());
                 r.SZOKUD = s.OKUD.view();
                 r.SZRNKO = s.RNKO.view();
                 r.ID_SENT = r.CODE = s.ID;
                 r.SZFNTR = arh;
                 r.SZRESULT = uv.REZ_ARCH.view();
                 r.FOK = head.FOK;
-                styles443(r, head.LSTYLE01);
+                setRowStyles(r, head.LSTYLE01);
                 items.add(r);
             }
         }
@@ -188,7 +177,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
     if (auto* items = rowsOf<tqFnsRow>(e.PQFNS))
         for (const tqFnsRow& r : *items)
             count += r.LEVEL == 2;
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
     return 0;
 }
 
@@ -200,12 +189,12 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
     std::string lastDay;
     // The archive's data is replaced while it is read: its members come from a copy.
     std::string archive(e.PTR ? e.PTR : "", e.PTR ? std::size_t(e.LSIZE) : 0);
-    const std::string incoming = clip(e.NAME.view());
+    const std::string incoming = trimmedRight(e.NAME.view());
     auto* h407 = exd.modules().handler<cEXD_407P>();
     for (const qArjList& m : list) {
         if (m.LEVEL == 1)
             continue;
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         e.SZTIED = "2";
         // The receipts of every member are kept in one list.
         Queue<tqFnsRow>& items = makeRows<tqFnsRow>(e.PQFNS);
@@ -228,7 +217,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
         head.STR1 = incoming;
         head.SZDATE = "trns.arj";
         head.SZSTR2 = name;
-        styles443(head, 1);
+        setRowStyles(head, 1);
         items.add(head);
         int32_t members = 0;
         for (const qArjList& x : inner)
@@ -238,7 +227,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
         for (const qArjList& x : inner) {
             if (x.LEVEL == 1)
                 continue;
-            const std::string file = clip(x.SZFN.view());
+            const std::string file = trimmedRight(x.SZFN.view());
             std::string block, status;
             if (!h407 || cEXD_407P::unpackFrom(in, nested, x, block) != 0) {
                 exd.mLog(kFm443 + " Вложенный архив. Ошибка разархивирования: " + file, 1);
@@ -250,12 +239,12 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
             r.STR = r.STR1 = r.SZFN = file;
             if (in.checkSign(block, 5, status) != 0) {
                 exd.mLog(kFm443 + "mCheckMEMSignAsFile вернул ошибку " + status, 1);
-                e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + status;
+                e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + status;
                 // Not trusted: listed as an error, nothing in it read or bound.
                 r.SZSIGNEDBY = status;
                 r.SZRESULT = "Подпись не принята: " + status;
                 r.FOK = -1;
-                styles443(r, 3);
+                setRowStyles(r, 3);
                 items.add(r);
                 continue;
             }
@@ -271,7 +260,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
                 else
                     r.SZSTR2 = other;
                 if (k.style)
-                    styles443(r, k.style);
+                    setRowStyles(r, k.style);
                 accepted += k.accepted;
             }
             const std::string text = cp866ToCp1251(block);
@@ -281,7 +270,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
             tqKvtAcc g;
             mParse_KVT_FNS(exd, g, text);
             const tqKvtAccBody& b = g.GKVTACCBODY;
-            const std::string obr = clip(b.DATAOBR.view());
+            const std::string obr = trimmedRight(b.DATAOBR.view());
             if (obr.size() == 10 &&
                 digitsOnly(obr.substr(0, 2) + obr.substr(3, 2) + obr.substr(6)))
                 lastDay = obr.substr(6, 4) + obr.substr(3, 2) + obr.substr(0, 2);
@@ -295,11 +284,11 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
                 origin[2] = 'C';
             if (fs::isPlainName(origin)) {
                 r.SZORIGINMESS = origin;
-                const std::string y = chars443(origin, 18, 21), mo = chars443(origin, 22, 23),
-                                  d = chars443(origin, 24, 25);
+                const std::string y = rfm349::charsAt(origin, 18, 21), mo = rfm349::charsAt(origin, 22, 23),
+                                  d = rfm349::charsAt(origin, 24, 25);
                 if (digitsOnly(y + mo + d) && y.size() == 4 && mo.size() == 2 && d.size() == 2)
                     r.SZORIGINFILE =
-                        clip(exd.SZFNSSAVEPATH.view()) + y + "\\" + mo + "\\" + d + "\\";
+                        trimmedRight(exd.SZFNSSAVEPATH.view()) + y + "\\" + mo + "\\" + d + "\\";
                 std::string okud, dtmo, rnko;
                 if (mFM443_ParseFileName(origin, okud, dtmo, rnko) == 1 && !okud.empty() &&
                     !rnko.empty()) {
@@ -309,7 +298,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
                     // The record of that very report date only.
                     ZN_EXDSent found;
                     if (id > 0 && (exd.journal().mGet_EXDSent_ByID(found, id) != 0 ||
-                                   clip(found.DTMO.view()) != dtmo))
+                                   trimmedRight(found.DTMO.view()) != dtmo))
                         id = 0;
                     r.SZOKUD = okud;
                     r.SZRNKO = rnko;
@@ -322,11 +311,11 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
                 const tqKvtAccError& er = b.GAERROR[std::size_t(i)];
                 tqFnsRow x3;
                 x3.LEVEL = 3;
-                x3.STR = std::string(trimRight(clip(er.KOD.view()) + ": " + clip(er.SZKOD.view()) +
-                                               " " + clip(er.KODREKV.view()) + " " +
-                                               clip(er.ZNACHREKV.view())));
+                x3.STR = std::string(trimRight(trimmedRight(er.KOD.view()) + ": " + trimmedRight(er.SZKOD.view()) +
+                                               " " + trimmedRight(er.KODREKV.view()) + " " +
+                                               trimmedRight(er.ZNACHREKV.view())));
                 x3.SZDATE = r.SZDATE.view();
-                styles443(x3, r.LSTYLE01);
+                setRowStyles(x3, r.LSTYLE01);
                 items.add(x3);
             }
             if (errors > kReceiptErrors) {
@@ -334,7 +323,7 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
                 more.LEVEL = 3;
                 more.STR = "Ошибок в квитанции " + std::to_string(errors) + ", показаны первые " +
                            std::to_string(kReceiptErrors);
-                styles443(more, r.LSTYLE01);
+                setRowStyles(more, r.LSTYLE01);
                 items.add(more);
                 exd.mLog(kFm443 + " " + file + ": ошибок " + std::to_string(errors) +
                              ", сохранены первые " + std::to_string(kReceiptErrors),
@@ -366,7 +355,7 @@ int cEXD_443P::mMove_qAr_qKVT_FM443(Queue<QAR>& qAr, Queue<QKVT>&) {
     for (QAR& e : qAr) {
         if (e.LTYPE != 23)
             continue;
-        exd.mWStatus_Step("Обработка " + clip(e.NAME.view()));
+        exd.mWStatus_Step("Обработка " + trimmedRight(e.NAME.view()));
         if (form == 0) {
             message("FM443", " ||Не заведена форма с типом \"ФМ 443\"|Программа не может "
                              "привязать сообщения к ID_Form");

@@ -12,14 +12,14 @@ namespace tq::modules::finmon {
 int fsfmReadMember(ExdIntakeService& in, QAR& e, const qArjList& m, int kind, const std::string& prefix,
                    std::string& block, std::string& status) {
     cEXD& exd = in.exd();
-    const std::string name = rfm349::clip(m.SZFN.view());
+    const std::string name = trimmedRight(m.SZFN.view());
     if (in.unpack(e, m, block) != 0) {
         exd.mLog(prefix + " Ошибка встроенного UnArj: " + name, 1);
         return -1;
     }
     exd.mLog(prefix + " Файл разархивирован: " + name, 1);
     const int rc = in.checkSign(block, kind, status);
-    e.SZRESULTAT = rfm349::clip(e.SZRESULTAT.view()) + " " + status;
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + status;
     if (rc != 0) {
         exd.mLog(prefix + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 2);
         return 1;
@@ -41,7 +41,6 @@ bool fsfmOtherBank(cEXD& exd, QAR& e, const std::string& prefix, const std::stri
 
 bool fsfmAnswerNotice(cEXD& exd, QKVT& k, const std::string& prefix, int32_t print,
                       std::size_t kind22) {
-    using rfm349::clip;
     const int32_t date = intake::dateOf8(k.SZDTMO.view());
     exd.mLog(prefix + " Разбор Уведомления Дата: " + intake::showDate(date), 1);
     if (k.FOK1 == 0) {
@@ -50,8 +49,8 @@ bool fsfmAnswerNotice(cEXD& exd, QKVT& k, const std::string& prefix, int32_t pri
     }
     if (k.FOK1 != 1)
         return false;
-    const std::string file1 = clip(k.SZFILE1.view()), afn = clip(k.SZAFN.view());
-    const std::string kvt4 = clip(k.SZKVT4.view());
+    const std::string file1 = trimmedRight(k.SZFILE1.view()), afn = trimmedRight(k.SZAFN.view());
+    const std::string kvt4 = trimmedRight(k.SZKVT4.view());
     if (!fs::isPlainName(file1) || !fs::isPlainName(afn) || !fs::isPlainName(kvt4) || date == 0) {
         exd.mLog(prefix + " Недопустимое имя файла или дата в уведомлении: " + file1, 2);
         return false;
@@ -59,11 +58,11 @@ bool fsfmAnswerNotice(cEXD& exd, QKVT& k, const std::string& prefix, int32_t pri
     ExdJournal& j = exd.journal();
     exd.mLog(prefix + " Обновление записи ID_Sent =  " + std::to_string(k.ID_SENT), 1);
     const std::string str =
-        kvt4 + "|" + clip(k.SZKVT5.view()) + "|" + file1 + "|" + clip(k.SZFILE2.view()) + "|" + afn;
+        kvt4 + "|" + trimmedRight(k.SZKVT5.view()) + "|" + file1 + "|" + trimmedRight(k.SZFILE2.view()) + "|" + afn;
     j.mUpdate_EXDSent_Str(k.ID_SENT, k.SZDTMR.view(), 2, str, k.SZRESULTAT2.view(),
                           k.SZRESULTAT1.view(), k.SZFILE2.view(), file1, k.SZDTMG.view());
     j.mSaveKVTFileInDB_Short(k.ID_SENT, 1, k.SZBUFF1.view(), file1);
-    j.mSaveKVTFileInDB_Short(k.ID_SENT, 22, clip(k.SZORIGINBUFF1.view()).substr(0, kind22), file1);
+    j.mSaveKVTFileInDB_Short(k.ID_SENT, 22, trimmedRight(k.SZORIGINBUFF1.view()).substr(0, kind22), file1);
     if (print)
         k.FTOPRINT = 1;
     return true;

@@ -30,10 +30,6 @@ std::string money(const decimal<15, 2>& v, bool blankZero) {
     return blankZero ? v.textOrBlank() : v.text();
 }
 
-std::string day(int32_t d) {
-    return d ? dateText(d, "@d06.") : std::string();
-}
-
 // The header of an order: its two lines, the date in words, the stamp and the count.
 void header(cEXD& exd, report::OrderSheet& sheet, const char* second, int32_t date,
             std::string_view printed, std::size_t count) {
@@ -102,8 +98,8 @@ report::Report fsfmOrder321(cEXD& exd, const Queue<tq321Row>& rows, int32_t date
                 cell("DatePayD", 10) + cell("NameU0", 30) + cell("NameU3", 30) + cell("Sume", 16) +
                 "DopV");
     for (const tq321Row& x : rows)
-        sheet.lines(cell(std::to_string(int64_t(x.NUMB_P)), 8) + cell(day(x.DATE_P), 10) +
-                    cell(std::to_string(int64_t(x.NUM_PAY_D)), 10) + cell(day(x.DATE_PAY_D), 10) +
+        sheet.lines(cell(std::to_string(int64_t(x.NUMB_P)), 8) + cell(dateText(x.DATE_P), 10) +
+                    cell(std::to_string(int64_t(x.NUM_PAY_D)), 10) + cell(dateText(x.DATE_PAY_D), 10) +
                     cell(x.NAMEU0.str(), 30) + cell(x.NAMEU3.str(), 30) +
                     cell(money(x.SUME, false), 16) + cell(x.DOP_V.str(), 10) + x.VO.str());
     footer(sheet, mGetRaspFSFM_Signers(exd), false);
@@ -123,7 +119,7 @@ report::Report fsfmOrderRefuse(cEXD& exd, const Queue<tqFz115Refuse>& rows, int3
                 cell("Назначение платежа", 30) + "Дополнительная информация");
     sheet.lines(cell("Numb_p", 8) + cell("Date_p", 10) + "Action");
     for (const tqFz115Refuse& x : rows)
-        sheet.lines(cell(std::to_string(x.NUMB_P), 8) + cell(day(x.DATE_P), 10) +
+        sheet.lines(cell(std::to_string(x.NUMB_P), 8) + cell(dateText(x.DATE_P), 10) +
                     cell(std::to_string(x.LACTION), 3) + cell(x.SZACTION.str(), 14) +
                     cell(std::to_string(x.PART) + " " + x.SZPART.str(), 30) +
                     cell(x.NAMEU.str(), 30) + cell(money(x.SUM, true), 16) +
@@ -145,9 +141,9 @@ report::Report fsfmOrderCheck(cEXD& exd, const Queue<tqFz115Check>& rows, int32_
     sheet.lines(cell("Numb_p", 8) + cell("Date_p", 10) + cell("Action", 22) + cell("Date_PP", 10) +
                 "Date_TP");
     for (const tqFz115Check& x : rows)
-        sheet.lines(cell(std::to_string(x.NUMB_P), 8) + cell(day(x.LDATE_P), 10) +
+        sheet.lines(cell(std::to_string(x.NUMB_P), 8) + cell(dateText(x.LDATE_P), 10) +
                     cell(std::to_string(x.ACTION) + " " + x.SZACTION.str(), 22) +
-                    cell(day(x.LDATE_PP), 10) + cell(day(x.LDATE_TP), 10) +
+                    cell(dateText(x.LDATE_PP), 10) + cell(dateText(x.LDATE_TP), 10) +
                     cell(std::to_string(x.KOL11), 8) + cell(std::to_string(x.KOL12), 8) +
                     x.DESCR.str());
     footer(sheet, mGetRaspFSFM_Signers(exd), false);

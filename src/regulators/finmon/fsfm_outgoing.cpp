@@ -3,6 +3,7 @@
 
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
@@ -19,10 +20,6 @@
 #include <set>
 
 namespace tq::modules::finmon {
-
-std::string fsfmSizes(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
-}
 
 // A copy kept in the archive folder (created; an older copy is replaced).
 bool fsfmKeep(std::string_view path, std::string_view data) {
@@ -131,7 +128,7 @@ bool Run::archive(tqFsfmOutArchive& a) {
             exdWBotho(exd).mShowErrorStr(rc, kind.prefix + " mSignMemEx", signKey);
             return false;
         }
-        log(" " + f.name + ". Подписано: " + signText + fsfmSizes(before, d.size()));
+        log(" " + f.name + ". Подписано: " + signText + signedSizesText(before, d.size()));
         const std::string path = F + f.name + ".signed";
         exd.mQLog(trace, (fsfmKeep(path, d) ? " Подписанный XML сохранен в "
                                             : " Ошибка сохранения подписанного XML в ") +
@@ -147,7 +144,7 @@ bool Run::archive(tqFsfmOutArchive& a) {
                 return false;
             }
             log(" " + a.files[i].name + ". Зашифрован " + own + " " + recipient +
-                fsfmSizes(before, d.size()));
+                signedSizesText(before, d.size()));
             const std::string path = F + a.files[i].name + ".enc";
             exd.mQLog(trace, (fsfmKeep(path, d) ? " Зашифрованный XML сохранен в "
                                                 : " Ошибка сохранения зашифрованного XML в ") +

@@ -51,8 +51,6 @@ struct FsfmOutgoingKind {
 bool fsfmKeep(std::string_view path, std::string_view data);
 // A file for the transport: written beside its place and renamed, never over a file there.
 bool fsfmSaveNew(std::string_view path, std::string_view data);
-// ". Размер "до": N, "после": M" of a log line.
-std::string fsfmSizes(std::size_t before, std::size_t after);
 
 // 0 done (or nothing to do), -1 stopped (logged, the operator told).
 int fsfmRunMake(cEXD& exd, Queue<tqRunMsg>& trace, const FsfmOutgoingKind& kind,

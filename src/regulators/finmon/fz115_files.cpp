@@ -3,6 +3,7 @@
 
 #include "common/crc32.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/core/fsfm_file_kind.h"
@@ -29,13 +30,9 @@ const std::string kFz115Log = "FSFM";
 // A 115-FZ table larger than this is not loaded for sending.
 constexpr uint64_t kMostFz115 = 256u << 20;
 
-std::string fzClip(std::string_view s) {
-    return std::string(trim(s));
-}
-
 // A "yyyymmdd" text as a day number; 0 when it is not one.
 int32_t fzDate(std::string_view s) {
-    const std::string t = fzClip(s);
+    const std::string t = trimmedBoth(s);
     if (t.size() != 8 || t.find_first_not_of("0123456789") != std::string::npos)
         return 0;
     return dateFromYmd(std::atoi(t.substr(0, 4).c_str()), std::atoi(t.substr(4, 2).c_str()),
@@ -43,7 +40,7 @@ int32_t fzDate(std::string_view s) {
 }
 
 int32_t fzNumber(std::string_view s) {
-    return int32_t(std::atof(fzClip(s).c_str()));
+    return int32_t(std::atof(trimmedBoth(s).c_str()));
 }
 
 // The fields of a refusal or check table, read by name as text.
@@ -144,7 +141,7 @@ int mFZ115_ListFiles(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         std::size_t bar = all.find('|', at);
         if (bar == std::string::npos)
             bar = all.size();
-        std::string folder = fzClip(std::string_view(all).substr(at, bar - at));
+        std::string folder = trimmedBoth(std::string_view(all).substr(at, bar - at));
         at = bar + 1;
         if (folder.empty())
             continue;
@@ -209,16 +206,16 @@ int mFZ115_ReadRefuse(Queue<tqFz115Refuse>& rows, std::string_view path) {
         tqFz115Refuse r;
         r.NUMB_P = fzNumber(d.NUMB_P.view());
         r.DATE_P = fzDate(d.DATE_P.view());
-        r.VERSION = fzClip(d.VERSION.view());
+        r.VERSION = trimmedBoth(d.VERSION.view());
         r.LACTION = fzNumber(d.ACTION.view());
         r.SZACTION = fz115RefuseAction(r.LACTION);
         r.PART = fzNumber(d.PART.view());
         r.SZPART = fz115RefuseGround(r.PART);
-        r.DESCR = fzClip(d.DESCR.view());
-        r.NAMEU = fzClip(d.NAMEU.view());
-        r.SUM.setText(fzClip(d.SUM.view()));
-        r.CURREN = fzClip(d.CURREN.view());
-        r.PRIM = fzClip(d.PRIM.view());
+        r.DESCR = trimmedBoth(d.DESCR.view());
+        r.NAMEU = trimmedBoth(d.NAMEU.view());
+        r.SUM.setText(trimmedBoth(d.SUM.view()));
+        r.CURREN = trimmedBoth(d.CURREN.view());
+        r.PRIM = trimmedBoth(d.PRIM.view());
         rows.add(std::move(r));
     }
     return 0;
@@ -236,16 +233,16 @@ int mFZ115_ReadCheck(Queue<tqFz115Check>& rows, std::string_view path) {
         tqFz115Check r;
         r.NUMB_P = fzNumber(d.NUMB_P.view());
         r.LDATE_P = fzDate(d.DATE_P.view());
-        r.VERSION = fzClip(d.VERSION.view());
+        r.VERSION = trimmedBoth(d.VERSION.view());
         r.ACTION = fzNumber(d.ACTION.view());
         r.SZACTION = fz115CheckAction(r.ACTION);
-        r.TIPINF = fzClip(d.TIPINF.view());
+        r.TIPINF = trimmedBoth(d.TIPINF.view());
         r.LDATE_PP = fzDate(d.DATE_PP.view());
         r.LDATE_TP = fzDate(d.DATE_TP.view());
         r.KOL10 = fzNumber(d.KOL10.view());
         r.KOL11 = fzNumber(d.KOL11.view());
         r.KOL12 = fzNumber(d.KOL12.view());
-        r.DESCR = fzClip(d.DESCR.view());
+        r.DESCR = trimmedBoth(d.DESCR.view());
         rows.add(std::move(r));
     }
     return 0;
@@ -362,7 +359,7 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
             return 255;
         }
         log(kFz115Log + " " + s.entry->SZFN.str() + ". Подписано: " + signText +
-            fsfmSizes(before, s.data.size()));
+            signedSizesText(before, s.data.size()));
         const std::string copy = arh + s.entry->SZFN.str() + ".signed";
         log(kFz115Log +
             (fsfmKeep(copy, s.data) ? " Подписаное сохранено в  "
@@ -376,7 +373,7 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         message("", "~self.mSetCrypt(eCryptFSFM)", Icon::Error);
         return 253;
     }
-    const int asFile = std::atoi(fzClip(exd.SZKFMCODEASFILE.view()).c_str());
+    const int asFile = std::atoi(trimmedBoth(exd.SZKFMCODEASFILE.view()).c_str());
     const bool forSender = exd.FFSFMCODEANDFORSENDER != 0;
     log(kFz115Log + " шифровать " + (asFile == 1 ? "(как файл) " : "(память) ") + own + " для " +
         recipient);
@@ -387,7 +384,7 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
             return 255;
         }
         log(kFz115Log + " " + s.entry->SZFN.str() + ". Зашифрован " + own + " для " + recipient +
-            fsfmSizes(before, s.data.size()));
+            signedSizesText(before, s.data.size()));
         const std::string copy = arh + s.entry->SZFN.str() + ".enc";
         log(kFz115Log +
             (fsfmKeep(copy, s.data) ? " Зашифрованное сохранено в "
@@ -399,7 +396,7 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
     log(kFz115Log + " Ключ для подписи  " + signText);
     cUnArj arj;
     ExdJournal& j = exd.journal();
-    const std::string rnko = fzClip(exd.SZBANKREGN.view());
+    const std::string rnko = trimmedBoth(exd.SZBANKREGN.view());
     const std::string dtmo = dateText(date, "@d12", true);
     Queue<tqRunMsg> moved;
     // Each file is committed on its own: its transport file, then the journal, then the move.

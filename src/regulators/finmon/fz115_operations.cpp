@@ -39,12 +39,8 @@ void fromOem(std::string& s) {
         c = table[static_cast<unsigned char>(c)];
 }
 
-std::string opClip(std::string_view s) {
-    return std::string(trim(s));
-}
-
 int32_t opNumber(std::string_view s) {
-    return std::atoi(opClip(s).c_str());
+    return std::atoi(trimmedBoth(s).c_str());
 }
 
 template <class T> void sortByFirst(Queue<T>& q) {
@@ -125,12 +121,12 @@ bool cFz115Operations::readWorkbook() {
     codeIndex_.clear();
     signIndex_.clear();
     for (const tqPns375Code& e : codes)
-        codeIndex_.emplace(opClip(e.SZCODE.view()), std::string(trimRight(e.SZDESCR.view())));
+        codeIndex_.emplace(trimmedBoth(e.SZCODE.view()), std::string(trimRight(e.SZDESCR.view())));
     for (const tqPns375Code& e : signs)
-        signIndex_.emplace(opClip(e.SZCODE.view()), std::string(trimRight(e.SZDESCR.view())));
+        signIndex_.emplace(trimmedBoth(e.SZCODE.view()), std::string(trimRight(e.SZDESCR.view())));
     depIndex_.clear();
     for (const tqPns375Dep& d : deps)
-        depIndex_.emplace(opClip(d.SZDEP.view()),
+        depIndex_.emplace(trimmedBoth(d.SZDEP.view()),
                           std::pair{std::string(trimRight(d.SZFIO1.view())),
                                     std::string(trimRight(d.SZFIO2.view()))});
     return true;
@@ -138,7 +134,7 @@ bool cFz115Operations::readWorkbook() {
 
 std::string cFz115Operations::describe(const Queue<tqPns375Code>& q, std::string_view code) const {
     const auto& index = &q == &codes ? codeIndex_ : signIndex_;
-    const auto it = index.find(opClip(code));
+    const auto it = index.find(trimmedBoth(code));
     return it == index.end() ? std::string() : it->second;
 }
 
@@ -164,11 +160,11 @@ tqFz115OpKind cFz115Operations::kindOf(std::string_view VO, std::string_view DOP
     };
     auto controlDop = [&] {
         control();
-        k.SZPRINTSTR11 += "\r\n" + opClip(DOP_V) + " " + describe(codes, DOP_V);
+        k.SZPRINTSTR11 += "\r\n" + trimmedBoth(DOP_V) + " " + describe(codes, DOP_V);
     };
     auto suspicion = [&] {
         k.CHECK_1_3 = 1;
-        k.SIGN = opClip(PRIZ6001) + " " + describe(signs, PRIZ6001) + "\r\n";
+        k.SIGN = trimmedBoth(PRIZ6001) + " " + describe(signs, PRIZ6001) + "\r\n";
     };
     const bool val = priz >= 1801 && priz <= 1899, oz = priz >= 1401 && priz <= 1499;
     if (dop == 0) {

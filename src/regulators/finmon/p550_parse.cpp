@@ -27,7 +27,6 @@
 
 namespace tq {
 
-using rfm349::clip;
 using rfm349::colonTime;
 using rfm349::join;
 using rfm349::slashDate;
@@ -96,13 +95,13 @@ std::string cEXD_550P::mGenUv(const QKVT& k, const Queue<tq550Item>& items, std:
     const tq550Item& msg = items[at];
     std::vector<std::string> recs;
     for (std::size_t i = at + 1; i <= items.records() && items[i].LEVEL == 3; ++i)
-        recs.push_back(clip(items[i].STR.view()));
-    const std::string n = clip(msg.SZFNTR.view());
+        recs.push_back(trimmedRight(items[i].STR.view()));
+    const std::string n = trimmedRight(msg.SZFNTR.view());
     if (n != std::to_string(recs.size()))
         exd.mLog(kP + " Внимание loc:recs (" + n + ") != кол-ву записей в qES (" +
                      std::to_string(recs.size()) + ")",
                  1);
-    const std::string name = clip(msg.STR.view());
+    const std::string name = trimmedRight(msg.STR.view());
     const std::string idnor = four(exd.SZBANKREGN.view()) + "_" + four(exd.SZNUMFIL.view());
     const std::string file = "Uv_" + idnor + "_" + name;
     std::string oper, tel;
@@ -132,7 +131,7 @@ std::string cEXD_550P::mGenUv(const QKVT& k, const Queue<tq550Item>& items, std:
         return {};
     }
     const std::string path =
-        join(exd.mExpandTokens(clip(k.SZSAVEDIRUV.view()), k.ID_LIST, 0, date), file);
+        join(exd.mExpandTokens(trimmedRight(k.SZSAVEDIRUV.view()), k.ID_LIST, 0, date), file);
     (void)fs::createFolders(fs::folderOf(path));
     // The old receipt is replaced in one step: never a half-written one.
     if (fs::writeAtomic(path, t) && fs::exists(path)) {
@@ -169,13 +168,13 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
     bool mailRead = false;
     auto queueMove = [&](const QKVT& k, int32_t date) {
         const std::string dir =
-            exd.mExpandTokens(clip(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0, date);
+            exd.mExpandTokens(trimmedRight(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0, date);
         if (dir.empty())
             return;
         (void)fs::createFolders(dir);
         if (auto* services = exd.modules().handler<ExdTaxAccountsServices>())
-            services->mAdd_qMoveFile(moves, clip(k.SZKVT4.view()),
-                                     fs::withBackslash(dir, fs::kBackslash), clip(k.SZFN1.view()));
+            services->mAdd_qMoveFile(moves, trimmedRight(k.SZKVT4.view()),
+                                     fs::withBackslash(dir, fs::kBackslash), trimmedRight(k.SZFN1.view()));
     };
     for (QKVT& k : qKVT) {
         if (k.LTYPE != 29)
@@ -224,14 +223,14 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                 mailTo = s.SZMAILTO.str();
                 mailRead = true;
             }
-            const std::string name = clip(it.STR.view()), afn = clip(k.SZAFN.view());
+            const std::string name = trimmedRight(it.STR.view()), afn = trimmedRight(k.SZAFN.view());
             exd.mLog(kP + " вышли на запись pqAR.pqFNS: File: \"" + name +
                          "\", Size = " + std::to_string(it.LFILESIZE) +
-                         ", Date: " + intake::showDate(date) + ", Recs: " + clip(it.SZFNTR.view()) +
+                         ", Date: " + intake::showDate(date) + ", Recs: " + trimmedRight(it.SZFNTR.view()) +
                          ", BuffSize: " + std::to_string(it.DATA.size()),
                      1);
             if (!fs::isPlainName(name) || !fs::isPlainName(afn) ||
-                !fs::isPlainName(clip(k.SZKVT4.view())) || date == 0) {
+                !fs::isPlainName(trimmedRight(k.SZKVT4.view())) || date == 0) {
                 exd.mLog(kP + " Недопустимое имя файла или дата: " + name, 2);
                 continue;
             }
@@ -240,11 +239,11 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                     std::string folder, ok, bad;
                 };
                 std::string arh;
-                if (!clip(k.SZSAVEPATH.view()).empty())
-                    mGetArhPath(clip(k.SZSAVEPATH.view()), date, afn, arh);
+                if (!trimmedRight(k.SZSAVEPATH.view()).empty())
+                    mGetArhPath(trimmedRight(k.SZSAVEPATH.view()), date, afn, arh);
                 const Copy copies[] = {
                     {arh, " ЭС сохранен в архив: ", " ЭС НЕ сохранен в архив: "},
-                    {clip(k.SZSAVEDIRKVT.view()),
+                    {trimmedRight(k.SZSAVEDIRKVT.view()),
                      " ЭС сохранен для АБС: ", " ЭС НЕ сохранен для АБС: "},
                     {extra, " ЭС сохранен в доп.папку: ", " ЭС НЕ сохранен в доп.папку: "},
                 };
@@ -257,9 +256,9 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                     exd.mLog(kP + (fs::writeAtomic(path, it.DATA) ? c.ok : c.bad) + path, 1);
                 }
                 if (!arh.empty()) {
-                    const std::string src = clip(k.SZFN1.view());
+                    const std::string src = trimmedRight(k.SZFN1.view());
                     const std::string target =
-                        join(exd.mExpandTokens(arh, k.ID_LIST, 0, date), clip(k.SZKVT4.view()));
+                        join(exd.mExpandTokens(arh, k.ID_LIST, 0, date), trimmedRight(k.SZKVT4.view()));
                     if (!src.empty() && !fs::exists(target)) {
                         const Status st = fs::copyFile(src, target, true);
                         exd.mLog(st ? kP + " скопировано " + src + " " + target
@@ -274,7 +273,7 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                 MailEntry m{afn, k.ID_LIST, {}};
                 for (const tq550Item& x : *items)
                     if (x.LEVEL == 2 && x.FOK == 1)
-                        m.names += clip(x.STR.view()) + "\r\n";
+                        m.names += trimmedRight(x.STR.view()) + "\r\n";
                 m.names = m.names.substr(0, 2048);
                 mails.emplace(k.ID_QAR, std::move(m));
             }
@@ -283,8 +282,8 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                 continue;
             if (tax)
                 tax->mail().mAdd_FSFM550P_Uv(k);
-            const std::string file1 = clip(k.SZFILE1.view()), afn = clip(k.SZAFN.view());
-            const std::string kvt4 = clip(k.SZKVT4.view());
+            const std::string file1 = trimmedRight(k.SZFILE1.view()), afn = trimmedRight(k.SZAFN.view());
+            const std::string kvt4 = trimmedRight(k.SZKVT4.view());
             const std::string_view text = k.SZORIGINBUFF1.view().substr(
                 0, static_cast<std::size_t>(std::max(k.LORIGINBUFF1LEN, 0)));
             std::string imp;
@@ -318,7 +317,7 @@ int cEXD_550P::mParse_qKVT(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32
                 exd.mLog(kP + " Путь архива " + arh, 1);
                 (void)fs::createFolders(arh);
                 write(join(arh, file1));
-                const std::string copy = join(arh, kvt4), src = clip(k.SZFN1.view());
+                const std::string copy = join(arh, kvt4), src = trimmedRight(k.SZFN1.view());
                 if (!src.empty() && !fs::exists(copy) && fs::copyFile(src, copy, true))
                     exd.mLog(kP + " файл квитанции скопирован в " + copy, 1);
             }

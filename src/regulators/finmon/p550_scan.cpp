@@ -16,6 +16,7 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -23,7 +24,6 @@
 
 namespace tq {
 
-using rfm349::clip;
 using rfm349::members;
 
 namespace {
@@ -36,7 +36,7 @@ constexpr std::size_t kMostRecords = 100000;
 std::string regn4(cEXD& exd) {
     char r[16] = {};
     exd.mBankRegnNumFil(r, sizeof r);
-    return clip(r);
+    return trimmedRight(r);
 }
 
 } // namespace
@@ -44,14 +44,14 @@ std::string regn4(cEXD& exd) {
 void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, const std::string& block,
                            Queue<tq550Item>& items, bool readRecords) {
     cEXD& exd = in.exd();
-    const std::string name = clip(m.SZFN.view());
+    const std::string name = trimmedRight(m.SZFN.view());
     exd.mWStatus_SetProp(exd.ESTATUS2, cEXD::StatusProp::Text, name);
     const std::size_t dot = name.find('.');
     const std::string base = name.substr(0, dot),
                       ext = dot == std::string::npos ? "" : name.substr(dot + 1);
     exd.mLog(kCB + " " + base + " " + ext, 1);
     const std::vector<std::string> p = rfm349::splitParts(base, 10);
-    const int32_t type = intake::upper(p[0]) == "CB" && intake::upper(p[1]) == "ES550P" ? 1 : 0;
+    const int32_t type = upper1251(p[0]) == "CB" && upper1251(p[1]) == "ES550P" ? 1 : 0;
     exd.mLog(kCB + " Файл в архиве: " + name + " тип " + std::to_string(type), 1);
     if (type != 1) {
         exd.mLog(kCB + " не обрабатываем: " + name + " тип " + std::to_string(type), 1);
@@ -96,13 +96,13 @@ void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, cons
         return;
     }
     exd.mLog(kCB + " " + D, 1);
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + name + " " + D;
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + name + " " + D;
     exd.mWriteLog(e.SZRESULTAT.view(), 1);
     std::string R;
     if (in.checkSign(data, 8, R) != 0) {
         // Answered negatively, copied nowhere.
         exd.mLog(kCB + " Подпись под ЭС не принята: " + R + " " + name, 2);
-        error("Отладка", clip(e.SZRESULTAT.view()) + " " + R);
+        error("Отладка", trimmedRight(e.SZRESULTAT.view()) + " " + R);
         it.FOK = -1;
         it.LSTYLE01 = 3;
         it.SZRESULT = "Подпись под ЭС не принята: " + R;
@@ -157,9 +157,9 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Q
         flags = form.lFlag;
         e.ID_LIST = formId;
         e.LFLAG = form.lFlag;
-        e.SZSAVEPATH = clip(form.szFN.view());
+        e.SZSAVEPATH = trimmedRight(form.szFN.view());
         exd.mLog(kCB + " форма ID = " + std::to_string(formId) + ". Выходной путь для отбоек: " +
-                     clip(form.szFN.view()) + " Flag = " + std::to_string(form.lFlag),
+                     trimmedRight(form.szFN.view()) + " Flag = " + std::to_string(form.lFlag),
                  1);
     } else {
         exd.mLog(kCB + "  pqAr.ID_List = 0, форма не найдена (550П)", 1);
@@ -168,16 +168,16 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Q
     e.SZTIED = "1";
     e.FXML = 1;
     long count = 0;
-    if (clip(exd.SZTRANSPORTTYPE.view()) != "2") {
+    if (trimmedRight(exd.SZTRANSPORTTYPE.view()) != "2") {
         delete e.PQFNS;
         e.PQFNS = nullptr;
         // The items of every member are kept.
         Queue<tq550Item>& items = makeRows<tq550Item>(e.PQFNS);
         for (const qArjList* mp : members(list)) {
             const qArjList& m = *mp;
-            const std::string name = clip(m.SZFN.view());
+            const std::string name = trimmedRight(m.SZFN.view());
             const std::vector<std::string> p = rfm349::splitParts(name, 10);
-            if (intake::upper(p[0]) != "CB") {
+            if (upper1251(p[0]) != "CB") {
                 exd.mLog(kCB + " нераспознанный файл (" + p[0] + ") в архиве: " + name, 1);
                 continue;
             }
@@ -189,7 +189,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Q
                 continue;
             if (src != 0) {
                 // Not trusted: listed as an error, nothing inside is read or filed.
-                error("Отладка", clip(e.SZRESULTAT.view()) + " " + R);
+                error("Отладка", trimmedRight(e.SZRESULTAT.view()) + " " + R);
                 tq550Item bad;
                 bad.STR = bad.SZFN = name;
                 bad.LEVEL = 1;
@@ -214,7 +214,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Q
             for (const qArjList& n : inner) {
                 if (n.LEVEL == 1 || n.LEVEL == -1) {
                     tq550Item one;
-                    one.STR = one.SZFN = clip(n.SZFN.view());
+                    one.STR = one.SZFN = trimmedRight(n.SZFN.view());
                     one.LEVEL = 1;
                     one.LSTYLE01 = 1;
                     items.add(one);
@@ -227,7 +227,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P(ExdIntakeService& in, QAR& e, const Q
             count += it.LEVEL == 2 && it.FOK != 0;
     }
     e.SZOKUD = "fsfm550";
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
     return 0;
 }
 
@@ -237,11 +237,11 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
     e.FOK = 1;
     exd.mLog(kUv550 + " Вход", 1);
     long count = 0;
-    if (clip(exd.SZTRANSPORTTYPE.view()) != "2") {
+    if (trimmedRight(exd.SZTRANSPORTTYPE.view()) != "2") {
         // A notice for another bank sets the whole archive aside.
         const std::string bank = regn4(exd).substr(0, 4);
         for (const qArjList* m : members(list)) {
-            const std::string name = clip(m->SZFN.view());
+            const std::string name = trimmedRight(m->SZFN.view());
             if (name.size() == 36 &&
                 modules::finmon::fsfmOtherBank(exd, e, kUv550, name, "Рег. номер",
                                                intake::chars(name, 11, 14), bank))
@@ -251,7 +251,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
         e.PQFNS = nullptr;
         for (const qArjList* mp : members(list)) {
             const qArjList& m = *mp;
-            const std::string name = clip(m.SZFN.view());
+            const std::string name = trimmedRight(m.SZFN.view());
             if (name.size() != 36) {
                 message("mScanKVT_ARJ_onType_CB_550P_Uv",
                         "mScanKVT_ARJ_onType_CB_550P_Uv||Неверная длина имени файла " +
@@ -288,7 +288,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
             e.LORIGINBUFFLEN = static_cast<int32_t>(std::min<std::size_t>(block.size(), 128000));
             e.GUV_XML = tqUvXml{};
             mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
-            const std::string arh = intake::upper(clip(e.GUV_XML.ARH.view()));
+            const std::string arh = upper1251(trimmedRight(e.GUV_XML.ARH.view()));
             e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF(arh);
             if (e.ID_GF == 0) {
                 exd.mLog(kUv550 + " не найден групповой файл " + arh, 1);
@@ -346,7 +346,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
             e.SZDTMR = e.GUV_XML.SZDTMR_.view();
         }
     }
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
     exd.mLog(kUv550 + " Выход", 1);
     return 0;
 }
@@ -382,7 +382,7 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
             if (it.LEVEL != 2)
                 continue;
             if (it.FOK == 0) {
-                exd.mLog("fsfm550 " + clip(it.STR.view()) + ": " + clip(it.SZRESULT.view()), 1);
+                exd.mLog("fsfm550 " + trimmedRight(it.STR.view()) + ": " + trimmedRight(it.SZRESULT.view()), 1);
                 continue;
             }
             if (e.ID_LIST == 0) {
@@ -409,7 +409,7 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
             k.SZRNKO = it.SZRNKO.view();
             k.SZDTMF = it.SZDTMG.view();
             k.SZDTMR = intake::ymd8(today()) + intake::hms6(clockNow());
-            k.SZKVT4 = clip(e.NAME.view());
+            k.SZKVT4 = trimmedRight(e.NAME.view());
             k.SZFN1 = e.SZFNFULL.view();
             k.SZAFN = e.SZGTD_ESDT.view();
             k.SZSAVEDIRUV = e.SZSAVEPATH.view();
@@ -429,13 +429,13 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
         std::string member, readable, contents;
         for (const tq550Item& it : *items) {
             if (it.LEVEL == 1) {
-                member = clip(it.STR.view());
+                member = trimmedRight(it.STR.view());
                 readable = it.SZBUFF.view().substr(0, 120000);
                 contents = member + "\r\n";
                 continue;
             }
             if (it.LEVEL == 2)
-                contents += "  - " + clip(it.STR.view()) +
+                contents += "  - " + trimmedRight(it.STR.view()) +
                             " Дата: " + intake::showDate(intake::dateOf8(it.SZDATE.view())) +
                             "\r\n";
         }
@@ -475,7 +475,7 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
             k->SZDTMO = e.SZDTMO.view();
             k->SZFILE1 = member;
             k->SZFN1 = e.SZFNFULL.view();
-            k->SZKVT4 = clip(e.NAME.view());
+            k->SZKVT4 = trimmedRight(e.NAME.view());
             k->SZBUFF1 = readable;
             k->LCTRLSUM = static_cast<uint32_t>(it.LFILESIZE);
             k->DFILEDATE = it.LFILEDATE;

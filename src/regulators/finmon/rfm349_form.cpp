@@ -8,6 +8,7 @@
 #include "exchange/core/journal_records.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -27,18 +28,6 @@ namespace {
 
 // A file the list reads whole: the bank's own messages are small; a larger file is left out.
 constexpr uint64_t kMostFileBytes = 64u << 20;
-
-std::string three(int n) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%03d", n);
-    return b;
-}
-
-std::string chars(std::string_view s, std::size_t from, std::size_t to) {
-    if (from < 1 || from > s.size())
-        return {};
-    return std::string(s.substr(from - 1, std::min(to, s.size()) - from + 1));
-}
 
 } // namespace
 
@@ -272,11 +261,11 @@ void cRfm349FormModel::mAddFileEntry(const std::string& folder, const std::strin
         mParseFileName(clipped, r);
     } else {
         if (n == 31) {
-            r.SZOKUD = chars(clipped, 1, 4) + chars(clipped, 25, 27);
-            okudBic = chars(clipped, 6, 14);
+            r.SZOKUD = rfm349::charsAt(clipped, 1, 4) + rfm349::charsAt(clipped, 25, 27);
+            okudBic = rfm349::charsAt(clipped, 6, 14);
         } else {
-            r.SZOKUD = chars(clipped, 1, 7) + chars(clipped, 28, 30);
-            okudBic = chars(clipped, 9, 17);
+            r.SZOKUD = rfm349::charsAt(clipped, 1, 7) + rfm349::charsAt(clipped, 28, 30);
+            okudBic = rfm349::charsAt(clipped, 9, 17);
         }
         r.SZDTMO = dateText(date_, "@d12");
         if (okudBic == bic) {
@@ -337,7 +326,7 @@ void cRfm349FormModel::parse443(std::string_view name, tqRfm349Row& r) {
     if (!name.empty() && name[0] == 'S') {
         modules::tax_accounts::GF311_ACC acc;
         modules::tax_accounts::mF311_ParseXML(r.SZBUFF.view(), acc);
-        r.SZDESC = rfm349::clip(acc.SZNUMACC.view()) + " " + rfm349::clip(acc.SZNAMEACC.view());
+        r.SZDESC = trimmedRight(acc.SZNUMACC.view()) + " " + trimmedRight(acc.SZNAMEACC.view());
     }
     if (okud.empty() || rnko.empty()) {
         r.DATA.clear();
@@ -365,12 +354,12 @@ bool cRfm349FormModel::mNewArchiveEntry() {
     std::string name;
     if (komita_) {
         name = komitaFolder_;
-        counter_ = std::atoi(chars(name, 28, 30).c_str());
+        counter_ = std::atoi(rfm349::charsAt(name, 28, 30).c_str());
     } else {
         const std::string head = archiveHead();
         int n = counter_ + 1;
         for (; n <= 999; ++n) {
-            const std::string candidate = head + three(n);
+            const std::string candidate = head + zeroPadded(n, 3);
             if (!fs::exists(outFolder_ + candidate + "\\" + candidate + ".arj"))
                 break;
         }
@@ -381,13 +370,13 @@ bool cRfm349FormModel::mNewArchiveEntry() {
             return false;
         }
         counter_ = n;
-        name = head + three(n);
+        name = head + zeroPadded(n, 3);
     }
     tqRfm349Row a;
     a.SZSTR = name;
     a.LICON = a.LLEVEL = a.LSTYLE01 = a.LSTYLE02 = a.LSTYLE03 = a.LSTYLE04 = a.LSTYLE05 =
         a.LSTYLE06 = 1;
-    a.SZDESC = kind_.transport + "." + three(counter_);
+    a.SZDESC = kind_.transport + "." + zeroPadded(counter_, 3);
     a.SZFULLFN = exd_.mExpandTokens(outMask_, formId_, 0, date_) + a.SZDESC.str();
     a.SZARHPATH = outFolder_ + name + "\\";
     rows.add(std::move(a));

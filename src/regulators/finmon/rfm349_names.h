@@ -9,6 +9,7 @@
 #include "platform/queue.h"
 #include "platform/text_trim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,8 +17,13 @@
 
 namespace tq::rfm349 {
 
-// A fixed text without its trailing blanks.
-inline std::string clip(std::string_view s) { return std::string(trimRight(s)); }
+// Characters `from` to `to` of a line, counted from 1 (what there is of them past its end); ""
+// when `from` is 0 or past the end.
+inline std::string charsAt(std::string_view s, std::size_t from, std::size_t to) {
+    if (from < 1 || from > s.size())
+        return {};
+    return std::string(s.substr(from - 1, std::min(to, s.size()) - from + 1));
+}
 
 // dd/mm/yyyy and hh:mm:ss as the bank's receipts write them.
 inline std::string slashDate(int32_t d) {

@@ -26,7 +26,6 @@
 namespace tq {
 
 using namespace tq::intake;
-using rfm349::clip;
 using rfm349::colonTime;
 using rfm349::join;
 using rfm349::slashDate;
@@ -77,7 +76,7 @@ int cEXD_349P::writeKvit(std::string_view es, int32_t time, int32_t date, int32_
         tel = "495";
         exd.mPutIniValue("RFM349P_Tel_Oper", tel);
     }
-    const std::string bic = cp1251ToUtf8(clip(exd.SZBANKBIC.view()));
+    const std::string bic = cp1251ToUtf8(trimmedRight(exd.SZBANKBIC.view()));
     std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KVIT>\r\n";
     t += " <BIK>" + cXML::encodeText(bic) + "</BIK>\r\n";
     t += " <ES>" + cXML::encodeText(cp1251ToUtf8(es)) + "</ES>\r\n";
@@ -101,17 +100,17 @@ int cEXD_349P::mWriteKVIT(const QAR& m) {
     if (!PCEXD)
         return -1;
     cEXD& exd = *PCEXD;
-    const std::string name = clip(m.NAME.view());
+    const std::string name = trimmedRight(m.NAME.view());
     if (!fs::isPlainName(name))
         return 0;
-    std::string path = clip(m.SZSAVEPATH.view());
+    std::string path = trimmedRight(m.SZSAVEPATH.view());
     if (path.empty()) {
         Queue<ZN_EXDList> f;
         if (m.ID_LIST != 0)
             exd.journal().mFill_qList_ByID(m.ID_LIST, f);
         if (f.empty())
             return 0;
-        path = join(exd.mExpandTokens(clip(f[1].szFN.view()), m.ID_LIST, 0, today()), "K" + name);
+        path = join(exd.mExpandTokens(trimmedRight(f[1].szFN.view()), m.ID_LIST, 0, today()), "K" + name);
     }
     return writeKvit(name, m.TIME, m.DATE, m.SIZE, path);
 }
@@ -187,8 +186,8 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
         exd.mLog(kLog + " Непонятный статус pqKVT.fOK1 = 0. Сообщите разработчику", 1);
         return;
     }
-    const std::string file1 = clip(k.SZFILE1.view()), file2 = clip(k.SZFILE2.view());
-    const std::string tr = clip(k.SZFNTR.view()), kvt4 = clip(k.SZKVT4.view());
+    const std::string file1 = trimmedRight(k.SZFILE1.view()), file2 = trimmedRight(k.SZFILE2.view());
+    const std::string tr = trimmedRight(k.SZFNTR.view()), kvt4 = trimmedRight(k.SZKVT4.view());
     if (!fs::isPlainName(file1) || (!file2.empty() && !fs::isPlainName(file2)) || !fs::isPlainName(tr) || !fs::isPlainName(kvt4) ||
         k.LDATE_GF <= 0 || dateOf8(k.SZDTMO.view()) == 0) {
         exd.mLog(kLog + " Недопустимое имя файла или дата в запросе: " + file1, 2);
@@ -206,7 +205,7 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
                              k.SZDTMF.view(), k.SZDTMO.view(), k.SZRNKO.view(), k.SZOKUD.view());
     k.ID_SENT = id;
     if (id == 0) {
-        exd.mLog(kLog + "  !!! mAdd_EXDSent вернула 0. OKUD = " + clip(k.SZOKUD.view()), 2);
+        exd.mLog(kLog + "  !!! mAdd_EXDSent вернула 0. OKUD = " + trimmedRight(k.SZOKUD.view()), 2);
         return;
     }
     exd.mLog(kLog + " mAdd_EXDSent() вернул ID_Sent = " + std::to_string(id), 1);
@@ -215,7 +214,7 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
         k.FTOPRINT = 1;
     // The bank's receipt, only for a request verified, decrypted and registered.
     if (receipt) {
-        const std::string folder = exd.mExpandTokens(clip(form.szFN.view()), k.ID_LIST, 0, today());
+        const std::string folder = exd.mExpandTokens(trimmedRight(form.szFN.view()), k.ID_LIST, 0, today());
         (void)fs::createFolders(folder);
         const std::string path = join(folder, "K" + file1);
         if (fs::exists(path))
@@ -227,7 +226,7 @@ void cEXD_349P::parseRequest(QKVT& k, const ZN_EXDList& form, int32_t print, boo
     const std::string arh = copies(k, k.LDATE_GF, tr, false, copyTo, savePath);
     exd.mLog(kLog + " Сохраняем в отчеты в базе", 1);
     j.mSaveKVTFileInDB_Short(id, 20, k.SZBUFF1.view(), file1);
-    j.mSaveKVTFileInDB_Short(id, 19, clip(k.SZORIGINBUFF1.view()), file1);
+    j.mSaveKVTFileInDB_Short(id, 19, trimmedRight(k.SZORIGINBUFF1.view()), file1);
     if (k.LORIGINBUFF2LEN != 0 && !file2.empty()) {
         const std::string sig = join(arh, file2);
         const std::string_view bytes = k.SZORIGINBUFF2.view().substr(
@@ -248,7 +247,7 @@ void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
     if (!modules::finmon::fsfmAnswerNotice(exd, k, kLog, print, 8000))
         return;
     const int32_t date = dateOf8(k.SZDTMO.view());
-    const std::string afn = clip(k.SZAFN.view()), kvt4 = clip(k.SZKVT4.view());
+    const std::string afn = trimmedRight(k.SZAFN.view()), kvt4 = trimmedRight(k.SZKVT4.view());
     const std::string arh = copies(k, date, afn, true, copyTo, savePath);
     keepReceived(k, arh, kvt4, moves);
 }
@@ -258,7 +257,7 @@ void cEXD_349P::parseNotice(QKVT& k, int32_t print, const std::string& copyTo,
 std::string cEXD_349P::copies(const QKVT& k, int32_t date, std::string_view arhName, bool notice,
                               const std::string& copyTo, const std::string& savePath) {
     cEXD& exd = *PCEXD;
-    const std::string file1 = clip(k.SZFILE1.view());
+    const std::string file1 = trimmedRight(k.SZFILE1.view());
     const std::string_view body =
         k.SZORIGINBUFF1.view().substr(0, static_cast<std::size_t>(std::max(k.LORIGINBUFF1LEN, 0)));
     const std::string imp = exd.mExpandTokens(copyTo, k.ID_LIST, 0, date);
@@ -289,11 +288,11 @@ std::string cEXD_349P::copies(const QKVT& k, int32_t date, std::string_view arhN
 void cEXD_349P::keepReceived(const QKVT& k, const std::string& arh, const std::string& kvt4,
                              Queue<tqKvtTransfer>& moves) {
     cEXD& exd = *PCEXD;
-    const std::string src = clip(k.SZFN1.view());
+    const std::string src = trimmedRight(k.SZFN1.view());
     const std::string copy = join(arh, kvt4);
     if (!src.empty() && !fs::exists(copy) && fs::copyFile(src, copy, true))
         exd.mLog(kLog + " файл квитанции скопирован в " + copy, 1);
-    const std::string dir = exd.mExpandTokens(clip(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0,
+    const std::string dir = exd.mExpandTokens(trimmedRight(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0,
                                               k.LDATE_GF ? k.LDATE_GF : today());
     if (src.empty() || dir.empty())
         return;

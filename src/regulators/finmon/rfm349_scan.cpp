@@ -14,6 +14,7 @@
 #include "formats/member_path.h"
 #include "formats/zip/bszip.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -27,7 +28,6 @@
 namespace tq {
 
 using namespace tq::intake;
-using rfm349::clip;
 using rfm349::members;
 
 namespace {
@@ -65,7 +65,7 @@ struct Scratch {
 
 std::string upperExt(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : upper(name.substr(dot + 1));
+    return dot == std::string_view::npos ? std::string() : upper1251(name.substr(dot + 1));
 }
 
 } // namespace
@@ -96,7 +96,7 @@ void cEXD_349P::mGetFileNameParts(std::string_view name, std::string& rnko, std:
                                   std::string& okud) const {
     date = chars(name, 15, 22);
     okud = chars(name, 1, 3) + chars(name, 24, 26);
-    rnko = PCEXD ? clip(PCEXD->SZBANKREGN.view()) : std::string();
+    rnko = PCEXD ? trimmedRight(PCEXD->SZBANKREGN.view()) : std::string();
 }
 
 int cEXD_349P::scanWith(QAR& e, bool notices) {
@@ -109,7 +109,7 @@ int cEXD_349P::scanWith(QAR& e, bool notices) {
     Queue<qArjList> list;
     if (!e.PTR || e.LSIZE <= 0 ||
         in.arj().mARJ_ListBuff(e.PTR, static_cast<uint32_t>(e.LSIZE), list) != 0) {
-        PCEXD->mLog("RRFM Архив не прочитан: " + clip(e.NAME.view()), 2);
+        PCEXD->mLog("RRFM Архив не прочитан: " + trimmedRight(e.NAME.view()), 2);
         return 0;
     }
     return notices ? scanNotices(in, e, list) : scanRequests(in, e, list);
@@ -125,11 +125,11 @@ int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
     e.ID_SENT = -1;
     e.LTYPE = 26;
     e.LSUBTYPE = 1;
-    const std::string bank = clip(exd.SZBANKBIC.view());
+    const std::string bank = trimmedRight(exd.SZBANKBIC.view());
     // Every member is for this bank, or the archive is quarantined whole.
     for (const qArjList* mp : members(list)) {
         const qArjList& m = *mp;
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         if (name.size() != 31)
             continue; // reported in order below
         const std::string bic = chars(name, 6, 14);
@@ -144,7 +144,7 @@ int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
     long count = -1;
     for (const qArjList* mp : members(list)) {
         const qArjList& m = *mp;
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         if (name.size() != 31) {
             message("mScanKVT_ARJ_onType_FSFM349",
                     "||Неверная длина имени файла " + std::to_string(name.size()) + "|" + name,
@@ -190,7 +190,7 @@ int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
         std::size_t ord = 0;
         for (const qArjList* rp : members(inner)) {
             const qArjList& r = *rp;
-            const std::string rname = clip(r.SZFN.view());
+            const std::string rname = trimmedRight(r.SZFN.view());
             exd.mLog(P + " " + std::to_string(++ord) + " Запись во вложенном архиве: " + rname, 1);
             tqRfm349Item two;
             two.STR = "Эл. запрос (ZIP)";
@@ -221,14 +221,14 @@ int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
                 continue;
             }
             exd.mLog(P + " " + D, 1);
-            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + rname + " " + D;
+            e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + rname + " " + D;
             exd.mWriteLog(e.SZRESULTAT.view(), 1);
             items.add(two);
             zip(e, name, rname, data, items);
         }
     }
     e.SZOKUD = P;
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count < 0 ? 0 : count);
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " Записей " + std::to_string(count < 0 ? 0 : count);
     return 0;
 }
 
@@ -256,7 +256,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
     exd.mLog(P + " ZIP записей " + std::to_string(zl.records()) + " : " + zipPath, 1);
     // One entry that could leave the folder refuses the whole ZIP.
     for (const qZipList& z1 : zl) {
-        const std::string n = clip(z1.NAME.view()), p = clip(z1.PATH.view());
+        const std::string n = trimmedRight(z1.NAME.view()), p = trimmedRight(z1.PATH.view());
         if (!fs::isPlainName(n) || (!p.empty() && p != n)) {
             exd.mLog(P + " ZIP запись с недопустимым именем \"" + (p.empty() ? n : p) +
                          "\": ZIP не обработан " + nestedName,
@@ -269,7 +269,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
     std::vector<tqRfm349Item> found;
     std::size_t ord = 0;
     for (const qZipList& z1 : zl) {
-        const std::string n = clip(z1.NAME.view());
+        const std::string n = trimmedRight(z1.NAME.view());
         exd.mLog(P + " ZIP запись " + std::to_string(++ord) + ": \"" + n + "\"", 1);
         const std::string out = s.file(n);
         exd.mLog(P + " распаковка в \"" + out + "\"", 1);
@@ -341,10 +341,10 @@ int cEXD_349P::scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& 
     e.FOK = 1;
     e.LTYPE = 26;
     e.LSUBTYPE = 2;
-    const std::string bank = clip(exd.SZBANKBIC.view());
+    const std::string bank = trimmedRight(exd.SZBANKBIC.view());
     for (const qArjList* mp : members(list)) {
         const qArjList& m = *mp;
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         const std::vector<std::string> parts = nameParts(name);
         if (parts[0] != "UVARHKRFM") {
             exd.mLog(P + " нераспознанный файл (" + parts[0] + ") в архиве: " + name, 1);
@@ -388,7 +388,7 @@ int cEXD_349P::scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& 
         e.ARJSIZE = e.ARJPTR ? static_cast<int32_t>(block.size()) : 0;
         e.GUV_XML = tqUvXml{};
         mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
-        const std::string arh = upper(clip(e.GUV_XML.ARH.view()));
+        const std::string arh = upper1251(trimmedRight(e.GUV_XML.ARH.view()));
         e.SZ365P_AFN = arh;
         std::string reserve;
         e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arh, 13, reserve);
@@ -397,7 +397,7 @@ int cEXD_349P::scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& 
             continue;
         G349P_GF g = g349pRead(reserve);
         const tqUvXml& u = e.GUV_XML;
-        const int32_t now[6] = {static_cast<int32_t>(std::atol(clip(u.SIZE_ARH.view()).c_str())),
+        const int32_t now[6] = {static_cast<int32_t>(std::atol(trimmedRight(u.SIZE_ARH.view()).c_str())),
                                 u.LDATE_ARH, u.LTIME_ARH, u.LDATE_UV, u.LTIME_UV, u.FOK_};
         const int at[6] = {3, 5, 6, 7, 8, 9};
         bool changed = false;
@@ -433,7 +433,7 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
         QAR& e = qAr[pos];
         if (e.LTYPE != 26)
             continue;
-        exd.mWStatus_Step("Обработка " + clip(e.NAME.view()));
+        exd.mWStatus_Step("Обработка " + trimmedRight(e.NAME.view()));
         if (formId == 0) {
             char text[256] = {};
             exd.journal().mGetFormByType_Short(26, formId, 0, text, sizeof text);
@@ -442,7 +442,7 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                                     "может привязать сообщения к ID_Form");
                 return 0;
             }
-            formName = clip(text);
+            formName = trimmedRight(text);
             exd.mLog(P + " Привязка к отчету ID_List = " + std::to_string(formId) + " \"" +
                          formName + "\"",
                      1);
@@ -472,7 +472,7 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 k.SZFNTR = it.SZFNTR.view();
                 k.SZFILE1 = it.SZFN.view();
                 k.SZFN1 = e.SZFNFULL.view();
-                k.SZKVT4 = clip(e.NAME.view());
+                k.SZKVT4 = trimmedRight(e.NAME.view());
                 k.SZBUFF1 = it.SZBUFF.view();
                 const std::string_view orig = it.SZBUFFFILE.view();
                 k.SZORIGINBUFF1 = orig.substr(0, 128000);
@@ -540,7 +540,7 @@ void cEXD_349P::fillNotice(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) 
         k.SZBUFF1 = list;
         k.SZFILE1 = e.SZUV.view();
         k.SZFN1 = e.SZFNFULL.view();
-        k.SZKVT4 = clip(e.NAME.view());
+        k.SZKVT4 = trimmedRight(e.NAME.view());
         k.LCTRLSUM = static_cast<uint32_t>(e.ARJSIZE);
         k.SZAFN = u.ARH.view();
         std::string sentText, sentName;

@@ -23,7 +23,6 @@
 namespace tq {
 
 using namespace tq::intake;
-using rfm349::clip;
 using rfm349::members;
 
 namespace {
@@ -49,7 +48,7 @@ int32_t clockOf6(std::string_view t) {
 bool otherBank(cEXD& exd, QAR& e, const std::string& prefix, const std::string& name,
                const std::string& bic) {
     return modules::finmon::fsfmOtherBank(exd, e, prefix, name, "БИК банка", bic,
-                                          clip(exd.SZBANKBIC.view()));
+                                          trimmedRight(exd.SZBANKBIC.view()));
 }
 
 // The keys the outgoing list gave the bank's refusal file of that name: OKUD, RNKO and DTMO.
@@ -63,10 +62,10 @@ bool keysOfName(cEXD& exd, std::string_view name, std::string& okud, std::string
     okud = p[0] + "_" + p[1] + "_" + p[4];
     dtmo = p[3];
     rnko.clear();
-    if (p[2] == clip(exd.SZBANKBIC.view())) {
+    if (p[2] == trimmedRight(exd.SZBANKBIC.view())) {
         char regn[16] = {};
         exd.mBankRegnNumFil(regn, sizeof regn);
-        rnko = clip(regn);
+        rnko = trimmedRight(regn);
     }
     return true;
 }
@@ -123,7 +122,7 @@ int cEXD_4077U::mReadKVIT(G4077U_KVIT& g, std::string_view text) {
     const int kept = std::min(cur, G4077U_KVIT::kRecords);
     bool any = false, bad = false;
     for (int k = 0; k < kept; ++k) {
-        const std::string r = clip(g.GES_REC[k].REZ_ES.view());
+        const std::string r = trimmedRight(g.GES_REC[k].REZ_ES.view());
         if (r.empty())
             continue;
         any = true;
@@ -162,7 +161,7 @@ void cEXD_4077U::receiptFile(QAR& e, const std::string& name, const std::string&
                  2);
     it.FOK = g.FOK;
     it.SZDTMG = intake::ymd8(g.LDATE_KVIT) + intake::hms6(g.LTIME_KVIT);
-    const std::string es = clip(g.ES.view());
+    const std::string es = trimmedRight(g.ES.view());
     it.STR1 = es;
     it.SZRESULT = g.FOK == 1 ? "принято" : g.FOK == -1 ? "не принято" : "результат не указан";
     std::string okud, rnko, dtmo;
@@ -194,9 +193,9 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U(ExdIntakeService& in, QAR& e, const Qu
     e.ID_SENT = -1;
     // Every member is for this bank, or the archive is set aside whole.
     for (const qArjList* m : members(list)) {
-        const std::vector<std::string> p = nameParts(clip(m->SZFN.view()));
+        const std::vector<std::string> p = nameParts(trimmedRight(m->SZFN.view()));
         if (p.size() > 1 && p[1].size() == 9 && digitsOnly(p[1]) &&
-            otherBank(exd, e, kScan, clip(m->SZFN.view()), p[1]))
+            otherBank(exd, e, kScan, trimmedRight(m->SZFN.view()), p[1]))
             return 0;
     }
     delete e.PQFNS;
@@ -206,15 +205,15 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U(ExdIntakeService& in, QAR& e, const Qu
     long accepted = 0, total = 0;
     for (const qArjList* mp : members(list)) {
         const qArjList& m = *mp;
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         std::string block, R;
         const int src = modules::finmon::fsfmReadMember(in, e, m, 5, kScan, block, R);
         if (src < 0)
             continue;
         tq4077Item head;
-        head.STR = clip(list[1].SZFN.view());
+        head.STR = trimmedRight(list[1].SZFN.view());
         head.LEVEL = head.FLAG = 1;
-        head.STR1 = clip(e.NAME.view());
+        head.STR1 = trimmedRight(e.NAME.view());
         head.SZDATE = head.SZSTR2 = name;
         styles4077(head, 1);
         if (src != 0) {
@@ -239,12 +238,12 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U(ExdIntakeService& in, QAR& e, const Qu
         items.add(head);
         exd.mLog(kScan + "  Файлов в архиве: " + std::to_string(long(inner.records()) - 1), 1);
         tq4077Item two;
-        two.STR = clip(inner[1].SZFN.view());
+        two.STR = trimmedRight(inner[1].SZFN.view());
         two.LEVEL = two.FLAG = 2;
         styles4077(two, 1);
         items.add(two);
         for (const qArjList* rp : members(inner)) {
-            const std::string rname = clip(rp->SZFN.view());
+            const std::string rname = trimmedRight(rp->SZFN.view());
             std::string data;
             QAR src2;
             src2.PTR = block.data();
@@ -261,7 +260,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U(ExdIntakeService& in, QAR& e, const Qu
             accepted += items[items.records()].ID_SENT != 0;
         }
     }
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + ": принято " + std::to_string(accepted) + " из " +
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + ": принято " + std::to_string(accepted) + " из " +
                    std::to_string(total);
     e.SZOKUD = "FM4077U";
     return 0;
@@ -276,12 +275,12 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
     e.SZTIED = "1";
     e.FXML = 1;
     long count = 0;
-    if (clip(exd.SZTRANSPORTTYPE.view()) == "2") {
-        e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей 0";
+    if (trimmedRight(exd.SZTRANSPORTTYPE.view()) == "2") {
+        e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " Записей 0";
         return 0;
     }
     for (const qArjList* m : members(list)) {
-        const std::string name = clip(m->SZFN.view());
+        const std::string name = trimmedRight(m->SZFN.view());
         if (name.size() == 36 && otherBank(exd, e, kUv, name, chars(name, 11, 19)))
             return 0;
     }
@@ -289,7 +288,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
     e.PQFNS = nullptr;
     for (const qArjList* mp : members(list)) {
         const qArjList& m = *mp;
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         if (name.size() != 36) {
             message("mScanKVT_ARJ_onType_4077U_Uv",
                     "||Неверная длина имени файла " + std::to_string(name.size()) + "|" + name,
@@ -321,7 +320,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
         e.LORIGINBUFFLEN = static_cast<int32_t>(std::min<std::size_t>(block.size(), 128000));
         e.GUV_XML = tqUvXml{};
         mParse_KVT_TU_ARH(exd, block, e.GUV_XML);
-        const std::string arh = upper(clip(e.GUV_XML.ARH.view()));
+        const std::string arh = upper1251(trimmedRight(e.GUV_XML.ARH.view()));
         std::string reserve;
         e.ID_GF = arh.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arh, 15, reserve);
         if (e.ID_GF == 0) {
@@ -378,7 +377,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
                 e.ID_LIST = s.ID_List;
         }
     }
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
+    e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
     e.SZOKUD = "4077U ув";
     return 0;
 }
@@ -418,9 +417,9 @@ int cEXD_4077U::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
         QAR& e = qAr[pos];
         if (e.LTYPE != 28)
             continue;
-        const std::string name = clip(e.NAME.view());
+        const std::string name = trimmedRight(e.NAME.view());
         Queue<tq4077Item>* items = rowsOf<tq4077Item>(e.PQFNS);
-        const std::string tied = clip(e.SZTIED.view());
+        const std::string tied = trimmedRight(e.SZTIED.view());
         if (tied == "1") {
             if (!items || e.FOK == 0) {
                 exd.mLog(kMove + " !! " + name + " Uv: pqAR.pqFNS &= NULL", 1);
@@ -429,7 +428,7 @@ int cEXD_4077U::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             std::string member, text, list;
             for (const tq4077Item& it : *items) {
                 if (it.LEVEL == 1) {
-                    member = clip(it.STR.view());
+                    member = trimmedRight(it.STR.view());
                     text = it.SZORIGINBUFF.view().substr(0, std::max(it.LORIGINBUFFLEN, 0));
                     list = it.SZBUFF.view();
                     continue;
@@ -478,15 +477,15 @@ int cEXD_4077U::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             std::string nested;
             for (const tq4077Item& it : *items) {
                 if (it.LEVEL == 2) {
-                    nested = clip(it.STR.view());
+                    nested = trimmedRight(it.STR.view());
                     continue;
                 }
                 if (it.LEVEL != 3)
                     continue;
                 if (it.ID_SENT == 0) {
                     // No sent record of ours has that file: nothing to bind it to.
-                    exd.mLog(kMove + " !! " + clip(it.SZFN.view()) + ": квитанция на файл " +
-                                 clip(it.STR1.view()) + " - отправленная запись не найдена",
+                    exd.mLog(kMove + " !! " + trimmedRight(it.SZFN.view()) + ": квитанция на файл " +
+                                 trimmedRight(it.STR1.view()) + " - отправленная запись не найдена",
                              1);
                     continue;
                 }

@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -28,12 +29,6 @@ namespace tq::modules::guarantees {
 namespace {
 
 const std::string kPrefix = "FTS545 - ";
-
-std::string three(int n) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%03d", n);
-    return b;
-}
 
 // The parts of a name split at "_" (at most eight).
 std::vector<std::string> nameParts(std::string_view name) {
@@ -109,7 +104,7 @@ int cEXD_BG::mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& r
             std::string arh;
             bool free = false;
             for (int i = s.archiveIndex + 1; i < 1000 && !free; ++i) {
-                arh = "ARHBG_" + std::string(regn) + "_" + day + "_" + three(i);
+                arh = "ARHBG_" + std::string(regn) + "_" + day + "_" + zeroPadded(i, 3);
                 const std::string path = base + arh + "\\" + arh + ".arj";
                 exd.mQLog(trace, "Поиск архива: " + path);
                 if (!fs::exists(path)) {
@@ -127,7 +122,7 @@ int cEXD_BG::mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& r
             a.SZSTR = arh;
             a.LICON = a.LLEVEL = 1;
             a.LSTYLE01 = a.LSTYLE02 = a.LSTYLE03 = a.LSTYLE04 = a.LSTYLE05 = a.LSTYLE06 = 1;
-            a.SZDESC = "fts545." + three(s.archiveIndex);
+            a.SZDESC = "fts545." + zeroPadded(s.archiveIndex, 3);
             a.SZFULLFN = out + a.SZDESC.str();
             a.SZARHPATH = base + arh + "\\";
             rows.add(a);

@@ -14,6 +14,7 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -40,10 +41,6 @@ int32_t ymdDate(std::string_view s) {
         return std::stoi(std::string(s.substr(at, len)));
     };
     return dateFromYmd(n(0, 4), n(4, 2), n(6, 2));
-}
-
-std::string clip(std::string_view s) {
-    return std::string(trim(s));
 }
 
 // A name split at "_", with at least `count` parts (the missing ones empty).
@@ -89,7 +86,7 @@ std::string hmsOf(int32_t time) {
 bool takeMember(ExdIntakeService& in, const QAR& src, const qArjList& m, int keyKind,
                 const std::string& P, QAR& e, std::string& data) {
     cEXD& exd = in.exd();
-    const std::string name = clip(m.SZFN.view());
+    const std::string name = trimmedBoth(m.SZFN.view());
     if (in.unpack(src, m, data) != 0) {
         exd.mLog(P + " Ошибка встроенного UnArj: " + name, 2);
         return false;
@@ -97,7 +94,7 @@ bool takeMember(ExdIntakeService& in, const QAR& src, const qArjList& m, int key
     exd.mLog(P + " Файл разархивирован: " + name, 1);
     std::string R;
     const bool valid = in.checkSign(data, keyKind, R) == 0;
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + R;
+    e.SZRESULTAT = trimmedBoth(e.SZRESULTAT.view()) + " " + R;
     if (!valid) {
         exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R + " " + name, 2);
         e.FOK = -1;
@@ -128,7 +125,7 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         const qArjList& m = list[i];
         if (m.LEVEL == 1 && i == 1)
             continue; // the archive's own header
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedBoth(m.SZFN.view());
         tqBgInRow r;
         if (m.LEVEL != 2) {
             r.LEVEL = 1;
@@ -147,9 +144,9 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
         exd.mLog(P + " " + base + " " + ext, 1);
         const std::vector<std::string> p = parts(base);
-        const std::string first = upper(p[0]);
+        const std::string first = upper1251(p[0]);
         int32_t kind = 0;
-        if (upper(ext) == "SIGN")
+        if (upper1251(ext) == "SIGN")
             kind = 3;
         else if (first == "KVESBG")
             kind = 1;
@@ -174,16 +171,16 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         if (kind == 1) {
             texts();
             mParse_KVT_ES(exd, r.GFTS, data);
-            std::string es = clip(r.GFTS.ES.view());
+            std::string es = trimmedBoth(r.GFTS.ES.view());
             const std::vector<std::string> q = parts(es.substr(0, es.rfind('.')));
             r.SZDATE = q[2];
             r.SZRNKO = q[1];
             r.SZOKUD = q[0] + q[3];
-            if (clip(r.GFTS.REZ_ES.view()) != "0") {
+            if (trimmedBoth(r.GFTS.REZ_ES.view()) != "0") {
                 r.FOK = -1;
                 r.SZRESULT = r.GFTS.GERRORREC[0].NAM_ERR.view();
-                r.SZSTR2 = clip(r.GFTS.GERRORREC[0].KOD_ERR.view()) + " " +
-                           clip(r.GFTS.GERRORREC[0].NAM_ERR.view());
+                r.SZSTR2 = trimmedBoth(r.GFTS.GERRORREC[0].KOD_ERR.view()) + " " +
+                           trimmedBoth(r.GFTS.GERRORREC[0].NAM_ERR.view());
             } else {
                 r.FOK = 1;
                 r.SZRESULT = "Принят";
@@ -216,7 +213,7 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
             texts();
             tqKvtArh g;
             mParse_KVT_ARH(exd, data, g);
-            const std::string rez = clip(g.REZ_ARH.view());
+            const std::string rez = trimmedBoth(g.REZ_ARH.view());
             if (rez == "0") {
                 r.FOK = 1;
                 r.SZRESULT = "Архив принят";
@@ -286,20 +283,20 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qAr
     e.SZTIED = "2";
     e.FXML = 1;
     int32_t count = 0;
-    const std::string bankRegn = clip(exd.SZBANKREGN.view());
+    const std::string bankRegn = trimmedBoth(exd.SZBANKREGN.view());
     // The members are read from a copy: the entry's data is replaced by the inner archive.
     QAR src;
     const std::string archive(e.PTR ? e.PTR : "", e.PTR && e.LSIZE > 0 ? e.LSIZE : 0);
     src.PTR = const_cast<char*>(archive.data());
     src.LSIZE = static_cast<int32_t>(archive.size());
-    if (clip(exd.SZTRANSPORTTYPE.view()) != "2") {
+    if (trimmedBoth(exd.SZTRANSPORTTYPE.view()) != "2") {
         for (std::size_t i = 1; i <= list.records(); ++i) {
             const qArjList& m = list[i];
             if (m.LEVEL != 2)
                 continue;
-            const std::string name = clip(m.SZFN.view());
+            const std::string name = trimmedBoth(m.SZFN.view());
             const std::vector<std::string> p = parts(name.substr(0, name.find('.')));
-            if (upper(p[0]) != "FTCBG") {
+            if (upper1251(p[0]) != "FTCBG") {
                 exd.mLog(P + " нераспознанный файл (" + p[0] + ") в архиве: " + name, 2);
                 continue;
             }
@@ -326,7 +323,7 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qAr
                 continue;
             }
             exd.mLog(P + " файл расшифрован " + name + " " + text, 1);
-            e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " " + text;
+            e.SZRESULTAT = trimmedBoth(e.SZRESULTAT.view()) + " " + text;
             // The decrypted member is kept in data\ under its own name, when that name stays
             // inside the folder.
             if (fs::isPlainName(name)) {
@@ -360,7 +357,7 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qAr
         }
     }
     e.SZOKUD = "БГ в ФТС (545П)";
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
+    e.SZRESULTAT = trimmedBoth(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
     return 0;
 }
 
@@ -380,11 +377,11 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
     QAR src;
     src.PTR = const_cast<char*>(archive.data());
     src.LSIZE = static_cast<int32_t>(archive.size());
-    for (std::size_t i = 1; clip(exd.SZTRANSPORTTYPE.view()) != "2" && i <= list.records(); ++i) {
+    for (std::size_t i = 1; trimmedBoth(exd.SZTRANSPORTTYPE.view()) != "2" && i <= list.records(); ++i) {
         const qArjList& m = list[i];
         if (m.LEVEL != 2)
             continue;
-        const std::string name = clip(m.SZFN.view());
+        const std::string name = trimmedBoth(m.SZFN.view());
         if (name.size() != 29) {
             exd.mLog(P + " Неверная длина имени файла " + std::to_string(name.size()) + " " + name,
                      2);
@@ -402,7 +399,7 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
         e.FXML = 1;
         in.setEntryData(e, data);
         mParse_KVT_TU_ARH(exd, data, e.GUV_XML);
-        const std::string arh = upper(clip(e.GUV_XML.ARH.view()));
+        const std::string arh = upper1251(trimmedBoth(e.GUV_XML.ARH.view()));
         e.ID_GF = exd.journal().mGet_ID_GF_szGF(arh);
         if (!e.ID_GF) {
             exd.mLog(P + " не найден групповой файл " + arh, 2);
@@ -426,19 +423,19 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
         rows.add(head);
         for (const ZN_EXDSent& s : sent) {
             if (s.lStatus != 0) {
-                exd.mLog(P + ". " + clip(s.OKUD.view()) + " пропускаем: статус <> 0 " +
+                exd.mLog(P + ". " + trimmedBoth(s.OKUD.view()) + " пропускаем: статус <> 0 " +
                              std::to_string(s.lStatus),
                          1);
                 continue;
             }
             tqBgInRow r;
             r.LEVEL = 2;
-            r.STR = clip(s.OKUD.view());
+            r.STR = trimmedBoth(s.OKUD.view());
             r.STR1 = e.GUV_XML.REZ_ARH.view();
             r.SZRESULT = e.GUV_XML.REZ_ARH.view();
-            r.SZDATE = clip(s.DTMO.view());
-            r.SZRNKO = clip(s.RNKO.view());
-            r.SZOKUD = clip(s.OKUD.view());
+            r.SZDATE = trimmedBoth(s.DTMO.view());
+            r.SZRNKO = trimmedBoth(s.RNKO.view());
+            r.SZOKUD = trimmedBoth(s.OKUD.view());
             r.ID_SENT = r.CODE = s.ID;
             r.FOK = e.GUV_XML.FOK_;
             r.LFILESIZE = s.lCtrlSum;
@@ -448,7 +445,7 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
             ++count;
         }
     }
-    e.SZRESULTAT = clip(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
+    e.SZRESULTAT = trimmedBoth(e.SZRESULTAT.view()) + " Записей " + std::to_string(count);
     exd.mLog(P + " Выход", 1);
     return 0;
 }

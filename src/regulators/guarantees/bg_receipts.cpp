@@ -26,10 +26,6 @@ namespace tq::modules::guarantees {
 
 namespace {
 
-std::string cut(std::string_view s) {
-    return std::string(trim(s));
-}
-
 // Names from received archives are joined to folders only when they are plain file names.
 bool plainName(std::string_view name) {
     std::string rel;
@@ -98,15 +94,15 @@ namespace {
 
 // The row's save folders, from its date of sending and its archive's name.
 void setFolders(cEXD& exd, QKVT& k) {
-    const std::string dtmo = cut(k.SZDTMO.view());
+    const std::string dtmo = trimmedBoth(k.SZDTMO.view());
     if (dtmo.empty())
         return;
     const int32_t date = intake::dateOf8(dtmo);
-    if (cut(k.SZSAVEPATH.view()).empty() && !cut(exd.SZFTSBGSAVEPATH.view()).empty())
+    if (trimmedBoth(k.SZSAVEPATH.view()).empty() && !trimmedBoth(exd.SZFTSBGSAVEPATH.view()).empty())
         k.SZSAVEPATH =
-            cEXD_BG::mArhFolder(cut(exd.SZFTSBGSAVEPATH.view()), date, cut(k.SZAFN.view()));
-    if (cut(k.SZSAVEDIRKVT.view()).empty() && !cut(exd.SZFTSBGCOPYTO.view()).empty())
-        k.SZSAVEDIRKVT = exd.mExpandTokens(cut(exd.SZFTSBGCOPYTO.view()), k.ID_LIST, 0, date);
+            cEXD_BG::mArhFolder(trimmedBoth(exd.SZFTSBGSAVEPATH.view()), date, trimmedBoth(k.SZAFN.view()));
+    if (trimmedBoth(k.SZSAVEDIRKVT.view()).empty() && !trimmedBoth(exd.SZFTSBGCOPYTO.view()).empty())
+        k.SZSAVEDIRKVT = exd.mExpandTokens(trimmedBoth(exd.SZFTSBGCOPYTO.view()), k.ID_LIST, 0, date);
 }
 
 } // namespace
@@ -119,7 +115,7 @@ int cEXD_BG::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
         QAR& a = qAr[pos];
         if (a.LTYPE != 27)
             continue;
-        const std::string tied = cut(a.SZTIED.view());
+        const std::string tied = trimmedBoth(a.SZTIED.view());
         Queue<tqBgInRow>* rows = rowsOf<tqBgInRow>(a.PQFNS);
         if (tied == "1") {
             exd.mLog(P + " TIED = 1 ", 1);
@@ -131,7 +127,7 @@ int cEXD_BG::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             std::string file;
             for (const tqBgInRow& r : *rows) {
                 if (r.LEVEL == 1) {
-                    file = cut(r.STR.view()).substr(0, 64);
+                    file = trimmedBoth(r.STR.view()).substr(0, 64);
                     continue;
                 }
                 if (r.LEVEL != 2)
@@ -145,7 +141,7 @@ int cEXD_BG::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 k.LTYPEREC = r.LTYPEREC;
                 k.ID_LIST = a.ID_LIST;
                 k.SZDESCR = a.SZOKUD.view();
-                if (k.ID_LIST && !cut(k.SZAFN.view()).empty())
+                if (k.ID_LIST && !trimmedBoth(k.SZAFN.view()).empty())
                     setFolders(exd, k);
                 k.FOK1 = r.FOK;
                 mSetStatus(k);
@@ -188,7 +184,7 @@ int cEXD_BG::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             std::string file;
             for (const tqBgInRow& r : *rows) {
                 if (r.LEVEL == 1) {
-                    file = cut(r.STR.view()).substr(0, 64);
+                    file = trimmedBoth(r.STR.view()).substr(0, 64);
                     continue;
                 }
                 if (r.LEVEL != 2)
@@ -299,10 +295,10 @@ void cEXD_BG::addSign(Queue<QKVT>& qKVT, const tqBgInRow& r) {
     exd.mLog(kMove + " УКЭП вход ", 1);
     // A signature belongs to the answer of the same file name: two answers of one day each
     // keep their own.
-    const std::string sig = cut(r.STR.view());
+    const std::string sig = trimmedBoth(r.STR.view());
     const std::string base = sig.substr(0, sig.find('.'));
     for (QKVT& k : qKVT) {
-        const std::string f = cut(k.SZFILE1.view());
+        const std::string f = trimmedBoth(k.SZFILE1.view());
         if (k.LTYPE != 27 || k.LTYPEREC != 2 || f.substr(0, f.find('.')) != base)
             continue;
         exd.mLog(kMove + " УКЭП запись найдена", 1);
@@ -337,7 +333,7 @@ void cEXD_BG::addKvtArchive(Queue<QKVT>& qKVT, const QAR& a, const tqBgInRow& r)
                 "Архив НЕ принят 545-П (Банковские гарантии)||В разработке реакция на "
                 "данную квитанцию - сообщите разработчику",
                 Icon::Warning);
-    const std::string name = cut(r.STR1.view());
+    const std::string name = trimmedBoth(r.STR1.view());
     const int32_t gf = exd.journal().mGet_ID_GF_szGF_Type_Short(name, 14);
     if (!gf) {
         exd.mLog("!! " + kMove + " Add_KVT_RRARHBG: архив не найден (ID_GF = 0) " + name, 1);
@@ -358,10 +354,10 @@ void cEXD_BG::addKvtArchive(Queue<QKVT>& qKVT, const QAR& a, const tqBgInRow& r)
             k.SZDESCR = a.SZOKUD.view();
             k.LTYPE = a.LTYPE;
             k.LSUBTYPE = a.LSUBTYPE;
-            k.SZOKUD = cut(s.OKUD.view());
-            k.SZRNKO = cut(s.RNKO.view());
-            k.SZDTMO = cut(s.DTMO.view());
-            k.SZDTMF = cut(s.DTMF.view());
+            k.SZOKUD = trimmedBoth(s.OKUD.view());
+            k.SZRNKO = trimmedBoth(s.RNKO.view());
+            k.SZDTMO = trimmedBoth(s.DTMO.view());
+            k.SZDTMF = trimmedBoth(s.DTMF.view());
             k.ID_GF = gf;
             k.SZAFN = name;
         } else if (k.LTYPEREC == 1) {
@@ -400,7 +396,7 @@ void cEXD_BG::addKvtArchive(Queue<QKVT>& qKVT, const QAR& a, const tqBgInRow& r)
 
 bool cEXD_BG::writeKept(std::string_view folder, std::string_view file, std::string_view text) {
     cEXD& exd = *PCEXD;
-    const std::string dir = cut(folder), name = cut(file);
+    const std::string dir = trimmedBoth(folder), name = trimmedBoth(file);
     if (dir.empty() || !plainName(name)) {
         if (!name.empty() && !dir.empty())
             exd.mLog(kParse + " Недопустимое имя файла: " + name, 2);
@@ -424,13 +420,13 @@ bool cEXD_BG::writeKept(std::string_view folder, std::string_view file, std::str
 
 void cEXD_BG::fileArchives(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, Queue<QAR>& qAr) {
     cEXD& exd = *PCEXD;
-    const std::string save = cut(k.SZSAVEPATH.view());
+    const std::string save = trimmedBoth(k.SZSAVEPATH.view());
     if (k.ID_QAR2 != 0) {
         if (static_cast<std::size_t>(k.ID_QAR2) > qAr.records()) {
             exd.mLog(" Ошибка выхода на запись qAr: pqKVT.ID_qAR2 = " + std::to_string(k.ID_QAR2),
                      1);
-        } else if (const QAR& a = qAr[k.ID_QAR2]; !save.empty() && plainName(cut(k.SZAFN.view()))) {
-            const std::string path = fs::withBackslash(save, fs::kBackslash) + cut(k.SZAFN.view());
+        } else if (const QAR& a = qAr[k.ID_QAR2]; !save.empty() && plainName(trimmedBoth(k.SZAFN.view()))) {
+            const std::string path = fs::withBackslash(save, fs::kBackslash) + trimmedBoth(k.SZAFN.view());
             (void)fs::createFolders(fs::folderOf(path));
             if (!fs::exists(path) && a.ARJPTR && a.ARJSIZE > 0)
                 (void)fs::writeAtomic(path, std::string_view(a.ARJPTR, a.ARJSIZE));
@@ -445,12 +441,12 @@ void cEXD_BG::fileArchives(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, 
         exd.mLog(" pqKVT.ID_qAR2 = 0", 1);
     }
     const std::string dated =
-        exd.mExpandTokens(cut(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0, k.LDATE_GF);
+        exd.mExpandTokens(trimmedBoth(exd.SZMASKSAVEDIR.view()), k.ID_LIST, 0, k.LDATE_GF);
     if (!dated.empty())
         (void)fs::createFolders(dated);
     auto* services = exd.modules().handler<ExdTaxAccountsServices>();
     auto copyAndMove = [&](std::string_view kvtName, std::string_view src) {
-        const std::string name = cut(kvtName), from = cut(src);
+        const std::string name = trimmedBoth(kvtName), from = trimmedBoth(src);
         if (name.empty())
             return;
         if (!save.empty() && plainName(name) && !from.empty()) {
@@ -493,14 +489,14 @@ int cEXD_BG::SaveKVT_EDBG(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, Q
     cEXD& exd = *PCEXD;
     ExdJournal& j = exd.journal();
     exd.mLog(kParse + " SaveKVT_EDBG вход", 1);
-    if (const std::string afn = cut(k.SZAFN.view()); !k.ID_GF && !afn.empty()) {
+    if (const std::string afn = trimmedBoth(k.SZAFN.view()); !k.ID_GF && !afn.empty()) {
         const int32_t date = afn.size() >= 19 ? intake::dateOf8(afn.substr(11, 8)) : 0;
         k.ID_GF = j.mAdd_EXDGF_Short(afn, date, 14);
         exd.mLog(kParse + " GF (" + afn + ") добавлен: ID_GF = " + std::to_string(k.ID_GF) +
                      " DateGF = " + intake::showDate(date),
                  1);
     }
-    std::string signer = cut(k.SZSIGNEDBY.view());
+    std::string signer = trimmedBoth(k.SZSIGNEDBY.view());
     if (const std::size_t cn = signer.find("CN="); cn != std::string::npos)
         signer = signer.substr(cn);
     if (const std::size_t inn = signer.find("INN="); inn != std::string::npos)
@@ -553,9 +549,9 @@ int cEXD_BG::mParse(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& moves, int32_t prin
                                    k.SZFILE1.view());
             file(k);
         } else if (pair == ExdReceiptPair::Accepted || pair == ExdReceiptPair::Rejected) {
-            const std::string str = cut(k.SZKVT4.view()) + "|" + cut(k.SZKVT5.view()) + "|" +
-                                    cut(k.SZFILE1.view()) + "|" + cut(k.SZFILE2.view()) + "|" +
-                                    cut(k.SZAFN.view());
+            const std::string str = trimmedBoth(k.SZKVT4.view()) + "|" + trimmedBoth(k.SZKVT5.view()) + "|" +
+                                    trimmedBoth(k.SZFILE1.view()) + "|" + trimmedBoth(k.SZFILE2.view()) + "|" +
+                                    trimmedBoth(k.SZAFN.view());
             j.mUpdate_EXDSent(k.ID_SENT, k.SZDTMR.view(), exdSentStatus(pair), str,
                               k.SZRESULTAT2.view(), k.SZRESULTAT1.view(), k.SZFILE2.view(),
                               k.SZFILE1.view(), k.SZDTMG.view());

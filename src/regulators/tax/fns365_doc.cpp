@@ -2,6 +2,7 @@
 #include "regulators/tax/fns365_doc.h"
 
 #include "exchange/core/exd.h"
+#include "platform/quoted.h"
 #include "platform/text_trim.h"
 #include "regulators/tax/fns440_reader.h"
 
@@ -49,10 +50,6 @@ std::vector<Line365> lines365(std::string_view text) {
         at = end + 1;
     }
     return out;
-}
-
-std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
 }
 
 void note(std::vector<std::string>* messages, std::string text) {
@@ -115,7 +112,7 @@ void readGroup(const std::vector<Line365>& lines, std::size_t& pos, T& g, const 
                 }
         }
         if (!known)
-            note(messages, "365P " + std::string(d.tag) + ". Не понят " + quoted(l.key));
+            note(messages, "365P " + std::string(d.tag) + ". Не понят " + inQuotes(l.key));
     }
 }
 
@@ -420,7 +417,7 @@ std::size_t readOffice(const std::vector<Line365>& lines, G365POffice& g,
                 break;
             }
         if (!known)
-            note(messages, "365P Общие сведения служебной части. Не понят " + quoted(l.key));
+            note(messages, "365P Общие сведения служебной части. Не понят " + inQuotes(l.key));
     }
     return lines.empty() ? 0 : lines.size() - 1;
 }
@@ -467,7 +464,7 @@ void readRows(const std::vector<Line365>& lines, std::size_t pos, std::vector<Q3
         const bool operationKey =
             std::find(operationKeys.begin(), operationKeys.end(), l.key) != operationKeys.end();
         if (!accountKey && !operationKey) {
-            note(messages, "365P BV. Не понят " + quoted(l.key));
+            note(messages, "365P BV. Не понят " + inQuotes(l.key));
             continue;
         }
         if (rows.empty() || (accountKey && account == 0))
@@ -577,7 +574,7 @@ int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* m
     else if (type == "ОПЕРАЦИИПОСЧ")
         readGroup(lines, pos, g.GBV, kBV, messages, true);
     else
-        note(messages, "m365P_Buff2gN нераспознанный TypeInf: " + quoted(type) + ".");
+        note(messages, "m365P_Buff2gN нераспознанный TypeInf: " + inQuotes(type) + ".");
     return 0;
 }
 

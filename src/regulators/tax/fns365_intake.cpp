@@ -38,7 +38,7 @@ const std::string kTag365 = "365П - ";
 constexpr std::size_t kMaxForm = 128000;
 
 std::string stem365(std::string_view name) {
-    return rt(name.substr(0, name.rfind('.')));
+    return trimmedRight(name.substr(0, name.rfind('.')));
 }
 
 class Afn365Intake : public TaxArchiveWalk<Afn365Intake> {
@@ -110,7 +110,7 @@ public:
         G365P_FT g;
         mParseFileName365(name, 1, g);
         std::string signedForm, T;
-        if (!openMember(B, name, rt(g.SZEXT.view()) == "vrb", signedForm, T))
+        if (!openMember(B, name, trimmedRight(g.SZEXT.view()) == "vrb", signedForm, T))
             return;
         if (B.size() >= kMaxForm || signedForm.size() >= kMaxForm) {
             message("AFN", "Буффер слишком мал|есть: " + std::to_string(kMaxForm) +
@@ -135,7 +135,7 @@ public:
         r.LORIGINBUFFLEN = int32_t(signedForm.size());
         const std::string text = cp866ToCp1251(B);
         r.SZBUFF = text;
-        if (rt(g.SZTYPE[0].view()) != "KWTFCB") {
+        if (trimmedRight(g.SZTYPE[0].view()) != "KWTFCB") {
             log("Сообщение от налоговой Буфер " + fn, false);
             G365PGN doc;
             if (m365P_Buff2gN(exd_, text, doc, true) < 0) {
@@ -165,7 +165,7 @@ public:
 
     // The document's kind against the one its name gives.
     void checkType(const std::string& type, const std::string& fn) {
-        const std::string prefix = upper(std::string_view(fn).substr(0, 3));
+        const std::string prefix = upper1251(std::string_view(fn).substr(0, 3));
         for (const Kind365& k : kinds365())
             if (type == k.typeInf && std::string_view(k.tag).size() == 3 && k.tag[0] != 'B' &&
                 prefix != k.tag) {
@@ -190,12 +190,12 @@ int mScanKVT_ARJ_onType_365p_Reg(ExdIntakeService& in, QAR& e, const Queue<qArjL
     cEXD& exd = in.exd();
     const std::string kName = "ПОДТВЕРЖДЕНИЕРЕГИСТРАЦИИ.XML";
     const int32_t id = exd.journal().mFindPrevSent_Short("ЗАЯВКА.XML", 0, ymdText(localNow().date),
-                                                         rt(exd.SZBANKREGN.view()));
+                                                         trimmedRight(exd.SZBANKREGN.view()));
     for (const qArjList& m : list) {
         if (std::abs(m.LEVEL) == 1)
             continue;
-        const std::string name = rt(m.SZFN.view());
-        if (upper(name) != kName) {
+        const std::string name = trimmedRight(m.SZFN.view());
+        if (upper1251(name) != kName) {
             exd.mLog(kTag365 + "Заявка - Неожиданный файл в архиве " + name, 1);
             continue;
         }
@@ -215,8 +215,8 @@ int mScanKVT_ARJ_onType_365p_Reg(ExdIntakeService& in, QAR& e, const Queue<qArjL
         const std::string text = cp866ToCp1251(block);
         G365P_ZAYAVKA z;
         m365P_XML2gZAYAVKA(text, z);
-        exd.mLog(kTag365 + "Заявка - подтверждение регистрации " + rt(z.GCLAIM.SZNR_MGTU.view()) +
-                     " от " + rt(z.GCLAIM.SZDR.view()) + ": " + rt(z.GRESULT.SZTEXT.view()) + " " +
+        exd.mLog(kTag365 + "Заявка - подтверждение регистрации " + trimmedRight(z.GCLAIM.SZNR_MGTU.view()) +
+                     " от " + trimmedRight(z.GCLAIM.SZDR.view()) + ": " + trimmedRight(z.GRESULT.SZTEXT.view()) + " " +
                      T,
                  1);
         if (id == 0) {

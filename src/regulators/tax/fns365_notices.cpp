@@ -29,13 +29,13 @@ bool readNotice365(ExdIntakeService& in, QAR& e, std::string B, const std::strin
     std::string T;
     const bool trusted = in.checkSign(B, 3, T) == 0;
     if (!trusted)
-        e.SZRESULTAT = rt(e.SZRESULTAT.view()) + " " + T;
+        e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + T;
     else
         exd.mLog("----Подпись верна " + T, 1);
     const std::string text = cp866ToCp1251(B);
     m365P_Buff2gIZV(text, e.G365P_IZV);
-    const std::string name = rt(e.G365P_IZV.SZFN.view());
-    const std::string result = rt(e.G365P_IZV.SZCODE.view()) + " " + rt(e.G365P_IZV.SZDESCR.view());
+    const std::string name = trimmedRight(e.G365P_IZV.SZFN.view());
+    const std::string result = trimmedRight(e.G365P_IZV.SZCODE.view()) + " " + trimmedRight(e.G365P_IZV.SZDESCR.view());
     e.SZ365P_AFN = name;
     tq365pRow head;
     head.STR = name;
@@ -53,7 +53,7 @@ bool readNotice365(ExdIntakeService& in, QAR& e, std::string B, const std::strin
     exd.mLog(k365Tag + "от ТУ в арх файле " + name + " найдено записей " +
                  std::to_string(sent.records()),
              1);
-    const bool positive = rt(e.G365P_IZV.SZCODE.view()) == "01";
+    const bool positive = trimmedRight(e.G365P_IZV.SZCODE.view()) == "01";
     for (const ZN_EXDSent& s : sent) {
         tq365pRow r;
         r.STR = s.OKUD.view();
@@ -90,7 +90,7 @@ int mScanKVT_onType_365p_IZVTUB(ExdIntakeService& in, QAR& e) {
     if (Queue<tq365pRow>* rows = rowsOf<tq365pRow>(e.PQFNS_365P_IN))
         rows->free();
     std::string B(e.PTR ? e.PTR : "", e.PTR && e.LSIZE > 0 ? std::size_t(e.LSIZE) : 0);
-    readNotice365(in, e, std::move(B), rt(e.NAME.view()));
+    readNotice365(in, e, std::move(B), trimmedRight(e.NAME.view()));
     return 1;
 }
 

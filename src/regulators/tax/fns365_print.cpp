@@ -7,6 +7,7 @@
 #include "regulators/tax/fns365_doc.h"
 #include "regulators/tax/fns365_view.h"
 #include "regulators/tax/fns_names.h"
+#include "regulators/tax/fns_util.h"
 #include "regulators/tax/tax_365p_receipts.h"
 #include "regulators/tax/tax_bands.h"
 
@@ -280,15 +281,8 @@ void receiptCodes(Bands& b, const G365P_KWT& k) {
         b.fields({{"", k.GCODE[i].SZCODE.view()}, {"", k.GCODE[i].SZDESCR.view()}});
 }
 
-std::string withSecond(std::string_view code, char c) {
-    std::string s = rt(code);
-    if (s.size() >= 2)
-        s[1] = c;
-    return s;
-}
-
 void noticeAndReceipt(Bands& b, const QKVT& e) {
-    const std::string code = rt(e.SZOKUD.view());
+    const std::string code = trimmedRight(e.SZOKUD.view());
     tq365pIzv n;
     m365P_Buff2gIZV(e.SZBUFF1.view(), n);
     b.caption("Извещение подразделения Банка России");
@@ -296,7 +290,7 @@ void noticeAndReceipt(Bands& b, const QKVT& e) {
     b.field("Транспортный файл:", e.SZKVT4.view());
     b.field("Файл-извещение:", e.SZFILE1.view());
     b.fields(
-        {{"На файл:", n.SZFN.view()}, {"Время:", rt(n.SZDATE.view()) + " " + rt(n.SZTIME.view())}});
+        {{"На файл:", n.SZFN.view()}, {"Время:", trimmedRight(n.SZDATE.view()) + " " + trimmedRight(n.SZTIME.view())}});
     b.fields({{"Результат проверки:", n.SZCODE.view()}, {"", n.SZDESCR.view()}});
     b.rule();
     const auto k = std::make_unique<G365P_KWT>();
@@ -306,7 +300,7 @@ void noticeAndReceipt(Bands& b, const QKVT& e) {
     b.field("Транспортный файл:", e.SZKVT5.view());
     b.field("Файл-извещение:", e.SZFILE2.view());
     b.fields({{"На файл:", k->SZFN.view()},
-              {"Время:", rt(k->SZDATE.view()) + " " + rt(k->SZTIME.view())}});
+              {"Время:", trimmedRight(k->SZDATE.view()) + " " + trimmedRight(k->SZTIME.view())}});
     receiptCodes(b, *k);
     b.rule();
 }
@@ -325,7 +319,7 @@ bool earlierMessage(cEXD& exd, int32_t id, G365PGN& g) {
 
 void message1(cEXD& exd, Bands& b, const QKVT& e, const report::Report& pages, std::size_t first) {
     G365P_FT f;
-    mParseFileName365(rt(e.SZFILE1.view()), 1, f);
+    mParseFileName365(trimmedRight(e.SZFILE1.view()), 1, f);
     G365PGN g;
     m365P_Buff2gN(exd, e.SZBUFF1.view(), g);
     messageHeader(b, e, "Сообщение из налоговой по 365П");
@@ -356,14 +350,14 @@ void message1(cEXD& exd, Bands& b, const QKVT& e, const report::Report& pages, s
 
 void answer(cEXD& exd, Bands& b, const QKVT& e) {
     G365P_FT f;
-    mParseFileName365(rt(e.SZFILE3.view()), 1, f);
-    std::string code = "__" + (e.SZOKUD.size() > 2 ? rt(e.SZOKUD.view()).substr(2) : std::string());
+    mParseFileName365(trimmedRight(e.SZFILE3.view()), 1, f);
+    std::string code = "__" + (e.SZOKUD.size() > 2 ? trimmedRight(e.SZOKUD.view()).substr(2) : std::string());
     code = code.substr(0, 14);
     const bool bank = code.size() > 2 && code[2] == 'B';
     int32_t id = 0;
     if (e.LSUBTYPE == 2 || !bank)
-        id = exd.journal().mFindPrevSent_DTMO_Short(code, 0, rt(e.SZDTMO.view()),
-                                                    rt(e.SZRNKO.view()));
+        id = exd.journal().mFindPrevSent_DTMO_Short(code, 0, trimmedRight(e.SZDTMO.view()),
+                                                    trimmedRight(e.SZRNKO.view()));
     b.right(id ? std::to_string(id) : std::string());
     b.title(e.LSUBTYPE == 2 ? "1. Ответы на Подтверждение банка по 365П"
                             : "2. Ответы на исполнение банком по 365П");
@@ -380,7 +374,7 @@ void answer(cEXD& exd, Bands& b, const QKVT& e) {
             m365P_Buff2gKWT(e.SZBUFF3.view(), *pb);
             b.caption("Подтверждение банка");
             b.fields({{"На файл:", pb->SZFN.view()},
-                      {"Время:", rt(pb->SZDATE.view()) + " " + rt(pb->SZTIME.view())}});
+                      {"Время:", trimmedRight(pb->SZDATE.view()) + " " + trimmedRight(pb->SZTIME.view())}});
             receiptCodes(b, *pb);
             have = earlierMessage(exd, id, earlier);
         } else if (bank) {

@@ -32,7 +32,7 @@ Row multi365(std::string label, std::string value) {
 
 // A BIC as nine digits with leading zeros.
 std::string bic9_365(std::string_view bic) {
-    std::string t = rt(bic);
+    std::string t = trimmedRight(bic);
     if (!t.empty() && t.size() < 9 && t.find_first_not_of("0123456789") == std::string::npos)
         t.insert(0, 9 - t.size(), '0');
     return t;
@@ -302,7 +302,7 @@ void show365(const P440View& v, const std::function<void()>& print) {
 } // namespace
 
 std::string accountPicture365(std::string_view account) {
-    const std::string a = rt(account);
+    const std::string a = trimmedRight(account);
     if (a.size() != 20 || a.find_first_not_of("0123456789") != std::string::npos)
         return a;
     return formatPicture("@P#####.###.#.######.#####P", a);
@@ -332,7 +332,7 @@ bool p365DocView(cEXD* exd, const G365PGN& g, P440View& v) {
         v.tabs.push_back(bnsTab(g.GBNS));
     else if (t == "ОПЕРАЦИИПОСЧ") {
         // A later part of a statement has no header of its own.
-        const std::string part = rt(g.GOFFICE.NOMCHASTI);
+        const std::string part = trimmedRight(g.GOFFICE.NOMCHASTI);
         if (part.empty() || part == "1")
             v.tabs.push_back(bvHeaderTab(g.GBV));
         v.tabs.push_back(operationsTab(g.GOFFICE));
@@ -374,7 +374,7 @@ void p365NoticeView(cEXD* exd, const tq365pIzv& n, P440View& v) {
               pair365("Время проверки:", n.SZTIME.str(), dateText(n.LTIME, "@t04")),
               r365("Результат контроля:", n.SZCODE.str()), multi365("Описание:", n.SZDESCR.str())};
     if (exd) {
-        const std::string name = rt(n.SZFN.view());
+        const std::string name = trimmedRight(n.SZFN.view());
         g.buttons.push_back({"Дочерние записи", [exd, name] {
                                  if (exd->journal().mGet_ID_GF_szGF(name) != 0)
                                      exd->mGroupFilesWindow();
@@ -504,7 +504,7 @@ int mViewQueueRecord(cEXD& exd, const tq365pRow& r) {
     Row text = multi365("", r.SZBUFF.str());
     text.fixedPitch = true;
     g.rows.push_back(std::move(text));
-    const std::string name = rt(r.STR.view());
+    const std::string name = trimmedRight(r.STR.view());
     const std::string body = r.SZBUFF.str();
     g.buttons.push_back({"Показ", [&exd, name] {
                              G365P_FT f;

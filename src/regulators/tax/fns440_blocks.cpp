@@ -5,7 +5,7 @@
 namespace tq::modules::tax {
 
 std::string mFioText(const GFIO& f) {
-    return rt(f.SZFAMILIA) + " " + rt(f.SZIMY) + " " + rt(f.SZOTCHESTVO);
+    return trimmedRight(f.SZFAMILIA) + " " + trimmedRight(f.SZIMY) + " " + trimmedRight(f.SZOTCHESTVO);
 }
 
 int mXML_SvNO(Fns440Read& r, std::size_t& pos, GSVNO& g) {

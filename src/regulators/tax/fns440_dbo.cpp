@@ -277,13 +277,13 @@ int mText_gFile(cEXD& exd, std::string_view text, std::string_view fileName, std
 
 void Add_Message_forDBO(cEXD& exd, const QKVT& e, std::vector<tqDboMessage>& queue) {
     tqDboMessage m;
-    mText_gFile(exd, e.SZBUFF1.view(), rt(e.SZFILE1.view()), m.SZBODY, m.SZREF, m.SZSUBJECT,
+    mText_gFile(exd, e.SZBUFF1.view(), trimmedRight(e.SZFILE1.view()), m.SZBODY, m.SZREF, m.SZSUBJECT,
                 m.SZINN);
-    if (rt(m.SZINN).empty())
+    if (trimmedRight(m.SZINN).empty())
         return;
     for (std::string* t : {&m.SZSUBJECT, &m.SZBODY, &m.SZREF})
         std::replace(t->begin(), t->end(), '\'', '"');
-    m.SZFILE = rt(e.SZFILE1.view());
+    m.SZFILE = trimmedRight(e.SZFILE1.view());
     m.ID_SENT = e.ID_SENT;
     queue.push_back(m);
     exd.mLog(kDboTag + " Add_Message_forDBO INN =  " + m.SZINN, 1);
@@ -324,7 +324,7 @@ int mAddMessagesDBO(cEXD& exd, std::vector<tqDboMessage>& queue) {
         keep("нет соединения", 0);
         return 0;
     }
-    const std::string sp = rt(exd.SZODBC_SP.view());
+    const std::string sp = trimmedRight(exd.SZODBC_SP.view());
     if (c.mCallProc(sp, {"1"}) != 0) {
         exd.mLog(kDboTag + " Exit " + sp + "(1) failed", 1);
         warning("", "Exit " + sp + "(1)");

@@ -65,18 +65,18 @@ private:
 
     void first(QKVT& e) {
         const int32_t D = dateOf8(e.SZDTMO.view());
-        const std::string file = rt(e.SZFILE1.view());
+        const std::string file = trimmedRight(e.SZFILE1.view());
         if (!h_.message(e, D, isTaxFileName(file)))
             return;
         if (exd_.FGENPB1) {
             const std::string pb1 = writePb1(exd_, file, "01", "", e.ID_LIST, D);
-            if (!pb1.empty() || !rt(exd_.SZGENPB1_PATH.view()).empty())
+            if (!pb1.empty() || !trimmedRight(exd_.SZGENPB1_PATH.view()).empty())
                 log((pb1.empty() ? " НЕ записано пол. подтверждение PB1: "
                                  : " Записано пол. подтверждение PB1: ") +
                     pb1);
         }
-        mAdd_440P_First(exd_, e.ID_LIST, e.ID_SENT, e.SZBUFF1.view(), file, rt(e.SZOKUD.view()),
-                        rt(e.SZDESCR.view()));
+        mAdd_440P_First(exd_, e.ID_LIST, e.ID_SENT, e.SZBUFF1.view(), file, trimmedRight(e.SZOKUD.view()),
+                        trimmedRight(e.SZDESCR.view()));
         if (flag(e, 10))
             Add_Message_forDBO(exd_, e, dbo_);
         else

@@ -7,6 +7,7 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -28,7 +29,7 @@ const std::string kIntakeTag = "440П - ";
 
 std::string withoutExt(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    return rt(name.substr(0, dot));
+    return trimmedRight(name.substr(0, dot));
 }
 
 std::string nowIso() {
@@ -166,8 +167,8 @@ public:
         const GKWT* k = r.file.as<GKWT>();
         if (r.ID_SENT == 0)
             log(" нет записи в базе об отправке этого отчета:ID_Sent = 0." +
-                (k ? rt(k->SZIMAFAILA) : std::string()));
-        r.SZRESULT = k ? rt(k->SZCODE) + " " + rt(k->SZREZULTAT) : std::string(" ");
+                (k ? trimmedRight(k->SZIMAFAILA) : std::string()));
+        r.SZRESULT = k ? trimmedRight(k->SZCODE) + " " + trimmedRight(k->SZREZULTAT) : std::string(" ");
         r.CODE = k && k->FOK ? 1 : -1;
         r.FLAG = 2;
         rows_.add(std::move(r));
@@ -179,7 +180,7 @@ public:
         static const std::pair<const char*, const char*> kinds[] = {
             {"РЕШНОПРИОС", "RPO"}, {"РЕШНООТМЕН", "ROO"}, {"ПОРУЧСЧЕТН", "PNO"},
             {"ТРЕБНОПЕРН", "TRB"}, {"ТРЕБНОУПБГ", "TRG"}};
-        const std::string prefix = upper(r.SZFN.view().substr(0, 3));
+        const std::string prefix = upper1251(r.SZFN.view().substr(0, 3));
         for (const auto& [tip, expected] : kinds)
             if (r.file.SZTIPINF == tip && prefix != expected) {
                 exd_.mLog(kIntakeTag + "Несоответствие имени файла его содержимому " + fn + " " +
@@ -205,7 +206,7 @@ std::string quarantineFolder(cEXD& exd, int32_t date, std::string_view archiveNa
     if (!fs::isPlainName(archiveName) || archiveName.find('~') != std::string_view::npos)
         return {};
     const std::string base = exd.mExpandTokens(exd.SZFNS_365P_SAVEPATH.view(), 0, 0, date);
-    if (rt(base).empty())
+    if (trimmedRight(base).empty())
         return {};
     return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" +
            std::string(archiveName) + "\\Quarantine\\";
@@ -213,11 +214,11 @@ std::string quarantineFolder(cEXD& exd, int32_t date, std::string_view archiveNa
 
 std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code,
                      std::string_view explanation, int32_t formId, int32_t date) {
-    std::string folder = rt(exd.SZGENPB1_PATH.view());
+    std::string folder = trimmedRight(exd.SZGENPB1_PATH.view());
     if (folder.empty()) {
         char fn[256] = {};
         exd.journal().mGetFormFN_ByType(15, formId, fn, sizeof fn);
-        folder = rt(fn);
+        folder = trimmedRight(fn);
     }
     if (folder.empty())
         return {};
@@ -229,7 +230,7 @@ std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code
     g.SZTIPINF = "ПОДБНПРИНТ";
     GPB pb;
     pb.LPB = 1;
-    pb.SZIMAFAILA = rt(fileName);
+    pb.SZIMAFAILA = trimmedRight(fileName);
     pb.SZDATAVREMYAPROVERKI = nowIso();
     tq440PRezultat res;
     res.SZKODREZPROVERKI = code;

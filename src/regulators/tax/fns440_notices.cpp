@@ -35,7 +35,7 @@ public:
         std::string T;
         const bool trusted = in_.checkSign(B, 3, T) == 0;
         if (!trusted) {
-            e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + T;
+            e_.SZRESULTAT = trimmedRight(e_.SZRESULTAT.view()) + " " + T;
             exd_.mLog(kNoticeTag + "извещение не принято: " + ownName + " " + T, 1);
         } else {
             exd_.mLog("----Подпись верна " + T, 1);
@@ -55,9 +55,9 @@ public:
             rows_.add(r);
             return false;
         }
-        const std::string name = rt(z->SZIMAFAILA);
-        const std::string result = rt(z->SZKODREZPROVERKI) + " " +
-                                   rt(z->SZKODREZPROVERKI_DESC);
+        const std::string name = trimmedRight(z->SZIMAFAILA);
+        const std::string result = trimmedRight(z->SZKODREZPROVERKI) + " " +
+                                   trimmedRight(z->SZKODREZPROVERKI_DESC);
         e_.SZ365P_AFN = name;
         tq440pRow head;
         head.STR = name;
@@ -69,7 +69,7 @@ public:
         G440P_FT P;
         mParseFileName440(ownName, 1, P);
         exd_.mLog(kNoticeTag + "первый квиток (от ТУ) на " + P.SZREPLYON.str() +
-                      (archive ? ", код проверки " + result : " " + rt(z->SZKODREZPROVERKI)),
+                      (archive ? ", код проверки " + result : " " + trimmedRight(z->SZKODREZPROVERKI)),
                   1);
         if (!trusted)
             return true;
@@ -81,7 +81,7 @@ public:
         exd_.journal().mFill_qSent_By_szGF(journaled, sent);
         if (archive)
             e_.ID_LIST = sent.empty() ? 0 : sent[1].ID_List;
-        const bool positive = rt(z->SZKODREZPROVERKI) == "01";
+        const bool positive = trimmedRight(z->SZKODREZPROVERKI) == "01";
         // The mail on a notice archive of one of the bank's archives, to the form that sent it.
         if (archive && e_.ID_GF != 0) {
             if (e_.ID_LIST == 0)
@@ -140,7 +140,7 @@ int mScanKVT_onType_IZVTUB(ExdIntakeService& in, QAR& e) {
     e.SZOKUD = kNoticeTag + " извещение ТУ БР";
     rowsOf<tq440pRow>(e.PQFNS_365P_IN) ? rowsOf<tq440pRow>(e.PQFNS_365P_IN)->free() : void();
     const std::string B(e.PTR ? e.PTR : "", e.PTR && e.LSIZE > 0 ? std::size_t(e.LSIZE) : 0);
-    Notices(in, e).read(B, rt(e.NAME.view()), false);
+    Notices(in, e).read(B, trimmedRight(e.NAME.view()), false);
     return 1;
 }
 
@@ -175,7 +175,7 @@ int scanNoticeMembers(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list,
     for (const qArjList& m : list) {
         if (std::abs(m.LEVEL) == 1)
             continue;
-        const std::string name = rt(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         e.SZRESULTAT = name;
         e.SZUV = name;
         const std::vector<std::string> parts = nameParts(name);

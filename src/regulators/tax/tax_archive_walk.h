@@ -42,7 +42,7 @@ protected:
     // its signature is not accepted (the intake was told).
     bool openMember(std::string& data, const std::string& name, bool encrypted,
                     std::string& signedForm, std::string& signature) {
-        const std::string fn = rt(std::string_view(name).substr(0, name.rfind('.')));
+        const std::string fn = trimmedRight(std::string_view(name).substr(0, name.rfind('.')));
         if (encrypted) {
             std::string text;
             if (keys_.mDecryptn(data, 4, text) != 0) {
@@ -70,7 +70,7 @@ protected:
         e_.FOK = 1;
         e_.LTYPE = 15;
         e_.LSUBTYPE = 2;
-        if (rt(exd_.SZTRANSPORTTYPE.view()) == "2")
+        if (trimmedRight(exd_.SZTRANSPORTTYPE.view()) == "2")
             wholeArchive(list);
         else
             envelope(list);
@@ -82,9 +82,9 @@ protected:
         exd_.mLog(prefix ? tag_ + text : text, 1);
     }
     void appendResult(std::string_view text) {
-        e_.SZRESULTAT = rt(e_.SZRESULTAT.view()) + " " + std::string(text);
+        e_.SZRESULTAT = trimmedRight(e_.SZRESULTAT.view()) + " " + std::string(text);
     }
-    std::string archiveName() const { return rt(e_.SZ365P_AFN.view()); }
+    std::string archiveName() const { return trimmedRight(e_.SZ365P_AFN.view()); }
     // A refused file as received, put into the quarantine folder of its archive and noted in
     // the quarantine register with the reason: its path, or "" when it was not put there (a
     // name that is no tax-service name, nothing to keep, a failed write; logged).
@@ -112,7 +112,7 @@ protected:
 private:
     Intake& self() { return static_cast<Intake&>(*this); }
     static std::string cutAtDot(std::string_view name) {
-        return rt(name.substr(0, name.find('.')));
+        return trimmedRight(name.substr(0, name.find('.')));
     }
 
     void wholeArchive(const Queue<qArjList>& list) {
@@ -141,7 +141,7 @@ private:
         }
         for (const qArjList& m : work)
             if (std::abs(m.LEVEL) == 1)
-                self().addHeading(rt(m.SZFN.view()), T);
+                self().addHeading(trimmedRight(m.SZFN.view()), T);
         nestedPass(data, work);
     }
 
@@ -149,7 +149,7 @@ private:
         for (const qArjList& m : list) {
             if (std::abs(m.LEVEL) == 1)
                 continue;
-            const std::string name = rt(m.SZFN.view());
+            const std::string name = trimmedRight(m.SZFN.view());
             const std::vector<std::string> parts = intake::nameParts(name);
             if (!self().takesArchive(parts[0])) {
                 log(" нераспознанный файл (" + parts[0] + ") в архиве: " + name);
@@ -200,7 +200,7 @@ private:
         std::string inner;
         for (std::size_t i = 1; i <= work.records(); ++i) {
             const qArjList& m = work[i];
-            const std::string name = rt(m.SZFN.view());
+            const std::string name = trimmedRight(m.SZFN.view());
             if (std::abs(m.LEVEL) == 1) {
                 inner = name;
                 continue;

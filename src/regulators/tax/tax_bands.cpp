@@ -57,7 +57,7 @@ void savePageCopy(cEXD& exd, std::string_view fileName, const report::Report& pa
                   std::size_t first, std::string_view logTag, bool (*nameOk)(std::string_view)) {
     if (!exd.FPRINTWMFNOW || pages.pages.size() <= first)
         return;
-    const std::string name = rt(fileName);
+    const std::string name = trimmedRight(fileName);
     const std::string tag(logTag);
     if (!nameOk(name)) {
         exd.mLog(tag + ": копия страницы не сохранена, имя файла \"" + name + "\" недопустимо", 1);

@@ -55,7 +55,7 @@ public:
             s += std::string(label);
             if (!label.empty() && !value.empty())
                 s += " ";
-            s += rt(value);
+            s += trimmedRight(value);
         }
         line(s);
     }

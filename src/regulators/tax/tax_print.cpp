@@ -35,7 +35,7 @@ std::string payerName(const GSVPL& p) {
 }
 
 std::string office(const GSVNO& n) {
-    return rt(n.SZKODNO) + " " + rt(n.SZNAIMNO);
+    return trimmedRight(n.SZKODNO) + " " + trimmedRight(n.SZNAIMNO);
 }
 
 // ---- Common bands of the document prints ---------------------------------------------------
@@ -99,7 +99,7 @@ void payer(Bands& b, const GSVPL& p, bool full, bool kinds12Only = false) {
         b.field("КодДУЛ:", p.gPFL.SZKODDUL);
         b.field("СерНомДок:", p.gPFL.SZSERNOMDOK);
         b.field("ДатаДок:", p.gPFL.SZDATADOK);
-        if (!rt(p.gPFL.gADRRF.SZINDEX).empty())
+        if (!trimmedRight(p.gPFL.gADRRF.SZINDEX).empty())
             address(b, "Адрес плательщика ", p.gPFL.gADRRF);
         break;
     default:
@@ -108,7 +108,7 @@ void payer(Bands& b, const GSVPL& p, bool full, bool kinds12Only = false) {
 }
 
 void payerAddress(Bands& b, const GSVPL& p, bool always) {
-    if (always || !rt(p.gADRRF.SZULITSA).empty() || !rt(p.gADRRF.SZGOROD).empty())
+    if (always || !trimmedRight(p.gADRRF.SZULITSA).empty() || !trimmedRight(p.gADRRF.SZGOROD).empty())
         address(b, "Адрес места нахождения (жительства) налогоплательщика ", p.gADRRF);
 }
 
@@ -133,7 +133,7 @@ void head(Bands& b, const GRUKNO& h) {
 }
 
 void requestAccounts(Bands& b, const GZapros& z) {
-    if (rt(z.SZPOVSEM) == "1") {
+    if (trimmedRight(z.SZPOVSEM) == "1") {
         b.line("По всем счетам");
         return;
     }
@@ -162,13 +162,13 @@ template <class D> void accountDecisionTail(Bands& b, const D& d) {
         b.caption("Список счетов");
         b.row({3000, 3000}, {"Номер счета", "Вид счета"}, true);
         for (const tqSchet& s : d.PQSCHET)
-            b.row({3000, 3000}, {accountGroups(s.SZNOMSCH), rt(s.SZVIDSCH)});
+            b.row({3000, 3000}, {accountGroups(s.SZNOMSCH), trimmedRight(s.SZVIDSCH)});
     }
     if (!d.PQKESP.empty()) {
         b.caption("Сведения о КЭСП");
         b.row({3000, 3000}, {"Идентификатор КЭСП", "Валюта"}, true);
         for (const tqKESP& k : d.PQKESP)
-            b.row({3000, 3000}, {rt(k.SZIDKESP), rt(k.SZVALKESP)});
+            b.row({3000, 3000}, {trimmedRight(k.SZIDKESP), trimmedRight(k.SZVALKESP)});
     }
     head(b, d.gRUKNO);
 }
@@ -182,8 +182,8 @@ void orderList(Bands& b, std::string_view title, const std::vector<tqPoruch>& li
     b.caption(title);
     b.row(w, {"Ном", "Дата", "Вид", "НомСчПл", "ВидСч", "СумПлат"}, true);
     for (const tqPoruch& p : list) {
-        b.row(w, {rt(p.SZNOMPORUCH), rt(p.SZDATAPORUCH), rt(p.SZVIDPORUCH), rt(p.SZNOMSCHPL),
-                  rt(p.SZVIDSCH), rt(formatted ? p.FSZSUMPLAT : p.SZSUMPLAT)});
+        b.row(w, {trimmedRight(p.SZNOMPORUCH), trimmedRight(p.SZDATAPORUCH), trimmedRight(p.SZVIDPORUCH), trimmedRight(p.SZNOMSCHPL),
+                  trimmedRight(p.SZVIDSCH), trimmedRight(formatted ? p.FSZSUMPLAT : p.SZSUMPLAT)});
         b.field("НаимФПоруч", p.SZNAIMFPORUCH);
     }
 }
@@ -228,8 +228,8 @@ void orderBand(Bands& b, const GPoruch& o, std::string_view title, bool kesp) {
     b.fields({{"ИНН", o.SZINNPOL}, {"КПП", o.SZKPPPOL}, {"Счет", o.SZNOMSCHPOL}});
     b.line(o.SZPOLUCH);
     b.row({1800, 1300, 600, 1200, 1000, 1200},
-          {rt(o.SZKBK), rt(o.SZOKTMO), rt(o.SZKODOSN), rt(o.SZSROKUPLTR), rt(o.SZNOMTREB),
-           rt(o.SZDATATREB)});
+          {trimmedRight(o.SZKBK), trimmedRight(o.SZOKTMO), trimmedRight(o.SZKODOSN), trimmedRight(o.SZSROKUPLTR), trimmedRight(o.SZNOMTREB),
+           trimmedRight(o.SZDATATREB)});
     b.line(o.SZNAZNPL);
     b.fields({{"Вид операции", o.SZVIDOP}, {"Код", o.SZKODPL}});
     b.fields({{"Очер. плат.", o.SZOCHERPL}, {"Наз. Пл.", o.SZNAZPLKOD}});
@@ -286,8 +286,8 @@ bool documentBands(Bands& b, const gFile& g, const QKVT& e, std::string& shortLi
     };
     if (const GRPO* d = g.as<GRPO>(); d && t == "РЕШНОПРИОС") {
         std::string s = "Приостановление ";
-        if (!rt(d->FSZSUMVZYSK).empty())
-            s += "(" + rt(d->FSZSUMVZYSK) + ")";
+        if (!trimmedRight(d->FSZSUMVZYSK).empty())
+            s += "(" + trimmedRight(d->FSZSUMVZYSK) + ")";
         start(s + " " + (d->gSVPL.FPL == 1 || d->gSVPL.FPL == 2 ? payerName(d->gSVPL) : ""));
         b.title("Решение о приостановлении операций по счетам");
         b.field("Номер решения:", d->SZNOMRESHPR);
@@ -315,7 +315,7 @@ bool documentBands(Bands& b, const gFile& g, const QKVT& e, std::string& shortLi
         payerAddress(b, d->gSVPL, true);
         accountDecisionTail(b, *d);
     } else if (const GPNO* d = g.as<GPNO>(); d && t == "ПОРУЧСЧЕТН") {
-        start("Списание " + rt(d->FSZSUMPLAT) + " " + cEXD::mShortOrgName(d->SZPLATELSH));
+        start("Списание " + trimmedRight(d->FSZSUMPLAT) + " " + cEXD::mShortOrgName(d->SZPLATELSH));
         orderBand(b, *d, "Поручение налогового органа", false);
         b.caption("Поручение на продажу валюты");
         b.field("Номер поручения на продажу валюты", d->gPORVAL.SZNOMPORVAL);
@@ -339,20 +339,20 @@ bool documentBands(Bands& b, const gFile& g, const QKVT& e, std::string& shortLi
         b.fields({{"БИК", d->SZBIKBPOL}, {"", d->SZBANKPOL}});
         b.fields({{"НомСчПол:", d->SZNOMSCHPOL}, {"ВидСчПол:", d->SZVIDSCHPOL}});
     } else if (const GPKO* d = g.as<GPKO>(); d && t == "ПОРУЧКЭСПН") {
-        start("Списание " + rt(d->FSZSUMPLAT) + " " + d->SZPLATELSH);
+        start("Списание " + trimmedRight(d->FSZSUMPLAT) + " " + d->SZPLATELSH);
         orderBand(b, *d, "Поручение на перевод КЭСП", true);
     } else if (const GAPN* d = g.as<GAPN>(); d && t == "РЕШНОПДПОР") {
-        start("Приостановление поручений " + rt(d->SZINNNP));
+        start("Приостановление поручений " + trimmedRight(d->SZINNNP));
         orderDecisionBand(b, *d, "Решение о приостановлении действия поручений на списание");
         orderDecision(b, *d, "Приостановленные поручения", d->PQPRIOSTPORUCH, true);
     } else if (const GAPO* d = g.as<GAPO>(); d && t == "РЕШНООТПОР") {
-        start("Возобновление поручений " + rt(d->SZINNNP));
+        start("Возобновление поручений " + trimmedRight(d->SZINNNP));
         orderDecisionBand(b, *d, "Возобновление действий поручений");
         b.field("НомОтмРеш:", d->SZNOMOTMRESH);
         b.field("ДатаОтмРеш:", d->SZDATAOTMRESH);
         orderDecision(b, *d, "Возобновить действие поручений", d->PQVOZOBNPORUCH, false);
     } else if (const GAPZ* d = g.as<GAPZ>(); d && t == "РЕШНОТЗПОР") {
-        start("Отзыв не исполненных поручений  " + rt(d->SZINNNP));
+        start("Отзыв не исполненных поручений  " + trimmedRight(d->SZINNNP));
         orderDecisionBand(b, *d, "Отзыв не исполненных поручений");
         b.field("Сумма отзыва:", d->FSZSUMMA);
         orderDecision(b, *d, "Отозванные поручения", d->PQOTOZVPORUCH, true);
@@ -418,11 +418,11 @@ void resultList(Bands& b, const std::vector<tq440PRezultat>& list) {
     b.line("Результат проверки:");
     for (const tq440PRezultat& r : list) {
         b.fields({{"", r.SZKODREZPROVERKI}, {"", r.SZKODREZPROVERKI_DESC}});
-        if (!rt(r.SZPOYASNENIA).empty())
+        if (!trimmedRight(r.SZPOYASNENIA).empty())
             b.field("Пояснения", r.SZPOYASNENIA);
-        if (!rt(r.SZKODREKV).empty())
+        if (!trimmedRight(r.SZKODREKV).empty())
             b.field("КодРекв", r.SZKODREKV);
-        if (!rt(r.SZZNACHREKV).empty())
+        if (!trimmedRight(r.SZZNACHREKV).empty())
             b.field("ЗначРекв", r.SZZNACHREKV);
     }
 }
@@ -542,13 +542,6 @@ void primaryBlock(Bands& b, const gFile& g) {
     }
 }
 
-std::string withSecond(std::string_view code, char c) {
-    std::string s = rt(code);
-    if (s.size() >= 2)
-        s[1] = c;
-    return s;
-}
-
 } // namespace
 
 int mPrint_gFile(cEXD& exd, const gFile& g, const QKVT& entry, report::Report& pages) {
@@ -572,10 +565,10 @@ int mPrintReply(cEXD& exd, const QKVT& e, report::Report& pages) {
     const bool haveConfirmation = !trimRight(e.SZBUFF3.view()).empty();
 
     // The tax office's request the reply answers.
-    const std::string okud = rt(e.SZOKUD.view());
+    const std::string okud = trimmedRight(e.SZOKUD.view());
     const std::string key = mGetRequestOKUD440(okud);
     const int32_t idPrimary = exd.journal().mFindPrevSent_DTMO_Short(
-        key, 0, rt(e.SZDTMO.view()), rt(e.SZRNKO.view()));
+        key, 0, trimmedRight(e.SZDTMO.view()), trimmedRight(e.SZRNKO.view()));
     bool havePrimary = false;
     if (idPrimary) {
         std::string text, file;
@@ -584,8 +577,8 @@ int mPrintReply(cEXD& exd, const QKVT& e, report::Report& pages) {
             havePrimary = mBuff2gFile(exd, text, primary) == 0 || !primary.SZTIPINF.empty();
     } else {
         message("Отдадка", "440P печать reply1:|не найден первичный запрос ФНС|OKUD = " + okud +
-                               "|OKUD для поиска = " + key + "|RNKO: " + rt(e.SZRNKO.view()) +
-                               "|DTMO: " + rt(e.SZDTMO.view()));
+                               "|OKUD для поиска = " + key + "|RNKO: " + trimmedRight(e.SZRNKO.view()) +
+                               "|DTMO: " + trimmedRight(e.SZDTMO.view()));
     }
 
     Bands b(pages);

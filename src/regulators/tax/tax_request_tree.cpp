@@ -244,9 +244,9 @@ std::string mTaxReceiptDescr(std::string_view text) {
         std::vector<std::string> errors;
         mBuff2gFile(t, g, errors);
         if (const GKWT* k = g.as<GKWT>())
-            return rt(k->SZCODE + " " + k->SZREZULTAT);
+            return trimmedRight(k->SZCODE + " " + k->SZREZULTAT);
         if (const GIZV* z = g.as<GIZV>())
-            return rt(z->SZKODREZPROVERKI + " " + z->SZKODREZPROVERKI_DESC);
+            return trimmedRight(z->SZKODREZPROVERKI + " " + z->SZKODREZPROVERKI_DESC);
         return {};
     }
     G365P_KWT k;
@@ -710,7 +710,7 @@ const std::string& cExd440PRequestTree::groupFile(int32_t id) {
         std::string gf;
         if (id != 0)
             exd_.journal().mGet_GF_FN_Short(id, gf);
-        it = groupFiles_.emplace(id, rt(gf)).first;
+        it = groupFiles_.emplace(id, trimmedRight(gf)).first;
     }
     return it->second;
 }
@@ -1017,7 +1017,7 @@ void cExd440PRequestTree::findClients(std::string_view text, Queue<tq440pTreeCli
 void cExd440PRequestTree::maskBankCode() {
     std::string code =
         exd_.mGetIniValue("szFNSBankCode7", "", "Код банка (7 цифр), скрываемый по Ctrl+D");
-    code = rt(code);
+    code = trimmedRight(code);
     if (code.size() != 7)
         return;
     auto mask = [&](auto& field) {
@@ -1047,10 +1047,10 @@ cExd440PRequestTree::ViewTarget cExd440PRequestTree::viewOf(std::size_t pos) con
     if (!r)
         return {};
     const int level = std::abs(r->LLEVEL);
-    if ((level == 2 || level == 3) && !rt(r->KODNO.view()).empty())
+    if ((level == 2 || level == 3) && !trimmedRight(r->KODNO.view()).empty())
         return {View::TaxOffice, r->KODNO.str()};
     if (level == 4) {
-        if (rt(r->SZFN1.view()).empty())
+        if (trimmedRight(r->SZFN1.view()).empty())
             return {};
         if (r->SZFN1.view().substr(0, 3) != "IZV")
             return {r->is440 ? View::Message440 : View::Document, std::string(r->text)};
@@ -1063,7 +1063,7 @@ cExd440PRequestTree::ViewTarget cExd440PRequestTree::viewOf(std::size_t pos) con
 
 cExd440PRequestTree::ViewTarget cExd440PRequestTree::bankFileOf(std::size_t pos) const {
     const tq440pTreeRow* r = rows_.get(pos);
-    if (!r || rt(r->SZFN.view()).empty())
+    if (!r || trimmedRight(r->SZFN.view()).empty())
         return {};
     if (r->SZFN.view().substr(0, 2) != "PB")
         return {r->is440 ? View::Message440 : View::Document, std::string(r->text)};

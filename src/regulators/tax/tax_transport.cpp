@@ -37,10 +37,6 @@ bool transportKeepsArchive(std::string_view transport) {
     return transport == "2";
 }
 
-std::string sizes(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
-}
-
 // The archive's folder part as the file layer reads it.
 std::string folderPart(std::string_view path) {
     return fs::folderOf(path);
@@ -237,7 +233,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
             return rc;
         }
         exd_.mQLog(runLog,
-                   r.SZSTR.str() + ". Подписано: " + keyText + sizes(before, r.content.size()));
+                   r.SZSTR.str() + ". Подписано: " + keyText + signedSizesText(before, r.content.size()));
     }
     crypto.mDeleteVirtualDisk();
 
@@ -269,7 +265,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
                 return -1;
             }
             exd_.mQLog(runLog, r.SZSTR.str() + ". Зашифрован " + own + " для " + recipient +
-                                   sizes(before, r.content.size()));
+                                   signedSizesText(before, r.content.size()));
         }
         crypto.mDeleteVirtualDisk();
     }

@@ -3,6 +3,7 @@
 
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
@@ -22,10 +23,6 @@ namespace tq::modules::tax_accounts {
 namespace {
 
 const std::string kPrefix = "ФНС-Счета";
-
-std::string sizes(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
-}
 
 // A copy kept in the archive folder (created; an older copy is replaced).
 bool f311Save(std::string_view path, std::string_view data) {
@@ -115,7 +112,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
             exdWBotho(exd).mShowErrorStr(rc, kPrefix + " mSignMemEx", signKey);
             return false;
         }
-        log(" " + files[i]->SZSTR + ". Подписано: " + signText + sizes(before, data[i].size()));
+        log(" " + files[i]->SZSTR + ". Подписано: " + signText + signedSizesText(before, data[i].size()));
         const std::string path = folder + files[i]->SZSTR + ".signed";
         log((f311Save(path, data[i]) ? " Подписанный XML сохранен в "
                                      : " Ошибка сохранения подписанного XML в ") +
@@ -134,7 +131,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
             return false;
         }
         log(" " + files[i]->SZSTR + ". Зашифрован " + own + " " + recipient +
-            sizes(before, data[i].size()));
+            signedSizesText(before, data[i].size()));
         const std::string path = folder + files[i]->SZSTR + ".enc";
         log((f311Save(path, data[i]) ? " Зашифрованный XML сохранен в "
                                      : " Ошибка сохранения зашифрованного XML в ") +

@@ -26,10 +26,6 @@ using namespace tq::intake;
 
 namespace {
 
-void styles(tqFnsRow& r, int32_t v) {
-    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
-}
-
 // The status a receipt's file name gives: text, style, accepted.
 struct Verdict {
     const char* text = nullptr;
@@ -151,7 +147,7 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
         S = 3;
         row.SZSTR2 = "Подпись не принята";
     }
-    styles(row, S);
+    setRowStyles(row, S);
     if (queries)
         exd.mLog(P + " " + std::string(row.SZRESULT.view()), 1);
     std::string plain(B.data(), strnlen(B.data(), B.size()));
@@ -202,7 +198,7 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
             const tqKvtAccError& er = body.GAERROR[static_cast<std::size_t>(j)];
             tqFnsRow line;
             line.LEVEL = 3;
-            styles(line, S);
+            setRowStyles(line, S);
             line.STR = std::string(
                 trimRight(std::string(er.KOD.view()) + ": " + std::string(er.SZKOD.view()) + " " +
                           std::string(er.KODREKV.view()) + " " + std::string(er.ZNACHREKV.view())));
@@ -213,7 +209,7 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
         if (body.LCOUNT > 16) {
             tqFnsRow more;
             more.LEVEL = 3;
-            styles(more, S);
+            setRowStyles(more, S);
             more.STR = "... и еще ошибок: " + std::to_string(body.LCOUNT - 16);
             more.SZDATE = e.SZDTMG.view();
             rows.add(more);
@@ -276,7 +272,7 @@ int scanAcc(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list, bool quer
         head.STR1 = std::string(trimRight(e.NAME.view()));
         head.SZDATE = "trns.arj";
         head.SZSTR2 = mname;
-        styles(head, 1);
+        setRowStyles(head, 1);
         rows.add(head);
         lastNested = static_cast<long>(nested.records()) - 1;
         exd.mLog(P + (queries ? "  Файлов в архиве: " : " Acc: Файлов в архиве: ") +
@@ -389,7 +385,7 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(ExdIntakeService& in, QAR& e, const Qu
                 listed.add(f);
             }
             std::string reserve;
-            const std::string arjName = upper(trimRight(g.SZFNARJ.view()));
+            const std::string arjName = upper1251(trimRight(g.SZFNARJ.view()));
             e.ID_GF = arjName.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arjName, 9, reserve);
             if (e.ID_GF != 0) {
                 // LDATEREPORT | LDATEARJ | LTIMEARJ | LSIZEARJ | LCOUNT | LDATEIN | LTIMEIN |

@@ -28,10 +28,6 @@ namespace scanners311 {
 
 const std::string kPrefix = "311П - ";
 
-void rowStyles(tqFnsRow& r, int32_t v) {
-    r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = v;
-}
-
 std::string recipientName(int32_t subtype) {
     return subtype == 1 ? "ФНС" : subtype == 2 ? "ПФ" : subtype == 3 ? "ФСС" : "???";
 }
@@ -85,7 +81,7 @@ void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::stri
         tqFnsRow head;
         head.STR = "ФНС счета. Отбойка ТУ";
         head.LEVEL = 1;
-        rowStyles(head, 3);
+        setRowStyles(head, 3);
         head.STR1 = name;
         head.SZSTR2 = "Подпись не принята";
         head.SZRESULT = "Подпись не принята: " + R;
@@ -112,7 +108,7 @@ void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::stri
     tqFnsRow head;
     head.STR = "ФНС счета. Отбойка ТУ";
     head.LEVEL = 1;
-    rowStyles(head, s);
+    setRowStyles(head, s);
     head.STR1 = std::string(trimRight(arh));
     head.SZSTR2 = a;
     rows.add(head);
@@ -131,7 +127,7 @@ void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::stri
             r.STR = es.NAME_ES.view();
             r.SZFN = es.NAME_ES.view();
             r.LEVEL = 2;
-            rowStyles(r, s);
+            setRowStyles(r, s);
             r.FLAG = 1;
             r.SZORIGINMESS = es.NAME_ES.view();
             r.SZORIGINFILE = savedFolder(exd, es.NAME_ES.view());
@@ -227,7 +223,7 @@ int scanReceipts(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
         tqFnsRow h;
         h.STR = P + " квитанция";
         h.LEVEL = 1;
-        rowStyles(h, 1);
+        setRowStyles(h, 1);
         h.STR1 = std::string(trimRight(e.NAME.view()));
         h.SZSTR2 = second;
         rows.add(h);

@@ -86,10 +86,6 @@ int64_t kopecks(std::string_view s) {
     return neg ? -v : v;
 }
 
-bool blank(std::string_view s) {
-    return trim(s).empty();
-}
-
 // A value's text as XML reads it: in an attribute every raw line break or tab is one blank (a
 // CR LF pair one blank too), in an element a CR LF pair or a lone CR is one LF. What a character
 // reference stands for is decoded after this, so "&#13;&#10;" keeps both characters. The record,
@@ -823,7 +819,7 @@ void edWriteAttrs(cUFEBC& u, const EdTable& t, const void* rec, std::string& buf
         switch (f.kind) {
         case EdKind::Text: {
             const std::string_view v = edText(rec, f);
-            if (!force && blank(v))
+            if (!force && allBlanks(v))
                 break;
             u.mED_Attr_Str(buf, force, v, f.xml);
             break;
@@ -887,7 +883,7 @@ void edWriteChildren(cUFEBC& u, const EdTable& t, const void* rec, std::string& 
         case EdKind::Text:
             if (f.when && !f.when(rec))
                 break;
-            if (!force && blank(edText(rec, f)))
+            if (!force && allBlanks(edText(rec, f)))
                 break;
             u.mED_Str(buf, level, 1, edText(rec, f), f.xml);
             break;

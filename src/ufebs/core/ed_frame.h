@@ -26,6 +26,12 @@ class tqXML;
 struct gEDRef;
 struct gSigValue;
 
+// A code and its text as a row of a view shows them: a blank between, the code alone when there
+// is no text.
+inline std::string edCodeAndText(std::string_view code, std::string_view text) {
+    return text.empty() ? std::string(code) : std::string(code) + " " + std::string(text);
+}
+
 struct EdFrameRow {
     std::string label;
     std::string value;

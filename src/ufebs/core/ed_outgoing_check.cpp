@@ -173,10 +173,6 @@ template <std::size_t N> bool among(const std::string_view (&names)[N], std::str
     return std::find(std::begin(names), std::end(names), n) != std::end(names);
 }
 
-bool digits(std::string_view v, std::size_t n) {
-    return v.size() == n && std::all_of(v.begin(), v.end(), asciiDigit);
-}
-
 bool isDate(std::string_view v) {
     return checks::isoDate({}, v).empty();
 }
@@ -198,7 +194,7 @@ std::string where(std::string_view element, bool root, std::string_view type) {
 // A message's own element, the first of a path: a message root, or a message a packet or
 // another message holds.
 bool isMessageName(std::string_view n) {
-    return (n.size() == 5 && n.substr(0, 2) == "ED" && digits(n.substr(2), 3)) ||
+    return (n.size() == 5 && n.substr(0, 2) == "ED" && digitsOnly(n.substr(2), 3)) ||
            n.substr(0, 6) == "Packet";
 }
 
@@ -236,12 +232,32 @@ const Limit* limitOf(std::string_view name, bool text, const Elements& open) {
     return nullptr;
 }
 
+// The first ";" at or after a place, for places asked in rising order: each part of the value
+// is searched once, so a value of many "&" and no ";" costs its length, not its length squared.
+class SemicolonAfter {
+public:
+    explicit SemicolonAfter(std::string_view v) : v_(v) {}
+    std::size_t from(std::size_t i) {
+        if (next_ != std::string_view::npos && (!found_ || next_ < i)) {
+            next_ = v_.find(';', i);
+            found_ = true;
+        }
+        return next_;
+    }
+
+private:
+    std::string_view v_;
+    std::size_t next_ = 0;
+    bool found_ = false;
+};
+
 // The characters of a value as the parser reads it: a reference and a line end are one each.
 std::size_t characters(std::string_view v) {
     std::size_t n = 0;
+    SemicolonAfter semicolon(v);
     for (std::size_t i = 0; i < v.size(); ++i, ++n) {
         if (v[i] == '&') {
-            if (const std::size_t e = v.find(';', i); e != std::string_view::npos)
+            if (const std::size_t e = semicolon.from(i); e != std::string_view::npos)
                 i = e;
         } else if (v[i] == '\r' && i + 1 < v.size() && v[i + 1] == '\n')
             ++i;
@@ -255,8 +271,10 @@ std::string unreferenced(std::string_view v) {
     static constexpr std::string_view named[][2] = {
         {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
     std::string out;
+    out.reserve(v.size());
+    SemicolonAfter semicolon(v);
     for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::size_t e = v[i] == '&' ? v.find(';', i) : std::string_view::npos;
+        const std::size_t e = v[i] == '&' ? semicolon.from(i) : std::string_view::npos;
         if (e == std::string_view::npos) {
             out += v[i];
             continue;
@@ -270,7 +288,8 @@ std::string unreferenced(std::string_view v) {
             const bool hex = ref[1] == 'x';
             unsigned code = 0;
             bool ok = ref.size() > (hex ? 2u : 1u) && ref.size() < 8;
-            for (char c : ref.substr(hex ? 2 : 1)) {
+            // A longer one reads as no reference: its digits are not looked at.
+            for (char c : ok ? ref.substr(hex ? 2 : 1) : std::string_view()) {
                 const int d = asciiDigit(c) ? c - '0'
                               : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                               : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10

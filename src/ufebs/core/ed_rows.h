@@ -105,6 +105,11 @@ inline void edNoteUniqueNames(EdTable& t) {
     t.uniqueNamesOf = t.fields.size();
 }
 
+// A table of a record type that carries its day-file position: the file identifier at GFILEPOS.ID.
+template <class T> void edFileIdAt(EdTable& x) {
+    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(decltype(T::GFILEPOS), ID));
+}
+
 template <class T> EdTable edTable(const char* name, std::initializer_list<EdField> rows) {
     EdTable t;
     t.name = name;

@@ -111,6 +111,14 @@ struct EdTable {
     std::size_t uniqueNamesOf = SIZE_MAX;
 };
 
+// The record of type T a hook or a list operation is handed as a pointer.
+template <class T> T& edRecord(void* rec) {
+    return *static_cast<T*>(rec);
+}
+template <class T> const T& edRecord(const void* rec) {
+    return *static_cast<const T*>(rec);
+}
+
 // True when an entry's name is the row's name.
 inline bool edNameIs(const EdField& f, std::string_view name) {
     return name.size() == f.xmlLen &&

@@ -14,12 +14,6 @@ namespace tq {
 
 namespace {
 
-template <class T> const T& as(const void* p) {
-    return *static_cast<const T*>(p);
-}
-template <class T> T& as(void* p) {
-    return *static_cast<T*>(p);
-}
 bool blockBlank(std::string_view s) {
     return trim(s).empty();
 }
@@ -68,7 +62,7 @@ const EdTable& tBank() {
                     // The bank's name follows the BIC at once, even when CorrespAcc is missing.
                     // Without a directory no bank has a name: the BIC is not even measured.
                     ED_ROW(gBank, BIC, "BIC", Text).F().then([](cUFEBC& u, void* r) {
-                        gBank& b = as<gBank>(r);
+                        gBank& b = edRecord<gBank>(r);
                         if (!u.PQBANKRF || u.PQBANKRF->empty()) {
                             // No name: its room is cleared, unless it is clear already (a
                             // record read anew is; most of the day's payments are).
@@ -153,8 +147,8 @@ const EdTable& tSession() {
                 ED_ROW(gSession, SETTLEMENTTIME, "SettlementTime", TimeShift).elem().noWrite(),
             });
         x.omit = [](const void* r) {
-            return blockBlank(as<gSession>(r).SESSIONID.view()) &&
-                   blockBlank(as<gSession>(r).SZSETTLEMENTTIME.view());
+            return blockBlank(edRecord<gSession>(r).SESSIONID.view()) &&
+                   blockBlank(edRecord<gSession>(r).SZSETTLEMENTTIME.view());
         };
         return x;
     }();
@@ -172,7 +166,7 @@ const EdTable& tProcessingDetails() {
                 ED_BLOCK(gProcessingDetails, GSESSION, "Session", tSession()),
             });
         x.omit = [](const void* r) {
-            const gSession& s = as<gProcessingDetails>(r).GSESSION;
+            const gSession& s = edRecord<gProcessingDetails>(r).GSESSION;
             return s.SETTLEMENTTIME == 0 && blockBlank(s.SESSIONID.view());
         };
         return x;
@@ -187,7 +181,9 @@ const EdTable& tEDRef(const char* name) {
                                            ED_ROW(gEDRef, EDDATE, "EDDate", Date).F(),
                                            ED_ROW(gEDRef, EDNO, "EDNo", Whole).F(),
                                        });
-        x.omit = [](const void* r) { return as<gEDRef>(r).EDDATE == 0 || as<gEDRef>(r).EDNO == 0; };
+        x.omit = [](const void* r) {
+            return edRecord<gEDRef>(r).EDDATE == 0 || edRecord<gEDRef>(r).EDNO == 0;
+        };
         return x;
     });
 }
@@ -200,7 +196,7 @@ const EdTable& tSettleNotLater() {
                 ED_ROW(gSettleNotLater, SETTLEMENTTIME, "SettlementTime", Time).elem().F(),
                 ED_ROW(gSettleNotLater, SETTLEMENTTIME_MSK, "SettlementTime", TimeShift).noWrite(),
             });
-        x.omit = [](const void* r) { return as<gSettleNotLater>(r).SETTLEMENTTIME == 0; };
+        x.omit = [](const void* r) { return edRecord<gSettleNotLater>(r).SETTLEMENTTIME == 0; };
         return x;
     }();
     return t;
@@ -215,20 +211,20 @@ const EdTable& tSettleNotEarlier() {
                     .elem()
                     .F()
                     .onlyWhen([](const void* r) {
-                        return !blockBlank(as<gSettleNotEarlier>(r).SESSIONID.view());
+                        return !blockBlank(edRecord<gSettleNotEarlier>(r).SESSIONID.view());
                     }),
                 ED_ROW(gSettleNotEarlier, SETTLEMENTTIME, "SettlementTime", Time)
                     .elem()
                     .F()
                     .onlyWhen([](const void* r) {
-                        return blockBlank(as<gSettleNotEarlier>(r).SESSIONID.view());
+                        return blockBlank(edRecord<gSettleNotEarlier>(r).SESSIONID.view());
                     }),
                 ED_ROW(gSettleNotEarlier, SETTLEMENTTIME_MSK, "SettlementTime", TimeShift)
                     .noWrite(),
             });
         x.omit = [](const void* r) {
-            return blockBlank(as<gSettleNotEarlier>(r).SESSIONID.view()) &&
-                   as<gSettleNotEarlier>(r).SETTLEMENTTIME == 0;
+            return blockBlank(edRecord<gSettleNotEarlier>(r).SESSIONID.view()) &&
+                   edRecord<gSettleNotEarlier>(r).SETTLEMENTTIME == 0;
         };
         return x;
     }();
@@ -245,7 +241,7 @@ const EdTable& tLiquidityReservation() {
                        "ConfirmationMessageAuthor", Text),
             });
         x.omit = [](const void* r) {
-            return blockBlank(as<gLiquidityReservation>(r).CANCELIFNOTRESERVED.view());
+            return blockBlank(edRecord<gLiquidityReservation>(r).CANCELIFNOTRESERVED.view());
         };
         return x;
     }();
@@ -292,7 +288,8 @@ const EdTable& tSettlementCondition() {
                 ED_BLOCK(gSettlementCondition, GLIQUIDITYRESERVATIONSCHEMEPARAMETERS,
                          "LiquidityReservationSchemeParameters", tLiquidityReservation())
                     .onlyWhen([](const void* r) {
-                        return trim(as<gSettlementCondition>(r).CONDITIONCODE.view()) == "RSRV";
+                        return trim(edRecord<gSettlementCondition>(r).CONDITIONCODE.view()) ==
+                               "RSRV";
                     }),
                 ED_BLOCK(gSettlementCondition, GCOVERFUNDSSCHEMEPARAMETERS,
                          "CoverFundsSchemeParameters", tCoverFunds())
@@ -302,7 +299,7 @@ const EdTable& tSettlementCondition() {
                     .noWrite(),
             });
         x.omit = [](const void* r) {
-            return blockBlank(as<gSettlementCondition>(r).CONDITIONCODE.view());
+            return blockBlank(edRecord<gSettlementCondition>(r).CONDITIONCODE.view());
         };
         return x;
     }();
@@ -348,7 +345,7 @@ const EdTable& tIndirectParticipantInfo() {
                 ED_ROW(gIndirectParticipantInfo, AGGREMENTID, "AggrementID", Text),
             });
         x.omit = [](const void* r) {
-            return blockBlank(as<gIndirectParticipantInfo>(r).IPBIC.view());
+            return blockBlank(edRecord<gIndirectParticipantInfo>(r).IPBIC.view());
         };
         return x;
     }();
@@ -364,7 +361,8 @@ const EdTable& tTimeFromTo() {
                                                            ED_ROW(gTimeFromTo, TIMETO, "TimeTo", Text).F(),
                                                        });
         x.omit = [](const void* r) {
-            return as<gTimeFromTo>(r).TIMEFROM.empty() && as<gTimeFromTo>(r).TIMETO.empty();
+            return edRecord<gTimeFromTo>(r).TIMEFROM.empty() &&
+                   edRecord<gTimeFromTo>(r).TIMETO.empty();
         };
         return x;
     }();
@@ -379,8 +377,8 @@ const EdTable& tRelatedDoc() {
                               ED_ROW(gRelatedDoc, RELATEDDOCNO, "RelatedDocNo", Text).F(),
                           });
         x.omit = [](const void* r) {
-            return blockBlank(as<gRelatedDoc>(r).RELATEDDOCNO.view()) &&
-                   as<gRelatedDoc>(r).RELATEDDOCDATE == 0;
+            return blockBlank(edRecord<gRelatedDoc>(r).RELATEDDOCNO.view()) &&
+                   edRecord<gRelatedDoc>(r).RELATEDDOCDATE == 0;
         };
         return x;
     }();
@@ -393,8 +391,8 @@ const EdTable& tPartialPayt() {
                            ED_ROW(gPartialPayt, PAYTNO, "PaytNo", Text),
                            ED_ROW(gPartialPayt, SUMRESIDUALPAYT, "SumResidualPayt", Amount)
                                .then([](cUFEBC&, void* r) {
-                                   as<gPartialPayt>(r).SZSUMRESIDUALPAYT =
-                                       cUFEBC::mSum2Str(as<gPartialPayt>(r).SUMRESIDUALPAYT);
+                                   edRecord<gPartialPayt>(r).SZSUMRESIDUALPAYT =
+                                       cUFEBC::mSum2Str(edRecord<gPartialPayt>(r).SUMRESIDUALPAYT);
                                }),
                            ED_ROW(gPartialPayt, TRANSKIND, "TransKind", Text).F(),
                            ED_BLOCK(gPartialPayt, GACCDOC, "AccDoc", tAccDoc()),
@@ -569,7 +567,7 @@ const EdTable& tED244AnswerInfo() {
 
 namespace {
 template <int N> void copyType(cUFEBC&, void* r) {
-    as<tqEDCopy>(r).ED_TYPE = std::to_string(N);
+    edRecord<tqEDCopy>(r).ED_TYPE = std::to_string(N);
 }
 } // namespace
 
@@ -579,8 +577,8 @@ const EdTable& tEDCopy() {
             "EDCopy", {
                           ED_ROW(tqEDCopy, CTRLCODE, "CtrlCode", Text).then([](cUFEBC& u, void* r) {
                               std::string s;
-                              u.mGetErrorCodeText(as<tqEDCopy>(r).CTRLCODE.view(), s);
-                              as<tqEDCopy>(r).SZCTRLCODE = s;
+                              u.mGetErrorCodeText(edRecord<tqEDCopy>(r).CTRLCODE.view(), s);
+                              edRecord<tqEDCopy>(r).SZCTRLCODE = s;
                           }),
                           ED_ROW(tqEDCopy, SZBUFFER, "ED101", Any).then(&copyType<101>),
                           ED_ROW(tqEDCopy, SZBUFFER, "ED102", Any).then(&copyType<102>),
@@ -607,8 +605,8 @@ const EdTable& tEDCopyBrf() {
             {
                 ED_ROW(tqEDCopyBrf, CTRLCODE, "CtrlCode", Text).then([](cUFEBC& u, void* r) {
                     std::string s;
-                    u.mGetErrorCodeText(as<tqEDCopyBrf>(r).CTRLCODE.view(), s);
-                    as<tqEDCopyBrf>(r).SZCTRLCODE = s;
+                    u.mGetErrorCodeText(edRecord<tqEDCopyBrf>(r).CTRLCODE.view(), s);
+                    edRecord<tqEDCopyBrf>(r).SZCTRLCODE = s;
                 }),
                 ED_ROW(tqEDCopyBrf, SUM, "Sum", Amount),
             });

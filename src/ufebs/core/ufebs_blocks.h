@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tq {
 
@@ -80,6 +81,14 @@ struct gEDRef {
     int32_t EDDATE = 0;
     cstring<11> EDAUTHOR;
 };
+// The record names the message of that number, date and author (the author as stored).
+template <class R> bool sameEdRef(const R& r, int32_t no, int32_t date, std::string_view author) {
+    return r.EDNO == no && r.EDDATE == date && r.EDAUTHOR.view() == author;
+}
+// Two records (references or messages) name the same message.
+template <class A, class B> bool sameEdRef(const A& a, const B& b) {
+    return sameEdRef(a, b.EDNO, b.EDDATE, b.EDAUTHOR.view());
+}
 // A protection code (SigValue) or an authentication code (MACValue) in Base64 holds up to this
 // many characters: the transport-server client's KA field, as a GOST code carries its signer's
 // certificate.

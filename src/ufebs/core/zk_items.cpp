@@ -1,4 +1,5 @@
 #include "ufebs/core/zk_items.h"
+#include "platform/codepage.h"
 
 #include <cctype>
 
@@ -8,20 +9,13 @@ namespace {
 
 using K = ZkItem::Kind;
 
-std::string upper(const char* s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
 ZkItem value(K k, const char* xml, ZkForm f, uint8_t flags, const char* label) {
     ZkItem i;
     i.kind = k;
     i.xml = xml;
     i.form = f;
     i.flags = flags;
-    i.label = label ? std::string(label) : upper(xml);
+    i.label = label ? std::string(label) : asciiUpper(xml);
     return i;
 }
 

@@ -9,10 +9,6 @@ namespace tq {
 
 namespace {
 
-bool startsWith(std::string_view doc, std::string_view sig) {
-    return doc.size() >= sig.size() && doc.compare(0, sig.size(), sig) == 0;
-}
-
 } // namespace
 
 Ed501Kind Ed501Document::kindOf(std::string_view doc) {
@@ -27,25 +23,25 @@ Ed501Kind Ed501Document::kindOf(std::string_view doc) {
         k.extension = e;
         k.showHint = hint;
     };
-    if (startsWith(doc, std::string_view(jfif, 13))) {
+    if (doc.starts_with(std::string_view(jfif, 13))) {
         set(1, "JPG рисунок", ".jpg", "Показать JPG рисунок");
         k.picture = true;
-    } else if (startsWith(doc, "GIF89a")) {
+    } else if (doc.starts_with("GIF89a")) {
         set(2, "GIF рисунок", ".gif", "Показать GIF рисунок");
         k.picture = true;
-    } else if (startsWith(doc, "BMb")) {
+    } else if (doc.starts_with("BMb")) {
         set(7, "BMP рисунок", ".bmp", "Показать BMP рисунок");
         k.picture = true;
-    } else if (startsWith(doc, "%PDF-1.")) {
+    } else if (doc.starts_with("%PDF-1.")) {
         set(3, "PDF рисунок", ".pdf", "");
-    } else if (startsWith(doc, std::string_view("PK\x03\x04\x14", 5))) {
+    } else if (doc.starts_with(std::string_view("PK\x03\x04\x14", 5))) {
         set(4, "ZIP архив", ".zip", "Показать содержимое ZIP архива");
         k.zip = true;
-    } else if (startsWith(doc, "Rar!")) {
+    } else if (doc.starts_with("Rar!")) {
         set(5, "RAR архив", ".rar", "");
-    } else if (startsWith(doc, std::string_view(ole, 8))) {
+    } else if (doc.starts_with(std::string_view(ole, 8))) {
         set(6, "MS-Office", ".doc", "");
-    } else if (startsWith(doc, "{\\rtf")) {
+    } else if (doc.starts_with("{\\rtf")) {
         set(7, "RTF файл", ".rtf", "");
         k.rtf = true;
     }

@@ -2,6 +2,7 @@
 // tab, the selection of a received message ("Выбор ED5xx") and the SWIFT BIC search in the
 // day's service directory.
 #include "common/tcio.h"
+#include "platform/codepage.h"
 #include "platform/ui_port.h"
 #include "ufebs/financial/ed5xx.h"
 #include "ufebs/financial/fin_family.h"
@@ -13,14 +14,6 @@
 namespace tq {
 
 namespace {
-
-std::string daylistUpper(std::string_view s) {
-    std::string t(s);
-    t.push_back('\0');
-    tcIO().mUpperRus(t.data(), t.size());
-    t.pop_back();
-    return t;
-}
 
 std::string desc63(cUFEBC& u, std::string_view type) {
     std::string d;
@@ -82,7 +75,7 @@ int mFillListED5xx(cUFEBC& u) {
             if (own && *own)
                 (*own)(u, rec, text);
             else
-                text.bank = finNameByUIS(u, row.EDAUTHOR.view());
+                text.bank = DayServices::nameByUIS(u, row.EDAUTHOR.view());
             row.SZBANK2 = text.bank;
             row.SZDESC1 = text.desc1;
             row.SZDESC2 = text.desc2;
@@ -111,7 +104,7 @@ std::vector<tqSelectED5xx> ed5xxSelectRows(cUFEBC& u) {
             r.EDNO = edNo(*t, rec);
             r.EDDATE = edDate(*t, rec);
             r.EDAUTHOR = edAuthor(*t, rec);
-            r.SZEDAUTHOR = finNameByUIS(u, r.EDAUTHOR.view());
+            r.SZEDAUTHOR = DayServices::nameByUIS(u, r.EDAUTHOR.view());
             r.TYPEED = type;
             r.SZTYPEED = desc;
             rows.push_back(r);
@@ -143,7 +136,7 @@ int mSelectED5xx(cUFEBC& u, cstring<11>& author, int32_t& date, int32_t& no) {
 int mFillSWIFTBICList(cUFEBC& u, std::vector<tqCOSCISelect>& list, int servicesCode,
                       std::string_view search) {
     list.clear();
-    const std::string needle = search.empty() ? std::string() : daylistUpper(search);
+    const std::string needle = search.empty() ? std::string() : upper1251(search);
     ed5xx(u).F574_LAST = 0;
     const auto* dirs = u.PQof<gED574>("ED574");
     if (!dirs)
@@ -163,7 +156,7 @@ int mFillSWIFTBICList(cUFEBC& u, std::vector<tqCOSCISelect>& list, int servicesC
             const tqESExchangeInfo& first = c.PQESEXCHANGEINFO.front();
             if (edParseWhole(first.SERVICESCODE.view()) != servicesCode)
                 continue;
-            if (!needle.empty() && daylistUpper(c.NAME.view()).find(needle) == std::string::npos)
+            if (!needle.empty() && upper1251(c.NAME.view()).find(needle) == std::string::npos)
                 continue;
             auto [it, fresh] = at.try_emplace(c.UIS.view(), rows.size());
             if (fresh)

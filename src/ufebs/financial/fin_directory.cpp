@@ -2,12 +2,14 @@
 // directory request ED573, the service directory ED574 and the directory change request ED512.
 #include "common/tcio.h"
 #include "common/tqxml.h"
+#include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/financial/ed5xx.h"
 #include "ufebs/financial/fin_family.h"
 #include "ufebs/financial/fin_type.h"
 #include "ufebs/incoming/answers.h"
+#include "ufebs/info/info_frame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,14 +27,6 @@ void codeText(cUFEBC& u, const char* list, std::string_view code, cstring<N>& ou
 
 template <class E> bool hasUIS(const void* e) {
     return !static_cast<const E*>(e)->UIS.empty();
-}
-
-std::string upper(std::string_view s) {
-    std::string t(s);
-    t.push_back('\0');
-    tcIO().mUpperRus(t.data(), t.size());
-    t.pop_back();
-    return t;
 }
 
 } // namespace
@@ -133,7 +127,7 @@ int mCreateED573(cUFEBC& u) {
     if (!finNewKey(u, m.rec, "mCreateED573"))
         return 0;
     const int32_t taken = m.rec.EDNO;
-    m.rec.SZEDAUTHOR = finNameByUIS(u, m.rec.EDAUTHOR.view());
+    m.rec.SZEDAUTHOR = DayServices::nameByUIS(u, m.rec.EDAUTHOR.view());
     m.rec.DICTIONREQUEST = "3";
     m.describe = [&u](const std::string& code) {
         std::string s;
@@ -141,7 +135,7 @@ int mCreateED573(cUFEBC& u) {
         return s;
     };
     m.rec.SZDICTIONREQUEST = m.describe("3");
-    m.weekday = finWeekday(m.rec.EDDATE);
+    m.weekday = infoWeekday(m.rec.EDDATE);
     m.minNo = u.LMINEDNO_COS;
     m.maxNo = u.LMAXEDNO_COS;
     m.codes = {{"1. Регламентный (Краткий, о всех) ", "1"},
@@ -318,8 +312,8 @@ void mFillTreeED574(const gED574& r, std::vector<tqED574Tree>& tree) {
             tqED574Tree x;
             styled(x, 2);
             x.SZSTR = e.SERVICESCODE.str() + ". " + e.SZSERVICESCODE.str();
-            x.UIS = finDmy(e.BEGINDATE);
-            x.BIC = finDmy(e.ENDDATE);
+            x.UIS = dateText(e.BEGINDATE);
+            x.BIC = dateText(e.ENDDATE);
             x.SWIFTBIC = e.ESSIZE.view();
             x.ISFREESERVICES = e.ARMNO.view();
             if (!e.ARMNO.empty())
@@ -370,10 +364,11 @@ bool ed574Search(const std::vector<tqED574Tree>& tree, const std::string& text,
     t = trimRight(t);
     if (t.empty())
         return false;
-    const std::string needle = upper(t);
+    const std::string needle = upper1251(t);
     found.clear();
     for (std::size_t i = 0; i < tree.size(); ++i) {
-        if (tree[i].LLEVEL != 1 || upper(tree[i].SZSTR.view()).find(needle) == std::string::npos)
+        if (tree[i].LLEVEL != 1 ||
+            upper1251(tree[i].SZSTR.view()).find(needle) == std::string::npos)
             continue;
         tqFound574 f;
         f.SZSTR = tree[i].SZSTR.view();
@@ -417,7 +412,7 @@ FinED574Model ed574Model(cUFEBC& u, gED574& r, int mode) {
     m.mode = mode;
     m.header = {{"XMLNS:", r.XMLNS.str()},
                 {"EDNo:", r.EDNO ? std::to_string(r.EDNO) : std::string()},
-                {"EDDate:", finDmy(r.EDDATE)},
+                {"EDDate:", dateText(r.EDDATE)},
                 {"EDAuthor:", r.EDAUTHOR.str() + "  " + r.SZEDAUTHOR.str()},
                 {"EDReceiver:", r.EDRECEIVER.str() + "  " + r.SZEDRECEIVER.str()},
                 {"Вид справочника:", r.DICTIONMODE.str() + "  " + r.SZDICTIONMODE.str()},
@@ -644,7 +639,7 @@ int mCreateED512(cUFEBC& u) {
     if (!finNewKey(u, m.rec, "mCreateED512"))
         return 0;
     const int32_t taken = m.rec.EDNO;
-    m.weekday = finWeekday(m.rec.EDDATE);
+    m.weekday = infoWeekday(m.rec.EDDATE);
     m.minNo = u.LMINEDNO_COS;
     m.maxNo = u.LMAXEDNO_COS;
     m.receiveAll = [&] {

@@ -51,7 +51,7 @@ void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply201& reply) {
         .row("CtrCode:", reply.CTRLCODE.str())
         .row("CtrlTime:", edTimeText(reply.CTRLTIME))
         .row("EDNo:", reply.GEDREF.EDNO ? std::to_string(reply.GEDREF.EDNO) : std::string())
-        .row("EDDate:", finDmy(reply.GEDREF.EDDATE))
+        .row("EDDate:", dateText(reply.GEDREF.EDDATE))
         .row("EDAuthor:", reply.GEDREF.EDAUTHOR.str())
         .button("Просмотр ED", edRefAction(u, reply.GEDREF), "Просмотр ответного ED");
 }
@@ -84,7 +84,7 @@ void registerED530() {
     t.view = &viewED530;
     finSetCosRow("ED530", [](cUFEBC& u, void* rec, FinCosText& o) {
         const auto& r = *static_cast<const gED530*>(rec);
-        o.bank = finNameByUIS(u, r.EDRECEIVER.view());
+        o.bank = DayServices::nameByUIS(u, r.EDRECEIVER.view());
         o.desc1 = r.CORRECTIONDESCRIPTION.str();
     });
     finRegister(std::move(t));
@@ -129,7 +129,7 @@ void registerED573() {
     t.create = [](cUFEBC& u, const EdAny*) { return mCreateED573(u); };
     t.link = &mLinkAnswersED573;
     finSetCosRow("ED573", [](cUFEBC& u, void* rec, FinCosText& o) {
-        o.bank = finNameByUIS(u, u.SZUISCOS.view());
+        o.bank = DayServices::nameByUIS(u, u.SZUISCOS.view());
         o.desc2 = static_cast<const gED573*>(rec)->GREPLY.ANNOTATION.str();
     });
     finRegister(std::move(t));
@@ -142,7 +142,7 @@ void registerED574() {
     t.view = &mXML_ViewED574;
     finSetCosRow("ED574", [](cUFEBC& u, void* rec, FinCosText& o) {
         const auto& r = *static_cast<const gED574*>(rec);
-        o.bank = finNameByUIS(u, r.EDAUTHOR.view());
+        o.bank = DayServices::nameByUIS(u, r.EDAUTHOR.view());
         o.desc1 = r.SZDICTIONMODE.str();
         if (r.DICTIONREQUEST.view() == "2")
             o.desc1 += " (кто нам)";
@@ -196,7 +196,7 @@ void registerED599() {
     t.dayRows = &mFillListED5xx;
     finSetCosRow("ED599", [](cUFEBC& u, void* rec, FinCosText& o) {
         const auto& r = *static_cast<const gED599*>(rec);
-        o.bank = finNameByUIS(u, u.SZUISCOS.view());
+        o.bank = DayServices::nameByUIS(u, u.SZUISCOS.view());
         o.desc2 = r.GREPLY.ANNOTATION.str();
     });
     finRegister(std::move(t));

@@ -142,8 +142,8 @@ report::Report ed511Pages(cUFEBC& u, const gED511& r) {
     heading(u, l, "ED511", r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.SZEDAUTHOR.view());
     l.field("EDReceiver:", r.EDRECEIVER.str() + " " + r.SZEDRECEIVER.str());
     l.field("Дата начала отчетного периода:",
-            infoDmy(r.SERVICESBEGINDATE) + "   ServicesBeginDate");
-    l.field("Дата конца отчетного периода:", infoDmy(r.SERVICESENDDATE) + "   ServicesEndDate");
+            dateText(r.SERVICESBEGINDATE) + "   ServicesBeginDate");
+    l.field("Дата конца отчетного периода:", dateText(r.SERVICESENDDATE) + "   ServicesEndDate");
     l.field("БИК ПБР:", padRight(r.BIC.str(), 9) + " " + padRight(r.SZBIC.str(), 60) + "   BIC");
     l.field("ИНН Банка России:", r.INN.str() + "   INN");
     l.field("КПП ПБР:", r.KPP.str() + "   KPP");

@@ -34,14 +34,10 @@ namespace tq {
 
 namespace {
 
-template <class T> T& as(void* p) {
-    return *static_cast<T*>(p);
-}
-
 // The bank name of a UIS as the letters show it: the bank directory's name of the BIC "04" and
 // the UIS's first seven characters.
 template <class T, auto Uis, auto Name> void bankOfUis(cUFEBC& u, void* r) {
-    T& g = as<T>(r);
+    T& g = edRecord<T>(r);
     std::string s;
     const std::string_view uis = (g.*Uis).view();
     if (!uis.empty())
@@ -90,12 +86,12 @@ const EdTable& tPayServicesCode() {
         {
             ED_ROW(R, SERVICESCODE, "ServicesCode", Text).then([](cUFEBC& u, void* r) {
                 std::string s;
-                u.mGetCodeText("ServicesCode", as<R>(r).SERVICESCODE.view(), s);
-                as<R>(r).SZSERVICESCODE = s;
+                u.mGetCodeText("ServicesCode", edRecord<R>(r).SERVICESCODE.view(), s);
+                edRecord<R>(r).SZSERVICESCODE = s;
             }),
             ED_ROW(R, RECEIVERSWIFTBIC, "ReceiverSWIFTBIC", Text).then([](cUFEBC& u, void* r) {
-                as<R>(r).SZRECEIVERSWIFTBIC =
-                    finNameBySWIFTBIC(u, as<R>(r).RECEIVERSWIFTBIC.view());
+                edRecord<R>(r).SZRECEIVERSWIFTBIC =
+                    finNameBySWIFTBIC(u, edRecord<R>(r).RECEIVERSWIFTBIC.view());
             }),
             ED_ROW(R, SERVICESDATE, "ServicesDate", Date),
             ED_ROW(R, SERVICESQUANTITY, "ServicesQuantity", Whole),
@@ -139,8 +135,8 @@ const EdTable& tED511() {
                                  ED_ROW(T, SERVICESENDDATE, "ServicesEndDate", Date),
                                  ED_ROW(T, BIC, "BIC", Text).then([](cUFEBC& u, void* r) {
                                      std::string s;
-                                     u.mGetBankNameByBIC(as<T>(r).BIC.view(), s);
-                                     as<T>(r).SZBIC = s;
+                                     u.mGetBankNameByBIC(edRecord<T>(r).BIC.view(), s);
+                                     edRecord<T>(r).SZBIC = s;
                                  }),
                                  ED_ROW(T, INN, "INN", Text),
                                  ED_ROW(T, KPP, "KPP", Text),
@@ -239,7 +235,7 @@ int readED501(cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) 
     const int r = edReadFrame(u, *t, rec, q, pos, fileId);
     if (r < 0 && r != kEdBadValue)
         return r;
-    gED501& g = as<gED501>(rec);
+    gED501& g = edRecord<gED501>(rec);
     g.GREPLY = {};
     const int L = q.level(start);
     bool whole = true;
@@ -386,7 +382,7 @@ void fill510(cUFEBC& u, gED510& r, EdFrameModel& m) {
     for (const tqPayServicesCode& e : r.PQPAYSERVICESCODELIST)
         l.list.rows.push_back({e.SERVICESCODE.str(), e.SZSERVICESCODE.str(),
                                e.RECEIVERSWIFTBIC.str(), e.SZRECEIVERSWIFTBIC.str(),
-                               finDmy(e.SERVICESDATE), wholeOrBlank(e.SERVICESQUANTITY),
+                               dateText(e.SERVICESDATE), wholeOrBlank(e.SERVICESQUANTITY),
                                e.SERVICESRATE.textOrBlank(), e.SUM.textOrBlank()});
     reportButtons(u, m, r, &ed510Pages, "ED510");
 }
@@ -394,8 +390,8 @@ void fill510(cUFEBC& u, gED510& r, EdFrameModel& m) {
 void fill511(cUFEBC& u, gED511& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     finIdentityRows(g, r);
-    g.row("ServicesBeginDate:", finDmy(r.SERVICESBEGINDATE))
-        .row("ServicesEndDate:", finDmy(r.SERVICESENDDATE))
+    g.row("ServicesBeginDate:", dateText(r.SERVICESBEGINDATE))
+        .row("ServicesEndDate:", dateText(r.SERVICESENDDATE))
         .row("BIC:", r.BIC.str() + "  " + r.SZBIC.str())
         .row("INN:", r.INN.str())
         .row("KPP:", r.KPP.str())
@@ -418,7 +414,7 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
             if (m.fileName.empty() && m.fileId != 0)
                 if (const tqDayFile* f = u.dayFile(m.fileId))
                     m.fileName = f->SZFILE.str();
-            fill(u, as<R>(rec), m);
+            fill(u, edRecord<R>(rec), m);
         });
     };
 }
@@ -426,7 +422,7 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
 // The letter's window: its own when one is bound. Modes 1 and 3 name the file first; mode 3
 // opens nothing.
 int viewED501(cUFEBC& u, void* rec, int mode) {
-    gED501& r = as<gED501>(rec);
+    gED501& r = edRecord<gED501>(rec);
     if ((mode == 1 || mode == 3) && r.GFILEPOS.SZFN.empty()) {
         char b[64];
         std::snprintf(b, sizeof b, "ED501_%02d_%09d.xml", ymdFromDate(r.EDDATE).day, r.EDNO);
@@ -466,7 +462,7 @@ void registerFinancialLetters() {
         // The day list: the counterparty (the author of a received letter, the receiver of a
         // sent one), the document and attachment heads, the answer (red for a refusal).
         finSetCosRow("ED501", [](cUFEBC& u, void* rec, FinCosText& out) {
-            const gED501& r = as<gED501>(rec);
+            const gED501& r = edRecord<gED501>(rec);
             const bool sent = r.EDAUTHOR.view() == u.SZCODE.view().substr(0, 10);
             out.bank = sent ? r.SZACTUALRECEIVER.str() : r.SZEDAUTHOR.str();
             out.desc1 = r.SZPROPRIETORYDOCUMENT.str() + ": " + r.SZPROPRIETORYATTACHMENT.str();
@@ -482,7 +478,7 @@ void registerFinancialLetters() {
         };
         finRegister(std::move(t));
         finSetCosRow("ED510", [](cUFEBC&, void* rec, FinCosText& out) {
-            const gED510& r = as<gED510>(rec);
+            const gED510& r = edRecord<gED510>(rec);
             out.bank = r.SZEDAUTHOR.str();
             out.desc1 = "Кол-во  " + std::to_string(r.TOTALSERVICESQUANTITY);
             out.desc2 = "Сумма  " + r.TOTALSUM.text();
@@ -496,10 +492,10 @@ void registerFinancialLetters() {
         };
         finRegister(std::move(t));
         finSetCosRow("ED511", [](cUFEBC&, void* rec, FinCosText& out) {
-            const gED511& r = as<gED511>(rec);
+            const gED511& r = edRecord<gED511>(rec);
             out.bank = r.SZEDAUTHOR.str();
             out.desc1 =
-                "Период  " + finDmy(r.SERVICESBEGINDATE) + " - " + finDmy(r.SERVICESENDDATE);
+                "Период  " + dateText(r.SERVICESBEGINDATE) + " - " + dateText(r.SERVICESENDDATE);
             out.desc2 = "Сумма к оплате " + r.SUM.text();
         });
     }

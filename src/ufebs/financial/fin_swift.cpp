@@ -25,13 +25,6 @@ namespace tq {
 
 namespace {
 
-template <class T> T& swiftAs(void* p) {
-    return *static_cast<T*>(p);
-}
-
-template <class R> bool swiftSameKey(const gEDRef& ref, const R& r) {
-    return ref.EDNO == r.EDNO && ref.EDDATE == r.EDDATE && ref.EDAUTHOR.view() == r.EDAUTHOR.view();
-}
 template <class R> gEDRef swiftKeyOf(const R& r) {
     gEDRef k;
     k.EDNO = r.EDNO;
@@ -46,7 +39,7 @@ template <class R> bool ed201Answer(cUFEBC& u, R& r) {
     if (!l)
         return false;
     for (const gED201& a : *l)
-        if (swiftSameKey(a.GEDREFID, r)) {
+        if (sameEdRef(a.GEDREFID, r)) {
             r.GREPLY = gFinReply{};
             r.GREPLY.TYPE = 201;
             r.GREPLY.ANNOTATION = a.ANNOTATION.view();
@@ -67,7 +60,7 @@ template <class R> void keyRows(cUFEBC& u, EdFrameModel& m, const R& r) {
     EdFrameGroup& g = m.group();
     g.row("XMLNS:", r.XMLNS.str())
         .row("EDNo:", std::to_string(r.EDNO))
-        .row("EDDate:", infoDmy(r.EDDATE))
+        .row("EDDate:", dateText(r.EDDATE))
         .row("EDAuthor:", r.EDAUTHOR.str() + "  " + r.SZEDAUTHOR.str());
     (void)u;
 }
@@ -84,7 +77,7 @@ EdType::ViewFn swiftFrameView(const char* name, void (*fill)(cUFEBC&, R&, EdFram
             if (m.fileName.empty() && m.fileId != 0)
                 if (const tqDayFile* f = u.dayFile(m.fileId))
                     m.fileName = f->SZFILE.str();
-            fill(u, swiftAs<R>(rec), m);
+            fill(u, edRecord<R>(rec), m);
         });
     };
 }
@@ -128,7 +121,7 @@ void fill508(cUFEBC& u, gED508& r, EdFrameModel& m) {
         .row("SenderSWIFTBIC:", r.SENDERSWIFTBIC.str() + "  " + r.SZSENDERSWIFTBIC.str());
     m.group("Идентификаторы исходного ЭС - EDRefID")
         .row("EDNo:", wholeOrBlank(r.GEDREFID.EDNO))
-        .row("EDDate:", infoDmy(r.GEDREFID.EDDATE))
+        .row("EDDate:", dateText(r.GEDREFID.EDDATE))
         .row("EDAuthor:", r.GEDREFID.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GEDREFID));
     EdFrameGroup& l = m.group();
@@ -179,7 +172,7 @@ void fill540(cUFEBC& u, gED540& r, EdFrameModel& m) {
              r.EXCHANGETYPECODE.str() + "  " + r.SZEXCHANGETYPECODE.str(), "ExchangeTypeCode")
         .row("Тип ЭС:", r.EDTYPENO.str(),
              "EDTypeNo. В случае заполнения должен соответствовать типам ЭС Альбома УФЭБС")
-        .row("Дата запроса ЭС", infoDmy(r.INQUIRYDATE),
+        .row("Дата запроса ЭС", dateText(r.INQUIRYDATE),
              "InquiryDate. Дата, за которую запрашивается ЭС (при отсутствии – запрос за "
              "текущую дату). Может быть заполнен датой текущего или вчерашнего ОД")
         .row("Номер АРМ.:", r.ARMNO.str(), kArmTip);
@@ -192,7 +185,7 @@ void fill541(cUFEBC& u, gED541& r, EdFrameModel& m) {
                                     r.EDRECEIVER.str() + "  " + r.SZEDRECEIVER.str());
     m.group("Идентификаторы исходного запроса ЭСИД - InitialED")
         .row("EDNo:", wholeOrBlank(r.GINITIALED.EDNO))
-        .row("EDDate:", infoDmy(r.GINITIALED.EDDATE))
+        .row("EDDate:", dateText(r.GINITIALED.EDDATE))
         .row("EDAuthor:", r.GINITIALED.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GINITIALED));
     EdFrameGroup& l = m.group("EDRequisiteList");
@@ -206,10 +199,10 @@ void fill541(cUFEBC& u, gED541& r, EdFrameModel& m) {
                     "EDRef EDDate",
                     "EDRef EDAuthor"};
     for (const tqEDRequisiteList& e : r.PQEDREQUISITELIST)
-        l.list.rows.push_back({std::to_string(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(),
+        l.list.rows.push_back({std::to_string(e.EDNO), dateText(e.EDDATE), e.EDAUTHOR.str(),
                                e.EDTYPENO.str(), e.TRANSPORTFILENAME.str(),
                                edTimeText(e.EDPROCESSINGTIME), wholeOrBlank(e.GEDREFID.EDNO),
-                               infoDmy(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str()});
+                               dateText(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str()});
     gED541* rec = &r;
     l.list.open = [&u, rec](std::size_t i) {
         if (i < rec->PQEDREQUISITELIST.size()) {
@@ -274,7 +267,7 @@ int finLinkAnswersED503(cUFEBC& u) {
         bool found = false;
         if (answers)
             for (const gED508& a : *answers)
-                if (swiftSameKey(a.GEDREFID, r)) {
+                if (sameEdRef(a.GEDREFID, r)) {
                     r.GREPLY.TYPE = 508;
                     r.GREPLY.ANNOTATION = finED508AnswerText(a);
                     r.GREPLY.GEDREF = swiftKeyOf(a);
@@ -297,7 +290,7 @@ int finLinkAnswersED540(cUFEBC& u) {
         bool found = false;
         if (answers)
             for (const gED541& a : *answers)
-                if (swiftSameKey(a.GINITIALED, r)) {
+                if (sameEdRef(a.GINITIALED, r)) {
                     r.GREPLY.TYPE = 541;
                     r.GREPLY.ANNOTATION = "+ Получен ответ";
                     r.GREPLY.GEDREF = swiftKeyOf(a);
@@ -418,19 +411,19 @@ int finCreateED540(cUFEBC& u) {
 namespace {
 
 std::string centre(cUFEBC& u) {
-    return finNameByUIS(u, u.SZUISCOS.view());
+    return DayServices::nameByUIS(u, u.SZUISCOS.view());
 }
 
 void swiftCosRows() {
     finSetCosRow("ED503", [](cUFEBC& u, void* rec, FinCosText& o) {
-        gED503& r = swiftAs<gED503>(rec);
+        gED503& r = edRecord<gED503>(rec);
         // The names by SWIFT BIC the reader could not give are looked up in the day's directory.
         if (r.SZSENDERSWIFTBIC.empty())
             r.SZSENDERSWIFTBIC = finNameBySWIFTBIC(u, r.SENDERSWIFTBIC.view());
         if (r.SZRECEIVERSWIFTBIC.empty())
             r.SZRECEIVERSWIFTBIC = finNameBySWIFTBIC(u, r.RECEIVERSWIFTBIC.view());
         const bool received = r.EDAUTHOR.view() != u.SZCODE.view();
-        o.bank = received ? r.SZSENDERSWIFTBIC.str() : finNameByUIS(u, r.ACTUALRECEIVER.view());
+        o.bank = received ? r.SZSENDERSWIFTBIC.str() : DayServices::nameByUIS(u, r.ACTUALRECEIVER.view());
         o.desc1 = (received ? r.SENDERSWIFTBIC.str() : r.RECEIVERSWIFTBIC.str()) + ": ";
         for (std::size_t i = 0; i < r.PQSWIFTCONTAINER.size(); ++i)
             o.desc1 += (i ? ", " : "") + r.PQSWIFTCONTAINER[i].FORMATTYPE.str() + " " +
@@ -439,27 +432,27 @@ void swiftCosRows() {
         o.red = r.GREPLY.TYPE == 201 || o.desc2.empty() || o.desc2[0] != '+';
     });
     finSetCosRow("ED508", [](cUFEBC& u, void* rec, FinCosText& o) {
-        const gED508& r = swiftAs<gED508>(rec);
-        o.bank = finNameByUIS(u, r.EDAUTHOR.view());
+        const gED508& r = edRecord<gED508>(rec);
+        o.bank = DayServices::nameByUIS(u, r.EDAUTHOR.view());
         o.desc1 = "Ответ на EDNo " + std::to_string(r.GEDREFID.EDNO);
         o.desc2 = "Принят";
     });
     finSetCosRow("ED540", [](cUFEBC& u, void* rec, FinCosText& o) {
-        const gED540& r = swiftAs<gED540>(rec);
+        const gED540& r = edRecord<gED540>(rec);
         o.bank = centre(u);
         o.desc1 = r.SZEXCHANGETYPECODE.str();
         o.desc2 = r.GREPLY.ANNOTATION.str();
         o.red = r.GREPLY.TYPE == 201;
     });
     finSetCosRow("ED541", [](cUFEBC& u, void* rec, FinCosText& o) {
-        const gED541& r = swiftAs<gED541>(rec);
-        o.bank = finNameByUIS(u, r.EDAUTHOR.view());
+        const gED541& r = edRecord<gED541>(rec);
+        o.bank = DayServices::nameByUIS(u, r.EDAUTHOR.view());
         o.desc1 = "Ответ на EDNo " + std::to_string(r.GINITIALED.EDNO);
         if (!r.PQEDREQUISITELIST.empty())
             o.desc2 = "Записей " + std::to_string(r.PQEDREQUISITELIST.size());
     });
     finSetCosRow("ED542", [](cUFEBC& u, void* rec, FinCosText& o) {
-        const gED542& r = swiftAs<gED542>(rec);
+        const gED542& r = edRecord<gED542>(rec);
         o.bank = centre(u);
         o.desc1 = r.SZREPEATRECEPTINQCODE.str();
         o.desc2 = r.GREPLY.ANNOTATION.str();
@@ -491,7 +484,7 @@ void registerFinancialSwift() {
                 const std::size_t root = pos;
                 const int r = read(u, rec, q, pos, fileId);
                 if ((r == 0 || r == kEdBadValue) &&
-                    !finReadSWIFTDocuments(u, swiftAs<gED503>(rec), q, root))
+                    !finReadSWIFTDocuments(u, edRecord<gED503>(rec), q, root))
                     return kEdBadValue;
                 return r;
             };

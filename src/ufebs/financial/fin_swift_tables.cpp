@@ -19,30 +19,19 @@ namespace tq {
 
 namespace {
 
-template <class T> T& swiftTableAs(void* p) {
-    return *static_cast<T*>(p);
-}
-
-EdRow nsRow(std::size_t off, std::size_t cap) {
-    return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
-}
-template <class T> void fileIdAt(EdTable& x) {
-    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
-}
-
 template <class T, auto Uis, auto Name> void nameOfUis(cUFEBC& u, void* r) {
-    T& g = swiftTableAs<T>(r);
+    T& g = edRecord<T>(r);
     std::string s;
     DayServices::mGetNameByUIS(u, (g.*Uis).view(), s);
     g.*Name = s;
 }
 template <class T, auto Bic, auto Name> void nameOfSwiftBic(cUFEBC& u, void* r) {
-    T& g = swiftTableAs<T>(r);
+    T& g = edRecord<T>(r);
     g.*Name = finNameBySWIFTBIC(u, (g.*Bic).view());
 }
 
 #define SWIFT_KEY_ROWS(T)                                                                          \
-    nsRow(offsetof(T, XMLNS), sizeof(T::XMLNS)), ED_ROW(T, EDNO, "EDNo", Whole).F(),               \
+    ED_ROW(T, XMLNS, "xmlns", Xmlns), ED_ROW(T, EDNO, "EDNo", Whole).F(),                          \
         ED_ROW(T, EDDATE, "EDDate", Date).F(),                                                     \
         ED_ROW(T, EDAUTHOR, "EDAuthor", Text)                                                      \
             .F()                                                                                   \
@@ -93,8 +82,7 @@ const EdTable& tSWIFTContainer() {
             "SWIFTContainer",
             {
                 ED_ROW(T, FORMATTYPE, "FormatType", Text).then([](cUFEBC&, void* r) {
-                    swiftTableAs<T>(r).SZFORMATTYPE =
-                        finMTName(swiftTableAs<T>(r).FORMATTYPE.view());
+                    edRecord<T>(r).SZFORMATTYPE = finMTName(edRecord<T>(r).FORMATTYPE.view());
                 }),
                 ED_ROW(T, TERMINALSESSIONNUM, "TerminalSessionNum", Text),
                 // The Base64 text is decoded by the envelope's reader (finReadSWIFTDocuments).
@@ -124,7 +112,7 @@ const EdTable& tED503() {
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                 finSigRow<T>(),
             });
-        fileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -280,7 +268,7 @@ const EdTable& tED508() {
                              }),
                          finSigRow<T>(),
                      });
-        fileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -297,18 +285,18 @@ const EdTable& tED542() {
                          ED_ROW(T, REPEATRECEPTINQCODE, "RepeatReceptInqCode", Text)
                              .F()
                              .then([](cUFEBC&, void* r) {
-                                 swiftTableAs<T>(r).SZREPEATRECEPTINQCODE = finRepeatReceptInqText(
-                                     swiftTableAs<T>(r).REPEATRECEPTINQCODE.view());
+                                 edRecord<T>(r).SZREPEATRECEPTINQCODE = finRepeatReceptInqText(
+                                     edRecord<T>(r).REPEATRECEPTINQCODE.view());
                              }),
                          ED_ROW(T, EDTYPENO, "EDTypeNo", Text).then([](cUFEBC&, void* r) {
-                             swiftTableAs<T>(r).SZEDTYPENO = swiftTableAs<T>(r).EDTYPENO.view();
+                             edRecord<T>(r).SZEDTYPENO = edRecord<T>(r).EDTYPENO.view();
                          }),
                          ED_ROW(T, ARMNO, "ARMNo", Text),
                          FIN_REPLY_ROW(T),
                          ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                          finSigRow<T>(),
                      });
-        fileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -355,23 +343,22 @@ int finWriteED542(cUFEBC&, const gED542& r, std::string& out) {
 const EdTable& tED540() {
     using T = gED540;
     static const EdTable t = [] {
-        EdTable x =
-            edTable<T>("ED540", {
-                                    SWIFT_KEY_ROWS(T),
-                                    ED_ROW(T, EXCHANGETYPECODE, "ExchangeTypeCode", Text)
-                                        .F()
-                                        .then([](cUFEBC&, void* r) {
-                                            swiftTableAs<T>(r).SZEXCHANGETYPECODE =
-                                                finExchangeTypeText(
-                                                    swiftTableAs<T>(r).EXCHANGETYPECODE.view());
-                                        }),
-                                    ED_ROW(T, EDTYPENO, "EDTypeNo", Text),
-                                    ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
-                                    ED_ROW(T, ARMNO, "ARMNo", Text),
-                                    FIN_REPLY_ROW(T),
-                                    finSigRow<T>(),
-                                });
-        fileIdAt<T>(x);
+        EdTable x = edTable<T>("ED540", {
+                                            SWIFT_KEY_ROWS(T),
+                                            ED_ROW(T, EXCHANGETYPECODE, "ExchangeTypeCode", Text)
+                                                .F()
+                                                .then([](cUFEBC&, void* r) {
+                                                    edRecord<T>(r).SZEXCHANGETYPECODE =
+                                                        finExchangeTypeText(
+                                                            edRecord<T>(r).EXCHANGETYPECODE.view());
+                                                }),
+                                            ED_ROW(T, EDTYPENO, "EDTypeNo", Text),
+                                            ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
+                                            ED_ROW(T, ARMNO, "ARMNo", Text),
+                                            FIN_REPLY_ROW(T),
+                                            finSigRow<T>(),
+                                        });
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -427,11 +414,11 @@ const EdTable& tED541() {
                          ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                          finSigRow<T>(),
                      });
-        fileIdAt<T>(x);
+        edFileIdAt<T>(x);
         // Every requisite row carries the file of its answer.
         x.afterAll = [](cUFEBC&, void* r) {
-            for (tqEDRequisiteList& e : swiftTableAs<T>(r).PQEDREQUISITELIST)
-                e.GFILEPOS.ID = swiftTableAs<T>(r).GFILEPOS.ID;
+            for (tqEDRequisiteList& e : edRecord<T>(r).PQEDREQUISITELIST)
+                e.GFILEPOS.ID = edRecord<T>(r).GFILEPOS.ID;
         };
         return x;
     }();

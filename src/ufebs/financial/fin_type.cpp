@@ -20,12 +20,6 @@
 
 namespace tq {
 
-std::string finNameByUIS(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
 namespace {
 
 // The root's namespace is its own declaration: a prefixed one ("xmlns:dsig") is no field of the
@@ -105,14 +99,6 @@ int finView(cUFEBC& u, const EdType& t, void* rec, int mode,
 EdFrameModel finModel(cUFEBC& u, const EdType& t, void* rec, int mode,
                       const std::function<void(EdFrameModel&)>& fill) {
     return edFrameModel(u, t, rec, mode, titled(u, t, fill));
-}
-
-std::string finDmy(int32_t date) {
-    return dateText(date);
-}
-
-std::string finWeekday(int32_t date) {
-    return tcIO().mDate2Words(date, 0);
 }
 
 // ---- Writers ----------------------------------------------------------------------------------

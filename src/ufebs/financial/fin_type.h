@@ -14,6 +14,7 @@
 // released one.
 #pragma once
 
+#include "platform/picture.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_registry.h"
@@ -40,20 +41,18 @@ template <class M> struct MemberOf;
 template <class C, class V> struct MemberOf<V C::*> { using type = C; };
 } // namespace fin_detail
 
-// The name of a UIS ("СЭД БР", "ЦОС БР" or the bank's name): cUFEBC.mGetNameByUIS.
-std::string finNameByUIS(cUFEBC& u, std::string_view uis);
-
-// A row's after-read step: the display name of the UIS member `Uis` into the member `Name`.
+// A row's after-read step: the display name of the UIS member `Uis` ("СЭД БР", "ЦОС БР" or the
+// bank's name) into the member `Name`.
 template <auto Uis, auto Name> void finUisName(cUFEBC& u, void* rec) {
     using C = typename fin_detail::MemberOf<decltype(Uis)>::type;
     auto& r = *static_cast<C*>(rec);
-    r.*Name = finNameByUIS(u, (r.*Uis).view());
+    r.*Name = DayServices::nameByUIS(u, (r.*Uis).view());
 }
 
 // ---- Rows of the family's tables (the reader's common conversions)
 // -------------------------------
 template <class T> EdRow finNsRow() {
-    return edRow("xmlns", "XMLNS", EdKind::Xmlns, offsetof(T, XMLNS), sizeof(T::XMLNS));
+    return ED_ROW(T, XMLNS, "xmlns", Xmlns);
 }
 template <class T> EdRow finNoRow() {
     return ED_ROW(T, EDNO, "EDNo", Whole).F();
@@ -84,7 +83,7 @@ template <class T> EdRow finSigRow() {
 // A table of a record type of the family: the rows given, the file identifier at GFILEPOS.ID.
 template <class T> EdTable finTable(const char* name, std::initializer_list<EdField> rows) {
     EdTable x = edTable<T>(name, rows);
-    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
+    edFileIdAt<T>(x);
     return x;
 }
 
@@ -122,16 +121,12 @@ int finView(cUFEBC& u, const EdType& t, void* rec, int mode,
 // The model the window would show (tests, tools).
 EdFrameModel finModel(cUFEBC& u, const EdType& t, void* rec, int mode,
                       const std::function<void(EdFrameModel&)>& fill);
-// dd.mm.yyyy, "" for 0.
-std::string finDmy(int32_t date);
-// The weekday name beside a date in the creation windows ("" for 0).
-std::string finWeekday(int32_t date);
 // The identity rows: "XMLNS:", "EDNo:" (blank when 0), "EDDate:", "EDAuthor:" with its name and,
 // when the record has one, "EDReceiver:" with its name.
 template <class R> void finIdentityRows(EdFrameGroup& g, const R& r) {
     g.row("XMLNS:", r.XMLNS.str())
         .row("EDNo:", r.EDNO ? std::to_string(r.EDNO) : std::string())
-        .row("EDDate:", finDmy(r.EDDATE))
+        .row("EDDate:", dateText(r.EDDATE))
         .row("EDAuthor:", r.EDAUTHOR.str() + "  " + r.SZEDAUTHOR.str());
     if constexpr (requires { r.EDRECEIVER; })
         g.row("EDReceiver:", r.EDRECEIVER.str() + "  " + r.SZEDRECEIVER.str());

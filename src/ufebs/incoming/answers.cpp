@@ -17,13 +17,6 @@ namespace tq {
 
 namespace {
 
-EdRow nsRow(std::size_t off, std::size_t cap) {
-    return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
-}
-template <class T> void fileIdAt(EdTable& x) {
-    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
-}
-
 // The text of a code from its list into the field beside the code (empty when not listed).
 template <std::size_t N>
 void codeTextInto(cUFEBC& u, const char* list, std::string_view code, stext<N>& out) {
@@ -54,7 +47,7 @@ const EdTable& tED201() {
     static const EdTable t = [] {
         EdTable x = edTable<gED201>(
             "ED201", {
-                         nsRow(offsetof(gED201, XMLNS), sizeof(gED201::XMLNS)),
+                         ED_ROW(gED201, XMLNS, "xmlns", Xmlns),
                          ED_ROW(gED201, EDNO, "EDNo", Whole).F(),
                          ED_ROW(gED201, EDDATE, "EDDate", Date).F(),
                          ED_ROW(gED201, EDAUTHOR, "EDAuthor", Text).F(),
@@ -72,7 +65,7 @@ const EdTable& tED201() {
                          ED_BLOCK(gED201, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                          ED_ROW(gED201, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<gED201>(x);
+        edFileIdAt<gED201>(x);
         return x;
     }();
     return t;
@@ -82,7 +75,7 @@ const EdTable& tED204() {
     static const EdTable t = [] {
         EdTable x = edTable<gED204>(
             "ED204", {
-                         nsRow(offsetof(gED204, XMLNS), sizeof(gED204::XMLNS)),
+                         ED_ROW(gED204, XMLNS, "xmlns", Xmlns),
                          ED_ROW(gED204, EDNO, "EDNo", Whole).F(),
                          ED_ROW(gED204, EDDATE, "EDDate", Date).F(),
                          ED_ROW(gED204, EDAUTHOR, "EDAuthor", Text).F(),
@@ -97,7 +90,7 @@ const EdTable& tED204() {
                          ED_ROW(gED204, GSIGVALUE, "SigValue", SigValue),
                          ED_BLOCK(gED204, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                      });
-        fileIdAt<gED204>(x);
+        edFileIdAt<gED204>(x);
         return x;
     }();
     return t;
@@ -107,7 +100,7 @@ const EdTable& tED205() {
     static const EdTable t = [] {
         EdTable x = edTable<gED205>(
             "ED205", {
-                         nsRow(offsetof(gED205, XMLNS), sizeof(gED205::XMLNS)),
+                         ED_ROW(gED205, XMLNS, "xmlns", Xmlns),
                          ED_ROW(gED205, EDNO, "EDNo", Whole).F(),
                          ED_ROW(gED205, EDDATE, "EDDate", Date).F(),
                          ED_ROW(gED205, EDAUTHOR, "EDAuthor", Text).F(),
@@ -144,7 +137,7 @@ const EdTable& tED205() {
                          ED_BLOCK(gED205, GSESSION, "Session", tSession()),
                          ED_ROW(gED205, GSIGVALUE, "SigValue", SigValue),
                      });
-        fileIdAt<gED205>(x);
+        edFileIdAt<gED205>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             auto& g = *static_cast<gED205*>(r);
             if (g.SZSESSIONID.empty() && !g.GSESSION.SESSIONID.empty()) {
@@ -162,7 +155,7 @@ const EdTable& tED206() {
         EdTable x = edTable<gED206>(
             "ED206",
             {
-                nsRow(offsetof(gED206, XMLNS), sizeof(gED206::XMLNS)),
+                ED_ROW(gED206, XMLNS, "xmlns", Xmlns),
                 ED_ROW(gED206, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED206, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED206, EDAUTHOR, "EDAuthor", Text).F(),
@@ -194,7 +187,7 @@ const EdTable& tED206() {
                 ED_BLOCK(gED206, GPROCESSINGDETAILS, "ProcessingDetails", tProcessingDetails()),
                 ED_ROW(gED206, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<gED206>(x);
+        edFileIdAt<gED206>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             // Without the attribute, the run is the one the processing details name.
             auto& g = *static_cast<gED206*>(r);
@@ -214,7 +207,7 @@ const EdTable& tED207() {
         EdTable x = edTable<gED207>(
             "ED207",
             {
-                nsRow(offsetof(gED207, XMLNS), sizeof(gED207::XMLNS)),
+                ED_ROW(gED207, XMLNS, "xmlns", Xmlns),
                 ED_ROW(gED207, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED207, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED207, EDAUTHOR, "EDAuthor", Text).F(),
@@ -236,7 +229,7 @@ const EdTable& tED207() {
                         [](const void* e) { return static_cast<const tqEDInfo*>(e)->SUM.v != 0; }),
                 ED_ROW(gED207, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<gED207>(x);
+        edFileIdAt<gED207>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             auto& g = *static_cast<gED207*>(r);
             for (tqEDInfo& e : g.PQEDINFO) {
@@ -259,7 +252,7 @@ const EdTable& tED211() {
         EdTable x = edTable<gED211>(
             "ED211",
             {
-                nsRow(offsetof(gED211, XMLNS), sizeof(gED211::XMLNS)),
+                ED_ROW(gED211, XMLNS, "xmlns", Xmlns),
                 ED_ROW(gED211, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED211, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED211, EDAUTHOR, "EDAuthor", Text).F(),
@@ -299,7 +292,7 @@ const EdTable& tED211() {
                     }),
                 ED_ROW(gED211, GSIGVALUE, "SigValue", SigValue),
             });
-        fileIdAt<gED211>(x);
+        edFileIdAt<gED211>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             auto& g = *static_cast<gED211*>(r);
             // Each entry carries its statement's session as the statement writes it.
@@ -320,14 +313,14 @@ const EdTable& tED999() {
     static const EdTable t = [] {
         EdTable x =
             edTable<gED999>("ED999", {
-                                         nsRow(offsetof(gED999, XMLNS), sizeof(gED999::XMLNS)),
+                                         ED_ROW(gED999, XMLNS, "xmlns", Xmlns),
                                          ED_ROW(gED999, EDNO, "EDNo", Whole).F(),
                                          ED_ROW(gED999, EDDATE, "EDDate", Date).F(),
                                          ED_ROW(gED999, EDAUTHOR, "EDAuthor", Text).F(),
                                          ED_ROW(gED999, CREATIONDATETIME, "CreationDateTime", Text),
                                          ED_ROW(gED999, GSIGVALUE, "SigValue", SigValue),
                                      });
-        fileIdAt<gED999>(x);
+        edFileIdAt<gED999>(x);
         return x;
     }();
     return t;

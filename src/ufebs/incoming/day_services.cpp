@@ -9,10 +9,6 @@ namespace tq {
 
 namespace {
 
-bool sameRef(const gEDRef& r, std::string_view a, int32_t d, int32_t n) {
-    return r.EDNO == n && r.EDDATE == d && r.EDAUTHOR.view() == a;
-}
-
 bool copyTo(cUFEBC& u, std::string_view path, std::string_view mask, const char* who) {
     std::string folder;
     u.mMaskPathAnyRace(mask, u.LDATE, folder);
@@ -78,6 +74,12 @@ bool DayServices::mCopy2DBO(cUFEBC& u, std::string_view path) {
     return copyTo(u, path, u.SZPATHCOPY2DBO.view(), "mCopy2DBO");
 }
 
+std::string DayServices::nameByUIS(cUFEBC& u, std::string_view uis) {
+    std::string s;
+    mGetNameByUIS(u, uis, s);
+    return s;
+}
+
 int DayServices::mGetNameByUIS(cUFEBC& u, std::string_view uis, std::string& out) {
     const std::string_view seven = uis.substr(0, 7);
     out.clear();
@@ -94,7 +96,7 @@ int DayServices::mGetED205Status(cUFEBC& u, std::string_view author, int32_t dat
                                  int32_t no) {
     if (auto* l = u.PQof<gED205>("ED205"))
         for (const gED205& r : *l)
-            if (sameRef(r.GEDREFID, author, date, no) && r.SESSIONID != 0)
+            if (sameEdRef(r.GEDREFID, no, date, author) && r.SESSIONID != 0)
                 out = std::to_string(r.SESSIONID);
     return 0;
 }
@@ -102,7 +104,7 @@ int DayServices::mGetED205Status(cUFEBC& u, std::string_view author, int32_t dat
 int DayServices::mHistoryAdd_ED201(cUFEBC& u, const gEDRef& ref, std::vector<tqHistoryRow>& h) {
     if (auto* l = u.PQof<gED201>("ED201"))
         for (const gED201& r : *l) {
-            if (!sameRef(r.GEDREFID, ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO))
+            if (!sameEdRef(r.GEDREFID, ref))
                 continue;
             tqHistoryRow x;
             x.SZTEXT = r.CTRLCODE.str() + " " + r.ANNOTATION.str();
@@ -122,7 +124,7 @@ int DayServices::mHistoryAdd_ED201(cUFEBC& u, const gEDRef& ref, std::vector<tqH
 int DayServices::mHistoryAdd_ED205(cUFEBC& u, const gEDRef& ref, std::vector<tqHistoryRow>& h) {
     if (auto* l = u.PQof<gED205>("ED205"))
         for (const gED205& r : *l) {
-            if (!sameRef(r.GEDREFID, ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO))
+            if (!sameEdRef(r.GEDREFID, ref))
                 continue;
             tqHistoryRow x;
             x.SZTEXT = r.SZSTATUS.view();
@@ -142,7 +144,7 @@ int DayServices::mHistoryAdd_ED205(cUFEBC& u, const gEDRef& ref, std::vector<tqH
 int DayServices::mHistoryAdd_ED206(cUFEBC& u, const gEDRef& ref, std::vector<tqHistoryRow>& h) {
     if (auto* l = u.PQof<gED206>("ED206"))
         for (const gED206& r : *l) {
-            if (!sameRef(r.GEDREFID, ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO))
+            if (!sameEdRef(r.GEDREFID, ref))
                 continue;
             tqHistoryRow x;
             x.SZTEXT = "Списан";

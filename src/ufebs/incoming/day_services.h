@@ -43,6 +43,8 @@ public:
     static bool mCopy2ABS(cUFEBC& u, std::string_view path);
     static bool mCopy2DBO(cUFEBC& u, std::string_view path);
     static int mGetNameByUIS(cUFEBC& u, std::string_view uis, std::string& out);
+    // The same name as a value ("" when none is known).
+    static std::string nameByUIS(cUFEBC& u, std::string_view uis);
     // The SESSIONID of the last ED205 on the reference with a run; `out` unchanged otherwise.
     static int mGetED205Status(cUFEBC& u, std::string_view author, int32_t date, std::string& out,
                                int32_t no);

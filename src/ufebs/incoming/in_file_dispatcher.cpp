@@ -3,6 +3,7 @@
 #include "common/misc.h"
 #include "common/tqxml.h"
 #include "platform/fs.h"
+#include "platform/one_of.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
@@ -19,21 +20,17 @@ namespace tq {
 
 namespace {
 
-bool in(int n, std::initializer_list<int> l) {
-    return std::find(l.begin(), l.end(), n) != l.end();
-}
-
 enum class Name { None, Transport, Window };
 
 // The dispatch table of single messages: how the file is named, or None when the type is not
 // dispatched.
 Name nameRule(int n) {
-    if (in(n, {101, 103, 104, 105, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 208,
-               209, 210, 211, 213, 214, 215, 217, 218, 219, 220, 221, 222, 240, 241, 242,
-               243, 244, 245, 273, 274, 318, 319, 330, 333, 373, 374, 501, 999}))
+    if (oneOf(n, {101, 103, 104, 105, 107, 108, 109, 201, 202, 203, 204, 205, 206, 207, 208,
+                  209, 210, 211, 213, 214, 215, 217, 218, 219, 220, 221, 222, 240, 241, 242,
+                  243, 244, 245, 273, 274, 318, 319, 330, 333, 373, 374, 501, 999}))
         return Name::Transport;
-    if (in(n, {408, 499, 799, 801, 802, 804, 805, 806, 807, 808, 503,
-               508, 510, 511, 512, 530, 540, 541, 542, 573, 574, 599}))
+    if (oneOf(n, {408, 499, 799, 801, 802, 804, 805, 806, 807, 808, 503,
+                  508, 510, 511, 512, 530, 540, 541, 542, 573, 574, 599}))
         return Name::Window;
     return Name::None;
 }
@@ -222,7 +219,7 @@ int InFileDispatcher::mHandleInFile(tqXML& q, std::string_view transportFile, in
     const int n = std::stoi(full.substr(2));
     if (n < 100)
         return 0;
-    if (in(n, {810, 811, 813, 815}))
+    if (oneOf(n, {810, 811, 813, 815}))
         return 0;
     const Name rule = nameRule(n);
     const EdType* t = edTypeFor(u_, full);

@@ -1,6 +1,7 @@
 #include "ufebs/incoming/packet_zk.h"
 
 #include "platform/clock.h"
+#include "platform/one_of.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/isvk_facade.h"
@@ -15,10 +16,6 @@ namespace tq {
 
 namespace {
 
-bool among(int n, std::initializer_list<int> l) {
-    return std::find(l.begin(), l.end(), n) != l.end();
-}
-
 gSigValue* sigOf(const EdAny& a) {
     if (!a || !a.type->table)
         return nullptr;
@@ -31,22 +28,22 @@ gSigValue* sigOf(const EdAny& a) {
 // What the kind does with a type: 0 checks or computes, 1 message A, 2 message B, 3 message C.
 int disposition(std::string_view root, int n) {
     if (root == "PacketEPD")
-        return among(n, {101, 103, 104, 105, 107, 108}) ? 0 : 2;
+        return oneOf(n, {101, 103, 104, 105, 107, 108}) ? 0 : 2;
     if (root == "PacketCash") {
-        if (among(n, {462, 464}))
+        if (oneOf(n, {462, 464}))
             return 0;
-        if (among(n, {101, 280, 284, 463, 465}))
+        if (oneOf(n, {101, 280, 284, 463, 465}))
             return 1;
-        return among(n, {283, 285}) ? 2 : 3;
+        return oneOf(n, {283, 285}) ? 2 : 3;
     }
     if (root == "PacketEID") {
-        if (among(n, {113, 114, 214, 243, 244, 274, 275, 276}))
+        if (oneOf(n, {113, 114, 214, 243, 244, 274, 275, 276}))
             return 0;
-        return among(n, {208, 213, 277}) ? 1 : 3;
+        return oneOf(n, {208, 213, 277}) ? 1 : 3;
     }
-    if (among(n, {202, 204}))
+    if (oneOf(n, {202, 204}))
         return 0;
-    return among(n, {201, 203, 205, 206, 207, 210, 211, 216, 217, 218, 219, 221,
+    return oneOf(n, {201, 203, 205, 206, 207, 210, 211, 216, 217, 218, 219, 221,
                      222, 240, 241, 242, 245, 802, 805, 807, 808, 811, 814})
                ? 1
                : 3;

@@ -41,10 +41,6 @@ constexpr std::size_t kMaxRegister = 256u << 20;
 constexpr std::size_t kMaxSentList = 4u << 20;
 constexpr std::size_t kMaxInboxFiles = 10000;
 
-std::string rnpErrorText(Status st) {
-    return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
-}
-
 // The register's text parsed as the day's readers parse a file.
 void parseBuffer(cUFEBC& u, tqXML& q, std::string_view path, std::string buf) {
     u.PCXML->mFreeQueue(q);
@@ -343,7 +339,7 @@ bool RnpExchange::takeRewritten() {
     }
     const std::string origin = SZFILE + ".Origin";
     if (Status st = fs::rename(SZFILE, origin); !st) {
-        message("Внимание!", rnpErrorText(st) + "|" + SZFILE + "|" + origin, Icon::Error);
+        message("Внимание!", failureText(st) + "|" + SZFILE + "|" + origin, Icon::Error);
         return false;
     }
     SZORIGIN = origin;
@@ -485,7 +481,7 @@ bool RnpExchange::encryptKbr() {
     (void)fs::createFolders(SZKBRINPATH);
     // The checked bytes, not the file as it may be by now.
     if (Status st = fs::writeAtomic(SZKBRINFILE, buffer_); !st) {
-        message("Внимание!", rnpErrorText(st) + "|copy " + SZFILE + "|" + SZKBRINFILE, Icon::Error);
+        message("Внимание!", failureText(st) + "|copy " + SZFILE + "|" + SZKBRINFILE, Icon::Error);
         return false;
     }
     (void)fs::removeFile(SZENCFILE);
@@ -567,7 +563,7 @@ bool RnpExchange::encryptSignatura() {
     if (rc != 0 || envelope.empty())
         return false;
     if (Status st = fs::writeAtomic(SZENCFILE, envelope); !st) {
-        message("tcIO.Buff2File", rnpErrorText(st) + "|" + SZENCFILE, Icon::Error);
+        message("tcIO.Buff2File", failureText(st) + "|" + SZENCFILE, Icon::Error);
         return false;
     }
     return fs::exists(SZENCFILE);
@@ -616,8 +612,7 @@ bool RnpExchange::handOver() {
     log("Копируем файл " + SZENCFILE + " в " + SZOUTFILE);
     Status st = SZOUTFILE.empty() ? Status(3) : fs::copyFile(SZENCFILE, SZOUTFILE);
     if (!st) {
-        message("Внимание!", rnpErrorText(st) + "|copy " + SZENCFILE + "|" + SZOUTFILE,
-                Icon::Error);
+        message("Внимание!", failureText(st) + "|copy " + SZENCFILE + "|" + SZOUTFILE, Icon::Error);
         return false;
     }
     // The register is with the transport now: the day remembers it until it is filed.
@@ -631,8 +626,7 @@ bool RnpExchange::handOver() {
             std::to_string(HEAD.EDNO) + ";" + crc + "\r\n";
     (void)fs::createFolders(SZDAYFOLDER);
     if (Status w = fs::writeAtomic(sentListPath(), list); !w)
-        log("Список отправленных реестров не записан: " + rnpErrorText(w) + " " + sentListPath(),
-            2);
+        log("Список отправленных реестров не записан: " + failureText(w) + " " + sentListPath(), 2);
     return true;
 }
 
@@ -897,11 +891,11 @@ void RnpExchange::analyse(tqRnpInFile& row, bool& go) {
 
 bool RnpExchange::moveInto(std::string_view from, std::string_view to) {
     if (Status st = fs::copyFile(from, to); !st) {
-        log("      ошибка: " + rnpErrorText(st));
+        log("      ошибка: " + failureText(st));
         return false;
     }
     if (Status st = fs::removeFile(from); !st)
-        log("      ошибка: " + rnpErrorText(st));
+        log("      ошибка: " + failureText(st));
     return true;
 }
 
@@ -921,9 +915,9 @@ void RnpExchange::finish() {
     log("   - входящего файла: " + SZFILE + " в " + SZDAYFOLDER);
     // The day keeps the register as it was checked and sent.
     if (Status st = fs::writeAtomic(SZDAYFOLDER + fs::nameOf(SZFILE), buffer_); !st)
-        log("      ошибка: " + rnpErrorText(st));
+        log("      ошибка: " + failureText(st));
     else if (Status rm = fs::removeFile(SZFILE); !rm)
-        log("      ошибка: " + rnpErrorText(rm));
+        log("      ошибка: " + failureText(rm));
     log("    - реестр на отравку (ubf): " + SZENCFILE);
     if (!SZENCFILE.empty())
         moveInto(SZENCFILE, SZDAYFOLDER + fs::nameOf(SZENCFILE));

@@ -22,10 +22,6 @@ int32_t fileTime(cUFEBC& u, int32_t id) {
     return 0;
 }
 
-bool statusSameRef(const gEDRef& r, std::string_view author, int32_t date, int32_t no) {
-    return r.EDNO == no && r.EDDATE == date && r.EDAUTHOR.view() == author;
-}
-
 std::string hhmmss(int32_t t) {
     const Hms h = hmsFromClock(t);
     char b[16];
@@ -61,7 +57,7 @@ int RnpStatus::mFindED205_ByRef(cUFEBC& u, std::string_view author, int32_t date
     if (!l)
         return 0;
     for (const gED205& r : *l)
-        if (statusSameRef(r.GEDREFID, author, date, no)) {
+        if (sameEdRef(r.GEDREFID, no, date, author)) {
             code = r.STATUSSTATECODE.str();
             ctrlTime = r.CTRLTIME;
             session = !r.SZSESSIONID.empty() ? r.SZSESSIONID.str()
@@ -78,7 +74,7 @@ int RnpStatus::mFindED206_ByRef(cUFEBC& u, std::string_view author, int32_t date
     if (!l)
         return 0;
     for (const gED206& r : *l)
-        if (statusSameRef(r.GEDREFID, author, date, no)) {
+        if (sameEdRef(r.GEDREFID, no, date, author)) {
             session = r.SESSIONID.str();
             time = r.TRANSTIME;
             tdate = r.TRANSDATE;

@@ -27,9 +27,6 @@ namespace tq {
 
 namespace {
 
-std::string errorText(const Status& st) {
-    return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
-}
 
 } // namespace
 
@@ -291,7 +288,7 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
     }
     const Status st = fs::copyFile(path, p.SZFN2SEND, true);
     if (!st) {
-        message("RunSignatura", errorText(st) + "|copy " + path + "|" + p.SZFN2SEND, Icon::Error);
+        message("RunSignatura", failureText(st) + "|copy " + path + "|" + p.SZFN2SEND, Icon::Error);
         return 0;
     }
     written.push_back(p.SZFN2SEND);
@@ -316,7 +313,7 @@ int TransportOut::gateway(const NewMessagePreview& p) {
     if (!st) {
         message("Внимание!",
                 "Ошибка копирование файла во входящую папку UARM-а|из файла " + p.SZFN + "|в " +
-                    folder + "|" + errorText(st),
+                    folder + "|" + failureText(st),
                 Icon::Error);
         return 0;
     }

@@ -104,8 +104,9 @@ int createED204(cUFEBC& u, const gEDRef& doc) {
     if (!history.empty() &&
         !askYesNo("Внимание!", "По этому документу уже есть ED206 (Списано)||Продолжать?"))
         return 0;
-    if (!askYesNo("Внимание!", "Создать ED204 - отзыв документа EDDate = \"" + infoDmy(doc.EDDATE) +
-                                   "\" EDNo = \"" + std::to_string(doc.EDNO) + "\"  EDAuthor = \"" +
+    if (!askYesNo("Внимание!", "Создать ED204 - отзыв документа EDDate = \"" +
+                                   dateText(doc.EDDATE) + "\" EDNo = \"" +
+                                   std::to_string(doc.EDNO) + "\"  EDAuthor = \"" +
                                    doc.EDAUTHOR.str() + "\"?"))
         return 0;
     gED204 r;
@@ -388,11 +389,11 @@ int viewED277(cUFEBC& u, void* rec, int mode) {
         infoIdentityRows(id, r);
         id.row("Дата и время составления ЭС:", r.EDDATETIME.str());
         m.group("Реквизиты извещения")
-            .row("Дата извещения:", infoDmy(r.GNOTIFICATIONINFO.LNOTIFICATIONDATE))
+            .row("Дата извещения:", dateText(r.GNOTIFICATIONINFO.LNOTIFICATIONDATE))
             .row("Номер извещения:", r.GNOTIFICATIONINFO.NOTIFICATIONNUM.str());
         m.group("Реквизиты кредитной организации")
             .row("Регистрационный номер:", r.GORGINFO.ORGREGNUM.str())
-            .row("Дата Договора об участии:", infoDmy(r.GORGINFO.AGREEMENTDATE))
+            .row("Дата Договора об участии:", dateText(r.GORGINFO.AGREEMENTDATE))
             .row("Номер Договора об участии:", r.GORGINFO.AGREEMENTNUM.str())
             .row("Номер депозитного счета:", r.GORGINFO.ACCDEPOSITNUM.str())
             .row("Наименование:", r.GORGINFO.ORGNAME_PRN.str());
@@ -400,8 +401,8 @@ int viewED277(cUFEBC& u, void* rec, int mode) {
         m.group("Сведения о привлечении депозита")
             .row("Сумма депозита:", d.APPLICATIONSUM.text())
             .row("Ставка:", d.APPLICATIONRATE.text())
-            .row("Дата размещения:", infoDmy(d.PLACEMENTDATE))
-            .row("Дата возврата:", infoDmy(d.RETURNDATE));
+            .row("Дата размещения:", dateText(d.PLACEMENTDATE))
+            .row("Дата возврата:", dateText(d.RETURNDATE));
         m.buttons.push_back({"Печать", {}, [&u, &r] { mPrintED277(u, r); }});
     });
 }
@@ -418,7 +419,7 @@ int viewED280(cUFEBC& u, void* rec, int mode) {
             .row("Наименование клиента - отправителя", r.NAMECLIENT.str());
         m.group("Идентификаторы исходного ЭПС (пакета ЭПС) - InitialED")
             .row("EDNo:", std::to_string(r.GINITIALED.EDNO))
-            .row("EDDate:", infoDmy(r.GINITIALED.EDDATE))
+            .row("EDDate:", dateText(r.GINITIALED.EDDATE))
             .row("EDAuthor:", r.GINITIALED.EDAUTHOR.str())
             .button("Просмотр", edRefAction(u, r.GINITIALED));
     });

@@ -1,6 +1,7 @@
 // The field tables of the ED2xx types: one table reads and writes each record. Rows stand in
 // the order they are written: the identity, the type's attributes, the SigValue element, the
 // children.
+#include "platform/text_trim.h"
 #include "ufebs/info/ed2xx.h"
 
 #include "ufebs/core/ed_engine.h"
@@ -10,13 +11,6 @@
 namespace tq {
 
 namespace {
-
-template <class T> const T& as(const void* r) {
-    return *static_cast<const T*>(r);
-}
-bool blank(std::string_view s) {
-    return s.find_first_not_of(' ') == std::string_view::npos;
-}
 
 // xmlns, EDNo, EDDate, EDAuthor (forced), then EDReceiver by the type's rule (read always).
 #define IDENTITY(T, RX)                                                                            \
@@ -62,7 +56,7 @@ const EdTable& tEDReestrInfo() {
                             ED_LIST(tqEDReestrInfo, PQEDREESTRFIELDLIST, "EDReestrFieldList",
                                     tEDFieldList("EDReestrFieldList"), tqEDFieldList)
                                 .onlyWhen([](const void* e) {
-                                    return !blank(as<tqEDFieldList>(e).FIELDNO.view());
+                                    return !allBlanks(edRecord<tqEDFieldList>(e).FIELDNO.view());
                                 }),
                         });
     return t;
@@ -75,11 +69,11 @@ template <class G, int32_t Bit> void present(cUFEBC&, void* r) {
 }
 
 bool marked(const void* e) {
-    const auto& f = as<tqEDFieldList>(e);
-    return f.M.view() == "*" && !blank(f.FIELDNO.view());
+    const auto& f = edRecord<tqEDFieldList>(e);
+    return f.M.view() == "*" && !allBlanks(f.FIELDNO.view());
 }
 bool withTransaction(const void* e) {
-    return as<tqEDReestrInfo>(e).TRANSACTIONID != 0;
+    return edRecord<tqEDReestrInfo>(e).TRANSACTIONID != 0;
 }
 
 } // namespace
@@ -108,11 +102,12 @@ const EdTable& tEDDefineRequestInfo_v2() {
                     .then(&present<G, 512>),
             });
         x.omit = [](const void* r) {
-            const G& g = as<G>(r);
-            return g.ACCDOCDATE == 0 && blank(g.ACCDOCNO.view()) && blank(g.PAYERACC.view()) &&
-                   blank(g.PAYEEACC.view()) && g.SUM.v == 0 && blank(g.PAYERNAME.view()) &&
-                   blank(g.PAYEENAME.view()) && blank(g.EDDEFINEREQUESTTEXT.view()) &&
-                   g.PQEDFIELDLIST.empty() && g.PQEDREESTRINFO.empty();
+            const G& g = edRecord<G>(r);
+            return g.ACCDOCDATE == 0 && allBlanks(g.ACCDOCNO.view()) &&
+                   allBlanks(g.PAYERACC.view()) && allBlanks(g.PAYEEACC.view()) && g.SUM.v == 0 &&
+                   allBlanks(g.PAYERNAME.view()) && allBlanks(g.PAYEENAME.view()) &&
+                   allBlanks(g.EDDEFINEREQUESTTEXT.view()) && g.PQEDFIELDLIST.empty() &&
+                   g.PQEDREESTRINFO.empty();
         };
         return x;
     }();
@@ -150,15 +145,15 @@ const EdTable& tEDDefineAnswerInfo_v2() {
                     .then(&present<G, 65536>),
             });
         x.omit = [](const void* r) {
-            const G& g = as<G>(r);
-            return g.ACCDOCDATE == 0 && blank(g.ACCDOCNO.view()) && blank(g.PAYERACC.view()) &&
-                   blank(g.PAYEEACC.view()) && blank(g.PAYEEBIC.view()) &&
-                   blank(g.PAYEECORRACC.view()) && g.SUM.v == 0 && g.ENTERDATE == 0 &&
-                   blank(g.PAYERLONGNAME.view()) && blank(g.PAYEELONGNAME.view()) &&
-                   blank(g.PAYERINN.view()) && blank(g.PAYEEINN.view()) &&
-                   blank(g.PURPOSE.view()) && blank(g.ADDRESS.view()) &&
-                   blank(g.EDDEFINEANSWERTEXT.view()) && g.PQEDFIELDLIST.empty() &&
-                   g.PQEDREESTRINFO.empty();
+            const G& g = edRecord<G>(r);
+            return g.ACCDOCDATE == 0 && allBlanks(g.ACCDOCNO.view()) &&
+                   allBlanks(g.PAYERACC.view()) && allBlanks(g.PAYEEACC.view()) &&
+                   allBlanks(g.PAYEEBIC.view()) && allBlanks(g.PAYEECORRACC.view()) &&
+                   g.SUM.v == 0 && g.ENTERDATE == 0 && allBlanks(g.PAYERLONGNAME.view()) &&
+                   allBlanks(g.PAYEELONGNAME.view()) && allBlanks(g.PAYERINN.view()) &&
+                   allBlanks(g.PAYEEINN.view()) && allBlanks(g.PURPOSE.view()) &&
+                   allBlanks(g.ADDRESS.view()) && allBlanks(g.EDDEFINEANSWERTEXT.view()) &&
+                   g.PQEDFIELDLIST.empty() && g.PQEDREESTRINFO.empty();
         };
         return x;
     }();

@@ -22,17 +22,11 @@ namespace {
 
 constexpr char kCashCode[] = "CashCode";
 
-EdRow nsRow(std::size_t off, std::size_t cap) {
-    return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
-}
-template <class T> void fileIdAt(EdTable& x) {
-    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
-}
 // The table of an answer to a cash order: its key rows (xmlns, EDNo, EDDate, EDAuthor,
 // EDReceiver), then the answer's own rows; the file identifier is set on reading.
 template <class T> EdTable answerTable(const char* name, std::initializer_list<EdField> own) {
     EdTable x = edTable<T>(name, {
-                                     nsRow(offsetof(T, XMLNS), sizeof(T::XMLNS)),
+                                     ED_ROW(T, XMLNS, "xmlns", Xmlns),
                                      ED_ROW(T, EDNO, "EDNo", Whole).F(),
                                      ED_ROW(T, EDDATE, "EDDate", Date).F(),
                                      ED_ROW(T, EDAUTHOR, "EDAuthor", Text).F(),
@@ -40,7 +34,7 @@ template <class T> EdTable answerTable(const char* name, std::initializer_list<E
                                  });
     x.fields.insert(x.fields.end(), own);
     edNoteUniqueNames(x);
-    fileIdAt<T>(x);
+    edFileIdAt<T>(x);
     return x;
 }
 template <class T, auto Bic, auto Name> void bankName(cUFEBC& u, void* r) {
@@ -128,7 +122,7 @@ const EdTable& tED462() {
         EdTable x = edTable<gED462>(
             "ED462",
             {
-                nsRow(offsetof(gED462, XMLNS), sizeof(gED462::XMLNS)),
+                ED_ROW(gED462, XMLNS, "xmlns", Xmlns),
                 // The order's own attribute order: EDAuthor, EDDate, EDNo, EDReceiver.
                 ED_ROW(gED462, EDAUTHOR, "EDAuthor", Text).F(),
                 ED_ROW(gED462, EDDATE, "EDDate", Date).F(),
@@ -142,7 +136,7 @@ const EdTable& tED462() {
                 ED_ROW(gED462, ANNOTATION, "Annotation", Text).elem(),
                 ED_LIST(gED462, PQCREATORINFO, "CreatorInfo", tCreatorInfo(), gCreatorInfo),
             });
-        fileIdAt<gED462>(x);
+        edFileIdAt<gED462>(x);
         // Rows without their code (or post) are read and dropped.
         x.afterAll = [](cUFEBC&, void* r) {
             auto& g = *static_cast<gED462*>(r);
@@ -313,9 +307,9 @@ void mED462Defaults(cUFEBC& u, gED462& r, Ed462Choices& c) {
     r.EDNO = infoFreeEDNo(u);
     r.EDDATE = u.LDATE;
     r.EDAUTHOR = u.SZCODE.view().substr(0, 10);
-    r.SZEDAUTHOR = infoNameByUIS(u, r.EDAUTHOR.view());
+    r.SZEDAUTHOR = DayServices::nameByUIS(u, r.EDAUTHOR.view());
     r.EDRECEIVER = iniKey("EDReceiver");
-    r.SZEDRECEIVER = r.EDRECEIVER.empty() ? std::string() : infoNameByUIS(u, r.EDRECEIVER.view());
+    r.SZEDRECEIVER = r.EDRECEIVER.empty() ? std::string() : DayServices::nameByUIS(u, r.EDRECEIVER.view());
     auto& q = r.GREQUEST;
     q.DOCNO = "1";
     q.DOCDATE = u.LDATE;
@@ -468,10 +462,6 @@ int mRecallED462(cUFEBC& u, const gED462& order) {
 
 namespace {
 
-bool sameRef(const gEDRef& a, int32_t no, int32_t date, std::string_view author) {
-    return a.EDNO == no && a.EDDATE == date && a.EDAUTHOR.view() == author;
-}
-
 template <class T>
 tqCashRow cashRow(cUFEBC& u, const T& m, const char* type, int level, int style) {
     tqCashRow row;
@@ -500,7 +490,7 @@ void ed201Rows(cUFEBC& u, const gEDRef& of, int level, std::vector<tqCashRow>& o
     if (!l)
         return;
     for (const gED201& a : *l) {
-        if (!sameRef(a.GEDREFID, of.EDNO, of.EDDATE, of.EDAUTHOR.view()))
+        if (!sameEdRef(a.GEDREFID, of))
             continue;
         tqCashRow row = cashRow(u, a, "ED201", level, 4);
         row.DOCNO = a.CTRLCODE.view();
@@ -572,7 +562,7 @@ int mFillCashList(cUFEBC& u) {
             }
             if (e463)
                 for (const gED463& a : *e463) {
-                    if (!sameRef(a.GEDREFID, o.EDNO, o.EDDATE, o.EDAUTHOR.view()))
+                    if (!sameEdRef(a.GEDREFID, o))
                         continue;
                     tqCashRow r = cashRow(u, a, "ED463", 2, 4);
                     r.DOCNO = a.CTRLCODE.view();
@@ -582,7 +572,7 @@ int mFillCashList(cUFEBC& u) {
                 }
             if (e464)
                 for (const gED464& a : *e464) {
-                    if (!sameRef(a.GEDREFID, o.EDNO, o.EDDATE, o.EDAUTHOR.view()))
+                    if (!sameEdRef(a.GEDREFID, o))
                         continue;
                     out.push_back(cashRow(u, a, "ED464", 2, 4));
                     gEDRef rid;
@@ -592,7 +582,7 @@ int mFillCashList(cUFEBC& u) {
                     ed201Rows(u, rid, 3, out);
                     if (e465)
                         for (const gED465& s : *e465) {
-                            if (!sameRef(s.GINITIALED, a.EDNO, a.EDDATE, a.EDAUTHOR.view()))
+                            if (!sameEdRef(s.GINITIALED, a))
                                 continue;
                             tqCashRow r = cashRow(u, s, "ED465", 3, 4);
                             r.DOCNO = s.CTRLCODE.view();
@@ -618,10 +608,6 @@ int mFillCashList(cUFEBC& u) {
 // ---- Views --------------------------------------------------------------------------------
 
 namespace {
-
-std::string who(std::string_view code, std::string_view name) {
-    return name.empty() ? std::string(code) : std::string(code) + " " + std::string(name);
-}
 
 InfoTable cashTables(const gED462& r, int which) {
     InfoTable t;
@@ -655,14 +641,14 @@ int viewED462(cUFEBC& u, void* rec, int mode) {
         {"XMLNS:", r.XMLNS.str()},
         {"EDNo:", std::to_string(r.EDNO)},
         {"EDDate:", infoDateDMY(r.EDDATE)},
-        {"EDAuthor:", who(r.EDAUTHOR.view(), r.SZEDAUTHOR.view())},
-        {"EDReceiver:", who(r.EDRECEIVER.view(), r.SZEDRECEIVER.view())},
+        {"EDAuthor:", edCodeAndText(r.EDAUTHOR.view(), r.SZEDAUTHOR.view())},
+        {"EDReceiver:", edCodeAndText(r.EDRECEIVER.view(), r.SZEDRECEIVER.view())},
         {"Request - Заявка на получение или сдачу денежной наличности", ""},
         {"DocNo - Номер", q.DOCNO.str()},
         {"DocDate- Дата", infoDateDMY(q.DOCDATE)},
-        {"OrgBIC- БИК отправителя", who(q.ORGBIC.view(), q.NAMECLIENT.view())},
-        {"BicPBR- БИК получателя", who(q.BICPBR.view(), q.NAMEPBR.view())},
-        {"OperationType - Тип операции", who(q.OPERATIONTYPE.view(), q.SZOPERATIONTYPE.view())},
+        {"OrgBIC- БИК отправителя", edCodeAndText(q.ORGBIC.view(), q.NAMECLIENT.view())},
+        {"BicPBR- БИК получателя", edCodeAndText(q.BICPBR.view(), q.NAMEPBR.view())},
+        {"OperationType - Тип операции", edCodeAndText(q.OPERATIONTYPE.view(), q.SZOPERATIONTYPE.view())},
         {"OperationDate - Дата операции", infoDateDMY(q.OPERATIONDATE)},
         {"Acc- Лицевой счет", q.ACC.str()},
         {"Sum - Сумма документа", q.SUM.text()},
@@ -682,14 +668,14 @@ int viewED463(cUFEBC& u, void* rec, int mode) {
     // No send mode: mode 2 shows the message as mode 0 does.
     InfoViewModel m = infoViewModel(u, t, rec, mode == 2 ? 0 : mode, r.GFILEPOS, nullptr, false);
     m.fields = {{"XMLNS:", r.XMLNS.str()},
-                {"CtrlCode Код результата контроля", who(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
+                {"CtrlCode Код результата контроля", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
                 {"CtrlTime Время проведения контроля", r.CTRLTIME.str()},
                 {"EDNo:", std::to_string(r.EDNO)},
                 {"EDDate:", infoDateDMY(r.EDDATE)},
-                {"EDAuthor:", who(r.EDAUTHOR.view(), infoNameByUIS(u, r.EDAUTHOR.view()))},
-                {"EDReceiver:", who(r.EDRECEIVER.view(), infoNameByUIS(u, r.EDRECEIVER.view()))},
-                {"OrgBIC- БИК отправителя", who(r.ORGBIC.view(), r.SZORGBIC.view())},
-                {"BicPBR- БИК получателя", who(r.BICPBR.view(), r.SZBICPBR.view())},
+                {"EDAuthor:", edCodeAndText(r.EDAUTHOR.view(), DayServices::nameByUIS(u, r.EDAUTHOR.view()))},
+                {"EDReceiver:", edCodeAndText(r.EDRECEIVER.view(), DayServices::nameByUIS(u, r.EDRECEIVER.view()))},
+                {"OrgBIC- БИК отправителя", edCodeAndText(r.ORGBIC.view(), r.SZORGBIC.view())},
+                {"BicPBR- БИК получателя", edCodeAndText(r.BICPBR.view(), r.SZBICPBR.view())},
                 {"Annotation Текст пояснения", r.ANNOTATION.str()},
                 {"ErrorDiagnostic Детальная диагностика ошибки", r.ERRORDIAGNOSTIC.str()},
                 {"MsgID Транспортный идентификатор сообщения", r.MSGID.str()},
@@ -708,10 +694,10 @@ int viewED464(cUFEBC& u, void* rec, int mode) {
     m.fields = {{"XMLNS:", r.XMLNS.str()},
                 {"EDNo:", std::to_string(r.EDNO)},
                 {"EDDate:", infoDateDMY(r.EDDATE)},
-                {"EDAuthor:", who(r.EDAUTHOR.view(), infoNameByUIS(u, r.EDAUTHOR.view()))},
-                {"EDReceiver:", who(r.EDRECEIVER.view(), infoNameByUIS(u, r.EDRECEIVER.view()))},
-                {"OrgBIC- БИК отправителя", who(r.ORGBIC.view(), r.SZORGBIC.view())},
-                {"BicPBR- БИК получателя", who(r.BICPBR.view(), r.SZBICPBR.view())},
+                {"EDAuthor:", edCodeAndText(r.EDAUTHOR.view(), DayServices::nameByUIS(u, r.EDAUTHOR.view()))},
+                {"EDReceiver:", edCodeAndText(r.EDRECEIVER.view(), DayServices::nameByUIS(u, r.EDRECEIVER.view()))},
+                {"OrgBIC- БИК отправителя", edCodeAndText(r.ORGBIC.view(), r.SZORGBIC.view())},
+                {"BicPBR- БИК получателя", edCodeAndText(r.BICPBR.view(), r.SZBICPBR.view())},
                 {"Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID ",
                  std::to_string(r.GEDREFID.EDNO) + " " + infoDateDMY(r.GEDREFID.EDDATE) + " " +
                      r.GEDREFID.EDAUTHOR.str()}};
@@ -725,16 +711,16 @@ int viewED465(cUFEBC& u, void* rec, int mode) {
     InfoViewModel m = infoViewModel(u, t, rec, mode == 2 ? 0 : mode, r.GFILEPOS, nullptr, false);
     m.fields = {
         {"XMLNS:", r.XMLNS.str()},
-        {"StatusStateCode Код статуса", who(r.STATUSSTATECODE.view(), r.SZSTATUSSTATECODE.view())},
-        {"CtrlCode Код результата контроля", who(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
+        {"StatusStateCode Код статуса", edCodeAndText(r.STATUSSTATECODE.view(), r.SZSTATUSSTATECODE.view())},
+        {"CtrlCode Код результата контроля", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view())},
         {"CtrlTime Время проведения контроля",
          infoDateDMY(r.LCTRLDATE) + " " + edTimeText(r.LCTRLTIME)},
         {"EDNo:", std::to_string(r.EDNO)},
         {"EDDate:", infoDateDMY(r.EDDATE)},
-        {"EDAuthor:", who(r.EDAUTHOR.view(), infoNameByUIS(u, r.EDAUTHOR.view()))},
-        {"EDReceiver:", who(r.EDRECEIVER.view(), infoNameByUIS(u, r.EDRECEIVER.view()))},
-        {"OrgBIC- БИК отправителя", who(r.ORGBIC.view(), r.SZORGBIC.view())},
-        {"BicPBR- БИК получателя", who(r.BICPBR.view(), r.SZBICPBR.view())},
+        {"EDAuthor:", edCodeAndText(r.EDAUTHOR.view(), DayServices::nameByUIS(u, r.EDAUTHOR.view()))},
+        {"EDReceiver:", edCodeAndText(r.EDRECEIVER.view(), DayServices::nameByUIS(u, r.EDRECEIVER.view()))},
+        {"OrgBIC- БИК отправителя", edCodeAndText(r.ORGBIC.view(), r.SZORGBIC.view())},
+        {"BicPBR- БИК получателя", edCodeAndText(r.BICPBR.view(), r.SZBICPBR.view())},
         {"Annotation Текст пояснения", r.ANNOTATION.str()},
         {"ErrorDiagnostic Детальная диагностика ошибки", r.ERRORDIAGNOSTIC.str()},
         {"Наименование клиента - отправителя", r.NAMECLIENT.str()},

@@ -59,8 +59,8 @@ int viewED499(cUFEBC& u, void* rec, int mode) {
     m.fields = {{"XMLNS:", r.XMLNS.str()},
                 {"EDNo:", std::to_string(r.EDNO)},
                 {"EDDate:", infoDateDMY(r.EDDATE)},
-                {"EDAuthor:", r.EDAUTHOR.str() + " " + infoNameByUIS(u, r.EDAUTHOR.view())},
-                {"EDReceiver:", r.EDRECEIVER.str() + " " + infoNameByUIS(u, r.EDRECEIVER.view())}};
+                {"EDAuthor:", r.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, r.EDAUTHOR.view())},
+                {"EDReceiver:", r.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, r.EDRECEIVER.view())}};
     const auto& g = r.GREPLY;
     m.answerCaption = "Ответ 201";
     m.answer = {{"EDType:", g.EDTYPE ? std::to_string(g.EDTYPE) : ""},

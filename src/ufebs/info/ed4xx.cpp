@@ -4,6 +4,7 @@
 
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/info/info_frame.h"
@@ -15,12 +16,6 @@ namespace tq {
 
 namespace {
 
-template <class T> T& ed4xxAs(void* r) {
-    return *static_cast<T*>(r);
-}
-bool ed4xxBlank(std::string_view s) {
-    return s.find_first_not_of(' ') == std::string_view::npos;
-}
 std::string ed4xxCodeText(cUFEBC& u, std::string_view list, std::string_view code) {
     std::string s;
     u.mGetCodeText(list, code, s);
@@ -46,12 +41,12 @@ const EdTable& tED408() {
                   ED_ROW(T, RECEIPTDATE, "ReceiptDate", Date),
                   ED_ROW(T, RECEIPTTIME, "ReceiptTime", TimeShift),
                   ED_ROW(T, RESULTCODE, "ResultCode", Text).then([](cUFEBC& u, void* r) {
-                      ed4xxAs<T>(r).SZRESULTCODE =
-                          ed4xxCodeText(u, "ResultCode_ED408", ed4xxAs<T>(r).RESULTCODE.view());
+                      edRecord<T>(r).SZRESULTCODE =
+                          ed4xxCodeText(u, "ResultCode_ED408", edRecord<T>(r).RESULTCODE.view());
                   }),
                   ED_ROW(T, CTRLCODE, "CtrlCode", Text).then([](cUFEBC& u, void* r) {
-                      ed4xxAs<T>(r).SZCTRLCODE =
-                          ed4xxCodeText(u, "Error", ed4xxAs<T>(r).CTRLCODE.view());
+                      edRecord<T>(r).SZCTRLCODE =
+                          ed4xxCodeText(u, "Error", edRecord<T>(r).CTRLCODE.view());
                   }),
                   ED_ROW(T, ANNOTATION, "Annotation", Text).elem(),
                   ED_ROW(T, DETAILINFO, "DetailInfo", Text).elem(),
@@ -79,34 +74,34 @@ const EdTable& tCreditOpTerms() {
          ED_ROW(G, CREDITCONSNO, "CreditConsNo", Text),
          ED_ROW(G, CREDITOPDATE, "CreditOpDate", Date),
          ED_ROW(G, CREDITOPMETHOD, "CreditOpMethod", Text).then([](cUFEBC& u, void* r) {
-             ed4xxAs<G>(r).SZCREDITOPMETHOD =
-                 ed4xxCodeText(u, "CreditOpMethod", ed4xxAs<G>(r).CREDITOPMETHOD.view());
+             edRecord<G>(r).SZCREDITOPMETHOD =
+                 ed4xxCodeText(u, "CreditOpMethod", edRecord<G>(r).CREDITOPMETHOD.view());
          }),
          ED_ROW(G, GRANTDATE, "GrantDate", Date), ED_ROW(G, REQCREDTERM, "ReqCredTerm", Text),
          ED_ROW(G, APPLICATIONSUM, "ApplicationSum", Amount),
          ED_ROW(G, WIDEAPPLICATIONRATE, "WideApplicationRate", Text),
          ED_ROW(G, CREDITNUM, "CreditNum", Text), ED_ROW(G, CREDITDATE, "CreditDate", Date),
          ED_ROW(G, ISPARTABLE, "IsPartable", Text).then([](cUFEBC& u, void* r) {
-             ed4xxAs<G>(r).SZISPARTABLE =
-                 ed4xxCodeText(u, "IsPartable", ed4xxAs<G>(r).ISPARTABLE.view());
+             edRecord<G>(r).SZISPARTABLE =
+                 ed4xxCodeText(u, "IsPartable", edRecord<G>(r).ISPARTABLE.view());
          }),
          ED_ROW(G, ISTRANCCUT, "IsTrancCut", Text).then([](cUFEBC& u, void* r) {
-             ed4xxAs<G>(r).SZISTRANCCUT =
-                 ed4xxCodeText(u, "IsTrancCut", ed4xxAs<G>(r).ISTRANCCUT.view());
+             edRecord<G>(r).SZISTRANCCUT =
+                 ed4xxCodeText(u, "IsTrancCut", edRecord<G>(r).ISTRANCCUT.view());
          }),
          ED_ROW(G, BIC, "BIC", Text), ED_ROW(G, CORRACC, "CorrAcc", Text),
          ED_ROW(G, ORGREGNUM, "OrgRegNum", Text), ED_ROW(G, DEPOCODE, "DepoCode", Text),
          ED_ROW(G, DEPOACCOUNT, "DepoAccount", Text),
          ED_ROW(G, DEPOPARTITION, "DepoPartition", Text),
          ED_ROW(G, ASSETTYPE, "AssetType", Text).then([](cUFEBC& u, void* r) {
-             ed4xxAs<G>(r).SZASSETTYPE =
-                 ed4xxCodeText(u, "AssetType", ed4xxAs<G>(r).ASSETTYPE.view());
+             edRecord<G>(r).SZASSETTYPE =
+                 ed4xxCodeText(u, "AssetType", edRecord<G>(r).ASSETTYPE.view());
          }),
          ED_ROW(G, DEPONAME, "DepoName", Text), ED_ROW(G, ORGNAME, "OrgName", Text),
          // A guarantee without its agreement number is read but not kept.
          ED_LIST(G, PQGUARANTEE, "Guarantee", tGuarantee(), tqGuarantee)
              .onlyWhen([](const void* e) {
-                 return !ed4xxBlank(static_cast<const tqGuarantee*>(e)->AGREEMENTNUMBER.view());
+                 return !allBlanks(static_cast<const tqGuarantee*>(e)->AGREEMENTNUMBER.view());
              })});
     return t;
 }
@@ -134,13 +129,13 @@ const EdTable& tDepositOpTerms() {
          ED_ROW(G, DEPOSITOPDATE, "DepositOpDate", Date),
          ED_ROW(G, DEPOSITOPMETHOD, "DepositOpMethod", Text).then([](cUFEBC&, void* r) {
              std::string s;
-             mGetDepositOpMethodText(ed4xxAs<G>(r).DEPOSITOPMETHOD.view(), s);
-             ed4xxAs<G>(r).SZDEPOSITOPMETHOD = s;
+             mGetDepositOpMethodText(edRecord<G>(r).DEPOSITOPMETHOD.view(), s);
+             edRecord<G>(r).SZDEPOSITOPMETHOD = s;
          }),
          ED_ROW(G, DEPOSITOPKIND, "DepositOpKind", Text).then([](cUFEBC& u, void* r) {
              std::string s;
-             mGetDepositOpKindText(u, ed4xxAs<G>(r).DEPOSITOPKIND.view(), s);
-             ed4xxAs<G>(r).SZDEPOSITOPKIND = s;
+             mGetDepositOpKindText(u, edRecord<G>(r).DEPOSITOPKIND.view(), s);
+             edRecord<G>(r).SZDEPOSITOPKIND = s;
          }),
          ED_ROW(G, ATTRACTDATE, "AttractDate", Date), ED_ROW(G, RETURNDATE, "ReturnDate", Date),
          ED_ROW(G, APPLICATIONSUM, "ApplicationSum", Amount),
@@ -179,8 +174,8 @@ const EdTable& tED422() {
         infoTable<T>("ED422", {ID_ROWS(T), ED_ROW(T, EDTIME, "EDTime", TimeShift),
                                ED_ROW(T, OPPREQNUM, "OppReqNum", Text),
                                ED_ROW(T, OPRC, "OpRC", Text).then([](cUFEBC& u, void* r) {
-                                   ed4xxAs<T>(r).SZOPRC =
-                                       ed4xxCodeText(u, "OpRC", ed4xxAs<T>(r).OPRC.view());
+                                   edRecord<T>(r).SZOPRC =
+                                       ed4xxCodeText(u, "OpRC", edRecord<T>(r).OPRC.view());
                                }),
                                ED_BLOCK(T, GCREDITTERMS, "CreditTerms", tCreditTerms()),
                                ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
@@ -202,8 +197,8 @@ const EdTable& tED432() {
         infoTable<T>("ED432", {ID_ROWS(T), ED_ROW(T, EDTIME, "EDTime", TimeShift),
                                ED_ROW(T, OPPREQNUM, "OppReqNum", Text),
                                ED_ROW(T, OPRC, "OpRC", Text).then([](cUFEBC& u, void* r) {
-                                   ed4xxAs<T>(r).SZOPRC =
-                                       ed4xxCodeText(u, "OpRC", ed4xxAs<T>(r).OPRC.view());
+                                   edRecord<T>(r).SZOPRC =
+                                       ed4xxCodeText(u, "OpRC", edRecord<T>(r).OPRC.view());
                                }),
                                ED_BLOCK(T, GDEPOSITTERMS, "DepositTerms", tDepositTerms()),
                                ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
@@ -379,7 +374,7 @@ void edTimeRow(EdFrameGroup& g, int32_t time) {
 void edRefIdGroup(cUFEBC& u, EdFrameModel& m, const gEDRef& ref) {
     m.group("Идентификаторы исходного ЭД - EDRefID")
         .row("EDNo:", std::to_string(ref.EDNO))
-        .row("EDDate:", infoDmy(ref.EDDATE))
+        .row("EDDate:", dateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, ref));
 }
@@ -393,13 +388,13 @@ void ed421Groups(cUFEBC& u, EdFrameModel& m, const gED421& r) {
     m.group("CreditOpTerms Сведения о кредитной операции")
         .row("ReqNum", c.REQNUM.str())
         .row("ReqDateTime", c.REQDATETIME.str())
-        .row("CreditConsDate", infoDmy(c.CREDITCONSDATE))
+        .row("CreditConsDate", dateText(c.CREDITCONSDATE))
         .row("CreditConsNo", c.CREDITCONSNO.str())
-        .row("CreditOpDate", infoDmy(c.CREDITOPDATE))
+        .row("CreditOpDate", dateText(c.CREDITOPDATE))
         .row("CreditOpMethod", c.CREDITOPMETHOD.str() + "  " + c.SZCREDITOPMETHOD.str())
         .row("IsPartable", c.ISPARTABLE.str() + "  " + c.SZISPARTABLE.str())
         .row("IsTrancCut", c.ISTRANCCUT.str() + "  " + c.SZISTRANCCUT.str())
-        .row("GrantDate", infoDmy(c.GRANTDATE))
+        .row("GrantDate", dateText(c.GRANTDATE))
         .row("ReqCredTerm", c.REQCREDTERM.str())
         .row("ApplicationSum", c.APPLICATIONSUM.text())
         .row("WideApplicationRate", c.WIDEAPPLICATIONRATE.str())
@@ -410,7 +405,7 @@ void ed421Groups(cUFEBC& u, EdFrameModel& m, const gED421& r) {
     EdFrameGroup& k = m.group("Вид обеспечения");
     k.row("AssetType", c.ASSETTYPE.str() + "  " + c.SZASSETTYPE.str())
         .row("- Активы: CreditNum", c.CREDITNUM.str())
-        .row("CreditDate", infoDmy(c.CREDITDATE))
+        .row("CreditDate", dateText(c.CREDITDATE))
         .row("- Ценные бумаги: DepoCode", c.DEPOCODE.str())
         .row("DepoAccount", c.DEPOACCOUNT.str())
         .row("DepoPartition", c.DEPOPARTITION.str())
@@ -422,7 +417,7 @@ void ed421Groups(cUFEBC& u, EdFrameModel& m, const gED421& r) {
         "GuarantorName Полное фирменное наименование кредитной организации-поручителя"};
     for (const tqGuarantee& g : c.PQGUARANTEE)
         gs.list.rows.push_back(
-            {g.AGREEMENTNUMBER.str(), infoDmy(g.AGREEMENTDATE), g.GUARANTORNAME.str()});
+            {g.AGREEMENTNUMBER.str(), dateText(g.AGREEMENTDATE), g.GUARANTORNAME.str()});
 }
 
 void ed431Groups(EdFrameModel& m, const gED431& r) {
@@ -435,24 +430,24 @@ void ed431Groups(EdFrameModel& m, const gED431& r) {
         .row("Дата", d.REQDATETIME.str())
         .row("Реквизиты кредитной организации: Наименование", d.ORGNAME.str())
         .row("Регистрационный номер", d.ORGREGNUM.str())
-        .row("Дата ГДС", infoDmy(d.DEPOSITCONSDATE))
+        .row("Дата ГДС", dateText(d.DEPOSITCONSDATE))
         .row("Номер ГДС", d.DEPOSITCONSNO.str())
-        .row("Реквизиты депозитной операции: Дата проведения", infoDmy(d.DEPOSITOPDATE))
+        .row("Реквизиты депозитной операции: Дата проведения", dateText(d.DEPOSITOPDATE))
         .row("Способ проведения", d.DEPOSITOPMETHOD.str() + "  " + d.SZDEPOSITOPMETHOD.str())
         .row("Срок депозита/Стандартное условие",
              d.DEPOSITOPKIND.str() + "  " + d.SZDEPOSITOPKIND.str())
         .row("Сумма депозита", d.APPLICATIONSUM.text())
         .row("Ставка", d.WIDEAPPLICATIONRATE.str())
-        .row("Дата размещения", infoDmy(d.ATTRACTDATE))
-        .row("Дата возврата", infoDmy(d.RETURNDATE));
+        .row("Дата размещения", dateText(d.ATTRACTDATE))
+        .row("Дата возврата", dateText(d.RETURNDATE));
 }
 
 int viewED408(cUFEBC& u, void* rec, int mode) {
-    auto& r = ed4xxAs<gED408>(rec);
+    auto& r = edRecord<gED408>(rec);
     return edFrameView(u, *edRegistry().find("ED408"), rec, mode, [&u, &r](EdFrameModel& m) {
         EdFrameGroup& g = m.group();
         infoIdentityRows(g, r);
-        g.row("ReceiptDate:", infoDmy(r.RECEIPTDATE), "Дата (по Московскому времени) получения ЭС")
+        g.row("ReceiptDate:", dateText(r.RECEIPTDATE), "Дата (по Московскому времени) получения ЭС")
             .row("ReceiptTime:", edTimeText(r.RECEIPTTIME), "Время (Московское) получения ЭС")
             .row("ResultlCode:", r.RESULTCODE.str() + "  " + r.SZRESULTCODE.str(),
                  "Код результата обработки ЭС")
@@ -464,13 +459,13 @@ int viewED408(cUFEBC& u, void* rec, int mode) {
 }
 
 int viewED421(cUFEBC& u, void* rec, int mode) {
-    auto& r = ed4xxAs<gED421>(rec);
+    auto& r = edRecord<gED421>(rec);
     return edFrameView(u, *edRegistry().find("ED421"), rec, mode,
                        [&u, &r](EdFrameModel& m) { ed421Groups(u, m, r); });
 }
 
 int viewED422(cUFEBC& u, void* rec, int mode) {
-    auto& r = ed4xxAs<gED422>(rec);
+    auto& r = edRecord<gED422>(rec);
     return edFrameView(u, *edRegistry().find("ED422"), rec, mode, [&u, &r](EdFrameModel& m) {
         m.tab("ED422");
         EdFrameGroup& id = m.group();
@@ -479,8 +474,8 @@ int viewED422(cUFEBC& u, void* rec, int mode) {
         id.row("OppReqNum:", r.OPPREQNUM.str()).row("OpRC:", r.OPRC.str() + "  " + r.SZOPRC.str());
         const gCreditTerms& c = r.GCREDITTERMS;
         m.group("CreditOpDate Сведения о кредите")
-            .row("CreditOpDate", infoDmy(c.CREDITOPDATE))
-            .row("GrantDate", infoDmy(c.GRANTDATE))
+            .row("CreditOpDate", dateText(c.CREDITOPDATE))
+            .row("GrantDate", dateText(c.GRANTDATE))
             .row("ReqCredTerm", c.REQCREDTERM.str())
             .row("ApplicationSum", c.APPLICATIONSUM.text())
             .row("WideApplicationRate", c.APPLICATIONRATE.str())
@@ -494,7 +489,7 @@ int viewED422(cUFEBC& u, void* rec, int mode) {
 }
 
 int viewED431(cUFEBC& u, void* rec, int mode) {
-    auto& r = ed4xxAs<gED431>(rec);
+    auto& r = edRecord<gED431>(rec);
     return edFrameView(u, *edRegistry().find("ED431"), rec, mode, [&u, &r](EdFrameModel& m) {
         ed431Groups(m, r);
         m.buttons.push_back({"Печать", {}, [&u, &r] { mPrintED431(u, r); }});
@@ -502,7 +497,7 @@ int viewED431(cUFEBC& u, void* rec, int mode) {
 }
 
 int viewED432(cUFEBC& u, void* rec, int mode) {
-    auto& r = ed4xxAs<gED432>(rec);
+    auto& r = edRecord<gED432>(rec);
     return edFrameView(u, *edRegistry().find("ED432"), rec, mode, [&u, &r](EdFrameModel& m) {
         m.tab("ED432");
         EdFrameGroup& id = m.group();
@@ -511,10 +506,10 @@ int viewED432(cUFEBC& u, void* rec, int mode) {
         id.row("OppReqNum:", r.OPPREQNUM.str()).row("OpRC:", r.OPRC.str() + "  " + r.SZOPRC.str());
         const gDepositTerms& d = r.GDEPOSITTERMS;
         m.group("DepositTerms Сведения о привлечении депозита")
-            .row("DepositOpDate", infoDmy(d.DEPOSITOPDATE))
+            .row("DepositOpDate", dateText(d.DEPOSITOPDATE))
             .row("ApplicationSum", d.APPLICATIONSUM.text())
-            .row("AttractDate", infoDmy(d.ATTRACTDATE))
-            .row("ReturnDate", infoDmy(d.RETURNDATE))
+            .row("AttractDate", dateText(d.ATTRACTDATE))
+            .row("ReturnDate", dateText(d.RETURNDATE))
             .row("ApplicationRate", d.APPLICATIONRATE.text())
             .row("DepositAcc", d.DEPOSITACC.str())
             .row("AccBIC", d.ACCBIC.str())

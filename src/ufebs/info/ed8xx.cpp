@@ -80,7 +80,7 @@ void mED801Defaults(cUFEBC& u, gED801& r) {
     r.POOLINFOFLAG = "0";
     r.BIC = u.SZBIC.view().substr(0, 10);
     r.ACCOUNT = u.SZCORRACC.view().substr(0, 20);
-    r.SZEDAUTHOR = infoNameByUIS(u, r.EDAUTHOR.view());
+    r.SZEDAUTHOR = DayServices::nameByUIS(u, r.EDAUTHOR.view());
 }
 
 void mED804Defaults(cUFEBC& u, gED804& r) {
@@ -93,7 +93,7 @@ void mED804Defaults(cUFEBC& u, gED804& r) {
     r.BIC = u.SZBIC.view().substr(0, 10);
     r.ACC = u.SZCORRACC.view().substr(0, 20);
     r.INCLUDEWAITFORSETTLEMENTFLAG = "1";
-    r.SZEDAUTHOR = infoNameByUIS(u, r.EDAUTHOR.view());
+    r.SZEDAUTHOR = DayServices::nameByUIS(u, r.EDAUTHOR.view());
 }
 
 void mED806Defaults(cUFEBC& u, gED806& r) {
@@ -104,7 +104,7 @@ void mED806Defaults(cUFEBC& u, gED806& r) {
     r.EDAUTHOR = u.SZCODE.view().substr(0, 10);
     r.REQUESTCODE = "PROF";
     r.GPARTICIPANTID.UID = u.SZCODE.view().substr(0, 10);
-    r.SZEDAUTHOR = infoNameByUIS(u, r.EDAUTHOR.view());
+    r.SZEDAUTHOR = DayServices::nameByUIS(u, r.EDAUTHOR.view());
 }
 
 int mCreateED801_FIRR(cUFEBC& u) {
@@ -204,7 +204,7 @@ int mCreateED806(cUFEBC& u) {
     m.rows.push_back({InfoFormRow::Edit,
                       "УИС Профиля Участника:",
                       &uid,
-                      infoNameByUIS(u, uid).substr(0, 64),
+                      DayServices::nameByUIS(u, uid).substr(0, 64),
                       {},
                       10});
     if (w->form(u, m) != 1)
@@ -295,7 +295,7 @@ void rows8(cUFEBC& u, const char* type, Desc desc, std::vector<tq8Row>& out) {
         for (int32_t* s : {&row.LSTYLE01, &row.LSTYLE02, &row.LSTYLE03, &row.LSTYLE04,
                            &row.LSTYLE05, &row.LSTYLE06, &row.LSTYLE07})
             *s = style;
-        row.SZBANK2 = infoNameByUIS(u, sent ? m.EDRECEIVER.view() : m.EDAUTHOR.view());
+        row.SZBANK2 = DayServices::nameByUIS(u, sent ? m.EDRECEIVER.view() : m.EDAUTHOR.view());
         row.SZTYPE = type;
         row.SZTYPE_DESC = typeText;
         row.LFILE = m.GFILEPOS.ID;
@@ -371,10 +371,6 @@ int mFillPQ8(cUFEBC& u) {
 
 namespace {
 
-std::string pair2(std::string_view a, std::string_view b) {
-    return b.empty() ? std::string(a) : std::string(a) + " " + std::string(b);
-}
-
 void answerGroup(cUFEBC& u, InfoViewModel& m, gReply8xx& g) {
     m.answerCaption = "Ответ";
     m.answer = {{"Тип ED:", g.TYPE ? std::to_string(g.TYPE) : ""},
@@ -408,13 +404,13 @@ void participantRows(std::vector<std::pair<std::string, std::string>>& f,
          {"БИК головной организации", p.PRNTBIC.str()},
          {"Дата включения в состав участников перевода", infoDateDMY(p.DATEIN)},
          {"Дата исключения информации об Участнике", infoDateDMY(p.DATEOUT)},
-         {"Тип участника перевода", pair2(p.PTTYPE.view(), p.SZPTTYPE.view())},
-         {"Доступные сервисы перевода денежных средств", pair2(p.SRVCS.view(), p.SZSRVCS.view())},
-         {"Участник обмена", pair2(p.XCHTYPE.view(), p.SZXCHTYPE.view())},
+         {"Тип участника перевода", edCodeAndText(p.PTTYPE.view(), p.SZPTTYPE.view())},
+         {"Доступные сервисы перевода денежных средств", edCodeAndText(p.SRVCS.view(), p.SZSRVCS.view())},
+         {"Участник обмена", edCodeAndText(p.XCHTYPE.view(), p.SZXCHTYPE.view())},
          {"UID", p.UID.str()},
          {"Признак участия в ПС БР", p.NPSPARTICIPANT.str()},
          {"Дата включения в список участников ПС БР", infoDateDMY(p.TONPSDATE)},
-         {"Статус участника.", pair2(p.PARTICIPANTSTATUS.view(), p.SZPARTICIPANTSTATUS.view())}});
+         {"Статус участника.", edCodeAndText(p.PARTICIPANTSTATUS.view(), p.SZPARTICIPANTSTATUS.view())}});
 }
 
 InfoTable swiftList(const gBICDirectoryEntry& e) {
@@ -450,9 +446,9 @@ int viewED801(cUFEBC& u, void* rec, int mode) {
     m.fields = head(r);
     m.fields.insert(
         m.fields.end(),
-        {{"Код запроса (InfoTypeCode):", pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
+        {{"Код запроса (InfoTypeCode):", edCodeAndText(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
          {"по всем счетам пула (PoolInfoFlag):",
-          pair2(r.POOLINFOFLAG.view(), r.SZPOOLINFOFLAG.view())},
+          edCodeAndText(r.POOLINFOFLAG.view(), r.SZPOOLINFOFLAG.view())},
          {"БИК Участника, по счету которого производится запрос", r.BIC.str()},
          {"Номер счета, по которому производится запрос", r.ACCOUNT.str()}});
     answerGroup(u, m, r.GREPLY);
@@ -467,8 +463,8 @@ int viewED804(cUFEBC& u, void* rec, int mode) {
     m.fields.insert(
         m.fields.end(),
         {{"Тип очереди, для которой осуществляется запрос",
-          pair2(r.QUEUETYPE.view(), r.SZQUEUETYPE.view())},
-         {"По всем счетам пула", pair2(r.POOLINFOFLAG.view(), r.SZPOOLINFOFLAG.view())},
+          edCodeAndText(r.QUEUETYPE.view(), r.SZQUEUETYPE.view())},
+         {"По всем счетам пула", edCodeAndText(r.POOLINFOFLAG.view(), r.SZPOOLINFOFLAG.view())},
          {"Включать в ЭС-ответ информации о распоряжениях, ожидающих исполнения в рейсе",
           r.INCLUDEWAITFORSETTLEMENTFLAG.str()},
          {"БИК Участника, по счету которого производится запрос", r.BIC.str()},
@@ -484,7 +480,7 @@ int viewED806(cUFEBC& u, void* rec, int mode) {
     m.fields = head(r);
     m.fields.insert(
         m.fields.end(),
-        {{"Вид запроса информации.", pair2(r.REQUESTCODE.view(), r.SZREQUESTCODE.view())},
+        {{"Вид запроса информации.", edCodeAndText(r.REQUESTCODE.view(), r.SZREQUESTCODE.view())},
          {"Профиль Участника.", ""},
          {"БИК участника перевода денежных средств.", r.GPARTICIPANTID.BIC.str()},
          {"УИС участника перевода денежных средств.", r.GPARTICIPANTID.UID.str()}});
@@ -499,7 +495,7 @@ InfoViewModel bicDirectoryEntryModel(const gBICDirectoryEntry& e) {
     m.title = "Просмотр BICDirectoryEntry Запись в Справочнике БИК";
     m.fileRow = false;
     m.fields = {{"BIC", e.BIC.str()},
-                {"Тип изменения", pair2(e.CHANGETYPE.view(), e.SZCHANGETYPE.view())}};
+                {"Тип изменения", edCodeAndText(e.CHANGETYPE.view(), e.SZCHANGETYPE.view())}};
     participantRows(m.fields, e.GPARTICIPANTINFO);
     m.fields.push_back({"БИК и счет прямого участника.", ""});
     m.tables.push_back(swiftList(e));
@@ -570,13 +566,13 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
             mode = "к счету имеется очередь не исполненных в срок распоряжений";
             style = 4;
         }
-        add(1, style, pair2(a.BIC.view(), bank), a.ACCOUNT.str(), 0,
+        add(1, style, edCodeAndText(a.BIC.view(), bank), a.ACCOUNT.str(), 0,
             liq.BALANCE.v ? &total : nullptr, mode);
         if (!a.PQACCOUNTMODECHANGES.empty()) {
             add(2, 0, "AccountModeChanges", "", 0, nullptr,
                 "Изменения в режиме работы счета (был наложен/изменен/снят арест).");
             for (const auto& c : a.PQACCOUNTMODECHANGES)
-                add(3, 0, pair2(c.ACCOUNTCHANGETYPE.view(), c.SZACCOUNTCHANGETYPE.view()), "", 0,
+                add(3, 0, edCodeAndText(c.ACCOUNTCHANGETYPE.view(), c.SZACCOUNTCHANGETYPE.view()), "", 0,
                     nullptr, c.SZACCOUNTCHANGETYPE.str());
         }
         if (!a.PQLIMITINFO.empty()) {
@@ -591,7 +587,7 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
                     d += " UID = " + l.UID.str();
                 const std::size_t p = d.find_first_not_of(' ');
                 d = p == std::string::npos ? l.SZLIMITTYPE.str() : d.substr(p);
-                add(3, 4, pair2(l.LIMITTYPE.view(), l.SZLIMITTYPE.view()), l.ACCOUNT.str(), 0,
+                add(3, 4, edCodeAndText(l.LIMITTYPE.view(), l.SZLIMITTYPE.view()), l.ACCOUNT.str(), 0,
                     &l.VALUE, d);
             }
         }
@@ -628,7 +624,7 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
                 return;
             add(2, style, title, "", 0, nullptr, desc);
             for (const gQueuedGroup& g : q.PQQUEUEDGROUP) {
-                add(lvl, sumStyle, pair2(g.GROUPCODE.view(), g.SZGROUPCODE.view()), "", g.CNT,
+                add(lvl, sumStyle, edCodeAndText(g.GROUPCODE.view(), g.SZGROUPCODE.view()), "", g.CNT,
                     &g.AMOUNT, g.SZGROUPCODE.str());
                 for (const gByAccount& b : g.PQBYACCOUNT) {
                     std::string name;
@@ -697,15 +693,15 @@ int viewED802(cUFEBC& u, void* rec, int mode) {
     m.fields = head(r);
     m.fields.insert(
         m.fields.end(),
-        {{"Вид представления информации", pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
+        {{"Вид представления информации", edCodeAndText(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
          {"Код причины формирования ЭСИС",
-          pair2(r.CREATIONREASON.view(), r.SZCREATIONREASON.view())},
+          edCodeAndText(r.CREATIONREASON.view(), r.SZCREATIONREASON.view())},
          {"InitialED.EDNo:", std::to_string(r.GINITIALED.EDNO)},
          {"Дата/время создания сообщения", r.CREATIONDATETIME.str() + " " +
                                                infoDateDMY(r.LCREATIONDATE) + " " +
                                                edTimeText(r.LCREATIONTIME)},
          {"Информация  по всем ли счетам пула",
-          pair2(r.POOLINFOFLAG.view(), r.SZPOOLINFOFLAG.view())}});
+          edCodeAndText(r.POOLINFOFLAG.view(), r.SZPOOLINFOFLAG.view())}});
     m.tables.push_back(ed802Tree(u, r));
     m.actions.push_back({"InitialED.EDNo:", "", [&u, &r] { infoViewRef(u, r.GINITIALED); }});
     return infoShow(u, t, rec, r.GFILEPOS, m);
@@ -718,7 +714,7 @@ int viewED805(cUFEBC& u, void* rec, int mode) {
     m.fields = head(r);
     m.fields.insert(m.fields.end(),
                     {{"Код причины формирования ЭСИС",
-                      pair2(r.CREATIONREASON.view(), r.SZCREATIONREASON.view())},
+                      edCodeAndText(r.CREATIONREASON.view(), r.SZCREATIONREASON.view())},
                      {"БИК Участника, по счету которого производился запрос", r.BIC.str()},
                      {"Номер счета, по которому производился запрос", r.ACCOUNT.str()}});
     InfoTable list = ed805List(u, r);
@@ -765,13 +761,13 @@ int viewED807(cUFEBC& u, void* rec, int mode) {
     InfoViewModel m = infoViewModel(u, t, rec, mode == 2 ? 0 : mode, r.GFILEPOS, nullptr, false);
     m.fields = head(r);
     m.fields.insert(m.fields.end(), {{"Код причины формирования ЭСИС",
-                                      pair2(r.CREATIONREASON.view(), r.SZCREATIONREASON.view())},
+                                      edCodeAndText(r.CREATIONREASON.view(), r.SZCREATIONREASON.view())},
                                      {"Дата/время создания сообщения", r.CREATIONDATETIME.str()},
                                      {"Дата ОД:", infoDateDMY(r.BUSINESSDAY)},
                                      {"Номер версии", r.DIRECTORYVERSION.str()},
                                      {"Записей", std::to_string(r.PQBICDIRECTORYENTRY.size())},
                                      {"Вид представления информации",
-                                      pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())}});
+                                      edCodeAndText(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())}});
     m.tips = {{"Дата ОД:", "BusinessDay Дата ОД, к которой относятся данные Справочника БИК."},
               {"Номер версии",
                "DirectoryVersion Номер версии Справочника БИК в течение операционного дня."}};
@@ -811,7 +807,7 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
     m.fields.insert(m.fields.end(), {{"Дата/время создания сообщения", r.CREATIONDATETIME.str()},
                                      {"Номер изменения в Профиле", r.CHANGENUMBER.str()},
                                      {"Вид представления информации",
-                                      pair2(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
+                                      edCodeAndText(r.INFOTYPECODE.view(), r.SZINFOTYPECODE.view())},
                                      {"Дата ОД:", infoDateDMY(r.BUSINESSDAY)}});
     m.tips = {{"Дата ОД:", "BusinessDay Дата ОД, к которой относятся данные Профиля"}};
     InfoTable reasons;
@@ -826,7 +822,7 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
     InfoViewPage entry;
     entry.title = "BICDirectoryEntry - Запись в Справочнике БИК";
     entry.fields = {{"BIC", e.BIC.str()},
-                    {"Тип изменения", pair2(e.CHANGETYPE.view(), e.SZCHANGETYPE.view())}};
+                    {"Тип изменения", edCodeAndText(e.CHANGETYPE.view(), e.SZCHANGETYPE.view())}};
     participantRows(entry.fields, e.GPARTICIPANTINFO);
     entry.fields.push_back({"БИК и счет прямого участника.", ""});
     entry.tables.push_back(restrictionList(e.GPARTICIPANTINFO));
@@ -857,7 +853,7 @@ int viewED808(cUFEBC& u, void* rec, int mode) {
     profile.title = "ParticipantProfile - Профиль участника";
     profile.fields = {
         {"ParticipantProfileInfo Информация об Участнике, входящая в Профиль участника", ""},
-        {"Тип участника перевода.", pair2(pi.PTTYPE.view(), pi.SZPTTYPE.view())},
+        {"Тип участника перевода.", edCodeAndText(pi.PTTYPE.view(), pi.SZPTTYPE.view())},
         {"БИК ПБР, обслуживающего участника перевода", pi.SERVCBRBIC.str()},
         {"Признаки участника", ""},
         {"Признак того, может ли участник быть составителем подтверждающего сообщения в "

@@ -22,10 +22,6 @@ EdRow ed8xxNsRow(std::size_t off, std::size_t cap) {
 template <class T> void ed8xxFileIdAt(EdTable& x) {
     x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
 }
-template <class T> const T& ed8xxAs(const void* p) {
-    return *static_cast<const T*>(p);
-}
-
 // Signed kopecks ("-50000") into roubles; 0 for a text that is no number.
 void signedKopecks(std::string_view s, edsum& out) {
     out.v = 0;
@@ -124,16 +120,17 @@ const EdTable& tParticipantID() {
             "ParticipantID",
             {
                 ED_ROW(gParticipantID, BIC, "BIC", Text).elem().onlyWhen([](const void* r) {
-                    return !ed8xxAs<gParticipantID>(r).BIC.empty();
+                    return !edRecord<gParticipantID>(r).BIC.empty();
                 }),
                 // Only one of the two is written: the UID when there is no BIC.
                 ED_ROW(gParticipantID, UID, "UID", Text).elem().onlyWhen([](const void* r) {
-                    return ed8xxAs<gParticipantID>(r).BIC.empty() &&
-                           !ed8xxAs<gParticipantID>(r).UID.empty();
+                    return edRecord<gParticipantID>(r).BIC.empty() &&
+                           !edRecord<gParticipantID>(r).UID.empty();
                 }),
             });
         x.omit = [](const void* r) {
-            return ed8xxAs<gParticipantID>(r).BIC.empty() && ed8xxAs<gParticipantID>(r).UID.empty();
+            return edRecord<gParticipantID>(r).BIC.empty() &&
+                   edRecord<gParticipantID>(r).UID.empty();
         };
         return x;
     }();

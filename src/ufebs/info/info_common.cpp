@@ -63,12 +63,6 @@ int infoExpect(tqXML& q, std::size_t pos, std::string_view name) {
     return 0;
 }
 
-std::string infoNameByUIS(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
 std::string infoDateDMY(int32_t date) {
     const std::string s = edDateText(date);
     if (s.size() != 10)

@@ -32,9 +32,6 @@ int infoExpect(tqXML& q, std::size_t pos, std::string_view name);
 // 0 not.
 int infoHandOver(cUFEBC& u, const EdType& type, void* rec, const char* caller);
 
-// The name of a participant (its bank by "04" + the first seven characters of the UIS).
-std::string infoNameByUIS(cUFEBC& u, std::string_view uis);
-
 // Day number of `date` as dd.mm.yyyy ("" for 0).
 std::string infoDateDMY(int32_t date);
 

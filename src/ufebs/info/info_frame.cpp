@@ -106,10 +106,6 @@ int infoCreate(cUFEBC& u, const EdType& t, void* rec, std::string_view method, b
     return r;
 }
 
-std::string infoDmy(int32_t date) {
-    return dateText(date);
-}
-
 std::string infoWeekday(int32_t date) {
     return tcIO().mDate2Words(date, 0);
 }

@@ -3,6 +3,7 @@
 // protection code, writer, hand-over, registration) and the ED201 answer linking.
 #pragma once
 
+#include "platform/picture.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_link.h"
 #include "ufebs/core/ed_registry.h"
@@ -129,15 +130,14 @@ template <class R> void infoReplyGroup(cUFEBC& u, EdFrameModel& m, const R& repl
         .button("Просмотр ED", edRefAction(u, reply.GEDREF));
 }
 
-// dd.mm.yyyy ("" for 0) and the weekday name of a date (tcIO.mDate2Words, format 0).
-std::string infoDmy(int32_t date);
+// The weekday name of a date (tcIO.mDate2Words, format 0).
 std::string infoWeekday(int32_t date);
 // The identity rows of a view: "XMLNS:", "EDNo:", "EDDate:", "EDAuthor:" with the name,
 // "EDReceiver:" with the name (when `receiver`).
 template <class R> void infoIdentityRows(EdFrameGroup& g, const R& r) {
     g.row("XMLNS:", r.XMLNS.str())
         .row("EDNo:", std::to_string(r.EDNO))
-        .row("EDDate:", infoDmy(r.EDDATE))
+        .row("EDDate:", dateText(r.EDDATE))
         .row("EDAuthor:", r.EDAUTHOR.str() + "  " + r.SZEDAUTHOR.str());
     if constexpr (requires { r.EDRECEIVER; })
         g.row("EDReceiver:", r.EDRECEIVER.str() + "  " + r.SZEDRECEIVER.str());

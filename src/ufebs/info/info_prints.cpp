@@ -135,15 +135,15 @@ report::Report mPrintED431Pages(cUFEBC& u, const gED431& r) {
     const bool fixed = d.DEPOSITOPMETHOD.view() == "3";
     ReqList l;
     l.section("1", "Реквизиты заявки");
-    l.req("1.1", "Дата", infoDmy(r.EDDATE));
+    l.req("1.1", "Дата", dateText(r.EDDATE));
     l.req("1.2", "Номер", d.REQNUM.view());
     l.section("2", "Реквизиты кредитной организации");
     l.req("2.1", "Наименование", d.ORGNAME.view());
     l.req("2.2", "Регистрационный номер", d.ORGREGNUM.view());
-    l.req("2.3", "Дата ГДС", infoDmy(d.DEPOSITCONSDATE));
+    l.req("2.3", "Дата ГДС", dateText(d.DEPOSITCONSDATE));
     l.req("2.4", "Номер ГДС", d.DEPOSITCONSNO.view());
     l.section("3", fixed ? "Реквизиты депозитной операции" : "Реквизиты депозитного аукциона");
-    l.req("3.1", "Дата проведения", infoDmy(d.DEPOSITOPDATE));
+    l.req("3.1", "Дата проведения", dateText(d.DEPOSITOPDATE));
     int n = 2;
     auto next = [&n] { return "3." + std::to_string(n++); };
     if (!fixed)
@@ -151,8 +151,8 @@ report::Report mPrintED431Pages(cUFEBC& u, const gED431& r) {
     l.req(next(), "Срок депозита", d.DEPOSITOPKIND.view());
     l.req(next(), "Сумма депозита", groupedRoubles(d.APPLICATIONSUM));
     l.req(next(), "Ставка депозита", d.WIDEAPPLICATIONRATE.view());
-    l.req(next(), "Дата размещения", infoDmy(d.ATTRACTDATE));
-    l.req(next(), "Дата возврата", infoDmy(d.RETURNDATE));
+    l.req(next(), "Дата размещения", dateText(d.ATTRACTDATE));
+    l.req(next(), "Дата возврата", dateText(d.RETURNDATE));
     l.section("4", "Платежные реквизиты");
     return requisiteForm(
         "ED431 Заявка на депозит", "Заявка кредитной организации",
@@ -168,22 +168,22 @@ report::Report mPrintED432Pages(cUFEBC& u, const gED432& r) {
     const bool fixed = a.DEPOSITOPMETHOD.view() == "3";
     ReqList l;
     l.section("1", "Реквизиты встречной заявки");
-    l.req("1.1", "Дата", infoDmy(r.EDDATE));
+    l.req("1.1", "Дата", dateText(r.EDDATE));
     l.req("1.2", "Номер", r.OPPREQNUM.view());
     l.section("2", "Реквизиты кредитной организации, заявки кредитной организации");
     l.req("2.1", "Наименование", d.ORGNAME.view());
     l.req("2.2", "Регистрационный номер", d.ORGREGNUM.view());
-    l.req("2.3", "Дата заявки", infoDmy(r.GED431.EDDATE));
+    l.req("2.3", "Дата заявки", dateText(r.GED431.EDDATE));
     l.req("2.4", "Номер заявки", a.REQNUM.view());
     l.section("3", fixed ? "Реквизиты депозитной операции по фиксированной процентной ставке"
                          : "Реквизиты депозитного аукциона");
-    l.req("3.1", "Дата проведения", infoDmy(d.DEPOSITOPDATE));
+    l.req("3.1", "Дата проведения", dateText(d.DEPOSITOPDATE));
     l.req("3.2", "Способ проведения", methodWord(a.DEPOSITOPMETHOD.view(), true));
     l.req("3.3", fixed ? "Стандартное условие" : "Срок депозита", a.DEPOSITOPKIND.view());
     l.req("3.4", "Сумма депозита", groupedRoubles(d.APPLICATIONSUM));
     l.req("3.5", "Ставка депозита", d.APPLICATIONRATE.text());
-    l.req("3.6", "Дата размещения", infoDmy(d.ATTRACTDATE));
-    l.req("3.7", "Дата возврата", infoDmy(d.RETURNDATE));
+    l.req("3.6", "Дата размещения", dateText(d.ATTRACTDATE));
+    l.req("3.7", "Дата возврата", dateText(d.RETURNDATE));
     l.section("4", "Платежные реквизиты");
     l.req("4.1", "Номер основного счета", d.CORRACC.view());
     l.req("4.2", "БИК", d.BIC.view());
@@ -220,7 +220,7 @@ report::Report mPrintED277Pages(cUFEBC& u, const gED277& r) {
         p->text(kLeft + 2600, y, kRight - kLeft - 2600, kRow, value, kBody);
         y += kRow;
     };
-    auto dated = [](int32_t d) { return d ? infoDmy(d) + "  " + infoWeekday(d) : std::string(); };
+    auto dated = [](int32_t d) { return d ? dateText(d) + "  " + infoWeekday(d) : std::string(); };
     row("Файл:", r.GFILEPOS.SZFN.view());
     row("Номер ЭС:", std::to_string(r.EDNO));
     row("Дата ЭС:", dated(r.EDDATE));
@@ -229,14 +229,14 @@ report::Report mPrintED277Pages(cUFEBC& u, const gED277& r) {
     int32_t cd = 0, ct = 0;
     u.mXML_DeformatDateTime(r.EDDATETIME.view(), cd, ct);
     row("ЭС составлено:",
-        r.EDDATETIME.str() + (cd ? "  " + infoDmy(cd) + " " + edTimeText(ct) : std::string()));
+        r.EDDATETIME.str() + (cd ? "  " + dateText(cd) + " " + edTimeText(ct) : std::string()));
     y += kRow / 2;
     row("Реквизиты извещения:", {});
     row("Дата извещения:", dated(r.GNOTIFICATIONINFO.LNOTIFICATIONDATE), 300);
     row("Номер извещения:", r.GNOTIFICATIONINFO.NOTIFICATIONNUM.view(), 300);
     row("Реквизиты кредитной организации:", {});
     row("Регистрационный номер:", r.GORGINFO.ORGREGNUM.view(), 300);
-    row("Дата Договора:", infoDmy(r.GORGINFO.AGREEMENTDATE), 300);
+    row("Дата Договора:", dateText(r.GORGINFO.AGREEMENTDATE), 300);
     row("Номер депозитного счета:", r.GORGINFO.ACCDEPOSITNUM.view(), 300);
     row("Наименование:", r.GORGINFO.ORGNAME.view(), 300);
     const gED277DepositTerms& d = r.GED277DEPOSITTERMS;
@@ -273,7 +273,7 @@ report::Report mPrintED277Pages(cUFEBC& u, const gED277& r) {
         auto yy = [](int32_t d) {
             if (!d)
                 return std::string();
-            std::string s = infoDmy(d);
+            std::string s = dateText(d);
             return s.substr(0, 6) + s.substr(8, 2);
         };
         for (const tqHistoryRow& e : h) {

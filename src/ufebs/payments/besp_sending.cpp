@@ -34,10 +34,6 @@ constexpr uint64_t kMaxFile = 64u << 20;
 std::string dmy(int32_t d) {
     return d ? dateText(d, "@d06.", true) : std::string(" ");
 }
-std::string errorText(Status st) {
-    return cMisc().mGetErrorText(static_cast<int32_t>(st.code()));
-}
-
 tqXML& Q(void* q) {
     return *static_cast<tqXML*>(q);
 }
@@ -407,7 +403,7 @@ bool BespSending::archive(std::size_t fileRow) {
                                : name.substr(0, dot) + "_" + std::to_string(n) + name.substr(dot));
     }
     if (Status st = fs::rename(source, target); !st) {
-        message("", "Ошибка перемещения|" + source + "|" + target + "|" + errorText(st),
+        message("", "Ошибка перемещения|" + source + "|" + target + "|" + failureText(st),
                 Icon::Error);
         return false;
     }
@@ -493,7 +489,7 @@ bool BespSending::moveToRnp(std::size_t row) {
         return false;
     (void)fs::createFolders(folder);
     if (Status st = fs::rename(source, folder + fs::nameOf(source)); !st) {
-        message("", errorText(st), Icon::Error);
+        message("", failureText(st), Icon::Error);
         return false;
     }
     refresh();

@@ -14,10 +14,6 @@ namespace tq {
 
 namespace {
 
-bool blank(std::string_view s) {
-    return trim(s).empty();
-}
-
 template <class T> void paytKindText(cUFEBC& u, void* r) {
     T& x = *static_cast<T*>(r);
     // The kind's text as found last, with the code lists' state it was found at: a packet's
@@ -47,7 +43,7 @@ void paytConditionText(cUFEBC& u, void* r) {
 }
 
 template <class T> bool sigSet(const void* r) {
-    return !blank(static_cast<const T*>(r)->GSIGVALUE.SZDATA.view());
+    return !allBlanks(static_cast<const T*>(r)->GSIGVALUE.SZDATA.view());
 }
 
 template <class T> EdTable withFileId(EdTable t, std::vector<std::string> also = {}) {
@@ -256,8 +252,8 @@ const EdTable& tED107Bank(const char* name) {
                                       });
         x.omit = [](const void* r) {
             const auto& b = *static_cast<const gED107Bank*>(r);
-            return blank(b.BIC.view()) && blank(b.SWBIC.view()) && blank(b.BANKACCOUNT.view()) &&
-                   blank(b.NAME.view());
+            return allBlanks(b.BIC.view()) && allBlanks(b.SWBIC.view()) &&
+                   allBlanks(b.BANKACCOUNT.view()) && allBlanks(b.NAME.view());
         };
         it = tables.emplace(name, std::move(x)).first;
     }
@@ -330,8 +326,9 @@ EdTable transactionParty(const char* name) {
 }
 bool partyBlank(const void* r) {
     const auto& p = *static_cast<const gTransactionParty*>(r);
-    return blank(p.PERSONALID.view()) && blank(p.ACC.view()) && blank(p.INN.view()) &&
-           blank(p.PERSONNAME.view()) && blank(p.PERSONADDRESS.view()) && blank(p.TRADENAME.view());
+    return allBlanks(p.PERSONALID.view()) && allBlanks(p.ACC.view()) && allBlanks(p.INN.view()) &&
+           allBlanks(p.PERSONNAME.view()) && allBlanks(p.PERSONADDRESS.view()) &&
+           allBlanks(p.TRADENAME.view());
 }
 const EdTable& tTransactionPayerInfo() {
     static const EdTable t = [] {
@@ -362,9 +359,9 @@ const EdTable& tTransactionBeneficiaryInfo() {
             });
         x.omit = [](const void* r) {
             const auto& p = *static_cast<const gTransactionBeneficiary*>(r);
-            return blank(p.PERSONALID.view()) && blank(p.INN.view()) &&
-                   blank(p.PERSONNAME.view()) && blank(p.PERSONADDRESS.view()) &&
-                   blank(p.TRADENAME.view());
+            return allBlanks(p.PERSONALID.view()) && allBlanks(p.INN.view()) &&
+                   allBlanks(p.PERSONNAME.view()) && allBlanks(p.PERSONADDRESS.view()) &&
+                   allBlanks(p.TRADENAME.view());
         };
         return x;
     }();
@@ -388,7 +385,7 @@ const EdTable& tCTTDepartmentalInfo() {
             for (std::string_view v :
                  {d.F101R.view(), d.F106R.view(), d.F107R.view(), d.F108R.view(), d.F109R.view(),
                   d.F110R.view(), d.F111R.view(), d.F112R.view()})
-                if (!blank(v))
+                if (!allBlanks(v))
                     return false;
             return true;
         };
@@ -452,7 +449,7 @@ const EdTable& tED108() {
             ED_LIST(gED108, PQCREDITTRANSFERTRANSACTIONINFO, "CreditTransferTransactionInfo",
                     tCreditTransferTransactionInfo(), tqCTT)
                 .onlyWhen([](const void* e) {
-                    return !blank(static_cast<const tqCTT*>(e)->TRANSACTIONID.view());
+                    return !allBlanks(static_cast<const tqCTT*>(e)->TRANSACTIONID.view());
                 }),
         }));
     return t;

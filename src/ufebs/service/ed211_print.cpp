@@ -61,11 +61,11 @@ report::Report ed211Report(cUFEBC& u, const gED211& r, const std::vector<tqTrans
             report::Align::Center);
     y += 400;
     line("По счету:", account(r.ACC.view()));
-    line("Дата:", dmyText(r.ABSTRACTDATE));
+    line("Дата:", dateText(r.ABSTRACTDATE));
     line("Тип выписки:", std::to_string(r.ABSTRACTKIND) + " " + r.SZABSTRACTKIND.str());
     line("БИК подразделения БР:", r.BIC.str() + " " + bank);
     line("Время формирования:", r.ENDTIME ? edTimeText(r.ENDTIME) : std::string());
-    line("Дата последней проводки:", dmyText(r.LASTMOVETDATE));
+    line("Дата последней проводки:", dateText(r.LASTMOVETDATE));
     line("Сумма ареста", sumText(r.ARRESTSUM));
     line("Входящий остаток", sumText(r.ENTERBAL));
     y += 100;

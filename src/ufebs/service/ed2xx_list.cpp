@@ -38,7 +38,7 @@ bool shownKind(EdKind k) {
 std::string cell(const EdField& f, const std::string& v) {
     switch (f.kind) {
     case EdKind::Date:
-        return dmyText(edParseWhole(v));
+        return dateText(edParseWhole(v));
     case EdKind::Time:
     case EdKind::TimeShift:
         return edTimeText(edParseWhole(v));
@@ -117,7 +117,7 @@ std::vector<Ed2xxTab> ed2xxTabs(cUFEBC& u) {
                 row.push_back(r.TYPE ? std::to_string(r.TYPE) : "");
                 row.push_back(r.ANNOTATION.str());
                 row.push_back(r.GEDREF.EDNO ? std::to_string(r.GEDREF.EDNO) : "");
-                row.push_back(dmyText(r.GEDREF.EDDATE));
+                row.push_back(dateText(r.GEDREF.EDDATE));
                 row.push_back(r.GEDREF.EDAUTHOR.str());
             }
             if (t->offFileId >= 0) {

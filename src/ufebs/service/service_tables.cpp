@@ -13,12 +13,6 @@ namespace tq {
 
 namespace {
 
-EdRow nsRow(std::size_t off, std::size_t cap) {
-    return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
-}
-template <class T> void fileIdAt(EdTable& x) {
-    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
-}
 template <std::size_t N>
 void codeText(cUFEBC& u, const char* list, std::string_view code, cstring<N>& out) {
     std::string s;
@@ -54,7 +48,7 @@ const EdTable& tED208() {
         EdTable x = edTable<gED208>(
             "ED208",
             {
-                nsRow(offsetof(gED208, XMLNS), sizeof(gED208::XMLNS)),
+                ED_ROW(gED208, XMLNS, "xmlns", Xmlns),
                 ED_ROW(gED208, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED208, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED208, EDAUTHOR, "EDAuthor", Text).F(),
@@ -73,7 +67,7 @@ const EdTable& tED208() {
                 ED_BLOCK(gED208, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                 sigSkipRow(offsetof(gED208, SIGSKIP)),
             });
-        fileIdAt<gED208>(x);
+        edFileIdAt<gED208>(x);
         return x;
     }();
     return t;
@@ -83,7 +77,7 @@ const EdTable& tED209() {
     static const EdTable t = [] {
         EdTable x = edTable<gED209>(
             "ED209", {
-                         nsRow(offsetof(gED209, XMLNS), sizeof(gED209::XMLNS)),
+                         ED_ROW(gED209, XMLNS, "xmlns", Xmlns),
                          ED_ROW(gED209, EDNO, "EDNo", Whole).F(),
                          ED_ROW(gED209, EDDATE, "EDDate", Date).F(),
                          ED_ROW(gED209, EDAUTHOR, "EDAuthor", Text).F(),
@@ -112,7 +106,7 @@ const EdTable& tED209() {
                          ED_BLOCK(gED209, GINITIALED, "InitialED", tEDRef("InitialED")),
                          sigSkipRow(offsetof(gED209, SIGSKIP)),
                      });
-        fileIdAt<gED209>(x);
+        edFileIdAt<gED209>(x);
         return x;
     }();
     return t;
@@ -123,7 +117,7 @@ const EdTable& tED213() {
         EdTable x = edTable<gED213>(
             "ED213",
             {
-                nsRow(offsetof(gED213, XMLNS), sizeof(gED213::XMLNS)),
+                ED_ROW(gED213, XMLNS, "xmlns", Xmlns),
                 ED_ROW(gED213, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED213, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED213, EDAUTHOR, "EDAuthor", Text).F().then([](cUFEBC& u, void* r) {
@@ -141,7 +135,7 @@ const EdTable& tED213() {
                 ED_ROW(gED213, GSIGVALUE, "SigValue", SigValue),
                 ED_ROW(gED213, GED103, "ED103", Any),
             });
-        fileIdAt<gED213>(x);
+        edFileIdAt<gED213>(x);
         x.afterAll = [](cUFEBC&, void* r) {
             auto& g = *static_cast<gED213*>(r);
             if (!g.GED103 || !g.GED103.type->table)
@@ -161,7 +155,7 @@ const EdTable& tED215() {
         EdTable x = edTable<gED215>(
             "ED215",
             {
-                nsRow(offsetof(gED215, XMLNS), sizeof(gED215::XMLNS)),
+                ED_ROW(gED215, XMLNS, "xmlns", Xmlns),
                 ED_ROW(gED215, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED215, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED215, EDAUTHOR, "EDAuthor", Text).F(),
@@ -187,7 +181,7 @@ const EdTable& tED215() {
                     }),
                 sigSkipRow(offsetof(gED215, SIGSKIP)),
             });
-        fileIdAt<gED215>(x);
+        edFileIdAt<gED215>(x);
         x.afterAll = [](cUFEBC& u, void* r) {
             auto& g = *static_cast<gED215*>(r);
             for (tqEDCopy& c : g.PQEDCOPY) {
@@ -244,7 +238,7 @@ const EdTable& tED245() {
         EdTable x = edTable<gED245>(
             "ED245",
             {
-                nsRow(offsetof(gED245, XMLNS), sizeof(gED245::XMLNS)),
+                ED_ROW(gED245, XMLNS, "xmlns", Xmlns),
                 ED_ROW(gED245, EDNO, "EDNo", Whole).F(),
                 ED_ROW(gED245, EDDATE, "EDDate", Date).F(),
                 ED_ROW(gED245, EDAUTHOR, "EDAuthor", Text).F(),
@@ -256,7 +250,7 @@ const EdTable& tED245() {
                     }),
                 sigSkipRow(offsetof(gED245, SIGSKIP)),
             });
-        fileIdAt<gED245>(x);
+        edFileIdAt<gED245>(x);
         return x;
     }();
     return t;

@@ -23,10 +23,6 @@
 
 namespace tq {
 
-std::string dmyText(int32_t date) {
-    return dateText(date);
-}
-
 std::string sumText(const edsum& s, bool blankZero) {
     return blankZero && s.v == 0 ? std::string() : s.text();
 }
@@ -43,12 +39,6 @@ std::string no9(int32_t v) {
     std::snprintf(b, sizeof b, "%09d", v);
     return b;
 }
-std::string withText(std::string_view code, std::string_view text) {
-    return text.empty() ? std::string(code) : std::string(code) + " " + std::string(text);
-}
-bool sameKey(const gEDRef& a, int32_t no, int32_t date, std::string_view author) {
-    return a.EDNO == no && a.EDDATE == date && a.EDAUTHOR.view() == author;
-}
 bool noKey(const gEDRef& a) {
     return a.EDNO == 0 && a.EDDATE == 0 && a.EDAUTHOR.empty();
 }
@@ -59,7 +49,7 @@ std::vector<const Row*> ownRows(int32_t no, int32_t date, std::string_view autho
                                 const std::vector<Row>& list) {
     std::vector<const Row*> out;
     for (const Row& r : list) {
-        const bool mine = !noKey(r.GEDPARENTID) ? sameKey(r.GEDPARENTID, no, date, author)
+        const bool mine = !noKey(r.GEDPARENTID) ? sameEdRef(r.GEDPARENTID, no, date, author)
                                                 : fileId == 0 || r.GFILEPOS.ID == fileId;
         if (mine)
             out.push_back(&r);
@@ -71,7 +61,7 @@ void keyGroup(EdFrameModel& m, cUFEBC& u, const std::string& title, const gEDRef
               const char* button = "Просмотр", bool answer = false) {
     m.group(title, answer)
         .row("EDNo:", no9(ref.EDNO))
-        .row("EDDate:", dmyText(ref.EDDATE))
+        .row("EDDate:", dateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(button, edRefAction(u, ref));
 }
@@ -80,7 +70,7 @@ void head(EdFrameGroup& g, int32_t no, int32_t date, std::string_view author,
           std::string_view receiver, std::string_view xmlns) {
     g.row("XMLNS:", std::string(xmlns))
         .row("EDNo:", no9(no))
-        .row("EDDate:", dmyText(date))
+        .row("EDDate:", dateText(date))
         .row("EDAuthor:", std::string(author))
         .row("EDReceiver:", std::string(receiver));
 }
@@ -94,7 +84,7 @@ std::string shownValue(const EdTable& t, const void* rec, const char* label) {
     const std::string v = edValueText(t, rec, label);
     switch (f->kind) {
     case EdKind::Date:
-        return dmyText(edParseWhole(v));
+        return dateText(edParseWhole(v));
     case EdKind::Time:
     case EdKind::TimeShift:
         return edTimeText(edParseWhole(v));
@@ -127,7 +117,7 @@ void fill201(cUFEBC& u, void* rec, EdFrameModel& m) {
     g.row("CtrlCode:", r.CTRLCODE.str())
         .row("Annotation", ann)
         .row("CtrlTime:",
-             r.CTRLTIME.str() + "  " + dmyText(r.LCTRLDATE) + " " + edTimeText(r.LCTRLTIME))
+             r.CTRLTIME.str() + "  " + dateText(r.LCTRLDATE) + " " + edTimeText(r.LCTRLTIME))
         .row("MsgID:", msg)
         .row("ErrorDiagnostic:", diag);
     keyGroup(m, u, "EDRefID", r.GEDREFID, "Исходный");
@@ -137,7 +127,7 @@ void fill204(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED204*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("Code:", withText(r.CODE.view(), r.SZCODE.view()));
+    g.row("Code:", edCodeAndText(r.CODE.view(), r.SZCODE.view()));
     keyGroup(m, u, "Идентификаторы исходного ЭПС (пакета ЭПС) EDRefID", r.GEDREFID);
 }
 
@@ -145,14 +135,14 @@ void fill205(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED205*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("StatusStateCode:", withText(r.STATUSSTATECODE.view(), r.SZSTATUS.view()),
+    g.row("StatusStateCode:", edCodeAndText(r.STATUSSTATECODE.view(), r.SZSTATUS.view()),
           "Код статуса (состояния) ЭПС (пакета ЭПС)")
         .row("Balance:", sumText(r.BALANCE, true))
         .row("CtrlCode:", r.CTRLCODE.str(), "Код результата контроля ЭС (пакета ЭС)")
-        .row("CtrlTime:", dmyText(r.CTRLDATE) + " " + edTimeText(r.CTRLTIME),
+        .row("CtrlTime:", dateText(r.CTRLDATE) + " " + edTimeText(r.CTRLTIME),
              "Время проведения контроля ЭС (пакета ЭС)")
         .row("SessionID:", num(r.SESSIONID, true), "Номер рейса (сеанса)")
-        .row("ReqSettlementDate:", dmyText(r.REQSETTLEMENTDATE))
+        .row("ReqSettlementDate:", dateText(r.REQSETTLEMENTDATE))
         .row("Annotation:", r.ANNOTATION.str())
         .row("ErrorDiagnostic:", r.ERRORDIAGNOSTIC.str(), "Детальная диагностика ошибки");
     m.group("Session Тип и номер рейса в котором произошло исполнение распоряжения")
@@ -171,13 +161,13 @@ void fill206(cUFEBC& u, void* rec, EdFrameModel& m) {
     g.row("XMLNS:", r.XMLNS.str())
         .row("EDNo:", no9(r.EDNO))
         .row("VDKSum:", sumText(r.VDKSUM), "Сумма, исполненная за счет лимита ВДК")
-        .row("EDDate:", dmyText(r.EDDATE))
+        .row("EDDate:", dateText(r.EDDATE))
         .row("EDAuthor:", r.EDAUTHOR.str())
         .row("EDReceiver:", r.EDRECEIVER.str())
         .row("Acc:", r.ACC.str())
-        .row("SystemCode:", withText(r.SYSTEMCODE.view(), r.SZSYSTEMCODE.view()),
+        .row("SystemCode:", edCodeAndText(r.SYSTEMCODE.view(), r.SZSYSTEMCODE.view()),
              "Признак системы обработки")
-        .row("BICCorr:", withText(r.BICCORR.view(), bank))
+        .row("BICCorr:", edCodeAndText(r.BICCORR.view(), bank))
         .row("Sum", sumText(r.SUM))
         .row("TransDate:", edDateText(r.TRANSDATE))
         .row("TransTime:", edTimeText(r.TRANSTIME))
@@ -185,16 +175,16 @@ void fill206(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("DC:", num(r.DC))
         .row("VDKCode:", r.VDKCODE.str())
         .row("ActualReceiver:", r.ACTUALRECEIVER.str())
-        .row("PaytKind:", withText(r.PAYTKIND.view(), r.SZPAYTKIND.view()))
+        .row("PaytKind:", edCodeAndText(r.PAYTKIND.view(), r.SZPAYTKIND.view()))
         .row("SessionID:", r.SESSIONID.str());
     m.group("Реквизиты расчетного документа AccDoc")
         .row("AccDocNo:", r.GACCDOC.ACCDOCNO.str())
-        .row("AccDocDate:", dmyText(r.GACCDOC.ACCDOCDATE));
+        .row("AccDocDate:", dateText(r.GACCDOC.ACCDOCDATE));
     keyGroup(m, u, "Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID", r.GEDREFID);
     const gProcessingDetails& d = r.GPROCESSINGDETAILS;
     m.group("ProcessingDetails")
-        .row("DebitDate:", dmyText(d.DEBITDATE), "Дата списания со счета в Банке России")
-        .row("CreditDate:", dmyText(d.CREDITDATE), "Дата зачисления на счет в Банке России");
+        .row("DebitDate:", dateText(d.DEBITDATE), "Дата списания со счета в Банке России")
+        .row("CreditDate:", dateText(d.CREDITDATE), "Дата зачисления на счет в Банке России");
     m.group("Session - Тип и номер рейса в котором произошло исполнение")
         .row("SessionType:", d.GSESSION.SESSIONTYPE.str())
         .row("SessionID:", d.GSESSION.SESSIONID.str())
@@ -207,7 +197,7 @@ void fill207(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED207*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("StatusCode:", withText(r.STATUSCODE.view(), r.SZSTATUSCODE.view()))
+    g.row("StatusCode:", edCodeAndText(r.STATUSCODE.view(), r.SZSTATUSCODE.view()))
         .row("QuantityED:", num(r.QUANTITYED))
         .row("Sum:", sumText(r.SUM))
         .row("EDDayNo:", num(r.EDDAYNO))
@@ -227,9 +217,9 @@ void fill207(cUFEBC& u, void* rec, EdFrameModel& m) {
     lg.list.sortSwitch = "Сортировка по сумме";
     auto text = [](const tqEDInfo* e) {
         return std::vector<std::string>{sumText(e->SUM),
-                                        dmyText(e->FILEDATE),
+                                        dateText(e->FILEDATE),
                                         num(e->GEDREFID.EDNO),
-                                        dmyText(e->GEDREFID.EDDATE),
+                                        dateText(e->GEDREFID.EDDATE),
                                         e->GEDREFID.EDAUTHOR.str(),
                                         num(e->GFILEPOS.ID),
                                         e->GFILEPOS.SZFN.str()};
@@ -274,7 +264,7 @@ void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("OutBal:", sumText(r.OUTBAL))
         .row("AbstractDate:", edDateText(r.ABSTRACTDATE))
         .row("LastMovetDate:", edDateText(r.LASTMOVETDATE))
-        .row("AbstractKind:", withText(std::to_string(r.ABSTRACTKIND), r.SZABSTRACTKIND.view()))
+        .row("AbstractKind:", edCodeAndText(std::to_string(r.ABSTRACTKIND), r.SZABSTRACTKIND.view()))
         .row("InquirySession:", r.SZINQUIRYSESSION.str())
         .row("ReservedSum:", sumText(r.RESERVEDSUM))
         .row("CreditLimitSum:", sumText(r.CREDITLIMITSUM))
@@ -302,11 +292,11 @@ void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
                      "EDDate",           "EDAuthor",   "ID"};
     std::vector<gEDRef> refs;
     for (const tqTransInfo* e : rows) {
-        lg.list.rows.push_back({num(e->ACCDOCNO), dmyText(e->ACCDOCDATE), e->BICCORR.str(),
+        lg.list.rows.push_back({num(e->ACCDOCNO), dateText(e->ACCDOCDATE), e->BICCORR.str(),
                                 e->CORRACCBRF.str(), num(e->DC), e->PAYEEPERSONALACC.str(),
                                 e->PAYERPERSONALACC.str(), sumText(e->SUM, true), num(e->TRANSKIND),
                                 num(e->TURNOVERKIND), e->CASHDOCNO.str(), num(e->GEDREFID.EDNO),
-                                dmyText(e->GEDREFID.EDDATE), e->GEDREFID.EDAUTHOR.str(),
+                                dateText(e->GEDREFID.EDDATE), e->GEDREFID.EDAUTHOR.str(),
                                 num(e->GFILEPOS.ID)});
         refs.push_back(e->GEDREFID);
     }
@@ -325,8 +315,8 @@ void fill208(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED208*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("ResultlCode:", withText(r.RESULTCODE.view(), r.SZRESULTCODE.view()))
-        .row("CtrlCode:", withText(r.CTRLCODE.view(), r.SZCTRLCODE.view()))
+    g.row("ResultlCode:", edCodeAndText(r.RESULTCODE.view(), r.SZRESULTCODE.view()))
+        .row("CtrlCode:", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view()))
         .row("Annotation:", r.ANNOTATION.str());
     keyGroup(m, u, "Идентификаторы исходного ЭД - EDRefID", r.GEDREFID);
 }
@@ -336,10 +326,10 @@ void fill209(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
     g.row("OperatingModeCode:",
-          withText(r.OPERATINGMODECODE.view().substr(0, 2), r.SZOPERATINGMODECODE.view()))
+          edCodeAndText(r.OPERATINGMODECODE.view().substr(0, 2), r.SZOPERATINGMODECODE.view()))
         .row("BeginDate:", edDateText(r.BEGINDATE))
         .row("EndDate:", edDateText(r.ENDDATE))
-        .row("BIC:", withText(r.BIC.view(), r.SZBANKNAME.view()))
+        .row("BIC:", edCodeAndText(r.BIC.view(), r.SZBANKNAME.view()))
         .row("UIS:", r.UIS.str())
         .row("Acc:", r.ACC.str())
         .row("StoppageReason:", r.STOPPAGEREASON.str())
@@ -350,8 +340,8 @@ void fill209(cUFEBC& u, void* rec, EdFrameModel& m) {
 void fill213(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED213*>(rec);
     auto& g = m.group();
-    head(g, r.EDNO, r.EDDATE, withText(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()),
-         withText(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()), r.XMLNS.view());
+    head(g, r.EDNO, r.EDDATE, edCodeAndText(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()),
+         edCodeAndText(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()), r.XMLNS.view());
     if (r.GED103 && r.GED103.type->table) {
         const EdTable& t = *r.GED103.type->table;
         const void* p = r.GED103.rec.get();
@@ -362,7 +352,7 @@ void fill213(cUFEBC& u, void* rec, EdFrameModel& m) {
             .row("Списано", v("CHARGEOFFDATE"))
             .row("Оконч.", v("MATURITYDATE"))
             .row("П/п №:", text("GACCDOC/ACCDOCNO"))
-            .row("Дата:", dmyText(edParseWhole(text("GACCDOC/ACCDOCDATE"))))
+            .row("Дата:", dateText(edParseWhole(text("GACCDOC/ACCDOCDATE"))))
             .row("Вид платежа:", text("SZPAYTKIND"))
             .row("Условия оплаты", text("SZPAYTCONDITION"))
             .row("Срок", text("ACPTTERM"))
@@ -405,7 +395,7 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED215*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
-    g.row("StatusCode:", withText(std::to_string(r.STATUSCODE), r.SZSTATUSCODE.view()))
+    g.row("StatusCode:", edCodeAndText(std::to_string(r.STATUSCODE), r.SZSTATUSCODE.view()))
         .row("QuantityED:", num(r.QUANTITYED))
         .row("Sum:", sumText(r.SUM));
     m.group("PartInfo")
@@ -428,12 +418,13 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
                std::tuple(b->EDAUTHOR.view(), b->EDDATE, b->EDNO);
     });
     auto text = [](const tqEDCopy* c) {
-        return std::vector<std::string>{
-            c->ED_TYPE.str(),          num(c->EDNO),           dmyText(c->EDDATE),
-            c->EDAUTHOR.str(),         c->CTRLCODE.str(),      c->SZCTRLCODE.str(),
-            c->ACCDOCNO.str(),         dmyText(c->ACCDOCDATE), sumText(c->SUM),
-            c->PAYEEPERSONALACC.str(), c->PAYEENAME.str(),     c->PAYERNAME.str(),
-            c->PURPOSE.str(),          num(c->GFILEPOS.ID)};
+        return std::vector<std::string>{c->ED_TYPE.str(),    num(c->EDNO),
+                                        dateText(c->EDDATE), c->EDAUTHOR.str(),
+                                        c->CTRLCODE.str(),   c->SZCTRLCODE.str(),
+                                        c->ACCDOCNO.str(),   dateText(c->ACCDOCDATE),
+                                        sumText(c->SUM),     c->PAYEEPERSONALACC.str(),
+                                        c->PAYEENAME.str(),  c->PAYERNAME.str(),
+                                        c->PURPOSE.str(),    num(c->GFILEPOS.ID)};
     };
     for (const tqEDCopy* c : bySum)
         lg.list.rows.push_back(text(c));
@@ -470,7 +461,7 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     DayServices::mGetNameByUIS(u, r.EDAUTHOR.view(), an);
     DayServices::mGetNameByUIS(u, r.EDRECEIVER.view(), rn);
     auto& g = m.group();
-    head(g, r.EDNO, r.EDDATE, withText(r.EDAUTHOR.view(), an), withText(r.EDRECEIVER.view(), rn),
+    head(g, r.EDNO, r.EDDATE, edCodeAndText(r.EDAUTHOR.view(), an), edCodeAndText(r.EDRECEIVER.view(), rn),
          r.XMLNS.view());
     g.row("IMQuantity:", r.IMQUANTITY.str(), "Количество ЭСИС в отчете");
     const std::vector<tqED245Tree> tree = mViewED245_Tree(u, r);
@@ -483,11 +474,12 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     std::vector<gEDRef> refs;
     for (const tqED245Tree& t : tree) {
         const bool msg = t.LEVEL == 2;
-        lg.list.rows.push_back(
-            {t.SZSTR, msg ? num(t.GED.EDNO) : "", msg ? dmyText(t.GED.EDDATE) : "",
-             t.GED.EDAUTHOR.str(), t.SZEDAUTHOR, num(t.GREFPACKETEID.EDNO, true),
-             dmyText(t.GREFPACKETEID.EDDATE), t.GREFPACKETEID.EDAUTHOR.str(),
-             num(t.GREFED273.EDNO, true), dmyText(t.GREFED273.EDDATE), t.GREFED273.EDAUTHOR.str()});
+        lg.list.rows.push_back({t.SZSTR, msg ? num(t.GED.EDNO) : "",
+                                msg ? dateText(t.GED.EDDATE) : "", t.GED.EDAUTHOR.str(),
+                                t.SZEDAUTHOR, num(t.GREFPACKETEID.EDNO, true),
+                                dateText(t.GREFPACKETEID.EDDATE), t.GREFPACKETEID.EDAUTHOR.str(),
+                                num(t.GREFED273.EDNO, true), dateText(t.GREFED273.EDDATE),
+                                t.GREFED273.EDAUTHOR.str()});
         refs.push_back(msg ? t.GED : gEDRef{});
     }
     lg.list.open = [&u, refs](std::size_t i) {
@@ -519,27 +511,27 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
     auto& g = m.group();
     g.row("XMLNS:", v("XMLNS"))
         .row("EDNo:", no9(edNo(t, rec)))
-        .row("EDDate:", dmyText(edDate(t, rec)))
-        .row("EDAuthor:", withText(edAuthor(t, rec), v("SZEDAUTHOR")))
-        .row("EDReceiver:", withText(v("EDRECEIVER"), v("SZEDRECEIVER")));
+        .row("EDDate:", dateText(edDate(t, rec)))
+        .row("EDAuthor:", edCodeAndText(edAuthor(t, rec), v("SZEDAUTHOR")))
+        .row("EDReceiver:", edCodeAndText(v("EDRECEIVER"), v("SZEDRECEIVER")));
     if (t.name == "ED202") {
-        g.row("EDInquiryCode:", withText(v("EDINQUIRYCODE"), v("SZEDINQUIRYCODE")));
+        g.row("EDInquiryCode:", edCodeAndText(v("EDINQUIRYCODE"), v("SZEDINQUIRYCODE")));
         keyGroup(m, u, "Исходный EDRefID", refAt(tb, rec, "GEDREFID"));
     } else if (t.name == "ED203") {
-        g.row("StatusCode:", withText(v("STATUSCODE"), v("SZSTATUSCODE")))
+        g.row("StatusCode:", edCodeAndText(v("STATUSCODE"), v("SZSTATUSCODE")))
             .row("Номер счета:", v("ACC"),
                  "(Acc) Номер счета, по которому производится запрос. Заполняется, если запрос "
                  "формируется по одному счету")
-            .row("GroupInquiryCode:", withText(v("GROUPINQUIRYCODE"), v("SZGROUPINQUIRYCODE")));
+            .row("GroupInquiryCode:", edCodeAndText(v("GROUPINQUIRYCODE"), v("SZGROUPINQUIRYCODE")));
     } else if (t.name == "ED210") {
-        g.row("AbstractRequest:", withText(v("ABSTRACTREQUEST"), v("SZABSTRACTREQUEST")))
+        g.row("AbstractRequest:", edCodeAndText(v("ABSTRACTREQUEST"), v("SZABSTRACTREQUEST")))
             .row("AbstractDate:", edDateText(edParseWhole(edValueText(tb, rec, "ABSTRACTDATE"))))
             .row("BeginTime:", v("BEGINTIME"))
             .row("EndTime:", v("ENDTIME"))
             .row("Acc:", v("ACC"))
             .row("SessionID:", v("SESSIONID"));
     } else if (t.name == "ED214") {
-        g.row("AcptCode:", withText(v("ACPTCODE"), v("SZACPTCODE")))
+        g.row("AcptCode:", edCodeAndText(v("ACPTCODE"), v("SZACPTCODE")))
             .row("SumPT:", v("SUMPT"))
             .row("AcptSum:", v("ACPTSUM"))
             .row("Violation:", v("VIOLATION"));
@@ -558,7 +550,7 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
             a.row("QuantityED:", num(c.QUANTITYED)).row("Sum:", sumText(c.SUM, true));
         }
         a.row("EDNo:", no9(rp.GEDREF.EDNO))
-            .row("EDDate:", dmyText(rp.GEDREF.EDDATE))
+            .row("EDDate:", dateText(rp.GEDREF.EDDATE))
             .row("EDAuthor:", rp.GEDREF.EDAUTHOR.str())
             .button("Просмотр", edRefAction(u, rp.GEDREF));
     }

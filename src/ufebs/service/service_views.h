@@ -2,6 +2,7 @@
 // prints select: a message shows only the rows of the day-wide lists that it carried.
 #pragma once
 
+#include "platform/picture.h"
 #include "platform/report.h"
 #include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs_blocks.h"
@@ -55,9 +56,7 @@ std::string ed245PopupText(const tqED245Tree& row);
 // its result.
 int serviceFileToABS(cUFEBC& u, std::string_view file);
 
-// Text forms of the windows: dd.mm.yyyy, hh:mm:ss, an amount with two decimals ("" for 0 when
-// `blankZero`).
-std::string dmyText(int32_t date);
+// An amount with two decimals as the windows show it ("" for 0 when `blankZero`).
 std::string sumText(const edsum& s, bool blankZero = false);
 
 } // namespace tq

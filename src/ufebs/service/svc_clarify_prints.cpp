@@ -6,6 +6,7 @@
 #include "platform/queue.h"
 #include "platform/report.h"
 #include "platform/report_lines.h"
+#include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
@@ -42,19 +43,9 @@ std::string clarifyBankOfUIS(cUFEBC& u, std::string_view uis) {
     return name;
 }
 
-std::string clarifyNameByUIS(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
-std::string clarifyCut(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, n));
-}
-
 // A detail line: a label of up to 70 characters and its value.
 void clarifyLine(Lines& l, std::string_view label, std::string_view value, std::size_t width) {
-    l.field(clarifyCut(label, 70), clarifyCut(value, width));
+    l.field(leftChars(label, 70), leftChars(value, width));
 }
 
 std::string clarifyFieldNo(std::string_view no) {
@@ -88,7 +79,7 @@ void clarifyRefBand(Lines& l, std::string_view title, const gEDRef& r, const std
     l.gap();
     l.line(title, 10, true);
     l.field("Номер ЭД:", r.EDNO ? std::to_string(r.EDNO) : std::string());
-    l.field("Дата ЭД:", infoDmy(r.EDDATE));
+    l.field("Дата ЭД:", dateText(r.EDDATE));
     l.field("Составитель:", r.EDAUTHOR.str() + " " + name);
 }
 
@@ -140,7 +131,7 @@ template <class R> void clarifyDirectionLine(cUFEBC& u, Lines& l, const R& r) {
     if constexpr (requires { r.EDRECEIVER; })
         if (bank.empty() && !r.SZOPER.empty()) {
             const bool own = r.EDAUTHOR.view() == u.SZCODE.view().substr(0, 10);
-            bank = clarifyNameByUIS(u, own ? r.EDRECEIVER.view() : r.EDAUTHOR.view());
+            bank = DayServices::nameByUIS(u, own ? r.EDRECEIVER.view() : r.EDAUTHOR.view());
         }
     l.field(r.SZOPER.str(), bank);
 }
@@ -151,7 +142,7 @@ template <class R> void clarifyHead(cUFEBC& u, Lines& l, const char* type, const
     l.title(std::string("SVK.") + type + " " + clarifyTypeText(u, type));
     clarifyDirectionLine(u, l, r);
     l.field("Номер ЭД:", std::to_string(r.EDNO));
-    l.field("Дата ЭД:", infoDmy(r.EDDATE));
+    l.field("Дата ЭД:", dateText(r.EDDATE));
 }
 
 // The answer's head and codes (both formats).
@@ -178,7 +169,7 @@ void clarifyPlainDetails(Lines& l, const gED244& r) {
     const std::string heading = "Реквизиты ЭПС, поясняющие ответ:";
     auto doc = [&] {
         clarifyLine(l, "Номер расч. документа:", a.ACCDOCNO.view(), 700);
-        clarifyLine(l, "Дата:", infoDmy(a.ACCDOCDATE), 700);
+        clarifyLine(l, "Дата:", dateText(a.ACCDOCDATE), 700);
         clarifyLine(l, "Сумма:", a.SUM.textOrBlank(), 700);
     };
     if (code == "01") {
@@ -293,14 +284,14 @@ report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
                 std::string value;
                 bool present;
             } rows[] = {
-                {1, "Дата выписки р\\д:", infoDmy(a.ACCDOCDATE), a.ACCDOCDATE != 0},
+                {1, "Дата выписки р\\д:", dateText(a.ACCDOCDATE), a.ACCDOCDATE != 0},
                 {2, "Номер р\\д:", a.ACCDOCNO.str(), true},
                 {4, "Счет плательщика:", a.PAYERACC.str(), true},
                 {8, "Счет получателя:", a.PAYEEACC.str(), true},
                 {16, "ИНН плательщика:", a.PAYERINN.str(), true},
                 {32, "ИНН получателя:", a.PAYEEINN.str(), true},
                 {64, "Сумма:", a.SUM.text(), a.SUM.v != 0},
-                {128, "Дата зачисления средств:", infoDmy(a.ENTERDATE), a.ENTERDATE != 0},
+                {128, "Дата зачисления средств:", dateText(a.ENTERDATE), a.ENTERDATE != 0},
                 {256, "К/счет банка получателя:", a.PAYEECORRACC.str(), true},
                 {512, "БИК банка получателя:", a.PAYEEBIC.str(), true},
                 {1024, "Плательщик:", a.PAYERLONGNAME.str(), true},
@@ -341,8 +332,8 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
     report::Report rep;
     Lines l(rep, "ED243");
     clarifyHead(u, l, "ED243", r);
-    l.field("Составитель:", r.EDAUTHOR.str() + " " + clarifyNameByUIS(u, r.EDAUTHOR.view()));
-    l.field("Получатель:", r.EDRECEIVER.str() + " " + clarifyNameByUIS(u, r.EDRECEIVER.view()));
+    l.field("Составитель:", r.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, r.EDAUTHOR.view()));
+    l.field("Получатель:", r.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, r.EDRECEIVER.view()));
     std::string code;
     u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), code);
     l.field("Код запроса:", r.EDDEFINEREQUESTCODE.str() + " " + code);
@@ -351,7 +342,7 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
         l.gap();
         l.line("Реквизиты ЭПС, поясняющие запрос:", 10, true);
         if ((q.F & 1) && q.ACCDOCDATE)
-            clarifyLine(l, "Дата выписки р\\д:", infoDmy(q.ACCDOCDATE), 255);
+            clarifyLine(l, "Дата выписки р\\д:", dateText(q.ACCDOCDATE), 255);
         if (q.F & 2)
             clarifyLine(l, "Номер р\\д:", q.ACCDOCNO.view(), 255);
         if (q.F & 4)
@@ -372,7 +363,7 @@ report::Report svcPrintED243v2Pages(cUFEBC& u, const gED243_v2& r) {
             clarifyReestrTable(l, q.PQEDREESTRINFO);
     }
     clarifyRefBand(l, "Идентификаторы исходного ЭПС", r.GORIGINALEPD,
-            clarifyNameByUIS(u, r.GORIGINALEPD.EDAUTHOR.view()));
+            DayServices::nameByUIS(u, r.GORIGINALEPD.EDAUTHOR.view()));
     svcHistoryLines(u, l, "Прохождение запроса:", {r.EDNO, r.EDDATE, r.EDAUTHOR});
     clarifyRequestPayment(u, l, rep, r.GORIGINALEPD, "mXML_PrintED243_v2");
     return rep;
@@ -391,7 +382,7 @@ report::Report svcPrintED243Pages(cUFEBC& u, const gED243& r) {
         l.gap();
         l.line("Реквизиты ЭПС, поясняющие запрос:", 10, true);
         clarifyLine(l, "Номер расчетного документа:", q.ACCDOCNO.view(), 255);
-        clarifyLine(l, "Дата:", infoDmy(q.ACCDOCDATE), 255);
+        clarifyLine(l, "Дата:", dateText(q.ACCDOCDATE), 255);
         clarifyLine(l, "Сумма:", q.SUM.textOrBlank(), 255);
         clarifyLine(l, "Счет №:", q.ACC.view(), 255);
         clarifyLine(l, code == "03" ? "Наименование получателя" : "Наименование плательщика физ/лица",

@@ -21,13 +21,8 @@ namespace {
 
 using report::Lines;
 
-std::string nameOf(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
 std::string dmyDay(int32_t d) {
-    return infoDmy(d) + " " + infoWeekday(d);
+    return dateText(d) + " " + infoWeekday(d);
 }
 
 const tqED1__* paymentOf(cUFEBC& u, const gEDRef& ref) {
@@ -49,14 +44,14 @@ void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
     l.line("Идентификаторы исходного ЭПС (ED113 или ED114)", 10, true);
     l.field("Номер ED:", std::to_string(ref.EDNO));
     l.field("Дата ED:", dmyDay(ref.EDDATE));
-    l.field("Отправитель ED:", ref.EDAUTHOR.str() + " " + nameOf(u, ref.EDAUTHOR.view()));
+    l.field("Отправитель ED:", ref.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, ref.EDAUTHOR.view()));
     if (!p || (p->ED_TYPE != 113 && p->ED_TYPE != 114))
         return;
     l.gap();
     if (p->ED_TYPE == 114)
         l.line("0401071", 9);
     l.line(std::string(p->ED_TYPE == 113 ? "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №" : "ИНКАССОВОЕ ПОРУЧЕНИЕ №") +
-               " " + std::to_string(p->ACCDOCNO) + " от " + infoDmy(p->ACCDOCDATE),
+               " " + std::to_string(p->ACCDOCNO) + " от " + dateText(p->ACCDOCDATE),
            11, true);
     std::string sum = p->SUM.text();
     for (char& c : sum)
@@ -102,7 +97,7 @@ report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
         if (p.GPARENT_REF.EDNO != r.EDNO)
             continue;
         // The document's date as dd.mm.yy.
-        std::string docDate = infoDmy(p.ACCDOCDATE);
+        std::string docDate = dateText(p.ACCDOCDATE);
         if (docDate.size() == 10)
             docDate.erase(6, 2);
         char b[512];
@@ -120,7 +115,7 @@ report::Report svcPrintED273Pages(cUFEBC& u, const gED273& r) {
     if (!file.empty())
         tcIO().mGetFileSize(file, size, time, date);
     if (size != 0)
-        l.field("Файл принят:", infoDmy(date) + " " + edTimeText(time));
+        l.field("Файл принят:", dateText(date) + " " + edTimeText(time));
     return rep;
 }
 
@@ -140,8 +135,8 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Файл:", r.GFILEPOS.SZFN.str());
                 l.field("Номер ED:", std::to_string(r.EDNO));
                 l.field("Дата ED:", dmyDay(r.EDDATE));
-                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
-                l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, r.EDAUTHOR.view()));
+                l.field("Получатель:", r.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, r.EDRECEIVER.view()));
                 l.field("Код уведомления:", r.INFOCODE.str() + " " + r.SZINFOCODE.str());
                 l.field("Ответ:", (r.GREPLY.TYPE ? std::to_string(r.GREPLY.TYPE) : "") + " " +
                                       r.GREPLY.ANNOTATION.str());
@@ -160,7 +155,7 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                         std::string kind;
                         u.mGetCodeText("TransKind", q.TRANSKIND.view(), kind);
                         l.field("Получатель:",
-                                q.EDRECEIVER.str() + " " + nameOf(u, q.EDRECEIVER.view()));
+                                q.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, q.EDRECEIVER.view()));
                         l.field("Запрос на отзыв:", q.TRANSKIND.str() + " " + kind);
                         break;
                     }
@@ -176,8 +171,8 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Файл:", r.GFILEPOS.SZFN.str());
                 l.field("Номер ED:", std::to_string(r.EDNO));
                 l.field("Дата ED:", dmyDay(r.EDDATE));
-                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + nameOf(u, r.EDAUTHOR.view()));
-                l.field("Получатель:", r.EDRECEIVER.str() + " " + nameOf(u, r.EDRECEIVER.view()));
+                l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, r.EDAUTHOR.view()));
+                l.field("Получатель:", r.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, r.EDRECEIVER.view()));
                 std::string kind;
                 u.mGetCodeText("TransKind", r.TRANSKIND.view(), kind);
                 l.field("Отозвать:", r.TRANSKIND.str() + " " + kind);

@@ -33,23 +33,13 @@ namespace tq {
 
 namespace {
 
-template <class T> T& as(void* p) {
-    return *static_cast<T*>(p);
-}
-
 std::string codeAnd(std::string_view code, std::string_view text) {
     return std::string(code) + (text.empty() ? "" : "  " + std::string(text));
 }
-std::string registerNameOf(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
 template <class R> void keyRows(EdFrameGroup& g, const R& r) {
     g.row("XMLNS:", r.XMLNS.str())
         .row("EDNo:", std::to_string(r.EDNO))
-        .row("EDDate:", infoDmy(r.EDDATE))
+        .row("EDDate:", dateText(r.EDDATE))
         .row("EDAuthor:", r.EDAUTHOR.str());
     if constexpr (requires { r.EDRECEIVER; })
         g.row("EDReceiver:", r.EDRECEIVER.str());
@@ -59,7 +49,7 @@ void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef
               const std::string& button = "Просмотр") {
     m.group(title)
         .row("EDNo:", wholeOrBlank(ref.EDNO))
-        .row("EDDate:", infoDmy(ref.EDDATE))
+        .row("EDDate:", dateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(button, edRefAction(u, ref));
 }
@@ -76,7 +66,7 @@ void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r) {
         .row("EDType:", wholeOrBlank(r.TYPE))
         .row("Annotation:", r.ANNOTATION.str())
         .row("EDNo:", wholeOrBlank(r.GEDREF.EDNO))
-        .row("EDDate:", infoDmy(r.GEDREF.EDDATE))
+        .row("EDDate:", dateText(r.GEDREF.EDDATE))
         .row("EDAuthor:", r.GEDREF.EDAUTHOR.str())
         .button("Просмотр", edRefAction(u, r.GEDREF));
 }
@@ -105,7 +95,7 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
         const EdType* t = edRegistry().find(n);
         if (!t)
             return UFEBS_NOT_AVAILABLE;
-        R& r = as<R>(rec);
+        R& r = edRecord<R>(rec);
         return edFrameView(u, *t, rec, mode, [&](EdFrameModel& m) {
             // A message of the day shows the file it was loaded from.
             if (m.fileName.empty() && m.fileId != 0)
@@ -121,7 +111,7 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
 void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
-    g.row("InfoDate:", infoDmy(r.INFODATE))
+    g.row("InfoDate:", dateText(r.INFODATE))
         .row("BIC:", r.BIC.str())
         .row("CorrespAcc:", r.CORRESPACC.str());
     partInfo(m, r.GPARTINFO);
@@ -146,7 +136,7 @@ void fill217(cUFEBC& u, gED217& r, EdFrameModel& m) {
             if (d.ID_CREDITINFO != c.ID)
                 continue;
             std::string s = "    AccDocNo=" + d.ACCDOCNO.str() +
-                            ", AccDocDate=" + (d.ACCDOCDATE ? infoDmy(d.ACCDOCDATE) : " ") + " " +
+                            ", AccDocDate=" + (d.ACCDOCDATE ? dateText(d.ACCDOCDATE) : " ") + " " +
                             d.SZPAYTKIND.str();
             tree.list.rows.push_back({s, d.SUM.textOrBlank(), d.CASHDOCNO.str(), "", "", "",
                                       std::to_string(d.GFILEPOS.ID), r.GFILEPOS.SZFN.str()});
@@ -213,12 +203,12 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
     g.row("Acc:", r.ACC.str(), "Номер счета, по которому формируется ЭСИД  [1]")
-        .row("AbstractDate:", infoDmy(r.ABSTRACTDATE), "Дата, на которую формируется выписка [1]")
+        .row("AbstractDate:", dateText(r.ABSTRACTDATE), "Дата, на которую формируется выписка [1]")
         .row("EndTime:", edTimeText(r.ENDTIME),
              "Конец периода формирования выписки. Реквизит содержит: конец периода формирования "
              "промежуточной и свернутой выписки; время, на которое формируется окончательная "
              "выписка или отчет об остатке на счете [1]")
-        .row("TransDate:", infoDmy(r.TRANSDATE), "Дата совершения операций по счету [1]")
+        .row("TransDate:", dateText(r.TRANSDATE), "Дата совершения операций по счету [1]")
         .row("EnterBal:", r.ENTERBAL.textOrBlank(),
              "Входящий остаток на счете участника (дебетовый остаток - отрицательный, кредитовый - "
              "положительный)   [1]")
@@ -257,9 +247,9 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
     c.list.heads = {"Тип",  "EDNo",  "EDDate",     "EDAuthor",   "Code",       "Описание", "№",
                     "Дата", "Сумма", "Получатель", "Плательщик", "Назначение", "ID"};
     for (const tqEDCopy* e : copies)
-        c.list.rows.push_back({e->ED_TYPE.str(), wholeOrBlank(e->EDNO), infoDmy(e->EDDATE),
+        c.list.rows.push_back({e->ED_TYPE.str(), wholeOrBlank(e->EDNO), dateText(e->EDDATE),
                                e->EDAUTHOR.str(), e->CTRLCODE.str(), e->SZCTRLCODE.str(),
-                               e->ACCDOCNO.str(), infoDmy(e->ACCDOCDATE), e->SUM.textOrBlank(),
+                               e->ACCDOCNO.str(), dateText(e->ACCDOCDATE), e->SUM.textOrBlank(),
                                e->PAYEENAME.str(), e->PAYERNAME.str(), e->PURPOSE.str(),
                                std::to_string(e->GFILEPOS.ID)});
     std::vector<const tqEDCopyBrf*> brf;
@@ -273,7 +263,7 @@ void fill221(cUFEBC& u, gED221& r, EdFrameModel& m) {
     b.list.heads = {"Code", "Описание", "Сумма", "EDNo", "EDDate", "EDAuthor", "ID"};
     for (const tqEDCopyBrf* e : brf)
         b.list.rows.push_back({e->CTRLCODE.str(), e->SZCTRLCODE.str(), e->SUM.textOrBlank(),
-                               wholeOrBlank(e->GEDREFID.EDNO), infoDmy(e->GEDREFID.EDDATE),
+                               wholeOrBlank(e->GEDREFID.EDNO), dateText(e->GEDREFID.EDDATE),
                                e->GEDREFID.EDAUTHOR.str(), std::to_string(e->GFILEPOS.ID)});
 }
 
@@ -282,7 +272,7 @@ void fill222(cUFEBC& u, gED222& r, EdFrameModel& m) {
     keyRows(g, r);
     g.row("БИК УБР (BIC):", codeAnd(r.BIC.view(), r.SZBANKNAME.view()))
         .row("№ касс.документа (CashDocNo):", r.CASHDOCNO.str())
-        .row("Дата касс. документа (CashDocDate):", infoDmy(r.CASHDOCDATE))
+        .row("Дата касс. документа (CashDocDate):", dateText(r.CASHDOCDATE))
         .row("Лицевой счет кассы 20202 (CashAcc):", r.CASHACC.str())
         .row("Признак д\\к к л\\с кассы (CashDC):", r.CASHDC.str())
         .row("Общая сумма документа (Sum):", r.SUM.textOrBlank())
@@ -310,7 +300,7 @@ void fill240(cUFEBC& u, gED240& r, EdFrameModel& m) {
     g.row("Тип запроса информации:",
           codeAnd(r.EXCHANGETYPECODE.view(), r.SZEXCHANGETYPECODE.view()))
         .row("Тип ЭС:", r.EDTYPENO.str())
-        .row("Дата, за которую запрашивается ЭС:", infoDmy(r.INQUIRYDATE))
+        .row("Дата, за которую запрашивается ЭС:", dateText(r.INQUIRYDATE))
         .row("ARMNo:", r.ARMNO.str(),
              "Номер АРМ. \r\nМожет быть заполнен последними двумя знаками полей \r\nTo(From) "
              "служебных конвертов переданных(полученных) ЭС\r\n(ARMNo)");
@@ -335,10 +325,10 @@ void fill241(cUFEBC& u, gED241& r, EdFrameModel& m) {
                     "EDRef EDAuthor",
                     "ID"};
     for (const tqEDRequisiteList& e : r.PQEDREQUISITELIST)
-        l.list.rows.push_back({wholeOrBlank(e.EDNO), infoDmy(e.EDDATE), e.EDAUTHOR.str(),
+        l.list.rows.push_back({wholeOrBlank(e.EDNO), dateText(e.EDDATE), e.EDAUTHOR.str(),
                                e.EDTYPENO.str(), e.TRANSPORTFILENAME.str(),
                                edTimeText(e.EDPROCESSINGTIME), wholeOrBlank(e.GEDREFID.EDNO),
-                               infoDmy(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str(),
+                               dateText(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str(),
                                std::to_string(e.GFILEPOS.ID)});
 }
 
@@ -368,8 +358,8 @@ template <class R> std::string direction(cUFEBC& u, const R& r, const char* what
     else
         other = own ? r.GORIGINALEPD.EDAUTHOR.str() : r.EDAUTHOR.str();
     if (!r.SZOPER.empty())
-        return r.SZOPER.str() + " " + (r.SZBANK.empty() ? registerNameOf(u, other) : r.SZBANK.str());
-    return std::string(what) + (own ? " в " : " из ") + registerNameOf(u, other);
+        return r.SZOPER.str() + " " + (r.SZBANK.empty() ? DayServices::nameByUIS(u, other) : r.SZBANK.str());
+    return std::string(what) + (own ? " в " : " из ") + DayServices::nameByUIS(u, other);
 }
 
 // A field list with each number's name beside it (the record keeps the bare number).
@@ -457,7 +447,7 @@ void fill243(cUFEBC& u, gED243& r, EdFrameModel& m) {
         m.tab("Отсутствие дубликата");
         m.group()
             .row("Номер р/д", q.ACCDOCNO.str())
-            .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE))
+            .row("Дата выписки р/д", dateText(q.ACCDOCDATE))
             .row("Счет Получателя", q.ACC.str())
             .row("Сумма", q.SUM.textOrBlank())
             .row("Наименование получателя", q.NAME.str());
@@ -499,7 +489,7 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
     const char* const account = "Номер банковского (лицевого) счета плательщика или получателя";
     const char* const name = "Наименование плательщика или получателя";
     m.group()
-        .row("Дата выписки р/д", infoDmy(q.ACCDOCDATE), "Дата выписки расчетного документа")
+        .row("Дата выписки р/д", dateText(q.ACCDOCDATE), "Дата выписки расчетного документа")
         .offUnless(on(1))
         .row("Номер р/д", q.ACCDOCNO.str(), "Номер расчетного документа")
         .offUnless(on(2))
@@ -536,7 +526,7 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
 void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
-    g.row("Получатель:", registerNameOf(u, r.GINITIALED.EDAUTHOR.view()))
+    g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
         .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
@@ -546,7 +536,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
     const auto& a = r.GEDDEFINEANSWERINFO;
     m.tab("Реквизиты, поясняющие ответ");
     m.group()
-        .row("Дата", infoDmy(a.ACCDOCDATE))
+        .row("Дата", dateText(a.ACCDOCDATE))
         .row("Номер р/д", a.ACCDOCNO.str())
         .row("Сумма", a.SUM.textOrBlank())
         .row("Счет плательщика", a.PAYERACC.str())
@@ -567,7 +557,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
 void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
-    g.row("Получатель:", registerNameOf(u, r.GINITIALED.EDAUTHOR.view()))
+    g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
         .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), ""))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
@@ -578,9 +568,9 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     const auto& a = r.GEDDEFINEANSWERINFO;
     m.tab("Реквизиты, поясняющие ответ");
     m.group()
-        .row("Дата выписки р/д", infoDmy(a.ACCDOCDATE))
+        .row("Дата выписки р/д", dateText(a.ACCDOCDATE))
         .row("Номер р/д", a.ACCDOCNO.str())
-        .row("Дата зачисления:", infoDmy(a.ENTERDATE))
+        .row("Дата зачисления:", dateText(a.ENTERDATE))
         .row("Сумма:", a.SUM.textOrBlank());
     m.group("Плательщик")
         .row("Счет:", a.PAYERACC.str())
@@ -620,8 +610,8 @@ void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
                     "Сумма", "Получатель",  "Плательщик", "Назначение", "Файл: ID", "Имя"};
     for (const tqED1__* e : p)
         g.list.rows.push_back({std::to_string(e->ED_TYPE), wholeOrBlank(e->EDNO),
-                               infoDmy(e->EDDATE), e->EDAUTHOR.str(), wholeOrBlank(e->ACCDOCNO),
-                               infoDmy(e->ACCDOCDATE), e->SUM.textOrBlank(), e->PAYEENAME.str(),
+                               dateText(e->EDDATE), e->EDAUTHOR.str(), wholeOrBlank(e->ACCDOCNO),
+                               dateText(e->ACCDOCDATE), e->SUM.textOrBlank(), e->PAYEENAME.str(),
                                e->PAYERNAME.str(), e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID),
                                e->GFILEPOS.SZFN.str()});
 }
@@ -630,7 +620,7 @@ void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
     m.group()
         .row("XMLNS:", r.XMLNS.str())
         .row("№ пакета:", std::to_string(r.EDNO))
-        .row("Дата:", infoDmy(r.EDDATE) + "  " + infoWeekday(r.EDDATE))
+        .row("Дата:", dateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE))
         .row("Отправитель:", codeAnd(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()))
         .row("Получатель:", codeAnd(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()));
     replyGroup(u, m, r.GREPLY);
@@ -648,14 +638,14 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
         .row("SumPT:", r.SUMPT.textOrBlank(), "Сумма, предъявленная к акцепту")
         .row("AcptSum:", r.ACPTSUM.textOrBlank(),
              "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
-        .row("AcptDate:", infoDmy(r.ACPTDATE),
+        .row("AcptDate:", dateText(r.ACPTDATE),
              "Дата поступления заявления об акцепте (отказе от акцепта).")
         .row("Annotation:", r.ANNOTATION.str());
     replyGroup(u, m, r.GREPLY);
     historyButton(u, m, "ED274", keyOf(r));
     EdFrameGroup& initial = m.group("Идентификаторы исходного запроса ЭСИД - InitialED");
     initial.row("EDNo:", wholeOrBlank(r.GINITIALED.EDNO))
-        .row("EDDate:", infoDmy(r.GINITIALED.EDDATE))
+        .row("EDDate:", dateText(r.GINITIALED.EDDATE))
         .row("EDAuthor:", r.GINITIALED.EDAUTHOR.str());
     initial.check = "Загружать опердень";
     initial.checkHint =
@@ -671,7 +661,7 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     const gEDRef ref = r.GEDREFID;
     m.group("Идентификаторы исходного ЭПС (пакета ЭПС) - EDRefID ")
         .row("EDNo:", wholeOrBlank(ref.EDNO))
-        .row("EDDate:", infoDmy(ref.EDDATE))
+        .row("EDDate:", dateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(
             "Просмотр",
@@ -849,12 +839,12 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
                                          c.PARENTBIC.str(),
                                          c.REGISTRATIONMODE.str(),
                                          c.SZREGISTRATIONMODE.str(),
-                                         infoDmy(c.REGISTRATIONDATE),
-                                         infoDmy(c.EXCEPTIONDATE),
+                                         dateText(c.REGISTRATIONDATE),
+                                         dateText(c.EXCEPTIONDATE),
                                          c.STOPPAGEMODE.str(),
                                          c.SZSTOPPAGEMODE.str(),
-                                         infoDmy(c.STOPPAGEDATE),
-                                         infoDmy(c.STOPPAGEENDDATE),
+                                         dateText(c.STOPPAGEDATE),
+                                         dateText(c.STOPPAGEENDDATE),
                                          c.STOPPAGEREASON.str(),
                                          c.SZSTOPPAGEREASON.str(),
                                          c.REASONADDTEXT.str(),
@@ -932,7 +922,7 @@ int readED219(cUFEBC& u, void* rec, tqXML& q, std::size_t& pos, int32_t fileId) 
     const int r = edReadFrame(u, *t, rec, q, pos, fileId);
     if (r < 0 && r != kEdBadValue)
         return r;
-    gED219& g = as<gED219>(rec);
+    gED219& g = edRecord<gED219>(rec);
     const int L = q.level(start);
     for (std::size_t p = start + 1; p <= pos && q.has(p); ++p)
         if (q.level(p) == L + 1 && q.kind(p) == XmlKind::Element && q.name(p) == "ReportContent") {
@@ -1126,7 +1116,7 @@ void registerUfebsServiceB() {
         t.view = [nm](cUFEBC& u, void* rec, int mode) {
             if (mode == 0)
                 return 0;
-            auto& r = as<gED318>(rec);
+            auto& r = edRecord<gED318>(rec);
             if (r.GFILEPOS.SZFN.empty())
                 r.GFILEPOS.SZFN = edFrameFileName(u, *edRegistry().find(nm), rec);
             // Only the silent processing files the message; processed with viewing, the file
@@ -1300,17 +1290,13 @@ void registerUfebsServiceB() {
 
 namespace {
 
-bool sameRef(const gEDRef& a, const gEDRef& b) {
-    return a.EDNO == b.EDNO && a.EDDATE == b.EDDATE && a.EDAUTHOR.view() == b.EDAUTHOR.view();
-}
-
 // The payment an ED274 of the day answers: its own copy, else the day's ED113/ED114 it names.
 const tqED1__* initialOrderOf(cUFEBC& u, const gED274& e) {
     if (e.GED11_.EDNO != 0 && e.GED11_.SZBUFFER)
         return &e.GED11_;
     if (u.PQED11_)
         for (const tqED1__& p : *u.PQED11_)
-            if (p.SZBUFFER && sameRef(keyOf(p), e.GEDREFID))
+            if (p.SZBUFFER && sameEdRef(keyOf(p), e.GEDREFID))
                 return &p;
     return nullptr;
 }
@@ -1327,7 +1313,7 @@ std::vector<tqED1__> svcInitialED274Rows(cUFEBC& u, const gED274& r) {
             static_cast<std::size_t>(row.PTR) > l->records())
             continue;
         const auto& e = *static_cast<const gED274*>(l->at(static_cast<std::size_t>(row.PTR)));
-        if (!sameRef(e.GINITIALED, r.GINITIALED))
+        if (!sameEdRef(e.GINITIALED, r.GINITIALED))
             continue;
         const tqED1__* p = initialOrderOf(u, e);
         if (!p || (p->ED_TYPE != 113 && p->ED_TYPE != 114))
@@ -1357,7 +1343,7 @@ int svcViewInitialED274(cUFEBC& u, const gED274& r, bool loadDay) {
         return byRef();
     for (std::size_t i = 1; i <= l->records(); ++i) {
         const auto& p = *static_cast<const gED273*>(l->at(i));
-        if (!sameRef(keyOf(p), ref))
+        if (!sameEdRef(keyOf(p), ref))
             continue;
         gED273 shown = p;
         shown.PAYMENTS = std::move(rows);

@@ -15,13 +15,6 @@ namespace tq {
 
 namespace {
 
-template <class T> T& svcAs(void* p) {
-    return *static_cast<T*>(p);
-}
-template <class T> const T& svcAs(const void* p) {
-    return *static_cast<const T*>(p);
-}
-
 // A code list's name as a template argument.
 template <std::size_t N> struct Lit {
     char s[N];
@@ -30,7 +23,7 @@ template <std::size_t N> struct Lit {
 
 // After a code is read, its text from the code list of that name.
 template <class T, auto Code, auto Text, Lit L> void svcCodeText(cUFEBC& u, void* r) {
-    T& g = svcAs<T>(r);
+    T& g = edRecord<T>(r);
     std::string s;
     u.mGetCodeText(L.s, (g.*Code).view(), s);
     g.*Text = s;
@@ -38,7 +31,7 @@ template <class T, auto Code, auto Text, Lit L> void svcCodeText(cUFEBC& u, void
 
 // The bank name of a UIS: the BIC "04" and the UIS's first seven characters.
 template <class T, auto Uis, auto Name> void bankOfUis(cUFEBC& u, void* r) {
-    T& g = svcAs<T>(r);
+    T& g = edRecord<T>(r);
     std::string s;
     const std::string_view uis = (g.*Uis).view();
     if (uis.size() >= 7)
@@ -46,12 +39,6 @@ template <class T, auto Uis, auto Name> void bankOfUis(cUFEBC& u, void* r) {
     g.*Name = s;
 }
 
-EdRow ns(std::size_t off, std::size_t cap) {
-    return edRow("xmlns", "XMLNS", EdKind::Xmlns, off, cap);
-}
-template <class T> void svcFileIdAt(EdTable& x) {
-    x.fileIdOffset = static_cast<long>(offsetof(T, GFILEPOS) + offsetof(gFilePos, ID));
-}
 template <class T> void svcKeyOf(gEDRef& k, const T& g) {
     k.EDNO = g.EDNO;
     k.EDDATE = g.EDDATE;
@@ -59,7 +46,7 @@ template <class T> void svcKeyOf(gEDRef& k, const T& g) {
 }
 
 #define KEY_ROWS(T)                                                                                \
-    ns(offsetof(T, XMLNS), sizeof(T::XMLNS)), ED_ROW(T, EDNO, "EDNo", Whole).F(),                  \
+    ED_ROW(T, XMLNS, "xmlns", Xmlns), ED_ROW(T, EDNO, "EDNo", Whole).F(),                          \
         ED_ROW(T, EDDATE, "EDDate", Date).F(), ED_ROW(T, EDAUTHOR, "EDAuthor", Text).F()
 
 } // namespace
@@ -97,7 +84,7 @@ const EdTable& tCreditInfo() {
             ED_ROW(R, DEBTAFTER, "DebtAfter", Amount),
             // A document without a sum is neither kept nor shown.
             ED_LIST(R, ACCDOCS, "AccDocInfo", tAccDocInfo(), tqAccDocInfo)
-                .onlyWhen([](const void* e) { return svcAs<tqAccDocInfo>(e).SUM.v != 0; }),
+                .onlyWhen([](const void* e) { return edRecord<tqAccDocInfo>(e).SUM.v != 0; }),
         });
     return t;
 }
@@ -119,13 +106,13 @@ const EdTable& tED217() {
                          ED_LIST(T, PQCREDITINFO, "CreditInfo", tCreditInfo(), tqCreditInfo),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         // Each credit operation is numbered among the message's operations in their order; its
         // documents carry that number, so the tree puts each document under its own operation.
         // An operation without a code is not kept; its documents stay, under a number no kept
         // operation has.
         x.afterAll = [](cUFEBC&, void* r) {
-            T& g = svcAs<T>(r);
+            T& g = edRecord<T>(r);
             gEDRef k;
             svcKeyOf(k, g);
             std::vector<tqCreditInfo> kept;
@@ -164,8 +151,8 @@ const EdTable& tED219() {
                 ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                 ED_ROW(T, REPORTID, "ReportID", Text).then([](cUFEBC& u, void* r) {
                     std::string s;
-                    u.mGetReportIDText(svcAs<T>(r).REPORTID.view(), s);
-                    svcAs<T>(r).SZDESC = s;
+                    u.mGetReportIDText(edRecord<T>(r).REPORTID.view(), s);
+                    edRecord<T>(r).SZDESC = s;
                 }),
                 ED_ROW(T, REPORTDATE, "ReportDate", Date),
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
@@ -174,7 +161,7 @@ const EdTable& tED219() {
                 ED_ROW(T, REPORTSHORT, "ReportContent", Text).elem().noWrite(),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -197,7 +184,7 @@ const EdTable& tED220() {
                          ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
                          INFO_REPLY_ROW(T),
                      });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -230,15 +217,15 @@ const EdTable& tED221() {
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                 ED_LIST(T, PQEDCOPY, "EDCopy", tEDCopy(), tqEDCopy).onlyWhen([](const void* e) {
-                    return !svcAs<tqEDCopy>(e).ED_TYPE.empty();
+                    return !edRecord<tqEDCopy>(e).ED_TYPE.empty();
                 }),
                 ED_LIST(T, PQEDCOPYBRF, "EDCopyBrf", tEDCopyBrf(), tqEDCopyBrf)
-                    .onlyWhen([](const void* e) { return svcAs<tqEDCopyBrf>(e).SUM.v != 0; }),
+                    .onlyWhen([](const void* e) { return edRecord<tqEDCopyBrf>(e).SUM.v != 0; }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         x.afterAll = [](cUFEBC& u, void* r) {
-            T& g = svcAs<T>(r);
+            T& g = edRecord<T>(r);
             for (tqEDCopy& c : g.PQEDCOPY) {
                 u.mEDCopy_SetCommon(c);
                 c.GFILEPOS.ID = g.GFILEPOS.ID;
@@ -265,8 +252,8 @@ const EdTable& tED222() {
                          ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
                          ED_ROW(T, BIC, "BIC", Text).then([](cUFEBC& u, void* r) {
                              std::string s;
-                             u.mGetBankNameByBIC(svcAs<T>(r).BIC.view(), s);
-                             svcAs<T>(r).SZBANKNAME = s;
+                             u.mGetBankNameByBIC(edRecord<T>(r).BIC.view(), s);
+                             edRecord<T>(r).SZBANKNAME = s;
                          }),
                          ED_ROW(T, CASHDOCNO, "CashDocNo", Text),
                          ED_ROW(T, CASHDOCDATE, "CashDocDate", Date),
@@ -276,13 +263,13 @@ const EdTable& tED222() {
                          ED_ROW(T, CORRACC, "CorrAcc", Text),
                          ED_ROW(T, REFDOCINFO, "RefDocInfo", Text).elem(),
                          ED_BLOCK(T, GSESSION, "Session", tSession()).then([](cUFEBC&, void* r) {
-                             svcAs<T>(r).SESSIONID = svcAs<T>(r).GSESSION.SESSIONID.view();
+                             edRecord<T>(r).SESSIONID = edRecord<T>(r).GSESSION.SESSIONID.view();
                          }),
                          ED_BLOCK(T, GEDREFID, "EDRefID", tEDRef("EDRefID")),
                          ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -293,23 +280,24 @@ const EdTable& tED222() {
 const EdTable& tED241() {
     using T = gED241;
     static const EdTable t = [] {
-        EdTable x = edTable<T>(
-            "ED241",
-            {
-                KEY_ROWS(T),
-                ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
-                ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
-                ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
-                // A requisite without a number is read but not kept.
-                ED_LIST(T, PQEDREQUISITELIST, "EDRequisiteList", tEDRequisiteList(),
-                        tqEDRequisiteList)
-                    .onlyWhen([](const void* e) { return svcAs<tqEDRequisiteList>(e).EDNO != 0; }),
-                ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
-            });
-        svcFileIdAt<T>(x);
+        EdTable x =
+            edTable<T>("ED241", {
+                                    KEY_ROWS(T),
+                                    ED_ROW(T, EDRECEIVER, "EDReceiver", Text),
+                                    ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
+                                    ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
+                                    // A requisite without a number is read but not kept.
+                                    ED_LIST(T, PQEDREQUISITELIST, "EDRequisiteList",
+                                            tEDRequisiteList(), tqEDRequisiteList)
+                                        .onlyWhen([](const void* e) {
+                                            return edRecord<tqEDRequisiteList>(e).EDNO != 0;
+                                        }),
+                                    ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
+                                });
+        edFileIdAt<T>(x);
         x.afterAll = [](cUFEBC&, void* r) {
-            for (tqEDRequisiteList& e : svcAs<T>(r).PQEDREQUISITELIST)
-                e.GFILEPOS.ID = svcAs<T>(r).GFILEPOS.ID;
+            for (tqEDRequisiteList& e : edRecord<T>(r).PQEDREQUISITELIST)
+                e.GFILEPOS.ID = edRecord<T>(r).GFILEPOS.ID;
         };
         return x;
     }();
@@ -335,7 +323,7 @@ const EdTable& tED243() {
                 INFO_REPLY_ROW(T),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -361,7 +349,7 @@ const EdTable& tED244() {
                          INFO_REPLY_ROW(T),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -373,7 +361,7 @@ namespace {
 
 // A payment element read into the package's scratch becomes a row of its payment list.
 void takePayment(cUFEBC& u, void* r) {
-    gED273& g = svcAs<gED273>(r);
+    gED273& g = edRecord<gED273>(r);
     EdAny item = std::move(g.ITEM);
     g.ITEM = EdAny{};
     if (!item || edNo(*item.type, item.rec.get()) == 0)
@@ -406,7 +394,7 @@ const EdTable& tED273() {
                                     INFO_REPLY_ROW(T),
                                     ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                                 });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         x.afterAll = &bankOfUis<T, &T::EDAUTHOR, &T::SZEDAUTHOR>;
         return x;
     }();
@@ -419,7 +407,7 @@ const EdTable& tED318() {
     using T = gED318;
     static const EdTable t = [] {
         EdTable x = edTable<T>("ED318", {KEY_ROWS(T)});
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -448,7 +436,7 @@ const EdTable& tED330() {
                          ED_ROW(T, CORRECTIONDESCRIPTION, "CorrectionDescription", Text).elem(),
                          ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                      });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -465,7 +453,7 @@ const EdTable& tED333() {
                                    ED_ROW(T, PROCESSDESCRIPTION, "ProcessDescription", Text).elem(),
                                    ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
                                });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -500,7 +488,7 @@ const EdTable& tED373() {
                 INFO_REPLY_ROW(T),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         return x;
     }();
     return t;
@@ -587,17 +575,17 @@ const EdTable& tCustomerInfo() {
                 .then(&svcCodeText<R, &R::FOREIGNPAYTSSYSTEMMODE, &R::SZFOREIGNPAYTSSYSTEMMODE,
                                    "ForeignPaytsSystemMode">),
             ED_ROW(R, NAME, "Name", Text).then([](cUFEBC& u, void* r) {
-                decodeName(u, svcAs<R>(r).NAME);
+                decodeName(u, edRecord<R>(r).NAME);
             }),
             ED_BLOCK(R, GADDITIONALCONDITIONS, "AdditionalConditions", tAdditionalConditions()),
             ED_LIST(R, BICS, "PURBICInfo", tPURBICInfo(), tqListBIC).onlyWhen([](const void* e) {
-                return !svcAs<tqListBIC>(e).BIC.empty();
+                return !edRecord<tqListBIC>(e).BIC.empty();
             }),
             ED_LIST(R, ACCS, "ListAcc", tListAcc(), tqListAcc).onlyWhen([](const void* e) {
-                return !svcAs<tqListAcc>(e).ACC.empty();
+                return !edRecord<tqListAcc>(e).ACC.empty();
             }),
             ED_LIST(R, ACCBRFS, "ListAccBrf", tListAccBrf(), tqListAccBrf)
-                .onlyWhen([](const void* e) { return !svcAs<tqListAccBrf>(e).ACCBRF.empty(); }),
+                .onlyWhen([](const void* e) { return !edRecord<tqListAccBrf>(e).ACCBRF.empty(); }),
         });
     return t;
 }
@@ -611,10 +599,11 @@ const EdTable& tTUInfo() {
             ED_ROW(R, PARTICIPATION, "Participation", Text)
                 .then(&svcCodeText<R, &R::PARTICIPATION, &R::SZPARTICIPATION, "Participation">),
             ED_ROW(R, NAME, "Name", Text).then([](cUFEBC& u, void* r) {
-                decodeName(u, svcAs<R>(r).NAME);
+                decodeName(u, edRecord<R>(r).NAME);
             }),
             ED_LIST(R, CUSTOMERS, "CustomerInfo", tCustomerInfo(), tqCustomerInfo)
-                .onlyWhen([](const void* e) { return !svcAs<tqCustomerInfo>(e).OURBIC.empty(); }),
+                .onlyWhen(
+                    [](const void* e) { return !edRecord<tqCustomerInfo>(e).OURBIC.empty(); }),
         });
     return t;
 }
@@ -634,16 +623,16 @@ const EdTable& tED374() {
                 ED_BLOCK(T, GPARTINFO, "PartInfo", tPartInfo()),
                 ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED")),
                 ED_LIST(T, PQTUINFO, "TUInfo", tTUInfo(), tqTUInfo).onlyWhen([](const void* e) {
-                    return !svcAs<tqTUInfo>(e).TUCODE.empty();
+                    return !edRecord<tqTUInfo>(e).TUCODE.empty();
                 }),
                 ED_ROW(T, GSIGVALUE, "SigValue", SigValue),
             });
-        svcFileIdAt<T>(x);
+        edFileIdAt<T>(x);
         // Identifiers restart with every message: offices 1, 2 ... under the message, the
         // participants of every office numbered within the message, the BIC and account rows
         // under their participant; every row carries the message's key and file.
         x.afterAll = [](cUFEBC&, void* r) {
-            T& g = svcAs<T>(r);
+            T& g = edRecord<T>(r);
             g.ID = g.GFILEPOS.ID;
             gEDRef k;
             svcKeyOf(k, g);

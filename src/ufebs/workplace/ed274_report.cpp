@@ -38,10 +38,6 @@ gEDRef ed274RefOf(const EdType& t, const void* rec, const std::string& block) {
     return r;
 }
 
-bool sameRow(const tqED1__& e, const gEDRef& r) {
-    return e.EDNO == r.EDNO && e.EDDATE == r.EDDATE && e.EDAUTHOR.view() == r.EDAUTHOR.view();
-}
-
 // The ED273 header as its table reads.
 void take273(Ed274Link& l, const EdType& t, const void* rec) {
     l.found273 = true;
@@ -56,7 +52,7 @@ void take273(Ed274Link& l, const EdType& t, const void* rec) {
 // The order among `rows` (an ED113 or ED114 with the key `order`).
 void takeOrder(Ed274Link& l, const std::vector<tqED1__>& rows, const gEDRef& order) {
     for (const tqED1__& e : rows)
-        if (sameRow(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
+        if (sameEdRef(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
             l.ORDER = e;
             l.foundOrder = true;
             return;
@@ -103,7 +99,7 @@ public:
                 return l;
             }
             for (const tqED1__& e : *u_.PQED11_)
-                if (sameRow(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
+                if (sameEdRef(e, order) && (e.ED_TYPE == 113 || e.ED_TYPE == 114)) {
                     l.ORDER = e;
                     l.foundOrder = true;
                     break;
@@ -181,12 +177,6 @@ std::string dmyDay(int32_t d) {
     const std::string w = weekday(d);
     return wp::dmy(d) + (w.empty() ? "" : " " + w);
 }
-std::string nameOf(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
 using report::Lines;
 
 void refBand(cUFEBC& u, Lines& l, const char* title, const gEDRef& r, std::string_view receiver,
@@ -196,10 +186,10 @@ void refBand(cUFEBC& u, Lines& l, const char* title, const gEDRef& r, std::strin
     l.field("Номер ED:", std::to_string(r.EDNO));
     l.field("Дата ED:", dmyDay(r.EDDATE));
     const std::string name =
-        authorName.empty() ? nameOf(u, r.EDAUTHOR.view()) : std::string(authorName);
+        authorName.empty() ? DayServices::nameByUIS(u, r.EDAUTHOR.view()) : std::string(authorName);
     l.field("Отправитель ED:", r.EDAUTHOR.str() + " " + name);
     if (!receiver.empty())
-        l.field("Получатель:", std::string(receiver) + " " + nameOf(u, receiver));
+        l.field("Получатель:", std::string(receiver) + " " + DayServices::nameByUIS(u, receiver));
 }
 
 void history(cUFEBC& u, Lines& l, const gEDRef& key) {
@@ -293,9 +283,9 @@ int Ed274Report::mReportED274(cUFEBC& u, const Queue<tq113_114>& list,
             l.field("Файл:", v("GFILEPOS/SZFN"));
             l.field("Номер ED:", std::to_string(k.EDNO));
             l.field("Дата ED:", dmyDay(k.EDDATE));
-            l.field("Отправитель ED:", k.EDAUTHOR.str() + " " + nameOf(u, k.EDAUTHOR.view()));
+            l.field("Отправитель ED:", k.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, k.EDAUTHOR.view()));
             const std::string receiver = v("EDRECEIVER");
-            l.field("Получатель:", receiver + " " + nameOf(u, receiver));
+            l.field("Получатель:", receiver + " " + DayServices::nameByUIS(u, receiver));
             l.field("Код уведомления:",
                     v("INFOCODE") + " " + v("SZINFOCODE") + " " + v("ANNOTATION"));
             edsum sumPT;

@@ -140,7 +140,7 @@ TEST_F(Fns365Intake, RegistrationConfirmation) {
         EXPECT_NE(text.find("77/1"), std::string::npos);
         ZN_EXDSent s;
         exd->journal().mGet_EXDSent_ByID(s, sent);
-        EXPECT_EQ(rt(s.DTMR.view()), "20240201");
+        EXPECT_EQ(trimmedRight(s.DTMR.view()), "20240201");
     }
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }

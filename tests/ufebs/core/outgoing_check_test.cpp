@@ -181,6 +181,71 @@ TEST(EdOutgoingCheck, RefusesControlCharactersNamingTheField) {
 
 // The check and the Bank of Russia's schema (libxml2's validator) agree on a valid payment
 // changed at the edge of a length or outside a list: what one refuses the other refuses.
+// A code is matched with its references read: the five named ones and the numbered ones below
+// 128, decimal or "x" hexadecimal. Anything else stays as written and matches no code, and
+// xmllint's reading of the same message under the schema agrees.
+TEST(EdOutgoingCheck, ReadsTheReferencesOfACodeAsTheSchemaDoes) {
+    ASSERT_TRUE(test::haveProgram("xmllint"));
+    const std::string xsd =
+        test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/cbr_ed202_v2019.2.0.xsd";
+    const auto ed202 = [](const std::string& code) {
+        return "<ED202 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2026-03-05\" "
+               "EDAuthor=\"4525999000\" EDInquiryCode=\"" +
+               code +
+               "\"><EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525000000\"/></ED202>";
+    };
+    const struct {
+        const char* code;
+        bool valid;
+    } cases[] = {
+        {"&#82;STS", true},      {"R&#x53;TS", true},   {"RST&#x0053;", true},
+        {"&#000082;STS", true},  {"&#X52;STS", false},  {"&#82STS", false},
+        {"&amp;STS", false},     {"R&#;STS", false},    {"&#x;RSTS", false},
+        {"RSTS&#59;", false},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string text = ed202(c.code);
+        const bool ours = edOutgoingFault(text, "ED202").empty();
+        EXPECT_EQ(ours, c.valid) << edOutgoingFault(text, "ED202");
+        const auto file = dir / "m.xml";
+        test::writeFile(file, text);
+        const auto lint = test::run({"xmllint", "--noout", "--schema", xsd, file.string()});
+        EXPECT_EQ(lint.exitCode == 0, c.valid) << lint.err;
+    }
+}
+
+// A value of a million "&" and no ";" (or one only at its end) is read once over, wherever it
+// stands: a code matched with its references read, a text held to its length.
+TEST(EdOutgoingCheck, AValueOfManyAmpersandsIsReadOnceOver) {
+    const std::string key = "EDNo=\"5\" EDDate=\"2026-03-05\" EDAuthor=\"4525999000\"";
+    const std::string ref = "<EDRefID EDNo=\"1\" EDDate=\"2026-03-05\" EDAuthor=\"4525000000\"/>";
+    const std::string amps(1 << 20, '&');
+    std::string refs;
+    for (int k = 0; k < (1 << 19); ++k)
+        refs += "&#";
+    const struct {
+        std::string v;
+        bool endsInSemicolon;
+    } values[] = {{amps, false}, {amps + ";", true}, {refs, false}, {refs + ";", true}};
+    for (const auto& c : values) {
+        SCOPED_TRACE(c.v.size());
+        EXPECT_EQ(edOutgoingFault("<ED202 " + key + " EDInquiryCode=\"" + c.v + "\">" + ref +
+                                      "</ED202>",
+                                  "ED202"),
+                  "Неверное значение поля EDInquiryCode: ED202: \"" + c.v + "\"");
+        // Every "&" without a ";" after it is a character of its own: far past the 700 of
+        // the annotation.
+        if (!c.endsInSemicolon)
+            EXPECT_EQ(edOutgoingFault("<ED274 " + key +
+                                          " EDReceiver=\"4583001999\" InfoCode=\"1\"><Annotation>" +
+                                          c.v + "</Annotation>" + ref + "</ED274>",
+                                      "ED274"),
+                      "Неверное значение поля Annotation: ED274: \"" + c.v + "\"");
+    }
+}
+
 TEST(EdOutgoingCheck, AgreesWithTheSchemaAtTheLimits) {
     ASSERT_TRUE(test::haveProgram("xmllint"));
     const std::string xsd = test::sourceDir() + "/../shared/xsd/ufebs/2019/ed/";

@@ -4,10 +4,12 @@
 #include "platform/chunk_text.h"
 #include "platform/clock.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_identifiers.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_day.h"
 
 #include <gtest/gtest.h>
 
@@ -688,6 +690,40 @@ TEST(UfebsReader, IdentifiersOfTheirTypeByNameAndByRule) {
     EXPECT_EQ(edIdentifierRule("Purpose"), 0);
     EXPECT_TRUE(edIdentifierReadsBy(0, "anything"));
     EXPECT_TRUE(edIdentifierReads("Purpose", "anything"));
+}
+
+// A reference names a message by its number, date and author as stored: a blank after the
+// author is another author, and a message's own row is matched as a reference is.
+TEST(EdReference, SameMessageByNumberDateAndAuthor) {
+    gEDRef ref;
+    ref.EDNO = 17;
+    ref.EDDATE = 80000;
+    ref.EDAUTHOR = "4525000000";
+    struct Case {
+        int32_t no, date;
+        const char* author;
+        bool same;
+    } cases[] = {
+        {17, 80000, "4525000000", true},  {18, 80000, "4525000000", false},
+        {17, 80001, "4525000000", false}, {17, 80000, "4525000001", false},
+        {17, 80000, "452500000", false},  {17, 80000, "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sameEdRef(ref, c.no, c.date, c.author), c.same) << c.no << " " << c.author;
+        tqED1__ row;
+        row.EDNO = c.no;
+        row.EDDATE = c.date;
+        row.EDAUTHOR = c.author;
+        EXPECT_EQ(sameEdRef(row, ref), c.same) << c.no << " " << c.author;
+        EXPECT_EQ(sameEdRef(ref, row), c.same) << c.no << " " << c.author;
+    }
+    EXPECT_FALSE(sameEdRef(ref, 17, 80000, "4525000000 "));
+}
+
+TEST(EdReference, CodeAndTextOfAViewRow) {
+    EXPECT_EQ(edCodeAndText("01", "Наличные"), "01 Наличные");
+    EXPECT_EQ(edCodeAndText("01", ""), "01");
+    EXPECT_EQ(edCodeAndText("", "Наличные"), " Наличные"); // the place of the code stays
 }
 
 TEST(UfebsReader, DateTimes) {

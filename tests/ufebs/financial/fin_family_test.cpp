@@ -93,9 +93,7 @@ TEST(FamilyTexts, DatesAndWeekdaysOfTheViews) {
         {0, "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(finDmy(c.date), c.text) << c.date;
-        EXPECT_EQ(infoDmy(c.date), c.text) << c.date;
-        EXPECT_EQ(finWeekday(c.date), c.weekday) << c.date;
+        EXPECT_EQ(dateText(c.date), c.text) << c.date;
         EXPECT_EQ(infoWeekday(c.date), c.weekday) << c.date;
     }
 }

@@ -15,10 +15,6 @@ namespace tq {
 
 namespace {
 
-std::string cut(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, std::min(s.size(), n)));
-}
-
 } // namespace
 
 std::unique_lock<std::recursive_mutex> cExdKeys::keyUse() {
@@ -186,7 +182,7 @@ int cExdKeys::mInitKey_Crypt(std::string_view folder, std::string_view own,
     exd_.mInit();
     exd_.PCCRYPTO->mDeleteVirtualDisk();
     exd_.SZVD = exd_.SZFNSVDISK;
-    return exd_.PCCRYPTO->mInitKey_Crypt(folder, errorText, recipient, cut(own, 21)) ? 1 : 0;
+    return exd_.PCCRYPTO->mInitKey_Crypt(folder, errorText, recipient, leftChars(own, 21)) ? 1 : 0;
 }
 
 int cExdKeys::mDeleteVirtualDisk() {
@@ -208,7 +204,7 @@ int cExdKeys::mCryptMem_Short(std::string& block, int mode, std::string_view rec
         block.swap(copy);
         return 1;
     }
-    std::string text = cut(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
+    std::string text = leftChars(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
                                                  : "Ошибка  зашифровывания блока памяти. ") +
                                "Код ошибки: " + errorText,
                            255);
@@ -228,7 +224,7 @@ int cExdKeys::mCryptMem(std::string& block, int mode, bool forSender,
         block.swap(copy);
         return 1;
     }
-    std::string text = cut(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
+    std::string text = leftChars(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
                                                  : "Ошибка  зашифровывания блока памяти. ") +
                                "Код ошибки: " + errorText,
                            255);
@@ -315,7 +311,7 @@ int cExdKeys::decryptPrepared(std::string& block, std::string& resultText) {
     std::string error;
     std::string copy = block;
     int rc = exd_.PCCRYPTO->mDecryptMem(copy, error);
-    resultText = cut(error, 255);
+    resultText = leftChars(error, 255);
     if (rc == 0) {
         block.swap(copy);
         return 0;
@@ -345,9 +341,9 @@ int cExdKeys::mountFolder(int kind, std::string_view folder, std::string_view ow
                           std::string_view drive, std::string& resultText) {
     auto lock = keyUse();
     std::string error;
-    if (exd_.PCCRYPTO->mInitKey_Crypt(folder, error, own, cut(own, 21)) != 1) {
+    if (exd_.PCCRYPTO->mInitKey_Crypt(folder, error, own, leftChars(own, 21)) != 1) {
         exd_.PCCRYPTO->mDeleteVirtualDisk();
-        resultText = cut("---Error---Ключ подписи не извлечен: " + std::string(own) +
+        resultText = leftChars("---Error---Ключ подписи не извлечен: " + std::string(own) +
                              ". Путь:" + std::string(drive) + ". " + error,
                          255);
         exd_.mWriteLog(resultText, 1);
@@ -367,7 +363,7 @@ int cExdKeys::mDecryptn_Path(std::string& block, std::string_view folder, std::s
     std::string own;
     if (folder.empty() || !cExdKeyFolder::mOwnKey(folder, own)) {
         resultText =
-            cut("---Error---Не найден ключ шифрования в папке " + std::string(folder), 255);
+            leftChars("---Error---Не найден ключ шифрования в папке " + std::string(folder), 255);
         exd_.mWriteLog(resultText, 1);
         return -3;
     }

@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/proc.h"
+#include "platform/quoted.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -30,10 +31,6 @@ std::string hm(int32_t time) {
     char b[8];
     std::snprintf(b, sizeof b, "%02d:%02d", t.hour, t.minute);
     return b;
-}
-
-std::string blockQuoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
 }
 
 // An absolute program path: a drive letter, a share or a POSIX root.
@@ -85,7 +82,7 @@ cExdFormRun::End cExdFormRun::kLoad() {
         std::string share(trimRight(form.szFN.view()));
         if (!share.empty() && !fs::isDir(share)) {
             message("tcIO.mConnectResource",
-                    "Error connect to  " + blockQuoted(share) + "|" +
+                    "Error connect to  " + inQuotes(share) + "|" +
                         cMisc().mGetErrorText(67), // the network name cannot be found
                     Icon::Error);
             return End::Fail;
@@ -97,8 +94,7 @@ cExdFormRun::End cExdFormRun::kLoad() {
         return End::Fail;
     SCANSTR = file;
     if (block(name)) {
-        message("mRunSteps",
-                "Блок памяти с таким именем " + blockQuoted(name) + " уже используется!",
+        message("mRunSteps", "Блок памяти с таким именем " + inQuotes(name) + " уже используется!",
                 Icon::Error);
         return End::Fail;
     }
@@ -149,7 +145,7 @@ cExdFormRun::End cExdFormRun::kWrite() {
     const std::string name = blockName(step.szParam2.view());
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем " + blockQuoted(name) + " НЕ найден!",
+        message("mRunSteps", "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!",
                 Icon::Error);
         return End::Fail;
     }
@@ -204,10 +200,10 @@ cExdFormRun::End cExdFormRun::kFree() {
     for (std::size_t i = 1; i <= blocks.records(); ++i)
         if (blocks[i].SZNAME.view() == name) {
             blocks.del(i);
-            AddTrace("Блок памяти c именем " + blockQuoted(name) + " освобожден.");
+            AddTrace("Блок памяти c именем " + inQuotes(name) + " освобожден.");
             return End::Next;
         }
-    message("mRunSteps", "Блок памяти c таким именем " + blockQuoted(name) + " НЕ найден!",
+    message("mRunSteps", "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!",
             Icon::Error);
     return End::Fail;
 }
@@ -216,7 +212,7 @@ cExdFormRun::End cExdFormRun::kShow() {
     const std::string name = blockName(step.szParam2.view());
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем " + blockQuoted(name) + " НЕ найден!",
+        message("mRunSteps", "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!",
                 Icon::Error);
         return End::Fail;
     }
@@ -247,24 +243,22 @@ cExdFormRun::End cExdFormRun::kMapDrive() {
         return End::Fail;
     if (!mapDrive(letter, folder)) {
         message("Код = 0",
-                "Ошибка создания виртуального диска " + blockQuoted(letter) +
-                    "|Путь: " + blockQuoted(folder) + "|StrError: " + cMisc().mGetErrorText(87),
+                "Ошибка создания виртуального диска " + inQuotes(letter) +
+                    "|Путь: " + inQuotes(folder) + "|StrError: " + cMisc().mGetErrorText(87),
                 Icon::Error);
         return End::Fail;
     }
-    AddTrace("Создан виртуальный диск " + blockQuoted(letter) + ". Путь " + blockQuoted(folder));
+    AddTrace("Создан виртуальный диск " + inQuotes(letter) + ". Путь " + inQuotes(folder));
     return End::Next;
 }
 
 cExdFormRun::End cExdFormRun::kUnmapDrive() {
     std::string letter = stepParam(step.szParam1.view(), 1, 11);
     if (!unmapDrive(letter)) {
-        message("Код = 0", "Ошибка удаления виртуального диска " + blockQuoted(letter),
-                Icon::Error);
+        message("Код = 0", "Ошибка удаления виртуального диска " + inQuotes(letter), Icon::Error);
         return End::Fail;
     }
-    AddTrace("Удален виртуальный диск " + blockQuoted(letter) + ". Путь " +
-             blockQuoted(lastMapped_));
+    AddTrace("Удален виртуальный диск " + inQuotes(letter) + ". Путь " + inQuotes(lastMapped_));
     return End::Next;
 }
 
@@ -289,7 +283,7 @@ cExdFormRun::End cExdFormRun::kRun() {
     std::string folder;
     if (!trim(step.szParam2.view()).empty() && !expand(step.szParam2.view(), folder))
         return End::Fail;
-    AddTrace("Запуск программы " + blockQuoted(shown));
+    AddTrace("Запуск программы " + inQuotes(shown));
     if (argv.empty() || !absoluteProgram(argv[0])) {
         std::string text = "Путь программы должен быть полным||Запуск внешней программы:|" + shown;
         AddTrace(text);
@@ -336,7 +330,7 @@ cExdFormRun::End cExdFormRun::kSaveExt() {
     if (number(step.szParam1.view()) != 0 && !ext.empty() && ext[0] == '.')
         ext.erase(0, 1);
     exd.SZSAVEDEXT = ext.substr(0, std::min<std::size_t>(ext.size(), 30));
-    AddTrace("Сохранено расширение " + blockQuoted(exd.SZSAVEDEXT.view()) + ".");
+    AddTrace("Сохранено расширение " + inQuotes(exd.SZSAVEDEXT.view()) + ".");
     return End::Next;
 }
 

@@ -1,6 +1,7 @@
 // The load check of each form type: the report's keys and control sum, then the sent check.
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/intake/intake_text.h"
 
 #include "common/crc32.h"
 #include "platform/clock.h"
@@ -33,17 +34,6 @@ std::vector<std::string> checkLines(std::string_view text, bool dos) {
     if (!out.empty() && out.back().empty())
         out.pop_back();
     return out;
-}
-
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.substr(0, std::min(s.size(), p.size())) == p;
-}
-
-std::string checkHms6(int32_t time) {
-    Hms t = hmsFromClock(time);
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d%02d%02d", t.hour, t.minute, t.second);
-    return b;
 }
 
 std::string sub(std::string_view s, std::size_t from1, std::size_t to1) {
@@ -129,23 +119,23 @@ bool cExdFormRun::CheckTransferFile(std::string_view text) {
     std::string formName;
     for (const std::string& l : ls) {
         if (state == 0) {
-            if (startsWith(l, "BEGIN_REPORT "))
+            if (l.starts_with("BEGIN_REPORT "))
                 state = 1;
             continue;
         }
         if (state == 1) {
-            if (startsWith(l, "END_REPORT ")) {
+            if (l.starts_with("END_REPORT ")) {
                 ctrlSum = std::atoi(l.substr(11).c_str());
                 break;
             }
-            if (startsWith(l, "BEGIN_FORM ")) {
+            if (l.starts_with("BEGIN_FORM ")) {
                 formName = l.substr(11);
                 formName = formName.substr(0, formName.find(' '));
                 state = 2;
             }
             continue;
         }
-        if (startsWith(l, "END_FORM ") || l == "END_FORM") {
+        if (l.starts_with("END_FORM ") || l == "END_FORM") {
             state = 1;
             continue;
         }
@@ -161,7 +151,7 @@ bool cExdFormRun::CheckTransferFile(std::string_view text) {
                 continue;
             }
         }
-        if (keys && startsWith(formName, "EXD_") && l.size() >= 10) {
+        if (keys && formName.starts_with("EXD_") && l.size() >= 10) {
             std::string k = l.substr(1, 4);
             std::string v = l.substr(8, l.size() - 9);
             if (k == "OKUD")
@@ -175,7 +165,7 @@ bool cExdFormRun::CheckTransferFile(std::string_view text) {
         }
     }
     for (std::size_t i = 0; i + 1 < ls.size(); ++i)
-        if (startsWith(ls[i], "BEGIN_FORM SOD_")) {
+        if (ls[i].starts_with("BEGIN_FORM SOD_")) {
             std::vector<std::string> f = quotedFields(ls[i + 1], 16);
             if (f.size() >= 1)
                 xmlForm = f[0].substr(0, std::min<std::size_t>(f[0].size(), 30));
@@ -300,7 +290,7 @@ bool cExdFormRun::CheckSelectedFile() {
     OKUD = upper1251(exd.SZFNSAVE.view());
     RNKO = exd.SZBANKREGN.str();
     DTMO = dateText(DATE, "@d12", true);
-    DTMF = dateText(exd.SFDATE, "@d12", true) + checkHms6(exd.SFTIME);
+    DTMF = dateText(exd.SFDATE, "@d12", true) + intake::hms6(exd.SFTIME);
     ctrlSum = exd.SFSIZE;
     return CheckReportKeys();
 }
@@ -316,7 +306,7 @@ bool cExdFormRun::Check308P(std::string_view text) {
         return n <= ls.size() ? &ls[n - 1] : nullptr;
     };
     if (const std::string* l = line(1)) {
-        if (!startsWith(*l, "UNB+НАРУШЕНИЯ")) {
+        if (!l->starts_with("UNB+НАРУШЕНИЯ")) {
             AddTrace("Неверная 1-ая строка: " + *l);
             OK = 0;
             return false;
@@ -324,7 +314,7 @@ bool cExdFormRun::Check308P(std::string_view text) {
         OKUD = "308P";
     }
     if (const std::string* l = line(3)) {
-        if (!startsWith(*l, "DTM+")) {
+        if (!l->starts_with("DTM+")) {
             AddTrace("Неверная 3-я строка: " + *l);
             OK = 0;
             return false;
@@ -342,7 +332,7 @@ bool cExdFormRun::Check308P(std::string_view text) {
                sub(*l, 23, 24) + sub(*l, 26, 27);
     }
     if (const std::string* l = line(4)) {
-        if (!startsWith(*l, "NAD+")) {
+        if (!l->starts_with("NAD+")) {
             AddTrace("Неверная 4-я строка: " + *l);
             OK = 0;
             return false;
@@ -353,7 +343,7 @@ bool cExdFormRun::Check308P(std::string_view text) {
         RNKO = std::string(trimRight(f.size() > 2 ? f.substr(2) : std::string()));
     }
     if (const std::string* l = line(6)) {
-        if (!startsWith(*l, "UNH+")) {
+        if (!l->starts_with("UNH+")) {
             AddTrace("Неверная 6-я строка: " + *l);
             OK = 0;
             return false;
@@ -375,7 +365,7 @@ bool cExdFormRun::CheckF665(std::string_view text) {
     int year = 0;
     for (const std::string& l : ls) {
         if (!in) {
-            in = startsWith(l, "<THEADER ");
+            in = l.starts_with("<THEADER ");
             continue;
         }
         if (l == "</THEADER>")

@@ -17,10 +17,6 @@ namespace tq {
 
 namespace {
 
-std::string err(Status st) {
-    return cMisc().mGetErrorText(int32_t(st.code()));
-}
-
 // Files of a folder matching the masks, the subfolders' first (each before its parent).
 void listFiles(const std::string& folder, const std::string& masks, bool tree,
                std::vector<std::string>& out) {
@@ -55,7 +51,8 @@ cExdFormRun::End cExdFormRun::kMove() {
         !dir.empty())
         (void)fs::createFolders(dir);
     if (Status st = fs::rename(from, to, true); !st) {
-        message("mRunSteps", "MoveFile.Rename|" + err(st) + "||" + from + "|" + to, Icon::Error);
+        message("mRunSteps", "MoveFile.Rename|" + failureText(st) + "||" + from + "|" + to,
+                Icon::Error);
         return End::Next;
     }
     AddTrace("Файл перемещен в " + to);
@@ -72,7 +69,7 @@ cExdFormRun::End cExdFormRun::kCopy() {
     }
     if (fs::exists(to)) {
         if (Status st = fs::removeFile(to); !st || fs::exists(to))
-            AddTrace("Выходный файл уже существует, но удалить его нельзя: " + err(st) +
+            AddTrace("Выходный файл уже существует, но удалить его нельзя: " + failureText(st) +
                      ". Файл: " + to);
         else
             AddTrace("Выходный файл для копирования уделен: " + to);
@@ -83,7 +80,7 @@ cExdFormRun::End cExdFormRun::kCopy() {
     // Through a temporary name beside the target: the folder never shows a half copy.
     std::string data, error;
     if (Status st = fs::readAll(from, data); !st) {
-        AddTrace("Ошибка копирования " + err(st) + " файла " + from + " в " + to);
+        AddTrace("Ошибка копирования " + failureText(st) + " файла " + from + " в " + to);
         return End::Next;
     }
     if (!place(to, data, error)) {
@@ -117,7 +114,7 @@ cExdFormRun::End cExdFormRun::kDelete() {
     for (const std::string& f : files) {
         AddTrace(" - удаление: " + f);
         if (Status st = fs::removeFile(f); !st)
-            AddTrace("   - ошибка удаления: " + err(st));
+            AddTrace("   - ошибка удаления: " + failureText(st));
     }
     return End::Next;
 }

@@ -10,10 +10,6 @@ namespace tq {
 
 namespace {
 
-std::string cutSent(std::string_view s, std::size_t n) {
-    return std::string(s.substr(0, std::min(s.size(), n)));
-}
-
 std::string clipped(std::string s) {
     s.erase(trimRight(s).size());
     return s;
@@ -34,8 +30,8 @@ bool cExdFormRun::CheckReportKeys() {
 }
 
 bool cExdFormRun::CheckAlreadySent() {
-    const std::string okud = cutSent(clipped(OKUD), 30), rnko = cutSent(RNKO, 12),
-                      dtmo = cutSent(DTMO, 8), dtmf = cutSent(DTMF, 14);
+    const std::string okud = leftChars(clipped(OKUD), 30), rnko = leftChars(RNKO, 12),
+                      dtmo = leftChars(DTMO, 8), dtmf = leftChars(DTMF, 14);
     Queue<ZN_EXDSent> q;
     const int32_t day = journalDateValue(dtmo);
     exd.journal().mFill_qSent_onOKUD_RNKO_inDateRange(okud, 0, q, day, day, rnko);
@@ -76,8 +72,8 @@ bool cExdFormRun::CheckAlreadySentBySum() {
         OK = 0;
         return false;
     }
-    const std::string okud = cutSent(clipped(OKUD), 30), rnko = cutSent(RNKO, 12),
-                      dtmo = cutSent(DTMO, 8);
+    const std::string okud = leftChars(clipped(OKUD), 30), rnko = leftChars(RNKO, 12),
+                      dtmo = leftChars(DTMO, 8);
     Queue<ZN_EXDSent> q;
     const int32_t day = journalDateValue(dtmo);
     exd.journal().mFill_qSent_onOKUD_RNKO_inDateRange(okud, 0, q, day, day, rnko);
@@ -99,7 +95,7 @@ bool cExdFormRun::CheckAlreadySentBySum() {
     QZN_EXDSENT.OKUD = okud;
     QZN_EXDSENT.RNKO = rnko;
     QZN_EXDSENT.DTMO = dtmo;
-    QZN_EXDSENT.DTMF = cutSent(DTMF, 14);
+    QZN_EXDSENT.DTMF = leftChars(DTMF, 14);
     OK = 1;
     return true;
 }
@@ -129,7 +125,7 @@ void cExdFormRun::AddSentRecord() {
         return;
     }
     // The key and the signer's name of the run's signing step.
-    QZN_EXDSENT.szSignBy = cutSent(signKey + " " + signName, 80);
+    QZN_EXDSENT.szSignBy = leftChars(signKey + " " + signName, 80);
     QZN_EXDSENT.szSentBy = exd.SZPERSON.view();
     int32_t id = exd.journal().mFind_EXDSent(QZN_EXDSENT.OKUD.view(), QZN_EXDSENT.lCtrlSum,
                                              QZN_EXDSENT.DTMF.view(), QZN_EXDSENT.DTMO.view(),

@@ -132,8 +132,6 @@ private:
 
 // Texts of the intake.
 namespace intake {
-// Upper case with the Cyrillic letters of code page 1251.
-std::string upper(std::string_view s);
 // A name split at "_" into at most 8 parts (the eighth takes the rest).
 std::vector<std::string> nameParts(std::string_view name);
 // Lines of a text split at CR LF.

@@ -23,10 +23,6 @@ using namespace intake;
 
 namespace {
 
-std::string errText(Status st) {
-    return cMisc().mGetErrorText(int32_t(st.code()));
-}
-
 // A part of a member name in a zip made of received values: no folder steps, no drive.
 std::string memberPart(std::string_view s) {
     std::string out(trimRight(s));
@@ -63,7 +59,7 @@ bool ExdIntake::copyReplacing(std::string_view source, std::string_view target,
     if (st.ok())
         st = fs::writeAtomic(target, data);
     if (!st.ok()) {
-        error = errText(st);
+        error = failureText(st);
         return false;
     }
     int32_t d = 0, t = 0;
@@ -296,7 +292,7 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
             ++failedEntries;
             if (!source.empty() && fs::exists(source))
                 unmoved.emplace_back(std::string(source), target);
-            const std::string err = errText(st);
+            const std::string err = failureText(st);
             if (n == 1) {
                 message("", "(Main 1) Ошибка перемещения файл " + err + ":|From " +
                                 std::string(source) + "|To " + target);

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
+#include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -20,12 +21,9 @@ namespace {
 // The archive type of the core's own form (the reserve-requirement archives).
 constexpr int32_t kArchiveFor = 1;
 
-bool begins(std::string_view s, std::string_view p) {
-    return s.substr(0, p.size()) == p;
-}
 std::string lastExt(std::string_view n) {
     std::size_t d = n.rfind('.');
-    return d == std::string_view::npos ? std::string() : upper(n.substr(d + 1));
+    return d == std::string_view::npos ? std::string() : upper1251(n.substr(d + 1));
 }
 std::string four(std::string_view digits) {
     std::string d(trim(digits));
@@ -61,7 +59,7 @@ private:
         const std::string text = expand(r.text);
         switch (r.match) {
         case ExdArchiveMatch::Begins:
-            return begins(name, text);
+            return name.starts_with(text);
         case ExdArchiveMatch::Contains:
             return name.find(text) != std::string_view::npos;
         case ExdArchiveMatch::Part: {
@@ -70,7 +68,7 @@ private:
                 return false;
             if (!r.second)
                 return true;
-            return begins(p[1], r.second) &&
+            return p[1].starts_with(r.second) &&
                    (r.secondLength == 0 || p[1].size() == static_cast<std::size_t>(r.secondLength));
         }
         }
@@ -161,7 +159,7 @@ int cExdIntake::mScanKVT_ARJ(Queue<QAR>& qAr, QAR& e) {
         exd_.mLog("mScanKVT_ARJ: Сообщите разработчику:|abs(qUnARJ.level) != 1|", 1);
         return -1;
     }
-    const std::string name = upper(trimRight(list[1].SZFN.view())).substr(0, 62);
+    const std::string name = upper1251(trimRight(list[1].SZFN.view())).substr(0, 62);
     if (name == "TMP.ARJ")
         return mScanKVT_ARJ_TMP(qAr, e, list);
     if (name == "TRNS.ARJ")
@@ -209,11 +207,11 @@ int cExdIntake::mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int3
     for (const qArjList& m : list) {
         const std::string n(trimRight(m.SZFN.view()));
         if (std::abs(m.LEVEL) == 1) {
-            if (begins(n, "{"))
+            if (n.starts_with("{"))
                 prefix = true;
             else if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Top, n, lastExt(n)))
                 type = r->type;
-            else if (begins(n, "GU")) {
+            else if (n.starts_with("GU")) {
                 if (n.size() == 21)
                     nested = true;
             } else
@@ -237,7 +235,7 @@ int cExdIntake::mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int3
             }
             // The nested archive's type by its first member's letter and its second's kind.
             if (inner.records() >= 2) {
-                const std::string first = upper(trimLeft(inner[1].SZFN.view()));
+                const std::string first = upper1251(trimLeft(inner[1].SZFN.view()));
                 const std::string ext = lastExt(trimRight(inner[2].SZFN.view()));
                 if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Nested, first, ext))
                     type = r->type;
@@ -251,7 +249,7 @@ int cExdIntake::mScanKVT_ARJ_TMP(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>&
     const ArchiveRules rules(exd_);
     std::string last;
     for (std::size_t i = 2; i <= list.records(); ++i) {
-        last = upper(trimRight(list[i].SZFN.view()));
+        last = upper1251(trimRight(list[i].SZFN.view()));
         if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Temp, last, lastExt(last)))
             return mScanKVT_ARJ_onType(qAr, e, list, r->type);
     }
@@ -263,7 +261,7 @@ int cExdIntake::mScanKVT_ARJ_TRNS(Queue<QAR>& qAr, QAR& e, const Queue<qArjList>
     const ArchiveRules rules(exd_);
     std::string last;
     for (std::size_t i = 2; i <= list.records(); ++i) {
-        last = upper(trimRight(list[i].SZFN.view()));
+        last = upper1251(trimRight(list[i].SZFN.view()));
         if (const ExdArchiveRule* r = rules.find(ExdArchiveSite::Transport, last, lastExt(last))) {
             if (r->logLine)
                 exd_.mLog(r->logLine, 1);
@@ -278,10 +276,10 @@ int cExdIntake::mScanKVT_ARJ_FORSEND(Queue<QAR>& qAr, QAR& e, const Queue<qArjLi
     const ArchiveRules rules(exd_);
     int32_t type = 0;
     std::string n;
-    const std::string header = upper("Заголовок.xml");
+    const std::string header = upper1251("Заголовок.xml");
     for (std::size_t i = 2; i <= list.records(); ++i) {
         const qArjList& m = list[i];
-        n = upper(trimRight(m.SZFN.view())).substr(0, 126);
+        n = upper1251(trimRight(m.SZFN.view())).substr(0, 126);
         if (n == header) {
             std::string data;
             if (unpack(e, m, data) != 0) {

@@ -28,9 +28,6 @@ struct ForFile : tqForRow {
     std::string SZRESULTCRYPT, SZRESULTSIGN;
     int32_t FOK = 0; // decrypted, and its signature valid and trusted
 };
-std::string rtFor(std::string_view s) {
-    return std::string(trimRight(s));
-}
 } // namespace
 
 int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
@@ -89,7 +86,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
             e.SZOKUD = std::string(m.SZFN.view()).substr(0, 30);
             continue;
         }
-        const std::string name = rtFor(m.SZFN.view());
+        const std::string name = trimmedRight(m.SZFN.view());
         std::string data;
         if (unpack(e, m, data) != 0) {
             exd_.mLog(std::string(P) + " Ошибка встроенного UnArj: " + name, 1);
@@ -182,7 +179,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
         if (r.LEVEL == 1) {
             t = "Сообщение о регулировании размера обязательных резервов" + nl;
             t += "ДатаРегистрации:   " + showDate(regDate) + " " + showTime(regTime) + nl;
-            t += "Файл:              " + rtFor(e.NAME.view()) + nl;
+            t += "Файл:              " + trimmedRight(e.NAME.view()) + nl;
             t += "              дата:" + showDate(e.DATE) + ", вермя:" + showTime(e.TIME) +
                  ", размер:" + std::to_string(e.SIZE) + nl;
             t += "Проверка подписи:  " + std::string(e.SZSIGNBY.view()) + nl;
@@ -191,7 +188,7 @@ int cExdIntake::mScanKVT_ARJ_onType_FOR(QAR& e, const Queue<qArjList>& list) {
             t += nl + "Содержание архива: " + nl + nl;
         } else if (r.LTYPE == 2) {
             const tqZagolovok& z = r.GZAGOLOVOK;
-            t += " - " + rtFor(r.SZFN.view()) + nl;
+            t += " - " + trimmedRight(r.SZFN.view()) + nl;
             t += "          дата:" + dt(r.LDATEARJ, r.LTIMEARJ, r.LSIZEARJ) + nl;
             t += "               Код: " + std::string(z.KOD.view()) + nl;
             t += "               Отправитель: " + std::string(z.SZSENDER.view()) + nl;

@@ -25,9 +25,6 @@ namespace {
 bool has(std::string_view text, std::string_view phrase) {
     return text.find(phrase) != std::string_view::npos;
 }
-bool textBegins(std::string_view s, std::string_view p) {
-    return s.substr(0, p.size()) == p;
-}
 int32_t textNumber(std::string_view s) {
     std::string t = std::string(trim(s));
     return static_cast<int32_t>(std::strtol(t.c_str(), nullptr, 10));
@@ -113,7 +110,7 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
         return 0;
     }
     std::string_view raw(e.PTR ? e.PTR : "", size);
-    if (textBegins(raw, "<?xml") || (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)) {
+    if (raw.starts_with("<?xml") || (size >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)) {
         callScanner(ExdReceiptKind::Xml, qAr, e);
         return 0;
     }
@@ -402,7 +399,7 @@ void cExdIntake::readCKKI(QAR& e, int32_t flag, const std::vector<std::string>& 
     std::string date, time;
     bool named = false;
     for (const std::string& l : ls) {
-        if (textBegins(l, "#")) {
+        if (l.starts_with("#")) {
             // Two messages named: which sending it answers is not known.
             if (std::exchange(named, true)) {
                 refuseTwice(e, "#");
@@ -414,10 +411,10 @@ void cExdIntake::readCKKI(QAR& e, int32_t flag, const std::vector<std::string>& 
         } else if (l.substr(0, 40) == "Ваше сообщение, посланное на адрес CKKI,") {
             std::string r = l.size() >= 42 ? l.substr(41) : std::string();
             e.SZRESULTAT = r;
-            e.FOK = textBegins(r, "ПРИНЯТО") ? 1 : -1;
-        } else if (textBegins(l, "Дата получения сообщения")) {
+            e.FOK = r.starts_with("ПРИНЯТО") ? 1 : -1;
+        } else if (l.starts_with("Дата получения сообщения")) {
             date = chars(l, 26, 35);
-        } else if (textBegins(l, "Время получения сообщения")) {
+        } else if (l.starts_with("Время получения сообщения")) {
             time = chars(l, 27, 35);
         }
     }
@@ -436,7 +433,7 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
     int32_t ctrl = 0;
     bool fileSeen = false;
     for (const std::string& l : ls) {
-        if (textBegins(l, "Файл ")) {
+        if (l.starts_with("Файл ")) {
             // Two files named: the receipt's file and control sum are not known.
             if (std::exchange(fileSeen, true)) {
                 refuseTwice(e, "Файл");
@@ -446,11 +443,11 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
             ctrl = l.size() >= 27 ? textNumber(std::string_view(l).substr(26)) : 0;
             e.SZRESULTAT = "ФСФМ " + chars(l, 6, 17);
         } else if (has(l, "принят")) {
-            e.FOK = textBegins(l, "не") ? -1 : 1;
+            e.FOK = l.starts_with("не") ? -1 : 1;
             e.SZRESULTAT = l;
-        } else if (textBegins(l, "Дата получения файла")) {
+        } else if (l.starts_with("Дата получения файла")) {
             date = chars(l, 22, 31);
-        } else if (textBegins(l, "Время получения файла")) {
+        } else if (l.starts_with("Время получения файла")) {
             time = chars(l, 23, 38);
         }
     }
@@ -550,13 +547,13 @@ void cExdIntake::readAnketa2(QAR& e, int32_t flag, const std::vector<std::string
     e.SZRNKO = exd_.SZBANKREGN.view();
     std::string date, time;
     for (const std::string& l : ls) {
-        if (textBegins(l, "   ИЭС N ")) {
+        if (l.starts_with("   ИЭС N ")) {
             splitNN(e, chars(l, 10, l.size()));
-        } else if (textBegins(l, "Дата получения файла")) {
+        } else if (l.starts_with("Дата получения файла")) {
             date = chars(l, 22, 31);
-        } else if (textBegins(l, "Время получения файла")) {
+        } else if (l.starts_with("Время получения файла")) {
             time = chars(l, 23, 38);
-        } else if (textBegins(l, "Файл ")) {
+        } else if (l.starts_with("Файл ")) {
             std::vector<std::string> p = pieces(l);
             auto piece = [&](std::size_t i) {
                 return i < p.size() ? std::string(trimRight(p[i])) : std::string();
@@ -602,12 +599,12 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
     const Row* row = nullptr;
     for (std::size_t i = 0; i < ls.size(); ++i) {
         const std::string& l = ls[i];
-        if (textBegins(l, "   ИЭС N ")) {
+        if (l.starts_with("   ИЭС N ")) {
             splitNN(e, chars(l, 10, l.size()));
-        } else if (textBegins(l, "Дата получения файла")) {
+        } else if (l.starts_with("Дата получения файла")) {
             date = chars(l, 22, 31);
             e.SZDTMO = dateText(date);
-        } else if (textBegins(l, "Время получения файла")) {
+        } else if (l.starts_with("Время получения файла")) {
             time = chars(l, 23, 38);
         } else if (has(l, "TRANSFER")) {
             std::vector<std::string> p = pieces(l);
@@ -648,7 +645,7 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
                 break;
             const std::string& next = ls[++i];
             if (has(next, "принято")) {
-                e.FOK = textBegins(next, "не") ? -1 : 1;
+                e.FOK = next.starts_with("не") ? -1 : 1;
                 e.SZRESULTAT = next;
             }
         }
@@ -687,7 +684,7 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
     std::string fileCode, verdictText, ndate, ntime;
     int32_t verdict = 1;
     for (const std::string& l : ls) {
-        if (textBegins(l, "Файл ")) {
+        if (l.starts_with("Файл ")) {
             std::string t = std::string(trim(chars(l, 6, l.size())));
             fileCode = t.substr(0, t.find('.'));
             e.SZOKUD = chars(l, 6, 17);
@@ -700,8 +697,8 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
             styles(r, verdict);
             rows.add(r);
         } else if (l.size() >= 3 &&
-                   (upper(l.substr(0, 3)) == "SBC" || upper(l.substr(0, 3)) == "SKD" ||
-                    upper(l.substr(0, 3)) == "SFC")) {
+                   (upper1251(l.substr(0, 3)) == "SBC" || upper1251(l.substr(0, 3)) == "SKD" ||
+                    upper1251(l.substr(0, 3)) == "SFC")) {
             verdict = 1;
             tqFnsRow r;
             r.STR = l;
@@ -721,16 +718,16 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
             styles(r, verdict);
             rows.add(r);
         } else if (has(l, "принят")) {
-            const bool no = textBegins(l, "не");
+            const bool no = l.starts_with("не");
             verdict = no ? 3 : 2;
             e.FOK = no ? -1 : 1;
             verdictText = l;
             e.SZRESULTAT = l + " ФНС уведомление на " + fileCode;
-        } else if (textBegins(l, "Дата направления уведомления")) {
+        } else if (l.starts_with("Дата направления уведомления")) {
             ndate = chars(l, 30, 39);
             if (!rows.empty())
                 rows[1].SZDATE = ndate;
-        } else if (textBegins(l, "Время направления уведомления")) {
+        } else if (l.starts_with("Время направления уведомления")) {
             ntime = chars(l, 31, 38);
             if (!rows.empty())
                 rows[1].SZDATE = std::string(rows[1].SZDATE.view()) + ntime;

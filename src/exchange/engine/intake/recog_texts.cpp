@@ -9,10 +9,6 @@
 
 namespace tq::intake {
 
-std::string upper(std::string_view s) {
-    return upper1251(s);
-}
-
 std::vector<std::string> nameParts(std::string_view name) {
     std::vector<std::string> parts;
     std::size_t at = 0;

@@ -24,10 +24,6 @@ bool isDataRow(const tqCustomsSend& r) {
     return (r.LLEVEL == 2 || r.LLEVEL == -2) && r.loaded;
 }
 
-std::string beforeAfter(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
-}
-
 // The path the bare archive of a row goes to: beside its transport path, under its own name.
 std::string bareOutput(const tqCustomsSend& a) {
     return fs::withBackslash(fs::folderOf(a.SZFULLFN.view())) + a.SZSTR.str() + ".ARJ";
@@ -136,7 +132,7 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
             message(kind_.prefix + ".SignMemEx", key + ": " + crypto.mErrorText(rc), Icon::Error);
             return rc;
         }
-        log(r.SZSTR.str() + ". Подписано: " + keyText + beforeAfter(before, r.content.size()));
+        log(r.SZSTR.str() + ". Подписано: " + keyText + signedSizesText(before, r.content.size()));
         if (kind_.onFile)
             kind_.onFile(archiveOf(list, r), r, 1);
     }
@@ -173,7 +169,7 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
             return -1;
         }
         log(r.SZSTR.str() + ". Зашифрован " + own + recipient +
-            (kind_.forSender ? "," + own : std::string()) + beforeAfter(before, r.content.size()));
+            (kind_.forSender ? "," + own : std::string()) + signedSizesText(before, r.content.size()));
         if (kind_.onFile)
             kind_.onFile(archiveOf(list, r), r, 2);
     }

@@ -7,12 +7,8 @@
 
 namespace tq::modules::customs {
 
-std::string trimmedText(std::string_view text) {
-    return std::string(trimRight(text));
-}
-
 std::string cutAtDot(std::string_view name) {
-    return trimmedText(name.substr(0, name.find('.')));
+    return trimmedRight(name.substr(0, name.find('.')));
 }
 
 } // namespace tq::modules::customs

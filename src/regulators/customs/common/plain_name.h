@@ -7,9 +7,6 @@
 
 namespace tq::modules::customs {
 
-// A received text without its trailing blanks.
-std::string trimmedText(std::string_view text);
-
 // A received name up to its first ".", without trailing blanks.
 std::string cutAtDot(std::string_view name);
 

@@ -107,7 +107,7 @@ void TransportWalk::log(std::string_view text, bool tagged) const {
 }
 
 void TransportWalk::appendResult(std::string_view text) const {
-    entry.SZRESULTAT = trimmedText(entry.SZRESULTAT.view()) + " " + std::string(text);
+    entry.SZRESULTAT = trimmedRight(entry.SZRESULTAT.view()) + " " + std::string(text);
 }
 
 std::string_view TransportWalk::quarantineReason(const TransportRefusal& why) {
@@ -164,7 +164,7 @@ int TransportWalk::run(const Queue<qArjList>& list) {
     entry.FOK = 1;
     if (kind.setUp)
         kind.setUp(*this);
-    const bool gated = trimmedText(exd.SZTRANSPORTTYPE.view()) == "2";
+    const bool gated = trimmedRight(exd.SZTRANSPORTTYPE.view()) == "2";
     if (gated && kind.gate == TransportGate::Whole) {
         // The received data are the kind's archive itself.
         TransportFile f;
@@ -174,7 +174,7 @@ int TransportWalk::run(const Queue<qArjList>& list) {
         f.data = f.received;
         for (const qArjList& m : list)
             if (std::abs(m.LEVEL) != 1) {
-                f.name = trimmedText(m.SZFN.view());
+                f.name = trimmedRight(m.SZFN.view());
                 break;
             }
         member = f.name;
@@ -185,7 +185,7 @@ int TransportWalk::run(const Queue<qArjList>& list) {
             !sameBankNumber(parts[std::size_t(kind.bankPart)], exd.SZBANKREGN.view())) {
             log("  Архивный файл \"" + f.name + "\" не для вас|Рег № банка в имени файла " +
                 parts[std::size_t(kind.bankPart)] + " не совпадает в устанвкой " +
-                trimmedText(exd.SZBANKREGN.view()));
+                trimmedRight(exd.SZBANKREGN.view()));
             entry.FOK = -1;
         } else {
             std::string T;
@@ -219,7 +219,7 @@ int TransportWalk::run(const Queue<qArjList>& list) {
 }
 
 bool TransportWalk::memberOfKind(const qArjList& m, std::vector<std::string>& parts) {
-    const std::string name = trimmedText(m.SZFN.view());
+    const std::string name = trimmedRight(m.SZFN.view());
     parts = splitName(name, kind.nameParts);
     const bool ofKind = kind.accepts ? kind.accepts(parts[0])
                         : kind.prefixes.empty()
@@ -236,7 +236,7 @@ bool TransportWalk::memberOfKind(const qArjList& m, std::vector<std::string>& pa
         // A member for another bank ends the walk: nothing of it is read.
         log("  Архивный файл \"" + name + "\" не для вас|Рег № банка в имени файла " +
             parts[std::size_t(kind.bankPart)] + " не совпадает в устанвкой " +
-            trimmedText(exd.SZBANKREGN.view()));
+            trimmedRight(exd.SZBANKREGN.view()));
         entry.FOK = -1;
         stopped_ = true;
         return false;
@@ -246,7 +246,7 @@ bool TransportWalk::memberOfKind(const qArjList& m, std::vector<std::string>& pa
         // Read as numbers: "0000" and "000" are both the head office.
         if (!sameBankNumber(branch, exd.SZNUMFIL.view())) {
             log("  Архивный файл \"" + name + "\" не для вас|Номер филиала банка в имени файла " +
-                branch + " не совпадает в устанвкой " + trimmedText(exd.SZNUMFIL.view()));
+                branch + " не совпадает в устанвкой " + trimmedRight(exd.SZNUMFIL.view()));
             entry.FOK = -1;
             stopped_ = true;
             return false;
@@ -259,12 +259,12 @@ void TransportWalk::envelopeMember(const qArjList& m) {
     std::vector<std::string> parts;
     if (!memberOfKind(m, parts))
         return;
-    if (kind.nameCheck && !kind.nameCheck(*this, trimmedText(m.SZFN.view()))) {
+    if (kind.nameCheck && !kind.nameCheck(*this, trimmedRight(m.SZFN.view()))) {
         stopped_ = true;
         return;
     }
     TransportFile f;
-    f.name = trimmedText(m.SZFN.view());
+    f.name = trimmedRight(m.SZFN.view());
     f.level = 1;
     f.date = m.DDATE;
     f.time = m.TTIME;
@@ -336,7 +336,7 @@ void TransportWalk::nestedArchive(std::string& base, std::size_t entries) {
         base.data(), uint32_t(base.size()),
         [&](const qArjList& m) {
             ++i;
-            const std::string name = trimmedText(m.SZFN.view());
+            const std::string name = trimmedRight(m.SZFN.view());
             if (std::abs(m.LEVEL) == 1) {
                 archive = name;
                 return;

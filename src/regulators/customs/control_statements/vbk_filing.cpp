@@ -56,7 +56,7 @@ std::string vbkFormMask(cEXD& exd, int32_t form, std::string_view code) {
     std::string v;
     if (form)
         exd.journal().mGetAF(1, form, v, code);
-    return trimmedText(v);
+    return trimmedRight(v);
 }
 
 std::size_t vbkTrimmedLength(std::string_view s) {
@@ -107,7 +107,7 @@ void vbkFirstReceipt(QKVT& e, const QAR& a, const tqVbkNode& n, const tqVbkNode*
     e.SZDTMF = ymd8(n.LFILEDATE) + hms6(n.LFILETIME);
     e.SZFILE1 = head ? head->STR.view() : std::string_view();
     e.SZFN1 = a.SZFNFULL.view();
-    e.SZKVT4 = trimmedText(a.NAME.view());
+    e.SZKVT4 = trimmedRight(a.NAME.view());
     e.SZBUFF1 = head ? head->SZBUFF.view() : std::string_view();
     e.SZRESULTAT1 = n.SZRESULT.view();
     e.SZORIGINBUFF1 = a.SZORIGINBUFF.view();
@@ -139,7 +139,7 @@ int mUKVBKMove_qAr_qKVT(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
         QAR& a = qAr[pos];
         if (a.LTYPE != kVbkRequestType)
             continue;
-        const std::string tied = trimmedText(a.SZTIED.view());
+        const std::string tied = trimmedRight(a.SZTIED.view());
         if (tied != "1" && tied != "2") {
             log("!! " + M + " p_lTIED = " + tied + ", пропускаем, нераспознано");
             continue;
@@ -182,9 +182,9 @@ int mUKVBKMove_qAr_qKVT(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 if (e.SZSAVEPATH.empty() && !mask1.empty()) {
                     const std::string path =
                         vbkArchiveFolder(exd.mExpandTokens(mask1, e.ID_LIST, 0, day),
-                                         trimmedText(a.SZ365P_AFN.view()));
+                                         trimmedRight(a.SZ365P_AFN.view()));
                     if (path.empty())
-                        log(M + " имя архива не принято: " + trimmedText(a.SZ365P_AFN.view()));
+                        log(M + " имя архива не принято: " + trimmedRight(a.SZ365P_AFN.view()));
                     e.SZSAVEPATH = path;
                 }
                 if (e.SZSAVEDIRKVT.empty() && !mask2.empty())
@@ -197,7 +197,7 @@ int mUKVBKMove_qAr_qKVT(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 e.SZFILE2 = n.SZFN.view();
                 e.SZFN2 = a.SZFNFULL.view();
                 e.SZAFN = head ? head->STR.view() : std::string_view();
-                e.SZKVT5 = trimmedText(a.NAME.view());
+                e.SZKVT5 = trimmedRight(a.NAME.view());
                 e.SZRESULTAT2 = n.SZRESULT.view();
                 std::string text = n.PSTR.str();
                 if (const std::size_t cut = text.find("</Table1>"); cut != std::string::npos) {
@@ -237,7 +237,7 @@ int mMove_qAr_qKVT_DIVBK(cEXD& exd, const QAR& a, Queue<QKVT>& qKVT, int32_t num
         }
         if (number == 2 && n.LEVEL == 2) {
             member = &n;
-            times[trimmedText(n.STR.view())] = {n.LFILEDATE, n.LFILETIME};
+            times[trimmedRight(n.STR.view())] = {n.LFILEDATE, n.LFILETIME};
             continue;
         }
         if (n.LEVEL != (number == 1 ? 2 : 3) || (number == 2 && n.FLAG != 1))
@@ -267,7 +267,7 @@ int mMove_qAr_qKVT_DIVBK(cEXD& exd, const QAR& a, Queue<QKVT>& qKVT, int32_t num
             e.SZOKUD = n.SZOKUD.view();
             e.SZFILE2 = n.STR.view();
             e.SZFN2 = a.SZFNFULL.view();
-            e.SZKVT5 = trimmedText(a.NAME.view());
+            e.SZKVT5 = trimmedRight(a.NAME.view());
             e.SZAFN = member ? member->STR.view() : std::string_view();
             e.SZBUFF2 = n.SZBUFF.view();
             e.SZRESULTAT2 = n.SZRESULT.view();
@@ -302,11 +302,11 @@ struct VbkFiling {
     int32_t decide(QKVT& e, int32_t print) const {
         if (e.ID_SENT == 0) {
             log(" квитанция не привязана к отправленному отчету (ID_Sent = 0), не сохранена: " +
-                trimmedText(e.SZFILE1.view()) + trimmedText(e.SZFILE2.view()));
+                trimmedRight(e.SZFILE1.view()) + trimmedRight(e.SZFILE2.view()));
             return 0;
         }
-        const std::string str = trimmedText(e.SZKVT4.view()) + "|" + trimmedText(e.SZKVT5.view()) +
-                                "|" + trimmedText(e.SZAFN.view());
+        const std::string str = trimmedRight(e.SZKVT4.view()) + "|" + trimmedRight(e.SZKVT5.view()) +
+                                "|" + trimmedRight(e.SZAFN.view());
         const ExdReceiptPair pair = exdReceiptPair(e.FOK1, e.FOK2);
         const int32_t status = exdSentStatus(pair);
         if (pair == ExdReceiptPair::NoticeRefused) {
@@ -403,7 +403,7 @@ int mRunOver_UKVBK(cEXD& exd, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers
         // F5: the received archives into the save folder after the pass.
         for (auto [name, source] : {std::pair{e.SZKVT4.view(), e.SZFN1.view()},
                                     std::pair{e.SZKVT5.view(), e.SZFN2.view()}}) {
-            const std::string n = trimmedText(name);
+            const std::string n = trimmedRight(name);
             if (n.empty())
                 continue;
             bool listed = false;
@@ -415,10 +415,10 @@ int mRunOver_UKVBK(cEXD& exd, Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& transfers
             tqKvtTransfer t;
             t.SZKVT = n;
             t.LTYPE = 1;
-            t.SZCURRFN = trimmedText(source);
+            t.SZCURRFN = trimmedRight(source);
             t.SZNEWFN = target;
             transfers.add(t);
-            f.log(" файл для переноса " + trimmedText(source) + " в " + target);
+            f.log(" файл для переноса " + trimmedRight(source) + " в " + target);
         }
     }
     return 0;
@@ -446,7 +446,7 @@ int mRunOver_Curr_qKVT_FromList(cEXD& exd, Queue<QKVT>& qKVT, std::size_t pos, i
                e.SZORIGINBUFF2.view().substr(0, std::size_t(e.LORIGINBUFF2LEN)),
                " Записан XML: ", " НЕ записан XML: ", false, " XML = ");
     if (e.LBINPTR && e.LBINSIZE > 0 && !trimRight(e.SZSAVEPATH.view()).empty()) {
-        const std::string afn = trimmedText(e.SZAFN.view());
+        const std::string afn = trimmedRight(e.SZAFN.view());
         f.copy(e.SZSAVEPATH.view(), afn, std::string_view(e.LBINPTR, std::size_t(e.LBINSIZE)),
                " Записан ARJ: ", " НЕ записан ARJ: ", false, " ARJ = ");
         const std::string path = ExdMessageHandOver::join(trimRight(e.SZSAVEPATH.view()), afn);
@@ -457,7 +457,7 @@ int mRunOver_Curr_qKVT_FromList(cEXD& exd, Queue<QKVT>& qKVT, std::size_t pos, i
     // transfer list of its run.
     for (auto [name, source] :
          {std::pair{e.SZKVT4.view(), e.SZFN1.view()}, std::pair{e.SZKVT5.view(), e.SZFN2.view()}}) {
-        const std::string n = trimmedText(name), from = trimmedText(source);
+        const std::string n = trimmedRight(name), from = trimmedRight(source);
         const std::string target = n.empty() ? std::string() : ExdMessageHandOver::join(save, n);
         if (target.empty() || from.empty() || !fs::exists(from))
             continue;

@@ -7,6 +7,7 @@
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -45,7 +46,7 @@ std::string vbkQuarantine(TransportWalk& w, std::string_view archiveName) {
         return {};
     const std::string base =
         w.exd.mExpandTokens(w.exd.SZMASKSAVEDIR.view(), w.entry.ID_LIST, 0, localNow().date);
-    if (trimmedText(base).empty())
+    if (trimmedRight(base).empty())
         return {};
     return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
 }
@@ -96,7 +97,7 @@ void vbkReadNotice(TransportWalk& w, const TransportFile& f, bool request) {
     e.ARJSIZE = int32_t(f.data.size());
     e.SZORIGINBUFF = f.received;
     e.LORIGINBUFFLEN = int32_t(f.received.size());
-    const std::string arh = intake::upper(trimmedText(g.ARH.view()));
+    const std::string arh = upper1251(trimmedRight(g.ARH.view()));
     if (request) {
         e.SZDTMR = ymd8(g.LDATE_UV) + hms6(g.LTIME_UV);
         e.SZDTMO = ymd8(e.LDATE_GF);
@@ -108,7 +109,7 @@ void vbkReadNotice(TransportWalk& w, const TransportFile& f, bool request) {
         if (!sameBankNumber(chars(rnko, 1, 4), exd.SZBANKREGN.view())) {
             w.log("  Архивный файл \"" + arh + "\" не для вас|Рег № банка в имени файла " +
                   chars(rnko, 1, 4) + " не совпадает в устанвкой " +
-                  trimmedText(exd.SZBANKREGN.view()));
+                  trimmedRight(exd.SZBANKREGN.view()));
             e.FOK = -1;
             return;
         }
@@ -133,7 +134,7 @@ void vbkReadNotice(TransportWalk& w, const TransportFile& f, bool request) {
           (request ? " (ID_GF = " + std::to_string(gf) + ")" : std::string()) + " имеет " +
           std::to_string(sent.records()) + " записей");
     if (request)
-        w.log(" Ответ ТУ " + trimmedText(g.REZ_ARH.view()));
+        w.log(" Ответ ТУ " + trimmedRight(g.REZ_ARH.view()));
     e.ID_GF = gf;
     e.FOK = g.FOK_;
     if (sent.empty())
@@ -149,13 +150,13 @@ void vbkReadNotice(TransportWalk& w, const TransportFile& f, bool request) {
     nodes.add(std::move(head));
     for (const ZN_EXDSent& s : sent) {
         if (s.lStatus != 0) {
-            w.log(". " + trimmedText(s.OKUD.view()) + " пропускаем: статус <> 0 " +
+            w.log(". " + trimmedRight(s.OKUD.view()) + " пропускаем: статус <> 0 " +
                   std::to_string(s.lStatus));
             continue;
         }
         tqVbkNode n;
         n.LEVEL = 2;
-        n.STR = trimmedText(s.OKUD.view());
+        n.STR = trimmedRight(s.OKUD.view());
         n.STR1 = g.REZ_ARH.view();
         n.SZRESULT = g.REZ_ARH.view();
         n.SZDATE = s.DTMO.view();
@@ -383,8 +384,8 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(ExdIntakeService& in, QAR& entry, const Queue
         Queue<tqVbkNode>& nodes = vbkNodesOf(e);
         tqVbkNode head;
         head.LEVEL = 1;
-        head.STR = trimmedText(e.NAME.view());
-        head.STR1 = trimmedText(e.SZFNFULL.view());
+        head.STR = trimmedRight(e.NAME.view());
+        head.STR1 = trimmedRight(e.SZFNFULL.view());
         head.SZDATE = w.member;
         head.SZSTR2 = w.member;
         vbkSetStyles(head, 1);
@@ -408,13 +409,13 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(ExdIntakeService& in, QAR& entry, const Queue
         w.exd.mWriteLog(f.signer, 1);
         tqKvtXml& g = e.GKVT_XML;
         mParse_KVT_ES_Contact(exd, g, f.data);
-        const std::string rez = trimmedText(g.REZ_ES.view());
+        const std::string rez = trimmedRight(g.REZ_ES.view());
         const std::string result = vbkReceiptResult(rez);
         g.SZREZ_ES = result;
         tqVbkNode n;
         n.LEVEL = 3;
         n.STR = n.SZFN = f.name;
-        const std::string es = trimmedText(g.ES.view());
+        const std::string es = trimmedRight(g.ES.view());
         n.STR1 = es;
         n.SZSIGNEDBY = f.signer;
         n.SZORIGINBUFF = f.received;
@@ -434,7 +435,7 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(ExdIntakeService& in, QAR& entry, const Queue
             okud.empty() ? 0 : exd.journal().mFindPrevSent(okud, nullptr, nullptr, 3, dtmo, rnko);
         n.SZDTMO = n.ID_SENT ? dtmo : std::string();
         w.log("ID_Sent = " + std::to_string(n.ID_SENT) + ", OKUD = " + okud + ", RNKO = " + rnko +
-                  ", DTMO найдено = " + trimmedText(n.SZDTMO.view()),
+                  ", DTMO найдено = " + trimmedRight(n.SZDTMO.view()),
               false);
         if (n.ID_SENT && e.ID_LIST == 0) {
             int32_t form = 0;

@@ -46,7 +46,7 @@ public:
             const QAR& a = run_.lists.qAr[pos];
             if (a.LTYPE != kVfFormType)
                 continue;
-            const std::string tied = trimmedText(a.SZTIED.view());
+            const std::string tied = trimmedRight(a.SZTIED.view());
             if (tied == "1")
                 notice(a);
             else if (tied == "2")
@@ -124,7 +124,7 @@ private:
     void receipt(const QAR& a) {
         if (a.ID_SENT == 0)
             return;
-        const Vf4498Keys keys = mKeysFromFileName(trimmedText(a.GKVT_XML.ES.view()));
+        const Vf4498Keys keys = mKeysFromFileName(trimmedRight(a.GKVT_XML.ES.view()));
         second(a, a.ID_SENT, keys.okud, keys);
         if (keys.okud.size() <= 2)
             return;
@@ -226,7 +226,7 @@ private:
     // names no file.
     void keep(const QKVT& e, const std::string& folder, int n, std::string_view text,
               std::string_view name, std::string_view orig, int32_t D) {
-        const std::string file = trimmedText(name);
+        const std::string file = trimmedRight(name);
         const bool plain = fs::isPlainName(file);
         if (!file.empty() && !plain)
             log(" имя файла не принято: " + file);

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_text.h"
+#include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "regulators/customs/common/plain_name.h"
 #include "regulators/customs/common/transport_intake.h"
@@ -87,7 +88,7 @@ int mScanKVT_ARJ_onType_Uv(ExdIntakeService& in, QAR& entry, const Queue<qArjLis
         tqUvXml& g = e.GUV_XML;
         g = tqUvXml{};
         mParse_KVT_TU_ARH(w.exd, f.data, g);
-        const std::string transport = cutAtDot(trimmedText(g.ARH.view()));
+        const std::string transport = cutAtDot(trimmedRight(g.ARH.view()));
         w.log(" транспортный файл " + transport);
         // The notice's own acceptance does not change FOK.
         bind(w, f, mKeysFromFileName(transport));
@@ -99,7 +100,7 @@ int mScanKVT_ARJ_onType_Uv(ExdIntakeService& in, QAR& entry, const Queue<qArjLis
 int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
     TransportKind k = vfKind(43, "cVF.mScanKVT_ARJ_onType_Kvit", false);
     k.accepts = [](std::string_view part) {
-        const std::string head = intake::upper(part);
+        const std::string head = upper1251(part);
         return head.starts_with("UVOS") || head.starts_with("KVITOS");
     };
     k.read = [](TransportWalk& w, TransportFile& f) {
@@ -108,7 +109,7 @@ int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjL
         tqKvtXml& g = e.GKVT_XML;
         g = tqKvtXml{};
         mParse_KVT_ES_Contact(w.exd, g, f.data);
-        const std::string rez = trimmedText(g.REZ_ES.view());
+        const std::string rez = trimmedRight(g.REZ_ES.view());
         if (rez == "0") {
             e.FOK = 1;
             g.SZREZ_ES = "принято";
@@ -116,7 +117,7 @@ int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjL
             e.FOK = -1;
             g.SZREZ_ES = "НЕ принято";
         }
-        bind(w, f, mKeysFromFileName(trimmedText(g.ES.view())));
+        bind(w, f, mKeysFromFileName(trimmedRight(g.ES.view())));
     };
     TransportWalk(in, entry, k).run(list);
     return 0;

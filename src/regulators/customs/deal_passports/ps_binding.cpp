@@ -9,6 +9,7 @@
 #include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/quoted.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/common/plain_name.h"
@@ -22,14 +23,6 @@ namespace tq::modules::customs {
 namespace {
 
 const std::string kLabel = "cEXD_PS.mMove_qAr_to_qKVT";
-
-std::string rtrim(std::string_view s) {
-    return std::string(trimRight(s));
-}
-
-std::string q(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
 
 // The display style of a receipt's columns by its result.
 int32_t styleOf(int32_t fok) {
@@ -59,7 +52,7 @@ struct Binding {
         k.ID_GF = exd.journal().mGet_ID_GF_by_ID_Sent(k.ID_SENT);
         std::string gf;
         exd.journal().mGet_GF_FN_Short(k.ID_GF, gf);
-        gf = trimmedText(gf);
+        gf = trimmedRight(gf);
         k.SZGF = gf;
         k.SZFNTR = cutAtDot(gf);
         k.LDATE_GF = groupFileDate(gf);
@@ -77,21 +70,21 @@ struct Binding {
         const std::string text = received(r);
         k.SZORIGINBUFF1 = text;
         k.LORIGINBUFF1LEN = int32_t(text.size());
-        exd.mLog("ФТС Первая KVT - тр. файл = " + q(k.SZFNTR.view()), 1);
+        exd.mLog("ФТС Первая KVT - тр. файл = " + inQuotes(k.SZFNTR.view()), 1);
         k.SZFN1 = a.SZFNFULL.view();
         k.SZFILE1 = r.SZFN.view();
         k.SZRESULTAT1 = r.SZRESULT.view();
         if (a.PSTR)
             k.SZBUFF1 = std::string_view(a.PSTR);
         k.SZFILE3 = r.SZORIGINMESS.view();
-        if (!trimmedText(k.SZFNTR.view()).empty()) {
-            const std::string path = r.SZORIGINFILE.str() + trimmedText(r.SZORIGINMESS.view());
+        if (!trimmedRight(k.SZFNTR.view()).empty()) {
+            const std::string path = r.SZORIGINFILE.str() + trimmedRight(r.SZORIGINMESS.view());
             k.SZFN3 = path;
             exd.mLog(std::string("Родительскый отчет ") + (fs::exists(path) ? "" : "НЕ ") +
-                         "существует: " + " " + q(path),
+                         "существует: " + " " + inQuotes(path),
                      1);
         }
-        k.SZKVT4 = rtrim(a.NAME.view());
+        k.SZKVT4 = trimmedRight(a.NAME.view());
         k.SZKVT4_FULL = a.SZFNFULL.view();
         k.LSTYLE05 = k.LSTYLE06 = styleOf(k.FOK1);
     }
@@ -112,7 +105,7 @@ struct Binding {
             else if (r.LSTYLE01 == 3)
                 k.FOK2 = -1;
             else {
-                const std::string letter = trimmedText(r.SZSTR2.view());
+                const std::string letter = trimmedRight(r.SZSTR2.view());
                 if (kind == 0)
                     exd.mLog("???? - ФТС  2 квит : " + letter, 1);
                 exd.mLog("???? - ФИС(5,6)  2 квит : " + letter, 1);
@@ -132,7 +125,7 @@ struct Binding {
         k.SZBUFFFILE2 = text;
         k.SZFILE3 = r.SZORIGINMESS.view();
         k.SZFN3 = r.SZORIGINFILE.view();
-        k.SZKVT5 = rtrim(a.NAME.view());
+        k.SZKVT5 = trimmedRight(a.NAME.view());
         k.SZKVT5_FULL = a.SZFNFULL.view();
         k.LSTYLE07 = k.LSTYLE08 = styleOf(k.FOK2);
     }
@@ -159,17 +152,17 @@ struct Binding {
             k.LSTYLE05 = k.LSTYLE06 = 1;
         }
         k.LSTYLE01 = k.LSTYLE02 = k.LSTYLE03 = k.LSTYLE04 = k.LSTATUS;
-        if (trimmedText(k.SZSAVEPATH.view()).empty()) {
+        if (trimmedRight(k.SZSAVEPATH.view()).empty()) {
             const std::string d = k.SZDTMO.str();
             k.SZSAVEPATH = exd.SZFTSSAVEPATH.str() + intake::chars(d, 1, 4) + "\\" +
                            intake::chars(d, 5, 6) + "\\" + intake::chars(d, 7, 8) + "\\" +
-                           trimmedText(k.SZFNTR.view()) + "\\";
+                           trimmedRight(k.SZFNTR.view()) + "\\";
         }
         std::string text3, file3;
         exd.journal().mGetKVTFileFromDB(k.ID_SENT, 3, 0, nullptr, text3, file3);
         k.SZBUFF3 = text3;
         k.SZFILE3 = file3;
-        const std::string dtmr = trimmedText(k.SZDTMR.view());
+        const std::string dtmr = trimmedRight(k.SZDTMR.view());
         if (k.LTYPEREC == 1 && !dtmr.empty())
             k.SZSAVEDIRUV =
                 exd.mExpandTokens(exd.SZCOPYFTSFNSUVTO.str(), k.ID_LIST, 0, intake::dateOf8(dtmr));
@@ -179,10 +172,10 @@ struct Binding {
     int32_t search(QAR& a, const tqFnsRow& r, const std::string& okud, const std::string& rnko,
                    int32_t& kind, int32_t& taxStatus, std::string& dtmo, std::string& dtmf,
                    std::string& tied1) {
-        const std::string tied = trimmedText(a.SZTIED.view());
-        const std::string str = rtrim(r.STR.view());
+        const std::string tied = trimmedRight(a.SZTIED.view());
+        const std::string str = trimmedRight(r.STR.view());
         if (tied == "1") {
-            dtmo = trimmedText(a.SZDTMO.view());
+            dtmo = trimmedRight(a.SZDTMO.view());
             return exd.journal().mFindPrevSent_DTMO_Short(okud, 1, dtmo, rnko);
         }
         if (tied != "2") {
@@ -206,10 +199,11 @@ struct Binding {
             id = mGetSentID_From_OKUD_RNKO(exd, okud, rnko, dtmo);
             if (!id)
                 message("Line:12578",
-                        rtrim(a.NAME.view()) +
+                        trimmedRight(a.NAME.view()) +
                             "|--|ФТС ПС - вторая отбойка:|Нет привязки к отправленной записи! "
                             "pqAr.ID_Sent = 0.|ОКУД= " +
-                            q(okud) + ", RNKO = " + q(rnko) + ", DTMO = " + q(dtmo) +
+                            inQuotes(okud) + ", RNKO = " + inQuotes(rnko) +
+                            ", DTMO = " + inQuotes(dtmo) +
                             "|причины:| - отчет отправлен не этой программой| - это повторная "
                             "отбойка| - недоработка программы||Сверьте со списком отправленных "
                             "и, если повтор, переместите руками этот файл в архив.|" +
@@ -233,8 +227,8 @@ struct Binding {
     }
 
     void node(QAR& a, std::size_t pos, const tqFnsRow& r) {
-        const std::string okud = trimmedText(r.SZOKUD.view());
-        const std::string rnko = trimmedText(r.SZRNKO.view());
+        const std::string okud = trimmedRight(r.SZOKUD.view());
+        const std::string rnko = trimmedRight(r.SZRNKO.view());
         if (rnko.empty())
             message("Fill_pqKVT_PS: RNKO = \"\"", "Fill_pqKVT_PS: RNKO = \"\"");
         int32_t kind = -1, taxStatus = 0;
@@ -242,15 +236,17 @@ struct Binding {
         const int32_t id = search(a, r, okud, rnko, kind, taxStatus, dtmo, dtmf, tied1);
         if (id < 0)
             return;
-        const std::string tied = trimmedText(a.SZTIED.view());
+        const std::string tied = trimmedRight(a.SZTIED.view());
         if (id == 0) {
             exd.mLog(" TIED = " + tied + " Не найдена запись (min) в EXDSent: OKUD = '" + okud +
-                         "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo + "', DTMR = " + q(dtmf),
+                         "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo +
+                         "', DTMR = " + inQuotes(dtmf),
                      1);
             return;
         }
         exd.mLog("ПС найдена запись (" + std::to_string(id) + ") в EXDSent: OKUD = '" + okud +
-                     "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo + "', DTMR = " + q(dtmf),
+                     "' and RNKO = '" + rnko + "' and DTMO = '" + dtmo +
+                     "', DTMR = " + inQuotes(dtmf),
                  1);
         a.ID_SENT = id;
         std::size_t at = run.findKvt(id, a.LTYPE, a.LSUBTYPE);
@@ -290,7 +286,7 @@ struct Binding {
     }
 
     void entry(QAR& a, std::size_t pos) {
-        const std::string name = rtrim(a.NAME.view());
+        const std::string name = trimmedRight(a.NAME.view());
         exd.mLog(kLabel + " Обработка " + name, 1);
         exd.mWStatus_Step("Обработка " + name);
         Queue<tqFnsRow>* rows = rowsOf<tqFnsRow>(a.PQFNS);
@@ -311,13 +307,13 @@ struct Binding {
         int32_t done = 0;
         for (const tqFnsRow& r : *rows) {
             if (r.FLAG == 0) {
-                exd.mLog(kLabel + " пропускаем " + rtrim(r.STR.view()) +
+                exd.mLog(kLabel + " пропускаем " + trimmedRight(r.STR.view()) +
                              "  pqFNS.Flag  = " + std::to_string(r.FLAG),
                          1);
                 continue;
             }
             exd.mWStatus_SetPropLong(exd.EPROGRESS2, cEXD::StatusProp::Progress, ++done);
-            exd.mWStatus_SetProp(exd.ESTATUS2, cEXD::StatusProp::Text, rtrim(r.STR.view()));
+            exd.mWStatus_SetProp(exd.ESTATUS2, cEXD::StatusProp::Text, trimmedRight(r.STR.view()));
             node(a, pos, r);
         }
     }
@@ -363,7 +359,7 @@ int32_t mGetSentID_From_OKUD_RNKO_inDateRange(cEXD& exd, std::string_view okud, 
         for (const ZN_EXDSent& s : q) {
             if (s.DTMF.view().substr(0, 8) != day)
                 continue;
-            if (!trimmedText(s.DTMR.view()).empty()) {
+            if (!trimmedRight(s.DTMR.view()).empty()) {
                 taken = &s;
                 break;
             }

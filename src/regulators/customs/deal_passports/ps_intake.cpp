@@ -29,7 +29,7 @@ Queue<tqFnsRow>& linesOf(QAR& e) {
 // Refused files are kept in the receipts' folder under the archive they came in.
 std::string psQuarantine(TransportWalk& w, std::string_view archiveName) {
     const std::string name = cutAtDot(archiveName);
-    const std::string base = trimmedText(w.exd.SZFTSSAVEPATH.view());
+    const std::string base = trimmedRight(w.exd.SZFTSSAVEPATH.view());
     if (name.empty() || base.empty() || !fs::isPlainName(name) ||
         name.find('~') != std::string::npos)
         return {};
@@ -83,9 +83,9 @@ struct SecondReceipts {
         tqFnsRow r;
         r.LEVEL = 1;
         r.STR = tag + " квитанция";
-        r.STR1 = trimmedText(w.entry.NAME.view());
+        r.STR1 = trimmedRight(w.entry.NAME.view());
         r.SZDATE = "trns.arj";
-        source = customs ? trimmedText(w.entry.NAME.view()) : w.member;
+        source = customs ? trimmedRight(w.entry.NAME.view()) : w.member;
         r.SZSTR2 = source;
         r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = 1;
         linesOf(w.entry).add(std::move(r));
@@ -105,8 +105,8 @@ struct SecondReceipts {
                 e.FOK = -1;
                 return;
             }
-            es = trimmedText(g.ES.view());
-            regn = trimmedText(g.REGN.view());
+            es = trimmedRight(g.ES.view());
+            regn = trimmedRight(g.REGN.view());
             dateKvit = g.DATE_KVIT;
             timeKvit = g.TIME_KVIT;
             const char first = f.name.empty() ? ' ' : f.name[0];
@@ -143,20 +143,20 @@ struct SecondReceipts {
         } else {
             tqFnsPsKvt2 g;
             mParse_KVT_FNS_PS(f.data, g);
-            es = trimmedText(g.SZES.view());
-            regn = trimmedText(g.SZREGN.view());
+            es = trimmedRight(g.SZES.view());
+            regn = trimmedRight(g.SZREGN.view());
             dateKvit = g.DDATE_KVIT;
             timeKvit = g.TTIME_KVIT;
             r.CODE = g.LTYPE;
             next = g.LSTATUS == 1 ? 2 : 3;
-            r.SZRESULT = trimmedText(g.SZREZ_ES.view());
+            r.SZRESULT = trimmedRight(g.SZREZ_ES.view());
             r.SZSTR2 = r.SZRESULT.view();
             readable = psReceiptText(g);
         }
         // A receipt on another bank's file is not taken.
         if (es.empty() || !sameBankNumber(regn, w.exd.SZBANKREGN.view())) {
             w.log(" квитанция не для вас: " + f.name + " (РЕГН " + regn + ", банк " +
-                  trimmedText(w.exd.SZBANKREGN.view()) + ")");
+                  trimmedRight(w.exd.SZBANKREGN.view()) + ")");
             refuseLine(w, f, {"10", "Квитанция для другого банка: " + f.name});
             e.FOK = -1;
             return;
@@ -299,14 +299,14 @@ int mScanKVT_ARJ_onType_PS_UVXML(ExdIntakeService& in, QAR& entry, const Queue<q
             e.FOK = -1;
             return;
         }
-        const std::string arh = trimmedText(g.ARH.view());
+        const std::string arh = trimmedRight(g.ARH.view());
         const std::string transport = cutAtDot(arh);
         w.log(" транспортный файл " + transport);
         e.SZORIGINBUFF = text;
         e.LORIGINBUFFLEN = e.ARJSIZE;
         std::string readable = text;
         exd.mXMLBuff2Text(readable, readable.size());
-        const std::string group = intake::upper(arh);
+        const std::string group = upper1251(arh);
         const int32_t idGF = exd.journal().mGet_ID_GF_szGF(group);
         if (idGF == 0) {
             w.log(" не найден групповой файл " + group);
@@ -317,7 +317,7 @@ int mScanKVT_ARJ_onType_PS_UVXML(ExdIntakeService& in, QAR& entry, const Queue<q
         exd.journal().mFill_qSent_By_ID_GF(idGF, sent);
         w.log(" групповой файл " + arh + " (ID_GF = " + std::to_string(idGF) + ") имеет " +
               std::to_string(sent.records()) + " записей");
-        w.log(" Ответ ТУ " + trimmedText(g.REZ_ARH.view()));
+        w.log(" Ответ ТУ " + trimmedRight(g.REZ_ARH.view()));
         e.FOK = g.FOK_;
         const int32_t status = e.FOK == 1 ? 1 : 3;
         if (!sent.empty()) {
@@ -333,7 +333,7 @@ int mScanKVT_ARJ_onType_PS_UVXML(ExdIntakeService& in, QAR& entry, const Queue<q
                                        "\\" + nameChars(transport, 20, 21) + "\\" +
                                        nameChars(transport, 22, 23) + "\\" + transport + "\\";
             for (const ZN_EXDSent& s : sent) {
-                const std::string okud = trimmedText(s.OKUD.view());
+                const std::string okud = trimmedRight(s.OKUD.view());
                 if (s.lStatus != 0) {
                     w.log(". " + okud + " пропускаем: статус <> 0 " + std::to_string(s.lStatus));
                     continue;
@@ -359,7 +359,7 @@ int mScanKVT_ARJ_onType_PS_UVXML(ExdIntakeService& in, QAR& entry, const Queue<q
                 lines.add(std::move(r));
             }
         }
-        const std::string dtmo = trimmedText(g.SZDTMO_.view());
+        const std::string dtmo = trimmedRight(g.SZDTMO_.view());
         e.SZDTMO = dtmo.empty() ? intake::nameParts(f.name)[3] : dtmo;
         e.SZDTMF = g.SZDTMF_.view();
         e.SZDTMR = g.SZDTMR_.view();

@@ -50,10 +50,6 @@ std::vector<std::string> psLinesOf(std::string_view text) {
 
 namespace {
 
-bool begins(std::string_view s, std::string_view head) {
-    return s.substr(0, head.size()) == head;
-}
-
 // A name handed to the bank's script: plain letters, digits, "_", "." and "-" only.
 bool scriptSafe(std::string_view name) {
     if (name.empty() || !fs::isPlainName(name))
@@ -240,7 +236,7 @@ int mParse_KVT1_PS(cEXD& exd, QAR& e) {
     std::string result, transport;
     int32_t date = 0, time = 0;
     for (const std::string& line : psLinesOf(body)) {
-        if (begins(line, "Файл ")) {
+        if (line.starts_with("Файл ")) {
             status = 1;
             tqFnsRow n;
             n.LEVEL = 1;
@@ -305,13 +301,13 @@ int mParse_KVT1_PS(cEXD& exd, QAR& e) {
             }
             result = line;
             e.SZRESULTAT = line + " ФТС уведомление на " + transport;
-        } else if (begins(line, kDateLabel)) {
+        } else if (line.starts_with(kDateLabel)) {
             const std::string d = valueAfter(line, kDateLabel, 10);
             if (!nodes.empty())
                 nodes[1].SZDATE = d;
             exd.mLog("ФТС Дата получения " + d, 1);
             date = psDateOf(d);
-        } else if (begins(line, kTimeLabel)) {
+        } else if (line.starts_with(kTimeLabel)) {
             const std::string t = valueAfter(line, kTimeLabel, 8);
             if (!nodes.empty()) {
                 nodes[1].SZDATE = nodes[1].SZDATE.str() + " " + t;

@@ -60,7 +60,7 @@ void keepBlock(cEXD& exd, QAR& e, std::string_view data) {
 
 std::string gtdQuarantine(TransportWalk& w, std::string_view archiveName) {
     const std::string name = cutAtDot(archiveName);
-    const std::string base = trimmedText(w.exd.SZFTS_GTD_SAVEPATH.view());
+    const std::string base = trimmedRight(w.exd.SZFTS_GTD_SAVEPATH.view());
     if (name.empty() || base.empty() || !fs::isPlainName(name))
         return {};
     return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
@@ -145,7 +145,7 @@ struct Declarations {
                 ++i;
                 if (std::abs(m.LEVEL) == 1)
                     return;
-                const std::string name = trimmedText(m.SZFN.view());
+                const std::string name = trimmedRight(m.SZFN.view());
                 w.log(std::to_string(i) + " Запись во вложенном архиве: " + name);
                 std::string block;
                 if (w.in.unpack(src, m, block) != 0) {
@@ -201,7 +201,7 @@ struct Declarations {
         r.LEVEL = 2;
         r.SZRESULT = R;
         r.SZFN = d.name;
-        r.SZRNKO = trimmedText(exd.SZBANKREGN.view()) + trimmedText(exd.SZNUMFIL.view());
+        r.SZRNKO = trimmedRight(exd.SZBANKREGN.view()) + trimmedRight(exd.SZNUMFIL.view());
         r.SZOKUD = "DT" + parts[6];
         r.SIZE = int32_t(d.data.size());
         r.SZSIGN = R;
@@ -218,7 +218,7 @@ struct Declarations {
             // A declaration not read whole is kept with its row: the bank's receipt on it refuses.
             if (mFTS_ReadESDT_BNK(exd, d.data, g) != 0)
                 w.log(" сообщение прочитано не целиком, квитанция банка - отказ " + d.name);
-            r.SZRNKO = trimmedText(g.RCP_ESDT_REGN_B.view()) + trimmedText(g.RCP_ESDT_FIL_B.view());
+            r.SZRNKO = trimmedRight(g.RCP_ESDT_REGN_B.view()) + trimmedRight(g.RCP_ESDT_FIL_B.view());
             r.SZDATE = ymd8(g.LDATE);
             r.LDATE = g.LDATE;
             r.LTIME = g.LTIME;
@@ -254,7 +254,7 @@ void notice(TransportWalk& w, TransportFile& f) {
     listed.sortBy(
         [](const tqArjFileRow& a, const tqArjFileRow& b) { return a.OKUD.view() < b.OKUD.view(); });
     const tqTxtUvOnArj& uv = e.GTXT_UVONARJ;
-    const std::string arj = upper1251(trimmedText(uv.SZFNARJ.view()));
+    const std::string arj = upper1251(trimmedRight(uv.SZFNARJ.view()));
     std::string reserve;
     e.ID_GF = arj.empty() ? 0 : exd.journal().mGet_ID_GF_szGF_Type(arj, 8, reserve);
     GGTD_DUMMY g = mGF_Dummy2Group(reserve);
@@ -286,7 +286,7 @@ void notice(TransportWalk& w, TransportFile& f) {
     // The bank's archive is looked for in its dated archive folder; the operator is told what
     // was looked for and found (a run without a window logs the boxes).
     const int32_t report = dateOf8(chars(arj, 17, 24));
-    std::string folder = trimmedText(exd.SZFTS_GTD_SAVEPATH.view()), dated;
+    std::string folder = trimmedRight(exd.SZFTS_GTD_SAVEPATH.view()), dated;
     exd.mGetDatePath(folder, report, dated);
     const std::string path = fs::withBackslash(dated) + cutAtDot(arj) + "\\" + arj;
     message("", "Исправленя - надо искать ARJ файл в архивной папке и взять его дату и время "

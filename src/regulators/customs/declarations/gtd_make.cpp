@@ -28,10 +28,6 @@ namespace {
 
 using modules::customs::cExdCustomsMake;
 
-std::string sizesText(std::size_t before, std::size_t after) {
-    return ". Размер \"до\": " + std::to_string(before) + ", \"после\": " + std::to_string(after);
-}
-
 // A copy kept for the archive or the currency-control software: replaced when there.
 bool keepCopy(const std::string& path, std::string_view data) {
     const std::string folder = fs::folderOf(path);
@@ -201,7 +197,7 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
                 return -1;
             }
             m.log(" " + name + ". Подписано: " + m.keyText() +
-                  sizesText(unsignedText.size(), e.data.size()));
+                  signedSizesText(unsignedText.size(), e.data.size()));
             std::string signer;
             const int checked = exd.PCCRYPTO->mVerifyMem(e.data, signer, 6);
             if (checked == 0) {

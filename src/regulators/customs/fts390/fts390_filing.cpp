@@ -26,7 +26,7 @@ constexpr int32_t kFts390FormType = 24;
 const std::string kMove = "cEXD_FTS390p.mMove_qAr_qKVT";
 
 std::string withoutExt(std::string_view name) {
-    const std::string n = trimmedText(name);
+    const std::string n = trimmedRight(name);
     const std::size_t dot = n.rfind('.');
     return dot == std::string::npos ? n : n.substr(0, dot);
 }
@@ -86,23 +86,23 @@ private:
         int32_t D = dateOf8(e.SZDTMO.view());
         if (D == 0)
             exd_.mLog("Дата не определена FTS390p ", 1);
-        const std::string file = trimmedText(e.SZFILE1.view());
+        const std::string file = trimmedRight(e.SZFILE1.view());
         if (!h_.message(e, D, fs::isPlainName(file)))
             return;
         if (exd_.FGENFTS390PB1)
             confirm(e, D, file);
         mAdd_FTS390p_First(exd_, e.ID_LIST, e.ID_SENT, e.SZBUFF1.view(), file,
-                           trimmedText(e.SZOKUD.view()), trimmedText(e.SZDESCR.view()));
+                           trimmedRight(e.SZOKUD.view()), trimmedRight(e.SZDESCR.view()));
     }
 
     // The bank's positive confirmation PB1 on a customs message.
     void confirm(const QKVT& e, int32_t D, const std::string& file) {
-        std::string folder = trimmedText(exd_.SZGENFTS390PB1_PATH.view());
+        std::string folder = trimmedRight(exd_.SZGENFTS390PB1_PATH.view());
         if (folder.empty()) {
             int32_t id = 0;
             char fn[256] = {};
             exd_.journal().mGetFormFN_ByType(kFts390FormType, id, fn, sizeof fn);
-            folder = trimmedText(fn);
+            folder = trimmedRight(fn);
         }
         if (folder.empty())
             return;

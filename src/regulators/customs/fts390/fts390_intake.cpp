@@ -6,6 +6,7 @@
 #include "exchange/core/exd_module.h"
 #include "exchange/engine/intake/intake.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -37,7 +38,7 @@ std::string quarantineFolder(TransportWalk& w, std::string_view archiveName) {
         return {};
     const int32_t day = w.entry.LDATE_GF != 0 ? w.entry.LDATE_GF : today();
     const std::string base = w.exd.mExpandTokens(w.exd.SZFTS_390P_SAVEPATH.view(), 0, 0, day);
-    if (trimmedText(base).empty())
+    if (trimmedRight(base).empty())
         return {};
     return fs::withBackslash(base) + dateText(day, "@d10\\", true) + "\\" + name +
            "\\Quarantine\\";
@@ -88,9 +89,9 @@ struct NoticeIntake {
             return;
         }
         const tqIzv& izv = g.GIZV;
-        const std::string archive = trimmedText(izv.SZIMAFAILA.view());
+        const std::string archive = trimmedRight(izv.SZIMAFAILA.view());
         e.SZ365P_AFN = archive;
-        const std::string code = trimmedText(izv.SZKODREZPROVERKI.view());
+        const std::string code = trimmedRight(izv.SZKODREZPROVERKI.view());
         const std::string codeText = code + " " + checkText(code);
         Queue<tqFts390Row>& rows = rowsOfEntry(e);
         tqFts390Row head;
@@ -105,13 +106,13 @@ struct NoticeIntake {
         rows.add(head);
         GFTS390P_FT name;
         mParseFileName(f.name, 1, name);
-        w.log("390pП - первый квиток (от ТУ) на " + trimmedText(name.SZREPLYON.view()) +
+        w.log("390pП - первый квиток (от ТУ) на " + trimmedRight(name.SZREPLYON.view()) +
                   ", код проверки " + codeText,
               false);
         result = 1;
         Queue<ZN_EXDSent> sent;
         // Group files are journaled under their names in capitals.
-        w.exd.journal().mFill_qSent_By_szGF(tq::intake::upper(archive), sent);
+        w.exd.journal().mFill_qSent_By_szGF(tq::upper1251(archive), sent);
         w.log("390pП - от ТУ в арх файле " + archive + " найдено записей " +
                   std::to_string(sent.records()),
               false);
@@ -119,7 +120,7 @@ struct NoticeIntake {
             tqFts390Row r;
             r.STR = s.OKUD.view();
             r.LEVEL = 2;
-            std::string key = trimmedText(s.OKUD.view());
+            std::string key = trimmedRight(s.OKUD.view());
             if (key.size() > 1)
                 key[1] = '1';
             r.SZOKUD = key;
@@ -217,7 +218,7 @@ struct ArchiveIntake {
         tqFts390Row r;
         // A decrypted file is read under its name without the ".vrb" of its encryption.
         std::string plain = f.name;
-        if (plain.size() > 4 && tq::intake::upper(plain.substr(plain.size() - 4)) == ".VRB")
+        if (plain.size() > 4 && tq::upper1251(plain.substr(plain.size() - 4)) == ".VRB")
             plain.resize(plain.size() - 4);
         GFTS390P_FT name;
         mParseFileName(plain, 1, name);
@@ -237,8 +238,8 @@ struct ArchiveIntake {
         r.SZRNKO = w.exd.SZBANKREGN.view();
         r.SZAFN = f.archive;
         r.FTRUSTED = 1;
-        const std::string kind0 = trimmedText(name.SZTYPE[0].view());
-        const std::string kind1 = trimmedText(name.SZTYPE[1].view());
+        const std::string kind0 = trimmedRight(name.SZTYPE[0].view());
+        const std::string kind1 = trimmedRight(name.SZTYPE[1].view());
         if (kind0 != "KVT") {
             w.log("Сообщение от налоговой Буфер " + r.SZFN.str(), false);
             gFTS390p_File g;
@@ -255,8 +256,8 @@ struct ArchiveIntake {
         if (kind1 == "AFT") {
             gFTS390p_File g;
             mParseXML(handler, f.data, g);
-            const std::string code = trimmedText(g.GKVT.SZKODREZPROVERKI.view());
-            w.log(" отбойка ФТС на архив банка  " + trimmedText(g.GKVT.SZIMAFAILA.view()));
+            const std::string code = trimmedRight(g.GKVT.SZKODREZPROVERKI.view());
+            w.log(" отбойка ФТС на архив банка  " + trimmedRight(g.GKVT.SZIMAFAILA.view()));
             w.log(" " + code + " " + checkText(code));
             w.log(" в разработке");
             return;
@@ -272,8 +273,8 @@ struct ArchiveIntake {
             const tqKvit& k = g.GKVT;
             if (r.ID_SENT == 0)
                 w.log(" нет записи в базе об отправке этого отчета:ID_Sent = 0. " +
-                      trimmedText(k.SZIMAFAILA.view()));
-            r.SZRESULT = trimmedText(k.SZCODE.view()) + " " + trimmedText(k.SZREZULTAT.view());
+                      trimmedRight(k.SZIMAFAILA.view()));
+            r.SZRESULT = trimmedRight(k.SZCODE.view()) + " " + trimmedRight(k.SZREZULTAT.view());
             r.CODE = k.FOK ? 1 : -1;
         }
         r.FLAG = 2;
@@ -283,8 +284,8 @@ struct ArchiveIntake {
 
     // A decision whose name says another kind than its content.
     static void checkKind(const tqFts390Row& r) {
-        const std::string tip = trimmedText(r.SZTIPINF.view());
-        const std::string head = tq::intake::upper(r.SZFN.view().substr(0, 3));
+        const std::string tip = trimmedRight(r.SZTIPINF.view());
+        const std::string head = tq::upper1251(r.SZFN.view().substr(0, 3));
         if ((tip == "РешПриост" && head != "TPO") || (tip == "РешОтмена" && head != "TOO"))
             warning("Внимание!", "390p-П||Несоответствие имении файла его содержимому|" +
                                      r.SZFN.str() + "|" + tip);

@@ -13,21 +13,17 @@ namespace tq::modules::customs {
 
 namespace {
 
-std::string tt(std::string_view s) {
-    return std::string(trimRight(s));
-}
-
 std::string fio(const tqFio& f) {
-    std::string s = tt(f.SZFAMILIA.view());
+    std::string s = trimmedRight(f.SZFAMILIA.view());
     for (std::string_view part : {f.SZIMY.view(), f.SZOTCHESTVO.view()})
-        if (!tt(part).empty())
-            s += (s.empty() ? "" : " ") + tt(part);
+        if (!trimmedRight(part).empty())
+            s += (s.empty() ? "" : " ") + trimmedRight(part);
     return s;
 }
 
 // "yyyy.mm.dd" of a yyyymmdd text, "yyyy.mm.dd hh:mm.ss" of a moment.
 std::string pictured(std::string_view v) {
-    const std::string d = tt(v);
+    const std::string d = trimmedRight(v);
     if (d.size() < 8)
         return d;
     std::string s = d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2);
@@ -44,7 +40,7 @@ struct Report {
         p.rule();
     }
     void field(std::string_view label, std::string_view value) {
-        wrapped(std::string(label) + " " + tt(value));
+        wrapped(std::string(label) + " " + trimmedRight(value));
     }
     // A long text on as many lines as it takes (the page holds about a hundred characters).
     void wrapped(std::string_view text) {
@@ -77,8 +73,8 @@ struct Report {
         field("Фамилия отправителя:", h.SZFAMOTPR.view());
     }
     void office(const tqSvedTo& t) {
-        field("Таможенный орган:", tt(t.SZKODTO.view()) + " " + tt(t.SZNAIMENTO.view()) + " " +
-                                       tt(t.SZNASELPUNKT.view()));
+        field("Таможенный орган:", trimmedRight(t.SZKODTO.view()) + " " + trimmedRight(t.SZNAIMENTO.view()) + " " +
+                                       trimmedRight(t.SZNASELPUNKT.view()));
     }
     void parties(const tqDecisionParties& d) {
         const tqSvedPl& pl = d.GSVEDPL;
@@ -86,7 +82,7 @@ struct Report {
             caption("Плательщик - юридическое лицо");
             field("ИНН:", pl.GPLATUL.SZINNUL.view());
             field("КПП:", pl.GPLATUL.SZKPPUL.view());
-            p.line(tt(pl.GPLATUL.SZNAIMUL.view()));
+            p.line(trimmedRight(pl.GPLATUL.SZNAIMUL.view()));
         } else if (pl.FPL == 2) {
             caption("Плательщик - физическое лицо");
             field("ИНН:", pl.GPLATFL.SZINNFL.view());
@@ -104,16 +100,16 @@ struct Report {
         field("Корпус:", a.SZKORPUS.view());
         field("Квартира:", a.SZKVARTIRA.view());
         caption("Банк (филиал), исполняющий Решение ");
-        p.line(tt(d.GBANK.SZNAIMB.view()));
+        p.line(trimmedRight(d.GBANK.SZNAIMB.view()));
         field("БИК:", d.GBANK.SZBIK.view());
         field("филиал:", d.GBANK.SZNOMF.view());
         if (!d.PQSCHET.empty()) {
             caption("Список счетов");
             p.line("Номер счета                Вид счета", true);
             for (const tqFts390Schet& s : d.PQSCHET) {
-                std::string number = fts390AccountPicture(tt(s.SZNOMSCH.view()));
+                std::string number = fts390AccountPicture(trimmedRight(s.SZNOMSCH.view()));
                 number.resize(std::max<std::size_t>(number.size(), 27), ' ');
-                p.line(number + tt(s.SZVIDSCH.view()));
+                p.line(number + trimmedRight(s.SZVIDSCH.view()));
             }
         }
     }
@@ -147,7 +143,7 @@ bool mPrintDecision(ExdReceiptPage& p, const gFTS390p_File& g, const QKVT& e) {
     const std::string_view kind = g.SZTIPINF.view();
     if (kind == "РешПриост") {
         const tqResheniePriost& d = g.GTPO.GRESHENIE_TPO;
-        const std::string sum = tt(d.FSZSUMVZYSK.view());
+        const std::string sum = trimmedRight(d.FSZSUMVZYSK.view());
         p.line("Приостановление " + (sum.empty() ? std::string() : "(" + sum + ")") + " " +
                    fts390PayerName(d.GSVEDPL),
                true);
@@ -158,13 +154,13 @@ bool mPrintDecision(ExdReceiptPage& p, const gFTS390p_File& g, const QKVT& e) {
         r.field("Дата решения о приостановлении:", d.SZDATARESHPR.view());
         r.office(d.GSVEDTO);
         p.line("Обстоятельства:");
-        for (const std::string& l : ExdReceiptPage::textLines(tt(d.SZOBSTOJAT.view())))
+        for (const std::string& l : ExdReceiptPage::textLines(trimmedRight(d.SZOBSTOJAT.view())))
             r.wrapped(l);
         r.field("Номер требования об уплате:", d.SZNOMTREB.view());
         r.field("Дата требования об уплате:", d.SZDATATREB.view());
         r.field("Сумма взыскания:", sum);
-        p.line("№ решения о бесспорном взыскании: " + tt(d.SZNOMRESHVZYSK.view()) +
-               " от: " + tt(d.SZDATARESHVZYSK.view()));
+        p.line("№ решения о бесспорном взыскании: " + trimmedRight(d.SZNOMRESHVZYSK.view()) +
+               " от: " + trimmedRight(d.SZDATARESHVZYSK.view()));
         r.parties(d);
         r.head(d, d.SZSPECZVAN.view());
     } else if (kind == "РешОтмена") {
@@ -176,11 +172,11 @@ bool mPrintDecision(ExdReceiptPage& p, const gFTS390p_File& g, const QKVT& e) {
         r.field("Номер решения об отмене:", d.SZNOMRESHOT.view());
         r.field("Дата решения об отмене:", d.SZDATARESHOT.view());
         r.office(d.GSVEDTO);
-        r.field("Вид решения:", tt(d.SZVIDRESH.view()) + " " + tt(d.SZVIDRESH_DESC.view()));
+        r.field("Вид решения:", trimmedRight(d.SZVIDRESH.view()) + " " + trimmedRight(d.SZVIDRESH_DESC.view()));
         r.field("Номер решения ТО о приостановлении:", d.SZNOMRESHPR.view());
         r.field("Дата:", d.SZDATARESHPR.view());
-        p.line("№ решения о бесспорном взыскании: " + tt(d.SZNOMRESHVZYSK.view()) +
-               " от: " + tt(d.SZDATARESHVZYSK.view()));
+        p.line("№ решения о бесспорном взыскании: " + trimmedRight(d.SZNOMRESHVZYSK.view()) +
+               " от: " + trimmedRight(d.SZDATARESHVZYSK.view()));
         r.parties(d);
         r.head(d, d.SZSPECZVAN.view());
     } else {

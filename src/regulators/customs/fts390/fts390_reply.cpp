@@ -17,10 +17,6 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-std::string attr(std::string_view name, std::string_view value) {
-    return " " + std::string(name) + "=\"" + cXML::encodeAttr(value) + "\"";
-}
-
 std::string pad(int32_t value, int width) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%0*d", width, value);
@@ -76,14 +72,14 @@ int mWriteReply(cEXD_FTS390p& handler, const gFTS390p_File& g, std::string_view 
                 branch = std::atoi(std::string(trim(handler.PCEXD->SZNUMFIL.view())).c_str());
             name = "PB2_" + pb.SZIMAFAILA + "_" + pad(branch, 4) + ".xml";
         }
-        text += " <Подтверждение" + attr("xmlns", pb.SZXMLNS.view()) +
-                attr("ИдПодтв", pb.SZIDPODTV.view()) + attr("ИмяФайла", pb.SZIMAFAILA) +
-                attr("ДатаВремяПроверки", pb.SZDATAVREMYAPROVERKI.view()) + ">" + kCrLf;
+        text += " <Подтверждение" + cXML::attribute("xmlns", pb.SZXMLNS.view()) +
+                cXML::attribute("ИдПодтв", pb.SZIDPODTV.view()) + cXML::attribute("ИмяФайла", pb.SZIMAFAILA) +
+                cXML::attribute("ДатаВремяПроверки", pb.SZDATAVREMYAPROVERKI.view()) + ">" + kCrLf;
         for (const tqFts390RezProverki& r : pb.PQREZPROVERKI) {
-            text += "  <РезПроверки " + attr("КодРезПроверки", r.SZKODREZPROVERKI.view());
+            text += "  <РезПроверки " + cXML::attribute("КодРезПроверки", r.SZKODREZPROVERKI.view());
             const std::string_view why = trimRight(r.SZPOYASNENIA);
             if (!why.empty())
-                text += " " + attr("Пояснение", why);
+                text += " " + cXML::attribute("Пояснение", why);
             text += " />";
             text += kCrLf;
         }
@@ -96,9 +92,9 @@ int mWriteReply(cEXD_FTS390p& handler, const gFTS390p_File& g, std::string_view 
         if (!fs::isPlainName("UV1" + part))
             return -2;
         name = "UV1" + part + "_" + journalDate(today()) + "_000001.xml";
-        text += "<Уведомление" + attr("xmlns", uv.SZXMLNS.view()) +
-                attr("ИдУвед", uv.SZIDUVED.view()) + attr("БИК", uv.SZBIK.view()) +
-                attr("НаимБ", uv.SZNAIMB.view()) + ">" + kCrLf;
+        text += "<Уведомление" + cXML::attribute("xmlns", uv.SZXMLNS.view()) +
+                cXML::attribute("ИдУвед", uv.SZIDUVED.view()) + cXML::attribute("БИК", uv.SZBIK.view()) +
+                cXML::attribute("НаимБ", uv.SZNAIMB.view()) + ">" + kCrLf;
         text += "</Уведомление>";
         text += kCrLf;
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/one_of.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_frame.h"
@@ -55,13 +56,6 @@ const char* const kLists[] = {"StatusCode",
 
 void notBuilt(std::string_view what) {
     message(what, "Функция в этой версии программы недоступна.", Icon::Warning);
-}
-
-bool oneOf(std::string_view v, std::initializer_list<const char*> l) {
-    for (const char* s : l)
-        if (v == s)
-            return true;
-    return false;
 }
 
 } // namespace

@@ -81,7 +81,7 @@ Ed501EditorWindow::Ed501EditorWindow(cUFEBC& u, Ed501Editor& e, QWidget* parent)
     ownName_ = new QLabel(qs(e.ownName), host());
     top->addWidget(ownName_, 0, 2, 1, 3);
     top->addWidget(new QLabel(qs("EDDate:"), host()), 1, 0);
-    top->addWidget(new QLabel(qs(infoDmy(e.EDDATE) + "  " + infoWeekday(e.EDDATE)), host()), 1, 1);
+    top->addWidget(new QLabel(qs(dateText(e.EDDATE) + "  " + infoWeekday(e.EDDATE)), host()), 1, 1);
     QPushButton* import = makeButton(host(), "Импорт", "", "import");
     top->addWidget(import, 1, 2);
     top->addWidget(new QLabel(qs("EDNo:"), host()), 1, 3);
@@ -286,12 +286,12 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
         new QLabel(qs(std::to_string(g.GFILEPOS.ID) + "  " + g.GFILEPOS.SZFN.str()), t1), row++, 1);
     line("XMLNS:", g.XMLNS.str());
     line("EDNo:", std::to_string(g.EDNO));
-    line("EDDate:", infoDmy(g.EDDATE));
+    line("EDDate:", dateText(g.EDDATE));
     line("EDAuthor:", g.EDAUTHOR.str() + "  " + g.SZEDAUTHOR.str());
     line("ActualReceiver:", g.ACTUALRECEIVER.str() + "  " + g.SZACTUALRECEIVER.str());
     line("InitialED:", g.GINITIALED.EDNO
                            ? std::to_string(g.GINITIALED.EDNO) + "  " +
-                                 infoDmy(g.GINITIALED.EDDATE) + "  " + g.GINITIALED.EDAUTHOR.str()
+                                 dateText(g.GINITIALED.EDDATE) + "  " + g.GINITIALED.EDAUTHOR.str()
                            : std::string());
     head->setColumnStretch(1, 1);
     l1->addLayout(head);
@@ -361,7 +361,7 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
     l2->addWidget(new QLabel(qs(edTimeText(rep.CTRLTIME)), t2), 2, 1);
     l2->addWidget(new QLabel(qs("EDRef:"), t2), 3, 0);
     l2->addWidget(new QLabel(qs(rep.GEDREF.EDNO ? std::to_string(rep.GEDREF.EDNO) + "  " +
-                                                      infoDmy(rep.GEDREF.EDDATE) + "  " +
+                                                      dateText(rep.GEDREF.EDDATE) + "  " +
                                                       rep.GEDREF.EDAUTHOR.str()
                                                 : std::string()),
                              t2),
@@ -376,9 +376,9 @@ Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* 
                            qs("EDRef"), qs("Файл")});
     for (const tqEDLog& h : v_.history())
         hist->addTopLevelItem(new QTreeWidgetItem(
-            {qs(h.STR.view()), qs(finDmy(h.DATE)), qs(edTimeText(h.TIME)), qs(h.SZRACE.view()),
+            {qs(h.STR.view()), qs(dateText(h.DATE)), qs(edTimeText(h.TIME)), qs(h.SZRACE.view()),
              qs(h.ED_TYPE.view()),
-             qs(std::to_string(h.EDNO) + " " + finDmy(h.EDDATE) + " " + h.EDAUTHOR.str()),
+             qs(std::to_string(h.EDNO) + " " + dateText(h.EDDATE) + " " + h.EDAUTHOR.str()),
              qs(h.SZFN.view())}));
     l2->addWidget(hist, 4, 0, 1, 3);
     l2->setRowStretch(4, 1);
@@ -551,7 +551,7 @@ void Ed501ViewWindow::showContents(bool on) {
         members_->clear();
         for (const qZipList& z : list)
             members_->addTopLevelItem(new QTreeWidgetItem(
-                {qs(z.MARK.view()), qs(z.NAME.view()), qs(infoDmy(z.DATE)), qs(edTimeText(z.TIME)),
+                {qs(z.MARK.view()), qs(z.NAME.view()), qs(dateText(z.DATE)), qs(edTimeText(z.TIME)),
                  QString::number(z.SIZE), QString::number(z.PSIZE),
                  QString::number(z.RATIO, 'f', 2), qs(z.ENCR.view()), qs(z.PATH.view())}));
         members_->show();

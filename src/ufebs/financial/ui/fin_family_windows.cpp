@@ -56,7 +56,7 @@ void fill(QTableWidget* t, const std::vector<std::vector<std::string>>& rows, in
 }
 
 std::string dmy6(int32_t date) {
-    const std::string d = finDmy(date);
+    const std::string d = dateText(date);
     return d.empty() ? d : d.substr(0, 6) + d.substr(8, 2);
 }
 
@@ -260,8 +260,8 @@ private:
     void refill() {
         std::vector<std::vector<std::string>> rows;
         for (const tqCOSCISelect& r : m_.rows)
-            rows.push_back({r.UIS.str(), r.BIC.str(), r.SWIFTBIC.str(), finDmy(r.BEGINDATE),
-                            finDmy(r.ENDDATE), r.NAME.str(), r.SZDESC.str()});
+            rows.push_back({r.UIS.str(), r.BIC.str(), r.SWIFTBIC.str(), dateText(r.BEGINDATE),
+                            dateText(r.ENDDATE), r.NAME.str(), r.SZDESC.str()});
         fill(list_, rows, m_.highlight);
     }
     void choose() {

@@ -346,7 +346,7 @@ void MtTemplatePicker::refresh() {
     for (std::size_t i = 0; i < files_.size(); ++i) {
         const MtTemplateFile& f = files_[i];
         setRow(table_, static_cast<int>(i),
-               {f.name, std::to_string(f.size), infoDmy(f.date), edTimeText(f.time), f.path});
+               {f.name, std::to_string(f.size), dateText(f.date), edTimeText(f.time), f.path});
     }
 }
 
@@ -363,7 +363,7 @@ MtTemplateForm::MtTemplateForm(bool mt202, int32_t& date, int64_t& kopecks, QWid
     auto* tabs = new QTabWidget(host());
     auto* page = new QWidget(tabs);
     auto* f = new QFormLayout(page);
-    dateEdit_ = lineEdit(infoDmy(date), page, 10);
+    dateEdit_ = lineEdit(dateText(date), page, 10);
     f->addRow(qs("Дата:"), dateEdit_);
     edsum s;
     s.v = kopecks;

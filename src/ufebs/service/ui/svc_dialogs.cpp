@@ -25,12 +25,6 @@ QLineEdit* svcShown(const std::string& v, QWidget* parent, bool readOnly = true)
     return e;
 }
 
-std::string nameOf(cUFEBC& u, std::string_view uis) {
-    std::string s;
-    DayServices::mGetNameByUIS(u, uis, s);
-    return s;
-}
-
 QSpinBox* number(int32_t no, QWidget* parent) {
     auto* s = new QSpinBox(parent);
     s->setRange(1, 999999999);
@@ -54,7 +48,7 @@ void refBox(QVBoxLayout* v, QWidget* host, const char* title, const gEDRef& r) {
     auto* g = new QGroupBox(qs(title), host);
     auto* f = new QFormLayout(g);
     f->addRow(qs("EDNo:"), svcShown(std::to_string(r.EDNO), g));
-    f->addRow(qs("EDDate:"), svcShown(infoDmy(r.EDDATE), g));
+    f->addRow(qs("EDDate:"), svcShown(dateText(r.EDDATE), g));
     f->addRow(qs("EDAuthor:"), svcShown(r.EDAUTHOR.str(), g));
     v->addWidget(g);
 }
@@ -66,13 +60,14 @@ void refBox(QVBoxLayout* v, QWidget* host, const char* title, const gEDRef& r) {
 Ed274Dialog::Ed274Dialog(cUFEBC& u, gED274& r, const SvcCodes& codes, QWidget* parent)
     : kit::Window("Создание ED274 ", parent), r_(r), codes_(codes) {
     auto* form = new QFormLayout();
-    form->addRow(qs("EDDate:"), svcShown(infoDmy(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
+    form->addRow(qs("EDDate:"),
+                 svcShown(dateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
     no_ = number(r.EDNO, host());
     form->addRow(qs("EDNo:"), no_);
     form->addRow(qs("EDAuthor:"),
-                 svcShown(r.EDAUTHOR.str() + "  " + nameOf(u, r.EDAUTHOR.view()), host()));
+                 svcShown(r.EDAUTHOR.str() + "  " + DayServices::nameByUIS(u, r.EDAUTHOR.view()), host()));
     form->addRow(qs("EDReceiver:"),
-                 svcShown(r.EDRECEIVER.str() + "  " + nameOf(u, r.EDRECEIVER.view()), host()));
+                 svcShown(r.EDRECEIVER.str() + "  " + DayServices::nameByUIS(u, r.EDRECEIVER.view()), host()));
     form->addRow(qs("SumPT:"), svcShown(r.SUMPT.text(), host()));
     code_ = codeList(codes, r.INFOCODE.view(), host());
     form->addRow(qs("Код ответа:"), code_);

@@ -34,9 +34,6 @@ namespace tq {
 
 namespace {
 
-std::string dmy(int32_t d) {
-    return d ? dateText(d, "@d06.") : std::string();
-}
 std::string hms(int32_t t) {
     if (t <= 0)
         return {};
@@ -112,8 +109,8 @@ void DayBaseWindow::fill() {
         if (q)
             for (const tqED1__& p : *q) {
                 rows.push_back({"ED" + std::to_string(p.ED_TYPE), std::to_string(p.EDNO),
-                                dmy(p.EDDATE), p.EDAUTHOR.str(), wholeOrBlank(p.ACCDOCNO),
-                                dmy(p.ACCDOCDATE), p.SUM.text(), p.MCI_SZSTATUS.str(),
+                                dateText(p.EDDATE), p.EDAUTHOR.str(), wholeOrBlank(p.ACCDOCNO),
+                                dateText(p.ACCDOCDATE), p.SUM.text(), p.MCI_SZSTATUS.str(),
                                 std::string(p.PAYEEPERSONALACC.view()),
                                 std::string(p.PAYEENAME.view()), std::string(p.PAYERNAME.view()),
                                 std::string(p.PURPOSE.view()), wholeOrBlank(p.GFILEPOS.ID),
@@ -167,7 +164,7 @@ void DayBaseWindow::fill() {
         std::vector<gPacket> heads;
         if (u_.PQPEPD)
             for (const gPacket& p : *u_.PQPEPD) {
-                rows.push_back({p.ED_TYPE.str(), std::to_string(p.EDNO), dmy(p.EDDATE),
+                rows.push_back({p.ED_TYPE.str(), std::to_string(p.EDNO), dateText(p.EDDATE),
                                 p.EDAUTHOR.str(), hms(p.EDCREATIONTIME), p.EDRECEIVER.str(),
                                 std::to_string(p.EDQUANTITY), p.SUM.text(), p.SIGVALUE.str(),
                                 p.GINITIALPACKETED.EDNO ? std::to_string(p.GINITIALPACKETED.EDNO)
@@ -207,7 +204,7 @@ void DayBaseWindow::fill() {
             const std::size_t count = l ? l->records() : 0;
             for (std::size_t i = 1; t && i <= count; ++i)
                 if (const void* rec = l->at(i))
-                    rows.push_back({std::to_string(edNo(*t, rec)), dmy(edDate(*t, rec)),
+                    rows.push_back({std::to_string(edNo(*t, rec)), dateText(edDate(*t, rec)),
                                     std::string(edAuthor(*t, rec)),
                                     wholeOrBlank(edFileId(*t, rec))});
             // "Кол-во", the count and the type's name: the type tabs fill the count from the
@@ -234,7 +231,7 @@ void DayBaseWindow::fill() {
         if (u_.PQENVELOPE)
             for (const gEnvelope& e : *u_.PQENVELOPE) {
                 const gEnvelopeHeader& h = e.GHEADER;
-                rows.push_back({e.SZFN.str(), dmy(h.LDATE), hms(h.LTIME), h.GMESSAGEINFO.SZTO.str(),
+                rows.push_back({e.SZFN.str(), dateText(h.LDATE), hms(h.LTIME), h.GMESSAGEINFO.SZTO.str(),
                                 h.GMESSAGEINFO.SZFROM.str(), h.GMESSAGEINFO.MESSAGETYPE.str(),
                                 h.GMESSAGEINFO.SZMESSAGETYPE.str(), h.GDOCINFO.DOCTYPE.str(),
                                 h.GACKNOWLEDGEMENTINFO.ACKNOWLEDGEMENTTYPE.str() + " " +
@@ -265,7 +262,7 @@ void DayBaseWindow::fill() {
         filePaths_.clear();
         if (u_.PQFILES)
             for (const tqDayFile& f : *u_.PQFILES) {
-                rows.push_back({std::to_string(f.ID), f.SZFN.str(), f.SZDESC.str(), dmy(f.DATE),
+                rows.push_back({std::to_string(f.ID), f.SZFN.str(), f.SZDESC.str(), dateText(f.DATE),
                                 hms(f.TIME), std::to_string(f.SIZE), f.SZFILE.str(),
                                 std::to_string(f.SECS)});
                 filePaths_.push_back(f.SZFILE.str());
@@ -305,7 +302,7 @@ void DayBaseWindow::fill() {
             std::vector<Row> rows;
             // A copy: a worker may be adding lines meanwhile.
             for (const tqUfebsLog& l : u_.logLines(which))
-                rows.push_back({dmy(l.DATE), hms(l.TIME), std::to_string(l.ERROR), l.SZDESC.str()});
+                rows.push_back({dateText(l.DATE), hms(l.TIME), std::to_string(l.ERROR), l.SZDESC.str()});
             table(d.tab(title), {"Date", "Time", "Error", "Desc"}, rows);
         }
     }
@@ -315,7 +312,7 @@ void DayBaseWindow::fill() {
         std::vector<gEDRef> keys;
         if (u_.PQED)
             for (const tqEDDay* e : u_.PQED->ordered()) {
-                rows.push_back({std::to_string(e->EDNO), dmy(e->EDDATE), e->EDAUTHOR.str(),
+                rows.push_back({std::to_string(e->EDNO), dateText(e->EDDATE), e->EDAUTHOR.str(),
                                 e->SZTYPE.str(), e->FCOPY ? "1" : "", e->GFILEPOS.SZFN.str()});
                 gEDRef k;
                 k.EDNO = e->EDNO;
