@@ -20,39 +20,39 @@ namespace tq::modules::tax {
 namespace {
 
 struct DocType {
-    const char* type;
-    const char* descr;
-    const char* key; // nullptr: the type itself
+    std::string_view type;
+    std::string_view descr;
+    std::string_view key; // empty: the type itself
 };
 
 // 440-P document types; BVD's key gets its extra parts in the document name.
 constexpr DocType kDocs440[] = {
-    {"RPO", "-Приостановление", nullptr},
-    {"ROO", "-Отмена приостановления", nullptr},
-    {"PNO", "-Поручение на списание", nullptr},
-    {"PPD", "-Поручение на перечисление", nullptr},
-    {"PKO", "-Поручение на перевод", nullptr},
-    {"APN", "-Приостановление Поручений", nullptr},
-    {"APO", "-Отмена Поручений", nullptr},
-    {"APZ", "-Отзыв Поручений", nullptr},
-    {"TRB", "-Требование", nullptr},
-    {"TRG", "-Требование по гарантии", nullptr},
-    {"ZSN", "-Запрос о счетах", nullptr},
-    {"ZSO", "-Запрос об остатках", nullptr},
-    {"ZSV", "-Запрос выписок", nullptr},
-    {"ZBN", "-Счета на б\\н", nullptr},
-    {"RBN", "-Приостановление на б\\н", nullptr},
-    {"ZBO", "-Остатки на б\\н", nullptr},
-    {"PBN", "-неисполнение поруч НО б\\н", nullptr},
-    {"PNP", "-неисполнение поруч НО б\\н", nullptr},
-    {"BNP", "-неисполнение поруч НП б\\н", nullptr},
-    {"BUV", "-Уведомление", nullptr},
-    {"BZ1", "-Запрос на повтор", nullptr},
-    {"BNS", "-Сведения о счетах", nullptr},
-    {"BOS", "-Сведения об остатках", nullptr},
-    {"BVS", "-Выписка осн", nullptr},
-    {"BVD", "-Выписка доп", nullptr},
-    {"ZBV", "-Выписка б/н", nullptr},
+    {"RPO", "-Приостановление"},
+    {"ROO", "-Отмена приостановления"},
+    {"PNO", "-Поручение на списание"},
+    {"PPD", "-Поручение на перечисление"},
+    {"PKO", "-Поручение на перевод"},
+    {"APN", "-Приостановление Поручений"},
+    {"APO", "-Отмена Поручений"},
+    {"APZ", "-Отзыв Поручений"},
+    {"TRB", "-Требование"},
+    {"TRG", "-Требование по гарантии"},
+    {"ZSN", "-Запрос о счетах"},
+    {"ZSO", "-Запрос об остатках"},
+    {"ZSV", "-Запрос выписок"},
+    {"ZBN", "-Счета на б\\н"},
+    {"RBN", "-Приостановление на б\\н"},
+    {"ZBO", "-Остатки на б\\н"},
+    {"PBN", "-неисполнение поруч НО б\\н"},
+    {"PNP", "-неисполнение поруч НО б\\н"},
+    {"BNP", "-неисполнение поруч НП б\\н"},
+    {"BUV", "-Уведомление"},
+    {"BZ1", "-Запрос на повтор"},
+    {"BNS", "-Сведения о счетах"},
+    {"BOS", "-Сведения об остатках"},
+    {"BVS", "-Выписка осн"},
+    {"BVD", "-Выписка доп"},
+    {"ZBV", "-Выписка б/н"},
 };
 
 // 365-P document types with their one-character key parts; BV also keeps its part number.
@@ -318,7 +318,7 @@ private:
         if (found) {
             appendTo(g_.SZDESCR, found->descr);
             Joined key;
-            key << prefix_ << (found->key ? std::string_view(found->key) : std::string_view(T));
+            key << prefix_ << (found->key.empty() ? std::string_view(T) : found->key);
             if (!k440 && T == "BV") {
                 g_.SZNPART = sub(p, 3, 2);
                 key << g_.SZA.view() << g_.SZNPART.view();

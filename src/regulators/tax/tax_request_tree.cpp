@@ -24,7 +24,6 @@
 #include <bit>
 #include <cstring>
 #include <span>
-#include <tuple>
 
 namespace tq::modules::tax {
 
@@ -101,9 +100,11 @@ DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& kee
     std::string_view type, nn, date, no, inn, name, fio, sum, vid;
     std::size_t at = 0;
     while (part != Done && at <= text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
+        // The line and its first colon, found in one pass over its bytes.
+        std::size_t end = at, colon = std::string_view::npos;
+        for (; end < text.size() && text[end] != '\n'; ++end)
+            if (text[end] == ':' && colon == std::string_view::npos)
+                colon = end - at;
         std::string_view l = text.substr(at, end - at);
         at = end + 1;
         if (!l.empty() && l.back() == '\r')
@@ -124,7 +125,6 @@ DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& kee
         }
         if (t == "@@@" || t == "###")
             continue;
-        const std::size_t colon = l.find(':');
         if (colon == std::string_view::npos)
             continue;
         const std::string_view key = trimRight(l.substr(0, colon));
@@ -604,19 +604,20 @@ void cExd440PRequestTree::indexReplies() {
     // The documents were taken in key order, so their keys come in the order of the index:
     // one walk along both finds each document's replies (a key lower than the last starts
     // the walk again from the beginning).
-    auto at = replies_.begin();
-    std::string_view previous;
+    std::size_t at = 0;
+    TextOrder previous{std::string_view()};
     for (Tax440TreeDoc& d : std::span(docs_, docCount_)) {
-        if (d.SZOKUD < previous)
-            at = replies_.begin();
-        previous = d.SZOKUD;
-        while (at != replies_.end() && at->first < d.SZOKUD)
+        const TextOrder key(d.SZOKUD);
+        if (compare(key, previous) < 0)
+            at = 0;
+        previous = key;
+        while (at < index.size() && compare(index[at].first, key) < 0)
             ++at;
-        auto last = at;
-        while (last != replies_.end() && last->first == d.SZOKUD)
+        std::size_t last = at;
+        while (last < index.size() && compare(index[last].first, key) == 0)
             ++last;
-        d.firstReply = uint32_t(at - replies_.begin());
-        d.lastReply = uint32_t(last - replies_.begin());
+        d.firstReply = uint32_t(at);
+        d.lastReply = uint32_t(last);
     }
 }
 
@@ -795,12 +796,26 @@ void cExd440PRequestTree::build() {
         for (uint32_t i = 0; i < docs.size(); ++i)
             byClient[at[docs[i].client]++] = i;
     }
+    // The office and the number as numbers that order as their texts, side by side.
+    struct Order {
+        TextOrder office, nn;
+        int32_t date, sort;
+    };
+    std::vector<Order> orders;
+    orders.reserve(docs.size());
+    for (const Tax440TreeDoc& d : docs)
+        orders.push_back({TextOrder(d.KODNO), TextOrder(d.NN), d.DATE, d.LSORT});
     for (std::size_t c = 0; c + 1 < firstDoc.size(); ++c)
         std::stable_sort(byClient.begin() + firstDoc[c], byClient.begin() + firstDoc[c + 1],
                          [&](uint32_t x, uint32_t y) {
-                             const Tax440TreeDoc &a = docs_[x], &b = docs_[y];
-                             return std::tie(a.KODNO, a.DATE, a.NN, a.LSORT) <
-                                    std::tie(b.KODNO, b.DATE, b.NN, b.LSORT);
+                             const Order &a = orders[x], &b = orders[y];
+                             if (const int o = compare(a.office, b.office); o != 0)
+                                 return o < 0;
+                             if (a.date != b.date)
+                                 return a.date < b.date;
+                             if (const int n = compare(a.nn, b.nn); n != 0)
+                                 return n < 0;
+                             return a.sort < b.sort;
                          });
     // Room for every row at once: a client, and per document at most an office, a request, the
     // document and its replies.
