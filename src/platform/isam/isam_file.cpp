@@ -730,7 +730,8 @@ void IsamFile::readRow(sqlite3_stmt* st, void* rec, const ColumnSet& set) {
         }
         sqlite3_value* value = sqlite3_column_value(st, n++);
         auto* b = static_cast<const char*>(sqlite3_value_blob(value));
-        const std::string_view text(b ? b : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        const std::string_view text(b ? b : "",
+                                    static_cast<std::size_t>(sqlite3_value_bytes(value)));
         if (set.inPlace) {
             m.clear();
             memoViews_[i] = text;

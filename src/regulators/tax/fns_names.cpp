@@ -187,7 +187,9 @@ private:
         }
         parts_[count_++] = rest.substr(0, std::min<std::size_t>(rest.size(), 30));
     }
-    std::string_view part(std::size_t k) const { return k < count_ ? parts_[k] : std::string_view(); }
+    std::string_view part(std::size_t k) const {
+        return k < count_ ? parts_[k] : std::string_view();
+    }
     void storeType(std::string_view t) {
         if (types_ < 3)
             g_.SZTYPE[types_++] = t;
@@ -387,7 +389,7 @@ private:
     G& g_;
     int silent_;
     bool prefix3_;
-    std::string_view work_; // the name without its extension
+    std::string_view work_;                      // the name without its extension
     std::array<std::string_view, kParts> parts_; // the first count_ are the name's
     std::size_t count_ = 0;
     std::size_t i_ = 0;

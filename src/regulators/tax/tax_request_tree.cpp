@@ -483,7 +483,8 @@ void cExd440PRequestTree::readSent() {
         const std::string_view k = sent_[i]->text(Sent::OKUD), two = sent_[i]->sort2();
         const uint32_t c0 = two.size() > 0 ? uint32_t(uint8_t(two[0])) + 1 : 0;
         const uint32_t c1 = two.size() > 1 ? uint32_t(uint8_t(two[1])) + 1 : 0;
-        keys.push_back({TextOrder(k.size() > 2 ? k.substr(2) : std::string_view()), c0 << 9 | c1, i});
+        keys.push_back(
+            {TextOrder(k.size() > 2 ? k.substr(2) : std::string_view()), c0 << 9 | c1, i});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         const int c = compare(a.tail, b.tail);
