@@ -268,7 +268,8 @@ int ExdJournal::mForEachKVT_BySentRangeStored(
     if (!fields.empty()) {
         std::vector<std::string_view> read(fields.begin(), fields.end());
         read.push_back("ID_Sent");
-        columns = f->columns(read, true);
+        // The texts are handed over where the file holds them: the caller copies what it keeps.
+        columns = f->columns(read, isam::IsamFile::MemoRead::InPlace);
     }
     ZN_EXDKvt r;
     r.ID_Sent = lo;
@@ -276,7 +277,7 @@ int ExdJournal::mForEachKVT_BySentRangeStored(
     while (f->next(&r) == Ok && r.ID_Sent <= hi) {
         if (r.ID_Sent < lo)
             continue;
-        each(r, f->memo());
+        each(r, f->memoView());
     }
     return 0;
 }

@@ -110,6 +110,7 @@ struct IsamFile::KeyPlan {
 struct IsamFile::ColumnSet {
     std::vector<int> cols; // indexes into cols_, ascending
     bool memos = false;
+    bool inPlace = false; // the memos read in place
     // Per key: the set's columns with the key's own (ascending), and the walks reading them.
     struct Walk {
         std::vector<int> cols;
@@ -130,6 +131,7 @@ IsamFile::IsamFile(const TableDesc& table) : table_(table) {
         }
     }
     memos_.resize(table.memos.size());
+    memoViews_.resize(table.memos.size());
     keys_.resize(table.keys.size() + 1);
     keys_[0].where = "1";
     keys_[0].order = "\"_row\"";
@@ -575,6 +577,7 @@ void IsamFile::close() {
     if (txDepth_ > 0)
         rollback();
     stream_ = nullptr;
+    viewsLive_ = false;
     for (sqlite3_stmt* s : stmts_)
         sqlite3_finalize(s);
     stmts_.clear();
@@ -640,9 +643,12 @@ static void bindCol(sqlite3_stmt* st, int n, const FieldDesc* f, const char* p, 
     }
 }
 
+// A column of the row a walk stands on, fetched once: its value read for its number or its
+// bytes (the connection has no mutex, so the value needs no protection of its own).
 static void readCol(sqlite3_stmt* st, int n, const FieldDesc* f, char* p) {
+    sqlite3_value* value = sqlite3_column_value(st, n);
     if (isIntKind(f->kind)) {
-        int64_t v = sqlite3_column_int64(st, n);
+        int64_t v = sqlite3_value_int64(value);
         switch (f->kind) {
         case Kind::Byte:
             *reinterpret_cast<unsigned char*>(p) = static_cast<unsigned char>(v);
@@ -670,8 +676,8 @@ static void readCol(sqlite3_stmt* st, int n, const FieldDesc* f, char* p) {
         }
         return;
     }
-    auto* t = reinterpret_cast<const char*>(sqlite3_column_blob(st, n));
-    std::size_t len = static_cast<std::size_t>(sqlite3_column_bytes(st, n));
+    auto* t = static_cast<const char*>(sqlite3_value_blob(value));
+    std::size_t len = static_cast<std::size_t>(sqlite3_value_bytes(value));
     if (f->kind == Kind::CString) {
         std::size_t c = std::min<std::size_t>(len, f->size - 1);
         if (c)
@@ -697,14 +703,15 @@ void IsamFile::bindRecord(sqlite3_stmt* st, const void* rec) {
 }
 
 void IsamFile::readRow(sqlite3_stmt* st, void* rec) {
+    viewsLive_ = false;
     current_ = sqlite3_column_int64(st, 0);
     int n = 1;
     for (const Col& c : cols_)
         readCol(st, n++, c.f, static_cast<char*>(rec) + c.cppOffset);
     for (std::string& m : memos_) {
-        auto* b = static_cast<const char*>(sqlite3_column_blob(st, n));
-        m.assign(b ? b : "", static_cast<std::size_t>(sqlite3_column_bytes(st, n)));
-        ++n;
+        sqlite3_value* value = sqlite3_column_value(st, n++);
+        auto* b = static_cast<const char*>(sqlite3_value_blob(value));
+        m.assign(b ? b : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
     }
 }
 
@@ -715,22 +722,32 @@ void IsamFile::readRow(sqlite3_stmt* st, void* rec, const ColumnSet& set) {
         const Col& c = cols_[ci];
         readCol(st, n++, c.f, static_cast<char*>(rec) + c.cppOffset);
     }
-    for (std::string& m : memos_) {
+    for (std::size_t i = 0; i < memos_.size(); ++i) {
+        std::string& m = memos_[i];
         if (!set.memos) {
             m.clear();
             continue;
         }
-        auto* b = static_cast<const char*>(sqlite3_column_blob(st, n));
-        m.assign(b ? b : "", static_cast<std::size_t>(sqlite3_column_bytes(st, n)));
-        ++n;
+        sqlite3_value* value = sqlite3_column_value(st, n++);
+        auto* b = static_cast<const char*>(sqlite3_value_blob(value));
+        const std::string_view text(b ? b : "",
+                                    static_cast<std::size_t>(sqlite3_value_bytes(value)));
+        if (set.inPlace) {
+            m.clear();
+            memoViews_[i] = text;
+        } else {
+            m.assign(text);
+        }
     }
+    viewsLive_ = set.memos && set.inPlace;
 }
 
 // ---- Positioning -------------------------------------------------------------------------------
 
-int IsamFile::columns(std::span<const std::string_view> labels, bool memos) {
+int IsamFile::columns(std::span<const std::string_view> labels, MemoRead memos) {
     ColumnSet want;
-    want.memos = memos || memos_.empty();
+    want.memos = memos != MemoRead::None || memos_.empty();
+    want.inPlace = memos == MemoRead::InPlace && !memos_.empty();
     for (std::string_view label : labels) {
         int ci = -1;
         for (std::size_t c = 0; c < cols_.size(); ++c)
@@ -745,7 +762,8 @@ int IsamFile::columns(std::span<const std::string_view> labels, bool memos) {
     if (want.cols.size() == cols_.size() && want.memos)
         return 0;
     for (std::size_t i = 0; i < sets_.size(); ++i)
-        if (sets_[i].cols == want.cols && sets_[i].memos == want.memos)
+        if (sets_[i].cols == want.cols && sets_[i].memos == want.memos &&
+            sets_[i].inPlace == want.inPlace)
             return static_cast<int>(i + 1);
     for (const KeyPlan& k : keys_) {
         ColumnSet::Walk& w = want.walks.emplace_back();
@@ -770,6 +788,7 @@ void IsamFile::release() {
 }
 
 void IsamFile::endStream() {
+    viewsLive_ = false;
     if (stream_)
         sqlite3_reset(stream_);
     stream_ = nullptr;
@@ -846,6 +865,7 @@ int IsamFile::step(bool forward, void* rec) {
 
     // Continue an open walk in the same direction.
     if (stream_ && streamKey_ == key_ && streamForward_ == forward && pos_ == Pos::AtRecord) {
+        viewsLive_ = false; // the step moves the database's buffers
         int rc = sqlite3_step(stream_);
         if (rc == SQLITE_ROW) {
             read(stream_);
@@ -1120,7 +1140,14 @@ const std::string& IsamFile::memo(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < memos_.size() ? memos_[index] : empty;
 }
 
+std::string_view IsamFile::memoView(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= memos_.size())
+        return {};
+    return viewsLive_ ? memoViews_[index] : std::string_view(memos_[index]);
+}
+
 void IsamFile::setMemo(int index, std::string text) {
+    viewsLive_ = false;
     if (index >= 0 && static_cast<std::size_t>(index) < memos_.size())
         memos_[index] = std::move(text);
 }

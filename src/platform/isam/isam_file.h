@@ -65,10 +65,17 @@ public:
     int set(int key, const void* values); // at the key values of `values`
     int setStart(int key);
     int setEnd(int key);
+    // How a walk over a set of fields reads the memos: not at all (they come back empty),
+    // copied (memo() gives them), or in place (memoView() gives them where the database holds
+    // them, valid until the next read, release or other use of the file; memo() is empty).
+    enum class MemoRead { None, Copied, InPlace };
     // A walk that reads only some fields: the number of the set of the fields with those
     // labels (the walk's key fields are read besides), with the memos or without; 0 (every
     // field and memo) when a label names no field. The number holds while the file is open.
-    int columns(std::span<const std::string_view> labels, bool memos);
+    int columns(std::span<const std::string_view> labels, bool memos) {
+        return columns(labels, memos ? MemoRead::Copied : MemoRead::None);
+    }
+    int columns(std::span<const std::string_view> labels, MemoRead memos);
     // set() with a walk that fills only the fields of set `columns` (the record's others keep
     // what they held; the memos are empty when the set has none). A record read so is not
     // whole: put() refuses it with 33.
@@ -100,6 +107,8 @@ public:
 
     // ---- Memos of the current record (filled by reads, written by add and put) ---------------
     const std::string& memo(int index = 0) const;
+    // The memo of the record last read, in place when its walk reads memos so, else memo().
+    std::string_view memoView(int index = 0) const;
     void setMemo(int index, std::string text);
     void setMemo(std::string text) { setMemo(0, std::move(text)); }
 
@@ -149,6 +158,8 @@ private:
     std::vector<KeyPlan> keys_; // [0] is file order
     std::vector<ColumnSet> sets_; // the sets of columns() (number n is sets_[n - 1])
     std::vector<std::string> memos_;
+    std::vector<std::string_view> memoViews_; // read in place (while viewsLive_)
+    bool viewsLive_ = false;
     std::string path_;
     sqlite3* db_ = nullptr;
     int error_ = 0;

@@ -635,8 +635,28 @@ int64_t kopecks365(std::string_view text) {
 std::string money365(int64_t kopecks) {
     if (kopecks == 0)
         return "0.00";
-    const std::string t = fns440Money(std::to_string(kopecks < 0 ? -kopecks : kopecks));
-    return kopecks < 0 ? "-" + t : t;
+    // Written from the right: kopecks, the point, the roubles grouped by threes; an amount of
+    // more than 18 digits keeps only its sign.
+    const bool negative = kopecks < 0;
+    const uint64_t v = negative ? 0 - uint64_t(kopecks) : uint64_t(kopecks);
+    if (v >= 1000000000000000000ull)
+        return negative ? "-" : "";
+    char b[32];
+    char* const end = b + sizeof b;
+    char* p = end;
+    *--p = char('0' + v % 10);
+    *--p = char('0' + v / 10 % 10);
+    *--p = '.';
+    uint64_t roubles = v / 100;
+    for (int n = 0; n == 0 || roubles != 0; ++n) {
+        if (n != 0 && n % 3 == 0)
+            *--p = ',';
+        *--p = char('0' + roubles % 10);
+        roubles /= 10;
+    }
+    if (negative)
+        *--p = '-';
+    return std::string(p, end);
 }
 
 std::string money365OrBlank(int64_t kopecks) {

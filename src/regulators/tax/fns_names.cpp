@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace tq::modules::tax {
@@ -19,39 +20,39 @@ namespace tq::modules::tax {
 namespace {
 
 struct DocType {
-    const char* type;
-    const char* descr;
-    const char* key; // nullptr: the type itself
+    std::string_view type;
+    std::string_view descr;
+    std::string_view key; // empty: the type itself
 };
 
 // 440-P document types; BVD's key gets its extra parts in the document name.
 constexpr DocType kDocs440[] = {
-    {"RPO", "-Приостановление", nullptr},
-    {"ROO", "-Отмена приостановления", nullptr},
-    {"PNO", "-Поручение на списание", nullptr},
-    {"PPD", "-Поручение на перечисление", nullptr},
-    {"PKO", "-Поручение на перевод", nullptr},
-    {"APN", "-Приостановление Поручений", nullptr},
-    {"APO", "-Отмена Поручений", nullptr},
-    {"APZ", "-Отзыв Поручений", nullptr},
-    {"TRB", "-Требование", nullptr},
-    {"TRG", "-Требование по гарантии", nullptr},
-    {"ZSN", "-Запрос о счетах", nullptr},
-    {"ZSO", "-Запрос об остатках", nullptr},
-    {"ZSV", "-Запрос выписок", nullptr},
-    {"ZBN", "-Счета на б\\н", nullptr},
-    {"RBN", "-Приостановление на б\\н", nullptr},
-    {"ZBO", "-Остатки на б\\н", nullptr},
-    {"PBN", "-неисполнение поруч НО б\\н", nullptr},
-    {"PNP", "-неисполнение поруч НО б\\н", nullptr},
-    {"BNP", "-неисполнение поруч НП б\\н", nullptr},
-    {"BUV", "-Уведомление", nullptr},
-    {"BZ1", "-Запрос на повтор", nullptr},
-    {"BNS", "-Сведения о счетах", nullptr},
-    {"BOS", "-Сведения об остатках", nullptr},
-    {"BVS", "-Выписка осн", nullptr},
-    {"BVD", "-Выписка доп", nullptr},
-    {"ZBV", "-Выписка б/н", nullptr},
+    {"RPO", "-Приостановление"},
+    {"ROO", "-Отмена приостановления"},
+    {"PNO", "-Поручение на списание"},
+    {"PPD", "-Поручение на перечисление"},
+    {"PKO", "-Поручение на перевод"},
+    {"APN", "-Приостановление Поручений"},
+    {"APO", "-Отмена Поручений"},
+    {"APZ", "-Отзыв Поручений"},
+    {"TRB", "-Требование"},
+    {"TRG", "-Требование по гарантии"},
+    {"ZSN", "-Запрос о счетах"},
+    {"ZSO", "-Запрос об остатках"},
+    {"ZSV", "-Запрос выписок"},
+    {"ZBN", "-Счета на б\\н"},
+    {"RBN", "-Приостановление на б\\н"},
+    {"ZBO", "-Остатки на б\\н"},
+    {"PBN", "-неисполнение поруч НО б\\н"},
+    {"PNP", "-неисполнение поруч НО б\\н"},
+    {"BNP", "-неисполнение поруч НП б\\н"},
+    {"BUV", "-Уведомление"},
+    {"BZ1", "-Запрос на повтор"},
+    {"BNS", "-Сведения о счетах"},
+    {"BOS", "-Сведения об остатках"},
+    {"BVS", "-Выписка осн"},
+    {"BVD", "-Выписка доп"},
+    {"ZBV", "-Выписка б/н"},
 };
 
 // 365-P document types with their one-character key parts; BV also keeps its part number.
@@ -69,8 +70,32 @@ constexpr DocType kDocs365[] = {
     {"BV", "-Выписка", "V"},
 };
 
-std::string sub(std::string_view s, std::size_t pos, std::size_t n = std::string_view::npos) {
-    return pos >= s.size() ? std::string() : std::string(s.substr(pos, n));
+std::string_view sub(std::string_view s, std::size_t pos, std::size_t n = std::string_view::npos) {
+    return pos >= s.size() ? std::string_view() : s.substr(pos, n);
+}
+
+// A text joined from parts in place, as long as any field it goes into can hold.
+class Joined {
+public:
+    Joined& operator<<(std::string_view part) {
+        const std::size_t n = std::min(part.size(), sizeof d_ - size_);
+        if (n)
+            std::memcpy(d_ + size_, part.data(), n);
+        size_ += n;
+        return *this;
+    }
+    std::string_view view() const { return {d_, size_}; }
+
+private:
+    char d_[256];
+    std::size_t size_ = 0;
+};
+
+// `more` written after the field's text, cut at its capacity as an assignment cuts.
+template <std::size_t N> void appendTo(cstring<N>& field, std::string_view more) {
+    Joined j;
+    j << field.view() << more;
+    field = j.view();
 }
 
 // One classification: the record, the name's parts and the working values.
@@ -89,12 +114,12 @@ public:
         // The working name keeps its own case with or without an extension: the types are
         // compared case-sensitively, so a lower-cased name would classify as nothing.
         const std::size_t dot = name.rfind('.');
-        work_ = std::string(name.substr(0, dot));
+        work_ = name.substr(0, dot);
         if (dot != std::string_view::npos)
             g_.SZEXT = lower1251(name.substr(dot + 1));
         split();
         g_.SZFN = work_;
-        const std::string& p0 = part(0);
+        const std::string_view p0 = part(0);
         const std::size_t n = count_;
         if (p0 == "AFN" || (p0 == "AFD" && k440)) {
             archive(0);
@@ -103,9 +128,9 @@ public:
         } else if (p0 == "IZVTUB") {
             notice();
         } else if (!k440 && p0 == "KWTFCT") {
-            show("Эта квитанция не для банка " + work_);
+            show("Эта квитанция не для банка " + std::string(work_));
         } else if (!k440 && (p0 == "IZVUPB" || p0 == "IZVTUG" || p0 == "IZVUPT")) {
-            show("Это извещение не для банка " + work_);
+            show("Это извещение не для банка " + std::string(work_));
         } else if (p0 == "PB1" || p0 == "PB2") {
             storeType(p0);
             reply(p0 == "PB1", 0);
@@ -126,7 +151,7 @@ public:
         }
         if (g_.SZOKUD.empty()) {
             if (!k440)
-                show("Нераспознан  " + work_);
+                show("Нераспознан  " + std::string(work_));
             return kNameNoKey;
         }
         // A date the name gives is a day of the calendar (not 31 February, not month 13).
@@ -157,14 +182,13 @@ private:
             const std::size_t at = rest.find('_');
             if (at == std::string_view::npos)
                 break;
-            parts_[count_++].assign(rest.substr(0, std::min<std::size_t>(at, 30)));
+            parts_[count_++] = rest.substr(0, std::min<std::size_t>(at, 30));
             rest.remove_prefix(at + 1);
         }
-        parts_[count_++].assign(rest.substr(0, std::min<std::size_t>(rest.size(), 30)));
+        parts_[count_++] = rest.substr(0, std::min<std::size_t>(rest.size(), 30));
     }
-    const std::string& part(std::size_t k) const {
-        static const std::string none;
-        return k < count_ ? parts_[k] : none;
+    std::string_view part(std::size_t k) const {
+        return k < count_ ? parts_[k] : std::string_view();
     }
     void storeType(std::string_view t) {
         if (types_ < 3)
@@ -183,7 +207,7 @@ private:
     }
     void replyOn() {
         const std::size_t at = work_.find('_');
-        g_.SZREPLYON = at == std::string::npos ? std::string() : work_.substr(at + 1);
+        g_.SZREPLYON = at == std::string_view::npos ? std::string_view() : work_.substr(at + 1);
     }
 
     void archive(std::size_t i) {
@@ -202,12 +226,13 @@ private:
             g_.SZDIRECTION = "O";
         } else {
             result_ = kNameNoMifns;
-            show("Непонятный (отправитель-получатель) |" + g_.SZTYPE[0].str() + "|" + work_);
+            show("Непонятный (отправитель-получатель) |" + g_.SZTYPE[0].str() + "|" +
+                 std::string(work_));
         }
         if (i == 0)
             g_.SZOKUD = prefix_ + g_.SZTYPE[0].str() + g_.SZDIRECTION.str() + g_.SZNNN.str();
         else
-            g_.SZOKUD = prefix_ + "IZV" + sub(g_.SZDATE.view(), 2, 6) + g_.SZNNN.str();
+            g_.SZOKUD = prefix_ + "IZV" + std::string(sub(g_.SZDATE.view(), 2, 6)) + g_.SZNNN.str();
         g_.SZDESCR = g_.SZDESCR.str() + " Арх.файл";
         g_.LDATE = intake::dateOf8(g_.SZDATE.view());
     }
@@ -221,7 +246,7 @@ private:
             prefix_[1] = '1';
             archive(1);
         } else {
-            show("Извещение пришло не архивный файл " + work_);
+            show("Извещение пришло не архивный файл " + std::string(work_));
         }
         g_.LTYPE = 3;
     }
@@ -232,7 +257,7 @@ private:
         replyOn();
         i_ = 1;
         prefix_[1] = '2';
-        const std::string t = part(1).substr(0, 3);
+        const std::string_view t = part(1).substr(0, 3);
         if (t == "BUV") {
             document();
         } else if (t == "PB1" || t == "PB2") {
@@ -262,11 +287,11 @@ private:
     }
 
     void document() {
-        const std::string& p = part(i_);
-        std::string t = p.substr(0, 3);
+        const std::string_view p = part(i_);
+        std::string_view t = p.substr(0, 3);
         std::size_t split = 4;
         if (t.size() == 3 && asciiDigit(t[2])) {
-            t.resize(2);
+            t = t.substr(0, 2);
             split = 3;
         }
         g_.LTYPE = t == "BUV" ? 2 : 4;
@@ -293,36 +318,37 @@ private:
                     found = &d;
         }
         if (found) {
-            g_.SZDESCR = g_.SZDESCR.str() + found->descr;
-            std::string key = prefix_ + (found->key ? std::string(found->key) : T);
+            appendTo(g_.SZDESCR, found->descr);
+            Joined key;
+            key << prefix_ << (found->key.empty() ? std::string_view(T) : found->key);
             if (!k440 && T == "BV") {
                 g_.SZNPART = sub(p, 3, 2);
-                key += g_.SZA.str() + g_.SZNPART.str();
+                key << g_.SZA.view() << g_.SZNPART.view();
             } else {
-                key += g_.SZA.str();
+                key << g_.SZA.view();
             }
-            key += g_.SZCODENALOG.str() + g_.SZNNN.str();
+            key << g_.SZCODENALOG.view() << g_.SZNNN.view();
             if (k440 && T == "BVD")
-                key += "-" + part(i_ + 5) + part(i_ + 6);
-            g_.SZOKUD = key;
+                key << "-" << part(i_ + 5) << part(i_ + 6);
+            g_.SZOKUD = key.view();
         } else if (k440 && T != "AFN" && T != "AFD") {
             // Shown only when the caller asks for messages: the intake classifies unattended.
-            show("Нераспознано " + T + " в " + work_, "440П");
+            show("Нераспознано " + T + " в " + std::string(work_), "440П");
         }
         g_.LDATE = intake::dateOf8(g_.SZDATE.view());
     }
 
     void bankReply() {
-        const std::string& p = part(i_);
-        std::string r = p.substr(0, 3);
-        std::string k = sub(p, 3, 1);
+        const std::string_view p = part(i_);
+        std::string_view r = p.substr(0, 3);
+        std::string_view k = sub(p, 3, 1);
         if (r.size() == 3 && asciiDigit(r[2])) {
             k = r.substr(2, 1);
-            r.resize(2);
+            r = r.substr(0, 2);
         }
         if (k == "1")
-            k.clear();
-        const std::string kept = sub(p, 3, 2);
+            k = {};
+        const std::string_view kept = sub(p, 3, 2);
         ++i_;
         prefix_[0] = k440 && r == "BNP" ? '4' : '2';
         storeType(r);
@@ -339,20 +365,23 @@ private:
             if (!text)
                 return;
             front(text);
-            std::string key = g_.SZOKUD.str() + k;
+            Joined key;
+            key << g_.SZOKUD.view() << k;
             if (r == "BVD")
-                key += "-" + part(i_ + 5) + "-" + part(i_ + 6);
-            g_.SZOKUD = key;
+                key << "-" << part(i_ + 5) << "-" << part(i_ + 6);
+            g_.SZOKUD = key.view();
             g_.SZDATESENT = part(i_ + 3);
             g_.LDATESENT = intake::dateOf8(g_.SZDATESENT.view());
             g_.SZNOMFIL = part(i_ + 4);
         } else {
             if (r == "BNS" || r == "BOS") {
                 front(r == "BNS" ? "-Наличие счетов" : "-Сведения об остатках");
-                g_.SZOKUD = g_.SZOKUD.str() + k;
+                appendTo(g_.SZOKUD, k);
             } else if (r == "BV") {
                 front("-Выписка");
-                g_.SZOKUD = g_.SZOKUD.str() + k + "-" + kept;
+                Joined key;
+                key << g_.SZOKUD.view() << k << "-" << kept;
+                g_.SZOKUD = key.view();
             }
         }
     }
@@ -360,8 +389,8 @@ private:
     G& g_;
     int silent_;
     bool prefix3_;
-    std::string work_;
-    std::array<std::string, kParts> parts_; // the first count_ are the name's
+    std::string_view work_;                      // the name without its extension
+    std::array<std::string_view, kParts> parts_; // the first count_ are the name's
     std::size_t count_ = 0;
     std::size_t i_ = 0;
     std::size_t types_ = 0;

@@ -20,9 +20,9 @@
 #include "regulators/tax/tax_check_results.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
-#include <tuple>
 
 namespace tq::modules::tax {
 
@@ -99,9 +99,11 @@ DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& kee
     std::string_view type, nn, date, no, inn, name, fio, sum, vid;
     std::size_t at = 0;
     while (part != Done && at <= text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
+        // The line and its first colon, found in one pass over its bytes.
+        std::size_t end = at, colon = std::string_view::npos;
+        for (; end < text.size() && text[end] != '\n'; ++end)
+            if (text[end] == ':' && colon == std::string_view::npos)
+                colon = end - at;
         std::string_view l = text.substr(at, end - at);
         at = end + 1;
         if (!l.empty() && l.back() == '\r')
@@ -122,7 +124,6 @@ DocFields fields365(std::string_view text, std::string_view& typeInf, Keep&& kee
         }
         if (t == "@@@" || t == "###")
             continue;
-        const std::size_t colon = l.find(':');
         if (colon == std::string_view::npos)
             continue;
         const std::string_view key = trimRight(l.substr(0, colon));
@@ -355,6 +356,37 @@ void cExd440PRequestTree::Store::clear() {
 
 namespace {
 
+// A key's first sixteen bytes as two numbers that order as the key does (bytes unsigned, those
+// past its end as 0: a key holds no NUL), so that sorting compares numbers and looks at the
+// text itself only when two keys begin alike.
+struct TextOrder {
+    uint64_t high = 0, low = 0;
+    std::string_view text;
+
+    explicit TextOrder(std::string_view t) : text(t) {
+        unsigned char b[16] = {};
+        if (!t.empty())
+            std::memcpy(b, t.data(), std::min<std::size_t>(t.size(), 16));
+        std::memcpy(&high, b, 8);
+        std::memcpy(&low, b + 8, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            high = __builtin_bswap64(high);
+            low = __builtin_bswap64(low);
+        }
+    }
+    // Below 0, 0 or above 0 as `a`'s text compares with `b`'s.
+    friend int compare(const TextOrder& a, const TextOrder& b) {
+        if (a.high != b.high)
+            return a.high < b.high ? -1 : 1;
+        if (a.low != b.low)
+            return a.low < b.low ? -1 : 1;
+        if (a.text.size() <= 16 && b.text.size() <= 16)
+            return int(a.text.size()) - int(b.text.size());
+        return a.text.substr(std::min<std::size_t>(a.text.size(), 16))
+            .compare(b.text.substr(std::min<std::size_t>(b.text.size(), 16)));
+    }
+};
+
 // The fields of a sent record and of a stored text the tree reads: the walks read no others.
 constexpr std::string_view kSentFields[] = {"ID",       "ID_GF",    "lStatus",   "OKUD",
                                             "DTMO",     "DTMF",     "DTMR",      "DTMG",
@@ -384,16 +416,18 @@ void cExd440PRequestTree::readSent() {
                                                      s.szTIED2.view(),
                                                      s.szKVT1_FN.view(),
                                                      s.szKVT2_FN.view()};
-        char all[Sent::Texts * 256];
         std::size_t size = 0;
         for (int i = 0; i < Sent::Texts; ++i) {
-            const std::string_view p = parts[i].substr(0, 255);
-            std::memcpy(all + size, p.data(), p.size());
-            size += p.size();
-            all[size++] = 0;
-            t.sizes[i] = uint8_t(p.size());
+            t.sizes[i] = uint8_t(std::min<std::size_t>(parts[i].size(), 255));
+            size += t.sizes[i] + 1u;
         }
-        t.chars = keep({all, size}).data();
+        char* all = store_.chars(size);
+        t.chars = all;
+        for (int i = 0; i < Sent::Texts; ++i) {
+            std::memcpy(all, parts[i].data(), t.sizes[i]);
+            all += t.sizes[i];
+            *all++ = 0;
+        }
         const std::string_view okud = parts[Sent::OKUD];
         if (!okud.empty()) {
             t.SZSORT2[0] = okud[0] == '_' ? '0' : okud[0];
@@ -437,7 +471,7 @@ void cExd440PRequestTree::readSent() {
     // sorted over the keys side by side. The two come as one number that orders as their text
     // does: each character (as an unsigned byte) plus one, none being 0.
     struct Key {
-        std::string_view tail;
+        TextOrder tail;
         uint32_t head, pos;
     };
     std::vector<Key> keys;
@@ -446,10 +480,12 @@ void cExd440PRequestTree::readSent() {
         const std::string_view k = sent_[i]->text(Sent::OKUD), two = sent_[i]->sort2();
         const uint32_t c0 = two.size() > 0 ? uint32_t(uint8_t(two[0])) + 1 : 0;
         const uint32_t c1 = two.size() > 1 ? uint32_t(uint8_t(two[1])) + 1 : 0;
-        keys.push_back({k.size() > 2 ? k.substr(2) : std::string_view(), c0 << 9 | c1, i});
+        keys.push_back(
+            {TextOrder(k.size() > 2 ? k.substr(2) : std::string_view()), c0 << 9 | c1, i});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.tail != b.tail ? a.tail < b.tail : a.head < b.head;
+        const int c = compare(a.tail, b.tail);
+        return c != 0 ? c < 0 : a.head < b.head;
     });
     order_.resize(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -545,36 +581,41 @@ void cExd440PRequestTree::take(uint32_t pos, int type, gFile& scratch440) {
 void cExd440PRequestTree::indexReplies() {
     // The bank's files by the key of the request they answer: 440-P keys cut at their first
     // "-", 365-P keys at 14 characters; both begin with "__", so the rest is kept.
-    replies_.clear();
-    replies_.reserve(order_.size());
+    std::vector<std::pair<TextOrder, uint32_t>> index;
+    index.reserve(order_.size());
     for (uint32_t i : order_) {
         const std::string_view okud = sent_[i]->text(Sent::OKUD);
         if (sent_[i]->used || okud.size() < 2)
             continue;
         const std::string_view tail = okud.substr(2);
         const std::string_view k440 = tail.substr(0, tail.find('-')), k365 = tail.substr(0, 12);
-        replies_.emplace_back(k440, i);
+        index.emplace_back(TextOrder(k440), i);
         if (k365 != k440)
-            replies_.emplace_back(k365, i);
+            index.emplace_back(TextOrder(k365), i);
     }
-    std::stable_sort(replies_.begin(), replies_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(index.begin(), index.end(),
+                     [](const auto& a, const auto& b) { return compare(a.first, b.first) < 0; });
+    replies_.clear();
+    replies_.reserve(index.size());
+    for (const auto& [key, pos] : index)
+        replies_.emplace_back(key.text, pos);
     // The documents were taken in key order, so their keys come in the order of the index:
     // one walk along both finds each document's replies (a key lower than the last starts
     // the walk again from the beginning).
-    auto at = replies_.begin();
-    std::string_view previous;
+    std::size_t at = 0;
+    TextOrder previous{std::string_view()};
     for (Tax440TreeDoc& d : std::span(docs_, docCount_)) {
-        if (d.SZOKUD < previous)
-            at = replies_.begin();
-        previous = d.SZOKUD;
-        while (at != replies_.end() && at->first < d.SZOKUD)
+        const TextOrder key(d.SZOKUD);
+        if (compare(key, previous) < 0)
+            at = 0;
+        previous = key;
+        while (at < index.size() && compare(index[at].first, key) < 0)
             ++at;
-        auto last = at;
-        while (last != replies_.end() && last->first == d.SZOKUD)
+        std::size_t last = at;
+        while (last < index.size() && compare(index[last].first, key) == 0)
             ++last;
-        d.firstReply = uint32_t(at - replies_.begin());
-        d.lastReply = uint32_t(last - replies_.begin());
+        d.firstReply = uint32_t(at);
+        d.lastReply = uint32_t(last);
     }
 }
 
@@ -753,12 +794,26 @@ void cExd440PRequestTree::build() {
         for (uint32_t i = 0; i < docs.size(); ++i)
             byClient[at[docs[i].client]++] = i;
     }
+    // The office and the number as numbers that order as their texts, side by side.
+    struct Order {
+        TextOrder office, nn;
+        int32_t date, sort;
+    };
+    std::vector<Order> orders;
+    orders.reserve(docs.size());
+    for (const Tax440TreeDoc& d : docs)
+        orders.push_back({TextOrder(d.KODNO), TextOrder(d.NN), d.DATE, d.LSORT});
     for (std::size_t c = 0; c + 1 < firstDoc.size(); ++c)
         std::stable_sort(byClient.begin() + firstDoc[c], byClient.begin() + firstDoc[c + 1],
                          [&](uint32_t x, uint32_t y) {
-                             const Tax440TreeDoc &a = docs_[x], &b = docs_[y];
-                             return std::tie(a.KODNO, a.DATE, a.NN, a.LSORT) <
-                                    std::tie(b.KODNO, b.DATE, b.NN, b.LSORT);
+                             const Order &a = orders[x], &b = orders[y];
+                             if (const int o = compare(a.office, b.office); o != 0)
+                                 return o < 0;
+                             if (a.date != b.date)
+                                 return a.date < b.date;
+                             if (const int n = compare(a.nn, b.nn); n != 0)
+                                 return n < 0;
+                             return a.sort < b.sort;
                          });
     // Room for every row at once: a client, and per document at most an office, a request, the
     // document and its replies.
@@ -958,9 +1013,13 @@ void cExd440PRequestTree::addReplies(const Tax440TreeDoc& d) {
             break;
         }
         const std::string_view okud = s.text(Sent::OKUD);
-        std::string descr(okud.size() > 2 ? okud.substr(2) : "");
-        descr.append("  ").append(sort2);
-        put(r.SZDESCR, descr);
+        // The key after its first two characters, two blanks and those two (as sorted).
+        char descr[256 + 4];
+        const std::string_view tail = okud.size() > 2 ? okud.substr(2) : std::string_view();
+        std::memcpy(descr, tail.data(), tail.size());
+        std::memcpy(descr + tail.size(), "  ", 2);
+        std::memcpy(descr + tail.size() + 2, sort2.data(), sort2.size());
+        put(r.SZDESCR, {descr, tail.size() + 2 + sort2.size()});
         r.SZOKUD.point(okud.data());
         r.ID_SENT = s.ID;
         r.ID_GF = d.ID_GF;

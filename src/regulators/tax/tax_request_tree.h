@@ -267,6 +267,8 @@ private:
         std::string_view keep(std::string_view text);
         // A journal text as it is stored, kept with its escapes undone (in the one copy).
         std::string_view keepStored(std::string_view stored);
+        // Room for `n` characters, to be written by the caller.
+        char* chars(std::size_t n) { return room(n, 1); }
         // Room for `n` records, each made empty.
         template <class T> T* make(std::size_t n) {
             static_assert(std::is_trivially_destructible_v<T>, "the store never destroys");

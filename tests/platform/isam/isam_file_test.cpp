@@ -215,7 +215,7 @@ TEST_F(IsamFileTest, AWalkOverSomeFieldsReadsTheSameRecordsAndOnlyThoseFields) {
     // The same walk whole and over some fields, each started at group 1 and let go half-way.
     struct Seen {
         int32_t id, grp, check;
-        std::string name, day, memo;
+        std::string name, day, memo, inPlace; // memo() and memoView()
         bool operator==(const Seen&) const = default;
     };
     auto walk = [&](int columns) {
@@ -227,15 +227,19 @@ TEST_F(IsamFileTest, AWalkOverSomeFieldsReadsTheSameRecordsAndOnlyThoseFields) {
         r.DAY = "unread";
         r.CHECK = -1;
         while (f.next(&r) == Ok) {
-            seen.push_back({r.ID, r.GRP, r.CHECK, r.NAME.str(), r.DAY.str(), f.memo()});
+            seen.push_back({r.ID, r.GRP, r.CHECK, r.NAME.str(), r.DAY.str(), f.memo(),
+                            std::string(f.memoView())});
             if (seen.size() == 10)
                 f.release(); // the walk is taken up again from its last record
         }
         EXPECT_EQ(f.errorCode(), RecordNotAvailable);
+        // Past the last record no view of the database's buffers is handed out.
+        EXPECT_EQ(f.memoView(), f.memo());
         return seen;
     };
     const std::vector<Seen> whole = walk(0);
     ASSERT_EQ(whole.size(), 27u); // groups 1 and 2 (0 stays out of the key)
+    EXPECT_EQ(whole[0].inPlace, whole[0].memo);
 
     const std::string_view nameOnly[] = {"name"};
     const int names = f.columns(nameOnly, false);
@@ -244,6 +248,9 @@ TEST_F(IsamFileTest, AWalkOverSomeFieldsReadsTheSameRecordsAndOnlyThoseFields) {
     const int withMemo = f.columns(nameAndDay, true);
     ASSERT_GT(withMemo, 0);
     EXPECT_NE(withMemo, names);
+    const int inPlace = f.columns(nameAndDay, IsamFile::MemoRead::InPlace);
+    ASSERT_GT(inPlace, 0);
+    EXPECT_NE(inPlace, withMemo);
     EXPECT_EQ(f.columns(nameOnly, false), names); // the same set, named again
     // A label that names no field, and every field with the memos: the whole record.
     const std::string_view unknown[] = {"NAME", "NOSUCH"};
@@ -257,14 +264,19 @@ TEST_F(IsamFileTest, AWalkOverSomeFieldsReadsTheSameRecordsAndOnlyThoseFields) {
         s.check = -1;
         s.day = "unread";
         s.memo.clear();
+        s.inPlace.clear();
     }
     // The first record is read into a record still holding the caller's values.
     EXPECT_EQ(walk(names), expect);
     for (std::size_t i = 0; i < expect.size(); ++i) {
         expect[i].day = whole[i].day;
-        expect[i].memo = whole[i].memo;
+        expect[i].memo = expect[i].inPlace = whole[i].memo;
     }
     EXPECT_EQ(walk(withMemo), expect);
+    // Memos read in place: memoView() gives each record's, memo() none.
+    for (Seen& s : expect)
+        s.memo.clear();
+    EXPECT_EQ(walk(inPlace), expect);
 
     // A record read in part is never written back over the whole one.
     Doc d;

@@ -228,6 +228,12 @@ TEST(Text365, Amounts) {
     EXPECT_EQ(kopecks365("99999999999999999999"), 0);
     EXPECT_EQ(money365(0), "0.00");
     EXPECT_EQ(money365(-5), "-0.05");
+    EXPECT_EQ(money365(123456), "1,234.56");
+    EXPECT_EQ(money365(-100000000), "-1,000,000.00");
+    EXPECT_EQ(money365(99999), "999.99");
+    EXPECT_EQ(money365(999999999999999999), "9,999,999,999,999,999.99");
+    EXPECT_EQ(money365(1000000000000000000), ""); // more than 18 digits: no amount
+    EXPECT_EQ(money365(-1000000000000000000), "-");
 }
 
 } // namespace

@@ -143,6 +143,32 @@ TEST_F(RequestTree, DocumentsRepliesAndTheirStates) {
     EXPECT_TRUE(t.tree().empty());
 }
 
+// Replies to one document come in the order of their keys, also where the keys part only past
+// their first sixteen characters; the journal holds them in another order.
+TEST_F(RequestTree, RepliesComeInTheOrderOfTheirWholeKeys) {
+    test::ScriptedUi ui;
+    ui.allowAll();
+    const int32_t doc = sent("__ZSV17701000002", "20240201");
+    text(doc, 24,
+         "<Файл ТипИнф=\"ЗАПНОВЫПИС\"><ЗАПНОВЫПИС НомЗапр=\"77\" ДатаЗапр=\"01.02.2024\" "
+         "ВидЗапр=\"1\"><СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/><СвПл><ПлЮЛ "
+         "ИННЮЛ=\"7701000000\" НаимЮЛ=\"Ромашка\"/></СвПл></ЗАПНОВЫПИС></Файл>",
+         "ZSV11234567_770120240201_000002.xml");
+    for (const char* part : {"-2", "-10", "-1", "-01"})
+        sent((std::string("2_ZSV17701000002") + part).c_str(), "20240202", 2);
+    cExd440PRequestTree t(*exd, form);
+    t.from = dateFromYmd(2024, 2, 1);
+    t.to = dateFromYmd(2024, 2, 29);
+    ASSERT_EQ(t.load(), 0);
+    std::vector<std::string> replies;
+    for (const tq440pTreeRow& r : t.tree())
+        if (r.LLEVEL == 5)
+            replies.push_back(r.SZDESCR.str());
+    const std::vector<std::string> expected = {"ZSV17701000002-01  2_", "ZSV17701000002-1  2_",
+                                               "ZSV17701000002-10  2_", "ZSV17701000002-2  2_"};
+    EXPECT_EQ(replies, expected);
+}
+
 // Every field of every row, the clients, what each row views and the boxes of one load over a
 // journal holding each kind of document and reply the tree knows, compared with the tree the
 // journal gave when the fixture was written. A difference is written beside the test binary.
