@@ -69,105 +69,6 @@ constexpr ExdArchiveRule kArchiveRules[] = {
     {.site = S::Nested, .match = M::Begins, .text = "", .type = 0, .ext = "TXT", .rank = 540},
 };
 
-// ---- Window actions: the actions of the core's windows that regulator modules own ----------
-// Each with the answer its window gives while no module provides it.
-using W = ExdWindow;
-using A = ExdActionAnswer;
-constexpr ExdActionOwner kActionOwners[] = {
-    // The exchange main window.
-    {W::Main, "Ctrl+A", "mpso", A::NotAvailable, "Авто"},
-    {W::Main, "Ctrl+T", "mpso", A::NotAvailable, "Авто - файлы"},
-    {W::Main, "Ctrl+L", "311p", A::NotAvailable, "440-П отчет по файлам TXT"},
-    {W::Main, "Уведомление", "email", A::NotAvailable, "Уведомление"},
-    {W::Main, "email", "email", A::NotAvailable, "email"},
-    {W::Main, "Удаление SW_List", "mpso", A::NotAvailable, "Удаление SW_List"},
-    // The sent list of a form.
-    {W::SentList, "Поиск по имени файла 365-П", "440p", A::NotConnected,
-     "Поиск по имени файла 365-П", "Отправленные"},
-    {W::SentList, "BZ1", "440p", A::NotConnected, "Запрос на повторную квитанцию от ФНС",
-     "Отправленные"},
-    {W::SentList, "EMail", "440p", A::NotConnected, "EMail", "Отправленные"},
-    {W::SentList, "View", "440p", A::NotConnected, "View", "Отправленные"},
-    {W::SentList, "Архивные файлы", "gtd", A::NotConnected, "Архивные файлы", "Отправленные"},
-    // The edit window of a sent record, the receipt view and the receipt-entry inspector.
-    {W::SentEdit, "Запрос BZ1", "440p", A::NotConnected, "Запрос BZ1", "440-П"},
-    {W::ReceiptView, "Тест 407", "407p", A::NotConnected, "Разбор сообщения 407-П", "Тест 407"},
-    {W::ReceiptInspect, "Просмотр 440П", "440p", A::NotAvailable, "Просмотр 440П"},
-    // The view of a received-archive entry.
-    {W::ArchiveView, "Просмотр сообщения 365-П", "440p", A::NotAvailable,
-     "Просмотр сообщения 365-П"},
-    {W::ArchiveView, "Просмотр сообщения ФТС", "gtd", A::NotAvailable, "Просмотр сообщения ФТС"},
-    {W::ArchiveView, "Создать запись об архиве в ТБСВК", "gtd", A::NotAvailable,
-     "Создать запись об архиве в ТБСВК"},
-    // The form editor.
-    {W::FormEditor, "Список почтовых серверов", "email", A::NotAvailable,
-     "Список почтовых серверов"},
-    {W::FormEditor, "Тест", "email", A::NotAvailable, "Тест"},
-    {W::FormEditor, "Счета", "311p", A::NotAvailable, "Счета"},
-    // The settings window and the form run window.
-    {W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr, "Настройка"},
-    {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
-};
-
-// ---- What the core's windows do for a regulator's form type ---------------------------------
-constexpr ExdFormTypeTraits kFormTypeTraits[] = {
-    {.type = 4,
-     .dbfFileChoice = true,
-     .loadCheck = ExdLoadCheck::SelectedFile,
-     .sentListMenuKind = 3,
-     .sentRecords = ExdSentRecords::Fsfm},
-    {.type = 5, .loadCheck = ExdLoadCheck::Report308P},
-    {.type = 6,
-     .sentListMenuKind = 2,
-     .inspectAccount = ExdInspectAccount::Grouped,
-     .inspectReport = true,
-     .sentRecords = ExdSentRecords::Accounts,
-     .sentSummary = true,
-     .receiptPrintChoice = ExdReceiptPrintChoice::FnsFssPf,
-     .editMail = true,
-     .editAccounts = true},
-    {.type = 13,
-     .receiptResend = true,
-     .archiveTbsvkRecord = true,
-     .inspectAccount = ExdInspectAccount::IfGiven,
-     .inspectReport = true,
-     .sentSpecial = ExdSentSpecial::FixRnko,
-     .receiptPrintChoice = ExdReceiptPrintChoice::FtsFns},
-    {.type = 14, .receiptTest407 = true},
-    {.type = 15,
-     .ctrlF4Window = "440-П",
-     .sentListMenuKind = 1,
-     .formWindowMenuKind = 1,
-     .formWindowMenuName = "440-П сводный отчет за период",
-     .inspectAccount = ExdInspectAccount::IfGiven,
-     .inspectReport = true,
-     .inspect440 = true,
-     .sentSummary = true,
-     .sentFnsRequests = true,
-     .editMail = true,
-     .editFlag05 = true,
-     .editFlag10 = true},
-    {.type = 16,
-     .loadCheck = ExdLoadCheck::Report308P,
-     .editExtGroups = true,
-     .editArchiveMask = "Work\\ARH\\4498u\\~y4~\\~m2~\\~d2~\\",
-     .editImportMask = "\\iz_cb\\4498u\\~y4~\\~m2~\\~d2~\\"},
-    {.type = 17,
-     .sentSummary = true,
-     .sentSpecial = ExdSentSpecial::ArchiveFiles,
-     .editMail = true},
-    {.type = 20, .inspectAccount = ExdInspectAccount::IfGiven, .inspectReport = true},
-    {.type = 24, .ctrlF4Window = "ФТС 390-П", .editMail = true, .editFlag05 = true},
-    {.type = 26, .treeCompanion = 21, .editMail = true},
-    {.type = 29,
-     .editMail = true,
-     .editExtGroups = true,
-     .editExtSavePath = "work\\ARHForm\\FSFM550P\\~y4~~m2~~d2~\\"},
-    {.type = 31,
-     .editArchiveMask = "Work\\ARH\\UKVBK\\~y4~\\~m2~\\~d2~\\",
-     .editImportMask = "\\Import\\"},
-};
-
 // The keys whose function is set.
 template <class Map, class Key> void filledKeys(const Map& map, std::vector<Key>& out) {
     for (const auto& [key, fn] : map)
@@ -227,6 +128,9 @@ ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
     both(a.menuEntries, b.menuEntries, s.menuEntries);
     both(a.ownedMenuEntries, b.ownedMenuEntries, s.menuEntries);
     both(a.actions, b.actions, s.actions);
+    both(a.ownedActions, b.ownedActions, s.actions);
+    // The traits of a form type are its owner's: two modules declaring them claim the type.
+    both(a.formTypeTraits, b.formTypeTraits, s.formTypes);
     s.uvOnArjParser = a.uvOnArjParser && b.uvOnArjParser;
     s.receiptIdReader = a.receiptIdReader && b.receiptIdReader;
     both(a.formTypeRows, b.formTypeRows, s.formTypeRows);
@@ -273,6 +177,11 @@ void ExdModules::mergeOwned() {
     // The frame's entries are all the modules'.
     menuOwners_ = gather(modules_, &ExdModule::ownedMenuEntries);
     orderBy(menuOwners_, &ExdMenuEntryOwner::rank);
+    // The owned actions and the form types' traits are all the modules'.
+    actionOwners_ = gather(modules_, &ExdModule::ownedActions);
+    orderBy(actionOwners_, &ExdActionOwner::window);
+    formTypeTraits_ = gather(modules_, &ExdModule::formTypeTraits);
+    orderBy(formTypeTraits_, &ExdFormTypeTraits::type);
 }
 ExdModules::~ExdModules() = default;
 
@@ -372,6 +281,10 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
         p.ownedArchiveTypes.push_back(o.type);
     for (const ExdMenuEntryOwner& o : m.ownedMenuEntries)
         p.ownedMenuEntries.emplace_back(o.menu, o.text);
+    for (const ExdActionOwner& o : m.ownedActions)
+        p.ownedActions.emplace_back(windowName(o.window), o.action);
+    for (const ExdFormTypeTraits& t : m.formTypeTraits)
+        p.formTypeTraits.push_back(t.type);
 }
 
 ExdProvided ExdModules::provided() const {
@@ -702,16 +615,17 @@ std::vector<ExdSettingsTab> ExdModules::settingsTabs(ExdSettingsSlot slot) const
 
 // ---- What the core's windows do for a regulator's form type ---------------------------------
 
-std::span<const ExdFormTypeTraits> ExdModules::formTypeTraitsList() {
-    return kFormTypeTraits;
+std::vector<ExdFormTypeTraits> ExdModules::formTypeTraitsList() const {
+    std::lock_guard lock(mutex_);
+    return formTypeTraits_;
 }
 
-const ExdFormTypeTraits& ExdModules::formTypeTraits(int32_t type) {
-    static constexpr ExdFormTypeTraits kNone{};
-    for (const ExdFormTypeTraits& t : kFormTypeTraits)
+ExdFormTypeTraits ExdModules::formTypeTraits(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    for (const ExdFormTypeTraits& t : formTypeTraits_)
         if (t.type == type)
             return t;
-    return kNone;
+    return ExdFormTypeTraits{};
 }
 
 std::string_view ExdModules::receiptScannerName(ExdReceiptKind kind) {
@@ -832,15 +746,18 @@ int ExdModules::driveFormModel(int32_t formId, int32_t type, int32_t date,
     return -1;
 }
 
-std::span<const ExdActionOwner> ExdModules::actionOwners() {
-    return kActionOwners;
+std::vector<ExdActionOwner> ExdModules::actionOwners() const {
+    std::lock_guard lock(mutex_);
+    return actionOwners_;
 }
 
-const ExdActionOwner* ExdModules::actionOwner(ExdWindow window, std::string_view name) {
-    for (const ExdActionOwner& o : kActionOwners)
+std::optional<ExdActionOwner> ExdModules::actionOwner(ExdWindow window,
+                                                      std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    for (const ExdActionOwner& o : actionOwners_)
         if (o.window == window && o.action == name)
-            return &o;
-    return nullptr;
+            return o;
+    return std::nullopt;
 }
 
 std::string_view ExdModules::windowName(ExdWindow window) {
@@ -867,8 +784,8 @@ std::string_view ExdModules::windowName(ExdWindow window) {
     return {};
 }
 
-int ExdModules::unprovidedAction(ExdWindow window, std::string_view name) {
-    const ExdActionOwner* o = actionOwner(window, name);
+int ExdModules::unprovidedAction(ExdWindow window, std::string_view name) const {
+    const std::optional<ExdActionOwner> o = actionOwner(window, name);
     if (!o)
         return cEXD::mNotAvailable(name);
     switch (o->answer) {

@@ -162,8 +162,7 @@ void ExdIntake::copySentRecord(const ZN_EXDSent& s, QKVT& e) {
 
 int ExdIntake::buildKvtOfSent(const ZN_EXDSent& s, const ZN_EXDList& form, int32_t subType,
                               int32_t fromFiles, QKVT& e) {
-    const bool fsfm =
-        ExdModules::formTypeTraits(form.lType).sentRecords == ExdSentRecords::Fsfm;
+    const bool fsfm = exd.modules().formTypeTraits(form.lType).sentRecords == ExdSentRecords::Fsfm;
     std::string dir = fsfm ? exd.SZMASKSAVEDIRFSFM.str() : exd.SZMASKSAVEDIR.str();
     dir = exd.mExpandTokens(dir, form.ID, 0, dateOf8(s.DTMO.view()));
     (void)fs::createFolders(dir);
