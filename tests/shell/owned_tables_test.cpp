@@ -453,6 +453,17 @@ TEST_F(OwnedTables, TheMergedTablesAreTheCoresOldOnes) {
     EXPECT_EQ(traitsText(m.formTypeTraits(25)), traitsText(ExdFormTypeTraits{.type = 0}));
 }
 
+// The rules the core keeps belong to no module: with no module registered, none of them sets an
+// archive type or keeps the type a module's rule found.
+TEST(OwnedTablesCore, TheCoresOwnRulesSetNoModulesType) {
+    cEXD bare;
+    for (const ExdArchiveRule& r : bare.modules().archiveRules()) {
+        SCOPED_TRACE(std::string(text(r.text)) + " at rank " + std::to_string(r.rank));
+        EXPECT_EQ(r.type, 0);
+        EXPECT_NE(r.action, ExdArchiveAction::Keep);
+    }
+}
+
 // A row a second module owns (a pending module's, say) while the module that has it registered
 // owns it too: the registration is refused, naming both, and nothing of the second is taken.
 TEST_F(OwnedTables, ANumberTwoModulesOwnIsRefused) {

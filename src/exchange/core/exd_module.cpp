@@ -20,7 +20,8 @@ constexpr ExdFormTypeOwner kOwners[] = {
 };
 
 // The rules that tell a received archive's type from its names (ExdArchiveRule) that belong to
-// no module, by site in the order they are tried; the modules' rules stand among them by rank,
+// no module (none sets a module's type or keeps the one a module's rule found), by site in the
+// order they are tried; the modules' rules stand among them by rank,
 // and the codes of the archive types the modules own name the rest of a transport container's
 // members.
 using S = ExdArchiveSite;
@@ -28,12 +29,6 @@ using M = ExdArchiveMatch;
 using R = ExdArchiveAction;
 constexpr ExdArchiveRule kArchiveRules[] = {
     // The name in the archive's main header.
-    {.site = S::Header,
-     .match = M::Part,
-     .text = "AFN",
-     .action = R::Keep,
-     .lengthText = "AFN",
-     .rank = 30},
     {.site = S::Header, .match = M::Part, .text = "UV", .action = R::Unknown, .rank = 50},
     {.site = S::Header,
      .match = M::Part,
@@ -51,18 +46,6 @@ constexpr ExdArchiveRule kArchiveRules[] = {
      .rank = 90},
     {.site = S::Header, .match = M::Begins, .text = "{", .action = R::Members, .rank = 150},
     // The members of a transport container.
-    {.site = S::Member,
-     .match = M::Part,
-     .text = "IZVTUB",
-     .action = R::Keep,
-     .lengthText = "IZVTUB_AFN",
-     .rank = 190},
-    {.site = S::Member,
-     .match = M::Part,
-     .text = "AFN",
-     .action = R::Keep,
-     .lengthText = "AFN",
-     .rank = 220},
     {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 0, .rank = 250},
     {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0, .rank = 270},
     // The first member of an archive nested in a packed one.
