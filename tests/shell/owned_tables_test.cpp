@@ -464,9 +464,10 @@ TEST(OwnedTablesCore, TheCoresOwnRulesSetNoModulesType) {
     }
 }
 
-// A row a second module owns (a pending module's, say) while the module that has it registered
-// owns it too: the registration is refused, naming both, and nothing of the second is taken.
-TEST_F(OwnedTables, ANumberTwoModulesOwnIsRefused) {
+// What the pending module of the program holds while another module owns or provides it: the
+// registration is refused, naming both, and nothing of it is taken. A module that comes to
+// provide what the pending module holds is refused in the same way.
+TEST_F(OwnedTables, WhatThePendingModuleHoldsNoOtherModuleClaims) {
     struct Case {
         const char* what;
         ExdModule module;
@@ -474,25 +475,39 @@ TEST_F(OwnedTables, ANumberTwoModulesOwnIsRefused) {
     };
     Case cases[] = {
         {"form type",
-         ExdModule{.name = "pending", .ownedFormTypes = {{27, "bg", nullptr, false, false}}},
+         ExdModule{.name = "pending",
+                   .pending = true,
+                   .ownedFormTypes = {{27, "bg", nullptr, false, false}}},
          "Модули \"bg\" и \"pending\" заявляют одно и то же: тип формы 27"},
-        {"step kind", ExdModule{.name = "pending", .ownedStepKinds = {{62, "bg"}}},
+        {"step kind", ExdModule{.name = "pending", .pending = true, .ownedStepKinds = {{62, "bg"}}},
          "Модули \"bg\" и \"pending\" заявляют одно и то же: тип шага 62"},
-        {"archive type", ExdModule{.name = "pending", .ownedArchiveTypes = {{29, "scanner"}}},
+        {"archive type",
+         ExdModule{.name = "pending", .pending = true, .ownedArchiveTypes = {{29, "scanner"}}},
          "Модули \"bg_intake\" и \"pending\" заявляют одно и то же: тип архива 29"},
         {"menu entry",
          ExdModule{.name = "pending",
+                   .pending = true,
                    .ownedMenuEntries = {{"EXD", "Создание БГ", "bg", ExdMenuSlot::AfterKeyGen}}},
          "Модули \"bg\" и \"pending\" заявляют одно и то же: пункт меню \"EXD\" \"Создание БГ\""},
         {"window action",
          ExdModule{.name = "pending",
                    .ownedActions = {{W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr,
-                                     "Настройка"}}},
+                                     "Настройка"}},
+                   .pending = true},
          "Модули \"fts_gtd_declarations\" и \"pending\" заявляют одно и то же: действие окна "
          "\"settings\" \"Тест ТБСВК\""},
         {"form type's traits",
-         ExdModule{.name = "pending", .formTypeTraits = {{.type = 15, .sentListMenuKind = 4}}},
+         ExdModule{.name = "pending",
+                   .formTypeTraits = {{.type = 15, .sentListMenuKind = 4}},
+                   .pending = true},
          "Модули \"440p\" и \"pending\" заявляют одно и то же: тип формы 15"},
+        // Provided by a module that owns no such row.
+        {"window action a module provides",
+         ExdModule{.name = "pending",
+                   .ownedActions = {{W::Main, "Выход", "pending", A::NotAvailable, "Выход"}},
+                   .pending = true},
+         "Модули \"tax_accounts\" и \"pending\" заявляют одно и то же: действие окна \"main\" "
+         "\"Выход\""},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,8 +517,9 @@ TEST_F(OwnedTables, ANumberTwoModulesOwnIsRefused) {
         } catch (const ExdClaimConflict& e) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
+        // The program's pending module stays as the assembly registered it.
         const std::vector<std::string> names = exd.modules().provided().modules;
-        EXPECT_EQ(std::count(names.begin(), names.end(), "pending"), 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "pending"), 1);
     }
     int owners27 = 0;
     for (const ExdFormTypeOwner& o : exd.modules().formTypeOwners())
@@ -511,9 +527,28 @@ TEST_F(OwnedTables, ANumberTwoModulesOwnIsRefused) {
     EXPECT_EQ(owners27, 1);
     EXPECT_EQ(exd.modules().formTypeTraits(15).sentListMenuKind, 1);
     EXPECT_EQ(exd.modules().actionOwner(W::Settings, "Тест ТБСВК")->answer, A::NotInVersion);
-    // A number nobody owns is taken.
-    exd.modules().add(ExdModule{.name = "pending", .ownedStepKinds = {{90, "pending"}}});
+    EXPECT_FALSE(exd.modules().actionOwner(W::Main, "Выход"));
+    // A module that holds owned rows for a window without being the pending one may own what
+    // another provides (the tests' stand-ins do).
+    exd.modules().add(
+        ExdModule{.name = "stand-in",
+                  .ownedActions = {{W::Main, "Выход", "stand-in", A::NotAvailable, "Выход"}}});
+    EXPECT_TRUE(exd.modules().actionOwner(W::Main, "Выход"));
+    // A number nobody owns waits in the pending module; a module that comes to carry it out
+    // is refused while it waits there.
+    exd.modules().add(
+        ExdModule{.name = "pending", .pending = true, .ownedStepKinds = {{90, "pending"}}});
     EXPECT_EQ(exd.modules().stepKindOwners().back().kind, 90);
+    ExdModule builder{.name = "builder"};
+    builder.handoffs[90] = [](cExdFormRun&) { return ExdStepEnd::Next; };
+    try {
+        exd.modules().add(std::move(builder));
+        ADD_FAILURE() << "registered";
+    } catch (const ExdClaimConflict& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Модули \"pending\" и \"builder\" заявляют одно и то же: тип шага 90");
+    }
+    EXPECT_FALSE(exd.modules().handoff(90));
 }
 
 } // namespace

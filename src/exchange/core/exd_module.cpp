@@ -86,42 +86,56 @@ template <class T, class Entries> T firstSet(const Entries& entries, T ExdModule
     return {};
 }
 
+// The entries of `mine` that `theirs` holds as well, in their order, added to `out`.
+template <class Mine, class Theirs, class Out>
+void sharedInto(const Mine& mine, const Theirs& theirs, Out& out) {
+    for (const auto& x : mine)
+        if (std::find(theirs.begin(), theirs.end(), x) != theirs.end())
+            out.push_back(x);
+}
+
 // What `a` claims that `b` claims as well, in the order of a's claims (as exdClaims lists them).
 ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
     ExdProvided s;
-    auto both = [](const auto& mine, const auto& theirs, auto& out) {
-        for (const auto& x : mine)
-            if (std::find(theirs.begin(), theirs.end(), x) != theirs.end())
-                out.push_back(x);
-    };
     // A number two modules own is claimed twice, as one two modules provide is.
-    both(a.formTypes, b.formTypes, s.formTypes);
-    both(a.ownedFormTypes, b.ownedFormTypes, s.formTypes);
-    both(a.stepKinds, b.stepKinds, s.stepKinds);
-    both(a.ownedStepKinds, b.ownedStepKinds, s.stepKinds);
-    both(a.archiveTypes, b.archiveTypes, s.archiveTypes);
-    both(a.ownedArchiveTypes, b.ownedArchiveTypes, s.archiveTypes);
+    sharedInto(a.formTypes, b.formTypes, s.formTypes);
+    sharedInto(a.ownedFormTypes, b.ownedFormTypes, s.formTypes);
+    sharedInto(a.stepKinds, b.stepKinds, s.stepKinds);
+    sharedInto(a.ownedStepKinds, b.ownedStepKinds, s.stepKinds);
+    sharedInto(a.archiveTypes, b.archiveTypes, s.archiveTypes);
+    sharedInto(a.ownedArchiveTypes, b.ownedArchiveTypes, s.archiveTypes);
     // Receipt kinds are claimed by the name of their recogniser.
     for (ExdReceiptKind k : a.receiptKinds)
         if (std::any_of(b.receiptKinds.begin(), b.receiptKinds.end(), [k](ExdReceiptKind o) {
                 return ExdModules::receiptScannerName(o) == ExdModules::receiptScannerName(k);
             }))
             s.receiptKinds.push_back(k);
-    both(a.intakeSteps, b.intakeSteps, s.intakeSteps);
-    both(a.menuEntries, b.menuEntries, s.menuEntries);
-    both(a.ownedMenuEntries, b.ownedMenuEntries, s.menuEntries);
-    both(a.actions, b.actions, s.actions);
-    both(a.ownedActions, b.ownedActions, s.actions);
+    sharedInto(a.intakeSteps, b.intakeSteps, s.intakeSteps);
+    sharedInto(a.menuEntries, b.menuEntries, s.menuEntries);
+    sharedInto(a.ownedMenuEntries, b.ownedMenuEntries, s.menuEntries);
+    sharedInto(a.actions, b.actions, s.actions);
+    sharedInto(a.ownedActions, b.ownedActions, s.actions);
     // The traits of a form type are its owner's: two modules declaring them claim the type.
-    both(a.formTypeTraits, b.formTypeTraits, s.formTypes);
+    sharedInto(a.formTypeTraits, b.formTypeTraits, s.formTypes);
     s.uvOnArjParser = a.uvOnArjParser && b.uvOnArjParser;
     s.receiptIdReader = a.receiptIdReader && b.receiptIdReader;
-    both(a.formTypeRows, b.formTypeRows, s.formTypeRows);
-    both(a.stepKindRows, b.stepKindRows, s.stepKindRows);
-    both(a.stepPanels, b.stepPanels, s.stepPanels);
-    both(a.defaultStepSets, b.defaultStepSets, s.defaultStepSets);
-    both(a.intakeKinds, b.intakeKinds, s.intakeKinds);
+    sharedInto(a.formTypeRows, b.formTypeRows, s.formTypeRows);
+    sharedInto(a.stepKindRows, b.stepKindRows, s.stepKindRows);
+    sharedInto(a.stepPanels, b.stepPanels, s.stepPanels);
+    sharedInto(a.defaultStepSets, b.defaultStepSets, s.defaultStepSets);
+    sharedInto(a.intakeKinds, b.intakeKinds, s.intakeKinds);
     s.groupFilesReport = a.groupFilesReport && b.groupFilesReport;
+    return s;
+}
+
+// What a pending module owns that `b` provides, as sharedClaims lists it.
+ExdProvided pendingClaims(const ExdProvided& pending, const ExdProvided& b) {
+    ExdProvided s;
+    sharedInto(pending.ownedFormTypes, b.formTypes, s.formTypes);
+    sharedInto(pending.ownedStepKinds, b.stepKinds, s.stepKinds);
+    sharedInto(pending.ownedArchiveTypes, b.archiveTypes, s.archiveTypes);
+    sharedInto(pending.ownedMenuEntries, b.menuEntries, s.menuEntries);
+    sharedInto(pending.ownedActions, b.actions, s.actions);
     return s;
 }
 
@@ -192,8 +206,14 @@ void ExdModules::add(ExdModule module) {
             continue;
         ExdProvided theirs;
         addProvided(theirs, e.module);
-        // Only what both claim is put into words: the first of it is the one reported.
-        const std::vector<std::string> shared = exdClaims(sharedClaims(mine, theirs));
+        // Only what both claim is put into words: the first of it is the one reported. What a
+        // pending module holds is claimed by a module that provides it as well.
+        std::vector<std::string> shared = exdClaims(sharedClaims(mine, theirs));
+        for (const ExdProvided& p :
+             {module.pending ? pendingClaims(mine, theirs) : ExdProvided{},
+              e.module.pending ? pendingClaims(theirs, mine) : ExdProvided{}})
+            for (std::string& c : exdClaims(p))
+                shared.push_back(std::move(c));
         if (!shared.empty())
             throw ExdClaimConflict("Модули \"" + e.module.name + "\" и \"" + module.name +
                                    "\" заявляют одно и то же: " + shared.front());

@@ -586,6 +586,9 @@ struct ExdModule {
     std::vector<ExdActionOwner> ownedActions;
     // What the core's windows and the form run do for the form types it owns.
     std::vector<ExdFormTypeTraits> formTypeTraits;
+    // The module holds what the program owns and no module has built yet: a module that
+    // provides a number or an action it owns claims it too, and is refused.
+    bool pending = false;
 
     // ---- The numbers the module declares -------------------------------------------------
     // Catalogue rows of its form types and step kinds: a row names a number in the settings'
