@@ -11,7 +11,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
-#include "exchange/engine/intake/intake.h"
+#include "exchange/core/exd_intake_service.h"
 
 namespace tq::modules::finmon {
 

@@ -2,9 +2,10 @@
 #include "regulators/tax/fns440_intake.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_keys.h"
-#include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/fs.h"

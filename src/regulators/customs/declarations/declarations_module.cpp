@@ -2,8 +2,8 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_service.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake.h"
 #include "regulators/customs/deal_passports/ps_notice.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_intake.h"
