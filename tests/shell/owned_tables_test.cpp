@@ -1,17 +1,22 @@
 // What the modules own, merged by the registry with the core's own rows, against the tables
 // the exchange core kept before the modules declared them (the fixture below, as they stood):
-// the same rows, the archive rules in the same order, the menu entries in the same order. A
-// number two modules own is refused at registration.
+// the same rows, the archive rules in the same order, the menu entries in the same order, the
+// windows' actions with the same answers and the form types with the same traits. A number or
+// an action two modules own is refused at registration.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "platform/codepage.h"
 #include "regulators/modules.h"
+#include "support/regulator_traits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tq::test {
@@ -263,8 +268,95 @@ constexpr ExdMenuEntryOwner kOldMenus[] = {
     {"Расширения", "MOEX", "rates"},
 };
 
+using W = ExdWindow;
+using A = ExdActionAnswer;
+// The actions of the core's windows regulators own, with their windows' answers while missing.
+constexpr ExdActionOwner kOldActionOwners[] = {
+    // The exchange main window.
+    {W::Main, "Ctrl+A", "mpso", A::NotAvailable, "Авто"},
+    {W::Main, "Ctrl+T", "mpso", A::NotAvailable, "Авто - файлы"},
+    {W::Main, "Ctrl+L", "311p", A::NotAvailable, "440-П отчет по файлам TXT"},
+    {W::Main, "Уведомление", "email", A::NotAvailable, "Уведомление"},
+    {W::Main, "email", "email", A::NotAvailable, "email"},
+    {W::Main, "Удаление SW_List", "mpso", A::NotAvailable, "Удаление SW_List"},
+    // The sent list of a form.
+    {W::SentList, "Поиск по имени файла 365-П", "440p", A::NotConnected,
+     "Поиск по имени файла 365-П", "Отправленные"},
+    {W::SentList, "BZ1", "440p", A::NotConnected, "Запрос на повторную квитанцию от ФНС",
+     "Отправленные"},
+    {W::SentList, "EMail", "440p", A::NotConnected, "EMail", "Отправленные"},
+    {W::SentList, "View", "440p", A::NotConnected, "View", "Отправленные"},
+    {W::SentList, "Архивные файлы", "gtd", A::NotConnected, "Архивные файлы", "Отправленные"},
+    // The edit window of a sent record, the receipt view and the receipt-entry inspector.
+    {W::SentEdit, "Запрос BZ1", "440p", A::NotConnected, "Запрос BZ1", "440-П"},
+    {W::ReceiptView, "Тест 407", "407p", A::NotConnected, "Разбор сообщения 407-П", "Тест 407"},
+    {W::ReceiptInspect, "Просмотр 440П", "440p", A::NotAvailable, "Просмотр 440П"},
+    // The view of a received-archive entry.
+    {W::ArchiveView, "Просмотр сообщения 365-П", "440p", A::NotAvailable,
+     "Просмотр сообщения 365-П"},
+    {W::ArchiveView, "Просмотр сообщения ФТС", "gtd", A::NotAvailable, "Просмотр сообщения ФТС"},
+    {W::ArchiveView, "Создать запись об архиве в ТБСВК", "gtd", A::NotAvailable,
+     "Создать запись об архиве в ТБСВК"},
+    // The form editor.
+    {W::FormEditor, "Список почтовых серверов", "email", A::NotAvailable,
+     "Список почтовых серверов"},
+    {W::FormEditor, "Тест", "email", A::NotAvailable, "Тест"},
+    {W::FormEditor, "Счета", "311p", A::NotAvailable, "Счета"},
+    // The settings window and the form run window.
+    {W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr, "Настройка"},
+    {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
+};
+
 std::string_view text(const char* s) {
     return s ? std::string_view(s) : std::string_view("<null>");
+}
+
+// An owner row as one text: the owner and the answer with its words.
+std::string answer(const ExdActionOwner& o) {
+    return std::string(text(o.owner)) + "|" + std::to_string(static_cast<int>(o.answer)) + "|" +
+           std::string(text(o.what)) + "|" + std::string(text(o.caption));
+}
+
+// Every trait of a form type as one text, so that a difference shows which.
+std::string traitsText(const ExdFormTypeTraits& t) {
+    std::string s;
+    auto add = [&s](const char* name, auto v) {
+        s += name;
+        s += '=';
+        if constexpr (std::is_same_v<decltype(v), const char*>)
+            s += text(v);
+        else
+            s += std::to_string(static_cast<int>(v));
+        s += ' ';
+    };
+    add("type", t.type);
+    add("dbfFileChoice", t.dbfFileChoice);
+    add("loadCheck", t.loadCheck);
+    add("ctrlF4Window", t.ctrlF4Window);
+    add("sentListMenuKind", t.sentListMenuKind);
+    add("formWindowMenuKind", t.formWindowMenuKind);
+    add("formWindowMenuName", t.formWindowMenuName);
+    add("treeCompanion", t.treeCompanion);
+    add("receiptResend", t.receiptResend);
+    add("archiveTbsvkRecord", t.archiveTbsvkRecord);
+    add("receiptTest407", t.receiptTest407);
+    add("inspectAccount", t.inspectAccount);
+    add("inspectReport", t.inspectReport);
+    add("inspect440", t.inspect440);
+    add("sentRecords", t.sentRecords);
+    add("sentSummary", t.sentSummary);
+    add("sentFnsRequests", t.sentFnsRequests);
+    add("sentSpecial", t.sentSpecial);
+    add("receiptPrintChoice", t.receiptPrintChoice);
+    add("editMail", t.editMail);
+    add("editAccounts", t.editAccounts);
+    add("editFlag05", t.editFlag05);
+    add("editFlag10", t.editFlag10);
+    add("editExtGroups", t.editExtGroups);
+    add("editArchiveMask", t.editArchiveMask);
+    add("editImportMask", t.editImportMask);
+    add("editExtSavePath", t.editExtSavePath);
+    return cp1251ToUtf8(s);
 }
 
 struct OwnedTables : ::testing::Test {
@@ -336,11 +428,46 @@ TEST_F(OwnedTables, TheMergedTablesAreTheCoresOldOnes) {
         EXPECT_EQ(text(menus[i].text), text(kOldMenus[i].text));
         EXPECT_EQ(text(menus[i].owner), text(kOldMenus[i].owner));
     }
+    // The actions' owners and answers, by window and action.
+    std::map<std::pair<ExdWindow, std::string_view>, std::string> oldActions, actions;
+    for (const ExdActionOwner& o : kOldActionOwners)
+        oldActions[{o.window, o.action}] = answer(o);
+    for (const ExdActionOwner& o : m.actionOwners())
+        EXPECT_TRUE(actions.emplace(std::pair{o.window, o.action}, answer(o)).second)
+            << cp1251ToUtf8(o.action) << " twice";
+    EXPECT_EQ(actions, oldActions);
+    for (const ExdActionOwner& o : kOldActionOwners) {
+        const std::optional<ExdActionOwner> found = m.actionOwner(o.window, o.action);
+        ASSERT_TRUE(found) << cp1251ToUtf8(o.action);
+        EXPECT_EQ(answer(*found), answer(o));
+    }
+    // The form types' traits (the table the core's tests use in place of the modules), in the
+    // order of their types; a type no module lists has the defaults.
+    const std::vector<ExdFormTypeTraits> traits = m.formTypeTraitsList();
+    ASSERT_EQ(traits.size(), std::size(kRegulatorTraits));
+    for (std::size_t i = 0; i < traits.size(); ++i) {
+        EXPECT_EQ(traitsText(traits[i]), traitsText(kRegulatorTraits[i]));
+        EXPECT_EQ(traitsText(m.formTypeTraits(kRegulatorTraits[i].type)),
+                  traitsText(kRegulatorTraits[i]));
+    }
+    EXPECT_EQ(traitsText(m.formTypeTraits(25)), traitsText(ExdFormTypeTraits{.type = 0}));
 }
 
-// A row a second module owns (a pending module's, say) while the module that has it registered
-// owns it too: the registration is refused, naming both, and nothing of the second is taken.
-TEST_F(OwnedTables, ANumberTwoModulesOwnIsRefused) {
+// The rules the core keeps belong to no module: with no module registered, none of them sets an
+// archive type or keeps the type a module's rule found.
+TEST(OwnedTablesCore, TheCoresOwnRulesSetNoModulesType) {
+    cEXD bare;
+    for (const ExdArchiveRule& r : bare.modules().archiveRules()) {
+        SCOPED_TRACE(std::string(text(r.text)) + " at rank " + std::to_string(r.rank));
+        EXPECT_EQ(r.type, 0);
+        EXPECT_NE(r.action, ExdArchiveAction::Keep);
+    }
+}
+
+// What the pending module of the program holds while another module owns or provides it: the
+// registration is refused, naming both, and nothing of it is taken. A module that comes to
+// provide what the pending module holds is refused in the same way.
+TEST_F(OwnedTables, WhatThePendingModuleHoldsNoOtherModuleClaims) {
     struct Case {
         const char* what;
         ExdModule module;
@@ -348,16 +475,39 @@ TEST_F(OwnedTables, ANumberTwoModulesOwnIsRefused) {
     };
     Case cases[] = {
         {"form type",
-         ExdModule{.name = "pending", .ownedFormTypes = {{27, "bg", nullptr, false, false}}},
+         ExdModule{.name = "pending",
+                   .pending = true,
+                   .ownedFormTypes = {{27, "bg", nullptr, false, false}}},
          "Модули \"bg\" и \"pending\" заявляют одно и то же: тип формы 27"},
-        {"step kind", ExdModule{.name = "pending", .ownedStepKinds = {{62, "bg"}}},
+        {"step kind", ExdModule{.name = "pending", .pending = true, .ownedStepKinds = {{62, "bg"}}},
          "Модули \"bg\" и \"pending\" заявляют одно и то же: тип шага 62"},
-        {"archive type", ExdModule{.name = "pending", .ownedArchiveTypes = {{29, "scanner"}}},
+        {"archive type",
+         ExdModule{.name = "pending", .pending = true, .ownedArchiveTypes = {{29, "scanner"}}},
          "Модули \"bg_intake\" и \"pending\" заявляют одно и то же: тип архива 29"},
         {"menu entry",
          ExdModule{.name = "pending",
+                   .pending = true,
                    .ownedMenuEntries = {{"EXD", "Создание БГ", "bg", ExdMenuSlot::AfterKeyGen}}},
          "Модули \"bg\" и \"pending\" заявляют одно и то же: пункт меню \"EXD\" \"Создание БГ\""},
+        {"window action",
+         ExdModule{.name = "pending",
+                   .ownedActions = {{W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr,
+                                     "Настройка"}},
+                   .pending = true},
+         "Модули \"fts_gtd_declarations\" и \"pending\" заявляют одно и то же: действие окна "
+         "\"settings\" \"Тест ТБСВК\""},
+        {"form type's traits",
+         ExdModule{.name = "pending",
+                   .formTypeTraits = {{.type = 15, .sentListMenuKind = 4}},
+                   .pending = true},
+         "Модули \"440p\" и \"pending\" заявляют одно и то же: тип формы 15"},
+        // Provided by a module that owns no such row.
+        {"window action a module provides",
+         ExdModule{.name = "pending",
+                   .ownedActions = {{W::Main, "Выход", "pending", A::NotAvailable, "Выход"}},
+                   .pending = true},
+         "Модули \"tax_accounts\" и \"pending\" заявляют одно и то же: действие окна \"main\" "
+         "\"Выход\""},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,16 +517,38 @@ TEST_F(OwnedTables, ANumberTwoModulesOwnIsRefused) {
         } catch (const ExdClaimConflict& e) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
+        // The program's pending module stays as the assembly registered it.
         const std::vector<std::string> names = exd.modules().provided().modules;
-        EXPECT_EQ(std::count(names.begin(), names.end(), "pending"), 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "pending"), 1);
     }
     int owners27 = 0;
     for (const ExdFormTypeOwner& o : exd.modules().formTypeOwners())
         owners27 += o.type == 27;
     EXPECT_EQ(owners27, 1);
-    // A number nobody owns is taken.
-    exd.modules().add(ExdModule{.name = "pending", .ownedStepKinds = {{90, "pending"}}});
+    EXPECT_EQ(exd.modules().formTypeTraits(15).sentListMenuKind, 1);
+    EXPECT_EQ(exd.modules().actionOwner(W::Settings, "Тест ТБСВК")->answer, A::NotInVersion);
+    EXPECT_FALSE(exd.modules().actionOwner(W::Main, "Выход"));
+    // A module that holds owned rows for a window without being the pending one may own what
+    // another provides (the tests' stand-ins do).
+    exd.modules().add(
+        ExdModule{.name = "stand-in",
+                  .ownedActions = {{W::Main, "Выход", "stand-in", A::NotAvailable, "Выход"}}});
+    EXPECT_TRUE(exd.modules().actionOwner(W::Main, "Выход"));
+    // A number nobody owns waits in the pending module; a module that comes to carry it out
+    // is refused while it waits there.
+    exd.modules().add(
+        ExdModule{.name = "pending", .pending = true, .ownedStepKinds = {{90, "pending"}}});
     EXPECT_EQ(exd.modules().stepKindOwners().back().kind, 90);
+    ExdModule builder{.name = "builder"};
+    builder.handoffs[90] = [](cExdFormRun&) { return ExdStepEnd::Next; };
+    try {
+        exd.modules().add(std::move(builder));
+        ADD_FAILURE() << "registered";
+    } catch (const ExdClaimConflict& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Модули \"pending\" и \"builder\" заявляют одно и то же: тип шага 90");
+    }
+    EXPECT_FALSE(exd.modules().handoff(90));
 }
 
 } // namespace

@@ -81,11 +81,11 @@ struct RegulatorActions : JournalFixture {
 const char* const kDoc = "ТипИнф:РЕШЕНПРИОСТ\r\n@@@\r\nКодНО:7701\r\nНаимНП:ООО \"Ромашка\"\r\n";
 const char* const kDocName = "RPO11234567_770120240131_000001";
 
-// Every action of the owners table is registered by a module of the assembly.
-TEST(RegulatorOwners, EveryWindowActionTheOwnersTableNamesIsProvided) {
+// Every action a module of the assembly owns is registered by a module of the assembly.
+TEST(RegulatorOwners, EveryWindowActionAModuleOwnsIsProvided) {
     setupOnce();
     const ExdProvided p = gEXD.modules().provided();
-    for (const ExdActionOwner& o : ExdModules::actionOwners()) {
+    for (const ExdActionOwner& o : gEXD.modules().actionOwners()) {
         const std::pair<std::string, std::string> a{std::string(ExdModules::windowName(o.window)),
                                                     o.action};
         EXPECT_NE(std::find(p.actions.begin(), p.actions.end(), a), p.actions.end())

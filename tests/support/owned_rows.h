@@ -42,6 +42,12 @@ public:
                     return std::string_view(b.menu) == o.menu && std::string_view(b.text) == o.text;
                 }))
                 m.ownedMenuEntries.push_back(o);
+        for (const ExdActionOwner& o : all.actionOwners())
+            if (!bare.actionOwner(o.window, o.action))
+                m.ownedActions.push_back(o);
+        for (const ExdFormTypeTraits& t : all.formTypeTraitsList())
+            if (!has(bare.formTypeTraitsList(), [&](const auto& b) { return b.type == t.type; }))
+                m.formTypeTraits.push_back(t);
         for (const ExdArchiveRule& r : all.archiveRules())
             if (!has(bare.archiveRules(), [&](const auto& b) { return b.rank == r.rank; }))
                 m.archiveRules.push_back(r);

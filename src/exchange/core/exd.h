@@ -622,7 +622,7 @@ public:
     // first form of the type of kind 1 (440-P), 2 (311-P) or 3 (financial monitoring); `open`
     // shows the sent list of the form.
     int mFormWindowByMenu(int32_t kind);
-    static int32_t mSentListFormType(int32_t kind);
+    int32_t mSentListFormType(int32_t kind);
     int mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)>& open = {});
     // Releases the main window's archive list: every entry's heap blocks and the lists it
     // holds, then the list itself.

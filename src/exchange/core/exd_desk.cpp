@@ -81,8 +81,9 @@ void noFormOfType(const cEXD& exd, std::string_view entry, int32_t type) {
 } // namespace
 
 int cEXD::mFormWindowByMenu(int32_t kind) {
+    const std::vector<ExdFormTypeTraits> traits = modules().formTypeTraitsList();
     const ExdFormTypeTraits* entry = nullptr;
-    for (const ExdFormTypeTraits& t : ExdModules::formTypeTraitsList())
+    for (const ExdFormTypeTraits& t : traits)
         if (kind != 0 && t.formWindowMenuKind == kind) {
             entry = &t;
             break;
@@ -106,7 +107,7 @@ int cEXD::mFormWindowByMenu(int32_t kind) {
 }
 
 int32_t cEXD::mSentListFormType(int32_t kind) {
-    for (const ExdFormTypeTraits& t : ExdModules::formTypeTraitsList())
+    for (const ExdFormTypeTraits& t : modules().formTypeTraitsList())
         if (kind != 0 && t.sentListMenuKind == kind)
             return t.type;
     return 0;

@@ -27,8 +27,8 @@ std::string vkRoot(cEXD& exd) {
 
 // The form type has the mail tab and the e-mail extension (the core's type 1, and a regulator's
 // whose owner says so).
-bool hasMail(int32_t type) {
-    return type == 1 || ExdModules::formTypeTraits(type).editMail;
+bool hasMail(cEXD& exd, int32_t type) {
+    return type == 1 || exd.modules().formTypeTraits(type).editMail;
 }
 
 } // namespace
@@ -48,7 +48,7 @@ void ExdFormEdit::readExtensions() {
         masks = 3;
     else if (code == "4077U")
         masks = 1;
-    if (ExdModules::formTypeTraits(rec.lType).editArchiveMask)
+    if (exd.modules().formTypeTraits(rec.lType).editArchiveMask)
         masks = std::max(masks, 2);
     if (masks >= 1)
         exd.journal().mGetAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
@@ -84,12 +84,12 @@ int ExdFormEdit::open(int32_t selectedId) {
         rec.lStatus = 1;
         rec.lType = 1;
     } else if (ACTION == Change) {
-        const ExdFormTypeTraits& traits = ExdModules::formTypeTraits(rec.lType);
+        const ExdFormTypeTraits& traits = exd.modules().formTypeTraits(rec.lType);
         if (traits.editFlag05)
             showFL05 = true;
         if (traits.editFlag10)
             showFL10 = true;
-        if (hasMail(rec.lType)) {
+        if (hasMail(exd, rec.lType)) {
             std::string text;
             exd.journal().mGetAF(1, LOC_ID, text, "Ext_gEMail");
             setEmailText(text);
@@ -103,9 +103,9 @@ int ExdFormEdit::open(int32_t selectedId) {
 
     if (rec.lType == 1 || rec.lType == 11)
         showXmlDate = true;
-    if (hasMail(rec.lType))
+    if (hasMail(exd, rec.lType))
         showMailTab = true;
-    const ExdFormTypeTraits& traits = ExdModules::formTypeTraits(rec.lType);
+    const ExdFormTypeTraits& traits = exd.modules().formTypeTraits(rec.lType);
     if (traits.editAccounts)
         showAccounts = true;
     if (traits.editArchiveMask) {
@@ -147,7 +147,7 @@ int ExdFormEdit::open(int32_t selectedId) {
 
 void ExdFormEdit::typeChanged() {
     extGroupsEnabled =
-        oneOf(rec.lType, {1, 9, 11, 12}) || ExdModules::formTypeTraits(rec.lType).editExtGroups;
+        oneOf(rec.lType, {1, 9, 11, 12}) || exd.modules().formTypeTraits(rec.lType).editExtGroups;
     if (!extGroupsEnabled) {
         FL[6] = 0;
         FL[2] = 0;
@@ -157,7 +157,7 @@ void ExdFormEdit::typeChanged() {
 void ExdFormEdit::fl06Ticked() {
     if (!FL[6])
         return;
-    if (const char* path = ExdModules::formTypeTraits(rec.lType).editExtSavePath) {
+    if (const char* path = exd.modules().formTypeTraits(rec.lType).editExtSavePath) {
         if (SZEXTSAVEPATH.empty())
             SZEXTSAVEPATH = path;
     } else {
@@ -211,7 +211,7 @@ void ExdFormEdit::writeExtensions() {
         masks = 2;
     else if (code == "4077U")
         masks = 1;
-    if (ExdModules::formTypeTraits(rec.lType).editArchiveMask)
+    if (exd.modules().formTypeTraits(rec.lType).editArchiveMask)
         masks = std::max(masks, 2);
     if (masks >= 1)
         exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK, "ExtSavePathMask");
@@ -219,7 +219,7 @@ void ExdFormEdit::writeExtensions() {
         exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK2, "ExtSavePathMask2");
     if (masks >= 3)
         exd.journal().mPutAF(1, LOC_ID, SZEXTSAVEPATHMASK3, "ExtSavePathMask3");
-    if (hasMail(rec.lType))
+    if (hasMail(exd, rec.lType))
         exd.journal().mPutAF(1, LOC_ID, emailText(), "Ext_gEMail");
 }
 

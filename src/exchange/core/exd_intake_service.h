@@ -23,6 +23,9 @@ class ExdIntakeService {
 public:
     virtual ~ExdIntakeService() = default;
 
+    // Largest incoming file loaded (a hostile sender cannot make the search read gigabytes).
+    static constexpr std::size_t kMaxIncomingFile = 64u << 20;
+
     virtual cEXD& exd() const = 0;
     // The reader of archives (a nested archive's listing and members).
     virtual cUnArj& arj() const = 0;

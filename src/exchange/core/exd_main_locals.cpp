@@ -156,8 +156,9 @@ int ExdMainLocals::buildTree() {
     std::size_t rKFB = 0, rCRY = 0;
     std::map<int32_t, int32_t> companionAt; // by form type
     std::map<int32_t, std::size_t> hostRow; // by form type
-    auto isCompanion = [](int32_t type) {
-        for (const ExdFormTypeTraits& t : ExdModules::formTypeTraitsList())
+    const std::vector<ExdFormTypeTraits> traits = exd.modules().formTypeTraitsList();
+    auto isCompanion = [&traits](int32_t type) {
+        for (const ExdFormTypeTraits& t : traits)
             if (t.treeCompanion != 0 && t.treeCompanion == type)
                 return true;
         return false;
@@ -189,7 +190,7 @@ int ExdMainLocals::buildTree() {
             rKFB = r;
         if (f.lType == 7 && code == "CRY" && trimRight(f.szName.view()) == "CRY")
             rCRY = r;
-        if (ExdModules::formTypeTraits(f.lType).treeCompanion != 0)
+        if (exd.modules().formTypeTraits(f.lType).treeCompanion != 0)
             hostRow[f.lType] = r;
     }
     if (rKFB) {
@@ -199,7 +200,7 @@ int ExdMainLocals::buildTree() {
     if (rCRY)
         qSort[rCRY].PTR1 = pKXF;
     for (const auto& [type, row] : hostRow) {
-        auto at = companionAt.find(ExdModules::formTypeTraits(type).treeCompanion);
+        auto at = companionAt.find(exd.modules().formTypeTraits(type).treeCompanion);
         qSort[row].PTR1 = at == companionAt.end() ? 0 : at->second;
     }
     qSort.sortBy(

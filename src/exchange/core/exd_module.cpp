@@ -20,7 +20,8 @@ constexpr ExdFormTypeOwner kOwners[] = {
 };
 
 // The rules that tell a received archive's type from its names (ExdArchiveRule) that belong to
-// no module, by site in the order they are tried; the modules' rules stand among them by rank,
+// no module (none sets a module's type or keeps the one a module's rule found), by site in the
+// order they are tried; the modules' rules stand among them by rank,
 // and the codes of the archive types the modules own name the rest of a transport container's
 // members.
 using S = ExdArchiveSite;
@@ -28,12 +29,6 @@ using M = ExdArchiveMatch;
 using R = ExdArchiveAction;
 constexpr ExdArchiveRule kArchiveRules[] = {
     // The name in the archive's main header.
-    {.site = S::Header,
-     .match = M::Part,
-     .text = "AFN",
-     .action = R::Keep,
-     .lengthText = "AFN",
-     .rank = 30},
     {.site = S::Header, .match = M::Part, .text = "UV", .action = R::Unknown, .rank = 50},
     {.site = S::Header,
      .match = M::Part,
@@ -51,121 +46,10 @@ constexpr ExdArchiveRule kArchiveRules[] = {
      .rank = 90},
     {.site = S::Header, .match = M::Begins, .text = "{", .action = R::Members, .rank = 150},
     // The members of a transport container.
-    {.site = S::Member,
-     .match = M::Part,
-     .text = "IZVTUB",
-     .action = R::Keep,
-     .lengthText = "IZVTUB_AFN",
-     .rank = 190},
-    {.site = S::Member,
-     .match = M::Part,
-     .text = "AFN",
-     .action = R::Keep,
-     .lengthText = "AFN",
-     .rank = 220},
     {.site = S::Member, .match = M::Part, .text = "UVPSKR", .type = 0, .rank = 250},
     {.site = S::Member, .match = M::Part, .text = "UVPSEI", .type = 0, .rank = 270},
     // The first member of an archive nested in a packed one.
     {.site = S::Nested, .match = M::Begins, .text = "", .type = 0, .ext = "TXT", .rank = 540},
-};
-
-// ---- Window actions: the actions of the core's windows that regulator modules own ----------
-// Each with the answer its window gives while no module provides it.
-using W = ExdWindow;
-using A = ExdActionAnswer;
-constexpr ExdActionOwner kActionOwners[] = {
-    // The exchange main window.
-    {W::Main, "Ctrl+A", "mpso", A::NotAvailable, "Авто"},
-    {W::Main, "Ctrl+T", "mpso", A::NotAvailable, "Авто - файлы"},
-    {W::Main, "Ctrl+L", "311p", A::NotAvailable, "440-П отчет по файлам TXT"},
-    {W::Main, "Уведомление", "email", A::NotAvailable, "Уведомление"},
-    {W::Main, "email", "email", A::NotAvailable, "email"},
-    {W::Main, "Удаление SW_List", "mpso", A::NotAvailable, "Удаление SW_List"},
-    // The sent list of a form.
-    {W::SentList, "Поиск по имени файла 365-П", "440p", A::NotConnected,
-     "Поиск по имени файла 365-П", "Отправленные"},
-    {W::SentList, "BZ1", "440p", A::NotConnected, "Запрос на повторную квитанцию от ФНС",
-     "Отправленные"},
-    {W::SentList, "EMail", "440p", A::NotConnected, "EMail", "Отправленные"},
-    {W::SentList, "View", "440p", A::NotConnected, "View", "Отправленные"},
-    {W::SentList, "Архивные файлы", "gtd", A::NotConnected, "Архивные файлы", "Отправленные"},
-    // The edit window of a sent record, the receipt view and the receipt-entry inspector.
-    {W::SentEdit, "Запрос BZ1", "440p", A::NotConnected, "Запрос BZ1", "440-П"},
-    {W::ReceiptView, "Тест 407", "407p", A::NotConnected, "Разбор сообщения 407-П", "Тест 407"},
-    {W::ReceiptInspect, "Просмотр 440П", "440p", A::NotAvailable, "Просмотр 440П"},
-    // The view of a received-archive entry.
-    {W::ArchiveView, "Просмотр сообщения 365-П", "440p", A::NotAvailable,
-     "Просмотр сообщения 365-П"},
-    {W::ArchiveView, "Просмотр сообщения ФТС", "gtd", A::NotAvailable, "Просмотр сообщения ФТС"},
-    {W::ArchiveView, "Создать запись об архиве в ТБСВК", "gtd", A::NotAvailable,
-     "Создать запись об архиве в ТБСВК"},
-    // The form editor.
-    {W::FormEditor, "Список почтовых серверов", "email", A::NotAvailable,
-     "Список почтовых серверов"},
-    {W::FormEditor, "Тест", "email", A::NotAvailable, "Тест"},
-    {W::FormEditor, "Счета", "311p", A::NotAvailable, "Счета"},
-    // The settings window and the form run window.
-    {W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr, "Настройка"},
-    {W::FormRun, "Ctrl-T", "mpso", A::NotAvailable, "Подпись отчета ЦБ (Ctrl-T)"},
-};
-
-// ---- What the core's windows do for a regulator's form type ---------------------------------
-constexpr ExdFormTypeTraits kFormTypeTraits[] = {
-    {.type = 4,
-     .dbfFileChoice = true,
-     .loadCheck = ExdLoadCheck::SelectedFile,
-     .sentListMenuKind = 3,
-     .sentRecords = ExdSentRecords::Fsfm},
-    {.type = 5, .loadCheck = ExdLoadCheck::Report308P},
-    {.type = 6,
-     .sentListMenuKind = 2,
-     .inspectAccount = ExdInspectAccount::Grouped,
-     .inspectReport = true,
-     .sentRecords = ExdSentRecords::Accounts,
-     .sentSummary = true,
-     .receiptPrintChoice = ExdReceiptPrintChoice::FnsFssPf,
-     .editMail = true,
-     .editAccounts = true},
-    {.type = 13,
-     .receiptResend = true,
-     .archiveTbsvkRecord = true,
-     .inspectAccount = ExdInspectAccount::IfGiven,
-     .inspectReport = true,
-     .sentSpecial = ExdSentSpecial::FixRnko,
-     .receiptPrintChoice = ExdReceiptPrintChoice::FtsFns},
-    {.type = 14, .receiptTest407 = true},
-    {.type = 15,
-     .ctrlF4Window = "440-П",
-     .sentListMenuKind = 1,
-     .formWindowMenuKind = 1,
-     .formWindowMenuName = "440-П сводный отчет за период",
-     .inspectAccount = ExdInspectAccount::IfGiven,
-     .inspectReport = true,
-     .inspect440 = true,
-     .sentSummary = true,
-     .sentFnsRequests = true,
-     .editMail = true,
-     .editFlag05 = true,
-     .editFlag10 = true},
-    {.type = 16,
-     .loadCheck = ExdLoadCheck::Report308P,
-     .editExtGroups = true,
-     .editArchiveMask = "Work\\ARH\\4498u\\~y4~\\~m2~\\~d2~\\",
-     .editImportMask = "\\iz_cb\\4498u\\~y4~\\~m2~\\~d2~\\"},
-    {.type = 17,
-     .sentSummary = true,
-     .sentSpecial = ExdSentSpecial::ArchiveFiles,
-     .editMail = true},
-    {.type = 20, .inspectAccount = ExdInspectAccount::IfGiven, .inspectReport = true},
-    {.type = 24, .ctrlF4Window = "ФТС 390-П", .editMail = true, .editFlag05 = true},
-    {.type = 26, .treeCompanion = 21, .editMail = true},
-    {.type = 29,
-     .editMail = true,
-     .editExtGroups = true,
-     .editExtSavePath = "work\\ARHForm\\FSFM550P\\~y4~~m2~~d2~\\"},
-    {.type = 31,
-     .editArchiveMask = "Work\\ARH\\UKVBK\\~y4~\\~m2~\\~d2~\\",
-     .editImportMask = "\\Import\\"},
 };
 
 // The keys whose function is set.
@@ -202,39 +86,56 @@ template <class T, class Entries> T firstSet(const Entries& entries, T ExdModule
     return {};
 }
 
+// The entries of `mine` that `theirs` holds as well, in their order, added to `out`.
+template <class Mine, class Theirs, class Out>
+void sharedInto(const Mine& mine, const Theirs& theirs, Out& out) {
+    for (const auto& x : mine)
+        if (std::find(theirs.begin(), theirs.end(), x) != theirs.end())
+            out.push_back(x);
+}
+
 // What `a` claims that `b` claims as well, in the order of a's claims (as exdClaims lists them).
 ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
     ExdProvided s;
-    auto both = [](const auto& mine, const auto& theirs, auto& out) {
-        for (const auto& x : mine)
-            if (std::find(theirs.begin(), theirs.end(), x) != theirs.end())
-                out.push_back(x);
-    };
     // A number two modules own is claimed twice, as one two modules provide is.
-    both(a.formTypes, b.formTypes, s.formTypes);
-    both(a.ownedFormTypes, b.ownedFormTypes, s.formTypes);
-    both(a.stepKinds, b.stepKinds, s.stepKinds);
-    both(a.ownedStepKinds, b.ownedStepKinds, s.stepKinds);
-    both(a.archiveTypes, b.archiveTypes, s.archiveTypes);
-    both(a.ownedArchiveTypes, b.ownedArchiveTypes, s.archiveTypes);
+    sharedInto(a.formTypes, b.formTypes, s.formTypes);
+    sharedInto(a.ownedFormTypes, b.ownedFormTypes, s.formTypes);
+    sharedInto(a.stepKinds, b.stepKinds, s.stepKinds);
+    sharedInto(a.ownedStepKinds, b.ownedStepKinds, s.stepKinds);
+    sharedInto(a.archiveTypes, b.archiveTypes, s.archiveTypes);
+    sharedInto(a.ownedArchiveTypes, b.ownedArchiveTypes, s.archiveTypes);
     // Receipt kinds are claimed by the name of their recogniser.
     for (ExdReceiptKind k : a.receiptKinds)
         if (std::any_of(b.receiptKinds.begin(), b.receiptKinds.end(), [k](ExdReceiptKind o) {
                 return ExdModules::receiptScannerName(o) == ExdModules::receiptScannerName(k);
             }))
             s.receiptKinds.push_back(k);
-    both(a.intakeSteps, b.intakeSteps, s.intakeSteps);
-    both(a.menuEntries, b.menuEntries, s.menuEntries);
-    both(a.ownedMenuEntries, b.ownedMenuEntries, s.menuEntries);
-    both(a.actions, b.actions, s.actions);
+    sharedInto(a.intakeSteps, b.intakeSteps, s.intakeSteps);
+    sharedInto(a.menuEntries, b.menuEntries, s.menuEntries);
+    sharedInto(a.ownedMenuEntries, b.ownedMenuEntries, s.menuEntries);
+    sharedInto(a.actions, b.actions, s.actions);
+    sharedInto(a.ownedActions, b.ownedActions, s.actions);
+    // The traits of a form type are its owner's: two modules declaring them claim the type.
+    sharedInto(a.formTypeTraits, b.formTypeTraits, s.formTypes);
     s.uvOnArjParser = a.uvOnArjParser && b.uvOnArjParser;
     s.receiptIdReader = a.receiptIdReader && b.receiptIdReader;
-    both(a.formTypeRows, b.formTypeRows, s.formTypeRows);
-    both(a.stepKindRows, b.stepKindRows, s.stepKindRows);
-    both(a.stepPanels, b.stepPanels, s.stepPanels);
-    both(a.defaultStepSets, b.defaultStepSets, s.defaultStepSets);
-    both(a.intakeKinds, b.intakeKinds, s.intakeKinds);
+    sharedInto(a.formTypeRows, b.formTypeRows, s.formTypeRows);
+    sharedInto(a.stepKindRows, b.stepKindRows, s.stepKindRows);
+    sharedInto(a.stepPanels, b.stepPanels, s.stepPanels);
+    sharedInto(a.defaultStepSets, b.defaultStepSets, s.defaultStepSets);
+    sharedInto(a.intakeKinds, b.intakeKinds, s.intakeKinds);
     s.groupFilesReport = a.groupFilesReport && b.groupFilesReport;
+    return s;
+}
+
+// What a pending module owns that `b` provides, as sharedClaims lists it.
+ExdProvided pendingClaims(const ExdProvided& pending, const ExdProvided& b) {
+    ExdProvided s;
+    sharedInto(pending.ownedFormTypes, b.formTypes, s.formTypes);
+    sharedInto(pending.ownedStepKinds, b.stepKinds, s.stepKinds);
+    sharedInto(pending.ownedArchiveTypes, b.archiveTypes, s.archiveTypes);
+    sharedInto(pending.ownedMenuEntries, b.menuEntries, s.menuEntries);
+    sharedInto(pending.ownedActions, b.actions, s.actions);
     return s;
 }
 
@@ -273,6 +174,11 @@ void ExdModules::mergeOwned() {
     // The frame's entries are all the modules'.
     menuOwners_ = gather(modules_, &ExdModule::ownedMenuEntries);
     orderBy(menuOwners_, &ExdMenuEntryOwner::rank);
+    // The owned actions and the form types' traits are all the modules'.
+    actionOwners_ = gather(modules_, &ExdModule::ownedActions);
+    orderBy(actionOwners_, &ExdActionOwner::window);
+    formTypeTraits_ = gather(modules_, &ExdModule::formTypeTraits);
+    orderBy(formTypeTraits_, &ExdFormTypeTraits::type);
 }
 ExdModules::~ExdModules() = default;
 
@@ -300,8 +206,14 @@ void ExdModules::add(ExdModule module) {
             continue;
         ExdProvided theirs;
         addProvided(theirs, e.module);
-        // Only what both claim is put into words: the first of it is the one reported.
-        const std::vector<std::string> shared = exdClaims(sharedClaims(mine, theirs));
+        // Only what both claim is put into words: the first of it is the one reported. What a
+        // pending module holds is claimed by a module that provides it as well.
+        std::vector<std::string> shared = exdClaims(sharedClaims(mine, theirs));
+        for (const ExdProvided& p :
+             {module.pending ? pendingClaims(mine, theirs) : ExdProvided{},
+              e.module.pending ? pendingClaims(theirs, mine) : ExdProvided{}})
+            for (std::string& c : exdClaims(p))
+                shared.push_back(std::move(c));
         if (!shared.empty())
             throw ExdClaimConflict("Модули \"" + e.module.name + "\" и \"" + module.name +
                                    "\" заявляют одно и то же: " + shared.front());
@@ -372,6 +284,10 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
         p.ownedArchiveTypes.push_back(o.type);
     for (const ExdMenuEntryOwner& o : m.ownedMenuEntries)
         p.ownedMenuEntries.emplace_back(o.menu, o.text);
+    for (const ExdActionOwner& o : m.ownedActions)
+        p.ownedActions.emplace_back(windowName(o.window), o.action);
+    for (const ExdFormTypeTraits& t : m.formTypeTraits)
+        p.formTypeTraits.push_back(t.type);
 }
 
 ExdProvided ExdModules::provided() const {
@@ -702,16 +618,17 @@ std::vector<ExdSettingsTab> ExdModules::settingsTabs(ExdSettingsSlot slot) const
 
 // ---- What the core's windows do for a regulator's form type ---------------------------------
 
-std::span<const ExdFormTypeTraits> ExdModules::formTypeTraitsList() {
-    return kFormTypeTraits;
+std::vector<ExdFormTypeTraits> ExdModules::formTypeTraitsList() const {
+    std::lock_guard lock(mutex_);
+    return formTypeTraits_;
 }
 
-const ExdFormTypeTraits& ExdModules::formTypeTraits(int32_t type) {
-    static constexpr ExdFormTypeTraits kNone{};
-    for (const ExdFormTypeTraits& t : kFormTypeTraits)
+ExdFormTypeTraits ExdModules::formTypeTraits(int32_t type) const {
+    std::lock_guard lock(mutex_);
+    for (const ExdFormTypeTraits& t : formTypeTraits_)
         if (t.type == type)
             return t;
-    return kNone;
+    return ExdFormTypeTraits{};
 }
 
 std::string_view ExdModules::receiptScannerName(ExdReceiptKind kind) {
@@ -832,15 +749,18 @@ int ExdModules::driveFormModel(int32_t formId, int32_t type, int32_t date,
     return -1;
 }
 
-std::span<const ExdActionOwner> ExdModules::actionOwners() {
-    return kActionOwners;
+std::vector<ExdActionOwner> ExdModules::actionOwners() const {
+    std::lock_guard lock(mutex_);
+    return actionOwners_;
 }
 
-const ExdActionOwner* ExdModules::actionOwner(ExdWindow window, std::string_view name) {
-    for (const ExdActionOwner& o : kActionOwners)
+std::optional<ExdActionOwner> ExdModules::actionOwner(ExdWindow window,
+                                                      std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    for (const ExdActionOwner& o : actionOwners_)
         if (o.window == window && o.action == name)
-            return &o;
-    return nullptr;
+            return o;
+    return std::nullopt;
 }
 
 std::string_view ExdModules::windowName(ExdWindow window) {
@@ -867,8 +787,8 @@ std::string_view ExdModules::windowName(ExdWindow window) {
     return {};
 }
 
-int ExdModules::unprovidedAction(ExdWindow window, std::string_view name) {
-    const ExdActionOwner* o = actionOwner(window, name);
+int ExdModules::unprovidedAction(ExdWindow window, std::string_view name) const {
+    const std::optional<ExdActionOwner> o = actionOwner(window, name);
     if (!o)
         return cEXD::mNotAvailable(name);
     switch (o->answer) {

@@ -19,8 +19,9 @@
 // available; the other form types and step kinds are the core's own. The catalogue rows, step
 // panels and default step sets of a regulator's numbers come from its module's registration; the
 // host's tables hold the core's own. What the core's windows and the form run do for a
-// regulator's form type they read from the table beside the owners table
-// (ExdModules::formTypeTraits), never from the type's number.
+// regulator's form type, and the answers of the core's windows while no module provides an action
+// a regulator owns, are declared by the owning module too (ExdModules::formTypeTraits,
+// actionOwner); the core's windows never read them from the type's number.
 #pragma once
 
 #include "exchange/core/exd_intake_handler.h"
@@ -33,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -495,8 +497,9 @@ enum class ExdInspectAccount {
     IfGiven, // as it stands, when the entry has one
 };
 
-// What the core's windows and the form run do for a form type a regulator owns. The core's own
-// form types, and those that list nothing here, take the defaults.
+// What the core's windows and the form run do for a form type a regulator owns, as its module
+// declares it (ExdModule::formTypeTraits). The core's own form types, and those whose module
+// declares none, take the defaults.
 struct ExdFormTypeTraits {
     int32_t type = 0;
     // ---- The form run ----
@@ -577,6 +580,16 @@ struct ExdModule {
     // The actions it provides in the core's windows, by window and name.
     std::vector<ExdWindowAction> actions;
 
+    // ---- What the core's windows keep for it ---------------------------------------------
+    // The actions of the core's windows it owns, each with the answer its window gives while no
+    // module provides it; owned, an action is the module's claim whether or not it provides it.
+    std::vector<ExdActionOwner> ownedActions;
+    // What the core's windows and the form run do for the form types it owns.
+    std::vector<ExdFormTypeTraits> formTypeTraits;
+    // The module holds what the program owns and no module has built yet: a module that
+    // provides a number or an action it owns claims it too, and is refused.
+    bool pending = false;
+
     // ---- The numbers the module declares -------------------------------------------------
     // Catalogue rows of its form types and step kinds: a row names a number in the settings'
     // lists; it does not provide it (formTypes and handoffs above do).
@@ -635,6 +648,8 @@ struct ExdProvided {
     std::vector<int32_t> ownedStepKinds;
     std::vector<int32_t> ownedArchiveTypes;
     std::vector<std::pair<std::string, std::string>> ownedMenuEntries; // menu, text
+    std::vector<std::pair<std::string, std::string>> ownedActions;     // window, action
+    std::vector<int32_t> formTypeTraits;                               // form types
 };
 
 // ---- Module handlers
@@ -749,9 +764,10 @@ public:
     // The settings tabs the modules own at the slot, in rank order.
     std::vector<ExdSettingsTab> settingsTabs(ExdSettingsSlot slot) const;
     // ---- What the core's windows do for a regulator's form type ----------------------------
-    static std::span<const ExdFormTypeTraits> formTypeTraitsList();
-    // The defaults for a form type that lists nothing.
-    static const ExdFormTypeTraits& formTypeTraits(int32_t type);
+    // The traits the modules declare, by form type.
+    std::vector<ExdFormTypeTraits> formTypeTraitsList() const;
+    // The defaults for a form type that no module lists.
+    ExdFormTypeTraits formTypeTraits(int32_t type) const;
 
     // ---- The answers when nothing provides it (the one place of these texts) ---------------
     // A form type's window (Ctrl+R, the sending entry ...): the box "Раздел "<what>" ..."
@@ -775,7 +791,7 @@ public:
     // ---- Window actions and form models ----------------------------------------------------
     // The action a module provides in the window under the name; empty when none does.
     ExdAction action(ExdWindow window, std::string_view name) const;
-    // Runs the action, or answers as the owners table says when no module provides it.
+    // Runs the action, or answers as its owner row says when no module provides it.
     int runAction(ExdWindow window, std::string_view name, const ExdActionContext& context) const;
     // The form model of the form type; empty when no module provides one.
     ExdFormModelMaker formModel(int32_t type) const;
@@ -786,14 +802,15 @@ public:
     // operator.
     int driveFormModel(int32_t formId, int32_t type, int32_t date,
                        const std::function<void(std::string_view)>& out) const;
-    // The window actions regulator modules own, with the answer while nothing provides them.
-    static std::span<const ExdActionOwner> actionOwners();
-    static const ExdActionOwner* actionOwner(ExdWindow window, std::string_view name);
+    // The window actions regulator modules own, with the answer while nothing provides them,
+    // by window.
+    std::vector<ExdActionOwner> actionOwners() const;
+    std::optional<ExdActionOwner> actionOwner(ExdWindow window, std::string_view name) const;
     // The window's name in the lists of what modules provide.
     static std::string_view windowName(ExdWindow window);
     // An action nobody provides: the answer its owner entry names (the "not available" box
     // naming the action where it has none); EXD_NOT_AVAILABLE.
-    static int unprovidedAction(ExdWindow window, std::string_view name);
+    int unprovidedAction(ExdWindow window, std::string_view name) const;
 
 private:
     static void addProvided(ExdProvided& p, const ExdModule& m);
@@ -817,6 +834,8 @@ private:
     std::vector<ExdArchiveOwner> archiveOwners_;
     std::vector<ExdArchiveRule> archiveRules_;
     std::vector<ExdMenuEntryOwner> menuOwners_;
+    std::vector<ExdActionOwner> actionOwners_;
+    std::vector<ExdFormTypeTraits> formTypeTraits_;
 };
 
 // Services of lower-level subsystems the exchange object reaches by their interface (the

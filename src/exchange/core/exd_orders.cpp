@@ -63,7 +63,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
     if (ExdFormAction print = modules().sendingOrder(form.lType))
         return print(*this, idSent);
     const int32_t reportDate = journalDateValue(s.DTMO.view());
-    const ExdSentRecords kept = ExdModules::formTypeTraits(form.lType).sentRecords;
+    const ExdSentRecords kept = modules().formTypeTraits(form.lType).sentRecords;
     if (kept == ExdSentRecords::Fsfm) {
         std::string mask;
         mGetFSFMArhMask(s.ID_List, mask);

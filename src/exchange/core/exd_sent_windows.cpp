@@ -456,7 +456,7 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         if (r.ID_GF && g && g->get(1, &gf) == isam::Ok)
             v.gf = gf;
     }
-    const ExdSentRecords kept = ExdModules::formTypeTraits(v.form.lType).sentRecords;
+    const ExdSentRecords kept = exd_.modules().formTypeTraits(v.form.lType).sentRecords;
     const int32_t reportDate = journalDateValue(v.sent.DTMO.view());
     std::string name1 = v.sent.szKVT1_FN.str(), name2 = v.sent.szKVT2_FN.str();
 

@@ -177,6 +177,11 @@ cExdIntake& cExdEngine::intake() {
     return *intake_;
 }
 
+cExdIntake* cExdEngine::intakeOf(cEXD& exd) {
+    auto* engine = dynamic_cast<cExdEngine*>(exd.PCENGINE);
+    return engine && engine->PCEXD ? &engine->intake() : nullptr;
+}
+
 int cExdEngine::mScanInFolders(ExdReceiptLists& lists) {
     return PCEXD ? intake().mScanOutFolders(lists) : EXD_NOT_AVAILABLE;
 }

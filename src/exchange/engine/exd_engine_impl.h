@@ -48,6 +48,9 @@ public:
     int mSearchKVTFiles(ExdReceiptLists& lists) override;
     // The intake of this engine (made on first use).
     cExdIntake& intake();
+    // The intake of the engine the exchange object runs; null when it runs no engine of this
+    // kind.
+    static cExdIntake* intakeOf(cEXD& exd);
 
     // ---- After the search: mover, run over receipts, receipt print, run log -----------------
     int mMove_qAr_qKVT_Main(ExdReceiptLists& lists) override;

@@ -33,6 +33,12 @@ void assemble(cEXD& exd) {
                                  w->open(c.exd, c.window);
                              return 0;
                          }});
+    // The actions it owns, with the answers the main window gives while they are missing.
+    m.ownedActions = {
+        {ExdWindow::Main, "Ctrl+T", "mpso", ExdActionAnswer::NotAvailable, "Авто - файлы"},
+        {ExdWindow::Main, "Удаление SW_List", "mpso", ExdActionAnswer::NotAvailable,
+         "Удаление SW_List"},
+    };
     exd.registerModule(std::move(m));
     // The reporting program's report files: the KFO report of the currency-control statements,
     // the currency-violation archives of the form run and the test send of a sample report.
@@ -64,6 +70,12 @@ void assemble(cEXD& exd) {
                                      w->openAuto(c.exd, c.window);
                                  return 0;
                              }});
+    // The actions it owns, with the answers their windows give while they are missing.
+    kliko.ownedActions = {
+        {ExdWindow::Main, "Ctrl+A", "mpso", ExdActionAnswer::NotAvailable, "Авто"},
+        {ExdWindow::FormRun, "Ctrl-T", "mpso", ExdActionAnswer::NotAvailable,
+         "Подпись отчета ЦБ (Ctrl-T)"},
+    };
     exd.registerModule(std::move(kliko));
 }
 

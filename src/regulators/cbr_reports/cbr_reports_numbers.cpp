@@ -29,6 +29,8 @@ ExdModule p308Module() {
                          .windowName = nullptr,
                          .ownWindow = false,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 5, .loadCheck = ExdLoadCheck::Report308P}};
     return m;
 }
 

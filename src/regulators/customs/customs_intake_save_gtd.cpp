@@ -2,9 +2,9 @@
 // the currency-control program and the dated archive) and the territorial office's notices
 // on them (filed once per received notice).
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"

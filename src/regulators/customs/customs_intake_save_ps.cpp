@@ -3,9 +3,9 @@
 // folder and the extra folders, then the receipts queued for the archive and zipped.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"

@@ -36,6 +36,14 @@ ExdModule psModule() {
                          .windowName = nullptr,
                          .ownWindow = false,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 13,
+                         .receiptResend = true,
+                         .archiveTbsvkRecord = true,
+                         .inspectAccount = ExdInspectAccount::IfGiven,
+                         .inspectReport = true,
+                         .sentSpecial = ExdSentSpecial::FixRnko,
+                         .receiptPrintChoice = ExdReceiptPrintChoice::FtsFns}};
     m.ownedStepKinds = {{33, "ps"}, {34, "ps"}};
     return m;
 }
@@ -51,6 +59,8 @@ ExdModule ckkiModule() {
                          .windowName = nullptr,
                          .ownWindow = false,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 14, .receiptTest407 = true}};
     m.ownedStepKinds = {{39, "ckki"}, {40, "ckki"}};
     return m;
 }
@@ -67,6 +77,11 @@ ExdModule gtdModule() {
                          .windowName = nullptr,
                          .ownWindow = false,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 17,
+                         .sentSummary = true,
+                         .sentSpecial = ExdSentSpecial::ArchiveFiles,
+                         .editMail = true}};
     m.ownedStepKinds = {{43, "fts_gtd"}, {44, "fts_gtd"}};
     return m;
 }
@@ -90,6 +105,12 @@ ExdModule u4498Module() {
                          .windowName = nullptr,
                          .ownWindow = true,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 16,
+                         .loadCheck = ExdLoadCheck::Report308P,
+                         .editExtGroups = true,
+                         .editArchiveMask = "Work\\ARH\\4498u\\~y4~\\~m2~\\~d2~\\",
+                         .editImportMask = "\\iz_cb\\4498u\\~y4~\\~m2~\\~d2~\\"}};
     m.ownedStepKinds = {{41, "4498u"}, {42, "4498u"}};
     return m;
 }
@@ -123,6 +144,9 @@ ExdModule fts390Module() {
                          .windowName = "ФТС 390-П",
                          .ownWindow = true,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {
+        {.type = 24, .ctrlF4Window = "ФТС 390-П", .editMail = true, .editFlag05 = true}};
     m.ownedStepKinds = {{55, "fts390p"}, {56, "fts390p"}, {67, "fts390p"}, {68, "fts390p"}};
     return m;
 }
@@ -141,6 +165,10 @@ ExdModule divbkModule() {
                          .windowName = nullptr,
                          .ownWindow = true,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 31,
+                         .editArchiveMask = "Work\\ARH\\UKVBK\\~y4~\\~m2~\\~d2~\\",
+                         .editImportMask = "\\Import\\"}};
     m.ownedStepKinds = {{69, "divbk"}, {70, "divbk"}};
     return m;
 }

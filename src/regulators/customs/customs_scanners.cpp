@@ -1,9 +1,10 @@
 // The customs' recognisers of received archives: the CKKI answers (TMP.ARJ with one encrypted,
 // signed "_CKKI.XML" file).
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_keys.h"
-#include "exchange/engine/intake/intake.h"
 #include "formats/member_path.h"
 #include "platform/clock.h"
 #include "platform/fs.h"

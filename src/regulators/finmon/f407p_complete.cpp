@@ -10,12 +10,12 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/exd_tax_accounts_services.h"
 #include "exchange/core/journal_records.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"

@@ -5,11 +5,11 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/core/receipt_values.h"
-#include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/arj_list.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"

@@ -1,9 +1,9 @@
 // How the receipt intake takes the receipts of the module's form types: moves, saves, parses
 // and prints them.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"

@@ -11,7 +11,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_default_steps.h"
-#include "exchange/engine/intake/intake.h"
+#include "exchange/core/exd_intake_service.h"
 
 namespace tq::modules::finmon {
 
@@ -96,6 +96,12 @@ ExdModule fz115Module() {
                          .windowName = nullptr,
                          .ownWindow = false,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 4,
+                         .dbfFileChoice = true,
+                         .loadCheck = ExdLoadCheck::SelectedFile,
+                         .sentListMenuKind = 3,
+                         .sentRecords = ExdSentRecords::Fsfm}};
     m.ownedStepKinds = {{49, "115fz"}, {50, "115fz"}};
     return m;
 }
@@ -153,6 +159,8 @@ ExdModule p407Module() {
                              h->mF407P_ParseOrderText(text, g);
                              return h->mF407P_PrintOrder(g);
                          }});
+    m.ownedActions.push_back({ExdWindow::ReceiptView, "Тест 407", "407p",
+                              ExdActionAnswer::NotConnected, "Разбор сообщения 407-П", "Тест 407"});
     // The 407-P notices, receipt archives and their containers.
     m.archiveScanners[18] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv);
     m.archiveScanners[19] = handlerScanner(&cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P);
@@ -222,6 +230,8 @@ ExdModule p349Module() {
                          .sendingByType = false,
                          .forwarder = "mRFM349_FormRunWindow",
                          .forwarderHandler = "349P"}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 26, .treeCompanion = 21, .editMail = true}};
     m.ownedStepKinds = {{59, "349p"}, {60, "349p"}};
     return m;
 }
@@ -254,6 +264,11 @@ ExdModule p550Module() {
                          .windowName = nullptr,
                          .ownWindow = true,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 29,
+                         .editMail = true,
+                         .editExtGroups = true,
+                         .editExtSavePath = "work\\ARHForm\\FSFM550P\\~y4~~m2~~d2~\\"}};
     m.ownedStepKinds = {{65, "550p"}, {66, "550p"}};
     return m;
 }

@@ -3,7 +3,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_handler_of.h"
-#include "exchange/engine/intake/intake.h"
+#include "exchange/core/exd_intake_service.h"
 
 namespace tq::modules::finmon {
 

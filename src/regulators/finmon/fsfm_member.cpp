@@ -2,9 +2,9 @@
 #include "regulators/finmon/rfm349_names.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/ui_port.h"
 
 namespace tq::modules::finmon {

@@ -2,11 +2,11 @@
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/fsfm_file_kind.h"
 #include "exchange/core/journal_records.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"

@@ -8,10 +8,11 @@
 
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_tax_accounts_services.h"
-#include "exchange/engine/intake/intake.h"
 #include "formats/member_path.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"

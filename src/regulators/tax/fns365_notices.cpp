@@ -6,8 +6,8 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/engine/intake/intake.h"
 #include "platform/codepage.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/fns_util.h"

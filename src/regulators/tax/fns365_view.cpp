@@ -546,6 +546,8 @@ void assembleFns365Views(cEXD& exd) {
              const tq365pRow* r = rows ? rows->rows.get(c.row) : nullptr;
              return r ? mViewQueueRecord(c.exd, *r) : 0;
          }});
+    m.ownedActions.push_back({ExdWindow::ArchiveView, "Просмотр сообщения 365-П", "440p",
+                              ExdActionAnswer::NotAvailable, "Просмотр сообщения 365-П"});
     exd.registerModule(std::move(m));
 }
 

@@ -2,9 +2,10 @@
 #include "regulators/tax/fns440_intake.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/crypto/exd_keys.h"
-#include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -278,7 +279,27 @@ void assembleFns440Intake(cEXD& exd) {
          .type = 34,
          .length = 45,
          .rank = 180},
-        {.site = S::Member, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 210}};
+        {.site = S::Member, .match = M::Part, .text = "AFN", .type = 35, .length = 38, .rank = 210},
+        // An "AFN_..." or "IZVTUB_..." name of a length neither the 365-P nor the 440-P rules
+        // know is warned about and keeps the type found so far.
+        {.site = S::Header,
+         .match = M::Part,
+         .text = "AFN",
+         .action = ExdArchiveAction::Keep,
+         .lengthText = "AFN",
+         .rank = 30},
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "IZVTUB",
+         .action = ExdArchiveAction::Keep,
+         .lengthText = "IZVTUB_AFN",
+         .rank = 190},
+        {.site = S::Member,
+         .match = M::Part,
+         .text = "AFN",
+         .action = ExdArchiveAction::Keep,
+         .lengthText = "AFN",
+         .rank = 220}};
     exd.registerModule(std::move(m));
 }
 

@@ -5,8 +5,9 @@
 #include "regulators/tax/fns440_notices.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
-#include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"

@@ -3,7 +3,7 @@
 // not meant for the bank) is chosen by the variant.
 #include "regulators/tax/fns_names.h"
 
-#include "exchange/engine/intake/intake_text.h"
+#include "exchange/core/exd_intake_text.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/number_text.h"

@@ -15,11 +15,11 @@
 #pragma once
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/engine/crypto/exd_keys.h"
-#include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/unarj.h"
 #include "platform/fs.h"
 #include "regulators/tax/fns440_intake.h"

@@ -31,12 +31,28 @@ ExdModule p440Module() {
     m.menuEntries.push_back({"EXD", "440-П отчет по файлам TXT", [] { m365P_FilesWindow(gEXD); }});
     m.actions.push_back({ExdWindow::Main, "Ctrl+L",
                          [](const ExdActionContext& c) { return m365P_FilesWindow(c.exd); }});
+    m.ownedActions.push_back({ExdWindow::Main, "Ctrl+L", "311p", ExdActionAnswer::NotAvailable,
+                              "440-П отчет по файлам TXT"});
     // The numbers it owns, with the names the core gives them.
     m.ownedFormTypes = {{.type = 15,
                          .owner = "440p",
                          .windowName = nullptr,
                          .ownWindow = true,
                          .sendingByType = true}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 15,
+                         .ctrlF4Window = "440-П",
+                         .sentListMenuKind = 1,
+                         .formWindowMenuKind = 1,
+                         .formWindowMenuName = "440-П сводный отчет за период",
+                         .inspectAccount = ExdInspectAccount::IfGiven,
+                         .inspectReport = true,
+                         .inspect440 = true,
+                         .sentSummary = true,
+                         .sentFnsRequests = true,
+                         .editMail = true,
+                         .editFlag05 = true,
+                         .editFlag10 = true}};
     m.ownedStepKinds = {{37, "440p"}, {38, "440p"}};
     return m;
 }

@@ -1,12 +1,12 @@
 #include "regulators/tax/tax_request_tree.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/exd_tax_accounts_services.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/huge_pages.h"

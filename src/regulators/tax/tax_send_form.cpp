@@ -480,6 +480,20 @@ void addSendingParts(ExdModule& m) {
                                  *c.answer = key;
                              return 0;
                          }});
+    // The actions it owns, with the answers their windows give while they are missing.
+    using W = ExdWindow;
+    using A = ExdActionAnswer;
+    m.ownedActions.insert(
+        m.ownedActions.end(),
+        {
+            {W::SentList, "Поиск по имени файла 365-П", "440p", A::NotConnected,
+             "Поиск по имени файла 365-П", "Отправленные"},
+            {W::SentList, "BZ1", "440p", A::NotConnected, "Запрос на повторную квитанцию от ФНС",
+             "Отправленные"},
+            {W::SentList, "View", "440p", A::NotConnected, "View", "Отправленные"},
+            {W::SentEdit, "Запрос BZ1", "440p", A::NotConnected, "Запрос BZ1", "440-П"},
+            {W::ReceiptInspect, "Просмотр 440П", "440p", A::NotAvailable, "Просмотр 440П"},
+        });
 }
 
 } // namespace tq::modules::tax

@@ -196,6 +196,18 @@ void assembleMailActions(ExdModule& m) {
                                                      std::to_string(c.id) + " нет в списке");
                              return rc;
                          }});
+    // The actions it owns, with the answers their windows give while they are missing.
+    using A = ExdActionAnswer;
+    m.ownedActions.insert(
+        m.ownedActions.end(),
+        {
+            {W::Main, "Уведомление", "email", A::NotAvailable, "Уведомление"},
+            {W::Main, "email", "email", A::NotAvailable, "email"},
+            {W::SentList, "EMail", "440p", A::NotConnected, "EMail", "Отправленные"},
+            {W::FormEditor, "Список почтовых серверов", "email", A::NotAvailable,
+             "Список почтовых серверов"},
+            {W::FormEditor, "Тест", "email", A::NotAvailable, "Тест"},
+        });
 }
 
 // ---- Form type 6: the account-message form ---------------------------------------------------

@@ -38,6 +38,8 @@ void assemble(cEXD& exd) {
     m.actions.push_back({ExdWindow::FormEditor, "Счета", [](const ExdActionContext& c) {
                              return mF311_AccountsWindow(c.exd, c.formId);
                          }});
+    m.ownedActions.push_back(
+        {ExdWindow::FormEditor, "Счета", "311p", ExdActionAnswer::NotAvailable, "Счета"});
     exd.registerModule(std::move(m));
 }
 

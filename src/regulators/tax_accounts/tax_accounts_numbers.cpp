@@ -27,6 +27,16 @@ ExdModule p311Module() {
                          .windowName = nullptr,
                          .ownWindow = false,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {{.type = 6,
+                         .sentListMenuKind = 2,
+                         .inspectAccount = ExdInspectAccount::Grouped,
+                         .inspectReport = true,
+                         .sentRecords = ExdSentRecords::Accounts,
+                         .sentSummary = true,
+                         .receiptPrintChoice = ExdReceiptPrintChoice::FnsFssPf,
+                         .editMail = true,
+                         .editAccounts = true}};
     m.ownedStepKinds = {{31, "311p"}, {32, "311p"}};
     return m;
 }
@@ -49,6 +59,9 @@ ExdModule fns211Module() {
                          .windowName = nullptr,
                          .ownWindow = false,
                          .sendingByType = false}};
+    // What the core's windows and the form run do for it.
+    m.formTypeTraits = {
+        {.type = 20, .inspectAccount = ExdInspectAccount::IfGiven, .inspectReport = true}};
     m.ownedStepKinds = {{47, "fns211"}, {48, "fns211"}};
     return m;
 }

@@ -4,11 +4,11 @@
 // changes no status, sends no mail and is not cut about.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_readers.h"
-#include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"

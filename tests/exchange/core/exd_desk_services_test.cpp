@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/ini.h"
 #include "platform/report.h"
+#include "support/regulator_traits.h"
 
 #include <sys/wait.h>
 
@@ -272,6 +273,7 @@ TEST_F(Desk, TheSentReportViewReadsTheStoreOrTheArchive) {
 }
 
 TEST_F(Desk, SendingOrdersByFormType) {
+    test::RegulatorTraits traits(*exd);
     addForm(1, 15, "440-П");
     addForm(2, 6, "311-П");
     int32_t a = sent(1, "A", "20240105", "20240105090000");

@@ -9,6 +9,7 @@
 #include "exchange/core/exd_main_locals.h"
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
+#include "support/regulator_traits.h"
 
 using namespace tq;
 using tq::test::JournalFixture;
@@ -364,6 +365,7 @@ TEST_F(MainDesk, AFailedAddWritesNothingUnderTheNewId) {
 }
 
 TEST_F(MainDesk, TypeOutsideTheSavingTypesClearsAutoAndExtraCopy) {
+    test::RegulatorTraits traits(*exd);
     ExdMainLocals l(*exd);
     ExdFormEdit e(l, ExdFormEdit::New);
     ASSERT_EQ(e.open(0), 0);
@@ -390,6 +392,7 @@ TEST_F(MainDesk, TypeOutsideTheSavingTypesClearsAutoAndExtraCopy) {
 
 // What the form editor shows and defaults for each form type, the core's and the regulators'.
 TEST_F(MainDesk, TheEditorShowsWhatTheFormTypeKeeps) {
+    test::RegulatorTraits traits(*exd);
     struct Shown {
         int32_t type;
         bool mail, accounts, fl05, fl10, xmlDate, extGroups;
@@ -450,8 +453,9 @@ TEST_F(MainDesk, TheEditorShowsWhatTheFormTypeKeeps) {
     }
 }
 
-// The form tree lists the 407-П form under the 349-П form.
+// The form tree lists the 407-П form under the 349-П form, as the 349-П module's traits say.
 TEST_F(MainDesk, TheTreeListsACompanionTypeUnderItsForm) {
+    test::RegulatorTraits traits(*exd);
     auto type = [&](int32_t id) {
         tqFormType t;
         t.ID = id;
@@ -472,12 +476,15 @@ TEST_F(MainDesk, TheTreeListsACompanionTypeUnderItsForm) {
 }
 
 // The frame menu's sent lists by form type: "440-П отчет по базе", "311-П Счета", "ФСФМ".
+// The kinds are the ones the owning modules declare in their form types' traits.
 TEST_F(MainDesk, TheMenuSentListsReachTheirFormTypes) {
-    EXPECT_EQ(cEXD::mSentListFormType(1), 15);
-    EXPECT_EQ(cEXD::mSentListFormType(2), 6);
-    EXPECT_EQ(cEXD::mSentListFormType(3), 4);
-    EXPECT_EQ(cEXD::mSentListFormType(0), 0);
-    EXPECT_EQ(cEXD::mSentListFormType(4), 0);
+    EXPECT_EQ(exd->mSentListFormType(1), 0);
+    test::RegulatorTraits traits(*exd);
+    EXPECT_EQ(exd->mSentListFormType(1), 15);
+    EXPECT_EQ(exd->mSentListFormType(2), 6);
+    EXPECT_EQ(exd->mSentListFormType(3), 4);
+    EXPECT_EQ(exd->mSentListFormType(0), 0);
+    EXPECT_EQ(exd->mSentListFormType(4), 0);
 }
 
 TEST_F(MainDesk, GroupFilesAreListedRepairedAndDeletedOnlyWithoutSentReports) {

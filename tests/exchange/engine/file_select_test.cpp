@@ -6,6 +6,7 @@
 #include "exchange/engine/form/file_select.h"
 #include "formats/dbf.h"
 #include "platform/text_trim.h"
+#include "support/regulator_traits.h"
 
 namespace tq {
 namespace {
@@ -39,6 +40,7 @@ TEST(FileSelectKind, TheFifthCharacterGivesTheKind) {
 }
 
 TEST_F(FileSelectTest, TheChooseStepTakesTheLastFileAndLoadsItsRecords) {
+    test::RegulatorTraits traits(*exd);
     dbf("CB_a1zz.dbf", 1);
     dbf("CB_b0x7.dbf", 3);
     int32_t id = addForm(4, "FZ115", "115", {step(15, folder() + "*.dbf"), step(35, "")});
@@ -60,6 +62,7 @@ TEST_F(FileSelectTest, TheChooseStepTakesTheLastFileAndLoadsItsRecords) {
 }
 
 TEST_F(FileSelectTest, AKindTwoFileIsCountedNotLoaded) {
+    test::RegulatorTraits traits(*exd);
     dbf("CB_xaQ9.dbf", 4);
     exd->SZSAVEDEXT = ".old";
     cExdFileSelect s(*exd);
@@ -78,6 +81,7 @@ TEST_F(FileSelectTest, AKindTwoFileIsCountedNotLoaded) {
 }
 
 TEST_F(FileSelectTest, AnEmptyFolderLeavesNothingSelectedAndNextOff) {
+    test::RegulatorTraits traits(*exd);
     int32_t id = addForm(4, "FZ115", "115", {step(15, folder() + "*.dbf")});
     cExdFormRun run(*exd, id, 0);
     ASSERT_TRUE(run.mOpen());

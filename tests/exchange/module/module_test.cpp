@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace tq::test {
 namespace {
@@ -286,7 +287,7 @@ TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
              buttonOf(w, kTestReceiptAction)->click();
          }},
         {"settings action (\"Тест ТБСВК\")", Box, "Функция в этой версии программы недоступна.",
-         [&] { ExdModules::unprovidedAction(ExdWindow::Settings, "Тест ТБСВК"); }},
+         [&] { exd->modules().unprovidedAction(ExdWindow::Settings, "Тест ТБСВК"); }},
         {"menu entry", Box, "Раздел \"MOEX\" в этой версии программы пока недоступен.",
          [&] {
              OwnedRows owned(gEXD);
@@ -315,6 +316,8 @@ TEST_F(Module, WhatNoModuleProvidesAnswersTheNotAvailableText) {
 // The frame's entries by form type with no active form of their type open nothing: each says
 // so, naming the type and where the form is added, instead of doing nothing at all.
 TEST_F(Module, EntriesByFormTypeWithoutAFormOfTheirTypeSaySo) {
+    // The regulators' form types, with the menu kinds their modules give them.
+    OwnedRows owned(*exd);
     struct Row {
         const char* what;
         const char* caption;
@@ -348,6 +351,8 @@ TEST_F(Module, EntriesByFormTypeWithoutAFormOfTheirTypeSaySo) {
 
 // The test module's actions run from the real windows, offscreen, handed what the window has.
 TEST_F(Module, ItsWindowActionsRunFromTheRealWindows) {
+    // The regulators' actions and form types, as the modules declare them.
+    OwnedRows owned(*exd);
     plugIn();
     {
         ExchangeMainWindow w(*exd);
@@ -364,16 +369,16 @@ TEST_F(Module, ItsWindowActionsRunFromTheRealWindows) {
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
     EXPECT_EQ(log->events, (std::vector<std::string>{"main action 0 in its window",
                                                      "receipt action 7 KVT_7.xml <kvt/>"}));
-    // Listed for the assembly's check of claims, and owned by a regulator in the owners table.
+    // Listed for the assembly's check of claims, and owned by a regulator as its module declares.
     ExdProvided p = exd->modules().provided();
     EXPECT_EQ(p.actions, (std::vector<std::pair<std::string, std::string>>{
                              {"main", kTestMainAction}, {"receipt view", kTestReceiptAction}}));
-    for (const ExdActionOwner& o : ExdModules::actionOwners())
+    for (const ExdActionOwner& o : exd->modules().actionOwners())
         EXPECT_NE(std::string_view(o.owner), "") << o.action;
-    ASSERT_NE(ExdModules::actionOwner(ExdWindow::ReceiptView, kTestReceiptAction), nullptr);
-    EXPECT_EQ(std::string_view(
-                  ExdModules::actionOwner(ExdWindow::ReceiptView, kTestReceiptAction)->owner),
-              "407p");
+    const std::optional<ExdActionOwner> owner =
+        exd->modules().actionOwner(ExdWindow::ReceiptView, kTestReceiptAction);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(std::string_view(owner->owner), "407p");
 }
 
 // The form model drives the form's window and works the same without a display: in process,

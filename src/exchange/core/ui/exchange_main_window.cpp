@@ -596,7 +596,7 @@ void ExchangeMainWindow::bindKeys() {
             const ZN_EXDList* f = selectedForm();
             if (!f)
                 return;
-            const char* name = ExdModules::formTypeTraits(f->lType).ctrlF4Window;
+            const char* name = exd_.modules().formTypeTraits(f->lType).ctrlF4Window;
             if (name && exd_.mOpenFormWindowByType(f->ID, f->lType) == EXD_NOT_AVAILABLE)
                 cEXD::mNotAvailable(name);
         },
@@ -1224,7 +1224,7 @@ void ExchangeMainWindow::kvtPopup(QPoint at) {
     case 5:
         if (!k)
             return;
-        if (!ExdModules::formTypeTraits(k->LTYPE).receiptResend)
+        if (!exd_.modules().formTypeTraits(k->LTYPE).receiptResend)
             message("", "Только по ПС");
         else
             exd_.mSent(k->ID_LIST, trimRight(k->SZOKUD.view()));

@@ -63,7 +63,7 @@ KvtInspectWindow::KvtInspectWindow(cEXD& exd, QKVT& entry, QWidget* parent)
     ro("SaveDirKVT:", "SZSAVEDIRKVT");
     ro("SaveDirUv:", "SZSAVEDIRUV");
     QLabel* accountPrompt = g.text("Счет:");
-    const ExdFormTypeTraits& traits = ExdModules::formTypeTraits(type);
+    const ExdFormTypeTraits& traits = exd.modules().formTypeTraits(type);
     account_ = traits.inspectAccount == ExdInspectAccount::Grouped
                    ? cEXD::mViewKVT_Account(e_.SZACC.view())
                    : e_.SZACC.str();

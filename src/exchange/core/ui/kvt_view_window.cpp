@@ -31,7 +31,7 @@ KvtViewWindow::KvtViewWindow(cEXD& exd, int32_t idSent, int32_t type, const std:
         c.text = fromQs(text_->toPlainText());
         exd.modules().runAction(ExdWindow::ReceiptView, "Тест 407", c);
     });
-    test->setVisible(ExdModules::formTypeTraits(type).receiptTest407);
+    test->setVisible(exd.modules().formTypeTraits(type).receiptTest407);
     resize(kit::dialogUnitsX(this, 400), kit::dialogUnitsY(this, 260));
 }
 

@@ -124,7 +124,7 @@ QArViewWindow::QArViewWindow(cEXD& exd, const QAR& entry, QWidget* parent)
         tbsvk_ = text.button("Создать запись об архиве в ТБСВК",
                              [this] { action("Создать запись об архиве в ТБСВК", 0); });
         text.text("(только для MSSQL версии ТБСВК)");
-        tbsvk_->setVisible(ExdModules::formTypeTraits(entry.LTYPE).archiveTbsvkRecord);
+        tbsvk_->setVisible(exd_.modules().formTypeTraits(entry.LTYPE).archiveTbsvkRecord);
     }
     kit::Form& org = tab("Org");
     org.add(textBox(org.host(), entry.SZORIGINBUFF.str()));

@@ -57,7 +57,7 @@ SentListWindow::SentListWindow(cEXD& exd, int32_t idList, QWidget* parent)
     report_ = button("Сводный отчет", [this] { summary(); });
     special_ = button("Спец. функции", [this] { special(); });
 
-    const ExdFormTypeTraits& traits = ExdModules::formTypeTraits(form_.lType);
+    const ExdFormTypeTraits& traits = exd_.modules().formTypeTraits(form_.lType);
     order_->setEnabled(traits.sentRecords != ExdSentRecords::Plain);
     bz1_->setVisible(traits.sentFnsRequests);
     parse_->setVisible(traits.sentFnsRequests);
@@ -211,7 +211,8 @@ void SentListWindow::printReceipts() {
     if (!r)
         return;
     int32_t kind = 0;
-    const ExdReceiptPrintChoice choice = ExdModules::formTypeTraits(form_.lType).receiptPrintChoice;
+    const ExdReceiptPrintChoice choice =
+        exd_.modules().formTypeTraits(form_.lType).receiptPrintChoice;
     if (choice == ExdReceiptPrintChoice::FtsFns) {
         int c = kit::popup("ФТС|ФНС", this, QCursor::pos());
         if (c == 2)
@@ -278,11 +279,11 @@ void SentListWindow::contextMenu(QPoint at) {
         printToFile();
         break;
     case 3:
-        if (ExdModules::formTypeTraits(form_.lType).sentFnsRequests)
+        if (exd_.modules().formTypeTraits(form_.lType).sentFnsRequests)
             action("EMail");
         break;
     case 4:
-        if (ExdModules::formTypeTraits(form_.lType).sentFnsRequests)
+        if (exd_.modules().formTypeTraits(form_.lType).sentFnsRequests)
             action("View");
         break;
     default:
@@ -296,7 +297,7 @@ void SentListWindow::keyPressEvent(QKeyEvent* e) {
     else if (e->key() == Qt::Key_F4)
         printToFile();
     else if ((e->key() == Qt::Key_F5 || e->key() == Qt::Key_F6) &&
-             ExdModules::formTypeTraits(form_.lType).sentFnsRequests)
+             exd_.modules().formTypeTraits(form_.lType).sentFnsRequests)
         action(e->key() == Qt::Key_F5 ? "EMail" : "View");
     else if (e->key() == Qt::Key_I && (e->modifiers() & Qt::ControlModifier))
         importSent();

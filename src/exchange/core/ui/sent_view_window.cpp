@@ -98,7 +98,7 @@ void SentViewWindow::display() {
                     "\nВремя приема ОЭС: " + formatPicture(kSentTimePicture, s.DTMG.view()) +
                     "\nРезультат приема ОЭС: " + s.szTIED2.str() +
                     "\nКонтрольная сумма: " + std::to_string(s.lCtrlSum);
-    if (ExdModules::formTypeTraits(view_.form.lType).sentRecords == ExdSentRecords::Accounts)
+    if (exd_.modules().formTypeTraits(view_.form.lType).sentRecords == ExdSentRecords::Accounts)
         g += "\nСчет: " + groupedAccount(view_.account) + "\nНазвание: " + view_.accountName;
     general_->setText(qs(g));
     kvt1_->setText(qs("Файл: " + s.szKVT1_FN.str() +

@@ -110,7 +110,7 @@ void cExdFileSelect::ListSelectFileFolder(std::size_t index, int32_t formType) {
             QALLFILES.add(f);
         }
     }
-    if (ExdModules::formTypeTraits(formType).dbfFileChoice)
+    if (exd_.modules().formTypeTraits(formType).dbfFileChoice)
         for (std::size_t i = QALLFILES.records(); i >= 1; --i)
             QALLFILES[i].FLAG = mFz115FileKind(trimRight(QALLFILES[i].NAME.view()));
     // The newest report is usually the last one listed.
@@ -119,13 +119,13 @@ void cExdFileSelect::ListSelectFileFolder(std::size_t index, int32_t formType) {
     RefreshSelectedFile(current, formType);
 }
 
-bool cExdFileSelect::choiceReadsRecords(int32_t formType) {
-    return formType == 8 || ExdModules::formTypeTraits(formType).dbfFileChoice;
+bool cExdFileSelect::choiceReadsRecords(cEXD& exd, int32_t formType) {
+    return formType == 8 || exd.modules().formTypeTraits(formType).dbfFileChoice;
 }
 
 void cExdFileSelect::RefreshSelectedFile(std::size_t row, int32_t formType) {
     current = row;
-    if (ExdModules::formTypeTraits(formType).dbfFileChoice) {
+    if (exd_.modules().formTypeTraits(formType).dbfFileChoice) {
         QDBF.free();
         TakeSelectedFile(row);
         LoadSelectedDbf();

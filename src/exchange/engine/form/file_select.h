@@ -65,7 +65,7 @@ public:
     void setPaths(std::vector<std::string> paths);
     // The form type's file choice reads the chosen file's records (the founders' list of type 8,
     // the DBF of a type whose owner says so): its form goes on only once a file is chosen.
-    static bool choiceReadsRecords(int32_t formType);
+    static bool choiceReadsRecords(cEXD& exd, int32_t formType);
     // Lists the files of the path into the folder list (with their kinds where the form type's
     // choice reads a DBF), puts the cursor on the last file and takes it.
     void ListSelectFileFolder(std::size_t pathIndex, int32_t formType);

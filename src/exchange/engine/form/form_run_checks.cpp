@@ -94,7 +94,7 @@ bool cExdFormRun::loadCheck() {
     default:
         break;
     }
-    switch (ExdModules::formTypeTraits(form.lType).loadCheck) {
+    switch (exd.modules().formTypeTraits(form.lType).loadCheck) {
     case ExdLoadCheck::SelectedFile:
         return CheckSelectedFile();
     case ExdLoadCheck::Report308P:

@@ -232,7 +232,7 @@ cExdFormRun::End cExdFormRun::kChooseFile() {
     shownTab = "Выбрать файл";
     // A form whose file choice reads records (the founders' or a DBF) goes on only once a file
     // is chosen.
-    nextEnabled = !cExdFileSelect::choiceReadsRecords(form.lType) || fileSelect.selected;
+    nextEnabled = !cExdFileSelect::choiceReadsRecords(exd, form.lType) || fileSelect.selected;
     waitsForChoice = !nextEnabled;
     if (FormRunWindows* w = FormRunWindows::bound()) {
         w->showTab(*this, shownTab);

@@ -6,12 +6,12 @@
 #pragma once
 
 #include "exchange/core/exd_intake_handler.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_lists.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/intake_records.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/receipt_moves.h"
 #include "platform/queue.h"
 #include "platform/report.h"
@@ -110,6 +110,9 @@ public:
     // form window, as the main window's F4 does; without windows (a headless run) each active
     // one runs to its end on its own. 0.
     int mRunParseForms();
+    // The incoming folders searched again by the engine's own search, the one kept across the
+    // runs of the exchange object's engine (none when it runs no engine of this build).
+    void searchAgain();
     int runTransfers();
     // The bank's script of that name in the scripts folder with its arguments, not waited
     // for; false when it is missing or not trusted (logged).

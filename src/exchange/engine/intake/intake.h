@@ -11,10 +11,10 @@
 #pragma once
 
 #include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_lists.h"
 #include "exchange/core/exd_receipt_queues.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/arj_list.h"
 #include "platform/queue.h"
 
@@ -81,8 +81,6 @@ public:
     int32_t FASTRANETPATH = 0; // also the Astra network folders
     int32_t changed = 1;       // the rescan's go-on flag
     std::string slotsText;     // "Кол-во занятых слотов N"
-    // Largest incoming file loaded (a hostile sender cannot make the search read gigabytes).
-    static constexpr std::size_t kMaxIncomingFile = 64u << 20;
     // The receipt currently being recognised carries a valid, trusted transport signature.
     bool trusted = false;
     std::string trustText; // why it is not trusted
@@ -129,21 +127,5 @@ private:
     cEXD& exd_;
     cUnArj* arj_;
 };
-
-// Texts of the intake.
-namespace intake {
-// A name split at "_" into at most 8 parts (the eighth takes the rest).
-std::vector<std::string> nameParts(std::string_view name);
-// Lines of a text split at CR LF.
-std::vector<std::string> lines(std::string_view text);
-// "dd.mm.yyyy" as yyyymmdd ("" when it is no date); its day number.
-std::string dateText(std::string_view ddmmyyyy);
-int32_t dateValue(std::string_view ddmmyyyy);
-// "hh:mm:ss" or "hh.mm" as hhmmss.
-std::string timeText(std::string_view hms);
-// A day number as dd.mm.yyyy; a clock value as hh:mm:ss (blank for 0).
-std::string showDate(int32_t date);
-std::string showTime(int32_t time);
-} // namespace intake
 
 } // namespace tq

@@ -2,12 +2,12 @@
 // with the sent report's data and the outcomes of its receipts, the receipt texts and the
 // signature section), shown in the print preview; and the print of one sent record's
 // receipts as the journal holds them.
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -162,8 +162,7 @@ void ExdIntake::copySentRecord(const ZN_EXDSent& s, QKVT& e) {
 
 int ExdIntake::buildKvtOfSent(const ZN_EXDSent& s, const ZN_EXDList& form, int32_t subType,
                               int32_t fromFiles, QKVT& e) {
-    const bool fsfm =
-        ExdModules::formTypeTraits(form.lType).sentRecords == ExdSentRecords::Fsfm;
+    const bool fsfm = exd.modules().formTypeTraits(form.lType).sentRecords == ExdSentRecords::Fsfm;
     std::string dir = fsfm ? exd.SZMASKSAVEDIRFSFM.str() : exd.SZMASKSAVEDIR.str();
     dir = exd.mExpandTokens(dir, form.ID, 0, dateOf8(s.DTMO.view()));
     (void)fs::createFolders(dir);

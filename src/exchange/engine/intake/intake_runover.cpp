@@ -6,13 +6,15 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/core/exd_receipt_pair.h"
+#include "exchange/engine/exd_engine_impl.h"
+#include "exchange/engine/form/form_run.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
@@ -118,9 +120,13 @@ int ExdIntake::RunOverKVT_Main() {
 int ExdIntake::mRunOverKVT_All() {
     mSaveKVT_Run();
     mRunParseForms();
-    if (exd.PCENGINE)
-        exd.PCENGINE->mSearchKVTFiles(lists);
+    searchAgain();
     return 0;
+}
+
+void ExdIntake::searchAgain() {
+    if (cExdIntake* search = cExdEngine::intakeOf(exd))
+        search->mSearchKVTFiles(lists);
 }
 
 int ExdIntake::mRunParseForms() {
@@ -130,8 +136,9 @@ int ExdIntake::mRunParseForms() {
     for (const ZN_EXDList& f : qForms)
         if (f.lType == 99)
             parse.push_back(f);
+    FormRunWindows* windows = cExdFormRun::formRunWindows();
     for (const ZN_EXDList& f : parse) {
-        if (exd.PCENGINE && exd.PCENGINE->mFormRunWindow(f.ID, 14, nullptr) != EXD_NOT_AVAILABLE)
+        if (windows && windows->openFormWindow(exd, f.ID) != EXD_NOT_AVAILABLE)
             continue;
         if (f.lStatus != 0)
             (void)FormRunner::mRunFormAuto(exd, f.ID, cEXD::mGetPeriodDate(today(), f.lPeriod),
@@ -173,8 +180,7 @@ int ExdIntake::mRunOverKVT_ByPrinter() {
     printer = keepPrinter;
     fPrint = keepPrint;
     mRunParseForms();
-    if (exd.PCENGINE)
-        exd.PCENGINE->mSearchKVTFiles(lists);
+    searchAgain();
     return 0;
 }
 

@@ -2,10 +2,10 @@
 // the save primitives every saver uses and the main save into the archive folder.
 #include "common/misc.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/receipt_moves.h"
 #include "formats/zip/bszip.h"
 #include "platform/clock.h"

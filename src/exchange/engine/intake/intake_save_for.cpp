@@ -3,9 +3,9 @@
 // archive folder; a FOR archive nested in another one may first get its own sent record.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "formats/zip/bszip.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"

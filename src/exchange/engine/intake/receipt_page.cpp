@@ -2,7 +2,7 @@
 #include "exchange/engine/intake/receipt_page.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/engine/intake/intake_text.h"
+#include "exchange/core/exd_intake_text.h"
 #include "platform/clock.h"
 
 namespace tq {

@@ -1,7 +1,7 @@
 #include "exchange/engine/intake/run_log.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/engine/intake/intake_text.h"
+#include "exchange/core/exd_intake_text.h"
 #include "platform/fs.h"
 
 #include <cstdlib>

@@ -172,7 +172,7 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     // The DBF browser on the chosen file: Enter, a double click or the popup's "Просмотреть".
     auto browse = [this](std::size_t row) {
         fileChosen(row);
-        if (ExdModules::formTypeTraits(run_->form.lType).dbfFileChoice &&
+        if (exd_.modules().formTypeTraits(run_->form.lType).dbfFileChoice &&
             run_->fileSelect.selected) {
             cstring<255> name = exd_.SZSELECTEDFILE;
             cDBF().mBrowseDBF(name, cDBF::kBrowseReadOnly);
@@ -418,7 +418,7 @@ void FormRunWindow::showFileSelect() {
     if (fsel.current)
         folder_->select(fsel.current);
     const bool records = !fsel.noRecognise;
-    dbfList_->setVisible(records && ExdModules::formTypeTraits(run_->form.lType).dbfFileChoice);
+    dbfList_->setVisible(records && exd_.modules().formTypeTraits(run_->form.lType).dbfFileChoice);
     uchList_->setVisible(records && run_->form.lType == 8);
     recCount_->setVisible(records);
     dbfShown_ = fsel.QDBF;
@@ -427,7 +427,7 @@ void FormRunWindow::showFileSelect() {
     uchList_->refresh();
     recCount_->setText(
         qs("Записей: " + std::to_string(run_->form.lType == 8 ? fsel.LUCHREC : fsel.LDBFREC)));
-    if (cExdFileSelect::choiceReadsRecords(run_->form.lType)) {
+    if (cExdFileSelect::choiceReadsRecords(exd_, run_->form.lType)) {
         setWindowTitle(qs(fsel.title));
         next_->setEnabled(fsel.selected && run_->state() != cExdFormRun::State::Ended);
     }
@@ -437,7 +437,7 @@ void FormRunWindow::fileChosen(std::size_t row) {
     if (running_ || row == run_->fileSelect.current)
         return;
     run_->fileSelect.RefreshSelectedFile(row, run_->form.lType);
-    if (cExdFileSelect::choiceReadsRecords(run_->form.lType)) {
+    if (cExdFileSelect::choiceReadsRecords(exd_, run_->form.lType)) {
         showFileSelect();
         run_->nextEnabled = run_->fileSelect.selected;
     }

@@ -1,10 +1,10 @@
 #include "regulators/customs/common/transport_intake.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_quarantine.h"
 #include "exchange/engine/crypto/exd_keys.h"
-#include "exchange/engine/intake/intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "formats/arj/arj_source.h"
 #include "formats/arj/unarj.h"
 #include "platform/fs.h"

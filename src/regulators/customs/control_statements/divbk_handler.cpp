@@ -1,7 +1,7 @@
 #include "regulators/customs/control_statements/divbk_handler.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/engine/intake/intake.h"
+#include "exchange/core/exd_intake_service.h"
 #include "formats/arj/unarj.h"
 #include "regulators/customs/control_statements/vbk_intake.h"
 #include "regulators/customs/control_statements/vbk_names.h"

@@ -2,9 +2,9 @@
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_pair.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/message_handover.h"
 #include "platform/clock.h"
 #include "platform/fs.h"

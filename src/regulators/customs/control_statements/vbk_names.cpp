@@ -1,6 +1,6 @@
 #include "regulators/customs/control_statements/vbk_names.h"
 
-#include "exchange/engine/intake/intake_text.h"
+#include "exchange/core/exd_intake_text.h"
 #include "platform/ui_port.h"
 
 #include <cctype>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_receipt_queues.h"
-#include "exchange/engine/intake/intake.h"
 #include "platform/fixed_text.h"
 #include "platform/record.h"
 
@@ -41,7 +41,7 @@ struct tqVbkNode {
     cstring<31> SZDTMG, SZDTMO;
     // The content: an answer file, or (level 2 of a receipt archive) the nested archive. Held
     // whole; the intake never loads more than its incoming-file cap.
-    ltext<cExdIntake::kMaxIncomingFile + 1> PSTR;
+    ltext<ExdIntakeService::kMaxIncomingFile + 1> PSTR;
 };
 TQ_RECORD(tqVbkNode, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(LSTYLE01), TQ_FIELD(STR1),
           TQ_FIELD(LSTYLE02), TQ_FIELD(SZDATE), TQ_FIELD(LSTYLE03), TQ_FIELD(SZSTR2),

@@ -1,10 +1,10 @@
 #include "regulators/customs/currency_violations/vf_filing.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_pair.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/message_handover.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"

@@ -2,11 +2,11 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake_text.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/quoted.h"

@@ -2,8 +2,8 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_service.h"
 #include "exchange/engine/intake/exd_intake.h"
-#include "exchange/engine/intake/intake.h"
 #include "regulators/customs/deal_passports/ps_notice.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_intake.h"
@@ -55,6 +55,17 @@ void assembleDeclarations(cEXD& exd) {
     m.actions.push_back(
         {ExdWindow::ArchiveView, "Создать запись об архиве в ТБСВК",
          [](const ExdActionContext& c) { return mView_PS_Uv(c.exd, c.text, 1, c.window); }});
+    // The actions it owns, with the answers their windows give while they are missing.
+    using W = ExdWindow;
+    using A = ExdActionAnswer;
+    m.ownedActions = {
+        {W::SentList, "Архивные файлы", "gtd", A::NotConnected, "Архивные файлы", "Отправленные"},
+        {W::ArchiveView, "Просмотр сообщения ФТС", "gtd", A::NotAvailable,
+         "Просмотр сообщения ФТС"},
+        {W::ArchiveView, "Создать запись об архиве в ТБСВК", "gtd", A::NotAvailable,
+         "Создать запись об архиве в ТБСВК"},
+        {W::Settings, "Тест ТБСВК", "gtd", A::NotInVersion, nullptr, "Настройка"},
+    };
     exd.registerModule(std::move(m));
 }
 

@@ -2,9 +2,10 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_intake_service.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
-#include "exchange/engine/intake/intake.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"

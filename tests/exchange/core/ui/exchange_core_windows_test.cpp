@@ -36,6 +36,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui/report_render.h"
+#include "support/regulator_traits.h"
 #include "support/when_modal.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ struct Desk : test::JournalFixture {
 };
 
 TEST_F(Desk, TheSentListShowsAFormsReportsByDateAndEditsThem) {
+    test::RegulatorTraits traits(*exd);
     int32_t form = addForm(4, "Сведения 0409101");
     sent(form, "A", "20240101", "20240101090000");
     int32_t b = sent(form, "B", "20240301", "20240301090000");
@@ -330,6 +332,7 @@ TEST_F(Desk, TheFormEditorOffersThePrinterChoiceOverItsPrinterField) {
 }
 
 TEST_F(Desk, TypeSpecificButtonsOfTheSentList) {
+    test::RegulatorTraits traits(*exd);
     struct {
         int32_t type;
         bool order, bz1, report, special;

@@ -16,8 +16,9 @@
 #include "exchange/core/ui/form_editor_window.h"
 #include "exchange/core/ui/group_files_window.h"
 #include "platform/clock.h"
-#include "support/test_env.h"
 #include "support/press_shortcut.h"
+#include "support/regulator_traits.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -396,6 +397,7 @@ kit::Entry* entryOf(QWidget& w, const void* rec, const char* field) {
 // The tab "Пути для отбоек" is there only for the forms that use it, with a field for every
 // mask the form uses and nothing of the masks it does not; the dialog has one set of tabs.
 TEST_F(Windows, TheFormEditorShowsThePathsTabWithAFieldForEachMaskItUses) {
+    test::RegulatorTraits traits(*exd);
     ASSERT_EQ(exd->journal().mOpenFiles(), 1);
     struct Case {
         int32_t type;

@@ -8,6 +8,7 @@
 #include "exchange/core/ui/exchange_core_windows.h"
 #include "exchange/core/ui/kvt_inspect_window.h"
 #include "exchange/core/ui/packed_files_window.h"
+#include "support/regulator_traits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +59,7 @@ struct Inspector : test::JournalFixture {
 };
 
 TEST_F(Inspector, EachFormTypeShowsItsOwnTabsAndFields) {
+    test::RegulatorTraits traits(*exd);
     struct Case {
         int32_t type, subtype;
         bool report, kvt2, view440, account;

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/report_render.h"
+#include "support/regulator_traits.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -114,6 +115,7 @@ TEST_F(ArchiveView, AnEntryWithoutHandlerListsShowsItsFieldsTextAndOriginal) {
 }
 
 TEST_F(ArchiveView, TheHandlersListsShowOnTheirTabsInTheirColumns) {
+    test::RegulatorTraits traits(*exd);
     fillLists();
     entry.LTYPE = 13;
     entry.SZ365P_AFN = "AFN_001.arj";

@@ -6,6 +6,7 @@
 #include "exchange/core/journal_fixture.h"
 #include "exchange/core/ui/rnko_fix_window.h"
 #include "exchange/core/ui/sent_list_window.h"
+#include "support/regulator_traits.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -108,6 +109,7 @@ TEST_F(RnkoFix, ARecordGoneBeforeTheChangeIsNotCounted) {
 }
 
 TEST_F(RnkoFix, TheSentListOpensItForDealPassportForms) {
+    test::RegulatorTraits traits(*exd);
     sent("1234", "PS-1");
     SentListWindow w(*exd, form);
     EXPECT_TRUE(w.specialButton()->isEnabled());

@@ -7,6 +7,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_main_locals.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/receipt_moves.h"
 #include "exchange/engine/intake/run_log.h"
 #include "regulators/modules.h"
@@ -166,6 +167,28 @@ TEST_F(IntakeTest, MoverStatusOfLoneReceiptsTestItemsAndInactiveForms) {
     exd->FSKIPNONACTIVE = 1;
     intake().mMove_qAr_qKVT_Main();
     EXPECT_EQ(lists.qKVT.records(), 0u);
+}
+
+// After the run over the receipts of the list the engine's own search, the one it keeps across
+// runs, reads the incoming folders again: what came in meanwhile is listed.
+TEST_F(IntakeTest, TheRunOverSearchesTheIncomingFoldersAgainThroughTheEnginesSearch) {
+    exd->SZTRANSPORTTYPE = "2";
+    exd->SZPSD_RECEIVE = fs::fromPosix(in.string());
+    cExdIntake* search = cExdEngine::intakeOf(*exd);
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(cExdEngine::intakeOf(*exd), search);
+    std::ofstream(in / "later.kvt", std::ios::binary) << "квитанция";
+    for (int32_t tab : {1, 3}) {
+        SCOPED_TRACE(tab);
+        exd->mFree_qAr_Main(lists.qAr);
+        search->changed = 1;
+        lists.sheetTab = tab;
+        ASSERT_EQ(intake().mRunOverKVT_ThenMail(), 0);
+        bool listed = false;
+        for (const QAR& a : lists.qAr)
+            listed |= a.NAME.view() == "later.kvt";
+        EXPECT_TRUE(listed) << logText();
+    }
 }
 
 // The whole run over a signed receipt pair: the sent record is accepted, the texts are in the

@@ -11,6 +11,7 @@
 #include "exchange/engine/ui/step_editor_window.h"
 #include "formats/dbf.h"
 #include "formats/ui/window_steps.h"
+#include "support/regulator_traits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -152,6 +153,7 @@ TEST_F(StepEditorWindowTest, TheStepFormEditsAKindThroughItsPanel) {
 }
 
 TEST_F(StepEditorWindowTest, TheChooseFileTabFollowsTheOperatorsChoice) {
+    test::RegulatorTraits traits(*exd);
     sfs::create_directories(dir / "in");
     for (const char* n : {"CB_a1aa.dbf", "CB_b0bb.dbf"}) {
         Queue<tqDbfFz115> q;
