@@ -1,7 +1,7 @@
 // The load check of each form type: the report's keys and control sum, then the sent check.
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
-#include "exchange/engine/intake/intake_text.h"
+#include "exchange/core/exd_intake_text.h"
 
 #include "common/crc32.h"
 #include "platform/clock.h"

@@ -12,6 +12,7 @@
 #include "exchange/core/exd_receipt_pair.h"
 #include "exchange/engine/exd_engine_impl.h"
 #include "exchange/engine/form/form_run.h"
+#include "exchange/engine/form/form_run_windows.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
@@ -136,7 +137,7 @@ int ExdIntake::mRunParseForms() {
     for (const ZN_EXDList& f : qForms)
         if (f.lType == 99)
             parse.push_back(f);
-    FormRunWindows* windows = cExdFormRun::formRunWindows();
+    FormRunWindows* windows = FormRunWindows::bound();
     for (const ZN_EXDList& f : parse) {
         if (windows && windows->openFormWindow(exd, f.ID) != EXD_NOT_AVAILABLE)
             continue;
