@@ -4,6 +4,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_windows.h"
+#include "platform/codepage.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -235,6 +236,11 @@ ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
     both(a.defaultStepSets, b.defaultStepSets, s.defaultStepSets);
     both(a.intakeKinds, b.intakeKinds, s.intakeKinds);
     s.groupFilesReport = a.groupFilesReport && b.groupFilesReport;
+    // A setting key is one key of the file whatever its letters' case.
+    for (const std::string& k : a.settingKeys)
+        if (std::any_of(b.settingKeys.begin(), b.settingKeys.end(),
+                        [&k](const std::string& o) { return equalNoCase1251(o, k); }))
+            s.settingKeys.push_back(k);
     return s;
 }
 
@@ -273,6 +279,10 @@ void ExdModules::mergeOwned() {
     // The frame's entries are all the modules'.
     menuOwners_ = gather(modules_, &ExdModule::ownedMenuEntries);
     orderBy(menuOwners_, &ExdMenuEntryOwner::rank);
+    // The modules' setting keys among the core's, at their places.
+    settingKeys_ = exdCoreSettingKeys();
+    for (const Entry& e : modules_)
+        exdPlaceSettingKeys(settingKeys_, e.module.settingKeys);
 }
 ExdModules::~ExdModules() = default;
 
@@ -295,6 +305,13 @@ void ExdModules::add(ExdModule module) {
     // which it replaces, aside).
     ExdProvided mine;
     addProvided(mine, module);
+    // Its setting keys are not the core's, and a text key fits the keyed store's entries.
+    for (const ExdSettingKey& k : module.settingKeys) {
+        if (!k.key || exdSettingIndexIn(exdCoreSettingKeys(), k.key) >= 0 ||
+            (k.kind == ExdKeyKind::Text && (k.width < 2 || k.width > kExdModuleKeyWidth)))
+            throw ExdClaimConflict("Модуль \"" + module.name + "\" заявляет ключ настройки \"" +
+                                   std::string(k.key ? k.key : "") + "\", который он не может вести");
+    }
     for (const Entry& e : modules_) {
         if (e.module.name == module.name)
             continue;
@@ -372,6 +389,9 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
         p.ownedArchiveTypes.push_back(o.type);
     for (const ExdMenuEntryOwner& o : m.ownedMenuEntries)
         p.ownedMenuEntries.emplace_back(o.menu, o.text);
+    for (const ExdSettingKey& k : m.settingKeys)
+        if (k.key)
+            p.settingKeys.emplace_back(k.key);
 }
 
 ExdProvided ExdModules::provided() const {
@@ -410,6 +430,8 @@ std::vector<std::string> exdClaims(const ExdProvided& p) {
     numbers("прием квитанций типа формы ", p.intakeKinds);
     if (p.groupFilesReport)
         c.push_back("отчет по групповым файлам mHandle_qID");
+    for (const std::string& k : p.settingKeys)
+        c.push_back("ключ настройки \"" + k + "\"");
     return c;
 }
 
@@ -688,6 +710,11 @@ std::vector<ExdMenuEntryOwner> ExdModules::menuEntryOwners() const {
     return menuOwners_;
 }
 
+std::span<const ExdSettingKey> ExdModules::settingKeys() const {
+    std::lock_guard lock(mutex_);
+    return settingKeys_;
+}
+
 std::vector<ExdSettingsTab> ExdModules::settingsTabs(ExdSettingsSlot slot) const {
     std::lock_guard lock(mutex_);
     std::vector<ExdSettingsTab> tabs;
@@ -930,6 +957,9 @@ void cEXD::registerModule(ExdModule module) {
 }
 
 ExdModules& cEXD::modules() {
+    return *modules_;
+}
+const ExdModules& cEXD::modules() const {
     return *modules_;
 }
 

@@ -25,6 +25,7 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
+#include "exchange/core/exd_setting_key.h"
 #include "exchange/core/exd_step_panel.h"
 #include "exchange/core/journal_records_fwd.h"
 
@@ -607,6 +608,12 @@ struct ExdModule {
     std::vector<ExdMenuEntryOwner> ownedMenuEntries;
     // Its tabs of the settings window.
     std::vector<ExdSettingsTab> settingsTabs;
+
+    // ---- Its setting keys ----
+    // The keys of section "EXD" it reads, each in the table after the key it names (`after`);
+    // their values are the exchange object's `moduleSettings`. A text key is at most
+    // kExdModuleKeyWidth wide.
+    std::vector<ExdSettingKey> settingKeys;
 };
 
 // What the registered modules provide (the assembly's check lists it).
@@ -635,6 +642,8 @@ struct ExdProvided {
     std::vector<int32_t> ownedStepKinds;
     std::vector<int32_t> ownedArchiveTypes;
     std::vector<std::pair<std::string, std::string>> ownedMenuEntries; // menu, text
+    // ---- Setting keys ----
+    std::vector<std::string> settingKeys;
 };
 
 // ---- Module handlers
@@ -748,6 +757,9 @@ public:
     std::vector<ExdMenuEntryOwner> menuEntryOwners() const;
     // The settings tabs the modules own at the slot, in rank order.
     std::vector<ExdSettingsTab> settingsTabs(ExdSettingsSlot slot) const;
+    // Every key of section "EXD", the core's and the modules' each at its place, in read order;
+    // it stays while no module registers.
+    std::span<const ExdSettingKey> settingKeys() const;
     // ---- What the core's windows do for a regulator's form type ----------------------------
     static std::span<const ExdFormTypeTraits> formTypeTraitsList();
     // The defaults for a form type that lists nothing.
@@ -817,6 +829,7 @@ private:
     std::vector<ExdArchiveOwner> archiveOwners_;
     std::vector<ExdArchiveRule> archiveRules_;
     std::vector<ExdMenuEntryOwner> menuOwners_;
+    std::vector<ExdSettingKey> settingKeys_;
 };
 
 // Services of lower-level subsystems the exchange object reaches by their interface (the

@@ -1,9 +1,10 @@
-// The workstation keys of section "EXD" in read order: the one list the settings table, the
-// settings window's working copy and the tests are made from. Each entry is
+// The core's workstation keys of section "EXD" in read order: the list the core's rows of the
+// settings table, the settings window's working copy and the tests are made from. Each entry is
 //   EXD_T(key, field, width, default kind, default, description, save rule, load hook) or
 //   EXD_N(key, field, default kind, default, description, save rule, load hook)
-// (see exchange/settings/exd_settings_table.h for the kinds, rules and hooks). The exchange
-// object's fields are made from it too (ExdSettings, exd_settings_fields.h).
+// (see exchange/core/exd_setting_key.h for the kinds, rules and hooks). The exchange object's
+// fields are made from it too (ExdSettings, exd_settings_fields.h). The keys a module declares
+// are placed among these by the registry (ExdModule::settingKeys).
 #pragma once
 
 // clang-format off
@@ -126,8 +127,6 @@
     EXD_N(fPrintFTS_406FZ_List, FPRINTFTS_GTD_LIST, Literal, "0", "Печать списка принятых ГТД", Yes, None) \
     EXD_N(fGenFTS_406FZ_FDT, FGENFTS_GTD_FDT, Literal, "0", "Создавать квитанцию FDT о приеме ГТД", Yes, None) \
     EXD_N(fFTS_406FZ_AddTBSVK, FFTS_GTD_ADDTBSVK, Literal, "0", "Создавать записи в базе ТБСВК о аоховном файле", Yes, None) \
-    EXD_T(szFTSBGCopyTo, SZFTSBGCOPYTO, 255, Literal, "work\\FTSBG\\toABS\\", "", AddBackslash, None) \
-    EXD_T(szFTSBGSavePath, SZFTSBGSAVEPATH, 255, Literal, "work\\FTSBG\\Arh\\", "", AddBackslash, None) \
     EXD_T(szCKKI_SavePath, SZCKKI_SAVEPATH, 255, Literal, "work\\KVT\\CKKI\\", "Путь до архивной директории, ЦККИ", AddBackslash, None) \
     EXD_T(szCryPath, SZCRYPATH, 255, Literal, "data\\verba_ow\\DiskA_FS2KO_17", "Путь до директории, где скопирована дискета, Cry", DelBackslash, None) \
     EXD_T(szCryCodeReceiver, SZCRYCODERECEIVER, 31, Literal, "", "Получатель сообщений Cry", Yes, None) \

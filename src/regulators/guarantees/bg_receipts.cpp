@@ -2,6 +2,7 @@
 // and on archives, the customs answers with their qualified signatures, made into receipt rows
 // (one per sent message) and filed into the journal and the save folders.
 #include "regulators/guarantees/bg_in_row.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include "common/tcio.h"
@@ -102,11 +103,12 @@ void setFolders(cEXD& exd, QKVT& k) {
     if (dtmo.empty())
         return;
     const int32_t date = intake::dateOf8(dtmo);
-    if (cut(k.SZSAVEPATH.view()).empty() && !cut(exd.SZFTSBGSAVEPATH.view()).empty())
-        k.SZSAVEPATH =
-            cEXD_BG::mArhFolder(cut(exd.SZFTSBGSAVEPATH.view()), date, cut(k.SZAFN.view()));
-    if (cut(k.SZSAVEDIRKVT.view()).empty() && !cut(exd.SZFTSBGCOPYTO.view()).empty())
-        k.SZSAVEDIRKVT = exd.mExpandTokens(cut(exd.SZFTSBGCOPYTO.view()), k.ID_LIST, 0, date);
+    const std::string savePath = bgSavePath(exd);
+    const std::string copyTo = bgCopyTo(exd);
+    if (cut(k.SZSAVEPATH.view()).empty() && !cut(savePath).empty())
+        k.SZSAVEPATH = cEXD_BG::mArhFolder(cut(savePath), date, cut(k.SZAFN.view()));
+    if (cut(k.SZSAVEDIRKVT.view()).empty() && !cut(copyTo).empty())
+        k.SZSAVEDIRKVT = exd.mExpandTokens(cut(copyTo), k.ID_LIST, 0, date);
 }
 
 } // namespace

@@ -225,8 +225,8 @@ const KeyRow kKeys[] = {
      ExdSave::Yes},
     {"fFTS_406FZ_AddTBSVK", "FFTS_GTD_ADDTBSVK", 0, "0",
      "Создавать записи в базе ТБСВК о аоховном файле", ExdSave::Yes},
-    {"szFTSBGCopyTo", "SZFTSBGCOPYTO", 255, "work\\FTSBG\\toABS\\", "", ExdSave::AddBackslash},
-    {"szFTSBGSavePath", "SZFTSBGSAVEPATH", 255, "work\\FTSBG\\Arh\\", "", ExdSave::AddBackslash},
+    {"szFTSBGCopyTo", "", 255, "work\\FTSBG\\toABS\\", "", ExdSave::AddBackslash},
+    {"szFTSBGSavePath", "", 255, "work\\FTSBG\\Arh\\", "", ExdSave::AddBackslash},
     {"szCKKI_SavePath", "SZCKKI_SAVEPATH", 255, "work\\KVT\\CKKI\\",
      "Путь до архивной директории, ЦККИ", ExdSave::AddBackslash},
     {"szCryPath", "SZCRYPATH", 255, "data\\verba_ow\\DiskA_FS2KO_17",
@@ -716,14 +716,16 @@ using namespace settings_values;
 using SettingsValues = SettingsFixture;
 
 TEST_F(SettingsValues, EveryKeyOfTheWorkstationSettings) {
-    const auto& table = exdSettingsTable();
+    // The core's keys and the modules' (which fill no field of the exchange object), in the
+    // order they are read.
+    const std::span<const ExdSettingKey> table = exdSettingsTable(*exd);
     ASSERT_EQ(table.size(), std::size(kKeys));
     for (std::size_t i = 0; i < table.size(); ++i) {
         const ExdSettingKey& k = table[i];
         const KeyRow& want = kKeys[i];
         SCOPED_TRACE(want.key);
         EXPECT_STREQ(k.key, want.key) << "row " << i;
-        EXPECT_STREQ(k.field, want.field);
+        EXPECT_STREQ(k.field ? k.field : "", want.field);
         EXPECT_EQ(k.kind == ExdKeyKind::Number ? 0 : k.width, want.width);
         std::string def = k.def;
         if (k.defKind == ExdDefault::Copy)

@@ -67,7 +67,7 @@ SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
     rebuildPersons();
     build();
     // Every key's control tells its description and default.
-    for (const ExdSettingKey& k : exdSettingsTable()) {
+    for (const ExdSettingKey& k : exdSettingsTable(e)) {
         QWidget* c = findChild<QWidget*>(qs(k.key));
         if (!c)
             continue;
@@ -133,9 +133,15 @@ QLabel* SettingsWindow::aliasOf(const std::string& key) const {
     return it == aliases_.end() ? nullptr : it->second;
 }
 
+FieldRef SettingsWindow::bound(const char* key) {
+    if (ExdSettingsCopy::ModuleValue* m = copy_.moduleValue(key))
+        return field(m->rec, m->label());
+    return field(copy_.rec, key);
+}
+
 Entry* SettingsWindow::keyEntry(Form& f, std::string_view prompt, const char* key,
                                 std::string_view picture) {
-    Entry* en = f.entry(prompt, field(copy_.rec, key), picture);
+    Entry* en = f.entry(prompt, bound(key), picture);
     en->setObjectName(qs(key));
     entries_[key] = en;
     return en;
@@ -155,7 +161,7 @@ void SettingsWindow::folderButton(Form& f, const char* key, std::string_view tit
                 ui().pickFolder(t, templ ? ExdSettingsRules::templateStart(cur) : cur);
             if (chosen.empty())
                 return; // cancelled: the entry stays as it was
-            const ExdSettingKey* row = exdSettingKey(k);
+            const ExdSettingKey* row = exdSettingKey(*def_.PCEXD, k);
             std::size_t width = row ? std::size_t(row->width) : 255;
             copy_.set(k, templ ? ExdSettingsRules::templateResult(cur, chosen, width)
                                : ExdSettingsRules::chosenFolder(k, chosen));
@@ -352,7 +358,7 @@ void SettingsWindow::build() {
         return Group{box, keep->back().get()};
     };
     auto check = [&](Form& f, std::string_view text, const char* key) {
-        CheckBox* c = f.check(text, field(copy_.rec, key));
+        CheckBox* c = f.check(text, bound(key));
         c->setObjectName(qs(key));
         return c;
     };

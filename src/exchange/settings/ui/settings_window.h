@@ -6,6 +6,7 @@
 #include "crypto/signatura/exd_signatura.h"
 #include "crypto/verba/verba_records.h"
 #include "exchange/settings/exd_settings_copy.h"
+#include "platform/ui/field_ref.h"
 #include "platform/ui/window.h"
 
 #include <map>
@@ -56,6 +57,8 @@ public:
 
 private:
     void build();
+    // The working copy's field of a key, the core's or a module's.
+    kit::FieldRef bound(const char* key);
     kit::Entry* keyEntry(kit::Form& f, std::string_view prompt, const char* key,
                          std::string_view picture = {});
     void folderButton(kit::Form& f, const char* key, std::string_view title, bool templ = false,

@@ -78,7 +78,7 @@ TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
     EXPECT_FALSE(tabs->isTabVisible(2));
 
     // Every key of the table is in the window with its value.
-    for (const ExdSettingKey& k : exdSettingsTable()) {
+    for (const ExdSettingKey& k : exdSettingsTable(*exd)) {
         bool there = child<QWidget>(w, k.key) != nullptr;
         EXPECT_TRUE(there || k.save == ExdSave::No) << k.key;
     }
@@ -163,6 +163,19 @@ TEST_F(SettingsWindowTest, AModulesTabStandsAtItsSlot) {
     folder->click();
     EXPECT_EQ(w.copy().get("szFTSBGCopyTo"), "E:\\BG\\");
     EXPECT_EQ(page->findChild<Entry*>(qs("szFTSBGCopyTo"))->text(), qs("E:\\BG\\"));
+
+    // Its keys are the window's working copy as the core's are: the save writes them by their
+    // rule, "Выход" drops what was typed after.
+    type(*page, "szFTSBGSavePath", "F:\\Arh");
+    w.findChild<QPushButton*>(u"Save"_qs)->click();
+    EXPECT_EQ(inFile("szFTSBGSavePath"), "F:\\Arh\\");
+    EXPECT_EQ(inFile("szFTSBGCopyTo"), "E:\\BG\\");
+    EXPECT_EQ(exd->moduleSettings.text("szFTSBGSavePath"), "F:\\Arh\\");
+    type(*page, "szFTSBGSavePath", "G:\\Other\\");
+    w.findChild<QPushButton*>(u"Exit"_qs)->click();
+    EXPECT_EQ(inFile("szFTSBGSavePath"), "F:\\Arh\\");
+    EXPECT_EQ(exd->moduleSettings.text("szFTSBGSavePath"), "F:\\Arh\\");
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 TEST_F(SettingsWindowTest, CabinetTrialRequestWindowAndSettingsAsText) {
