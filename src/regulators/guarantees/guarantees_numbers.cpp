@@ -46,8 +46,8 @@ void assembleNumbers(cEXD& exd) {
     // The archive folder and the copies for import of the customs' receipts.
     m.settingKeys = bgSettingKeys();
     m.settingsTabs.push_back(
-        {.slot = ExdSettingsSlot::FtsAfterGtd,
-         .rank = 10,
+        {.slot = ExdSettingsSlot::Fts,
+         .rank = 30,
          .title = "545-П (Банковские гарантии)",
          .build = [](ExdSettingsPage& p) {
              p.keyEntry("Путь до архива (корень)", "szFTSBGSavePath");

@@ -361,9 +361,11 @@ TEST_F(Settings, TheWholeSectionIsWrittenInItsReadOrder) {
 
     // Read back, a key the load leaves as it is holds what the file says.
     def->mReadIni();
-    for (const ExdSettingKey& k : exdSettingsTable(*exd))
-        if (k.hook == ExdLoadHook::None && k.save != ExdSave::No)
+    for (const ExdSettingKey& k : exdSettingsTable(*exd)) {
+        if (k.hook == ExdLoadHook::None && k.save != ExdSave::No) {
             EXPECT_EQ(k.get(*exd), inFile(k.key)) << k.key;
+        }
+    }
 }
 
 // A module's keys stand in the table after the keys they name, in registration order where two
