@@ -281,8 +281,23 @@ void ExdModules::mergeOwned() {
     orderBy(menuOwners_, &ExdMenuEntryOwner::rank);
     // The modules' setting keys among the core's, at their places.
     settingKeys_ = exdCoreSettingKeys();
-    for (const Entry& e : modules_)
-        exdPlaceSettingKeys(settingKeys_, e.module.settingKeys);
+    std::vector<ExdSettingKey> keys;
+    for (const Entry& e : modules_) {
+        // A key without its own place follows the module's key before it.
+        const char* after = nullptr;
+        int32_t rank = 0;
+        for (ExdSettingKey k : e.module.settingKeys) {
+            if (k.after) {
+                after = k.after;
+                rank = k.rank;
+            } else {
+                k.after = after;
+                k.rank = rank;
+            }
+            keys.push_back(k);
+        }
+    }
+    exdPlaceSettingKeys(settingKeys_, std::move(keys));
 }
 ExdModules::~ExdModules() = default;
 

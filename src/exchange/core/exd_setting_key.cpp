@@ -5,6 +5,7 @@
 #include "exchange/core/exd_settings_fields.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <climits>
 #include <type_traits>
 
@@ -80,26 +81,32 @@ int exdSettingIndexIn(std::span<const ExdSettingKey> table, std::string_view key
     return -1;
 }
 
-void exdPlaceSettingKeys(std::vector<ExdSettingKey>& table, std::span<const ExdSettingKey> keys) {
-    std::size_t previous = table.size();
-    bool first = true;
-    for (const ExdSettingKey& k : keys) {
-        std::size_t at = table.size();
-        if (k.after) {
-            const int anchor = exdSettingIndexIn(table, k.after);
-            if (anchor >= 0) {
-                at = std::size_t(anchor) + 1;
-                // The keys earlier modules placed after the same key stay before this one.
-                while (at < table.size() && table[at].ofModule())
-                    ++at;
+void exdPlaceSettingKeys(std::vector<ExdSettingKey>& table, std::vector<ExdSettingKey> keys) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const ExdSettingKey& a, const ExdSettingKey& b) { return a.rank < b.rank; });
+    // A key waits until the key it follows is in the table (it may be another module's, placed
+    // in a later pass); what no pass can place goes to the end, in the order given.
+    bool placed = true;
+    while (!keys.empty() && placed) {
+        placed = false;
+        std::vector<ExdSettingKey> waiting;
+        for (ExdSettingKey& k : keys) {
+            const int anchor = k.after ? exdSettingIndexIn(table, k.after) : -1;
+            if (anchor < 0) {
+                waiting.push_back(std::move(k));
+                continue;
             }
-        } else if (!first) {
-            at = previous + 1;
+            std::size_t at = std::size_t(anchor) + 1;
+            // The modules' keys already placed after the same key stay before this one.
+            while (at < table.size() && table[at].ofModule() && table[at].after &&
+                   equalNoCase1251(table[at].after, k.after))
+                ++at;
+            table.insert(table.begin() + std::ptrdiff_t(at), std::move(k));
+            placed = true;
         }
-        table.insert(table.begin() + std::ptrdiff_t(at), k);
-        previous = at;
-        first = false;
+        keys = std::move(waiting);
     }
+    table.insert(table.end(), keys.begin(), keys.end());
 }
 
 int32_t exdNumber(std::string_view text) {

@@ -63,9 +63,13 @@ struct ExdSettingKey {
     // module's key, whose value is in the keyed store.
     std::string (*read)(const ExdSettings&) = nullptr;
     void (*write)(ExdSettings&, std::string_view) = nullptr;
-    // A module's key: the key it is read after; null: after the module's key before it (the
-    // first of a module's keys without one goes to the end of the table).
+    // A module's key: the key it is read after (the core's); null: the same as the module's key
+    // before it, after which it follows (the first of a module's keys without one goes to the
+    // end of the table).
     const char* after = nullptr;
+    // Its rank among the modules' keys read after the same key: lower ranks first, equal ranks
+    // in registration order.
+    int32_t rank = 0;
 
     // The key's value in the exchange object, as text.
     std::string get(const ExdSettings& e) const;
@@ -77,9 +81,11 @@ struct ExdSettingKey {
 
 // The core's keys, in read order.
 const std::vector<ExdSettingKey>& exdCoreSettingKeys();
-// Places a module's keys into the table: each after the key it names (and after the rows of
-// earlier modules placed there), or after the module's key before it.
-void exdPlaceSettingKeys(std::vector<ExdSettingKey>& table, std::span<const ExdSettingKey> keys);
+// Places the modules' keys into the table, each after the key it names and after the modules'
+// keys of a lower or equal rank placed after that key; a key may name a module's key placed in
+// the same call, whatever the order of the list. A key whose `after` names no key of the table
+// goes to the end.
+void exdPlaceSettingKeys(std::vector<ExdSettingKey>& table, std::vector<ExdSettingKey> keys);
 // The row of a key in a table (names without regard to case), -1 when there is none.
 int exdSettingIndexIn(std::span<const ExdSettingKey> table, std::string_view key);
 

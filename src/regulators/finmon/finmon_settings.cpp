@@ -2,12 +2,79 @@
 // and archives, the RFM requests and 407-P answers, and 443-P.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "regulators/finmon/finmon_setting_keys.h"
+
+namespace tq {
+
+std::vector<ExdSettingKey> finmonSettingKeys() {
+    return {
+        {.key = finmon_keys::szCopyRFM_349p_to,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\RFM_349p\\",
+         .description = "Путь для запросов из РФМ 349П",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None,
+         .after = "szMaskSaveDirFSFM_Refuse"},
+        {.key = finmon_keys::szSavePathRFM_349p_to,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\RFM_349p\\Arh\\",
+         .description = "Путь архива запросов из ФСФМ",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None},
+        {.key = finmon_keys::f349p_GenKRFM,
+         .kind = ExdKeyKind::Number,
+         .defKind = ExdDefault::Literal,
+         .def = "0",
+         .description = "Создавать квитанцтю об успешном преме",
+         .save = ExdSave::Yes,
+         .hook = ExdLoadHook::None},
+        {.key = finmon_keys::szCopyFSFM_407p_to,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\FSFM_407p\\",
+         .description = "Путь для отбоек для импорта",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None},
+        {.key = finmon_keys::fFM443_FoldIsArjName,
+         .kind = ExdKeyKind::Number,
+         .defKind = ExdDefault::Literal,
+         .def = "0",
+         .description = "При отправке, имя папки - имя архива (Комита)",
+         .save = ExdSave::Yes,
+         .hook = ExdLoadHook::None,
+         .after = "szSavePathFSFM_407p_to"},
+        {.key = finmon_keys::szCopyFM_443_to,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\FM443\\",
+         .description = "Путь для выгрузки ФМ443 для АБС и Комиты",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None},
+        {.key = finmon_keys::szSavePathFM_443_to,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\FM443\\Arh\\",
+         .description = "Путь архива ФМ443",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None},
+    };
+}
+
+} // namespace tq
 
 namespace tq::modules::finmon {
 
 void assembleSettings(cEXD& exd) {
     ExdModule m;
     m.name = "finmon_settings";
+    m.settingKeys = finmonSettingKeys();
     m.settingsTabs.push_back({.slot = ExdSettingsSlot::Fsfm,
                               .rank = 10,
                               .title = "321-П",

@@ -12,7 +12,7 @@ namespace tq {
 
 struct ExdSettings;
 
-// The keys in read order, placed after the customs' KESDT flag.
+// The keys in read order, placed after the customs' 390-P and declaration keys.
 std::vector<ExdSettingKey> bgSettingKeys();
 
 // The archive root (szFTSBGSavePath) and the copies' folder (szFTSBGCopyTo).

@@ -3,6 +3,7 @@
 // (with the signed file as received) and may be answered with a PB1 confirmation; a reply to
 // the bank's own message is filed into the 365-P archive folder.
 #include "regulators/tax/tax_intake_save.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
@@ -65,9 +66,9 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
     if (!plainName(exd, e.SZFILE1.view()))
         return 0;
     const std::string text = copyText(exd, e.SZBUFF1.view(), e.SZFILE1.view());
-    if (!exd.SZCOPYFNS365PTO.empty()) {
+    if (!exd.moduleSettings.text(tax_keys::szCopyFNS365PTo).empty()) {
         std::string path =
-            fs::withBackslash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
+            fs::withBackslash(exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szCopyFNS365PTo), e.ID_LIST, 0, date)) +
             e.SZFILE1.str() + ".txt";
         exd.mLog(log +
                      (r.writeText(path, text)
@@ -77,7 +78,7 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
                  1);
     }
     const std::string arc = exd.mExpandTokens(
-        ExdIntake::datedFolder(exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view()), e.ID_LIST, 0,
+        ExdIntake::datedFolder(exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), date, e.SZFNTR.view()), e.ID_LIST, 0,
         date);
     std::string path = arc + e.SZFILE1.str() + ".txt";
     exd.mLog(log +
@@ -110,7 +111,7 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
                          e.SZKVT4.str(),
                      1);
     }
-    if (exd.FGENPB1) {
+    if (exd.moduleSettings.number(tax_keys::fGenPB1)) {
         std::string folder = exd.SZGENPB1_PATH.str();
         if (trimRight(folder).empty()) {
             int32_t id = 0;
@@ -168,9 +169,9 @@ int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e) {
         const std::string head = std::string("ФНС 365П ") + kind + "(" + c + ") ";
         std::string path = dir + std::string(name) + ".txt";
         exd.mLog(head + (r.writeText(path, text) ? "записано в: " : "НЕ записано в: ") + path, 1);
-        if (copyFlag && !exd.SZCOPYFNS365PTO.empty()) {
+        if (copyFlag && !exd.moduleSettings.text(tax_keys::szCopyFNS365PTo).empty()) {
             path = fs::withBackslash(
-                       exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
+                       exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szCopyFNS365PTo), e.ID_LIST, 0, date)) +
                    std::string(name) + ".txt";
             exd.mLog(head +
                          (r.writeText(path, text) ? "записано для импорта в АБС: "
@@ -215,12 +216,12 @@ int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e) {
     };
     file(1, e.SZFILE1.view(), e.SZBUFF1.view(),
          e.SZORIGINBUFF1.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF1LEN))), "IZVTUB",
-         exd.FCOPYIZVTOABS);
+         exd.moduleSettings.number(tax_keys::fCopyIZVtoABS));
     if (e.FEXISTKVT1 == 1)
         receipt(1, e.SZKVT4.view(), e.SZFN1.view());
     file(2, e.SZFILE2.view(), e.SZBUFF2.view(),
          e.SZORIGINBUFF2.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF2LEN))), "KWTFCB",
-         exd.FCOPYKWTTOABS);
+         exd.moduleSettings.number(tax_keys::fCopyKWTtoABS));
     receipt(2, e.SZKVT5.view(), e.SZFN2.view());
     if (r.fPrint)
         e.FTOPRINT = 1;

@@ -2,12 +2,87 @@
 // their cancellations and statement requests.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "regulators/tax/tax_setting_keys.h"
+
+namespace tq {
+
+std::vector<ExdSettingKey> taxSettingKeys() {
+    return {
+        {.key = tax_keys::fPrintOrigin,
+         .kind = ExdKeyKind::Number,
+         .defKind = ExdDefault::Literal,
+         .def = "0",
+         .description = "+Печать исходного сообщения с подпиью",
+         .save = ExdSave::Yes,
+         .hook = ExdLoadHook::None,
+         .after = "fSkipNonActive"},
+        {.key = tax_keys::szFNS_365p_SavePath,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\KVT\\FNS_365p\\",
+         .description = "Путь до архивной директории,  ФНС 365P",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None,
+         .after = "szFNSSavePath",
+         .rank = 20},
+        {.key = tax_keys::szCopyFNS365PTo,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\FNS365P2ABS\\",
+         .description = "Путь дополнительного копирования 365P для импорта в АБС",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None},
+        {.key = tax_keys::fCopyIZVtoABS,
+         .kind = ExdKeyKind::Number,
+         .defKind = ExdDefault::Literal,
+         .def = "0",
+         .description = "Копировать IZV для импорта в АБС",
+         .save = ExdSave::Yes,
+         .hook = ExdLoadHook::None},
+        {.key = tax_keys::fCopyKWTtoABS,
+         .kind = ExdKeyKind::Number,
+         .defKind = ExdDefault::Literal,
+         .def = "0",
+         .description = "Копировать KWT для импорта в АБС",
+         .save = ExdSave::Yes,
+         .hook = ExdLoadHook::None},
+        {.key = tax_keys::fGenPB1,
+         .kind = ExdKeyKind::Number,
+         .defKind = ExdDefault::Literal,
+         .def = "0",
+         .description = "Создавать PB1",
+         .save = ExdSave::Yes,
+         .hook = ExdLoadHook::None},
+        {.key = tax_keys::f365P_PrintOnlyOriginMessage,
+         .kind = ExdKeyKind::Number,
+         .defKind = ExdDefault::Literal,
+         .def = "0",
+         .description = "Печать только первичных сообщений",
+         .save = ExdSave::Yes,
+         .hook = ExdLoadHook::None,
+         .after = "szGenPB1_Path"},
+        {.key = tax_keys::szPrintWMFPath,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "d:\\",
+         .description = "Печать 365П входящие в файл: Путь",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None,
+         .after = "fPrintWMF"},
+    };
+}
+
+} // namespace tq
 
 namespace tq::modules::tax {
 
 void assembleSettings(cEXD& exd) {
     ExdModule m;
     m.name = "tax_settings";
+    m.settingKeys = taxSettingKeys();
     m.settingsTabs.push_back(
         {.slot = ExdSettingsSlot::Fns,
          .rank = 20,

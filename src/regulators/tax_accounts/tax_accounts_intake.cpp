@@ -1,6 +1,7 @@
 // How the receipt intake takes the receipts of the module's form types: moves, saves, parses
 // and prints them.
 #include "exchange/core/exd.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
 #include "exchange/engine/intake/receipt_page.h"
@@ -108,7 +109,7 @@ void assembleIntake(cEXD& exd) {
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
                 dir = !e.SZSAVEPATH.empty() ? e.SZSAVEPATH.str()
-                                            : r.exd.SZFNS211SAVEPATH.str() + e.SZFNTR.str() + "\\";
+                                            : r.exd.moduleSettings.text(tax_accounts_keys::szFNS211SavePath) + e.SZFNTR.str() + "\\";
                 return intake::dateOf8(e.SZDTMO.view());
             },
         .saver = [](ExdIntake& r, QKVT& e) { return SaveKVT_FNS211_KVT(r.exd, e, r.qTransfer); },

@@ -2,6 +2,7 @@
 // insurance fund (FSS): the journal, the copy for the core banking system, the answer beside
 // the bank's own message, then the received receipts queued for the archive and zipped.
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
@@ -107,8 +108,8 @@ int SaveKVT_AccountsBody(ExdIntake& r, QKVT& e, int32_t sub) {
         exd.mLog(std::string(b.name) + ": имя файла не принято: " + file2, 1);
         return SaveKVT_AccKVT(r, e, sub);
     }
-    if (!exd.SZCOPYFNSTO.empty() && !file2.empty()) {
-        const std::string target = exd.mExpandTokens(exd.SZCOPYFNSTO.str() + file2, e.ID_LIST, 0,
+    if (!exd.moduleSettings.text(tax_accounts_keys::szCopyFNSTo).empty() && !file2.empty()) {
+        const std::string target = exd.mExpandTokens(exd.moduleSettings.text(tax_accounts_keys::szCopyFNSTo) + file2, e.ID_LIST, 0,
                                                      dateOf8(e.SZDTMO.view()));
         if (fromMemory) {
             exd.mLog((r.writeText(target, answer) ? w + " отбойка сохранена для АБС: "

@@ -3,12 +3,49 @@
 // abroad).
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
+
+namespace tq {
+
+std::vector<ExdSettingKey> taxAccountsSettingKeys() {
+    return {
+        {.key = tax_accounts_keys::szCopyFNSTo,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\FNS2ABS\\",
+         .description = "Путь дополнительного копирования SB*.txt для импорта в АБС",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None,
+         .after = "fFNSCodeAndForSender"},
+        {.key = tax_accounts_keys::szCopyFNS211To,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\FNS211ABS\\",
+         .description = "Путь дополнительного копирования ZA[S,E]*.txt для импорта в АБС",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None},
+        {.key = tax_accounts_keys::szFNS211SavePath,
+         .kind = ExdKeyKind::Text,
+         .width = 255,
+         .defKind = ExdDefault::Literal,
+         .def = "work\\KVT\\FNS_Acc211\\",
+         .description = "Путь до архивной директории,  ФНС",
+         .save = ExdSave::AddBackslash,
+         .hook = ExdLoadHook::None,
+         .after = "szFNSSavePath"},
+    };
+}
+
+} // namespace tq
 
 namespace tq::modules::tax_accounts {
 
 void assembleSettings(cEXD& exd) {
     ExdModule m;
     m.name = "tax_accounts_settings";
+    m.settingKeys = taxAccountsSettingKeys();
     m.settingsTabs.push_back(
         {.slot = ExdSettingsSlot::Fns,
          .rank = 10,

@@ -368,8 +368,9 @@ TEST_F(Settings, TheWholeSectionIsWrittenInItsReadOrder) {
     }
 }
 
-// A module's keys stand in the table after the keys they name, in registration order where two
-// modules name one key, and at the end where the key they name is none; the load fills the
+// A module's keys stand in the table after the keys they name (a module's key too, whichever
+// module registers first), by rank and then in registration order where two modules name one
+// key, and at the end where the key they name is none; the load fills the
 // exchange object's keyed store with their defaults and the file's values, and the save writes
 // them by their rules, as the core's keys are.
 TEST_F(Settings, AModulesKeysAreReadAndWrittenAtTheirPlaces) {
@@ -385,18 +386,27 @@ TEST_F(Settings, AModulesKeysAreReadAndWrittenAtTheirPlaces) {
     ExdModule two{.name = "keys-two"};
     two.settingKeys = {{.key = "szTestC", .width = 255, .def = "c", .after = "szCKKI_SavePath"},
                        {.key = "szTestD", .width = 255, .def = "d", .after = "noSuchKey"}};
+    // A key may follow a key of a module registered after its own.
+    ExdModule three{.name = "keys-three"};
+    three.settingKeys = {{.key = "szTestE", .width = 255, .def = "e", .after = "fTestB"}};
+    const std::size_t before = exdSettingsTable(*exd).size();
+    // A lower rank goes first among the keys after one key, whenever it registers.
+    ExdModule four{.name = "keys-four"};
+    four.settingKeys = {{.key = "szTestF", .width = 255, .after = "szCKKI_SavePath", .rank = -10}};
+    exd->registerModule(three);
     exd->registerModule(one);
     exd->registerModule(two);
+    exd->registerModule(four);
     const std::span<const ExdSettingKey> table = exdSettingsTable(*exd);
     const int ckki = exdSettingIndexIn(table, "szCKKI_SavePath");
     ASSERT_GE(ckki, 0);
     std::vector<std::string> order;
-    for (std::size_t i = std::size_t(ckki); i < std::size_t(ckki) + 5; ++i)
+    for (std::size_t i = std::size_t(ckki); i < std::size_t(ckki) + 7; ++i)
         order.emplace_back(table[i].key);
-    EXPECT_EQ(order, (std::vector<std::string>{"szCKKI_SavePath", "szTestA", "fTestB", "szTestC",
-                                               "szCryPath"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"szCKKI_SavePath", "szTestF", "szTestA", "fTestB",
+                                               "szTestE", "szTestC", "szCryPath"}));
     EXPECT_STREQ(table.back().key, "szTestD");
-    EXPECT_EQ(table.size(), exdSettingsTable().size() + 2 + 4);
+    EXPECT_EQ(table.size(), before + 6);
 
     ASSERT_TRUE(ini::putString(iniFile(), "EXD", "sztesta", "x"));
     def->mReadIni();

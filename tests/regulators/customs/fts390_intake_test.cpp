@@ -3,6 +3,8 @@
 // signature, an undecryptable file, a CRC error, an archive for another bank and names that
 // would leave a folder are never taken.
 #include "customs_intake_fixture.h"
+#include "regulators/customs/customs_setting_keys.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
@@ -319,10 +321,10 @@ TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
         GTEST_SKIP() << "arj or xmllint missing";
     test::ScriptedUi ui;
     const int32_t form = addForm(24, "390", "", {});
-    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo, fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
     exd->SZGENFTS390PB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
-    exd->FGENFTS390PB1 = 1;
+    exd->moduleSettings.set(customs_keys::fGenFTS390PB1, "1");
     const std::string tpo = "TPOA0001_1234202401310_00001.xml";
     const std::string body = customsDecision("РешПриост", "1");
     const std::string signedTpo = signedFile(tpo, body, false);
@@ -369,9 +371,9 @@ TEST_F(Fts390Intake, HandedOverDecisionPrintsWithItsPageCopy) {
         GTEST_SKIP() << "arj missing";
     assembleModules(*exd);
     addForm(24, "390", "", {});
-    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo, fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
-    exd->SZPRINTWMFPATH = fs::fromPosix((dir / "pages").string()) + "\\";
+    exd->moduleSettings.set(tax_keys::szPrintWMFPath, fs::fromPosix((dir / "pages").string()) + "\\");
     std::vector<std::string> copies;
     modules::tax::setTaxPageSaver([&](const report::Page& page, const std::string& path) {
         copies.push_back(path);
@@ -396,7 +398,7 @@ TEST_F(Fts390Intake, HandedOverDecisionPrintsWithItsPageCopy) {
     const auto* head = std::get_if<report::Text>(&r.pages[0].items.front());
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->text, "Приостановление  Ромашка");
-    EXPECT_EQ(copies, std::vector<std::string>{exd->SZPRINTWMFPATH.str() +
+    EXPECT_EQ(copies, std::vector<std::string>{exd->moduleSettings.text(tax_keys::szPrintWMFPath) +
                                                "TPOA0001_1234202401310_00001.png"});
     exd->mFree_qAr_Main(lists.qAr);
 }
@@ -411,7 +413,7 @@ TEST_F(Fts390Intake, DecisionMailIsDeliveredWithReceivedValuesEscaped) {
     ASSERT_TRUE(mail.ok());
     const int32_t form = addForm(24, "390", "", {});
     ASSERT_TRUE(mail.mailsFrom(form));
-    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo, fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
     const std::string tpo = "TPOA0001_1234202401310_00001.xml";
     std::string body = customsDecision("РешПриост", "1");

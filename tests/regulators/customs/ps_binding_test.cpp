@@ -2,6 +2,7 @@
 // from archives made by the arj tool (customs' and the tax service's) and the office's first
 // receipt meet in one receipt entry per sent report, with the status their pair gives.
 #include "exchange/core/exd_intake_rows.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/exd_intake.h"
@@ -31,8 +32,8 @@ struct PsBinding : test::EngineFixture {
         exd->SZTRANSPORTTYPE = "0";
         exd->SZCRYPATH = keys("0001ABCDEF");
         exd->SZFTSPATH = keys("0001ABCDEF");
-        exd->SZFTSSAVEPATH = "kvt\\FTS\\";
-        exd->SZFNSPSSAVEPATH = "kvt\\FNS_PS\\";
+        exd->moduleSettings.set(customs_keys::szFTSSavePath, "kvt\\FTS\\");
+        exd->moduleSettings.set(customs_keys::szFNSPSSavePath, "kvt\\FNS_PS\\");
         exd->SZBANKREGN = "1234";
         exd->SZNUMFIL = "0000";
         form = addForm(13, "ps", "1", {}, "Паспорт сделки");

@@ -3,6 +3,7 @@
 // undecryptable file, a CRC error and names that would leave a folder are never taken, and the
 // negative confirmations are read back by xmllint.
 #include "common/tcio.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_quarantine.h"
 #include "exchange/engine/engine_fixture.h"
@@ -253,9 +254,9 @@ TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
         SCOPED_TRACE(c.importFolder);
         sfs::remove_all(dir / "pb1");
         sfs::remove_all(dir / "arch");
-        exd->SZCOPYFNS365PTO = fs::fromPosix((dir / c.importFolder).string()) + "\\";
+        exd->moduleSettings.set(tax_keys::szCopyFNS365PTo, fs::fromPosix((dir / c.importFolder).string()) + "\\");
         exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
-        exd->FGENPB1 = 1;
+        exd->moduleSettings.set(tax_keys::fGenPB1, "1");
         ExdReceiptLists lists;
         QAR a;
         a.NAME = "KVIT.ARJ";

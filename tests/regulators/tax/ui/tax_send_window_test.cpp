@@ -3,6 +3,7 @@
 // settings, "Дальше" over an empty folder, a send through the window, and the exchange notice
 // window filling a notice from a bank directory written by python3-dbf; screenshots of both.
 #include "exchange/core/exd_crypto.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
@@ -71,7 +72,7 @@ struct SendForm : test::JournalFixture {
         in = dir / "in";
         arch = dir / "arch";
         out = dir / "out";
-        exd->SZFNS_365P_SAVEPATH = arch.string() + "/";
+        exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath, arch.string() + "/");
         sfs::create_directories(in);
     }
     int32_t addForm(int32_t flag = 0) {
