@@ -57,7 +57,8 @@ tq::cEXD& exchange() {
         // The run's log files go into the tree, not where the benchmark was started.
         tq::fs::setStartFolder(tree().string() + "/");
         tqbench::setUpExchange(*x, tree());
-        x->moduleSettings.set(tq::customs_keys::szFTSSavePath, tq::fs::fromPosix((tree() / "arh").string()) + "\\");
+        x->moduleSettings.set(tq::customs_keys::szFTSSavePath,
+                              tq::fs::fromPosix((tree() / "arh").string()) + "\\");
         x->SZBANKREGN = "1234";
         x->SZNUMFIL = "0";
         return x;

@@ -325,7 +325,8 @@ void ExdModules::add(ExdModule module) {
         if (!k.key || exdSettingIndexIn(exdCoreSettingKeys(), k.key) >= 0 ||
             (k.kind == ExdKeyKind::Text && (k.width < 2 || k.width > kExdModuleKeyWidth)))
             throw ExdClaimConflict("Модуль \"" + module.name + "\" заявляет ключ настройки \"" +
-                                   std::string(k.key ? k.key : "") + "\", который он не может вести");
+                                   std::string(k.key ? k.key : "") +
+                                   "\", который он не может вести");
     }
     for (const Entry& e : modules_) {
         if (e.module.name == module.name)

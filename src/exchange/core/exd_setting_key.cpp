@@ -82,8 +82,9 @@ int exdSettingIndexIn(std::span<const ExdSettingKey> table, std::string_view key
 }
 
 void exdPlaceSettingKeys(std::vector<ExdSettingKey>& table, std::vector<ExdSettingKey> keys) {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const ExdSettingKey& a, const ExdSettingKey& b) { return a.rank < b.rank; });
+    std::stable_sort(keys.begin(), keys.end(), [](const ExdSettingKey& a, const ExdSettingKey& b) {
+        return a.rank < b.rank;
+    });
     // A key waits until the key it follows is in the table (it may be another module's, placed
     // in a later pass); what no pass can place goes to the end, in the order given.
     bool placed = true;

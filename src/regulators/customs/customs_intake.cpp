@@ -1,13 +1,13 @@
 // How the receipt intake takes the receipts of the module's form types: moves, saves, parses
 // and prints them.
 #include "exchange/core/exd.h"
-#include "regulators/customs/customs_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/currency_violations/vf_filing.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/deal_passports/ps_binding.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_handler.h"
@@ -112,7 +112,8 @@ void assembleIntake(cEXD& exd) {
                     r.exd.mLog(text + " SaveKVT", 1);
                     return int32_t(0);
                 }
-                return ExdIntake::inDatedFolder(r.exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath), e, dir);
+                return ExdIntake::inDatedFolder(
+                    r.exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath), e, dir);
             },
         .saver =
             [](ExdIntake& r, QKVT& e) {

@@ -2,7 +2,6 @@
 // the currency-control program and the dated archive) and the territorial office's notices
 // on them (filed once per received notice).
 #include "exchange/core/exd.h"
-#include "regulators/customs/customs_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake_text.h"
@@ -12,6 +11,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/declarations/gtd_folders.h"
 #include "regulators/customs/gtd_group_dummy.h"
 
@@ -118,7 +118,8 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
         }
     };
     if (!exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK).empty()) {
-        const std::string base = fs::withBackslash(exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK));
+        const std::string base =
+            fs::withBackslash(exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK));
         if (archive)
             writeArj(base + vkSubFolder(exd, GtdFolder::ESDT, today) + e.SZFNTR.str() + ".ARJ");
         writeMessage(
@@ -133,7 +134,8 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
             exd.mExpandTokens(ext + "\\" + e.SZFILE1.str(), e.ID_LIST, 0, D),
             " gFTSExt1 доп сохранение : ", " gFTSExt1 доп сохранение  сообщение  НЕ записано: ");
     const std::string A =
-        fs::withBackslash(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)) + ymdFolder(D) + e.SZFNTR.str() + "\\";
+        fs::withBackslash(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)) +
+        ymdFolder(D) + e.SZFNTR.str() + "\\";
     if (archive)
         writeArj(A + e.SZFNTR.str() + ".ARJ");
     writeMessage(A + e.SZFILE1.str(),
@@ -181,8 +183,9 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
     }
     const int32_t D = dateOf8(chars(N, 19, 26));
     const std::string_view notice(a->ARJPTR, std::size_t(std::max(0, a->ARJSIZE)));
-    const std::string A = fs::withBackslash(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)) + ymdFolder(D) +
-                          (N.size() > 2 ? N.substr(2) : std::string()) + "\\";
+    const std::string A =
+        fs::withBackslash(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)) +
+        ymdFolder(D) + (N.size() > 2 ? N.substr(2) : std::string()) + "\\";
     const tqTxtUvOnArj& uv = a->GTXT_UVONARJ;
     auto writeNotice = [&](const std::string& path) {
         if (fs::exists(path))

@@ -2,7 +2,6 @@
 // journal, the copies for the core banking system, the currency-control program, the origin
 // folder and the extra folders, then the receipts queued for the archive and zipped.
 #include "exchange/core/exd.h"
-#include "regulators/customs/customs_setting_keys.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
@@ -11,6 +10,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 namespace tq::modules::customs {
 
@@ -85,7 +85,8 @@ int SaveKVT_PS(ExdIntake& r, QKVT& e) {
         }
         if (!exd.moduleSettings.text(customs_keys::szCopyFTSTo).empty()) {
             const std::string target =
-                exd.mExpandTokens(exd.moduleSettings.text(customs_keys::szCopyFTSTo), 0, 0, date) + file2;
+                exd.mExpandTokens(exd.moduleSettings.text(customs_keys::szCopyFTSTo), 0, 0, date) +
+                file2;
             if (fromMemory) {
                 exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
                               ? "Ответ ФТС сохранен для АБС в: "

@@ -1,6 +1,8 @@
-// The customs' keys of section "EXD": the deal passports' archive and the folders of the answers on them for import, the declarations' (406-FZ) currency-control program, flags, folders for the currency-control program and archive, and the 390-P folders for import, receipts, prints and copies.
-// The module declares them (their rows: customsSettingKeys()); their values are the exchange object's
-// keyed store, read by these names.
+// The customs' keys of section "EXD": the deal passports' archive and the folders of the answers on
+// them for import, the declarations' (406-FZ) currency-control program, flags, folders for the
+// currency-control program and archive, and the 390-P folders for import, receipts, prints and
+// copies. The module declares them (their rows: customsSettingKeys()); their values are the
+// exchange object's keyed store, read by these names.
 #pragma once
 
 #include "exchange/core/exd_setting_key.h"

@@ -195,8 +195,7 @@ void assembleSettings(cEXD& exd) {
              p.keyEntry("Путь до архива (корень)", "szFTSSavePath");
              p.folderButton("szFTSSavePath", "Выберите директорию", ExdFolderChoice::Rescan);
              p.keyEntry("Копии для импорта (ФТС)", "szCopyFTSTo");
-             p.folderButton("szCopyFTSTo",
-                            "Выберите директорию куда класть квитанции для импорта");
+             p.folderButton("szCopyFTSTo", "Выберите директорию куда класть квитанции для импорта");
              p.extButton(1);
              p.focusButton("ФНС ПС здесь", "Перейти на закладку настройка ФНС ПС", "FnsPsHere",
                            "FtsPsHere");
@@ -211,8 +210,8 @@ void assembleSettings(cEXD& exd) {
                      "Только для базы валютного контроля на MSSQL: при создании архива KESDT "
                      "запись об архиве добавляется в таблицу FTS_ESDT_KESDT и обновляются "
                      "связи в таблице FTS_ESDT_DT");
-             p.actionButton("Тест ТБСВК", "Проверить соединение с базой ТБСВК MSSQL",
-                            "TestTBSVK", "Тест ТБСВК");
+             p.actionButton("Тест ТБСВК", "Проверить соединение с базой ТБСВК MSSQL", "TestTBSVK",
+                            "Тест ТБСВК");
              p.check("Создавать FT", "fGenFTS_406FZ_FDT");
              p.check("Печать списка ГТД", "fPrintFTS_406FZ_List");
              p.keyEntry("Копии  для ПО ВК (корень)", "szCopyFTS_406FZ_toVK");

@@ -52,7 +52,8 @@ std::string cExdGtdLists::transportName(const cEXD& exd, int32_t date, int32_t n
 }
 
 void cExdGtdLists::SwitchGtdMode(cExdFormRun& run, int32_t mode) {
-    modeShown = run.exd.moduleSettings.number(customs_keys::lTypePOVK) == 1 || run.exd.moduleSettings.number(customs_keys::lTypePOVK) == 2;
+    modeShown = run.exd.moduleSettings.number(customs_keys::lTypePOVK) == 1 ||
+                run.exd.moduleSettings.number(customs_keys::lTypePOVK) == 2;
     O406_FZ = modeShown && mode >= 0 && mode <= 2 ? mode : 0;
     numberShown = O406_FZ == 0;
     dtShown = O406_FZ != 2;
@@ -141,9 +142,13 @@ void cExdGtdLists::FillGtdArjList(cExdFormRun& run) {
     QGTD_ARJ.free();
     arjCurrent = 0;
     std::string folder;
-    if (!run.expand(fs::withoutSeparators(trim(exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK))) + "\\", folder))
+    if (!run.expand(fs::withoutSeparators(
+                        trim(exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK))) +
+                        "\\",
+                    folder))
         return;
-    if (exd.moduleSettings.number(customs_keys::lTypePOVK) == 1 || exd.moduleSettings.number(customs_keys::lTypePOVK) == 2)
+    if (exd.moduleSettings.number(customs_keys::lTypePOVK) == 1 ||
+        exd.moduleSettings.number(customs_keys::lTypePOVK) == 2)
         folder += mFTS_GetPath_KESDT(exd, run.DATE);
     if (!run.expand(folder + "KESDT_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.ARJ", SZMASKGTD_ARJ))
         return;

@@ -288,8 +288,8 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
                      1);
     };
     auto storeFiles = [&](QKVT& k, int32_t date) {
-        std::string copyTo =
-            exd.mExpandTokens(clip(exd.moduleSettings.text(finmon_keys::szCopyFSFM_407p_to)), k.ID_LIST, 0, date);
+        std::string copyTo = exd.mExpandTokens(
+            clip(exd.moduleSettings.text(finmon_keys::szCopyFSFM_407p_to)), k.ID_LIST, 0, date);
         if (!copyTo.empty())
             copyTo = fs::withBackslash(copyTo, fs::kBackslash);
         const std::string folder = clip(k.SZSAVEPATH.view());

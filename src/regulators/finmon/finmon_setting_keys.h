@@ -1,6 +1,7 @@
-// The financial monitoring's keys of section "EXD": the folders of the RFM requests and the 407-P answers for import and their archive, and the 443-P folders.
-// The module declares them (their rows: finmonSettingKeys()); their values are the exchange object's
-// keyed store, read by these names.
+// The financial monitoring's keys of section "EXD": the folders of the RFM requests and the 407-P
+// answers for import and their archive, and the 443-P folders. The module declares them (their
+// rows: finmonSettingKeys()); their values are the exchange object's keyed store, read by these
+// names.
 #pragma once
 
 #include "exchange/core/exd_setting_key.h"

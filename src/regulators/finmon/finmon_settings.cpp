@@ -75,23 +75,21 @@ void assembleSettings(cEXD& exd) {
     ExdModule m;
     m.name = "finmon_settings";
     m.settingKeys = finmonSettingKeys();
-    m.settingsTabs.push_back({.slot = ExdSettingsSlot::Fsfm,
-                              .rank = 10,
-                              .title = "321-П",
-                              .build = [](ExdSettingsPage& p) {
-                                  p.keyEntry("Копии KVT для Комиты", "szCopyKVTTo");
-                                  p.folderButton("szCopyKVTTo",
-                                                 "Выберите директорию куда класть KVT для Комиты");
-                                  p.keyEntry("Путь до архива KVT", "szMaskSaveDirFSFM");
-                                  p.folderButton("szMaskSaveDirFSFM",
-                                                 "Выберите директорию куда перемещать KVT ФСФМ",
-                                                 ExdFolderChoice::Template);
-                                  p.keyEntry("Архив ФСФМ - отказ", "szMaskSaveDirFSFM_Refuse");
-                                  p.folderButton("szMaskSaveDirFSFM_Refuse",
-                                                 "Выберите директорию архива ФСФМ - отказ",
-                                                 ExdFolderChoice::Template);
-                                  p.extButton(5);
-                              }});
+    m.settingsTabs.push_back(
+        {.slot = ExdSettingsSlot::Fsfm,
+         .rank = 10,
+         .title = "321-П",
+         .build = [](ExdSettingsPage& p) {
+             p.keyEntry("Копии KVT для Комиты", "szCopyKVTTo");
+             p.folderButton("szCopyKVTTo", "Выберите директорию куда класть KVT для Комиты");
+             p.keyEntry("Путь до архива KVT", "szMaskSaveDirFSFM");
+             p.folderButton("szMaskSaveDirFSFM", "Выберите директорию куда перемещать KVT ФСФМ",
+                            ExdFolderChoice::Template);
+             p.keyEntry("Архив ФСФМ - отказ", "szMaskSaveDirFSFM_Refuse");
+             p.folderButton("szMaskSaveDirFSFM_Refuse", "Выберите директорию архива ФСФМ - отказ",
+                            ExdFolderChoice::Template);
+             p.extButton(5);
+         }});
     m.settingsTabs.push_back(
         {.slot = ExdSettingsSlot::Fsfm,
          .rank = 20,
@@ -110,8 +108,7 @@ void assembleSettings(cEXD& exd) {
              p.folderButton("szCopyFSFM_407p_to",
                             "Выберите директорию куда класть отбойки по 407П");
              p.keyEntry("Путь до архива 407П:", "szSavePathFSFM_407p_to");
-             p.folderButton("szSavePathFSFM_407p_to",
-                            "Выберите архивную директорию запросов ФСФМ");
+             p.folderButton("szSavePathFSFM_407p_to", "Выберите архивную директорию запросов ФСФМ");
          }});
     m.settingsTabs.push_back(
         {.slot = ExdSettingsSlot::Fsfm,
@@ -123,8 +120,7 @@ void assembleSettings(cEXD& exd) {
              p.folderButton("szCopyFM_443_to", "Выберите директорию куда класть отбойки FM443");
              p.keyEntry("Путь до архива", "szSavePathFM_443_to");
              p.folderButton("szSavePathFM_443_to", "Выберите архивную директорию FM443");
-             p.check("При отправке, папка - это имя архива (стиль Комиты)",
-                     "fFM443_FoldIsArjName");
+             p.check("При отправке, папка - это имя архива (стиль Комиты)", "fFM443_FoldIsArjName");
          }});
     exd.registerModule(std::move(m));
 }

@@ -1,7 +1,7 @@
 // The FM443 form window's names: the report keys of the bank's message files and the archive
 // folder of a report date; the window and its run are the shared outgoing form's.
-#include "regulators/finmon/fm443.h"
 #include "regulators/finmon/finmon_setting_keys.h"
+#include "regulators/finmon/fm443.h"
 
 #include "exchange/core/exd.h"
 #include "platform/picture.h"

@@ -1,8 +1,8 @@
 // cEXD_BG: the guarantee register - its folders and lists, moving a guarantee to sending with its
 // qualified signature, and taking it back.
 #include "regulators/guarantees/bg_send_ask.h"
-#include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/bg_settings.h"
+#include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include "common/tcio.h"

@@ -205,7 +205,8 @@ int mScanKVT_ARJ_onType_AFN(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
 std::string quarantineFolder(cEXD& exd, int32_t date, std::string_view archiveName) {
     if (!fs::isPlainName(archiveName) || archiveName.find('~') != std::string_view::npos)
         return {};
-    const std::string base = exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), 0, 0, date);
+    const std::string base =
+        exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), 0, 0, date);
     if (rt(base).empty())
         return {};
     return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" +

@@ -1,12 +1,12 @@
 // How the receipt intake takes the receipts of the module's form types: moves, saves, parses
 // and prints them.
 #include "exchange/core/exd.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/ui_port.h"
 #include "regulators/tax/fns440_filing.h"
 #include "regulators/tax/fns440_move.h"
 #include "regulators/tax/tax_intake_save.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 namespace tq::modules::tax {
 
@@ -78,7 +78,8 @@ void assembleIntake(cEXD& exd) {
             },
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
-                return ExdIntake::inDatedFolder(r.exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), e, dir);
+                return ExdIntake::inDatedFolder(
+                    r.exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), e, dir);
             },
         // Only the replies to the bank's own messages are saved here.
         .saver =

@@ -3,7 +3,6 @@
 // (with the signed file as received) and may be answered with a PB1 confirmation; a reply to
 // the bank's own message is filed into the 365-P archive folder.
 #include "regulators/tax/tax_intake_save.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
@@ -15,6 +14,7 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include <cstdio>
 
@@ -68,7 +68,8 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
     const std::string text = copyText(exd, e.SZBUFF1.view(), e.SZFILE1.view());
     if (!exd.moduleSettings.text(tax_keys::szCopyFNS365PTo).empty()) {
         std::string path =
-            fs::withBackslash(exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szCopyFNS365PTo), e.ID_LIST, 0, date)) +
+            fs::withBackslash(exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szCopyFNS365PTo),
+                                                e.ID_LIST, 0, date)) +
             e.SZFILE1.str() + ".txt";
         exd.mLog(log +
                      (r.writeText(path, text)
@@ -78,8 +79,9 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
                  1);
     }
     const std::string arc = exd.mExpandTokens(
-        ExdIntake::datedFolder(exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), date, e.SZFNTR.view()), e.ID_LIST, 0,
-        date);
+        ExdIntake::datedFolder(exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), date,
+                               e.SZFNTR.view()),
+        e.ID_LIST, 0, date);
     std::string path = arc + e.SZFILE1.str() + ".txt";
     exd.mLog(log +
                  (r.writeText(path, text) ? " Сообщение из ФНС записано в архив: "
@@ -170,8 +172,8 @@ int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e) {
         std::string path = dir + std::string(name) + ".txt";
         exd.mLog(head + (r.writeText(path, text) ? "записано в: " : "НЕ записано в: ") + path, 1);
         if (copyFlag && !exd.moduleSettings.text(tax_keys::szCopyFNS365PTo).empty()) {
-            path = fs::withBackslash(
-                       exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szCopyFNS365PTo), e.ID_LIST, 0, date)) +
+            path = fs::withBackslash(exd.mExpandTokens(
+                       exd.moduleSettings.text(tax_keys::szCopyFNS365PTo), e.ID_LIST, 0, date)) +
                    std::string(name) + ".txt";
             exd.mLog(head +
                          (r.writeText(path, text) ? "записано для импорта в АБС: "

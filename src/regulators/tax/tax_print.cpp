@@ -653,7 +653,8 @@ int mPrintKVT(cEXD& exd, const QKVT& e, report::Report& pages) {
         mBuff2gFile(exd, e.SZBUFF1.view(), g);
         mPrint_gFile(exd, g, e, pages);
         mFree_gFile(g);
-    } else if ((e.LSUBTYPE == 2 || e.LSUBTYPE == 3) && exd.moduleSettings.number(tax_keys::f365P_PrintOnlyOriginMessage) == 0) {
+    } else if ((e.LSUBTYPE == 2 || e.LSUBTYPE == 3) &&
+               exd.moduleSettings.number(tax_keys::f365P_PrintOnlyOriginMessage) == 0) {
         mPrintReply(exd, e, pages);
     }
     return 0;

@@ -1,6 +1,7 @@
-// The 440-P keys of section "EXD": the folders of the tax service's messages for import and their archive, the PB1 receipts, the copies of IZV and KWT, the prints and the folder of the pages printed to files.
-// The module declares them (their rows: taxSettingKeys()); their values are the exchange object's
-// keyed store, read by these names.
+// The 440-P keys of section "EXD": the folders of the tax service's messages for import and their
+// archive, the PB1 receipts, the copies of IZV and KWT, the prints and the folder of the pages
+// printed to files. The module declares them (their rows: taxSettingKeys()); their values are the
+// exchange object's keyed store, read by these names.
 #pragma once
 
 #include "exchange/core/exd_setting_key.h"

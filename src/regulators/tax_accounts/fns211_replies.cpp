@@ -194,8 +194,9 @@ int mFNS211_GetSavePath(cEXD& exd, int32_t date, int32_t formId, std::string& ou
     if (exd.moduleSettings.text(tax_accounts_keys::szFNS211SavePath).empty())
         return 0;
     const std::string dated =
-        fs::withBackslash(exd.moduleSettings.text(tax_accounts_keys::szFNS211SavePath)) + dateText(date, "@d12").substr(0, 4) + "\\" +
-        dateText(date, "@d12").substr(4, 2) + "\\" + dateText(date, "@d12").substr(6, 2) + "\\";
+        fs::withBackslash(exd.moduleSettings.text(tax_accounts_keys::szFNS211SavePath)) +
+        dateText(date, "@d12").substr(0, 4) + "\\" + dateText(date, "@d12").substr(4, 2) + "\\" +
+        dateText(date, "@d12").substr(6, 2) + "\\";
     out = exd.mExpandTokens(dated, formId, 0, date);
     return 1;
 }
@@ -352,8 +353,10 @@ int SaveKVT_FNS211_KVT(cEXD& exd, QKVT& e, Queue<tqKvtTransfer>& transfers) {
                      target,
                  1);
     }
-    if (!exd.moduleSettings.text(tax_accounts_keys::szCopyFNS211To).empty() && !file2.empty() && e.FEXISTKVT2) {
-        const std::string target = expand(exd.moduleSettings.text(tax_accounts_keys::szCopyFNS211To)) + file2;
+    if (!exd.moduleSettings.text(tax_accounts_keys::szCopyFNS211To).empty() && !file2.empty() &&
+        e.FEXISTKVT2) {
+        const std::string target =
+            expand(exd.moduleSettings.text(tax_accounts_keys::szCopyFNS211To)) + file2;
         (void)fs::removeFile(target);
         exd.mLog((writeInto(target, reply) ? "Ответ ФНС сохранен для АБС в: "
                                            : "Ответ ФНС НЕ сохранен для АБС: ") +

@@ -2,7 +2,6 @@
 // insurance fund (FSS): the journal, the copy for the core banking system, the answer beside
 // the bank's own message, then the received receipts queued for the archive and zipped.
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
-#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
@@ -12,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 namespace tq::modules::tax_accounts {
 
@@ -109,8 +109,9 @@ int SaveKVT_AccountsBody(ExdIntake& r, QKVT& e, int32_t sub) {
         return SaveKVT_AccKVT(r, e, sub);
     }
     if (!exd.moduleSettings.text(tax_accounts_keys::szCopyFNSTo).empty() && !file2.empty()) {
-        const std::string target = exd.mExpandTokens(exd.moduleSettings.text(tax_accounts_keys::szCopyFNSTo) + file2, e.ID_LIST, 0,
-                                                     dateOf8(e.SZDTMO.view()));
+        const std::string target =
+            exd.mExpandTokens(exd.moduleSettings.text(tax_accounts_keys::szCopyFNSTo) + file2,
+                              e.ID_LIST, 0, dateOf8(e.SZDTMO.view()));
         if (fromMemory) {
             exd.mLog((r.writeText(target, answer) ? w + " отбойка сохранена для АБС: "
                                                   : w + " отбойка НЕ сохранена для АБС: ") +

@@ -1,6 +1,7 @@
-// The account messages' keys of section "EXD": the folders of the 311-P receipts and of the 211 replies for import, and the 211 archive.
-// The module declares them (their rows: taxAccountsSettingKeys()); their values are the exchange object's
-// keyed store, read by these names.
+// The account messages' keys of section "EXD": the folders of the 311-P receipts and of the 211
+// replies for import, and the 211 archive. The module declares them (their rows:
+// taxAccountsSettingKeys()); their values are the exchange object's keyed store, read by these
+// names.
 #pragma once
 
 #include "exchange/core/exd_setting_key.h"

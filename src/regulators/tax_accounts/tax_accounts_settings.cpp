@@ -46,24 +46,21 @@ void assembleSettings(cEXD& exd) {
     ExdModule m;
     m.name = "tax_accounts_settings";
     m.settingKeys = taxAccountsSettingKeys();
+    m.settingsTabs.push_back({.slot = ExdSettingsSlot::Fns,
+                              .rank = 10,
+                              .title = "311-П",
+                              .build = [](ExdSettingsPage& p) {
+                                  p.text("Сообщения в ФНС об открытии/закрытии счетов клиента");
+                                  p.keyEntry("Копии SB*.txt для АБС", "szCopyFNSTo");
+                                  p.folderButton(
+                                      "szCopyFNSTo",
+                                      "Выберите директорию куда класть SB*.txt для импорта в АБС");
+                                  p.keyEntry("Путь до архива (корень)", "szFNSSavePath");
+                                  p.folderButton("szFNSSavePath", "Выберите директорию");
+                                  p.extButton(4);
+                              }});
     m.settingsTabs.push_back(
-        {.slot = ExdSettingsSlot::Fns,
-         .rank = 10,
-         .title = "311-П",
-         .build = [](ExdSettingsPage& p) {
-             p.text("Сообщения в ФНС об открытии/закрытии счетов клиента");
-             p.keyEntry("Копии SB*.txt для АБС", "szCopyFNSTo");
-             p.folderButton("szCopyFNSTo",
-                            "Выберите директорию куда класть SB*.txt для импорта в АБС");
-             p.keyEntry("Путь до архива (корень)", "szFNSSavePath");
-             p.folderButton("szFNSSavePath", "Выберите директорию");
-             p.extButton(4);
-         }});
-    m.settingsTabs.push_back(
-        {.slot = ExdSettingsSlot::Fns,
-         .rank = 40,
-         .title = "211",
-         .build = [](ExdSettingsPage& p) {
+        {.slot = ExdSettingsSlot::Fns, .rank = 40, .title = "211", .build = [](ExdSettingsPage& p) {
              p.text("Запросы банка о счетах резидентов в банках за рубежом");
              p.keyEntry("Копии ZA[S,E]*.txt", "szCopyFNS211To");
              p.folderButton("szCopyFNS211To",

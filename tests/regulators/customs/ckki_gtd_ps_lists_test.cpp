@@ -3,9 +3,9 @@
 // numbers, the archives checked member by member against the sent records; the deal-passport
 // list's error clearing.
 #include "exchange/core/exd_journal.h"
-#include "regulators/customs/customs_setting_keys.h"
 #include "formats/arj/unarj.h"
 #include "regulators/customs/ckki_list.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
 #include "regulators/form_tabs_fixture.h"

@@ -3,18 +3,18 @@
 // signature, an undecryptable file, a CRC error, an archive for another bank and names that
 // would leave a folder are never taken.
 #include "customs_intake_fixture.h"
-#include "regulators/customs/customs_setting_keys.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_intake.h"
 #include "regulators/modules.h"
 #include "regulators/tax/tax_mail_sink.h"
 #include "regulators/tax/tax_print.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/scripted_ui.h"
 
 namespace tq {
@@ -321,7 +321,8 @@ TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
         GTEST_SKIP() << "arj or xmllint missing";
     test::ScriptedUi ui;
     const int32_t form = addForm(24, "390", "", {});
-    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo, fs::fromPosix((dir / "abs").string()) + "\\");
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo,
+                            fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
     exd->SZGENFTS390PB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
     exd->moduleSettings.set(customs_keys::fGenFTS390PB1, "1");
@@ -371,9 +372,11 @@ TEST_F(Fts390Intake, HandedOverDecisionPrintsWithItsPageCopy) {
         GTEST_SKIP() << "arj missing";
     assembleModules(*exd);
     addForm(24, "390", "", {});
-    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo, fs::fromPosix((dir / "abs").string()) + "\\");
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo,
+                            fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
-    exd->moduleSettings.set(tax_keys::szPrintWMFPath, fs::fromPosix((dir / "pages").string()) + "\\");
+    exd->moduleSettings.set(tax_keys::szPrintWMFPath,
+                            fs::fromPosix((dir / "pages").string()) + "\\");
     std::vector<std::string> copies;
     modules::tax::setTaxPageSaver([&](const report::Page& page, const std::string& path) {
         copies.push_back(path);
@@ -413,7 +416,8 @@ TEST_F(Fts390Intake, DecisionMailIsDeliveredWithReceivedValuesEscaped) {
     ASSERT_TRUE(mail.ok());
     const int32_t form = addForm(24, "390", "", {});
     ASSERT_TRUE(mail.mailsFrom(form));
-    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo, fs::fromPosix((dir / "abs").string()) + "\\");
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo,
+                            fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
     const std::string tpo = "TPOA0001_1234202401310_00001.xml";
     std::string body = customsDecision("РешПриост", "1");

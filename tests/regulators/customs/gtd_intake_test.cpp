@@ -4,12 +4,12 @@
 // of type 11 completes the group file of the bank's archive it names. Also the folders of the
 // currency-control software.
 #include "exchange/core/exd_intake_rows.h"
-#include "regulators/customs/customs_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/received_files.h"
 #include "platform/clock.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_folders.h"
 #include "regulators/customs/declarations/gtd_intake.h"
@@ -45,7 +45,8 @@ struct GtdIntake : test::EngineFixture {
                  {"szNumFil", "0000"}})
             exd->mPutIniValue(k, v);
         loadRunSettings(*exd);
-        exd->moduleSettings.set(customs_keys::szFTS_406FZ_SavePath, fs::fromPosix((dir / "gtd").string()) + "\\");
+        exd->moduleSettings.set(customs_keys::szFTS_406FZ_SavePath,
+                                fs::fromPosix((dir / "gtd").string()) + "\\");
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);

@@ -2,7 +2,6 @@
 // from archives made by the arj tool (customs' and the tax service's) and the office's first
 // receipt meet in one receipt entry per sent report, with the status their pair gives.
 #include "exchange/core/exd_intake_rows.h"
-#include "regulators/customs/customs_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/exd_intake.h"
@@ -11,6 +10,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "ps_receipt_texts.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/deal_passports/ps_binding.h"
 #include "regulators/customs/deal_passports/ps_intake.h"
 #include "support/scripted_ui.h"

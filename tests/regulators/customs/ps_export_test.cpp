@@ -4,9 +4,9 @@
 // ".enc" copies, the transport files read by the arj tool, the journal; a second run finds
 // everything sent before.
 #include "common/crc32.h"
-#include "regulators/customs/customs_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "platform/record.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/form_tabs_fixture.h"
 #include "support/scripted_ui.h"

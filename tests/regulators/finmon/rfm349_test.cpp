@@ -3,7 +3,6 @@
 // signature, a hostile ZIP entry or another bank's archive yields (nothing to file), and the
 // receipt rows of the move.
 #include "../../exchange/engine/engine_fixture.h"
-#include "regulators/finmon/finmon_setting_keys.h"
 #include "common/tcio.h"
 #include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -14,6 +13,7 @@
 #include "platform/codepage.h"
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/finmon_setting_keys.h"
 #include "regulators/finmon/fm443.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
@@ -1110,7 +1110,8 @@ struct F407Done : F407 {
     void SetUp() override {
         F407::SetUp();
         exd->SZSAVEPATHFSFM_407P_TO = fs::fromPosix((dir / "rep").string()) + "\\";
-        exd->moduleSettings.set(finmon_keys::szCopyFSFM_407p_to, fs::fromPosix((dir / "abs").string()) + "\\");
+        exd->moduleSettings.set(finmon_keys::szCopyFSFM_407p_to,
+                                fs::fromPosix((dir / "abs").string()) + "\\");
         exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
         s = sent407(*this);
         const std::string order = "01" + std::string(kDifm) + "\r\n02" + kDi +

@@ -3,7 +3,6 @@
 // undecryptable file, a CRC error and names that would leave a folder are never taken, and the
 // negative confirmations are read back by xmllint.
 #include "common/tcio.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_quarantine.h"
 #include "exchange/engine/engine_fixture.h"
@@ -15,6 +14,7 @@
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns440_move.h"
 #include "regulators/tax/fns440_notices.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/scripted_ui.h"
 #include "tax_intake_fixture.h"
 #include "tax_mail_sink.h"
@@ -254,7 +254,8 @@ TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
         SCOPED_TRACE(c.importFolder);
         sfs::remove_all(dir / "pb1");
         sfs::remove_all(dir / "arch");
-        exd->moduleSettings.set(tax_keys::szCopyFNS365PTo, fs::fromPosix((dir / c.importFolder).string()) + "\\");
+        exd->moduleSettings.set(tax_keys::szCopyFNS365PTo,
+                                fs::fromPosix((dir / c.importFolder).string()) + "\\");
         exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
         exd->moduleSettings.set(tax_keys::fGenPB1, "1");
         ExdReceiptLists lists;

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "common/tcio.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
 #include "regulators/tax/tax_bank_xml.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/test_env.h"
 
 #include <cstring>
@@ -36,7 +36,8 @@ struct TaxIntakeFixture : EngineFixture {
         exd->SZFNSPATH = keys("0001ABCDEF");
         exd->SZFNSCODEBY = "0001ABCDEF";
         exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
-        exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath, fs::fromPosix((dir / "arch").string()) + "\\");
+        exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath,
+                                fs::fromPosix((dir / "arch").string()) + "\\");
         // The sender of the bank's confirmations, which the tax service's schema requires.
         const std::string module = fs::toPosix(modules::tax::p440Bank(*exd).iniFile);
         sfs::create_directories(path(module).parent_path());

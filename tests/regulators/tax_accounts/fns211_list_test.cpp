@@ -1,9 +1,9 @@
 // The FNS 211 request list of a form run: its archive names and numbers.
 #include "platform/codepage.h"
-#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax_accounts/fns211_list.h"
 #include "regulators/tax_accounts/fns211_requests.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 namespace tq {
 namespace {

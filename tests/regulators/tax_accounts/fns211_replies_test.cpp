@@ -2,11 +2,11 @@
 // request from its two answers, the binding of replies to the sent requests and the filing of
 // a reply into the journal and its folders.
 #include "exchange/core/exd_intake_rows.h"
-#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
 #include "platform/clock.h"
 #include "regulators/tax_accounts/fns211_replies.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The mail agent in the program's own process: mails queued during a batch go out after it,
 // in the order they were queued, and a mail whose account is gone stays queued.
 #include "exchange/core/exd_journal.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "net/peer_process.h"
 #include "platform/codepage.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax/tax_intake_save.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
 namespace tq {

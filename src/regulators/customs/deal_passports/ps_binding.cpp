@@ -162,9 +162,9 @@ struct Binding {
         k.LSTYLE01 = k.LSTYLE02 = k.LSTYLE03 = k.LSTYLE04 = k.LSTATUS;
         if (trimmedText(k.SZSAVEPATH.view()).empty()) {
             const std::string d = k.SZDTMO.str();
-            k.SZSAVEPATH = exd.moduleSettings.text(customs_keys::szFTSSavePath) + intake::chars(d, 1, 4) + "\\" +
-                           intake::chars(d, 5, 6) + "\\" + intake::chars(d, 7, 8) + "\\" +
-                           trimmedText(k.SZFNTR.view()) + "\\";
+            k.SZSAVEPATH = exd.moduleSettings.text(customs_keys::szFTSSavePath) +
+                           intake::chars(d, 1, 4) + "\\" + intake::chars(d, 5, 6) + "\\" +
+                           intake::chars(d, 7, 8) + "\\" + trimmedText(k.SZFNTR.view()) + "\\";
         }
         std::string text3, file3;
         exd.journal().mGetKVTFileFromDB(k.ID_SENT, 3, 0, nullptr, text3, file3);
@@ -173,7 +173,8 @@ struct Binding {
         const std::string dtmr = trimmedText(k.SZDTMR.view());
         if (k.LTYPEREC == 1 && !dtmr.empty())
             k.SZSAVEDIRUV =
-                exd.mExpandTokens(exd.moduleSettings.text(customs_keys::szCopyFTSFNSUVTo), k.ID_LIST, 0, intake::dateOf8(dtmr));
+                exd.mExpandTokens(exd.moduleSettings.text(customs_keys::szCopyFTSFNSUVTo),
+                                  k.ID_LIST, 0, intake::dateOf8(dtmr));
     }
 
     // The sent report the line answers: its ID (0 none), with the report date used.

@@ -185,8 +185,9 @@ struct SecondReceipts {
         r.SZRNKO = rnko;
         r.SZDATE = when;
         r.SZORIGINMESS = es;
-        r.SZORIGINFILE = w.exd.moduleSettings.text(customs_keys::szFTSSavePath) + when.substr(0, 4) + "\\" + when.substr(4, 2) +
-                         "\\" + when.substr(6, 2) + "\\";
+        r.SZORIGINFILE = w.exd.moduleSettings.text(customs_keys::szFTSSavePath) +
+                         when.substr(0, 4) + "\\" + when.substr(4, 2) + "\\" + when.substr(6, 2) +
+                         "\\";
         r.SZBUFF = readable;
         r.SZORIGINBUFF = f.data;
         r.LORIGINBUFFLEN = int32_t(f.data.size());
@@ -330,8 +331,9 @@ int mScanKVT_ARJ_onType_PS_UVXML(ExdIntakeService& in, QAR& entry, const Queue<q
             head.LSTYLE01 = head.LSTYLE02 = head.LSTYLE03 = head.LSTYLE04 = status;
             lines.add(std::move(head));
             const std::string name = cutAtDot(group);
-            const std::string folder = exd.moduleSettings.text(customs_keys::szFTSSavePath) + nameChars(transport, 16, 19) +
-                                       "\\" + nameChars(transport, 20, 21) + "\\" +
+            const std::string folder = exd.moduleSettings.text(customs_keys::szFTSSavePath) +
+                                       nameChars(transport, 16, 19) + "\\" +
+                                       nameChars(transport, 20, 21) + "\\" +
                                        nameChars(transport, 22, 23) + "\\" + transport + "\\";
             for (const ZN_EXDSent& s : sent) {
                 const std::string okud = trimmedText(s.OKUD.view());

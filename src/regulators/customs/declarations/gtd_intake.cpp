@@ -61,7 +61,8 @@ void keepBlock(cEXD& exd, QAR& e, std::string_view data) {
 
 std::string gtdQuarantine(TransportWalk& w, std::string_view archiveName) {
     const std::string name = cutAtDot(archiveName);
-    const std::string base = trimmedText(w.exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath));
+    const std::string base =
+        trimmedText(w.exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath));
     if (name.empty() || base.empty() || !fs::isPlainName(name))
         return {};
     return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
@@ -287,7 +288,8 @@ void notice(TransportWalk& w, TransportFile& f) {
     // The bank's archive is looked for in its dated archive folder; the operator is told what
     // was looked for and found (a run without a window logs the boxes).
     const int32_t report = dateOf8(chars(arj, 17, 24));
-    std::string folder = trimmedText(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)), dated;
+    std::string folder = trimmedText(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)),
+                dated;
     exd.mGetDatePath(folder, report, dated);
     const std::string path = fs::withBackslash(dated) + cutAtDot(arj) + "\\" + arj;
     message("", "Исправленя - надо искать ARJ файл в архивной папке и взять его дату и время "

@@ -2,8 +2,6 @@
 // transfers, the bank's scripts, the receipt report and the run log, on a real journal with
 // received files in a folder.
 #include "../engine_fixture.h"
-#include "regulators/tax/tax_setting_keys.h"
-#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 #include "common/tcio.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
@@ -13,7 +11,9 @@
 #include "exchange/engine/intake/run_log.h"
 #include "regulators/modules.h"
 #include "regulators/tax/tax_intake_save.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 #include <fstream>
 #include <sys/stat.h>
@@ -483,7 +483,8 @@ TEST_F(IntakeTest, FssAnswerWithOnlySecondReceipt) {
         GTEST_SKIP() << "unzip missing";
     const int32_t accForm = addForm(6, "311", "311", {}, "Счета");
     const int32_t id = sent("SFC01", "20240105", accForm);
-    exd->moduleSettings.set(tax_accounts_keys::szCopyFNSTo, fs::fromPosix((dir / "abs").string()) + "\\");
+    exd->moduleSettings.set(tax_accounts_keys::szCopyFNSTo,
+                            fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
     sfs::create_directories(dir / "orig");
     std::ofstream(in / "k5.kvt") << "receipt";

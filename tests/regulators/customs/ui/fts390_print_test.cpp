@@ -3,16 +3,16 @@
 // the accounts in their grouping; the receipt report's page of a 390-P line with the copy of
 // its last page.
 #include "exchange/core/exd_journal.h"
-#include "regulators/customs/customs_setting_keys.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/journal_fixture.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/codepage.h"
 #include "regulators/customs/customs_form_fixture.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts390/fts390_message.h"
 #include "regulators/customs/fts390/fts390_print.h"
 #include "regulators/modules.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax/ui/tax_pdf.h"
 #include "support/test_env.h"
 

@@ -3,12 +3,12 @@
 // receipt's codes and the earlier message from the journal, the setting that prints only the
 // messages, and the received text converted from the DOS code page.
 #include "exchange/core/exd_journal.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/journal_fixture.h"
 #include "platform/codepage.h"
 #include "platform/ui/report_render.h"
 #include "regulators/tax/fns365_print.h"
 #include "regulators/tax/tax_handler.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/test_env.h"
 #include "tax_pdf.h"
 

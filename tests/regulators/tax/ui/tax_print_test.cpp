@@ -3,12 +3,12 @@
 // request accounts, the types without a print, the entries that print nothing, the page copy,
 // and the reply print with and without its request in the journal.
 #include "exchange/core/exd_journal.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/journal_fixture.h"
 #include "platform/codepage.h"
 #include "platform/ui/report_render.h"
 #include "regulators/tax/tax_handler.h"
 #include "regulators/tax/tax_print.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/test_env.h"
 #include "tax_doc_group.h"
 #include "tax_pdf.h"
@@ -171,7 +171,8 @@ TEST_F(TaxPrint, ReceiptPrintOfAMessageAndItsPageCopy) {
                      "<СвПл><ПлЮЛ ИННЮЛ=\"7701000001\" НаимЮЛ=\"ООО Ромашка\"/></СвПл>"
                      "</ТРЕБНОУПБГ></Файл>";
     exd->FPRINTWMFNOW = 1;
-    exd->moduleSettings.set(tax_keys::szPrintWMFPath, fs::fromPosix((dir / "pages").string()) + "\\");
+    exd->moduleSettings.set(tax_keys::szPrintWMFPath,
+                            fs::fromPosix((dir / "pages").string()) + "\\");
     ASSERT_TRUE(fs::createFolders(exd->moduleSettings.text(tax_keys::szPrintWMFPath)).ok());
     report::Report r;
     EXPECT_EQ(h.mIntakePrint(15, *entry, r), 0);

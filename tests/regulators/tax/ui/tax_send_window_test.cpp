@@ -3,7 +3,6 @@
 // settings, "Дальше" over an empty folder, a send through the window, and the exchange notice
 // window filling a notice from a bank directory written by python3-dbf; screenshots of both.
 #include "exchange/core/exd_crypto.h"
-#include "regulators/tax/tax_setting_keys.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/journal_fixture.h"
@@ -11,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "regulators/tax/tax_bank_xml.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax/tax_text.h"
 #include "regulators/tax/ui/tax_branch_window.h"
 #include "regulators/tax/ui/tax_send_window.h"
