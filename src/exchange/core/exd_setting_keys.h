@@ -78,8 +78,6 @@
     EXD_T(szVerbaSignFNS, SZVERBASIGNFNS, 255, Copy, "szVerbaSign", "Verba подписать ГНИ", Yes, None) \
     EXD_N(fFNSCodeAndForSender, FFNSCODEANDFORSENDER, Literal, "0", "ФНС шифровать и на отправителя", Yes, None) \
     EXD_T(szFNSSavePath, SZFNSSAVEPATH, 255, Literal, "work\\KVT\\FNS_Acc\\", "Путь до архивной директории,  ФНС", AddBackslash, None) \
-    EXD_T(szGenPB1_Path, SZGENPB1_PATH, 255, Literal, "", "", No, None) \
-    EXD_N(f365p_Prefix3_to_PB2, F365P_PREFIX3_TO_PB2, Literal, "0", "365П для PB2 использовать префикс 3", No, None) \
     EXD_N(fPrintWMF, FPRINTWMF, Literal, "0", "Печать 365П входящие в файл", Yes, None) \
     EXD_T(szFTSPath, SZFTSPATH, 255, Copy, "szKFMPath", "Путь до директории, где скопирована дискета, ФТС", DelBackslash, None) \
     EXD_T(szFTSVDisk, SZFTSVDISK, 31, Copy, "szKFMVDisk", "Виртуальный диск для ФТС", DelBackslash, None) \
@@ -91,7 +89,6 @@
     EXD_T(szVerbaSignFTS, SZVERBASIGNFTS, 255, Copy, "szVerbaSign", "Verba подписать ФТС", Yes, None) \
     EXD_N(fFTSCodeAndForSender, FFTSCODEANDFORSENDER, Literal, "0", "ФТС шифровать и на отправителя", Yes, None) \
     EXD_T(szFTS_390p_SavePath, SZFTS_390P_SAVEPATH, 255, Literal, "work\\KVT\\FTS_390p\\", "Путь до архивной директории,  ФТС 390P", AddBackslash, None) \
-    EXD_T(szGenFTS390PB1_Path, SZGENFTS390PB1_PATH, 255, Literal, "", "", No, None) \
     EXD_T(szCKKI_SavePath, SZCKKI_SAVEPATH, 255, Literal, "work\\KVT\\CKKI\\", "Путь до архивной директории, ЦККИ", AddBackslash, None) \
     EXD_T(szCryPath, SZCRYPATH, 255, Literal, "data\\verba_ow\\DiskA_FS2KO_17", "Путь до директории, где скопирована дискета, Cry", DelBackslash, None) \
     EXD_T(szCryCodeReceiver, SZCRYCODERECEIVER, 31, Literal, "", "Получатель сообщений Cry", Yes, None) \

@@ -22,6 +22,7 @@ inline constexpr const char* szCopyFTS390PTo = "szCopyFTS390PTo";
 inline constexpr const char* fCopyFTS390IZVtoABS = "fCopyFTS390IZVtoABS";
 inline constexpr const char* fCopyFTS390KVTtoABS = "fCopyFTS390KVTtoABS";
 inline constexpr const char* fGenFTS390PB1 = "fGenFTS390PB1";
+inline constexpr const char* szGenFTS390PB1_Path = "szGenFTS390PB1_Path";
 inline constexpr const char* f390P_PrintOnlyOriginMessage = "f390P_PrintOnlyOriginMessage";
 inline constexpr const char* szFTS_406FZ_SavePath = "szFTS_406FZ_SavePath";
 inline constexpr const char* szCopyFTS_406FZ_toVK = "szCopyFTS_406FZ_toVK";

@@ -21,7 +21,7 @@ std::vector<ExdSettingKey> bgSettingKeys() {
          .description = "",
          .save = ExdSave::AddBackslash,
          .hook = ExdLoadHook::None,
-         .after = "szGenFTS390PB1_Path",
+         .after = "szFTS_390p_SavePath",
          .rank = 10},
         {.key = kSavePath,
          .kind = ExdKeyKind::Text,

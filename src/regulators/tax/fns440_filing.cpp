@@ -71,7 +71,7 @@ private:
             return;
         if (exd_.moduleSettings.number(tax_keys::fGenPB1)) {
             const std::string pb1 = writePb1(exd_, file, "01", "", e.ID_LIST, D);
-            if (!pb1.empty() || !rt(exd_.SZGENPB1_PATH.view()).empty())
+            if (!pb1.empty() || !rt(exd_.moduleSettings.text(tax_keys::szGenPB1_Path)).empty())
                 log((pb1.empty() ? " НЕ записано пол. подтверждение PB1: "
                                  : " Записано пол. подтверждение PB1: ") +
                     pb1);

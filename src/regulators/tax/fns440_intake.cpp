@@ -215,7 +215,7 @@ std::string quarantineFolder(cEXD& exd, int32_t date, std::string_view archiveNa
 
 std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code,
                      std::string_view explanation, int32_t formId, int32_t date) {
-    std::string folder = rt(exd.SZGENPB1_PATH.view());
+    std::string folder = rt(exd.moduleSettings.text(tax_keys::szGenPB1_Path));
     if (folder.empty()) {
         char fn[256] = {};
         exd.journal().mGetFormFN_ByType(15, formId, fn, sizeof fn);

@@ -114,7 +114,7 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
                      1);
     }
     if (exd.moduleSettings.number(tax_keys::fGenPB1)) {
-        std::string folder = exd.SZGENPB1_PATH.str();
+        std::string folder = exd.moduleSettings.text(tax_keys::szGenPB1_Path);
         if (trimRight(folder).empty()) {
             int32_t id = 0;
             char fn[256] = {};

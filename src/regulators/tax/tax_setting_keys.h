@@ -17,7 +17,9 @@ inline constexpr const char* szCopyFNS365PTo = "szCopyFNS365PTo";
 inline constexpr const char* fCopyIZVtoABS = "fCopyIZVtoABS";
 inline constexpr const char* fCopyKWTtoABS = "fCopyKWTtoABS";
 inline constexpr const char* fGenPB1 = "fGenPB1";
+inline constexpr const char* szGenPB1_Path = "szGenPB1_Path";
 inline constexpr const char* f365P_PrintOnlyOriginMessage = "f365P_PrintOnlyOriginMessage";
+inline constexpr const char* f365p_Prefix3_to_PB2 = "f365p_Prefix3_to_PB2";
 inline constexpr const char* szPrintWMFPath = "szPrintWMFPath";
 } // namespace tax_keys
 

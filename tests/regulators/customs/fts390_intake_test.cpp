@@ -324,7 +324,8 @@ TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
     exd->moduleSettings.set(customs_keys::szCopyFTS390PTo,
                             fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
-    exd->SZGENFTS390PB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
+    exd->moduleSettings.set(customs_keys::szGenFTS390PB1_Path,
+                            fs::fromPosix((dir / "pb1").string()) + "\\");
     exd->moduleSettings.set(customs_keys::fGenFTS390PB1, "1");
     const std::string tpo = "TPOA0001_1234202401310_00001.xml";
     const std::string body = customsDecision("РешПриост", "1");

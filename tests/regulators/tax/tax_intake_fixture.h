@@ -35,7 +35,8 @@ struct TaxIntakeFixture : EngineFixture {
         exd->SZCRYPATH = keys("0001ABCDEF");
         exd->SZFNSPATH = keys("0001ABCDEF");
         exd->SZFNSCODEBY = "0001ABCDEF";
-        exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
+        exd->moduleSettings.set(tax_keys::szGenPB1_Path,
+                                fs::fromPosix((dir / "pb1").string()) + "\\");
         exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath,
                                 fs::fromPosix((dir / "arch").string()) + "\\");
         // The sender of the bank's confirmations, which the tax service's schema requires.

@@ -98,7 +98,8 @@ private:
 
     // The bank's positive confirmation PB1 on a customs message.
     void confirm(const QKVT& e, int32_t D, const std::string& file) {
-        std::string folder = trimmedText(exd_.SZGENFTS390PB1_PATH.view());
+        std::string folder =
+            trimmedText(exd_.moduleSettings.text(customs_keys::szGenFTS390PB1_Path));
         if (folder.empty()) {
             int32_t id = 0;
             char fn[256] = {};

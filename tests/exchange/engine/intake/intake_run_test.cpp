@@ -431,7 +431,7 @@ TEST_F(IntakeTest, FirstTaxMessageIsRegisteredAndConfirmed) {
     exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath, fs::fromPosix((dir / "fns").string()));
     exd->moduleSettings.set(tax_keys::szCopyFNS365PTo, "");
     exd->moduleSettings.set(tax_keys::fGenPB1, "1");
-    exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string());
+    exd->moduleSettings.set(tax_keys::szGenPB1_Path, fs::fromPosix((dir / "pb1").string()));
     std::ofstream(in / "afn.kvt") << "received";
     QKVT e;
     e.ID_LIST = tax;
