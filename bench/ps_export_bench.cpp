@@ -8,6 +8,7 @@
 #include "exchange/engine/form/form_run.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/deal_passports/ps_export.h"
 #include "regulators/customs/fts_ps_list.h"
 
@@ -56,7 +57,8 @@ tq::cEXD& exchange() {
         // The run's log files go into the tree, not where the benchmark was started.
         tq::fs::setStartFolder(tree().string() + "/");
         tqbench::setUpExchange(*x, tree());
-        x->SZFTSSAVEPATH = tq::fs::fromPosix((tree() / "arh").string()) + "\\";
+        x->moduleSettings.set(tq::customs_keys::szFTSSavePath,
+                              tq::fs::fromPosix((tree() / "arh").string()) + "\\");
         x->SZBANKREGN = "1234";
         x->SZNUMFIL = "0";
         return x;

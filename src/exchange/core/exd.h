@@ -141,6 +141,7 @@ public:
     void registerModule(ExdModule module);
     // What the registered modules provide; every dispatcher of the core asks it.
     ExdModules& modules();
+    const ExdModules& modules() const;
     // A service of a lower-level subsystem, reached by its interface I (an ExdObject): made by
     // mInit (at once when registered later), null while nothing is registered for I.
     template <class I> void registerService(std::function<std::unique_ptr<I>()> make) {

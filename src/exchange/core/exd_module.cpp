@@ -4,6 +4,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_windows.h"
+#include "platform/codepage.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -125,6 +126,11 @@ ExdProvided sharedClaims(const ExdProvided& a, const ExdProvided& b) {
     sharedInto(a.defaultStepSets, b.defaultStepSets, s.defaultStepSets);
     sharedInto(a.intakeKinds, b.intakeKinds, s.intakeKinds);
     s.groupFilesReport = a.groupFilesReport && b.groupFilesReport;
+    // A setting key is one key of the file whatever its letters' case.
+    for (const std::string& k : a.settingKeys)
+        if (std::any_of(b.settingKeys.begin(), b.settingKeys.end(),
+                        [&k](const std::string& o) { return equalNoCase1251(o, k); }))
+            s.settingKeys.push_back(k);
     return s;
 }
 
@@ -179,6 +185,25 @@ void ExdModules::mergeOwned() {
     orderBy(actionOwners_, &ExdActionOwner::window);
     formTypeTraits_ = gather(modules_, &ExdModule::formTypeTraits);
     orderBy(formTypeTraits_, &ExdFormTypeTraits::type);
+    // The modules' setting keys among the core's, at their places.
+    settingKeys_ = exdCoreSettingKeys();
+    std::vector<ExdSettingKey> keys;
+    for (const Entry& e : modules_) {
+        // A key without its own place follows the module's key before it.
+        const char* after = nullptr;
+        int32_t rank = 0;
+        for (ExdSettingKey k : e.module.settingKeys) {
+            if (k.after) {
+                after = k.after;
+                rank = k.rank;
+            } else {
+                k.after = after;
+                k.rank = rank;
+            }
+            keys.push_back(k);
+        }
+    }
+    exdPlaceSettingKeys(settingKeys_, std::move(keys));
 }
 ExdModules::~ExdModules() = default;
 
@@ -201,6 +226,14 @@ void ExdModules::add(ExdModule module) {
     // which it replaces, aside).
     ExdProvided mine;
     addProvided(mine, module);
+    // Its setting keys are not the core's, and a text key fits the keyed store's entries.
+    for (const ExdSettingKey& k : module.settingKeys) {
+        if (!k.key || exdSettingIndexIn(exdCoreSettingKeys(), k.key) >= 0 ||
+            (k.kind == ExdKeyKind::Text && (k.width < 2 || k.width > kExdModuleKeyWidth)))
+            throw ExdClaimConflict("Модуль \"" + module.name + "\" заявляет ключ настройки \"" +
+                                   std::string(k.key ? k.key : "") +
+                                   "\", который он не может вести");
+    }
     for (const Entry& e : modules_) {
         if (e.module.name == module.name)
             continue;
@@ -288,6 +321,9 @@ void ExdModules::addProvided(ExdProvided& p, const ExdModule& m) {
         p.ownedActions.emplace_back(windowName(o.window), o.action);
     for (const ExdFormTypeTraits& t : m.formTypeTraits)
         p.formTypeTraits.push_back(t.type);
+    for (const ExdSettingKey& k : m.settingKeys)
+        if (k.key)
+            p.settingKeys.emplace_back(k.key);
 }
 
 ExdProvided ExdModules::provided() const {
@@ -326,6 +362,8 @@ std::vector<std::string> exdClaims(const ExdProvided& p) {
     numbers("прием квитанций типа формы ", p.intakeKinds);
     if (p.groupFilesReport)
         c.push_back("отчет по групповым файлам mHandle_qID");
+    for (const std::string& k : p.settingKeys)
+        c.push_back("ключ настройки \"" + k + "\"");
     return c;
 }
 
@@ -604,6 +642,11 @@ std::vector<ExdMenuEntryOwner> ExdModules::menuEntryOwners() const {
     return menuOwners_;
 }
 
+std::span<const ExdSettingKey> ExdModules::settingKeys() const {
+    std::lock_guard lock(mutex_);
+    return settingKeys_;
+}
+
 std::vector<ExdSettingsTab> ExdModules::settingsTabs(ExdSettingsSlot slot) const {
     std::lock_guard lock(mutex_);
     std::vector<ExdSettingsTab> tabs;
@@ -850,6 +893,9 @@ void cEXD::registerModule(ExdModule module) {
 }
 
 ExdModules& cEXD::modules() {
+    return *modules_;
+}
+const ExdModules& cEXD::modules() const {
     return *modules_;
 }
 

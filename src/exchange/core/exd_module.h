@@ -26,6 +26,7 @@
 
 #include "exchange/core/exd_intake_handler.h"
 #include "exchange/core/exd_object.h"
+#include "exchange/core/exd_setting_key.h"
 #include "exchange/core/exd_step_panel.h"
 #include "exchange/core/journal_records_fwd.h"
 
@@ -445,21 +446,59 @@ struct ExdArchiveOwner {
 };
 
 // ---- Settings tabs ----------------------------------------------------------------------------
-// The page of the settings window a module's tab fills: the entries of its setting keys and
-// the folder choice beside them.
+// How a folder choice fills its key.
+enum class ExdFolderChoice {
+    Plain,    // the chosen folder, its trailing "\" as the key's rule wants
+    Template, // the chosen folder, the template's tail ("~y4~\...") kept after it
+    Rescan,   // the chosen folder; the key lists are read again after
+};
+// The page of the settings window a module's tab fills, top down: the entries of its setting
+// keys with the folder choices beside them, check boxes, lines of text and buttons. The page
+// works on the window's working copy, so a save writes what it shows and "Выход" drops it.
 class ExdSettingsPage {
 public:
     virtual ~ExdSettingsPage() = default;
+    // An entry of a key (its object name is the key), the prompt before it.
     virtual void keyEntry(std::string_view prompt, const char* key) = 0;
-    virtual void folderButton(const char* key, std::string_view title) = 0;
+    // The folder choice of a key ("folder:<key>"), beside its entry.
+    virtual void folderButton(const char* key, std::string_view title,
+                              ExdFolderChoice how = ExdFolderChoice::Plain) = 0;
+    // A line of text.
+    virtual void text(std::string_view line) = 0;
+    // A check box of a 1/0 key (its object name is the key); `tip` is its tool tip.
+    virtual void check(std::string_view text, const char* key, std::string_view tip = {}) = 0;
+    // A drop list of a number key (its object name is the key): the key holds the item's
+    // position, from 0; a choice runs the page's rules.
+    virtual void drop(std::string_view prompt, const char* key,
+                      const std::vector<std::string>& items) = 0;
+    // The button of the extension paths of export group `group` (1 to 6, "ext:<group>").
+    virtual void extButton(int group) = 0;
+    // A button that runs the window action `action` of the settings window (ExdWindow::Settings).
+    virtual void actionButton(std::string_view text, std::string_view tip, const char* name,
+                              const char* action) = 0;
+    // A button that moves the focus to the window's control named `target`.
+    virtual void focusButton(std::string_view text, std::string_view tip, const char* name,
+                             const char* target) = 0;
+    // A rule the window applies when it opens, when it shows the settings again and after a
+    // drop list's choice.
+    virtual void rule(std::function<void(ExdSettingsPage& page)> apply) = 0;
+    // ---- What a rule works with ----
+    // A key's value in the working copy, as a number; sets it and shows it again.
+    virtual int32_t number(const char* key) const = 0;
+    virtual void setValue(const char* key, std::string_view value) = 0;
+    // Enables or disables the window's control named `name`.
+    virtual void enable(const char* name, bool on) = 0;
 };
-// The places of the settings window where it adds the tabs modules own.
+// The places of the settings window where it adds the tabs modules own: the sub-tabs of a
+// parent tab.
 enum class ExdSettingsSlot {
-    FtsAfterGtd, // under "Верба ФТС", after "406-ФЗ (ГТД)"
+    Fsfm, // under "Верба ФСФМ"
+    Fns,  // under "Верба ФНС"
+    Fts,  // under "Верба ФТС"
 };
 // A tab a module adds to the settings window, at its slot in rank order.
 struct ExdSettingsTab {
-    ExdSettingsSlot slot = ExdSettingsSlot::FtsAfterGtd;
+    ExdSettingsSlot slot = ExdSettingsSlot::Fts;
     int32_t rank = 0;
     std::string title;
     std::function<void(ExdSettingsPage& page)> build;
@@ -620,6 +659,12 @@ struct ExdModule {
     std::vector<ExdMenuEntryOwner> ownedMenuEntries;
     // Its tabs of the settings window.
     std::vector<ExdSettingsTab> settingsTabs;
+
+    // ---- Its setting keys ----
+    // The keys of section "EXD" it reads, each in the table after the key it names (`after`);
+    // their values are the exchange object's `moduleSettings`. A text key is at most
+    // kExdModuleKeyWidth wide.
+    std::vector<ExdSettingKey> settingKeys;
 };
 
 // What the registered modules provide (the assembly's check lists it).
@@ -650,6 +695,8 @@ struct ExdProvided {
     std::vector<std::pair<std::string, std::string>> ownedMenuEntries; // menu, text
     std::vector<std::pair<std::string, std::string>> ownedActions;     // window, action
     std::vector<int32_t> formTypeTraits;                               // form types
+    // ---- Setting keys ----
+    std::vector<std::string> settingKeys;
 };
 
 // ---- Module handlers
@@ -763,6 +810,9 @@ public:
     std::vector<ExdMenuEntryOwner> menuEntryOwners() const;
     // The settings tabs the modules own at the slot, in rank order.
     std::vector<ExdSettingsTab> settingsTabs(ExdSettingsSlot slot) const;
+    // Every key of section "EXD", the core's and the modules' each at its place, in read order;
+    // it stays while no module registers.
+    std::span<const ExdSettingKey> settingKeys() const;
     // ---- What the core's windows do for a regulator's form type ----------------------------
     // The traits the modules declare, by form type.
     std::vector<ExdFormTypeTraits> formTypeTraitsList() const;
@@ -836,6 +886,7 @@ private:
     std::vector<ExdMenuEntryOwner> menuOwners_;
     std::vector<ExdActionOwner> actionOwners_;
     std::vector<ExdFormTypeTraits> formTypeTraits_;
+    std::vector<ExdSettingKey> settingKeys_;
 };
 
 // Services of lower-level subsystems the exchange object reaches by their interface (the

@@ -1,9 +1,10 @@
-// The workstation keys of section "EXD" in read order: the one list the settings table, the
-// settings window's working copy and the tests are made from. Each entry is
+// The core's workstation keys of section "EXD" in read order: the list the core's rows of the
+// settings table, the settings window's working copy and the tests are made from. Each entry is
 //   EXD_T(key, field, width, default kind, default, description, save rule, load hook) or
 //   EXD_N(key, field, default kind, default, description, save rule, load hook)
-// (see exchange/settings/exd_settings_table.h for the kinds, rules and hooks). The exchange
-// object's fields are made from it too (ExdSettings, exd_settings_fields.h).
+// (see exchange/core/exd_setting_key.h for the kinds, rules and hooks). The exchange object's
+// fields are made from it too (ExdSettings, exd_settings_fields.h). The keys a module declares
+// are placed among these by the registry (ExdModule::settingKeys).
 #pragma once
 
 // clang-format off
@@ -40,7 +41,6 @@
     EXD_T(szLogPath, SZLOGPATH, 255, Literal, "work\\Log", "Путь Лог файла (без слеша на конце!)", DelBackslash, None) \
     EXD_N(lTimer, LTIMER, Literal, "20", "Время обновления в секундах. От 0 до 65.", Timer, TimerRange) \
     EXD_N(fSkipNonActive, FSKIPNONACTIVE, Literal, "0", "Пропускать неактивные формы", No, None) \
-    EXD_N(fPrintOrigin, FPRINTORIGIN, Literal, "0", "+Печать исходного сообщения с подпиью", Yes, None) \
     EXD_N(fCB_XML_Print_Test, FCB_XML_PRINT_TEST, Literal, "0", "Печатать тестовые отбойки отчетов ЦБ XML ", No, None) \
     EXD_N(fSaveExt_SkipSourceReport, FSAVEEXT_SKIPSOURCEREPORT, Literal, "0", "Расширенное сохранение - пропустить сам отчет", No, None) \
     EXD_N(fSaveExt_SkipXMLSourceReport, FSAVEEXT_SKIPXMLSOURCEREPORT, Literal, "0", "Расширенное сохранение - пропустить сам отчет XML", No, None) \
@@ -68,14 +68,7 @@
     EXD_T(szCopyKVTTo, SZCOPYKVTTO, 255, Literal, "work\\ARMFM\\Files\\CSCP\\KFM\\BANK\\", "Путь дополнительного копирования KVT в Комиту", AddBackslash, None) \
     EXD_T(szMaskSaveDirFSFM, SZMASKSAVEDIRFSFM, 255, Literal, "work\\arh\\FSFM\\~y4~\\~m2~\\~d2~\\", "Путь до архива KVT - FSFM", AddBackslash, None) \
     EXD_T(szMaskSaveDirFSFM_Refuse, SZMASKSAVEDIRFSFM_REFUSE, 255, Literal, "work\\Arh\\FSFM_Refuse\\~y4~\\~m2~\\~d2~\\", "Путь до архива KVT - FSFM - отказ", AddBackslash, None) \
-    EXD_T(szCopyRFM_349p_to, SZCOPYRFM_349P_TO, 255, Literal, "work\\RFM_349p\\", "Путь для запросов из РФМ 349П", AddBackslash, None) \
-    EXD_T(szSavePathRFM_349p_to, SZSAVEPATHRFM_349P_TO, 255, Literal, "work\\RFM_349p\\Arh\\", "Путь архива запросов из ФСФМ", AddBackslash, None) \
-    EXD_N(f349p_GenKRFM, F349P_GENKRFM, Literal, "0", "Создавать квитанцтю об успешном преме", Yes, None) \
-    EXD_T(szCopyFSFM_407p_to, SZCOPYFSFM_407P_TO, 255, Literal, "work\\FSFM_407p\\", "Путь для отбоек для импорта", AddBackslash, None) \
     EXD_T(szSavePathFSFM_407p_to, SZSAVEPATHFSFM_407P_TO, 255, Literal, "work\\FSFM_407p\\Arh\\", "Путь архива ФСФМ", AddBackslash, None) \
-    EXD_N(fFM443_FoldIsArjName, FFM443_FOLDISARJNAME, Literal, "0", "При отправке, имя папки - имя архива (Комита)", Yes, None) \
-    EXD_T(szCopyFM_443_to, SZCOPYFM_443_TO, 255, Literal, "work\\FM443\\", "Путь для выгрузки ФМ443 для АБС и Комиты", AddBackslash, None) \
-    EXD_T(szSavePathFM_443_to, SZSAVEPATHFM_443_TO, 255, Literal, "work\\FM443\\Arh\\", "Путь архива ФМ443", AddBackslash, None) \
     EXD_T(szFNSPath, SZFNSPATH, 255, Copy, "szKFMPath", "Путь до директории, где скопирована дискета, ФНС", DelBackslash, None) \
     EXD_T(szFNSVDisk, SZFNSVDISK, 31, Copy, "szKFMVDisk", "Виртуальный диск для ФНС", DelBackslash, None) \
     EXD_T(szFNSCodeBy, SZFNSCODEBY, 31, Copy, "szKFMCodeBy", "Шифровать ключем ФНС", Yes, None) \
@@ -84,21 +77,8 @@
     EXD_T(szVerbaPathFNS, SZBASEDIRFNS, 255, Copy, "szVerbaPath", "Verba_OW Path FNS", AddBackslash, None) \
     EXD_T(szVerbaSignFNS, SZVERBASIGNFNS, 255, Copy, "szVerbaSign", "Verba подписать ГНИ", Yes, None) \
     EXD_N(fFNSCodeAndForSender, FFNSCODEANDFORSENDER, Literal, "0", "ФНС шифровать и на отправителя", Yes, None) \
-    EXD_T(szCopyFNSTo, SZCOPYFNSTO, 255, Literal, "work\\FNS2ABS\\", "Путь дополнительного копирования SB*.txt для импорта в АБС", AddBackslash, None) \
-    EXD_T(szCopyFNS211To, SZCOPYFNS211TO, 255, Literal, "work\\FNS211ABS\\", "Путь дополнительного копирования ZA[S,E]*.txt для импорта в АБС", AddBackslash, None) \
     EXD_T(szFNSSavePath, SZFNSSAVEPATH, 255, Literal, "work\\KVT\\FNS_Acc\\", "Путь до архивной директории,  ФНС", AddBackslash, None) \
-    EXD_T(szFNS211SavePath, SZFNS211SAVEPATH, 255, Literal, "work\\KVT\\FNS_Acc211\\", "Путь до архивной директории,  ФНС", AddBackslash, None) \
-    EXD_T(szFNSPSSavePath, SZFNSPSSAVEPATH, 255, Literal, "work\\KVT\\FNS_PS\\", "Путь до архивной директории,  ФНС ПС", AddBackslash, None) \
-    EXD_T(szFNS_365p_SavePath, SZFNS_365P_SAVEPATH, 255, Literal, "work\\KVT\\FNS_365p\\", "Путь до архивной директории,  ФНС 365P", AddBackslash, None) \
-    EXD_T(szCopyFNS365PTo, SZCOPYFNS365PTO, 255, Literal, "work\\FNS365P2ABS\\", "Путь дополнительного копирования 365P для импорта в АБС", AddBackslash, None) \
-    EXD_N(fCopyIZVtoABS, FCOPYIZVTOABS, Literal, "0", "Копировать IZV для импорта в АБС", Yes, None) \
-    EXD_N(fCopyKWTtoABS, FCOPYKWTTOABS, Literal, "0", "Копировать KWT для импорта в АБС", Yes, None) \
-    EXD_N(fGenPB1, FGENPB1, Literal, "0", "Создавать PB1", Yes, None) \
-    EXD_T(szGenPB1_Path, SZGENPB1_PATH, 255, Literal, "", "", No, None) \
-    EXD_N(f365P_PrintOnlyOriginMessage, F365P_PRINTONLYORIGINMESSAGE, Literal, "0", "Печать только первичных сообщений", Yes, None) \
-    EXD_N(f365p_Prefix3_to_PB2, F365P_PREFIX3_TO_PB2, Literal, "0", "365П для PB2 использовать префикс 3", No, None) \
     EXD_N(fPrintWMF, FPRINTWMF, Literal, "0", "Печать 365П входящие в файл", Yes, None) \
-    EXD_T(szPrintWMFPath, SZPRINTWMFPATH, 255, Literal, "d:\\", "Печать 365П входящие в файл: Путь", AddBackslash, None) \
     EXD_T(szFTSPath, SZFTSPATH, 255, Copy, "szKFMPath", "Путь до директории, где скопирована дискета, ФТС", DelBackslash, None) \
     EXD_T(szFTSVDisk, SZFTSVDISK, 31, Copy, "szKFMVDisk", "Виртуальный диск для ФТС", DelBackslash, None) \
     EXD_T(szFTSCodeBy, SZFTSCODEBY, 31, Copy, "szKFMCodeBy", "Шифровать ключем ФТС", Yes, None) \
@@ -108,26 +88,7 @@
     EXD_T(szVerbaPathFTS, SZBASEDIRFTS, 255, Copy, "szVerbaPath", "Verba_OW Path FTS", AddBackslash, None) \
     EXD_T(szVerbaSignFTS, SZVERBASIGNFTS, 255, Copy, "szVerbaSign", "Verba подписать ФТС", Yes, None) \
     EXD_N(fFTSCodeAndForSender, FFTSCODEANDFORSENDER, Literal, "0", "ФТС шифровать и на отправителя", Yes, None) \
-    EXD_T(szCopyFTSTo, SZCOPYFTSTO, 255, Literal, "work\\FTS2VK\\", "Путь дополнительного копирования квитанций ФТС для импорта ", AddBackslash, None) \
-    EXD_T(szCopyFTSFNSEITo, SZCOPYFTSFNSEITO, 255, Literal, "work\\FNS2VK\\IZ_FNS\\PS_EI\\KVIT\\~y4~\\~m2~\\~d2~\\", "402-П отбойки из ФНС (ПС 1,2,3,4,9)", AddBackslash, None) \
-    EXD_T(szCopyFTSFNSKRTo, SZCOPYFTSFNSKRTO, 255, Literal, "work\\FNS2VK\\IZ_FNS\\PS_KR\\KVIT\\~y4~\\~m2~\\~d2~\\", "402-П отбойки из ФНС (ПС 5,6)", AddBackslash, None) \
-    EXD_T(szCopyFTSFNSUVTo, SZCOPYFTSFNSUVTO, 255, Literal, "work\\FNS2VK\\IZ_FNS\\PS_KR\\UVEDOML\\~y4~\\~m2~\\~d2~\\", "402-П отбойки на ARJ из ТУ", AddBackslash, None) \
-    EXD_T(szFTSSavePath, SZFTSSAVEPATH, 255, Literal, "work\\KVT\\FTS\\", "Путь до архивной директории,  ФТС", AddBackslash, None) \
     EXD_T(szFTS_390p_SavePath, SZFTS_390P_SAVEPATH, 255, Literal, "work\\KVT\\FTS_390p\\", "Путь до архивной директории,  ФТС 390P", AddBackslash, None) \
-    EXD_T(szCopyFTS390PTo, SZCOPYFTS390PTO, 255, Literal, "work\\FTS390P2ABS\\", "Путь дополнительного копирования 390P для импорта в АБС", AddBackslash, None) \
-    EXD_N(fCopyFTS390IZVtoABS, FCOPYFTS390IZVTOABS, Literal, "0", "Копировать IZV для импорта в АБС", Yes, None) \
-    EXD_N(fCopyFTS390KVTtoABS, FCOPYFTS390KVTTOABS, Literal, "0", "Копировать KWT для импорта в АБС", Yes, None) \
-    EXD_N(fGenFTS390PB1, FGENFTS390PB1, Literal, "0", "Создавать PB1", Yes, None) \
-    EXD_T(szGenFTS390PB1_Path, SZGENFTS390PB1_PATH, 255, Literal, "", "", No, None) \
-    EXD_N(f390P_PrintOnlyOriginMessage, F390P_PRINTONLYORIGINMESSAGE, Literal, "0", "Печать только первичных сообщений", Yes, None) \
-    EXD_T(szFTS_406FZ_SavePath, SZFTS_GTD_SAVEPATH, 255, Literal, "work\\KVT\\FTS_GTD\\", "Путь до архивной директории,  ФТС 406-ФЗ", AddBackslash, None) \
-    EXD_T(szCopyFTS_406FZ_toVK, SZCOPYFTS_GTD_TOVK, 255, Literal, "work\\FTS_GTD_toVK\\", "Путь для импорта в ПО ВК", AddBackslash, None) \
-    EXD_N(lTypePOVK, LTYPEPOVK, Literal, "1", "Тип ПО Валютного Контроля", Yes, None) \
-    EXD_N(fPrintFTS_406FZ_List, FPRINTFTS_GTD_LIST, Literal, "0", "Печать списка принятых ГТД", Yes, None) \
-    EXD_N(fGenFTS_406FZ_FDT, FGENFTS_GTD_FDT, Literal, "0", "Создавать квитанцию FDT о приеме ГТД", Yes, None) \
-    EXD_N(fFTS_406FZ_AddTBSVK, FFTS_GTD_ADDTBSVK, Literal, "0", "Создавать записи в базе ТБСВК о аоховном файле", Yes, None) \
-    EXD_T(szFTSBGCopyTo, SZFTSBGCOPYTO, 255, Literal, "work\\FTSBG\\toABS\\", "", AddBackslash, None) \
-    EXD_T(szFTSBGSavePath, SZFTSBGSAVEPATH, 255, Literal, "work\\FTSBG\\Arh\\", "", AddBackslash, None) \
     EXD_T(szCKKI_SavePath, SZCKKI_SAVEPATH, 255, Literal, "work\\KVT\\CKKI\\", "Путь до архивной директории, ЦККИ", AddBackslash, None) \
     EXD_T(szCryPath, SZCRYPATH, 255, Literal, "data\\verba_ow\\DiskA_FS2KO_17", "Путь до директории, где скопирована дискета, Cry", DelBackslash, None) \
     EXD_T(szCryCodeReceiver, SZCRYCODERECEIVER, 31, Literal, "", "Получатель сообщений Cry", Yes, None) \

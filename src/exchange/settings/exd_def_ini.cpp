@@ -55,7 +55,7 @@ int cEXD_Def::mReadIni() {
     cEXD& e = *PCEXD;
     e.SZNUMFORMFORMAT = "@n03";
     e.SZCODEFORMAT = "@s12";
-    for (const ExdSettingKey& k : exdSettingsTable()) {
+    for (const ExdSettingKey& k : exdSettingsTable(e)) {
         std::string v = e.mGetIniValue(k.key, exdSettingDefault(k, e), k.description);
         // A number is read as a text of up to 10 characters; a text is cut to its field.
         std::size_t cap = k.kind == ExdKeyKind::Number ? 10 : static_cast<std::size_t>(k.width - 1);
@@ -137,8 +137,11 @@ int cEXD_Def::mFillBranches() {
 ExdSettingsCopy cEXD_Def::mCopyFromExd() const {
     std::lock_guard lock(mutex_);
     ExdSettingsCopy c;
-    for (const ExdSettingKey& k : exdSettingsTable())
+    for (const ExdSettingKey& k : exdSettingsTable(*PCEXD)) {
+        if (k.ofModule())
+            c.declare(k);
         c.set(k.key, k.get(*PCEXD));
+    }
     c.ext = PCEXD->GFTSEXT;
     return c;
 }
@@ -146,7 +149,7 @@ ExdSettingsCopy cEXD_Def::mCopyFromExd() const {
 int cEXD_Def::mWriteIni(ExdSettingsCopy& copy) {
     std::unique_lock lock(mutex_);
     cEXD& e = *PCEXD;
-    const auto& table = exdSettingsTable();
+    const std::span<const ExdSettingKey> table = exdSettingsTable(e);
     // The diskette folder follows the key folder, as at every load.
     copy.set("szVerbaVirtualDisk", fs::withoutBackslash(copy.get("szVerbaPath")));
 
@@ -237,7 +240,9 @@ int cEXD_Def::mWriteExtGroups(ExdSettingsCopy& copy) {
 
 std::vector<std::string> cEXD_Def::mSettingKeys() {
     std::vector<std::string> keys;
-    for (const ExdSettingKey& k : exdSettingsTable())
+    const std::span<const ExdSettingKey> table =
+        PCEXD ? exdSettingsTable(*PCEXD) : std::span<const ExdSettingKey>(exdSettingsTable());
+    for (const ExdSettingKey& k : table)
         keys.emplace_back(k.key);
     return keys;
 }

@@ -1,7 +1,7 @@
 #include "exchange/settings/exd_settings_table.h"
 
 #include "exchange/core/exd.h"
-#include "exchange/core/exd_setting_keys.h"
+#include "exchange/core/exd_module.h"
 #include "platform/codepage.h"
 
 #include <climits>
@@ -10,54 +10,27 @@
 
 namespace tq {
 
-namespace {
-
-#define T(KEY, FIELD, W, DK, DEF, DESC, SAVE, HOOK)                                                \
-    ExdSettingKey {                                                                                \
-#KEY, #FIELD, ExdKeyKind::Text, W, ExdDefault::DK, DEF, DESC, ExdSave::SAVE,               \
-            ExdLoadHook::HOOK,                                                                     \
-            [](const ExdSettings& e) {                                                                    \
-                static_assert(std::remove_reference_t<decltype(e.FIELD)>::capacity == W, #FIELD); \
-                return e.FIELD.str();                                                              \
-            },                                                                                     \
-            [](ExdSettings& e, std::string_view v) { e.FIELD = v; }       \
-    }
-#define N(KEY, FIELD, DK, DEF, DESC, SAVE, HOOK)                                                   \
-    ExdSettingKey {                                                                                \
-#KEY, #FIELD, ExdKeyKind::Number, 0, ExdDefault::DK, DEF, DESC, ExdSave::SAVE,             \
-            ExdLoadHook::HOOK,                                                                     \
-            [](const ExdSettings& e) {                                                                    \
-                static_assert(std::is_same_v<std::remove_cvref_t<decltype(e.FIELD)>, int32_t>, #FIELD);           \
-                return std::to_string(e.FIELD);                                                    \
-            },                                                                                     \
-            [](ExdSettings& e, std::string_view v) { e.FIELD = exdNumber(v); }       \
-    }
-
-#define T_ROW(...) T(__VA_ARGS__),
-#define N_ROW(...) N(__VA_ARGS__),
-const std::vector<ExdSettingKey> kTable = {EXD_SETTING_KEYS(T_ROW, N_ROW)};
-#undef T_ROW
-#undef N_ROW
-
-#undef T
-#undef N
-
-} // namespace
-
 const std::vector<ExdSettingKey>& exdSettingsTable() {
-    return kTable;
+    return exdCoreSettingKeys();
+}
+
+std::span<const ExdSettingKey> exdSettingsTable(const cEXD& e) {
+    return e.modules().settingKeys();
 }
 
 int exdSettingIndex(std::string_view key) {
-    for (std::size_t i = 0; i < kTable.size(); ++i)
-        if (equalNoCase1251(kTable[i].key, key))
-            return static_cast<int>(i);
-    return -1;
+    return exdSettingIndexIn(exdCoreSettingKeys(), key);
 }
 
 const ExdSettingKey* exdSettingKey(std::string_view key) {
     int i = exdSettingIndex(key);
-    return i < 0 ? nullptr : &kTable[static_cast<std::size_t>(i)];
+    return i < 0 ? nullptr : &exdCoreSettingKeys()[static_cast<std::size_t>(i)];
+}
+
+const ExdSettingKey* exdSettingKey(const cEXD& e, std::string_view key) {
+    std::span<const ExdSettingKey> table = exdSettingsTable(e);
+    int i = exdSettingIndexIn(table, key);
+    return i < 0 ? nullptr : &table[static_cast<std::size_t>(i)];
 }
 
 std::string exdInstallationValue(std::string_view key) {
@@ -80,26 +53,6 @@ std::string exdSettingDefault(const ExdSettingKey& k, const ExdSettings& e) {
         return exdInstallationValue(k.key);
     }
     return k.def;
-}
-
-int32_t exdNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long long v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            v = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        v = -v;
-    if (v > INT_MAX)
-        v = INT_MAX;
-    return static_cast<int32_t>(v);
 }
 
 std::string exdDigits(int32_t value, int digits) {

@@ -7,6 +7,7 @@
 #include "platform/ui_port.h"
 #include "regulators/customs/currency_violations/vf_filing.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/deal_passports/ps_binding.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_handler.h"
@@ -111,7 +112,8 @@ void assembleIntake(cEXD& exd) {
                     r.exd.mLog(text + " SaveKVT", 1);
                     return int32_t(0);
                 }
-                return ExdIntake::inDatedFolder(r.exd.SZFTS_GTD_SAVEPATH.view(), e, dir);
+                return ExdIntake::inDatedFolder(
+                    r.exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath), e, dir);
             },
         .saver =
             [](ExdIntake& r, QKVT& e) {

@@ -11,6 +11,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/declarations/gtd_folders.h"
 #include "regulators/customs/gtd_group_dummy.h"
 
@@ -75,7 +76,7 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
         r.qGFPrint.add(g);
     };
     if (gf)
-        addGF(gf, exd.FPRINTFTS_GTD_LIST);
+        addGF(gf, exd.moduleSettings.number(customs_keys::fPrintFTS_406FZ_List));
     e.ID_SENT = exd.journal().mAdd_EXDSent_Short(e.ID_LIST, int32_t(e.LCTRLSUM), gf,
                                                  e.SZRESULTAT1.view(), e.SZDTMF.view(),
                                                  e.SZDTMO.view(), e.SZRNKO.view(), e.SZOKUD.view());
@@ -116,8 +117,9 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
             exd.mLog(std::string(kLog) + bad + target, 1);
         }
     };
-    if (!exd.SZCOPYFTS_GTD_TOVK.empty()) {
-        const std::string base = fs::withBackslash(exd.SZCOPYFTS_GTD_TOVK.view());
+    if (!exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK).empty()) {
+        const std::string base =
+            fs::withBackslash(exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK));
         if (archive)
             writeArj(base + vkSubFolder(exd, GtdFolder::ESDT, today) + e.SZFNTR.str() + ".ARJ");
         writeMessage(
@@ -132,7 +134,8 @@ int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
             exd.mExpandTokens(ext + "\\" + e.SZFILE1.str(), e.ID_LIST, 0, D),
             " gFTSExt1 доп сохранение : ", " gFTSExt1 доп сохранение  сообщение  НЕ записано: ");
     const std::string A =
-        fs::withBackslash(exd.SZFTS_GTD_SAVEPATH.view()) + ymdFolder(D) + e.SZFNTR.str() + "\\";
+        fs::withBackslash(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)) +
+        ymdFolder(D) + e.SZFNTR.str() + "\\";
     if (archive)
         writeArj(A + e.SZFNTR.str() + ".ARJ");
     writeMessage(A + e.SZFILE1.str(),
@@ -180,8 +183,9 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
     }
     const int32_t D = dateOf8(chars(N, 19, 26));
     const std::string_view notice(a->ARJPTR, std::size_t(std::max(0, a->ARJSIZE)));
-    const std::string A = fs::withBackslash(exd.SZFTS_GTD_SAVEPATH.view()) + ymdFolder(D) +
-                          (N.size() > 2 ? N.substr(2) : std::string()) + "\\";
+    const std::string A =
+        fs::withBackslash(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)) +
+        ymdFolder(D) + (N.size() > 2 ? N.substr(2) : std::string()) + "\\";
     const tqTxtUvOnArj& uv = a->GTXT_UVONARJ;
     auto writeNotice = [&](const std::string& path) {
         if (fs::exists(path))
@@ -239,8 +243,8 @@ int SaveKVT_FTS_GTD_UV(ExdIntake& r, QKVT& e) {
     x.SZKVT_FN = e.SZKVT5.view();
     x.SZTRN_FN = e.SZFNTR.view();
     exd.journal().mSaveKVTFileInDB(e.ID_SENT, 10, x, notice, e.SZFNTR.view());
-    if (!exd.SZCOPYFTS_GTD_TOVK.empty())
-        writeNotice(fs::withBackslash(exd.SZCOPYFTS_GTD_TOVK.view()) +
+    if (!exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK).empty())
+        writeNotice(fs::withBackslash(exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK)) +
                     vkSubFolder(exd, GtdFolder::UVKESDT, uv.LDATEARJ) + N + ".txt");
     std::string ext;
     if (!N.empty() && r.extCopy(6, 5, ext)) {

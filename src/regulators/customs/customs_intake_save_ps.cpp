@@ -10,6 +10,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/customs_intake_save.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 namespace tq::modules::customs {
 
@@ -82,9 +83,10 @@ int SaveKVT_PS(ExdIntake& r, QKVT& e) {
                 }
             }
         }
-        if (!exd.SZCOPYFTSTO.empty()) {
+        if (!exd.moduleSettings.text(customs_keys::szCopyFTSTo).empty()) {
             const std::string target =
-                exd.mExpandTokens(exd.SZCOPYFTSTO.view(), 0, 0, date) + file2;
+                exd.mExpandTokens(exd.moduleSettings.text(customs_keys::szCopyFTSTo), 0, 0, date) +
+                file2;
             if (fromMemory) {
                 exd.mLog((r.writeText(target, e.SZBUFFFILE2.view())
                               ? "Ответ ФТС сохранен для АБС в: "

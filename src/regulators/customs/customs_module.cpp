@@ -20,8 +20,12 @@ void assembleIntake(cEXD& exd);
 // The module "fts": the routing window between the TU and the branches (fts_routing_windows.cpp).
 void assembleRouting(cEXD& exd);
 
+// Its tabs of the settings window (customs_settings.cpp).
+void assembleSettings(cEXD& exd);
+
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleSettings(exd);
     assembleNumbers(exd);
     assembleIntake(exd);
     assembleScanners(exd);

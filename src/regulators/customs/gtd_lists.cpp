@@ -1,4 +1,5 @@
 #include "regulators/customs/gtd_lists.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "platform/number_text.h"
 #include "regulators/customs/declarations/esdt_message.h"
@@ -51,7 +52,8 @@ std::string cExdGtdLists::transportName(const cEXD& exd, int32_t date, int32_t n
 }
 
 void cExdGtdLists::SwitchGtdMode(cExdFormRun& run, int32_t mode) {
-    modeShown = run.exd.LTYPEPOVK == 1 || run.exd.LTYPEPOVK == 2;
+    modeShown = run.exd.moduleSettings.number(customs_keys::lTypePOVK) == 1 ||
+                run.exd.moduleSettings.number(customs_keys::lTypePOVK) == 2;
     O406_FZ = modeShown && mode >= 0 && mode <= 2 ? mode : 0;
     numberShown = O406_FZ == 0;
     dtShown = O406_FZ != 2;
@@ -99,7 +101,7 @@ void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
         QFTS_GTD.add(d);
     }
     L33_GTD = int32_t(QFTS_GTD.records());
-    std::string base(trimRight(exd.SZFTS_GTD_SAVEPATH.view()));
+    std::string base(trimRight(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)));
     exd.mGetDatePath(base, run.DATE, archiveFolder);
     for (int32_t n = 1; n <= 999; ++n) {
         LFTS_N_TRFILE_GTD = n;
@@ -117,7 +119,7 @@ void cExdGtdLists::MakeKesdtTransportName(cExdFormRun& run) {
 
 void cExdGtdLists::CheckKesdtTransportName(cExdFormRun& run) {
     SZFTSWARNING_GTD.clear();
-    std::string base(trimRight(run.exd.SZFTS_GTD_SAVEPATH.view()));
+    std::string base(trimRight(run.exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)));
     run.exd.mGetDatePath(base, run.DATE, archiveFolder);
     if (archiveFolder.empty())
         return;
@@ -140,9 +142,13 @@ void cExdGtdLists::FillGtdArjList(cExdFormRun& run) {
     QGTD_ARJ.free();
     arjCurrent = 0;
     std::string folder;
-    if (!run.expand(fs::withoutSeparators(trim(exd.SZCOPYFTS_GTD_TOVK.view())) + "\\", folder))
+    if (!run.expand(fs::withoutSeparators(
+                        trim(exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK))) +
+                        "\\",
+                    folder))
         return;
-    if (exd.LTYPEPOVK == 1 || exd.LTYPEPOVK == 2)
+    if (exd.moduleSettings.number(customs_keys::lTypePOVK) == 1 ||
+        exd.moduleSettings.number(customs_keys::lTypePOVK) == 2)
         folder += mFTS_GetPath_KESDT(exd, run.DATE);
     if (!run.expand(folder + "KESDT_~BankRegn~_~NumFil4~_~y4~~m2~~d2~_???.ARJ", SZMASKGTD_ARJ))
         return;

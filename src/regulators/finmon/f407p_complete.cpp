@@ -7,6 +7,7 @@
 // one that waits for its second receipt writes and moves nothing, so its notice is read again
 // in the next run.
 #include "regulators/finmon/f407p.h"
+#include "regulators/finmon/finmon_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -286,8 +287,8 @@ int cEXD_407P::mParseKVT_FSFM_407P(Queue<QKVT>& qKVT, Queue<tqKvtTransfer>& move
                      1);
     };
     auto storeFiles = [&](QKVT& k, int32_t date) {
-        std::string copyTo =
-            exd.mExpandTokens(trimmedRight(exd.SZCOPYFSFM_407P_TO.view()), k.ID_LIST, 0, date);
+        std::string copyTo = exd.mExpandTokens(
+            trimmedRight(exd.moduleSettings.text(finmon_keys::szCopyFSFM_407p_to)), k.ID_LIST, 0, date);
         if (!copyTo.empty())
             copyTo = fs::withBackslash(copyTo, fs::kBackslash);
         const std::string folder = trimmedRight(k.SZSAVEPATH.view());

@@ -8,8 +8,12 @@
 
 namespace tq::modules::finmon {
 
+// Its tabs of the settings window (finmon_settings.cpp).
+void assembleSettings(cEXD& exd);
+
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleSettings(exd);
     assembleNumbers(exd);
     assembleIntake(exd);
     assembleFormRun(exd);

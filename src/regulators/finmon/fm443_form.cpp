@@ -1,5 +1,6 @@
 // The FM443 form window's names: the report keys of the bank's message files and the archive
 // folder of a report date; the window and its run are the shared outgoing form's.
+#include "regulators/finmon/finmon_setting_keys.h"
 #include "regulators/finmon/fm443.h"
 
 #include "exchange/core/exd.h"
@@ -66,7 +67,7 @@ int cEXD_443P::mFM443_ParseFileName(std::string_view name, std::string& okud, st
 
 int cEXD_443P::mFM443_GetArhPath(int32_t date, std::string& path) {
     path.clear();
-    std::string root(trim(PCEXD->SZSAVEPATHFM_443_TO.view()));
+    std::string root(trim(PCEXD->moduleSettings.text(finmon_keys::szSavePathFM_443_to)));
     if (root.empty())
         return 0;
     if (root.back() != '\\' && root.back() != '/')

@@ -1,6 +1,7 @@
 // cEXD_BG: the outgoing guarantee archives - the scan of the sending folder into archives of at
 // most 2000 files, and the run that signs, packs, encrypts and wraps each into its transport
 // file "fts545.NNN", journals it and moves its files into the dated archive folder.
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include "common/tcio.h"
@@ -77,7 +78,7 @@ int cEXD_BG::mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& r
         (void)fs::createFolders(folder);
     exd.mQLog(trace, "  Сканирование");
     exd.mQLog(trace, "Путь поиска: " + folder + s.fileMask);
-    const std::string base = mArhFolder(exd.SZFTSBGSAVEPATH.view(), s.reportDate);
+    const std::string base = mArhFolder(bgSavePath(exd), s.reportDate);
     exd.mQLog(trace, "Путь архива: " + base);
     const std::string out = exd.mExpandTokens(s.outMask, s.formId, 0, s.reportDate);
     exd.mQLog(trace, folder + s.fileMask);

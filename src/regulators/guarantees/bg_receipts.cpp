@@ -2,6 +2,7 @@
 // and on archives, the customs answers with their qualified signatures, made into receipt rows
 // (one per sent message) and filed into the journal and the save folders.
 #include "regulators/guarantees/bg_in_row.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include "common/tcio.h"
@@ -98,11 +99,12 @@ void setFolders(cEXD& exd, QKVT& k) {
     if (dtmo.empty())
         return;
     const int32_t date = intake::dateOf8(dtmo);
-    if (trimmedBoth(k.SZSAVEPATH.view()).empty() && !trimmedBoth(exd.SZFTSBGSAVEPATH.view()).empty())
-        k.SZSAVEPATH =
-            cEXD_BG::mArhFolder(trimmedBoth(exd.SZFTSBGSAVEPATH.view()), date, trimmedBoth(k.SZAFN.view()));
-    if (trimmedBoth(k.SZSAVEDIRKVT.view()).empty() && !trimmedBoth(exd.SZFTSBGCOPYTO.view()).empty())
-        k.SZSAVEDIRKVT = exd.mExpandTokens(trimmedBoth(exd.SZFTSBGCOPYTO.view()), k.ID_LIST, 0, date);
+    const std::string savePath = bgSavePath(exd);
+    const std::string copyTo = bgCopyTo(exd);
+    if (trimmedBoth(k.SZSAVEPATH.view()).empty() && !trimmedBoth(savePath).empty())
+        k.SZSAVEPATH = cEXD_BG::mArhFolder(trimmedBoth(savePath), date, trimmedBoth(k.SZAFN.view()));
+    if (trimmedBoth(k.SZSAVEDIRKVT.view()).empty() && !trimmedBoth(copyTo).empty())
+        k.SZSAVEDIRKVT = exd.mExpandTokens(trimmedBoth(copyTo), k.ID_LIST, 0, date);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // cEXD_BG: the guarantee register - its folders and lists, moving a guarantee to sending with its
 // qualified signature, and taking it back.
 #include "regulators/guarantees/bg_send_ask.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/cexd_bg.h"
 
@@ -108,7 +109,7 @@ int cEXD_BG::mNameAbsent(std::string_view name, std::string_view folder1,
 }
 
 std::string cEXD_BG::mSendName(int32_t reportDate, std::string_view sendFolder) {
-    const std::string arh = mArhFolder(PCEXD ? PCEXD->SZFTSBGSAVEPATH.view() : "", reportDate);
+    const std::string arh = mArhFolder(PCEXD ? bgSavePath(*PCEXD) : std::string(), reportDate);
     const std::string prefix =
         "ESBG_" + regn4(PCEXD) + "_" + dateText(reportDate, "@d012", true) + "_";
     // The day's names taken in either folder tree, listed once rather than once per number.
@@ -144,7 +145,7 @@ int cEXD_BG::mToSend(std::string_view file, std::string_view sendFolder, int32_t
         return 0;
     }
     BgSendAsk ask;
-    ask.SZARHPATH = mArhFolder(PCEXD ? PCEXD->SZFTSBGSAVEPATH.view() : "", reportDate);
+    ask.SZARHPATH = mArhFolder(PCEXD ? bgSavePath(*PCEXD) : std::string(), reportDate);
     const std::string name = mSendName(reportDate, sendFolder);
     if (name.empty()) {
         message(kCaption,

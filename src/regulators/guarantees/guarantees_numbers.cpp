@@ -1,5 +1,6 @@
 #include "regulators/guarantees/guarantees_numbers.h"
 #include "regulators/guarantees/bg_form_model.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include "exchange/core/exd.h"
@@ -43,9 +44,10 @@ void assembleNumbers(cEXD& exd) {
                                      bg->mRegister();
                              }});
     // The archive folder and the copies for import of the customs' receipts.
+    m.settingKeys = bgSettingKeys();
     m.settingsTabs.push_back(
-        {.slot = ExdSettingsSlot::FtsAfterGtd,
-         .rank = 10,
+        {.slot = ExdSettingsSlot::Fts,
+         .rank = 30,
          .title = "545-П (Банковские гарантии)",
          .build = [](ExdSettingsPage& p) {
              p.keyEntry("Путь до архива (корень)", "szFTSBGSavePath");

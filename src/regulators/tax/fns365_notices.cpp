@@ -3,6 +3,7 @@
 // code page. A notice binds to every sent file of the archive it names; a notice whose signature
 // is not trusted is listed as an error and binds to none.
 #include "regulators/tax/fns440_notices.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -44,7 +45,8 @@ bool readNotice365(ExdIntakeService& in, QAR& e, std::string B, const std::strin
     head.SZBUFF = text;
     rows.add(head);
     G365P_FT P;
-    mParseFileName365(ownName, 1, P, exd.F365P_PREFIX3_TO_PB2 != 0);
+    mParseFileName365(ownName, 1, P,
+                      exd.moduleSettings.number(tax_keys::f365p_Prefix3_to_PB2) != 0);
     exd.mLog(k365Tag + "первый квиток (от ТУ) на " + P.SZREPLYON.str() + " " + T, 1);
     if (!trusted || name.empty())
         return !name.empty();

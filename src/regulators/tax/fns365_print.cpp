@@ -1,4 +1,5 @@
 #include "regulators/tax/fns365_print.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -421,11 +422,11 @@ int mPrintKVT365P(cEXD& exd, const QKVT& e, report::Report& pages) {
         print365::message1(exd, b, e, pages, first);
     else if (e.LSUBTYPE == 2 || e.LSUBTYPE == 3) {
         // Answers print nothing at all when only the messages themselves are printed.
-        if (exd.F365P_PRINTONLYORIGINMESSAGE != 0)
+        if (exd.moduleSettings.number(tax_keys::f365P_PrintOnlyOriginMessage) != 0)
             return 0;
         print365::answer(exd, b, e);
     }
-    if (exd.FPRINTORIGIN != 0)
+    if (exd.moduleSettings.number(tax_keys::fPrintOrigin) != 0)
         print365::originals(b, e);
     return 0;
 }

@@ -3,6 +3,7 @@
 // journaled, confirmed (PB1 "01") and prepared for the remote-banking system, so the bank never
 // confirms a message the core banking system did not get.
 #include "regulators/tax/fns440_filing.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -30,8 +31,8 @@ public:
         : run_(run), exd_(run.exd),
           h_(run, {.tag = kRunTag,
                    .who = "ФНС",
-                   .importTemplate = exd_.SZCOPYFNS365PTO.str(),
-                   .archiveBase = exd_.SZFNS_365P_SAVEPATH.str(),
+                   .importTemplate = exd_.moduleSettings.text(tax_keys::szCopyFNS365PTo),
+                   .archiveBase = exd_.moduleSettings.text(tax_keys::szFNS_365p_SavePath),
                    .groupType = 6,
                    .journalKind = 24,
                    .transferText = " RunOver_440p_First файл(1) для переноса "}) {}
@@ -68,9 +69,9 @@ private:
         const std::string file = trimmedRight(e.SZFILE1.view());
         if (!h_.message(e, D, isTaxFileName(file)))
             return;
-        if (exd_.FGENPB1) {
+        if (exd_.moduleSettings.number(tax_keys::fGenPB1)) {
             const std::string pb1 = writePb1(exd_, file, "01", "", e.ID_LIST, D);
-            if (!pb1.empty() || !trimmedRight(exd_.SZGENPB1_PATH.view()).empty())
+            if (!pb1.empty() || !trimmedRight(exd_.moduleSettings.text(tax_keys::szGenPB1_Path)).empty())
                 log((pb1.empty() ? " НЕ записано пол. подтверждение PB1: "
                                  : " Записано пол. подтверждение PB1: ") +
                     pb1);
@@ -88,8 +89,8 @@ private:
         k.head = "ФНС 440П";
         k.kinds[0] = "IZVTUB";
         k.kinds[1] = "KWTFCB";
-        k.toImport[0] = exd_.FCOPYIZVTOABS;
-        k.toImport[1] = exd_.FCOPYKWTTOABS;
+        k.toImport[0] = exd_.moduleSettings.number(tax_keys::fCopyIZVtoABS);
+        k.toImport[1] = exd_.moduleSettings.number(tax_keys::fCopyKWTtoABS);
         k.reply = "SaveKVT_FNS_440p_Reply";
         k.undated = "Дата не определена 440P ";
         k.transferHead = "SaveKVT 440p KVT";

@@ -1,5 +1,6 @@
 // The intake of tax-service 440-P archives (archive type 35).
 #include "regulators/tax/fns440_intake.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_service.h"
@@ -206,7 +207,8 @@ int mScanKVT_ARJ_onType_AFN(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
 std::string quarantineFolder(cEXD& exd, int32_t date, std::string_view archiveName) {
     if (!fs::isPlainName(archiveName) || archiveName.find('~') != std::string_view::npos)
         return {};
-    const std::string base = exd.mExpandTokens(exd.SZFNS_365P_SAVEPATH.view(), 0, 0, date);
+    const std::string base =
+        exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), 0, 0, date);
     if (trimmedRight(base).empty())
         return {};
     return fs::withBackslash(base) + tq::dateText(date, "@d10\\", true) + "\\" +
@@ -215,7 +217,7 @@ std::string quarantineFolder(cEXD& exd, int32_t date, std::string_view archiveNa
 
 std::string writePb1(cEXD& exd, std::string_view fileName, std::string_view code,
                      std::string_view explanation, int32_t formId, int32_t date) {
-    std::string folder = trimmedRight(exd.SZGENPB1_PATH.view());
+    std::string folder = trimmedRight(exd.moduleSettings.text(tax_keys::szGenPB1_Path));
     if (folder.empty()) {
         char fn[256] = {};
         exd.journal().mGetFormFN_ByType(15, formId, fn, sizeof fn);

@@ -1,4 +1,5 @@
 #include "regulators/tax/tax_bands.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "platform/ui_port.h"
@@ -67,7 +68,8 @@ void savePageCopy(cEXD& exd, std::string_view fileName, const report::Report& pa
         exd.mLog(tag + ": копия страницы не сохранена, программа работает без окон", 1);
         return;
     }
-    const std::string folder = exd.mExpandTokens(exd.SZPRINTWMFPATH.view(), 0, 0, 0);
+    const std::string folder =
+        exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szPrintWMFPath), 0, 0, 0);
     const std::string path = folder + name + ".png";
     if (!pageSaver()(pages.pages.back(), path))
         message("Печать", "Не удалось сохранить копию страницы в файл " + path);

@@ -6,6 +6,7 @@
 #include "regulators/tax/fns440_filing.h"
 #include "regulators/tax/fns440_move.h"
 #include "regulators/tax/tax_intake_save.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 namespace tq::modules::tax {
 
@@ -77,7 +78,8 @@ void assembleIntake(cEXD& exd) {
             },
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
-                return ExdIntake::inDatedFolder(r.exd.SZFNS_365P_SAVEPATH.view(), e, dir);
+                return ExdIntake::inDatedFolder(
+                    r.exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), e, dir);
             },
         // Only the replies to the bank's own messages are saved here.
         .saver =

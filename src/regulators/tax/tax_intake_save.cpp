@@ -14,6 +14,7 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include <cstdio>
 
@@ -65,9 +66,10 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
     if (!plainName(exd, e.SZFILE1.view()))
         return 0;
     const std::string text = copyText(exd, e.SZBUFF1.view(), e.SZFILE1.view());
-    if (!exd.SZCOPYFNS365PTO.empty()) {
+    if (!exd.moduleSettings.text(tax_keys::szCopyFNS365PTo).empty()) {
         std::string path =
-            fs::withBackslash(exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
+            fs::withBackslash(exd.mExpandTokens(exd.moduleSettings.text(tax_keys::szCopyFNS365PTo),
+                                                e.ID_LIST, 0, date)) +
             e.SZFILE1.str() + ".txt";
         exd.mLog(log +
                      (r.writeText(path, text)
@@ -77,8 +79,9 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
                  1);
     }
     const std::string arc = exd.mExpandTokens(
-        ExdIntake::datedFolder(exd.SZFNS_365P_SAVEPATH.view(), date, e.SZFNTR.view()), e.ID_LIST, 0,
-        date);
+        ExdIntake::datedFolder(exd.moduleSettings.text(tax_keys::szFNS_365p_SavePath), date,
+                               e.SZFNTR.view()),
+        e.ID_LIST, 0, date);
     std::string path = arc + e.SZFILE1.str() + ".txt";
     exd.mLog(log +
                  (r.writeText(path, text) ? " Сообщение из ФНС записано в архив: "
@@ -110,8 +113,8 @@ int RunOver_365p_First(ExdIntake& r, QKVT& e) {
                          e.SZKVT4.str(),
                      1);
     }
-    if (exd.FGENPB1) {
-        std::string folder = exd.SZGENPB1_PATH.str();
+    if (exd.moduleSettings.number(tax_keys::fGenPB1)) {
+        std::string folder = exd.moduleSettings.text(tax_keys::szGenPB1_Path);
         if (trimRight(folder).empty()) {
             int32_t id = 0;
             char fn[256] = {};
@@ -168,9 +171,9 @@ int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e) {
         const std::string head = std::string("ФНС 365П ") + kind + "(" + c + ") ";
         std::string path = dir + std::string(name) + ".txt";
         exd.mLog(head + (r.writeText(path, text) ? "записано в: " : "НЕ записано в: ") + path, 1);
-        if (copyFlag && !exd.SZCOPYFNS365PTO.empty()) {
-            path = fs::withBackslash(
-                       exd.mExpandTokens(exd.SZCOPYFNS365PTO.view(), e.ID_LIST, 0, date)) +
+        if (copyFlag && !exd.moduleSettings.text(tax_keys::szCopyFNS365PTo).empty()) {
+            path = fs::withBackslash(exd.mExpandTokens(
+                       exd.moduleSettings.text(tax_keys::szCopyFNS365PTo), e.ID_LIST, 0, date)) +
                    std::string(name) + ".txt";
             exd.mLog(head +
                          (r.writeText(path, text) ? "записано для импорта в АБС: "
@@ -215,12 +218,12 @@ int SaveKVT_FNS_365p_Reply(ExdIntake& r, QKVT& e) {
     };
     file(1, e.SZFILE1.view(), e.SZBUFF1.view(),
          e.SZORIGINBUFF1.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF1LEN))), "IZVTUB",
-         exd.FCOPYIZVTOABS);
+         exd.moduleSettings.number(tax_keys::fCopyIZVtoABS));
     if (e.FEXISTKVT1 == 1)
         receipt(1, e.SZKVT4.view(), e.SZFN1.view());
     file(2, e.SZFILE2.view(), e.SZBUFF2.view(),
          e.SZORIGINBUFF2.view().substr(0, std::size_t(std::max(0, e.LORIGINBUFF2LEN))), "KWTFCB",
-         exd.FCOPYKWTTOABS);
+         exd.moduleSettings.number(tax_keys::fCopyKWTtoABS));
     receipt(2, e.SZKVT5.view(), e.SZFN2.view());
     if (r.fPrint)
         e.FTOPRINT = 1;

@@ -18,8 +18,12 @@ void assembleFns365Intake(cEXD& exd);
 // The windows of 365-P material (fns365_view.cpp).
 void assembleFns365Views(cEXD& exd);
 
+// Its tabs of the settings window (tax_settings.cpp).
+void assembleSettings(cEXD& exd);
+
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleSettings(exd);
     assembleNumbers(exd);
     assembleIntake(exd);
     assembleFns440Intake(exd);

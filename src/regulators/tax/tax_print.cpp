@@ -1,6 +1,7 @@
 // The prints of the tax office's 440-P documents and of the answers to the bank's 440-P
 // messages, laid out as bands down the pages of the report model.
 #include "regulators/tax/tax_print.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -645,7 +646,8 @@ int mPrintKVT(cEXD& exd, const QKVT& e, report::Report& pages) {
         mBuff2gFile(exd, e.SZBUFF1.view(), g);
         mPrint_gFile(exd, g, e, pages);
         mFree_gFile(g);
-    } else if ((e.LSUBTYPE == 2 || e.LSUBTYPE == 3) && exd.F365P_PRINTONLYORIGINMESSAGE == 0) {
+    } else if ((e.LSUBTYPE == 2 || e.LSUBTYPE == 3) &&
+               exd.moduleSettings.number(tax_keys::f365P_PrintOnlyOriginMessage) == 0) {
         mPrintReply(exd, e, pages);
     }
     return 0;

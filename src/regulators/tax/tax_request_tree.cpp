@@ -1,4 +1,5 @@
 #include "regulators/tax/tax_request_tree.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_text.h"
@@ -770,7 +771,7 @@ std::string cExd440PRequestTree::archiveFolder(std::size_t pos) const {
     const tq440pTreeRow* row = rows_.get(pos);
     if (!row)
         return {};
-    std::string path = exd_.SZFNS_365P_SAVEPATH.str();
+    std::string path = exd_.moduleSettings.text(tax_keys::szFNS_365p_SavePath);
     if (!path.empty() && path.back() != '\\')
         path += '\\';
     const std::string gf = row->SZ_GF.str();

@@ -1,4 +1,5 @@
 #include "regulators/tax/tax_send_form.h"
+#include "regulators/tax/tax_setting_keys.h"
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
@@ -117,9 +118,9 @@ std::string cExd440PSendForm::weekday() const {
 
 void cExd440PSendForm::archiveFolderFor() {
     const Ymd d = ymdFromDate(t_.date);
-    const std::string folder = fs::withBackslash(exd_.SZFNS_365P_SAVEPATH.view()) +
-                               zeroPadded(d.year, 4) + "\\" + zeroPadded(d.month, 2) + "\\" +
-                               zeroPadded(d.day, 2) + "\\";
+    const std::string folder =
+        fs::withBackslash(exd_.moduleSettings.text(tax_keys::szFNS_365p_SavePath)) +
+        zeroPadded(d.year, 4) + "\\" + zeroPadded(d.month, 2) + "\\" + zeroPadded(d.day, 2) + "\\";
     t_.archiveFolder = exd_.mExpandTokens(folder, formId_, 0, t_.date);
 }
 

@@ -1,5 +1,6 @@
 #include "regulators/tax_accounts/fns211_list.h"
 #include "regulators/tax_accounts/fns211_requests.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/form/form_run.h"
@@ -18,7 +19,8 @@ namespace {
 } // namespace
 
 std::string cExdFns211List::savePath(cEXD& exd, int32_t date) {
-    std::string folder(trimRight(exd.SZFNS211SAVEPATH.view())), path;
+    std::string folder(trimRight(exd.moduleSettings.text(tax_accounts_keys::szFNS211SavePath))),
+        path;
     exd.mGetDatePath(folder, date, path);
     return path;
 }

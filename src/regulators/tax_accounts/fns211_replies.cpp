@@ -2,6 +2,7 @@
 // the receipt rows of the run and the files of the receipt folders. Names that come with a
 // received archive are used as plain names only: none of them leads a path anywhere else.
 #include "regulators/tax_accounts/fns211_replies.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -190,11 +191,12 @@ std::string mFNS211_Key(std::string_view fileName) {
 
 int mFNS211_GetSavePath(cEXD& exd, int32_t date, int32_t formId, std::string& out) {
     out.clear();
-    if (exd.SZFNS211SAVEPATH.empty())
+    if (exd.moduleSettings.text(tax_accounts_keys::szFNS211SavePath).empty())
         return 0;
     const std::string dated =
-        fs::withBackslash(exd.SZFNS211SAVEPATH.str()) + dateText(date, "@d12").substr(0, 4) + "\\" +
-        dateText(date, "@d12").substr(4, 2) + "\\" + dateText(date, "@d12").substr(6, 2) + "\\";
+        fs::withBackslash(exd.moduleSettings.text(tax_accounts_keys::szFNS211SavePath)) +
+        dateText(date, "@d12").substr(0, 4) + "\\" + dateText(date, "@d12").substr(4, 2) + "\\" +
+        dateText(date, "@d12").substr(6, 2) + "\\";
     out = exd.mExpandTokens(dated, formId, 0, date);
     return 1;
 }
@@ -351,8 +353,10 @@ int SaveKVT_FNS211_KVT(cEXD& exd, QKVT& e, Queue<tqKvtTransfer>& transfers) {
                      target,
                  1);
     }
-    if (!exd.SZCOPYFNS211TO.empty() && !file2.empty() && e.FEXISTKVT2) {
-        const std::string target = expand(exd.SZCOPYFNS211TO.view()) + file2;
+    if (!exd.moduleSettings.text(tax_accounts_keys::szCopyFNS211To).empty() && !file2.empty() &&
+        e.FEXISTKVT2) {
+        const std::string target =
+            expand(exd.moduleSettings.text(tax_accounts_keys::szCopyFNS211To)) + file2;
         (void)fs::removeFile(target);
         exd.mLog((writeInto(target, reply) ? "Ответ ФНС сохранен для АБС в: "
                                            : "Ответ ФНС НЕ сохранен для АБС: ") +

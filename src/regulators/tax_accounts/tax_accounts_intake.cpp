@@ -9,6 +9,7 @@
 #include "platform/ui_port.h"
 #include "regulators/tax_accounts/fns211_replies.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 namespace tq::modules::tax_accounts {
 
@@ -107,8 +108,10 @@ void assembleIntake(cEXD& exd) {
                    }}},
         .saveFolder =
             [](ExdIntake& r, const QKVT& e, std::string& dir) {
-                dir = !e.SZSAVEPATH.empty() ? e.SZSAVEPATH.str()
-                                            : r.exd.SZFNS211SAVEPATH.str() + e.SZFNTR.str() + "\\";
+                dir = !e.SZSAVEPATH.empty()
+                          ? e.SZSAVEPATH.str()
+                          : r.exd.moduleSettings.text(tax_accounts_keys::szFNS211SavePath) +
+                                e.SZFNTR.str() + "\\";
                 return intake::dateOf8(e.SZDTMO.view());
             },
         .saver = [](ExdIntake& r, QKVT& e) { return SaveKVT_FNS211_KVT(r.exd, e, r.qTransfer); },

@@ -11,6 +11,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 namespace tq::modules::tax_accounts {
 
@@ -107,9 +108,10 @@ int SaveKVT_AccountsBody(ExdIntake& r, QKVT& e, int32_t sub) {
         exd.mLog(std::string(b.name) + ": имя файла не принято: " + file2, 1);
         return SaveKVT_AccKVT(r, e, sub);
     }
-    if (!exd.SZCOPYFNSTO.empty() && !file2.empty()) {
-        const std::string target = exd.mExpandTokens(exd.SZCOPYFNSTO.str() + file2, e.ID_LIST, 0,
-                                                     dateOf8(e.SZDTMO.view()));
+    if (!exd.moduleSettings.text(tax_accounts_keys::szCopyFNSTo).empty() && !file2.empty()) {
+        const std::string target =
+            exd.mExpandTokens(exd.moduleSettings.text(tax_accounts_keys::szCopyFNSTo) + file2,
+                              e.ID_LIST, 0, dateOf8(e.SZDTMO.view()));
         if (fromMemory) {
             exd.mLog((r.writeText(target, answer) ? w + " отбойка сохранена для АБС: "
                                                   : w + " отбойка НЕ сохранена для АБС: ") +

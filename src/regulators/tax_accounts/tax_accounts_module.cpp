@@ -18,8 +18,12 @@ void assembleMailActions(ExdModule& m);
 // Form type 6, the account messages (tax_accounts_mail_actions.cpp).
 void assembleAccountsForm(ExdModule& m);
 
+// Its tabs of the settings window (tax_accounts_settings.cpp).
+void assembleSettings(cEXD& exd);
+
 void assemble(cEXD& exd) {
     (void)exd;
+    assembleSettings(exd);
     assembleIntake(exd);
     assembleScanners(exd);
     assembleAccountMessageScanners(exd);

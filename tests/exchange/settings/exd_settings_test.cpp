@@ -1,6 +1,7 @@
 // The settings of section "EXD": the table walked key by key (default, round trip, save rule),
 // the derived values, the branch number and the journal reopen, the extension-export groups.
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/settings/exd_settings_table.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -30,9 +31,34 @@ std::string afterLoad(const ExdSettingKey& k, const std::string& read, const cEX
     }
 }
 
-struct TableWalk : SettingsFixture, ::testing::WithParamInterface<int> {
-    const ExdSettingKey& key() const { return exdSettingsTable()[std::size_t(GetParam())]; }
+// The walk takes a key by name from the exchange object's table (the program's modules
+// registered): the core's rows and the modules' rows are two instantiations of one walk.
+struct TableWalk : SettingsFixture, ::testing::WithParamInterface<std::string> {
+    int index() const { return exdSettingIndexIn(exdSettingsTable(*exd), GetParam()); }
+    const ExdSettingKey& key() const {
+        const int i = index();
+        EXPECT_GE(i, 0) << GetParam();
+        return exdSettingsTable(*exd)[std::size_t(std::max(i, 0))];
+    }
 };
+
+// The keys the program's modules declare, as an exchange object with them registered lists.
+std::vector<std::string> moduleKeys() {
+    cEXD e;
+    assembleModules(e);
+    std::vector<std::string> keys;
+    for (const ExdSettingKey& k : exdSettingsTable(e))
+        if (k.ofModule())
+            keys.emplace_back(k.key);
+    return keys;
+}
+
+std::vector<std::string> coreKeys() {
+    std::vector<std::string> keys;
+    for (const ExdSettingKey& k : exdSettingsTable())
+        keys.emplace_back(k.key);
+    return keys;
+}
 
 TEST_P(TableWalk, DefaultOfAnEmptyFile) {
     const ExdSettingKey& k = key();
@@ -44,10 +70,10 @@ TEST_P(TableWalk, DefaultOfAnEmptyFile) {
         break;
     case ExdDefault::Copy: {
         // The earlier key was read before this one; its field holds what this one defaults to.
-        int from = exdSettingIndex(k.def);
+        int from = exdSettingIndexIn(exdSettingsTable(*exd), k.def);
         ASSERT_GE(from, 0);
-        ASSERT_LT(from, GetParam()) << "a copied default must name an earlier key";
-        expected = exdSettingsTable()[std::size_t(from)].get(*exd);
+        ASSERT_LT(from, index()) << "a copied default must name an earlier key";
+        expected = exdSettingsTable(*exd)[std::size_t(from)].get(*exd);
         break;
     }
     case ExdDefault::Installation:
@@ -129,15 +155,16 @@ TEST_P(TableWalk, SaveRule) {
     EXPECT_EQ(k.get(*exd), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TableWalk,
-                         ::testing::Range(0, static_cast<int>(exdSettingsTable().size())),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                             return std::string(exdSettingsTable()[std::size_t(p.param)].key);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, TableWalk, ::testing::ValuesIn(coreKeys()),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
+INSTANTIATE_TEST_SUITE_P(ModuleKeys, TableWalk, ::testing::ValuesIn(moduleKeys()),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
-TEST(SettingsTable, HoldsTheWorkstationKeysOnceEach) {
+using SettingsTable = SettingsFixture;
+
+TEST_F(SettingsTable, HoldsTheWorkstationKeysOnceEach) {
     std::set<std::string> seen;
-    for (const ExdSettingKey& k : exdSettingsTable()) {
+    for (const ExdSettingKey& k : exdSettingsTable(*exd)) {
         EXPECT_TRUE(seen.insert(upper1251(k.key)).second) << k.key;
         if (k.kind == ExdKeyKind::Text) {
             EXPECT_GT(k.width, 1) << k.key;
@@ -298,6 +325,142 @@ TEST_F(Settings, ExtensionGroupIsWrittenWhole) {
     EXPECT_EQ(inFile("FNSPSExt_Flag"), "010000");
     EXPECT_EQ(inFile("FNSPSExt_OrigineRemove"), "0");
     EXPECT_EQ(exd->GFTSEXT[1].SZPATH2, "d:\\copies\\");
+}
+
+// Every key the save writes, each changed from its default, lands in the file in the section's
+// read order, the core's keys and the modules' alike: the file is the one this workstation has
+// always written, byte for byte.
+TEST_F(Settings, TheWholeSectionIsWrittenInItsReadOrder) {
+    def->mReadIni();
+    ExdSettingsCopy copy = def->mCopyFromExd();
+    for (const ExdSettingKey& k : exdSettingsTable(*exd)) {
+        std::string v;
+        switch (k.save) {
+        case ExdSave::Digits4:
+        case ExdSave::Digits9:
+            v = "25";
+            break;
+        case ExdSave::Timer:
+            v = "30";
+            break;
+        default:
+            if (k.kind == ExdKeyKind::Number || k.width <= 3)
+                v = "5";
+            else
+                v = (std::string("W\\") + k.key).substr(0, std::size_t(k.width - 1));
+            break;
+        }
+        ASSERT_TRUE(copy.set(k.key, v)) << k.key;
+    }
+    ui.on("", "перезагрузка", BtnOk);
+    ASSERT_EQ(def->mWriteIni(copy), 0);
+    const std::string written = readFile(iniFile());
+    const std::string kept = readFile(sourceDir() + "/tests/data/exd_settings/section_exd.ini");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(written, kept);
+
+    // Read back, a key the load leaves as it is holds what the file says.
+    def->mReadIni();
+    for (const ExdSettingKey& k : exdSettingsTable(*exd)) {
+        if (k.hook == ExdLoadHook::None && k.save != ExdSave::No) {
+            EXPECT_EQ(k.get(*exd), inFile(k.key)) << k.key;
+        }
+    }
+}
+
+// A module's keys stand in the table after the keys they name (a module's key too, whichever
+// module registers first), by rank and then in registration order where two modules name one
+// key, and at the end where the key they name is none; the load fills the
+// exchange object's keyed store with their defaults and the file's values, and the save writes
+// them by their rules, as the core's keys are.
+TEST_F(Settings, AModulesKeysAreReadAndWrittenAtTheirPlaces) {
+    ExdModule one{.name = "keys-one"};
+    one.settingKeys = {{.key = "szTestA",
+                        .kind = ExdKeyKind::Text,
+                        .width = 31,
+                        .def = "a",
+                        .save = ExdSave::AddBackslash,
+                        .hook = ExdLoadHook::AddBackslash,
+                        .after = "szCKKI_SavePath"},
+                       {.key = "fTestB", .kind = ExdKeyKind::Number, .def = "3"}};
+    ExdModule two{.name = "keys-two"};
+    two.settingKeys = {{.key = "szTestC", .width = 255, .def = "c", .after = "szCKKI_SavePath"},
+                       {.key = "szTestD", .width = 255, .def = "d", .after = "noSuchKey"}};
+    // A key may follow a key of a module registered after its own.
+    ExdModule three{.name = "keys-three"};
+    three.settingKeys = {{.key = "szTestE", .width = 255, .def = "e", .after = "fTestB"}};
+    const std::size_t before = exdSettingsTable(*exd).size();
+    // A lower rank goes first among the keys after one key, whenever it registers.
+    ExdModule four{.name = "keys-four"};
+    four.settingKeys = {{.key = "szTestF", .width = 255, .after = "szCKKI_SavePath", .rank = -10}};
+    exd->registerModule(three);
+    exd->registerModule(one);
+    exd->registerModule(two);
+    exd->registerModule(four);
+    const std::span<const ExdSettingKey> table = exdSettingsTable(*exd);
+    const int ckki = exdSettingIndexIn(table, "szCKKI_SavePath");
+    ASSERT_GE(ckki, 0);
+    std::vector<std::string> order;
+    for (std::size_t i = std::size_t(ckki); i < std::size_t(ckki) + 7; ++i)
+        order.emplace_back(table[i].key);
+    EXPECT_EQ(order, (std::vector<std::string>{"szCKKI_SavePath", "szTestF", "szTestA", "fTestB",
+                                               "szTestE", "szTestC", "szCryPath"}));
+    EXPECT_STREQ(table.back().key, "szTestD");
+    EXPECT_EQ(table.size(), before + 6);
+
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "sztesta", "x"));
+    def->mReadIni();
+    EXPECT_EQ(exd->moduleSettings.text("szTestA"), "x\\");
+    EXPECT_EQ(exd->moduleSettings.number("fTestB"), 3);
+    EXPECT_EQ(exd->moduleSettings.text("SZTESTC"), "c");
+
+    ExdSettingsCopy copy = def->mCopyFromExd();
+    EXPECT_EQ(copy.get("szTestA"), "x\\");
+    // The working copy holds a text within its width.
+    ASSERT_TRUE(copy.set("szTestA", std::string(40, 'w')));
+    EXPECT_EQ(copy.get("szTestA"), std::string(30, 'w'));
+    ASSERT_TRUE(copy.set("szTestA", "w\\q"));
+    ASSERT_TRUE(copy.set("fTestB", "12abc"));
+    EXPECT_FALSE(copy.set("szNoSuchKey", "1"));
+    EXPECT_EQ(def->mWriteIni(copy), 0);
+    EXPECT_EQ(inFile("szTestA"), "w\\q\\");
+    EXPECT_EQ(inFile("fTestB"), "12");
+    EXPECT_EQ(inFile("szTestC"), "");
+    EXPECT_EQ(exd->moduleSettings.text("szTestA"), "w\\q\\");
+    EXPECT_EQ(exd->moduleSettings.number("fTestB"), 12);
+}
+
+// A module's key is its own: one the core has, one another module declares (whatever the case
+// of its letters) and a text key wider than the store's entries are refused, and nothing of the
+// module is registered.
+TEST_F(Settings, AModulesKeyThatIsNotItsOwnIsRefused) {
+    ExdModule first{.name = "keys-first"};
+    first.settingKeys = {{.key = "szTestA", .width = 31}};
+    exd->registerModule(first);
+    struct Case {
+        ExdSettingKey key;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{.key = "szBankBIC", .width = 31}, "ключ настройки \"szBankBIC\""},
+        {{.key = "SZTESTA", .width = 31},
+         "Модули \"keys-first\" и \"keys-second\" заявляют одно и то же: ключ настройки "
+         "\"SZTESTA\""},
+        {{.key = "szWide", .width = 256}, "ключ настройки \"szWide\""},
+    };
+    for (const Case& c : cases) {
+        ExdModule second{.name = "keys-second"};
+        second.settingKeys = {c.key};
+        try {
+            exd->registerModule(second);
+            ADD_FAILURE() << c.key.key << ": not refused";
+        } catch (const ExdClaimConflict& e) {
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(exdSettingIndexIn(exdSettingsTable(*exd), "szWide"), -1);
+        const std::vector<std::string> names = exd->modules().provided().modules;
+        EXPECT_EQ(std::count(names.begin(), names.end(), "keys-second"), 0);
+    }
 }
 
 TEST_F(Settings, BranchListOfTheHeadOffice) {

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_journal.h"
 #include "formats/arj/unarj.h"
 #include "regulators/customs/ckki_list.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/customs/gtd_lists.h"
 #include "regulators/form_tabs_fixture.h"
@@ -56,9 +57,9 @@ TEST_F(FormTabsTest, CkkiRequestsAreDescribedAndNumberedPastTheArchive) {
 
 TEST_F(FormTabsTest, KesdtNumbersAndArchivesCheckedAgainstTheSentRecords) {
     const int32_t date = dateFromYmd(2020, 6, 1);
-    exd->SZFTS_GTD_SAVEPATH = win(dir / "gtd");
-    exd->SZCOPYFTS_GTD_TOVK = win(dir / "vk");
-    exd->LTYPEPOVK = 0;
+    exd->moduleSettings.set(customs_keys::szFTS_406FZ_SavePath, win(dir / "gtd"));
+    exd->moduleSettings.set(customs_keys::szCopyFTS_406FZ_toVK, win(dir / "vk"));
+    exd->moduleSettings.set(customs_keys::lTypePOVK, "0");
     auto run = open(18, {step(43, "*.xml")}, date);
     // No day folder yet: number 1.
     run->mRunSteps();
@@ -98,7 +99,7 @@ TEST_F(FormTabsTest, KesdtNumbersAndArchivesCheckedAgainstTheSentRecords) {
     exd->mPutIniValue("szNumFil", "0");
     g.SwitchGtdMode(*run, 2);
     EXPECT_EQ(g.O406_FZ, 0); // lTypePOVK 0: the mode stays the normal one
-    exd->LTYPEPOVK = 1;
+    exd->moduleSettings.set(customs_keys::lTypePOVK, "1");
     exd->mPutIniValue("TBSVK_KESDT_SubPath", "");
     g.SwitchGtdMode(*run, 2);
     EXPECT_TRUE(g.arjShown);

@@ -8,11 +8,13 @@
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts390/fts390_filing.h"
 #include "regulators/customs/fts390/fts390_intake.h"
 #include "regulators/modules.h"
 #include "regulators/tax/tax_mail_sink.h"
 #include "regulators/tax/tax_print.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/scripted_ui.h"
 
 namespace tq {
@@ -319,10 +321,12 @@ TEST_F(Fts390Intake, DecisionIsHandedOverAndConfirmed) {
         GTEST_SKIP() << "arj or xmllint missing";
     test::ScriptedUi ui;
     const int32_t form = addForm(24, "390", "", {});
-    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo,
+                            fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
-    exd->SZGENFTS390PB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
-    exd->FGENFTS390PB1 = 1;
+    exd->moduleSettings.set(customs_keys::szGenFTS390PB1_Path,
+                            fs::fromPosix((dir / "pb1").string()) + "\\");
+    exd->moduleSettings.set(customs_keys::fGenFTS390PB1, "1");
     const std::string tpo = "TPOA0001_1234202401310_00001.xml";
     const std::string body = customsDecision("РешПриост", "1");
     const std::string signedTpo = signedFile(tpo, body, false);
@@ -369,9 +373,11 @@ TEST_F(Fts390Intake, HandedOverDecisionPrintsWithItsPageCopy) {
         GTEST_SKIP() << "arj missing";
     assembleModules(*exd);
     addForm(24, "390", "", {});
-    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo,
+                            fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
-    exd->SZPRINTWMFPATH = fs::fromPosix((dir / "pages").string()) + "\\";
+    exd->moduleSettings.set(tax_keys::szPrintWMFPath,
+                            fs::fromPosix((dir / "pages").string()) + "\\");
     std::vector<std::string> copies;
     modules::tax::setTaxPageSaver([&](const report::Page& page, const std::string& path) {
         copies.push_back(path);
@@ -396,7 +402,7 @@ TEST_F(Fts390Intake, HandedOverDecisionPrintsWithItsPageCopy) {
     const auto* head = std::get_if<report::Text>(&r.pages[0].items.front());
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->text, "Приостановление  Ромашка");
-    EXPECT_EQ(copies, std::vector<std::string>{exd->SZPRINTWMFPATH.str() +
+    EXPECT_EQ(copies, std::vector<std::string>{exd->moduleSettings.text(tax_keys::szPrintWMFPath) +
                                                "TPOA0001_1234202401310_00001.png"});
     exd->mFree_qAr_Main(lists.qAr);
 }
@@ -411,7 +417,8 @@ TEST_F(Fts390Intake, DecisionMailIsDeliveredWithReceivedValuesEscaped) {
     ASSERT_TRUE(mail.ok());
     const int32_t form = addForm(24, "390", "", {});
     ASSERT_TRUE(mail.mailsFrom(form));
-    exd->SZCOPYFTS390PTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->moduleSettings.set(customs_keys::szCopyFTS390PTo,
+                            fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
     const std::string tpo = "TPOA0001_1234202401310_00001.xml";
     std::string body = customsDecision("РешПриост", "1");

@@ -9,6 +9,7 @@
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/received_files.h"
 #include "platform/clock.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/declarations/esdt_message.h"
 #include "regulators/customs/declarations/gtd_folders.h"
 #include "regulators/customs/declarations/gtd_intake.h"
@@ -44,7 +45,8 @@ struct GtdIntake : test::EngineFixture {
                  {"szNumFil", "0000"}})
             exd->mPutIniValue(k, v);
         loadRunSettings(*exd);
-        exd->SZFTS_GTD_SAVEPATH = fs::fromPosix((dir / "gtd").string()) + "\\";
+        exd->moduleSettings.set(customs_keys::szFTS_406FZ_SavePath,
+                                fs::fromPosix((dir / "gtd").string()) + "\\");
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);
@@ -287,12 +289,12 @@ TEST_F(GtdIntake, FoldersOfTheCurrencyControlSoftware) {
         {0, GtdFolder::DT, "2019\\03\\07\\"},
     };
     for (const Case& c : cases) {
-        exd->LTYPEPOVK = c.type;
+        exd->moduleSettings.set(customs_keys::lTypePOVK, std::to_string(c.type));
         EXPECT_EQ(mFTS_GetPath(*exd, c.kind, day), c.path) << c.type;
     }
     // A key without its closing separator still gets the day as folders of its own.
     exd->mPutIniValue("TBSVK_DT_SubPath", "DT");
-    exd->LTYPEPOVK = 1;
+    exd->moduleSettings.set(customs_keys::lTypePOVK, "1");
     EXPECT_EQ(mFTS_GetPath_DT(*exd, day), "DT\\2019\\03\\07\\");
 }
 

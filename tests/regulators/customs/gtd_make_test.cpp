@@ -4,6 +4,7 @@
 // with the archive's group file and moved; a transport name already taken sends, records and
 // moves nothing.
 #include "exchange/core/exd_journal.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/declarations/gtd_make.h"
 #include "regulators/customs/gtd_group_dummy.h"
 #include "regulators/customs/gtd_lists.h"
@@ -42,9 +43,9 @@ struct GtdMake : test::FormTabsTest {
                  {"szFTSVDisk", "K:"}})
             exd->mPutIniValue(k, v);
         loadRunSettings(*exd);
-        exd->SZFTS_GTD_SAVEPATH = win(dir / "gtd");
-        exd->SZCOPYFTS_GTD_TOVK = win(dir / "vk");
-        exd->LTYPEPOVK = 0;
+        exd->moduleSettings.set(customs_keys::szFTS_406FZ_SavePath, win(dir / "gtd"));
+        exd->moduleSettings.set(customs_keys::szCopyFTS_406FZ_toVK, win(dir / "vk"));
+        exd->moduleSettings.set(customs_keys::lTypePOVK, "0");
         for (int n = 1; n <= 4; ++n)
             test::writeFile(dir / "req" / receiptName(n), receipt(n));
         sfs::create_directories(dir / "send");
@@ -144,7 +145,7 @@ TEST_F(GtdMake, ATakenTransportNameSendsNothing) {
 TEST_F(GtdMake, AReadyArchiveIsSignedAndItsReceiptsRecorded) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj missing";
-    exd->LTYPEPOVK = 1;
+    exd->moduleSettings.set(customs_keys::lTypePOVK, "1");
     exd->mPutIniValue("TBSVK_KESDT_SubPath", "");
     const std::string name = "KESDT_1234_0000_20200601_001.ARJ";
     const sfs::path kesdt = dir / "vk" / "2020" / "06" / "01";

@@ -10,6 +10,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "ps_receipt_texts.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/deal_passports/ps_binding.h"
 #include "regulators/customs/deal_passports/ps_intake.h"
 #include "support/scripted_ui.h"
@@ -31,8 +32,8 @@ struct PsBinding : test::EngineFixture {
         exd->SZTRANSPORTTYPE = "0";
         exd->SZCRYPATH = keys("0001ABCDEF");
         exd->SZFTSPATH = keys("0001ABCDEF");
-        exd->SZFTSSAVEPATH = "kvt\\FTS\\";
-        exd->SZFNSPSSAVEPATH = "kvt\\FNS_PS\\";
+        exd->moduleSettings.set(customs_keys::szFTSSavePath, "kvt\\FTS\\");
+        exd->moduleSettings.set(customs_keys::szFNSPSSavePath, "kvt\\FNS_PS\\");
         exd->SZBANKREGN = "1234";
         exd->SZNUMFIL = "0000";
         form = addForm(13, "ps", "1", {}, "Паспорт сделки");

@@ -6,6 +6,7 @@
 #include "common/crc32.h"
 #include "exchange/core/exd_journal.h"
 #include "platform/record.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts_ps_list.h"
 #include "regulators/form_tabs_fixture.h"
 #include "support/scripted_ui.h"
@@ -34,7 +35,7 @@ struct PsExport : FormTabsTest {
                  {"fLowRegisterTRNFile", "1"}})
             exd->mPutIniValue(k, v);
         loadRunSettings(*exd);
-        exd->SZFTSSAVEPATH = win(dir / "arch") + "\\";
+        exd->moduleSettings.set(customs_keys::szFTSSavePath, win(dir / "arch") + "\\");
         exd->FLOWREGISTERTRNFILE = 1;
     }
     // A passport of type `t` whose file is `size` bytes.

@@ -9,6 +9,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/codepage.h"
 #include "ps_receipt_texts.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/deal_passports/ps_intake.h"
 #include "support/scripted_ui.h"
 
@@ -25,7 +26,8 @@ struct PsIntake : test::CustomsIntakeFixture {
     void SetUp() override {
         test::CustomsIntakeFixture::SetUp();
         exd->mPutIniValue("szFTSSavePath", fs::fromPosix((dir / "kvt").string()) + "\\");
-        exd->SZFTSSAVEPATH = fs::fromPosix((dir / "kvt").string()) + "\\";
+        exd->moduleSettings.set(customs_keys::szFTSSavePath,
+                                fs::fromPosix((dir / "kvt").string()) + "\\");
     }
     void TearDown() override {
         exd->mFree_qAr_Main(qAr);
@@ -97,7 +99,8 @@ TEST_F(PsIntake, CustomsReceiptsAreReadAndUntrustedOnesRefused) {
     EXPECT_EQ(f.SZDATE.str(), "20240131101112");
     EXPECT_EQ(f.SZFNTR.str(), "KVIT.ARJ");
     EXPECT_EQ(f.SZRESULT.str(), "ЭС принято");
-    EXPECT_EQ(f.SZORIGINFILE.str(), exd->SZFTSSAVEPATH.str() + "2024\\01\\31\\");
+    EXPECT_EQ(f.SZORIGINFILE.str(),
+              exd->moduleSettings.text(customs_keys::szFTSSavePath) + "2024\\01\\31\\");
     EXPECT_EQ(f.SZORIGINBUFF.str(), psCustomsReceipt("1234", kPassportFile.c_str()));
     EXPECT_NE(f.SZBUFF.str().find(kPassportFile), std::string::npos);
     EXPECT_EQ(f.SZBUFF.str().find("DATE_REZ"), std::string::npos);
@@ -222,8 +225,8 @@ TEST_F(PsIntake, XmlNoticeListsTheWaitingSentRecordsOfItsArchive) {
     Queue<tqFnsRow>& rows = *rowsOf<tqFnsRow>(e.PQFNS);
     EXPECT_EQ(rows[2].ID_SENT, waiting);
     EXPECT_EQ(rows[2].SZFNTR.str(), "PSEI_1234_0000_20240131_007");
-    EXPECT_EQ(rows[2].SZORIGINFILE.str(),
-              exd->SZFTSSAVEPATH.str() + "2024\\01\\31\\PSEI_1234_0000_20240131_007\\");
+    EXPECT_EQ(rows[2].SZORIGINFILE.str(), exd->moduleSettings.text(customs_keys::szFTSSavePath) +
+                                              "2024\\01\\31\\PSEI_1234_0000_20240131_007\\");
     EXPECT_EQ(e.SZORIGINBUFF.str(), notice);
 
     // A notice on an archive the journal does not know binds nothing (the journal says it has

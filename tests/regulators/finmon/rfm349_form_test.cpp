@@ -5,6 +5,7 @@
 // moves the sources; a transport file still waiting stops the run before anything changes, and
 // two archives of one name are refused.
 #include "exchange/core/exd_crypto.h"
+#include "regulators/finmon/finmon_setting_keys.h"
 #include "rfm349_form_fixture.h"
 #include "support/scripted_ui.h"
 
@@ -279,7 +280,7 @@ TEST_F(Rfm349Form, ReceiptsOfTheBankOfRussiaGoOutInArchivesOfAThousand) {
 // member its file signed and encrypted for financial monitoring; every notice is journaled
 // with its text and moved.
 TEST_F(Rfm349Form, Fm443NoticesGoOutInArchivesOfTwoThousand) {
-    exd->SZSAVEPATHFM_443_TO = win(dir / "arh443") + "\\";
+    exd->moduleSettings.set(finmon_keys::szSavePathFM_443_to, win(dir / "arh443") + "\\");
     const int32_t id = form(kind443());
     auto name = [](int n) {
         char b[64];
@@ -331,7 +332,7 @@ TEST_F(Rfm349Form, Fm443NoticesGoOutInArchivesOfTwoThousand) {
 // Files without the bank's 443-P keys (another bank's, or not a 443-P name) are listed in grey
 // and stay where they are; an account message shows its account and holder.
 TEST_F(Rfm349Form, Fm443FilesWithoutOurKeysAreListedNotSent) {
-    exd->SZSAVEPATHFM_443_TO = win(dir / "arh443") + "\\";
+    exd->moduleSettings.set(finmon_keys::szSavePathFM_443_to, win(dir / "arh443") + "\\");
     const int32_t id = form(kind443());
     struct Case {
         std::string name;

@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "regulators/finmon/f407p.h"
 #include "regulators/finmon/finmon_numbers.h"
+#include "regulators/finmon/finmon_setting_keys.h"
 #include "regulators/finmon/fm443.h"
 #include "regulators/finmon/p550.h"
 #include "regulators/finmon/rfm349.h"
@@ -1109,7 +1110,8 @@ struct F407Done : F407 {
     void SetUp() override {
         F407::SetUp();
         exd->SZSAVEPATHFSFM_407P_TO = fs::fromPosix((dir / "rep").string()) + "\\";
-        exd->SZCOPYFSFM_407P_TO = fs::fromPosix((dir / "abs").string()) + "\\";
+        exd->moduleSettings.set(finmon_keys::szCopyFSFM_407p_to,
+                                fs::fromPosix((dir / "abs").string()) + "\\");
         exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
         s = sent407(*this);
         const std::string order = "01" + std::string(kDifm) + "\r\n02" + kDi +

@@ -4,6 +4,7 @@
 #include "../../exchange/engine/engine_fixture.h"
 #include "crypto/cryptoapi/crypt32.h"
 #include "platform/crypto/cryptoapi_api.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
                  {"szFTSBGSavePath", fs::fromPosix((dir / "arh").string()) + "\\"}})
             exd->mPutIniValue(k, v);
         loadRunSettings(*exd);
-        exd->SZFTSBGSAVEPATH = fs::fromPosix((dir / "arh").string()) + "\\";
+        setBgSavePath(*exd, fs::fromPosix((dir / "arh").string()) + "\\");
         bg.PCEXD = exd.get();
         s.reportDate = dateFromYmd(2026, 5, 12);
         s.pathMask = fs::fromPosix((dir / "send").string());

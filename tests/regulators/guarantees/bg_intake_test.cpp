@@ -11,6 +11,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/crypto/gost.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
 
 #include <gtest/gtest.h>
@@ -155,8 +156,8 @@ TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
     const int32_t s1 = sent("ESBG001"), s2 = sent("ESBG002"), s3 = sent("ESBG003");
     ASSERT_TRUE(s1 > 0 && s2 > s1 && s3 > s2);
     const std::string save = fs::fromPosix((dir / "arh").string()) + "\\";
-    exd->SZFTSBGSAVEPATH = save;
-    exd->SZFTSBGCOPYTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    setBgSavePath(*exd, save);
+    setBgCopyTo(*exd, fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvt").string()) + "\\";
 
     Queue<QAR> qAr;
@@ -281,7 +282,7 @@ TEST_F(BgIntake, ReceiptsBecomeRowsAndAreFiledIntoTheJournalAndFolders) {
     EXPECT_EQ(name, "KVESBG_0254_20260512_001.xml");
     EXPECT_EQ(text, readFile(dir / "in" / "KVESBG_0254_20260512_001.xml"));
     EXPECT_EQ(saved(kept), "old");
-    EXPECT_EQ(saved(exd->SZFTSBGCOPYTO.str() + "KVESBG_0254_20260512_001.xml"), text);
+    EXPECT_EQ(saved(bgCopyTo(*exd) + "KVESBG_0254_20260512_001.xml"), text);
     // The decrypted inner archive kept beside its receipts, byte for byte.
     EXPECT_EQ(saved(folder + "FTCBG_0254_20260512_001.arj"), inner);
     // The answers filed with sent records of their own, their texts written.

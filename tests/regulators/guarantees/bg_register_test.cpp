@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "regulators/guarantees/bg_send_ask.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/cexd_bg.h"
 #include "support/scripted_ui.h"
@@ -70,7 +71,7 @@ protected:
         dialog.serial = my[1].SZSERIALNUMBER.str();
         exd.INIFILE = (dir.path() / "TQ_EXD.ini").string();
         exd.SZBANKREGN = "254";
-        exd.SZFTSBGSAVEPATH = "arh\\";
+        setBgSavePath(exd, "arh\\");
         exd.PCCRYPT32 = &crypt;
         bg.PCEXD = &exd;
         bg.LISTS.SPR = "spr\\";

@@ -14,6 +14,7 @@
 #include "regulators/tax/fns440_intake.h"
 #include "regulators/tax/fns440_move.h"
 #include "regulators/tax/fns440_notices.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/scripted_ui.h"
 #include "tax_intake_fixture.h"
 #include "tax_mail_sink.h"
@@ -253,9 +254,10 @@ TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
         SCOPED_TRACE(c.importFolder);
         sfs::remove_all(dir / "pb1");
         sfs::remove_all(dir / "arch");
-        exd->SZCOPYFNS365PTO = fs::fromPosix((dir / c.importFolder).string()) + "\\";
+        exd->moduleSettings.set(tax_keys::szCopyFNS365PTo,
+                                fs::fromPosix((dir / c.importFolder).string()) + "\\");
         exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
-        exd->FGENPB1 = 1;
+        exd->moduleSettings.set(tax_keys::fGenPB1, "1");
         ExdReceiptLists lists;
         QAR a;
         a.NAME = "KVIT.ARJ";

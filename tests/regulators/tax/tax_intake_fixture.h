@@ -8,6 +8,7 @@
 #include "formats/arj/unarj.h"
 #include "platform/text_trim.h"
 #include "regulators/tax/tax_bank_xml.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/test_env.h"
 
 #include <cstring>
@@ -34,8 +35,10 @@ struct TaxIntakeFixture : EngineFixture {
         exd->SZCRYPATH = keys("0001ABCDEF");
         exd->SZFNSPATH = keys("0001ABCDEF");
         exd->SZFNSCODEBY = "0001ABCDEF";
-        exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string()) + "\\";
-        exd->SZFNS_365P_SAVEPATH = fs::fromPosix((dir / "arch").string()) + "\\";
+        exd->moduleSettings.set(tax_keys::szGenPB1_Path,
+                                fs::fromPosix((dir / "pb1").string()) + "\\");
+        exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath,
+                                fs::fromPosix((dir / "arch").string()) + "\\");
         // The sender of the bank's confirmations, which the tax service's schema requires.
         const std::string module = fs::toPosix(modules::tax::p440Bank(*exd).iniFile);
         sfs::create_directories(path(module).parent_path());

@@ -3,6 +3,7 @@
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax_accounts/fns211_list.h"
 #include "regulators/tax_accounts/fns211_requests.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 namespace tq {
 namespace {
@@ -13,7 +14,7 @@ using test::FormTabsTest;
 // The bank's identity and the tax service's signing and encryption keys of the request sending.
 void sendingKeys(FormTabsTest& t) {
     t.exd->SZBANKBIC = "044534567";
-    t.exd->SZFNS211SAVEPATH = t.win(t.dir / "fns");
+    t.exd->moduleSettings.set(tax_accounts_keys::szFNS211SavePath, t.win(t.dir / "fns"));
     t.exd->SZBASEDIRFNS = t.keys("0001ABCDEF");
     t.exd->SZVERBASIGNFNS = "0001ABCDEF01";
     t.exd->SZFNSPATH = t.keys("0001ABCDEF");
@@ -26,7 +27,7 @@ TEST_F(FormTabsTest, Fns211ArchiveNamesAndNumbers) {
     const int32_t date = dateFromYmd(2019, 3, 5);
     exd->SZBANKBIC = "044534567";
     EXPECT_EQ(cExdFns211List::name(exd->SZBANKBIC.view(), date, 3), "Z3456719030503");
-    exd->SZFNS211SAVEPATH = win(dir / "fns");
+    exd->moduleSettings.set(tax_accounts_keys::szFNS211SavePath, win(dir / "fns"));
     for (const char* n : {"Z3456719030501", "Z3456719030502"}) {
         sfs::create_directories(dir / "fns/2019/03/05" / n);
         test::writeFile(dir / "fns/2019/03/05" / n / (std::string(n) + ".ARJ"), "x");
@@ -99,7 +100,7 @@ TEST(Fns211Text, KeyValueLines) {
 TEST_F(FormTabsTest, Fns211RequestsAreListedAndThoseSentStayUnmarked) {
     const int32_t date = dateFromYmd(2019, 3, 5);
     exd->SZBANKBIC = "044534567";
-    exd->SZFNS211SAVEPATH = win(dir / "fns");
+    exd->moduleSettings.set(tax_accounts_keys::szFNS211SavePath, win(dir / "fns"));
     const std::string first = "ZAV14534567_996520190305_000001.txt";
     const std::string second = "ZAV14534567_996520190305_000002.txt";
     test::writeFile(dir / "req" / first,

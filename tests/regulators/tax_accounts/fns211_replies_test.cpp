@@ -6,6 +6,7 @@
 #include "exchange/core/journal_fixture.h"
 #include "platform/clock.h"
 #include "regulators/tax_accounts/fns211_replies.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +92,8 @@ struct Fns211Move : test::JournalFixture {
     void SetUp() override {
         JournalFixture::SetUp();
         ASSERT_EQ(exd->journal().mOpenFiles(), 1);
-        exd->SZFNS211SAVEPATH = (dir / "save").string() + "/";
-        exd->SZCOPYFNS211TO = (dir / "abs").string() + "/";
+        exd->moduleSettings.set(tax_accounts_keys::szFNS211SavePath, (dir / "save").string() + "/");
+        exd->moduleSettings.set(tax_accounts_keys::szCopyFNS211To, (dir / "abs").string() + "/");
         exd->SZMASKSAVEDIR = (dir / "arh").string() + "/";
         ZN_EXDList f;
         f.szName = "ФНС запрос счета";

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax/tax_intake_save.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
 namespace tq {
@@ -160,7 +161,7 @@ TEST_F(FormTabsTest, SavedTaxMessageIsMailedOnce) {
     ASSERT_EQ(sinkAccount(mail, sink.port()), 1);
     const int32_t form = addForm(15, "365", "", {});
     ASSERT_EQ(exd->journal().mPutAF(1, form, "000000000100001ops@example.org", "Ext_gEMail"), 0);
-    exd->SZFNS_365P_SAVEPATH = win(dir / "arch") + "\\";
+    exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath, win(dir / "arch") + "\\");
     auto dos = test::run({"iconv", "-f", "UTF-8", "-t", "CP866"},
                          test::utf8(u8"ТипИнф:РЕШЕНПРИОСТ\r\n@@@\r\nКодНО:7701\r\n"
                                     u8"НаимНП:ООО \"Ромашка\"\r\nСумВзыск:0\r\n"

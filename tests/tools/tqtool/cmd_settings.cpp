@@ -1,9 +1,12 @@
-// settings-table: the keys of section "EXD" as the settings load reads them, one line each:
+// settings-table: the keys of section "EXD" as the settings load reads them (the modules' with
+// the core's), one line each:
 // key, kind, width, default, description (tab-separated, CP1251). A default copied from an
 // earlier key shows as "=" and that key's name.
 #include "tool.h"
 
+#include "exchange/core/exd.h"
 #include "exchange/settings/exd_settings_table.h"
+#include "regulators/modules.h"
 
 namespace tqtool {
 namespace {
@@ -18,7 +21,10 @@ int settingsTableCmd(const Args& a) {
                "\t" + std::to_string(width) + "\t" + std::string(def) + "\t" +
                std::string(description) + "\n";
     };
-    for (const tq::ExdSettingKey& k : tq::exdSettingsTable()) {
+    // The keys of an exchange object with the program's modules: theirs stand among the core's.
+    tq::cEXD exd;
+    tq::assembleModules(exd);
+    for (const tq::ExdSettingKey& k : tq::exdSettingsTable(exd)) {
         std::string def = k.def;
         if (k.defKind == tq::ExdDefault::Copy)
             def = "=" + def;

@@ -47,15 +47,83 @@ struct Group {
     Form* form;
 };
 
-// A module's settings tab, filled through the window's own entries and folder choices.
-struct ModuleTabPage final : ExdSettingsPage {
-    std::function<void(std::string_view, const char*)> entry;
-    std::function<void(const char*, std::string_view)> folder;
-    void keyEntry(std::string_view prompt, const char* key) override { entry(prompt, key); }
-    void folderButton(const char* key, std::string_view title) override { folder(key, title); }
-};
-
 } // namespace
+
+// A module's settings tab, filled through the window's own entries, folder choices, check boxes
+// and buttons; its rules work on the window's working copy.
+class SettingsWindow::ModulePage final : public ExdSettingsPage {
+public:
+    ModulePage(SettingsWindow& w, Form& f) : w_(w), f_(f) {}
+    void keyEntry(std::string_view prompt, const char* key) override {
+        w_.keyEntry(f_, prompt, key);
+    }
+    void folderButton(const char* key, std::string_view title, ExdFolderChoice how) override {
+        w_.folderButton(f_, key, title, how == ExdFolderChoice::Template,
+                        how == ExdFolderChoice::Rescan);
+    }
+    void text(std::string_view line) override { f_.text(line); }
+    void check(std::string_view text, const char* key, std::string_view tip) override {
+        CheckBox* c = w_.checkBox(f_, text, key);
+        if (!tip.empty())
+            c->setToolTip(qs(tip));
+    }
+    void drop(std::string_view prompt, const char* key,
+              const std::vector<std::string>& items) override {
+        const int last = std::max(0, static_cast<int>(items.size()) - 1);
+        QComboBox* d = f_.drop(prompt, items, std::clamp(w_.copy_.number(key), 0, last));
+        d->setObjectName(qs(key));
+        const std::string k = key;
+        connect(d, qOverload<int>(&QComboBox::currentIndexChanged), &w_, [this, k](int i) {
+            w_.copy_.set(k, std::to_string(i));
+            w_.applyModuleRules();
+        });
+        w_.moduleDrops_.emplace_back(d, k);
+    }
+    void extButton(int group) override { w_.extButton(f_, group); }
+    void actionButton(std::string_view text, std::string_view tip, const char* name,
+                      const char* action) override {
+        const std::string a = action;
+        f_.lookup(
+              [this, a] {
+                  ExdActionContext c{*w_.def_.PCEXD};
+                  c.window = &w_;
+                  w_.def_.PCEXD->modules().runAction(ExdWindow::Settings, a, c);
+              },
+              tip, text)
+            ->setObjectName(qs(name));
+    }
+    void focusButton(std::string_view text, std::string_view tip, const char* name,
+                     const char* target) override {
+        const std::string t = target;
+        f_.lookup(
+              [this, t] {
+                  if (QWidget* c = w_.findChild<QWidget*>(qs(t)))
+                      c->setFocus();
+              },
+              tip, text)
+            ->setObjectName(qs(name));
+    }
+    void rule(std::function<void(ExdSettingsPage& page)> apply) override {
+        w_.moduleRules_.push_back([this, apply = std::move(apply)] { apply(*this); });
+    }
+    int32_t number(const char* key) const override { return w_.copy_.number(key); }
+    void setValue(const char* key, std::string_view value) override {
+        w_.copy_.set(key, value);
+        if (auto* c = w_.findChild<CheckBox*>(qs(key)))
+            c->load();
+        auto it = w_.entries_.find(key);
+        if (it != w_.entries_.end() && it->second)
+            it->second->load();
+    }
+    void enable(const char* name, bool on) override {
+        if (QWidget* c = w_.findChild<QWidget*>(qs(name)))
+            c->setEnabled(on);
+    }
+
+private:
+    SettingsWindow& w_;
+    Form& f_;
+};
 
 SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
     : Window("Настройка", parent), def_(def) {
@@ -67,7 +135,7 @@ SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
     rebuildPersons();
     build();
     // Every key's control tells its description and default.
-    for (const ExdSettingKey& k : exdSettingsTable()) {
+    for (const ExdSettingKey& k : exdSettingsTable(e)) {
         QWidget* c = findChild<QWidget*>(qs(k.key));
         if (!c)
             continue;
@@ -80,7 +148,7 @@ SettingsWindow::SettingsWindow(cEXD_Def& def, QWidget* parent)
     rescanKeys();
     showTransport();
     applySeparateSignature();
-    applyPovk();
+    applyModuleRules();
     applyXmlRoute();
     setListStyle(this, 10);
     enter2Tab(this);
@@ -133,9 +201,15 @@ QLabel* SettingsWindow::aliasOf(const std::string& key) const {
     return it == aliases_.end() ? nullptr : it->second;
 }
 
+FieldRef SettingsWindow::bound(const char* key) {
+    if (ExdSettingsCopy::ModuleValue* m = copy_.moduleValue(key))
+        return field(m->rec, m->label());
+    return field(copy_.rec, key);
+}
+
 Entry* SettingsWindow::keyEntry(Form& f, std::string_view prompt, const char* key,
                                 std::string_view picture) {
-    Entry* en = f.entry(prompt, field(copy_.rec, key), picture);
+    Entry* en = f.entry(prompt, bound(key), picture);
     en->setObjectName(qs(key));
     entries_[key] = en;
     return en;
@@ -155,7 +229,7 @@ void SettingsWindow::folderButton(Form& f, const char* key, std::string_view tit
                 ui().pickFolder(t, templ ? ExdSettingsRules::templateStart(cur) : cur);
             if (chosen.empty())
                 return; // cancelled: the entry stays as it was
-            const ExdSettingKey* row = exdSettingKey(k);
+            const ExdSettingKey* row = exdSettingKey(*def_.PCEXD, k);
             std::size_t width = row ? std::size_t(row->width) : 255;
             copy_.set(k, templ ? ExdSettingsRules::templateResult(cur, chosen, width)
                                : ExdSettingsRules::chosenFolder(k, chosen));
@@ -275,15 +349,9 @@ void SettingsWindow::applySeparateSignature() {
     updateAliases();
 }
 
-void SettingsWindow::applyPovk() {
-    bool tbsvk = copy_.number("lTypePOVK") == 1;
-    if (!tbsvk) {
-        copy_.set("fFTS_406FZ_AddTBSVK", "0");
-        if (auto* c = qobject_cast<CheckBox*>(addKesdt_))
-            c->load();
-    }
-    addKesdt_->setEnabled(tbsvk);
-    testTbsvk_->setEnabled(tbsvk);
+void SettingsWindow::applyModuleRules() {
+    for (const std::function<void()>& r : moduleRules_)
+        r();
 }
 
 void SettingsWindow::applyXmlRoute() {
@@ -299,13 +367,14 @@ void SettingsWindow::reload() {
     int kind = ExdSettingsRules::transportTab(copy_.get("szTransportType"));
     if (kind >= 0)
         transport_->setCurrentIndex(kind);
-    povk_->setCurrentIndex(std::clamp(copy_.number("lTypePOVK"), 0, 2));
+    for (auto& [d, k] : moduleDrops_)
+        d->setCurrentIndex(std::clamp(copy_.number(k), 0, std::max(0, d->count() - 1)));
     if (auto* spin = findChild<QSpinBox*>(u"lTimer"_qs))
         spin->setValue(copy_.number("lTimer"));
     rebuildPersons();
     showTransport();
     applySeparateSignature();
-    applyPovk();
+    applyModuleRules();
     applyXmlRoute();
 }
 
@@ -340,6 +409,54 @@ void SettingsWindow::branchesWindow() {
     w.run();
 }
 
+CheckBox* SettingsWindow::checkBox(Form& f, std::string_view text, const char* key) {
+    CheckBox* c = f.check(text, bound(key));
+    c->setObjectName(qs(key));
+    return c;
+}
+
+void SettingsWindow::extButton(Form& f, int k) {
+    QPushButton* b = f.lookup(
+        [this, k] {
+            // The extension paths of group k: six folders with their use flags and the two
+            // flags of the source message.
+            tqFtsExt& g = copy_.ext[std::size_t(k - 1)];
+            Window w("Доп. пути", this);
+            w.setObjectName(u"ExtPaths"_qs);
+            const char* uses[6] = {"FUSE1", "FUSE2", "FUSE3", "FUSE4", "FUSE5", "FUSE6"};
+            const char* paths[6] = {"SZPATH1", "SZPATH2", "SZPATH3",
+                                    "SZPATH4", "SZPATH5", "SZPATH6"};
+            for (int i = 0; i < 6; ++i) {
+                w.check(std::string("Копия ") + std::to_string(i + 1), field(g, uses[i]));
+                w.entry("Путь", field(g, paths[i]));
+            }
+            w.check("Замещение исходного сообщения подписанным и зашифрованным",
+                    field(g, "FFTS_ORIGINEOVERRIDE"));
+            w.check("Удаление исходного сообщения", field(g, "FFTS_ORIGINEREMOVE"));
+            w.button("Закрыть", [&] {
+                if (!w.storeAll())
+                    return;
+                w.closeWith(1);
+            });
+            w.run();
+        },
+        "Дополнительные пути для копий файлов", "Доп. пути");
+    b->setObjectName(qs("ext:" + std::to_string(k)));
+}
+
+void SettingsWindow::moduleTabs(Form& parent, int slot) {
+    // The pages live as long as the window: their rules run whenever it shows the copy again.
+    auto* pages = new std::vector<std::unique_ptr<ModulePage>>();
+    connect(this, &QObject::destroyed, [pages] { delete pages; });
+    for (const ExdSettingsTab& t :
+         def_.PCEXD->modules().settingsTabs(static_cast<ExdSettingsSlot>(slot))) {
+        Form& f = parent.tab(t.title);
+        pages->push_back(std::make_unique<ModulePage>(*this, f));
+        if (t.build)
+            t.build(*pages->back());
+    }
+}
+
 void SettingsWindow::build() {
     std::vector<std::unique_ptr<Form>>* keep = new std::vector<std::unique_ptr<Form>>();
     connect(this, &QObject::destroyed, [keep] { delete keep; });
@@ -351,38 +468,8 @@ void SettingsWindow::build() {
         f.add(box);
         return Group{box, keep->back().get()};
     };
-    auto check = [&](Form& f, std::string_view text, const char* key) {
-        CheckBox* c = f.check(text, field(copy_.rec, key));
-        c->setObjectName(qs(key));
-        return c;
-    };
-    auto extButton = [&](Form& f, int k) {
-        QPushButton* b = f.lookup(
-            [this, k] {
-                // The extension paths of group k: six folders with their use flags and the two
-                // flags of the source message.
-                tqFtsExt& g = copy_.ext[std::size_t(k - 1)];
-                Window w("Доп. пути", this);
-                w.setObjectName(u"ExtPaths"_qs);
-                const char* uses[6] = {"FUSE1", "FUSE2", "FUSE3", "FUSE4", "FUSE5", "FUSE6"};
-                const char* paths[6] = {"SZPATH1", "SZPATH2", "SZPATH3",
-                                        "SZPATH4", "SZPATH5", "SZPATH6"};
-                for (int i = 0; i < 6; ++i) {
-                    w.check(std::string("Копия ") + std::to_string(i + 1), field(g, uses[i]));
-                    w.entry("Путь", field(g, paths[i]));
-                }
-                w.check("Замещение исходного сообщения подписанным и зашифрованным",
-                        field(g, "FFTS_ORIGINEOVERRIDE"));
-                w.check("Удаление исходного сообщения", field(g, "FFTS_ORIGINEREMOVE"));
-                w.button("Закрыть", [&] {
-                    if (!w.storeAll())
-                        return;
-                    w.closeWith(1);
-                });
-                w.run();
-            },
-            "Дополнительные пути для копий файлов", "Доп. пути");
-        b->setObjectName(qs("ext:" + std::to_string(k)));
+    auto check = [this](Form& f, std::string_view text, const char* key) {
+        return checkBox(f, text, key);
     };
     auto test = [&](Form& f, std::string_view text, std::string_view tip,
                     std::function<void()> action = {}) {
@@ -567,33 +654,7 @@ void SettingsWindow::build() {
         ->setToolTip(qs("Шифровать и на получателя и на отправителя"));
     test(fm, "Тест", "Проверка подписи и шифрования", testSign(7))->setObjectName(u"TestSign:7"_qs);
     fm.tabs();
-    Form& p321 = fm.tab("321-П");
-    keyEntry(p321, "Копии KVT для Комиты", "szCopyKVTTo");
-    folderButton(p321, "szCopyKVTTo", "Выберите директорию куда класть KVT для Комиты");
-    keyEntry(p321, "Путь до архива KVT", "szMaskSaveDirFSFM");
-    folderButton(p321, "szMaskSaveDirFSFM", "Выберите директорию куда перемещать KVT ФСФМ", true);
-    keyEntry(p321, "Архив ФСФМ - отказ", "szMaskSaveDirFSFM_Refuse");
-    folderButton(p321, "szMaskSaveDirFSFM_Refuse", "Выберите директорию архива ФСФМ - отказ", true);
-    extButton(p321, 5);
-    Form& p407 = fm.tab("407-П Запрос РФМ");
-    p407.text("Запросы РФМ 349П в эл. виде");
-    keyEntry(p407, "Запросы для импорта в ПО(АБС, Комита)", "szCopyRFM_349p_to");
-    folderButton(p407, "szCopyRFM_349p_to", "Выберите директорию куда класть запросы РФМ (349П)");
-    keyEntry(p407, "Путь до архива RFM", "szSavePathRFM_349p_to");
-    folderButton(p407, "szSavePathRFM_349p_to", "Выберите архивную директорию запросов РФМ 349П");
-    check(p407, "Создавать положительную квитанцию о принятии", "f349p_GenKRFM");
-    p407.text("Ответы КО 407П");
-    keyEntry(p407, "Отбойки для импорта в ПО(АБС, Комита)", "szCopyFSFM_407p_to");
-    folderButton(p407, "szCopyFSFM_407p_to", "Выберите директорию куда класть отбойки по 407П");
-    keyEntry(p407, "Путь до архива 407П:", "szSavePathFSFM_407p_to");
-    folderButton(p407, "szSavePathFSFM_407p_to", "Выберите архивную директорию запросов ФСФМ");
-    Form& p443 = fm.tab("443-П");
-    p443.text("Указание 443-П");
-    keyEntry(p443, "Путь для импорта в ПО(АБС, Комита)", "szCopyFM_443_to");
-    folderButton(p443, "szCopyFM_443_to", "Выберите директорию куда класть отбойки FM443");
-    keyEntry(p443, "Путь до архива", "szSavePathFM_443_to");
-    folderButton(p443, "szSavePathFM_443_to", "Выберите архивную директорию FM443");
-    check(p443, "При отправке, папка - это имя архива (стиль Комиты)", "fFM443_FoldIsArjName");
+    moduleTabs(fm, int(ExdSettingsSlot::Fsfm));
 
     // ---- Верба ФНС
     Form& fns = tab("Верба ФНС");
@@ -622,50 +683,7 @@ void SettingsWindow::build() {
     test(fns, "...", kSignDirsTip, signDirs("szFNSPath", "szFNSPath"))
         ->setObjectName(u"SignDirs:szFNSPath"_qs);
     fns.tabs();
-    Form& p311 = fns.tab("311-П");
-    p311.text("Сообщения в ФНС об открытии/закрытии счетов клиента");
-    keyEntry(p311, "Копии SB*.txt для АБС", "szCopyFNSTo");
-    folderButton(p311, "szCopyFNSTo", "Выберите директорию куда класть SB*.txt для импорта в АБС");
-    keyEntry(p311, "Путь до архива (корень)", "szFNSSavePath");
-    folderButton(p311, "szFNSSavePath", "Выберите директорию");
-    extButton(p311, 4);
-    Form& p440 = fns.tab("440-П");
-    p440.text("Прием от ФНС приостановлений по счетам клиента, отмены, запросов выписок");
-    keyEntry(p440, "Копии  для АБС", "szCopyFNS365PTo");
-    folderButton(p440, "szCopyFNS365PTo", "Выберите директорию куда класть для импорта в АБС");
-    keyEntry(p440, "Путь до архива (корень)", "szFNS_365p_SavePath");
-    folderButton(p440, "szFNS_365p_SavePath", "Выберите директорию");
-    check(p440, "Создавать PB1", "fGenPB1");
-    check(p440, "Печать только первичных сообщений", "f365P_PrintOnlyOriginMessage");
-    check(p440, "+Печать оригинала", "fPrintOrigin");
-    check(p440, "Класть IZV для импорта в АБС", "fCopyIZVtoABS");
-    check(p440, "Класть KWT для импорта в АБС", "fCopyKWTtoABS");
-    check(p440, "+печать в файл", "fPrintWMF");
-    keyEntry(p440, "", "szPrintWMFPath");
-    folderButton(p440, "szPrintWMFPath", "Выберите директорию");
-    Form& p402 = fns.tab("402-П (Паспорта)");
-    p402.text("Сообщения по паспортам сделок");
-    keyEntry(p402, "Путь до архива (корень)", "szFNSPSSavePath");
-    folderButton(p402, "szFNSPSSavePath", "Выберите директорию");
-    p402.text("Копировать ответы (отбойки) от:");
-    keyEntry(p402, "ФНС на ПС (1,2,3,4,9)", "szCopyFTSFNSEITo");
-    folderButton(p402, "szCopyFTSFNSEITo", "Выберите директорию куда класть квитанции для импорта");
-    keyEntry(p402, "ФНС на ПС (5,6)", "szCopyFTSFNSKRTo");
-    folderButton(p402, "szCopyFTSFNSKRTo",
-                 "Выберите директорию куда класть квитанции от ФНС для импорта");
-    keyEntry(p402, "ТУ на архив KR", "szCopyFTSFNSUVTo");
-    folderButton(p402, "szCopyFTSFNSUVTo", "Выберите директорию для импорта");
-    extButton(p402, 2);
-    QPushButton* toFts = p402.lookup([] {}, "Перейти на закладку настройка ФТС ПС", "ФТС ПС здесь");
-    toFts->setObjectName(u"FtsPsHere"_qs);
-    Form& p211 = fns.tab("211");
-    p211.text("Запросы банка о счетах резидентов в банках за рубежом");
-    keyEntry(p211, "Копии ZA[S,E]*.txt", "szCopyFNS211To");
-    folderButton(p211, "szCopyFNS211To",
-                 "Выберите директорию куда класть ZA[S,E]*.txt для импорта в АБС");
-    keyEntry(p211, "Путь до архива (корень)", "szFNS211SavePath");
-    folderButton(p211, "szFNS211SavePath", "Выберите директорию");
-    extButton(p211, 3);
+    moduleTabs(fns, int(ExdSettingsSlot::Fns));
 
     // ---- Верба ФТС
     Form& fts = tab("Верба ФТС");
@@ -701,65 +719,7 @@ void SettingsWindow::build() {
     test(fts, "Тест", "Проверка подписи и шифрования", testSign(6))
         ->setObjectName(u"TestSign:6"_qs);
     fts.tabs();
-    Form& p364 = fts.tab("364-П (Паспорта)");
-    keyEntry(p364, "Путь до архива (корень)", "szFTSSavePath");
-    folderButton(p364, "szFTSSavePath", "Выберите директорию", false, true);
-    keyEntry(p364, "Копии для импорта (ФТС)", "szCopyFTSTo");
-    folderButton(p364, "szCopyFTSTo", "Выберите директорию куда класть квитанции для импорта");
-    extButton(p364, 1);
-    QPushButton* toFns = p364.lookup([toFts] { toFts->setFocus(); },
-                                     "Перейти на закладку настройка ФНС ПС", "ФНС ПС здесь");
-    toFns->setObjectName(u"FnsPsHere"_qs);
-    connect(toFts, &QPushButton::clicked, toFns, [toFns] { toFns->setFocus(); });
-    Form& p406 = fts.tab("406-ФЗ (ГТД)");
-    povk_ = p406.drop("Тип ПО ВК", {"Нет", "ТБСВК", "АСВКБ"},
-                      std::clamp(copy_.number("lTypePOVK"), 0, 2));
-    povk_->setObjectName(u"lTypePOVK"_qs);
-    connect(povk_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
-        copy_.set("lTypePOVK", std::to_string(i));
-        applyPovk();
-    });
-    CheckBox* kesdt = check(p406, "Добавлять KESDT ", "fFTS_406FZ_AddTBSVK");
-    kesdt->setToolTip(qs("Только для базы валютного контроля на MSSQL: при создании архива KESDT "
-                         "запись об архиве добавляется в таблицу FTS_ESDT_KESDT и обновляются "
-                         "связи в таблице FTS_ESDT_DT"));
-    addKesdt_ = kesdt;
-    testTbsvk_ = test(p406, "Тест ТБСВК", "Проверить соединение с базой ТБСВК MSSQL", [this] {
-        ExdActionContext c{*def_.PCEXD};
-        c.window = this;
-        def_.PCEXD->modules().runAction(ExdWindow::Settings, "Тест ТБСВК", c);
-    });
-    testTbsvk_->setObjectName(u"TestTBSVK"_qs);
-    check(p406, "Создавать FT", "fGenFTS_406FZ_FDT");
-    check(p406, "Печать списка ГТД", "fPrintFTS_406FZ_List");
-    keyEntry(p406, "Копии  для ПО ВК (корень)", "szCopyFTS_406FZ_toVK");
-    folderButton(p406, "szCopyFTS_406FZ_toVK", "Выберите директорию для хагрузки в ПО ВК");
-    keyEntry(p406, "Путь до архива (корень)", "szFTS_406FZ_SavePath");
-    folderButton(p406, "szFTS_406FZ_SavePath", "Выберите директорию архива");
-    extButton(p406, 6);
-    for (const ExdSettingsTab& t :
-         def_.PCEXD->modules().settingsTabs(ExdSettingsSlot::FtsAfterGtd)) {
-        Form& f = fts.tab(t.title);
-        ModuleTabPage page;
-        page.entry = [this, &f](std::string_view prompt, const char* key) {
-            keyEntry(f, prompt, key);
-        };
-        page.folder = [this, &f](const char* key, std::string_view title) {
-            folderButton(f, key, title);
-        };
-        if (t.build)
-            t.build(page);
-    }
-    Form& p390 = fts.tab("390-П (Счета)");
-    p390.text("Прием от ФТС приостановлений по счетам клиента, отмены");
-    keyEntry(p390, "Копии  для АБС", "szCopyFTS390PTo");
-    folderButton(p390, "szCopyFTS390PTo", "Выберите директорию куда класть для импорта в АБС");
-    keyEntry(p390, "Путь до архива (корень)", "szFTS_390p_SavePath");
-    folderButton(p390, "szFTS_390p_SavePath", "Выберите директорию");
-    check(p390, "Создавать PB1", "fGenFTS390PB1");
-    check(p390, "Печать только первичных сообщений", "f390P_PrintOnlyOriginMessage");
-    check(p390, "Класть IZV для импорта в АБС", "fCopyFTS390IZVtoABS");
-    check(p390, "Класть KVT для импорта в АБС", "fCopyFTS390KVTtoABS");
+    moduleTabs(fts, int(ExdSettingsSlot::Fts));
 
     // ---- Верба 2КО
     Form& ko = tab("Верба 2КО");

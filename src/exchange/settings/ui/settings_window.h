@@ -6,10 +6,14 @@
 #include "crypto/signatura/exd_signatura.h"
 #include "crypto/verba/verba_records.h"
 #include "exchange/settings/exd_settings_copy.h"
+#include "platform/ui/field_ref.h"
 #include "platform/ui/window.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +26,7 @@ namespace tq {
 class cEXD_Def;
 
 namespace kit {
+class CheckBox;
 class ListView;
 }
 
@@ -55,16 +60,26 @@ public:
     void profileMenu(int item);
 
 private:
+    // The page a module's tab fills (ExdSettingsPage) over this window's controls.
+    class ModulePage;
     void build();
+    // The working copy's field of a key, the core's or a module's.
+    kit::FieldRef bound(const char* key);
     kit::Entry* keyEntry(kit::Form& f, std::string_view prompt, const char* key,
                          std::string_view picture = {});
     void folderButton(kit::Form& f, const char* key, std::string_view title, bool templ = false,
                       bool rescan = false);
     void keyButton(kit::Form& f, const char* key, const char* folderKey, std::size_t width);
+    kit::CheckBox* checkBox(kit::Form& f, std::string_view text, const char* key);
+    // The extension paths of export group k.
+    void extButton(kit::Form& f, int k);
+    // The sub-tabs the modules add at a slot, in rank order.
+    void moduleTabs(kit::Form& parent, int slot);
     void aliasDisplay(kit::Form& f, const char* key);
     void updateAliases();
     void applySeparateSignature();
-    void applyPovk();
+    // The rules of the modules' tabs.
+    void applyModuleRules();
     void applyXmlRoute();
     void rebuildPersons();
     void branchesWindow();
@@ -81,13 +96,13 @@ private:
     std::map<std::string, kit::Entry*> entries_;
     QTabWidget* tabs_ = nullptr;
     QComboBox* transport_ = nullptr;
-    QComboBox* povk_ = nullptr;
     QComboBox* genFio_ = nullptr;
     QWidget* separateGroup_ = nullptr;
     QWidget* sharedGroup_ = nullptr;
     QWidget* xmlPaths_ = nullptr;
-    QWidget* addKesdt_ = nullptr;
-    QWidget* testTbsvk_ = nullptr;
+    std::vector<std::function<void()>> moduleRules_;
+    // The modules' drop lists and their keys.
+    std::vector<std::pair<QComboBox*, std::string>> moduleDrops_;
     QCheckBox* loadProfiles_ = nullptr;
     kit::ListView* profiles_ = nullptr;
     Queue<QSPKI_PROFILE> noProfiles_;

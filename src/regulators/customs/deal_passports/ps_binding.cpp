@@ -1,4 +1,5 @@
 #include "regulators/customs/deal_passports/ps_binding.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -56,7 +57,7 @@ struct Binding {
         k.SZGF = gf;
         k.SZFNTR = cutAtDot(gf);
         k.LDATE_GF = groupFileDate(gf);
-        std::string folder = exd.SZFNSPSSAVEPATH.str(), path;
+        std::string folder = exd.moduleSettings.text(customs_keys::szFNSPSSavePath), path;
         exd.mGetDatePathRaw(folder, k.LDATE_GF, path);
         k.SZSAVEPATH = path + k.SZFNTR.str() + "\\";
         k.SZSAVEDIRKVT = exd.mExpandTokens(copyMask, k.ID_LIST, 0, k.DFILEDATE);
@@ -97,7 +98,7 @@ struct Binding {
             k.FOK2 = taxStatus == 1 ? 1 : -1;
             k.SZDTMR = dtmr;
             k.SZRESULTAT1 = tied1;
-            groupFileColumns(k, a, exd.SZCOPYFTSFNSEITO.str());
+            groupFileColumns(k, a, exd.moduleSettings.text(customs_keys::szCopyFTSFNSEITo));
         } else {
             // The line's status is the one the intake read from the receipt.
             if (r.LSTYLE01 == 1 || r.LSTYLE01 == 2)
@@ -110,7 +111,7 @@ struct Binding {
                     exd.mLog("???? - ФТС  2 квит : " + letter, 1);
                 exd.mLog("???? - ФИС(5,6)  2 квит : " + letter, 1);
             }
-            groupFileColumns(k, a, exd.SZCOPYFTSFNSKRTO.str());
+            groupFileColumns(k, a, exd.moduleSettings.text(customs_keys::szCopyFTSFNSKRTo));
         }
         k.SZDTMO = dtmo;
         k.FEXISTKVT2 = 1;
@@ -154,9 +155,9 @@ struct Binding {
         k.LSTYLE01 = k.LSTYLE02 = k.LSTYLE03 = k.LSTYLE04 = k.LSTATUS;
         if (trimmedRight(k.SZSAVEPATH.view()).empty()) {
             const std::string d = k.SZDTMO.str();
-            k.SZSAVEPATH = exd.SZFTSSAVEPATH.str() + intake::chars(d, 1, 4) + "\\" +
-                           intake::chars(d, 5, 6) + "\\" + intake::chars(d, 7, 8) + "\\" +
-                           trimmedRight(k.SZFNTR.view()) + "\\";
+            k.SZSAVEPATH = exd.moduleSettings.text(customs_keys::szFTSSavePath) +
+                           intake::chars(d, 1, 4) + "\\" + intake::chars(d, 5, 6) + "\\" +
+                           intake::chars(d, 7, 8) + "\\" + trimmedRight(k.SZFNTR.view()) + "\\";
         }
         std::string text3, file3;
         exd.journal().mGetKVTFileFromDB(k.ID_SENT, 3, 0, nullptr, text3, file3);
@@ -165,7 +166,8 @@ struct Binding {
         const std::string dtmr = trimmedRight(k.SZDTMR.view());
         if (k.LTYPEREC == 1 && !dtmr.empty())
             k.SZSAVEDIRUV =
-                exd.mExpandTokens(exd.SZCOPYFTSFNSUVTO.str(), k.ID_LIST, 0, intake::dateOf8(dtmr));
+                exd.mExpandTokens(exd.moduleSettings.text(customs_keys::szCopyFTSFNSUVTo),
+                                  k.ID_LIST, 0, intake::dateOf8(dtmr));
     }
 
     // The sent report the line answers: its ID (0 none), with the report date used.

@@ -1,4 +1,5 @@
 #include "regulators/customs/deal_passports/ps_export.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "common/crc32.h"
 #include "common/xml.h"
@@ -346,7 +347,7 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     f.sendTemplate = trimRight(run.step.szParam2.view()).empty()
                          ? std::string("~Path_S~\\")
                          : std::string(trimRight(run.step.szParam2.view()));
-    std::string base = exd.SZFTSSAVEPATH.str();
+    std::string base = exd.moduleSettings.text(customs_keys::szFTSSavePath);
     exd.mGetDatePathRaw(base, run.DATE, f.archive);
     if (!f.archive.empty())
         f.listSent(f.archive, 0);
@@ -551,7 +552,7 @@ int mFill_qFTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
 
 int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     cEXD& exd = run.exd;
-    std::string base = exd.SZFTSSAVEPATH.str(), archive;
+    std::string base = exd.moduleSettings.text(customs_keys::szFTSSavePath), archive;
     exd.mGetDatePathRaw(base, run.DATE, archive);
     archive =
         fs::withBackslash(exd.mExpandTokens(archive, run.form.ID, 0, run.DATE), fs::kBackslash);

@@ -1,4 +1,5 @@
 #include "regulators/customs/deal_passports/ps_intake.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -29,7 +30,7 @@ Queue<tqFnsRow>& linesOf(QAR& e) {
 // Refused files are kept in the receipts' folder under the archive they came in.
 std::string psQuarantine(TransportWalk& w, std::string_view archiveName) {
     const std::string name = cutAtDot(archiveName);
-    const std::string base = trimmedRight(w.exd.SZFTSSAVEPATH.view());
+    const std::string base = trimmedRight(w.exd.moduleSettings.text(customs_keys::szFTSSavePath));
     if (name.empty() || base.empty() || !fs::isPlainName(name) ||
         name.find('~') != std::string::npos)
         return {};
@@ -184,8 +185,9 @@ struct SecondReceipts {
         r.SZRNKO = rnko;
         r.SZDATE = when;
         r.SZORIGINMESS = es;
-        r.SZORIGINFILE = w.exd.SZFTSSAVEPATH.str() + when.substr(0, 4) + "\\" + when.substr(4, 2) +
-                         "\\" + when.substr(6, 2) + "\\";
+        r.SZORIGINFILE = w.exd.moduleSettings.text(customs_keys::szFTSSavePath) +
+                         when.substr(0, 4) + "\\" + when.substr(4, 2) + "\\" + when.substr(6, 2) +
+                         "\\";
         r.SZBUFF = readable;
         r.SZORIGINBUFF = f.data;
         r.LORIGINBUFFLEN = int32_t(f.data.size());
@@ -329,8 +331,9 @@ int mScanKVT_ARJ_onType_PS_UVXML(ExdIntakeService& in, QAR& entry, const Queue<q
             head.LSTYLE01 = head.LSTYLE02 = head.LSTYLE03 = head.LSTYLE04 = status;
             lines.add(std::move(head));
             const std::string name = cutAtDot(group);
-            const std::string folder = exd.SZFTSSAVEPATH.str() + nameChars(transport, 16, 19) +
-                                       "\\" + nameChars(transport, 20, 21) + "\\" +
+            const std::string folder = exd.moduleSettings.text(customs_keys::szFTSSavePath) +
+                                       nameChars(transport, 16, 19) + "\\" +
+                                       nameChars(transport, 20, 21) + "\\" +
                                        nameChars(transport, 22, 23) + "\\" + transport + "\\";
             for (const ZN_EXDSent& s : sent) {
                 const std::string okud = trimmedRight(s.OKUD.view());

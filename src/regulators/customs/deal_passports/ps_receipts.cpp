@@ -1,4 +1,5 @@
 #include "regulators/customs/deal_passports/ps_receipts.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "common/tqxml.h"
 #include "common/xml.h"
@@ -284,9 +285,9 @@ int mParse_KVT1_PS(cEXD& exd, QAR& e) {
             n.SZOKUD = okud;
             n.SZRNKO = rnko;
             n.SZORIGINMESS = n.SZFN.view();
-            n.SZORIGINFILE = exd.SZFTSSAVEPATH.str() + nameChars(transport, 16, 19) + "\\" +
-                             nameChars(transport, 20, 21) + "\\" + nameChars(transport, 22, 23) +
-                             "\\" + transport + "\\";
+            n.SZORIGINFILE = exd.moduleSettings.text(customs_keys::szFTSSavePath) +
+                             nameChars(transport, 16, 19) + "\\" + nameChars(transport, 20, 21) +
+                             "\\" + nameChars(transport, 22, 23) + "\\" + transport + "\\";
             exd.mLog("ФТС сообщение " + line, 1);
             exd.mLog("ФТС OriginFile =  " + n.SZORIGINFILE.str(), 1);
             nodes.add(n);

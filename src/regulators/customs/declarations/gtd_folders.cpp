@@ -1,4 +1,5 @@
 #include "regulators/customs/declarations/gtd_folders.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
@@ -40,13 +41,13 @@ std::string dayFolders(int32_t date) {
 std::string mFTS_GetPath(cEXD& exd, GtdFolder kind, int32_t date) {
     const Keys& k = keysOf(kind);
     std::string path;
-    if (exd.LTYPEPOVK == 1) {
+    if (exd.moduleSettings.number(customs_keys::lTypePOVK) == 1) {
         // A key written without its closing separator gets one before the day is added.
         path = exd.mGetIniValue(k.tbsvk, k.tbsvkDefault);
         if (!path.empty() && path.back() != '\\')
             path += '\\';
         path += dayFolders(date);
-    } else if (exd.LTYPEPOVK == 2) {
+    } else if (exd.moduleSettings.number(customs_keys::lTypePOVK) == 2) {
         path = exd.mGetIniValue(k.asvkb, k.asvkbDefault);
     } else {
         path = dayFolders(date);

@@ -1,4 +1,5 @@
 #include "regulators/customs/declarations/gtd_intake.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
@@ -60,7 +61,8 @@ void keepBlock(cEXD& exd, QAR& e, std::string_view data) {
 
 std::string gtdQuarantine(TransportWalk& w, std::string_view archiveName) {
     const std::string name = cutAtDot(archiveName);
-    const std::string base = trimmedRight(w.exd.SZFTS_GTD_SAVEPATH.view());
+    const std::string base =
+        trimmedRight(w.exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath));
     if (name.empty() || base.empty() || !fs::isPlainName(name))
         return {};
     return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
@@ -286,7 +288,8 @@ void notice(TransportWalk& w, TransportFile& f) {
     // The bank's archive is looked for in its dated archive folder; the operator is told what
     // was looked for and found (a run without a window logs the boxes).
     const int32_t report = dateOf8(chars(arj, 17, 24));
-    std::string folder = trimmedRight(exd.SZFTS_GTD_SAVEPATH.view()), dated;
+    std::string folder = trimmedRight(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath)),
+                dated;
     exd.mGetDatePath(folder, report, dated);
     const std::string path = fs::withBackslash(dated) + cutAtDot(arj) + "\\" + arj;
     message("", "Исправленя - надо искать ARJ файл в архивной папке и взять его дату и время "

@@ -1,4 +1,5 @@
 #include "regulators/customs/declarations/gtd_make.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "common/crc32.h"
 #include "exchange/core/exd.h"
@@ -166,14 +167,14 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
         m.fail(" имя архива не принято: " + arjFile);
         return -1;
     }
-    std::string base(trimRight(exd.SZFTS_GTD_SAVEPATH.view())), dated;
+    std::string base(trimRight(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath))), dated;
     exd.mGetDatePath(base, run.DATE, dated);
     const std::string archiveDir = fs::withBackslash(dated) + std::string(archiveName) + "\\";
     m.log(" Поиск ключа подписи");
     if (!m.chooseKey())
         return -1;
     m.log(" Ключ для подписи  " + m.keyText());
-    const std::string vk(trimRight(exd.SZCOPYFTS_GTD_TOVK.view()));
+    const std::string vk(trimRight(exd.moduleSettings.text(customs_keys::szCopyFTS_406FZ_toVK)));
     const std::string fdtKa =
         vk.empty() ? std::string() : fs::withBackslash(vk) + mFTS_GetPath_FDT_KA(exd, run.DATE);
 
@@ -297,7 +298,7 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
         tqGFPrint e;
         e.ID = idGF;
         e.ID_TYPE = 1;
-        e.FHANDLE_EXT = exd.FFTS_GTD_ADDTBSVK;
+        e.FHANDLE_EXT = exd.moduleSettings.number(customs_keys::fFTS_406FZ_AddTBSVK);
         q.add(e);
         mHandle_qID(exd, q);
     }
@@ -367,7 +368,7 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
     exd.PCCRYPTO->mDeleteVirtualDisk();
     m.log("Архив в памяти (" + name + ") подписан: " + m.keyText() +
           " размер \"после\": " + std::to_string(data.size()));
-    std::string base(trimRight(exd.SZFTS_GTD_SAVEPATH.view())), dated;
+    std::string base(trimRight(exd.moduleSettings.text(customs_keys::szFTS_406FZ_SavePath))), dated;
     exd.mGetDatePath(base, run.DATE, dated);
     const std::string archiveDir = fs::withBackslash(dated) + sub + "\\";
     if (!keepCopy(archiveDir + name, data)) {

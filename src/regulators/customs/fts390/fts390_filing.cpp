@@ -1,4 +1,5 @@
 #include "regulators/customs/fts390/fts390_filing.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -39,7 +40,7 @@ public:
         : run_(run), exd_(run.exd),
           h_(run, {.tag = kFts390Tag,
                    .who = "ФТС",
-                   .importTemplate = exd_.SZCOPYFTS390PTO.str(),
+                   .importTemplate = exd_.moduleSettings.text(customs_keys::szCopyFTS390PTo),
                    .archiveBase = exd_.SZFTS_390P_SAVEPATH.str(),
                    .groupType = 17,
                    .journalKind = 25,
@@ -70,8 +71,8 @@ private:
         k.head = "ФТС 390П";
         k.kinds[0] = "IZVTTUB";
         k.kinds[1] = "KVT";
-        k.toImport[0] = exd_.FCOPYFTS390IZVTOABS == 1;
-        k.toImport[1] = exd_.FCOPYFTS390KVTTOABS == 1;
+        k.toImport[0] = exd_.moduleSettings.number(customs_keys::fCopyFTS390IZVtoABS) == 1;
+        k.toImport[1] = exd_.moduleSettings.number(customs_keys::fCopyFTS390KVTtoABS) == 1;
         k.reply = "SaveKVT_FTS390p_Reply";
         k.undated = "Дата не определена FTS390p ";
         k.transferHead = "SaveKVT FTS390p KVT";
@@ -89,7 +90,7 @@ private:
         const std::string file = trimmedRight(e.SZFILE1.view());
         if (!h_.message(e, D, fs::isPlainName(file)))
             return;
-        if (exd_.FGENFTS390PB1)
+        if (exd_.moduleSettings.number(customs_keys::fGenFTS390PB1))
             confirm(e, D, file);
         mAdd_FTS390p_First(exd_, e.ID_LIST, e.ID_SENT, e.SZBUFF1.view(), file,
                            trimmedRight(e.SZOKUD.view()), trimmedRight(e.SZDESCR.view()));
@@ -97,7 +98,8 @@ private:
 
     // The bank's positive confirmation PB1 on a customs message.
     void confirm(const QKVT& e, int32_t D, const std::string& file) {
-        std::string folder = trimmedRight(exd_.SZGENFTS390PB1_PATH.view());
+        std::string folder =
+            trimmedRight(exd_.moduleSettings.text(customs_keys::szGenFTS390PB1_Path));
         if (folder.empty()) {
             int32_t id = 0;
             char fn[256] = {};

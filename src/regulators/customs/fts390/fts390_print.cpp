@@ -1,4 +1,5 @@
 #include "regulators/customs/fts390/fts390_print.h"
+#include "regulators/customs/customs_setting_keys.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/engine/intake/receipt_page.h"
@@ -195,7 +196,8 @@ void mPrintKVT(ExdReceiptPage& p, cEXD_FTS390p& handler, const QKVT& e) {
             tax::savePageCopy(p.exd, e.SZFILE1.view(), p.report(), first, "Печать 390П",
                               fs::isPlainName);
         mFree_gFile(g);
-    } else if ((e.LSUBTYPE == 2 || e.LSUBTYPE == 3) && p.exd.F390P_PRINTONLYORIGINMESSAGE == 0) {
+    } else if ((e.LSUBTYPE == 2 || e.LSUBTYPE == 3) &&
+               p.exd.moduleSettings.number(customs_keys::f390P_PrintOnlyOriginMessage) == 0) {
         handler.mPrintExt();
     }
 }

@@ -12,7 +12,9 @@
 #include "exchange/engine/intake/run_log.h"
 #include "regulators/modules.h"
 #include "regulators/tax/tax_intake_save.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
+#include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
 #include <fstream>
 #include <sys/stat.h>
@@ -449,10 +451,10 @@ TEST_F(IntakeTest, ReceiptReportPagesFollowTheMarksAndTextLength) {
 // signed file beside it, and a PB1 confirmation that a second run leaves as it is.
 TEST_F(IntakeTest, FirstTaxMessageIsRegisteredAndConfirmed) {
     const int32_t tax = addForm(15, "440P", "440", {}, "ФНС 440П");
-    exd->SZFNS_365P_SAVEPATH = fs::fromPosix((dir / "fns").string());
-    exd->SZCOPYFNS365PTO = "";
-    exd->FGENPB1 = 1;
-    exd->SZGENPB1_PATH = fs::fromPosix((dir / "pb1").string());
+    exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath, fs::fromPosix((dir / "fns").string()));
+    exd->moduleSettings.set(tax_keys::szCopyFNS365PTo, "");
+    exd->moduleSettings.set(tax_keys::fGenPB1, "1");
+    exd->moduleSettings.set(tax_keys::szGenPB1_Path, fs::fromPosix((dir / "pb1").string()));
     std::ofstream(in / "afn.kvt") << "received";
     QKVT e;
     e.ID_LIST = tax;
@@ -504,7 +506,8 @@ TEST_F(IntakeTest, FssAnswerWithOnlySecondReceipt) {
         GTEST_SKIP() << "unzip missing";
     const int32_t accForm = addForm(6, "311", "311", {}, "Счета");
     const int32_t id = sent("SFC01", "20240105", accForm);
-    exd->SZCOPYFNSTO = fs::fromPosix((dir / "abs").string()) + "\\";
+    exd->moduleSettings.set(tax_accounts_keys::szCopyFNSTo,
+                            fs::fromPosix((dir / "abs").string()) + "\\");
     exd->SZSAVEDIR = fs::fromPosix((dir / "kvtarh").string()) + "\\";
     sfs::create_directories(dir / "orig");
     std::ofstream(in / "k5.kvt") << "receipt";

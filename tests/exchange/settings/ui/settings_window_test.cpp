@@ -78,7 +78,7 @@ TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
     EXPECT_FALSE(tabs->isTabVisible(2));
 
     // Every key of the table is in the window with its value.
-    for (const ExdSettingKey& k : exdSettingsTable()) {
+    for (const ExdSettingKey& k : exdSettingsTable(*exd)) {
         bool there = child<QWidget>(w, k.key) != nullptr;
         EXPECT_TRUE(there || k.save == ExdSave::No) << k.key;
     }
@@ -163,6 +163,64 @@ TEST_F(SettingsWindowTest, AModulesTabStandsAtItsSlot) {
     folder->click();
     EXPECT_EQ(w.copy().get("szFTSBGCopyTo"), "E:\\BG\\");
     EXPECT_EQ(page->findChild<Entry*>(qs("szFTSBGCopyTo"))->text(), qs("E:\\BG\\"));
+
+    // Its keys are the window's working copy as the core's are: the save writes them by their
+    // rule, "Выход" drops what was typed after.
+    type(*page, "szFTSBGSavePath", "F:\\Arh");
+    w.findChild<QPushButton*>(u"Save"_qs)->click();
+    EXPECT_EQ(inFile("szFTSBGSavePath"), "F:\\Arh\\");
+    EXPECT_EQ(inFile("szFTSBGCopyTo"), "E:\\BG\\");
+    EXPECT_EQ(exd->moduleSettings.text("szFTSBGSavePath"), "F:\\Arh\\");
+    type(*page, "szFTSBGSavePath", "G:\\Other\\");
+    w.findChild<QPushButton*>(u"Exit"_qs)->click();
+    EXPECT_EQ(inFile("szFTSBGSavePath"), "F:\\Arh\\");
+    EXPECT_EQ(exd->moduleSettings.text("szFTSBGSavePath"), "F:\\Arh\\");
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// The parent tabs are the window's; their sub-tabs are the modules', each at its rank. A
+// module's drop list follows the working copy when the window shows it again, and its rule
+// (the KESDT flag only with ТБСВК) runs then as it does on a choice.
+TEST_F(SettingsWindowTest, EveryParentTabListsItsModulesTabsInOrder) {
+    SettingsWindow w(*def);
+    auto subTabs = [&](const char* parent) {
+        QTabWidget* top = w.mainTabs();
+        std::vector<std::string> titles;
+        for (int i = 0; i < top->count(); ++i) {
+            if (top->tabText(i) != qs(parent))
+                continue;
+            QTabWidget* inner = top->widget(i)->findChild<QTabWidget*>();
+            for (int j = 0; inner && j < inner->count(); ++j)
+                titles.push_back(fromQs(inner->tabText(j)));
+        }
+        return titles;
+    };
+    struct Case {
+        const char* parent;
+        std::vector<std::string> tabs;
+    };
+    const Case cases[] = {
+        {"Верба ФСФМ", {"321-П", "407-П Запрос РФМ", "443-П"}},
+        {"Верба ФНС", {"311-П", "440-П", "402-П (Паспорта)", "211"}},
+        {"Верба ФТС",
+         {"364-П (Паспорта)", "406-ФЗ (ГТД)", "545-П (Банковские гарантии)", "390-П (Счета)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(subTabs(c.parent), c.tabs) << c.parent;
+
+    auto* povk = child<QComboBox>(w, "lTypePOVK");
+    auto* kesdt = child<QCheckBox>(w, "fFTS_406FZ_AddTBSVK");
+    ASSERT_NE(povk, nullptr);
+    ASSERT_NE(kesdt, nullptr);
+    EXPECT_EQ(povk->currentIndex(), 1);
+    kesdt->setChecked(true);
+    w.copy().set("lTypePOVK", "2");
+    w.reload();
+    EXPECT_EQ(povk->currentIndex(), 2);
+    EXPECT_FALSE(kesdt->isChecked());
+    EXPECT_FALSE(kesdt->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(w, "TestTBSVK")->isEnabled());
+    EXPECT_EQ(w.copy().number("fFTS_406FZ_AddTBSVK"), 0);
 }
 
 TEST_F(SettingsWindowTest, CabinetTrialRequestWindowAndSettingsAsText) {

@@ -8,9 +8,11 @@
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/codepage.h"
 #include "regulators/customs/customs_form_fixture.h"
+#include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts390/fts390_message.h"
 #include "regulators/customs/fts390/fts390_print.h"
 #include "regulators/modules.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax/ui/tax_pdf.h"
 #include "support/test_env.h"
 
@@ -141,7 +143,7 @@ TEST_F(Fts390Print, ReceiptReportPrintsTheDecisionAndKeepsItsLastPage) {
     e.FTOPRINT = 1;
     const std::filesystem::path pages = dir / "pages";
     std::filesystem::create_directories(pages);
-    exd->SZPRINTWMFPATH = fs::fromPosix(pages.string()) + "\\";
+    exd->moduleSettings.set(tax_keys::szPrintWMFPath, fs::fromPosix(pages.string()) + "\\");
     exd->FPRINTWMFNOW = 1;
     ExdReceiptLists lists;
     ExdIntake intake(*exd, lists);
@@ -179,7 +181,7 @@ TEST_F(Fts390Print, ReceiptReportPrintsTheDecisionAndKeepsItsLastPage) {
 
     // The receipts of the bank's own messages, whatever the setting; another subtype.
     for (int32_t only : {0, 1}) {
-        exd->F390P_PRINTONLYORIGINMESSAGE = only;
+        exd->moduleSettings.set(customs_keys::f390P_PrintOnlyOriginMessage, std::to_string(only));
         for (int32_t sub : {2, 3, 4}) {
             QKVT k = e;
             k.LSUBTYPE = sub;
@@ -188,7 +190,7 @@ TEST_F(Fts390Print, ReceiptReportPrintsTheDecisionAndKeepsItsLastPage) {
             EXPECT_TRUE(report(k).pages.empty()) << only << " " << sub;
         }
     }
-    exd->F390P_PRINTONLYORIGINMESSAGE = 0;
+    exd->moduleSettings.set(customs_keys::f390P_PrintOnlyOriginMessage, "0");
     exd->FPRINTWMFNOW = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui/qt_text.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/ui/bg_form_window.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -23,7 +24,7 @@ TEST(BgFormWindow, ListsTheFilesAndRedescribesThemOnTheOptions) {
     test::ScriptedUi ui;
     cEXD exd;
     exd.SZBANKREGN = "254";
-    exd.SZFTSBGSAVEPATH = fs::fromPosix(dir.str() + "/arh") + "\\";
+    setBgSavePath(exd, fs::fromPosix(dir.str() + "/arh") + "\\");
     cEXD_BG bg;
     bg.PCEXD = &exd;
     std::filesystem::create_directories(dir.path() / "send");

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ui/qt_text.h"
+#include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/bg_windows.h"
 #include "regulators/guarantees/ui/bg_register_window.h"
 #include "regulators/guarantees/ui/bg_send_window.h"
@@ -38,7 +39,7 @@ TEST(BgRegisterWindow, MovesAGuaranteeToSendingAndBack) {
     cEXD exd;
     exd.INIFILE = (dir.path() / "TQ_EXD.ini").string();
     exd.SZBANKREGN = "254";
-    exd.SZFTSBGSAVEPATH = "arh\\";
+    setBgSavePath(exd, "arh\\");
     cEXD_BG bg;
     bg.PCEXD = &exd;
     sfs::create_directories("work/BG/Template");

@@ -8,6 +8,7 @@
 #include "platform/ui/report_render.h"
 #include "regulators/tax/fns365_print.h"
 #include "regulators/tax/tax_handler.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/test_env.h"
 #include "tax_pdf.h"
 
@@ -93,8 +94,8 @@ TEST_F(Print365, AnswersWithTheirCodesAndTheEarlierMessage) {
     EXPECT_FALSE(has(out, "11:Ошибка один, ")) << "three codes: no summary line";
 
     // Only the messages themselves: the answers print nothing, not even the received texts.
-    exd->F365P_PRINTONLYORIGINMESSAGE = 1;
-    exd->FPRINTORIGIN = 1;
+    exd->moduleSettings.set(tax_keys::f365P_PrintOnlyOriginMessage, "1");
+    exd->moduleSettings.set(tax_keys::fPrintOrigin, "1");
     entry->SZORIGINBUFF1 = "x";
     entry->LORIGINBUFF1LEN = 1;
     report::Report r;
@@ -108,8 +109,8 @@ TEST_F(Print365, ReceivedTextFromTheDosCodePage) {
     auto dos = test::run({"iconv", "-f", "UTF-8", "-t", "CP866"},
                          test::utf8(u8"ТипИнф:ЗАПРОСНО\r\n@@@\r\nНомЗапр:77\r\n"));
     ASSERT_EQ(dos.exitCode, 0);
-    exd->FPRINTORIGIN = 1;
-    exd->F365P_PRINTONLYORIGINMESSAGE = 1;
+    exd->moduleSettings.set(tax_keys::fPrintOrigin, "1");
+    exd->moduleSettings.set(tax_keys::f365P_PrintOnlyOriginMessage, "1");
     entry->LSUBTYPE = 1;
     entry->SZFILE1 = "ZNO10000000_770020190301_000001.TXT";
     entry->SZBUFF1 = cp866ToCp1251(dos.out);

@@ -8,6 +8,7 @@
 #include "platform/ui/report_render.h"
 #include "regulators/tax/tax_handler.h"
 #include "regulators/tax/tax_print.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "support/test_env.h"
 #include "tax_doc_group.h"
 #include "tax_pdf.h"
@@ -144,7 +145,7 @@ TEST_F(TaxPrint, WhatPrintsNothing) {
     EXPECT_EQ(mPrintKVT(*exd, *entry, r), 0);
     EXPECT_TRUE(r.pages.empty()) << "no such sub-type";
     entry->LSUBTYPE = 2;
-    exd->F365P_PRINTONLYORIGINMESSAGE = 1;
+    exd->moduleSettings.set(tax_keys::f365P_PrintOnlyOriginMessage, "1");
     EXPECT_EQ(mPrintKVT(*exd, *entry, r), 0);
     EXPECT_TRUE(r.pages.empty()) << "only the tax office's messages";
 }
@@ -170,8 +171,9 @@ TEST_F(TaxPrint, ReceiptPrintOfAMessageAndItsPageCopy) {
                      "<СвПл><ПлЮЛ ИННЮЛ=\"7701000001\" НаимЮЛ=\"ООО Ромашка\"/></СвПл>"
                      "</ТРЕБНОУПБГ></Файл>";
     exd->FPRINTWMFNOW = 1;
-    exd->SZPRINTWMFPATH = fs::fromPosix((dir / "pages").string()) + "\\";
-    ASSERT_TRUE(fs::createFolders(exd->SZPRINTWMFPATH.view()).ok());
+    exd->moduleSettings.set(tax_keys::szPrintWMFPath,
+                            fs::fromPosix((dir / "pages").string()) + "\\");
+    ASSERT_TRUE(fs::createFolders(exd->moduleSettings.text(tax_keys::szPrintWMFPath)).ok());
     report::Report r;
     EXPECT_EQ(h.mIntakePrint(15, *entry, r), 0);
     ASSERT_FALSE(r.pages.empty());

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "regulators/tax/tax_bank_xml.h"
+#include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax/tax_text.h"
 #include "regulators/tax/ui/tax_branch_window.h"
 #include "regulators/tax/ui/tax_send_window.h"
@@ -71,7 +72,7 @@ struct SendForm : test::JournalFixture {
         in = dir / "in";
         arch = dir / "arch";
         out = dir / "out";
-        exd->SZFNS_365P_SAVEPATH = arch.string() + "/";
+        exd->moduleSettings.set(tax_keys::szFNS_365p_SavePath, arch.string() + "/");
         sfs::create_directories(in);
     }
     int32_t addForm(int32_t flag = 0) {
