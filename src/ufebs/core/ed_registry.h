@@ -331,6 +331,11 @@ public:
     }
     // The whole record (made whole first when it is packed); nullptr for none.
     void* get() const;
+    // Asks for the handle's own state ahead of a get() soon after (nothing waits for it).
+    void prefetch() const {
+        if (s_)
+            __builtin_prefetch(s_);
+    }
     explicit operator bool() const { return s_ != nullptr; }
     void reset() {
         if (State* old = s_) {

@@ -155,8 +155,10 @@ void RegisterCheck::fill() {
         const tqED1__& p = PAYMENTS[i];
         if (HEAD.GFILEPOS.ID && p.GFILEPOS.ID != HEAD.GFILEPOS.ID)
             continue;
-        if (marks && i + 1 < PAYMENTS.size())
-            prefetchMessage(PAYMENTS[i + 1].SZBUFFER);
+        // A code's text asks for the bytes of its message it reads; the message's handle is
+        // asked for two rows ahead.
+        if (marks && i + 2 < PAYMENTS.size())
+            PAYMENTS[i + 2].SZBUFFER.rec.prefetch();
         tqPaymentRow row;
         row.ED = p;
         row.RSAVESUM = p.SUM;
