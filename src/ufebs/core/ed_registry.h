@@ -229,6 +229,9 @@ struct EdType {
     ZkFn createZK;
     ZkFn checkZK;
     ZkViewFn viewZK;
+    // Asks for the bytes of a record that its protection code's text reads, a while before the
+    // code is checked (a view going down a packet asks for the next message's meanwhile).
+    std::function<void(const void* rec)> zkPrefetch;
     CreateFn create;
     CreateCodeFn createWithCode;
     LinkFn link;

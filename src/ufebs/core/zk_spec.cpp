@@ -42,22 +42,26 @@ struct Forms {
     const ByteForm* form = nullptr;
     const uint8_t* same = nullptr;
 };
-// A fixed piece of the text (a tag, an attribute's name): its bytes padded with zeros to whole
-// blocks of 16, so that it is copied block by block (a block past its length is written over
-// by what follows).
+// A fixed piece of the text (a tag, an attribute's name). The pieces of a bound text stand one
+// after another in one store, in the order they are written, each padded with zeros to whole
+// blocks of 16 so that it is copied block by block (a block past its length is written over by
+// what follows).
 constexpr std::size_t kPieceBlock = 16;
 struct Piece {
-    std::string bytes; // padded
-    std::size_t n = 0;
-
-    Piece& operator=(std::string_view s) {
-        n = s.size();
-        bytes.assign(s);
-        bytes.resize((n + kPieceBlock - 1) / kPieceBlock * kPieceBlock, '\0');
-        return *this;
-    }
-    std::string_view view() const { return {bytes.data(), n}; }
+    uint32_t at = 0;     // in the store
+    uint16_t n = 0;      // its length
+    uint16_t blocks = 0; // its bytes with their padding
 };
+// Adds a piece to a store.
+Piece addPiece(std::string& store, std::string_view s) {
+    Piece p;
+    p.at = static_cast<uint32_t>(store.size());
+    p.n = static_cast<uint16_t>(s.size());
+    p.blocks = static_cast<uint16_t>((s.size() + kPieceBlock - 1) / kPieceBlock * kPieceBlock);
+    store.append(s);
+    store.append(p.blocks - s.size(), '\0');
+    return p;
+}
 
 namespace {
 
@@ -160,10 +164,12 @@ const ByteForms& byteForms() {
 struct Sink {
     std::string& s;
     std::size_t n;
+    const char* pieces; // the store of the text's pieces
 
     // Writes from `at` on; the bytes from there on are the sink's (`expect` of them made ready
     // unless there are as many already).
-    Sink(std::string& out, std::size_t at, std::size_t expect) : s(out), n(at) {
+    Sink(std::string& out, std::size_t at, std::size_t expect, const std::string& store)
+        : s(out), n(at), pieces(store.data()) {
         if (s.size() < at + expect)
             s.resize(at + expect);
     }
@@ -177,13 +183,14 @@ struct Sink {
         n += t.size();
     }
     // Copies a piece into room made for its blocks; the end of the text.
-    static char* copy(char* w, const Piece& p) {
-        for (std::size_t k = 0; k < p.bytes.size(); k += kPieceBlock)
-            std::memcpy(w + k, p.bytes.data() + k, kPieceBlock);
+    char* copy(char* w, const Piece& p) const {
+        const char* b = pieces + p.at;
+        for (std::size_t k = 0; k < p.blocks; k += kPieceBlock)
+            std::memcpy(w + k, b + k, kPieceBlock);
         return w + p.n;
     }
     void put(const Piece& p) {
-        n = static_cast<std::size_t>(copy(room(p.bytes.size()), p) - s.data());
+        n = static_cast<std::size_t>(copy(room(p.blocks), p) - s.data());
     }
     // A date as yyyy-mm-dd and a time as hh:mm:ss, as the view writes them (nothing for 0).
     void date(int32_t v) {
@@ -226,8 +233,7 @@ struct Sink {
     // A plain value with its bytes in their forms, between `open` and `close`.
     void escaped(const Piece& open, std::string_view s1, const Piece& close, Forms f) {
         // A form is stored as eight bytes: the last one's tail needs room of its own.
-        char* w = room(open.bytes.size() + s1.size() * kFormRoom + sizeof(ByteForm) +
-                       close.bytes.size());
+        char* w = room(open.blocks + s1.size() * kFormRoom + sizeof(ByteForm) + close.blocks);
         w = copy(w, open);
         const auto* p = reinterpret_cast<const unsigned char*>(s1.data());
         const std::size_t len = s1.size();
@@ -252,24 +258,6 @@ struct Sink {
         n = static_cast<std::size_t>(w - s.data());
     }
 };
-
-// The root's namespace declaration around its value.
-const Piece& nsOpen() {
-    static const Piece p = [] {
-        Piece x;
-        x = " xmlns:n1=\"";
-        return x;
-    }();
-    return p;
-}
-const Piece& nsClose() {
-    static const Piece p = [] {
-        Piece x;
-        x = "\"";
-        return x;
-    }();
-    return p;
-}
 
 Forms formsFor(bool attr, bool utf8, bool oneLine) {
     const int mode = (oneLine ? 4 : 0) + (attr ? 2 : 0) + (utf8 ? 1 : 0);
@@ -315,12 +303,13 @@ const EdField* findLabel(const EdTable& t, std::string_view path, std::size_t& o
 } // namespace zktext
 
 struct ZkText::Op {
+    // What writing a value reads first, side by side.
     ZkItem::Kind kind = ZkItem::Kind::Attr;
+    ZkForm form = ZkForm::Text;
+    bool always = false, utf8 = false;
     zktext::Piece open, close;
     zktext::ValRef v;
     zktext::Forms forms; // Attr and Elem of text form
-    ZkForm form = ZkForm::Text;
-    bool always = false, utf8 = false;
     std::size_t offset = 0; // Block: where its group stands in the containing record
     std::vector<Op> attrs, kids;
     std::vector<zktext::ValRef> whenSet;
@@ -328,6 +317,8 @@ struct ZkText::Op {
     bool hasWhen = false, hasParent = false;
     zktext::ValRef whenRef, parentRef;
     std::string whenValue, parentValue;
+    // The root: its namespace declaration around the value.
+    zktext::Piece nsOpen, nsClose;
 };
 
 namespace zktext {
@@ -337,6 +328,9 @@ using Op = ZkText::Op;
 
 struct Binder {
     std::string error;
+    std::string& pieces;
+
+    Piece piece(std::string_view s) { return addPiece(pieces, s); }
 
     bool ref(const EdTable& t, std::string_view label, ValRef& v, bool elem) {
         std::size_t off = 0;
@@ -404,12 +398,12 @@ struct Binder {
         const std::string name = it.xml;
         switch (it.kind) {
         case ZkItem::Kind::Attr:
-            op.open = " " + name + "=\"";
-            op.close = "\"";
+            op.open = piece(" " + name + "=\"");
+            op.close = piece("\"");
             return ref(t, it.label, op.v, false) && valueKind(it, op);
         case ZkItem::Kind::Elem:
-            op.open = "<n1:" + name + ">";
-            op.close = "</n1:" + name + ">";
+            op.open = piece("<n1:" + name + ">");
+            op.close = piece("</n1:" + name + ">");
             return ref(t, it.label, op.v, true) && valueKind(it, op);
         case ZkItem::Kind::Choice:
             for (const ZkItem& c : it.items) {
@@ -421,8 +415,7 @@ struct Binder {
             return true;
         case ZkItem::Kind::Block:
         case ZkItem::Kind::List: {
-            op.open = "<n1:" + name;
-            op.close = "</n1:" + name + ">";
+            op.open = piece("<n1:" + name);
             std::size_t off = 0;
             const EdField* f = findLabel(t, it.label, off);
             const EdKind want = it.kind == ZkItem::Kind::Block ? EdKind::Block : EdKind::List;
@@ -434,7 +427,10 @@ struct Binder {
             op.v.kind = want;
             op.v.offset = off;
             op.v.list = f->list;
-            return conditions(it, *f->nested, &t, op) && items(it.items, *f->nested, op);
+            if (!conditions(it, *f->nested, &t, op) || !items(it.items, *f->nested, op))
+                return false;
+            op.close = piece("</n1:" + name + ">");
+            return true;
         }
         }
         return false;
@@ -487,7 +483,7 @@ bool written(const Op& op, const void* rec, const void* parent) {
 
 // The bytes of a record a bound text reads: each value's first bytes (a text's head, where
 // most values end), a list's own handle (its entries stand elsewhere).
-constexpr std::size_t kReadAhead = 128;
+constexpr std::size_t kReadAhead = 32;
 struct Reads {
     std::vector<std::pair<uint32_t, uint32_t>> spans;
 
@@ -654,13 +650,16 @@ ZkText::ZkText(const ZkSpec& spec, const EdTable& table) : type_(spec.type) {
             nsOffset_ = f.offset;
             nsCap_ = f.cap;
         }
-    zktext::Binder b;
+    zktext::Binder b{{}, pieces_};
+    root_->open = b.piece("<n1:" + spec.type);
+    root_->nsOpen = b.piece(" xmlns:n1=\"");
+    root_->nsClose = b.piece("\"");
     if (!nsCap_)
         b.error = std::string(table.name) + ": XMLNS";
-    else if (b.items(spec.items, table, *root_))
-        root_->open = "<n1:" + spec.type;
+    else
+        b.items(spec.items, table, *root_);
     error_ = b.error;
-    root_->close = "</n1:" + spec.type + ">";
+    root_->close = b.piece("</n1:" + spec.type + ">");
     if (bound()) {
         zktext::Reads reads;
         reads.add(nsOffset_, zktext::kReadAhead);
@@ -685,13 +684,17 @@ std::string_view ZkText::buildIn(void* rec, std::string& room, cUFEBC* log) cons
     return {room.data(), n};
 }
 
-std::size_t ZkText::write(void* rec, std::string& out, std::size_t at, cUFEBC* log) const {
+void ZkText::prefetch(const void* rec) const {
     const char* r = static_cast<const char*>(rec);
     for (const auto& [from, to] : reads_) {
         for (std::size_t b = from; b < to; b += 64)
             __builtin_prefetch(r + b);
         __builtin_prefetch(r + to - 1);
     }
+}
+
+std::size_t ZkText::write(void* rec, std::string& out, std::size_t at, cUFEBC* log) const {
+    prefetch(rec);
     char* ns = static_cast<char*>(rec) + nsOffset_;
     std::string_view nsText(ns, fixed_text_detail::lengthUpTo(ns, nsCap_ - 1));
     if (trim(nsText).empty()) {
@@ -703,10 +706,10 @@ std::size_t ZkText::write(void* rec, std::string& out, std::size_t at, cUFEBC* l
         nsText = std::string_view(ns, n);
     }
     // A payment's text takes a kilobyte or two.
-    zktext::Sink sink(out, at, 2048);
+    zktext::Sink sink(out, at, 2048, pieces_);
     zktext::Builder b{sink};
     sink.put(root_->open);
-    sink.escaped(zktext::nsOpen(), nsText, zktext::nsClose(), zktext::formsFor(true, false, false));
+    sink.escaped(root_->nsOpen, nsText, root_->nsClose, zktext::formsFor(true, false, false));
     for (const Op& a : root_->attrs)
         b.value(a, rec, false);
     sink.put('>');

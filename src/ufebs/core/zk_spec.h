@@ -104,6 +104,8 @@ public:
     // the text (the room a next text takes again, no byte of it cleared); empty when the spec
     // is not bound.
     std::string_view buildIn(void* rec, std::string& room, cUFEBC* log = nullptr) const;
+    // Asks for the bytes of `rec` the text reads (nothing waits for them).
+    void prefetch(const void* rec) const;
 
     struct Op;
 
@@ -117,6 +119,8 @@ private:
     // The byte ranges of a record the text reads, from the record's start (merged, in order):
     // asked for at once before a text is built, so that their cache lines come in together.
     std::vector<std::pair<uint32_t, uint32_t>> reads_;
+    // The fixed pieces of the text (tags, attribute names), in the order they are written.
+    std::string pieces_;
     std::unique_ptr<Op> root_;
 };
 

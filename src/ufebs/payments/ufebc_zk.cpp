@@ -345,6 +345,7 @@ int zkAttach(EdType& t) {
         t.checkZK = [z, table](cUFEBC& u, void* rec) {
             return cUFEBC_ZK(&u).check(*z, *table, rec);
         };
+    t.zkPrefetch = [z](const void* rec) { z->prefetch(rec); };
     return 0;
 }
 
