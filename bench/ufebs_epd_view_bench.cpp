@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,21 +88,23 @@ Register& reg() {
 
 void BM_V2EpdView(benchmark::State& state) {
     Register& r = reg();
-    std::size_t verified = 0;
-    int bad = 0;
+    // Over every pass, not the last one alone: a code that failed once counts.
+    std::size_t verified = SIZE_MAX;
+    std::size_t bad = 0;
     for (auto _ : state) {
         tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
         c.V2 = true;
         c.fill();
         benchmark::DoNotOptimize(c.checkIT());
-        bad = c.ZKBAD;
-        verified = 0;
+        bad += static_cast<std::size_t>(c.ZKBAD);
+        std::size_t green = 0;
         for (const tq::tqPaymentRow& row : c.QED1)
-            verified += row.ZKSTYLE == 1;
+            green += row.ZKSTYLE == 1;
+        verified = std::min(verified, green);
     }
-    // Every payment's code verified: none counted bad, all marked green.
+    // Every payment's code verified in every pass: none counted bad, all marked green.
     if (tqbench::countIs(state, "payments", r.payments.size(), kMessages) &&
-        tqbench::countIs(state, "codes_bad", static_cast<std::size_t>(bad), 0) &&
+        tqbench::countIs(state, "codes_bad", bad, 0) &&
         tqbench::countIs(state, "codes_verified", verified, kMessages))
         state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
 }
