@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -123,6 +124,55 @@ void BM_CheckItAlone(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
 }
 BENCHMARK(BM_CheckItAlone)->Unit(benchmark::kMillisecond);
+
+// The two above in alternate passes, each pass timed on its own: on a machine that others load,
+// the median of the view's time over the checks' time pass by pass compares the two under the
+// same load.
+void BM_ViewOverChecks(benchmark::State& state) {
+    Register& r = reg();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios, views, checkTimes;
+    std::size_t verified = SIZE_MAX, bad = 0, rows = SIZE_MAX;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        {
+            tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
+            c.V2 = true;
+            c.fill();
+            benchmark::DoNotOptimize(c.checkIT());
+            bad += static_cast<std::size_t>(c.ZKBAD);
+            std::size_t green = 0;
+            for (const tq::tqPaymentRow& row : c.QED1)
+                green += row.ZKSTYLE == 1;
+            verified = std::min(verified, green);
+        }
+        const Clock::time_point t1 = Clock::now();
+        {
+            tq::RegisterCheck c(r.u, r.head, r.payments, 1, 0);
+            c.fill();
+            benchmark::DoNotOptimize(c.checkIT());
+            rows = std::min(rows, c.QED1.size());
+        }
+        const Clock::time_point t2 = Clock::now();
+        const double view = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double checks = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        views.push_back(view);
+        checkTimes.push_back(checks);
+        ratios.push_back(view / checks);
+    }
+    if (!tqbench::countIs(state, "codes_bad", bad, 0) ||
+        !tqbench::countIs(state, "codes_verified", verified, kMessages) ||
+        !tqbench::countIs(state, "rows", rows, kMessages))
+        return;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["view_ms"] = median(views);
+    state.counters["checks_ms"] = median(checkTimes);
+    state.counters["view_over_checks"] = median(ratios);
+}
+BENCHMARK(BM_ViewOverChecks)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 
