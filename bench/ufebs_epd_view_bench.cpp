@@ -127,13 +127,23 @@ BENCHMARK(BM_CheckItAlone)->Unit(benchmark::kMillisecond);
 
 // The two above in alternate passes, each pass timed on its own: on a machine that others load,
 // the median of the view's time over the checks' time pass by pass compares the two under the
-// same load.
+// same load. Every other pair runs the checks first, so that neither always follows the other.
 void BM_ViewOverChecks(benchmark::State& state) {
     Register& r = reg();
     using Clock = std::chrono::steady_clock;
     std::vector<double> ratios, views, checkTimes;
     std::size_t verified = SIZE_MAX, bad = 0, rows = SIZE_MAX;
+    bool checksFirst = false;
+    auto checksAlone = [&] {
+        const Clock::time_point t0 = Clock::now();
+        tq::RegisterCheck c(r.u, r.head, r.payments, 1, 0);
+        c.fill();
+        benchmark::DoNotOptimize(c.checkIT());
+        rows = std::min(rows, c.QED1.size());
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
     for (auto _ : state) {
+        double checks = checksFirst ? checksAlone() : 0;
         const Clock::time_point t0 = Clock::now();
         {
             tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
@@ -146,16 +156,10 @@ void BM_ViewOverChecks(benchmark::State& state) {
                 green += row.ZKSTYLE == 1;
             verified = std::min(verified, green);
         }
-        const Clock::time_point t1 = Clock::now();
-        {
-            tq::RegisterCheck c(r.u, r.head, r.payments, 1, 0);
-            c.fill();
-            benchmark::DoNotOptimize(c.checkIT());
-            rows = std::min(rows, c.QED1.size());
-        }
-        const Clock::time_point t2 = Clock::now();
-        const double view = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double checks = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        const double view = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (!checksFirst)
+            checks = checksAlone();
+        checksFirst = !checksFirst;
         views.push_back(view);
         checkTimes.push_back(checks);
         ratios.push_back(view / checks);
