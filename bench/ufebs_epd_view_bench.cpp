@@ -18,6 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,21 +89,23 @@ Register& reg() {
 
 void BM_V2EpdView(benchmark::State& state) {
     Register& r = reg();
-    std::size_t verified = 0;
-    int bad = 0;
+    // Over every pass, not the last one alone: a code that failed once counts.
+    std::size_t verified = SIZE_MAX;
+    std::size_t bad = 0;
     for (auto _ : state) {
         tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
         c.V2 = true;
         c.fill();
         benchmark::DoNotOptimize(c.checkIT());
-        bad = c.ZKBAD;
-        verified = 0;
+        bad += static_cast<std::size_t>(c.ZKBAD);
+        std::size_t green = 0;
         for (const tq::tqPaymentRow& row : c.QED1)
-            verified += row.ZKSTYLE == 1;
+            green += row.ZKSTYLE == 1;
+        verified = std::min(verified, green);
     }
-    // Every payment's code verified: none counted bad, all marked green.
+    // Every payment's code verified in every pass: none counted bad, all marked green.
     if (tqbench::countIs(state, "payments", r.payments.size(), kMessages) &&
-        tqbench::countIs(state, "codes_bad", static_cast<std::size_t>(bad), 0) &&
+        tqbench::countIs(state, "codes_bad", bad, 0) &&
         tqbench::countIs(state, "codes_verified", verified, kMessages))
         state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
 }
@@ -119,6 +124,59 @@ void BM_CheckItAlone(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
 }
 BENCHMARK(BM_CheckItAlone)->Unit(benchmark::kMillisecond);
+
+// The two above in alternate passes, each pass timed on its own: on a machine that others load,
+// the median of the view's time over the checks' time pass by pass compares the two under the
+// same load. Every other pair runs the checks first, so that neither always follows the other.
+void BM_ViewOverChecks(benchmark::State& state) {
+    Register& r = reg();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios, views, checkTimes;
+    std::size_t verified = SIZE_MAX, bad = 0, rows = SIZE_MAX;
+    bool checksFirst = false;
+    auto checksAlone = [&] {
+        const Clock::time_point t0 = Clock::now();
+        tq::RegisterCheck c(r.u, r.head, r.payments, 1, 0);
+        c.fill();
+        benchmark::DoNotOptimize(c.checkIT());
+        rows = std::min(rows, c.QED1.size());
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        double checks = checksFirst ? checksAlone() : 0;
+        const Clock::time_point t0 = Clock::now();
+        {
+            tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
+            c.V2 = true;
+            c.fill();
+            benchmark::DoNotOptimize(c.checkIT());
+            bad += static_cast<std::size_t>(c.ZKBAD);
+            std::size_t green = 0;
+            for (const tq::tqPaymentRow& row : c.QED1)
+                green += row.ZKSTYLE == 1;
+            verified = std::min(verified, green);
+        }
+        const double view = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (!checksFirst)
+            checks = checksAlone();
+        checksFirst = !checksFirst;
+        views.push_back(view);
+        checkTimes.push_back(checks);
+        ratios.push_back(view / checks);
+    }
+    if (!tqbench::countIs(state, "codes_bad", bad, 0) ||
+        !tqbench::countIs(state, "codes_verified", verified, kMessages) ||
+        !tqbench::countIs(state, "rows", rows, kMessages))
+        return;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["view_ms"] = median(views);
+    state.counters["checks_ms"] = median(checkTimes);
+    state.counters["view_over_checks"] = median(ratios);
+}
+BENCHMARK(BM_ViewOverChecks)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -229,6 +229,9 @@ struct EdType {
     ZkFn createZK;
     ZkFn checkZK;
     ZkViewFn viewZK;
+    // Asks for the bytes of a record that its protection code's text reads, a while before the
+    // code is checked (a view going down a packet asks for the next message's meanwhile).
+    std::function<void(const void* rec)> zkPrefetch;
     CreateFn create;
     CreateCodeFn createWithCode;
     LinkFn link;
@@ -331,6 +334,11 @@ public:
     }
     // The whole record (made whole first when it is packed); nullptr for none.
     void* get() const;
+    // Asks for the handle's own state ahead of a get() soon after (nothing waits for it).
+    void prefetch() const {
+        if (s_)
+            __builtin_prefetch(s_);
+    }
     explicit operator bool() const { return s_ != nullptr; }
     void reset() {
         if (State* old = s_) {

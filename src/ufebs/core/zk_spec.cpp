@@ -1,6 +1,7 @@
 #include "ufebs/core/zk_spec.h"
 
 #include "common/xml.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/decimal.h"
 #include "platform/text_trim.h"
@@ -41,6 +42,26 @@ struct Forms {
     const ByteForm* form = nullptr;
     const uint8_t* same = nullptr;
 };
+// A fixed piece of the text (a tag, an attribute's name). The pieces of a bound text stand one
+// after another in one store, in the order they are written, each padded with zeros to whole
+// blocks of 16 so that it is copied block by block (a block past its length is written over by
+// what follows).
+constexpr std::size_t kPieceBlock = 16;
+struct Piece {
+    uint32_t at = 0;     // in the store
+    uint16_t n = 0;      // its length
+    uint16_t blocks = 0; // its bytes with their padding
+};
+// Adds a piece to a store.
+Piece addPiece(std::string& store, std::string_view s) {
+    Piece p;
+    p.at = static_cast<uint32_t>(store.size());
+    p.n = static_cast<uint16_t>(s.size());
+    p.blocks = static_cast<uint16_t>((s.size() + kPieceBlock - 1) / kPieceBlock * kPieceBlock);
+    store.append(s);
+    store.append(p.blocks - s.size(), '\0');
+    return p;
+}
 
 namespace {
 
@@ -143,9 +164,14 @@ const ByteForms& byteForms() {
 struct Sink {
     std::string& s;
     std::size_t n;
+    const char* pieces; // the store of the text's pieces
 
-    explicit Sink(std::string& out, std::size_t expect) : s(out), n(out.size()) {
-        s.resize(n + expect);
+    // Writes from `at` on; the bytes from there on are the sink's (`expect` of them made ready
+    // unless there are as many already).
+    Sink(std::string& out, std::size_t at, std::size_t expect, const std::string& store)
+        : s(out), n(at), pieces(store.data()) {
+        if (s.size() < at + expect)
+            s.resize(at + expect);
     }
     char* room(std::size_t more) {
         if (s.size() - n < more)
@@ -156,6 +182,46 @@ struct Sink {
         std::memcpy(room(t.size()), t.data(), t.size());
         n += t.size();
     }
+    // Copies a piece into room made for its blocks; the end of the text.
+    char* copy(char* w, const Piece& p) const {
+        const char* b = pieces + p.at;
+        for (std::size_t k = 0; k < p.blocks; k += kPieceBlock)
+            std::memcpy(w + k, b + k, kPieceBlock);
+        return w + p.n;
+    }
+    void put(const Piece& p) {
+        n = static_cast<std::size_t>(copy(room(p.blocks), p) - s.data());
+    }
+    // A date as yyyy-mm-dd and a time as hh:mm:ss, as the view writes them (nothing for 0).
+    void date(int32_t v) {
+        if (v <= 0)
+            return;
+        const Ymd d = ymdFromDate(v);
+        char* w = room(10);
+        two(w, d.year / 100);
+        two(w + 2, d.year % 100);
+        w[4] = '-';
+        two(w + 5, d.month);
+        w[7] = '-';
+        two(w + 8, d.day);
+        n += 10;
+    }
+    void time(int32_t v) {
+        if (v <= 0)
+            return;
+        const Hms t = hmsFromClock(v);
+        char* w = room(8);
+        two(w, t.hour);
+        w[2] = ':';
+        two(w + 3, t.minute);
+        w[5] = ':';
+        two(w + 6, t.second);
+        n += 8;
+    }
+    static void two(char* w, int v) {
+        w[0] = static_cast<char>('0' + v / 10 % 10);
+        w[1] = static_cast<char>('0' + v % 10);
+    }
     void put(char c) {
         *room(1) = c;
         ++n;
@@ -165,11 +231,10 @@ struct Sink {
         n += static_cast<std::size_t>(std::to_chars(w, w + 24, v).ptr - w);
     }
     // A plain value with its bytes in their forms, between `open` and `close`.
-    void escaped(std::string_view open, std::string_view s1, std::string_view close, Forms f) {
+    void escaped(const Piece& open, std::string_view s1, const Piece& close, Forms f) {
         // A form is stored as eight bytes: the last one's tail needs room of its own.
-        char* w = room(open.size() + s1.size() * kFormRoom + sizeof(ByteForm) + close.size());
-        std::memcpy(w, open.data(), open.size());
-        w += open.size();
+        char* w = room(open.blocks + s1.size() * kFormRoom + sizeof(ByteForm) + close.blocks);
+        w = copy(w, open);
         const auto* p = reinterpret_cast<const unsigned char*>(s1.data());
         const std::size_t len = s1.size();
         std::size_t i = 0;
@@ -189,11 +254,9 @@ struct Sink {
                 w += b.n;
             }
         }
-        std::memcpy(w, close.data(), close.size());
-        w += close.size();
+        w = copy(w, close);
         n = static_cast<std::size_t>(w - s.data());
     }
-    void done() { s.resize(n); }
 };
 
 Forms formsFor(bool attr, bool utf8, bool oneLine) {
@@ -240,12 +303,13 @@ const EdField* findLabel(const EdTable& t, std::string_view path, std::size_t& o
 } // namespace zktext
 
 struct ZkText::Op {
+    // What writing a value reads first, side by side.
     ZkItem::Kind kind = ZkItem::Kind::Attr;
-    std::string open, close;
-    zktext::ValRef v;
-    zktext::Forms forms; // Attr and Elem of text form
     ZkForm form = ZkForm::Text;
     bool always = false, utf8 = false;
+    zktext::Piece open, close;
+    zktext::ValRef v;
+    zktext::Forms forms; // Attr and Elem of text form
     std::size_t offset = 0; // Block: where its group stands in the containing record
     std::vector<Op> attrs, kids;
     std::vector<zktext::ValRef> whenSet;
@@ -253,6 +317,8 @@ struct ZkText::Op {
     bool hasWhen = false, hasParent = false;
     zktext::ValRef whenRef, parentRef;
     std::string whenValue, parentValue;
+    // The root: its namespace declaration around the value.
+    zktext::Piece nsOpen, nsClose;
 };
 
 namespace zktext {
@@ -262,6 +328,9 @@ using Op = ZkText::Op;
 
 struct Binder {
     std::string error;
+    std::string& pieces;
+
+    Piece piece(std::string_view s) { return addPiece(pieces, s); }
 
     bool ref(const EdTable& t, std::string_view label, ValRef& v, bool elem) {
         std::size_t off = 0;
@@ -329,12 +398,12 @@ struct Binder {
         const std::string name = it.xml;
         switch (it.kind) {
         case ZkItem::Kind::Attr:
-            op.open = " " + name + "=\"";
-            op.close = "\"";
+            op.open = piece(" " + name + "=\"");
+            op.close = piece("\"");
             return ref(t, it.label, op.v, false) && valueKind(it, op);
         case ZkItem::Kind::Elem:
-            op.open = "<n1:" + name + ">";
-            op.close = "</n1:" + name + ">";
+            op.open = piece("<n1:" + name + ">");
+            op.close = piece("</n1:" + name + ">");
             return ref(t, it.label, op.v, true) && valueKind(it, op);
         case ZkItem::Kind::Choice:
             for (const ZkItem& c : it.items) {
@@ -346,8 +415,7 @@ struct Binder {
             return true;
         case ZkItem::Kind::Block:
         case ZkItem::Kind::List: {
-            op.open = "<n1:" + name;
-            op.close = "</n1:" + name + ">";
+            op.open = piece("<n1:" + name);
             std::size_t off = 0;
             const EdField* f = findLabel(t, it.label, off);
             const EdKind want = it.kind == ZkItem::Kind::Block ? EdKind::Block : EdKind::List;
@@ -359,7 +427,10 @@ struct Binder {
             op.v.kind = want;
             op.v.offset = off;
             op.v.list = f->list;
-            return conditions(it, *f->nested, &t, op) && items(it.items, *f->nested, op);
+            if (!conditions(it, *f->nested, &t, op) || !items(it.items, *f->nested, op))
+                return false;
+            op.close = piece("</n1:" + name + ">");
+            return true;
         }
         }
         return false;
@@ -410,6 +481,70 @@ bool written(const Op& op, const void* rec, const void* parent) {
     return op.whenAll;
 }
 
+// The bytes of a record a bound text reads: each value's first bytes (a text's head, where
+// most values end), a list's own handle (its entries stand elsewhere).
+constexpr std::size_t kReadAhead = 32;
+struct Reads {
+    std::vector<std::pair<uint32_t, uint32_t>> spans;
+
+    void add(std::size_t from, std::size_t n) {
+        if (n)
+            spans.emplace_back(static_cast<uint32_t>(from), static_cast<uint32_t>(from + n));
+    }
+    void value(const ValRef& v, std::size_t base) {
+        switch (v.kind) {
+        case EdKind::Block:
+            return;
+        case EdKind::List:
+            add(base + v.offset, sizeof(std::vector<char>));
+            return;
+        case EdKind::Text:
+        case EdKind::TextNum:
+        case EdKind::Xmlns:
+            add(base + v.offset, std::min(v.cap, kReadAhead));
+            return;
+        case EdKind::Byte:
+            add(base + v.offset, 1);
+            return;
+        case EdKind::Amount:
+            add(base + v.offset, sizeof(int64_t));
+            return;
+        default:
+            add(base + v.offset, sizeof(int32_t));
+            return;
+        }
+    }
+    void op(const Op& o, std::size_t base) {
+        if (o.kind == ZkItem::Kind::List) {
+            value(o.v, base);
+            return;
+        }
+        const std::size_t own = o.kind == ZkItem::Kind::Block ? base + o.offset : base;
+        if (o.kind == ZkItem::Kind::Attr || o.kind == ZkItem::Kind::Elem)
+            value(o.v, base);
+        if (o.hasParent)
+            value(o.parentRef, base);
+        if (o.hasWhen)
+            value(o.whenRef, own);
+        for (const ValRef& v : o.whenSet)
+            value(v, own);
+        for (const Op& a : o.attrs)
+            op(a, own);
+        for (const Op& k : o.kids)
+            op(k, own);
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> merged() {
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<uint32_t, uint32_t>> m;
+        for (const auto& s : spans)
+            if (!m.empty() && s.first <= m.back().second)
+                m.back().second = std::max(m.back().second, s.second);
+            else
+                m.push_back(s);
+        return m;
+    }
+};
+
 struct Builder {
     Sink& out;
 
@@ -445,10 +580,10 @@ struct Builder {
             out.whole(n);
             break;
         case ZkForm::Date:
-            out.put(edDateText(static_cast<int32_t>(n)));
+            out.date(static_cast<int32_t>(n));
             break;
         case ZkForm::Time:
-            out.put(edTimeText(static_cast<int32_t>(n)));
+            out.time(static_cast<int32_t>(n));
             break;
         case ZkForm::Text:
             break;
@@ -515,13 +650,22 @@ ZkText::ZkText(const ZkSpec& spec, const EdTable& table) : type_(spec.type) {
             nsOffset_ = f.offset;
             nsCap_ = f.cap;
         }
-    zktext::Binder b;
+    zktext::Binder b{{}, pieces_};
+    root_->open = b.piece("<n1:" + spec.type);
+    root_->nsOpen = b.piece(" xmlns:n1=\"");
+    root_->nsClose = b.piece("\"");
     if (!nsCap_)
         b.error = std::string(table.name) + ": XMLNS";
-    else if (b.items(spec.items, table, *root_))
-        root_->open = "<n1:" + spec.type;
+    else
+        b.items(spec.items, table, *root_);
     error_ = b.error;
-    root_->close = "</n1:" + spec.type + ">";
+    root_->close = b.piece("</n1:" + spec.type + ">");
+    if (bound()) {
+        zktext::Reads reads;
+        reads.add(nsOffset_, zktext::kReadAhead);
+        reads.op(*root_, 0);
+        reads_ = reads.merged();
+    }
 }
 
 ZkText::~ZkText() = default;
@@ -529,27 +673,49 @@ ZkText::~ZkText() = default;
 bool ZkText::build(void* rec, std::string& out, cUFEBC* log) const {
     if (!bound())
         return false;
+    out.resize(write(rec, out, out.size(), log));
+    return true;
+}
+
+std::string_view ZkText::buildIn(void* rec, std::string& room, cUFEBC* log) const {
+    if (!bound())
+        return {};
+    const std::size_t n = write(rec, room, 0, log); // the room may move while it is written
+    return {room.data(), n};
+}
+
+void ZkText::prefetch(const void* rec) const {
+    const char* r = static_cast<const char*>(rec);
+    for (const auto& [from, to] : reads_) {
+        for (std::size_t b = from; b < to; b += 64)
+            __builtin_prefetch(r + b);
+        __builtin_prefetch(r + to - 1);
+    }
+}
+
+std::size_t ZkText::write(void* rec, std::string& out, std::size_t at, cUFEBC* log) const {
+    prefetch(rec);
     char* ns = static_cast<char*>(rec) + nsOffset_;
-    if (trim(std::string_view(ns, strnlen(ns, nsCap_ - 1))).empty()) {
+    std::string_view nsText(ns, fixed_text_detail::lengthUpTo(ns, nsCap_ - 1));
+    if (trim(nsText).empty()) {
         if (log)
             log->mXML_LogStr("cUFEBC_ZK.mNK_Begin не задан XMLNS у " + type_, 1);
         const std::size_t n = std::min(zktext::kZkEdNs.size(), nsCap_ - 1);
         std::memcpy(ns, zktext::kZkEdNs.data(), n);
         ns[n] = '\0';
+        nsText = std::string_view(ns, n);
     }
     // A payment's text takes a kilobyte or two.
-    zktext::Sink sink(out, 2048);
+    zktext::Sink sink(out, at, 2048, pieces_);
     zktext::Builder b{sink};
     sink.put(root_->open);
-    sink.escaped(" xmlns:n1=\"", std::string_view(ns, strnlen(ns, nsCap_ - 1)), "\"",
-                 zktext::formsFor(true, false, false));
+    sink.escaped(root_->nsOpen, nsText, root_->nsClose, zktext::formsFor(true, false, false));
     for (const Op& a : root_->attrs)
         b.value(a, rec, false);
     sink.put('>');
     b.children(*root_, rec);
     sink.put(root_->close);
-    sink.done();
-    return true;
+    return sink.n;
 }
 
 const ZkSpec* zkSpec(std::string_view type) {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tq {
@@ -99,13 +100,27 @@ public:
     // to "urn:cbr-ru:ed:v2.0" first, with a level 1 line in the owner's log (when one is given).
     // False when the spec is not bound.
     bool build(void* rec, std::string& out, cUFEBC* log = nullptr) const;
+    // The same text written at the start of `room`, whose size is left as it is when it holds
+    // the text (the room a next text takes again, no byte of it cleared); empty when the spec
+    // is not bound.
+    std::string_view buildIn(void* rec, std::string& room, cUFEBC* log = nullptr) const;
+    // Asks for the bytes of `rec` the text reads (nothing waits for them).
+    void prefetch(const void* rec) const;
 
     struct Op;
 
 private:
+    // Writes the text into `out` from `at` on; where it ends.
+    std::size_t write(void* rec, std::string& out, std::size_t at, cUFEBC* log) const;
+
     std::string type_;
     std::string error_;
     std::size_t nsOffset_ = 0, nsCap_ = 0;
+    // The byte ranges of a record the text reads, from the record's start (merged, in order):
+    // asked for at once before a text is built, so that their cache lines come in together.
+    std::vector<std::pair<uint32_t, uint32_t>> reads_;
+    // The fixed pieces of the text (tags, attribute names), in the order they are written.
+    std::string pieces_;
     std::unique_ptr<Op> root_;
 };
 

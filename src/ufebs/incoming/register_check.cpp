@@ -67,14 +67,10 @@ gSigValue* registerSigOf(const EdAny& a) {
     return nullptr;
 }
 
-// A payment's text reads its message from end to end: the next one is fetched while this one
-// is checked.
-void prefetchMessage(const EdAny& next) {
-    if (!next || !next.type->table)
-        return;
-    const char* p = static_cast<const char*>(next.rec.get());
-    for (std::size_t b = 0; b < next.type->table->size; b += 64)
-        __builtin_prefetch(p + b);
+// The bytes of the next message its code's text reads are asked for while this one is checked.
+void prefetchCodeText(const EdAny& next) {
+    if (next && next.type->zkPrefetch)
+        next.type->zkPrefetch(next.rec.get());
 }
 
 std::string sumText(int64_t kop) {
@@ -155,8 +151,12 @@ void RegisterCheck::fill() {
         const tqED1__& p = PAYMENTS[i];
         if (HEAD.GFILEPOS.ID && p.GFILEPOS.ID != HEAD.GFILEPOS.ID)
             continue;
+        // The next message's bytes that its code's text reads are asked for, and the handle of
+        // the one after it.
+        if (marks && i + 2 < PAYMENTS.size())
+            PAYMENTS[i + 2].SZBUFFER.rec.prefetch();
         if (marks && i + 1 < PAYMENTS.size())
-            prefetchMessage(PAYMENTS[i + 1].SZBUFFER);
+            prefetchCodeText(PAYMENTS[i + 1].SZBUFFER);
         tqPaymentRow row;
         row.ED = p;
         row.RSAVESUM = p.SUM;
@@ -384,7 +384,7 @@ void RegisterCheck::zkStep() {
     ZKBAD = 0;
     for (std::size_t i = 0; i < QED1.size(); ++i) {
         if (i + 1 < QED1.size())
-            prefetchMessage(QED1[i + 1].ED.SZBUFFER);
+            prefetchCodeText(QED1[i + 1].ED.SZBUFFER);
         zkMark(QED1[i]);
     }
 }

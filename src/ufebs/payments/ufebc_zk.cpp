@@ -142,12 +142,10 @@ int cUFEBC_ZK::check(const ZkText& z, const EdTable& t, void* rec) {
     // A payment's text takes a kilobyte or two: the room of the thread's last text is taken
     // again, and given back after the check (a check made meanwhile takes room of its own).
     thread_local std::string room;
-    std::string text;
-    text.swap(room);
-    text.clear();
-    z.build(rec, text, &owner());
-    const int r = mVerify_ZK(text, sig->SZDATA.view());
-    text.swap(room);
+    std::string held;
+    held.swap(room);
+    const int r = mVerify_ZK(z.buildIn(rec, held, &owner()), sig->SZDATA.view());
+    held.swap(room);
     return r;
 }
 
@@ -337,6 +335,7 @@ int zkAttach(EdType& t) {
         t.checkZK = [z, table](cUFEBC& u, void* rec) {
             return cUFEBC_ZK(&u).check(*z, *table, rec);
         };
+    t.zkPrefetch = [z](const void* rec) { z->prefetch(rec); };
     return 0;
 }
 

@@ -794,6 +794,33 @@ TEST_F(Zk, CashOrderNamesAreEscapedOnceFromPlainText) {
     EXPECT_FALSE(incoming.createZK || incoming.checkZK);
 }
 
+// A text written into a room the thread keeps is the text build appends, whatever the room held
+// and however far it grows meanwhile.
+TEST_F(Zk, TextInAKeptRoomIsTheAppendedText) {
+    const ZkText* z = zkText("ED101", *edRegistry().find("ED101")->table);
+    ASSERT_TRUE(z);
+    gED101 shortOne = payment();
+    // Escaped values make the text longer than the room made before it is written.
+    gED101 longOne = payment();
+    longOne.PURPOSE = std::string(200, '&');
+    longOne.GPAYER.NAME = std::string(200, '&');
+    for (gED101* r : {&shortOne, &longOne}) {
+        std::string whole;
+        ASSERT_TRUE(z->build(r, whole));
+        for (std::string room : {std::string(), std::string(7, 'x'), std::string(5000, 'y')}) {
+            const std::string_view t = z->buildIn(r, room);
+            EXPECT_EQ(t, whole) << room.size();
+            EXPECT_EQ(t.data(), room.data());
+        }
+        std::string two = "head";
+        ASSERT_TRUE(z->build(r, two));
+        EXPECT_EQ(two, "head" + whole);
+    }
+    std::string whole;
+    ASSERT_TRUE(z->build(&longOne, whole));
+    EXPECT_GT(whole.size(), 2048u);
+}
+
 // Making and checking: 1 is the only success; what could not be done says why.
 TEST_F(Zk, CreateAndCheckResults) {
     cUFEBC_ZK zk(&u);
