@@ -3,15 +3,14 @@
 // A family whose interface carries its own binding derives from this with itself as the
 // argument in place of writing the pair out in a .cpp:
 //
-//   // rates/moex_windows.h
-//   class MoexWindows : public BoundWindows<MoexWindows> {
+//   class ReportWindows : public BoundWindows<ReportWindows> {
 //   public:
-//       virtual ~MoexWindows() = default;
+//       virtual ~ReportWindows() = default;
 //       virtual void open(...) = 0;
 //   };
 //
-//   MoexWindows::bind(&windows); // the ui library, once at start-up; returns the previous one
-//   if (MoexWindows* w = MoexWindows::bound()) w->open(...); // nullptr: none bound
+//   ReportWindows::bind(&windows); // the ui library, once at start-up; returns the previous one
+//   if (ReportWindows* w = ReportWindows::bound()) w->open(...); // nullptr: none bound
 #pragma once
 
 #include "platform/window_binding.h"
