@@ -87,22 +87,27 @@ Register& reg() {
     return r;
 }
 
+// One pass of the "v2 Просмотр EPD" send view over the register: the codes it counted bad are
+// added to `bad`, and `verified` keeps the fewest payments any pass marked green.
+void viewPass(Register& r, std::size_t& bad, std::size_t& verified) {
+    tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
+    c.V2 = true;
+    c.fill();
+    benchmark::DoNotOptimize(c.checkIT());
+    bad += static_cast<std::size_t>(c.ZKBAD);
+    std::size_t green = 0;
+    for (const tq::tqPaymentRow& row : c.QED1)
+        green += row.ZKSTYLE == 1;
+    verified = std::min(verified, green);
+}
+
 void BM_V2EpdView(benchmark::State& state) {
     Register& r = reg();
     // Over every pass, not the last one alone: a code that failed once counts.
     std::size_t verified = SIZE_MAX;
     std::size_t bad = 0;
-    for (auto _ : state) {
-        tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
-        c.V2 = true;
-        c.fill();
-        benchmark::DoNotOptimize(c.checkIT());
-        bad += static_cast<std::size_t>(c.ZKBAD);
-        std::size_t green = 0;
-        for (const tq::tqPaymentRow& row : c.QED1)
-            green += row.ZKSTYLE == 1;
-        verified = std::min(verified, green);
-    }
+    for (auto _ : state)
+        viewPass(r, bad, verified);
     // Every payment's code verified in every pass: none counted bad, all marked green.
     if (tqbench::countIs(state, "payments", r.payments.size(), kMessages) &&
         tqbench::countIs(state, "codes_bad", bad, 0) &&
@@ -145,17 +150,7 @@ void BM_ViewOverChecks(benchmark::State& state) {
     for (auto _ : state) {
         double checks = checksFirst ? checksAlone() : 0;
         const Clock::time_point t0 = Clock::now();
-        {
-            tq::RegisterCheck c(r.u, r.head, r.payments, 2, 3);
-            c.V2 = true;
-            c.fill();
-            benchmark::DoNotOptimize(c.checkIT());
-            bad += static_cast<std::size_t>(c.ZKBAD);
-            std::size_t green = 0;
-            for (const tq::tqPaymentRow& row : c.QED1)
-                green += row.ZKSTYLE == 1;
-            verified = std::min(verified, green);
-        }
+        viewPass(r, bad, verified);
         const double view = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (!checksFirst)
             checks = checksAlone();
