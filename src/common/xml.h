@@ -140,8 +140,11 @@ public:
     // text's code page (as the exchange formats write them), above it the CP1251 letter of the
     // Unicode character or the reference left as it is; "&#0;" is dropped. kRefUnicode: decimal
     // or hexadecimal numbers of up to eight digits, each the Unicode character, "?" where CP1251
-    // has none; "&#0;" stays. kRefNone: references stay as they are.
-    enum class Refs { kRefBytes, kRefUnicode, kRefNone };
+    // has none; "&#0;" stays. kRefAscii: decimal, or hexadecimal after a small "x", fewer than
+    // eight characters from the "#" to the ";", each the character of the first 128 (1 to 127);
+    // any other reference stays as it is (as a value is matched against a list of plain codes).
+    // kRefNone: references stay as they are.
+    enum class Refs { kRefBytes, kRefUnicode, kRefAscii, kRefNone };
     // The same on a value taken from the queue. One pass: what an entity stands for is never
     // read again ("&amp;lt;" gives "&lt;").
     static std::string decodeEntities(std::string_view s, Refs refs = Refs::kRefBytes);

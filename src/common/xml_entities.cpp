@@ -65,8 +65,9 @@ int referenceByte(std::string_view digits, bool hex, cXML::Refs refs) {
 // look no further than they reach, so that a text of many "&#" without one is still read in
 // one pass.
 std::size_t numericReference(std::string_view rest, cXML::Refs refs, int& byte) {
-    const bool hex = refs == cXML::Refs::kRefUnicode && rest.size() > 2 &&
-                     (rest[2] == 'x' || rest[2] == 'X');
+    const bool hex = rest.size() > 2 && ((refs == cXML::Refs::kRefUnicode &&
+                                          (rest[2] == 'x' || rest[2] == 'X')) ||
+                                         (refs == cXML::Refs::kRefAscii && rest[2] == 'x'));
     const std::size_t from = hex ? 3 : 2;
     std::size_t semi = from;
     while (semi < rest.size() &&
@@ -79,6 +80,14 @@ std::size_t numericReference(std::string_view rest, cXML::Refs refs, int& byte) 
     // Unicode references are read to eight digits at the most.
     if (refs == cXML::Refs::kRefUnicode && semi - from > 8)
         return 0;
+    // The first 128 alone, from a reference of fewer than eight characters after the "&".
+    if (refs == cXML::Refs::kRefAscii) {
+        const int64_t v = semi - 1 < 8 ? referenceValue(rest.substr(from, semi - from), hex) : -1;
+        if (v < 1 || v > 127)
+            return 0;
+        byte = static_cast<int>(v);
+        return semi + 1;
+    }
     byte = referenceByte(rest.substr(from, semi - from), hex, refs);
     return byte < 0 ? 0 : semi + 1;
 }

@@ -1103,8 +1103,9 @@ TEST(XmlEntities, Encode) {
     EXPECT_EQ(run(&cXML::mEncodeEntities, "&GT;&Quot;"), "&GT;&Quot;");
 }
 
-// The three ways a reference is read: as the exchange formats' code page bytes (above), as the
-// payment messages' Unicode characters, or not at all; the named entities are read in each.
+// The ways a reference is read: as the exchange formats' code page bytes (above), as the
+// payment messages' Unicode characters, as the first 128 characters alone, or not at all; the
+// named entities are read in each.
 TEST(XmlEntities, DecodeReferencesByKind) {
     using R = cXML::Refs;
     struct Case {
@@ -1122,6 +1123,11 @@ TEST(XmlEntities, DecodeReferencesByKind) {
         {R::kRefNone, "&#65;&amp;&quot;&apos;&lt;&gt;&#x41;", "&#65;&\"'<>&#x41;"},
         {R::kRefNone, "&amp;amp;&nbsp;", "&amp;&nbsp;"},
         {R::kRefBytes, "&#x41;&#192;", "&#x41;\xC0"},
+        // The first 128 alone, hexadecimal after a small "x" only, "#" and digits under eight.
+        {R::kRefAscii, "&#65;&#x4a;&#x4A;&#000065;&#127;&#0000065;", "AJJA\x7F&#0000065;"},
+        {R::kRefAscii, "&#X41;&#128;&#1040;&#0;&#00000065;&#x00041;", "&#X41;&#128;&#1040;&#0;&#00000065;A"},
+        {R::kRefAscii, "&#;&#x;&#6a;&#65 ;&#65", "&#;&#x;&#6a;&#65 ;&#65"},
+        {R::kRefAscii, "&amp;#65;&lt;&nbsp;", "&#65;<&nbsp;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cXML::decodeEntities(c.in, c.refs), c.want) << c.in;

@@ -1,5 +1,6 @@
 #include "ufebs/core/ed_outgoing_check.h"
 
+#include "common/xml.h"
 #include "platform/field_checks.h"
 
 #include <algorithm>
@@ -268,46 +269,7 @@ std::size_t characters(std::string_view v) {
 // A value with its references read: the named five and the numbered ones of the first 128.
 // A reference of another kind is kept as written (it matches no listed value).
 std::string unreferenced(std::string_view v) {
-    static constexpr std::string_view named[][2] = {
-        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
-    std::string out;
-    out.reserve(v.size());
-    SemicolonAfter semicolon(v);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::size_t e = v[i] == '&' ? semicolon.from(i) : std::string_view::npos;
-        if (e == std::string_view::npos) {
-            out += v[i];
-            continue;
-        }
-        const std::string_view ref = v.substr(i + 1, e - i - 1);
-        std::string read;
-        for (const auto& n : named)
-            if (ref == n[0])
-                read = n[1];
-        if (ref.size() > 1 && ref[0] == '#') {
-            const bool hex = ref[1] == 'x';
-            unsigned code = 0;
-            bool ok = ref.size() > (hex ? 2u : 1u) && ref.size() < 8;
-            // A longer one reads as no reference: its digits are not looked at.
-            for (char c : ok ? ref.substr(hex ? 2 : 1) : std::string_view()) {
-                const int d = asciiDigit(c) ? c - '0'
-                              : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                            : -1;
-                ok = ok && d >= 0;
-                code = code * (hex ? 16 : 10) + static_cast<unsigned>(d < 0 ? 0 : d);
-            }
-            if (ok && code > 0 && code < 128)
-                read = std::string(1, static_cast<char>(code));
-        }
-        if (read.empty()) {
-            out += v[i];
-            continue;
-        }
-        out += read;
-        i = e;
-    }
-    return out;
+    return cXML::decodeEntities(v, cXML::Refs::kRefAscii);
 }
 
 bool listed(std::string_view values, std::string_view v) {
