@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 #include "platform/one_of.h"
 #include "platform/quoted.h"
+#include "platform/text_parts.h"
 #include "platform/text_trim.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,28 @@ TEST(NumberText, TrimmedAndCutValues) {
     EXPECT_EQ(leftChars("0445", 9), "0445");
     EXPECT_EQ(leftChars("0445", 0), "");
     EXPECT_EQ(leftChars("", 3), "");
+}
+
+// A piece taken by position is cut where the text ends and is empty from its end on, never an
+// out-of-range read; an empty part is found in any text.
+TEST(NumberText, MidCharsAndContainsText) {
+    struct Case {
+        std::string_view s;
+        std::size_t from, n;
+        const char* piece;
+    } cases[] = {
+        {"0445252250001", 4, 4, "2522"},
+        {"0445252250001", 9, 8, "0001"},
+        {"0445252250001", 2, std::string::npos, "45252250001"},
+        {"0445", 4, 1, ""},
+        {"0445", 99, 1, ""},
+        {"", 0, 3, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(midChars(c.s, c.from, c.n), c.piece) << c.s << " " << c.from;
+    EXPECT_TRUE(containsText("Дата получения транспортного файла", "транспортного"));
+    EXPECT_FALSE(containsText("принят", "Не принято"));
+    EXPECT_TRUE(containsText("", ""));
 }
 
 // A switch or a name's head is found whatever the case of its letters, Cyrillic ones too; the

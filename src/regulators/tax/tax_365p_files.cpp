@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/status_window.h"
+#include "platform/text_parts.h"
 #include "platform/text_trim.h"
 
 #include <algorithm>
@@ -15,16 +16,8 @@ namespace tq::modules::tax {
 
 namespace {
 
-bool has(std::string_view s, std::string_view part) {
-    return s.find(part) != std::string_view::npos;
-}
-
-std::string at(std::string_view s, std::size_t from, std::size_t n) {
-    return from < s.size() ? std::string(s.substr(from, n)) : std::string();
-}
-
 bool rbnName(std::string_view name) {
-    return at(name, 5, 3) == "RBN";
+    return midChars(name, 5, 3) == "RBN";
 }
 
 std::string nameOrPerson(const std::string& name, const std::string& person) {
@@ -67,10 +60,10 @@ int cExd365PFiles::saveSettings() {
 }
 
 std::string cExd365PFiles::typeText(std::string_view name, int32_t& kind) {
-    const std::string two = at(name, 0, 2);
+    const std::string two = midChars(name, 0, 2);
     if (two == "BO") {
         kind = 1;
-        return at(name, 5, 2) == "RB" ? "Остатки на бумажное решение" : "Остатки";
+        return midChars(name, 5, 2) == "RB" ? "Остатки на бумажное решение" : "Остатки";
     }
     if (two == "PN" || two == "RO" || two == "RP" || two == "ZN" || two == "RB") {
         kind = 1;
@@ -82,7 +75,7 @@ std::string cExd365PFiles::typeText(std::string_view name, int32_t& kind) {
     }
     if (two == "BV") {
         kind = 1;
-        const std::string part = at(name, 3, 2);
+        const std::string part = midChars(name, 3, 2);
         return part == "00" ? "Выписка" : "Выписка. Часть " + part;
     }
     if (two == "KW") {
@@ -91,7 +84,7 @@ std::string cExd365PFiles::typeText(std::string_view name, int32_t& kind) {
     }
     if (two == "PB") {
         kind = 2;
-        return at(name, 2, 1) == "1" ? "Получено банком" : "Отвергнуто банком";
+        return midChars(name, 2, 1) == "1" ? "Получено банком" : "Отвергнуто банком";
     }
     return {};
 }
@@ -152,10 +145,10 @@ void cExd365PFiles::load(StatusWindow* status) {
             e.LSTATUS = -1; // a name the parser rejects stays out of the tree
         } else {
             const std::string key = g.SZOKUD.str();
-            std::string t = at(key, 0, 2);
+            std::string t = midChars(key, 0, 2);
             std::replace(t.begin(), t.end(), '_', '0');
-            std::string okud = at(key, 2, std::string::npos);
-            if (!has(e.NAME.str(), "RBN")) {
+            std::string okud = midChars(key, 2, std::string::npos);
+            if (!containsText(e.NAME.str(), "RBN")) {
                 if (t == "20")
                     okud += " " + g.SZTYPE[0].str();
                 else if (t == "22")
@@ -183,7 +176,7 @@ void cExd365PFiles::load(StatusWindow* status) {
         previous = name;
         if (f.LSTATUS < 0)
             continue;
-        const std::string two = at(name, 0, 2);
+        const std::string two = midChars(name, 0, 2);
         if (repeat || two == "IZ" || two == "BU") {
             f.LSTATUS = -1;
             continue;
@@ -204,17 +197,17 @@ void cExd365PFiles::load(StatusWindow* status) {
     // Each document with the waiting files of its key and date after it.
     for (tq365pNode& top : tops) {
         tree_.add(top);
-        const std::string key = at(top.SZOKUD.str(), 0, 12);
+        const std::string key = midChars(top.SZOKUD.str(), 0, 12);
         for (std::size_t i = static_cast<std::size_t>(top.PTR) + 1; i <= files_.records(); ++i) {
             const tq365pFile& f = files_[i];
-            if (at(f.SZOKUD.str(), 0, 12) != key)
+            if (midChars(f.SZOKUD.str(), 0, 12) != key)
                 break;
             if (f.LSTATUS != 0 || f.SZDATE.str() != top.SZDATE.str())
                 continue;
             const std::string t = f.SZT.str();
-            const int32_t level = has(f.NAME.str(), "RBN") || at(t, 1, 1) == "0" ? 2
-                                  : at(t, 1, 1) == "2"                           ? 3
-                                                                                 : 0;
+            const int32_t level = containsText(f.NAME.str(), "RBN") || midChars(t, 1, 1) == "0" ? 2
+                                  : midChars(t, 1, 1) == "2"                                    ? 3
+                                                                                                : 0;
             tq365pNode n;
             placeNode(f, static_cast<int32_t>(i), level, n);
             tree_.add(n);

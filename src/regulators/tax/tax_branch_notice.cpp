@@ -11,14 +11,6 @@
 
 namespace tq::modules::tax {
 
-namespace {
-
-long asNumber(std::string_view s) {
-    return std::atol(std::string(trim(s)).c_str());
-}
-
-} // namespace
-
 cExd440PBranchNotice::cExd440PBranchNotice(cEXD& exd, std::string iniFile, gFile& notice)
     : exd_(exd), ini_(std::move(iniFile)), g_(notice) {
     if (!g_.as<GBUV>())
@@ -40,7 +32,7 @@ void cExd440PBranchNotice::open() {
     n.SZKODSOB = "11";
     GSVBANK& b = n.gSVBANK;
     b.SZREGNOM = exd_.SZBANKREGN.str();
-    b.SZNOMFIL = asNumber(exd_.SZNUMFIL.view()) != 0 ? exd_.SZNUMFIL.str() : "0";
+    b.SZNOMFIL = bankNumberValue(exd_.SZNUMFIL.view()) != 0 ? exd_.SZNUMFIL.str() : "0";
     b.SZBIK = exd_.SZBANKBIC.str();
     b.SZNAIMBANK = exd_.SZBANKNAME.str();
     b.SZINNBANK = ini::getString(ini_, "BUV", "INNBank", "");
@@ -72,7 +64,7 @@ void cExd440PBranchNotice::setEventCode(std::string_view code) {
 int cExd440PBranchNotice::loadBranches() {
     // The list leaves out the branch the program works at (the head office: 0).
     return loadBankBranches(exd_, ini::getString(ini_, "BUV", "bnkseek", ""),
-                            asNumber(exd_.SZNUMFIL.view()), configured, directory, branches);
+                            bankNumberValue(exd_.SZNUMFIL.view()), configured, directory, branches);
 }
 
 void cExd440PBranchNotice::toggle(std::size_t row) {

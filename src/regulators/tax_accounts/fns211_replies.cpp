@@ -44,10 +44,6 @@ template <class Text> std::string asReceived(const Text& text, int32_t length) {
     return std::string(text.view().substr(0, std::size_t(std::max<int32_t>(0, length))));
 }
 
-int32_t styleOf(int32_t fok) {
-    return fok == -1 ? 3 : fok == 1 ? 1 : 0;
-}
-
 std::string stamp(int32_t date, int32_t time) {
     if (date <= 0)
         return {};
@@ -265,7 +261,7 @@ int mMove_qAr_qKVT_FNS211(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 e.SZFILE1 = withoutExtension(a.SZGTD_ESDT.view()) + ".txt";
                 if (a.PTR && a.LSIZE > 0)
                     e.SZBUFF1 = std::string_view(a.PTR, std::size_t(a.LSIZE));
-                e.LSTYLE05 = e.LSTYLE06 = styleOf(e.FOK1);
+                e.LSTYLE05 = e.LSTYLE06 = kvtStyleOf(e.FOK1);
                 mFNS211_SetStatus(e);
                 saveFolder(exd, e, formId);
             }
@@ -320,7 +316,7 @@ int mMove_qAr_qKVT_FNS211(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                     e.SZFILE3 = file;
                 e.SZKVT5 = trimRight(a.NAME.view());
                 e.SZKVT5_FULL = a.SZFNFULL.view();
-                e.LSTYLE07 = e.LSTYLE08 = styleOf(e.FOK2);
+                e.LSTYLE07 = e.LSTYLE08 = kvtStyleOf(e.FOK2);
                 mFNS211_SetStatus(e);
             }
         }

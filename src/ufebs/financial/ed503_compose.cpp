@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/text_parts.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -32,10 +33,6 @@ namespace {
 
 // The last session number given in this run.
 std::atomic<uint32_t> gLastSession{0};
-
-std::string part(std::string_view s, std::size_t from, std::size_t n) {
-    return from < s.size() ? std::string(s.substr(from, n)) : std::string();
-}
 
 std::string yyyymmdd(int32_t date) {
     return dateText(date, "@d12", true);
@@ -116,8 +113,9 @@ std::string Ed503Composition::mtText(std::string_view type, std::string_view ses
                                      std::string_view user, std::string_view body,
                                      std::string_view trailer) const {
     const std::string_view s = ED.SENDERSWIFTBIC.view(), r = ED.RECEIVERSWIFTBIC.view();
-    std::string t = "{1:F01" + part(s, 0, 8) + "A" + part(s, 8, 3) + std::string(session) + "}";
-    t += "{2:I" + part(type, 2, 3) + part(r, 0, 8) + "X" + part(r, 8, 3) + "N}";
+    std::string t =
+        "{1:F01" + midChars(s, 0, 8) + "A" + midChars(s, 8, 3) + std::string(session) + "}";
+    t += "{2:I" + midChars(type, 2, 3) + midChars(r, 0, 8) + "X" + midChars(r, 8, 3) + "N}";
     t += user;
     t += "{4:\r\n";
     // Each body line ends with CR LF, whatever break it came with.
@@ -508,10 +506,10 @@ int Ed503Composition::addImported(std::string text) {
     tqSWIFTContainer r;
     const std::size_t at = text.find("{2:I");
     if (at != std::string::npos) {
-        r.FORMATTYPE = "MT" + part(text, at + 4, 3);
+        r.FORMATTYPE = "MT" + midChars(text, at + 4, 3);
         if (ED.RECEIVERSWIFTBIC.empty()) {
-            const std::string lt = part(text, at + 7, 12);
-            ED.RECEIVERSWIFTBIC = part(lt, 0, 8) + part(lt, 9, 3);
+            const std::string lt = midChars(text, at + 7, 12);
+            ED.RECEIVERSWIFTBIC = midChars(lt, 0, 8) + midChars(lt, 9, 3);
             mLookupBySWIFTBIC();
         }
     } else {

@@ -3,6 +3,7 @@
 #include "common/misc.h"
 #include "common/tqxml.h"
 #include "platform/fs.h"
+#include "platform/fs_same_bytes.h"
 #include "platform/one_of.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -33,15 +34,6 @@ Name nameRule(int n) {
                   508, 510, 511, 512, 530, 540, 541, 542, 573, 574, 599}))
         return Name::Window;
     return Name::None;
-}
-
-// Whether two files hold the same bytes (the same message decoded twice).
-bool sameDayFile(const std::string& a, const std::string& b) {
-    fs::Info ia, ib;
-    if (!fs::stat(a, ia) || !fs::stat(b, ib) || ia.size != ib.size)
-        return false;
-    std::string da, db;
-    return fs::readAll(a, da) && fs::readAll(b, db) && da == db;
 }
 
 } // namespace
@@ -128,7 +120,7 @@ int InFileDispatcher::accept(int32_t date, bool ed101, int32_t chargeOff, std::s
     // transport file where it came: the same message dispatched again finishes it.
     const bool finishing = !transport.empty() && fs::exists(target) &&
                            !fs::exists(u_.SZCURRPATH.str() + tname) &&
-                           sameDayFile(std::string(decoded), target);
+                           fs::sameBytes(std::string(decoded), target);
     if (finishing) {
         u_.mTrace("Прием завершается после прерванного: " + target, 0);
         if (mMoveFile(transport, u_.SZCURRPATH.view()) != 0)

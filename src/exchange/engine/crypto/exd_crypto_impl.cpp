@@ -7,7 +7,9 @@
 #include "crypto/signatura/exd_signatura.h"
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
+#include "platform/text_trim.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace tq {
@@ -70,6 +72,10 @@ tcWBotho& exdWBotho(cEXD& exd) {
     if (!exd.PCWBOTHO)
         exd.PCWBOTHO = new tcWBotho;
     return *exd.PCWBOTHO;
+}
+
+std::string verbaFieldText(const char* p, std::size_t n) {
+    return trimmedBoth(std::string_view(p, strnlen(p, n)));
 }
 
 } // namespace tq

@@ -4,6 +4,9 @@
 // mKillSignatura make and release its Signatura key-set profiles (cEXD_Signatura).
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace tq {
 
 class cEXD;
@@ -11,5 +14,9 @@ class tcWBotho;
 
 void registerExdCrypto();
 tcWBotho& exdWBotho(cEXD& exd);
+
+// A fixed text field of Verba-OW's key and certificate records (`n` bytes at `p`, up to the
+// first NUL), without the blanks around it.
+std::string verbaFieldText(const char* p, std::size_t n);
 
 } // namespace tq

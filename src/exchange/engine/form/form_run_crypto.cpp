@@ -22,11 +22,6 @@ std::string cryptoCut(std::string s, std::size_t n) {
     return s;
 }
 
-// A fixed text field of the library's records, without its padding.
-std::string runFixedText(const char* p, std::size_t n) {
-    return std::string(trim(std::string_view(p, strnlen(p, n))));
-}
-
 constexpr std::size_t kSignerKeys = 16;
 
 } // namespace
@@ -170,7 +165,7 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
         bool loaded = false;
         if (w.mGetDrvInfo(slots) == 0)
             for (const verba::Slot& s : slots)
-                loaded = loaded || runFixedText(s.NUM, sizeof s.NUM) == recipient;
+                loaded = loaded || verbaFieldText(s.NUM, sizeof s.NUM) == recipient;
         if (!loaded)
             (void)w.mInitKey(exd.SZVD.view(), recipient);
     }
@@ -251,9 +246,9 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
         AddTrace("Кол-во подписей в файле " + target + ": " + std::to_string(signers.size()));
         std::vector<std::string> signKeys;
         for (const verba::Signer& s : signers) {
-            const std::string id = runFixedText(s.id, sizeof s.id);
+            const std::string id = verbaFieldText(s.id, sizeof s.id);
             AddTrace("Идентификатор ключа: " + id +
-                     ". Рег.ном. Верба:  " + runFixedText(s.regNumber, sizeof s.regNumber));
+                     ". Рег.ном. Верба:  " + verbaFieldText(s.regNumber, sizeof s.regNumber));
             // Room for the keys of 16 signers; the signatures beyond are listed, not checked.
             if (signKeys.size() >= kSignerKeys)
                 continue;
@@ -281,8 +276,8 @@ cExdFormRun::End cExdFormRun::kDecryptList() {
                                   : c.status == 1 ? " Подпись НЕ верна"
                                                   : " Открытый ключ для проверки не найден";
             AddTrace("--------" + std::string(verdict) +
-                     " Имя: " + runFixedText(c.id, sizeof c.id) +
-                     ". Alias:  " + runFixedText(c.alias, sizeof c.alias) + ", №№ " +
+                     " Имя: " + verbaFieldText(c.id, sizeof c.id) +
+                     ". Alias:  " + verbaFieldText(c.alias, sizeof c.alias) + ", №№ " +
                      std::to_string(c.number) + ", Статус: " + std::to_string(c.status));
         }
         if (strip) {

@@ -13,10 +13,6 @@ namespace tq {
 
 namespace {
 
-long numberOf(std::string_view s) {
-    return std::atol(std::string(trim(s)).c_str());
-}
-
 // The registration part and the branch part of a directory number "N" or "N/F".
 std::pair<std::string_view, std::string_view> splitRegn(std::string_view regn) {
     const std::size_t slash = regn.find('/');
@@ -26,6 +22,10 @@ std::pair<std::string_view, std::string_view> splitRegn(std::string_view regn) {
 }
 
 } // namespace
+
+long bankNumberValue(std::string_view s) {
+    return std::atol(std::string(trim(s)).c_str());
+}
 
 std::vector<std::string> bankBranchNumbers(std::string_view list) {
     std::vector<std::string> numbers;
@@ -56,10 +56,10 @@ int loadBankBranches(cEXD& exd, std::string_view path, long leftOut,
         [](const tqBnkSeek& a, const tqBnkSeek& b) { return a.SZREGN.view() < b.SZREGN.view(); });
     if (directory.empty())
         return -1;
-    const long regn = numberOf(exd.SZBANKREGN.view());
+    const long regn = bankNumberValue(exd.SZBANKREGN.view());
     const std::size_t first = directory.findIf([&](const tqBnkSeek& e) {
         const std::string_view t = trim(e.SZREGN.view());
-        return t.find('/') == std::string_view::npos && numberOf(t) == regn;
+        return t.find('/') == std::string_view::npos && bankNumberValue(t) == regn;
     });
     if (first == 0 || regn == 0) {
         message("", "не найден " + std::string(trim(exd.SZBANKREGN.view())));
@@ -69,9 +69,9 @@ int loadBankBranches(cEXD& exd, std::string_view path, long leftOut,
     for (std::size_t i = first; i <= directory.records(); ++i) {
         const tqBnkSeek& e = directory[i];
         const auto [r, f] = splitRegn(trim(e.SZREGN.view()));
-        if (numberOf(r) != regn)
+        if (bankNumberValue(r) != regn)
             break;
-        if (numberOf(f) == leftOut || !trim(e.SZREAL.view()).empty())
+        if (bankNumberValue(f) == leftOut || !trim(e.SZREAL.view()).empty())
             continue;
         tqBankBranchRow row;
         row.SZNOMFIL = f;

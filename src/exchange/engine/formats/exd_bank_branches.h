@@ -35,6 +35,10 @@ struct tqBankBranchRow {
 TQ_RECORD(tqBankBranchRow, TQ_FIELD(M).name("M"), TQ_FIELD(SZNOMFIL).name("НомФил"),
           TQ_FIELD(SZBIK).name("БИК"), TQ_FIELD(SZNAIMFIL).name("НаимФил"))
 
+// The value of a directory number or a branch number ("5", " 0 "), blanks around it left out;
+// 0 when it does not start with a number.
+long bankNumberValue(std::string_view s);
+
 // The branch numbers of a settings list ("5, 1"): each trimmed, empty ones left out, sorted.
 std::vector<std::string> bankBranchNumbers(std::string_view list);
 

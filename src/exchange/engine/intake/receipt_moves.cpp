@@ -4,6 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "platform/fs.h"
+#include "platform/fs_same_bytes.h"
 
 namespace tq {
 
@@ -35,14 +36,6 @@ std::vector<ExdReceiptMoves::Move> parseRecord(const std::string& text) {
         }
     }
     return out;
-}
-
-bool sameReceiptFile(const std::string& a, const std::string& b) {
-    fs::Info ia, ib;
-    if (!fs::stat(a, ia) || !fs::stat(b, ib) || ia.size != ib.size)
-        return false;
-    std::string da, db;
-    return fs::readAll(a, da) && fs::readAll(b, db) && da == db;
 }
 
 bool recordablePath(const std::string& path) {
@@ -90,7 +83,7 @@ int ExdReceiptMoves::finishPending() {
                 pending_.emplace_back(from, to);
                 continue;
             }
-        } else if (sameReceiptFile(from, to)) {
+        } else if (fs::sameBytes(from, to)) {
             // Copied to the other file system before the kill, not yet removed here.
             if (Status st = fs::removeFile(from); !st) {
                 pending_.emplace_back(from, to);

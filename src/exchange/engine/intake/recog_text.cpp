@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/isam/isam_file.h"
+#include "platform/text_parts.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
@@ -22,9 +23,6 @@ using namespace intake;
 
 namespace {
 
-bool has(std::string_view text, std::string_view phrase) {
-    return text.find(phrase) != std::string_view::npos;
-}
 int32_t textNumber(std::string_view s) {
     std::string t = std::string(trim(s));
     return static_cast<int32_t>(std::strtol(t.c_str(), nullptr, 10));
@@ -118,17 +116,17 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
     std::string text = cp866ToCp1251(raw);
     std::copy(text.begin(), text.end(), e.PTR);
     const std::vector<std::string> ls = lines(text);
-    const bool ies = has(text, "   ИЭС N");
-    const bool bankXls = has(text, regnNumber(exd_) + ".xls");
+    const bool ies = containsText(text, "   ИЭС N");
+    const bool bankXls = containsText(text, regnNumber(exd_) + ".xls");
     const bool textReceipt = true;
-    if (has(text, "Дата получения транспортного файла банка")) {
+    if (containsText(text, "Дата получения транспортного файла банка")) {
         exd_.mLog(name + " - первый квиток ТУ (ФНС счета)", 1);
         readFnsNotice(e, ls);
-    } else if (has(text, "Дата получения архивного файла уполномоченного банка")) {
+    } else if (containsText(text, "Дата получения архивного файла уполномоченного банка")) {
         exd_.mLog(name + " - первый квиток ТУ (ФТС)", 1);
         if (flag != 0 || mayBind(e, flag))
             callScanner(ExdReceiptKind::Kvt1Ps, qAr, e);
-    } else if (ies && has(text, " TRANSFER")) {
+    } else if (ies && containsText(text, " TRANSFER")) {
         exd_.mLog(name + " - TRANSFER", 1);
         readTransfer(e, flag, ls);
     } else if (ies && bankXls) {
@@ -137,10 +135,10 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
     } else if (ies) {
         exd_.mLog(name + " -  первый квиток ТУ (ФСФМ)", 1);
         readFSFM1(e, flag, ls);
-    } else if (has(text, "Росфинмониторинг") && !has(text, ": 193-T")) {
+    } else if (containsText(text, "Росфинмониторинг") && !containsText(text, ": 193-T")) {
         exd_.mLog(name + " -  второй квиток ФСФМ", 1);
         readFSFM2(e, flag, ls);
-    } else if (has(text, "Ваше сообщение, посланное на адрес CKKI")) {
+    } else if (containsText(text, "Ваше сообщение, посланное на адрес CKKI")) {
         exd_.mLog(name + " -  CKKI_KVT1", 1);
         readCKKI(e, flag, ls);
     } else {
@@ -236,7 +234,7 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
         exd_.mLog(name + label + "\"\"", 1);
         if (value.data() == e.SZOKUD.view().data())
             message("Ошибка - ручная обработка", name + ":||" + text, Icon::Warning);
-        if (has(text, "Не принято"))
+        if (containsText(text, "Не принято"))
             message("ShowErrCB", text, Icon::Warning);
         return;
     }
@@ -442,7 +440,7 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
             e.SZOKUD = chars(l, 6, 17);
             ctrl = l.size() >= 27 ? textNumber(std::string_view(l).substr(26)) : 0;
             e.SZRESULTAT = "ФСФМ " + chars(l, 6, 17);
-        } else if (has(l, "принят")) {
+        } else if (containsText(l, "принят")) {
             e.FOK = l.starts_with("не") ? -1 : 1;
             e.SZRESULTAT = l;
         } else if (l.starts_with("Дата получения файла")) {
@@ -606,7 +604,7 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
             e.SZDTMO = dateText(date);
         } else if (l.starts_with("Время получения файла")) {
             time = chars(l, 23, 38);
-        } else if (has(l, "TRANSFER")) {
+        } else if (containsText(l, "TRANSFER")) {
             std::vector<std::string> p = pieces(l);
             auto piece = [&](std::size_t k) { return k < p.size() ? p[k] : std::string(); };
             const bool gave = piece(7) == "код" && piece(8) == "сведений";
@@ -636,15 +634,15 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
                 message("Scan_TRANSFER_KVT",
                         "Scan_TRANSFER_KVT: код сведений не распознан \"" + code + "\"",
                         Icon::Warning);
-                if (code.empty() && has(l, "Публ_аудит"))
+                if (code.empty() && containsText(l, "Публ_аудит"))
                     code = "PUBLPD";
-                else if (code.empty() && has(l, "Анкета"))
+                else if (code.empty() && containsText(l, "Анкета"))
                     code = "t.Анкета";
             }
             if (i + 1 >= ls.size())
                 break;
             const std::string& next = ls[++i];
-            if (has(next, "принято")) {
+            if (containsText(next, "принято")) {
                 e.FOK = next.starts_with("не") ? -1 : 1;
                 e.SZRESULTAT = next;
             }
@@ -717,7 +715,7 @@ void cExdIntake::readFnsNotice(QAR& e, const std::vector<std::string>& ls) {
                     std::string(exd_.SZFNSSAVEPATH.view()) + y + "\\" + m + "\\" + d + "\\";
             styles(r, verdict);
             rows.add(r);
-        } else if (has(l, "принят")) {
+        } else if (containsText(l, "принят")) {
             const bool no = l.starts_with("не");
             verdict = no ? 3 : 2;
             e.FOK = no ? -1 : 1;

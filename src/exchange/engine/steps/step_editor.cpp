@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/engine/form/step_param.h"
+#include "exchange/engine/steps/step_slots.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/isam/isam_file.h"
@@ -63,10 +64,6 @@ std::vector<TokenSlot> tokenSlots(const cEXD& e) {
         {{3, 1, 67, 128}, {{e.SZVERBAVIRTUALDISK.str(), "~VerbaVirtualDisk~"}}},
         {{24, 2, 1, 0}, {{e.SZCRYCODERECEIVER.str(), "~CryCodeReceiver~"}}},
     };
-}
-
-cstring<255>& paramOf(ZN_EXDStep& s, int n) {
-    return n == 1 ? s.szParam1 : n == 2 ? s.szParam2 : s.szParam3;
 }
 
 std::string slotOf(const std::string& param, const TokenRule& r) {
@@ -254,7 +251,7 @@ void cExdStepEditor::ToTokens(ZN_EXDStep& s) const {
     for (const TokenSlot& t : tokenSlots(exd)) {
         if (t.at.kind != s.lStep)
             continue;
-        cstring<255>& p = paramOf(s, t.at.param);
+        cstring<255>& p = stepParamField(s, t.at.param);
         const std::string value = slotOf(p.str(), t.at);
         if (value.empty())
             continue;
@@ -270,7 +267,7 @@ void cExdStepEditor::FromTokens(ZN_EXDStep& s) const {
     for (const TokenSlot& t : tokenSlots(exd)) {
         if (t.at.kind != s.lStep)
             continue;
-        cstring<255>& p = paramOf(s, t.at.param);
+        cstring<255>& p = stepParamField(s, t.at.param);
         const std::string value = slotOf(p.str(), t.at);
         for (const auto& [setting, token] : t.settings)
             if (value == token) {

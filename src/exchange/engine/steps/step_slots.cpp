@@ -123,13 +123,6 @@ const std::vector<StepPanel>& panels() {
     return all;
 }
 
-const cstring<255>& slotParamOf(const ZN_EXDStep& s, int n) {
-    return n == 1 ? s.szParam1 : n == 2 ? s.szParam2 : s.szParam3;
-}
-cstring<255>& slotParamOf(ZN_EXDStep& s, int n) {
-    return n == 1 ? s.szParam1 : n == 2 ? s.szParam2 : s.szParam3;
-}
-
 // The last column a slot may reach: a parameter holds 254 characters.
 constexpr std::size_t kParamLimit = 254;
 
@@ -138,6 +131,13 @@ std::size_t lastColumn(const StepSlot& slot) {
 }
 
 } // namespace
+
+const cstring<255>& stepParamField(const ZN_EXDStep& s, int n) {
+    return n == 1 ? s.szParam1 : n == 2 ? s.szParam2 : s.szParam3;
+}
+cstring<255>& stepParamField(ZN_EXDStep& s, int n) {
+    return n == 1 ? s.szParam1 : n == 2 ? s.szParam2 : s.szParam3;
+}
 
 const StepPanel* stepPanel(int32_t kind) {
     for (const StepPanel& p : panels())
@@ -153,11 +153,11 @@ const StepPanel* stepPanel(cEXD& exd, int32_t kind) {
 }
 
 std::string slotText(const ZN_EXDStep& s, const StepSlot& slot) {
-    return stepParam(slotParamOf(s, slot.param).view(), slot.from1, lastColumn(slot));
+    return stepParam(stepParamField(s, slot.param).view(), slot.from1, lastColumn(slot));
 }
 
 void putSlotText(ZN_EXDStep& s, const StepSlot& slot, std::string_view value) {
-    cstring<255>& field = slotParamOf(s, slot.param);
+    cstring<255>& field = stepParamField(s, slot.param);
     std::string p = field.str();
     const std::size_t formerLength = p.size();
     const std::size_t from0 = slot.from1 - 1;

@@ -23,6 +23,10 @@ const StepPanel* stepPanel(int32_t kind);
 // The same, or the panel a registered module of the exchange object declares for its kind.
 const StepPanel* stepPanel(cEXD& exd, int32_t kind);
 
+// The step's parameter `n` (1, 2; any other number is the third).
+const cstring<255>& stepParamField(const ZN_EXDStep& s, int n);
+cstring<255>& stepParamField(ZN_EXDStep& s, int n);
+
 // The slot's text, without trailing blanks (a flag's one character as it stands).
 std::string slotText(const ZN_EXDStep& s, const StepSlot& slot);
 // Puts a value into the slot: cut or padded with blanks to the slot's width, the string padded

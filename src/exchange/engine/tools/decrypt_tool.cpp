@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::size_t kKeySlots = 16;
 
-std::string toolFixedText(const char* p, std::size_t n) {
-    return std::string(trim(std::string_view(p, strnlen(p, n))));
-}
-
 } // namespace
 
 std::string cExdDecryptTool::defaultFile() {
@@ -137,9 +133,9 @@ int cExdDecryptTool::run(std::string_view fileIn, int32_t kind) {
     report.push_back("Кол-во подписей в файле " + output + ": " + std::to_string(signers.size()));
     std::vector<std::string> keys;
     for (const verba::Signer& s : signers) {
-        const std::string id = toolFixedText(s.id, sizeof s.id);
+        const std::string id = verbaFieldText(s.id, sizeof s.id);
         report.push_back("Идентификатор ключа: " + id +
-                         ". Рег.ном. Верба:  " + toolFixedText(s.regNumber, sizeof s.regNumber));
+                         ". Рег.ном. Верба:  " + verbaFieldText(s.regNumber, sizeof s.regNumber));
         if (keys.size() >= kKeySlots)
             continue;
         std::string key;
@@ -168,8 +164,8 @@ int cExdDecryptTool::run(std::string_view fileIn, int32_t kind) {
                            : c.status == 1 ? " Подпись НЕ верна"
                                            : " Открытый ключ для проверки не найден";
         report.push_back("--------" + std::string(text) +
-                         " Имя: " + toolFixedText(c.id, sizeof c.id) +
-                         ". Alias:  " + toolFixedText(c.alias, sizeof c.alias) + ", №№ " +
+                         " Имя: " + verbaFieldText(c.id, sizeof c.id) +
+                         ". Alias:  " + verbaFieldText(c.alias, sizeof c.alias) + ", №№ " +
                          std::to_string(c.number) + ", Статус: " + std::to_string(c.status));
     }
     if (int rc = w.mDelSign(output))

@@ -25,11 +25,6 @@ namespace {
 
 const std::string kLabel = "cEXD_PS.mMove_qAr_to_qKVT";
 
-// The display style of a receipt's columns by its result.
-int32_t styleOf(int32_t fok) {
-    return fok == 1 ? 1 : fok == -1 ? 3 : 0;
-}
-
 // The receipt as received, as many bytes as the line says it holds.
 std::string received(const tqFnsRow& r) {
     const std::string_view all = r.SZORIGINBUFF.view();
@@ -87,7 +82,7 @@ struct Binding {
         }
         k.SZKVT4 = trimmedRight(a.NAME.view());
         k.SZKVT4_FULL = a.SZFNFULL.view();
-        k.LSTYLE05 = k.LSTYLE06 = styleOf(k.FOK1);
+        k.LSTYLE05 = k.LSTYLE06 = kvtStyleOf(k.FOK1);
     }
 
     void second(QKVT& k, const QAR& a, const tqFnsRow& r, int32_t kind, int32_t taxStatus,
@@ -128,7 +123,7 @@ struct Binding {
         k.SZFN3 = r.SZORIGINFILE.view();
         k.SZKVT5 = trimmedRight(a.NAME.view());
         k.SZKVT5_FULL = a.SZFNFULL.view();
-        k.LSTYLE07 = k.LSTYLE08 = styleOf(k.FOK2);
+        k.LSTYLE07 = k.LSTYLE08 = kvtStyleOf(k.FOK2);
     }
 
     void status(QKVT& k) {

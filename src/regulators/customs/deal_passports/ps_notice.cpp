@@ -6,6 +6,7 @@
 #include "regulators/customs/declarations/gtd_windows.h"
 #include "regulators/customs/declarations/tbsvk_link.h"
 #include "regulators/customs/declarations/tq_ext.h"
+#include "regulators/customs/declarations/tq_ext_fields.h"
 
 #include <algorithm>
 #include <array>
@@ -34,11 +35,6 @@ std::array<std::string, 33> words(std::string_view line) {
 
 std::string withoutComma(const std::string& w) {
     return !w.empty() && w.back() == ',' ? w.substr(0, w.size() - 1) : w;
-}
-
-template <std::size_t N> void put(char (&field)[N], std::string_view v) {
-    std::memset(field, 0, N);
-    std::memcpy(field, v.data(), std::min(v.size(), N - 1));
 }
 
 } // namespace
@@ -137,20 +133,20 @@ int mView_PS_Uv_Export(cEXD& exd, const GPS_UV& g) {
     std::vector<tq_ext_ps_file> files(g.PQPS_UV_LIST.records());
     std::size_t i = 0;
     for (const tqPsUvFile& f : g.PQPS_UV_LIST) {
-        put(files[i].SZFNXML, f.SZFN.view());
-        put(files[i].SZPS, mPS_NumberOfFile(f.SZFN.view()));
+        tqExtPut(files[i].SZFNXML, f.SZFN.view());
+        tqExtPut(files[i].SZPS, mPS_NumberOfFile(f.SZFN.view()));
         ++i;
     }
     tq_ext_ps_list list{int32_t(files.size()), files.data()};
     tq_ext_ps_notice r{};
-    put(r.SZTU, g.SZTU.view());
-    put(r.SZTU_NAME, g.SZTU_NAME.view());
-    put(r.SZBANKREGN, mPS_RegnForTbsvk(g.SZBANKREGN.view()));
-    put(r.SZFNARJ, g.SZFNARJ.view());
-    put(r.SZRESULT, g.SZRESULT.view());
-    put(r.SZERROR, g.SZERROR.view());
-    put(r.SZOPER, g.SZOPER.view());
-    put(r.SZPHONE, g.SZPHONE.view());
+    tqExtPut(r.SZTU, g.SZTU.view());
+    tqExtPut(r.SZTU_NAME, g.SZTU_NAME.view());
+    tqExtPut(r.SZBANKREGN, mPS_RegnForTbsvk(g.SZBANKREGN.view()));
+    tqExtPut(r.SZFNARJ, g.SZFNARJ.view());
+    tqExtPut(r.SZRESULT, g.SZRESULT.view());
+    tqExtPut(r.SZERROR, g.SZERROR.view());
+    tqExtPut(r.SZOPER, g.SZOPER.view());
+    tqExtPut(r.SZPHONE, g.SZPHONE.view());
     r.LDATEARJ = g.LDATEARJ;
     r.LTIMEARJ = g.LTIMEARJ;
     r.LDATEUV = g.LDATEUV;

@@ -29,10 +29,6 @@ std::string firstPart(std::string_view name) {
     return std::string(name.substr(0, std::min<std::size_t>(name.find('_'), 64)));
 }
 
-std::string folderPath(const std::string& folder) {
-    return fs::withBackslash(folder, "\\");
-}
-
 } // namespace
 
 // One call: its processing log and error count, the keys under the process-wide key lock, and
@@ -83,10 +79,10 @@ struct cExdFtsCarrier::Run {
     // all, over a file of that name.
     void write(const std::string& folder, const std::string& name, std::string_view data,
                int32_t date, int32_t time) {
-        const std::string path = folderPath(folder) + name;
+        const std::string path = fs::withBackslash(folder, fs::kBackslash) + name;
         std::string tmp;
-        bool ok = fs::createFolders(folderPath(folder)) &&
-                  fs::createTempFile(folderPath(folder), "tqfts", tmp);
+        bool ok = fs::createFolders(fs::withBackslash(folder, fs::kBackslash)) &&
+                  fs::createTempFile(fs::withBackslash(folder, fs::kBackslash), "tqfts", tmp);
         ok = ok && fs::writeAtomic(tmp, data) && fs::rename(tmp, path, true);
         if (!ok && !tmp.empty())
             (void)fs::removeFile(tmp);
@@ -248,8 +244,8 @@ int cExdFtsCarrier::branchToTuResignPs(const std::string& source, Queue<tqLog>& 
 int cExdFtsCarrier::branchToTu(bool ps, const std::string& source, Queue<tqLog>& log,
                                const std::string& destination, const TuKeys& k) {
     const std::string name = fs::nameOf(source).substr(0, 63);
-    const std::string output = folderPath(destination) + name;
-    (void)fs::createFolders(folderPath(destination));
+    const std::string output = fs::withBackslash(destination, fs::kBackslash) + name;
+    (void)fs::createFolders(fs::withBackslash(destination, fs::kBackslash));
     if (fs::exists(output)) {
         const std::string text = "В папке на отправку в ТУ уже есть файл с таким именем " + output;
         mAddProcLog(log, text, kError);

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/text_parts.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/routing/fts_carrier.h"
 
@@ -42,14 +43,6 @@ std::vector<std::string> routeParts(std::string_view name) {
 
 std::string part(const std::vector<std::string>& p, std::size_t i) {
     return i < p.size() ? p[i] : std::string();
-}
-
-std::string piece(std::string_view s, std::size_t from, std::size_t n) {
-    return from < s.size() ? std::string(s.substr(from, n)) : std::string();
-}
-
-std::string ending(const std::string& folder) {
-    return fs::withBackslash(folder, "\\");
 }
 
 } // namespace
@@ -205,8 +198,8 @@ cExdFtsRouting::Kind cExdFtsRouting::intakeKindFromTu(std::string_view name,
         k.branch = part(p, 2);
     } else if (first == "FNSPS") {
         k.type = 8;
-        k.regn = piece(part(p, 1), 0, 4);
-        k.branch = piece(part(p, 1), 4, 4);
+        k.regn = midChars(part(p, 1), 0, 4);
+        k.branch = midChars(part(p, 1), 4, 4);
     } else if (!bankRegn.empty() && first == bankRegn) {
         k.type = 7;
         k.regn = part(p, 0);
@@ -214,8 +207,8 @@ cExdFtsRouting::Kind cExdFtsRouting::intakeKindFromTu(std::string_view name,
     } else if (!bankRegn.empty() && name.size() == 23 && name.starts_with(bankRegn) &&
                upper1251(name.substr(19)) == ".ARJ") {
         k.type = 7;
-        k.regn = piece(name, 0, 4);
-        k.branch = piece(name, 4, 4);
+        k.regn = midChars(name, 0, 4);
+        k.branch = midChars(name, 4, 4);
     }
     return k;
 }
@@ -256,7 +249,7 @@ void cExdFtsRouting::folderLine(Queue<tqFtsRouteFile>& list, std::string_view te
 
 void cExdFtsRouting::scan(Queue<tqFtsRouteFile>& list, const std::string& folderSetting,
                           bool fromTu, bool outgoing, int& count) {
-    const std::string folder = ending(folderSetting);
+    const std::string folder = fs::withBackslash(folderSetting, fs::kBackslash);
     (void)fs::createFolders(folder);
     std::vector<fs::Entry> entries;
     (void)fs::list(folder, entries);
@@ -310,18 +303,22 @@ void cExdFtsRouting::scan(Queue<tqFtsRouteFile>& list, const std::string& folder
 void cExdFtsRouting::refreshTodo() {
     todo.free();
     todoBranch = todoTu = 0;
-    folderLine(todo, "В ТУ", eBlue, "Из филиалов в ТУ", ending(settings.pathBrFrom));
+    folderLine(todo, "В ТУ", eBlue, "Из филиалов в ТУ",
+               fs::withBackslash(settings.pathBrFrom, fs::kBackslash));
     scan(todo, settings.pathBrFrom, false, false, todoBranch);
-    folderLine(todo, "В филиалы", eGreen, "Из ТУ в филиалы", ending(settings.pathTuFrom));
+    folderLine(todo, "В филиалы", eGreen, "Из ТУ в филиалы",
+               fs::withBackslash(settings.pathTuFrom, fs::kBackslash));
     scan(todo, settings.pathTuFrom, true, false, todoTu);
 }
 
 void cExdFtsRouting::refreshDone() {
     done.free();
     doneTu = doneBranch = 0;
-    folderLine(done, "В ТУ", eBlue, "На отправку в ТУ", ending(settings.pathTuTo));
+    folderLine(done, "В ТУ", eBlue, "На отправку в ТУ",
+               fs::withBackslash(settings.pathTuTo, fs::kBackslash));
     scan(done, settings.pathTuTo, false, true, doneTu);
-    folderLine(done, "В филиалы", eGreen, "На отправку в филиалы", ending(settings.pathBrTo));
+    folderLine(done, "В филиалы", eGreen, "На отправку в филиалы",
+               fs::withBackslash(settings.pathBrTo, fs::kBackslash));
     scan(done, settings.pathBrTo, false, true, doneBranch);
 }
 
@@ -408,8 +405,8 @@ void cExdFtsRouting::archive(const tqFtsRouteFile& line, const std::string& arch
                              Queue<tqFtsRouteLog>& out) {
     const std::string name = fs::nameOf(line.SZFULLFN.view());
     const std::string source = line.SZFULLFN.str();
-    const std::string target =
-        ending(archiveFolder) + "Arh\\" + dateText(today(), "@d12") + "\\" + name;
+    const std::string target = fs::withBackslash(archiveFolder, fs::kBackslash) + "Arh\\" +
+                               dateText(today(), "@d12") + "\\" + name;
     Status st = fs::createFolders(fs::folderOf(target));
     if (st && fs::exists(target))
         st = fs::removeFile(target);
