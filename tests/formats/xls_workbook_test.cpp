@@ -604,6 +604,23 @@ TEST(XlsReader, TraceFileAndOpenFailuresCarryTheSystemErrorText) {
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 }
 
+// A BIFF8 beginning of another version is refused with a Russian box naming the file; the
+// reader's own words stay on the details line.
+TEST(XlsReader, AnUnknownVersionIsRefusedInRussian) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    std::string fn = (dir / "old.xls").string();
+    test::writeFile(fn, Biff().rec(0x0809, le16(0x0400) + le16(5) + std::string(12, '\0')).s);
+    ui.on("Ошибка чтения файла Excel",
+          "Версия файла Excel " + fn +
+              " не поддерживается: файл не прочитан.||Подробности: Unknown Vers = 1024",
+          BtnOk, 1);
+    Cells c;
+    EXPECT_EQ(xlRun::iReadXLS(fn, collect, &c, 0), -1);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_TRUE(c.lines.empty());
+}
+
 TEST(XlsReader, DamagedWorkbooksEndCleanly) {
     test::ScriptedUi ui;
     ui.allowAll();

@@ -352,7 +352,10 @@ TEST(Zip, AttachmentsOpenOnlyAsDocumentsFromAPrivateFolder) {
 
 TEST(Zip, AMissingLibraryFailsEveryAttemptWithItsMessage) {
     test::ScriptedUi ui;
-    ui.on("Error", "Dll not loaded|nosuch.dll", BtnOk, 2);
+    ui.on("Ошибка загрузки библиотеки",
+          "Библиотека nosuch.dll не загружена: действие не выполнено.||Подробности: Dll not "
+          "loaded|nosuch.dll",
+          BtnOk, 2);
     cBSZIP zip;
     zip.DLLNAME = "nosuch.dll";
     Queue<qZipList> list;
@@ -360,7 +363,10 @@ TEST(Zip, AMissingLibraryFailsEveryAttemptWithItsMessage) {
     EXPECT_EQ(zip.mEnZipFile("x.zip", "y"), -1);
     EXPECT_EQ(ui.boxes().size(), 2u);
 
-    ui.on("Error", "Function \"zCloseZipFile\"wasn't found in", BtnOk, 1);
+    ui.on("Ошибка библиотеки ZIP",
+          "нет функции zCloseZipFile: действие не выполнено.||Подробности: "
+          "Function \"zCloseZipFile\"wasn't found in",
+          BtnOk, 1);
     cBSZIP empty; // never initialised: every wrapper reports its missing entry
     EXPECT_EQ(empty.mCloseZipFile(), -99);
 }
@@ -405,7 +411,7 @@ TEST(Zlib, GzipFilesAndBuffersThroughTheLibraryLoadedByName) {
     EXPECT_NE(z.mUncompress(back.data(), small, packed.data(), packedLen), 0);
 
     test::ScriptedUi ui;
-    ui.on("Error", "Dll not loaded|nosuch.dll", BtnOk, 1);
+    ui.on("Ошибка загрузки библиотеки", "||Подробности: Dll not loaded|nosuch.dll", BtnOk, 1);
     cZLibwAPI missing;
     missing.DLLNAME = "nosuch.dll";
     EXPECT_EQ(missing.mInit(), -1);

@@ -52,8 +52,10 @@ cBSZIP::~cBSZIP() {
 }
 
 void cBSZIP::missing(int n) const {
-    error("Error", std::string("Function \"") + bszip::kEntryNames[n - 1] + "\"wasn't found in " +
-                       DLLNAME.str());
+    const std::string name = bszip::kEntryNames[n - 1];
+    error("Ошибка библиотеки ZIP", "В библиотеке " + DLLNAME.str() + " нет функции " + name +
+                                       ": действие не выполнено.||Подробности: Function \"" + name +
+                                       "\"wasn't found in " + DLLNAME.str());
 }
 
 int cBSZIP::mInit() {

@@ -108,7 +108,10 @@ int cWS::mInit() {
         DLLNAME = "wsock32.dll";
     DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
     if (!DLLHANDLE) {
-        error("Error", "WinSock dll not loaded|" + DLLNAME.str());
+        error("Ошибка библиотеки WinSock",
+              "Библиотека " + DLLNAME.str() +
+                  " не загружена: действие не выполнено.||Подробности: WinSock dll not loaded|" +
+                  DLLNAME.str());
         return -1;
     }
     FA.fill(nullptr);
@@ -118,8 +121,10 @@ int cWS::mInit() {
             dyn::freeLibrary(DLLHANDLE);
             DLLHANDLE = nullptr;
             FA.fill(nullptr);
-            error("Error",
-                  std::string("Function \"") + kEntryNames[i] + "\"|not found in " + DLLNAME.str());
+            error("Ошибка библиотеки WinSock",
+                  "В библиотеке " + DLLNAME.str() + " нет функции " + kEntryNames[i] +
+                      ": действие не выполнено.||Подробности: Function \"" + kEntryNames[i] +
+                      "\"|not found in " + DLLNAME.str());
             return -2;
         }
     }
