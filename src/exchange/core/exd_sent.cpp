@@ -327,8 +327,12 @@ int ExdJournal::mGet_EXDSent_ByID(ZN_EXDSent& rec, int32_t id) {
     ZN_EXDSent r;
     r.ID = id;
     if (!f || f->get(1, &r) != Ok) {
-        say("Error", "get(dbEXDSent, st:iID) " + std::to_string(id) + " " +
-                         (f ? f->errorText() : isam::errorText(isam::FileNotOpen)));
+        say("Ошибка чтения отправленного документа",
+            "Отправленный документ с ID = " + std::to_string(id) +
+                " не прочитан из файла отправленных документов.||Подробности: get(dbEXDSent, "
+                "st:iID) " +
+                std::to_string(id) + " " +
+                (f ? f->errorText() : isam::errorText(isam::FileNotOpen)));
         return -1;
     }
     rec = r;
@@ -427,7 +431,8 @@ int updateSent(cEXD& e, isam::IsamFile* f, int32_t id, bool tell, Fn change,
     r.ID = id;
     if (f->get(1, &r) != Ok) {
         if (tell)
-            say("Error", "Запись в dbEXDSent по ID = " + std::to_string(id) + " не найдена");
+            say("Ошибка изменения отправленного документа",
+                "Запись в dbEXDSent по ID = " + std::to_string(id) + " не найдена");
         return 0;
     }
     change(r);
