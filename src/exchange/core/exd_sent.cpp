@@ -81,8 +81,10 @@ int32_t ExdJournal::mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_v
     int32_t id = addWithNewId(jfSent, &r);
     if (id == 0) {
         isam::IsamFile* f = files_[jfSent].get();
-        say("Error.Line.41645 : " + identity(OKUD, RNKO, DTMO, DTMF, lCtrlSum),
-            "Add(dbEXDSent) " + std::to_string(f->errorCode()) + " " + f->errorText() +
+        say("Ошибка записи отправленного документа",
+            "Отправленный документ " + identity(OKUD, RNKO, DTMO, DTMF, lCtrlSum) +
+                " не записан в файл отправленных документов.||Подробности: Add(dbEXDSent) " +
+                std::to_string(f->errorCode()) + " " + f->errorText() +
                 " ID = " + std::to_string(r.ID));
     }
     return id;
@@ -102,8 +104,10 @@ int32_t ExdJournal::mAdd_EXDSent_Rec(const ZN_EXDSent& rec) {
     ZN_EXDSent r = rec;
     int32_t id = addWithNewId(jfSent, &r);
     if (id == 0)
-        say("Error.Line.60594",
-            "Add(dbEXDSent) " + files_[jfSent]->errorText() + " ID = " + std::to_string(r.ID));
+        say("Ошибка записи отправленного документа",
+            "Отправленный документ не записан в файл отправленных документов.||Подробности: "
+            "Add(dbEXDSent) " +
+                files_[jfSent]->errorText() + " ID = " + std::to_string(r.ID));
     return id;
 }
 

@@ -147,14 +147,14 @@ int cWS::mStartUp() {
         showState("Выгрузить WinSock");
         return 0;
     }
-    error("ws.mStartUp", "StartUp Error " + std::to_string(rc) + " " + mGetErrorText(rc) +
-                             "|Asked Version = " + std::to_string(LVERSION) +
-                             "|Version = " + std::to_string(GWSADATA.wVersion) +
-                             "|HighVersion = " + std::to_string(GWSADATA.wHighVersion) +
-                             "|Description = " + GWSADATA.szDescription +
-                             "|SystemStatus = " + GWSADATA.szSystemStatus +
-                             "|MaxSockets = " + std::to_string(GWSADATA.iMaxSockets) +
-                             "|MaxUdpDg = " + std::to_string(GWSADATA.iMaxUdpDg));
+    error("Ошибка запуска WinSock",
+          "Библиотека WinSock не запущена: действие не выполнено.||Подробности: StartUp Error " +
+              std::to_string(rc) + " " + mGetErrorText(rc) + "|Asked Version = " +
+              std::to_string(LVERSION) + "|Version = " + std::to_string(GWSADATA.wVersion) +
+              "|HighVersion = " + std::to_string(GWSADATA.wHighVersion) + "|Description = " +
+              GWSADATA.szDescription + "|SystemStatus = " + GWSADATA.szSystemStatus +
+              "|MaxSockets = " + std::to_string(GWSADATA.iMaxSockets) +
+              "|MaxUdpDg = " + std::to_string(GWSADATA.iMaxUdpDg));
     return -2;
 }
 

@@ -84,8 +84,10 @@ cExdFormRun::End cExdFormRun::kLoad() {
         // password is sent anywhere; the step's password slot is not read.
         std::string share(trimRight(form.szFN.view()));
         if (!share.empty() && !fs::isDir(share)) {
-            message("tcIO.mConnectResource",
-                    "Error connect to  " + blockQuoted(share) + "|" +
+            message("Ошибка подключения ресурса",
+                    "Сетевой ресурс " + blockQuoted(share) +
+                        " недоступен: подключение не выполнено.||Подробности: Error connect to  " +
+                        blockQuoted(share) + "|" +
                         cMisc().mGetErrorText(67), // the network name cannot be found
                     Icon::Error);
             return End::Fail;
