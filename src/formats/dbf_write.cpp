@@ -346,7 +346,7 @@ private:
     }
 
     static int createFailed(std::string_view name, uint32_t err) {
-        message("tcIO.Create_File",
+        message("Ошибка записи файла DBF",
                 "Ошибка создания|\"" + std::string(name) + "\"|" + dbfio::errorText(err),
                 Icon::Error, BtnOk, BtnOk);
         return -1;

@@ -486,7 +486,7 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
     cDBF dbf;
     {
         tq::test::ScriptedUi ui;
-        ui.on("tcIO.Create_File", "Ошибка создания|", tq::BtnOk, 1);
+        ui.on("Ошибка записи файла DBF", "Ошибка создания|", tq::BtnOk, 1);
         EXPECT_EQ(dbf.mQueue2DBF((dir / "no" / "such" / "t.dbf").string(), q), -1);
         ASSERT_EQ(ui.boxes().size(), 1u);
         EXPECT_EQ(ui.boxes()[0].text, "Ошибка создания|\"" +

@@ -723,7 +723,9 @@ TEST(XlsFrontEnd, QueueThroughAWorkbookAndBack) {
         kept.push_back(std::string(t.A.view()) + "=" + std::string(t.B.view()));
     EXPECT_EQ(kept, (std::vector<std::string>{"Имя 1=1", "Имя 2=2", "Имя 4=4", "Имя 5=5", "Имя 7=7",
                                               "Имя 8=8"}));
-    ui.on("xlRun.iReadInQueue", "Error 800", BtnOk, 1);
+    ui.on("Ошибка условия отбора",
+          "Условие отбора ~B~ <> не вычислено: чтение остановлено.||Подробности: Error 800", BtnOk,
+          1);
     EXPECT_EQ(xlRun::iReadInQueue(&x, fn, bv, 0, "~B~ <> ", sheet, sizeof sheet, 1, nullptr, 0), 0);
     EXPECT_EQ(back.records(), 12u); // the filter stopped at its error
 }

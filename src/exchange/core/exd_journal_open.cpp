@@ -109,7 +109,7 @@ std::string ExdJournal::ownerPassword(int, std::string_view name) {
         if (ownerFixed_.empty()) {
             ownerProblem_ = problem;
             exd_.mLog("TQ_EXD.secrets: " + problem, 1);
-            say("TQ_EXD.secrets", problem);
+            say("Ошибка открытия журнала", problem);
             return {};
         }
     }

@@ -79,8 +79,11 @@ bool ArjFile::open(std::string_view fileName) {
         return false;
     }
     if (Status st = file_.size(size_); !st) {
-        message("tcIO.ReadFile",
-                "Error read all file " + std::string(fileName) + "|" + errorText(st), Icon::Error);
+        message("Ошибка чтения файла",
+                "Размер файла " + std::string(fileName) +
+                    " не получен: файл не прочитан.||Подробности: Error read all file " +
+                    std::string(fileName) + "|" + errorText(st),
+                Icon::Error);
         return false;
     }
     if (size_ >= 0xFFFFFFFFu) {

@@ -268,7 +268,7 @@ int cBSZIP::mUnZipOneFile(std::string_view zipName, std::string_view memberName,
     if (mOpenZipFile(zipName) != 0) {
         char err[256] = {};
         mGetLastErrorAsText(err, sizeof err);
-        error(".mUnZipOneFile()",
+        error("Ошибка открытия архива ZIP",
               "Ошибка открытия файла: " + std::string(zipName) + "|Ошибка: " + err);
         return -1;
     }
@@ -285,7 +285,7 @@ int cBSZIP::mUnZipOneFile(std::string_view zipName, std::string_view memberName,
         }
         char err[256] = {};
         mGetLastErrorAsText(err, sizeof err);
-        error("mUnZipOneFile",
+        error("Ошибка распаковки архива ZIP",
               "ZIP файл: " + std::string(zipName) + "|Путь: " + std::string(folder) +
                   "|Файл на распаковку: " + std::string(memberName) + "|Ошибка: " + err);
         mCloseZipFile();
