@@ -567,7 +567,10 @@ bool RnpExchange::encryptSignatura() {
     if (rc != 0 || envelope.empty())
         return false;
     if (Status st = fs::writeAtomic(SZENCFILE, envelope); !st) {
-        message("tcIO.Buff2File", rnpErrorText(st) + "|" + SZENCFILE, Icon::Error);
+        message("Ошибка записи файла",
+                "Файл " + SZENCFILE + " не записан.||Подробности: " + rnpErrorText(st) + "|" +
+                    SZENCFILE,
+                Icon::Error);
         return false;
     }
     return fs::exists(SZENCFILE);
