@@ -9,7 +9,10 @@ dyn::Handle openBindingLibrary(cstring<255>& name, const char* defaultName) {
         name = defaultName;
     dyn::Handle h = dyn::loadLibrary(name.view());
     if (!h)
-        error("Error", "Dll not loaded|" + name.str());
+        error("Ошибка загрузки библиотеки",
+              "Библиотека " + name.str() +
+                  " не загружена: действие не выполнено.||Подробности: Dll not loaded|" +
+                  name.str());
     return h;
 }
 

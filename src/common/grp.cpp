@@ -251,7 +251,12 @@ int cGRP::mScan_Ptr(const uint8_t* entries, const uint8_t* end, int count, Queue
         } else if (const char* w = unsupportedWord(e.TYPE)) {
             message("", std::string(w) + " not defines", Icon::Warning);
         } else {
-            message("cGRP.mScan_Ptr", "Unkown type " + std::to_string(e.TYPE), Icon::Warning);
+            message("Ошибка описания группы",
+                    "Тип поля " + std::to_string(e.TYPE) +
+                        " не поддерживается: разбор описания остановлен.||Подробности: Unkown "
+                        "type " +
+                        std::to_string(e.TYPE),
+                    Icon::Warning);
             break;
         }
 
@@ -377,7 +382,7 @@ int cGRP::mFile2QueFieldsRows(std::string_view file, const RecordDesc& desc,
     PCIO->mFile2Queue(file, lines, lineDelim.size() == 1 ? 2 : 0);
     int count = mFieldCount(&desc);
     if (count > kMaxFields) {
-        message("cGRP.mFile2QueFields", "Превышен лимит полей: " + std::to_string(count),
+        message("Ошибка чтения полей файла", "Превышен лимит полей: " + std::to_string(count),
                 Icon::Warning);
         return -1;
     }

@@ -10,7 +10,9 @@ namespace tq {
 
 void cRPCRT4::missingEntry(const char* entry) {
     std::string name = DLLNAME.view().empty() ? std::string("rpcrt4.dll") : DLLNAME.str();
-    error("Error", std::string("Function \"") + entry + "\"wasn't found in " + name);
+    error("Ошибка библиотеки rpcrt4", "В библиотеке " + name + " нет функции " + entry +
+                                          ": действие не выполнено.||Подробности: Function \"" +
+                                          entry + "\"wasn't found in " + name);
 }
 
 int cRPCRT4::mInit() {

@@ -31,7 +31,10 @@ int cUser32::mGetProc(int slot, std::string_view name) {
         FA[static_cast<size_t>(slot - 1)] = address;
     if (!address) {
         mKill();
-        error("Error", "Function \"" + entry + "\"wasn't found in " + DLLNAME.str());
+        error("Ошибка библиотеки user32", "В библиотеке " + DLLNAME.str() + " нет функции " +
+                                              entry +
+                                              ": действие не выполнено.||Подробности: Function \"" +
+                                              entry + "\"wasn't found in " + DLLNAME.str());
         return -2;
     }
     return 0;

@@ -327,7 +327,7 @@ int cXML::mViewXMLQueue(tqXML& q) {
 
 int cXML::mViewXMLFile(std::string_view fileName) {
     if (!fs::exists(fileName) || fs::isDir(fileName)) {
-        message("cXML.mViewXMLFile", "Файл не найден " + std::string(fileName), Icon::Warning,
+        message("Ошибка просмотра XML", "Файл не найден " + std::string(fileName), Icon::Warning,
                 BtnOk, BtnOk);
         return 0;
     }

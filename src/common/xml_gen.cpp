@@ -118,8 +118,9 @@ const std::string& cXMLGen::mGenerate(const tqXML& q, std::string_view prefix,
         addGroupSorted(g);
     };
     auto notFound = [&](const std::string& name, int level) {
-        message("cXML.mGenSource", "не найдена группа " + name + " " + std::to_string(level),
-                Icon::Warning, BtnOk, BtnOk);
+        message("Ошибка генерации описания XML",
+                "не найдена группа " + name + " " + std::to_string(level), Icon::Warning, BtnOk,
+                BtnOk);
     };
 
     for (std::size_t p = 1; p <= q.records(); ++p) {

@@ -106,10 +106,11 @@ public:
         }
         long headerLen = 32L * long(cols_.size()) + 33;
         if (recLen > kMaxLength || headerLen > kMaxLength) {
-            message("cDBF.mQueue2DBF",
-                    "Record of " + std::to_string(recLen) + " bytes and " +
-                        std::to_string(cols_.size()) + " columns does not fit a DBF table|" +
-                        std::string(file_),
+            message("Ошибка записи файла DBF",
+                    "Запись таблицы не помещается в файл DBF: файл " + std::string(file_) +
+                        " не записан.||Подробности: Record of " + std::to_string(recLen) +
+                        " bytes and " + std::to_string(cols_.size()) +
+                        " columns does not fit a DBF table|" + std::string(file_),
                     Icon::Error, BtnOk, BtnOk);
             return -2;
         }
@@ -315,7 +316,7 @@ private:
     int doesNotFit(const RecordDesc& desc, const void* e, const Column& c, std::size_t entry) {
         table_.abort();
         memo_.abort();
-        message("cDBF.mQueue2DBF",
+        message("Ошибка записи файла DBF",
                 "Значение \"" + desc.get(e, c.index) + "\" записи " + std::to_string(entry) +
                     " не помещается в поле " + c.name + " (" + std::string(1, c.type) +
                     std::to_string(c.size) + "." + std::to_string(c.places) + ")|" +
@@ -346,7 +347,7 @@ private:
     }
 
     static int createFailed(std::string_view name, uint32_t err) {
-        message("tcIO.Create_File",
+        message("Ошибка записи файла DBF",
                 "Ошибка создания|\"" + std::string(name) + "\"|" + dbfio::errorText(err),
                 Icon::Error, BtnOk, BtnOk);
         return -1;
@@ -355,7 +356,9 @@ private:
         std::string n(name);
         table_.abort();
         memo_.abort();
-        message("cDBF.mQueue2DBF", "Error WriteFile |" + n + "|" + dbfio::errorText(err),
+        message("Ошибка записи файла DBF",
+                "Файл " + n + " не записан.||Подробности: Error WriteFile |" + n + "|" +
+                    dbfio::errorText(err),
                 Icon::Error, BtnOk, BtnOk);
         return -3;
     }

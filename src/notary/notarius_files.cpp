@@ -40,7 +40,8 @@ int cNotarius::mSignFile(cCrypt32::Cert cert, std::string_view file, std::string
     mInit();
     std::string signature;
     if (PCCRYPT32->mSignFileDetached(cert, file, signature) != 1) {
-        message("", "Error");
+        message("Ошибка подписи файла",
+                "Файл " + std::string(file) + " не подписан.||Подробности: Error");
         return 0;
     }
     const std::string folder = fs::withBackslash(outFolder, "\\/");

@@ -59,7 +59,10 @@ TEST(User32, BindsBothEntriesOnceAndTheyReportFailure) {
 TEST(User32, MissingLibraryOrEntryIsReportedOnce) {
     ForeignLibrary lib;
     ScriptedUi ui;
-    ui.on("Error", "Function \"RegisterDeviceNotificationA\"wasn't found in tq_dyntest.dll",
+    ui.on("Ошибка библиотеки user32",
+          "В библиотеке tq_dyntest.dll нет функции RegisterDeviceNotificationA: действие не "
+          "выполнено.||Подробности: Function \"RegisterDeviceNotificationA\"wasn't found in "
+          "tq_dyntest.dll",
           tq::BtnOk, 1);
     tq::cUser32 u;
     u.DLLNAME = "tq_dyntest.dll";
@@ -69,7 +72,10 @@ TEST(User32, MissingLibraryOrEntryIsReportedOnce) {
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
 
     ui.clear();
-    ui.on("Error", "Dll not loaded|tq_nowhere.dll", tq::BtnOk, 2);
+    ui.on("Ошибка загрузки библиотеки",
+          "Библиотека tq_nowhere.dll не загружена: действие не выполнено.||Подробности: Dll not "
+          "loaded|tq_nowhere.dll",
+          tq::BtnOk, 2);
     tq::cUser32 gone;
     gone.DLLNAME = "tq_nowhere.dll";
     EXPECT_EQ(gone.mInit(), -1);
@@ -80,7 +86,10 @@ TEST(User32, MissingLibraryOrEntryIsReportedOnce) {
 
 TEST(Rpcrt4, UuidsThroughTheBinding) {
     ScriptedUi ui;
-    ui.on("Error", "Function \"UuidCreate\"wasn't found in rpcrt4.dll", tq::BtnOk, 1);
+    ui.on("Ошибка библиотеки rpcrt4",
+          "В библиотеке rpcrt4.dll нет функции UuidCreate: действие не выполнено.||Подробности: "
+          "Function \"UuidCreate\"wasn't found in rpcrt4.dll",
+          tq::BtnOk, 1);
     tq::cRPCRT4 r;
     uint8_t u[16];
     std::memset(u, 0xAB, sizeof u);
@@ -120,8 +129,10 @@ TEST(Rpcrt4, NoUuidIsReportedAsAFailedCallWithZeroBytes) {
 TEST(Rpcrt4, LibraryWithoutTheEntryIsReleased) {
     ForeignLibrary lib;
     ScriptedUi ui;
-    ui.on("Error", "Function \"UuidCreate\"wasn't found in tq_dyntest.dll", tq::BtnOk, 1);
-    ui.on("Error", "Dll not loaded|tq_nowhere.dll", tq::BtnOk, 1);
+    ui.on("Ошибка библиотеки rpcrt4",
+          "||Подробности: Function \"UuidCreate\"wasn't found in tq_dyntest.dll", tq::BtnOk, 1);
+    ui.on("Ошибка загрузки библиотеки", "||Подробности: Dll not loaded|tq_nowhere.dll", tq::BtnOk,
+          1);
     tq::cRPCRT4 r;
     r.DLLNAME = "tq_dyntest.dll";
     EXPECT_EQ(r.mInit(), -2);

@@ -176,7 +176,9 @@ TEST(Grp, AdjustmentsOverlaysAndNestedGroups) {
 
 TEST(Grp, UnknownKindsEndTheScanAndUnsupportedOnesAreReported) {
     tq::test::ScriptedUi ui;
-    ui.on("cGRP.mScan_Ptr", "Unkown type 99", tq::BtnOk);
+    ui.on("Ошибка описания группы",
+          "Тип поля 99 не поддерживается: разбор описания остановлен.||Подробности: Unkown type 99",
+          tq::BtnOk);
     ui.on("", "memo not defines", tq::BtnOk);
     auto q = scan(Builder().field(6, "A").field(21, "M").field(99, "X").field(6, "B").b, 4);
     EXPECT_EQ(q.records(), 2u);

@@ -491,7 +491,7 @@ TEST_F(Signatura, NamesTimesAndFileNames) {
     EXPECT_EQ(r.SZORGANIZATION.str(), "Рога");
     EXPECT_EQ(r.SZSTATE.str(), "Край");
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].caption, "cSVK.mParseRDN");
+    EXPECT_EQ(ui.boxes()[0].caption, "Разбор имени сертификата");
     EXPECT_EQ(ui.boxes()[0].text, "Неизвестный тэг SN");
 
     struct Case {

@@ -245,6 +245,28 @@ TEST_F(Verba, KeyGenerationRefusesExistingKeysAndWritesOwnerOnlyFiles) {
     EXPECT_EQ(w.mCreateKeys(g), -1);
 }
 
+// A key number of another length and a directory record without a key type are told under a
+// Russian caption; the record's own words stay on the details line.
+TEST_F(Verba, OpenKeyDirectoryFaultsAreToldInRussian) {
+    const std::string base = w.SZBASEDIR.str();
+    test::writeFile(dir.str() + "/OPENKEY/ABCDEF/lpub.spr", std::string(304, '\0'));
+    ui.clear();
+    Queue<qVerbaKeyCache> cache;
+    EXPECT_EQ(w.mLoadOpenKeyDir(base, cache, "12345"), 0);
+    EXPECT_EQ(w.mLoadOpenKeyDir(base, cache, "0001ABCDEF"), 0);
+    const std::vector<std::string> texts = {
+        "Неверная длина ключа 12345",
+        "В файле " + base +
+            "\\OPENKEY\\ABCDEF\\lpub.spr запись без типа ключа: файл прочитан не весь.||"
+            "Подробности: Type = 0"};
+    for (const std::string& t : texts) {
+        bool said = false;
+        for (const test::Box& b : ui.boxes())
+            said |= b.caption == "Ошибка чтения открытых ключей" && b.text == t;
+        EXPECT_TRUE(said) << t << "\n" << ui.transcript();
+    }
+}
+
 TEST_F(Verba, AGeneratedCarrierIsAKeyFolderAndAFailedOneLeavesNoFolder) {
     GGK g;
     g.SZDEV = "L:";

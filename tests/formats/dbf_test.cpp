@@ -486,7 +486,7 @@ TEST(DbfWrite, FailuresAreReportedAndLeaveTheOldFile) {
     cDBF dbf;
     {
         tq::test::ScriptedUi ui;
-        ui.on("tcIO.Create_File", "Ошибка создания|", tq::BtnOk, 1);
+        ui.on("Ошибка записи файла DBF", "Ошибка создания|", tq::BtnOk, 1);
         EXPECT_EQ(dbf.mQueue2DBF((dir / "no" / "such" / "t.dbf").string(), q), -1);
         ASSERT_EQ(ui.boxes().size(), 1u);
         EXPECT_EQ(ui.boxes()[0].text, "Ошибка создания|\"" +
@@ -550,13 +550,13 @@ TEST(DbfWrite, ANumberThatDoesNotFitItsColumnFailsTheWrite) {
     q.add(m);
     cDBF dbf;
     tq::test::ScriptedUi ui;
-    ui.on("cDBF.mQueue2DBF", "Значение \"12345\" записи 1 не помещается в поле UNUM (N3.0)|",
-          tq::BtnOk, 1);
+    ui.on("Ошибка записи файла DBF",
+          "Значение \"12345\" записи 1 не помещается в поле UNUM (N3.0)|", tq::BtnOk, 1);
     EXPECT_EQ(dbf.mQueue2DBF(f.string(), q), -4);
     EXPECT_EQ(tq::test::readFile(f), "old");
     q[1].UNUM = 1;
     q[1].AMT = 1e20;
-    ui.on("cDBF.mQueue2DBF", "не помещается в поле AMT (N16.2)", tq::BtnOk, 1);
+    ui.on("Ошибка записи файла DBF", "не помещается в поле AMT (N16.2)", tq::BtnOk, 1);
     EXPECT_EQ(dbf.mQueue2DBF(f.string(), q), -4);
     EXPECT_EQ(tq::test::readFile(f), "old");
     EXPECT_FALSE(fs::exists(dir / "t.fpt"));

@@ -258,7 +258,10 @@ TEST(OleStorage, BindingLoadsChecksAndInitialisesOnce) {
         if (std::string_view(n) != "CLSIDFromProgID")
             entries.push_back({n, dyn::getProcAddress(lib, n)});
     dyn::registerStandIn("ole32_partial.dll", entries);
-    ui.on("Error", "Function \"CLSIDFromProgID\"", BtnOk, 1);
+    ui.on("Ошибка библиотеки OLE",
+          "В библиотеке ole32_partial.dll нет функции CLSIDFromProgID: действие не "
+          "выполнено.||Подробности: Function \"CLSIDFromProgID\"|not found in ole32_partial.dll",
+          BtnOk, 1);
     tOLE partial;
     partial.DLLNAME = "ole32_partial.dll";
     EXPECT_EQ(partial.Init(), -2);
@@ -272,12 +275,18 @@ TEST(OleStorage, BindingLoadsChecksAndInitialisesOnce) {
     entries.push_back({"CLSIDFromProgID", dyn::getProcAddress(lib, "CLSIDFromProgID")});
     dyn::registerStandIn("ole32_old.dll", entries);
     dyn::freeLibrary(lib);
-    ui.on("Error", "Unexpected OLE32 Version 22|Expected 23", BtnOk, 1);
+    ui.on("Ошибка библиотеки OLE",
+          "Библиотека ole32_old.dll версии 22 не подходит, нужна версия 23: действие не "
+          "выполнено.||Подробности: Unexpected OLE32 Version 22|Expected 23",
+          BtnOk, 1);
     tOLE old;
     old.DLLNAME = "ole32_old.dll";
     EXPECT_EQ(old.Init(), -1);
 
-    ui.on("Error", "OLE dll not loaded|nosuch.dll", BtnOk, 1);
+    ui.on("Ошибка библиотеки OLE",
+          "Библиотека nosuch.dll не загружена: действие не выполнено.||Подробности: OLE dll not "
+          "loaded|nosuch.dll",
+          BtnOk, 1);
     tOLE missing;
     missing.DLLNAME = "nosuch.dll";
     EXPECT_EQ(missing.Init(), -1);

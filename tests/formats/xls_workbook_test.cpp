@@ -604,6 +604,23 @@ TEST(XlsReader, TraceFileAndOpenFailuresCarryTheSystemErrorText) {
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 }
 
+// A BIFF8 beginning of another version is refused with a Russian box naming the file; the
+// reader's own words stay on the details line.
+TEST(XlsReader, AnUnknownVersionIsRefusedInRussian) {
+    test::ScriptedUi ui;
+    test::TempDir dir;
+    std::string fn = (dir / "old.xls").string();
+    test::writeFile(fn, Biff().rec(0x0809, le16(0x0400) + le16(5) + std::string(12, '\0')).s);
+    ui.on("Ошибка чтения файла Excel",
+          "Версия файла Excel " + fn +
+              " не поддерживается: файл не прочитан.||Подробности: Unknown Vers = 1024",
+          BtnOk, 1);
+    Cells c;
+    EXPECT_EQ(xlRun::iReadXLS(fn, collect, &c, 0), -1);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_TRUE(c.lines.empty());
+}
+
 TEST(XlsReader, DamagedWorkbooksEndCleanly) {
     test::ScriptedUi ui;
     ui.allowAll();
@@ -706,7 +723,9 @@ TEST(XlsFrontEnd, QueueThroughAWorkbookAndBack) {
         kept.push_back(std::string(t.A.view()) + "=" + std::string(t.B.view()));
     EXPECT_EQ(kept, (std::vector<std::string>{"Имя 1=1", "Имя 2=2", "Имя 4=4", "Имя 5=5", "Имя 7=7",
                                               "Имя 8=8"}));
-    ui.on("xlRun.iReadInQueue", "Error 800", BtnOk, 1);
+    ui.on("Ошибка условия отбора",
+          "Условие отбора ~B~ <> не вычислено: чтение остановлено.||Подробности: Error 800", BtnOk,
+          1);
     EXPECT_EQ(xlRun::iReadInQueue(&x, fn, bv, 0, "~B~ <> ", sheet, sizeof sheet, 1, nullptr, 0), 0);
     EXPECT_EQ(back.records(), 12u); // the filter stopped at its error
 }

@@ -74,11 +74,11 @@ TEST(Zip, ListsAndExtractsWhatTheZipToolMadeWithAndWithoutPassword) {
     // A wrong password is an extraction failure, reported with the library's text, and
     // leaves no file behind.
     stdfs::remove(dir / "out" / "secret.xml");
-    ui.on("mUnZipOneFile", "Файл на распаковку: secret.xml", BtnOk, 1);
+    ui.on("Ошибка распаковки архива ZIP", "Файл на распаковку: secret.xml", BtnOk, 1);
     EXPECT_EQ(zip.mUnZipOneFile(p(dir / "a.zip"), "secret.xml", p(dir / "out"), "wrong"), -2);
     EXPECT_EQ(std::distance(stdfs::directory_iterator(dir / "out"), {}), 1);
 
-    ui.on(".mUnZipOneFile()", "Ошибка открытия файла: ", BtnOk, 1);
+    ui.on("Ошибка открытия архива ZIP", "Ошибка открытия файла: ", BtnOk, 1);
     EXPECT_EQ(zip.mUnZipOneFile(p(dir / "missing.zip"), "a", p(dir / "out")), -1);
     EXPECT_EQ(zip.mZipList(p(dir / "missing.zip"), list), -2);
 }
@@ -181,7 +181,7 @@ TEST(Zip, HostileMemberNamesAreRefusedAndNothingLandsOutside) {
     stdfs::create_directories(dir / "in" / "target");
     std::string target = p(dir / "in" / "target");
     test::ScriptedUi ui;
-    ui.on("mUnZipOneFile", "Недопустимое имя файла", BtnOk);
+    ui.on("Ошибка распаковки архива ZIP", "Недопустимое имя файла", BtnOk);
     cBSZIP zip;
     EXPECT_EQ(zip.mUnZipOneFile(p(dir / "evil.zip"), "evil", target), -2);
     EXPECT_EQ(zip.mUnZipOneFile(p(dir / "evil.zip"), "tq_abs_evil", target), -2);
@@ -245,7 +245,7 @@ open(sys.argv[1], 'wb').write(b[:off] + recs +
     ASSERT_EQ(test::run({"/usr/bin/python3", "-c", script, p(dir / "bomb.zip")}).exitCode, 0);
     stdfs::create_directory(dir / "out");
     test::ScriptedUi ui;
-    ui.on(".mUnZipOneFile()", "пересекаются", BtnOk, 1);
+    ui.on("Ошибка открытия архива ZIP", "пересекаются", BtnOk, 1);
     cBSZIP zip;
     EXPECT_EQ(zip.mUnZipOneFile(p(dir / "bomb.zip"), "05.txt", p(dir / "out")), -1);
     Queue<qZipList> list;
@@ -286,7 +286,7 @@ open(sys.argv[2], 'wb').write(data)
         EXPECT_NE(r.exitCode, 0) << how;
         EXPECT_TRUE(stdfs::is_empty(out)) << how;
         test::ScriptedUi ui;
-        ui.on("mUnZipOneFile", "Файл на распаковку: report.xml", BtnOk, 1);
+        ui.on("Ошибка распаковки архива ZIP", "Файл на распаковку: report.xml", BtnOk, 1);
         cBSZIP zip;
         EXPECT_EQ(zip.mUnZipOneFile(p(bad), "report.xml", p(out)), -2) << how;
         EXPECT_TRUE(stdfs::is_empty(out)) << how;
@@ -323,7 +323,7 @@ z.close()
     stdfs::remove_all(dir / "out");
     stdfs::create_directory(dir / "out");
     cBSZIP zip;
-    ui.on("mUnZipOneFile", "MaxUnpackMB", BtnOk, 2);
+    ui.on("Ошибка распаковки архива ZIP", "MaxUnpackMB", BtnOk, 2);
     EXPECT_EQ(zip.mUnZipOneFile(p(dir / "z.zip"), "random.bin", p(dir / "out")), -2);
     EXPECT_EQ(zip.mUnZipOneFile(p(dir / "z.zip"), "zeros.bin", p(dir / "out")), -2);
     EXPECT_EQ(zip.mUnZipOneFile(p(dir / "z.zip"), "small.txt", p(dir / "out")), 0);
@@ -352,7 +352,10 @@ TEST(Zip, AttachmentsOpenOnlyAsDocumentsFromAPrivateFolder) {
 
 TEST(Zip, AMissingLibraryFailsEveryAttemptWithItsMessage) {
     test::ScriptedUi ui;
-    ui.on("Error", "Dll not loaded|nosuch.dll", BtnOk, 2);
+    ui.on("Ошибка загрузки библиотеки",
+          "Библиотека nosuch.dll не загружена: действие не выполнено.||Подробности: Dll not "
+          "loaded|nosuch.dll",
+          BtnOk, 2);
     cBSZIP zip;
     zip.DLLNAME = "nosuch.dll";
     Queue<qZipList> list;
@@ -360,7 +363,10 @@ TEST(Zip, AMissingLibraryFailsEveryAttemptWithItsMessage) {
     EXPECT_EQ(zip.mEnZipFile("x.zip", "y"), -1);
     EXPECT_EQ(ui.boxes().size(), 2u);
 
-    ui.on("Error", "Function \"zCloseZipFile\"wasn't found in", BtnOk, 1);
+    ui.on("Ошибка библиотеки ZIP",
+          "нет функции zCloseZipFile: действие не выполнено.||Подробности: "
+          "Function \"zCloseZipFile\"wasn't found in",
+          BtnOk, 1);
     cBSZIP empty; // never initialised: every wrapper reports its missing entry
     EXPECT_EQ(empty.mCloseZipFile(), -99);
 }
@@ -405,7 +411,7 @@ TEST(Zlib, GzipFilesAndBuffersThroughTheLibraryLoadedByName) {
     EXPECT_NE(z.mUncompress(back.data(), small, packed.data(), packedLen), 0);
 
     test::ScriptedUi ui;
-    ui.on("Error", "Dll not loaded|nosuch.dll", BtnOk, 1);
+    ui.on("Ошибка загрузки библиотеки", "||Подробности: Dll not loaded|nosuch.dll", BtnOk, 1);
     cZLibwAPI missing;
     missing.DLLNAME = "nosuch.dll";
     EXPECT_EQ(missing.mInit(), -1);

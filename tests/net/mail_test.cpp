@@ -3,6 +3,7 @@
 #include "peer_process.h"
 #include "platform/codepage.h"
 #include "support/bound_windows.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 
 #include <arpa/inet.h>
@@ -63,6 +64,35 @@ TEST(MailComposition, EncodedWordsStayWithin75Characters) {
     }
     EXPECT_EQ(joined, cp1251ToUtf8(subject));
     EXPECT_EQ(smtp.mEncodeWord(""), "=?UTF-8?B?" "?=");
+}
+
+// A run without its lists sends nothing, each refusal told in Russian with the call's own words
+// on the details line.
+TEST(SmtpRun, AMissingOrEmptyListIsRefusedInRussian) {
+    test::ScriptedUi ui;
+    Queue<SmtpStep> none, steps;
+    steps.add(SmtpStep{});
+    Queue<SmtpError> errors;
+    const struct {
+        Queue<SmtpStep>* steps;
+        Queue<SmtpError>* errors;
+        int rc;
+        const char* text;
+    } cases[] = {
+        {nullptr, &errors, -1,
+         "Список шагов SMTP не передан: письмо не отправлено.||Подробности: qSMTP is null"},
+        {&none, &errors, -2,
+         "Список шагов SMTP пуст: письмо не отправлено.||Подробности: qSMTP is empty"},
+        {&steps, nullptr, -3,
+         "Список ошибок SMTP не передан: письмо не отправлено.||Подробности: qSMTPError is empty"},
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        ui.on("Ошибка отправки почты", c.text, BtnOk, 1);
+        cSMTP smtp;
+        EXPECT_EQ(smtp.RunSMTP(c.steps, c.errors, 0), c.rc) << c.text;
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    }
 }
 
 TEST(MailComposition, RecipientsAndRefusedFields) {

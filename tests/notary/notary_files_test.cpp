@@ -146,6 +146,20 @@ TEST_F(NotaryFiles, AFailedMoveStopsAndLeavesTheOtherSignatureAlone) {
     EXPECT_TRUE(ui.boxes()[0].text.starts_with("Ошибка переноса в выходную папку ")) << ui.transcript();
 }
 
+// A notification that cannot be signed is named in a Russian box after the signer's own, and
+// nothing reaches the output folder.
+TEST_F(NotaryFiles, AFileThatCannotBeSignedIsNamedInRussian) {
+    cCrypt32::Cert cert = n.mFindCert(bank);
+    ASSERT_TRUE(cert);
+    const std::string gone = file + ".gone";
+    ui.on("", "Файл не найден", BtnOk, 1);
+    ui.on("Ошибка подписи файла", "Файл " + gone + " не подписан.||Подробности: Error", BtnOk, 1);
+    EXPECT_EQ(n.mSignFile(cert, gone, out), 0);
+    n.PCCRYPT32->mCertFreeCertificateContext(cert);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    EXPECT_FALSE(sfs::exists(fs::toPosix(out + fs::nameOf(gone) + ".p7s")));
+}
+
 // A received certificate and its signature take the name of their notification; documents
 // move to the archive with their companions.
 TEST_F(NotaryFiles, ReceivedCertificatesAreRenamedAndFilesGoToTheArchive) {

@@ -336,20 +336,27 @@ int cCrypt32::mHash(uint32_t algId, std::string_view data, std::string& digest) 
     int ok = 0;
     uint32_t n = 0;
     if (!fa_->CryptCreateHash(prov, algId, 0, 0, &hash)) {
-        message("cCrypt32.mTest", "Error create hash " + std::to_string(algId));
+        message("Ошибка вычисления хеша",
+                "Хеш не вычислен библиотекой CryptoAPI.||Подробности: Error create hash " +
+                    std::to_string(algId));
     } else if (!fa_->CryptHashData(hash, reinterpret_cast<const uint8_t*>(data.data()),
                                    static_cast<uint32_t>(data.size()), 0)) {
-        message("cCrypt32.mTest", "error CryptHashData ");
+        message("Ошибка вычисления хеша",
+                "Хеш не вычислен библиотекой CryptoAPI.||Подробности: error CryptHashData ");
     } else if (!fa_->CryptGetHashParam(hash, kHashVal, nullptr, &n, 0)) {
-        message("cCrypt32.mTest", "error CryptGetHashParam  HP_HASHVAL get size");
+        message("Ошибка вычисления хеша", "Хеш не вычислен библиотекой CryptoAPI.||Подробности: "
+                                          "error CryptGetHashParam  HP_HASHVAL get size");
     } else if (n == 0) {
-        message("cCrypt32.mTest", "CryptGetHashParam HP_HASHSIZE = 0");
+        message("Ошибка вычисления хеша", "Хеш не вычислен библиотекой CryptoAPI.||Подробности: "
+                                          "CryptGetHashParam HP_HASHSIZE = 0");
     } else {
         digest.assign(n, '\0');
         ok = fa_->CryptGetHashParam(hash, kHashVal, reinterpret_cast<uint8_t*>(digest.data()), &n,
                                     0);
         if (!ok)
-            message("cCrypt32.mTest", "error  CryptGetHashParam HP_HASHVAL get hash");
+            message("Ошибка вычисления хеша",
+                    "Хеш не вычислен библиотекой CryptoAPI.||Подробности: error  CryptGetHashParam "
+                    "HP_HASHVAL get hash");
     }
     if (hash)
         fa_->CryptDestroyHash(hash);

@@ -9,7 +9,7 @@ namespace tq {
 
 bool HashSelfTest::run() {
     if (!fs::exists(fileName)) {
-        message("cCrypt32.mTest", "Файл не найден " + fileName);
+        message("Ошибка проверки хеширования", "Файл не найден " + fileName);
         return false;
     }
     std::string content;
@@ -32,7 +32,7 @@ bool HashSelfTest::sha256() {
         return false;
     computed = cCrypt32::mEncodeBase64(digest);
     ui().setClipboard(computed);
-    message("cCrypt32.mTest", std::string(kTestText) + "|" + computed);
+    message("Проверка хеширования", std::string(kTestText) + "|" + computed);
     return true;
 }
 

@@ -197,7 +197,7 @@ int cSignatura::mParseRDN(std::string_view dn, GSPKI_RDN& rdn) {
             else if (key == "C")
                 rdn.SZCOUNTRYCODE = value;
             else if (key != "DC")
-                message("cSVK.mParseRDN", "Неизвестный тэг " + key);
+                message("Разбор имени сертификата", "Неизвестный тэг " + key);
         }
         if (comma == std::string_view::npos)
             break;

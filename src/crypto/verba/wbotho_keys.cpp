@@ -44,7 +44,7 @@ bool mapDrive(std::string_view device, std::string_view folder) {
     Status st = fs::defineDrive(device, folder);
     if (st)
         return true;
-    message("tcWBotho.mLoadInSlot()",
+    message("Ошибка виртуального диска",
             "Ошибка создания виртуального диска \"" + std::string(device) + "\"|Путь: \"" +
                 std::string(folder) + "\"|StrError: " + std::to_string(st.code()) +
                 "|Код = " + std::to_string(st.code()),
@@ -166,7 +166,7 @@ int tcWBotho::mLoadInSlot() {
         return -1;
     if (SZKEY_DEV.empty())
         SZKEY_DEV = "A:";
-    const char* caption = "tcWBotho.mLoadInSlot()";
+    const char* caption = "Загрузка ключей в слот";
     // The operator picks the carrier; unbound, the current carrier and folder serve.
     if (!FNOTASKKEYDEV)
         if (VerbaWindows* w = VerbaWindows::bound(); w && !w->loadInSlot(*this))
@@ -227,7 +227,8 @@ int tcWBotho::mLoadInSlot() {
         }
     }
     if (mapped && !fs::removeDrive(SZKEY_DEV.view(), SZVDPATH.view()))
-        message(caption, "Ошибка удаления виртуального диска \"" + SZKEY_DEV.str() + "\"|Код = 0");
+        message("Ошибка виртуального диска",
+                "Ошибка удаления виртуального диска \"" + SZKEY_DEV.str() + "\"|Код = 0");
     return result;
 }
 
@@ -260,7 +261,7 @@ int tcWBotho::mLoadOpenKeyDir(std::string_view baseDir, Queue<qVerbaKeyCache>& c
         return 0;
     auto readOne = [&](const std::string& file) {
         if (!fs::exists(file)) {
-            message("tcWBotho.mLoadOpenKeyDir", "Файл не найден " + file);
+            message("Ошибка чтения открытых ключей", "Файл не найден " + file);
             return;
         }
         std::string b;
@@ -270,12 +271,16 @@ int tcWBotho::mLoadOpenKeyDir(std::string_view baseDir, Queue<qVerbaKeyCache>& c
             std::string_view rec(b.data() + at, kKeyRecord);
             int type = static_cast<unsigned char>(rec[13]);
             if (type == 0) {
-                message("tcWBotho.mLoadOpenKeyDir", "Type = 0");
+                message("Ошибка чтения открытых ключей",
+                        "В файле " + file +
+                            " запись без типа ключа: файл прочитан не весь.||"
+                            "Подробности: Type = 0");
                 return;
             }
             if (type != 1 && type != 2) {
-                message("tcWBotho.mLoadOpenKeyDir", "Тип записи " + std::to_string(type) + "|" +
-                                                        file + "|CurrPos = " + std::to_string(at));
+                message("Ошибка чтения открытых ключей", "Тип записи " + std::to_string(type) +
+                                                             "|" + file +
+                                                             "|CurrPos = " + std::to_string(at));
                 return;
             }
             std::string rid = recordText(rec, 0, 13);
@@ -302,7 +307,7 @@ int tcWBotho::mLoadOpenKeyDir(std::string_view baseDir, Queue<qVerbaKeyCache>& c
     } else if (id.size() == 12) {
         readOne(base + "\\FAXKEY\\" + id.substr(4, 6) + "\\lfax.spr");
     } else {
-        message("tcWBotho.mLoadOpenKeyDir", "Неверная длина ключа " + id);
+        message("Ошибка чтения открытых ключей", "Неверная длина ключа " + id);
         return 0;
     }
     cache.sort(SortOrder::of<qVerbaKeyCache>("NUM"));
@@ -479,7 +484,9 @@ int tcWBotho::mCreateKeys(GGK& g) {
     auto writePublic = [&](const std::string& file, const std::string& record) {
         (void)fs::createFolders(vd);
         if (Status st = fs::writeAtomic(file, record); !st)
-            message("tcIO.Buff2File", "Error CreateFile " + file + "|" + std::to_string(st.code()));
+            message("Ошибка записи открытого ключа", "Открытый ключ не записан в файл " + file +
+                                                         ".||Подробности: Error CreateFile " +
+                                                         file + "|" + std::to_string(st.code()));
     };
     if (g.FGENCRYPT)
         writePublic(vd + "\\" + g.SZKEYNUM.str() + ".pub", encPub);

@@ -42,12 +42,16 @@ int ExdJournal::mFillDefaultForms(Queue<ZN_EXDList>& forms) {
         if (e != Ok) {
             std::string text = list->errorText();
             list->rollback();
-            say("Error", "Error adding dbEXDList " + text);
+            say("Ошибка записи формы", "Формы по умолчанию не записаны в файл форм.||Подробности: "
+                                       "Error adding dbEXDList " +
+                                           text);
             return -2;
         }
     }
     if (list->commit() != Ok) {
-        say("Error", "Error adding dbEXDList " + list->errorText());
+        say("Ошибка записи формы",
+            "Формы по умолчанию не записаны в файл форм.||Подробности: Error adding dbEXDList " +
+                list->errorText());
         return -2;
     }
     // No form had steps before; steps left from forms that are gone would join the new ones.
@@ -57,11 +61,15 @@ int ExdJournal::mFillDefaultForms(Queue<ZN_EXDList>& forms) {
     while (steps->next(&s) == Ok)
         if (steps->remove() != Ok) {
             steps->rollback();
-            say("Error", "Error removing dbEXDSteps " + steps->errorText());
+            say("Ошибка удаления шага", "Шаги прежних форм не удалены из файла шагов.||"
+                                        "Подробности: Error removing dbEXDSteps " +
+                                            steps->errorText());
             return -3;
         }
     if (steps->commit() != Ok) {
-        say("Error", "Error removing dbEXDSteps " + steps->errorText());
+        say("Ошибка удаления шага", "Шаги прежних форм не удалены из файла шагов.||"
+                                    "Подробности: Error removing dbEXDSteps " +
+                                        steps->errorText());
         return -3;
     }
     return 0;

@@ -109,7 +109,7 @@ std::string ExdJournal::ownerPassword(int, std::string_view name) {
         if (ownerFixed_.empty()) {
             ownerProblem_ = problem;
             exd_.mLog("TQ_EXD.secrets: " + problem, 1);
-            say("TQ_EXD.secrets", problem);
+            say("Ошибка открытия журнала", problem);
             return {};
         }
     }
@@ -176,7 +176,7 @@ int ExdJournal::mOpenFile(int file) {
     const JournalFileInfo& info = journalFile(file);
     std::string folder = mJournalFolder();
     if (!fs::isDir(folder) && !fs::createFolders(folder)) {
-        say("Error", "Не удалось создать папку " + folder);
+        say("Ошибка открытия журнала", "Не удалось создать папку " + folder);
         return -1;
     }
     std::string full = mJournalPath(file);

@@ -16,7 +16,9 @@ int ExdJournal::mAddStepsFromQueue(const Queue<ZN_EXDStep>& steps) {
     for (const ZN_EXDStep& s : steps) {
         ZN_EXDStep r = s;
         if (addWithNewId(jfSteps, &r) == 0) {
-            say("Error", "Error adding dbEXDStep (by def) " + f->errorText());
+            say("Ошибка записи шага", "Шаги формы не записаны в файл шагов.||Подробности: Error "
+                                      "adding dbEXDStep (by def) " +
+                                          f->errorText());
             break;
         }
     }
@@ -35,7 +37,8 @@ int ExdJournal::mDeleteStepsOfForm(int32_t idList) {
     while (f->next(&r) == Ok && r.ID_List == idList) {
         if (f->remove() != Ok) {
             f->rollback();
-            say("Error", "Error deleting dbEXDSteps");
+            say("Ошибка удаления шага",
+                "Шаги формы не удалены из файла шагов.||Подробности: Error deleting dbEXDSteps");
             return 0;
         }
     }
@@ -49,7 +52,9 @@ int ExdJournal::mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& ste
     if (!f || idList == 0)
         return -1;
     if (f->begin() != Ok) {
-        say("Error", "Error deleting dbEXDSteps " + f->errorText());
+        say("Ошибка удаления шага", "Прежние шаги формы не удалены из файла шагов: шаги не "
+                                    "заменены.||Подробности: Error deleting dbEXDSteps " +
+                                        f->errorText());
         return -1;
     }
     ZN_EXDStep r;
@@ -59,7 +64,9 @@ int ExdJournal::mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& ste
         if (f->remove() != Ok) {
             std::string text = f->errorText();
             f->rollback();
-            say("Error", "Error deleting dbEXDSteps " + text);
+            say("Ошибка удаления шага", "Прежние шаги формы не удалены из файла шагов: шаги не "
+                                        "заменены.||Подробности: Error deleting dbEXDSteps " +
+                                            text);
             return -1;
         }
     for (const ZN_EXDStep& s : steps) {
@@ -68,14 +75,18 @@ int ExdJournal::mReplaceStepsOfForm(int32_t idList, const Queue<ZN_EXDStep>& ste
         if (addWithNewId(jfSteps, &n) == 0) {
             std::string text = f->errorText();
             f->rollback();
-            say("Error", "Error adding dbEXDStep (by def) " + text);
+            say("Ошибка записи шага", "Новые шаги формы не записаны в файл шагов: шаги не "
+                                      "заменены.||Подробности: Error adding dbEXDStep (by def) " +
+                                          text);
             return -1;
         }
     }
     if (f->commit() != Ok) {
         std::string text = f->errorText();
         f->rollback();
-        say("Error", "Error adding dbEXDStep (by def) " + text);
+        say("Ошибка записи шага", "Новые шаги формы не записаны в файл шагов: шаги не "
+                                  "заменены.||Подробности: Error adding dbEXDStep (by def) " +
+                                      text);
         return -1;
     }
     return 0;
@@ -94,7 +105,9 @@ int ExdJournal::mDeleteForm(int32_t idList) {
     if (!f || f->get(1, &r) != Ok)
         return -1;
     if (f->remove() != Ok) {
-        say("Error", "Error deleting dbEXDList " + f->errorText());
+        say("Ошибка удаления формы",
+            "Форма не удалена из файла форм.||Подробности: Error deleting dbEXDList " +
+                f->errorText());
         return -1;
     }
     // What belongs to the form goes with it: its steps and its additional fields (object
@@ -193,12 +206,19 @@ int ExdJournal::mSent_EI_Set(int32_t idSent, int32_t lCode, std::string_view dat
             return 0;
         r.szData = data;
         if (f->add(&r) != Ok)
-            say("Error", "Error Add(dbEXDSent_EI) " + f->errorText());
+            say("Ошибка записи отправленного документа",
+                "Дополнительное значение отправленного документа не записано.||Подробности: "
+                "Error Add(dbEXDSent_EI) " +
+                    f->errorText());
         return 0;
     }
     int rc = data.empty() ? f->remove() : (r.szData = data, f->put(&r));
     if (rc != Ok)
-        say("Error", "Error put(dbEXDSent_EI) " + f->errorText());
+        say("Ошибка записи отправленного документа",
+            std::string(data.empty()
+                            ? "Дополнительное значение отправленного документа не удалено."
+                            : "Дополнительное значение отправленного документа не записано.") +
+                "||Подробности: Error put(dbEXDSent_EI) " + f->errorText());
     return 0;
 }
 
@@ -252,9 +272,9 @@ int ExdJournal::mFill_qSent_ByList_inDateRange(int32_t idList, int32_t firstDate
                                            [&](const ZN_EXDSent& r) { q.add(r); });
 }
 
-int ExdJournal::mForEachSent_ByList_inDateRange(
-    int32_t idList, int32_t firstDate, int32_t lastDate,
-    const std::function<void(const ZN_EXDSent&)>& each, std::span<const std::string_view> fields) {
+int ExdJournal::mForEachSent_ByList_inDateRange(int32_t idList, int32_t firstDate, int32_t lastDate,
+                                                const std::function<void(const ZN_EXDSent&)>& each,
+                                                std::span<const std::string_view> fields) {
     JournalLock lock(*this);
     isam::IsamFile* f = need(jfSent);
     if (!f)

@@ -436,18 +436,24 @@ int ExdJournal::mPutAF(int32_t lObjectType, int32_t idObject, std::string_view v
         r.szData = value;
         f->setMemo("");
         if (f->add(&r) != Ok)
-            say("Error", "Error Add(dbEXD_AF) " + f->errorText());
+            say("Ошибка записи дополнительного поля",
+                "Дополнительное поле " + std::string(code) +
+                    " не записано.||Подробности: Error Add(dbEXD_AF) " + f->errorText());
         return 0;
     }
     if (value.empty()) {
         if (f->remove() != Ok)
-            say("Error", "Error put(dbEXD_AF) " + f->errorText());
+            say("Ошибка записи дополнительного поля",
+                "Дополнительное поле " + std::string(code) +
+                    " не удалено.||Подробности: Error put(dbEXD_AF) " + f->errorText());
         return 0;
     }
     r.szData = value;
     f->setMemo("");
     if (f->put(&r) != Ok)
-        say("Error", "Error put(dbEXD_AF) " + f->errorText());
+        say("Ошибка записи дополнительного поля",
+            "Дополнительное поле " + std::string(code) +
+                " не записано.||Подробности: Error put(dbEXD_AF) " + f->errorText());
     return 0;
 }
 

@@ -127,8 +127,9 @@ int cEXD::mMailRegRequest_Write(const tqMailRequest& data, int32_t kind,
     if (!dir.empty())
         (void)fs::createFolders(dir);
     if (Status st = fs::writeAll(path, dos); !st)
-        message("tcIO.Buff2File",
-                "Error write file " + path + "|" + cMisc().mGetErrorText(int32_t(st.code())),
+        message("Ошибка записи файла",
+                "Файл " + path + " не записан.||Подробности: Error write file " + path + "|" +
+                    cMisc().mGetErrorText(int32_t(st.code())),
                 Icon::Error);
 
     const tqMailRequestKind* k = mMailRegRequest_Kind(kind);
@@ -153,8 +154,9 @@ int cEXD::mMailRegRequest_Write(const tqMailRequest& data, int32_t kind,
     c.mDeleteVirtualDisk();
     (void)fs::removeFile(path + ".s");
     if (Status st = fs::writeAll(path + ".s", signedText); !st)
-        message("tcIO.Buff2File",
-                "Error write file " + path + ".s|" + cMisc().mGetErrorText(int32_t(st.code())),
+        message("Ошибка записи файла",
+                "Файл " + path + ".s не записан.||Подробности: Error write file " + path + ".s|" +
+                    cMisc().mGetErrorText(int32_t(st.code())),
                 Icon::Error);
 
     Queue<tqRunFile> one;
@@ -176,8 +178,9 @@ int cEXD::mMailRegRequest_Write(const tqMailRequest& data, int32_t kind,
         if (!d.empty())
             (void)fs::createFolders(d);
         if (Status st = fs::writeAll(target, archive); !st)
-            message("tcIO.Buff2File",
-                    "Error write file " + target + "|" + cMisc().mGetErrorText(int32_t(st.code())),
+            message("Ошибка записи файла",
+                    "Файл " + target + " не записан.||Подробности: Error write file " + target +
+                        "|" + cMisc().mGetErrorText(int32_t(st.code())),
                     Icon::Error);
     }
     message("mMailRegRequest", "Выходной файл " + name + "|" + out, Icon::Information);

@@ -751,21 +751,26 @@ int ExdMainLocals::exportToJournal() {
     std::vector<Failure> failures;
     // The boxes wait until the journal is let go.
     exd.journal().mWithJournal([&] {
-        auto addAll = [&](int file, const auto& q, const char* what, const char* caption) {
+        auto addAll = [&](int file, const auto& q, const char* what, const char* failed) {
+            const std::string head = std::string(failed) + "||Подробности: " + what + " error = ";
             isam::IsamFile* f = exd.journal().file(file);
             if (!f) {
-                failures.push_back({caption, std::string(what) + " error = файл не открыт"});
+                failures.push_back({"Ошибка экспорта в TSP", head + "файл не открыт"});
                 return;
             }
             for (const auto& rec : q)
                 if (f->add(&rec) != isam::Ok) {
-                    failures.push_back({caption, std::string(what) + " error = " + f->errorText()});
+                    failures.push_back({"Ошибка экспорта в TSP", head + f->errorText()});
                     return;
                 }
         };
-        addAll(jfList, forms, "add(dbEXDList)", "Error");
-        addAll(jfSteps, steps, "add(qdbEXDSteps)", "Error");
-        addAll(jfSent, sent, "add(qdbEXDSent)", "Error.Line.2413");
+        addAll(jfList, forms, "add(dbEXDList)",
+               "Форма не записана в файл форм: перенос форм остановлен.");
+        addAll(jfSteps, steps, "add(qdbEXDSteps)",
+               "Шаг не записан в файл шагов: перенос шагов остановлен.");
+        addAll(jfSent, sent, "add(qdbEXDSent)",
+               "Отправленный документ не записан в файл отправленных документов: перенос "
+               "отправленных документов остановлен.");
         return 0;
     });
     for (const Failure& f : failures)

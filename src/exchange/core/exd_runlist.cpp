@@ -64,7 +64,10 @@ int cEXD::mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, in
                  1);
             int rc = c.mSignMemEx(r.data, key);
             if (rc != 0) {
-                message("mHandleList_ARJ.SignMemEx", c.mErrorText(rc) + "|" + key, Icon::Error);
+                message("Ошибка подписи файла",
+                        "Файл \"" + r.SZNAME.str() + "\" не подписан ключом " + key +
+                            ".||Подробности: " + c.mErrorText(rc) + "|" + key,
+                        Icon::Error);
                 c.mDeleteVirtualDisk();
                 return -3;
             }

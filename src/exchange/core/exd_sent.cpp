@@ -81,8 +81,10 @@ int32_t ExdJournal::mAdd_EXDSent(int32_t idList, int32_t lCtrlSum, std::string_v
     int32_t id = addWithNewId(jfSent, &r);
     if (id == 0) {
         isam::IsamFile* f = files_[jfSent].get();
-        say("Error.Line.41645 : " + identity(OKUD, RNKO, DTMO, DTMF, lCtrlSum),
-            "Add(dbEXDSent) " + std::to_string(f->errorCode()) + " " + f->errorText() +
+        say("Ошибка записи отправленного документа",
+            "Отправленный документ " + identity(OKUD, RNKO, DTMO, DTMF, lCtrlSum) +
+                " не записан в файл отправленных документов.||Подробности: Add(dbEXDSent) " +
+                std::to_string(f->errorCode()) + " " + f->errorText() +
                 " ID = " + std::to_string(r.ID));
     }
     return id;
@@ -102,8 +104,10 @@ int32_t ExdJournal::mAdd_EXDSent_Rec(const ZN_EXDSent& rec) {
     ZN_EXDSent r = rec;
     int32_t id = addWithNewId(jfSent, &r);
     if (id == 0)
-        say("Error.Line.60594",
-            "Add(dbEXDSent) " + files_[jfSent]->errorText() + " ID = " + std::to_string(r.ID));
+        say("Ошибка записи отправленного документа",
+            "Отправленный документ не записан в файл отправленных документов.||Подробности: "
+            "Add(dbEXDSent) " +
+                files_[jfSent]->errorText() + " ID = " + std::to_string(r.ID));
     return id;
 }
 
@@ -327,8 +331,12 @@ int ExdJournal::mGet_EXDSent_ByID(ZN_EXDSent& rec, int32_t id) {
     ZN_EXDSent r;
     r.ID = id;
     if (!f || f->get(1, &r) != Ok) {
-        say("Error", "get(dbEXDSent, st:iID) " + std::to_string(id) + " " +
-                         (f ? f->errorText() : isam::errorText(isam::FileNotOpen)));
+        say("Ошибка чтения отправленного документа",
+            "Отправленный документ с ID = " + std::to_string(id) +
+                " не прочитан из файла отправленных документов.||Подробности: get(dbEXDSent, "
+                "st:iID) " +
+                std::to_string(id) + " " +
+                (f ? f->errorText() : isam::errorText(isam::FileNotOpen)));
         return -1;
     }
     rec = r;
@@ -427,7 +435,8 @@ int updateSent(cEXD& e, isam::IsamFile* f, int32_t id, bool tell, Fn change,
     r.ID = id;
     if (f->get(1, &r) != Ok) {
         if (tell)
-            say("Error", "Запись в dbEXDSent по ID = " + std::to_string(id) + " не найдена");
+            say("Ошибка изменения отправленного документа",
+                "Запись в dbEXDSent по ID = " + std::to_string(id) + " не найдена");
         return 0;
     }
     change(r);

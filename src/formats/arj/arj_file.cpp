@@ -76,8 +76,10 @@ bool ArjFile::open(std::string_view fileName) {
         return false;
     }
     if (Status st = file_.size(size_); !st) {
-        message("tcIO.ReadFile",
-                "Error read all file " + std::string(fileName) + "|" + failureText(st),
+        message("Ошибка чтения файла",
+                "Размер файла " + std::string(fileName) +
+                    " не получен: файл не прочитан.||Подробности: Error read all file " +
+                    std::string(fileName) + "|" + failureText(st),
                 Icon::Error);
         return false;
     }

@@ -118,7 +118,9 @@ cCAB::~cCAB() {
 }
 
 void cCAB::missing(const char* name) const {
-    error("Error", std::string("Function \"") + name + "\"wasn't found in " + DLLNAME.str());
+    error("Ошибка библиотеки CAB", "В библиотеке " + DLLNAME.str() + " нет функции " + name +
+                                       ": действие не выполнено.||Подробности: Function \"" + name +
+                                       "\"wasn't found in " + DLLNAME.str());
 }
 
 int cCAB::mInit() {

@@ -25,13 +25,18 @@ int tOLE::Init() {
     ole::registerOle32();
     DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
     if (!DLLHANDLE) {
-        error("Error", "OLE dll not loaded|" + DLLNAME.str());
+        error("Ошибка библиотеки OLE",
+              "Библиотека " + DLLNAME.str() +
+                  " не загружена: действие не выполнено.||Подробности: OLE dll not loaded|" +
+                  DLLNAME.str());
         return -1;
     }
     for (int slot = 0; slot < 7; ++slot) {
         if (!ResolveEntry(slot)) {
-            error("Error", std::string("Function \"") + kEntryNames[slot] + "\"|not found in " +
-                               DLLNAME.str());
+            error("Ошибка библиотеки OLE",
+                  "В библиотеке " + DLLNAME.str() + " нет функции " + kEntryNames[slot] +
+                      ": действие не выполнено.||Подробности: Function \"" + kEntryNames[slot] +
+                      "\"|not found in " + DLLNAME.str());
             dyn::freeLibrary(DLLHANDLE);
             DLLHANDLE = nullptr;
             PAOLE.fill(nullptr);
@@ -40,7 +45,11 @@ int tOLE::Init() {
     }
     uint32_t major = reinterpret_cast<ole::FnCoBuildVersion>(PAOLE[6])() >> 16;
     if (major != 23) {
-        error("Error", "Unexpected OLE32 Version " + std::to_string(major) + "|Expected 23");
+        error("Ошибка библиотеки OLE",
+              "Библиотека " + DLLNAME.str() + " версии " + std::to_string(major) +
+                  " не подходит, нужна версия 23: действие не выполнено.||Подробности: "
+                  "Unexpected OLE32 Version " +
+                  std::to_string(major) + "|Expected 23");
         dyn::freeLibrary(DLLHANDLE);
         DLLHANDLE = nullptr;
         PAOLE.fill(nullptr);

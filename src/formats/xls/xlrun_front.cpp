@@ -221,8 +221,10 @@ int32_t xlRun::iReadInQueue(cXLS*, std::string_view file, XlsQueueView& q, uint3
             };
             XlsFilterResult r = evalXlsFilter(expr, field);
             if (r.value.empty() && r.error) {
-                error("xlRun.iReadInQueue", "Error " + std::to_string(r.error) + " -- |" + r.errorText +
-                                                "|" + expr);
+                error("Ошибка условия отбора",
+                      "Условие отбора " + expr +
+                          " не вычислено: чтение остановлено.||Подробности: Error " +
+                          std::to_string(r.error) + " -- |" + r.errorText + "|" + expr);
                 break;
             }
             if (r.value == "0")

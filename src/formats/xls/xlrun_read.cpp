@@ -138,7 +138,11 @@ private:
                 else if (v == 0x0500)
                     x_.VERSION = 7;
                 else {
-                    error("Error", "Unknown Vers = " + std::to_string(v));
+                    error("Ошибка чтения файла Excel",
+                          "Версия файла Excel " + x_.FN.str() +
+                              " не поддерживается: файл не прочитан.||Подробности: Unknown "
+                              "Vers = " +
+                              std::to_string(v));
                     return false;
                 }
                 break;

@@ -52,8 +52,10 @@ cBSZIP::~cBSZIP() {
 }
 
 void cBSZIP::missing(int n) const {
-    error("Error", std::string("Function \"") + bszip::kEntryNames[n - 1] + "\"wasn't found in " +
-                       DLLNAME.str());
+    const std::string name = bszip::kEntryNames[n - 1];
+    error("Ошибка библиотеки ZIP", "В библиотеке " + DLLNAME.str() + " нет функции " + name +
+                                       ": действие не выполнено.||Подробности: Function \"" + name +
+                                       "\"wasn't found in " + DLLNAME.str());
 }
 
 int cBSZIP::mInit() {
@@ -266,7 +268,7 @@ int cBSZIP::mUnZipOneFile(std::string_view zipName, std::string_view memberName,
     if (mOpenZipFile(zipName) != 0) {
         char err[256] = {};
         mGetLastErrorAsText(err, sizeof err);
-        error(".mUnZipOneFile()",
+        error("Ошибка открытия архива ZIP",
               "Ошибка открытия файла: " + std::string(zipName) + "|Ошибка: " + err);
         return -1;
     }
@@ -283,7 +285,7 @@ int cBSZIP::mUnZipOneFile(std::string_view zipName, std::string_view memberName,
         }
         char err[256] = {};
         mGetLastErrorAsText(err, sizeof err);
-        error("mUnZipOneFile",
+        error("Ошибка распаковки архива ZIP",
               "ZIP файл: " + std::string(zipName) + "|Путь: " + std::string(folder) +
                   "|Файл на распаковку: " + std::string(memberName) + "|Ошибка: " + err);
         mCloseZipFile();

@@ -68,7 +68,9 @@ cZLibwAPI::cZLibwAPI() = default;
 cZLibwAPI::~cZLibwAPI() { mKill(); }
 
 void cZLibwAPI::missing(const char* name) const {
-    error("Error", std::string("Function \"") + name + "\"wasn't found in " + DLLNAME.str());
+    error("Ошибка библиотеки zlib", "В библиотеке " + DLLNAME.str() + " нет функции " + name +
+                                        ": действие не выполнено.||Подробности: Function \"" +
+                                        name + "\"wasn't found in " + DLLNAME.str());
 }
 
 int cZLibwAPI::mInit() {

@@ -38,7 +38,9 @@ namespace {
 constexpr int kMissing = -99;
 
 void missingEntry(const char* entry, const cstring<255>& dll) {
-    error("Error", std::string("Function \"") + entry + "\"wasn't found in " + dll.str());
+    error("Ошибка библиотеки libcurl", "В библиотеке " + dll.str() + " нет функции " + entry +
+                                           ": действие не выполнено.||Подробности: Function \"" +
+                                           entry + "\"wasn't found in " + dll.str());
 }
 
 void stamp(int32_t& date, int32_t& time) {

@@ -34,7 +34,8 @@ int cRAS::mInit(bool quiet) {
     if (!SZDIALTOOL.empty())
         return 0;
     if (!quiet)
-        error("Error", "RAS dll not loaded|rasapi32.dll");
+        error("Ошибка библиотеки RAS", "Библиотека rasapi32.dll не загружена: действие не "
+                                       "выполнено.||Подробности: RAS dll not loaded|rasapi32.dll");
     return -1;
 }
 

@@ -108,7 +108,10 @@ int cWS::mInit() {
         DLLNAME = "wsock32.dll";
     DLLHANDLE = dyn::loadLibrary(DLLNAME.view());
     if (!DLLHANDLE) {
-        error("Error", "WinSock dll not loaded|" + DLLNAME.str());
+        error("Ошибка библиотеки WinSock",
+              "Библиотека " + DLLNAME.str() +
+                  " не загружена: действие не выполнено.||Подробности: WinSock dll not loaded|" +
+                  DLLNAME.str());
         return -1;
     }
     FA.fill(nullptr);
@@ -118,8 +121,10 @@ int cWS::mInit() {
             dyn::freeLibrary(DLLHANDLE);
             DLLHANDLE = nullptr;
             FA.fill(nullptr);
-            error("Error",
-                  std::string("Function \"") + kEntryNames[i] + "\"|not found in " + DLLNAME.str());
+            error("Ошибка библиотеки WinSock",
+                  "В библиотеке " + DLLNAME.str() + " нет функции " + kEntryNames[i] +
+                      ": действие не выполнено.||Подробности: Function \"" + kEntryNames[i] +
+                      "\"|not found in " + DLLNAME.str());
             return -2;
         }
     }
@@ -142,14 +147,14 @@ int cWS::mStartUp() {
         showState("Выгрузить WinSock");
         return 0;
     }
-    error("ws.mStartUp", "StartUp Error " + std::to_string(rc) + " " + mGetErrorText(rc) +
-                             "|Asked Version = " + std::to_string(LVERSION) +
-                             "|Version = " + std::to_string(GWSADATA.wVersion) +
-                             "|HighVersion = " + std::to_string(GWSADATA.wHighVersion) +
-                             "|Description = " + GWSADATA.szDescription +
-                             "|SystemStatus = " + GWSADATA.szSystemStatus +
-                             "|MaxSockets = " + std::to_string(GWSADATA.iMaxSockets) +
-                             "|MaxUdpDg = " + std::to_string(GWSADATA.iMaxUdpDg));
+    error("Ошибка запуска WinSock",
+          "Библиотека WinSock не запущена: действие не выполнено.||Подробности: StartUp Error " +
+              std::to_string(rc) + " " + mGetErrorText(rc) + "|Asked Version = " +
+              std::to_string(LVERSION) + "|Version = " + std::to_string(GWSADATA.wVersion) +
+              "|HighVersion = " + std::to_string(GWSADATA.wHighVersion) + "|Description = " +
+              GWSADATA.szDescription + "|SystemStatus = " + GWSADATA.szSystemStatus +
+              "|MaxSockets = " + std::to_string(GWSADATA.iMaxSockets) +
+              "|MaxUdpDg = " + std::to_string(GWSADATA.iMaxUdpDg));
     return -2;
 }
 

@@ -123,15 +123,18 @@ int cSMTP::mKill() {
 
 int cSMTP::RunSMTP(Queue<SmtpStep>* steps, Queue<SmtpError>* errors, uint32_t flags) {
     if (!steps) {
-        error("cSMTP.RunSMTP", "qSMTP is null");
+        error("Ошибка отправки почты",
+              "Список шагов SMTP не передан: письмо не отправлено.||Подробности: qSMTP is null");
         return -1;
     }
     if (steps->empty()) {
-        error("cSMTP.RunSMTP", "qSMTP is empty");
+        error("Ошибка отправки почты",
+              "Список шагов SMTP пуст: письмо не отправлено.||Подробности: qSMTP is empty");
         return -2;
     }
     if (!errors) {
-        error("cSMTP.RunSMTP", "qSMTPError is empty");
+        error("Ошибка отправки почты", "Список ошибок SMTP не передан: письмо не "
+                                       "отправлено.||Подробности: qSMTPError is empty");
         return -3;
     }
     PQSMTP = steps;

@@ -433,7 +433,8 @@ int cSVK::mSaveIncomingObject(std::string_view file, int32_t profile, std::strin
     if (obj.kind == 2)
         message("", obj.text + "||Будет сохранено в " + target);
     if (!fs::writeAtomic(target, obj.text).ok() || !fs::exists(target)) {
-        message("tcIO.Buff2File", "Error CreateFile " + target);
+        message("Ошибка записи файла",
+                "Файл " + target + " не создан.||Подробности: Error CreateFile " + target);
         return -1;
     }
     std::string source(file);

@@ -199,8 +199,8 @@ int cSVK::mLoadProfiles(int32_t reload) {
 int cSVK::writeProfilesFile(const std::string& file, const std::string& text) {
     Status st = fs::writeAtomic(file, text);
     if (!st.ok()) {
-        message("tcIO.Create_File", "Ошибка создания|\"" + file + "\"|" +
-                                        cMisc().mGetErrorText(static_cast<int32_t>(st.code())));
+        message("Ошибка записи файла", "Ошибка создания|\"" + file + "\"|" +
+                                           cMisc().mGetErrorText(static_cast<int32_t>(st.code())));
         return -1;
     }
     return 0;

@@ -67,7 +67,10 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             continue;
         const std::size_t before = f.data.size();
         if (const int rc = crypto.mSignMemEx(f.data, key); rc != 0) {
-            message("mCKKI.SignMemEx", key + ": " + crypto.mErrorText(rc), Icon::Error);
+            message("Ошибка подписи файла",
+                    "Файл не подписан ключом " + key + ".||Подробности: " + key + ": " +
+                        crypto.mErrorText(rc),
+                    Icon::Error);
             f.FOK = 0;
             continue;
         }

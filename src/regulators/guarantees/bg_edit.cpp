@@ -71,7 +71,7 @@ int cEXD_BG::mDelete_gGarant(std::string_view path) {
     int r = mEdit_gGarant(g, GarantEditRules::Delete);
     mFree_gGarant(g);
     if (r == 1 && !fs::removeFile(path)) {
-        message("cEXD_BG.mDelete_gGarant", "Файл не удален: " + std::string(path), Icon::Warning);
+        message("Ошибка удаления гарантии", "Файл не удален: " + std::string(path), Icon::Warning);
         r = 0;
     }
     return r;

@@ -230,7 +230,9 @@ report::Report cEXD_BG::mReport_gGarant(const std::vector<gGarant>& list) {
 int cEXD_BG::mPrint_gGarant(const std::vector<gGarant>& list, std::string_view printer,
                             int32_t copies) {
     if (list.empty()) {
-        message("cEXD_BG.mPrint_gGarant", "records(p_qList) = 0");
+        message(
+            "Печать гарантий",
+            "Нет гарантий для печати: ничего не напечатано.||Подробности: records(p_qList) = 0");
         return 0;
     }
     const report::Report r = mReport_gGarant(list);
@@ -248,7 +250,7 @@ int cEXD_BG::mPrintFile_gGarant(std::string_view path) {
         return 0;
     std::vector<gGarant> list(1);
     if (mLoad_gGarant(list[0], path) != 0) {
-        message("cEXD_BG.mPrint_gGarant", "Файл гарантии не прочитан: " + std::string(path),
+        message("Ошибка печати гарантии", "Файл гарантии не прочитан: " + std::string(path),
                 Icon::Warning);
         return 0;
     }

@@ -64,8 +64,8 @@ template <std::size_t N> void mailApos(cstring<N>& t) {
 cEXD_eMail::cEXD_eMail(cEXD& exd) : exd_(exd) {}
 cEXD_eMail::~cEXD_eMail() = default;
 
-void cEXD_eMail::say(std::string_view text) {
-    error("Error", text);
+void cEXD_eMail::say(std::string_view caption, std::string_view failed, std::string_view details) {
+    error(caption, std::string(failed) + "||Подробности: " + std::string(details));
 }
 
 cSMTP& cEXD_eMail::smtp() {
@@ -92,7 +92,8 @@ int cEXD_eMail::openFile(std::unique_ptr<isam::IsamFile>& f, const char* name, b
     if (rc == isam::FileNotFound || rc == isam::PathNotFound)
         rc = file->create(path);
     if (rc != isam::Ok) {
-        say(std::string("Error # ") + std::to_string(rc) + "|" + path + "|" + file->errorText());
+        say("Ошибка открытия почтового файла", "Почтовый файл " + path + " не открыт.",
+            std::string("Error # ") + std::to_string(rc) + "|" + path + "|" + file->errorText());
         return -1;
     }
     f = std::move(file);
@@ -138,7 +139,9 @@ bool cEXD_eMail::readData(int32_t id, ZN_EXD_eMailData& f) {
     f.ID = id;
     if (data_->get(1, &f) == isam::Ok)
         return true;
-    say("get(dbEXD_eMailData,emd:iID) " + data_->errorText() + "|ID = " + std::to_string(id));
+    say("Ошибка чтения письма",
+        "Письмо с ID = " + std::to_string(id) + " не прочитано из очереди писем.",
+        "get(dbEXD_eMailData,emd:iID) " + data_->errorText() + "|ID = " + std::to_string(id));
     return false;
 }
 
@@ -158,7 +161,8 @@ int32_t cEXD_eMail::mUpdate_eMailData(tqEMail& rec, int mode) {
     if (mode == 1) {
         int32_t id = addData(rec);
         if (id <= 0) {
-            say("Add(dbEXD_eMailData) " + data_->errorText());
+            say("Ошибка записи письма", "Письмо не добавлено в очередь писем.",
+                "Add(dbEXD_eMailData) " + data_->errorText());
             return 0;
         }
         return id;
@@ -170,12 +174,16 @@ int32_t cEXD_eMail::mUpdate_eMailData(tqEMail& rec, int mode) {
         data_->setMemo(0, rec.SZBODY);
         data_->setMemo(1, rec.SZATTACH);
         if (data_->put(&rec.D) != isam::Ok) {
-            say("put(dbEXD_eMailData) " + data_->errorText() + "|ID = " +
-                std::to_string(rec.D.ID));
+            say("Ошибка записи письма",
+                "Изменения письма с ID = " + std::to_string(rec.D.ID) +
+                    " не записаны в очередь писем.",
+                "put(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
             return 0;
         }
     } else if (data_->remove() != isam::Ok) {
-        say("delete(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
+        say("Ошибка удаления письма",
+            "Письмо с ID = " + std::to_string(rec.D.ID) + " не удалено из очереди писем.",
+            "delete(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
         return 0;
     }
     return rec.D.ID;
@@ -189,7 +197,8 @@ int32_t cEXD_eMail::mAddOnce(tqEMail& rec) {
         return 0;
     int32_t id = addData(rec);
     if (id == 0)
-        say("Add(dbEXD_eMailData) " + data_->errorText());
+        say("Ошибка записи письма", "Письмо не добавлено в очередь писем.",
+            "Add(dbEXD_eMailData) " + data_->errorText());
     return id > 0 ? id : 0;
 }
 
@@ -223,7 +232,9 @@ int cEXD_eMail::mUpdateMailStatus(const tqEMail& rec) {
     f.SZRESULT = rec.D.SZRESULT;
     // The memos of the record just read travel back unchanged.
     if (data_->put(&f) != isam::Ok) {
-        say("put(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
+        say("Ошибка записи письма",
+            "Состояние письма с ID = " + std::to_string(rec.D.ID) + " не записано в очередь писем.",
+            "put(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
         return 0;
     }
     return rec.D.ID;
@@ -273,7 +284,8 @@ int32_t cEXD_eMail::mUpdate_eMailList(ZN_EXD_eMailList& rec, int mode) {
         list_->release();
         stored.ID = id;
         if (list_->add(&stored) != isam::Ok) {
-            say("Add(dbEXD_eMailList) " + list_->errorText());
+            say("Ошибка записи учетной записи почты", "Учетная запись почты не добавлена.",
+                "Add(dbEXD_eMailList) " + list_->errorText());
             return 0;
         }
         rec.ID = id;
@@ -283,13 +295,19 @@ int32_t cEXD_eMail::mUpdate_eMailList(ZN_EXD_eMailList& rec, int mode) {
     ZN_EXD_eMailList probe;
     probe.ID = rec.ID;
     if (list_->get(1, &probe) != isam::Ok) {
-        say("get(dbEXD_eMailList,eml:ID) " + list_->errorText() + "|ID = " +
-            std::to_string(rec.ID));
+        say("Ошибка чтения учетной записи почты",
+            "Учетная запись почты с ID = " + std::to_string(rec.ID) + " не прочитана.",
+            "get(dbEXD_eMailList,eml:ID) " + list_->errorText() +
+                "|ID = " + std::to_string(rec.ID));
         return 0;
     }
     if (mode == 2 ? list_->put(&stored) != isam::Ok : list_->remove() != isam::Ok) {
-        say(std::string(mode == 2 ? "put(dbEXD_eMailList) " : "delete(dbEXD_eMailList) ") +
-            list_->errorText() + "|ID = " + std::to_string(rec.ID));
+        say(mode == 2 ? "Ошибка записи учетной записи почты"
+                      : "Ошибка удаления учетной записи почты",
+            "Учетная запись почты с ID = " + std::to_string(rec.ID) +
+                (mode == 2 ? " не записана." : " не удалена."),
+            std::string(mode == 2 ? "put(dbEXD_eMailList) " : "delete(dbEXD_eMailList) ") +
+                list_->errorText() + "|ID = " + std::to_string(rec.ID));
         return 0;
     }
     rec.SZPASS = stored.SZPASS;

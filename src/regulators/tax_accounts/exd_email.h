@@ -208,7 +208,8 @@ private:
     int32_t queue(const gExt_eMail& s, std::string_view key, std::string_view desc,
                   std::string_view subject, std::string_view body);
     std::string sealKey();
-    void say(std::string_view text);
+    // A box whose caption and first line say what failed, the file's text on the details line.
+    void say(std::string_view caption, std::string_view failed, std::string_view details);
 
     cEXD& exd_;
     std::recursive_mutex m_;

@@ -278,7 +278,8 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
     } else if (!st) {
         // The operator is told when someone is there; a batch load keeps going.
         if (interactive_)
-            message("tcIO.ReadFile", "Не удалось прочитать файл|" + std::string(path), Icon::Error);
+            message("Ошибка чтения файла", "Не удалось прочитать файл|" + std::string(path),
+                    Icon::Error);
         else
             u_.mTrace("tcIO.ReadFile: не удалось прочитать файл " + std::string(path), 1);
         return -1;

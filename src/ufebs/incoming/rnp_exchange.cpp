@@ -563,7 +563,10 @@ bool RnpExchange::encryptSignatura() {
     if (rc != 0 || envelope.empty())
         return false;
     if (Status st = fs::writeAtomic(SZENCFILE, envelope); !st) {
-        message("tcIO.Buff2File", failureText(st) + "|" + SZENCFILE, Icon::Error);
+        message("Ошибка записи файла",
+                "Файл " + SZENCFILE + " не записан.||Подробности: " + failureText(st) + "|" +
+                    SZENCFILE,
+                Icon::Error);
         return false;
     }
     return fs::exists(SZENCFILE);

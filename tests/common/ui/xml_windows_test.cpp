@@ -365,7 +365,7 @@ TEST_F(Payment, BoundWindowsServeTheReader) {
     EXPECT_EQ(genWindows, 1);
 
     tq::test::ScriptedUi ui;
-    ui.on("cXML.mViewXMLFile", "Файл не найден ", tq::BtnOk, 1);
+    ui.on("Ошибка просмотра XML", "Файл не найден ", tq::BtnOk, 1);
     EXPECT_EQ(xml.mViewXMLFile((dir / "none.xml").string()), 0);
     EXPECT_EQ(cXML::mViewFileByAddress(&xml, nullptr), -11);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();

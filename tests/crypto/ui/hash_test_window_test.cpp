@@ -36,8 +36,8 @@ TEST(HashTestWindow, HashesTheFileAndTheTestText) {
     };
     setupCryptoWindows();
     const std::string sha = "x3Xnt1ft5jDNCqERO9ECZhqziCnKUqZCKreChi8mhkY=";
-    ui.on("cCrypt32.mTest", "1234567890|" + sha, BtnOk, 1)
-        .on("cCrypt32.mTest", "Файл не найден xml\\none.xml", BtnOk, 1);
+    ui.on("Проверка хеширования", "1234567890|" + sha, BtnOk, 1)
+        .on("Ошибка проверки хеширования", "Файл не найден xml\\none.xml", BtnOk, 1);
     bool seen = false;
     test::whenOpen<HashTestWindow>([&](HashTestWindow* w) {
         seen = true;

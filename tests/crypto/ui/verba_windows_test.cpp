@@ -74,7 +74,7 @@ TEST_F(VerbaWindowsTest, LoadInSlotTakesTheCarrierChosenInItsWindow) {
     EXPECT_EQ(targets.find(carrier(kIds[1])), std::string::npos) << "the mapping is removed";
 
     // The same carrier again: both keys are there already.
-    ui.on("tcWBotho.mLoadInSlot()", "Такие Ключи уже загружены:", BtnOk, 1);
+    ui.on("Загрузка ключей в слот", "Такие Ключи уже загружены:", BtnOk, 1);
     test::whenOpen<VerbaLoadSlotWindow>([&](VerbaLoadSlotWindow* win) {
         EXPECT_EQ(win->device()->currentText(), u"B:"_qs);
         EXPECT_EQ(win->folder()->text(), qs(carrier(kIds[1])));

@@ -71,11 +71,26 @@ TEST_F(ExportToJournal, ATableStopsAtItsFirstFailureAndTheFailuresAreCounted) {
     extra.ID = 1000;
     extra.szName = "После ошибки";
     l.qZN_EXDList.add(extra);
-    ui.on("Error", "add(dbEXDList) error = ", BtnOk, 1);
-    ui.on("Error", "add(qdbEXDSteps) error = ", BtnOk, 1);
-    ui.on("Error.Line.2413", "add(qdbEXDSent) error = ", BtnOk, 1);
+    ui.on("Ошибка экспорта в TSP", "||Подробности: add(dbEXDList) error = ", BtnOk, 1);
+    ui.on("Ошибка экспорта в TSP", "||Подробности: add(qdbEXDSteps) error = ", BtnOk, 1);
+    ui.on("Ошибка экспорта в TSP", "||Подробности: add(qdbEXDSent) error = ", BtnOk, 1);
     ui.on("Внимание!", "Экспорт в TSP завершен. Ошибок 3", BtnOk, 1);
+    ui.clear();
     EXPECT_EQ(l.exportToJournal(), 3);
+    // Each table's box names in Russian what was not carried over, the file's text following.
+    const std::vector<std::string> heads = {
+        "Форма не записана в файл форм: перенос форм остановлен.||Подробности: add(dbEXDList) "
+        "error = ",
+        "Шаг не записан в файл шагов: перенос шагов остановлен.||Подробности: add(qdbEXDSteps) "
+        "error = ",
+        "Отправленный документ не записан в файл отправленных документов: перенос отправленных "
+        "документов остановлен.||Подробности: add(qdbEXDSent) error = "};
+    ASSERT_EQ(ui.boxes().size(), heads.size() + 1) << ui.transcript();
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        EXPECT_EQ(ui.boxes()[i].caption, "Ошибка экспорта в TSP");
+        EXPECT_EQ(ui.boxes()[i].text.rfind(heads[i], 0), 0u) << ui.boxes()[i].text;
+        EXPECT_GT(ui.boxes()[i].text.size(), heads[i].size()) << "the file's own text follows";
+    }
     ZN_EXDList f;
     exd->journal().mGet_EXDList_rec(f, 1000);
     EXPECT_EQ(f.ID, 0) << "the forms table stopped at its first failure";

@@ -88,7 +88,7 @@ TEST_F(RunList, AFailedSignatureEndsTheStep) {
     crypto->signFails = true;
     Queue<tqRunFile> list;
     list.add(file("a.xml", "A"));
-    ui.on("mHandleList_ARJ.SignMemEx", "", BtnOk);
+    ui.on("Ошибка подписи файла", "Файл \"a.xml\" не подписан ключом K.||Подробности: ", BtnOk);
     EXPECT_EQ(exd->mHandleList_ARJ_v2("1K", 0, 0, list, "1"), -3);
     EXPECT_EQ(list[1].data, "A");
 }

@@ -306,6 +306,7 @@ TEST(ReportPeriods, TheDateOfEachKind) {
 
 struct OfferingSettings : ExdSettingsHandler {
     bool yes = true;
+    bool sameId = false; // both forms under identifier 1: the second cannot be added
     int asked = 0;
     int mOfferDefaultForms(Queue<ZN_EXDList>& forms) override {
         ++asked;
@@ -313,7 +314,7 @@ struct OfferingSettings : ExdSettingsHandler {
             return 0;
         for (int i = 1; i <= 2; ++i) {
             ZN_EXDList f;
-            f.ID = i;
+            f.ID = sameId ? 1 : i;
             f.szNumForm = std::to_string(100 + i);
             forms.add(f);
         }
@@ -371,6 +372,21 @@ TEST_F(DefaultForms, NoLeavesTheStepsAndAnUnreadableFileIsNotOffered) {
     ui.allowAll();
     EXPECT_NE(exd->journal().mFillDefaultForms(forms), 0);
     EXPECT_EQ(settings->asked, 1);
+}
+
+TEST_F(DefaultForms, AFormThatCannotBeAddedLeavesTheFilesAsTheyWereAndSaysSoInRussian) {
+    addStep();
+    settings->sameId = true;
+    ui.on("Ошибка записи формы", "||Подробности: Error adding dbEXDList ", BtnOk, 1);
+    Queue<ZN_EXDList> forms;
+    EXPECT_EQ(exd->journal().mFillDefaultForms(forms), -2);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    const std::string head =
+        "Формы по умолчанию не записаны в файл форм.||Подробности: Error adding dbEXDList ";
+    EXPECT_EQ(ui.boxes()[0].text.rfind(head, 0), 0u) << ui.transcript();
+    EXPECT_GT(ui.boxes()[0].text.size(), head.size()) << "the file's own text follows";
+    EXPECT_EQ(count(jfList), 0);
+    EXPECT_EQ(count(jfSteps), 1);
 }
 
 // ---- Gzip ------------------------------------------------------------------------------------

@@ -40,7 +40,10 @@ TEST(SvkMib, LoopbackAndZeroAreLeftOutDuplicatesKept) {
 
 TEST(SvkRas, WithoutAToolDialUpIsNotAvailable) {
     test::ScriptedUi ui;
-    ui.on("Error", "RAS dll not loaded", BtnOk);
+    ui.on("Ошибка библиотеки RAS",
+          "Библиотека rasapi32.dll не загружена: действие не выполнено.||Подробности: RAS dll not "
+          "loaded|rasapi32.dll",
+          BtnOk);
     cRAS ras;
     EXPECT_EQ(ras.mInit(), -1);
     EXPECT_EQ(ui.boxes().size(), 1u);

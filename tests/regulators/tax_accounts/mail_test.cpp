@@ -1,8 +1,10 @@
 // The notification mails: accounts imported from the legacy INI file with a sealed password,
 // a 311-P receipt notice queued once and sent by the agent to a real SMTP server, the failed
 // sending, the export, and the keys and settings the composers rely on.
+#include "exchange/core/journal_fixture.h"
 #include "net/peer_process.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
 #include "regulators/tax_accounts/exd_email.h"
 #include "support/test_env.h"
 
@@ -131,6 +133,25 @@ TEST_F(MailNotices, FailedSendingIsMarkedAndNotTriedAgainAndTestMailReportsIt) {
     // The test mail returns what the client reported; an unknown account is -1.
     EXPECT_NE(tool({"mail-agent", "--test", "1", "ops@example.org"}).exitCode, 0);
     EXPECT_NE(tool({"mail-agent", "--test", "9", "ops@example.org"}).exitCode, 0);
+}
+
+// A mail queue file that is not a data file is named in a Russian box, the file layer's text
+// following on the details line, and the queue is not opened.
+using MailFiles = test::JournalFixture;
+TEST_F(MailFiles, AQueueFileThatCannotBeOpenedIsNamedInRussian) {
+    cEXD_eMail mail(*exd);
+    const std::string folder = exd->journal().mJournalFolder();
+    ASSERT_TRUE(fs::createFolders(folder));
+    const std::string path = folder + "px_EXD_eMailData.sqlite";
+    ASSERT_TRUE(fs::writeAll(path, std::string(4096, 'z')));
+    ui.on("Ошибка открытия почтового файла", "", BtnOk, 1);
+    EXPECT_EQ(mail.mOpen_eMailData(), -1);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    const std::string head = "Почтовый файл " + path + " не открыт.||Подробности: Error # ";
+    EXPECT_EQ(ui.boxes()[0].text.rfind(head, 0), 0u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("|" + path + "|", head.size()), std::string::npos)
+        << ui.transcript();
+    EXPECT_EQ(test::readFile(fs::toPosix(path)), std::string(4096, 'z'));
 }
 
 TEST(MailKeys, LongKeysStayDistinctAndSettingsDecode) {

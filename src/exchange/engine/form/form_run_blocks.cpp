@@ -81,8 +81,10 @@ cExdFormRun::End cExdFormRun::kLoad() {
         // password is sent anywhere; the step's password slot is not read.
         std::string share(trimRight(form.szFN.view()));
         if (!share.empty() && !fs::isDir(share)) {
-            message("tcIO.mConnectResource",
-                    "Error connect to  " + inQuotes(share) + "|" +
+            message("Ошибка подключения ресурса",
+                    "Сетевой ресурс " + inQuotes(share) +
+                        " недоступен: подключение не выполнено.||Подробности: Error connect to  " +
+                        inQuotes(share) + "|" +
                         cMisc().mGetErrorText(67), // the network name cannot be found
                     Icon::Error);
             return End::Fail;

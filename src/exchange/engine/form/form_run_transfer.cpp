@@ -177,7 +177,8 @@ void cExdFormRun::writeHeader(const std::string& kind) {
     }
     std::string error;
     if (!place(path, text, error))
-        message("tcIO.Buff2File", path + "|" + error, Icon::Error);
+        message("Ошибка записи файла",
+                "Файл " + path + " не записан.||Подробности: " + path + "|" + error, Icon::Error);
 }
 
 void cExdFormRun::Transfer_Refresh() {

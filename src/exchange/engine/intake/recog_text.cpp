@@ -325,11 +325,17 @@ void cExdIntake::bindCB(QAR& e) {
                 return 0;
             });
             if (rc == 1)
-                message("Error.Line.14943",
-                        "Error get dbEXDSent record ID = " + std::to_string(id) + " " + err,
+                message("Ошибка чтения отправленного документа",
+                        "Отправленный документ с ID = " + std::to_string(id) +
+                            " не прочитан: дата не записана.||Подробности: Error get dbEXDSent "
+                            "record ID = " +
+                            std::to_string(id) + " " + err,
                         Icon::Error);
             else if (rc == 2)
-                message("Error.Line.14947", "Put(dbEXDSent) " + err, Icon::Error);
+                message("Ошибка записи отправленного документа",
+                        "Дата отправленного документа не записана.||Подробности: Put(dbEXDSent) " +
+                            err,
+                        Icon::Error);
             e.ID_SENT = exact();
         } else if (open.empty()) {
             int32_t formId = 0;
@@ -368,7 +374,10 @@ void cExdIntake::bindCB(QAR& e) {
                 if (int32_t id = exd_.journal().mAdd_EXDSent_Rec(n))
                     e.ID_SENT = id;
                 else
-                    message("Error.Line.14701", "Add(dbEXDSent) ID = 0", Icon::Error);
+                    message("Ошибка записи отправленного документа",
+                            "Отправленный документ не записан в файл отправленных документов.||"
+                            "Подробности: Add(dbEXDSent) ID = 0",
+                            Icon::Error);
             }
         }
     } else if (e.LTYPE == 8) {
@@ -384,8 +393,11 @@ void cExdIntake::bindCB(QAR& e) {
             if (exd_.journal().mGet_EXDSent_ByID(r, id) == 0 && r.ID == id)
                 e.ID_SENT = id;
             else
-                message("Error.Line.14770",
-                        "Error get dbEXDSent record ID = " + std::to_string(id) + " ", Icon::Error);
+                message("Ошибка чтения отправленного документа",
+                        "Отправленный документ с ID = " + std::to_string(id) +
+                            " не прочитан.||Подробности: Error get dbEXDSent record ID = " +
+                            std::to_string(id) + " ",
+                        Icon::Error);
         }
     }
 }

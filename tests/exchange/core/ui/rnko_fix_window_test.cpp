@@ -101,7 +101,12 @@ TEST_F(RnkoFix, ARecordGoneBeforeTheChangeIsNotCounted) {
     ASSERT_EQ(exd->mRnkoFix_Query(list, fixes, {}), 2);
     exd->journal().mDeleteSentWithKVT(b);
     ui.on("mUpdate_EXDSentRNKO", "не найдена", BtnOk);
-    ui.on("Error", "get(dbEXDSent", BtnOk);
+    ui.on(
+        "Ошибка чтения отправленного документа",
+        "Отправленный документ с ID = " + std::to_string(b) +
+            " не прочитан из файла отправленных документов.||Подробности: get(dbEXDSent, st:iID) " +
+            std::to_string(b),
+        BtnOk);
     std::vector<std::string> lines;
     EXPECT_EQ(exd->mRnkoFix_Apply(fixes, [&](const std::string& s) { lines.push_back(s); }), 1);
     EXPECT_EQ(lines, (std::vector<std::string>{"Изменение 1 из 2", "Изменение 2 из 2"}));
