@@ -152,6 +152,11 @@ TEST(NumberText, MidCharsAndContainsText) {
     EXPECT_TRUE(containsText("Дата получения транспортного файла", "транспортного"));
     EXPECT_FALSE(containsText("принят", "Не принято"));
     EXPECT_TRUE(containsText("", ""));
+    // The extension after the last dot, Cyrillic letters in capitals too; none without a dot.
+    EXPECT_EQ(upperExtension("zapros.rfm.xml"), "XML");
+    EXPECT_EQ(upperExtension("отчет.пдф"), "ПДФ");
+    EXPECT_EQ(upperExtension("name."), "");
+    EXPECT_EQ(upperExtension("README"), "");
 }
 
 // A switch or a name's head is found whatever the case of its letters, Cyrillic ones too; the

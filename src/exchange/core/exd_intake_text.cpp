@@ -10,10 +10,6 @@
 
 namespace tq::intake {
 
-std::string ymd8(int32_t date) {
-    return tq::dateText(date, "@d12");
-}
-
 std::string hms6(int32_t time) {
     Hms t = hmsFromClock(time);
     char b[16];

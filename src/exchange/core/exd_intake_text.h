@@ -23,8 +23,6 @@ std::string timeText(std::string_view hms);
 std::string showDate(int32_t date);
 std::string showTime(int32_t time);
 
-// yyyymmdd of a day number ("" for 0).
-std::string ymd8(int32_t date);
 // hhmmss of a clock value.
 std::string hms6(int32_t time);
 // The day number of the first eight characters (yyyymmdd); 0 when they are not a date.

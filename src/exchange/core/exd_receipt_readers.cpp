@@ -6,6 +6,7 @@
 #include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/receipt_values.h"
+#include "exchange/core/journal_records.h"
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 
@@ -159,7 +160,7 @@ int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g) {
         else if (up == "DATE_ARH") {
             cuts.put(g.DATE_ARH, v, "DATE_ARH", longer);
             g.LDATE_ARH = readDate(v);
-            g.SZDTMF_ = ymd8(g.LDATE_ARH);
+            g.SZDTMF_ = journalDate(g.LDATE_ARH);
         } else if (up == "TIME_ARH") {
             cuts.put(g.TIME_ARH, v, "TIME_ARH", longer);
             g.LTIME_ARH = readTime(v);
@@ -170,7 +171,7 @@ int mParse_KVT_TU_ARH(cEXD& exd, std::string_view text, tqUvXml& g) {
         } else if (up == "DATE_UV") {
             cuts.put(g.DATE_UV, v, "DATE_UV", longer);
             g.LDATE_UV = readDate(v);
-            g.SZDTMR_ = ymd8(g.LDATE_UV);
+            g.SZDTMR_ = journalDate(g.LDATE_UV);
         } else if (up == "TIME_UV") {
             cuts.put(g.TIME_UV, v, "TIME_UV", longer);
             g.LTIME_UV = readTime(v);

@@ -70,10 +70,6 @@ inline int32_t readNumber(std::string_view s) {
     return int32_t(neg ? -v : v);
 }
 
-inline std::string ymd8(int32_t date) {
-    return dateText(date, "@d12");
-}
-
 inline std::string hms6(int32_t time) {
     if (!time)
         return {};

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -122,8 +123,8 @@ int mMove_qAr_qKVT_GTD_Archive(ExdIntake& run, std::size_t pos) {
         e.SZOKUD = s.OKUD.view();
         e.SZDTMO = s.DTMO.view();
         e.SZDTMF = s.DTMF.view();
-        e.SZDTMR = ymd8(uv.LDATEARJ) + hms6(uv.LTIMEARJ);
-        e.SZDTMG = ymd8(uv.LDATEUV) + hms6(uv.LTIMEUV);
+        e.SZDTMR = journalDate(uv.LDATEARJ) + hms6(uv.LTIMEARJ);
+        e.SZDTMG = journalDate(uv.LDATEUV) + hms6(uv.LTIMEUV);
         e.FEXISTKVT1 = 0;
         e.FEXISTKVT2 = 1;
         e.SZSTATUS = uv.SZRESULT.view();

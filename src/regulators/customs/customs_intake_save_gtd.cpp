@@ -4,6 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -39,7 +40,7 @@ std::string vkSubFolder(cEXD& exd, GtdFolder kind, int32_t date) {
 int SaveKVT_FTS_GTD_New(ExdIntake& r, QKVT& e) {
     cEXD& exd = r.exd;
     const int32_t D = e.LDATE_GF, today = tq::today();
-    const std::string stamp = ymd8(today) + hms6(clockNow());
+    const std::string stamp = journalDate(today) + hms6(clockNow());
     QAR* a = nullptr;
     if (e.ID_QAR) {
         a = r.lists.qAr.get(std::size_t(e.ID_QAR));

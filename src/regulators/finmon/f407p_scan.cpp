@@ -37,7 +37,7 @@ std::string part407(std::string_view s, std::size_t from, std::size_t to) {
 
 // The receipt's date and time as yyyymmddhhmmss.
 template <class G> std::string moment407(const G& g) {
-    return intake::ymd8(g.LDATE_KVIT) + intake::hms6(g.LTIME_KVIT);
+    return journalDate(g.LDATE_KVIT) + intake::hms6(g.LTIME_KVIT);
 }
 
 // The fields every receipt kind shares; true when the tag was one of them.

@@ -65,7 +65,7 @@ void cEXD_550P::message550(ExdIntakeService& in, QAR& e, const qArjList& m, cons
     it.LFILEDATE = m.DDATE;
     it.LFILETIME = m.TTIME;
     it.SZDATE = it.SZDTMO = p[2];
-    it.SZDTMG = intake::ymd8(m.DDATE) + intake::hms6(m.TTIME);
+    it.SZDTMG = journalDate(m.DDATE) + intake::hms6(m.TTIME);
     it.SZRNKO = regn4(exd);
     it.SZOKUD = p[0] + "_" + p[1] + "_" + p[3];
     auto refuse = [&](const std::string& why) {
@@ -408,7 +408,7 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
             k.SZOKUD = it.SZOKUD.view();
             k.SZRNKO = it.SZRNKO.view();
             k.SZDTMF = it.SZDTMG.view();
-            k.SZDTMR = intake::ymd8(today()) + intake::hms6(clockNow());
+            k.SZDTMR = journalDate(today()) + intake::hms6(clockNow());
             k.SZKVT4 = trimmedRight(e.NAME.view());
             k.SZFN1 = e.SZFNFULL.view();
             k.SZAFN = e.SZGTD_ESDT.view();
@@ -467,7 +467,7 @@ int cEXD_550P::mFill_qKVT(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) {
             k->SZRESULTAT1 = it.SZRESULT.view();
             k->FEXISTKVT1 = 1;
             k->SZDTMR = e.SZDTMR.view();
-            k->SZDTMF = intake::ymd8(it.LFILEDATE) + intake::hms6(it.LFILETIME);
+            k->SZDTMF = journalDate(it.LFILEDATE) + intake::hms6(it.LFILETIME);
             k->SZAFN = e.SZGTD_ESDT.view();
             k->SZOKUD = it.SZOKUD.view();
             k->SZRNKO = it.SZRNKO.view();

@@ -10,6 +10,7 @@
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_readers.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "formats/arj/unarj.h"
 #include "formats/member_path.h"
@@ -19,6 +20,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "platform/text_parts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,11 +65,6 @@ struct Scratch {
         return fs::withBackslash(path, fs::kBackslash) + std::string(name);
     }
 };
-
-std::string upperExt(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : upper1251(name.substr(dot + 1));
-}
 
 } // namespace
 
@@ -283,7 +280,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
         }
         (void)fs::removeFile(out);
         exd.mLog(P + " удален \"" + out + "\"", 1);
-        const std::string ext = upperExt(n);
+        const std::string ext = upperExtension(n);
         if (ext == "XML") {
             tqRfm349Item x;
             x.STR = "Эл. запрос (XML)";
@@ -304,7 +301,7 @@ void cEXD_349P::zip(QAR& e, const std::string& member, const std::string& nested
             x.SZBUFF = text;
             x.SZFNTR = member;
             x.SZRESULT = e.SZRESULTAT.view();
-            x.SZORIGINMESS = ymd8(z1.DATE) + hms6(z1.TIME);
+            x.SZORIGINMESS = journalDate(z1.DATE) + hms6(z1.TIME);
             x.LFILESIZE = z1.SIZE;
             x.LFILEDATE = z1.DATE;
             x.LFILETIME = z1.TIME;
@@ -465,7 +462,7 @@ int cEXD_349P::mMove_qAr_qKVT_FSFM349(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 k.ID_LIST = formId;
                 k.SZDESCR = formName;
                 k.SZSTATUS = "Получен";
-                k.SZDTMR = ymd8(e.DATE) + hms6(e.TIME);
+                k.SZDTMR = journalDate(e.DATE) + hms6(e.TIME);
                 k.SZDTMF = it.SZORIGINMESS.view();
                 k.SZOKUD = it.SZOKUD.view();
                 k.SZDTMO = it.SZDATE.view();
@@ -530,7 +527,7 @@ void cEXD_349P::fillNotice(Queue<QAR>& qAr, std::size_t pos, Queue<QKVT>& qKVT) 
         k.SZRNKO = s.RNKO.view();
         k.SZDTMO = s.DTMO.view();
         k.SZDTMF = s.DTMF.view();
-        k.SZDTMR = ymd8(u.LDATE_ARH) + hms6(u.LTIME_ARH);
+        k.SZDTMR = journalDate(u.LDATE_ARH) + hms6(u.LTIME_ARH);
         k.SZSTATUS = u.REZ_ARH.view();
         k.SZRESULTAT1 = u.REZ_ARH.view();
         k.FOK1 = u.FOK_ == 1 ? 1 : -1;

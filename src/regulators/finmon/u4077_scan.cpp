@@ -11,6 +11,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/receipt_values.h"
+#include "exchange/core/journal_records.h"
 #include "formats/arj/arj_list.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
@@ -161,7 +162,7 @@ void cEXD_4077U::receiptFile(QAR& e, const std::string& name, const std::string&
                      ", прочитаны первые " + std::to_string(G4077U_KVIT::kRecords),
                  2);
     it.FOK = g.FOK;
-    it.SZDTMG = intake::ymd8(g.LDATE_KVIT) + intake::hms6(g.LTIME_KVIT);
+    it.SZDTMG = journalDate(g.LDATE_KVIT) + intake::hms6(g.LTIME_KVIT);
     const std::string es = trimmedRight(g.ES.view());
     it.STR1 = es;
     it.SZRESULT = g.FOK == 1 ? "принято" : g.FOK == -1 ? "не принято" : "результат не указан";
@@ -449,7 +450,7 @@ int cEXD_4077U::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 k.SZRESULTAT1 = it.SZRESULT.view();
                 k.FEXISTKVT1 = 1;
                 k.SZDTMR = e.SZDTMR.view();
-                k.SZDTMF = intake::ymd8(it.LFILEDATE) + intake::hms6(it.LFILETIME);
+                k.SZDTMF = journalDate(it.LFILEDATE) + intake::hms6(it.LFILETIME);
                 k.SZOKUD = it.SZOKUD.view();
                 k.SZDTMO = it.SZDATE.view();
                 k.SZRNKO = it.SZRNKO.view();

@@ -64,7 +64,7 @@ std::size_t addByKey(Queue<QKVT>& q, const QKVT& k) {
 }
 
 std::string fileMoment(const QAR& a) {
-    return intake::ymd8(a.DATE) + intake::hms6(a.TIME);
+    return journalDate(a.DATE) + intake::hms6(a.TIME);
 }
 
 const std::string kMove = "BG.mMove_qAr_qKVT";
@@ -151,7 +151,7 @@ int cEXD_BG::mMove_qAr_qKVT(Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
                 k.LSTYLE02 = k.LSTYLE03 = k.LSTYLE01;
                 k.FEXISTKVT1 = 1;
                 k.SZDTMR = a.SZDTMR.view();
-                k.SZDTMF = intake::ymd8(r.LFILEDATE) + intake::hms6(r.LFILETIME);
+                k.SZDTMF = journalDate(r.LFILEDATE) + intake::hms6(r.LFILETIME);
                 k.SZOKUD = r.SZOKUD.view();
                 k.SZDTMO = a.SZDTMO.view();
                 k.SZFNTR = r.SZFN.view();

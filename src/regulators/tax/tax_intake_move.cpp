@@ -5,6 +5,7 @@
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/pair_move.h"
 #include "platform/codepage.h"
@@ -139,7 +140,7 @@ int mMove_qAr_qKVT_365P(ExdIntake& run) {
                 e.FEXISTKVT1 = 1;
                 e.SZORIGINBUFF1 = orig;
                 e.LORIGINBUFF1LEN = int32_t(e.SZORIGINBUFF1.size());
-                e.SZDTMR = ymd8(r.LDATE) + hms6(r.LTIME);
+                e.SZDTMR = journalDate(r.LDATE) + hms6(r.LTIME);
                 e.SZFILE1 = r.SZFN.view();
                 e.SZFN1 = a.SZFNFULL.view();
                 e.SZKVT4 = trimRight(a.NAME.view());
@@ -155,7 +156,7 @@ int mMove_qAr_qKVT_365P(ExdIntake& run) {
                     e.SZORIGINBUFF2 = orig;
                     e.LORIGINBUFF2LEN = int32_t(e.SZORIGINBUFF2.size());
                 }
-                e.SZDTMG = ymd8(r.LDATE) + hms6(r.LTIME);
+                e.SZDTMG = journalDate(r.LDATE) + hms6(r.LTIME);
                 e.SZFILE2 = r.SZFN.view();
                 e.SZFN2 = a.SZFNFULL.view();
                 e.SZKVT5 = trimRight(a.NAME.view());

@@ -12,6 +12,7 @@
 #include "platform/fs.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "platform/text_parts.h"
 #include "regulators/tax/fns365_view.h"
 #include "regulators/tax/fns_names.h"
 #include "regulators/tax/tax_bank_xml.h"
@@ -40,11 +41,6 @@ std::string hhmmss(int32_t time) {
 
 bool transportIsRex(std::string_view t) {
     return t == "1" || t == "2" || t == "3";
-}
-
-std::string extensionOf(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : upper1251(name.substr(dot + 1));
 }
 
 std::vector<std::string> splitMasks(std::string_view masks) {
@@ -185,7 +181,7 @@ int cExd440PSendForm::list() {
     for (const fs::Entry& e : entries) {
         if (buv_ && !upper1251(e.name).starts_with("BUV"))
             continue;
-        const std::string ext = extensionOf(e.name);
+        const std::string ext = upperExtension(e.name);
         if (ext == "TXT")
             t_.kind = 1;
         else if (ext == "XML")

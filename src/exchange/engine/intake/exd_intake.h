@@ -81,8 +81,8 @@ public:
         e.SZDESCR = formName;
         setAllStyles(e, 1);
         e.FEXISTKVT1 = 1;
-        e.SZDTMR = intake::ymd8(a.DATE) + intake::hms6(a.TIME);
-        e.SZDTMF = intake::ymd8(r.LDATE) + intake::hms6(r.LTIME);
+        e.SZDTMR = journalDate(a.DATE) + intake::hms6(a.TIME);
+        e.SZDTMF = journalDate(r.LDATE) + intake::hms6(r.LTIME);
         e.SZOKUD = r.SZOKUD.view();
         e.SZDTMO = r.SZDATE.view();
         e.FOK1 = 1;

@@ -8,6 +8,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/text_trim.h"
 
@@ -215,7 +216,7 @@ private:
             at = r.ID_SENT ? run_.addKvt(e) : run_.lists.qKVT.add(e);
         }
         QKVT& e = run_.lists.qKVT[at];
-        const std::string when = intake::ymd8(r.LDATE) + intake::hms6(r.LTIME);
+        const std::string when = journalDate(r.LDATE) + intake::hms6(r.LTIME);
         if (notice) {
             e.FEXISTKVT1 = 1;
             e.SZORIGINBUFF1 = r.SZORIGINBUFF.view();

@@ -3,6 +3,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_text.h"
+#include "exchange/core/journal_records.h"
 #include "platform/clock.h"
 
 namespace tq {
@@ -62,7 +63,7 @@ void ExdReceiptPage::newPage() {
 }
 
 void ExdReceiptPage::hat() {
-    line("ID = " + std::to_string(s.ID) + "   " + showDate(intake::ymd8(today())));
+    line("ID = " + std::to_string(s.ID) + "   " + showDate(journalDate(today())));
     line("Отчет об отправке ОЭС", true);
     line(formName, true);
     line("Сообщение: " + s.OKUD.str() + "   " + status);

@@ -2,6 +2,7 @@
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_intake_text.h"
+#include "exchange/core/journal_records.h"
 #include "platform/fs.h"
 
 #include <cstdlib>
@@ -10,7 +11,7 @@ namespace tq {
 
 std::string RunLog::fileName(const cEXD& exd, int32_t date) {
     std::string path = exd.SZLOGPATH.str();
-    return path + "\\" + intake::ymd8(date) + ".txt";
+    return path + "\\" + journalDate(date) + ".txt";
 }
 
 std::string RunLog::load(cEXD& exd, int32_t date, int32_t formId, int32_t allForms,

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_pair.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/message_handover.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -21,7 +22,6 @@ namespace {
 
 using intake::dateOf8;
 using intake::hms6;
-using intake::ymd8;
 
 constexpr int32_t kVbkRequestType = 31;
 constexpr int32_t kVbkStatementType = 25;
@@ -104,7 +104,7 @@ void vbkFirstReceipt(QKVT& e, const QAR& a, const tqVbkNode& n, const tqVbkNode*
     e.FOK1 = n.FOK == 1 ? 1 : -1;
     e.FEXISTKVT1 = 1;
     e.SZDTMR = a.SZDTMR.view();
-    e.SZDTMF = ymd8(n.LFILEDATE) + hms6(n.LFILETIME);
+    e.SZDTMF = journalDate(n.LFILEDATE) + hms6(n.LFILETIME);
     e.SZFILE1 = head ? head->STR.view() : std::string_view();
     e.SZFN1 = a.SZFNFULL.view();
     e.SZKVT4 = trimmedRight(a.NAME.view());
@@ -173,7 +173,7 @@ int mUKVBKMove_qAr_qKVT(cEXD& exd, Queue<QAR>& qAr, Queue<QKVT>& qKVT) {
             e.TFILETIME = n.LFILETIME;
             e.LDATE_GF = a.LDATE_GF;
             e.ID_GF = a.ID_GF;
-            const std::string when = ymd8(n.LFILEDATE) + hms6(n.LFILETIME);
+            const std::string when = journalDate(n.LFILEDATE) + hms6(n.LFILETIME);
             if (notice) {
                 vbkFirstReceipt(e, a, n, head);
                 e.SZDTMO = n.SZDATE.view();

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_readers.h"
+#include "exchange/core/journal_records.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -22,7 +23,6 @@ namespace {
 
 using intake::chars;
 using intake::hms6;
-using intake::ymd8;
 
 Queue<tqVbkNode>& vbkNodesOf(QAR& e) {
     return makeRows<tqVbkNode>(e.PQFNS);
@@ -99,8 +99,8 @@ void vbkReadNotice(TransportWalk& w, const TransportFile& f, bool request) {
     e.LORIGINBUFFLEN = int32_t(f.received.size());
     const std::string arh = upper1251(trimmedRight(g.ARH.view()));
     if (request) {
-        e.SZDTMR = ymd8(g.LDATE_UV) + hms6(g.LTIME_UV);
-        e.SZDTMO = ymd8(e.LDATE_GF);
+        e.SZDTMR = journalDate(g.LDATE_UV) + hms6(g.LTIME_UV);
+        e.SZDTMO = journalDate(e.LDATE_GF);
         e.SZ365P_AFN = arh;
     } else {
         // The archive the notice is about must be one of this bank's.
@@ -285,7 +285,7 @@ int mScanKVT_ARJ_onType_UKVBK(ExdIntakeService& in, QAR& entry, const Queue<qArj
             n.SZRESULT = "нет ВБК";
             n.FOK = -1;
         }
-        n.SZDATE = ymd8(e.LDATE_GF);
+        n.SZDATE = journalDate(e.LDATE_GF);
         std::string rnko, okud;
         mVBK_GetOKUD_From_FN(f.name, rnko, okud);
         n.SZOKUD = okud;
@@ -425,7 +425,7 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(ExdIntakeService& in, QAR& entry, const Queue
         n.FIK_ARJ = 1;
         n.FOK = rez == "0" ? 1 : 0;
         n.SZRESULT = result;
-        n.SZDTMG = ymd8(g.LDATE_KVIT) + hms6(g.LTIME_KVIT);
+        n.SZDTMG = journalDate(g.LDATE_KVIT) + hms6(g.LTIME_KVIT);
         std::string rnko, okud;
         mVBK_GetOKUD_From_FN(es, rnko, okud);
         n.SZOKUD = okud;

@@ -1,6 +1,7 @@
 #include "regulators/customs/control_statements/vbk_names.h"
 
 #include "exchange/core/exd_intake_text.h"
+#include "exchange/core/journal_records.h"
 #include "platform/ui_port.h"
 
 #include <cctype>
@@ -30,7 +31,7 @@ int mDIVBK_GetUKUD_From_FN(cEXD* exd, std::string_view name, std::string& RNKO, 
     }
     OKUD = "DIVBK_" + chars(name, 24, 26);
     if (const int32_t d = vbkDateOf6(chars(name, 17, 22)))
-        DTMO = intake::ymd8(d);
+        DTMO = journalDate(d);
     RNKO = chars(name, 7, 10);
     const std::string branch = chars(name, 12, 15);
     if (branch != "0000")

@@ -4,6 +4,7 @@
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_pair.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/message_handover.h"
 #include "platform/fs.h"
@@ -23,7 +24,7 @@ const std::string kVfMove = "cEXD_VF.mMove_qAr_qKVT";
 const std::string kVfFiling = "вал нар";
 
 std::string vfDateTime(int32_t date, int32_t time) {
-    return intake::ymd8(date) + intake::hms6(time);
+    return journalDate(date) + intake::hms6(time);
 }
 
 // The text the readers left in the entry's block ("TAG: value" lines).

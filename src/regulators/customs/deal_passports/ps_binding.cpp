@@ -7,6 +7,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_receipt_readers.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -185,7 +186,7 @@ struct Binding {
         if (kind == 0) {
             tqFts g;
             mParse_KVT_ES(exd, g, data);
-            dtmo = g.DATE_ES ? intake::ymd8(g.DATE_ES) : day;
+            dtmo = g.DATE_ES ? journalDate(g.DATE_ES) : day;
             int32_t id = mGetSentID_From_OKUD_RNKO_inDateRange(exd, okud, g.DATE_KVIT, g.DATE_ES,
                                                                dtmo, rnko);
             if (id)
@@ -216,7 +217,7 @@ struct Binding {
             tqFnsPsKvt2 g;
             mParse_KVT_FNS_PS(data, g);
             taxStatus = g.LSTATUS;
-            dtmf = intake::ymd8(g.DDATE_ES) + intake::hms6(g.TTIME_ES);
+            dtmf = journalDate(g.DDATE_ES) + intake::hms6(g.TTIME_ES);
             return mGetSentID_FNS_PS(exd, okud, dtmf, dtmo, tied1, rnko);
         }
         exd.mLog(kLabel + " пропускаем " + str + " pqFNS.lTypeRec  = " + std::to_string(kind), 1);
@@ -352,7 +353,7 @@ int32_t mGetSentID_From_OKUD_RNKO_inDateRange(cEXD& exd, std::string_view okud, 
     if (q.records() == 1) {
         taken = &q[1];
     } else {
-        const std::string day = intake::ymd8(firstDate);
+        const std::string day = journalDate(firstDate);
         for (const ZN_EXDSent& s : q) {
             if (s.DTMF.view().substr(0, 8) != day)
                 continue;

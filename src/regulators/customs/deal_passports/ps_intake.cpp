@@ -8,6 +8,7 @@
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_readers.h"
+#include "exchange/core/journal_records.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -21,7 +22,6 @@ namespace tq::modules::customs {
 namespace {
 
 using intake::hms6;
-using intake::ymd8;
 
 Queue<tqFnsRow>& linesOf(QAR& e) {
     return makeRows<tqFnsRow>(e.PQFNS);
@@ -174,7 +174,7 @@ struct SecondReceipts {
         r.LSTYLE01 = r.LSTYLE02 = r.LSTYLE03 = r.LSTYLE04 = status;
         r.FLAG = 1;
         r.FIK_ARJ = 1;
-        const std::string when = ymd8(dateKvit) + hms6(timeKvit);
+        const std::string when = journalDate(dateKvit) + hms6(timeKvit);
         e.SZDTMG = when;
         r.SZFNTR = source;
         std::string okud, rnko;

@@ -8,6 +8,7 @@
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_receipt_groups.h"
 #include "exchange/core/exd_receipt_lists.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -23,7 +24,6 @@
 namespace tq::modules::customs {
 
 using tq::intake::hms6;
-using tq::intake::ymd8;
 
 int32_t psDateOf(std::string_view ddmmyyyy) {
     return std::atoi(deformatPicture("@d06.", ddmmyyyy).c_str());
@@ -315,7 +315,7 @@ int mParse_KVT1_PS(cEXD& exd, QAR& e) {
                 exd.mLog("ФТС Время получения " + nodes[1].SZDATE.str(), 1);
             }
             time = psTimeOf(t);
-            e.SZDTMR = ymd8(date) + hms6(time);
+            e.SZDTMR = journalDate(date) + hms6(time);
         }
     }
     ExdReceiptLists none;
@@ -326,7 +326,7 @@ int mParse_KVT1_PS(cEXD& exd, QAR& e) {
             continue;
         n.SZRESULT = result;
         n.STR1 = result;
-        n.SZDATE = ymd8(date) + hms6(time);
+        n.SZDATE = journalDate(date) + hms6(time);
         n.SZFNTR = transport;
         // Each value is one argument of the script; a name that is no plain file name is not
         // handed over.

@@ -8,6 +8,7 @@
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_quarantine.h"
+#include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "formats/arj/arj_source.h"
 #include "formats/arj/unarj.h"
@@ -221,7 +222,7 @@ struct Declarations {
             if (mFTS_ReadESDT_BNK(exd, d.data, g) != 0)
                 w.log(" сообщение прочитано не целиком, квитанция банка - отказ " + d.name);
             r.SZRNKO = trimmedRight(g.RCP_ESDT_REGN_B.view()) + trimmedRight(g.RCP_ESDT_FIL_B.view());
-            r.SZDATE = ymd8(g.LDATE);
+            r.SZDATE = journalDate(g.LDATE);
             r.LDATE = g.LDATE;
             r.LTIME = g.LTIME;
             r.DDATE = d.date;
