@@ -8,6 +8,7 @@
 #include "common/xml.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/zk_spec.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/payments/ed1xx.h"
 #include "ufebs/payments/payment_records.h"
@@ -18,7 +19,10 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,6 +76,28 @@ Messages& messages() {
     return m;
 }
 
+// FNV-1a over every text and its length, in message order: equal before and after a change of
+// the builder when the texts are.
+std::string textsHash(tq::cUFEBC_ZK& zk, std::vector<tq::gED101>& records) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](unsigned char c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    };
+    std::string text;
+    for (tq::gED101& r : records) {
+        text.clear();
+        zk.mNK_ED101(r, text);
+        for (char c : text)
+            mix(static_cast<unsigned char>(c));
+        for (std::size_t n = text.size(), k = 0; k < sizeof n; ++k)
+            mix(static_cast<unsigned char>(n >> (8 * k)));
+    }
+    char b[40];
+    std::snprintf(b, sizeof b, "texts_fnv1a=%016llx", static_cast<unsigned long long>(h));
+    return b;
+}
+
 void BM_OurNormalisedTexts(benchmark::State& state) {
     Messages& m = messages();
     tq::cUFEBC_ZK zk(&m.u);
@@ -89,6 +115,7 @@ void BM_OurNormalisedTexts(benchmark::State& state) {
     if (!tqbench::countIs(state, "messages", m.records.size(), kMessages))
         return;
     state.counters["text_bytes"] = static_cast<double>(out);
+    state.SetLabel(textsHash(zk, m.records));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.records.size()));
 }
 
@@ -114,6 +141,34 @@ void BM_Libxml2C14N(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OurNormalisedTexts)->Unit(benchmark::kMillisecond);
+// The texts of the first 1,000 messages built ten times over into one kept room, as a check
+// builds them: the records stay in the cache, so this is the builder's own work.
+void BM_OurTextsInCache(benchmark::State& state) {
+    Messages& m = messages();
+    const tq::ZkText* z = tq::zkText("ED101", tq::tED101());
+    if (!z) {
+        state.SkipWithError("ED101 has no bound text");
+        return;
+    }
+    constexpr std::size_t kHot = 1000;
+    std::string room;
+    std::size_t texts = 0, out = 0;
+    for (auto _ : state) {
+        texts = out = 0;
+        for (int pass = 0; pass < 10; ++pass)
+            for (std::size_t k = 0; k < kHot && k < m.records.size(); ++k) {
+                const std::string_view t = z->buildIn(&m.records[k], room);
+                benchmark::DoNotOptimize(t.data());
+                out += t.size();
+                ++texts;
+            }
+    }
+    if (!tqbench::countIs(state, "texts", texts, 10 * kHot))
+        return;
+    state.counters["text_bytes"] = static_cast<double>(out);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts));
+}
+BENCHMARK(BM_OurTextsInCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2C14N)->Unit(benchmark::kMillisecond);
 
 } // namespace

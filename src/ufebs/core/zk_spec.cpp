@@ -10,8 +10,14 @@
 #include "ufebs/core/ufebs.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <tmmintrin.h>
+#endif
 
 namespace tq {
 
@@ -24,6 +30,9 @@ struct ValRef {
     EdKind kind = EdKind::Text;
     std::size_t offset = 0;
     std::size_t cap = 0;
+    // The bytes from the value's start to the end of its record (cap when the table does not
+    // say): what a look at the value may read.
+    std::size_t avail = 0;
     const EdListOps* list = nullptr;
     bool elem = false; // tested as element text (line breaks count), else as an attribute
     // A text the readers keep on one line (EDF_CRLF): every line break of it is a blank, as a
@@ -37,10 +46,26 @@ struct ByteForm {
     uint8_t n = 0;
 };
 static_assert(sizeof(ByteForm) == 8);
+// A kind of value written sixteen bytes at a time. A byte goes to its form when, xored with
+// `flip`, it is below `below` as a signed byte (flip 0, below 0x20: the bytes under 0x20 and
+// those from 0x80 on; flip 0x80, below 0xA0: the bytes under 0x20 alone), or when it is one of
+// `special`; any other byte is itself. With `cyrillic` the letters 0xC0-0xFF are written as
+// their two UTF-8 bytes, sixteen at a time. Made from a kind's forms, and `usable` only when
+// the test catches every byte that is not itself, a NUL among them, and a text's trailing
+// blanks are the trailing blanks of what is written.
+struct RunForms {
+    alignas(16) uint8_t flip[16] = {};
+    alignas(16) uint8_t below[16] = {};
+    alignas(16) uint8_t special[3][16] = {};
+    bool usable = false;
+    bool cyrillic = false;
+};
+
 // How one kind of value is written: each byte's form, and 1 where a byte is itself.
 struct Forms {
     const ByteForm* form = nullptr;
     const uint8_t* same = nullptr;
+    const RunForms* runs = nullptr; // none: byte by byte
 };
 // A fixed piece of the text (a tag, an attribute's name). The pieces of a bound text stand one
 // after another in one store, in the order they are written, each padded with zeros to whole
@@ -127,10 +152,57 @@ bool valueSet(const void* rec, const ValRef& v) {
 // utf8). The bytes come first so that a form is stored with one eight-byte move; the longest
 // ("&quot;") takes six.
 constexpr std::size_t kFormRoom = 6;
+
+// Whether the processor shuffles bytes (SSSE3), asked once.
+bool shufflesBytes() {
+#if defined(__SSE2__)
+    return __builtin_cpu_supports("ssse3");
+#else
+    return false;
+#endif
+}
+
+RunForms runFormsOf(const ByteForm* form, const uint8_t* same, bool oneLine) {
+    RunForms r;
+    bool highSame = true;
+    for (int c = 0x80; c < 256; ++c)
+        highSame = highSame && same[c];
+    std::vector<uint8_t> special;
+    for (int c = 0; c < 256; ++c) {
+        const bool caught = c < 0x20 || (!highSame && c >= 0x80);
+        if (!same[c] && !caught)
+            special.push_back(static_cast<uint8_t>(c));
+        const ByteForm& f = form[c];
+        const bool blank = c == ' ' || (oneLine && (c == '\r' || c == '\n'));
+        if (blank ? !(f.n == 1 && f.b[0] == ' ') : (f.n == 0 || f.b[f.n - 1] == ' '))
+            return r;
+    }
+    if (special.size() > 3)
+        return r;
+    // A slot left over repeats a byte caught already.
+    while (special.size() < 3)
+        special.push_back(special.empty() ? 0 : special[0]);
+    std::memset(r.flip, highSame ? 0x80 : 0x00, sizeof r.flip);
+    std::memset(r.below, highSame ? 0xA0 : 0x20, sizeof r.below);
+    for (int k = 0; k < 3; ++k)
+        std::memset(r.special[k], special[static_cast<std::size_t>(k)], sizeof r.special[k]);
+    r.usable = true;
+    // The letters are put in place by a byte shuffle (SSSE3): without one each takes its form.
+    r.cyrillic = !highSame && shufflesBytes();
+    for (int c = 0xC0; c < 256 && r.cyrillic; ++c) {
+        const ByteForm& f = form[c];
+        const int lead = c < 0xF0 ? 0xD0 : 0xD1, second = c < 0xF0 ? c - 0x30 : c - 0x70;
+        r.cyrillic = f.n == 2 && static_cast<uint8_t>(f.b[0]) == lead &&
+                     static_cast<uint8_t>(f.b[1]) == second;
+    }
+    return r;
+}
+
 struct ByteForms {
     ByteForm form[8][256];
     // 1 where a byte is written as itself.
     uint8_t same[8][256] = {};
+    RunForms runs[8];
     ByteForms() {
         for (int mode = 0; mode < 8; ++mode) {
             const bool oneLine = mode >= 4, attr = mode & 2, utf8 = mode & 1;
@@ -150,6 +222,7 @@ struct ByteForms {
                 std::memcpy(f.b, t.data(), t.size());
                 same[mode][c] = t.size() == 1 && t[0] == static_cast<char>(c);
             }
+            runs[mode] = runFormsOf(form[mode], same[mode], oneLine);
         }
     }
 };
@@ -158,6 +231,82 @@ const ByteForms& byteForms() {
     return forms;
 }
 
+#if defined(__SSE2__)
+// The first n bytes at p (0 < n < 16) in the low lanes, no byte past them read; the lanes
+// above hold what they hold.
+__m128i loadHead(const unsigned char* p, std::size_t n) {
+    uint64_t lo = 0, hi = 0;
+    if (n >= 8) {
+        std::memcpy(&lo, p, 8);
+        if (n > 8) {
+            std::memcpy(&hi, p + n - 8, 8);
+            hi >>= 8 * (16 - n);
+        }
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        lo = a | (static_cast<uint64_t>(b) << (8 * (n - 4)));
+    } else {
+        lo = p[0] | (static_cast<uint64_t>(p[n / 2]) << (8 * (n / 2))) |
+             (static_cast<uint64_t>(p[n - 1]) << (8 * (n - 1)));
+    }
+    return _mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo));
+}
+
+__m128i load16(const uint8_t* p) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Eight lanes of byte pairs (a lane's byte, then the second byte of a letter) written as one
+// run: for each set of letters among the eight, the shuffle that picks the first byte of every
+// pair and the second of a letter's, and how many letters it holds.
+struct PairPicks {
+    alignas(16) uint8_t pick[256][16];
+    uint8_t letters[256];
+    PairPicks() {
+        for (int m = 0; m < 256; ++m) {
+            int o = 0;
+            for (int j = 0; j < 8; ++j) {
+                pick[m][o++] = static_cast<uint8_t>(2 * j);
+                if (m >> j & 1)
+                    pick[m][o++] = static_cast<uint8_t>(2 * j + 1);
+            }
+            letters[m] = static_cast<uint8_t>(o - 8);
+            while (o < 16)
+                pick[m][o++] = 0x80;
+        }
+    }
+};
+const PairPicks& pairPicks() {
+    static const PairPicks p;
+    return p;
+}
+// The first k of sixteen lanes of pairs (first bytes in `lead`, second ones in `second`)
+// written from `w` on, a lane's second byte only where `letters` has its bit; where they end.
+// Up to 32 bytes are stored.
+[[gnu::target("ssse3")]] char* shuffledPairs(char* w, __m128i lead, __m128i second,
+                                             unsigned letters, unsigned k, const PairPicks& t) {
+    const unsigned lo = letters & 0xFF, hi = letters >> 8 & 0xFF;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w),
+                     _mm_shuffle_epi8(_mm_unpacklo_epi8(lead, second), load16(t.pick[lo])));
+    if (k <= 8)
+        return w + k + t.letters[lo & ((1u << k) - 1)];
+    w += 8 + t.letters[lo];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w),
+                     _mm_shuffle_epi8(_mm_unpackhi_epi8(lead, second), load16(t.pick[hi])));
+    return w + (k - 8) + t.letters[hi & ((1u << (k - 8)) - 1)];
+}
+#endif
+
+// A text without its trailing blanks (a one-line text's line breaks count as blanks: they
+// are written as blanks).
+std::string_view trimBlanks(std::string_view s, bool oneLine) {
+    std::size_t n = s.size();
+    while (n && (s[n - 1] == ' ' || (oneLine && (s[n - 1] == '\r' || s[n - 1] == '\n'))))
+        --n;
+    return s.substr(0, n);
+}
 
 // Where a text is written: room is made before each piece (the string grows by doubling), the
 // bytes go in place, and the string takes its written length at the end.
@@ -174,10 +323,11 @@ struct Sink {
             s.resize(at + expect);
     }
     char* room(std::size_t more) {
-        if (s.size() - n < more)
-            s.resize(std::max(s.size() * 2, n + more));
+        if (s.size() - n < more) [[unlikely]]
+            grow(n + more);
         return s.data() + n;
     }
+    [[gnu::noinline]] void grow(std::size_t need) { s.resize(std::max(s.size() * 2, need)); }
     void put(std::string_view t) {
         std::memcpy(room(t.size()), t.data(), t.size());
         n += t.size();
@@ -185,38 +335,69 @@ struct Sink {
     // Copies a piece into room made for its blocks; the end of the text.
     char* copy(char* w, const Piece& p) const {
         const char* b = pieces + p.at;
-        for (std::size_t k = 0; k < p.blocks; k += kPieceBlock)
+        const std::size_t blocks = p.blocks, len = p.n;
+        for (std::size_t k = 0; k < blocks; k += kPieceBlock)
             std::memcpy(w + k, b + k, kPieceBlock);
-        return w + p.n;
+        return w + len;
     }
     void put(const Piece& p) {
         n = static_cast<std::size_t>(copy(room(p.blocks), p) - s.data());
     }
-    // A date as yyyy-mm-dd and a time as hh:mm:ss, as the view writes them (nothing for 0).
-    void date(int32_t v) {
+    // A date as yyyy-mm-dd and a time as hh:mm:ss at `w`, as the view writes them (nothing
+    // for 0); where they end. The last days written are kept by the thread: the dates of a
+    // register are mostly the same few.
+    static char* date(char* w, int32_t v) {
         if (v <= 0)
-            return;
-        const Ymd d = ymdFromDate(v);
-        char* w = room(10);
-        two(w, d.year / 100);
-        two(w + 2, d.year % 100);
-        w[4] = '-';
-        two(w + 5, d.month);
-        w[7] = '-';
-        two(w + 8, d.day);
-        n += 10;
+            return w;
+        struct Day {
+            int32_t v = 0;
+            char text[12] = {};
+        };
+        thread_local Day last[4];
+        Day& d = last[static_cast<uint32_t>(v) % 4];
+        if (d.v != v) {
+            const Ymd x = ymdFromDate(v);
+            two(d.text, x.year / 100);
+            two(d.text + 2, x.year % 100);
+            d.text[4] = '-';
+            two(d.text + 5, x.month);
+            d.text[7] = '-';
+            two(d.text + 8, x.day);
+            d.v = v;
+        }
+        std::memcpy(w, d.text, 10);
+        return w + 10;
     }
-    void time(int32_t v) {
+    static char* time(char* w, int32_t v) {
         if (v <= 0)
-            return;
+            return w;
         const Hms t = hmsFromClock(v);
-        char* w = room(8);
         two(w, t.hour);
         w[2] = ':';
         two(w + 3, t.minute);
         w[5] = ':';
         two(w + 6, t.second);
-        n += 8;
+        return w + 8;
+    }
+    // A number, a date or a time between `open` and `close`.
+    void scalar(const Piece& open, ZkForm form, int64_t v, const Piece& close) {
+        // The longest is a number's 20 digits and its sign.
+        char* w = copy(room(open.blocks + 24 + close.blocks), open);
+        switch (form) {
+        case ZkForm::Number:
+        case ZkForm::Amount:
+            w = std::to_chars(w, w + 24, v).ptr;
+            break;
+        case ZkForm::Date:
+            w = date(w, static_cast<int32_t>(v));
+            break;
+        case ZkForm::Time:
+            w = time(w, static_cast<int32_t>(v));
+            break;
+        case ZkForm::Text:
+            break;
+        }
+        n = static_cast<std::size_t>(copy(w, close) - s.data());
     }
     static void two(char* w, int v) {
         w[0] = static_cast<char>('0' + v / 10 % 10);
@@ -226,12 +407,8 @@ struct Sink {
         *room(1) = c;
         ++n;
     }
-    void whole(int64_t v) {
-        char* w = room(24);
-        n += static_cast<std::size_t>(std::to_chars(w, w + 24, v).ptr - w);
-    }
-    // A plain value with its bytes in their forms, between `open` and `close`.
-    void escaped(const Piece& open, std::string_view s1, const Piece& close, Forms f) {
+    // A plain value with its bytes in their forms, between `open` and `close`, byte by byte.
+    void escapedBytes(const Piece& open, std::string_view s1, const Piece& close, Forms f) {
         // A form is stored as eight bytes: the last one's tail needs room of its own.
         char* w = room(open.blocks + s1.size() * kFormRoom + sizeof(ByteForm) + close.blocks);
         w = copy(w, open);
@@ -257,21 +434,148 @@ struct Sink {
         w = copy(w, close);
         n = static_cast<std::size_t>(w - s.data());
     }
+
+    // A plain value with its bytes in their forms, between `open` and `close`.
+    void escaped(const Piece& open, std::string_view s1, const Piece& close, Forms f) {
+#if defined(__SSE2__)
+        if (f.runs) {
+            char* w = copy(room(open.blocks + kRunRoom), open);
+            const auto* p = reinterpret_cast<const unsigned char*>(s1.data());
+            for (std::size_t i = 0, len = s1.size(); i < len;) {
+                i += runs(w, p + i, len - i, len - i, f, 0);
+                // A NUL is itself here.
+                if (i < len) {
+                    *w++ = '\0';
+                    ++i;
+                }
+            }
+            n = static_cast<std::size_t>(w - s.data());
+            put(close);
+            return;
+        }
+#endif
+        escapedBytes(open, s1, close, f);
+    }
+
+    // A text member of `cap` bytes at `p` (up to its first NUL, at most cap - 1 bytes) between
+    // `open` and `close`, an attribute's without its trailing blanks; nothing when the text is
+    // blanks alone and not `always`. False when it is left out. The bytes p[0, avail) may be
+    // read (avail >= cap).
+    bool text(const Piece& open, const char* p, std::size_t cap, std::size_t avail,
+              const Piece& close, Forms f, bool attr, bool always, bool oneLine) {
+        const std::size_t limit = cap ? cap - 1 : 0;
+#if defined(__SSE2__)
+        if (f.runs) {
+            const std::size_t from = n;
+            char* w = copy(room(open.blocks + kRunRoom + close.blocks), open);
+            runs(w, reinterpret_cast<const unsigned char*>(p), limit, avail, f, close.blocks);
+            // A blank is written as one and nothing else ends with one: what was written
+            // loses the text's trailing blanks.
+            const char* value = s.data() + from + open.n;
+            char* end = w;
+            while (end > value && end[-1] == ' ')
+                --end;
+            if (end == value && !always)
+                return false; // nothing of it stays
+            n = static_cast<std::size_t>(copy(attr ? end : w, close) - s.data());
+            return true;
+        }
+#endif
+        std::string_view v(p, fixed_text_detail::lengthUpTo(p, limit));
+        if (attr) {
+            v = trimBlanks(v, oneLine);
+            if (v.empty() && !always)
+                return false;
+        } else if (!always && trimBlanks(v, oneLine).empty()) {
+            return false;
+        }
+        escapedBytes(open, v, close, f);
+        return true;
+    }
+
+#if defined(__SSE2__)
+    // Writes the bytes of p[0, limit) up to its first NUL in their forms from `w` on, sixteen
+    // at a time, with room made as it goes (`w` follows the string when it moves) and `tail`
+    // bytes of room left past them; p[0, avail) may be read (avail >= limit). How many bytes
+    // were written: limit, or where the NUL is.
+    //
+    // A block of sixteen is written whole up to its first byte that is neither itself nor a
+    // letter (with `cyrillic`): without letters in one store, else lane by lane from the pairs
+    // of bytes the letters become. That byte takes its form, and the next block starts after
+    // it. No branch depends on where letters stand among the other bytes.
+    static constexpr std::ptrdiff_t kRunRoom = 48; // the most one step writes
+    std::size_t runs(char*& w, const unsigned char* p, std::size_t limit, std::size_t avail,
+                     const Forms& f, std::size_t tail) {
+        const RunForms& r = *f.runs;
+        const bool cyrillic = r.cyrillic;
+        const PairPicks& picks = pairPicks();
+        const ByteForm* const form = f.form;
+        const __m128i flip = load16(r.flip), below = load16(r.below);
+        const __m128i s0 = load16(r.special[0]), s1 = load16(r.special[1]),
+                      s2 = load16(r.special[2]);
+        const std::ptrdiff_t need = kRunRoom + static_cast<std::ptrdiff_t>(tail);
+        char* end = s.data() + s.size();
+        std::size_t i = 0;
+        while (i < limit) {
+            if (end - w < need) [[unlikely]] {
+                const std::size_t at = static_cast<std::size_t>(w - s.data());
+                s.resize(std::max(s.size() * 2, at + static_cast<std::size_t>(need)));
+                w = s.data() + at;
+                end = s.data() + s.size();
+            }
+            const std::size_t left = limit - i;
+            const __m128i x = i + 16 <= avail
+                                  ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))
+                                  : loadHead(p + i, left);
+            // The lanes past the text stop a block.
+            const unsigned live = left >= 16 ? 0xFFFFu : (1u << left) - 1;
+            __m128i m = _mm_cmplt_epi8(_mm_xor_si128(x, flip), below);
+            m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(x, s0),
+                                             _mm_or_si128(_mm_cmpeq_epi8(x, s1),
+                                                          _mm_cmpeq_epi8(x, s2))));
+            const unsigned formed = static_cast<unsigned>(_mm_movemask_epi8(m));
+            // 0xC0-0xFF, as signed bytes once xored with 0x80: above 0x3F.
+            const __m128i h = _mm_xor_si128(x, _mm_set1_epi8(static_cast<char>(0x80)));
+            const __m128i isLetter = _mm_cmpgt_epi8(h, _mm_set1_epi8(0x3F));
+            const unsigned letters =
+                cyrillic ? static_cast<unsigned>(_mm_movemask_epi8(isLetter)) : 0u;
+            const unsigned k =
+                static_cast<unsigned>(std::countr_zero((formed & ~letters) | ~live));
+            const unsigned run = k >= 16 ? 0xFFFFu : (1u << k) - 1;
+            if ((letters & run) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+                w += k;
+            } else {
+                // A letter 0xC0-0xEF is D0 and c - 0x30, 0xF0-0xFF D1 and c - 0x70; any other
+                // byte is itself, the first of its pair.
+                const __m128i late = _mm_cmpgt_epi8(h, _mm_set1_epi8(0x6F));
+                const __m128i lead = _mm_or_si128(
+                    _mm_and_si128(isLetter,
+                                  _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xD0)), late)),
+                    _mm_andnot_si128(isLetter, x));
+                const __m128i second = _mm_sub_epi8(_mm_sub_epi8(x, _mm_set1_epi8(0x30)),
+                                                    _mm_and_si128(late, _mm_set1_epi8(0x40)));
+                w = shuffledPairs(w, lead, second, letters, k, picks);
+            }
+            i += k;
+            if (k == 16)
+                continue;
+            if (i >= limit || p[i] == 0)
+                break;
+            const ByteForm& b = form[p[i]];
+            std::memcpy(w, &b, sizeof b);
+            w += b.n;
+            ++i;
+        }
+        return i;
+    }
+#endif
 };
 
 Forms formsFor(bool attr, bool utf8, bool oneLine) {
     const int mode = (oneLine ? 4 : 0) + (attr ? 2 : 0) + (utf8 ? 1 : 0);
     const ByteForms& all = byteForms();
-    return {all.form[mode], all.same[mode]};
-}
-
-// A text without its trailing blanks (a one-line text's line breaks count as blanks: they
-// are written as blanks).
-std::string_view trimBlanks(std::string_view s, bool oneLine) {
-    std::size_t n = s.size();
-    while (n && (s[n - 1] == ' ' || (oneLine && (s[n - 1] == '\r' || s[n - 1] == '\n'))))
-        --n;
-    return s.substr(0, n);
+    return {all.form[mode], all.same[mode], all.runs[mode].usable ? &all.runs[mode] : nullptr};
 }
 
 // Finds a member by its label path ("GSESSION/SESSIONID") and its offset from the record.
@@ -342,6 +646,7 @@ struct Binder {
         v.kind = f->kind;
         v.offset = off;
         v.cap = f->cap;
+        v.avail = t.size >= off + f->cap ? t.size - off : f->cap;
         v.list = f->list;
         v.elem = elem;
         v.oneLine = (f->flags & EDF_CRLF) != 0;
@@ -555,40 +860,17 @@ struct Builder {
         if (op.form == ZkForm::Text) {
             // A text one-line for every reader has each line break a blank, as a reader stores
             // it: its forms write them so, and they count as blanks here.
-            const bool oneLine = op.v.oneLine;
             // An empty member is told by its first byte.
-            if (!always && *at(rec, op.v.offset) == '\0')
+            const char* p = at(rec, op.v.offset);
+            if (!always && *p == '\0')
                 return false;
-            std::string_view s = textOf(rec, op.v);
-            if (attr) {
-                s = trimBlanks(s, oneLine);
-                if (s.empty() && !always)
-                    return false;
-            } else if (!always && trimBlanks(s, oneLine).empty()) {
-                return false;
-            }
-            out.escaped(op.open, s, op.close, op.forms);
-            return true;
+            return out.text(op.open, p, op.v.cap, op.v.avail, op.close, op.forms, attr, always,
+                            op.v.oneLine);
         }
         const int64_t n = wholeOf(rec, op.v);
         if (n == 0 && !always)
             return false;
-        out.put(op.open);
-        switch (op.form) {
-        case ZkForm::Number:
-        case ZkForm::Amount:
-            out.whole(n);
-            break;
-        case ZkForm::Date:
-            out.date(static_cast<int32_t>(n));
-            break;
-        case ZkForm::Time:
-            out.time(static_cast<int32_t>(n));
-            break;
-        case ZkForm::Text:
-            break;
-        }
-        out.put(op.close);
+        out.scalar(op.open, op.form, n, op.close);
         return true;
     }
 

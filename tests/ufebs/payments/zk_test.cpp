@@ -11,6 +11,7 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/zk_items.h"
 #include "ufebs/core/zk_spec.h"
 #include "ufebs/incoming/incoming.h"
 #include "ufebs/info/info.h"
@@ -21,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
 
 namespace tq::test {
 namespace {
@@ -819,6 +823,140 @@ TEST_F(Zk, TextInAKeptRoomIsTheAppendedText) {
     std::string whole;
     ASSERT_TRUE(z->build(&longOne, whole));
     EXPECT_GT(whole.size(), 2048u);
+}
+
+// Values of every length and mix, in every kind of text, against each byte's form taken one
+// by one: the builder writes sixteen bytes at a time, and a byte in the wrong place of a block,
+// a run of letters cut at a block's end, or a look past a member's end shows here. The members
+// have room for fewer, exactly and more than sixteen bytes; the last one ends the record.
+struct gEsc {
+    cstring<40> XMLNS;
+    cstring<5> TINY;
+    cstring<16> S16;
+    cstring<17> S17;
+    cstring<255> LONG;
+    cstring<255> LINE;
+    cstring<7> LAST;
+};
+const EdTable& tEsc() {
+    static const EdTable t = edTable<gEsc>(
+        "Esc", {ED_ROW(gEsc, XMLNS, "xmlns", Xmlns), TXT(gEsc, TINY), TXT(gEsc, S16),
+                TXT(gEsc, S17), TXT(gEsc, LONG), ED_ROW(gEsc, LINE, "LINE", Text).crlf(),
+                TXT(gEsc, LAST)});
+    return t;
+}
+
+// What a value becomes, byte by byte.
+std::string formOf(std::string_view v, bool attr, bool utf8, bool oneLine) {
+    std::string out;
+    for (char c : v) {
+        const auto b = static_cast<unsigned char>(c);
+        if (oneLine && (c == '\r' || c == '\n'))
+            out += ' ';
+        else if (const std::string_view e =
+                     cXML::escapedForm(c, attr ? cXML::kEscAttr : cXML::kEscText);
+                 !e.empty())
+            out += e;
+        else if (utf8 && b >= 0x80)
+            appendUtf8(out, cp1251ToUnicode(b));
+        else
+            out += c;
+    }
+    return out;
+}
+
+TEST(ZkTextForms, EveryByteInEveryPlaceAsItsOwnForm) {
+    const std::string cyr = "АБВЖЯабвжпрсюя";
+    auto letters = [&](std::size_t n) {
+        std::string s;
+        for (std::size_t k = 0; k < n; ++k)
+            s += cyr[k % cyr.size()];
+        return s;
+    };
+    std::vector<std::string> values = {"", " ", "   ", "a", "ab  ", "Ж  ", " \r\n ", "a\r\n",
+                                       std::string(15, 'x'), std::string(16, 'x'),
+                                       std::string(17, 'x'), std::string(33, 'x'),
+                                       std::string(254, 'q'), "\xC0\xEF\xF0\xFF"};
+    // Each byte that is not always itself, at each place of two blocks, amid ASCII and letters.
+    const std::string odd = std::string("&<>\"'\t\r\n\x01\x1F\x7F\x80\x98\xA8\xB8\xB9\xBF\xC0\xEF"
+                                        "\xF0\xFF",
+                                        21);
+    for (char c : odd)
+        for (std::size_t at = 0; at <= 33; ++at) {
+            values.push_back(std::string(at, 'a') + c + std::string(40, 'b'));
+            values.push_back(letters(at) + c + letters(40));
+        }
+    // Runs of letters of every length up to two blocks and more, ASCII around them or not.
+    for (std::size_t n = 0; n <= 33; ++n) {
+        values.push_back(letters(n));
+        values.push_back("x" + letters(n) + "y");
+        values.push_back("12 " + letters(n) + " 34 " + letters(33 - n) + ".");
+    }
+    struct Member {
+        const char* label;
+        std::size_t offset, cap;
+        bool oneLine;
+    };
+    const Member members[] = {{"TINY", offsetof(gEsc, TINY), sizeof(gEsc::TINY), false},
+                              {"S16", offsetof(gEsc, S16), sizeof(gEsc::S16), false},
+                              {"S17", offsetof(gEsc, S17), sizeof(gEsc::S17), false},
+                              {"LONG", offsetof(gEsc, LONG), sizeof(gEsc::LONG), false},
+                              {"LINE", offsetof(gEsc, LINE), sizeof(gEsc::LINE), true},
+                              {"LAST", offsetof(gEsc, LAST), sizeof(gEsc::LAST), false}};
+    int failures = 0;
+    for (const Member& m : members)
+        for (const bool attr : {true, false})
+            for (const bool utf8 : {false, true}) {
+                const uint8_t flags = static_cast<uint8_t>(zk::AL | (utf8 ? zk::U8 : 0));
+                ZkSpec spec{"T", {attr ? zk::A("V", flags, ZkForm::Text, m.label)
+                                       : zk::E("V", flags, ZkForm::Text, m.label)}};
+                const ZkText z(spec, tEsc());
+                ASSERT_TRUE(z.bound()) << z.error();
+                for (const std::string& v : values) {
+                    // A member's bytes past its end of text are not zeros: only the first NUL
+                    // ends it. A value as long as the member is cut to the member's text.
+                    auto r = std::make_unique<gEsc>();
+                    r->XMLNS = "urn:t";
+                    char* d = reinterpret_cast<char*>(r.get()) + m.offset;
+                    std::memset(d, 'Z', m.cap);
+                    const std::string cut = v.substr(0, m.cap - 1);
+                    std::memcpy(d, cut.data(), cut.size());
+                    if (cut.size() < m.cap - 1)
+                        d[cut.size()] = '\0';
+                    std::string value = formOf(cut, attr, utf8, m.oneLine);
+                    if (attr)
+                        value.erase(value.find_last_not_of(' ') + 1);
+                    const std::string want =
+                        "<n1:T xmlns:n1=\"urn:t\"" +
+                        (attr ? " V=\"" + value + "\">" : "><n1:V>" + value + "</n1:V>") +
+                        "</n1:T>";
+                    std::string got;
+                    ASSERT_TRUE(z.build(r.get(), got));
+                    if (got != want && ++failures <= 10)
+                        ADD_FAILURE() << m.label << (attr ? " attribute" : " element")
+                                      << (utf8 ? " UTF-8" : "") << " value \"" << cut
+                                      << "\"\n got: " << got << "\nwant: " << want;
+                }
+            }
+    EXPECT_EQ(failures, 0);
+}
+
+// The namespace of a record is written as an attribute whatever it holds, past the first
+// sixteen bytes too.
+TEST(ZkTextForms, NamespaceOfAnyLengthIsAnAttributeValue) {
+    ZkSpec spec{"T", {}};
+    const ZkText z(spec, tEsc());
+    ASSERT_TRUE(z.bound()) << z.error();
+    const std::vector<std::string> spaces = {"u", "urn:a&b\"c<d>e",
+                                             "urn:cbr-ru:ed:v2.0&&&&&\"\"\"<<<<xyz",
+                                             std::string(39, 'n'), "urn:\xC6\x98\xB9"};
+    for (const std::string& ns : spaces) {
+        gEsc r;
+        r.XMLNS = ns;
+        std::string got;
+        ASSERT_TRUE(z.build(&r, got));
+        EXPECT_EQ(got, "<n1:T xmlns:n1=\"" + formOf(ns, true, false, false) + "\"></n1:T>") << ns;
+    }
 }
 
 // Making and checking: 1 is the only success; what could not be done says why.
