@@ -28,16 +28,16 @@ namespace zktext {
 // builder's steps, so not of the unnamed namespace below).
 struct ValRef {
     EdKind kind = EdKind::Text;
-    std::size_t offset = 0;
-    std::size_t cap = 0;
-    // The bytes from the value's start to the end of its record (cap when the table does not
-    // say): what a look at the value may read.
-    std::size_t avail = 0;
-    const EdListOps* list = nullptr;
     bool elem = false; // tested as element text (line breaks count), else as an attribute
     // A text the readers keep on one line (EDF_CRLF): every line break of it is a blank, as a
     // reader of the message stores it.
     bool oneLine = false;
+    uint32_t offset = 0;
+    uint32_t cap = 0;
+    // The bytes from the value's start to the end of its record (cap when the table does not
+    // say): what a look at the value may read.
+    uint32_t avail = 0;
+    const EdListOps* list = nullptr;
 };
 
 // What a byte of a value becomes in the text (below).
@@ -572,10 +572,18 @@ struct Sink {
 #endif
 };
 
-Forms formsFor(bool attr, bool utf8, bool oneLine) {
-    const int mode = (oneLine ? 4 : 0) + (attr ? 2 : 0) + (utf8 ? 1 : 0);
-    const ByteForms& all = byteForms();
-    return {all.form[mode], all.same[mode], all.runs[mode].usable ? &all.runs[mode] : nullptr};
+const Forms* formsFor(bool attr, bool utf8, bool oneLine) {
+    struct All {
+        Forms f[8];
+        All() {
+            const ByteForms& all = byteForms();
+            for (int mode = 0; mode < 8; ++mode)
+                f[mode] = {all.form[mode], all.same[mode],
+                           all.runs[mode].usable ? &all.runs[mode] : nullptr};
+        }
+    };
+    static const All all;
+    return &all.f[(oneLine ? 4 : 0) + (attr ? 2 : 0) + (utf8 ? 1 : 0)];
 }
 
 // Finds a member by its label path ("GSESSION/SESSIONID") and its offset from the record.
@@ -606,15 +614,15 @@ const EdField* findLabel(const EdTable& t, std::string_view path, std::size_t& o
 } // namespace
 } // namespace zktext
 
-struct ZkText::Op {
-    // What writing a value reads first, side by side.
+// What writing a value reads stands first, in one cache line.
+struct alignas(64) ZkText::Op {
     ZkItem::Kind kind = ZkItem::Kind::Attr;
     ZkForm form = ZkForm::Text;
     bool always = false, utf8 = false;
+    uint32_t offset = 0; // Block: where its group stands in the containing record
     zktext::Piece open, close;
     zktext::ValRef v;
-    zktext::Forms forms; // Attr and Elem of text form
-    std::size_t offset = 0; // Block: where its group stands in the containing record
+    const zktext::Forms* forms = nullptr; // Attr and Elem of text form
     std::vector<Op> attrs, kids;
     std::vector<zktext::ValRef> whenSet;
     bool whenAll = false;
@@ -644,9 +652,9 @@ struct Binder {
             return false;
         }
         v.kind = f->kind;
-        v.offset = off;
-        v.cap = f->cap;
-        v.avail = t.size >= off + f->cap ? t.size - off : f->cap;
+        v.offset = static_cast<uint32_t>(off);
+        v.cap = static_cast<uint32_t>(f->cap);
+        v.avail = static_cast<uint32_t>(t.size >= off + f->cap ? t.size - off : f->cap);
         v.list = f->list;
         v.elem = elem;
         v.oneLine = (f->flags & EDF_CRLF) != 0;
@@ -728,9 +736,9 @@ struct Binder {
                 error = std::string(t.name) + ": " + it.label;
                 return false;
             }
-            op.offset = off;
+            op.offset = static_cast<uint32_t>(off);
             op.v.kind = want;
-            op.v.offset = off;
+            op.v.offset = static_cast<uint32_t>(off);
             op.v.list = f->list;
             if (!conditions(it, *f->nested, &t, op) || !items(it.items, *f->nested, op))
                 return false;
@@ -806,7 +814,7 @@ struct Reads {
         case EdKind::Text:
         case EdKind::TextNum:
         case EdKind::Xmlns:
-            add(base + v.offset, std::min(v.cap, kReadAhead));
+            add(base + v.offset, std::min<std::size_t>(v.cap, kReadAhead));
             return;
         case EdKind::Byte:
             add(base + v.offset, 1);
@@ -864,7 +872,7 @@ struct Builder {
             const char* p = at(rec, op.v.offset);
             if (!always && *p == '\0')
                 return false;
-            return out.text(op.open, p, op.v.cap, op.v.avail, op.close, op.forms, attr, always,
+            return out.text(op.open, p, op.v.cap, op.v.avail, op.close, *op.forms, attr, always,
                             op.v.oneLine);
         }
         const int64_t n = wholeOf(rec, op.v);
@@ -991,7 +999,7 @@ std::size_t ZkText::write(void* rec, std::string& out, std::size_t at, cUFEBC* l
     zktext::Sink sink(out, at, 2048, pieces_);
     zktext::Builder b{sink};
     sink.put(root_->open);
-    sink.escaped(root_->nsOpen, nsText, root_->nsClose, zktext::formsFor(true, false, false));
+    sink.escaped(root_->nsOpen, nsText, root_->nsClose, *zktext::formsFor(true, false, false));
     for (const Op& a : root_->attrs)
         b.value(a, rec, false);
     sink.put('>');
