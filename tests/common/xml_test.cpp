@@ -2152,6 +2152,7 @@ TEST(XmlQueue, NamesCutInBulkAsOneByOne) {
 TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
     tq::test::TempDir dir;
     const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
     struct Case {
         const char* what;
         std::string bytes;
@@ -2180,6 +2181,14 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
                 if (c.bytes != "<") {
                     texts.push_back({"<a>" + v + "</a>", c.refused});
                     texts.push_back({decl + "<r><a>" + v + "</a></r>", c.refused});
+                }
+                // In UTF-8, where the value's end is found with whether it needs converting: a
+                // letter of two bytes before the byte, after it, or both.
+                if (at == 0 || at == len / 2 || at == len) {
+                    const std::string ya = "\xD0\xAF";
+                    for (const std::string& u : {ya + v, v + ya, ya + v + ya})
+                        texts.push_back({utf8 + "<r><a c=\"1\" b=\"" + u + "\" d=\"2\"/></r>",
+                                         c.refused});
                 }
             }
     // Names of one length named twice, or differing in one byte (short and past sixteen bytes).
