@@ -673,6 +673,8 @@ private:
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
     std::vector<std::pair<std::size_t, std::size_t>> attrNames_;
+    // The most names of a tag quickAttributes() keeps itself (FSTRICT).
+    static constexpr std::size_t kQuickNames = 32;
     // FSTRICT: the whole text holds no byte XML forbids.
     int checkBytes(int level, std::size_t& i);
     // FSTRICT, a whole document: the bytes [from, to) outside the element are blanks.
@@ -1439,7 +1441,19 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
 
 inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     attrNames_.clear();
-    uint64_t namesSeen = 0; // FSTRICT: a bit for each name kept in attrNames_
+    // FSTRICT: the source ranges of the names read so far, here while the tag is read in bulk
+    // and in attrNames_ once the general rule is to go on with it; a bit for each of them.
+    struct NameRange {
+        std::size_t from, to;
+    };
+    NameRange names[kQuickNames]; // not cleared: only the first `named` are read
+    std::size_t named = 0;
+    uint64_t namesSeen = 0;
+    const auto leave = [&] {
+        for (std::size_t t = 0; t < named; ++t)
+            attrNames_.emplace_back(names[t].from, names[t].to);
+        return false;
+    };
     // Kept in registers: the entries the loop writes could otherwise be taken to change them.
     const char* const s = s_;
     const std::size_t n = n_;
@@ -1470,7 +1484,7 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                 ++k;
             i = k;
             if (k + 1 >= n)
-                return false;
+                return leave();
             if (s[k] == '>' || (s[k] == '/' && s[k + 1] == '>'))
                 return true;
             nameFrom = k;
@@ -1485,14 +1499,14 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
             }
             nameLen = k - nameFrom;
             if (k + 1 >= n || s[k] != '=' || nameLen == 0 || nameLen > kAttrName)
-                return false;
+                return leave();
             quote = s[k + 1];
             if (quote != '"' && quote != '\'')
-                return false;
+                return leave();
         }
         const std::string_view nm(s + nameFrom, nameLen);
         if (nameLen == 8 && !skipEnc_ && isEncoding(s + nameFrom))
-            return false;
+            return leave();
         const std::size_t from = k + 2;
         // Only a UTF-8 value may need converting.
         bool high = false, markup = false;
@@ -1503,7 +1517,7 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                              : findByte(s + from, s + n, quote));
         const std::size_t to = static_cast<std::size_t>(end - s);
         if (to >= n || to - from > kAttrValue)
-            return false;
+            return leave();
         const std::string_view raw(s + from, to - from);
         if (strict_) {
             // The general rule refuses what is wrong here, with its own words. The names met
@@ -1513,17 +1527,21 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                                       static_cast<unsigned char>(s[k - 1]) * 3) &
                                      63);
             if (namesSeen & bit)
-                for (const auto& [a, b] : attrNames_)
-                    if (b - a == nameLen && tqxml_detail::sameBytes(s + a, s + nameFrom, nameLen))
-                        return false;
+                for (std::size_t t = 0; t < named; ++t)
+                    if (names[t].to - names[t].from == nameLen &&
+                        tqxml_detail::sameBytes(s + names[t].from, s + nameFrom, nameLen))
+                        return leave();
             namesSeen |= bit;
             // A value is mostly a few dozen bytes, of which none is "<" or "&" (seen as its end
             // was found): one more look at the few that hold one.
             if (markup &&
                 (raw.find('<') != std::string_view::npos ||
                  badReference(raw) != std::string_view::npos))
-                return false;
-            attrNames_.emplace_back(nameFrom, k);
+                return leave();
+            // A tag of more names goes on by the general rule, from this one.
+            if (named == kQuickNames)
+                return leave();
+            names[named++] = {nameFrom, k};
         }
         uint32_t record;
         if (slot) {

@@ -2218,6 +2218,16 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
             texts.push_back({head + " " + names[k] + "=\"x\" z=\"1\"/></r>", true});
         }
     }
+    // Tags of more names than the bulk road keeps itself, one of them named again: the first,
+    // one read by the bulk road, or one read after it gave the tag to the general rule.
+    for (std::size_t n : {31u, 32u, 33u, 40u}) {
+        std::string head = decl + "<r><a";
+        for (std::size_t k = 0; k < n; ++k)
+            head += " n" + std::to_string(k) + "=\"" + std::to_string(k) + "\"";
+        texts.push_back({head + "/></r>", false});
+        for (std::size_t k : {std::size_t(0), n / 2, n - 2, n - 1})
+            texts.push_back({head + " n" + std::to_string(k) + "=\"x\" z=\"1\"/></r>", true});
+    }
     for (const auto& [text, refused] : texts) {
         const std::string traced = fullParse(text, "", 1, true, dir.path());
         ASSERT_EQ(traced.rfind("result 0\n", 0) != 0, refused) << text << "\n" << traced;
