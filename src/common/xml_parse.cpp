@@ -76,7 +76,7 @@ inline const char* findByte(const char* p, const char* end, char q) {
 }
 
 // Whether one of the n bytes at p, inside the text [s, end), is "<" or "&": the strict reader's
-// look at a value or a text, mostly a few dozen bytes. Sixteen at a time; the last block (or the
+// look at an element's text, mostly a few dozen bytes. Sixteen at a time; the last block (or the
 // only one) is read overlapping the bytes around it inside the text, never byte by byte unless
 // the whole text is shorter than a block.
 inline bool markupByte(const char* s, const char* end, const char* p, std::size_t n) {
@@ -127,6 +127,43 @@ inline const char* findByteHigh(const char* p, const char* end, char q, bool& hi
     while (p < end && *p != q)
         hi |= static_cast<unsigned char>(*p++) & 0x80u;
     high = hi != 0;
+    return p;
+}
+
+// The end of an attribute's value for the strict reader: the first `q` at or after p before
+// end (end when there is none), whether a byte before it is 0x80 or above (`high`, looked at
+// only when `High`: a value of UTF-8 to convert) and whether one is "<" or "&" (`markup`: the
+// value is looked at again for them), all found in the same pass. `q` is ASCII and neither.
+template <bool High>
+inline const char* findValueEnd(const char* p, const char* end, char q, bool& high,
+                                bool& markup) {
+    unsigned hi = 0, mk = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(q), lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want)));
+        const unsigned k = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
+        const unsigned h = High ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0u;
+        if (m) {
+            // The bytes up to the first found, which is neither.
+            const unsigned upTo = m ^ (m - 1);
+            high = (hi | (h & upTo)) != 0;
+            markup = (mk | (k & upTo)) != 0;
+            return p + __builtin_ctz(m);
+        }
+        hi |= h;
+        mk |= k;
+    }
+#endif
+    for (; p < end && *p != q; ++p) {
+        if (High)
+            hi |= static_cast<unsigned char>(*p) & 0x80u;
+        mk |= *p == '<' || *p == '&' ? 1u : 0u;
+    }
+    high = hi != 0;
+    markup = mk != 0;
     return p;
 }
 
@@ -636,6 +673,8 @@ private:
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
     std::vector<std::pair<std::size_t, std::size_t>> attrNames_;
+    // The most names of a tag quickAttributes() keeps itself (FSTRICT).
+    static constexpr std::size_t kQuickNames = 32;
     // FSTRICT: the whole text holds no byte XML forbids.
     int checkBytes(int level, std::size_t& i);
     // FSTRICT, a whole document: the bytes [from, to) outside the element are blanks.
@@ -1402,7 +1441,19 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
 
 inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     attrNames_.clear();
-    uint64_t namesSeen = 0; // FSTRICT: a bit for each name kept in attrNames_
+    // FSTRICT: the source ranges of the names read so far, here while the tag is read in bulk
+    // and in attrNames_ once the general rule is to go on with it; a bit for each of them.
+    struct NameRange {
+        std::size_t from, to;
+    };
+    NameRange names[kQuickNames]; // not cleared: only the first `named` are read
+    std::size_t named = 0;
+    uint64_t namesSeen = 0;
+    const auto leave = [&] {
+        for (std::size_t t = 0; t < named; ++t)
+            attrNames_.emplace_back(names[t].from, names[t].to);
+        return false;
+    };
     // Kept in registers: the entries the loop writes could otherwise be taken to change them.
     const char* const s = s_;
     const std::size_t n = n_;
@@ -1433,7 +1484,7 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                 ++k;
             i = k;
             if (k + 1 >= n)
-                return false;
+                return leave();
             if (s[k] == '>' || (s[k] == '/' && s[k + 1] == '>'))
                 return true;
             nameFrom = k;
@@ -1448,22 +1499,25 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
             }
             nameLen = k - nameFrom;
             if (k + 1 >= n || s[k] != '=' || nameLen == 0 || nameLen > kAttrName)
-                return false;
+                return leave();
             quote = s[k + 1];
             if (quote != '"' && quote != '\'')
-                return false;
+                return leave();
         }
         const std::string_view nm(s + nameFrom, nameLen);
         if (nameLen == 8 && !skipEnc_ && isEncoding(s + nameFrom))
-            return false;
+            return leave();
         const std::size_t from = k + 2;
         // Only a UTF-8 value may need converting.
-        bool high = false;
-        const std::size_t to = static_cast<std::size_t>(
-            (utf8_ ? findByteHigh(s + from, s + n, quote, high) : findByte(s + from, s + n, quote)) -
-            s);
+        bool high = false, markup = false;
+        const char* const end =
+            strict_ ? (utf8_ ? findValueEnd<true>(s + from, s + n, quote, high, markup)
+                             : findValueEnd<false>(s + from, s + n, quote, high, markup))
+                    : (utf8_ ? findByteHigh(s + from, s + n, quote, high)
+                             : findByte(s + from, s + n, quote));
+        const std::size_t to = static_cast<std::size_t>(end - s);
         if (to >= n || to - from > kAttrValue)
-            return false;
+            return leave();
         const std::string_view raw(s + from, to - from);
         if (strict_) {
             // The general rule refuses what is wrong here, with its own words. The names met
@@ -1473,16 +1527,21 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                                       static_cast<unsigned char>(s[k - 1]) * 3) &
                                      63);
             if (namesSeen & bit)
-                for (const auto& [a, b] : attrNames_)
-                    if (b - a == nameLen && tqxml_detail::sameBytes(s + a, s + nameFrom, nameLen))
-                        return false;
+                for (std::size_t t = 0; t < named; ++t)
+                    if (names[t].to - names[t].from == nameLen &&
+                        tqxml_detail::sameBytes(s + names[t].from, s + nameFrom, nameLen))
+                        return leave();
             namesSeen |= bit;
-            // A value is mostly a few dozen bytes, of which none is "<" or "&": one more look.
-            if (markupByte(s, s + n, raw.data(), raw.size()) &&
+            // A value is mostly a few dozen bytes, of which none is "<" or "&" (seen as its end
+            // was found): one more look at the few that hold one.
+            if (markup &&
                 (raw.find('<') != std::string_view::npos ||
                  badReference(raw) != std::string_view::npos))
-                return false;
-            attrNames_.emplace_back(nameFrom, k);
+                return leave();
+            // A tag of more names goes on by the general rule, from this one.
+            if (named == kQuickNames)
+                return leave();
+            names[named++] = {nameFrom, k};
         }
         uint32_t record;
         if (slot) {

@@ -2152,6 +2152,7 @@ TEST(XmlQueue, NamesCutInBulkAsOneByOne) {
 TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
     tq::test::TempDir dir;
     const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
     struct Case {
         const char* what;
         std::string bytes;
@@ -2181,6 +2182,14 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
                     texts.push_back({"<a>" + v + "</a>", c.refused});
                     texts.push_back({decl + "<r><a>" + v + "</a></r>", c.refused});
                 }
+                // In UTF-8, where the value's end is found with whether it needs converting: a
+                // letter of two bytes before the byte, after it, or both.
+                if (at == 0 || at == len / 2 || at == len) {
+                    const std::string ya = "\xD0\xAF";
+                    for (const std::string& u : {ya + v, v + ya, ya + v + ya})
+                        texts.push_back({utf8 + "<r><a c=\"1\" b=\"" + u + "\" d=\"2\"/></r>",
+                                         c.refused});
+                }
             }
     // Names of one length named twice, or differing in one byte (short and past sixteen bytes).
     for (std::size_t len : {1u, 3u, 8u, 9u, 16u, 20u}) {
@@ -2208,6 +2217,16 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
             texts.push_back({head + " " + names[k] + "=\"x\"/></r>", true});
             texts.push_back({head + " " + names[k] + "=\"x\" z=\"1\"/></r>", true});
         }
+    }
+    // Tags of more names than the bulk road keeps itself, one of them named again: the first,
+    // one read by the bulk road, or one read after it gave the tag to the general rule.
+    for (std::size_t n : {31u, 32u, 33u, 40u}) {
+        std::string head = decl + "<r><a";
+        for (std::size_t k = 0; k < n; ++k)
+            head += " n" + std::to_string(k) + "=\"" + std::to_string(k) + "\"";
+        texts.push_back({head + "/></r>", false});
+        for (std::size_t k : {std::size_t(0), n / 2, n - 2, n - 1})
+            texts.push_back({head + " n" + std::to_string(k) + "=\"x\" z=\"1\"/></r>", true});
     }
     for (const auto& [text, refused] : texts) {
         const std::string traced = fullParse(text, "", 1, true, dir.path());

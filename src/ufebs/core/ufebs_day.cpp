@@ -293,8 +293,11 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     r.SZTYPE = lastType;
     r.GFILEPOS.ID = f ? f->ID : 0;
     r.ID_FILE = r.GFILEPOS.ID;
-    if (f)
-        r.GFILEPOS.SZFN = !at.filePath.empty() ? at.filePath : at.index->filePath(f->SZFILE.view());
+    // The file's path is shared by its registrations: taken straight from where it is kept.
+    if (f && !at.filePath.empty())
+        r.GFILEPOS.SZFN = at.filePath;
+    else if (f)
+        r.GFILEPOS.SZFN = at.index->filePath(f->SZFILE.view());
     const bool payment = isPayment(typeText);
     if (payment && msg && *msg) {
         r.BODY = msg->rec;

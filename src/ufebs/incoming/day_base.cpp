@@ -347,29 +347,30 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
         if (status_)
             status_->setProgress(1, i, n);
         progressText(2, f.NAME.view());
-        tqDayFile r;
+        // The file's row is made where the list keeps it (a row is large, and a day has
+        // thousands).
+        const std::string_view path = f.SZFULLNAME.view();
+        tqDayFile& r = u_.PQFILES->items().emplace_back();
         r.ID = i;
         r.DATE = f.DATE;
         r.TIME = f.TIME;
         r.SIZE = f.SIZE;
-        r.SZFILE = f.SZFULLNAME.view();
-        r.SZFN = fs::nameOf(f.SZFULLNAME.view()).substr(0, 63);
-        u_.PQFILES->add(r);
+        r.SZFILE = path;
+        r.SZFN = fs::nameOf(path).substr(0, 63);
         u_.LLASTFILEID = std::max(u_.LLASTFILEID, i);
-        const std::string name(f.NAME.view());
-        if (u_.FSKIP_SPR && name.substr(0, 6) == "ED374_") {
-            u_.mTrace("Пропуск файла (выставлен флаг fSKIP_Spr) " + name, 0);
+        if (u_.FSKIP_SPR && f.NAME.view().substr(0, 6) == "ED374_") {
+            u_.mTrace("Пропуск файла (выставлен флаг fSKIP_Spr) " + std::string(f.NAME.view()), 0);
             continue;
         }
         const std::size_t from = q.records() + 1;
-        const int parsed = parseFile(f.SZFULLNAME.view(), q, i, 1, &folders);
+        const int parsed = parseFile(path, q, i, 1, &folders);
         walkAhead(q, from, w.shapes, ahead);
         if (parsed == -2) {
             // A damaged file is refused whole: none of its messages enter the day.
             tqDayFile& row = (*u_.PQFILES)[u_.PQFILES->records()];
             row.LSKIP = 1;
             u_.mSetFileRowState(&row, 3, 1);
-            u_.mTrace("Файл поврежден и не загружается: " + std::string(f.SZFULLNAME.view()), 1);
+            u_.mTrace("Файл поврежден и не загружается: " + std::string(path), 1);
         }
     }
     w.walked = &q;
@@ -709,14 +710,14 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
             else if (full.size() >= decltype(tqFiles::SZFULLNAME)::capacity)
                 left("слишком длинный путь");
             else {
-                tqFiles r;
+                // Made where the list keeps it: a row is large, and a day has thousands.
+                tqFiles& r = list.items().emplace_back();
                 r.NAME = e.name;
                 r.DATE = e.info.date;
                 r.TIME = e.info.time;
                 r.SIZE = static_cast<int32_t>(e.info.size);
                 r.ATTRIB = static_cast<uint8_t>(a & 0xFF);
                 r.SZFULLNAME = full;
-                list.add(r);
             }
         }
     }
