@@ -5,6 +5,7 @@
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/ufebs.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -56,6 +57,29 @@ const EdTable& tInitialAccDoc() {
     return t;
 }
 
+namespace {
+// Whether every byte of the array is zero: eight bytes a look, in place (the last look overlaps
+// the one before when the size is not a multiple of eight).
+template <std::size_t N> bool allZero(const char (&d)[N]) {
+    static_assert(N >= 8);
+    uint64_t any = 0, w;
+    for (std::size_t i = 0; i + 8 <= N; i += 8) {
+        std::memcpy(&w, d + i, 8);
+        any |= w;
+    }
+    std::memcpy(&w, d + N - 8, 8);
+    return (any | w) == 0;
+}
+
+// The bank's name by its BIC from the directory. Kept out of the hook, so that the hook's usual
+// way (no directory) sets up no string.
+[[gnu::noinline]] void nameFromDirectory(cUFEBC& u, gBank& b) {
+    std::string name;
+    u.mGetBankNameByBIC(b.BIC.view(), name);
+    b.SZNAME = name;
+}
+} // namespace
+
 const EdTable& tBank() {
     static const EdTable t = edTable<gBank>(
         "Bank", {
@@ -66,14 +90,11 @@ const EdTable& tBank() {
                         if (!u.PQBANKRF || u.PQBANKRF->empty()) {
                             // No name: its room is cleared, unless it is clear already (a
                             // record read anew is; most of the day's payments are).
-                            static const char kClear[sizeof b.SZNAME.d] = {};
-                            if (std::memcmp(b.SZNAME.d, kClear, sizeof kClear) != 0)
+                            if (!allZero(b.SZNAME.d))
                                 b.SZNAME.clear();
                             return;
                         }
-                        std::string name;
-                        u.mGetBankNameByBIC(b.BIC.view(), name);
-                        b.SZNAME = name;
+                        nameFromDirectory(u, b);
                     }),
                     ED_ROW(gBank, CORRESPACC, "CorrespAcc", Text),
                     ED_ROW(gBank, SZNAME, "", Text).noRead().noWrite(),

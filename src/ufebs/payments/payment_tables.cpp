@@ -5,6 +5,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/payments/payment_records.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,7 +27,10 @@ template <class T> void paytKindText(cUFEBC& u, void* r) {
     };
     static thread_local std::optional<Last> last;
     const Queue<tqListCode>* lists = u.PQLISTCODE.get();
-    if (lists && last && last->lists == lists->stamp() && last->code == x.PAYTKIND) {
+    // The code's bytes are compared whole: the same bytes are the same code, and a code kept
+    // otherwise (bytes past its end) is only looked up again.
+    if (lists && last && last->lists == lists->stamp() &&
+        std::memcmp(last->code.d, x.PAYTKIND.d, sizeof x.PAYTKIND.d) == 0) {
         x.SZPAYTKIND = last->text;
         return;
     }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -587,6 +588,23 @@ TEST(UfebsReader, TheBanksNameFollowsItsBic) {
         EXPECT_EQ(std::memcmp(b.SZNAME.d, want.d, sizeof want.d), 0)
             << c.what << ": " << b.SZNAME.str();
         EXPECT_EQ(b.BIC.view(), c.bic) << c.what;
+    }
+    // Without a directory a room whose first byte is clear but one byte further on is not is
+    // cleared all the same: that byte at each end of the room and at the edges of eight-byte
+    // words. The rows beside the name keep their bytes.
+    for (const std::size_t at : {std::size_t(1), std::size_t(7), std::size_t(8), std::size_t(127),
+                                 std::size_t(246), std::size_t(247), std::size_t(248),
+                                 std::size_t(253), decltype(gBank::SZNAME)::capacity - 1}) {
+        SCOPED_TRACE("a byte at " + std::to_string(at));
+        cUFEBC u;
+        gBank b;
+        b.BIC = "044525225";
+        b.CORRESPACC = "30101810400000000225";
+        b.SZNAME.d[at] = 'x';
+        const gBank before = b;
+        bicRow->after(u, &b);
+        EXPECT_EQ(std::memcmp(b.SZNAME.d, cstring<sizeof b.SZNAME.d>().d, sizeof b.SZNAME.d), 0);
+        EXPECT_EQ(std::memcmp(&b, &before, offsetof(gBank, SZNAME)), 0);
     }
 }
 

@@ -135,13 +135,15 @@ TEST_F(Payments, KindTextIsTheCodeListsAnswerForItsCode) {
     };
     edit(v, "2", "Почтой (второй объект)");
     int step = 0;
-    auto check = [&](cUFEBC& o, std::string_view code, bool first) {
+    // `tail`: a byte left past the code's end in its room (the code is the same).
+    auto check = [&](cUFEBC& o, std::string_view code, bool first, char tail = 0) {
         SCOPED_TRACE("step " + std::to_string(++step) + " code '" + std::string(code) + "'");
         std::string want;
         o.mGetCodeText("PaytKind", code, want);
         gED101 a;
         gED103 b;
         a.PAYTKIND = b.PAYTKIND = code;
+        a.PAYTKIND.d[sizeof a.PAYTKIND.d - 1] = b.PAYTKIND.d[sizeof b.PAYTKIND.d - 1] = tail;
         a.SZPAYTKIND = b.SZPAYTKIND = "прежний текст"; // the hook writes over what stands
         (first ? ed101 : ed103)(o, first ? static_cast<void*>(&a) : &b);
         const auto& got = first ? a.SZPAYTKIND : b.SZPAYTKIND;
@@ -152,6 +154,11 @@ TEST_F(Payments, KindTextIsTheCodeListsAnswerForItsCode) {
     };
     for (const char* code : {"2", "2", "2", "4", "4", "9", "", "0", "2", "3", "3"})
         check(u, code, true);
+    // A code with a stray byte past its end after the same code without one, and the other way.
+    for (const auto& [code, tail] : {std::pair{"3", 'x'}, {"3", 0}, {"3", 'x'}, {"3", 'x'},
+                                     {"", '4'}, {"4", 0}, {"", '4'}, {"2", 0}, {"23", 0},
+                                     {"2", 0}})
+        check(u, code, true, tail);
     std::string before;
     u.mGetCodeText("PaytKind", "4", before);
     EXPECT_FALSE(before.empty());
