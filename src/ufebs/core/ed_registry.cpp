@@ -41,14 +41,6 @@ long rowOffset(const EdTable& t, std::string_view xml) {
     return -1;
 }
 
-int32_t readI32(const void* rec, long off) {
-    if (off < 0)
-        return 0;
-    int32_t v;
-    std::memcpy(&v, static_cast<const char*>(rec) + off, sizeof v);
-    return v;
-}
-
 } // namespace
 
 // ---- EdRecord -------------------------------------------------------------------------------
