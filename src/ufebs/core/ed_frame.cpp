@@ -123,12 +123,22 @@ std::string edFrameFileName(cUFEBC& u, const EdType& t, const void* rec) {
 }
 
 gSigValue* edSigValue(const EdType& t, void* rec) {
-    if (!t.table)
+    if (!rec)
         return nullptr;
-    for (const EdField& f : t.table->fields)
-        if (f.kind == EdKind::SigValue)
-            return reinterpret_cast<gSigValue*>(static_cast<char*>(rec) + f.offset);
-    return nullptr;
+    long off = t.offSigValue;
+    if (off == EdType::kOffUnknown && t.table) {
+        off = -1;
+        for (const EdField& f : t.table->fields)
+            if (f.kind == EdKind::SigValue) {
+                off = static_cast<long>(f.offset);
+                break;
+            }
+    }
+    return off < 0 ? nullptr : reinterpret_cast<gSigValue*>(static_cast<char*>(rec) + off);
+}
+
+gSigValue* edSigValue(const EdAny& a) {
+    return a ? edSigValue(*a.type, a.rec.get()) : nullptr;
 }
 
 int edWriteZK(cUFEBC& u, const EdType& t, void* rec, std::string& out, int level) {

@@ -164,6 +164,7 @@ std::string edFrameFileName(cUFEBC& u, const EdType& t, const void* rec);
 
 // The record's SigValue (nullptr when the table has no SigValue element).
 gSigValue* edSigValue(const EdType& t, void* rec);
+gSigValue* edSigValue(const EdAny& a);
 
 // The writer with protection code: under VZ 3 a record without a code gets one first
 // (createZK). 1 written; 0 when the code could not be made: nothing is written, the operator

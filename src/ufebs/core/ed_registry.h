@@ -242,6 +242,10 @@ struct EdType {
 
     // Where the message's key and file position stand in the record (-1 when absent).
     long offEDNo = -1, offEDDate = -1, offEDAuthor = -1, offFileId = -1;
+    // Where its protection code (SigValue) stands: -1 none, kOffUnknown while the type is not
+    // registered (found in the table then).
+    static constexpr long kOffUnknown = -2;
+    long offSigValue = kOffUnknown;
 
     // ---- What the operator and the protection code see of the type -------------------------
     // Its Russian name in the object's list of types ("" none), and whether the test-message

@@ -939,6 +939,8 @@ ZkText::ZkText(const ZkSpec& spec, const EdTable& table) : type_(spec.type) {
         if (f.kind == EdKind::Xmlns) {
             nsOffset_ = f.offset;
             nsCap_ = f.cap;
+        } else if (f.kind == EdKind::SigValue && sigOffset_ < 0) {
+            sigOffset_ = static_cast<long>(f.offset);
         }
     zktext::Binder b{{}, pieces_};
     root_->open = b.piece("<n1:" + spec.type);
@@ -972,6 +974,11 @@ std::string_view ZkText::buildIn(void* rec, std::string& room, cUFEBC* log) cons
         return {};
     const std::size_t n = write(rec, room, 0, log); // the room may move while it is written
     return {room.data(), n};
+}
+
+gSigValue* ZkText::sigValue(void* rec) const {
+    return sigOffset_ < 0 ? nullptr
+                          : reinterpret_cast<gSigValue*>(static_cast<char*>(rec) + sigOffset_);
 }
 
 void ZkText::prefetch(const void* rec) const {

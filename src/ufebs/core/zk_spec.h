@@ -30,6 +30,7 @@
 namespace tq {
 
 class cUFEBC;
+struct gSigValue;
 
 // How a value is written.
 enum class ZkForm : uint8_t {
@@ -106,6 +107,8 @@ public:
     std::string_view buildIn(void* rec, std::string& room, cUFEBC* log = nullptr) const;
     // Asks for the bytes of `rec` the text reads (nothing waits for them).
     void prefetch(const void* rec) const;
+    // The record's protection code, where the bound table holds it (nullptr when it has none).
+    gSigValue* sigValue(void* rec) const;
 
     struct Op;
 
@@ -116,6 +119,7 @@ private:
     std::string type_;
     std::string error_;
     std::size_t nsOffset_ = 0, nsCap_ = 0;
+    long sigOffset_ = -1;
     // The byte ranges of a record the text reads, from the record's start (merged, in order):
     // asked for at once before a text is built, so that their cache lines come in together.
     std::vector<std::pair<uint32_t, uint32_t>> reads_;

@@ -4,6 +4,7 @@
 #include "platform/one_of.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 
@@ -15,15 +16,6 @@
 namespace tq {
 
 namespace {
-
-gSigValue* sigOf(const EdAny& a) {
-    if (!a || !a.type->table)
-        return nullptr;
-    for (const EdField& f : a.type->table->fields)
-        if (f.kind == EdKind::SigValue)
-            return reinterpret_cast<gSigValue*>(static_cast<char*>(a.rec.get()) + f.offset);
-    return nullptr;
-}
 
 // What the kind does with a type: 0 checks or computes, 1 message A, 2 message B, 3 message C.
 int disposition(std::string_view root, int n) {
@@ -52,12 +44,12 @@ int disposition(std::string_view root, int n) {
 } // namespace
 
 std::string PacketZk::sigValue(const EdAny& msg) {
-    const gSigValue* s = sigOf(msg);
+    const gSigValue* s = edSigValue(msg);
     return s ? s->SZDATA.str() : std::string();
 }
 
 void PacketZk::clearSigValue(const EdAny& msg) {
-    if (gSigValue* s = sigOf(msg))
+    if (gSigValue* s = edSigValue(msg))
         s->SZDATA.clear();
 }
 
@@ -93,7 +85,7 @@ PacketZkMark PacketZk::step(cUFEBC& u, std::string_view root, int type, const Ed
     }
     if (!msg)
         return m;
-    if (const gSigValue* s = sigOf(msg); s && !s->SZDATA.empty()) {
+    if (const gSigValue* s = edSigValue(msg); s && !s->SZDATA.empty()) {
         const int rc = edRegistry().checkZK(u, msg);
         if (rc == 1) {
             m.text = "=ЗК";

@@ -9,6 +9,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/incoming/packet_zk.h"
@@ -58,12 +59,6 @@ edsum* sumOf(const EdAny& a) {
     for (const EdField& f : a.type->table->fields)
         if (std::string_view(f.label) == "SUM" && f.kind == EdKind::Amount)
             return reinterpret_cast<edsum*>(static_cast<char*>(a.rec.get()) + f.offset);
-    return nullptr;
-}
-gSigValue* registerSigOf(const EdAny& a) {
-    for (const EdField& f : a.type->table->fields)
-        if (f.kind == EdKind::SigValue)
-            return reinterpret_cast<gSigValue*>(static_cast<char*>(a.rec.get()) + f.offset);
     return nullptr;
 }
 
@@ -164,7 +159,7 @@ void RegisterCheck::fill() {
             row.SZSAVESYSTEMCODE = getText(p.SZBUFFER, "SYSTEMCODE");
             row.SZSAVEPAYMENTPRECEDENCE = getText(p.SZBUFFER, "PAYMENTPRECEDENCE");
             row.SZSAVEPAYTKIND = getText(p.SZBUFFER, "PAYTKIND");
-            if (const gSigValue* s = registerSigOf(p.SZBUFFER))
+            if (const gSigValue* s = edSigValue(p.SZBUFFER))
                 row.GSAVESIGVALUE = *s;
         }
         if (MODE == 0)
@@ -188,7 +183,7 @@ bool RegisterCheck::changeIndicator() {
             break;
         }
         if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER) {
-            const gSigValue* s = registerSigOf(r.ED.SZBUFFER);
+            const gSigValue* s = edSigValue(r.ED.SZBUFFER);
             if (getText(r.ED.SZBUFFER, "SYSTEMCODE") != r.SZSAVESYSTEMCODE.view() ||
                 getText(r.ED.SZBUFFER, "PAYMENTPRECEDENCE") != r.SZSAVEPAYMENTPRECEDENCE.view() ||
                 (s && s->SZDATA.view() != r.GSAVESIGVALUE.SZDATA.view())) {
@@ -314,7 +309,7 @@ void RegisterCheck::testOneRouble(bool on) {
         if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER) {
             if (edsum* s = sumOf(r.ED.SZBUFFER))
                 *s = r.ED.SUM;
-            if (gSigValue* g = registerSigOf(r.ED.SZBUFFER))
+            if (gSigValue* g = edSigValue(r.ED.SZBUFFER))
                 g->SZDATA.clear();
         }
     }
@@ -336,7 +331,7 @@ void RegisterCheck::testUrgent(bool on) {
             continue;
         const EdAny& a = r.ED.SZBUFFER;
         setText(a, "SYSTEMCODE", HEAD.SYSTEMCODE.view());
-        if (gSigValue* g = registerSigOf(a))
+        if (gSigValue* g = edSigValue(a))
             g->SZDATA.clear();
         // Unticked, each payment gets back the kind it was read with.
         const std::string kind = on ? std::string("4") : r.SZSAVEPAYTKIND.str();
@@ -355,7 +350,7 @@ void RegisterCheck::testUrgent(bool on) {
 void RegisterCheck::clearCodes() {
     for (tqPaymentRow& r : QED1)
         if (keeps(r.ED.ED_TYPE) && r.ED.SZBUFFER)
-            if (gSigValue* g = registerSigOf(r.ED.SZBUFFER))
+            if (gSigValue* g = edSigValue(r.ED.SZBUFFER))
                 g->SZDATA.clear();
     changeIndicator();
 }

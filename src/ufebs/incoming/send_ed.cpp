@@ -8,6 +8,7 @@
 #include "platform/picture.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
@@ -27,16 +28,6 @@ namespace {
 bool needsZK(std::string_view type) {
     return !(type == "ED501" || type == "ED503" || type == "ED540" || type == "ED542" ||
              type == "ED573" || type == "ED599");
-}
-
-// The record's SigValue (nullptr when its table has none).
-const gSigValue* sigValueOf(const EdType& t, const void* rec) {
-    if (!t.table)
-        return nullptr;
-    for (const EdField& f : t.table->fields)
-        if (f.kind == EdKind::SigValue)
-            return reinterpret_cast<const gSigValue*>(static_cast<const char*>(rec) + f.offset);
-    return nullptr;
 }
 
 } // namespace
@@ -173,7 +164,7 @@ int SendED::sendType(tqXML& q, std::size_t& pos, const std::string& type, std::s
     }
     int result = 1;
     if (u_.mGetProfileVZ() == 3 && needsZK(type)) {
-        const gSigValue* sig = sigValueOf(*t, a.rec.get());
+        const gSigValue* sig = edSigValue(*t, a.rec.get());
         if (sig && sig->SZDATA.empty()) {
             result = t->createZK ? t->createZK(u_, a.rec.get()) : 0;
             // A code that fills its field to the last byte was cut: it would never verify.

@@ -2,6 +2,7 @@
 
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_registry.h"
 #include "ufebs/core/ed_view.h"
 #include "ufebs/core/ufebs.h"
@@ -26,13 +27,7 @@ InfoViewModel infoViewModel(cUFEBC& u, const EdType& t, void* rec, int mode, gFi
         m.onSigValue = [&u, &t, rec] {
             // The protection-code window of the type: its check through the registry, else the
             // code's text.
-            const auto* g = [&]() -> const gSigValue* {
-                for (const EdField& f : t.table->fields)
-                    if (f.kind == EdKind::SigValue)
-                        return reinterpret_cast<const gSigValue*>(static_cast<char*>(rec) +
-                                                                  f.offset);
-                return nullptr;
-            }();
+            const gSigValue* g = edSigValue(t, rec);
             message("SigValue", g && !g->SZDATA.empty() ? g->SZDATA.str() : "ЗК не найдено",
                     Icon::Information, BtnOk, BtnOk);
         };

@@ -18,13 +18,6 @@ namespace {
 
 constexpr std::string_view kDsigNs = "urn:cbr-ru:dsig:v1.1";
 
-gSigValue* sigValueOf(const EdTable& t, void* rec) {
-    for (const EdField& f : t.fields)
-        if (f.kind == EdKind::SigValue)
-            return reinterpret_cast<gSigValue*>(static_cast<char*>(rec) + f.offset);
-    return nullptr;
-}
-
 bool zkBlank(std::string_view s) {
     return trim(s).empty();
 }
@@ -81,24 +74,24 @@ int cUFEBC_ZK::mNK(std::string_view type, void* rec, std::string& out) {
 int cUFEBC_ZK::mCreateZK(std::string_view type, void* rec) {
     const EdTable* t = tableOf(type);
     const ZkText* z = t ? zkText(type, *t) : nullptr;
-    return z && rec ? create(*z, *t, rec) : kZkNoText;
+    return z && rec ? create(*z, rec) : kZkNoText;
 }
 
 int cUFEBC_ZK::mCheckZK(std::string_view type, void* rec) {
     const EdTable* t = tableOf(type);
     const ZkText* z = t ? zkText(type, *t) : nullptr;
-    return z && rec ? check(*z, *t, rec) : kZkNoText;
+    return z && rec ? check(*z, rec) : kZkNoText;
 }
 
 int cUFEBC_ZK::mViewZK(std::string_view type, void* rec) {
     const EdTable* t = tableOf(type);
     const ZkText* z = t ? zkText(type, *t) : nullptr;
-    return z && rec ? view(*z, *t, rec) : kZkNoText;
+    return z && rec ? view(*z, rec) : kZkNoText;
 }
 
-int cUFEBC_ZK::create(const ZkText& z, const EdTable& t, void* rec) {
+int cUFEBC_ZK::create(const ZkText& z, void* rec) {
     cUFEBC& u = owner();
-    gSigValue* sig = sigValueOf(t, rec);
+    gSigValue* sig = z.sigValue(rec);
     if (!sig)
         return kZkNoText;
     std::string text;
@@ -131,8 +124,8 @@ int cUFEBC_ZK::create(const ZkText& z, const EdTable& t, void* rec) {
     return r;
 }
 
-int cUFEBC_ZK::check(const ZkText& z, const EdTable& t, void* rec) {
-    gSigValue* sig = sigValueOf(t, rec);
+int cUFEBC_ZK::check(const ZkText& z, void* rec) {
+    gSigValue* sig = z.sigValue(rec);
     if (!sig)
         return kZkNoText;
     if (zkBlank(sig->SZDATA.view())) {
@@ -149,8 +142,8 @@ int cUFEBC_ZK::check(const ZkText& z, const EdTable& t, void* rec) {
     return r;
 }
 
-int cUFEBC_ZK::view(const ZkText& z, const EdTable& t, void* rec) {
-    gSigValue* sig = sigValueOf(t, rec);
+int cUFEBC_ZK::view(const ZkText& z, void* rec) {
+    gSigValue* sig = z.sigValue(rec);
     if (!sig)
         return kZkNoText;
     if (zkBlank(sig->SZDATA.view())) {
@@ -168,7 +161,7 @@ int cUFEBC_ZK::byOp(const char* type, const EdTable& t, void* rec, int op) {
     const ZkText* z = zkText(type, t);
     if (!z)
         return kZkNoText;
-    return op == kCreate ? create(*z, t, rec) : op == kCheck ? check(*z, t, rec) : view(*z, t, rec);
+    return op == kCreate ? create(*z, rec) : op == kCheck ? check(*z, rec) : view(*z, rec);
 }
 
 int cUFEBC_ZK::mNK_ED101(gED101& r, std::string& out) {
@@ -320,20 +313,19 @@ std::string cUFEBC_ZK::signInfoText(const IsvkSignedInfo& i) {
 int zkAttach(EdType& t) {
     if (!zkSpec(t.name) || !t.table)
         return -1;
-    const EdTable* table = t.table;
-    const ZkText* z = zkText(t.name, *table);
+    const ZkText* z = zkText(t.name, *t.table);
     if (!z)
         return -2;
     // ED201 and ED205 come from the Bank of Russia: their codes are only shown.
     const bool create = t.name != "ED201" && t.name != "ED205";
     const bool check = create && t.name != "ED109";
     if (create)
-        t.createZK = [z, table](cUFEBC& u, void* rec) {
-            return cUFEBC_ZK(&u).create(*z, *table, rec);
+        t.createZK = [z](cUFEBC& u, void* rec) {
+            return cUFEBC_ZK(&u).create(*z, rec);
         };
     if (check)
-        t.checkZK = [z, table](cUFEBC& u, void* rec) {
-            return cUFEBC_ZK(&u).check(*z, *table, rec);
+        t.checkZK = [z](cUFEBC& u, void* rec) {
+            return cUFEBC_ZK(&u).check(*z, rec);
         };
     t.zkPrefetch = [z](const void* rec) { z->prefetch(rec); };
     return 0;

@@ -92,9 +92,9 @@ public:
 private:
     friend int zkAttach(EdType& t);
     cUFEBC& owner();
-    int create(const ZkText& z, const EdTable& t, void* rec);
-    int check(const ZkText& z, const EdTable& t, void* rec);
-    int view(const ZkText& z, const EdTable& t, void* rec);
+    int create(const ZkText& z, void* rec);
+    int check(const ZkText& z, void* rec);
+    int view(const ZkText& z, void* rec);
     enum { kCreate = 0, kCheck = 1, kView = 2 };
     int byOp(const char* type, const EdTable& t, void* rec, int op);
 };
