@@ -8,6 +8,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ed_rows.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
@@ -117,6 +118,34 @@ TEST_F(Zk, EveryProtectedPaymentAndTheProbeBindTheirTablesAndFillTheirSlots) {
     EXPECT_FALSE(foreign.createZK);
     foreign.name = "ED110";
     EXPECT_EQ(zkAttach(foreign), -1);
+}
+
+// Every registered type's protection code is found where its table holds it: through the place
+// the registry noted, through a type not registered (found in the table then), and through a
+// bound text; a type without one, and no message, give none.
+TEST_F(Zk, EveryTypesProtectionCodeIsFoundWhereItsTableHoldsIt) {
+    for (const auto& t : edRegistry().types()) {
+        if (!t->table || !t->make)
+            continue;
+        EdAny a = edRegistry().make(t->name);
+        ASSERT_TRUE(a) << t->name;
+        gSigValue* scanned = nullptr;
+        for (const EdField& f : t->table->fields)
+            if (f.kind == EdKind::SigValue) {
+                scanned = reinterpret_cast<gSigValue*>(static_cast<char*>(a.rec.get()) + f.offset);
+                break;
+            }
+        EXPECT_EQ(edSigValue(a), scanned) << t->name;
+        EdType unregistered = *t;
+        unregistered.offSigValue = EdType::kOffUnknown;
+        EXPECT_EQ(edSigValue(unregistered, a.rec.get()), scanned) << t->name;
+        if (const ZkText* z = zkSpec(t->name) ? zkText(t->name, *t->table) : nullptr)
+            EXPECT_EQ(z->sigValue(a.rec.get()), scanned) << t->name;
+    }
+    EXPECT_TRUE(edSigValue(edRegistry().make("ED101")));
+    EdType bare;
+    EXPECT_EQ(edSigValue(bare, nullptr), nullptr);
+    EXPECT_EQ(edSigValue(EdAny{}), nullptr);
 }
 
 // The value forms and their escaping, on one payment.
