@@ -126,14 +126,8 @@ gSigValue* edSigValue(const EdType& t, void* rec) {
     if (!rec)
         return nullptr;
     long off = t.offSigValue;
-    if (off == EdType::kOffUnknown && t.table) {
-        off = -1;
-        for (const EdField& f : t.table->fields)
-            if (f.kind == EdKind::SigValue) {
-                off = static_cast<long>(f.offset);
-                break;
-            }
-    }
+    if (off == EdType::kOffUnknown)
+        off = t.table ? edSigValueOffset(*t.table) : -1;
     return off < 0 ? nullptr : reinterpret_cast<gSigValue*>(static_cast<char*>(rec) + off);
 }
 

@@ -761,12 +761,7 @@ void EdRegistry::add(EdType t) {
         t.offEDDate = rowOffset(*t.table, "EDDate");
         t.offEDAuthor = rowOffset(*t.table, "EDAuthor");
         t.offFileId = t.table->fileIdOffset;
-        t.offSigValue = -1;
-        for (const EdField& f : t.table->fields)
-            if (f.kind == EdKind::SigValue) {
-                t.offSigValue = static_cast<long>(f.offset);
-                break;
-            }
+        t.offSigValue = edSigValueOffset(*t.table);
     }
     auto it = std::find_if(types_.begin(), types_.end(),
                            [&](const auto& p) { return p->name == t.name; });

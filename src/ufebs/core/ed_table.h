@@ -125,6 +125,14 @@ inline bool edNameIs(const EdField& f, std::string_view name) {
            std::char_traits<char>::compare(name.data(), f.xml, f.xmlLen) == 0;
 }
 
+// Where the table's protection code (its first SigValue row) stands; -1 when it has none.
+inline long edSigValueOffset(const EdTable& t) {
+    for (const EdField& f : t.fields)
+        if (f.kind == EdKind::SigValue)
+            return static_cast<long>(f.offset);
+    return -1;
+}
+
 // Values of a text member as stored.
 inline std::string_view edText(const void* rec, const EdField& f) {
     const char* p = static_cast<const char*>(rec) + f.offset;

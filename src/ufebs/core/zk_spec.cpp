@@ -328,10 +328,6 @@ struct Sink {
         return s.data() + n;
     }
     [[gnu::noinline]] void grow(std::size_t need) { s.resize(std::max(s.size() * 2, need)); }
-    void put(std::string_view t) {
-        std::memcpy(room(t.size()), t.data(), t.size());
-        n += t.size();
-    }
     // Copies a piece into room made for its blocks; the end of the text.
     char* copy(char* w, const Piece& p) const {
         const char* b = pieces + p.at;
@@ -939,9 +935,8 @@ ZkText::ZkText(const ZkSpec& spec, const EdTable& table) : type_(spec.type) {
         if (f.kind == EdKind::Xmlns) {
             nsOffset_ = f.offset;
             nsCap_ = f.cap;
-        } else if (f.kind == EdKind::SigValue && sigOffset_ < 0) {
-            sigOffset_ = static_cast<long>(f.offset);
         }
+    sigOffset_ = edSigValueOffset(table);
     zktext::Binder b{{}, pieces_};
     root_->open = b.piece("<n1:" + spec.type);
     root_->nsOpen = b.piece(" xmlns:n1=\"");
