@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -36,5 +38,27 @@ template <class Node> std::size_t countElements(const Node& node, const char* na
         n += (std::string_view(c.name()) == name) + countElements(c, name);
     return n;
 }
+
+// FNV-1a over texts and their lengths, in the order they come: the same for the same texts, so
+// that a change of the code that makes them can be shown to leave them as they were.
+struct TextsHash {
+    uint64_t h = 14695981039346656037ull;
+    void add(std::string_view text) {
+        for (char c : text)
+            mix(static_cast<unsigned char>(c));
+        for (std::size_t n = text.size(), k = 0; k < sizeof n; ++k)
+            mix(static_cast<unsigned char>(n >> (8 * k)));
+    }
+    void mix(unsigned char c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    // "texts_fnv1a=" and the hash in hexadecimal, as a benchmark's label.
+    std::string label() const {
+        char b[40];
+        std::snprintf(b, sizeof b, "texts_fnv1a=%016llx", static_cast<unsigned long long>(h));
+        return b;
+    }
+};
 
 } // namespace tqbench

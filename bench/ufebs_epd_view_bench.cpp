@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,16 +28,12 @@ namespace {
 
 constexpr int kMessages = 10000;
 
-// Answers at once: a code is valid when it is the one it made. While `hashing`, it keeps an
-// FNV-1a over the texts it is handed and their lengths, in the order they come.
+// Answers at once: a code is valid when it is the one it made. While `hashing`, it keeps a
+// hash of the texts it is handed, in the order they come.
 class TestFacade : public tq::IsvkFacade {
 public:
     bool hashing = false;
-    uint64_t hash = 14695981039346656037ull;
-    void mix(unsigned char c) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
+    tqbench::TextsHash hash;
 
     bool base64Decode(std::string_view, std::string&) override { return false; }
     int setBic(std::string_view) override { return 1; }
@@ -47,12 +42,8 @@ public:
         return 1;
     }
     int checkZK(std::string_view text, std::string_view code, int32_t) override {
-        if (hashing) {
-            for (char c : text)
-                mix(static_cast<unsigned char>(c));
-            for (std::size_t n = text.size(), k = 0; k < sizeof n; ++k)
-                mix(static_cast<unsigned char>(n >> (8 * k)));
-        }
+        if (hashing)
+            hash.add(text);
         return code == "CODE" ? 1 : 0;
     }
     int profileVZ(int32_t) override { return 3; }
@@ -129,14 +120,11 @@ void BM_V2EpdView(benchmark::State& state) {
         !tqbench::countIs(state, "codes_verified", verified, kMessages))
         return;
     // The texts the codes were checked over, from one more pass outside the timing.
-    r.facade.hash = 14695981039346656037ull;
+    r.facade.hash = {};
     r.facade.hashing = true;
     viewPass(r, bad, verified);
     r.facade.hashing = false;
-    char label[40];
-    std::snprintf(label, sizeof label, "texts_fnv1a=%016llx",
-                  static_cast<unsigned long long>(r.facade.hash));
-    state.SetLabel(label);
+    state.SetLabel(r.facade.hash.label());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(r.payments.size()));
 }
 BENCHMARK(BM_V2EpdView)->Unit(benchmark::kMillisecond);

@@ -19,8 +19,6 @@
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,23 +77,14 @@ Messages& messages() {
 // FNV-1a over every text and its length, in message order: equal before and after a change of
 // the builder when the texts are.
 std::string textsHash(tq::cUFEBC_ZK& zk, std::vector<tq::gED101>& records) {
-    uint64_t h = 14695981039346656037ull;
-    auto mix = [&h](unsigned char c) {
-        h ^= c;
-        h *= 1099511628211ull;
-    };
+    tqbench::TextsHash h;
     std::string text;
     for (tq::gED101& r : records) {
         text.clear();
         zk.mNK_ED101(r, text);
-        for (char c : text)
-            mix(static_cast<unsigned char>(c));
-        for (std::size_t n = text.size(), k = 0; k < sizeof n; ++k)
-            mix(static_cast<unsigned char>(n >> (8 * k)));
+        h.add(text);
     }
-    char b[40];
-    std::snprintf(b, sizeof b, "texts_fnv1a=%016llx", static_cast<unsigned long long>(h));
-    return b;
+    return h.label();
 }
 
 void BM_OurNormalisedTexts(benchmark::State& state) {
