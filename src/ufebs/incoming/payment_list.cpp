@@ -192,6 +192,21 @@ const RowPlan& rowPlan(const EdTable& t, const void* rec) {
     return *(last = &plan);
 }
 
+// A text column of a row made new, whose bytes are all clear: the value is written (cut to the
+// column), its end and the room after it are clear already.
+template <std::size_t N> void setNew(cstring<N>& column, std::string_view value) {
+    tqxml_detail::copyShort(column.d, value.data(), std::min(value.size(), N - 1));
+}
+
+#if defined(__SSE2__)
+// The first k bytes (0..16) of a 16-byte step kept, the rest cleared.
+alignas(16) constexpr unsigned char kKeepBytes[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+[[gnu::always_inline]] inline __m128i keepFirst(std::size_t k) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeepBytes + 16 - k));
+}
+#endif
+
 // A value of the message by its member path ("GPAYER/GBANK/BIC"), "" when the type lacks it. A
 // text member is seen in place; any other value is written out into the reader's own string,
 // which the next value reuses.
@@ -207,6 +222,43 @@ struct Msg {
             return {p, t.wide ? wideTextLength(p, t.max) : strnlen(p, t.max)};
         }
         return other(path);
+    }
+    // The text member into a clear column of a row made new, as setNew(column, (*this)(path))
+    // writes it. A column of 16 to 32 bytes from a member whose steps stand in the record is
+    // written in steps of 16 bytes as its end is found: the value's bytes kept, those from its
+    // end on cleared (the column's room there is clear already).
+    template <std::size_t N> [[gnu::always_inline]] void put(cstring<N>& column, Path path) const {
+#if defined(__SSE2__)
+        if constexpr (N >= 16 && N <= 32) {
+            if (const RowPlan::Text& t = plan.text[path]; t.wide && t.max) [[likely]] {
+                const char* p = static_cast<const char*>(rec) + t.at;
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                std::size_t n = 16;
+                if (const auto z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))))
+                    n = static_cast<std::size_t>(std::countr_zero(z));
+                else if (t.max > 16) {
+                    // The steps cover 32 bytes of the member at least.
+                    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+                    const auto zb =
+                        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero)));
+                    n = zb ? 16 + static_cast<std::size_t>(std::countr_zero(zb)) : 32;
+                }
+                n = std::min({n, t.max, N - 1});
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(column.d),
+                                 _mm_and_si128(a, keepFirst(std::min<std::size_t>(n, 16))));
+                if (n > 16) {
+                    // The rest up to the column's end, in the step that ends there (the member's
+                    // steps reach it: n > 16 needs a room past 16 bytes).
+                    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + N - 16));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(column.d + N - 16),
+                                     _mm_and_si128(c, keepFirst(n - (N - 16))));
+                }
+                return;
+            }
+        }
+#endif
+        setNew(column, (*this)(path));
     }
     // A value that is no text member, written out.
     std::string_view other(Path path) const {
@@ -231,8 +283,19 @@ struct Msg {
         }
         case static_cast<uint8_t>(EdKind::Byte):
             return *reinterpret_cast<const uint8_t*>(p);
-        default:
-            return edParseWhole((*this)(path));
+        default: {
+            // Mostly a few digits, read here; any other text as edParseWhole reads it.
+            const std::string_view d = (*this)(path);
+            if (d.empty() || d.size() > 9)
+                return edParseWhole(d);
+            int32_t x = 0;
+            for (const char c : d) {
+                if (c < '0' || c > '9')
+                    return edParseWhole(d);
+                x = x * 10 + (c - '0');
+            }
+            return x;
+        }
         }
     }
     // The amount in kopecks, 0 when the type has none.
@@ -255,32 +318,26 @@ struct PartyPaths {
 constexpr PartyPaths kPayer{kPayerAcc, kPayerName, kPayerInn, kPayerKpp, kPayerBic, kPayerCorr};
 constexpr PartyPaths kPayee{kPayeeAcc, kPayeeName, kPayeeInn, kPayeeKpp, kPayeeBic, kPayeeCorr};
 
-// A text column of a row made new, whose bytes are all clear: the value is written (cut to the
-// column), its end and the room after it are clear already.
-template <std::size_t N> void setNew(cstring<N>& column, std::string_view value) {
-    tqxml_detail::copyShort(column.d, value.data(), std::min(value.size(), N - 1));
-}
-
 void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, decltype(tqED1__::PAYERNAME)& name,
            cstring<18>& inn, cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
-    setNew(acc, m(p.acc));
+    m.put(acc, p.acc);
     name = m(p.name);
-    setNew(inn, m(p.inn));
-    setNew(kpp, m(p.kpp));
-    setNew(bic, m(p.bic));
-    setNew(corr, m(p.corr));
+    m.put(inn, p.inn);
+    m.put(kpp, p.kpp);
+    m.put(bic, p.bic);
+    m.put(corr, p.corr);
 }
 
 // The account, name and BIC of the payer and of the payee of an order (ED109, ED111): six
 // paths in that order from `first`.
 void orderParties(const Msg& m, tqED1__& e, Path first) {
-    const auto at = [&](int i) { return m(static_cast<Path>(first + i)); };
-    setNew(e.PAYERPERSONALACC, at(0));
-    e.PAYERNAME = at(1);
-    setNew(e.PAYERBANKBIC, at(2));
-    setNew(e.PAYEEPERSONALACC, at(3));
-    e.PAYEENAME = at(4);
-    setNew(e.PAYEEBANKBIC, at(5));
+    const auto at = [&](int i) { return static_cast<Path>(first + i); };
+    m.put(e.PAYERPERSONALACC, at(0));
+    e.PAYERNAME = m(at(1));
+    m.put(e.PAYERBANKBIC, at(2));
+    m.put(e.PAYEEPERSONALACC, at(3));
+    e.PAYEENAME = m(at(4));
+    m.put(e.PAYEEBANKBIC, at(5));
 }
 
 } // namespace
@@ -315,7 +372,7 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     setNew(e.EDAUTHOR, edAuthor(t, rec));
     e.GFILEPOS.ID = edFileId(t, rec);
     e.SUM.v = m.amount(kSum);
-    setNew(e.SYSTEMCODE, m(kSystemCode));
+    m.put(e.SYSTEMCODE, kSystemCode);
     // Payments of a day hold one namespace or a few: a value equal to the one before is shared.
     static thread_local stext<31> lastXmlns;
     const std::string_view xmlns = m(kXmlns);
@@ -335,10 +392,10 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
         party(m, kPayee, e.PAYEEPERSONALACC, e.PAYEENAME, e.PAYEEINN, e.PAYEEKPP, e.PAYEEBANKBIC,
               e.PAYEEBANKCORRESPACC);
     } else if (type == 107) {
-        setNew(e.PAYERBANKBIC, m(kInstructingBic));
-        setNew(e.PAYERBANKCORRESPACC, m(kInstructingCorr));
-        setNew(e.PAYEEBANKBIC, m(kInstructedBic));
-        setNew(e.PAYEEBANKCORRESPACC, m(kInstructedCorr));
+        m.put(e.PAYERBANKBIC, kInstructingBic);
+        m.put(e.PAYERBANKCORRESPACC, kInstructingCorr);
+        m.put(e.PAYEEBANKBIC, kInstructedBic);
+        m.put(e.PAYEEBANKCORRESPACC, kInstructedCorr);
     } else if (type == 109) {
         orderParties(m, e, kPayerOrdAcc);
     } else if (type == 111) {
@@ -356,10 +413,10 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     e.ACCDOCNO = m.num(type == 111 ? kInitialAccDocNo : kAccDocNo);
     e.ACCDOCDATE = m.num(type == 111 ? kInitialAccDocDate : kAccDocDate);
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114)
-        setNew(e.DS, m(kDrawerStatus));
+        m.put(e.DS, kDrawerStatus);
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114 || type == 103 ||
         type == 113 || type == 107) {
-        setNew(e.SZSESSIONID, m(kSessionId));
+        m.put(e.SZSESSIONID, kSessionId);
         e.SESSIONID = edParseWhole(e.SZSESSIONID.view());
         e.LCREDITDATE = m.num(kCreditDate);
     }
