@@ -269,7 +269,7 @@ struct Msg {
     }
     // A whole number, date or time as its number (what its text would read as); any other value
     // through its text.
-    int32_t num(Path path) const {
+    [[gnu::always_inline]] int32_t num(Path path) const {
         const RowPlan::Value& v = plan.value[path];
         const char* p = static_cast<const char*>(rec) + v.at;
         switch (v.kind) {
