@@ -235,7 +235,8 @@ struct Msg {
                 const __m128i zero = _mm_setzero_si128();
                 const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
                 std::size_t n = 16;
-                if (const auto z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))))
+                if (const auto z =
+                        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))))
                     n = static_cast<std::size_t>(std::countr_zero(z));
                 else if (t.max > 16) {
                     // The steps cover 32 bytes of the member at least.

@@ -268,5 +268,46 @@ TEST_F(PaymentRow, EveryNumberColumnIsItsMembersNumber) {
     EXPECT_GE(types.size(), 5u);
 }
 
+// A number column whose member is a text (the account document's number, up to 10 characters)
+// reads as that text's number: digits of every count up to past what a number holds, signs,
+// blanks and letters around the digits.
+TEST_F(PaymentRow, ATextNumberColumnReadsAsItsText) {
+    const EdType* t = edRegistry().find("ED101");
+    ASSERT_TRUE(t && t->table);
+    const struct {
+        const char* text;
+        int32_t number;
+    } cases[] = {{"", 0},
+                 {"5", 5},
+                 {"007", 7},
+                 {"000000", 0},
+                 {"999999", 999999},
+                 {"123456789", 123456789},
+                 {"1234567890", 1234567890},
+                 {"2147483647", INT32_MAX},
+                 {"2147483648", 0},
+                 {"9999999999", 0},
+                 {"0000000012", 12},
+                 {"+5", 5},
+                 {"-5", -5},
+                 {"-00012", -12},
+                 {" 5", 5},
+                 {"5 ", 5},
+                 {"5a", 5},
+                 {"a5", 0},
+                 {"1 2", 1},
+                 {"12.5", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        EdAny a = edRegistry().make(t->name);
+        const void* base = nullptr;
+        const EdField* f = edFieldAt(*t->table, a.rec.get(), "GACCDOC/ACCDOCNO", &base);
+        ASSERT_TRUE(f && (f->kind == EdKind::Text || f->kind == EdKind::TextNum));
+        ASSERT_GT(f->cap, std::strlen(c.text));
+        copyCut(static_cast<char*>(const_cast<void*>(base)) + f->offset, f->cap, c.text);
+        EXPECT_EQ(rowOf(u, a).ACCDOCNO, c.number);
+    }
+}
+
 } // namespace
 } // namespace tq
