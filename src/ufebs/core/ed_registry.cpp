@@ -405,9 +405,16 @@ inline uint32_t nonZero32(const unsigned char* p) {
 
 // Copies and clears 32 bytes.
 inline void copy32(unsigned char* d, const unsigned char* s) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), b);
+#else
     uint64_t w[4];
     std::memcpy(w, s, 32);
     std::memcpy(d, w, 32);
+#endif
 }
 inline void clear32(unsigned char* d) {
     std::memset(d, 0, 32);
@@ -521,12 +528,15 @@ std::size_t packSpans(unsigned char* out, unsigned char* in, std::size_t size,
     }
     if (open)
         close();
-    // Zero outside the spans already, the image may be cleared past their ends.
+    // Zero outside the spans already (for 64 bytes after each), the image may be cleared 32
+    // bytes at a time past their ends.
     for (const auto& [a, to] : ranges) {
-        if (to - a <= 32 && a + 32 <= size)
-            clear32(in + a);
-        else
+        if (a + (to - a + 31) / 32 * 32 <= size) {
+            for (std::size_t p = a; p < to; p += 32)
+                clear32(in + p);
+        } else {
             std::memset(in + a, 0, to - a);
+        }
     }
     return static_cast<std::size_t>(o - out);
 }

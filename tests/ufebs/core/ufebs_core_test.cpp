@@ -181,6 +181,108 @@ TEST(EdRecordPack, FromRangesAsFromTheWholeRecord) {
     }
 }
 
+// The packed bytes of a record as its stretches define them: a stretch runs from a non-zero
+// byte to the last non-zero byte before four zero bytes in a row (or the record's end), and
+// takes the numbers of the zero bytes before it and of its length, then its bytes.
+std::size_t packedBytesOf(const std::vector<unsigned char>& rec) {
+    const auto numberBytes = [](std::size_t v) {
+        std::size_t n = 1;
+        for (; v >= 0x80; v >>= 7)
+            ++n;
+        return n;
+    };
+    std::size_t held = 0, last = 0;
+    for (std::size_t i = 0; i < rec.size();) {
+        if (!rec[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        for (std::size_t j = i + 1; j < rec.size() && j - end < 4; ++j)
+            if (rec[j])
+                end = j + 1;
+        held += numberBytes(i - last) + numberBytes(end - i) + (end - i);
+        last = end;
+        i = end;
+    }
+    return held;
+}
+
+// Stretches that meet at the places the packing reads its blocks from: gaps of one to six zero
+// bytes (three stay inside a stretch, four end it) starting a few bytes before an edge of 32 or
+// 64 bytes and reaching past it, stretches that end at the record's last byte or a few bytes
+// before it, in records of sizes that are no multiple of 32 and a payment's size; listed as one
+// range over the record, as ranges over each stretch a few bytes wider (cut at the record's
+// end) in any order, or as ranges that stop at the record's end. Packed from the ranges, each
+// record holds what pack() makes of the whole record and what its stretches say, and comes back
+// byte for byte.
+TEST(EdRecordPack, StretchesAcrossBlockEdgesPackAsTheWholeRecord) {
+    std::mt19937 rnd(5);
+    const std::size_t sizes[] = {37, 70, 100, 161, 2792, 4171};
+    for (const std::size_t size : sizes) {
+        for (const std::size_t edge : {32, 64, 96, 128, 2752}) {
+            if (edge + 16 > size)
+                continue;
+            for (std::size_t gap = 1; gap <= 6; ++gap) {
+                for (std::size_t before = 0; before <= 6; ++before) {
+                    for (const int layout : {0, 1, 2}) {
+                        std::vector<unsigned char> want(size, 0);
+                        std::vector<std::pair<std::size_t, std::size_t>> set;
+                        // A stretch up to the gap, the gap from `before` bytes ahead of the edge,
+                        // then a stretch after it; a further stretch three to five bytes on.
+                        const std::size_t gapAt = edge - before;
+                        const std::size_t head = 1 + rnd() % 9, tail = 1 + rnd() % 9;
+                        set.emplace_back(gapAt - std::min(gapAt, head), gapAt);
+                        const std::size_t next = gapAt + gap;
+                        set.emplace_back(next, std::min(size, next + tail));
+                        const std::size_t again = set.back().second + 3 + rnd() % 3;
+                        if (again < size)
+                            set.emplace_back(again, std::min(size, again + 1 + rnd() % 40));
+                        // Half of them end at the record's last byte.
+                        if (layout != 0 || rnd() % 2)
+                            set.emplace_back(size - 1 - std::min<std::size_t>(size - 1, rnd() % 3),
+                                             size);
+                        for (const auto& [from, to] : set)
+                            for (std::size_t i = from; i < to; ++i)
+                                want[i] = static_cast<unsigned char>(1 + rnd() % 255);
+                        std::vector<std::pair<uint32_t, uint32_t>> ranges;
+                        if (layout == 0) {
+                            ranges.emplace_back(0, static_cast<uint32_t>(size));
+                        } else {
+                            for (const auto& [from, to] : set) {
+                                const std::size_t wide = layout == 1 ? rnd() % 5 : size;
+                                ranges.emplace_back(static_cast<uint32_t>(from),
+                                                    static_cast<uint32_t>(std::min(size, to + wide)));
+                            }
+                            std::shuffle(ranges.begin(), ranges.end(), rnd);
+                        }
+                        std::shared_ptr<void> whole = makeBig();
+                        std::memcpy(whole.get(), want.data(), size);
+                        EdRecord plain(std::move(whole));
+                        plain.pack(size, makeBig);
+                        std::shared_ptr<void> image = makeBig();
+                        auto* m = static_cast<unsigned char*>(image.get());
+                        std::memcpy(m, want.data(), size);
+                        EdRecord fromRanges = EdRecord::packedFrom(m, size, makeBig, ranges, true);
+                        const std::string what = "size " + std::to_string(size) + " edge " +
+                                                 std::to_string(edge) + " gap " +
+                                                 std::to_string(gap) + " before " +
+                                                 std::to_string(before) + " layout " +
+                                                 std::to_string(layout);
+                        ASSERT_TRUE(fromRanges.packed()) << what;
+                        ASSERT_TRUE(std::all_of(m, m + kPackBig, [](unsigned char x) { return x == 0; }))
+                            << what;
+                        ASSERT_EQ(fromRanges.heldBytes(size), packedBytesOf(want)) << what;
+                        ASSERT_EQ(plain.heldBytes(size), packedBytesOf(want)) << what;
+                        const auto* a = static_cast<const unsigned char*>(fromRanges.get());
+                        ASSERT_EQ(std::vector<unsigned char>(a, a + size), want) << what;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A record packed from its ranges takes the room of its packed bytes in its thread's chunk,
 // whatever room the ranges it came from would allow (wide ranges over a few bytes, ranges of
 // thousands): the room taken grows by the packed bytes alone, a record of as many packed bytes
