@@ -89,6 +89,9 @@ void BM_F311Listing(benchmark::State& state) {
 BENCHMARK(BM_F311Listing)->Unit(benchmark::kMillisecond);
 
 void BM_FindTree(benchmark::State& state) {
+    // The tree as the listing sees it, the exchange's settings file in it, whichever benchmark
+    // runs first.
+    (void)exchange();
     const std::string cmd = "find '" + tree().string() + "' -type f";
     std::size_t lines = 0;
     for (auto _ : state) {
@@ -107,6 +110,7 @@ BENCHMARK(BM_FindTree)->Unit(benchmark::kMillisecond);
 // What the listing cannot leave out beside `find` of the tree: each message file looked at
 // (its size, date and stored attributes) and read whole, once, by a plain loop of system calls.
 void BM_F311Floor(benchmark::State& state) {
+    (void)exchange();
     const std::string cmd = "find '" + tree().string() + "' -type f";
     const std::string req = (tree() / "req").string();
     std::vector<std::string> names;
