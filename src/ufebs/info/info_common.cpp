@@ -81,10 +81,7 @@ int infoHandOver(cUFEBC& u, const EdType& type, void* rec, const char* caller) {
                 BtnOk, BtnOk);
         return 0;
     }
-    gSigValue* sig = nullptr;
-    for (const EdField& f : type.table->fields)
-        if (f.kind == EdKind::SigValue)
-            sig = reinterpret_cast<gSigValue*>(base + f.offset);
+    gSigValue* sig = edSigValue(type, rec);
     if (sig && sig->SZDATA.empty() && u.mGetProfileVZ() == 3) {
         // Nothing leaves without its protection code when the profile asks for one.
         EdAny view;
