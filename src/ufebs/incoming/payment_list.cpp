@@ -3,6 +3,7 @@
 
 #include "common/tqxml.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_value_text.h"
 #include "ufebs/core/ufebs.h"
 
 #include <algorithm>
@@ -285,17 +286,10 @@ struct Msg {
         case static_cast<uint8_t>(EdKind::Byte):
             return *reinterpret_cast<const uint8_t*>(p);
         default: {
-            // Mostly a few digits, read here; any other text as edParseWhole reads it.
+            // Mostly up to nine digits alone, read here; any other text as edParseWhole reads it.
             const std::string_view d = (*this)(path);
-            if (d.empty() || d.size() > 9)
-                return edParseWhole(d);
-            int32_t x = 0;
-            for (const char c : d) {
-                if (c < '0' || c > '9')
-                    return edParseWhole(d);
-                x = x * 10 + (c - '0');
-            }
-            return x;
+            uint64_t x = 0;
+            return edDigitsValue(d, 9, x) ? static_cast<int32_t>(x) : edParseWhole(d);
         }
         }
     }
