@@ -69,8 +69,15 @@ Status MemberTarget::writerFor(std::string_view path, fs::FolderWriter*& out,
                                std::string_view& name) {
     const std::size_t cut = path.find_last_of(separator_);
     const bool top = cut == std::string_view::npos || cut < folder_.size();
-    const std::string folder = top ? folder_ : std::string(path.substr(0, cut));
+    const std::string_view spelled = top ? std::string_view(folder_) : path.substr(0, cut);
     name = top ? path.substr(path.find_last_of(separator_) + 1) : path.substr(cut + 1);
+    // Members mostly come folder by folder: the folder of the member before is taken again
+    // without a lookup.
+    if (last_ && spelled == lastFolder_) {
+        out = last_;
+        return Status();
+    }
+    const std::string folder(spelled);
     fs::FolderWriter*& writer = writerOf_[folder];
     if (!writer) {
         if (Status st = makeFolder(folder); !st) {
@@ -86,7 +93,13 @@ Status MemberTarget::writerFor(std::string_view path, fs::FolderWriter*& out,
         }
         writer = &w;
     }
+    // One folder is held at a time: an archive of thousands of folders holds no thousands
+    // of descriptors.
+    if (last_ && last_ != writer)
+        last_->releaseFolder();
     out = writer;
+    last_ = writer;
+    lastFolder_ = folder;
     return Status();
 }
 

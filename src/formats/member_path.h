@@ -48,6 +48,9 @@ private:
     // folder share one), and the folder on disk of each spelling.
     std::unordered_map<std::string, fs::FolderWriter> writers_;
     std::unordered_map<std::string, fs::FolderWriter*> writerOf_;
+    // The folder of the member written last, as spelled, and its writer.
+    std::string lastFolder_;
+    fs::FolderWriter* last_ = nullptr;
 };
 
 } // namespace tq

@@ -187,9 +187,18 @@ Status writeAll(std::string_view path, std::string_view data);
 // to keep its names is searched for each file as writeAll() does.
 class FolderWriter {
 public:
-    // The folder must be there.
+    FolderWriter() = default;
+    FolderWriter(FolderWriter&& o) noexcept;
+    FolderWriter& operator=(FolderWriter&& o) noexcept;
+    ~FolderWriter();
+
+    // The folder must be there. It is held open: the files written later are made in the
+    // folder found now, whatever is renamed or put in place of its path meanwhile.
     Status open(std::string_view folder);
     bool isOpen() const { return !posix_.empty(); }
+    // Lets the folder go (its descriptor): the next file written finds it again by its path.
+    // A caller that writes into many folders holds few of them so.
+    void releaseFolder();
     // Creates or truncates the file `name` (a plain name, see isPlainName; error 123
     // otherwise) in the folder and writes the data.
     Status writeAll(std::string_view name, std::string_view data);
@@ -203,8 +212,12 @@ public:
 private:
     std::string pathOnDisk(std::string_view name, bool& added);
 
+    // The held folder, found again by its path when it was let go; -1 when it cannot be.
+    int heldFolder();
+
     std::string folder_; // as given
     std::string posix_;
+    int folderFd_ = -1; // the folder itself, for files made and linked in relative to it
     bool kept_ = false;
     // CP1251 upper case -> name on disk; empty when the folder has the name in several
     // spellings (the one written exactly is then looked for on disk).

@@ -414,15 +414,64 @@ std::string resolve(std::string_view path, bool useTable) {
 
 // ---- Many files into one folder ---------------------------------------------------------------
 
+FolderWriter::FolderWriter(FolderWriter&& o) noexcept
+    : folder_(std::move(o.folder_)), posix_(std::move(o.posix_)), folderFd_(o.folderFd_),
+      kept_(o.kept_), byUpper_(std::move(o.byUpper_)) {
+    o.posix_.clear();
+    o.folderFd_ = -1;
+}
+
+FolderWriter& FolderWriter::operator=(FolderWriter&& o) noexcept {
+    if (this != &o) {
+        releaseFolder();
+        folder_ = std::move(o.folder_);
+        posix_ = std::move(o.posix_);
+        folderFd_ = o.folderFd_;
+        kept_ = o.kept_;
+        byUpper_ = std::move(o.byUpper_);
+        o.posix_.clear();
+        o.folderFd_ = -1;
+    }
+    return *this;
+}
+
+FolderWriter::~FolderWriter() {
+    releaseFolder();
+}
+
+void FolderWriter::releaseFolder() {
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
+    folderFd_ = -1;
+}
+
+int FolderWriter::heldFolder() {
+    if (folderFd_ < 0 && isOpen())
+        folderFd_ = ::open(posix_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folderFd_;
+}
+
 Status FolderWriter::open(std::string_view folder) {
+    releaseFolder();
     folder_.assign(folder);
     posix_.clear();
     byUpper_.clear();
     kept_ = false;
     std::string posix = toPosix(folder);
-    DIR* d = ::opendir(posix.c_str());
-    if (!d)
+    const int fd = ::open(posix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return failOpen(errno, posix);
+    // The listing reads through a descriptor of its own: the folder's stays where it is.
+    const int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!d) {
+        const int err = errno;
+        if (listFd >= 0)
+            ::close(listFd);
+        ::close(fd);
+        return failOpen(err, posix);
+    }
+    folderFd_ = fd;
     kept_ = true;
     while (dirent* e = ::readdir(d)) {
         std::string_view n = e->d_name;
@@ -463,6 +512,49 @@ std::string FolderWriter::pathOnDisk(std::string_view name, bool& added) {
     return joinPosix(posix_, onDisk);
 }
 
+namespace {
+
+// Where a file of a folder writer is made: the held folder and the file's name in it, or,
+// for a file looked for by its whole path, that path from the current folder.
+struct MadeAt {
+    int at = AT_FDCWD;
+    const char* name = nullptr;
+};
+
+MadeAt madeAt(int folderFd, const std::string& path, bool inFolder) {
+    if (inFolder && folderFd >= 0)
+        return {folderFd, path.c_str() + path.find_last_of('/') + 1};
+    return {AT_FDCWD, path.c_str()};
+}
+
+// Links a file made without a name (O_TMPFILE) in under `name` of the folder `at`; 0, or -1
+// with errno. The file's own descriptor names it where the system allows that to its owner
+// (AT_EMPTY_PATH); otherwise it is named through /proc, and that road is kept from then on.
+int linkUnnamed(int fd, int at, const char* name) {
+    static std::atomic<int> byDescriptor{-1}; // not known yet, 1 allowed, 0 refused
+    const int known = byDescriptor.load(std::memory_order_relaxed);
+    if (known != 0) {
+        if (::linkat(fd, "", at, name, AT_EMPTY_PATH) == 0) {
+            if (known < 0)
+                byDescriptor.store(1, std::memory_order_relaxed);
+            return 0;
+        }
+        // Refused, the system says "no such file"; once it was allowed, that is the folder's
+        // own answer.
+        if (errno != ENOENT || known > 0)
+            return -1;
+    }
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, at, name, AT_SYMLINK_FOLLOW) != 0)
+        return -1;
+    if (known < 0)
+        byDescriptor.store(0, std::memory_order_relaxed);
+    return 0;
+}
+
+} // namespace
+
 Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
     if (!isOpen())
         return fail(6);
@@ -472,7 +564,8 @@ Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
     const std::string path = pathOnDisk(name, added);
     if (path.empty())
         return fs::writeAll(folder_ + "\\" + std::string(name), data);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const MadeAt where = madeAt(heldFolder(), path, true);
+    int fd = ::openat(where.at, where.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return failOpen(errno, path);
     Status st;
@@ -498,27 +591,31 @@ Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* conte
         return fail(123);
     bool added = false;
     std::string path = pathOnDisk(name, added);
-    if (path.empty())
+    const bool inFolder = !path.empty();
+    if (!inFolder)
         path = toPosix(folder_ + "\\" + std::string(name));
-    const std::string dir = path.substr(0, path.find_last_of('/'));
     // Where the file system allows it, the file is made without a name and linked in under its
     // own once written: nothing partial ever stands in the folder, not even after a kill, and
     // no temporary name is made, renamed or left behind. A name already there (a file, or a
     // link planted under it) is replaced through a temporary name, as below.
-    // (A file without a name is linked in through /proc, which must be there.)
+    // (A file without a name is linked in through its descriptor or through /proc; without
+    // /proc it is not made.)
     static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
-    if (int fd = procFds ? ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    File f;
+    f.path_ = std::move(path);
+    const MadeAt where = madeAt(heldFolder(), f.path_, inFolder);
+    const std::string dir =
+        where.at == AT_FDCWD ? f.path_.substr(0, f.path_.find_last_of('/')) : std::string();
+    const char* unnamedIn = where.at == AT_FDCWD ? dir.c_str() : ".";
+    if (int fd = procFds ? ::openat(where.at, unnamedIn, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+                         : -1;
         fd >= 0) {
-        File f;
         f.fd_ = fd;
-        f.path_ = path;
         Status st = fill(f, context);
         if (st) {
-            char self[32];
-            std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-            if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (linkUnnamed(fd, where.at, where.name) == 0) {
                 if (Status closed = f.close(); !closed) {
-                    ::unlink(path.c_str());
+                    ::unlinkat(where.at, where.name, 0);
                     return closed;
                 }
                 return st;
@@ -531,31 +628,32 @@ Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* conte
         // The name is taken: the written file gets a temporary name beside it and replaces it.
         static std::atomic<unsigned> linked{0};
         for (int attempt = 0; attempt <= 100; ++attempt) {
-            const std::string temp = joinPosix(dir, ".tq_" + std::to_string(::getpid()) + "_l" +
-                                                        std::to_string(linked++) + ".part");
-            char self[32];
-            std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-            if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            const std::string temp =
+                (where.at == AT_FDCWD ? dir + "/" : std::string()) + ".tq_" +
+                std::to_string(::getpid()) + "_l" + std::to_string(linked++) + ".part";
+            if (linkUnnamed(fd, where.at, temp.c_str()) != 0) {
                 if (errno == EEXIST)
                     continue;
                 return failErrno(errno);
             }
             Status closed = f.close();
-            if (closed && ::rename(temp.c_str(), path.c_str()) != 0)
+            if (closed && ::renameat(where.at, temp.c_str(), where.at, where.name) != 0)
                 closed = failErrno(errno);
             if (!closed)
-                ::unlink(temp.c_str());
+                ::unlinkat(where.at, temp.c_str(), 0);
             return closed;
         }
         return fail(80);
     } else if (procFds && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        return failOpen(errno, path);
+        return failOpen(errno, f.path_);
     }
+    path = std::move(f.path_);
+    f.path_.clear();
+    const std::string folderOnDisk = path.substr(0, path.find_last_of('/'));
     static std::atomic<unsigned> serial{0};
-    File f;
     for (int attempt = 0; !f.isOpen(); ++attempt) {
-        std::string temp = joinPosix(dir, ".tq_" + std::to_string(::getpid()) + "_" +
-                                              std::to_string(serial++) + ".part");
+        std::string temp = joinPosix(folderOnDisk, ".tq_" + std::to_string(::getpid()) + "_" +
+                                                       std::to_string(serial++) + ".part");
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 100))
             return failOpen(errno, temp);

@@ -206,6 +206,80 @@ TEST(ArjRead, LargeMembersUnpackFromTheFileThroughBuffers) {
     }
 }
 
+// Thousands of small members in many folders, as the arj tool packs them stored and packed:
+// arj-x, which reads the archive a piece of its file at a time and writes member after member
+// from there, gives back every member byte for byte, and holds no descriptor per folder (it
+// runs with few to spare). A member whose data were damaged is not written; all the others
+// are.
+TEST(ArjRead, ManySmallMembersInManyFoldersUnpackByteExact) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    test::TempDir dir;
+    std::mt19937 rng(23);
+    static const char* const words[] = {"ED101 ", "Sum=\"", "40702810", "Оплата ", "\n", "№ 17 "};
+    std::map<std::string, std::string> files; // path under the folder packed -> bytes
+    for (int d = 0; d < 120; ++d)
+        for (int i = 0; i < 25; ++i) {
+            std::string text;
+            for (unsigned n = rng() % 40; n; --n)
+                text += words[rng() % 6];
+            const std::string name = "d" + std::to_string(d) + "/f" + std::to_string(i) + ".txt";
+            sfs::create_directories(dir / "src" / ("d" + std::to_string(d)));
+            test::writeFile(dir / "src" / name, text);
+            files[name] = text;
+        }
+    const auto unpackInto = [&](const std::string& archive, const sfs::path& out) {
+        sfs::remove_all(out);
+        sfs::create_directory(out);
+        return test::run({"sh", "-c",
+                          "ulimit -n 48 && exec \"$0\" arj-x \"$1\" \"$2\"", test::tqtoolPath(),
+                          archive, out.string()});
+    };
+    for (const char* method : {"-m0", "-m1"}) {
+        SCOPED_TRACE(method);
+        sfs::remove(dir / "t.arj");
+        test::RunResult r = test::run({"sh", "-c",
+                                       "cd '" + (dir / "src").string() + "' && arj a -r " +
+                                           method + " -y ../t.arj >/dev/null"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string archive = readAll(dir / "t.arj");
+        ASSERT_GT(archive.size(), 2u << 17); // more than two of the pieces it is read in
+
+        r = unpackInto((dir / "t.arj").string(), dir / "out");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::size_t same = 0;
+        for (const auto& [name, text] : files)
+            same += sfs::exists(dir / "out" / name) && readAll(dir / "out" / name) == text;
+        EXPECT_EQ(same, files.size());
+
+        // A member late in the archive, damaged in its data.
+        Unpacked u = unpackAll(archive);
+        ASSERT_EQ(u.listResult, 0);
+        const qArjList* hit = nullptr;
+        std::size_t seen = 0;
+        for (const qArjList& e : u.list)
+            if (e.LEVEL == 2 && e.FILE_TYPE != 3 && e.COMPRESSED_SIZE > 0 && ++seen == 2500)
+                hit = &e;
+        ASSERT_NE(hit, nullptr);
+        std::string bad = archive;
+        bad[hit->LDATAOFFSET + hit->COMPRESSED_SIZE / 2] ^= 0x55;
+        test::writeFile(dir / "bad.arj", bad);
+        r = unpackInto((dir / "bad.arj").string(), dir / "out");
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find("is damaged and not written"), std::string::npos) << r.err;
+        same = 0;
+        std::size_t missing = 0;
+        for (const auto& [name, text] : files) {
+            if (!sfs::exists(dir / "out" / name))
+                missing += name == hit->SZFN.str();
+            else
+                same += readAll(dir / "out" / name) == text;
+        }
+        EXPECT_EQ(missing, 1u);
+        EXPECT_EQ(same, files.size() - 1);
+    }
+}
+
 TEST(ArjWrite, ArchivesWeWritePassTheArjToolAndListBackCleanly) {
     if (!test::haveProgram("arj"))
         GTEST_SKIP() << "arj not installed";

@@ -199,6 +199,42 @@ TEST_F(FsTest, AFileWrittenInPiecesAppearsWholeOrNotAtAll) {
     EXPECT_EQ(names, (std::vector<std::string>{"new.txt", "old.txt", "planted.txt"}));
 }
 
+// A folder writer writes into the folder it opened: when that folder is moved away and a link
+// to another folder is planted under its path, files still go into the folder opened, in one
+// piece and in pieces, and nothing reaches the other folder. A writer moved into another
+// keeps the folder; the one it was moved from writes nowhere.
+TEST_F(FsTest, AFolderWriterKeepsToTheFolderItOpened) {
+    stdfs::create_directories(dir / "out");
+    stdfs::create_directories(dir / "elsewhere");
+    fs::FolderWriter w;
+    ASSERT_TRUE(w.open("out"));
+    ASSERT_TRUE(w.writeAll("before.txt", "before"));
+    stdfs::rename(dir / "out", dir / "moved");
+    stdfs::create_directory_symlink(dir / "elsewhere", dir / "out");
+    auto fill = [](fs::File& f, void*) -> tq::Status { return f.writeAll("pieces", 6); };
+    ASSERT_TRUE(w.writeAll("whole.txt", "whole"));
+    ASSERT_TRUE(w.writeWith("pieces.txt", fill, nullptr));
+    fs::FolderWriter moved(std::move(w));
+    EXPECT_FALSE(w.isOpen());
+    EXPECT_EQ(w.writeWith("lost.txt", fill, nullptr).code(), 6u);
+    ASSERT_TRUE(moved.writeWith("after.txt", fill, nullptr));
+    // The name taken is replaced through a temporary name in the same folder.
+    ASSERT_TRUE(moved.writeWith("before.txt", fill, nullptr));
+    fs::FolderWriter assigned;
+    assigned = std::move(moved);
+    ASSERT_TRUE(assigned.writeAll("assigned.txt", "assigned"));
+    EXPECT_TRUE(stdfs::is_empty(dir / "elsewhere"));
+    std::vector<std::string> names;
+    for (const auto& e : stdfs::directory_iterator(dir / "moved"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"after.txt", "assigned.txt", "before.txt",
+                                               "pieces.txt", "whole.txt"}));
+    EXPECT_EQ(readFile(dir / "moved" / "whole.txt"), "whole");
+    EXPECT_EQ(readFile(dir / "moved" / "pieces.txt"), "pieces");
+    EXPECT_EQ(readFile(dir / "moved" / "before.txt"), "pieces");
+}
+
 TEST_F(FsTest, AFolderReaderListsWhatTheListingGivesButTheDosBits) {
     stdfs::create_directories(dir / "in" / "Sub");
     writeFile(dir / "in" / "b.txt", "bb");

@@ -33,7 +33,13 @@ public:
     FileStream(ArjFile& arj, uint64_t at, fs::File& out) : arj_(arj), at_(at), out_(out) {}
 
     std::size_t read(void* buf, std::size_t n) override {
-        if (!arj_.readAt(at_, buf, n))
+        // The packed data of a small member are mostly in the piece its header was read with.
+        uint32_t got = 0;
+        const unsigned char* inPiece =
+            n <= kPiece ? arj_.bytes(at_, static_cast<uint32_t>(n), got) : nullptr;
+        if (inPiece && got == n)
+            std::memcpy(buf, inPiece, n);
+        else if (!arj_.readAt(at_, buf, n))
             return 0;
         at_ += n;
         return n;
@@ -164,17 +170,27 @@ int ArjFile::unpack(const qArjList& r, fs::File& out) {
         // above: its data cannot make its size).
         if (original < packed)
             return judgeArjUnpack(-4, 0, 0, r.LCRC);
-        if (!copy_)
-            copy_.reset(new char[kCopy]);
-        for (uint32_t left = packed; left;) {
-            const auto k = static_cast<uint32_t>(std::min<std::size_t>(left, kCopy));
-            const uint64_t at = r.LDATAOFFSET + produced;
-            if (!readAt(at, copy_.get(), k))
-                return -2;
-            if (!s.write(copy_.get(), k))
-                break;
-            left -= k;
-            produced += k;
+        // A small member is mostly in the piece its header was read with: it is written
+        // from there.
+        uint32_t got = 0;
+        const unsigned char* inPiece =
+            packed && packed <= kPiece ? bytes(r.LDATAOFFSET, packed, got) : nullptr;
+        if (inPiece && got == packed) {
+            if (s.write(inPiece, packed))
+                produced = packed;
+        } else {
+            if (!copy_)
+                copy_.reset(new char[kCopy]);
+            for (uint32_t left = packed; left;) {
+                const auto k = static_cast<uint32_t>(std::min<std::size_t>(left, kCopy));
+                const uint64_t at = r.LDATAOFFSET + produced;
+                if (!readAt(at, copy_.get(), k))
+                    return -2;
+                if (!s.write(copy_.get(), k))
+                    break;
+                left -= k;
+                produced += k;
+            }
         }
     } else {
         produced = ArjDecodeStream(s, packed, original, r.METHOD);
