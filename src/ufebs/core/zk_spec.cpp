@@ -462,18 +462,19 @@ struct Sink {
         const std::size_t limit = cap ? cap - 1 : 0;
 #if defined(__SSE2__)
         if (f.runs) {
-            const std::size_t from = n;
             char* w = copy(room(open.blocks + kRunRoom + close.blocks), open);
-            runs(w, reinterpret_cast<const unsigned char*>(p), limit, avail, f, close.blocks);
-            // A blank is written as one and nothing else ends with one: what was written
-            // loses the text's trailing blanks.
-            const char* value = s.data() + from + open.n;
-            char* end = w;
-            while (end > value && end[-1] == ' ')
-                --end;
-            if (end == value && !always)
+            const std::size_t used =
+                runs(w, reinterpret_cast<const unsigned char*>(p), limit, avail, f, close.blocks);
+            // A blank is written as one and nothing else ends with one: what was written ends
+            // with as many blanks as the value's bytes do, which are read here instead of the
+            // bytes just written.
+            std::size_t keep = used;
+            while (keep && (p[keep - 1] == ' ' || (oneLine && (p[keep - 1] == '\r' ||
+                                                                p[keep - 1] == '\n'))))
+                --keep;
+            if (keep == 0 && !always)
                 return false; // nothing of it stays
-            n = static_cast<std::size_t>(copy(attr ? end : w, close) - s.data());
+            n = static_cast<std::size_t>(copy(attr ? w - (used - keep) : w, close) - s.data());
             return true;
         }
 #endif
@@ -842,15 +843,25 @@ struct Reads {
         for (const Op& k : o.kids)
             op(k, own);
     }
-    std::vector<std::pair<uint32_t, uint32_t>> merged() {
+    // Where to ask for them: in each stretch of spans less than a line apart (no whole line
+    // lies between two such spans), its start, every 64 bytes after it and its last byte, so
+    // that every line the spans touch is asked for wherever the record stands.
+    std::vector<uint32_t> fetches() {
         std::sort(spans.begin(), spans.end());
         std::vector<std::pair<uint32_t, uint32_t>> m;
         for (const auto& s : spans)
-            if (!m.empty() && s.first <= m.back().second)
+            if (!m.empty() && s.first < m.back().second + 64)
                 m.back().second = std::max(m.back().second, s.second);
             else
                 m.push_back(s);
-        return m;
+        std::vector<uint32_t> at;
+        for (const auto& [from, to] : m) {
+            for (uint32_t b = from; b < to; b += 64)
+                at.push_back(b);
+            if (at.back() != to - 1)
+                at.push_back(to - 1);
+        }
+        return at;
     }
 };
 
@@ -951,7 +962,7 @@ ZkText::ZkText(const ZkSpec& spec, const EdTable& table) : type_(spec.type) {
         zktext::Reads reads;
         reads.add(nsOffset_, zktext::kReadAhead);
         reads.op(*root_, 0);
-        reads_ = reads.merged();
+        fetches_ = reads.fetches();
     }
 }
 
@@ -978,11 +989,8 @@ gSigValue* ZkText::sigValue(void* rec) const {
 
 void ZkText::prefetch(const void* rec) const {
     const char* r = static_cast<const char*>(rec);
-    for (const auto& [from, to] : reads_) {
-        for (std::size_t b = from; b < to; b += 64)
-            __builtin_prefetch(r + b);
-        __builtin_prefetch(r + to - 1);
-    }
+    for (const uint32_t at : fetches_)
+        __builtin_prefetch(r + at);
 }
 
 std::size_t ZkText::write(void* rec, std::string& out, std::size_t at, cUFEBC* log) const {

@@ -120,9 +120,10 @@ private:
     std::string error_;
     std::size_t nsOffset_ = 0, nsCap_ = 0;
     long sigOffset_ = -1;
-    // The byte ranges of a record the text reads, from the record's start (merged, in order):
-    // asked for at once before a text is built, so that their cache lines come in together.
-    std::vector<std::pair<uint32_t, uint32_t>> reads_;
+    // Where the bytes of a record the text reads are asked for, from the record's start, in
+    // order: an address in each cache line they touch, asked for at once before a text is
+    // built, so that their lines come in together.
+    std::vector<uint32_t> fetches_;
     // The fixed pieces of the text (tags, attribute names), in the order they are written.
     std::string pieces_;
     std::unique_ptr<Op> root_;

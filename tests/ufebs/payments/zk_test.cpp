@@ -188,6 +188,13 @@ TEST_F(Zk, ValueRules) {
          "<n1:Purpose>a  b c </n1:Purpose>"},
         {"attribute loses trailing blanks", [](gED101& r) { r.EDRECEIVER = " ab  "; },
          " EDReceiver=\" ab\""},
+        // A letter takes two bytes in UTF-8: the blanks after it are as many in the text.
+        {"attribute of a letter and blanks to the end of its field",
+         [](gED101& r) { r.PAYMENTID = "Ж" + std::string(r.PAYMENTID.capacity - 2, ' '); },
+         " PaymentID=\"\xD0\x96\""},
+        {"element of letters and blanks keeps them",
+         [](gED101& r) { r.PURPOSE = "ЖЖ" + std::string(20, ' '); },
+         "<n1:Purpose>\xD0\x96\xD0\x96" + std::string(20, ' ') + "</n1:Purpose>"},
         // Long values: what needs a reference or a conversion past the first bytes and at the end.
         {"long attribute", [](gED101& r) { r.PAYMENTID = "0123456789abЖ&\"<>xyz0123&  "; },
          " PaymentID=\"0123456789ab\xD0\x96&amp;&quot;&lt;>xyz0123&amp;\""},
