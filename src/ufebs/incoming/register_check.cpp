@@ -146,12 +146,12 @@ void RegisterCheck::fill() {
         const tqED1__& p = PAYMENTS[i];
         if (HEAD.GFILEPOS.ID && p.GFILEPOS.ID != HEAD.GFILEPOS.ID)
             continue;
-        // The next message's bytes that its code's text reads are asked for, and the handle of
-        // the one after it.
+        // The bytes that the code's text of the message after next reads are asked for, and
+        // the handle of the one after that: a row's own work between is too short for them.
+        if (marks && i + 3 < PAYMENTS.size())
+            PAYMENTS[i + 3].SZBUFFER.rec.prefetch();
         if (marks && i + 2 < PAYMENTS.size())
-            PAYMENTS[i + 2].SZBUFFER.rec.prefetch();
-        if (marks && i + 1 < PAYMENTS.size())
-            prefetchCodeText(PAYMENTS[i + 1].SZBUFFER);
+            prefetchCodeText(PAYMENTS[i + 2].SZBUFFER);
         tqPaymentRow row;
         row.ED = p;
         row.RSAVESUM = p.SUM;
