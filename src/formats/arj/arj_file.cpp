@@ -34,10 +34,7 @@ public:
 
     std::size_t read(void* buf, std::size_t n) override {
         // The packed data of a small member are mostly in the piece its header was read with.
-        uint32_t got = 0;
-        const unsigned char* inPiece =
-            n <= kPiece ? arj_.bytes(at_, static_cast<uint32_t>(n), got) : nullptr;
-        if (inPiece && got == n)
+        if (const unsigned char* inPiece = arj_.pieceBytes(at_, n))
             std::memcpy(buf, inPiece, n);
         else if (!arj_.readAt(at_, buf, n))
             return 0;
@@ -126,6 +123,12 @@ const unsigned char* ArjFile::bytes(uint64_t pos, uint32_t want, uint32_t& got) 
     return piece_.get() + (pos - pieceAt_);
 }
 
+const unsigned char* ArjFile::pieceBytes(uint64_t pos, std::size_t n) {
+    uint32_t got = 0;
+    const unsigned char* p = n <= kPiece ? bytes(pos, static_cast<uint32_t>(n), got) : nullptr;
+    return p && got == n ? p : nullptr;
+}
+
 bool ArjFile::crc(uint64_t pos, uint32_t n, uint32_t& out) {
     if (!copy_)
         copy_.reset(new char[kCopy]);
@@ -172,10 +175,7 @@ int ArjFile::unpack(const qArjList& r, fs::File& out) {
             return judgeArjUnpack(-4, 0, 0, r.LCRC);
         // A small member is mostly in the piece its header was read with: it is written
         // from there.
-        uint32_t got = 0;
-        const unsigned char* inPiece =
-            packed && packed <= kPiece ? bytes(r.LDATAOFFSET, packed, got) : nullptr;
-        if (inPiece && got == packed) {
+        if (const unsigned char* inPiece = packed ? pieceBytes(r.LDATAOFFSET, packed) : nullptr) {
             if (s.write(inPiece, packed))
                 produced = packed;
         } else {

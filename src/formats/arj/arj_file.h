@@ -23,6 +23,9 @@ public:
     int list(Queue<qArjList>& list, bool checkStored);
     // Reads `n` bytes at `pos`; false when they are not all there.
     bool readAt(uint64_t pos, void* buf, std::size_t n);
+    // The `n` bytes at `pos` in the piece (read into it when they are not there yet), or
+    // nullptr when they do not fit in one piece or cannot be read.
+    const unsigned char* pieceBytes(uint64_t pos, std::size_t n);
     // Unpacks the listed member into `out` as it reads it, checking it as cUnArj's unpacks do:
     // 0, -1 (damaged: its CRC-32 fails or its data do not make its size), -2 (the member does
     // not lie inside the archive or cannot be read), -3 (unknown method), -5 (larger than
