@@ -226,6 +226,7 @@ bool EdDirectRead::read(cUFEBC& u, tqXML& q, std::size_t& pos, int32_t fileId) {
     const std::size_t start = pos;
     ranges_.clear();
     marked_.clear();
+    laid_ = nullptr;
     // A message of the shape of one of the last plain ones is read along it, the shape met last
     // tried first; any other the general way, its shape recorded as it goes.
     for (std::size_t k = 0; k < kShapes; ++k) {
@@ -308,8 +309,14 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
         marked_.emplace_back(pos, L);
         q.setLevel(pos, -L);
     }
-    ranges_.assign(s.ranges.begin(), s.ranges.end());
+    // Along a layout, the texts' lengths are all the packing needs; otherwise the ranges.
+    const EdRecord::Layout* const laid = s.layout;
+    if (laid)
+        lengths_.assign(laid->texts, 0);
+    else
+        ranges_.assign(s.ranges.begin(), s.ranges.end());
     auto* const ends = ranges_.data();
+    uint32_t* const lengths = lengths_.data();
     bool hooked = false;
     std::size_t at = pos;
     for (const Step& st : s.steps) {
@@ -322,7 +329,12 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
                 ranges_.assign(s.full.begin(), s.full.end());
                 return Along::Refused;
             }
-            if (st.grows) {
+            if (laid) {
+                if (st.text != kNoText) {
+                    uint32_t& l = lengths[st.text];
+                    l = n > l ? static_cast<uint32_t>(n) : l;
+                }
+            } else if (st.grows) {
                 uint32_t& end = ends[st.range].second;
                 const uint32_t to = st.at + static_cast<uint32_t>(n);
                 end = to > end ? to : end;
@@ -346,7 +358,9 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
     // A derived text is listed up to its value's end, as tableDone lists it.
     for (const Shape::Derived& d : s.derived) {
         const char* p = rec + d.at;
-        if (*p) {
+        if (laid) {
+            lengths[d.text] = *p ? static_cast<uint32_t>(strnlen(p, d.bytes)) : 0;
+        } else if (*p) {
             uint32_t& end = ends[d.range].second;
             const auto to = static_cast<uint32_t>(d.at + (d.whole ? d.bytes : strnlen(p, d.bytes)));
             end = to > end ? to : end;
@@ -355,6 +369,7 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
     // The message ends the queue: the general walk stops one past its last entry, and one
     // further for each block that ends with it.
     pos = last ? at + 1 + s.lastCloses : at;
+    laid_ = laid;
     return Along::Read;
 }
 
@@ -438,9 +453,110 @@ void EdDirectRead::keep(Shape& s) const {
             s.steps[m.text].grows = true;
         }
     }
+    if (plainBytes_)
+        layOut(s);
+}
+
+void EdDirectRead::layOut(Shape& s) const {
+    // The members keep() lists, each whole, a text with the step or derived row that tells its
+    // value's length; those a shape's derived rows write only when a hook of their table ran.
+    struct Member {
+        uint32_t at = 0, bytes = 0;
+        std::size_t text = SIZE_MAX; // the step, or the derived text past the steps
+    };
+    std::vector<Member> members;
+    if (const long off = root_->table->fileIdOffset; off >= 0)
+        members.push_back({static_cast<uint32_t>(off), sizeof(int32_t)});
+    for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        const Step& st = s.steps[i];
+        if (st.op == Step::Value)
+            members.push_back({st.at, st.row->bytes, st.row->text ? i : SIZE_MAX});
+    }
+    // The derived rows listed (keep() lists their texts in s.derived, their fixed members among
+    // the ranges): found again by the tables the steps open.
+    {
+        struct Frame {
+            const Plan* plan;
+            uint32_t base;
+            bool hooked;
+        };
+        std::vector<Frame> frames{{root_, 0, false}};
+        std::size_t texts = 0;
+        const auto derivedOf = [&](const Frame& f) {
+            if (!f.hooked)
+                return;
+            for (const uint16_t d : f.plan->derived) {
+                const Row& r = f.plan->rows[d];
+                const uint32_t at = f.base + r.offset;
+                members.push_back({at, r.bytes, r.text ? s.steps.size() + texts++ : SIZE_MAX});
+            }
+        };
+        for (const Step& st : s.steps) {
+            if (st.op == Step::Value) {
+                if (st.row->after)
+                    frames.back().hooked = true;
+            } else if (st.op == Step::Open) {
+                frames.push_back({st.plan, st.base, false});
+            } else if (frames.size() > 1) {
+                derivedOf(frames.back());
+                frames.pop_back();
+                if (st.row->after)
+                    frames.back().hooked = true;
+            }
+        }
+        derivedOf(frames.front());
+        if (texts != s.derived.size())
+            return;
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Member& x, const Member& y) { return x.at < y.at; });
+    // Fixed members next to each other (a few zero bytes between them at most) are one piece;
+    // a text a namespace declaration after another writes again is one text. Any other overlap
+    // leaves the shape without a layout.
+    std::vector<EdRecord::Layout::Piece> pieces;
+    std::vector<uint16_t> textOf(s.steps.size() + s.derived.size(), kNoText);
+    uint16_t texts = 0;
+    for (const Member& m : members) {
+        if (m.bytes == 0)
+            return;
+        const bool text = m.text != SIZE_MAX;
+        if (!pieces.empty()) {
+            EdRecord::Layout::Piece& last = pieces.back();
+            const uint32_t end = last.at + last.bytes;
+            if (text && last.lengthBytes && m.at == last.at && m.bytes == last.bytes) {
+                textOf[m.text] = static_cast<uint16_t>(texts - 1);
+                continue;
+            }
+            if (!text && !last.lengthBytes && m.at <= end + 8) {
+                last.bytes = std::max(end, m.at + m.bytes) - last.at;
+                continue;
+            }
+            if (m.at < end)
+                return;
+        }
+        if (text) {
+            if (texts == kNoText)
+                return;
+            textOf[m.text] = texts++;
+        }
+        pieces.push_back({m.at, m.bytes, static_cast<uint8_t>(!text ? 0 : m.bytes <= 256 ? 1 : 2)});
+    }
+    const EdRecord::Layout* l =
+        EdRecord::laidOut(std::move(pieces), type_->table->size, type_->make);
+    if (!l)
+        return;
+    for (std::size_t i = 0; i < s.steps.size(); ++i)
+        s.steps[i].text = textOf[i];
+    for (std::size_t k = 0; k < s.derived.size(); ++k)
+        s.derived[k].text = textOf[s.steps.size() + k];
+    s.layout = l;
 }
 
 EdRecord EdDirectRead::pack() {
+    if (const EdRecord::Layout* l = laid_) {
+        laid_ = nullptr;
+        return EdRecord::packedAlong(rec_.get(), *l, lengths_.data());
+    }
     return EdRecord::packedFrom(rec_.get(), type_->table->size, type_->make, ranges_, plainBytes_);
 }
 

@@ -2,7 +2,10 @@
 // packed form. The element is read by its table's rows, as edRead reads it, into a record of its
 // type this thread keeps for such reads; the byte ranges the read wrote are listed, so the
 // message is packed from them (EdRecord::packedFrom) and the record cleared again by them:
-// no record of several kilobytes is made, cleared or scanned whole for each message.
+// no record of several kilobytes is made, cleared or scanned whole for each message. A message
+// read along a kept shape (below) is packed along the shape's members instead
+// (EdRecord::packedAlong): each written whole, or a text as its length and bytes, nothing
+// scanned.
 //
 // Only a plain message is read so: every entry a value or a block its table names once, each
 // value of its row's kind, no entry below a child no row takes, nothing traced. Anything else (a
@@ -137,6 +140,8 @@ private:
         uint32_t range = 0;
         uint32_t at = 0;
         bool grows = false; // a text whose end moves its range's
+        // A text's place among the texts of the shape's layout (kNoText: not a text).
+        uint16_t text = kNoText;
     };
     // What each entry of such a message bears: its shared name record, its depth below the
     // message's element and its kind.
@@ -164,10 +169,15 @@ private:
         struct Derived {
             uint32_t at = 0, bytes = 0, range = 0;
             bool whole = false;
+            uint16_t text = kNoText;
         };
         std::vector<Derived> derived;
+        // The members of a message of the shape as a record packed along them holds them
+        // (EdRecord::Layout); nullptr when the message is packed from its ranges.
+        const EdRecord::Layout* layout = nullptr;
         void clear() {
             rootId = 0;
+            layout = nullptr;
             checks.clear();
             steps.clear();
             keys.clear();
@@ -176,11 +186,15 @@ private:
             derived.clear();
         }
     };
+    static constexpr uint16_t kNoText = UINT16_MAX;
     // A text of up to so many bytes is listed whole in a shape's ranges, as a value of a fixed
     // size is: the packing scans its few bytes more at less cost than finding its end.
     static constexpr uint32_t kShortText = 32;
-    // Fills the shape's ranges from its steps (after the general walk recorded them).
+    // Fills the shape's ranges from its steps (after the general walk recorded them), and its
+    // layout.
     void keep(Shape& s) const;
+    // The shape's layout: every member its steps and hooks write, a text by its value's length.
+    void layOut(Shape& s) const;
     // Blocks within blocks a shape may hold.
     static constexpr int kShapeDepth = 8;
     // What reading along a shape came to: not of its shape (nothing done), read, or refused (a
@@ -236,6 +250,10 @@ private:
     Plan* root_ = nullptr;
     std::shared_ptr<void> rec_;
     std::vector<std::pair<uint32_t, uint32_t>> ranges_;
+    // The layout of the message read last along a shape that has one (packed along it), and
+    // the lengths of its texts.
+    const EdRecord::Layout* laid_ = nullptr;
+    std::vector<uint32_t> lengths_;
     // The shapes of the last plain messages of other shapes than each other (a packet may mix a
     // few), the one met last, and the one the general walk records as it goes (`recording_`
     // false once it met a name of no shared record or blocks too deep).

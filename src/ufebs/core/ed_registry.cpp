@@ -69,6 +69,8 @@ struct EdRecord::State {
     // then its bytes. A few zero bytes between two stretches stay inside one. nullptr while the
     // record is whole.
     unsigned char* bytes = nullptr;
+    // Packed along a layout (packedAlong): the bytes are its pieces' instead.
+    const Layout* layout = nullptr;
 
     // A state with room for `extra` packed bytes after it, in a block of its own: in a chunk when
     // there are packed bytes and the block is small, in the heap otherwise.
@@ -298,6 +300,26 @@ std::shared_ptr<void> unpacked(const unsigned char* in, std::size_t held, std::s
     return w;
 }
 
+// A cleared record of the layout's type with the pieces of a record packed along it laid back.
+std::shared_ptr<void> laidBack(const unsigned char* in, const EdRecord::Layout& l, bool cleared) {
+    std::shared_ptr<void> w = l.make();
+    auto* out = static_cast<unsigned char*>(w.get());
+    if (!cleared)
+        std::memset(out, 0, l.size);
+    for (const EdRecord::Layout::Piece& p : l.pieces) {
+        std::size_t n = p.bytes;
+        if (p.lengthBytes) {
+            n = in[0];
+            if (p.lengthBytes == 2)
+                n |= std::size_t(in[1]) << 8;
+            in += p.lengthBytes;
+        }
+        std::memcpy(out + p.at, in, n);
+        in += n;
+    }
+    return w;
+}
+
 } // namespace
 
 void edEnableSpares(const EdSpareKind& kind) {
@@ -323,7 +345,7 @@ std::shared_ptr<void> edTakeSpare(std::shared_ptr<void> (*make)()) {
 }
 
 EdRecord::State::~State() {
-    if (!bytes || !make || ownsNothing) {
+    if (!bytes || !make || ownsNothing || layout) {
         dropBytes();
         return;
     }
@@ -361,9 +383,11 @@ void* EdRecord::get() const {
         return p;
     State& st = *s_;
     EdSpareKind kind;
-    std::shared_ptr<void> w =
-        unpacked(st.bytes, st.held, st.size, st.make, spareKindOf(st.make, kind));
+    const bool cleared = spareKindOf(st.make, kind);
+    std::shared_ptr<void> w = st.layout ? laidBack(st.bytes, *st.layout, cleared)
+                                        : unpacked(st.bytes, st.held, st.size, st.make, cleared);
     st.dropBytes();
+    st.layout = nullptr;
     st.whole = std::move(w);
     st.ready.store(st.whole.get(), std::memory_order_release);
     return st.whole.get();
@@ -612,6 +636,114 @@ EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<voi
     st->make = make;
     st->ownsNothing = ownsNothing;
     ranges.clear();
+    return r;
+}
+
+namespace {
+// At most so many layouts are kept (a packet of messages of ever new shapes makes no more).
+constexpr std::size_t kLayouts = 4096;
+} // namespace
+
+const EdRecord::Layout* EdRecord::laidOut(std::vector<Layout::Piece> pieces, std::size_t size,
+                                          std::shared_ptr<void> (*make)()) {
+    if (!make || size == 0 || size > UINT32_MAX || pieces.empty())
+        return nullptr;
+    Layout l;
+    l.size = size;
+    l.make = make;
+    uint32_t end = 0;
+    for (const Layout::Piece& p : pieces) {
+        const bool text = p.lengthBytes != 0;
+        if (p.at < end || p.bytes == 0 || p.bytes > size - p.at ||
+            (text && p.lengthBytes != (p.bytes <= 256 ? 1 : 2)) || p.bytes > 0xFFFF)
+            return nullptr;
+        end = p.at + p.bytes;
+        l.fixedBytes += text ? p.lengthBytes : p.bytes;
+        l.texts += text;
+        l.most += p.lengthBytes + p.bytes;
+    }
+    l.most += 32;
+    l.pieces = std::move(pieces);
+    // Never freed: a record packed along a layout may live as long as the program.
+    static std::mutex lock;
+    static auto* kept = new std::vector<std::unique_ptr<const Layout>>;
+    std::lock_guard<std::mutex> g(lock);
+    for (const auto& k : *kept)
+        if (k->size == l.size && k->make == l.make && k->pieces == l.pieces)
+            return k.get();
+    if (kept->size() >= kLayouts)
+        return nullptr;
+    kept->push_back(std::make_unique<const Layout>(std::move(l)));
+    return kept->back().get();
+}
+
+namespace {
+// The bytes a record packed along the layout holds of the image, written to `out` (room for
+// layout.most bytes): their count. Each piece is copied 32 bytes at a time where the image has
+// them (what a copy writes past the piece is written over by the next, or is past the end);
+// then the pieces are cleared in the image, so many bytes at a time too (what lies past a
+// piece is zero, or another piece copied already).
+std::size_t packPieces(unsigned char* out, unsigned char* in, const EdRecord::Layout& l,
+                       const uint32_t* lengths) {
+    unsigned char* o = out;
+    const std::size_t size = l.size;
+    const uint32_t* len = lengths;
+    for (const EdRecord::Layout::Piece& p : l.pieces) {
+        const unsigned char* from = in + p.at;
+        std::size_t n = p.bytes;
+        if (p.lengthBytes) {
+            n = std::min(*len++, p.bytes);
+            o[0] = static_cast<unsigned char>(n);
+            o[1] = static_cast<unsigned char>(n >> 8);
+            o += p.lengthBytes;
+        }
+        if (p.at + (n + 31) / 32 * 32 <= size)
+            for (std::size_t k = 0; k < n; k += 32)
+                copy32(o + k, from + k);
+        else
+            std::memcpy(o, from, n);
+        o += n;
+    }
+    len = lengths;
+    for (const EdRecord::Layout::Piece& p : l.pieces) {
+        unsigned char* from = in + p.at;
+        const std::size_t n = p.lengthBytes ? std::min(*len++, p.bytes) : p.bytes;
+        if (p.at + (n + 31) / 32 * 32 <= size)
+            for (std::size_t k = 0; k < n; k += 32)
+                clear32(from + k);
+        else
+            std::memset(from, 0, n);
+    }
+    return static_cast<std::size_t>(o - out);
+}
+} // namespace
+
+EdRecord EdRecord::packedAlong(void* image, const Layout& l, const uint32_t* lengths) {
+    auto* in = static_cast<unsigned char*>(image);
+    // Written straight into the room of the block the state takes when the thread's chunk has
+    // room for the most it may take; otherwise written aside, and the block taken to its size.
+    std::size_t total;
+    State* st;
+    if (char* room = text_chunks::nextBlock(sizeof(State) + l.most)) {
+        total = packPieces(reinterpret_cast<unsigned char*>(room) + sizeof(State), in, l, lengths);
+        st = State::create(total ? total : 1);
+        if (reinterpret_cast<char*>(st) != room) [[unlikely]]
+            std::memcpy(st->bytes, room + sizeof(State), total);
+    } else {
+        thread_local std::vector<unsigned char> scratch;
+        if (scratch.size() < l.most)
+            scratch.resize(l.most);
+        total = packPieces(scratch.data(), in, l, lengths);
+        st = State::create(total ? total : 1);
+        std::memcpy(st->bytes, scratch.data(), total);
+    }
+    EdRecord r;
+    r.s_ = st;
+    st->held = static_cast<uint32_t>(total);
+    st->size = static_cast<uint32_t>(l.size);
+    st->make = l.make;
+    st->ownsNothing = true;
+    st->layout = &l;
     return r;
 }
 

@@ -301,8 +301,8 @@ struct EdDescription {
 // payments: what stays is its non-zero 8-byte words and a map of where they stand, a few hundred
 // bytes for a mostly empty record of several kilobytes. The first get() lays the words back into
 // a cleared record of the type, and the record stays whole from then on; every copy sees the
-// same record before and after. A record packed from its ranges (packedFrom) is one allocation:
-// the handles' count, the state and the packed bytes together.
+// same record before and after. A record packed from its ranges (packedFrom) or along a layout
+// (packedAlong) is one allocation: the handles' count, the state and the packed bytes together.
 class EdRecord {
 public:
     EdRecord() = default;
@@ -362,6 +362,38 @@ public:
     static EdRecord packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
                                std::vector<std::pair<uint32_t, uint32_t>>& ranges,
                                bool ownsNothing = false);
+    // The members a message of one shape writes into its record, in the order a record packed
+    // along them (packedAlong) holds their bytes: a member of a fixed size whole, a text as its
+    // length (one byte for a member of up to 256 bytes, two for a longer one) and its bytes.
+    // Members of a fixed size next to each other are one piece. Made once for a shape (laidOut),
+    // kept for the program's life and shared by every record packed along it.
+    struct Layout {
+        struct Piece {
+            uint32_t at = 0;
+            uint32_t bytes = 0;      // a fixed piece's bytes; a text's member
+            uint8_t lengthBytes = 0; // 0 for a fixed piece
+            bool operator==(const Piece&) const = default;
+        };
+        std::vector<Piece> pieces;
+        std::size_t size = 0;
+        std::shared_ptr<void> (*make)() = nullptr;
+        // The bytes the fixed pieces and the texts' lengths take, and the texts.
+        std::size_t fixedBytes = 0;
+        std::size_t texts = 0;
+        // The most bytes the packing writes: every text full, and a copy's 32 bytes past the
+        // end.
+        std::size_t most = 0;
+    };
+    // The one layout of the pieces (in the order their bytes are to be packed, none overlapping
+    // another, each inside the record of `size` bytes that `make` gives cleared); nullptr when
+    // they are not such, or when so many layouts are kept already that no more are made.
+    static const Layout* laidOut(std::vector<Layout::Piece> pieces, std::size_t size,
+                                 std::shared_ptr<void> (*make)());
+    // A packed record made straight from `image`, a record of the layout's type that is zero
+    // outside its pieces and holds plain bytes only; `lengths` are its texts' lengths in the
+    // order of the layout's text pieces (a length past its member is taken as the member's).
+    // The pieces are cleared in the image.
+    static EdRecord packedAlong(void* image, const Layout& layout, const uint32_t* lengths);
     bool packed() const;
     // Bytes the record holds now (whole or packed), for the day's memory figures.
     std::size_t heldBytes(std::size_t size) const;

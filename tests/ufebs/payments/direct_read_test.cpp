@@ -499,7 +499,7 @@ int compareRoads(const EdType& type, const std::vector<Message>& messages, bool 
         whole.rec.pack(size, type.make);
         const EdRecord packed = d->pack();
         EXPECT_TRUE(packed.packed());
-        EXPECT_EQ(packed.heldBytes(size), whole.rec.heldBytes(size));
+        EXPECT_LT(packed.heldBytes(size), size);
         EXPECT_EQ(std::memcmp(packed.get(), whole.rec.get(), size), 0);
         EXPECT_EQ(packed.shared().get(), packed.get());
     }
@@ -746,6 +746,58 @@ TEST_F(DirectRead, BankNamesFoundOrNotAsReadWhole) {
         EXPECT_EQ(compareRoads(t, messages, false), static_cast<int>(messages.size()));
     }
     EXPECT_GE(mixes, 20);
+}
+
+// Messages of one shape in turn, each after the first read along the shape the first left and
+// packed along its members: the record each is made whole into is the record the usual road
+// reads, for each kind of member such a message holds: texts a hook derives (a bank found and
+// not), texts at their cap, empty texts, texts with bytes to convert, blocks ending the message,
+// and values refused between them (the message after one finds its record clear).
+TEST_F(DirectRead, MessagesAlongAKeptShapeAsReadWhole) {
+    const std::string known = identifierValue(2), unknown = "044525999";
+    for (const EdType* tp : directPaymentTypes()) {
+        const EdType& t = *tp;
+        const Message typical = typicalMessage(t);
+        Message otherBank = typical;
+        for (std::size_t p = otherBank.text.find(known); p != std::string::npos;
+             p = otherBank.text.find(known, p + 1))
+            otherBank.text.replace(p, known.size(), unknown);
+        const Message extreme = typicalMessage(t, Shape::Extreme),
+                      empty = typicalMessage(t, Shape::Empty),
+                      worked = typicalMessage(t, Shape::Worked);
+        const int rows = carriedRows(*t.table);
+        gCutRow = rows / 2;
+        const Message cut = typicalMessage(t);
+        gCutRow = -1;
+        std::vector<Message> refused = {typical};
+        for (int bad = 0; bad < rows; ++bad) {
+            Message m;
+            int row = 0;
+            element(m.text, *t.table, t.table->name, Shape::Typical, row, bad, 0);
+            m.damaged = m.text != typical.text;
+            refused.push_back(m);
+            refused.push_back(typical);
+        }
+        const struct {
+            const char* what;
+            std::vector<Message> messages;
+        } cases[] = {
+            {"banks found and not", {typical, otherBank, typical, otherBank, otherBank}},
+            {"texts at their cap", {extreme, extreme, extreme}},
+            {"empty texts", {empty, empty, empty}},
+            {"texts to convert", {worked, worked, worked}},
+            {"blocks ending the message", {cut, cut, cut}},
+            {"refused values between", refused},
+        };
+        for (const auto& c : cases) {
+            const auto reads = static_cast<int>(std::count_if(
+                c.messages.begin(), c.messages.end(), [](const Message& m) { return !m.damaged; }));
+            for (bool kept : {false, true}) {
+                SCOPED_TRACE(t.name + " " + c.what + (kept ? " kept" : " copied"));
+                EXPECT_EQ(compareRoads(t, c.messages, kept), reads);
+            }
+        }
+    }
 }
 
 // Messages read along the shape of the one before them whose entries stand across two chunks of
