@@ -664,6 +664,10 @@ const EdRecord::Layout* EdRecord::laidOut(std::vector<Layout::Piece> pieces, std
     }
     l.most += 32;
     l.pieces = std::move(pieces);
+    for (std::size_t i = 0; i < l.pieces.size(); ++i)
+        l.pieces[i].room =
+            (i + 1 < l.pieces.size() ? l.pieces[i + 1].at : static_cast<uint32_t>(size)) -
+            l.pieces[i].at;
     // Never freed: a record packed along a layout may live as long as the program.
     static std::mutex lock;
     static auto* kept = new std::vector<std::unique_ptr<const Layout>>;
@@ -678,18 +682,37 @@ const EdRecord::Layout* EdRecord::laidOut(std::vector<Layout::Piece> pieces, std
 }
 
 namespace {
+// Clears the n bytes at p, n at most 32, in a few stores of its own.
+inline void clearShort(unsigned char* p, std::size_t n) {
+    const uint64_t z = 0;
+    if (n >= 16) {
+        std::memcpy(p, &z, 8);
+        std::memcpy(p + 8, &z, 8);
+        std::memcpy(p + n - 16, &z, 8);
+        std::memcpy(p + n - 8, &z, 8);
+    } else if (n >= 8) {
+        std::memcpy(p, &z, 8);
+        std::memcpy(p + n - 8, &z, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, &z, 4);
+        std::memcpy(p + n - 4, &z, 4);
+    } else {
+        for (std::size_t k = 0; k < n; ++k)
+            p[k] = 0;
+    }
+}
+
 // The bytes a record packed along the layout holds of the image, written to `out` (room for
-// layout.most bytes): their count. Each piece is copied 32 bytes at a time where the image has
-// them (what a copy writes past the piece is written over by the next, or is past the end);
-// then the pieces are cleared in the image, so many bytes at a time too (what lies past a
-// piece is zero, or another piece copied already).
+// layout.most bytes): their count. The pieces are cleared in the image as they are copied. A
+// piece with room to the next one for its bytes rounded up to 32 is copied and cleared 32 bytes
+// at a time (what a copy writes past the piece is written over by the next, or is past the
+// end; what lies between is zero); any other exactly.
 std::size_t packPieces(unsigned char* out, unsigned char* in, const EdRecord::Layout& l,
                        const uint32_t* lengths) {
     unsigned char* o = out;
-    const std::size_t size = l.size;
     const uint32_t* len = lengths;
     for (const EdRecord::Layout::Piece& p : l.pieces) {
-        const unsigned char* from = in + p.at;
+        unsigned char* from = in + p.at;
         std::size_t n = p.bytes;
         if (p.lengthBytes) {
             n = std::min(*len++, p.bytes);
@@ -697,22 +720,20 @@ std::size_t packPieces(unsigned char* out, unsigned char* in, const EdRecord::La
             o[1] = static_cast<unsigned char>(n >> 8);
             o += p.lengthBytes;
         }
-        if (p.at + (n + 31) / 32 * 32 <= size)
-            for (std::size_t k = 0; k < n; k += 32)
+        if (((n + 31) & ~std::size_t(31)) <= p.room) {
+            for (std::size_t k = 0; k < n; k += 32) {
                 copy32(o + k, from + k);
-        else
-            std::memcpy(o, from, n);
-        o += n;
-    }
-    len = lengths;
-    for (const EdRecord::Layout::Piece& p : l.pieces) {
-        unsigned char* from = in + p.at;
-        const std::size_t n = p.lengthBytes ? std::min(*len++, p.bytes) : p.bytes;
-        if (p.at + (n + 31) / 32 * 32 <= size)
-            for (std::size_t k = 0; k < n; k += 32)
                 clear32(from + k);
-        else
+            }
+        } else if (n <= 32) {
+            tqxml_detail::copyShort(reinterpret_cast<char*>(o), reinterpret_cast<const char*>(from),
+                                    n);
+            clearShort(from, n);
+        } else {
+            std::memcpy(o, from, n);
             std::memset(from, 0, n);
+        }
+        o += n;
     }
     return static_cast<std::size_t>(o - out);
 }

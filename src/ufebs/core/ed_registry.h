@@ -372,6 +372,8 @@ public:
             uint32_t at = 0;
             uint32_t bytes = 0;      // a fixed piece's bytes; a text's member
             uint8_t lengthBytes = 0; // 0 for a fixed piece
+            // The bytes up to the next piece or the record's end (laidOut fills it).
+            uint32_t room = 0;
             bool operator==(const Piece&) const = default;
         };
         std::vector<Piece> pieces;
