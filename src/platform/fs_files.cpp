@@ -573,6 +573,13 @@ Status FolderReader::open(std::string_view folder) {
 }
 
 Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size) const {
+    std::size_t got = 0;
+    return openListed(name, 0, nullptr, got, file, size);
+}
+
+Status FolderReader::openListed(std::string_view name, uint64_t listed, char* buf, std::size_t& got,
+                                File& file, uint64_t& size) const {
+    got = 0;
     (void)file.close();
     size = 0;
     if (!isPlainName(name))
@@ -591,6 +598,22 @@ Status FolderReader::openFile(std::string_view name, File& file, uint64_t& size)
         if (Status st = file.open(withBackslash(folder_) + std::string(name), Mode::Read); !st)
             return st;
         return file.size(size);
+    }
+    if (listed > 0) {
+        // Read at the start, so that the file's position stays there whatever the answer. A
+        // pipe cannot be read so (it is then refused as what it is), a folder is not read at
+        // all, and a device that fills the room is not taken for the file either.
+        ssize_t n;
+        do
+            n = ::pread(fd, buf, static_cast<std::size_t>(listed) + 1, 0);
+        while (n < 0 && errno == EINTR);
+        if (n >= 0 && static_cast<uint64_t>(n) == listed) {
+            file.fd_ = fd;
+            file.path_ = joinPosix(posix_, onDisk);
+            size = listed;
+            got = static_cast<std::size_t>(listed);
+            return Status();
+        }
     }
     struct ::stat st;
     if (::fstat(fd, &st) != 0) {

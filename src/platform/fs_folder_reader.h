@@ -37,6 +37,16 @@ public:
     // File::open(folder + "\\" + name, Mode::Read) would, a folder refused with error 5, and
     // gives its size as it stands now.
     Status openFile(std::string_view name, File& file, uint64_t& size) const;
+    // As openFile, for a file a listing gave `listed` bytes (more than none): right after the
+    // open, its first `listed` + 1 bytes are read into `buf` (room for that many) from its
+    // start. A plain file still of that size reads short at it, its end, and is answered so
+    // without asking the system once more what the file is and how large: `got` is then
+    // `listed`, and so is `size`. Any other answer of that read (more bytes or fewer, or a
+    // refusal, as by what is no plain file) is looked into as openFile looks: error 5 for what
+    // is not a plain file, `size` as the file stands, `got` 0 and the file at its start for the
+    // caller to read as after openFile. `listed` 0 is openFile.
+    Status openListed(std::string_view name, uint64_t listed, char* buf, std::size_t& got,
+                      File& file, uint64_t& size) const;
 
 private:
     std::string folder_; // as given

@@ -420,6 +420,72 @@ TEST_F(FsTest, AFileOpenedInsideItsFolderIsTheOneItsPathOpens) {
     EXPECT_FALSE(f.isOpen());
 }
 
+// A file opened with the size its listing gave is read as it is opened only while it still holds
+// just those bytes; any other file is the one openFile opens, with openFile's refusals and its
+// size as it stands, and reads whole from its start: one grown or shrunk since the listing, one
+// in another spelling on disk, a link to a file, a pipe, a folder, devices that give nothing or
+// fill any room, a missing file and names that are no plain names.
+TEST_F(FsTest, AFileOpenedWithItsListedSizeIsReadAtOnceOnlyWhileItHoldsJustThat) {
+    const stdfs::path in = dir / "in";
+    stdfs::create_directories(in / "sub");
+    writeFile(in / "Report.TXT", "report");
+    writeFile(in / tq::cp1251ToUtf8("Счет.xml"), "account");
+    stdfs::create_symlink("Report.TXT", in / "link.txt");
+    stdfs::create_symlink("/dev/null", in / "null.xml");
+    stdfs::create_symlink("/dev/zero", in / "zero.xml");
+    ASSERT_EQ(::mkfifo((in / "pipe.xml").c_str(), 0600), 0);
+    fs::FolderReader r;
+    ASSERT_TRUE(r.open("in"));
+    struct Open {
+        const char* name;
+        uint64_t listed;
+        std::size_t got; // read as it was opened
+        const char* text;
+    } opens[] = {
+        {"Report.TXT", 6, 6, "report"},
+        {"Report.TXT", 2, 0, "report"},  // grown since the listing
+        {"Report.TXT", 50, 0, "report"}, // shrunk since the listing
+        {"Report.TXT", 0, 0, "report"},  // no size listed
+        {"REPORT.txt", 6, 0, "report"},  // another spelling on disk
+        {"Счет.xml", 7, 7, "account"},
+        {"link.txt", 6, 6, "report"},
+        {"null.xml", 4, 0, nullptr},
+        {"zero.xml", 4, 0, nullptr},
+        {"pipe.xml", 4, 0, nullptr},
+        {"sub", 4, 0, nullptr},
+        {"nosuch.txt", 4, 0, nullptr},
+        {"..", 4, 0, nullptr},
+        {"sub\\x.txt", 4, 0, nullptr},
+    };
+    for (const Open& c : opens) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.listed));
+        fs::File plain, f;
+        uint64_t plainSize = 0, size = 99;
+        const tq::Status want = r.openFile(c.name, plain, plainSize);
+        std::string buf(c.listed + 1, '?');
+        std::size_t got = 99;
+        const tq::Status st = r.openListed(c.name, c.listed, buf.data(), got, f, size);
+        ASSERT_EQ(st.code(), want.code());
+        EXPECT_EQ(got, c.got);
+        EXPECT_EQ(f.isOpen(), st.ok());
+        if (!c.text) {
+            EXPECT_FALSE(st.ok());
+            continue;
+        }
+        ASSERT_TRUE(st);
+        EXPECT_EQ(size, plainSize);
+        EXPECT_EQ(f.posixPath(), plain.posixPath());
+        std::string text = buf.substr(0, got);
+        if (!got) {
+            text.assign(size + 1, '?');
+            std::size_t n = 0;
+            ASSERT_TRUE(f.read(text.data(), text.size(), n));
+            text.resize(n);
+        }
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 TEST_F(FsTest, CyrillicNamesRoundTripBetweenCp1251AndUtf8) {
     std::string name = "Заголовок.xml";                    // CP1251 in the binary
     ASSERT_FALSE(fs::writeAll("Отчёты\\" + name, "data")); // folder not there yet

@@ -97,13 +97,20 @@ std::string tooLargeText(uint64_t size) {
 // every file when more folders than kMax come, are opened by their whole path, and so is a file
 // whose folder could not be opened (its own open then says why). A name not there as written is
 // looked for without regard to case, as the whole path is.
+//
+// A file the day's listing gave a size (`listed`, more than none) is read into `buf` (room for
+// `listed` + 1 bytes) as it is opened inside its folder: while it still holds those bytes it is
+// read whole so (`got` is then `listed`), with no further look at it. Otherwise `got` is 0 and
+// the file is open at its start, `size` as it stands.
 class DayBase::Folders {
 public:
-    Status open(std::string_view path, fs::File& f, uint64_t& size) {
+    Status open(std::string_view path, uint64_t listed, char* buf, std::size_t& got, fs::File& f,
+                uint64_t& size) {
+        got = 0;
         const fs::PathParts parts = fs::splitPath(path);
         if (fs::isPlainName(parts.name))
             if (const fs::FolderReader* r = reader(parts.folder))
-                return r->openFile(parts.name, f, size);
+                return r->openListed(parts.name, listed, buf, got, f, size);
         if (Status st = f.open(path, fs::Mode::Read); !st)
             return st;
         return f.size(size);
@@ -260,15 +267,26 @@ int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int lev
     return parseFile(path, q, id, level, nullptr);
 }
 
-int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders) {
+int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders,
+                       uint64_t listed) {
     bool tooLarge = false;
     uint64_t size = 0;
     std::size_t have = 0;
     fs::File f;
-    Status st = folders ? folders->open(path, f, size) : f.open(path, fs::Mode::Read);
-    if (st && !folders)
-        st = f.size(size);
-    if (st)
+    Status st;
+    if (folders) {
+        // A size over the limit was never listed: such a file is looked at as it stands.
+        if (listed > kMaxFileBytes)
+            listed = 0;
+        if (listed)
+            growText(fileText_, fileRoom_, static_cast<std::size_t>(listed) + 1, 0);
+        st = folders->open(path, listed, fileText_.get(), have, f, size);
+    } else {
+        st = f.open(path, fs::Mode::Read);
+        if (st)
+            st = f.size(size);
+    }
+    if (st && !have)
         st = readCapped(f, size, kMaxFileBytes, fileText_, fileRoom_, have, tooLarge);
     (void)f.close();
     if (tooLarge) {
@@ -319,7 +337,7 @@ int DayBase::mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files) {
         progressText(2, f.SZFULLNAME.view());
         if (status_)
             status_->setProgress(1, i, static_cast<long long>(files.records()));
-        parseFile(f.SZFULLNAME.view(), q, i, 1, &folders);
+        parseFile(f.SZFULLNAME.view(), q, i, 1, &folders, static_cast<uint64_t>(f.SIZE));
     }
     return 0;
 }
@@ -363,7 +381,7 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
             continue;
         }
         const std::size_t from = q.records() + 1;
-        const int parsed = parseFile(path, q, i, 1, &folders);
+        const int parsed = parseFile(path, q, i, 1, &folders, static_cast<uint64_t>(f.SIZE));
         walkAhead(q, from, w.shapes, ahead);
         if (parsed == -2) {
             // A damaged file is refused whole: none of its messages enter the day.

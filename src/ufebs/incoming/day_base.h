@@ -109,7 +109,9 @@ public:
 private:
     // The folders of the files one parse reads (day_base.cpp): each looked up once.
     class Folders;
-    int parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders);
+    // `listed`: the size the day's listing gave the file (0 when none did).
+    int parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders,
+                  uint64_t listed = 0);
     void progressText(int line, std::string_view text);
     void transferSingle(tqXML& q, std::size_t& pos, std::string_view name, const EdLoadContext& at);
     void transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContext& at,
