@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -668,17 +671,24 @@ const EdRecord::Layout* EdRecord::laidOut(std::vector<Layout::Piece> pieces, std
         l.pieces[i].room =
             (i + 1 < l.pieces.size() ? l.pieces[i + 1].at : static_cast<uint32_t>(size)) -
             l.pieces[i].at;
+    // Found by a hash of what tells layouts apart: a day of messages of ever new shapes asks
+    // here for each, and is not made to compare it with every layout kept.
+    std::size_t h = std::hash<std::size_t>()(size) ^ (reinterpret_cast<std::uintptr_t>(make) * 31);
+    for (const Layout::Piece& p : l.pieces)
+        h = (h ^ (std::size_t(p.at) << 20 ^ std::size_t(p.bytes) << 2 ^ p.lengthBytes)) *
+            0x9E3779B97F4A7C15ull;
     // Never freed: a record packed along a layout may live as long as the program.
     static std::mutex lock;
-    static auto* kept = new std::vector<std::unique_ptr<const Layout>>;
+    static auto* kept = new std::unordered_multimap<std::size_t, std::unique_ptr<const Layout>>;
     std::lock_guard<std::mutex> g(lock);
-    for (const auto& k : *kept)
-        if (k->size == l.size && k->make == l.make && k->pieces == l.pieces)
-            return k.get();
+    for (auto [it, end] = kept->equal_range(h); it != end; ++it) {
+        const Layout& k = *it->second;
+        if (k.size == l.size && k.make == l.make && k.pieces == l.pieces)
+            return &k;
+    }
     if (kept->size() >= kLayouts)
         return nullptr;
-    kept->push_back(std::make_unique<const Layout>(std::move(l)));
-    return kept->back().get();
+    return kept->emplace(h, std::make_unique<const Layout>(std::move(l)))->second.get();
 }
 
 namespace {
