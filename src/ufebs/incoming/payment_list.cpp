@@ -280,7 +280,7 @@ struct Msg {
     }
     // A long text column from its member (a name, the purpose): a text member's value was
     // measured up to its NUL just now, so the column only cuts it.
-    template <std::size_t N> void text(atext<N>& column, Path path) const {
+    template <std::size_t N> [[gnu::always_inline]] void text(atext<N>& column, Path path) const {
         if (plan.text[path].max != SIZE_MAX) [[likely]]
             column.assignMeasured((*this)(path));
         else
