@@ -246,7 +246,7 @@ struct Msg {
                         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero)));
                     n = zb ? 16 + static_cast<std::size_t>(std::countr_zero(zb)) : 32;
                 }
-                n = std::min({n, t.max, N - 1});
+                n = std::min(std::min(n, t.max), N - 1);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(column.d),
                                  _mm_and_si128(a, keepFirst(std::min<std::size_t>(n, 16))));
                 if (n > 16) {
@@ -268,7 +268,7 @@ struct Msg {
                 const auto z = static_cast<unsigned>(
                     _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())));
                 const std::size_t n = std::min(
-                    {z ? static_cast<std::size_t>(std::countr_zero(z)) : 16, t.max, N - 1});
+                    std::min(z ? static_cast<std::size_t>(std::countr_zero(z)) : 16, t.max), N - 1);
                 alignas(16) char kept[16];
                 _mm_store_si128(reinterpret_cast<__m128i*>(kept), _mm_and_si128(a, keepFirst(n)));
                 std::memcpy(column.d, kept, N);
