@@ -121,20 +121,10 @@ public:
         return *this;
     }
 
-    void assign(std::string_view s) {
-        const std::size_t n = keptLength(s, N);
-        const char* p = nullptr;
-        if (n) {
-            // A cut value may come from this text itself: it is copied before the old one goes.
-            char* b = text_chunks::take(n + 2);
-            b[0] = static_cast<char>(n);
-            std::memcpy(b + 1, s.data(), n);
-            b[n + 1] = 0;
-            p = b + 1;
-        }
-        release();
-        p_ = p;
-    }
+    void assign(std::string_view s) { assignKept(keptLength(s, N), s); }
+    // As assign, for a value its caller measured up to its end already: `s` holds no NUL, so
+    // only its cut is taken, its bytes are not looked through again.
+    void assignMeasured(std::string_view s) { assignKept(s.size() < N - 1 ? s.size() : N - 1, s); }
     void clear() {
         release();
         p_ = nullptr;
@@ -151,6 +141,20 @@ public:
     bool sharesWith(const atext& o) const { return p_ == o.p_; }
 
 private:
+    // The first n bytes of `s` (the bytes the text keeps of it) as the text's new value.
+    void assignKept(std::size_t n, std::string_view s) {
+        const char* p = nullptr;
+        if (n) {
+            // A cut value may come from this text itself: it is copied before the old one goes.
+            char* b = text_chunks::take(n + 2);
+            b[0] = static_cast<char>(n);
+            std::memcpy(b + 1, s.data(), n);
+            b[n + 1] = 0;
+            p = b + 1;
+        }
+        release();
+        p_ = p;
+    }
     void release() {
         if (p_)
             text_chunks::drop(p_);

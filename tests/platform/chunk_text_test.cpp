@@ -58,6 +58,22 @@ template <std::size_t N> void checkReadsAsCString(std::string_view v) {
     EXPECT_TRUE(m.empty());
     EXPECT_STREQ(m.c_str(), "");
     EXPECT_EQ(w.view(), c.view());
+    // A value measured by its caller (no NUL in it) is kept as assign keeps it, over an empty
+    // text, over another value and from the text's own value; the copies keep theirs.
+    if (v.find('\0') == std::string_view::npos) {
+        atext<N> k;
+        k.assignMeasured(v);
+        EXPECT_EQ(k.view(), c.view()) << N << ' ' << v.size();
+        EXPECT_EQ(std::string_view(k.c_str()), c.view()) << N << ' ' << v.size();
+        atext<N> shared = k;
+        k.assignMeasured("zz");
+        EXPECT_EQ(k.view(), cstring<N>("zz").view());
+        EXPECT_EQ(shared.view(), c.view());
+        shared.assignMeasured(shared.view().substr(shared.empty() ? 0 : 1));
+        EXPECT_EQ(shared.view(), c.view().substr(c.empty() ? 0 : 1));
+        k.assignMeasured({});
+        EXPECT_TRUE(k.empty());
+    }
 }
 
 TEST(ChunkText, ReadsAsACStringOfItsCapacity) {

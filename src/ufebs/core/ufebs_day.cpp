@@ -222,12 +222,15 @@ bool dayIsPaymentType(std::string_view t) {
     return (a == '0' && b >= '1' && b <= '5') || (a == '1' && (b == '0' || b == '1'));
 }
 
-// A payment message: one of the seven types above or a type registered as a payment.
-bool isPayment(std::string_view t) {
-    if (dayIsPaymentType(t))
-        return true;
+// A type registered as a payment (kept out of isPayment, whose first test answers for most).
+[[gnu::noinline]] bool registeredPayment(std::string_view t) {
     const EdType* r = edRegistry().find(t);
     return r && r->payment;
+}
+
+// A payment message: one of the seven types above or a type registered as a payment.
+inline bool isPayment(std::string_view t) {
+    return dayIsPaymentType(t) || registeredPayment(t);
 }
 
 // Whether two registrations of payments under one key carry the same message: the same type
@@ -285,10 +288,14 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     tqEDDay r;
     r.EDNO = no;
     r.EDDATE = date;
-    r.EDAUTHOR = author;
-    // A day's registrations come in runs of one type: the pooled name is looked for on a change.
+    // The key's author is clear: the value's bytes alone are written.
+    tqxml_detail::copyShort(r.EDAUTHOR.d, author.data(),
+                            std::min(author.size(), r.EDAUTHOR.capacity - 1));
+    // A day's registrations come in runs of one type: the pooled name is looked for on a change
+    // (a few bytes compared in place).
     static thread_local stext<31> lastType;
-    if (lastType.view() != type)
+    if (lastType.size() != type.size() ||
+        !tqxml_detail::sameBytes(lastType.data(), type.data(), type.size()))
         lastType = pooledText<31>(type);
     r.SZTYPE = lastType;
     r.GFILEPOS.ID = f ? f->ID : 0;

@@ -628,6 +628,7 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
     if (payments) {
         // Rows standing in the day's list stay where the loader leaves them, those after a
         // refused one moved up.
+        const EdRegistry& registry = edRegistry();
         std::size_t kept = first;
         for (std::size_t i = first, runEnd = first; i < payments->size(); ++i) {
             ahead(*payments, i, file.index);
@@ -643,7 +644,7 @@ int PacketReader::loadPacket(std::string_view kind, gPacket& g, const EdLoadCont
                 u_.mCountEDType("ED" + std::to_string(e.ED_TYPE), row,
                                 static_cast<int32_t>(runEnd - i));
             }
-            if (edRegistry().load(u_, e.SZBUFFER, at) == 0 && at.rowInList) {
+            if (registry.load(u_, e.SZBUFFER, at) == 0 && at.rowInList) {
                 if (kept != i)
                     (*payments)[kept] = std::move(e);
                 ++kept;

@@ -246,7 +246,7 @@ struct Msg {
                         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero)));
                     n = zb ? 16 + static_cast<std::size_t>(std::countr_zero(zb)) : 32;
                 }
-                n = std::min({n, t.max, N - 1});
+                n = std::min(std::min(n, t.max), N - 1);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(column.d),
                                  _mm_and_si128(a, keepFirst(std::min<std::size_t>(n, 16))));
                 if (n > 16) {
@@ -258,9 +258,33 @@ struct Msg {
                 }
                 return;
             }
+        } else if constexpr (N >= 2 && N < 16) {
+            // A short column (a code, a status) from the first step of its member: the value's
+            // bytes kept and the rest cleared in one step, of which the column's N bytes are
+            // written (those from the value's end on are clear, its last byte among them).
+            if (const RowPlan::Text& t = plan.text[path]; t.wide && t.max) [[likely]] {
+                const __m128i a = _mm_loadu_si128(
+                    reinterpret_cast<const __m128i*>(static_cast<const char*>(rec) + t.at));
+                const auto z = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())));
+                const std::size_t n = std::min(
+                    std::min(z ? static_cast<std::size_t>(std::countr_zero(z)) : 16, t.max), N - 1);
+                alignas(16) char kept[16];
+                _mm_store_si128(reinterpret_cast<__m128i*>(kept), _mm_and_si128(a, keepFirst(n)));
+                std::memcpy(column.d, kept, N);
+                return;
+            }
         }
 #endif
         setNew(column, (*this)(path));
+    }
+    // A long text column from its member (a name, the purpose): a text member's value was
+    // measured up to its NUL just now, so the column only cuts it.
+    template <std::size_t N> [[gnu::always_inline]] void text(atext<N>& column, Path path) const {
+        if (plan.text[path].max != SIZE_MAX) [[likely]]
+            column.assignMeasured((*this)(path));
+        else
+            column = other(path);
     }
     // A value that is no text member, written out.
     std::string_view other(Path path) const {
@@ -316,7 +340,7 @@ constexpr PartyPaths kPayee{kPayeeAcc, kPayeeName, kPayeeInn, kPayeeKpp, kPayeeB
 void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, decltype(tqED1__::PAYERNAME)& name,
            cstring<18>& inn, cstring<18>& kpp, cstring<31>& bic, cstring<31>& corr) {
     m.put(acc, p.acc);
-    name = m(p.name);
+    m.text(name, p.name);
     m.put(inn, p.inn);
     m.put(kpp, p.kpp);
     m.put(bic, p.bic);
@@ -328,10 +352,10 @@ void party(const Msg& m, const PartyPaths& p, cstring<31>& acc, decltype(tqED1__
 void orderParties(const Msg& m, tqED1__& e, Path first) {
     const auto at = [&](int i) { return static_cast<Path>(first + i); };
     m.put(e.PAYERPERSONALACC, at(0));
-    e.PAYERNAME = m(at(1));
+    m.text(e.PAYERNAME, at(1));
     m.put(e.PAYERBANKBIC, at(2));
     m.put(e.PAYEEPERSONALACC, at(3));
-    e.PAYEENAME = m(at(4));
+    m.text(e.PAYEENAME, at(4));
     m.put(e.PAYEEBANKBIC, at(5));
 }
 
@@ -371,7 +395,8 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     // Payments of a day hold one namespace or a few: a value equal to the one before is shared.
     static thread_local stext<31> lastXmlns;
     const std::string_view xmlns = m(kXmlns);
-    if (lastXmlns != xmlns)
+    if (lastXmlns.size() != xmlns.size() ||
+        !tqxml_detail::sameBytes(lastXmlns.data(), xmlns.data(), xmlns.size()))
         lastXmlns = xmlns;
     e.XMLNS = lastXmlns;
     const bool like101 = type == 101 || type == 104 || type == 105 || type == 108 || type == 102 ||
@@ -398,13 +423,13 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     }
     // Texts were decoded once when they were read: nothing is decoded again here.
     if (type == 102)
-        e.PURPOSE = m(kGoodsDescription);
+        m.text(e.PURPOSE, kGoodsDescription);
     else if (type == 107)
-        e.PURPOSE = m(kSndr2RecvrInfo);
+        m.text(e.PURPOSE, kSndr2RecvrInfo);
     else if (type == 111)
-        e.PURPOSE = m(kRefDocInfo);
+        m.text(e.PURPOSE, kRefDocInfo);
     else if (type != 110)
-        e.PURPOSE = m(kPurpose);
+        m.text(e.PURPOSE, kPurpose);
     e.ACCDOCNO = m.num(type == 111 ? kInitialAccDocNo : kAccDocNo);
     e.ACCDOCDATE = m.num(type == 111 ? kInitialAccDocDate : kAccDocDate);
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114)
@@ -412,7 +437,8 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     if (type == 101 || type == 104 || type == 105 || type == 108 || type == 114 || type == 103 ||
         type == 113 || type == 107) {
         m.put(e.SZSESSIONID, kSessionId);
-        e.SESSIONID = edParseWhole(e.SZSESSIONID.view());
+        // Most payments carry no session: an empty text reads as 0.
+        e.SESSIONID = e.SZSESSIONID.empty() ? 0 : edParseWhole(e.SZSESSIONID.view());
         e.LCREDITDATE = m.num(kCreditDate);
     }
     return 0;

@@ -268,9 +268,9 @@ TEST_F(PaymentRow, EveryNumberColumnIsItsMembersNumber) {
     EXPECT_GE(types.size(), 5u);
 }
 
-// A number column whose member is a text (the account document's number, up to 10 characters)
-// reads as that text's number: digits of every count up to past what a number holds, signs,
-// blanks and letters around the digits.
+// A number column whose member is a text (the account document's number, up to 10 characters,
+// and the session's, of which the row keeps 3) reads as that text's number: digits of every
+// count up to past what a number holds, signs, blanks and letters around the digits.
 TEST_F(PaymentRow, ATextNumberColumnReadsAsItsText) {
     const EdType* t = edRegistry().find("ED101");
     ASSERT_TRUE(t && t->table);
@@ -305,7 +305,14 @@ TEST_F(PaymentRow, ATextNumberColumnReadsAsItsText) {
         ASSERT_TRUE(f && (f->kind == EdKind::Text || f->kind == EdKind::TextNum));
         ASSERT_GT(f->cap, std::strlen(c.text));
         copyCut(static_cast<char*>(const_cast<void*>(base)) + f->offset, f->cap, c.text);
-        EXPECT_EQ(rowOf(u, a).ACCDOCNO, c.number);
+        // The session's text keeps three bytes; its number column reads what the row keeps.
+        const EdField* s = edFieldAt(*t->table, a.rec.get(), "SESSIONID", &base);
+        ASSERT_TRUE(s && s->kind == EdKind::Text);
+        copyCut(static_cast<char*>(const_cast<void*>(base)) + s->offset, s->cap, c.text);
+        const tqED1__ e = rowOf(u, a);
+        EXPECT_EQ(e.ACCDOCNO, c.number);
+        EXPECT_EQ(e.SZSESSIONID.view(), std::string_view(c.text).substr(0, 3));
+        EXPECT_EQ(e.SESSIONID, edParseWhole(std::string_view(c.text).substr(0, 3)));
     }
 }
 
