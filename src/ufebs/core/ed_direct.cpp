@@ -11,6 +11,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -388,48 +389,25 @@ void EdDirectRead::keep(Shape& s) const {
     };
     if (const long off = root_->table->fileIdOffset; off >= 0)
         fixed(static_cast<uint32_t>(off), sizeof(int32_t));
-    // The tables open and whether a hook of theirs ran (their derived rows are written).
-    struct Frame {
-        const Plan* plan;
-        uint32_t base;
-        bool hooked;
-    };
-    std::vector<Frame> frames{{root_, 0, false}};
-    const auto derivedOf = [&](const Frame& f) {
-        if (!f.hooked)
-            return;
-        for (const uint16_t d : f.plan->derived) {
-            const Row& r = f.plan->rows[d];
-            const uint32_t at = f.base + r.offset;
-            if (!r.text) {
-                fixed(at, r.bytes);
-                continue;
-            }
-            // Hooks leave most derived texts empty: one is listed only when it is not.
-            members.push_back({at, at, at + r.bytes, s.derived.size(), true});
-            s.derived.push_back({at, r.bytes, 0, r.bytes <= kShortText});
-        }
-    };
     for (std::size_t i = 0; i < s.steps.size(); ++i) {
         Step& st = s.steps[i];
-        if (st.op == Step::Value) {
-            st.at = st.base + st.row->offset;
-            if (st.row->text && st.row->bytes > kShortText)
-                members.push_back({st.at, st.at, st.at + st.row->bytes, i});
-            else
-                fixed(st.at, st.row->bytes);
-            if (st.row->after)
-                frames.back().hooked = true;
-        } else if (st.op == Step::Open) {
-            frames.push_back({st.plan, st.base, false});
-        } else if (frames.size() > 1) {
-            derivedOf(frames.back());
-            frames.pop_back();
-            if (st.row->after)
-                frames.back().hooked = true;
-        }
+        if (st.op != Step::Value)
+            continue;
+        st.at = st.base + st.row->offset;
+        if (st.row->text && st.row->bytes > kShortText)
+            members.push_back({st.at, st.at, st.at + st.row->bytes, i});
+        else
+            fixed(st.at, st.row->bytes);
     }
-    derivedOf(frames.front());
+    eachDerived(s, [&](const Row& r, uint32_t at) {
+        if (!r.text) {
+            fixed(at, r.bytes);
+            return;
+        }
+        // Hooks leave most derived texts empty: one is listed only when it is not.
+        members.push_back({at, at, at + r.bytes, s.derived.size(), true});
+        s.derived.push_back({at, r.bytes, 0, r.bytes <= kShortText});
+    });
     std::stable_sort(members.begin(), members.end(),
                      [](const Member& x, const Member& y) { return x.at < y.at; });
     // Members a few bytes apart share a range, as wrote() lists them.
@@ -457,6 +435,39 @@ void EdDirectRead::keep(Shape& s) const {
         layOut(s);
 }
 
+void EdDirectRead::eachDerived(const Shape& s,
+                              const std::function<void(const Row&, uint32_t)>& f) const {
+    // The tables open and whether a hook of theirs ran (their derived rows are written).
+    struct Frame {
+        const Plan* plan;
+        uint32_t base;
+        bool hooked;
+    };
+    std::vector<Frame> frames{{root_, 0, false}};
+    const auto derivedOf = [&](const Frame& fr) {
+        if (!fr.hooked)
+            return;
+        for (const uint16_t d : fr.plan->derived) {
+            const Row& r = fr.plan->rows[d];
+            f(r, fr.base + r.offset);
+        }
+    };
+    for (const Step& st : s.steps) {
+        if (st.op == Step::Value) {
+            if (st.row->after)
+                frames.back().hooked = true;
+        } else if (st.op == Step::Open) {
+            frames.push_back({st.plan, st.base, false});
+        } else if (frames.size() > 1) {
+            derivedOf(frames.back());
+            frames.pop_back();
+            if (st.row->after)
+                frames.back().hooked = true;
+        }
+    }
+    derivedOf(frames.front());
+}
+
 void EdDirectRead::layOut(Shape& s) const {
     // The members keep() lists, each whole, a text with the step or derived row that tells its
     // value's length; those a shape's derived rows write only when a hook of their table ran.
@@ -472,42 +483,13 @@ void EdDirectRead::layOut(Shape& s) const {
         if (st.op == Step::Value)
             members.push_back({st.at, st.row->bytes, st.row->text ? i : SIZE_MAX});
     }
-    // The derived rows listed (keep() lists their texts in s.derived, their fixed members among
-    // the ranges): found again by the tables the steps open.
-    {
-        struct Frame {
-            const Plan* plan;
-            uint32_t base;
-            bool hooked;
-        };
-        std::vector<Frame> frames{{root_, 0, false}};
-        std::size_t texts = 0;
-        const auto derivedOf = [&](const Frame& f) {
-            if (!f.hooked)
-                return;
-            for (const uint16_t d : f.plan->derived) {
-                const Row& r = f.plan->rows[d];
-                const uint32_t at = f.base + r.offset;
-                members.push_back({at, r.bytes, r.text ? s.steps.size() + texts++ : SIZE_MAX});
-            }
-        };
-        for (const Step& st : s.steps) {
-            if (st.op == Step::Value) {
-                if (st.row->after)
-                    frames.back().hooked = true;
-            } else if (st.op == Step::Open) {
-                frames.push_back({st.plan, st.base, false});
-            } else if (frames.size() > 1) {
-                derivedOf(frames.back());
-                frames.pop_back();
-                if (st.row->after)
-                    frames.back().hooked = true;
-            }
-        }
-        derivedOf(frames.front());
-        if (texts != s.derived.size())
-            return;
-    }
+    // The derived rows, in the order keep() lists their texts in s.derived.
+    std::size_t derivedTexts = 0;
+    eachDerived(s, [&](const Row& r, uint32_t at) {
+        members.push_back({at, r.bytes, r.text ? s.steps.size() + derivedTexts++ : SIZE_MAX});
+    });
+    if (derivedTexts != s.derived.size())
+        return;
     std::stable_sort(members.begin(), members.end(),
                      [](const Member& x, const Member& y) { return x.at < y.at; });
     // Fixed members next to each other (a few zero bytes between them at most) are one piece;

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -195,6 +196,9 @@ private:
     void keep(Shape& s) const;
     // The shape's layout: every member its steps and hooks write, a text by its value's length.
     void layOut(Shape& s) const;
+    // Each row a hook derives in the shape's tables whose hooks ran, with where it stands in
+    // the record: a block's as the block ends, the message's own last.
+    void eachDerived(const Shape& s, const std::function<void(const Row&, uint32_t)>& f) const;
     // Blocks within blocks a shape may hold.
     static constexpr int kShapeDepth = 8;
     // What reading along a shape came to: not of its shape (nothing done), read, or refused (a

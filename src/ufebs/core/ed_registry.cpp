@@ -594,6 +594,28 @@ void EdRecord::pack(std::size_t size, std::shared_ptr<void> (*make)()) {
     giveSpare(make, std::move(st.whole));
 }
 
+template <class Write> EdRecord::State* EdRecord::packedState(std::size_t most, Write write) {
+    // Written straight into the room of the block the state takes when the thread's chunk has
+    // room for the most it may take; otherwise written aside, and the block taken to its size.
+    std::size_t total;
+    State* st;
+    if (char* room = text_chunks::nextBlock(sizeof(State) + most)) {
+        total = write(reinterpret_cast<unsigned char*>(room) + sizeof(State));
+        st = State::create(total ? total : 1);
+        if (reinterpret_cast<char*>(st) != room) [[unlikely]]
+            std::memcpy(st->bytes, room + sizeof(State), total);
+    } else {
+        thread_local std::vector<unsigned char> scratch;
+        if (scratch.size() < most)
+            scratch.resize(most);
+        total = write(scratch.data());
+        st = State::create(total ? total : 1);
+        std::memcpy(st->bytes, scratch.data(), total);
+    }
+    st->held = static_cast<uint32_t>(total);
+    return st;
+}
+
 EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<void> (*make)(),
                               std::vector<std::pair<uint32_t, uint32_t>>& ranges,
                               bool ownsNothing) {
@@ -616,25 +638,9 @@ EdRecord EdRecord::packedFrom(void* image, std::size_t size, std::shared_ptr<voi
     }
     auto* in = static_cast<unsigned char*>(image);
     const std::size_t most = mergeSpans(ranges, size);
-    // Written straight into the room of the block the state takes when the thread's chunk has
-    // room for the most it may take; otherwise written aside, and the block taken to its size.
-    std::size_t total;
-    State* st;
-    if (char* room = text_chunks::nextBlock(sizeof(State) + most)) {
-        total = packSpans(reinterpret_cast<unsigned char*>(room) + sizeof(State), in, size, ranges);
-        st = State::create(total ? total : 1);
-        if (reinterpret_cast<char*>(st) != room) [[unlikely]]
-            std::memcpy(st->bytes, room + sizeof(State), total);
-    } else {
-        thread_local std::vector<unsigned char> scratch;
-        if (scratch.size() < most)
-            scratch.resize(most);
-        total = packSpans(scratch.data(), in, size, ranges);
-        st = State::create(total ? total : 1);
-        std::memcpy(st->bytes, scratch.data(), total);
-    }
+    State* st = packedState(
+        most, [&](unsigned char* out) { return packSpans(out, in, size, ranges); });
     r.s_ = st;
-    st->held = static_cast<uint32_t>(total);
     st->size = static_cast<uint32_t>(size);
     st->make = make;
     st->ownsNothing = ownsNothing;
@@ -751,26 +757,10 @@ std::size_t packPieces(unsigned char* out, unsigned char* in, const EdRecord::La
 
 EdRecord EdRecord::packedAlong(void* image, const Layout& l, const uint32_t* lengths) {
     auto* in = static_cast<unsigned char*>(image);
-    // Written straight into the room of the block the state takes when the thread's chunk has
-    // room for the most it may take; otherwise written aside, and the block taken to its size.
-    std::size_t total;
-    State* st;
-    if (char* room = text_chunks::nextBlock(sizeof(State) + l.most)) {
-        total = packPieces(reinterpret_cast<unsigned char*>(room) + sizeof(State), in, l, lengths);
-        st = State::create(total ? total : 1);
-        if (reinterpret_cast<char*>(st) != room) [[unlikely]]
-            std::memcpy(st->bytes, room + sizeof(State), total);
-    } else {
-        thread_local std::vector<unsigned char> scratch;
-        if (scratch.size() < l.most)
-            scratch.resize(l.most);
-        total = packPieces(scratch.data(), in, l, lengths);
-        st = State::create(total ? total : 1);
-        std::memcpy(st->bytes, scratch.data(), total);
-    }
+    State* st =
+        packedState(l.most, [&](unsigned char* out) { return packPieces(out, in, l, lengths); });
     EdRecord r;
     r.s_ = st;
-    st->held = static_cast<uint32_t>(total);
     st->size = static_cast<uint32_t>(l.size);
     st->make = l.make;
     st->ownsNothing = true;

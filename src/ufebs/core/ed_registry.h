@@ -405,6 +405,9 @@ public:
 
 private:
     struct State;
+    // A state holding the packed bytes `write` puts at the pointer it is given (at most `most`
+    // of them; it answers how many), `held` set.
+    template <class Write> static State* packedState(std::size_t most, Write write);
     static void retain(State* s) noexcept;
     static void release(State* s) noexcept;
     State* s_ = nullptr;
