@@ -100,6 +100,10 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
     }
     return true;
 }
+// Two short texts compared the same way.
+inline bool sameText(std::string_view x, std::string_view y) {
+    return x.size() == y.size() && sameBytes(x.data(), y.data(), x.size());
+}
 
 // Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as two words that may overlap.
 template <class Word> inline void copyEnds(char* d, const char* s, std::size_t n) {

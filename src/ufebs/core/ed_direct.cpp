@@ -74,10 +74,7 @@ bool plainTableOnce(const EdTable& t) {
     return it != known.end() ? it->second : known.emplace(&t, plainTable(t)).first->second;
 }
 
-// Two names compared without a call for their few bytes.
-bool sameText(std::string_view x, std::string_view y) {
-    return x.size() == y.size() && tqxml_detail::sameBytes(x.data(), y.data(), x.size());
-}
+using tqxml_detail::sameText;
 
 // edNameIs, the same way.
 bool sameName(const EdField& f, std::string_view name) {

@@ -294,8 +294,7 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     // A day's registrations come in runs of one type: the pooled name is looked for on a change
     // (a few bytes compared in place).
     static thread_local stext<31> lastType;
-    if (lastType.size() != type.size() ||
-        !tqxml_detail::sameBytes(lastType.data(), type.data(), type.size()))
+    if (!tqxml_detail::sameText(lastType.view(), type))
         lastType = pooledText<31>(type);
     r.SZTYPE = lastType;
     r.GFILEPOS.ID = f ? f->ID : 0;

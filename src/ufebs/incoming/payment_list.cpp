@@ -395,8 +395,7 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     // Payments of a day hold one namespace or a few: a value equal to the one before is shared.
     static thread_local stext<31> lastXmlns;
     const std::string_view xmlns = m(kXmlns);
-    if (lastXmlns.size() != xmlns.size() ||
-        !tqxml_detail::sameBytes(lastXmlns.data(), xmlns.data(), xmlns.size()))
+    if (!tqxml_detail::sameText(lastXmlns.view(), xmlns))
         lastXmlns = xmlns;
     e.XMLNS = lastXmlns;
     const bool like101 = type == 101 || type == 104 || type == 105 || type == 108 || type == 102 ||
