@@ -75,37 +75,6 @@ inline const char* findByte(const char* p, const char* end, char q) {
     return p;
 }
 
-// Whether one of the n bytes at p, inside the text [s, end), is "<" or "&": the strict reader's
-// look at an element's text, mostly a few dozen bytes. Sixteen at a time; the last block (or the
-// only one) is read overlapping the bytes around it inside the text, never byte by byte unless
-// the whole text is shorter than a block.
-inline bool markupByte(const char* s, const char* end, const char* p, std::size_t n) {
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
-    const auto hits = [&](const char* b) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
-    };
-    for (; n >= 16; p += 16, n -= 16)
-        if (hits(p))
-            return true;
-    if (n == 0)
-        return false;
-    if (end - p >= 16)
-        return (hits(p) & ((1u << n) - 1)) != 0;
-    if (static_cast<std::size_t>(p - s) + n >= 16)
-        return (hits(p + n - 16) >> (16 - n)) != 0;
-#else
-    (void)s;
-    (void)end;
-#endif
-    for (; n; --n, ++p)
-        if (*p == '<' || *p == '&')
-            return true;
-    return false;
-}
-
 // The same, and whether a byte before the one found (or before end) is 0x80 or above: a text
 // of UTF-8 that must be converted. Found in the same pass. `q` is ASCII.
 inline const char* findByteHigh(const char* p, const char* end, char q, bool& high) {
@@ -133,7 +102,8 @@ inline const char* findByteHigh(const char* p, const char* end, char q, bool& hi
 // The end of an attribute's value for the strict reader: the first `q` at or after p before
 // end (end when there is none), whether a byte before it is 0x80 or above (`high`, looked at
 // only when `High`: a value of UTF-8 to convert) and whether one is "<" or "&" (`markup`: the
-// value is looked at again for them), all found in the same pass. `q` is ASCII and neither.
+// value is looked at again for them), all found in the same pass. `q` is ASCII and not "&"
+// (the strict reader's look ahead to an element's text passes "<": its "&" is then found).
 template <bool High>
 inline const char* findValueEnd(const char* p, const char* end, char q, bool& high,
                                 bool& markup) {
@@ -632,6 +602,8 @@ private:
         // name too long for sixteen bytes to hold them all.
         char pattern[32];
         uint32_t attrMask;
+        // FSTRICT: the last tag an attribute of this name was read in (NameTable::tags).
+        uint64_t tag;
     };
     static constexpr std::size_t kNameSlots = 256;
     static constexpr std::size_t kSlotName = 64; // longer names are not remembered
@@ -639,6 +611,7 @@ private:
         NameSlot slots[kNameSlots]; // not cleared: see used
         uint64_t used[kNameSlots / 64] = {};
         uint32_t stamps = 0;
+        uint64_t tags = 0; // the tags whose attributes quickAttributes() read (FSTRICT)
         bool busy = false; // a scan reads them now
     };
     NameTable* names_;
@@ -673,8 +646,6 @@ private:
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
     std::vector<std::pair<std::size_t, std::size_t>> attrNames_;
-    // The most names of a tag quickAttributes() keeps itself (FSTRICT).
-    static constexpr std::size_t kQuickNames = 32;
     // FSTRICT: the whole text holds no byte XML forbids.
     int checkBytes(int level, std::size_t& i);
     // FSTRICT, a whole document: the bytes [from, to) outside the element are blanks.
@@ -1106,10 +1077,15 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
     if (tracing())
         trace("mXML_NextTag Вызов mXML_LookUp " + num(i));
     // The distances are a few dozen bytes: the inline search costs less than a call.
-    bool high = false;
+    // The strict reader learns in the same pass whether a text-only element's text holds a
+    // "&" (the byte at i, the begin tag's ">" or what readAttributes stopped at, is none).
+    bool high = false, amp = false;
     const char* const ahead = s_ + std::min(i, n_);
-    const std::size_t at = static_cast<std::size_t>(
-        (utf8_ ? findByteHigh(ahead, s_ + n_, '<', high) : findByte(ahead, s_ + n_, '<')) - s_);
+    const char* const lookUp =
+        strict_ ? (utf8_ ? findValueEnd<true>(ahead, s_ + n_, '<', high, amp)
+                         : findValueEnd<false>(ahead, s_ + n_, '<', high, amp))
+                : (utf8_ ? findByteHigh(ahead, s_ + n_, '<', high) : findByte(ahead, s_ + n_, '<'));
+    const std::size_t at = static_cast<std::size_t>(lookUp - s_);
     const bool lt = at < n_;
     const std::size_t c = at - i;
     if (tracing())
@@ -1125,7 +1101,7 @@ inline int XmlScan::openTag(int& d, std::size_t& i, int nesting, std::string_vie
         const std::string_view text(s_ + textStart, i - textStart);
         // The strict reader checks the references of a text (it holds no "<": the first one
         // ends it).
-        if (strict_ && markupByte(s_, s_ + n_, text.data(), text.size())) {
+        if (amp) {
             std::size_t stop = i;
             if (!checkReferences(d + 1, text, textStart, stop)) {
                 i = stop;
@@ -1441,19 +1417,29 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
 
 inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
     attrNames_.clear();
-    // FSTRICT: the source ranges of the names read so far, here while the tag is read in bulk
-    // and in attrNames_ once the general rule is to go on with it; a bit for each of them.
-    struct NameRange {
-        std::size_t from, to;
-    };
-    NameRange names[kQuickNames]; // not cleared: only the first `named` are read
-    std::size_t named = 0;
-    uint64_t namesSeen = 0;
+    // FSTRICT: the names read here are not kept; when the general rule is to go on, they are
+    // read again from the tag (each one a name, "=", a quoted value, blanks between) into
+    // attrNames_ for its check of names met twice.
+    const std::size_t first = i;
     const auto leave = [&] {
-        for (std::size_t t = 0; t < named; ++t)
-            attrNames_.emplace_back(names[t].from, names[t].to);
+        if (strict_)
+            for (std::size_t k = first;;) {
+                while (k < i && isBlank(static_cast<unsigned char>(s_[k])))
+                    ++k;
+                if (k >= i)
+                    break;
+                const std::size_t from = k;
+                while (s_[k] != '=')
+                    ++k;
+                attrNames_.emplace_back(from, k);
+                k = static_cast<std::size_t>(findByte(s_ + k + 2, s_ + n_, s_[k + 1]) - s_) + 1;
+            }
         return false;
     };
+    // FSTRICT: the tag's mark, left on the slot of each name read: a name met twice finds its
+    // slot marked (a slot another name took over meanwhile may be marked too: the general rule
+    // then tells).
+    const uint64_t tag = strict_ ? ++names_->tags : 0;
     // Kept in registers: the entries the loop writes could otherwise be taken to change them.
     const char* const s = s_;
     const std::size_t n = n_;
@@ -1519,30 +1505,13 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
         if (to >= n || to - from > kAttrValue)
             return leave();
         const std::string_view raw(s + from, to - from);
-        if (strict_) {
-            // The general rule refuses what is wrong here, with its own words. The names met
-            // are looked through only when one of them had this name's length and end bytes.
-            const uint64_t bit = uint64_t(1)
-                                 << ((nameLen * 5 + static_cast<unsigned char>(s[nameFrom]) +
-                                      static_cast<unsigned char>(s[k - 1]) * 3) &
-                                     63);
-            if (namesSeen & bit)
-                for (std::size_t t = 0; t < named; ++t)
-                    if (names[t].to - names[t].from == nameLen &&
-                        tqxml_detail::sameBytes(s + names[t].from, s + nameFrom, nameLen))
-                        return leave();
-            namesSeen |= bit;
-            // A value is mostly a few dozen bytes, of which none is "<" or "&" (seen as its end
-            // was found): one more look at the few that hold one.
-            if (markup &&
-                (raw.find('<') != std::string_view::npos ||
-                 badReference(raw) != std::string_view::npos))
-                return leave();
-            // A tag of more names goes on by the general rule, from this one.
-            if (named == kQuickNames)
-                return leave();
-            names[named++] = {nameFrom, k};
-        }
+        // A value is mostly a few dozen bytes, of which none is "<" or "&" (seen as its end was
+        // found): one more look at the few that hold one. The general rule refuses what is
+        // wrong here, with its own words.
+        if (strict_ && markup &&
+            (raw.find('<') != std::string_view::npos ||
+             badReference(raw) != std::string_view::npos))
+            return leave();
         uint32_t record;
         if (slot) {
             record = slot->record;
@@ -1552,6 +1521,12 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
                 prev->nextAttr = slot;
                 prev->attrStamp = slot->stamp;
             }
+        }
+        if (strict_) {
+            // A name not remembered is looked at by the general rule.
+            if (!slot || slot->tag == tag)
+                return leave();
+            slot->tag = tag;
         }
         prev = slot;
         const bool same = !utf8_ || !high; // no change of encoding

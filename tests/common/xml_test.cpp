@@ -2218,15 +2218,24 @@ TEST(XmlHostile, StrictChecksAgreeWithTheGeneralRuleAtEveryOffset) {
             texts.push_back({head + " " + names[k] + "=\"x\" z=\"1\"/></r>", true});
         }
     }
-    // Tags of more names than the bulk road keeps itself, one of them named again: the first,
-    // one read by the bulk road, or one read after it gave the tag to the general rule.
-    for (std::size_t n : {31u, 32u, 33u, 40u}) {
+    // Tags of many names, one of them named again: the first, one in the middle or one of the
+    // last; past a few hundred names some of them stand where another was remembered before.
+    for (std::size_t n : {31u, 32u, 33u, 40u, 300u, 700u}) {
         std::string head = decl + "<r><a";
         for (std::size_t k = 0; k < n; ++k)
             head += " n" + std::to_string(k) + "=\"" + std::to_string(k) + "\"";
         texts.push_back({head + "/></r>", false});
         for (std::size_t k : {std::size_t(0), n / 2, n - 2, n - 1})
             texts.push_back({head + " n" + std::to_string(k) + "=\"x\" z=\"1\"/></r>", true});
+    }
+    // Names the general rule reads again from the tag's start: values in either quote holding
+    // the other, blanks of every kind between the attributes.
+    const std::pair<const char*, bool> tails[] = {
+        {"", false}, {" a=\"1\"", true}, {" d=\"x&amp;y\"", false}, {" d=\"x&bad;\"", true}};
+    for (const auto& [tail, refused] : tails) {
+        const std::string head = decl + "<r><e a='1\"' \tb=\"2'\"\r\n c='x'" + tail;
+        texts.push_back({head + "/></r>", refused});
+        texts.push_back({head + " c=\"3\"/></r>", true});
     }
     for (const auto& [text, refused] : texts) {
         const std::string traced = fullParse(text, "", 1, true, dir.path());
