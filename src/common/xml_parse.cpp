@@ -292,13 +292,54 @@ std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
     return o;
 }
 
+// The first byte of the n at s that XML 1.0 forbids in a document of a single-byte encoding (a
+// control character other than tab, line feed and carriage return), npos when there is none.
+// Sixteen bytes at a time, four blocks together: their least byte tells whether one is below a
+// blank (a line end, mostly, once in a few hundred bytes), and only then are the four looked at
+// exactly, all at once, with no branch on each block.
+std::size_t firstControl(const char* s, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x1F), four = _mm_set1_epi8(4), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n');
+    // A control byte, but tab and CR (the two whose bits with 0x04 set read CR) and LF.
+    const auto controls = [&](__m128i v) {
+        const __m128i allowed =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, four), cr), _mm_cmpeq_epi8(v, lf));
+        return static_cast<uint64_t>(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_andnot_si128(allowed, _mm_cmpeq_epi8(_mm_min_epu8(v, low), v)))));
+    };
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = load(i), b = load(i + 16), c = load(i + 32), d = load(i + 48);
+        const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+        if (!_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(least, low), least)))
+            continue;
+        const uint64_t m = controls(a) | controls(b) << 16 | controls(c) << 32 | controls(d) << 48;
+        if (m)
+            return i + static_cast<std::size_t>(__builtin_ctzll(m));
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 // The first byte XML 1.0 forbids anywhere in a document (a control character other than tab,
 // line feed and carriage return; in UTF-8 also U+FFFE and U+FFFF), npos when there is none.
 // Sixteen bytes at a time: a block with no such control byte and, in UTF-8, no 0xEF lead byte
 // cannot hold one; a block that has one is decided byte by byte. The blocks are looked at four
 // together first for any byte below a blank or 0xEF, which a document of lines has once in a
 // while (its line ends): only those four are then looked at block by block.
+// A text of a single-byte encoding is looked at by firstControl().
 std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
+    if (!utf8)
+        return firstControl(s, n);
     const auto forbiddenAt = [&](std::size_t i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') ||

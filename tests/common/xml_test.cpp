@@ -683,6 +683,38 @@ TEST(XmlParse, StrictReaderFindsForbiddenBytesAtEveryBlockOffset) {
     }
 }
 
+// Every byte below a blank, at every offset against the four blocks looked at together, after
+// tab, CR and LF or not, in a comment, a value and a text of a single-byte document: each but those
+// three is named where it stands, and a line end in the same blocks hides none.
+TEST(XmlParse, StrictReaderNamesEveryControlByteAtEveryOffset) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const std::string doc = decl + "<r>\n<!--" + std::string(200, 'c') + "-->\n<a b=\"" +
+                            std::string(100, 'v') + "\">\n" + std::string(100, 't') + "</a></r>\n";
+    const std::size_t places[] = {doc.find("<!--") + 64, doc.find("b=\"") + 3 + 16,
+                                  doc.find("\">\n") + 3 + 8};
+    for (int byte = 0; byte < 0x20; ++byte)
+        for (std::size_t place : places)
+            for (std::size_t k = 0; k < 64; ++k) {
+                const std::string before = k % 2 ? "\t\r\n" : "";
+                std::string text = doc;
+                text.insert(place + k, before + std::string(1, static_cast<char>(byte)));
+                cXML x;
+                x.mInit();
+                x.FSTRICT = 1;
+                tqXML q;
+                const int rc = x.mBuff2XML(q, "R", text, "f");
+                if (byte == '\t' || byte == '\n' || byte == '\r') {
+                    ASSERT_EQ(rc, 0) << byte << ' ' << place + k;
+                    continue;
+                }
+                ASSERT_EQ(rc, cXML::kErrForbidden) << byte << ' ' << place + k;
+                const std::string line((*x.PQXMLERROR)[1].DESC.str());
+                ASSERT_EQ(line.substr(line.rfind(' ') + 1),
+                          std::to_string(place + k + before.size() + 1))
+                    << line;
+            }
+}
+
 TEST(XmlParse, LongTextsKeepTheirPlaceAndAHeapCopy) {
     cXML x;
     x.mInit();
