@@ -316,12 +316,11 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
     auto* const ends = ranges_.data();
     uint32_t* const lengths = lengths_.data();
     bool hooked = false;
-    std::size_t at = pos;
-    for (const Step& st : s.steps) {
+    for (const Step& st : s.along) {
+        const std::size_t at = pos + 1 + st.entry;
         if (st.op == Step::Value) {
-            ++at;
             bool heap;
-            const std::string_view v = run ? run.value(at - pos - 1, heap) : valueOf(q, at, heap);
+            const std::string_view v = run ? run.value(st.entry, heap) : valueOf(q, at, heap);
             std::size_t n = 0;
             if (!takeValue(u, *st.row, rec + st.base, q, at, v, heap, st.kind, hooked, n)) {
                 ranges_.assign(s.full.begin(), s.full.end());
@@ -338,7 +337,6 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
                 end = to > end ? to : end;
             }
         } else if (st.op == Step::Open) {
-            ++at;
             const EdTable& nt = *st.plan->table;
             if (nt.fileIdOffset >= 0) {
                 const int32_t none = 0;
@@ -366,7 +364,7 @@ EdDirectRead::Along EdDirectRead::readAlong(cUFEBC& u, const Shape& s, tqXML& q,
     }
     // The message ends the queue: the general walk stops one past its last entry, and one
     // further for each block that ends with it.
-    pos = last ? at + 1 + s.lastCloses : at;
+    pos = last ? pos + n + 1 + s.lastCloses : pos + n;
     laid_ = laid;
     return Along::Read;
 }
@@ -430,6 +428,28 @@ void EdDirectRead::keep(Shape& s) const {
     }
     if (plainBytes_)
         layOut(s);
+    // A block's opening that neither clears a file identifier nor marks its element, and a
+    // block's end without a hook, leave the read nothing to do but count the entry.
+    s.along.clear();
+    uint32_t entry = 0;
+    for (const Step& st : s.steps) {
+        bool acts = true;
+        if (st.op == Step::Open) {
+            const EdTable& nt = *st.plan->table;
+            acts = nt.fileIdOffset >= 0 || nt.markRoot;
+        } else if (st.op == Step::Close) {
+            acts = st.row->after != nullptr;
+        }
+        if (acts) {
+            s.along.push_back(st);
+            s.along.back().entry = entry;
+        }
+        entry += st.op != Step::Close;
+    }
+    // Every entry the shape checks is a value's or a block's: a shape that says otherwise is
+    // never read along.
+    if (entry != s.checks.size())
+        s.rootId = 0;
 }
 
 void EdDirectRead::eachDerived(const Shape& s,

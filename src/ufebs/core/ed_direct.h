@@ -143,6 +143,8 @@ private:
         bool grows = false; // a text whose end moves its range's
         // A text's place among the texts of the shape's layout (kNoText: not a text).
         uint16_t text = kNoText;
+        // Value and Open, once the shape is kept: the entry's place after the message's element.
+        uint32_t entry = 0;
     };
     // What each entry of such a message bears: its shared name record, its depth below the
     // message's element and its kind.
@@ -155,6 +157,10 @@ private:
         uint32_t rootId = 0; // the message's element's shared name record; 0 no shape
         std::vector<Check> checks;
         std::vector<Step> steps;
+        // The steps a read along the shape takes: its values, and the blocks' opening and ends
+        // that do something (a file identifier cleared, an element marked, a hook), each with
+        // its entry's place.
+        std::vector<Step> along;
         std::size_t lastCloses = 0; // the blocks that end with the message's last entry
         // The level of the message's element the shape was recorded at, and the heads its
         // entries bore there (tqXML::headKey), compared at one look each.
@@ -181,6 +187,7 @@ private:
             layout = nullptr;
             checks.clear();
             steps.clear();
+            along.clear();
             keys.clear();
             ranges.clear();
             full.clear();

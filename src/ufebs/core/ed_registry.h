@@ -344,6 +344,8 @@ public:
             __builtin_prefetch(s_);
     }
     explicit operator bool() const { return s_ != nullptr; }
+    // Whether two handles share one record (not only an equal one).
+    bool sharesWith(const EdRecord& o) const { return s_ == o.s_; }
     void reset() {
         if (State* old = s_) {
             s_ = nullptr;

@@ -20,13 +20,13 @@ inline bool edXmlBlank(char c) {
 
 // Whether the text holds a CR, LF, tab or "&" (false: it is stored as it stands); 16 bytes a
 // step, the last ones as a step that overlaps the one before, and a text shorter than 16 bytes
-// as one step of its two overlapping halves: no byte is looked at alone in a text of four bytes
-// or more.
+// as one step of its two overlapping halves (of up to three bytes, its first, middle and last):
+// no byte is looked at alone.
 [[gnu::always_inline]] inline bool edMayNeedWork(std::string_view text) {
     const char* p = text.data();
     const std::size_t n = text.size();
 #if defined(__SSE2__)
-    if (n >= 4) {
+    if (n != 0) {
         const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
                       amp = _mm_set1_epi8('&');
         // Zero bytes a short text leaves in the step are none of the four.
@@ -48,10 +48,17 @@ inline bool edXmlBlank(char c) {
             return hit(
                 _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8))));
-        int32_t lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + n - 4, 4);
-        return hit(_mm_unpacklo_epi32(_mm_cvtsi32_si128(lo), _mm_cvtsi32_si128(hi)));
+        if (n >= 4) {
+            int32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + n - 4, 4);
+            return hit(_mm_unpacklo_epi32(_mm_cvtsi32_si128(lo), _mm_cvtsi32_si128(hi)));
+        }
+        const auto byte = [&](std::size_t i) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(p[i]));
+        };
+        return hit(_mm_cvtsi32_si128(
+            static_cast<int32_t>(byte(0) | byte(n >> 1) << 8 | byte(n - 1) << 16)));
     }
 #endif
     for (std::size_t i = 0; i < n; ++i)

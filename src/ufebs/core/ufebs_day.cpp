@@ -189,25 +189,52 @@ int32_t EdDayIndex::takeHighestFree(std::string_view author, int32_t date, int32
 
 // ---- The payment lists ------------------------------------------------------------------------
 
-void releasePaymentRows(std::vector<tqED1__>& rows, void (*each)(tqED1__&)) {
-    // A row lets go of what it holds one member after the other, and each of them would wait for
-    // its row's lines to come from memory: the rows some way ahead are asked for meanwhile. The
-    // rows go from the last, each right after it is seen, so that every row is read once. What a
-    // row holds stands in its first bytes (the type, the members that hold memory, the file
-    // position last).
+namespace {
+// A payment list's rows let go from the last read the first few lines of each row, which stand
+// some way apart: the rows some way ahead are asked for meanwhile, so that a row's lines are
+// there when it goes. What a row holds stands in its first bytes (the type, the members that
+// hold memory, the file position last).
+void askRowsAhead(const std::vector<tqED1__>& rows) {
     constexpr std::size_t kAhead = 8;
     constexpr std::size_t kHeld = offsetof(tqED1__, GFILEPOS) + sizeof(gFilePosRow);
+    if (rows.size() > kAhead) {
+        const char* ahead = reinterpret_cast<const char*>(&rows[rows.size() - 1 - kAhead]);
+        for (std::size_t at = 0; at < kHeld; at += 64)
+            __builtin_prefetch(ahead + at);
+        __builtin_prefetch(ahead + kHeld - 1);
+    }
+}
+} // namespace
+
+void releasePaymentRows(std::vector<tqED1__>& rows, void (*each)(tqED1__&)) {
+    // A row lets go of what it holds one member after the other, and each of them would wait for
+    // its row's lines to come from memory. The rows go from the last, each right after it is
+    // seen, so that every row is read once.
     while (!rows.empty()) {
-        if (rows.size() > kAhead) {
-            const char* ahead = reinterpret_cast<const char*>(&rows[rows.size() - 1 - kAhead]);
-            for (std::size_t at = 0; at < kHeld; at += 64)
-                __builtin_prefetch(ahead + at);
-            __builtin_prefetch(ahead + kHeld - 1);
-        }
+        askRowsAhead(rows);
         if (each)
             each(rows.back());
         rows.pop_back();
     }
+}
+
+void EdDayIndex::freeAlong(std::vector<tqED1__>& rows, void (*each)(tqED1__&)) {
+    // A payment's message is let go by its registration and by its row: when the row goes right
+    // after the registration the message's state is read from memory once, not once by each.
+    // The registrations of a day stand in the order its payments' rows were made.
+    while (!recs_.empty()) {
+        const tqEDDay& r = recs_.back();
+        const bool along = r.BODY && !rows.empty() && rows.back().SZBUFFER.rec.sharesWith(r.BODY);
+        recs_.pop_back();
+        if (along) {
+            askRowsAhead(rows);
+            if (each)
+                each(rows.back());
+            rows.pop_back();
+        }
+    }
+    free();
+    releasePaymentRows(rows, each);
 }
 
 // ---- Date checks ------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 namespace tq {
 
 struct EdType;
+struct tqED1__;
 
 // One registration of an ED of the day (PQED).
 struct tqEDDay {
@@ -96,6 +97,11 @@ public:
     std::size_t records() const { return recs_.size(); }
     bool empty() const { return recs_.empty(); }
     void free();
+    // free(), and the rows of a payment list let go with the registrations, which share their
+    // messages: each registration from the last, and right after it the row that holds the same
+    // message, while that message is at hand (the rows left go after it, from the last, as
+    // releasePaymentRows lets them go). `each`, when given, sees every row right before it goes.
+    void freeAlong(std::vector<tqED1__>& rows, void (*each)(tqED1__&) = nullptr);
     // The path of a file as a registration keeps it: one value for every registration of the
     // file, whatever came in between.
     stext<255> filePath(std::string_view path);
@@ -138,6 +144,11 @@ private:
         const tqEDDay& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
         std::size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
+        tqEDDay& back() { return (*this)[size_ - 1]; }
+        void pop_back() {
+            --size_;
+            blocks_[size_ / kBlock].pop_back();
+        }
         void clear() {
             for (std::vector<tqEDDay>& b : blocks_)
                 b.clear();

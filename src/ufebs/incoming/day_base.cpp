@@ -609,11 +609,11 @@ void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContex
 int DayBase::mClearDay(int flag) {
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
     u_.clearDayLists();
-    u_.PQED->free();
+    // The payment lists let their rows go from the last (the orders' messages first), the day's
+    // payments along with the day's index, which shares their messages.
+    PaymentList::mFreeEPDLists(u_, *u_.PQED1__, u_.PQED.get());
     u_.PQPEPD->free();
     u_.PQENVELOPE->free();
-    // The payment lists let their rows go from the last (the orders' messages first).
-    PaymentList::mFreeEPDLists(u_, *u_.PQED1__);
     releasePaymentRows(u_.PQED11_->items());
     u_.PQED2->free();
     u_.PQEDINFO->free();

@@ -443,12 +443,16 @@ int PaymentList::mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, co
     return 0;
 }
 
-int PaymentList::mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list) {
+int PaymentList::mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list, EdDayIndex* index) {
     (void)u;
-    releasePaymentRows(list.items(), [](tqED1__& e) {
+    constexpr auto each = [](tqED1__& e) {
         if ((e.ED_TYPE == 108 || e.ED_TYPE == 109) && e.SZBUFFER)
             edRegistry().release(e.SZBUFFER);
-    });
+    };
+    if (index)
+        index->freeAlong(list.items(), each);
+    else
+        releasePaymentRows(list.items(), each);
     return 0;
 }
 

@@ -24,8 +24,9 @@ public:
     static int mEPD_FillNewRow(cUFEBC& u, tqED1__& e, const gEDRef& parent, const EdType& t,
                                const void* rec);
     // Releases what the ED108 and ED109 entries of a list hold, then every row, and empties the
-    // list (releasePaymentRows). 0.
-    static int mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list);
+    // list (releasePaymentRows); with `index`, the day's index is freed along with the rows
+    // (EdDayIndex::freeAlong). 0.
+    static int mFreeEPDLists(cUFEBC& u, Queue<tqED1__>& list, EdDayIndex* index = nullptr);
     // The day loader of every payment, alone in its file or carried by a packet: the date rule
     // of its type when `at` asks for it (ED111 the loaded day, the others not later), the row
     // (the packet reader's when it gives one), the duplicate rule, then the payment list

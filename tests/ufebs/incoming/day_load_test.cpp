@@ -343,30 +343,66 @@ TEST(DayLoad, PaymentRowsReadTheSameAfterALaterLoadAndKeptRowsOutliveTheDay) {
     EXPECT_EQ(rowText(kept[2]), first.back());
 }
 
-// The day's payment list let go: the orders' messages (ED108, ED109) are released first, as
-// their holders elsewhere see (the records read empty), every other message is left as it
-// stands, and the list is empty.
+// The day's payment list let go, alone or along with the day's index that shares its messages:
+// the orders' messages (ED108, ED109) are released first, as their holders elsewhere see (the
+// records read empty), every other message is left as it stands, and the list is empty. Along
+// with the index, which is then empty and takes new registrations, the registrations of no row
+// (another message's, a copy's met last) and the rows of no registration go too, and so do the
+// rows before such a row, which no registration is let go with.
 TEST(DayLoad, FreeingThePaymentListReleasesTheOrdersMessages) {
-    cUFEBC u;
-    u.mInit();
-    Queue<tqED1__> list;
-    std::vector<EdAny> held;
-    for (int i = 0; i < 30; ++i) {
-        EdAny a = edRegistry().make(i % 3 == 0 ? "ED101" : i % 3 == 1 ? "ED108" : "ED109");
-        ASSERT_TRUE(a);
-        ASSERT_TRUE(edSetValue(a, "EDNO", std::to_string(100 + i)));
-        tqED1__ e;
-        e.ED_TYPE = a.type->number;
-        e.EDNO = 100 + i;
-        e.PAYERNAME = "Плательщик " + std::to_string(i);
-        e.SZBUFFER = a;
-        held.push_back(a);
-        list.items().push_back(std::move(e));
+    for (const bool along : {false, true}) {
+        SCOPED_TRACE(along);
+        cUFEBC u;
+        u.mInit();
+        Queue<tqED1__> list;
+        EdDayIndex index;
+        auto registration = [](int32_t no, std::string_view type, const EdAny* body) {
+            tqEDDay r;
+            r.EDAUTHOR = "4525545000";
+            r.EDDATE = 46085;
+            r.EDNO = no;
+            r.SZTYPE = type;
+            if (body) {
+                r.BODY = body->rec;
+                r.BODYTYPE = body->type;
+            }
+            return r;
+        };
+        std::vector<EdAny> held;
+        for (int i = 0; i < 30; ++i) {
+            EdAny a = edRegistry().make(i % 3 == 0 ? "ED101" : i % 3 == 1 ? "ED108" : "ED109");
+            ASSERT_TRUE(a);
+            ASSERT_TRUE(edSetValue(a, "EDNO", std::to_string(100 + i)));
+            tqED1__ e;
+            e.ED_TYPE = a.type->number;
+            e.EDNO = 100 + i;
+            e.PAYERNAME = "Плательщик " + std::to_string(i);
+            e.SZBUFFER = a;
+            held.push_back(a);
+            list.items().push_back(std::move(e));
+            if (i % 7 != 3)
+                index.insert(registration(100 + i, a.type->name, &a));
+            if (i % 5 == 0)
+                index.insert(registration(900 + i, "ED206", nullptr));
+        }
+        tqEDDay copy = registration(110, held[10].type->name, &held[10]);
+        copy.FCOPY = 1;
+        index.insert(std::move(copy));
+        PaymentList::mFreeEPDLists(u, list, along ? &index : nullptr);
+        EXPECT_TRUE(list.empty());
+        if (along) {
+            EXPECT_TRUE(index.empty());
+            EXPECT_EQ(index.find("4525545000", 46085, 100), nullptr);
+            EXPECT_EQ(index.find("4525545000", 46085, 900), nullptr);
+            index.insert(registration(100, "ED101", &held[0]));
+            ASSERT_NE(index.find("4525545000", 46085, 100), nullptr);
+            EXPECT_EQ(index.records(), 1u);
+        } else {
+            EXPECT_EQ(index.records(), 33u);
+        }
+        for (std::size_t i = 0; i < held.size(); ++i)
+            EXPECT_EQ(edNo(*held[i].type, held[i].rec.get()), i % 3 == 0 ? 100 + int(i) : 0) << i;
     }
-    PaymentList::mFreeEPDLists(u, list);
-    EXPECT_TRUE(list.empty());
-    for (std::size_t i = 0; i < held.size(); ++i)
-        EXPECT_EQ(edNo(*held[i].type, held[i].rec.get()), i % 3 == 0 ? 100 + int(i) : 0) << i;
 }
 
 TEST(DayLoad, ClearWithFlagOneKeepsTheTagsAndFiles) {
