@@ -117,10 +117,10 @@ inline const char* findValueEnd(const char* p, const char* end, char q, bool& hi
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
         const unsigned h = High ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0u;
         if (m) {
-            // The bytes up to the first found, which is neither.
-            const unsigned upTo = m ^ (m - 1);
-            high = (hi | (h & upTo)) != 0;
-            markup = (mk | (k & upTo)) != 0;
+            // The bytes before the first found (which may be "<" itself).
+            const unsigned before = (m & (0u - m)) - 1;
+            high = (hi | (h & before)) != 0;
+            markup = (mk | (k & before)) != 0;
             return p + __builtin_ctz(m);
         }
         hi |= h;
