@@ -292,74 +292,80 @@ std::size_t utf8To1251(const char* src, std::size_t n, char* dst) {
     return o;
 }
 
+// A control character XML 1.0 forbids: any below a blank but tab, line feed and carriage return.
+inline bool forbiddenControl(unsigned char c) {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+#if defined(__SSE2__)
+inline __m128i load16At(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Whether a byte of v may be a control character (it is below a blank): of the sixteen taken
+// together, as the bytes of a vector.
+inline __m128i belowBlank(__m128i v) {
+    const __m128i low = _mm_set1_epi8(0x1F);
+    return _mm_cmpeq_epi8(_mm_min_epu8(v, low), v);
+}
+
+// The bytes of v that forbiddenControl() names, a bit each: those below a blank but tab and CR
+// (the two whose bits with 0x04 set read CR) and LF.
+inline uint64_t controlBits(__m128i v) {
+    const __m128i allowed =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(4)), _mm_set1_epi8('\r')),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    return static_cast<uint64_t>(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(allowed, belowBlank(v)))));
+}
+#endif
+
 // The first byte of the n at s that XML 1.0 forbids in a document of a single-byte encoding (a
-// control character other than tab, line feed and carriage return), npos when there is none.
-// Sixteen bytes at a time, four blocks together: their least byte tells whether one is below a
-// blank (a line end, mostly, once in a few hundred bytes), and only then are the four looked at
-// exactly, all at once, with no branch on each block.
+// forbidden control character), npos when there is none. Sixteen bytes at a time, four blocks
+// together: their least byte tells whether one is below a blank (a line end, mostly, once in a
+// few hundred bytes), and only then are the four looked at exactly, all at once, with no branch
+// on each block.
 std::size_t firstControl(const char* s, std::size_t n) {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi8(0x1F), four = _mm_set1_epi8(4), cr = _mm_set1_epi8('\r'),
-                  lf = _mm_set1_epi8('\n');
-    // A control byte, but tab and CR (the two whose bits with 0x04 set read CR) and LF.
-    const auto controls = [&](__m128i v) {
-        const __m128i allowed =
-            _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, four), cr), _mm_cmpeq_epi8(v, lf));
-        return static_cast<uint64_t>(static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_andnot_si128(allowed, _mm_cmpeq_epi8(_mm_min_epu8(v, low), v)))));
-    };
-    const auto load = [&](std::size_t at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-    };
     for (; i + 64 <= n; i += 64) {
-        const __m128i a = load(i), b = load(i + 16), c = load(i + 32), d = load(i + 48);
-        const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
-        if (!_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(least, low), least)))
+        const __m128i a = load16At(s + i), b = load16At(s + i + 16), c = load16At(s + i + 32),
+                      d = load16At(s + i + 48);
+        if (!_mm_movemask_epi8(belowBlank(_mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d)))))
             continue;
-        const uint64_t m = controls(a) | controls(b) << 16 | controls(c) << 32 | controls(d) << 48;
+        const uint64_t m =
+            controlBits(a) | controlBits(b) << 16 | controlBits(c) << 32 | controlBits(d) << 48;
         if (m)
             return i + static_cast<std::size_t>(__builtin_ctzll(m));
     }
 #endif
-    for (; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+    for (; i < n; ++i)
+        if (forbiddenControl(static_cast<unsigned char>(s[i])))
             return i;
-    }
     return std::string_view::npos;
 }
 
-// The first byte XML 1.0 forbids anywhere in a document (a control character other than tab,
-// line feed and carriage return; in UTF-8 also U+FFFE and U+FFFF), npos when there is none.
-// Sixteen bytes at a time: a block with no such control byte and, in UTF-8, no 0xEF lead byte
-// cannot hold one; a block that has one is decided byte by byte. The blocks are looked at four
-// together first for any byte below a blank or 0xEF, which a document of lines has once in a
-// while (its line ends): only those four are then looked at block by block.
-// A text of a single-byte encoding is looked at by firstControl().
+// The first byte XML 1.0 forbids anywhere in a document (a forbidden control character; in
+// UTF-8 also U+FFFE and U+FFFF), npos when there is none. A text of a single-byte encoding is
+// looked at by firstControl(). In UTF-8, sixteen bytes at a time: a block with no control byte
+// and no 0xEF lead byte cannot hold one; a block that has one is decided byte by byte. The
+// blocks are looked at four together first for any byte below a blank or 0xEF, which a document
+// of lines has once in a while (its line ends): only those four are then looked at block by
+// block.
 std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
     if (!utf8)
         return firstControl(s, n);
     const auto forbiddenAt = [&](std::size_t i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') ||
-               (utf8 && c == 0xEF && i + 2 < n && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+        return forbiddenControl(c) ||
+               (c == 0xEF && i + 2 < n && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
                 (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE);
     };
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi8(0x1F), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
-                  cr = _mm_set1_epi8('\r'), lead = _mm_set1_epi8(utf8 ? '\xEF' : '\0');
-    const auto load = [&](std::size_t at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-    };
+    const __m128i lead = _mm_set1_epi8('\xEF');
     const auto block = [&](std::size_t at) {
-        const __m128i v = load(at);
-        const __m128i ctl = _mm_andnot_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
-                         _mm_cmpeq_epi8(v, cr)),
-            _mm_cmpeq_epi8(_mm_min_epu8(v, low), v));
-        if (!_mm_movemask_epi8(_mm_or_si128(ctl, _mm_cmpeq_epi8(v, lead))))
+        const __m128i v = load16At(s + at);
+        if (!controlBits(v) && !_mm_movemask_epi8(_mm_cmpeq_epi8(v, lead)))
             return std::string_view::npos;
         for (std::size_t k = at; k < at + 16; ++k)
             if (forbiddenAt(k))
@@ -380,17 +386,15 @@ std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
     for (std::size_t at = blocks; at > runs;)
         if (const std::size_t bad = block(at -= 16); bad != std::string_view::npos)
             found = bad;
-    for (i = runs; i > 0;) {
+    for (std::size_t i = runs; i > 0;) {
         i -= 64;
         // The least byte of the four blocks tells whether one is below a blank.
-        const __m128i v0 = load(i), v1 = load(i + 16), v2 = load(i + 32), v3 = load(i + 48);
-        const __m128i least = _mm_min_epu8(_mm_min_epu8(v0, v1), _mm_min_epu8(v2, v3));
-        __m128i any = _mm_cmpeq_epi8(_mm_min_epu8(least, low), least);
-        if (utf8)
-            any = _mm_or_si128(any, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, lead),
-                                                              _mm_cmpeq_epi8(v1, lead)),
-                                                 _mm_or_si128(_mm_cmpeq_epi8(v2, lead),
-                                                              _mm_cmpeq_epi8(v3, lead))));
+        const __m128i v0 = load16At(s + i), v1 = load16At(s + i + 16), v2 = load16At(s + i + 32),
+                      v3 = load16At(s + i + 48);
+        const __m128i any = _mm_or_si128(
+            belowBlank(_mm_min_epu8(_mm_min_epu8(v0, v1), _mm_min_epu8(v2, v3))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, lead), _mm_cmpeq_epi8(v1, lead)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v2, lead), _mm_cmpeq_epi8(v3, lead))));
         if (!_mm_movemask_epi8(any))
             continue;
         for (std::size_t at = i; at < i + 64; at += 16)
@@ -401,7 +405,7 @@ std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
     }
     return found;
 #else
-    for (; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (forbiddenAt(i))
             return i;
     return std::string_view::npos;
