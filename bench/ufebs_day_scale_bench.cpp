@@ -470,8 +470,7 @@ int runChild(int payments) {
         };
         // A text column of a row made new is clear: the value is copied in, cut to the column.
         const auto put = [](auto& column, std::string_view v) {
-            tq::tqxml_detail::copyShort(column.d, v.data(),
-                                        std::min(v.size(), sizeof column.d - 1));
+            tq::copyShort(column.d, v.data(), std::min(v.size(), sizeof column.d - 1));
         };
         const auto fill = [&](tq::tqED1__& e, Col c, std::string_view v) {
             switch (c) {

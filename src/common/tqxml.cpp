@@ -329,8 +329,8 @@ uint32_t tqXML::storeName(std::string_view prefix, std::string_view name) {
     char* t = text(off);
     t[0] = static_cast<char>(prefix.size());
     t[1] = static_cast<char>(name.size());
-    tqxml_detail::copyShort(t + 2, prefix.data(), prefix.size());
-    tqxml_detail::copyShort(t + 2 + prefix.size(), name.data(), name.size());
+    copyShort(t + 2, prefix.data(), prefix.size());
+    copyShort(t + 2 + prefix.size(), name.data(), name.size());
     // Looked at after reserve(): a new chunk may have started the recent slots.
     if (recent_)
         recent_->names[h ? h : slot()] = off + 1;

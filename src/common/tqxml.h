@@ -24,6 +24,8 @@
 // -32767..32767 (the parser nests 256 deep at most).
 #pragma once
 
+#include "platform/short_copy.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -103,35 +105,6 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
 // Two short texts compared the same way.
 inline bool sameText(std::string_view x, std::string_view y) {
     return x.size() == y.size() && sameBytes(x.data(), y.data(), x.size());
-}
-
-// Copies n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as two words that may overlap.
-template <class Word> inline void copyEnds(char* d, const char* s, std::size_t n) {
-    Word a, b;
-    std::memcpy(&a, s, sizeof a);
-    std::memcpy(&b, s + n - sizeof b, sizeof b);
-    std::memcpy(d, &a, sizeof a);
-    std::memcpy(d + n - sizeof b, &b, sizeof b);
-}
-
-// Copies n bytes: the names and values of a document are mostly a few dozen bytes, for which a
-// call to memcpy costs more than the copy. Never reads or writes past either end.
-inline void copyShort(char* d, const char* s, std::size_t n) {
-    struct Word16 {
-        uint64_t a, b;
-    };
-    if (n > 32) {
-        std::memcpy(d, s, n);
-    } else if (n >= 16) {
-        copyEnds<Word16>(d, s, n);
-    } else if (n >= 8) {
-        copyEnds<uint64_t>(d, s, n);
-    } else if (n >= 4) {
-        copyEnds<uint32_t>(d, s, n);
-    } else {
-        for (std::size_t k = 0; k < n; ++k)
-            d[k] = s[k];
-    }
 }
 
 } // namespace tqxml_detail
@@ -622,7 +595,7 @@ inline uint32_t tqXML::storeValue(std::string_view data, bool lookUp, bool& foun
     if (lookUp && recent_ && n <= Recent::kValueMax)
         return storeRecent(data, found);
     const uint32_t off = reserve(n);
-    tqxml_detail::copyShort(text(off), data.data(), n);
+    copyShort(text(off), data.data(), n);
     return off;
 }
 

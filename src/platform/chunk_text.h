@@ -2,6 +2,7 @@
 // about the same time.
 #pragma once
 
+#include "platform/short_copy.h"
 #include "platform/text_compare.h"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ private:
             // A cut value may come from this text itself: it is copied before the old one goes.
             char* b = text_chunks::take(n + 2);
             b[0] = static_cast<char>(n);
-            std::memcpy(b + 1, s.data(), n);
+            copyShort(b + 1, s.data(), n);
             b[n + 1] = 0;
             p = b + 1;
         }

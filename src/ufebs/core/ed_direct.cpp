@@ -642,7 +642,7 @@ inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, std::string_
         if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) || (id && !ofType))
             return Took::Refused;
         n = v.size() < r.room ? v.size() : r.room;
-        tqxml_detail::copyShort(p, v.data(), n);
+        copyShort(p, v.data(), n);
         return Took::Value;
     }
     case Road::Whole:

@@ -48,7 +48,7 @@ const edsum& sum(const void* rec, std::size_t off) {
     char* p = at(rec, f.offset);
     const std::size_t n = std::min(v.size(), f.cap - 1);
     if (cleared) {
-        tqxml_detail::copyShort(p, v.data(), n);
+        copyShort(p, v.data(), n);
         return n;
     }
     std::memcpy(p, v.data(), n);

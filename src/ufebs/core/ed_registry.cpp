@@ -455,8 +455,7 @@ void packStretches(unsigned char* o, unsigned char* in, const Stretches& stretch
     for (const auto& [from, to] : stretches) {
         const std::size_t n = to - from;
         o = putNumber(putNumber(o, from - last), n);
-        tqxml_detail::copyShort(reinterpret_cast<char*>(o),
-                                reinterpret_cast<const char*>(in + from), n);
+        copyShort(reinterpret_cast<char*>(o), reinterpret_cast<const char*>(in + from), n);
         o += n;
         last = to;
     }
@@ -712,10 +711,22 @@ inline void clearShort(unsigned char* p, std::size_t n) {
     } else if (n >= 4) {
         std::memcpy(p, &z, 4);
         std::memcpy(p + n - 4, &z, 4);
-    } else {
-        for (std::size_t k = 0; k < n; ++k)
-            p[k] = 0;
+    } else if (n >= 2) {
+        // (Written out: a loop of byte stores is made a call to memset.)
+        std::memcpy(p, &z, 2);
+        std::memcpy(p + n - 2, &z, 2);
+    } else if (n == 1) {
+        p[0] = 0;
     }
+}
+
+// Clears the n bytes at p, 32 < n <= kClearStepsMost, 32 bytes at a time, the last step ending
+// at the end: a few stores where a call to memset would cost more.
+constexpr std::size_t kClearStepsMost = 256;
+inline void clearSteps(unsigned char* p, std::size_t n) {
+    for (std::size_t k = 0; k + 32 < n; k += 32)
+        clear32(p + k);
+    clear32(p + n - 32);
 }
 
 // The bytes a record packed along the layout holds of the image, written to `out` (room for
@@ -742,9 +753,11 @@ std::size_t packPieces(unsigned char* out, unsigned char* in, const EdRecord::La
                 clear32(from + k);
             }
         } else if (n <= 32) {
-            tqxml_detail::copyShort(reinterpret_cast<char*>(o), reinterpret_cast<const char*>(from),
-                                    n);
+            copyShort(reinterpret_cast<char*>(o), reinterpret_cast<const char*>(from), n);
             clearShort(from, n);
+        } else if (n <= kClearStepsMost) {
+            std::memcpy(o, from, n);
+            clearSteps(from, n);
         } else {
             std::memcpy(o, from, n);
             std::memset(from, 0, n);

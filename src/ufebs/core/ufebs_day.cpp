@@ -316,8 +316,7 @@ int cUFEBC::mXML_CheckUniqueED(const EdLoadContext& at, std::string_view author,
     r.EDNO = no;
     r.EDDATE = date;
     // The key's author is clear: the value's bytes alone are written.
-    tqxml_detail::copyShort(r.EDAUTHOR.d, author.data(),
-                            std::min(author.size(), r.EDAUTHOR.capacity - 1));
+    copyShort(r.EDAUTHOR.d, author.data(), std::min(author.size(), r.EDAUTHOR.capacity - 1));
     // A day's registrations come in runs of one type: the pooled name is looked for on a change
     // (a few bytes compared in place).
     static thread_local stext<31> lastType;

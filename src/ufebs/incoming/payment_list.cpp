@@ -196,7 +196,7 @@ const RowPlan& rowPlan(const EdTable& t, const void* rec) {
 // A text column of a row made new, whose bytes are all clear: the value is written (cut to the
 // column), its end and the room after it are clear already.
 template <std::size_t N> void setNew(cstring<N>& column, std::string_view value) {
-    tqxml_detail::copyShort(column.d, value.data(), std::min(value.size(), N - 1));
+    copyShort(column.d, value.data(), std::min(value.size(), N - 1));
 }
 
 #if defined(__SSE2__)
