@@ -755,12 +755,12 @@ std::size_t packPieces(unsigned char* out, unsigned char* in, const EdRecord::La
         } else if (n <= 32) {
             copyShort(reinterpret_cast<char*>(o), reinterpret_cast<const char*>(from), n);
             clearShort(from, n);
-        } else if (n <= kClearStepsMost) {
-            std::memcpy(o, from, n);
-            clearSteps(from, n);
         } else {
             std::memcpy(o, from, n);
-            std::memset(from, 0, n);
+            if (n <= kClearStepsMost)
+                clearSteps(from, n);
+            else
+                std::memset(from, 0, n);
         }
         o += n;
     }
