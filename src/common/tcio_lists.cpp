@@ -52,6 +52,8 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
                 listTree(q, fs::withSeparator(folder + e.name), false, masks, tag, depth + 1);
         }
     }
+    // Room for the folder's files at once: a folder of thousands is not copied over and over.
+    q.items().reserve(q.records() + entries.size());
     for (const std::string& mask : masks) {
         for (const fs::Entry& e : entries) {
             if (e.info.attrib & (fs::AttrDirectory | fs::AttrHidden | fs::AttrSystem))
@@ -63,16 +65,15 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
             std::string full = folder + e.name;
             if (full.size() >= decltype(tqFiles::SZFULLNAME)::capacity)
                 continue;
-            tqFiles r;
+            // Made where the list keeps it: a row is large.
+            tqFiles& r = q.items().emplace_back();
             r.NAME = e.name;
             r.DATE = e.info.date;
             r.TIME = e.info.time;
             r.SIZE = static_cast<int32_t>(static_cast<uint32_t>(e.info.size));
             r.ATTRIB = static_cast<uint8_t>(e.info.attrib & 0xFF);
-            r.RECS = 0;
             r.SZFULLNAME = full;
             r.FLAG = tag;
-            q.add(r);
         }
     }
 }

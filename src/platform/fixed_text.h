@@ -48,6 +48,21 @@ template <std::size_t N> std::size_t lengthOf(const char* d) {
     return lengthUpTo(d, N);
 }
 
+// The length of d[0, n) without its trailing blanks. A padded field mostly holds a short value
+// and hundreds of blanks: they are passed over eight at a time.
+inline std::size_t lengthWithoutBlanks(const char* d, std::size_t n) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    for (; n >= 8; n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, d + n - 8, 8);
+        if (w != kBlanks)
+            break;
+    }
+    while (n > 0 && d[n - 1] == ' ')
+        --n;
+    return n;
+}
+
 } // namespace fixed_text_detail
 
 template <std::size_t N>
@@ -113,10 +128,7 @@ struct string {
     // The value without its padding blanks (a NUL, which the runtime never padded with,
     // also ends it).
     std::string_view view() const {
-        std::size_t n = fixed_text_detail::lengthOf<N>(d);
-        while (n > 0 && d[n - 1] == ' ')
-            --n;
-        return {d, n};
+        return {d, fixed_text_detail::lengthWithoutBlanks(d, fixed_text_detail::lengthOf<N>(d))};
     }
     std::string_view raw() const { return {d, N}; }
     std::size_t size() const { return view().size(); }

@@ -81,6 +81,31 @@ TEST(FixedText, LengthIsTheBoundedLengthAtEveryCapacityAndEnd) {
     lengthIsBoundedLength<161>();
 }
 
+// A padded text's value ends at its last byte that is not a blank, however many blanks follow
+// and wherever they stand against the words the padding is passed over by; blanks inside the
+// value stay.
+template <std::size_t N> void paddingIsTrimmed() {
+    for (std::size_t len = 0; len <= N; ++len) {
+        for (const char inner : {' ', 'b', '\xA0', '!'}) {
+            tq::string<N> s;
+            for (std::size_t i = 0; i < len; ++i)
+                s.d[i] = i + 1 == len ? 'z' : (i % 3 == 1 ? inner : 'a');
+            EXPECT_EQ(s.view().size(), len) << N << " " << len << " " << int(inner);
+            EXPECT_EQ(s.view(), std::string_view(s.d, len));
+        }
+    }
+}
+
+TEST(FixedText, PaddingIsTrimmedAtEveryCapacityAndLength) {
+    paddingIsTrimmed<1>();
+    paddingIsTrimmed<7>();
+    paddingIsTrimmed<8>();
+    paddingIsTrimmed<9>();
+    paddingIsTrimmed<16>();
+    paddingIsTrimmed<23>();
+    paddingIsTrimmed<256>();
+}
+
 // A compact text reads as a cstring of the same capacity after every assignment, and owns its
 // value (a copy lives on when the original changes; a value taken from itself is safe).
 TEST(FixedText, CompactTextReadsAsACStringOfItsCapacity) {
