@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -107,24 +108,45 @@ void BM_FindTree(benchmark::State& state) {
 }
 BENCHMARK(BM_FindTree)->Unit(benchmark::kMillisecond);
 
-// What the listing cannot leave out beside `find` of the tree: each message file looked at
-// (its size, date and stored attributes) and read whole, once, by a plain loop of system calls.
+// The regular files under the open folder `dir` (which it closes), each folder's entries read
+// once, as a walk that looks at nothing but the entries' types reads them.
+std::size_t filesUnder(int dir) {
+    DIR* d = ::fdopendir(dir);
+    if (!d) {
+        ::close(dir);
+        return 0;
+    }
+    std::size_t files = 0;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_type == DT_DIR) {
+            if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
+                continue;
+            const int sub = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub >= 0)
+                files += filesUnder(sub);
+        } else if (e->d_type == DT_REG) {
+            ++files;
+        }
+    }
+    ::closedir(d);
+    return files;
+}
+
+// What no listing can leave out: every folder of the tree read for its entries, in this process
+// (the files `find` lists, without its own process and its output), and each message file
+// looked at (its size, date and stored attributes) and read whole, once, by a plain loop of
+// system calls.
 void BM_F311Floor(benchmark::State& state) {
     (void)exchange();
-    const std::string cmd = "find '" + tree().string() + "' -type f";
     const std::string req = (tree() / "req").string();
     std::vector<std::string> names;
     for (int n = 0; n < kMessages; ++n)
         names.push_back(messageName(n));
-    std::size_t lines = 0, read = 0;
+    std::size_t files = 0, read = 0;
     std::string buf(1 << 16, '\0');
     for (auto _ : state) {
-        lines = read = 0;
-        FILE* p = popen(cmd.c_str(), "r");
-        char line[4096];
-        while (fgets(line, sizeof line, p))
-            ++lines;
-        pclose(p);
+        read = 0;
+        files = filesUnder(::open(tree().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         const int dir = ::open(req.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (const std::string& n : names) {
             struct ::stat st;
@@ -146,7 +168,7 @@ void BM_F311Floor(benchmark::State& state) {
         }
         ::close(dir);
     }
-    if (tqbench::countIs(state, "files", lines, kMessages + kArchived + 1))
+    if (tqbench::countIs(state, "files", files, kMessages + kArchived + 1))
         tqbench::countIs(state, "read", read, kMessages);
 }
 BENCHMARK(BM_F311Floor)->Unit(benchmark::kMillisecond);
