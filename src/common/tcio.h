@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ namespace tq {
 
 namespace fs {
 class File;
+struct ReadAhead;
 }
 class cMisc;
 class cRPCRT4;
@@ -153,6 +155,12 @@ public:
     // ("..\x", "C:x") or a full name longer than SZFULLNAME holds. Returns 1.
     int mDir2Queue(Queue<tqFiles>& q, std::string_view folder, bool thisFolderOnly,
                    std::string_view masks, int32_t tag = 0);
+    // The same for the folder itself (not the folders below it), reading its files as it lists
+    // them (fs::ReadAhead): `contents` is emptied, then holds an element for each row appended,
+    // the file's bytes when they were read. For a caller that reads every file it lists.
+    int mDir2QueueRead(Queue<tqFiles>& q, std::string_view folder, std::string_view masks,
+                       const fs::ReadAhead& ahead,
+                       std::vector<std::optional<std::string>>& contents);
     // Empties the queue and lists each of several folders ("|" between them). Returns 0.
     int mDirs2Queue(Queue<tqFiles>& q, std::string_view folders, bool thisFolderOnly,
                     std::string_view masks, int32_t tag = 0);

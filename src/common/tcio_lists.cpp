@@ -6,6 +6,7 @@
 #include "platform/text_trim.h"
 
 #include <cstring>
+#include <utility>
 
 namespace tq {
 
@@ -36,10 +37,18 @@ std::vector<std::string> splitMasks(std::string_view masks) {
     return out;
 }
 
+// With `read`, the files' bytes the listing read go to `contents`, one element for each row
+// appended to `q` (none for a row whose file it left unread).
+struct ListedBytes {
+    fs::ReadAhead ahead;
+    std::vector<std::optional<std::string>>& contents;
+};
+
 void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
-              const std::vector<std::string>& masks, int32_t tag, int depth) {
+              const std::vector<std::string>& masks, int32_t tag, int depth,
+              ListedBytes* read = nullptr) {
     std::vector<fs::Entry> entries;
-    if (!fs::list(folder, entries))
+    if (!fs::list(folder, entries, {}, read ? read->ahead : fs::ReadAhead{}))
         return; // a folder that is not there or cannot be read gives nothing
     // A name on disk may hold what our paths read as a separator or a drive ("..\..\x" is a
     // legal file name here). Joined to its folder it would name something else, outside the
@@ -49,13 +58,13 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
         for (const fs::Entry& e : entries) {
             // Links are not followed: a link back up the tree would never end.
             if ((e.info.attrib & fs::AttrDirectory) && !(e.info.attrib & fs::AttrLink))
-                listTree(q, fs::withSeparator(folder + e.name), false, masks, tag, depth + 1);
+                listTree(q, fs::withSeparator(folder + e.name), false, masks, tag, depth + 1, read);
         }
     }
     // Room for the folder's files at once: a folder of thousands is not copied over and over.
     q.items().reserve(q.records() + entries.size());
     for (const std::string& mask : masks) {
-        for (const fs::Entry& e : entries) {
+        for (fs::Entry& e : entries) {
             if (e.info.attrib & (fs::AttrDirectory | fs::AttrHidden | fs::AttrSystem))
                 continue;
             if (!fs::matchMask(e.name, mask))
@@ -74,6 +83,9 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
             r.ATTRIB = static_cast<uint8_t>(e.info.attrib & 0xFF);
             r.SZFULLNAME = full;
             r.FLAG = tag;
+            // A file listed under two masks hands its bytes to the first row.
+            if (read)
+                read->contents.push_back(std::exchange(e.bytes, std::nullopt));
         }
     }
 }
@@ -88,6 +100,16 @@ int tcIO::mDir2Queue(Queue<tqFiles>& q, std::string_view folder, bool thisFolder
     // so a full name is a path as the caller wrote its folder (and one the disk has).
     f = fs::withSeparator(f);
     listTree(q, f, thisFolderOnly, splitMasks(masks), tag, 0);
+    return 1;
+}
+
+int tcIO::mDir2QueueRead(Queue<tqFiles>& q, std::string_view folder, std::string_view masks,
+                         const fs::ReadAhead& ahead,
+                         std::vector<std::optional<std::string>>& contents) {
+    contents.clear();
+    ListedBytes read{ahead, contents};
+    listTree(q, fs::withSeparator(std::string(trimRight(folder))), true, splitMasks(masks), 0, 0,
+             &read);
     return 1;
 }
 

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -169,10 +170,24 @@ Stamp stampOf(const std::string& posixPath);
 struct Entry {
     std::string name; // CP1251
     Info info;
+    // The file's bytes, when the listing read them (see ReadAhead).
+    std::optional<std::string> bytes;
 };
 // The entries of a folder whose names match the mask ("" = all), "." and ".." never, sorted
 // by name without regard to case. Fails when the folder cannot be read.
 Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask = {});
+
+// What a listing reads of the files it lists, for a caller that reads each of them next: a
+// plain file of at most `each` bytes is read whole with the look it is listed by (its name
+// looked up once for both), while the bytes read come to at most `total`. What it leaves
+// unread (larger files, links, files past the total, a file that changed while read) is
+// listed as list() lists it.
+struct ReadAhead {
+    std::size_t each = 0;
+    std::size_t total = 0;
+};
+Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask,
+            const ReadAhead& ahead);
 
 // ---- Files -----------------------------------------------------------------------------------
 // fs::File, fs::AtomicFile and fs::MappedFile have headers of their own (included here).

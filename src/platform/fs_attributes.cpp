@@ -53,6 +53,11 @@ std::atomic<bool> gNoGetxattrat{false};
 
 } // namespace
 
+bool dosAttributesOf(int fd, uint32_t& bits) {
+    char v[32];
+    return dosBitsOf(v, ::fgetxattr(fd, kDosAttrib, v, sizeof v - 1), bits);
+}
+
 bool dosAttributes(const std::string& posix, uint32_t& bits) {
     char v[32];
     return dosBitsOf(v, ::getxattr(posix.c_str(), kDosAttrib, v, sizeof v - 1), bits);

@@ -18,6 +18,8 @@ namespace tq::fs::detail {
 bool dosAttributes(const std::string& posix, uint32_t& bits);
 // The same for the entry `name` of the open folder `dirFd` (`folder` its POSIX path).
 bool dosAttributesAt(int dirFd, const char* name, const std::string& folder, uint32_t& bits);
+// The same for an open file.
+bool dosAttributesOf(int fd, uint32_t& bits);
 
 void fillPlainInfo(Info& info, std::string_view name, const struct ::stat& st, bool link) {
     info.size = static_cast<uint64_t>(st.st_size);
@@ -210,12 +212,56 @@ Stamp stampOf(const std::string& posixPath) {
     return s;
 }
 
+namespace {
+// Lists the plain file `name` of the open folder `dirFd` by opening it: what it is, and its
+// bytes when it holds at most `each` bytes and `budget` has room for them. False, with nothing
+// taken from the budget, for an entry that cannot be opened so (a link, a pipe, a file without
+// the right to read it): it is looked at by its name.
+bool listByReading(int dirFd, const char* name, Entry& en, std::size_t each, std::size_t& budget) {
+    // Not followed, and opened without waiting: a pipe put where a file stood would hold the
+    // open.
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct ::stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fillPlainInfo(en.info, name, st, false);
+    if (uint32_t dos = 0; dosAttributesOf(fd, dos))
+        en.info.attrib = (en.info.attrib & ~(AttrArchive | AttrSystem)) | dos;
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size <= each && size <= budget) {
+        // One byte more than the size: getting the size itself back is the file's end.
+        std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+        ssize_t n;
+        do
+            n = ::pread(fd, bytes.data(), bytes.size(), 0);
+        while (n < 0 && errno == EINTR);
+        if (n >= 0 && static_cast<uint64_t>(n) == size) {
+            bytes.resize(static_cast<std::size_t>(n));
+            en.bytes = std::move(bytes);
+            budget -= static_cast<std::size_t>(size);
+        }
+    }
+    ::close(fd);
+    return true;
+}
+} // namespace
+
 Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask) {
+    return list(folder, out, mask, ReadAhead{});
+}
+
+Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask,
+            const ReadAhead& ahead) {
     out.clear();
     std::string p = folder.empty() ? startFolder() : toPosix(folder);
     DIR* d = ::opendir(p.c_str());
     if (!d)
         return failOpen(errno, p);
+    std::size_t budget = ahead.total;
     while (dirent* e = ::readdir(d)) {
         std::string_view n = e->d_name;
         if (n == "." || n == "..")
@@ -224,6 +270,11 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         en.name = diskToCp1251(n);
         if (!mask.empty() && !matchMask(en.name, mask))
             continue;
+        if (ahead.each > 0 && e->d_type == DT_REG &&
+            listByReading(::dirfd(d), e->d_name, en, ahead.each, budget)) {
+            out.push_back(std::move(en));
+            continue;
+        }
         // Looked at inside the open folder: only the entry's own name is looked up.
         struct ::stat st, lst;
         if (::fstatat(::dirfd(d), e->d_name, &lst, AT_SYMLINK_NOFOLLOW) != 0)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -166,6 +167,40 @@ TEST_F(TcioLists, DeepestFoldersFirstThenMasksInOrder) {
     ASSERT_EQ(q.records(), 2u);
     EXPECT_STREQ(q[1].SZFULLNAME.c_str(), "in\\s\\c.xml");
     EXPECT_STREQ(q[2].SZFULLNAME.c_str(), "in\\s\\t\\d.txt");
+}
+
+// A listing that reads its files gives the rows the plain listing of the folder gives, with
+// each row's bytes beside it: a file listed under two masks hands them to its first row, and a
+// file too large for the reading is read by its caller.
+TEST_F(TcioLists, AListingThatReadsGivesTheSameRowsAndTheirBytes) {
+    makeTree();
+    writeFile(dir / "in/big.xml", std::string(100, 'x'));
+    tq::Queue<tq::tqFiles> plain, read;
+    io.mDir2Queue(plain, "in", true, "*.xml|*.*");
+    std::vector<std::optional<std::string>> bytes{std::string("left over")};
+    io.mDir2QueueRead(read, "in", "*.xml|*.*", tq::fs::ReadAhead{64, 1 << 20}, bytes);
+    ASSERT_EQ(read.records(), plain.records());
+    ASSERT_EQ(bytes.size(), read.records());
+    std::set<std::string> seen;
+    for (std::size_t i = 1; i <= read.records(); ++i) {
+        const tq::tqFiles& f = read[i];
+        SCOPED_TRACE(f.SZFULLNAME.str());
+        EXPECT_EQ(f.SZFULLNAME.view(), plain[i].SZFULLNAME.view());
+        EXPECT_EQ(f.SIZE, plain[i].SIZE);
+        EXPECT_EQ(f.DATE, plain[i].DATE);
+        EXPECT_EQ(f.ATTRIB, plain[i].ATTRIB);
+        const std::optional<std::string>& b = bytes[i - 1];
+        const bool first = seen.insert(f.SZFULLNAME.str()).second;
+        if (first && f.SIZE <= 64) {
+            ASSERT_TRUE(b);
+            std::string onDisk;
+            ASSERT_TRUE(tq::fs::readAll(f.SZFULLNAME.view(), onDisk));
+            EXPECT_EQ(*b, onDisk);
+        } else {
+            EXPECT_FALSE(b);
+        }
+    }
+    EXPECT_TRUE(seen.count("in\\big.xml"));
 }
 
 // Names on disk may hold what our paths read as separators. Such a name joined to its folder

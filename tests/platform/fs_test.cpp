@@ -323,6 +323,67 @@ TEST_F(FsTest, AListingGivesTheDosBitsOfEachEntryAsItsPathDoes) {
     }
 }
 
+// A listing that reads its files lists every entry as the plain listing does, and holds the
+// bytes of exactly the plain files it could take whole: none of a link, a pipe, a folder, a
+// file over the size for each, nor past the total.
+TEST_F(FsTest, AListingThatReadsItsFilesListsWhatThePlainListingLists) {
+    const stdfs::path in = dir / "ahead";
+    stdfs::create_directories(in / "Sub");
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"empty.xml", ""},           {"a.xml", "<a/>"},      {"exact.xml", "0123456789"},
+        {"over.xml", "0123456789!"}, {"hidden.xml", "<h/>"}, {"Счёт.xml", "\xd1\xf7"},
+    };
+    for (const auto& [name, text] : files)
+        writeFile(in / tq::cp1251ToUtf8(name), text);
+    ASSERT_EQ(::setxattr((in / "hidden.xml").c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+    stdfs::create_symlink("a.xml", in / "link.xml");
+    stdfs::create_symlink("nowhere", in / "dangling.xml");
+    ASSERT_EQ(::mkfifo((in / "pipe.xml").c_str(), 0600), 0);
+    auto textOf = [&](const std::string& name) -> const std::string* {
+        for (const auto& [n, t] : files)
+            if (n == name)
+                return &t;
+        return nullptr;
+    };
+
+    std::vector<fs::Entry> plain;
+    ASSERT_TRUE(fs::list("ahead", plain));
+    for (const std::size_t total : {std::size_t(1000), std::size_t(14)}) {
+        SCOPED_TRACE(total);
+        std::vector<fs::Entry> read;
+        ASSERT_TRUE(fs::list("ahead", read, {}, fs::ReadAhead{10, total}));
+        ASSERT_EQ(read.size(), plain.size());
+        std::size_t taken = 0, files = 0;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const fs::Entry& e = read[i];
+            SCOPED_TRACE(e.name);
+            EXPECT_EQ(e.name, plain[i].name);
+            EXPECT_EQ(e.info.size, plain[i].info.size);
+            EXPECT_EQ(e.info.date, plain[i].info.date);
+            EXPECT_EQ(e.info.time, plain[i].info.time);
+            EXPECT_EQ(e.info.attrib, plain[i].info.attrib);
+            EXPECT_FALSE(plain[i].bytes);
+            const std::string* text = textOf(e.name);
+            if (!text || text->size() > 10) {
+                EXPECT_FALSE(e.bytes);
+                continue;
+            }
+            if (e.bytes) {
+                EXPECT_EQ(*e.bytes, *text);
+                taken += e.bytes->size();
+                ++files;
+            }
+        }
+        // Every file that fits is read when the total has room for all of them; otherwise no
+        // more than the total.
+        EXPECT_LE(taken, total);
+        if (total == 1000)
+            EXPECT_EQ(files, 5u);
+        else
+            EXPECT_LT(files, 5u);
+    }
+}
+
 TEST_F(FsTest, AFolderReaderReadsWholeFilesWhateverTheListingSaid) {
     stdfs::create_directories(dir / "in" / "sub");
     const std::string big(100000, 'b');
