@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdio>
+#include <optional>
 
 namespace tq::modules::tax_accounts {
 
@@ -185,13 +186,17 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     const std::string folder = fs::withBackslash(exd_.mExpandTokens(pathMask, formId, 0, date));
     const std::string masks = exd_.mExpandTokens(fileMask, formId, 0, date);
     Queue<tqFiles> files;
+    // The messages are read as they are listed, each looked up once.
+    std::vector<std::optional<std::string>> listedBytes;
     if (exd_.PCIO)
-        exd_.PCIO->mDir2Queue(files, folder, true, masks);
+        exd_.PCIO->mDir2QueueRead(files, folder, masks, {kReadAheadFile, kReadAheadTotal},
+                                  listedBytes);
     exd_.mQLog(trace_, "Поиск файлов в папке: " + folder + " по маске " + masks + " найдено " +
                            std::to_string(files.records()));
     if (status)
         status->setText(1, "Загрузка файлов (" + std::to_string(files.records()) + ") ");
     listed_.clear();
+    listed_.reserve(files.records());
     for (const tqFiles& f : files)
         listed_.insert(upper1251(f.NAME.view()));
     markArchived(folder);
@@ -212,6 +217,8 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     std::string bytes;
     long long done = 0;
     for (const tqFiles& f : files) {
+        // What the listing read of the file (one element for each listed file, in order).
+        std::optional<std::string>& listedRead = listedBytes[found.size()];
         if (status) {
             status->setProgress(1, ++done, (long long)files.records());
             status->setText(2, f.SZFULLNAME.view());
@@ -223,13 +230,17 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         r.SZFNFULL = f.SZFULLNAME.str();
         r.name = mF311_ParseFileName(r.SZSTR);
         r.FXML = r.name.FXML;
-        // One open and one read of the size the listing gave; a file larger than any message
-        // is not read. The sending run reads each file again, so the bytes are not kept.
+        // A file the listing did not read: one open and one read of the size the listing gave;
+        // a file larger than any message is not read. The sending run reads each file again,
+        // so the bytes are not kept.
         const std::string_view onDisk = r.SZFNFULL.starts_with(folder)
                                             ? std::string_view(r.SZFNFULL).substr(folder.size())
                                             : std::string_view(r.SZSTR);
-        if (f.SIZE < 0 || std::size_t(f.SIZE) > kMaxFile || !readerOpen ||
-            !reader.readAll(onDisk, bytes, std::size_t(f.SIZE), kMaxFile).ok()) {
+        if (listedRead) {
+            bytes = std::move(*listedRead);
+            listedRead.reset();
+        } else if (f.SIZE < 0 || std::size_t(f.SIZE) > kMaxFile || !readerOpen ||
+                   !reader.readAll(onDisk, bytes, std::size_t(f.SIZE), kMaxFile).ok()) {
             message("", "Файл не загружен " + r.SZFNFULL);
             mF311_FreeList();
             return -1;

@@ -11,6 +11,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 namespace tq::modules::tax_accounts {
 
@@ -20,9 +22,17 @@ std::string_view cut(std::string_view s, std::size_t from, std::size_t n) {
     return from >= s.size() ? std::string_view() : s.substr(from, n);
 }
 
-std::string withoutZeros(std::string_view digits) {
-    long n = std::atol(std::string(digits).c_str());
-    return std::to_string(n);
+// The number a field's digits stand for, without its leading zeros.
+template <std::size_t N> std::string withoutZeros(const cstring<N>& digits) {
+    return std::to_string(std::atol(digits.c_str()));
+}
+
+// The number of the n digits at d (which are digits).
+int digitsValue(std::string_view d) {
+    int v = 0;
+    for (const char c : d)
+        v = v * 10 + (c - '0');
+    return v;
 }
 
 std::string decodedEntities(std::string_view v) {
@@ -42,12 +52,14 @@ G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
     std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
     std::size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
-    std::string ext(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     g.SZFN = base;
-    g.SZEXT = ext;
-    g.FXML = ext == "xml" ? 1 : 0;
+    // The extension in small letters (of the Latin alphabet only).
+    const std::size_t kept = std::min(ext.size(), g.SZEXT.capacity - 1);
+    for (std::size_t i = 0; i < kept; ++i)
+        g.SZEXT.d[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(ext[i])));
+    g.FXML = ext.size() == 3 && g.SZEXT.view() == "xml" ? 1 : 0;
     std::string_view el[4];
     std::string_view rest = base;
     for (int i = 0; i < 4; ++i) {
@@ -76,9 +88,8 @@ G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
     g.SZMM = cut(el[3], 1, 2);
     std::string_view d = g.SZDATE.view();
     if (d.size() == 8 && d.find_first_not_of("0123456789") == std::string_view::npos)
-        g.LDATE = dateFromYmd(std::atoi(std::string(d.substr(0, 4)).c_str()),
-                              std::atoi(std::string(d.substr(4, 2)).c_str()),
-                              std::atoi(std::string(d.substr(6, 2)).c_str()));
+        g.LDATE = dateFromYmd(digitsValue(d.substr(0, 4)), digitsValue(d.substr(4, 2)),
+                              digitsValue(d.substr(6, 2)));
 
     std::string_view t = g.SZTYPE.view();
     g.SZTYPE_DESC = t == "SBC" ? "ю/л" : t == "SKD" ? "КЭСП" : t == "SFC" ? "ф/л" : "?" + std::string(t);
@@ -95,12 +106,23 @@ G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
     std::string_view mm = g.SZMM.view();
     g.SZMM_DESC = mm == "00" ? "первичное" : mm == "77" ? "отменяющее" : "корректирующее";
 
-    g.OKUD = g.SZNN.str() + "_" + g.SZTES.str() + g.SZMM.str();
-    g.RNKO = g.SZREGN.str() + (g.SZNBRANCH.view() == "0000" ? std::string() : g.SZNBRANCH.str());
+    // The keys, each written in place: their parts fit whole.
+    static_assert(sizeof g.SZNN + sizeof g.SZTES + sizeof g.SZMM <= sizeof g.OKUD &&
+                  sizeof g.SZREGN + sizeof g.SZNBRANCH <= sizeof g.RNKO);
+    auto join = [](auto& to, std::initializer_list<std::string_view> parts) {
+        std::size_t at = 0;
+        for (const std::string_view p : parts) {
+            std::memcpy(to.d + at, p.data(), p.size());
+            at += p.size();
+        }
+    };
+    join(g.OKUD, {g.SZNN.view(), "_", g.SZTES.view(), g.SZMM.view()});
+    join(g.RNKO,
+         {g.SZREGN.view(), g.SZNBRANCH.view() == "0000" ? std::string_view() : g.SZNBRANCH.view()});
     g.DTMO = g.SZDATE.view();
-    std::string r2 = g.SZREGN.empty() ? std::string() : withoutZeros(g.SZREGN.view());
+    std::string r2 = g.SZREGN.empty() ? std::string() : withoutZeros(g.SZREGN);
     if (!g.SZNBRANCH.empty() && std::atol(g.SZNBRANCH.c_str()) != 0)
-        r2 += withoutZeros(g.SZNBRANCH.view());
+        r2 += withoutZeros(g.SZNBRANCH);
     g.RNKO2 = r2;
     return g;
 }
