@@ -635,8 +635,9 @@ int runChild(int payments) {
             packed = 0;
             list.clear();
             tq::Queue<tq::tqFiles> files;
-            base.mListDayFiles(files, day);
-            base.mXML_ParseDayFiles(*u.PQXML, files, "05.03.2026");
+            tq::DayBase::ListedBytes bytes;
+            base.mListDayFiles(files, day, &bytes);
+            base.mXML_ParseDayFiles(*u.PQXML, files, "05.03.2026", &bytes);
         };
         // And that floor once more with each payment read, its row filled and its message kept
         // packed as the load does it: what the later load's ratio cannot come below while it

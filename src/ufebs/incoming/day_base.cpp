@@ -57,9 +57,9 @@ std::vector<std::string> splitMasks(std::string_view masks) {
 }
 
 // The day's files by the date and time of their last write, the files of one moment in their
-// listed order. A row is large: the order is found on their numbers, and then each row is moved
-// along its cycle of the order, once.
-void sortByWriteTime(std::vector<tqFiles>& files) {
+// listed order, each with the bytes the listing read of it. A row is large: the order is found
+// on their numbers, and then each row is moved along its cycle of the order, once.
+void sortByWriteTime(std::vector<tqFiles>& files, DayBase::ListedBytes& bytes) {
     std::vector<uint32_t> order(files.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
@@ -72,14 +72,17 @@ void sortByWriteTime(std::vector<tqFiles>& files) {
         if (order[i] == i)
             continue;
         tqFiles first = std::move(files[i]);
+        std::optional<std::string> firstBytes = std::move(bytes[i]);
         std::size_t to = i;
         while (order[to] != i) {
             const std::size_t from = order[to];
             files[to] = std::move(files[from]);
+            bytes[to] = std::move(bytes[from]);
             order[to] = static_cast<uint32_t>(to);
             to = from;
         }
         files[to] = std::move(first);
+        bytes[to] = std::move(firstBytes);
         order[to] = static_cast<uint32_t>(to);
     }
 }
@@ -268,13 +271,15 @@ int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int lev
 }
 
 int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders,
-                       uint64_t listed) {
+                       uint64_t listed, const std::string* read) {
     bool tooLarge = false;
     uint64_t size = 0;
     std::size_t have = 0;
     fs::File f;
     Status st;
-    if (folders) {
+    if (read) {
+        // Read with the listing.
+    } else if (folders) {
         // A size over the limit was never listed: such a file is looked at as it stands.
         if (listed > kMaxFileBytes)
             listed = 0;
@@ -286,7 +291,7 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
         if (st)
             st = f.size(size);
     }
-    if (st && !have)
+    if (st && !have && !read)
         st = readCapped(f, size, kMaxFileBytes, fileText_, fileRoom_, have, tooLarge);
     (void)f.close();
     if (tooLarge) {
@@ -302,7 +307,8 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
             u_.mTrace("tcIO.ReadFile: не удалось прочитать файл " + std::string(path), 1);
         return -1;
     }
-    std::string_view text(fileText_.get(), have);
+    std::string_view text =
+        read ? std::string_view(*read) : std::string_view(fileText_.get(), have);
     std::string converted;
     if (u_.FDOS) {
         converted = cp866ToCp1251(text);
@@ -342,7 +348,8 @@ int DayBase::mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files) {
     return 0;
 }
 
-int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::string_view root) {
+int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::string_view root,
+                                ListedBytes* bytes) {
     if (files.empty())
         return 0;
     std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
@@ -381,7 +388,12 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
             continue;
         }
         const std::size_t from = q.records() + 1;
-        const int parsed = parseFile(path, q, i, 1, &folders, static_cast<uint64_t>(f.SIZE));
+        std::optional<std::string>* read =
+            bytes && static_cast<std::size_t>(i) <= bytes->size() ? &(*bytes)[i - 1] : nullptr;
+        const int parsed = parseFile(path, q, i, 1, &folders, static_cast<uint64_t>(f.SIZE),
+                                     read && *read ? &**read : nullptr);
+        if (read)
+            read->reset();
         walkAhead(q, from, w.shapes, ahead);
         if (parsed == -2) {
             // A damaged file is refused whole: none of its messages enter the day.
@@ -391,6 +403,8 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
             u_.mTrace("Файл поврежден и не загружается: " + std::string(path), 1);
         }
     }
+    if (bytes)
+        bytes->clear();
     w.walked = &q;
     w.walkedRecords = q.records();
     w.walkedGeneration = q.generation();
@@ -635,7 +649,7 @@ int DayBase::mFreeFiles() {
     return 0;
 }
 
-int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
+int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date, ListedBytes* bytes) {
     list.free();
     std::string folders, masks;
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(),
@@ -653,7 +667,7 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
             u_.mTrace(text, 1);
     };
     std::string last;
-    const int n = mFindDayFiles(folders, masks, list, skip, &last);
+    const int n = mFindDayFiles(folders, masks, list, skip, &last, bytes);
     // The folder being listed is the day folder (the last one, when there are several).
     if (!last.empty())
         u_.SZCURRPATH = last;
@@ -678,8 +692,10 @@ int DayBase::mListDayFiles(Queue<tqFiles>& list, int32_t date) {
 }
 
 int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Queue<tqFiles>& list,
-                           const SkipFn& skip, std::string* lastFolder) {
+                           const SkipFn& skip, std::string* lastFolder, ListedBytes* bytes) {
     list.free();
+    if (bytes)
+        bytes->clear();
     const std::vector<std::string> maskList = splitMasks(masks);
     std::string_view rest = folders;
     while (!rest.empty()) {
@@ -693,11 +709,12 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
             *lastFolder = folder;
         // A folder that is not there (or no folder) lists nothing: its path is looked up once.
         std::vector<fs::Entry> entries;
-        if (!fs::list(folder, entries))
+        if (!fs::list(folder, entries, {},
+                      bytes ? fs::ReadAhead{kReadAheadFile, kReadAheadTotal} : fs::ReadAhead{}))
             continue;
         // Room for the folder's files at once: a day of thousands is not copied over and over.
         list.items().reserve(list.records() + entries.size());
-        for (const fs::Entry& e : entries) {
+        for (fs::Entry& e : entries) {
             if (!std::any_of(maskList.begin(), maskList.end(),
                              [&](const std::string& m) { return fs::matchMask(e.name, m); }))
                 continue;
@@ -736,6 +753,8 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
                 r.SIZE = static_cast<int32_t>(e.info.size);
                 r.ATTRIB = static_cast<uint8_t>(a & 0xFF);
                 r.SZFULLNAME = full;
+                if (bytes)
+                    bytes->push_back(std::move(e.bytes));
             }
         }
     }
@@ -793,8 +812,9 @@ int DayBase::loadDayLocked(int32_t date) {
                   "проверяются",
                   1);
     Queue<tqFiles> files;
-    mListDayFiles(files, date);
-    sortByWriteTime(files.items());
+    ListedBytes bytes;
+    mListDayFiles(files, date, &bytes);
+    sortByWriteTime(files.items(), bytes);
     std::string folders, masks;
     u_.mMaskPathAnyRace(u_.FSVK_TEST ? u_.SZPATHMASK_SVK_TEST.view() : u_.SZPATHMASK.view(), date,
                         folders);
@@ -803,7 +823,7 @@ int DayBase::loadDayLocked(int32_t date) {
               0);
     progressText(1, "");
     progressText(2, "");
-    mXML_ParseDayFiles(*u_.PQXML, files, dateText(date, "@d06.", true));
+    mXML_ParseDayFiles(*u_.PQXML, files, dateText(date, "@d06.", true), &bytes);
     u_.mTrace("Парсер вернул записей " + std::to_string(u_.PQXML->records()), 0);
     if (status_)
         status_->setBarHidden(1, true);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,14 @@ public:
     // A file of the day larger than this is not read: the largest transport object the
     // program takes in (TransportFiles::kMaxObjectBytes), so every packet that can arrive fits.
     static constexpr uint64_t kMaxFileBytes = 64u << 20;
+    // The day's files read as their folder is listed (fs::ReadAhead), each looked up once: the
+    // messages alone in their files and other small ones, up to kReadAheadTotal bytes of each
+    // folder. A packet is read when it is parsed.
+    static constexpr std::size_t kReadAheadFile = 64u << 10;
+    static constexpr std::size_t kReadAheadTotal = 32u << 20;
+    // What the listing read of each file it listed, in the list's order (empty for a file it
+    // left unread).
+    using ListedBytes = std::vector<std::optional<std::string>>;
 
     explicit DayBase(cUFEBC& u, StatusWindow* status = nullptr, bool interactive = false);
 
@@ -48,8 +57,10 @@ public:
     int mXML_LoadFile(tqXML& q, std::string_view path);
     // Every file of the list under one root "Задание". 0.
     int mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files);
-    // Rebuilds PQFILES and the day's tag queue from the listed files. 0.
-    int mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::string_view root);
+    // Rebuilds PQFILES and the day's tag queue from the listed files, taking those of their
+    // bytes the listing read from `bytes` (which it empties). 0.
+    int mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::string_view root,
+                           ListedBytes* bytes = nullptr);
     // Transfers every file of the queue into the day. PQED is emptied first unless `keepIndex`
     // (the soft refresh keeps what the other files registered). 0.
     int mXML_Run(tqXML& q, bool keepIndex = false);
@@ -78,13 +89,16 @@ public:
     // A matching entry that is a folder, a symbolic link, no ordinary file, hidden, larger than
     // kMaxFileBytes or of a path too long to keep is left out with a line of level 1 naming it
     // and the reason (once per day: a soft refresh does not repeat a line the log holds).
-    int mListDayFiles(Queue<tqFiles>& list, int32_t date);
+    // With `bytes`, the small files are read as they are listed, into it.
+    int mListDayFiles(Queue<tqFiles>& list, int32_t date, ListedBytes* bytes = nullptr);
     // The same rules without the object: the files of the expanded folder masks ("|" between
     // them) that the expanded file masks find, `list` emptied first; `skip` (may be empty) gets
-    // every matching entry left out and why, `lastFolder` the last folder named. The count.
+    // every matching entry left out and why, `lastFolder` the last folder named, `bytes` (when
+    // given) what the listing read of each. The count.
     using SkipFn = std::function<void(const std::string& path, const std::string& why)>;
     static int mFindDayFiles(std::string_view folders, std::string_view masks, Queue<tqFiles>& list,
-                             const SkipFn& skip, std::string* lastFolder = nullptr);
+                             const SkipFn& skip, std::string* lastFolder = nullptr,
+                             ListedBytes* bytes = nullptr);
     int mSoftRemoveFile(tqXML& q, std::string_view path, int32_t keepId);
     int mSoftLoadFile(tqXML& q, std::string_view path, int32_t id);
     int mAppendFileTags(const tqXML& from, tqXML& to);
@@ -109,9 +123,10 @@ public:
 private:
     // The folders of the files one parse reads (day_base.cpp): each looked up once.
     class Folders;
-    // `listed`: the size the day's listing gave the file (0 when none did).
+    // `listed`: the size the day's listing gave the file (0 when none did); `read`: its bytes,
+    // when the listing read them.
     int parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders,
-                  uint64_t listed = 0);
+                  uint64_t listed = 0, const std::string* read = nullptr);
     void progressText(int line, std::string_view text);
     void transferSingle(tqXML& q, std::size_t& pos, std::string_view name, const EdLoadContext& at);
     void transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContext& at,
