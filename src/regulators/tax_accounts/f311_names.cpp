@@ -27,7 +27,7 @@ template <std::size_t N> std::string withoutZeros(const cstring<N>& digits) {
     return std::to_string(std::atol(digits.c_str()));
 }
 
-// The number of the n digits at d (which are digits).
+// The number the digits of `d` (all of them digits) stand for.
 int digitsValue(std::string_view d) {
     int v = 0;
     for (const char c : d)
