@@ -39,14 +39,14 @@ std::vector<std::string> splitMasks(std::string_view masks) {
 
 // With `read`, the files' bytes the listing read go to `contents`, one element for each row
 // appended to `q` (none for a row whose file it left unread).
-struct ListedBytes {
+struct Reading {
     fs::ReadAhead ahead;
     std::vector<std::optional<std::string>>& contents;
 };
 
 void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
               const std::vector<std::string>& masks, int32_t tag, int depth,
-              ListedBytes* read = nullptr) {
+              Reading* read = nullptr) {
     std::vector<fs::Entry> entries;
     if (!fs::list(folder, entries, {}, read ? read->ahead : fs::ReadAhead{}))
         return; // a folder that is not there or cannot be read gives nothing
@@ -107,7 +107,7 @@ int tcIO::mDir2QueueRead(Queue<tqFiles>& q, std::string_view folder, std::string
                          const fs::ReadAhead& ahead,
                          std::vector<std::optional<std::string>>& contents) {
     contents.clear();
-    ListedBytes read{ahead, contents};
+    Reading read{ahead, contents};
     listTree(q, fs::withSeparator(std::string(trimRight(folder))), true, splitMasks(masks), 0, 0,
              &read);
     return 1;

@@ -188,6 +188,8 @@ struct ReadAhead {
 };
 Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask,
             const ReadAhead& ahead);
+// For a folder of message files, which are a few kilobytes each.
+inline constexpr ReadAhead kReadMessageFiles{64u << 10, 32u << 20};
 
 // ---- Files -----------------------------------------------------------------------------------
 // fs::File, fs::AtomicFile and fs::MappedFile have headers of their own (included here).

@@ -186,11 +186,10 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     const std::string folder = fs::withBackslash(exd_.mExpandTokens(pathMask, formId, 0, date));
     const std::string masks = exd_.mExpandTokens(fileMask, formId, 0, date);
     Queue<tqFiles> files;
-    // The messages are read as they are listed, each looked up once.
+    // The messages are read as they are listed, each looked up once; the rest one at a time.
     std::vector<std::optional<std::string>> listedBytes;
     if (exd_.PCIO)
-        exd_.PCIO->mDir2QueueRead(files, folder, masks, {kReadAheadFile, kReadAheadTotal},
-                                  listedBytes);
+        exd_.PCIO->mDir2QueueRead(files, folder, masks, fs::kReadMessageFiles, listedBytes);
     exd_.mQLog(trace_, "Поиск файлов в папке: " + folder + " по маске " + masks + " найдено " +
                            std::to_string(files.records()));
     if (status)

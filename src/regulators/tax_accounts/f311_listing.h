@@ -56,10 +56,6 @@ public:
     static constexpr int32_t kGroupSize = 2000;
     // A message file larger than this is refused (they are a few kilobytes).
     static constexpr std::size_t kMaxFile = 8u << 20;
-    // The files read as the folder is listed: each of at most kReadAheadFile bytes, while the
-    // bytes so read come to at most kReadAheadTotal; the rest are read one at a time.
-    static constexpr std::size_t kReadAheadFile = 64u << 10;
-    static constexpr std::size_t kReadAheadTotal = 32u << 20;
 
     cF311Listing(cEXD& exd, Queue<tq311Bal>& tf2, Queue<tqRunMsg>& trace);
 

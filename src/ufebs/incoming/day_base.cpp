@@ -270,16 +270,14 @@ int DayBase::mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int lev
     return parseFile(path, q, id, level, nullptr);
 }
 
-int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders,
-                       uint64_t listed, const std::string* read) {
+int DayBase::readDayFile(std::string_view path, Folders* folders, uint64_t listed,
+                         std::string_view& text) {
     bool tooLarge = false;
     uint64_t size = 0;
     std::size_t have = 0;
     fs::File f;
     Status st;
-    if (read) {
-        // Read with the listing.
-    } else if (folders) {
+    if (folders) {
         // A size over the limit was never listed: such a file is looked at as it stands.
         if (listed > kMaxFileBytes)
             listed = 0;
@@ -291,7 +289,7 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
         if (st)
             st = f.size(size);
     }
-    if (st && !have && !read)
+    if (st && !have)
         st = readCapped(f, size, kMaxFileBytes, fileText_, fileRoom_, have, tooLarge);
     (void)f.close();
     if (tooLarge) {
@@ -307,8 +305,17 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
             u_.mTrace("tcIO.ReadFile: не удалось прочитать файл " + std::string(path), 1);
         return -1;
     }
-    std::string_view text =
-        read ? std::string_view(*read) : std::string_view(fileText_.get(), have);
+    text = std::string_view(fileText_.get(), have);
+    return 0;
+}
+
+int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders,
+                       uint64_t listed, const std::string* read) {
+    std::string_view text;
+    if (read)
+        text = *read;
+    else if (const int r = readDayFile(path, folders, listed, text); r != 0)
+        return r;
     std::string converted;
     if (u_.FDOS) {
         converted = cp866ToCp1251(text);
@@ -709,8 +716,7 @@ int DayBase::mFindDayFiles(std::string_view folders, std::string_view masks, Que
             *lastFolder = folder;
         // A folder that is not there (or no folder) lists nothing: its path is looked up once.
         std::vector<fs::Entry> entries;
-        if (!fs::list(folder, entries, {},
-                      bytes ? fs::ReadAhead{kReadAheadFile, kReadAheadTotal} : fs::ReadAhead{}))
+        if (!fs::list(folder, entries, {}, bytes ? fs::kReadMessageFiles : fs::ReadAhead{}))
             continue;
         // Room for the folder's files at once: a day of thousands is not copied over and over.
         list.items().reserve(list.records() + entries.size());

@@ -38,13 +38,9 @@ public:
     // A file of the day larger than this is not read: the largest transport object the
     // program takes in (TransportFiles::kMaxObjectBytes), so every packet that can arrive fits.
     static constexpr uint64_t kMaxFileBytes = 64u << 20;
-    // The day's files read as their folder is listed (fs::ReadAhead), each looked up once: the
-    // messages alone in their files and other small ones, up to kReadAheadTotal bytes of each
-    // folder. A packet is read when it is parsed.
-    static constexpr std::size_t kReadAheadFile = 64u << 10;
-    static constexpr std::size_t kReadAheadTotal = 32u << 20;
-    // What the listing read of each file it listed, in the list's order (empty for a file it
-    // left unread).
+    // What the day's listing read of each file it listed (fs::kReadMessageFiles: the messages
+    // alone in their files and other small ones, each looked up once), in the list's order;
+    // empty for a file it left unread, such as a packet, which is read when it is parsed.
     using ListedBytes = std::vector<std::optional<std::string>>;
 
     explicit DayBase(cUFEBC& u, StatusWindow* status = nullptr, bool interactive = false);
@@ -127,6 +123,10 @@ private:
     // when the listing read them.
     int parseFile(std::string_view path, tqXML& q, int32_t id, int level, Folders* folders,
                   uint64_t listed = 0, const std::string* read = nullptr);
+    // Reads the file into the kept buffer, `text` its bytes there: 0, or parseFile's -1 or -2,
+    // with its line or box.
+    int readDayFile(std::string_view path, Folders* folders, uint64_t listed,
+                    std::string_view& text);
     void progressText(int line, std::string_view text);
     void transferSingle(tqXML& q, std::size_t& pos, std::string_view name, const EdLoadContext& at);
     void transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContext& at,
