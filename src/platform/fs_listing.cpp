@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,18 +60,32 @@ void fillInfoAt(Info& info, int dirFd, const std::string& folder, const char* na
 namespace {
 // Each name is upper-cased once, not at every comparison.
 template <class T, class Name> void sortByName(std::vector<T>& items, Name name) {
-    std::vector<std::pair<std::string, std::size_t>> keys;
+    // The upper-cased names one after another in one text, each item's key a piece of it.
+    std::size_t total = 0;
+    for (const T& item : items)
+        total += name(item).size();
+    std::string upper;
+    upper.reserve(total);
+    struct Key {
+        std::size_t at, size, item;
+    };
+    std::vector<Key> keys;
     keys.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        keys.emplace_back(upper1251(name(items[i])), i);
-    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first
-                                  : name(items[a.second]) < name(items[b.second]);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& n = name(items[i]);
+        keys.push_back({upper.size(), n.size(), i});
+        for (const char c : n)
+            upper.push_back(static_cast<char>(cp1251Upper(static_cast<unsigned char>(c))));
+    }
+    const auto keyOf = [&](const Key& k) { return std::string_view(upper).substr(k.at, k.size); };
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        const std::string_view x = keyOf(a), y = keyOf(b);
+        return x != y ? x < y : name(items[a.item]) < name(items[b.item]);
     });
     std::vector<T> sorted;
     sorted.reserve(items.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(items[k.second]));
+    for (const Key& k : keys)
+        sorted.push_back(std::move(items[k.item]));
     items.swap(sorted);
 }
 } // namespace
@@ -88,7 +103,19 @@ using namespace detail;
 // ---- Names and masks ---------------------------------------------------------------------------
 
 namespace {
+bool sameUpper(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (cp1251Upper(static_cast<unsigned char>(a[i])) !=
+            cp1251Upper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 bool glob(std::string_view name, std::string_view mask) {
+    // The usual mask, "*" and a plain ending ("*.xml"): the name's end is compared once.
+    if (!mask.empty() && mask[0] == '*' && mask.find_first_of("*?", 1) == std::string_view::npos)
+        return name.size() >= mask.size() - 1 &&
+               sameUpper(name.substr(name.size() - (mask.size() - 1)), mask.substr(1));
     std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
     while (n < name.size()) {
         if (m < mask.size() && mask[m] == '*') {
@@ -315,6 +342,35 @@ Status listFolders(std::string_view folder, std::vector<std::string>& names) {
     return Status();
 }
 
+namespace {
+// One open folder of a walk: its entries come in blocks straight from the system into a buffer
+// of its own, kept for the next folder at the same depth (no directory stream, whose set-up
+// costs three more calls a folder).
+struct WalkLevel {
+    static constexpr std::size_t kBlock = 32 * 1024;
+    int fd = -1;
+    std::unique_ptr<char[]> block = std::make_unique<char[]>(kBlock);
+    std::size_t at = 0, size = 0;
+
+    // The next entry, or null at the folder's end (or when it can no longer be read).
+    const struct ::dirent64* next() {
+        if (at == size) {
+            ssize_t n;
+            do
+                n = ::getdents64(fd, block.get(), kBlock);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return nullptr;
+            at = 0;
+            size = static_cast<std::size_t>(n);
+        }
+        const auto* e = reinterpret_cast<const struct ::dirent64*>(block.get() + at);
+        at += e->d_reclen;
+        return e;
+    }
+};
+} // namespace
+
 Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink onFile,
                      void* context) {
     const std::string top = root.empty() ? startFolder() : toPosix(root);
@@ -332,21 +388,17 @@ Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink 
     bool rootSkipped = false;
     if (haveSkip && ::fstat(rootFd, &st) == 0)
         rootSkipped = st.st_dev == skipDev && st.st_ino == skipIno;
-    DIR* rootDir = ::fdopendir(rootFd);
-    if (!rootDir) {
-        const int e = errno;
-        ::close(rootFd);
-        return failOpen(e, top);
-    }
     // The open folders, the deepest last; each one's files go out as its entries are read.
     constexpr std::size_t kMaxDepth = 64;
-    std::vector<DIR*> open{rootDir};
-    while (!open.empty()) {
-        DIR* d = open.back();
-        dirent* e = ::readdir(d);
+    std::vector<WalkLevel> levels(1);
+    levels[0].fd = rootFd;
+    std::size_t depth = 1;
+    while (depth > 0) {
+        WalkLevel& d = levels[depth - 1];
+        const struct ::dirent64* e = d.next();
         if (!e) {
-            ::closedir(d);
-            open.pop_back();
+            ::close(d.fd);
+            --depth;
             continue;
         }
         const char* n = e->d_name;
@@ -354,12 +406,12 @@ Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink 
             continue;
         unsigned char type = e->d_type;
         if (type == DT_UNKNOWN) {
-            if (::fstatat(::dirfd(d), n, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(d.fd, n, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
         }
         if (type == DT_REG) {
-            if (!(open.size() == 1 && rootSkipped)) {
+            if (!(depth == 1 && rootSkipped)) {
                 // A name of plain ASCII is its own CP1251: handed on as it stands.
                 const std::string_view name(n);
                 if (isAscii(name))
@@ -369,19 +421,20 @@ Status walkFileNames(std::string_view root, std::string_view skip, FileNameSink 
             }
             continue;
         }
-        if (type != DT_DIR || open.size() > kMaxDepth)
+        if (type != DT_DIR || depth > kMaxDepth)
             continue;
-        const int fd = ::openat(::dirfd(d), n, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::openat(d.fd, n, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         if (haveSkip && ::fstat(fd, &st) == 0 && st.st_dev == skipDev && st.st_ino == skipIno) {
             ::close(fd);
             continue;
         }
-        if (DIR* sub = ::fdopendir(fd))
-            open.push_back(sub);
-        else
-            ::close(fd);
+        if (levels.size() == depth)
+            levels.emplace_back(); // `d` is not used past this point
+        WalkLevel& sub = levels[depth++];
+        sub.fd = fd;
+        sub.at = sub.size = 0;
     }
     return Status();
 }

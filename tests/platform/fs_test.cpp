@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -597,6 +598,12 @@ TEST_F(FsTest, MasksMatchWithoutCase) {
         {"a.xml", "..\\*.xml", false},
         {"a.xml", "x/*.xml", false},
         {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
+        {"xml", "*.xml", false},
+        {".xml", "*.xml", true},
+        {"a.xml.bak", "*.xml", false},
+        {"акт.XML", "*.xml", true},
+        {"Акт_Счёт", "*СЧЁТ", true},
+        {"Акт_Счет", "*СЧЁТ", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fs::matchMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
@@ -1136,6 +1143,36 @@ TEST_F(FsTest, WalkFileNamesFollowsNoLinkAndLeavesTheSkippedFolderOut) {
     EXPECT_EQ(walk(a.string(), a.string()),
               std::make_pair(true, std::vector<std::string>{"deep.xml", "waiting.xml", cyr}));
     EXPECT_FALSE(walk((dir / "nosuch").string(), "").first);
+}
+
+// Folders of more entries than one read of the system gives, and subfolders met halfway
+// through them, are walked whole: every file once, the rest of a folder after its subfolder.
+TEST_F(FsTest, WalkFileNamesReadsLargeFoldersWhole) {
+    const stdfs::path a = dir / "arh";
+    const std::string pad(60, 'p');
+    std::set<std::string> want;
+    auto fill = [&](const stdfs::path& folder, int files, const std::string& tag) {
+        stdfs::create_directories(folder);
+        for (int i = 0; i < files; ++i) {
+            const std::string name = tag + std::to_string(i) + pad + ".xml";
+            writeFile(folder / name, "");
+            want.insert(name);
+        }
+    };
+    fill(a, 700, "top");
+    for (int g = 0; g < 3; ++g)
+        fill(a / ("G" + std::to_string(g)), 600, "g" + std::to_string(g) + "_");
+    fill(a / "G1" / "inner", 900, "in");
+    std::multiset<std::string> got;
+    ASSERT_TRUE(fs::walkFileNames(
+                    a.string(), "",
+                    [](std::string_view n, void* v) {
+                        static_cast<std::multiset<std::string>*>(v)->emplace(n);
+                    },
+                    &got)
+                    .ok());
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end()));
 }
 
 // The subfolders of a folder come as the full listing's folders do: links to folders among
