@@ -108,15 +108,15 @@ void cF311Listing::markArchived(std::string_view inputFolder) {
     // A name of a length no listed name has is not looked up (nor upper-cased): most of an
     // archive is other files.
     struct Walk {
-        const std::unordered_set<std::string>& listed;
-        std::unordered_set<std::string>& found;
+        const std::unordered_set<std::string_view>& listed;
+        std::unordered_set<std::string_view>& found;
         std::string key;
         std::bitset<kNameLengths> lengths;
     } walk{listed_, archived_, {}, {}};
     archived_.clear();
     if (listed_.empty())
         return;
-    for (const std::string& n : listed_)
+    for (const std::string_view n : listed_)
         walk.lengths.set(std::min(n.size(), kNameLengths - 1));
     const std::string root =
         archiveRoot.empty() ? std::string(".") : fs::withoutBackslash(archiveRoot);
@@ -130,8 +130,8 @@ void cF311Listing::markArchived(std::string_view inputFolder) {
             w.key.resize(name.size());
             for (std::size_t i = 0; i < name.size(); ++i)
                 w.key[i] = char(cp1251Upper(static_cast<unsigned char>(name[i])));
-            if (w.listed.count(w.key))
-                w.found.insert(w.key);
+            if (const auto at = w.listed.find(w.key); at != w.listed.end())
+                w.found.insert(*at);
         },
         &walk);
 }
@@ -194,11 +194,15 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
                            std::to_string(files.records()));
     if (status)
         status->setText(1, "Загрузка файлов (" + std::to_string(files.records()) + ") ");
+    // Each name is upper-cased once: for the archive walk and for the rows' own look-ups.
     listed_.clear();
-    listed_.reserve(files.records());
+    archived_.clear();
+    keys_.clear();
+    keys_.reserve(files.records());
     for (const tqFiles& f : files)
-        listed_.insert(upper1251(f.NAME.view()));
-    markArchived(folder);
+        keys_.push_back(upper1251(f.NAME.view()));
+    listed_.reserve(keys_.size());
+    listed_.insert(keys_.begin(), keys_.end());
 
     // The files in the order found, each built in place; the groups hold their positions and
     // are put in key order at the end.
@@ -214,6 +218,9 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     int32_t previousType = 0;
     bool noName = false;
     std::string bytes;
+    // One parser for the bodies of all the messages.
+    cXML bodyParser;
+    tqXML body;
     long long done = 0;
     for (const tqFiles& f : files) {
         // What the listing read of the file (one element for each listed file, in order).
@@ -244,11 +251,20 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
             mF311_FreeList();
             return -1;
         }
-        std::string text = bytes.substr(0, std::min(bytes.find('\0'), std::size_t(7999)));
+        r.LFILESIZE = int32_t(bytes.size());
+        r.LCTRLSUM = int32_t(Crc32NoFinalXor(bytes.data(), uint32_t(bytes.size())));
+        // The text up to its first NUL and at most 7,999 bytes; the file's bytes are not needed
+        // past this point.
+        const std::size_t textSize = std::min(bytes.find('\0'), std::size_t(7999));
+        std::string text;
+        if (textSize == bytes.size())
+            text = std::move(bytes);
+        else
+            text.assign(bytes, 0, textSize);
         if (!r.FXML)
             text = cp866ToCp1251(text);
         if (r.FXML)
-            mF311_ParseXML(text, r.acc);
+            mF311_ParseXML(text, r.acc, bodyParser, body);
         else
             mF311_ParseTXT(text, r.acc);
         r.LTRFILETYPE = previousType = f311TransportType(r, tf2_, previousType);
@@ -257,8 +273,6 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         r.SZACCNAME = r.acc.SZNAMEACC.str();
         r.LFILEDATE = f.DATE;
         r.LFILETIME = f.TIME;
-        r.LFILESIZE = int32_t(bytes.size());
-        r.LCTRLSUM = int32_t(Crc32NoFinalXor(bytes.data(), uint32_t(bytes.size())));
         r.DTMF = f311Stamp(f.DATE, f.TIME);
         if (text.size() > 5999)
             text.resize(5999);
@@ -311,18 +325,28 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         if (++c->LCOUNT >= kGroupSize)
             c->FCLOSE = 1;
         r.LNNN = c->LNNN;
-        if (archived_.count(upper1251(r.SZSTR))) {
-            r.M.clear();
-            r.style = 3;
-            r.SZERROR =
-                "Файл уже был обработан: " + r.SZSTR + "." + "\r\n" + "См. в папке: " + archiveRoot;
-        }
         for (Group& g : groups)
             if (g.row.FXML == r.FXML && g.row.LTRFILETYPE == r.LTRFILETYPE &&
                 g.row.LNNN == r.LNNN && !g.row.SZSTR.empty()) {
                 g.members.push_back(at);
                 break;
             }
+    }
+    // The archive is walked once the files are read (their bytes are still at hand while they
+    // are); a file of a group that is found there is not sent again.
+    markArchived(folder);
+    for (const Group& g : groups) {
+        if (g.row.SZSTR.empty())
+            continue; // files no group name was left for, unmarked already
+        for (const std::size_t m : g.members) {
+            if (!archived_.count(keys_[m]))
+                continue;
+            tq311Row& r = found[m];
+            r.M.clear();
+            r.style = 3;
+            r.SZERROR =
+                "Файл уже был обработан: " + r.SZSTR + "." + "\r\n" + "См. в папке: " + archiveRoot;
+        }
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
         const tq311Row &x = a.row, &y = b.row;

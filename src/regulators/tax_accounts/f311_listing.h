@@ -83,8 +83,9 @@ private:
     cEXD& exd_;
     Queue<tq311Bal>& tf2_;
     Queue<tqRunMsg>& trace_;
-    std::unordered_set<std::string> listed_;   // upper-cased names of the listed files
-    std::unordered_set<std::string> archived_; // those of them found under the archive root
+    std::vector<std::string> keys_;                 // upper-cased names of the listed files
+    std::unordered_set<std::string_view> listed_;   // the same, for looking up
+    std::unordered_set<std::string_view> archived_; // those of them found under the archive root
 };
 
 } // namespace tq::modules::tax_accounts

@@ -147,13 +147,18 @@ void mF311_SetAccField(std::string_view name, std::string_view value, GF311_ACC&
 }
 
 void mF311_ParseXML(std::string_view text, GF311_ACC& g) {
-    g = GF311_ACC{};
     cXML x;
     tqXML q;
+    mF311_ParseXML(text, g, x, q);
+}
+
+void mF311_ParseXML(std::string_view text, GF311_ACC& g, cXML& x, tqXML& q) {
+    g = GF311_ACC{};
     x.mBuff2XML(q, "", text, "");
     for (std::size_t i = 1; i <= q.records(); ++i)
         if (q.kind(i) == XmlKind::Element || q.kind(i) == XmlKind::Attribute)
             mF311_SetAccField(q.name(i), q[i].value().substr(0, 255), g);
+    // The queue's room is kept for the next message.
     x.mFreeQueue(q);
 }
 

@@ -12,6 +12,8 @@
 
 namespace tq {
 struct qArjList;
+class cXML;
+class tqXML;
 }
 
 namespace tq::modules::tax_accounts {
@@ -58,6 +60,8 @@ struct GF311_ACC {
 
 G311P_FN_V2 mF311_ParseFileName(std::string_view fileName);
 void mF311_ParseXML(std::string_view text, GF311_ACC& g);
+// The same with a parser and a queue the caller keeps from one message to the next.
+void mF311_ParseXML(std::string_view text, GF311_ACC& g, cXML& x, tqXML& q);
 void mF311_ParseTXT(std::string_view text, GF311_ACC& g);
 void mF311_SetAccField(std::string_view name, std::string_view value, GF311_ACC& g);
 // Fills the prefix list from "data\TF2_311p.lst"; 1 when it held entries and was kept.
