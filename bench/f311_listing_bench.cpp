@@ -1,6 +1,6 @@
 // The listing of an account-message form: 5,000 message files, each looked up among the
 // 100,000 files of the day's archive tree (one walk of the tree into a set), beside
-// `find ROOT -type f` over the same tree in the same run.
+// `find ROOT -type f` over the same tree in the same run, and by turns with it.
 #include "bench_count.h"
 #include "bench_exchange.h"
 #include "exchange/core/exd.h"
@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,46 +69,88 @@ tq::cEXD& exchange() {
     return *e;
 }
 
-void BM_F311Listing(benchmark::State& state) {
-    tq::cEXD& e = exchange();
-    tq::Queue<tq311Bal> tf2;
-    tq::Queue<tq::tqRunMsg> trace;
-    cF311Listing l(e, tf2, trace);
-    for (auto _ : state) {
-        trace.free();
-        l.refresh(0, tq::dateFromYmd(2024, 3, 1), tq::fs::fromPosix((tree() / "req").string()),
-                  "*.xml", tq::fs::fromPosix((tree() / "out").string()));
-        benchmark::DoNotOptimize(l.rows.data());
-    }
+void listOnce(cF311Listing& l, tq::Queue<tq::tqRunMsg>& trace) {
+    trace.free();
+    l.refresh(0, tq::dateFromYmd(2024, 3, 1), tq::fs::fromPosix((tree() / "req").string()), "*.xml",
+              tq::fs::fromPosix((tree() / "out").string()));
+    benchmark::DoNotOptimize(l.rows.data());
+}
+
+// The listing's files and those of them it found archived already.
+bool listedAll(benchmark::State& state, const cF311Listing& l) {
     std::size_t files = 0, unmarked = 0;
     for (const tq311Row& r : l.rows)
         if (!r.group) {
             ++files;
             unmarked += r.M.empty();
         }
-    if (tqbench::countIs(state, "files", files, kMessages))
-        tqbench::countIs(state, "already", unmarked, kAlready);
+    return tqbench::countIs(state, "files", files, kMessages) &&
+           tqbench::countIs(state, "already", unmarked, kAlready);
+}
+
+void BM_F311Listing(benchmark::State& state) {
+    tq::cEXD& e = exchange();
+    tq::Queue<tq311Bal> tf2;
+    tq::Queue<tq::tqRunMsg> trace;
+    cF311Listing l(e, tf2, trace);
+    for (auto _ : state)
+        listOnce(l, trace);
+    (void)listedAll(state, l);
 }
 BENCHMARK(BM_F311Listing)->Unit(benchmark::kMillisecond);
+
+// `find ROOT -type f` over the tree: the lines it wrote.
+std::size_t findOnce() {
+    const std::string cmd = "find '" + tree().string() + "' -type f";
+    std::size_t lines = 0;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (fgets(buf, sizeof buf, p))
+        ++lines;
+    pclose(p);
+    return lines;
+}
+
+// The messages, the archive and the settings file.
+constexpr std::size_t kTreeFiles = kMessages + kArchived + 1;
 
 void BM_FindTree(benchmark::State& state) {
     // The tree as the listing sees it, the exchange's settings file in it, whichever benchmark
     // runs first.
     (void)exchange();
-    const std::string cmd = "find '" + tree().string() + "' -type f";
     std::size_t lines = 0;
-    for (auto _ : state) {
-        lines = 0;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        while (fgets(buf, sizeof buf, p))
-            ++lines;
-        pclose(p);
-    }
-    // The messages, the archive and the settings file.
-    tqbench::countIs(state, "files", lines, kMessages + kArchived + 1);
+    for (auto _ : state)
+        lines = findOnce();
+    tqbench::countIs(state, "files", lines, kTreeFiles);
 }
 BENCHMARK(BM_FindTree)->Unit(benchmark::kMillisecond);
+
+// The listing and `find` by turns, each timed on the wall clock: the machine's speed, which can
+// change by half from one second to the next, is the same for both of a pair. The listing's
+// ratio to `find` is the median of the pairs' ratios.
+void BM_F311ListingPerFind(benchmark::State& state) {
+    tq::cEXD& e = exchange();
+    tq::Queue<tq311Bal> tf2;
+    tq::Queue<tq::tqRunMsg> trace;
+    cF311Listing l(e, tf2, trace);
+    std::vector<double> ratios;
+    std::size_t lines = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        listOnce(l, trace);
+        const Clock::time_point t1 = Clock::now();
+        lines = findOnce();
+        const Clock::time_point t2 = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                         std::chrono::duration<double>(t2 - t1).count());
+    }
+    if (!listedAll(state, l) || !tqbench::countIs(state, "find_files", lines, kTreeFiles))
+        return;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["listing_per_find"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_F311ListingPerFind)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The regular files under the open folder `dir` (which it closes), each folder's entries read
 // once, as a walk that looks at nothing but the entries' types reads them.
