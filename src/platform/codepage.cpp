@@ -267,26 +267,6 @@ std::string convertCodePage(std::string_view s, CodePage from, CodePage to) {
     return from == CodePage::Cp866 ? cp866ToCp1251(s) : cp1251ToCp866(s);
 }
 
-unsigned char cp1251Upper(unsigned char c) {
-    if (c >= 'a' && c <= 'z')
-        return c - 32;
-    if (c >= 0xE0)
-        return c - 32;
-    if (c == 0xB8) // ё
-        return 0xA8;
-    return c;
-}
-
-unsigned char cp1251Lower(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c + 32;
-    if (c >= 0xC0 && c <= 0xDF)
-        return c + 32;
-    if (c == 0xA8)
-        return 0xB8;
-    return c;
-}
-
 std::string upper1251(std::string_view s) {
     std::string out(s);
     for (char& c : out)

@@ -41,9 +41,18 @@ bool isValidUtf8(std::string_view s);
 char32_t decodeUtf8(std::string_view s, std::size_t& i);
 void appendUtf8(std::string& out, char32_t c);
 
-// Case of CP1251 letters, Latin and Russian (Ё/ё included).
-unsigned char cp1251Upper(unsigned char c);
-unsigned char cp1251Lower(unsigned char c);
+// Case of CP1251 letters, Latin and Russian (Ё/ё included). Inline: names are compared and
+// sorted a letter at a time.
+inline unsigned char cp1251Upper(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || c >= 0xE0)
+        return static_cast<unsigned char>(c - 32);
+    return c == 0xB8 ? 0xA8 : c; // ё
+}
+inline unsigned char cp1251Lower(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF))
+        return static_cast<unsigned char>(c + 32);
+    return c == 0xA8 ? 0xB8 : c; // Ё
+}
 std::string upper1251(std::string_view s);
 std::string lower1251(std::string_view s);
 // Only the Latin capitals A-Z lowered (names and keys of the exchange formats).

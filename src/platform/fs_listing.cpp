@@ -64,18 +64,18 @@ template <class T, class Name> void sortByName(std::vector<T>& items, Name name)
     std::size_t total = 0;
     for (const T& item : items)
         total += name(item).size();
-    std::string upper;
-    upper.reserve(total);
+    std::string upper(total, '\0');
     struct Key {
         std::size_t at, size, item;
     };
     std::vector<Key> keys;
     keys.reserve(items.size());
+    std::size_t at = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string& n = name(items[i]);
-        keys.push_back({upper.size(), n.size(), i});
+        keys.push_back({at, n.size(), i});
         for (const char c : n)
-            upper.push_back(static_cast<char>(cp1251Upper(static_cast<unsigned char>(c))));
+            upper[at++] = static_cast<char>(cp1251Upper(static_cast<unsigned char>(c)));
     }
     const auto keyOf = [&](const Key& k) { return std::string_view(upper).substr(k.at, k.size); };
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {

@@ -32,14 +32,25 @@ std::string f311Number(int32_t n, int width) {
     return b;
 }
 
-// yyyymmddhhmmss of a file's date and time.
+// yyyymmddhhmmss of a file's date and time (a listed file's date and time are in range), the
+// digits written in place.
 std::string f311Stamp(int32_t date, int32_t time) {
-    Ymd d = ymdFromDate(date);
-    Hms t = hmsFromClock(time);
-    char b[32];
-    std::snprintf(b, sizeof b, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, t.hour, t.minute,
-                  t.second);
-    return b;
+    const Ymd d = ymdFromDate(date);
+    const Hms t = hmsFromClock(time);
+    std::string out(14, '0');
+    std::size_t at = out.size();
+    const auto put = [&](int value, int width) {
+        unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+        for (int i = 0; i < width; ++i, v /= 10)
+            out[--at] = static_cast<char>('0' + v % 10);
+    };
+    put(t.second, 2);
+    put(t.minute, 2);
+    put(t.hour, 2);
+    put(d.day, 2);
+    put(d.month, 2);
+    put(d.year, 4);
+    return out;
 }
 
 // The transport type of a file (`previous` when the table leaves it unchanged).

@@ -14,6 +14,11 @@
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "support/scripted_ui.h"
 
+#include "common/crc32.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
+
+#include <cstdio>
 #include <map>
 
 namespace tq {
@@ -192,6 +197,44 @@ TEST_F(AccountsForm, AnArchivedFileWithARussianNameIsFoundInTheArchive) {
     const std::map<std::string, bool> expected{
         {"Счет_1.xml", false}, {"Счет_2.xml", true}, {"S_1.xml", true}};
     EXPECT_EQ(marked, expected);
+}
+
+// A listed message carries its file's size, control sum and write stamp, its account and its
+// text: the whole file, or up to its first NUL; a body that is not XML leaves the account empty.
+TEST_F(AccountsForm, AListedFileCarriesItsSizeSumStampAndText) {
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл><Документ>"
+                            "<СвСчет НомСч=\"40702810000000001001\"/></Документ></Файл>";
+    const std::string cut = xml + std::string("\0tail", 5);
+    const std::string broken = "<Файл><СвСчет НомСч=";
+    const std::map<std::string, std::string> files{
+        {"SBC01234567_123420240301_025400120001_277.xml", xml},
+        {"SBC01234567_123420240301_025400120002_277.xml", cut},
+        {"SBC01234567_123420240301_025400120003_277.xml", broken}};
+    for (const auto& [name, bytes] : files)
+        test::writeFile(dir / "req" / name, bytes);
+    auto m = model();
+    std::size_t seen = 0;
+    for (const tq311Row& r : m->list().rows) {
+        if (r.group)
+            continue;
+        ++seen;
+        const std::string& bytes = files.at(r.SZSTR);
+        EXPECT_EQ(r.LFILESIZE, int32_t(bytes.size())) << r.SZSTR;
+        EXPECT_EQ(uint32_t(r.LCTRLSUM), Crc32NoFinalXor(bytes.data(), uint32_t(bytes.size())));
+        EXPECT_EQ(r.SZBUFF, bytes == broken ? broken : xml) << r.SZSTR;
+        EXPECT_EQ(r.SZACC, bytes == broken ? "" : "40702810000000001001") << r.SZSTR;
+        fs::Info info;
+        ASSERT_TRUE(fs::stat((dir / "req" / r.SZSTR).string(), info));
+        const Ymd d = ymdFromDate(info.date);
+        const Hms t = hmsFromClock(info.time);
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day,
+                      t.hour, t.minute, t.second);
+        EXPECT_EQ(r.DTMF, stamp) << r.SZSTR;
+        EXPECT_EQ(r.LFILEDATE, info.date);
+        EXPECT_EQ(r.LFILETIME, info.time);
+    }
+    EXPECT_EQ(seen, files.size());
 }
 
 TEST_F(AccountsForm, OrderShowsTheMessageOutlineBelowItsFileElement) {
