@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -153,26 +154,32 @@ void BM_F311ListingPerFind(benchmark::State& state) {
 BENCHMARK(BM_F311ListingPerFind)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The regular files under the open folder `dir` (which it closes), each folder's entries read
-// once, as a walk that looks at nothing but the entries' types reads them.
+// once, in blocks straight from the system, as a walk that looks at nothing but the entries'
+// types reads them.
 std::size_t filesUnder(int dir) {
-    DIR* d = ::fdopendir(dir);
-    if (!d) {
-        ::close(dir);
-        return 0;
-    }
+    constexpr std::size_t kBlock = 32 * 1024;
+    const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
     std::size_t files = 0;
-    while (const dirent* e = ::readdir(d)) {
-        if (e->d_type == DT_DIR) {
-            if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
-                continue;
-            const int sub = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (sub >= 0)
-                files += filesUnder(sub);
-        } else if (e->d_type == DT_REG) {
-            ++files;
+    for (;;) {
+        const ssize_t n = ::getdents64(dir, block.get(), kBlock);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(block.get() + at);
+            at += e->d_reclen;
+            const char* name = e->d_name;
+            if (e->d_type == DT_DIR) {
+                if (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
+                    continue;
+                const int sub = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (sub >= 0)
+                    files += filesUnder(sub);
+            } else if (e->d_type == DT_REG) {
+                ++files;
+            }
         }
     }
-    ::closedir(d);
+    ::close(dir);
     return files;
 }
 
