@@ -349,7 +349,7 @@ namespace {
 struct WalkLevel {
     static constexpr std::size_t kBlock = 32 * 1024;
     int fd = -1;
-    std::unique_ptr<char[]> block = std::make_unique<char[]>(kBlock);
+    std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlock);
     std::size_t at = 0, size = 0;
 
     // The next entry, or null at the folder's end (or when it can no longer be read).

@@ -343,8 +343,8 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
                 break;
             }
     }
-    // The archive is walked once the files are read (their bytes are still at hand while they
-    // are); a file of a group that is found there is not sent again.
+    // The archive is walked after the files are worked on, so that the bytes the listing read
+    // are still in the caches when they are. A file found there is listed unmarked, with why.
     markArchived(folder);
     for (const Group& g : groups) {
         if (g.row.SZSTR.empty())

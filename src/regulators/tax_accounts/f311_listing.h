@@ -58,6 +58,9 @@ public:
     static constexpr std::size_t kMaxFile = 8u << 20;
 
     cF311Listing(cEXD& exd, Queue<tq311Bal>& tf2, Queue<tqRunMsg>& trace);
+    // The name sets look into the listing's own names.
+    cF311Listing(const cF311Listing&) = delete;
+    cF311Listing& operator=(const cF311Listing&) = delete;
 
     // The archive root of a report date: empty when the archive setting is; otherwise the
     // setting + yyyy\mm\dd\ with the tokens expanded.
