@@ -63,6 +63,7 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
     }
     // Room for the folder's files at once: a folder of thousands is not copied over and over.
     q.items().reserve(q.records() + entries.size());
+    std::string full; // each file's full name, in one room
     for (const std::string& mask : masks) {
         for (fs::Entry& e : entries) {
             if (e.info.attrib & (fs::AttrDirectory | fs::AttrHidden | fs::AttrSystem))
@@ -71,7 +72,7 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
                 continue;
             // A full name cut to its field would name another file (or none): such a file
             // cannot be handed on by its full name and is not listed.
-            std::string full = folder + e.name;
+            full.assign(folder).append(e.name);
             if (full.size() >= decltype(tqFiles::SZFULLNAME)::capacity)
                 continue;
             // Made where the list keeps it: a row is large.

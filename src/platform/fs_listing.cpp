@@ -7,6 +7,7 @@
 #include "platform/text_trim.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -174,28 +175,29 @@ bool matchMasks(std::string_view name, std::string_view masks) {
     }
 }
 
+namespace {
+// The bytes no file name may hold: controls, DEL, and what our paths read as separators,
+// drives, wildcards, quotes or redirections.
+constexpr std::array<bool, 256> kNotInName = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 32; ++c)
+        t[c] = true;
+    t[127] = true;
+    for (const unsigned char c : std::string_view("\\/:*?\"<>|"))
+        t[c] = true;
+    return t;
+}();
+} // namespace
+
 bool isPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..")
         return false;
     bool ascii = true;
-    for (char c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127)
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (kNotInName[u])
             return false;
-        switch (c) {
-        case '\\':
-        case '/':
-        case ':':
-        case '*':
-        case '?':
-        case '"':
-        case '<':
-        case '>':
-        case '|':
-            return false;
-        default:
-            ascii = ascii && u < 0x80;
-        }
+        ascii = ascii && u < 0x80;
     }
     // The name on disk is UTF-8: a letter of code page 1251 may take two or three bytes there.
     return (ascii ? name.size() : detail::cp1251ToDisk(name).size()) <= kMaxNameBytes;
