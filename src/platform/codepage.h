@@ -64,5 +64,9 @@ bool equalNoCase1251(std::string_view a, std::string_view b);
 inline bool startsNoCase1251(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && equalNoCase1251(s.substr(0, prefix.size()), prefix);
 }
+// `s` ends with `suffix`, letters compared as equalNoCase1251 does.
+inline bool endsNoCase1251(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && equalNoCase1251(s.substr(s.size() - suffix.size()), suffix);
+}
 
 } // namespace tq

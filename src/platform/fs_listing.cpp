@@ -104,19 +104,10 @@ using namespace detail;
 // ---- Names and masks ---------------------------------------------------------------------------
 
 namespace {
-bool sameUpper(std::string_view a, std::string_view b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (cp1251Upper(static_cast<unsigned char>(a[i])) !=
-            cp1251Upper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool glob(std::string_view name, std::string_view mask) {
     // The usual mask, "*" and a plain ending ("*.xml"): the name's end is compared once.
     if (!mask.empty() && mask[0] == '*' && mask.find_first_of("*?", 1) == std::string_view::npos)
-        return name.size() >= mask.size() - 1 &&
-               sameUpper(name.substr(name.size() - (mask.size() - 1)), mask.substr(1));
+        return endsNoCase1251(name, mask.substr(1));
     std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
     while (n < name.size()) {
         if (m < mask.size() && mask[m] == '*') {
