@@ -78,10 +78,22 @@ template <class T, class Name> void sortByName(std::vector<T>& items, Name name)
         for (const char c : n)
             upper[at++] = static_cast<char>(cp1251Upper(static_cast<unsigned char>(c)));
     }
-    const auto keyOf = [&](const Key& k) { return std::string_view(upper).substr(k.at, k.size); };
+    // The names of a folder mostly share a long head (a sender's code, a date): the keys' common
+    // head is found once, and each comparison starts where it ends, once for each pair.
+    std::size_t head = keys.empty() ? 0 : keys.front().size;
+    for (const Key& k : keys) {
+        head = std::min(head, k.size);
+        const char* a = upper.data() + keys.front().at;
+        const char* b = upper.data() + k.at;
+        head = static_cast<std::size_t>(std::mismatch(a, a + head, b).first - a);
+    }
+    const auto tailOf = [&](const Key& k) {
+        return std::string_view(upper).substr(k.at + head, k.size - head);
+    };
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        const std::string_view x = keyOf(a), y = keyOf(b);
-        return x != y ? x < y : name(items[a.item]) < name(items[b.item]);
+        if (const int c = tailOf(a).compare(tailOf(b)); c != 0)
+            return c < 0;
+        return name(items[a.item]) < name(items[b.item]);
     });
     std::vector<T> sorted;
     sorted.reserve(items.size());

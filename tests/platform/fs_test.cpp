@@ -385,6 +385,39 @@ TEST_F(FsTest, AListingThatReadsItsFilesListsWhatThePlainListingLists) {
     }
 }
 
+// Entries come in the order of their names without regard to case, in the code page's letters,
+// names of one key in the order of their bytes: names sharing a long head among them, one that is
+// the head alone, and one that is all another's head.
+TEST_F(FsTest, AListingGivesItsNamesInTheOrderOfTheirLetters) {
+    const stdfs::path in = dir / "order";
+    stdfs::create_directories(in);
+    const std::vector<std::string> expected = {
+        "SBC0123_20240301_",
+        "SBC0123_20240301_0001.xml",
+        "sbc0123_20240301_0001.xml.bak",
+        "SBC0123_20240301_0002.XML",
+        "sbc0123_20240301_0002.xml",
+        "SBC0123_20240301_A.xml",
+        "sbc0123_20240301_b.xml",
+        "SBC0123_20240301_Б.xml",
+        "SBC0123_20240301_в.xml",
+        "SBC0123_20240301_Я.xml",
+        "SBC0124.xml",
+    };
+    // Without the last name every name begins with the first one; with it they share less.
+    for (const std::size_t n : {expected.size() - 1, expected.size()}) {
+        SCOPED_TRACE(n);
+        for (std::size_t i = n; i-- > 0;)
+            writeFile(in / tq::cp1251ToUtf8(expected[i]), "x");
+        std::vector<fs::Entry> listed;
+        ASSERT_TRUE(fs::list("order", listed));
+        std::vector<std::string> names;
+        for (const fs::Entry& e : listed)
+            names.push_back(e.name);
+        EXPECT_EQ(names, std::vector<std::string>(expected.begin(), expected.begin() + n));
+    }
+}
+
 TEST_F(FsTest, AFolderReaderReadsWholeFilesWhateverTheListingSaid) {
     stdfs::create_directories(dir / "in" / "sub");
     const std::string big(100000, 'b');
