@@ -12,6 +12,7 @@
 #include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "platform/worker_pool.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
 #include <algorithm>
@@ -214,6 +215,11 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         keys_.push_back(upper1251(f.NAME.view()));
     listed_.reserve(keys_.size());
     listed_.insert(keys_.begin(), keys_.end());
+    // The archive is walked on a worker of its own while the files are worked on here: the walk
+    // reads only the listed names, which stay as they are until it has ended, and fills only the
+    // set of the names it found, which is read once it has.
+    WorkerPool walker(1);
+    walker.submit([this, &folder] { markArchived(folder); });
 
     // The files in the order found, each built in place; the groups hold their positions and
     // are put in key order at the end.
@@ -343,9 +349,8 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
                 break;
             }
     }
-    // The archive is walked after the files are worked on, so that the bytes the listing read
-    // are still in the caches when they are. A file found there is listed unmarked, with why.
-    markArchived(folder);
+    // A file found in the archive is listed unmarked, with why.
+    walker.waitAll();
     for (const Group& g : groups) {
         if (g.row.SZSTR.empty())
             continue; // files no group name was left for, unmarked already
