@@ -80,7 +80,8 @@ public:
 private:
     // A new group of the format and type; false when every name is taken.
     bool newGroup(int32_t fxml, int32_t type, int32_t date, tqTrCounter& out, std::string& name);
-    // Fills archived_ from one walk of the archive tree.
+    // Fills archived_ from one walk of the archive tree. It runs on the listing's own worker
+    // beside the work on the files: it reads listed_ and archiveRoot, and writes archived_ alone.
     void markArchived(std::string_view inputFolder);
 
     cEXD& exd_;
