@@ -865,10 +865,18 @@ std::string withoutSeparators(std::string_view folder, std::string_view seps) {
 }
 
 PathParts splitPath(std::string_view path, std::string_view seps) {
-    const std::size_t cut = path.find_last_of(seps);
-    if (cut == std::string_view::npos)
-        return {std::string_view(), path};
-    return {path.substr(0, cut + 1), path.substr(cut + 1)};
+    // From the end, each byte against the few separators (a search of the separators for
+    // every byte would cost a call each).
+    const auto isSep = [seps](char c) {
+        for (const char s : seps)
+            if (c == s)
+                return true;
+        return false;
+    };
+    std::size_t cut = path.size();
+    while (cut > 0 && !isSep(path[cut - 1]))
+        --cut;
+    return {path.substr(0, cut), path.substr(cut)};
 }
 
 } // namespace tq::fs

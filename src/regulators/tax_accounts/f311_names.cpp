@@ -9,6 +9,7 @@
 #include "platform/text_trim.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,7 @@ std::string decodedEntities(std::string_view v) {
 
 G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
     G311P_FN_V2 g;
-    std::size_t slash = fileName.find_last_of("\\/:");
-    std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::string_view name = fs::splitPath(fileName, "\\/:").name;
     std::size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
     const std::string_view ext =
@@ -87,7 +87,8 @@ G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
     g.SZTES = cut(el[3], 0, 1);
     g.SZMM = cut(el[3], 1, 2);
     std::string_view d = g.SZDATE.view();
-    if (d.size() == 8 && d.find_first_not_of("0123456789") == std::string_view::npos)
+    if (d.size() == 8 &&
+        std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
         g.LDATE = dateFromYmd(digitsValue(d.substr(0, 4)), digitsValue(d.substr(4, 2)),
                               digitsValue(d.substr(6, 2)));
 
