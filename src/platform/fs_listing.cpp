@@ -80,12 +80,13 @@ template <class T, class Name> void sortByName(std::vector<T>& items, Name name)
     }
     // The names of a folder mostly share a long head (a sender's code, a date): the keys' common
     // head is found once, and each comparison starts where it ends, once for each pair.
+    // (The first key stands at the text's start.)
     std::size_t head = keys.empty() ? 0 : keys.front().size;
+    const char* const first = upper.data();
     for (const Key& k : keys) {
         head = std::min(head, k.size);
-        const char* a = upper.data() + keys.front().at;
-        const char* b = upper.data() + k.at;
-        head = static_cast<std::size_t>(std::mismatch(a, a + head, b).first - a);
+        head = static_cast<std::size_t>(
+            std::mismatch(first, first + head, upper.data() + k.at).first - first);
     }
     const auto tailOf = [&](const Key& k) {
         return std::string_view(upper).substr(k.at + head, k.size - head);

@@ -6,10 +6,10 @@
 #include "formats/arj/arj_list.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "platform/number_text.h"
 #include "platform/text_trim.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -87,8 +87,7 @@ G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
     g.SZTES = cut(el[3], 0, 1);
     g.SZMM = cut(el[3], 1, 2);
     std::string_view d = g.SZDATE.view();
-    if (d.size() == 8 &&
-        std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digitsOnly(d, 8))
         g.LDATE = dateFromYmd(digitsValue(d.substr(0, 4)), digitsValue(d.substr(4, 2)),
                               digitsValue(d.substr(6, 2)));
 
