@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -67,31 +69,57 @@ template <class T, class Name> void sortByName(std::vector<T>& items, Name name)
         total += name(item).size();
     std::string upper(total, '\0');
     struct Key {
+        uint64_t lead; // the first eight bytes of its tail past the common head, as one number
         std::size_t at, size, item;
     };
     std::vector<Key> keys;
     keys.reserve(items.size());
+    char* const out = upper.data();
     std::size_t at = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string& n = name(items[i]);
-        keys.push_back({at, n.size(), i});
-        for (const char c : n)
-            upper[at++] = static_cast<char>(cp1251Upper(static_cast<unsigned char>(c)));
+        const char* const from = n.data();
+        const std::size_t size = n.size();
+        keys.push_back({0, at, size, i});
+        for (std::size_t j = 0; j < size; ++j)
+            out[at + j] = static_cast<char>(cp1251Upper(static_cast<unsigned char>(from[j])));
+        at += size;
     }
     // The names of a folder mostly share a long head (a sender's code, a date): the keys' common
-    // head is found once, and each comparison starts where it ends, once for each pair.
-    // (The first key stands at the text's start.)
+    // head is found once, eight bytes at a time, and each comparison starts where it ends, once
+    // for each pair. (The first key stands at the text's start.)
     std::size_t head = keys.empty() ? 0 : keys.front().size;
-    const char* const first = upper.data();
+    const char* const first = out;
     for (const Key& k : keys) {
         head = std::min(head, k.size);
-        head = static_cast<std::size_t>(
-            std::mismatch(first, first + head, upper.data() + k.at).first - first);
+        const char* const key = out + k.at;
+        std::size_t same = 0;
+        for (uint64_t a, b; same + 8 <= head; same += 8) {
+            std::memcpy(&a, first + same, 8);
+            std::memcpy(&b, key + same, 8);
+            if (a != b)
+                break;
+        }
+        while (same < head && first[same] == key[same])
+            ++same;
+        head = same;
     }
     const auto tailOf = [&](const Key& k) {
         return std::string_view(upper).substr(k.at + head, k.size - head);
     };
+    // Most pairs differ in the first bytes of their tails: those are compared as one number,
+    // high byte first (a tail shorter than eight bytes is filled out with zeros, which orders it
+    // before any longer tail it begins). Equal leads are compared whole.
+    for (Key& k : keys) {
+        const std::string_view t = tailOf(k);
+        uint64_t lead = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            lead = lead << 8 | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+        k.lead = lead;
+    }
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.lead != b.lead)
+            return a.lead < b.lead;
         if (const int c = tailOf(a).compare(tailOf(b)); c != 0)
             return c < 0;
         return name(items[a.item]) < name(items[b.item]);
