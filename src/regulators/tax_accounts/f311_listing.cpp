@@ -206,13 +206,34 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
                            std::to_string(files.records()));
     if (status)
         status->setText(1, "Загрузка файлов (" + std::to_string(files.records()) + ") ");
-    // Each name is upper-cased once: for the archive walk and for the rows' own look-ups.
+    // Each name is measured once, and upper-cased once into one text: for the archive walk and
+    // for the rows' own look-ups.
     listed_.clear();
     archived_.clear();
+    std::vector<std::string_view> names;
+    names.reserve(files.records());
+    std::size_t total = 0;
+    // The rows were written a while ago and are large: each name is asked for some rows ahead.
+    const std::vector<tqFiles>& listed = files.items();
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        constexpr std::size_t kAhead = 8;
+        if (k + kAhead < listed.size()) {
+            const char* const ahead = listed[k + kAhead].NAME.d;
+            for (std::size_t line = 0; line < sizeof listed[k].NAME; line += 64)
+                __builtin_prefetch(ahead + line);
+        }
+        total += names.emplace_back(listed[k].NAME.view()).size();
+    }
+    keyText_.resize(total);
     keys_.clear();
-    keys_.reserve(files.records());
-    for (const tqFiles& f : files)
-        keys_.push_back(upper1251(f.NAME.view()));
+    keys_.reserve(names.size());
+    for (std::size_t at = 0; const std::string_view n : names) {
+        char* const key = keyText_.data() + at;
+        for (std::size_t i = 0; i < n.size(); ++i)
+            key[i] = static_cast<char>(cp1251Upper(static_cast<unsigned char>(n[i])));
+        keys_.emplace_back(key, n.size());
+        at += n.size();
+    }
     listed_.reserve(keys_.size());
     listed_.insert(keys_.begin(), keys_.end());
     // The archive is walked on a worker of its own while the files are worked on here: the walk
@@ -248,7 +269,7 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         }
         tq311Row& r = found.emplace_back();
         r.style = 2;
-        r.SZSTR = f.NAME.str();
+        r.SZSTR = names[found.size() - 1];
         r.SZFN = r.SZSTR;
         r.SZFNFULL = f.SZFULLNAME.str();
         r.name = mF311_ParseFileName(r.SZSTR);

@@ -87,7 +87,9 @@ private:
     cEXD& exd_;
     Queue<tq311Bal>& tf2_;
     Queue<tqRunMsg>& trace_;
-    std::vector<std::string> keys_;                 // upper-cased names of the listed files
+    std::string keyText_;                           // the listed files' names upper-cased,
+                                                    // one after another
+    std::vector<std::string_view> keys_;            // each of them, in keyText_
     std::unordered_set<std::string_view> listed_;   // the same, for looking up
     std::unordered_set<std::string_view> archived_; // those of them found under the archive root
 };

@@ -23,6 +23,15 @@ std::string_view cut(std::string_view s, std::size_t from, std::size_t n) {
     return from >= s.size() ? std::string_view() : s.substr(from, n);
 }
 
+// `s` written into the clear field `to` as its assignment writes it (cut to its room), and what
+// the field then holds.
+template <std::size_t N> std::string_view put(cstring<N>& to, std::string_view s) {
+    const std::size_t n = std::min(s.size(), N - 1);
+    if (n)
+        std::memcpy(to.d, s.data(), n);
+    return to.view();
+}
+
 // The number a field's digits stand for, without its leading zeros.
 template <std::size_t N> std::string withoutZeros(const cstring<N>& digits) {
     return std::to_string(std::atol(digits.c_str()));
@@ -48,17 +57,21 @@ std::string decodedEntities(std::string_view v) {
 } // namespace
 
 G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
+    // The name is made clear and each field written once: its bytes alone, cut to its room (as
+    // an assignment writes them), and what it then holds taken from where it was written.
     G311P_FN_V2 g;
     const std::string_view name = fs::splitPath(fileName, "\\/:").name;
-    std::size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
     const std::string_view ext =
         dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    g.SZFN = base;
+    put(g.SZFN, base);
     // The extension in small letters (of the Latin alphabet only).
     const std::size_t kept = std::min(ext.size(), g.SZEXT.capacity - 1);
-    for (std::size_t i = 0; i < kept; ++i)
-        g.SZEXT.d[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(ext[i])));
+    for (std::size_t i = 0; i < kept; ++i) {
+        const char c = ext[i];
+        g.SZEXT.d[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
     g.FXML = ext.size() == 3 && g.SZEXT.view() == "xml" ? 1 : 0;
     std::string_view el[4];
     std::string_view rest = base;
@@ -75,36 +88,42 @@ G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
             rest = rest.substr(u + 1);
         }
     }
-    g.SZTYPE = cut(el[0], 0, 3);
-    g.SZVES = cut(el[0], 3, 1);
-    g.SZPES = cut(el[0], 4, 1);
-    g.SZBIC = cut(el[0], 5, 7);
-    g.SZNNALOG = cut(el[1], 0, 4);
-    g.SZDATE = cut(el[1], 4, 8);
-    g.SZREGN = cut(el[2], 0, 4);
-    g.SZNBRANCH = cut(el[2], 4, 4);
-    g.SZNN = el[2].size() < 9 ? std::string_view() : cut(el[2], 8, 10);
-    g.SZTES = cut(el[3], 0, 1);
-    g.SZMM = cut(el[3], 1, 2);
-    std::string_view d = g.SZDATE.view();
+    const std::string_view t = put(g.SZTYPE, cut(el[0], 0, 3));
+    const std::string_view ves = put(g.SZVES, cut(el[0], 3, 1));
+    const std::string_view pes = put(g.SZPES, cut(el[0], 4, 1));
+    put(g.SZBIC, cut(el[0], 5, 7));
+    put(g.SZNNALOG, cut(el[1], 0, 4));
+    const std::string_view d = put(g.SZDATE, cut(el[1], 4, 8));
+    const std::string_view regn = put(g.SZREGN, cut(el[2], 0, 4));
+    const std::string_view branch = put(g.SZNBRANCH, cut(el[2], 4, 4));
+    const std::string_view nn =
+        put(g.SZNN, el[2].size() < 9 ? std::string_view() : cut(el[2], 8, 10));
+    const std::string_view tes = put(g.SZTES, cut(el[3], 0, 1));
+    const std::string_view mm = put(g.SZMM, cut(el[3], 1, 2));
     if (digitsOnly(d, 8))
         g.LDATE = dateFromYmd(digitsValue(d.substr(0, 4)), digitsValue(d.substr(4, 2)),
                               digitsValue(d.substr(6, 2)));
 
-    std::string_view t = g.SZTYPE.view();
-    g.SZTYPE_DESC = t == "SBC" ? "ю/л" : t == "SKD" ? "КЭСП" : t == "SFC" ? "ф/л" : "?" + std::string(t);
-    static const char* ves[] = {"открытие", "изменение", "закрытие", "реорг.банка"};
-    if (g.SZVES.size() == 1 && g.SZVES.view()[0] >= '0' && g.SZVES.view()[0] <= '3')
-        g.SZVES_DESC = ves[g.SZVES.view()[0] - '0'];
-    static const char* pes[] = {"первичное", "исправление", "аннулирование"};
-    if (g.SZPES.size() == 1 && g.SZPES.view()[0] >= '1' && g.SZPES.view()[0] <= '3')
-        g.SZPES_DESC = pes[g.SZPES.view()[0] - '1'];
-    static const char* tes[] = {"реор. банка", "ю/л",         "ИП",          "нотариус",
-                                "адвокат",     "инв/тов.",    "иностр. орг", "физ/лицо"};
-    if (g.SZTES.size() == 1 && g.SZTES.view()[0] >= '0' && g.SZTES.view()[0] <= '7')
-        g.SZTES_DESC = tes[g.SZTES.view()[0] - '0'];
-    std::string_view mm = g.SZMM.view();
-    g.SZMM_DESC = mm == "00" ? "первичное" : mm == "77" ? "отменяющее" : "корректирующее";
+    if (t == "SBC")
+        put(g.SZTYPE_DESC, "ю/л");
+    else if (t == "SKD")
+        put(g.SZTYPE_DESC, "КЭСП");
+    else if (t == "SFC")
+        put(g.SZTYPE_DESC, "ф/л");
+    else
+        put(g.SZTYPE_DESC, "?" + std::string(t));
+    static constexpr std::string_view vesText[] = {"открытие", "изменение", "закрытие",
+                                                   "реорг.банка"};
+    if (ves.size() == 1 && ves[0] >= '0' && ves[0] <= '3')
+        put(g.SZVES_DESC, vesText[ves[0] - '0']);
+    static constexpr std::string_view pesText[] = {"первичное", "исправление", "аннулирование"};
+    if (pes.size() == 1 && pes[0] >= '1' && pes[0] <= '3')
+        put(g.SZPES_DESC, pesText[pes[0] - '1']);
+    static constexpr std::string_view tesText[] = {
+        "реор. банка", "ю/л", "ИП", "нотариус", "адвокат", "инв/тов.", "иностр. орг", "физ/лицо"};
+    if (tes.size() == 1 && tes[0] >= '0' && tes[0] <= '7')
+        put(g.SZTES_DESC, tesText[tes[0] - '0']);
+    put(g.SZMM_DESC, mm == "00" ? "первичное" : mm == "77" ? "отменяющее" : "корректирующее");
 
     // The keys, each written in place: their parts fit whole.
     static_assert(sizeof g.SZNN + sizeof g.SZTES + sizeof g.SZMM <= sizeof g.OKUD &&
@@ -116,14 +135,13 @@ G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
             at += p.size();
         }
     };
-    join(g.OKUD, {g.SZNN.view(), "_", g.SZTES.view(), g.SZMM.view()});
-    join(g.RNKO,
-         {g.SZREGN.view(), g.SZNBRANCH.view() == "0000" ? std::string_view() : g.SZNBRANCH.view()});
-    g.DTMO = g.SZDATE.view();
-    std::string r2 = g.SZREGN.empty() ? std::string() : withoutZeros(g.SZREGN);
-    if (!g.SZNBRANCH.empty() && std::atol(g.SZNBRANCH.c_str()) != 0)
+    join(g.OKUD, {nn, "_", tes, mm});
+    join(g.RNKO, {regn, branch == "0000" ? std::string_view() : branch});
+    put(g.DTMO, d);
+    std::string r2 = regn.empty() ? std::string() : withoutZeros(g.SZREGN);
+    if (!branch.empty() && std::atol(g.SZNBRANCH.c_str()) != 0)
         r2 += withoutZeros(g.SZNBRANCH);
-    g.RNKO2 = r2;
+    put(g.RNKO2, r2);
     return g;
 }
 

@@ -55,6 +55,20 @@ TEST(F311Names, GrammarKeysAndTexts) {
         EXPECT_EQ(g.FXML, c.xml) << c.name;
         EXPECT_EQ(g.LDATE != 0, c.date) << c.name;
     }
+    // Every part of one name, with the texts of its codes.
+    const G311P_FN_V2 g = mF311_ParseFileName("SBC12234567_123420190515_025400120001_277.Xml");
+    EXPECT_EQ(std::string(g.SZFN.view()) + "|" + std::string(g.SZEXT.view()) + "|" +
+                  std::string(g.SZTYPE.view()) + "|" + std::string(g.SZVES.view()) + "|" +
+                  std::string(g.SZVES_DESC.view()) + "|" + std::string(g.SZPES.view()) + "|" +
+                  std::string(g.SZPES_DESC.view()) + "|" + std::string(g.SZBIC.view()) + "|" +
+                  std::string(g.SZNNALOG.view()) + "|" + std::string(g.SZDATE.view()) + "|" +
+                  std::string(g.SZREGN.view()) + "|" + std::string(g.SZNBRANCH.view()) + "|" +
+                  std::string(g.SZNN.view()) + "|" + std::string(g.SZTES.view()) + "|" +
+                  std::string(g.SZMM.view()) + "|" + std::to_string(g.FXML),
+              "SBC12234567_123420190515_025400120001_277|xml|SBC|1|изменение|2|исправление|"
+              "234567|1234|20190515|0254|0012|0001|2|77|1");
+    EXPECT_EQ(g.LDATE, dateFromYmd(2019, 5, 15));
+
     // The receipt binding reads the same keys, the second reading with the short bank number.
     cExdTaxAccountsHandler h;
     std::string okud, rnko, dtmo;
