@@ -268,9 +268,8 @@ std::string convertCodePage(std::string_view s, CodePage from, CodePage to) {
 }
 
 std::string upper1251(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(cp1251Upper(static_cast<unsigned char>(c)));
+    std::string out(s.size(), '\0');
+    upper1251Into(s, out.data());
     return out;
 }
 

@@ -54,6 +54,11 @@ inline unsigned char cp1251Lower(unsigned char c) {
     return c == 0xA8 ? 0xB8 : c; // Ё
 }
 std::string upper1251(std::string_view s);
+// The same into the room at `out`, of s.size() bytes.
+inline void upper1251Into(std::string_view s, char* out) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        out[i] = static_cast<char>(cp1251Upper(static_cast<unsigned char>(s[i])));
+}
 std::string lower1251(std::string_view s);
 // Only the Latin capitals A-Z lowered (names and keys of the exchange formats).
 std::string asciiLower(std::string_view s);

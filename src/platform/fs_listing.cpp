@@ -78,12 +78,9 @@ template <class T, class Name> void sortByName(std::vector<T>& items, Name name)
     std::size_t at = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string& n = name(items[i]);
-        const char* const from = n.data();
-        const std::size_t size = n.size();
-        keys.push_back({0, at, size, i});
-        for (std::size_t j = 0; j < size; ++j)
-            out[at + j] = static_cast<char>(cp1251Upper(static_cast<unsigned char>(from[j])));
-        at += size;
+        keys.push_back({0, at, n.size(), i});
+        upper1251Into(n, out + at);
+        at += n.size();
     }
     // The names of a folder mostly share a long head (a sender's code, a date): the keys' common
     // head is found once, eight bytes at a time, and each comparison starts where it ends, once

@@ -140,8 +140,7 @@ void cF311Listing::markArchived(std::string_view inputFolder) {
             if (!w.lengths.test(std::min(name.size(), kNameLengths - 1)))
                 return;
             w.key.resize(name.size());
-            for (std::size_t i = 0; i < name.size(); ++i)
-                w.key[i] = char(cp1251Upper(static_cast<unsigned char>(name[i])));
+            upper1251Into(name, w.key.data());
             if (const auto at = w.listed.find(w.key); at != w.listed.end())
                 w.found.insert(*at);
         },
@@ -229,8 +228,7 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     keys_.reserve(names.size());
     for (std::size_t at = 0; const std::string_view n : names) {
         char* const key = keyText_.data() + at;
-        for (std::size_t i = 0; i < n.size(); ++i)
-            key[i] = static_cast<char>(cp1251Upper(static_cast<unsigned char>(n[i])));
+        upper1251Into(n, key);
         keys_.emplace_back(key, n.size());
         at += n.size();
     }
