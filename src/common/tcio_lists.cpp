@@ -48,7 +48,11 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
               const std::vector<std::string>& masks, int32_t tag, int depth,
               Reading* read = nullptr) {
     std::vector<fs::Entry> entries;
-    if (!fs::list(folder, entries, {}, read ? read->ahead : fs::ReadAhead{}))
+    // The files of one folder under one mask are matched as the folder is read: a file the
+    // mask leaves out is not read either.
+    const bool matched = thisFolderOnly && masks.size() == 1;
+    if (!fs::list(folder, entries, matched ? std::string_view(masks.front()) : std::string_view(),
+                  read ? read->ahead : fs::ReadAhead{}))
         return; // a folder that is not there or cannot be read gives nothing
     // A name on disk may hold what our paths read as a separator or a drive ("..\..\x" is a
     // legal file name here). Joined to its folder it would name something else, outside the
@@ -68,7 +72,7 @@ void listTree(Queue<tqFiles>& q, const std::string& folder, bool thisFolderOnly,
         for (fs::Entry& e : entries) {
             if (e.info.attrib & (fs::AttrDirectory | fs::AttrHidden | fs::AttrSystem))
                 continue;
-            if (!fs::matchMask(e.name, mask))
+            if (!matched && !fs::matchMask(e.name, mask))
                 continue;
             // A full name cut to its field would name another file (or none): such a file
             // cannot be handed on by its full name and is not listed.

@@ -212,10 +212,11 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     std::vector<std::string_view> names;
     names.reserve(files.records());
     std::size_t total = 0;
-    // The rows were written a while ago and are large: each name is asked for some rows ahead.
+    // The rows were written while the folder was read and are large, long out of the cache:
+    // what is read of a file's row (and of its bytes) is asked for some files ahead.
     const std::vector<tqFiles>& listed = files.items();
+    constexpr std::size_t kAhead = 8;
     for (std::size_t k = 0; k < listed.size(); ++k) {
-        constexpr std::size_t kAhead = 8;
         if (k + kAhead < listed.size()) {
             const char* const ahead = listed[k + kAhead].NAME.d;
             for (std::size_t line = 0; line < sizeof listed[k].NAME; line += 64)
@@ -261,6 +262,16 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     for (const tqFiles& f : files) {
         // What the listing read of the file (one element for each listed file, in order).
         std::optional<std::string>& listedRead = listedBytes[found.size()];
+        if (const std::size_t next = found.size() + kAhead; next < listed.size()) {
+            const tqFiles& n = listed[next];
+            __builtin_prefetch(n.NAME.d);
+            __builtin_prefetch(&n.DATE);
+            __builtin_prefetch(n.SZFULLNAME.d);
+            __builtin_prefetch(n.SZFULLNAME.d + 64);
+            if (const std::optional<std::string>& b = listedBytes[next])
+                for (std::size_t at = 0; at < std::min<std::size_t>(b->size(), 256); at += 64)
+                    __builtin_prefetch(b->data() + at);
+        }
         if (status) {
             status->setProgress(1, ++done, (long long)files.records());
             status->setText(2, f.SZFULLNAME.view());
