@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 
 namespace tq::modules::tax_accounts {
@@ -114,22 +115,23 @@ void cF311Listing::mF311_FreeList() {
 }
 
 void cF311Listing::markArchived(std::string_view inputFolder) {
-    // One walk of the archive tree, each name asked of the set of the listed names (no set of
-    // the whole archive is built). The input folder is never its own archive (an empty archive
-    // setting walks the working folder, which may hold it). Symbolic links are not followed.
-    // A name of a length no listed name has is not looked up (nor upper-cased): most of an
-    // archive is other files.
+    // One walk of the archive tree, each name looked for among the listed names in the order of
+    // their keys (no set of the whole archive is built). The input folder is never its own
+    // archive (an empty archive setting walks the working folder, which may hold it). Symbolic
+    // links are not followed. A name of a length no listed name has is not looked up (nor
+    // upper-cased): most of an archive is other files.
     struct Walk {
-        const std::unordered_set<std::string_view>& listed;
-        std::unordered_set<std::string_view>& found;
+        const std::vector<std::string_view>& keys;
+        const std::vector<uint32_t>& byKey;
+        std::vector<char>& found;
         std::string key;
         std::bitset<kNameLengths> lengths;
-    } walk{listed_, archived_, {}, {}};
-    archived_.clear();
-    if (listed_.empty())
+    } walk{keys_, byKey_, archived_, {}, {}};
+    archived_.assign(keys_.size(), 0);
+    if (keys_.empty())
         return;
-    for (const std::string_view n : listed_)
-        walk.lengths.set(std::min(n.size(), kNameLengths - 1));
+    for (const std::string_view k : keys_)
+        walk.lengths.set(std::min(k.size(), kNameLengths - 1));
     const std::string root =
         archiveRoot.empty() ? std::string(".") : fs::withoutBackslash(archiveRoot);
     // An archive folder not made yet holds nothing.
@@ -141,8 +143,13 @@ void cF311Listing::markArchived(std::string_view inputFolder) {
                 return;
             w.key.resize(name.size());
             upper1251Into(name, w.key.data());
-            if (const auto at = w.listed.find(w.key); at != w.listed.end())
-                w.found.insert(*at);
+            // Every listed file of that key (names that differ only in case share one).
+            const std::string_view key = w.key;
+            auto at =
+                std::lower_bound(w.byKey.begin(), w.byKey.end(), key,
+                                 [&](uint32_t i, std::string_view k) { return w.keys[i] < k; });
+            for (; at != w.byKey.end() && w.keys[*at] == key; ++at)
+                w.found[*at] = 1;
         },
         &walk);
 }
@@ -207,7 +214,6 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         status->setText(1, "Загрузка файлов (" + std::to_string(files.records()) + ") ");
     // Each name is measured once, and upper-cased once into one text: for the archive walk and
     // for the rows' own look-ups.
-    listed_.clear();
     archived_.clear();
     std::vector<std::string_view> names;
     names.reserve(files.records());
@@ -233,11 +239,15 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         keys_.emplace_back(key, n.size());
         at += n.size();
     }
-    listed_.reserve(keys_.size());
-    listed_.insert(keys_.begin(), keys_.end());
+    // The files in the order of their keys: a folder's listing mostly gives them so already.
+    byKey_.resize(keys_.size());
+    std::iota(byKey_.begin(), byKey_.end(), 0u);
+    const auto keyOrder = [this](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; };
+    if (!std::is_sorted(byKey_.begin(), byKey_.end(), keyOrder))
+        std::stable_sort(byKey_.begin(), byKey_.end(), keyOrder);
     // The archive is walked on a worker of its own while the files are worked on here: the walk
-    // reads only the listed names, which stay as they are until it has ended, and fills only the
-    // set of the names it found, which is read once it has.
+    // reads only the listed keys and their order, which stay as they are until it has ended, and
+    // fills only the marks of the files it found, which are read once it has.
     WorkerPool walker(1);
     walker.submit([this, &folder] { markArchived(folder); });
 
@@ -385,7 +395,7 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         if (g.row.SZSTR.empty())
             continue; // files no group name was left for, unmarked already
         for (const std::size_t m : g.members) {
-            if (!archived_.count(keys_[m]))
+            if (!archived_[m])
                 continue;
             tq311Row& r = found[m];
             r.M.clear();

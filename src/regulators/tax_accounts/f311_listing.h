@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace tq {
@@ -81,7 +80,8 @@ private:
     // A new group of the format and type; false when every name is taken.
     bool newGroup(int32_t fxml, int32_t type, int32_t date, tqTrCounter& out, std::string& name);
     // Fills archived_ from one walk of the archive tree. It runs on the listing's own worker
-    // beside the work on the files: it reads listed_ and archiveRoot, and writes archived_ alone.
+    // beside the work on the files: it reads keys_, byKey_ and archiveRoot, and writes archived_
+    // alone.
     void markArchived(std::string_view inputFolder);
 
     cEXD& exd_;
@@ -90,8 +90,8 @@ private:
     std::string keyText_;                           // the listed files' names upper-cased,
                                                     // one after another
     std::vector<std::string_view> keys_;            // each of them, in keyText_
-    std::unordered_set<std::string_view> listed_;   // the same, for looking up
-    std::unordered_set<std::string_view> archived_; // those of them found under the archive root
+    std::vector<uint32_t> byKey_;                   // the files' places, in the order of keys_
+    std::vector<char> archived_;                    // for each file: found under the archive root
 };
 
 } // namespace tq::modules::tax_accounts

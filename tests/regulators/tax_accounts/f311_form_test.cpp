@@ -5,12 +5,13 @@
 // listing numbers its group after those of the day's archive.
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_view.h"
 #include "exchange/core/journal_records.h"
 #include "platform/picture.h"
 #include "regulators/tax_accounts/accounts_form.h"
 #include "regulators/tax_accounts/f311_form_model.h"
+#include "regulators/tax_accounts/f311_listing.h"
 #include "regulators/tax_accounts/f311_order.h"
-#include "exchange/core/exd_sent_view.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "support/scripted_ui.h"
 
@@ -171,6 +172,34 @@ TEST_F(AccountsForm, AWaitingTransportFileStopsTheRunBeforeAnythingChanges) {
             warned = r.SZERROR.find("Файл уже был обработан") == 0;
         }
     EXPECT_TRUE(warned);
+}
+
+// Files listed under two masks come mask by mask, not in the order of their names: an archived
+// file of either mask is still found, and a file of the same name in another case with it.
+TEST_F(AccountsForm, AListingUnderTwoMasksFindsTheArchivedFilesOfBoth) {
+    const std::string body = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Файл><Документ>"
+                             "<СвСчет НомСч=\"40702810000000001001\"/></Документ></Файл>";
+    for (const char* name : {"X_1.xml", "Y_1.xml", "y_1.XML"})
+        test::writeFile(dir / "req" / name, body);
+    test::writeFile(dir / "req" / "SKD1_1.txt", "x");
+    const sfs::path day = dir / "arh/2024/03/01/old";
+    sfs::create_directories(day);
+    test::writeFile(day / "skd1_1.TXT", "");
+    test::writeFile(day / "Y_1.xml", "");
+    test::ScriptedUi ui;
+    Queue<tq311Bal> tf2;
+    Queue<tqRunMsg> trace;
+    cF311Listing l(*exd, tf2, trace);
+    ASSERT_EQ(l.refresh(form, date, fs::fromPosix((dir / "req").string()), "*.xml|*.txt",
+                        fs::fromPosix((dir / "out311").string())),
+              0);
+    std::map<std::string, bool> marked;
+    for (const tq311Row& r : l.rows)
+        if (!r.group)
+            marked[r.SZSTR] = r.M == "*";
+    const std::map<std::string, bool> expected{
+        {"SKD1_1.txt", false}, {"X_1.xml", true}, {"Y_1.xml", false}, {"y_1.XML", false}};
+    EXPECT_EQ(marked, expected);
 }
 
 // A name in Russian letters is one byte a letter to the listing and two on disk: the day's
