@@ -865,16 +865,13 @@ std::string withoutSeparators(std::string_view folder, std::string_view seps) {
 }
 
 PathParts splitPath(std::string_view path, std::string_view seps) {
-    // From the end, each byte against the few separators (a search of the separators for
-    // every byte would cost a call each).
-    const auto isSep = [seps](char c) {
-        for (const char s : seps)
-            if (c == s)
-                return true;
-        return false;
-    };
+    // From the end, each byte looked up in a table of the separators (a search of the
+    // separators for every byte would cost a call, or a compare of each, a byte).
+    bool sep[256] = {};
+    for (const char s : seps)
+        sep[static_cast<unsigned char>(s)] = true;
     std::size_t cut = path.size();
-    while (cut > 0 && !isSep(path[cut - 1]))
+    while (cut > 0 && !sep[static_cast<unsigned char>(path[cut - 1])])
         --cut;
     return {path.substr(0, cut), path.substr(cut)};
 }
