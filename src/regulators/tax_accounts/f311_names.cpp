@@ -25,7 +25,8 @@ std::string_view cut(std::string_view s, std::size_t from, std::size_t n) {
 
 // `s` written into the clear field `to` as its assignment writes it (cut to its room), and what
 // the field then holds.
-template <std::size_t N> std::string_view put(cstring<N>& to, std::string_view s) {
+template <std::size_t N>
+[[gnu::always_inline]] inline std::string_view put(cstring<N>& to, std::string_view s) {
     const std::size_t n = std::min(s.size(), N - 1);
     if (n)
         std::memcpy(to.d, s.data(), n);
