@@ -865,8 +865,8 @@ std::string withoutSeparators(std::string_view folder, std::string_view seps) {
 }
 
 PathParts splitPath(std::string_view path, std::string_view seps) {
-    // From the end, each byte looked up in a table of the separators (a search of the
-    // separators for every byte would cost a call, or a compare of each, a byte).
+    // From the end, each byte looked up in a table of the separators made once a call, not
+    // compared with each separator in turn.
     bool sep[256] = {};
     for (const char s : seps)
         sep[static_cast<unsigned char>(s)] = true;

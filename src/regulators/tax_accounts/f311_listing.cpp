@@ -214,7 +214,6 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
         status->setText(1, "Загрузка файлов (" + std::to_string(files.records()) + ") ");
     // Each name is measured once, and upper-cased once into one text: for the archive walk and
     // for the rows' own look-ups.
-    archived_.clear();
     std::vector<std::string_view> names;
     names.reserve(files.records());
     std::size_t total = 0;
