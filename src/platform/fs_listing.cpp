@@ -1,5 +1,6 @@
 #include "platform/fs.h"
 #include "platform/fs_posix.h"
+#include "platform/fs_ring.h"
 #include "platform/fs_walk.h"
 
 #include "platform/clock.h"
@@ -271,41 +272,222 @@ Stamp stampOf(const std::string& posixPath) {
 }
 
 namespace {
-// Lists the plain file `name` of the open folder `dirFd` by opening it: what it is, and its
-// bytes when it holds at most `each` bytes and `budget` has room for them. False, with nothing
-// taken from the budget, for an entry that cannot be opened so (a link, a pipe, a file without
-// the right to read it): it is looked at by its name.
-bool listByReading(int dirFd, const char* name, Entry& en, std::size_t each, std::size_t& budget) {
-    // Not followed, and opened without waiting: a pipe put where a file stood would hold the
-    // open.
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
+// Not followed, and opened without waiting: a pipe put where a file stood would hold the open.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+
+// What the open file `fd` of the entry `name` is, into `en`: false for anything but a plain
+// file. `toRead`: its size when it is to be read whole (at most `each` bytes, with room for them
+// in `budget`, which is taken), or SIZE_MAX.
+bool lookAtOpen(int fd, const char* name, Entry& en, std::size_t each, std::size_t& budget,
+                std::size_t& toRead) {
     struct ::stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    toRead = SIZE_MAX;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    }
     fillPlainInfo(en.info, name, st, false);
     if (uint32_t dos = 0; dosAttributesOf(fd, dos))
         en.info.attrib = (en.info.attrib & ~(AttrArchive | AttrSystem)) | dos;
     const auto size = static_cast<uint64_t>(st.st_size);
     if (size <= each && size <= budget) {
+        toRead = static_cast<std::size_t>(size);
+        budget -= toRead;
+    }
+    return true;
+}
+
+// Lists the plain file `name` of the open folder `dirFd` by opening it: what it is, and its
+// bytes when it holds at most `each` bytes and `budget` has room for them. False, with nothing
+// taken from the budget, for an entry that cannot be opened so (a link, a pipe, a file without
+// the right to read it): it is looked at by its name.
+bool listByReading(int dirFd, const char* name, Entry& en, std::size_t each, std::size_t& budget) {
+    const int fd = ::openat(dirFd, name, kReadFlags);
+    if (fd < 0)
+        return false;
+    std::size_t size = 0;
+    if (!lookAtOpen(fd, name, en, each, budget, size)) {
+        ::close(fd);
+        return false;
+    }
+    if (size != SIZE_MAX) {
         // One byte more than the size: getting the size itself back is the file's end.
-        std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+        std::string bytes(size + 1, '\0');
         ssize_t n;
         do
             n = ::pread(fd, bytes.data(), bytes.size(), 0);
         while (n < 0 && errno == EINTR);
-        if (n >= 0 && static_cast<uint64_t>(n) == size) {
-            bytes.resize(static_cast<std::size_t>(n));
+        if (n >= 0 && static_cast<std::size_t>(n) == size) {
+            bytes.resize(size);
             en.bytes = std::move(bytes);
-            budget -= static_cast<std::size_t>(size);
+        } else {
+            budget += size;
         }
     }
     ::close(fd);
     return true;
 }
+
+// Lists the entry `name` of the open folder `dirFd` (`folder` its POSIX path) by its name: false
+// when it is gone.
+bool listByName(int dirFd, const std::string& folder, const char* name, Entry& en) {
+    // Looked at inside the open folder: only the entry's own name is looked up.
+    struct ::stat st, lst;
+    if (::fstatat(dirFd, name, &lst, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    const bool link = S_ISLNK(lst.st_mode);
+    if (link && ::fstatat(dirFd, name, &st, 0) != 0)
+        st = lst; // a dangling link: listed as what it is, a system entry
+    else if (!link)
+        st = lst;
+    fillInfoAt(en.info, dirFd, folder, name, st, link);
+    return true;
+}
+
+// The plain files of a folder listed by reading, a batch at a time through the system's ring:
+// the opens of the batch in one call, then each file looked at (its size, its attributes), then
+// the reads and closes in one call. The same entries, attributes and bytes as listByReading one
+// by one gives, which lists a batch too small for a ring to pay, and any batch where the system
+// has no ring.
+class ReadBatch {
+public:
+    static constexpr std::size_t kFiles = 32;
+
+    ReadBatch(int dirFd, const std::string& folder, const ReadAhead& ahead, std::size_t& budget,
+              std::vector<Entry>& out)
+        : dirFd_(dirFd), folder_(folder), each_(ahead.each), budget_(budget), out_(out) {
+        files_.reserve(kFiles);
+    }
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+    void add(Entry&& en, const char* name) {
+        files_.push_back({std::move(en), name});
+        if (files_.size() == kFiles)
+            flush();
+    }
+    // Lists what is queued.
+    void flush() {
+        // A ring costs about as much to set up as a few dozen calls: one is set up for a full
+        // batch, and then serves the rest of the folder.
+        if (files_.size() == kFiles || ring_->isOpen())
+            if (ring_->open(2 * kFiles) && byRing())
+                return clear();
+        for (File& f : files_)
+            if (listByReading(dirFd_, f.name.c_str(), f.en, each_, budget_) ||
+                listByName(dirFd_, folder_, f.name.c_str(), f.en))
+                out_.push_back(std::move(f.en));
+        clear();
+    }
+
+private:
+    static constexpr int32_t kNone = INT32_MIN;
+    static constexpr uint64_t kCloseTag = uint64_t{1} << 32;
+    struct File {
+        Entry en;
+        std::string name;
+        int fd = -1;
+        int32_t opened = kNone, readBack = kNone, closed = kNone;
+        std::size_t size = SIZE_MAX; // read whole: its size
+        std::string bytes;
+        bool plain = false; // listed by reading (else looked up by its name)
+    };
+
+    void clear() { files_.clear(); }
+
+    static void onOpen(void* self, uint64_t tag, int32_t result) {
+        static_cast<ReadBatch*>(self)->files_[tag].opened = result;
+    }
+    static void onReadOrClose(void* self, uint64_t tag, int32_t result) {
+        File& f = static_cast<ReadBatch*>(self)->files_[tag & (kCloseTag - 1)];
+        (tag & kCloseTag ? f.closed : f.readBack) = result;
+    }
+
+    // False, with nothing listed, when the opens could not be handed to the system: the batch
+    // is then listed one by one.
+    bool byRing() {
+        for (std::size_t k = 0; k < files_.size(); ++k)
+            ring_->openAt(dirFd_, files_[k].name.c_str(), kReadFlags, k);
+        if (!ring_->run(&onOpen, this)) {
+            if (ring_->inFlight() != 0)
+                abandon();
+            // Files whose open did come back are closed again and listed one by one.
+            for (File& f : files_)
+                if (f.opened >= 0)
+                    ::close(f.opened);
+            return false;
+        }
+        // Each file looked at in the folder's order, which is the order the budget is taken in.
+        bool queued = true;
+        for (std::size_t k = 0; k < files_.size(); ++k) {
+            File& f = files_[k];
+            if (f.opened < 0) {
+                // A kernel without the ring's open says so for every file.
+                if (f.opened == -EINVAL)
+                    FileRing::setAllowed(false);
+                continue;
+            }
+            f.fd = f.opened;
+            f.plain = lookAtOpen(f.fd, f.name.c_str(), f.en, each_, budget_, f.size);
+            if (f.plain && f.size != SIZE_MAX) {
+                // One byte more than the size: getting the size itself back is the file's end.
+                f.bytes.assign(f.size + 1, '\0');
+                queued = queued && ring_->read(f.fd, f.bytes.data(),
+                                               static_cast<uint32_t>(f.bytes.size()), 0, k);
+            }
+            // After the read, which holds the file while it runs.
+            queued = queued && ring_->close(f.fd, kCloseTag | k);
+        }
+        // Calls that did not fit (none do: the ring has room for a read and a close of each)
+        // are left to the loop below, as calls the system did not make.
+        if (!ring_->run(&onReadOrClose, this) && ring_->inFlight() != 0) {
+            // Listed without their bytes; their descriptors stay with the calls.
+            abandon();
+            for (File& f : files_)
+                if (listByName(dirFd_, folder_, f.name.c_str(), f.en))
+                    out_.push_back(std::move(f.en));
+            return true;
+        }
+        for (File& f : files_) {
+            if (f.fd >= 0) {
+                // A close the system did not make (never handed over, or a kernel without the
+                // ring's close) is made here; one it made, even failing, let the number go.
+                if (f.closed == kNone || f.closed == -EINVAL || f.closed == -EOPNOTSUPP)
+                    ::close(f.fd);
+            }
+            if (f.plain && f.size != SIZE_MAX) {
+                if (f.readBack >= 0 && static_cast<std::size_t>(f.readBack) == f.size) {
+                    f.bytes.resize(f.size);
+                    f.en.bytes = std::move(f.bytes);
+                } else {
+                    budget_ += f.size;
+                }
+            }
+            // A file that could not be opened (or is no plain file after all) is looked up by
+            // its name, as one by one.
+            if (f.plain || listByName(dirFd_, folder_, f.name.c_str(), f.en))
+                out_.push_back(std::move(f.en));
+        }
+        return true;
+    }
+
+    // Calls whose results never came back may still write into the batch's buffers: they are
+    // kept for good, never freed (the ring is, too). The system only fails so when it cannot be
+    // waited for at all.
+    void abandon() {
+        auto* kept = new std::vector<std::string>;
+        for (File& f : files_)
+            kept->push_back(std::move(f.bytes));
+        (void)ring_.release();
+        ring_ = std::make_unique<FileRing>();
+    }
+
+    int dirFd_;
+    const std::string& folder_;
+    std::size_t each_;
+    std::size_t& budget_;
+    std::vector<Entry>& out_;
+    std::vector<File> files_;
+    std::unique_ptr<FileRing> ring_ = std::make_unique<FileRing>();
+};
 } // namespace
 
 Status list(std::string_view folder, std::vector<Entry>& out, std::string_view mask) {
@@ -320,6 +502,9 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
     if (!d)
         return failOpen(errno, p);
     std::size_t budget = ahead.total;
+    // The folder's plain files are listed a batch at a time; the entries come out of the order
+    // the folder gives them, which the sort below makes the same.
+    ReadBatch batch(::dirfd(d), p, ahead, budget, out);
     while (dirent* e = ::readdir(d)) {
         std::string_view n = e->d_name;
         if (n == "." || n == "..")
@@ -328,23 +513,14 @@ Status list(std::string_view folder, std::vector<Entry>& out, std::string_view m
         en.name = diskToCp1251(n);
         if (!mask.empty() && !matchMask(en.name, mask))
             continue;
-        if (ahead.each > 0 && e->d_type == DT_REG &&
-            listByReading(::dirfd(d), e->d_name, en, ahead.each, budget)) {
-            out.push_back(std::move(en));
+        if (ahead.each > 0 && e->d_type == DT_REG) {
+            batch.add(std::move(en), e->d_name);
             continue;
         }
-        // Looked at inside the open folder: only the entry's own name is looked up.
-        struct ::stat st, lst;
-        if (::fstatat(::dirfd(d), e->d_name, &lst, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        bool link = S_ISLNK(lst.st_mode);
-        if (link && ::fstatat(::dirfd(d), e->d_name, &st, 0) != 0)
-            st = lst; // a dangling link: listed as what it is, a system entry
-        else if (!link)
-            st = lst;
-        fillInfoAt(en.info, ::dirfd(d), p, e->d_name, st, link);
-        out.push_back(std::move(en));
+        if (listByName(::dirfd(d), p, e->d_name, en))
+            out.push_back(std::move(en));
     }
+    batch.flush();
     ::closedir(d);
     sortListed(out);
     return Status();

@@ -4,6 +4,7 @@
 #include "platform/fs_folder_reader.h"
 #include "platform/fs_plain_file.h"
 #include "platform/fs_posix.h"
+#include "platform/fs_ring.h"
 #include "platform/fs_walk.h"
 #include "platform/ini.h"
 #include "support/crash_env.h"
@@ -382,6 +383,60 @@ TEST_F(FsTest, AListingThatReadsItsFilesListsWhatThePlainListingLists) {
             EXPECT_EQ(files, 5u);
         else
             EXPECT_LT(files, 5u);
+    }
+}
+
+// A folder of many files is read a batch at a time through the system's ring of calls: the same
+// entries, attributes and bytes as one file at a time, the budget taken in the same order, and
+// no descriptor left open. Three batches and a part, with an empty file, files over the size
+// for each, a hidden one, links, a pipe and a folder among them.
+TEST_F(FsTest, AListingReadInBatchesGivesWhatOneFileAtATimeGives) {
+    const stdfs::path in = dir / "many";
+    stdfs::create_directories(in / "Sub");
+    for (int i = 0; i < 110; ++i) {
+        const std::string text(static_cast<std::size_t>(i % 13), static_cast<char>('a' + i % 26));
+        writeFile(in / ("f" + std::to_string(i) + ".xml"), text);
+    }
+    ASSERT_EQ(::setxattr((in / "f7.xml").c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+    stdfs::create_symlink("f1.xml", in / "link.xml");
+    stdfs::create_symlink("nowhere", in / "dangling.xml");
+    ASSERT_EQ(::mkfifo((in / "pipe.xml").c_str(), 0600), 0);
+    const auto openFiles = [] {
+        return std::distance(stdfs::directory_iterator("/proc/self/fd"),
+                             stdfs::directory_iterator());
+    };
+    for (const std::size_t total : {std::size_t(1) << 20, std::size_t(300)}) {
+        SCOPED_TRACE(total);
+        std::vector<fs::Entry> byOne, byRing;
+        fs::detail::FileRing::setAllowed(false);
+        ASSERT_TRUE(fs::list("many", byOne, {}, fs::ReadAhead{10, total}));
+        fs::detail::FileRing::setAllowed(true);
+        const auto before = openFiles();
+        ASSERT_TRUE(fs::list("many", byRing, {}, fs::ReadAhead{10, total}));
+        EXPECT_EQ(openFiles(), before);
+        ASSERT_EQ(byRing.size(), byOne.size());
+        ASSERT_EQ(byRing.size(), 110u + 4u);
+        std::size_t withBytes = 0;
+        for (std::size_t i = 0; i < byOne.size(); ++i) {
+            const fs::Entry &a = byOne[i], &b = byRing[i];
+            SCOPED_TRACE(a.name);
+            EXPECT_EQ(b.name, a.name);
+            EXPECT_EQ(b.info.size, a.info.size);
+            EXPECT_EQ(b.info.date, a.info.date);
+            EXPECT_EQ(b.info.time, a.info.time);
+            EXPECT_EQ(b.info.attrib, a.info.attrib);
+            ASSERT_EQ(b.bytes.has_value(), a.bytes.has_value());
+            if (a.bytes) {
+                EXPECT_EQ(*b.bytes, *a.bytes);
+                ++withBytes;
+            }
+        }
+        // The 16 files of 11 and 12 bytes are over the size for each; a tight total leaves
+        // further files out.
+        if (total == 300)
+            EXPECT_LT(withBytes, 94u);
+        else
+            EXPECT_EQ(withBytes, 94u);
     }
 }
 
