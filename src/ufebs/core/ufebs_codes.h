@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/fixed_text.h"
+#include "platform/queue.h"
 #include "platform/record.h"
 #include "ufebs/core/ufebs_blocks.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace tq {
@@ -28,6 +30,8 @@ struct tqEDType {
     int32_t FLAG = 0;
 };
 TQ_RECORD(tqEDType, TQ_FIELD(SZTYPE), TQ_FIELD(SZNAME), TQ_FIELD(FLAG))
+// The row of the type named `type` in a list of type names, or nullptr.
+const tqEDType* edTypeRow(const Queue<tqEDType>& list, std::string_view type);
 
 struct tqDepositOpKind {
     cstring<31> SZCODE;

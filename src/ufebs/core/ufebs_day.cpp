@@ -437,9 +437,8 @@ int cUFEBC::mCountEDType(std::string_view type, tqDayFile* file, int32_t times) 
     std::lock_guard<std::recursive_mutex> g(owner_);
     const std::string_view t = type.substr(0, 6);
     std::string desc;
-    const std::size_t n = PQEDTYPE->findIf([&](const tqEDType& r) { return r.SZTYPE.view() == t; });
-    if (n)
-        desc = (*PQEDTYPE)[n].SZNAME.view();
+    if (const tqEDType* r = edTypeRow(*PQEDTYPE, t))
+        desc = r->SZNAME.view();
     else if (!PQLISTED->findIf([&](const tqListED& r) { return r.SZED.view() == t; }) &&
              !isCountedType(t))
         return 0; // neither a listed type name nor a registered type: not counted

@@ -59,15 +59,34 @@ int cUFEBC::mGetAbstractKindText(int kind, std::string& out) {
     return mGetCodeText("AbstractKind", std::to_string(kind).substr(0, 1), out);
 }
 
+const tqEDType* edTypeRow(const Queue<tqEDType>& list, std::string_view type) {
+    // A day asks for one type many times running (its messages alone in their files, a
+    // packet's run of one type): the row found last is looked at first, while the list is as
+    // it was then.
+    struct Last {
+        Queue<tqEDType>::Stamp stamp;
+        cstring<31> type;
+        std::size_t place = 0;
+    };
+    static thread_local Last last;
+    if (type.size() < last.type.capacity && last.stamp == list.stamp() && last.type.view() == type)
+        return list.get(last.place);
+    const std::size_t place =
+        list.findIf([&](const tqEDType& r) { return r.SZTYPE.view() == type; });
+    if (type.size() < last.type.capacity) {
+        last.stamp = list.stamp();
+        last.type = type;
+        last.place = place;
+    }
+    return list.get(place);
+}
+
 int cUFEBC::mGetEDTypeText(std::string_view type, std::string& out) {
     mInit();
-    type = type.substr(0, 30);
-    for (const tqEDType& r : *PQEDTYPE)
-        if (r.SZTYPE.view() == type) {
-            out = r.SZNAME.view();
-            break;
-        }
-    return 0; // a type not listed leaves the destination as it was
+    // A type not listed leaves the destination as it was.
+    if (const tqEDType* r = edTypeRow(*PQEDTYPE, type.substr(0, 30)))
+        out = r->SZNAME.view();
+    return 0;
 }
 
 int cUFEBC::mGetEDTypeTextByNo(int number, std::string& out) {

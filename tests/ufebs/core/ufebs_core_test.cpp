@@ -846,6 +846,43 @@ TEST(EdReference, CodeAndTextOfAViewRow) {
     EXPECT_EQ(edCodeAndText("", "Наличные"), " Наличные"); // the place of the code stays
 }
 
+// A type's title and its count follow the list of type names as it stands now: a title changed,
+// a row added in front of the one asked for last, another list, a type not listed.
+TEST(EdTypeNames, TitlesFollowTheListAsItStands) {
+    cUFEBC u;
+    u.mInit();
+    const auto row = [](const char* type, const char* name) {
+        tqEDType r;
+        r.SZTYPE = type;
+        r.SZNAME = name;
+        return r;
+    };
+    u.PQEDTYPE->free();
+    u.PQEDTYPE->add(row("ED206", "Подтверждение"));
+    const auto title = [&](std::string_view type) {
+        std::string t = "(как было)";
+        u.mGetEDTypeText(type, t);
+        return t;
+    };
+    EXPECT_EQ(title("ED206"), "Подтверждение");
+    EXPECT_EQ(title("ED206"), "Подтверждение");
+    u.PQEDTYPE->get(1)->SZNAME = "Подтверждение дебета/кредита";
+    EXPECT_EQ(title("ED206"), "Подтверждение дебета/кредита");
+    u.PQEDTYPE->add(row("ED101", "Платежное поручение"), 1);
+    EXPECT_EQ(title("ED206"), "Подтверждение дебета/кредита");
+    EXPECT_EQ(title("ED101"), "Платежное поручение");
+    EXPECT_EQ(title("ED999"), "(как было)");
+    u.PQEDTYPE = std::make_unique<Queue<tqEDType>>();
+    u.PQEDTYPE->add(row("ED206", "Другой список"));
+    EXPECT_EQ(title("ED206"), "Другой список");
+    // The day's count takes the title of the list as it stands too.
+    u.mCountEDType("ED206");
+    const std::size_t n =
+        u.PQLISTED->findIf([](const tqListED& r) { return r.SZED.view() == "ED206"; });
+    ASSERT_NE(n, 0u);
+    EXPECT_EQ((*u.PQLISTED)[n].SZDESC.view(), "Другой список");
+}
+
 TEST(UfebsReader, DateTimes) {
     cUFEBC u;
     u.LTIMESHIFT = clockFromHms(3, 0, 0) - 1;
