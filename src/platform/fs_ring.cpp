@@ -18,12 +18,13 @@
 namespace tq::fs::detail {
 
 namespace {
-// 1 rings are used, 0 the system refused one (or tests turned them off).
+// Whether rings are used: no longer once the system refused one (or tests turned them off).
 std::atomic<bool> gAllowed{true};
 
 #if TQ_HAVE_RING
-unsigned loadAcquire(const unsigned* p) {
-    return std::atomic_ref<const unsigned>(*p).load(std::memory_order_acquire);
+// The ring's heads and tails are shared with the system.
+unsigned loadAcquire(unsigned* p) {
+    return std::atomic_ref<unsigned>(*p).load(std::memory_order_acquire);
 }
 void storeRelease(unsigned* p, unsigned v) {
     std::atomic_ref<unsigned>(*p).store(v, std::memory_order_release);
