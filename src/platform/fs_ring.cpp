@@ -117,7 +117,7 @@ bool FileRing::open(unsigned calls) {
 #endif
 }
 
-FileRing::Sqe* FileRing::next() {
+FileRing::Sqe* FileRing::next(uint8_t op, int fd, uint64_t tag) {
 #if TQ_HAVE_RING
     if (fd_ < 0 || queued_ + inFlight_ >= room_)
         return nullptr;
@@ -125,25 +125,26 @@ FileRing::Sqe* FileRing::next() {
     const unsigned i = tail & sqMask_;
     auto* e = static_cast<Sqe*>(sqes_) + i;
     std::memset(e, 0, sizeof *e);
+    e->s.opcode = op;
+    e->s.fd = fd;
+    e->s.user_data = tag;
     sqArray_[i] = i;
     ++queued_;
     return e;
 #else
+    (void)op, (void)fd, (void)tag;
     return nullptr;
 #endif
 }
 
 bool FileRing::openAt(int dirFd, const char* name, int flags, uint64_t tag) {
 #if TQ_HAVE_RING
-    Sqe* e = next();
-    if (!e)
-        return false;
-    e->s.opcode = IORING_OP_OPENAT;
-    e->s.fd = dirFd;
-    e->s.addr = reinterpret_cast<uintptr_t>(name);
-    e->s.open_flags = static_cast<uint32_t>(flags);
-    e->s.user_data = tag;
-    return true;
+    Sqe* e = next(IORING_OP_OPENAT, dirFd, tag);
+    if (e) {
+        e->s.addr = reinterpret_cast<uintptr_t>(name);
+        e->s.open_flags = static_cast<uint32_t>(flags);
+    }
+    return e != nullptr;
 #else
     (void)dirFd, (void)name, (void)flags, (void)tag;
     return false;
@@ -152,16 +153,13 @@ bool FileRing::openAt(int dirFd, const char* name, int flags, uint64_t tag) {
 
 bool FileRing::read(int fd, void* buffer, uint32_t bytes, uint64_t offset, uint64_t tag) {
 #if TQ_HAVE_RING
-    Sqe* e = next();
-    if (!e)
-        return false;
-    e->s.opcode = IORING_OP_READ;
-    e->s.fd = fd;
-    e->s.addr = reinterpret_cast<uintptr_t>(buffer);
-    e->s.len = bytes;
-    e->s.off = offset;
-    e->s.user_data = tag;
-    return true;
+    Sqe* e = next(IORING_OP_READ, fd, tag);
+    if (e) {
+        e->s.addr = reinterpret_cast<uintptr_t>(buffer);
+        e->s.len = bytes;
+        e->s.off = offset;
+    }
+    return e != nullptr;
 #else
     (void)fd, (void)buffer, (void)bytes, (void)offset, (void)tag;
     return false;
@@ -170,13 +168,7 @@ bool FileRing::read(int fd, void* buffer, uint32_t bytes, uint64_t offset, uint6
 
 bool FileRing::close(int fd, uint64_t tag) {
 #if TQ_HAVE_RING
-    Sqe* e = next();
-    if (!e)
-        return false;
-    e->s.opcode = IORING_OP_CLOSE;
-    e->s.fd = fd;
-    e->s.user_data = tag;
-    return true;
+    return next(IORING_OP_CLOSE, fd, tag) != nullptr;
 #else
     (void)fd, (void)tag;
     return false;

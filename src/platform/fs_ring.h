@@ -41,7 +41,9 @@ public:
 
 private:
     struct Sqe;
-    Sqe* next();
+    // The next call's entry, its operation, descriptor and tag set; nullptr when the ring is
+    // full.
+    Sqe* next(uint8_t op, int fd, uint64_t tag);
     void reap(Done done, void* context);
     void release();
 
