@@ -407,8 +407,10 @@ private:
         for (std::size_t k = 0; k < files_.size(); ++k)
             ring_->openAt(dirFd_, files_[k].name.c_str(), kReadFlags, k);
         if (!ring_->run(&onOpen, this)) {
+            // Opens still in flight hold no buffer of the batch (the system copied the names
+            // when it took the calls): only the ring is kept.
             if (ring_->inFlight() != 0)
-                abandon();
+                abandonRing();
             // Files whose open did come back are closed again and listed one by one.
             for (File& f : files_)
                 if (f.opened >= 0)
@@ -439,11 +441,14 @@ private:
         // Calls that did not fit (none do: the ring has room for a read and a close of each)
         // are left to the loop below, as calls the system did not make.
         if (!ring_->run(&onReadOrClose, this) && ring_->inFlight() != 0) {
-            // Listed without their bytes; their descriptors stay with the calls.
-            abandon();
+            // Listed without their bytes; their descriptors stay with the calls, and the
+            // batch's files (whose buffers the reads may still write) are kept for good.
             for (File& f : files_)
                 if (listByName(dirFd_, folder_, f.name.c_str(), f.en))
                     out_.push_back(std::move(f.en));
+            new std::vector<File>(std::move(files_)); // the buffers stay where they are
+            files_.reserve(kFiles);
+            abandonRing();
             return true;
         }
         for (File& f : files_) {
@@ -469,13 +474,10 @@ private:
         return true;
     }
 
-    // Calls whose results never came back may still write into the batch's buffers: they are
-    // kept for good, never freed (the ring is, too). The system only fails so when it cannot be
-    // waited for at all.
-    void abandon() {
-        auto* kept = new std::vector<std::string>;
-        for (File& f : files_)
-            kept->push_back(std::move(f.bytes));
+    // A ring whose calls did not all come back is kept for good, never closed: the system may
+    // still complete them. It only fails so when it cannot be waited for at all, and then no
+    // ring is set up again.
+    void abandonRing() {
         (void)ring_.release();
         ring_ = std::make_unique<FileRing>();
     }
