@@ -435,7 +435,7 @@ private:
                 queued = queued && ring_->read(f.fd, f.bytes.data(),
                                                static_cast<uint32_t>(f.bytes.size()), 0, k);
             }
-            // After the read, which holds the file while it runs.
+            // Made once the read is done.
             queued = queued && ring_->close(f.fd, kCloseTag | k);
         }
         // Calls that did not fit (none do: the ring has room for a read and a close of each)

@@ -158,6 +158,9 @@ bool FileRing::read(int fd, void* buffer, uint32_t bytes, uint64_t offset, uint6
         e->s.addr = reinterpret_cast<uintptr_t>(buffer);
         e->s.len = bytes;
         e->s.off = offset;
+        // A hard link holds the next call back until this one is done, even when it fails or
+        // reads less than asked (a read of a file's size and one byte more always does).
+        e->s.flags = IOSQE_IO_HARDLINK;
     }
     return e != nullptr;
 #else
@@ -195,9 +198,7 @@ bool FileRing::run(Done done, void* context) {
 #if TQ_HAVE_RING
     if (fd_ < 0)
         return false;
-    // The queued calls are visible to the system once the tail says so; a call takes them in
-    // the ring's order, each made in turn (a read queued before a close is made on the file
-    // before the close lets its descriptor go).
+    // The queued calls are visible to the system once the tail says so.
     storeRelease(sqTail_, *sqTail_ + static_cast<unsigned>(queued_));
     while (queued_ != 0 || inFlight_ != 0) {
         const long n = ::syscall(__NR_io_uring_enter, fd_, static_cast<unsigned>(queued_), 1u,

@@ -25,6 +25,8 @@ public:
     // name is copied by the system when the call is handed over; a read's buffer must stay
     // until its result is back.
     bool openAt(int dirFd, const char* name, int flags, uint64_t tag);
+    // A read: the call queued after it is made only once the read is done, whatever it came to
+    // (a close queued next lets the descriptor go after the read, never before).
     bool read(int fd, void* buffer, uint32_t bytes, uint64_t offset, uint64_t tag);
     bool close(int fd, uint64_t tag);
     // Hands the queued calls to the system, in their order, and waits for all of them: each
