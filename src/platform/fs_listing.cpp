@@ -276,12 +276,13 @@ namespace {
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
 
 // What the open file `fd` of the entry `name` is, into `en`: false for anything but a plain
-// file. `toRead`: its size when it is to be read whole (at most `each` bytes, with room for them
-// in `budget`, which is taken), or SIZE_MAX.
+// file. `room`: when the file is to be read whole (at most `each` bytes, with room for them in
+// `budget`, which is taken), room for its size and one byte more (getting the size itself back
+// is the file's end); otherwise empty.
 bool lookAtOpen(int fd, const char* name, Entry& en, std::size_t each, std::size_t& budget,
-                std::size_t& toRead) {
+                std::string& room) {
     struct ::stat st;
-    toRead = SIZE_MAX;
+    room.clear();
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     fillPlainInfo(en.info, name, st, false);
@@ -289,10 +290,22 @@ bool lookAtOpen(int fd, const char* name, Entry& en, std::size_t each, std::size
         en.info.attrib = (en.info.attrib & ~(AttrArchive | AttrSystem)) | dos;
     const auto size = static_cast<uint64_t>(st.st_size);
     if (size <= each && size <= budget) {
-        toRead = static_cast<std::size_t>(size);
-        budget -= toRead;
+        budget -= static_cast<std::size_t>(size);
+        room.assign(static_cast<std::size_t>(size) + 1, '\0');
     }
     return true;
+}
+
+// The file's bytes into `en` when the read of `room` gave back `n`, its size: the file's end. A
+// read that failed or found the file grown gives its room back to the budget.
+void takeRead(Entry& en, std::string& room, long long n, std::size_t& budget) {
+    const std::size_t size = room.size() - 1;
+    if (n >= 0 && static_cast<std::size_t>(n) == size) {
+        room.resize(size);
+        en.bytes = std::move(room);
+    } else {
+        budget += size;
+    }
 }
 
 // Lists the plain file `name` of the open folder `dirFd` by opening it: what it is, and its
@@ -303,24 +316,17 @@ bool listByReading(int dirFd, const char* name, Entry& en, std::size_t each, std
     const int fd = ::openat(dirFd, name, kReadFlags);
     if (fd < 0)
         return false;
-    std::size_t size = 0;
-    if (!lookAtOpen(fd, name, en, each, budget, size)) {
+    std::string room;
+    if (!lookAtOpen(fd, name, en, each, budget, room)) {
         ::close(fd);
         return false;
     }
-    if (size != SIZE_MAX) {
-        // One byte more than the size: getting the size itself back is the file's end.
-        std::string bytes(size + 1, '\0');
+    if (!room.empty()) {
         ssize_t n;
         do
-            n = ::pread(fd, bytes.data(), bytes.size(), 0);
+            n = ::pread(fd, room.data(), room.size(), 0);
         while (n < 0 && errno == EINTR);
-        if (n >= 0 && static_cast<std::size_t>(n) == size) {
-            bytes.resize(size);
-            en.bytes = std::move(bytes);
-        } else {
-            budget += size;
-        }
+        takeRead(en, room, n, budget);
     }
     ::close(fd);
     return true;
@@ -384,10 +390,8 @@ private:
     struct File {
         Entry en;
         std::string name;
-        int fd = -1;
-        int32_t opened = kNone, readBack = kNone, closed = kNone;
-        std::size_t size = SIZE_MAX; // read whole: its size
-        std::string bytes;
+        int32_t opened = kNone, readBack = kNone, closed = kNone; // the calls' results
+        std::string room;   // what a read whole is read into (lookAtOpen)
         bool plain = false; // listed by reading (else looked up by its name)
     };
 
@@ -427,16 +431,12 @@ private:
                     FileRing::setAllowed(false);
                 continue;
             }
-            f.fd = f.opened;
-            f.plain = lookAtOpen(f.fd, f.name.c_str(), f.en, each_, budget_, f.size);
-            if (f.plain && f.size != SIZE_MAX) {
-                // One byte more than the size: getting the size itself back is the file's end.
-                f.bytes.assign(f.size + 1, '\0');
-                queued = queued && ring_->read(f.fd, f.bytes.data(),
-                                               static_cast<uint32_t>(f.bytes.size()), 0, k);
-            }
+            f.plain = lookAtOpen(f.opened, f.name.c_str(), f.en, each_, budget_, f.room);
+            if (!f.room.empty())
+                queued = queued && ring_->read(f.opened, f.room.data(),
+                                               static_cast<uint32_t>(f.room.size()), 0, k);
             // Made once the read is done.
-            queued = queued && ring_->close(f.fd, kCloseTag | k);
+            queued = queued && ring_->close(f.opened, kCloseTag | k);
         }
         // Calls that did not fit (none do: the ring has room for a read and a close of each)
         // are left to the loop below, as calls the system did not make.
@@ -452,20 +452,13 @@ private:
             return true;
         }
         for (File& f : files_) {
-            if (f.fd >= 0) {
-                // A close the system did not make (never handed over, or a kernel without the
-                // ring's close) is made here; one it made, even failing, let the number go.
-                if (f.closed == kNone || f.closed == -EINVAL || f.closed == -EOPNOTSUPP)
-                    ::close(f.fd);
-            }
-            if (f.plain && f.size != SIZE_MAX) {
-                if (f.readBack >= 0 && static_cast<std::size_t>(f.readBack) == f.size) {
-                    f.bytes.resize(f.size);
-                    f.en.bytes = std::move(f.bytes);
-                } else {
-                    budget_ += f.size;
-                }
-            }
+            // A close the system did not make (never handed over, or a kernel without the
+            // ring's close) is made here; one it made, even failing, let the number go.
+            if (f.opened >= 0 &&
+                (f.closed == kNone || f.closed == -EINVAL || f.closed == -EOPNOTSUPP))
+                ::close(f.opened);
+            if (!f.room.empty())
+                takeRead(f.en, f.room, f.readBack, budget_);
             // A file that could not be opened (or is no plain file after all) is looked up by
             // its name, as one by one.
             if (f.plain || listByName(dirFd_, folder_, f.name.c_str(), f.en))

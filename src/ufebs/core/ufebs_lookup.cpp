@@ -69,11 +69,13 @@ const tqEDType* edTypeRow(const Queue<tqEDType>& list, std::string_view type) {
         std::size_t place = 0;
     };
     static thread_local Last last;
-    if (type.size() < last.type.capacity && last.stamp == list.stamp() && last.type.view() == type)
+    // A type too long for the row's room is looked for whole every time.
+    const bool kept = type.size() < last.type.capacity;
+    if (kept && last.stamp == list.stamp() && last.type.view() == type)
         return list.get(last.place);
     const std::size_t place =
         list.findIf([&](const tqEDType& r) { return r.SZTYPE.view() == type; });
-    if (type.size() < last.type.capacity) {
+    if (kept) {
         last.stamp = list.stamp();
         last.type = type;
         last.place = place;
