@@ -20,7 +20,8 @@
 // once more with each payment read, its row filled and its message kept packed the load's own
 // way (the least the load can cost while it keeps its payments as it does, before its duplicate
 // check, index, counts and packet checks). And the checked parse alone, the part of the load's
-// own parse that those checks take.
+// own parse that those checks take. Apart from all that, the later load's time per payment at
+// the four sizes taken in turns, each day kept loaded in a process of its own.
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
@@ -41,6 +42,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -57,7 +59,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -164,10 +168,64 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 
 // The later load and the bare parse are timed in rounds and the median of the rounds taken.
 constexpr int kRounds = 7;
+// The load's own rounds go on until they have taken this long as well: the machine's speed
+// changes over seconds, and a small day's seven rounds would see one moment of it where a large
+// day's see many.
+constexpr double kRoundsMs = 8000;
+// However quick a round is.
+constexpr int kMostRounds = 1000;
 
 template <std::size_t N> double median(std::array<double, N> v) {
     std::sort(v.begin(), v.end());
     return v[N / 2];
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// Runs round() until kRounds rounds have run and kRoundsMs have passed.
+template <typename Round> void inRounds(Round&& round) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < kMostRounds && (k < kRounds || msSince(t0) < kRoundsMs); ++k)
+        round();
+}
+
+// The day of the generated files.
+int32_t theDay() {
+    return tq::dateFromYmd(2026, 3, 5);
+}
+
+// The UFEBS object of a child set up as the program sets it up at its start, for the day's
+// folder (the types, code lists and day hooks the program registers are registered before the
+// object is made): the bank's settings.
+void setUp(tq::cUFEBC& u, const DayFolder& d) {
+    u.INIFILE = d.root + "/zn_UFEBC.ini";
+    u.mInit();
+    u.mReadINI();
+    u.SZPATHMASK = d.root + "/vpГГММ/ДД/";
+}
+
+// A child that keeps its day loaded and loads it again whenever asked: after the first load it
+// writes the payments it loaded, then answers each line on its input with the CPU ms of one
+// more load and the payments that load took, until its input ends.
+int runTurnsChild(int payments) {
+    const DayFolder& d = dayOf(payments);
+    tq::assembleUfebs();
+    tq::cUFEBC u;
+    setUp(u, d);
+    tq::DayBase(u).mLoadDay(theDay());
+    std::printf("%zu\n", u.PQED1__->records());
+    std::fflush(stdout);
+    char line[16];
+    while (std::fgets(line, sizeof line, stdin)) {
+        const double c0 = cpuMs();
+        tq::DayBase(u).mLoadDay(theDay());
+        std::printf("%.4f %zu\n", cpuMs() - c0, u.PQED1__->records());
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 // The child: set up as the program does at its start, then the first load, a later load. One
@@ -175,18 +233,13 @@ template <std::size_t N> double median(std::array<double, N> v) {
 // before it, the shares of that, and the CPU ms of the first and the later load.
 int runChild(int payments) {
     const DayFolder& d = dayOf(payments);
-    // The types, code lists and day hooks the program registers at start.
     tq::assembleUfebs();
     tq::cUFEBC u;
-    u.INIFILE = d.root + "/zn_UFEBC.ini";
-    u.mInit();
-    u.mReadINI();
-    u.SZPATHMASK = d.root + "/vpГГММ/ДД/";
-    const int32_t day = tq::dateFromYmd(2026, 3, 5);
+    setUp(u, d);
     const int64_t before = rssBytes();
     double c0 = cpuMs();
     auto t0 = std::chrono::steady_clock::now();
-    tq::DayBase(u).mLoadDay(day);
+    tq::DayBase(u).mLoadDay(theDay());
     const double first = msSince(t0);
     const double firstCpu = cpuMs() - c0;
     const int64_t held = rssBytes() - before;
@@ -223,22 +276,23 @@ int runChild(int payments) {
     (void)bareParse();
     double parseBefore = bareParse();
     rusage ru{};
-    std::array<double, kRounds> laterWall{}, laterCpus{}, parseCpus{}, ratios{}, faults{};
-    for (int k = 0; k < kRounds; ++k) {
+    std::vector<double> laterWall, laterCpus, parseCpus, ratios, faults;
+    inRounds([&] {
         getrusage(RUSAGE_SELF, &ru);
         const long faultsBefore = ru.ru_minflt;
         c0 = cpuMs();
         t0 = std::chrono::steady_clock::now();
-        tq::DayBase(u).mLoadDay(day);
-        laterWall[k] = msSince(t0);
-        laterCpus[k] = cpuMs() - c0;
+        tq::DayBase(u).mLoadDay(theDay());
+        laterWall.push_back(msSince(t0));
+        laterCpus.push_back(cpuMs() - c0);
         getrusage(RUSAGE_SELF, &ru);
-        faults[k] = static_cast<double>(ru.ru_minflt - faultsBefore);
+        faults.push_back(static_cast<double>(ru.ru_minflt - faultsBefore));
         const double parseAfter = bareParse();
-        parseCpus[k] = parseBefore > 0 && parseAfter > 0 ? (parseBefore + parseAfter) / 2 : -1;
+        parseCpus.push_back(parseBefore > 0 && parseAfter > 0 ? (parseBefore + parseAfter) / 2
+                                                              : -1);
         parseBefore = parseAfter;
-        ratios[k] = parseCpus[k] > 0 ? laterCpus[k] / parseCpus[k] : -1;
-    }
+        ratios.push_back(parseCpus.back() > 0 ? laterCpus.back() / parseCpus.back() : -1);
+    });
     const double later = median(laterWall);
     const double laterCpu = median(laterCpus);
     const double parseCpu =
@@ -255,19 +309,26 @@ int runChild(int payments) {
         const double taken = cpuMs() - c;
         return found == static_cast<std::size_t>(payments) ? taken : -1;
     };
-    std::array<double, kRounds> walkRatios{};
+    // Beside it the least load over the least walk of those rounds: on a shared machine others
+    // only ever add to a pass's time, and each least is the pass as it is when the machine is
+    // at its fastest.
+    std::vector<double> walkRatios;
     double walkBefore = libxml2Walk();
-    for (int k = 0; k < kRounds; ++k) {
+    double leastLoad = -1, leastWalk = walkBefore;
+    inRounds([&] {
         c0 = cpuMs();
-        tq::DayBase(u).mLoadDay(day);
+        tq::DayBase(u).mLoadDay(theDay());
         const double loadCpu = cpuMs() - c0;
         const double walkAfter = libxml2Walk();
-        walkRatios[k] =
-            walkBefore > 0 && walkAfter > 0 ? loadCpu / ((walkBefore + walkAfter) / 2) : -1;
+        walkRatios.push_back(
+            walkBefore > 0 && walkAfter > 0 ? loadCpu / ((walkBefore + walkAfter) / 2) : -1);
         walkBefore = walkAfter;
-    }
-    const double laterPerLibxml2 =
-        *std::min_element(walkRatios.begin(), walkRatios.end()) > 0 ? median(walkRatios) : -1;
+        leastLoad = leastLoad < 0 ? loadCpu : std::min(leastLoad, loadCpu);
+        leastWalk = std::min(leastWalk, walkAfter);
+    });
+    const bool walked = *std::min_element(walkRatios.begin(), walkRatios.end()) > 0;
+    const double laterPerLibxml2 = walked ? median(walkRatios) : -1;
+    const double leastPerLibxml2 = walked ? leastLoad / leastWalk : -1;
     const long laterFaults = static_cast<long>(median(faults));
     // The same later load with each payment read into a whole record first; -1 when it did not
     // load every payment.
@@ -275,13 +336,13 @@ int runChild(int payments) {
     {
         tq::EdDirectRead::setEnabled(false);
         c0 = cpuMs();
-        tq::DayBase(u).mLoadDay(day);
+        tq::DayBase(u).mLoadDay(theDay());
         wholeCpu = cpuMs() - c0;
         tq::EdDirectRead::setEnabled(true);
         if (u.PQED1__->records() != static_cast<std::size_t>(payments))
             wholeCpu = -1;
         // Warm again for what follows.
-        tq::DayBase(u).mLoadDay(day);
+        tq::DayBase(u).mLoadDay(theDay());
     }
     // The floor of what a first load does more than a later one: writing as many bytes of fresh
     // memory as the first load left held, one write a page. A later load writes memory the
@@ -636,7 +697,7 @@ int runChild(int payments) {
             list.clear();
             tq::Queue<tq::tqFiles> files;
             tq::DayBase::ListedBytes bytes;
-            base.mListDayFiles(files, day, &bytes);
+            base.mListDayFiles(files, theDay(), &bytes);
             base.mXML_ParseDayFiles(*u.PQXML, files, "05.03.2026", &bytes);
         };
         // And that floor once more with each payment read, its row filled and its message kept
@@ -682,11 +743,12 @@ int runChild(int payments) {
     }
     std::printf(
         "%zu %.3f %.3f %lld %lld %.0f %.0f %.0f %.3f %.3f %.3f %.3f %ld %.3f %.3f %.3f %.3f "
-        "%.4f %.4f %.4f %.4f %.4f\n",
+        "%.4f %.4f %.4f %.4f %.4f %.4f\n",
         loaded, first, later, static_cast<long long>(ru.ru_maxrss) * 1024,
         static_cast<long long>(held), tags, rows, messages, firstCpu, laterCpu, touchCpu, parseCpu,
         laterFaults, wholeCpu, keepCpu, strictPerParse, laterPerParse, laterPerLibxml2,
-        rowFloorPerParse, checkedRowFloorPerParse, loadFloorPerParse, packedFloorPerParse);
+        leastPerLibxml2, rowFloorPerParse, checkedRowFloorPerParse, loadFloorPerParse,
+        packedFloorPerParse);
     return loaded == static_cast<std::size_t>(payments) ? 0 : 1;
 }
 
@@ -694,8 +756,8 @@ struct ChildResult {
     double payments = 0, first = 0, later = 0, peak = 0, held = 0, tags = 0, rows = 0, messages = 0,
            firstCpu = 0, laterCpu = 0, touchCpu = 0, parseCpu = 0, laterFaults = 0, wholeCpu = 0,
            keepCpu = 0, strictPerParse = 0, laterPerParse = 0, laterPerLibxml2 = 0,
-           rowFloorPerParse = 0, checkedRowFloorPerParse = 0, loadFloorPerParse = 0,
-           packedFloorPerParse = 0;
+           leastPerLibxml2 = 0, rowFloorPerParse = 0, checkedRowFloorPerParse = 0,
+           loadFloorPerParse = 0, packedFloorPerParse = 0;
 };
 
 bool runInChild(int payments, ChildResult& r) {
@@ -704,13 +766,13 @@ bool runInChild(int payments, ChildResult& r) {
         return false;
     return std::sscanf(out.c_str(),
                        "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf "
-                       "%lf %lf %lf "
-                       "%lf",
+                       "%lf %lf %lf %lf %lf",
                        &r.payments, &r.first, &r.later, &r.peak, &r.held, &r.tags, &r.rows,
                        &r.messages, &r.firstCpu, &r.laterCpu, &r.touchCpu, &r.parseCpu,
                        &r.laterFaults, &r.wholeCpu, &r.keepCpu, &r.strictPerParse, &r.laterPerParse,
-                       &r.laterPerLibxml2, &r.rowFloorPerParse, &r.checkedRowFloorPerParse,
-                       &r.loadFloorPerParse, &r.packedFloorPerParse) == 22;
+                       &r.laterPerLibxml2, &r.leastPerLibxml2, &r.rowFloorPerParse,
+                       &r.checkedRowFloorPerParse, &r.loadFloorPerParse,
+                       &r.packedFloorPerParse) == 23;
 }
 
 // The day load in fresh processes: the iteration time is the first load's.
@@ -752,6 +814,8 @@ void BM_DayLoad(benchmark::State& state) {
         return;
     }
     state.counters["later_per_libxml2"] = r.laterPerLibxml2;
+    // And the least load of those rounds over their least walk.
+    state.counters["least_per_libxml2"] = r.leastPerLibxml2;
     state.counters["later_minor_faults"] = r.laterFaults;
     // The later load with each payment read into a whole record first, against the parse: the
     // load as it was before its payments were read straight into their packed form.
@@ -803,6 +867,123 @@ void BM_DayLoad(benchmark::State& state) {
     state.counters["message_per_payment_B"] = r.messages / r.payments;
 }
 
+// A child of runTurnsChild, asked over a pipe each way; the end of its input ends it.
+class TurnsChild {
+public:
+    explicit TurnsChild(int payments) {
+        // Each child's ends close in the children started after it (as they exec), so that the
+        // end of its input reaches it.
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0)
+            return;
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            for (const int fd : {in[0], in[1], out[0], out[1]})
+                close(fd);
+            const std::string arg = "turns:" + std::to_string(payments);
+            execl("/proc/self/exe", "ufebs_day_scale_bench", "--child", arg.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = fdopen(in[1], "w");
+        from_ = fdopen(out[0], "r");
+    }
+    TurnsChild(const TurnsChild&) = delete;
+    TurnsChild& operator=(const TurnsChild&) = delete;
+    ~TurnsChild() {
+        if (to_)
+            std::fclose(to_);
+        if (from_)
+            std::fclose(from_);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    // The payments of its first load; 0 when it did not start.
+    std::size_t started() {
+        unsigned long long n = 0;
+        return from_ && to_ && std::fscanf(from_, "%llu", &n) == 1 ? n : 0;
+    }
+    // One more load: its CPU ms, and the payments it took into `loaded`; -1 when the child
+    // did not answer.
+    double load(std::size_t& loaded) {
+        unsigned long long n = 0;
+        double ms = -1;
+        if (std::fputs("load\n", to_) < 0 || std::fflush(to_) != 0 ||
+            std::fscanf(from_, "%lf %llu", &ms, &n) != 2)
+            return -1;
+        loaded = n;
+        return ms;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+};
+
+// The later load's CPU time per payment at every size, the sizes taken in turns: each day stays
+// loaded in a child of its own, and a round asks each child for one load, starting one size
+// further on each round. The machine's speed changes over seconds and minutes, and sizes timed
+// one after the other each see a moment of their own; in turns every size sees the same ones.
+// Rounds go on until there are 15 of them and 20 s have passed. Per size the median and the
+// least of its loads, in µs per payment, and how far the largest of those is over the smallest
+// (`spread`, the time per payment's growth from the smallest size to the largest is at most
+// that).
+void BM_DayLoadInTurns(benchmark::State& state) {
+    static constexpr std::array<int, 4> kSizes{10000, 50000, 200000, 500000};
+    for (const int n : kSizes)
+        (void)dayOf(n);
+    std::vector<std::unique_ptr<TurnsChild>> children;
+    for (const int n : kSizes) {
+        children.push_back(std::make_unique<TurnsChild>(n));
+        if (!tqbench::countIs(state, ("first_payments_" + std::to_string(n)).c_str(),
+                              children.back()->started(), static_cast<std::size_t>(n)))
+            return;
+    }
+    std::array<std::vector<double>, kSizes.size()> perPayment;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        int rounds = 0;
+        for (; rounds < 15 || msSince(t0) < 20000; ++rounds)
+            for (std::size_t k = 0; k < kSizes.size(); ++k) {
+                const std::size_t i = (k + static_cast<std::size_t>(rounds)) % kSizes.size();
+                std::size_t loaded = 0;
+                const double ms = children[i]->load(loaded);
+                if (ms < 0 || loaded != static_cast<std::size_t>(kSizes[i])) {
+                    tqbench::countIs(state, ("payments_" + std::to_string(kSizes[i])).c_str(),
+                                     loaded, static_cast<std::size_t>(kSizes[i]));
+                    return;
+                }
+                perPayment[i].push_back(ms * 1000 / kSizes[i]);
+            }
+        state.SetIterationTime(msSince(t0) / 1000 / rounds);
+        state.counters["rounds"] = rounds;
+    }
+    std::array<double, kSizes.size()> medians{}, least{};
+    for (std::size_t i = 0; i < kSizes.size(); ++i) {
+        medians[i] = median(perPayment[i]);
+        least[i] = *std::min_element(perPayment[i].begin(), perPayment[i].end());
+        const std::string size = std::to_string(kSizes[i]);
+        state.counters["us_per_payment_" + size] = medians[i];
+        state.counters["least_us_per_payment_" + size] = least[i];
+    }
+    const auto spread = [](const std::array<double, kSizes.size()>& v) {
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        return *hi / *lo - 1;
+    };
+    state.counters["spread"] = spread(medians);
+    state.counters["least_spread"] = spread(least);
+}
+
 void BM_OurParse(benchmark::State& state) {
     const int payments = static_cast<int>(state.range(0));
     tqbench::ourDayParse(state, dayOf(payments).files, static_cast<std::size_t>(payments));
@@ -833,10 +1014,14 @@ BENCHMARK(BM_DayLoad)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayLoadInTurns)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return tq::bench::mainWithChild(
-        argc, argv, [](const std::string& arg) { return runChild(std::atoi(arg.c_str())); });
+    return tq::bench::mainWithChild(argc, argv, [](const std::string& arg) {
+        const std::string_view turns = "turns:";
+        return arg.starts_with(turns) ? runTurnsChild(std::atoi(arg.c_str() + turns.size()))
+                                      : runChild(std::atoi(arg.c_str()));
+    });
 }
