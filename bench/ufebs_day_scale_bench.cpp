@@ -54,6 +54,7 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -882,6 +883,11 @@ public:
             return;
         }
         pid_ = fork();
+        if (pid_ < 0) {
+            for (const int fd : {in[0], in[1], out[0], out[1]})
+                close(fd);
+            return;
+        }
         if (pid_ == 0) {
             dup2(in[0], 0);
             dup2(out[1], 1);
@@ -942,6 +948,8 @@ void BM_DayLoadInTurns(benchmark::State& state) {
     static constexpr std::array<int, 4> kSizes{10000, 50000, 200000, 500000};
     for (const int n : kSizes)
         (void)dayOf(n);
+    // A child that died fails its turn here, rather than ending this program on its next ask.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::unique_ptr<TurnsChild>> children;
     for (const int n : kSizes) {
         children.push_back(std::make_unique<TurnsChild>(n));
