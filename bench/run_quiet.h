@@ -35,6 +35,12 @@ inline int runQuiet(const std::vector<std::string>& argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// In a child just forked: this program again, as `name --child arg`; never returns.
+[[noreturn]] inline void execSelfChild(const char* name, const std::string& arg) {
+    execl("/proc/self/exe", name, "--child", arg.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
 // The benchmark's own program run again as `name --child arg` (a measurement in a process of
 // its own); true with what it printed when it exited with 0.
 inline bool runSelfChild(const char* name, const std::string& arg, std::string& out) {
@@ -46,8 +52,7 @@ inline bool runSelfChild(const char* name, const std::string& arg, std::string& 
         dup2(fd[1], 1);
         close(fd[0]);
         close(fd[1]);
-        execl("/proc/self/exe", name, "--child", arg.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        execSelfChild(name, arg);
     }
     close(fd[1]);
     out.clear();

@@ -176,12 +176,8 @@ constexpr double kRoundsMs = 8000;
 // However quick a round is.
 constexpr int kMostRounds = 1000;
 
-template <std::size_t N> double median(std::array<double, N> v) {
-    std::sort(v.begin(), v.end());
-    return v[N / 2];
-}
-
-double median(std::vector<double> v) {
+// The median of a set of rounds' figures; -1 for none.
+template <class Figures> double median(Figures v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? -1 : v[v.size() / 2];
 }
@@ -893,10 +889,7 @@ public:
             dup2(out[1], 1);
             for (const int fd : {in[0], in[1], out[0], out[1]})
                 close(fd);
-            const std::string arg = "turns:" + std::to_string(payments);
-            execl("/proc/self/exe", "ufebs_day_scale_bench", "--child", arg.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
+            tq::bench::execSelfChild("ufebs_day_scale_bench", "turns:" + std::to_string(payments));
         }
         close(in[0]);
         close(out[1]);

@@ -375,13 +375,15 @@ public:
         // A ring costs about as much to set up as a few dozen calls: one is set up for a full
         // batch, and then serves the rest of the folder.
         if (files_.size() == kFiles || ring_->isOpen())
-            if (ring_->open(2 * kFiles) && byRing())
-                return clear();
+            if (ring_->open(2 * kFiles) && byRing()) {
+                files_.clear();
+                return;
+            }
         for (File& f : files_)
             if (listByReading(dirFd_, f.name.c_str(), f.en, each_, budget_) ||
                 listByName(dirFd_, folder_, f.name.c_str(), f.en))
                 out_.push_back(std::move(f.en));
-        clear();
+        files_.clear();
     }
 
 private:
@@ -394,8 +396,6 @@ private:
         std::string room;   // what a read whole is read into (lookAtOpen)
         bool plain = false; // listed by reading (else looked up by its name)
     };
-
-    void clear() { files_.clear(); }
 
     static void onOpen(void* self, uint64_t tag, int32_t result) {
         static_cast<ReadBatch*>(self)->files_[tag].opened = result;

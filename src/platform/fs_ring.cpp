@@ -107,7 +107,6 @@ bool FileRing::open(unsigned calls) {
     cqTail_ = reinterpret_cast<unsigned*>(cq + p.cq_off.tail);
     cqMask_ = *reinterpret_cast<unsigned*>(cq + p.cq_off.ring_mask);
     cqes_ = cq + p.cq_off.cqes;
-    sqes_ = sqeMap_;
     // The completions have room for twice the submissions: every result of a full ring fits.
     room_ = p.sq_entries;
     return true;
@@ -123,7 +122,7 @@ FileRing::Sqe* FileRing::next(uint8_t op, int fd, uint64_t tag) {
         return nullptr;
     const unsigned tail = *sqTail_ + static_cast<unsigned>(queued_);
     const unsigned i = tail & sqMask_;
-    auto* e = static_cast<Sqe*>(sqes_) + i;
+    auto* e = static_cast<Sqe*>(sqeMap_) + i;
     std::memset(e, 0, sizeof *e);
     e->s.opcode = op;
     e->s.fd = fd;

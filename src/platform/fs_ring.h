@@ -61,7 +61,6 @@ private:
     unsigned* cqTail_ = nullptr;
     unsigned cqMask_ = 0;
     void* cqes_ = nullptr;
-    void* sqes_ = nullptr;
     unsigned room_ = 0;
     std::size_t queued_ = 0;   // calls queued, not handed over
     std::size_t inFlight_ = 0; // handed over, results not back
