@@ -148,10 +148,16 @@ void RegisterCheck::fill() {
             continue;
         // The bytes that the code's text of the message after next reads are asked for, and
         // the handle of the one after that: a row's own work between is too short for them.
+        // So is the payment's own row, which its row of the view copies whole: between two
+        // codes' texts the rows are not read ahead as a plain pass over the list has them.
         if (marks && i + 3 < PAYMENTS.size())
             PAYMENTS[i + 3].SZBUFFER.rec.prefetch();
-        if (marks && i + 2 < PAYMENTS.size())
+        if (marks && i + 2 < PAYMENTS.size()) {
             prefetchCodeText(PAYMENTS[i + 2].SZBUFFER);
+            const char* next = reinterpret_cast<const char*>(&PAYMENTS[i + 2]);
+            for (std::size_t at = 0; at < sizeof(tqED1__); at += 64)
+                __builtin_prefetch(next + at);
+        }
         tqPaymentRow row;
         row.ED = p;
         row.RSAVESUM = p.SUM;
