@@ -10,6 +10,7 @@
 #include "platform/fs_folder_reader.h"
 #include "platform/fs_walk.h"
 #include "platform/picture.h"
+#include "platform/prefetch.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/worker_pool.h"
@@ -222,11 +223,8 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
     const std::vector<tqFiles>& listed = files.items();
     constexpr std::size_t kAhead = 8;
     for (std::size_t k = 0; k < listed.size(); ++k) {
-        if (k + kAhead < listed.size()) {
-            const char* const ahead = listed[k + kAhead].NAME.d;
-            for (std::size_t line = 0; line < sizeof listed[k].NAME; line += 64)
-                __builtin_prefetch(ahead + line);
-        }
+        if (k + kAhead < listed.size())
+            prefetchBytes(listed[k + kAhead].NAME.d, sizeof listed[k].NAME);
         total += names.emplace_back(listed[k].NAME.view()).size();
     }
     keyText_.resize(total);
@@ -278,8 +276,7 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
             __builtin_prefetch(n.SZFULLNAME.d);
             __builtin_prefetch(n.SZFULLNAME.d + 64);
             if (const std::optional<std::string>& b = listedBytes[next])
-                for (std::size_t at = 0; at < std::min<std::size_t>(b->size(), 256); at += 64)
-                    __builtin_prefetch(b->data() + at);
+                prefetchBytes(b->data(), std::min<std::size_t>(b->size(), 256));
         }
         if (status) {
             status->setProgress(1, ++done, (long long)files.records());

@@ -5,6 +5,7 @@
 #include "common/tqxml.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
+#include "platform/prefetch.h"
 #include "platform/text_trim.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/pooled_text.h"
@@ -199,8 +200,7 @@ void askRowsAhead(const std::vector<tqED1__>& rows) {
     constexpr std::size_t kHeld = offsetof(tqED1__, GFILEPOS) + sizeof(gFilePosRow);
     if (rows.size() > kAhead) {
         const char* ahead = reinterpret_cast<const char*>(&rows[rows.size() - 1 - kAhead]);
-        for (std::size_t at = 0; at < kHeld; at += 64)
-            __builtin_prefetch(ahead + at);
+        prefetchBytes(ahead, kHeld);
         __builtin_prefetch(ahead + kHeld - 1);
     }
 }

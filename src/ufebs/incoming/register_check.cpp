@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
+#include "platform/prefetch.h"
 #include "platform/proc.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -154,9 +155,7 @@ void RegisterCheck::fill() {
             PAYMENTS[i + 3].SZBUFFER.rec.prefetch();
         if (marks && i + 2 < PAYMENTS.size()) {
             prefetchCodeText(PAYMENTS[i + 2].SZBUFFER);
-            const char* next = reinterpret_cast<const char*>(&PAYMENTS[i + 2]);
-            for (std::size_t at = 0; at < sizeof(tqED1__); at += 64)
-                __builtin_prefetch(next + at);
+            prefetchBytes(&PAYMENTS[i + 2], sizeof(tqED1__));
         }
         tqPaymentRow row;
         row.ED = p;

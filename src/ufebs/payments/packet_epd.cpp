@@ -3,6 +3,7 @@
 #include "common/misc.h"
 #include "platform/fs.h"
 #include "platform/fs_writeback.h"
+#include "platform/prefetch.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
@@ -107,11 +108,8 @@ bool appendItems(cUFEBC& u, PacketFile& f, const std::vector<EdAny>& items,
         const EdAny& item = items[i];
         // A record is kilobytes of fixed fields of which the writer reads a few here and there:
         // the next one is brought into the cache while this one is written.
-        if (i + 1 < items.size() && items[i + 1] && items[i + 1].type->table) {
-            const char* next = static_cast<const char*>(items[i + 1].rec.get());
-            for (std::size_t off = 0; off < items[i + 1].type->table->size; off += 64)
-                __builtin_prefetch(next + off);
-        }
+        if (i + 1 < items.size() && items[i + 1] && items[i + 1].type->table)
+            prefetchBytes(items[i + 1].rec.get(), items[i + 1].type->table->size);
         const int n = item ? item.type->number : 0;
         if (!carries(types, n) || !appendItem(u, item, f.buf(), scratch)) {
             message("", std::to_string(n) + std::string(refusal), Icon::Error);

@@ -1,9 +1,10 @@
 #include "ufebs/workplace/ed_tree.h"
 
 #include "platform/clock.h"
+#include "platform/in_place_order.h"
+#include "platform/prefetch.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
-#include "platform/in_place_order.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
@@ -244,9 +245,7 @@ void transInfoOrder(std::vector<tqTransInfo>& rows, bool byAmount) {
             // The entries of a cycle lie anywhere in the list: the next one is fetched while
             // this one moves.
             const std::size_t next = keys[from].at;
-            const char* ahead = reinterpret_cast<const char*>(&rows[next]);
-            for (std::size_t b = 0; b < sizeof(tqTransInfo); b += 64)
-                __builtin_prefetch(ahead + b);
+            prefetchBytes(&rows[next], sizeof(tqTransInfo));
             __builtin_prefetch(&keys[next]);
             rows[to] = std::move(rows[from]);
             to = from;
