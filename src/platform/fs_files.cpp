@@ -299,14 +299,24 @@ Status readAll(std::string_view path, std::string& out) {
     File f;
     if (Status st = f.open(path, Mode::Read); !st)
         return st;
-    char buf[65536];
+    // Read in place, into room for the size the file has now and one byte more, where the end
+    // shows; a file that grows meanwhile, or one that tells no size, is read on in doubled room.
+    uint64_t size = 0;
+    (void)f.size(size);
+    constexpr std::size_t kLeast = 4096;
+    out.resize(size < kLeast ? kLeast : static_cast<std::size_t>(size) + 1);
+    std::size_t have = 0;
     for (;;) {
+        if (have == out.size())
+            out.resize(2 * out.size());
+        const std::size_t room = out.size() - have;
         std::size_t n = 0;
-        if (Status st = f.read(buf, sizeof buf, n); !st)
+        const Status st = f.read(out.data() + have, room, n);
+        have += n;
+        if (!st || n < room) {
+            out.resize(have);
             return st;
-        if (n == 0)
-            return Status();
-        out.append(buf, n);
+        }
     }
 }
 

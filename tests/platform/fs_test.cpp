@@ -904,6 +904,32 @@ TEST_F(FsTest, HandlesReadWriteSeekAndSize) {
     EXPECT_EQ(readFile(dir / "h.bin"), "0123456789AB");
 }
 
+TEST_F(FsTest, ReadAllGivesEveryByteWhateverTheSizeTheFileTells) {
+    // Sizes about the first room (4 KB, or the size and a byte) and past one read's step; the
+    // bytes are every value, NULs among them.
+    for (const std::size_t n : {0u, 1u, 4095u, 4096u, 4097u, 65536u, 65537u, 300001u}) {
+        std::string bytes(n, '\0');
+        for (std::size_t i = 0; i < n; ++i)
+            bytes[i] = static_cast<char>((i * 131 + i / 256) & 0xFF);
+        writeFile(dir / "all.bin", bytes);
+        std::string out = "left from before";
+        ASSERT_TRUE(fs::readAll("all.bin", out)) << n;
+        EXPECT_EQ(out.size(), n);
+        EXPECT_TRUE(out == bytes) << n;
+    }
+    // A file that tells no size (as the system's own files do) is read to its end all the same,
+    // past the first room: the test's own memory map runs to many kilobytes.
+    std::string maps;
+    ASSERT_TRUE(fs::readAll("/proc/self/maps", maps));
+    EXPECT_GT(maps.size(), 4096u);
+    EXPECT_EQ(maps.back(), '\n');
+    EXPECT_NE(maps.find("[stack]"), std::string::npos);
+    // A file that is not there gives nothing.
+    std::string none = "x";
+    EXPECT_FALSE(fs::readAll("absent.bin", none));
+    EXPECT_TRUE(none.empty());
+}
+
 TEST_F(FsTest, AtomicFilesReplaceTheTargetOnlyOnCommit) {
     writeFile(dir / "t.dbf", "old");
     ::chmod((dir / "t.dbf").c_str(), 0640);
