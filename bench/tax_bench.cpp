@@ -9,6 +9,7 @@
 //   SQLite building the same table and key.
 #include "bench_count.h"
 #include "bench_exchange.h"
+#include "bench_pairs.h"
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
@@ -223,24 +224,32 @@ Tree& tree() {
     return *t;
 }
 
+// The window's load of the period's tree: the documents and the replies it shows.
+void loadTree(Tree& t, std::size_t& documents, std::size_t& replies) {
+    cExd440PRequestTree rt(t.exd, t.form);
+    rt.from = tq::dateFromYmd(2024, 3, 1);
+    rt.to = tq::dateFromYmd(2024, 3, 31);
+    rt.load();
+    documents = replies = 0;
+    for (const tq440pTreeRow& r : rt.tree()) {
+        documents += std::abs(r.LLEVEL) == 4;
+        replies += std::abs(r.LLEVEL) == 5;
+    }
+}
+
+bool loadedAll(benchmark::State& state, std::size_t documents, std::size_t replies) {
+    return tqbench::countIs(state, "documents", documents, kRequests) &&
+           tqbench::countIs(state, "replies", replies, kRequests);
+}
+
 void BM_RequestTreeLoad(benchmark::State& state) {
     Tree& t = tree();
     tq::test::ScriptedUi ui;
     ui.allowAll();
     std::size_t documents = 0, replies = 0;
-    for (auto _ : state) {
-        cExd440PRequestTree rt(t.exd, t.form);
-        rt.from = tq::dateFromYmd(2024, 3, 1);
-        rt.to = tq::dateFromYmd(2024, 3, 31);
-        rt.load();
-        documents = replies = 0;
-        for (const tq440pTreeRow& r : rt.tree()) {
-            documents += std::abs(r.LLEVEL) == 4;
-            replies += std::abs(r.LLEVEL) == 5;
-        }
-    }
-    if (tqbench::countIs(state, "documents", documents, kRequests))
-        tqbench::countIs(state, "replies", replies, kRequests);
+    for (auto _ : state)
+        loadTree(t, documents, replies);
+    loadedAll(state, documents, replies);
 }
 BENCHMARK(BM_RequestTreeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -369,26 +378,46 @@ sqlite3* sqliteTree() {
     return db;
 }
 
+// The same period's records and texts by one indexed query: the rows it gave.
+std::size_t querySqlite(sqlite3* d) {
+    std::size_t rows = 0;
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(d,
+                       "select s.id, s.okud, s.dtmo, s.dtmf, s.status, k.kind, k.name, k.body "
+                       "from sent s join kvt k on k.id_sent = s.id where s.id_list = 1 and "
+                       "s.dtmo between '20240301' and '20240331' order by s.okud",
+                       -1, &q, nullptr);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(q, 7));
+        ++rows;
+    }
+    sqlite3_finalize(q);
+    return rows;
+}
+
 void BM_RequestTreeSqlite(benchmark::State& state) {
     sqlite3* d = sqliteTree();
     std::size_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(d,
-                           "select s.id, s.okud, s.dtmo, s.dtmf, s.status, k.kind, k.name, k.body "
-                           "from sent s join kvt k on k.id_sent = s.id where s.id_list = 1 and "
-                           "s.dtmo between '20240301' and '20240331' order by s.okud",
-                           -1, &q, nullptr);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(q, 7));
-            ++rows;
-        }
-        sqlite3_finalize(q);
-    }
+    for (auto _ : state)
+        rows = querySqlite(d);
     tqbench::countIs(state, "rows", rows, 2 * kRequests);
 }
 BENCHMARK(BM_RequestTreeSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The two above in alternate passes: the tree's load over the query, pass by pass.
+void BM_RequestTreeOverSqlite(benchmark::State& state) {
+    Tree& t = tree();
+    sqlite3* d = sqliteTree();
+    tq::test::ScriptedUi ui;
+    ui.allowAll();
+    std::size_t documents = 0, replies = 0, rows = 0;
+    tqbench::alternatePasses(
+        state, "tree", [&] { loadTree(t, documents, replies); }, "sqlite",
+        [&] { rows = querySqlite(d); }, "tree_over_sqlite");
+    if (loadedAll(state, documents, replies))
+        tqbench::countIs(state, "rows", rows, 2 * kRequests);
+}
+BENCHMARK(BM_RequestTreeOverSqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // ---- The 365-P browser's index ---------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // requests and 20,000 answers (ED205, ED208, ED211, ED201) beside a plain std::unordered_map join
 // of the same keys.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "shell/program.h"
@@ -245,48 +246,66 @@ std::unordered_map<K, const A*, KH> mapOf(cUFEBC& u, const char* type, gEDRef A:
     return m;
 }
 
+// The four joins, into `out`: the answers joined.
+std::size_t plainJoin(LinkDay& d, std::vector<gReply>& out) {
+    std::size_t joined = 0;
+    auto m205 = mapOf<gED205>(d.u, "ED205", &gED205::GINITIALED);
+    auto m201 = mapOf<gED201>(d.u, "ED201", &gED201::GEDREFID);
+    auto m211 = mapOf<gED211>(d.u, "ED211", &gED211::GINITIALED);
+    auto m208 = mapOf<gED208>(d.u, "ED208", &gED208::GEDREFID);
+    std::size_t k = 0;
+    auto put = [&](const auto* a, int type) {
+        ++joined;
+        gReply& r = out[k % out.size()];
+        r.TYPE = type;
+        r.GEDREF.EDNO = a->EDNO;
+        r.GEDREF.EDDATE = a->EDDATE;
+        r.GEDREF.EDAUTHOR = a->EDAUTHOR.view();
+    };
+    for (const gED204& s : *d.u.PQof<gED204>("ED204")) {
+        const K key{s.EDNO, s.EDDATE, s.EDAUTHOR.view()};
+        if (auto it = m205.find(key); it != m205.end())
+            put(it->second, 205);
+        else if (auto jt = m201.find(key); jt != m201.end())
+            put(jt->second, 201);
+        ++k;
+    }
+    for (const gED210& s : *d.u.PQof<gED210>("ED210")) {
+        if (auto it = m211.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m211.end())
+            put(it->second, 211);
+        ++k;
+    }
+    for (const gED243& s : *d.u.PQof<gED243>("ED243")) {
+        if (auto it = m208.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m208.end())
+            put(it->second, 208);
+        ++k;
+    }
+    benchmark::DoNotOptimize(out.data());
+    return joined;
+}
+
 void BM_PlainJoin(benchmark::State& st) {
     LinkDay& d = linkDay();
     std::vector<gReply> out(4 * kEach);
     std::size_t joined = 0;
-    for (auto _ : st) {
-        auto m205 = mapOf<gED205>(d.u, "ED205", &gED205::GINITIALED);
-        auto m201 = mapOf<gED201>(d.u, "ED201", &gED201::GEDREFID);
-        auto m211 = mapOf<gED211>(d.u, "ED211", &gED211::GINITIALED);
-        auto m208 = mapOf<gED208>(d.u, "ED208", &gED208::GEDREFID);
-        std::size_t k = 0;
-        joined = 0;
-        auto put = [&](const auto* a, int type) {
-            ++joined;
-            gReply& r = out[k % out.size()];
-            r.TYPE = type;
-            r.GEDREF.EDNO = a->EDNO;
-            r.GEDREF.EDDATE = a->EDDATE;
-            r.GEDREF.EDAUTHOR = a->EDAUTHOR.view();
-        };
-        for (const gED204& s : *d.u.PQof<gED204>("ED204")) {
-            const K key{s.EDNO, s.EDDATE, s.EDAUTHOR.view()};
-            if (auto it = m205.find(key); it != m205.end())
-                put(it->second, 205);
-            else if (auto jt = m201.find(key); jt != m201.end())
-                put(jt->second, 201);
-            ++k;
-        }
-        for (const gED210& s : *d.u.PQof<gED210>("ED210")) {
-            if (auto it = m211.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m211.end())
-                put(it->second, 211);
-            ++k;
-        }
-        for (const gED243& s : *d.u.PQof<gED243>("ED243")) {
-            if (auto it = m208.find(K{s.EDNO, s.EDDATE, s.EDAUTHOR.view()}); it != m208.end())
-                put(it->second, 208);
-            ++k;
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
+    for (auto _ : st)
+        joined = plainJoin(d, out);
     tqbench::countIs(st, "answered", joined, 4 * kEach);
 }
 BENCHMARK(BM_PlainJoin)->Unit(benchmark::kMillisecond);
+
+// The two above in alternate passes: the linking over the plain join, pass by pass.
+void BM_LinkOverPlainJoin(benchmark::State& st) {
+    LinkDay& d = linkDay();
+    std::vector<gReply> out(4 * kEach);
+    std::size_t joined = 0;
+    tqbench::alternatePasses(
+        st, "link", [&] { benchmark::DoNotOptimize(linkServiceAnswers(d.u)); }, "join",
+        [&] { joined = plainJoin(d, out); }, "link_over_join");
+    if (tqbench::countIs(st, "answered", answeredRequests(d.u), 4 * kEach))
+        tqbench::countIs(st, "joined", joined, 4 * kEach);
+}
+BENCHMARK(BM_LinkOverPlainJoin)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // group, session and amount order with their totals, the credits and debits summary and the
 // client summary grouped by account.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "platform/clock.h"
 #include "shell/program.h"
 #include "ufebs/core/ufebs.h"
@@ -89,6 +90,14 @@ Day& sample() {
     return d;
 }
 
+// The documents the tree shows.
+std::size_t treeDocuments(const tq::cED_Tree& t) {
+    std::size_t documents = 0;
+    for (const tq::tqURow& r : t.PQU.items())
+        documents += r.ULEVEL == 3;
+    return documents;
+}
+
 void BM_WorkplaceBuildTree(benchmark::State& state) {
     Day& d = sample();
     tq::cED_Tree& t = tq::edTree(d.u);
@@ -96,10 +105,7 @@ void BM_WorkplaceBuildTree(benchmark::State& state) {
         t.mBuildTree();
         benchmark::DoNotOptimize(t.PQU.records());
     }
-    std::size_t documents = 0;
-    for (const tq::tqURow& r : t.PQU.items())
-        documents += r.ULEVEL == 3;
-    tqbench::countIs(state, "documents", documents, kPayments);
+    tqbench::countIs(state, "documents", treeDocuments(t), kPayments);
     state.counters["rows"] = static_cast<double>(t.PQU.records());
 }
 
@@ -132,107 +138,124 @@ template <class T, class Less> std::vector<T> ordered(std::vector<T>& rows, Less
     return out;
 }
 
-void BM_PeerSortAndHash(benchmark::State& state) {
-    Day& d = sample();
+// One pass of the peer over the day: the documents in its tree, and all its rows in `rowCount`.
+std::size_t peerTree(Day& d, std::size_t& rowCount) {
     const auto& pays = d.u.PQED1__->items();
     const auto& l206 = *d.u.PQof<tq::gED206>("ED206");
-    std::size_t documents = 0, rowCount = 0;
-    for (auto _ : state) {
-        std::unordered_map<std::string, std::size_t> byKey;
-        byKey.reserve(pays.size());
-        for (std::size_t i = 0; i < pays.size(); ++i)
-            byKey.emplace(pays[i].EDAUTHOR.str() + "|" + std::to_string(pays[i].EDDATE) + "|" +
-                              std::to_string(pays[i].EDNO),
-                          i);
-        std::vector<tq::tqURow> rows;
-        rows.reserve(l206.size() + 32);
-        std::unordered_map<int64_t, std::size_t> nodes;
-        for (const auto& s : l206) {
-            auto it =
-                byKey.find(s.GEDREFID.EDAUTHOR.str() + "|" + std::to_string(s.GEDREFID.EDDATE) +
-                           "|" + std::to_string(s.GEDREFID.EDNO));
-            if (it == byKey.end())
-                continue;
-            const int32_t group = s.DC == 2 ? 1 : 2;
-            const int32_t session = std::atoi(s.SESSIONID.str().c_str());
-            for (int32_t key : {group * 100, group * 100 + session})
-                if (nodes.emplace(key, rows.size()).second) {
-                    tq::tqURow n;
-                    n.STAT = group;
-                    n.LSESSIONID = key % 100;
-                    n.ULEVEL = key % 100 ? 2 : 1;
-                    n.LEVEL = key % 100 ? -2 : 1;
-                    rows.push_back(n);
-                }
-            tq::tqURow r;
-            r.STAT = group;
-            r.LSESSIONID = session;
-            r.LEVEL = r.ULEVEL = 3;
-            r.DC = s.DC;
-            r.RSUM = s.SUM;
-            fill(r, pays[it->second], s.DC == 2);
-            rows.push_back(std::move(r));
-        }
-        rows = ordered(rows, [](const tq::tqURow& a, const tq::tqURow& b) {
-            return std::tie(a.STAT, a.LSESSIONID, a.ULEVEL) <
-                       std::tie(b.STAT, b.LSESSIONID, b.ULEVEL) ||
-                   (std::tie(a.STAT, a.LSESSIONID, a.ULEVEL) ==
-                        std::tie(b.STAT, b.LSESSIONID, b.ULEVEL) &&
-                    a.RSUM.v > b.RSUM.v);
-        });
-        int64_t group = 0, session = 0;
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-            if (it->ULEVEL == 3)
-                group += it->RSUM.v, session += it->RSUM.v;
-            else if (it->ULEVEL == 2)
-                it->RSUM.v = session, session = 0;
-            else
-                it->RSUM.v = group, group = 0;
-        }
-        // Credits and debits by amount.
-        std::vector<tq::tqURow> sv;
-        sv.reserve(rows.size());
-        for (const auto& r : rows)
-            if (r.ULEVEL == 3)
-                sv.push_back(r);
-        sv = ordered(sv, [](const tq::tqURow& a, const tq::tqURow& b) {
-            return std::tie(a.STAT, a.RSUM.v) < std::tie(b.STAT, b.RSUM.v);
-        });
-        // Clients: one node per account and the documents under it, by account.
-        std::unordered_map<std::string, std::size_t> clients;
-        std::vector<tq::tqACC> acc;
-        acc.reserve(rows.size() + 4096);
-        for (const auto& r : rows) {
-            if (r.ULEVEL != 3)
-                continue;
-            auto [c, added] = clients.emplace(r.SZACCCLIENT.str(), acc.size());
-            if (added) {
-                tq::tqACC n;
-                n.SZACC = r.SZACCCLIENT.view();
-                n.KEY1 = r.SZACCCLIENT.view();
-                n.KEY2 = 1;
-                acc.push_back(n);
+    std::unordered_map<std::string, std::size_t> byKey;
+    byKey.reserve(pays.size());
+    for (std::size_t i = 0; i < pays.size(); ++i)
+        byKey.emplace(pays[i].EDAUTHOR.str() + "|" + std::to_string(pays[i].EDDATE) + "|" +
+                          std::to_string(pays[i].EDNO),
+                      i);
+    std::vector<tq::tqURow> rows;
+    rows.reserve(l206.size() + 32);
+    std::unordered_map<int64_t, std::size_t> nodes;
+    for (const auto& s : l206) {
+        auto it = byKey.find(s.GEDREFID.EDAUTHOR.str() + "|" + std::to_string(s.GEDREFID.EDDATE) +
+                             "|" + std::to_string(s.GEDREFID.EDNO));
+        if (it == byKey.end())
+            continue;
+        const int32_t group = s.DC == 2 ? 1 : 2;
+        const int32_t session = std::atoi(s.SESSIONID.str().c_str());
+        for (int32_t key : {group * 100, group * 100 + session})
+            if (nodes.emplace(key, rows.size()).second) {
+                tq::tqURow n;
+                n.STAT = group;
+                n.LSESSIONID = key % 100;
+                n.ULEVEL = key % 100 ? 2 : 1;
+                n.LEVEL = key % 100 ? -2 : 1;
+                rows.push_back(n);
             }
-            (r.DC == 1 ? acc[c->second].DEBET : acc[c->second].CREDIT).v += r.RSUM.v;
-            tq::tqACC dd;
-            dd.SZACC = r.SZACCCA.view();
-            dd.KEY1 = r.SZACCCLIENT.view();
-            dd.KEY2 = 2;
-            dd.SZDEST = r.SZDEST.view();
-            (r.DC == 1 ? dd.DEBET : dd.CREDIT) = r.RSUM;
-            acc.push_back(dd);
-        }
-        std::stable_sort(acc.begin(), acc.end(), [](const tq::tqACC& a, const tq::tqACC& b) {
-            return std::tie(a.KEY1, a.KEY2) < std::tie(b.KEY1, b.KEY2);
-        });
-        benchmark::DoNotOptimize(rows.data());
-        benchmark::DoNotOptimize(sv.data());
-        benchmark::DoNotOptimize(acc.data());
-        documents = sv.size();
-        rowCount = rows.size();
+        tq::tqURow r;
+        r.STAT = group;
+        r.LSESSIONID = session;
+        r.LEVEL = r.ULEVEL = 3;
+        r.DC = s.DC;
+        r.RSUM = s.SUM;
+        fill(r, pays[it->second], s.DC == 2);
+        rows.push_back(std::move(r));
     }
+    rows = ordered(rows, [](const tq::tqURow& a, const tq::tqURow& b) {
+        return std::tie(a.STAT, a.LSESSIONID, a.ULEVEL) <
+                   std::tie(b.STAT, b.LSESSIONID, b.ULEVEL) ||
+               (std::tie(a.STAT, a.LSESSIONID, a.ULEVEL) ==
+                    std::tie(b.STAT, b.LSESSIONID, b.ULEVEL) &&
+                a.RSUM.v > b.RSUM.v);
+    });
+    int64_t group = 0, session = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (it->ULEVEL == 3)
+            group += it->RSUM.v, session += it->RSUM.v;
+        else if (it->ULEVEL == 2)
+            it->RSUM.v = session, session = 0;
+        else
+            it->RSUM.v = group, group = 0;
+    }
+    // Credits and debits by amount.
+    std::vector<tq::tqURow> sv;
+    sv.reserve(rows.size());
+    for (const auto& r : rows)
+        if (r.ULEVEL == 3)
+            sv.push_back(r);
+    sv = ordered(sv, [](const tq::tqURow& a, const tq::tqURow& b) {
+        return std::tie(a.STAT, a.RSUM.v) < std::tie(b.STAT, b.RSUM.v);
+    });
+    // Clients: one node per account and the documents under it, by account.
+    std::unordered_map<std::string, std::size_t> clients;
+    std::vector<tq::tqACC> acc;
+    acc.reserve(rows.size() + 4096);
+    for (const auto& r : rows) {
+        if (r.ULEVEL != 3)
+            continue;
+        auto [c, added] = clients.emplace(r.SZACCCLIENT.str(), acc.size());
+        if (added) {
+            tq::tqACC n;
+            n.SZACC = r.SZACCCLIENT.view();
+            n.KEY1 = r.SZACCCLIENT.view();
+            n.KEY2 = 1;
+            acc.push_back(n);
+        }
+        (r.DC == 1 ? acc[c->second].DEBET : acc[c->second].CREDIT).v += r.RSUM.v;
+        tq::tqACC dd;
+        dd.SZACC = r.SZACCCA.view();
+        dd.KEY1 = r.SZACCCLIENT.view();
+        dd.KEY2 = 2;
+        dd.SZDEST = r.SZDEST.view();
+        (r.DC == 1 ? dd.DEBET : dd.CREDIT) = r.RSUM;
+        acc.push_back(dd);
+    }
+    std::stable_sort(acc.begin(), acc.end(), [](const tq::tqACC& a, const tq::tqACC& b) {
+        return std::tie(a.KEY1, a.KEY2) < std::tie(b.KEY1, b.KEY2);
+    });
+    benchmark::DoNotOptimize(rows.data());
+    benchmark::DoNotOptimize(sv.data());
+    benchmark::DoNotOptimize(acc.data());
+    rowCount = rows.size();
+    return sv.size();
+}
+
+void BM_PeerSortAndHash(benchmark::State& state) {
+    Day& d = sample();
+    std::size_t documents = 0, rowCount = 0;
+    for (auto _ : state)
+        documents = peerTree(d, rowCount);
     tqbench::countIs(state, "documents", documents, kPayments);
     state.counters["rows"] = static_cast<double>(rowCount);
+}
+
+// The two above in alternate passes: the workplace's tree over the peer's, pass by pass.
+void BM_TreeOverPeer(benchmark::State& state) {
+    Day& d = sample();
+    tq::cED_Tree& t = tq::edTree(d.u);
+    std::size_t documents = 0, rowCount = 0;
+    tqbench::alternatePasses(
+        state, "tree", [&] { t.mBuildTree(); }, "peer", [&] { documents = peerTree(d, rowCount); },
+        "tree_over_peer");
+    if (tqbench::countIs(state, "documents", treeDocuments(t), kPayments))
+        tqbench::countIs(state, "peer_documents", documents, kPayments);
+    state.counters["rows"] = static_cast<double>(t.PQU.records());
+    state.counters["peer_rows"] = static_cast<double>(rowCount);
 }
 
 // The "Выписки" tree of a day of 30,000 statements (300 accounts, three kinds, sessions of
@@ -311,6 +334,7 @@ void BM_StatementTreeSortFloor(benchmark::State& state) {
 
 BENCHMARK(BM_WorkplaceBuildTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSortAndHash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeOverPeer)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StatementTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatementTreeSortFloor)->Unit(benchmark::kMillisecond);
 
