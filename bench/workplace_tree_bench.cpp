@@ -110,8 +110,9 @@ void BM_WorkplaceBuildTree(benchmark::State& state) {
 }
 
 // The same joins written directly, into the same rows: payments to their ED206 through a hash
-// table, the tree's order by std::sort on positions, totals, the credits and debits summary
-// and the client summary grouped through a hash table.
+// table keyed in place, the tree's order by std::sort on positions, totals, the credits and
+// debits summary and the client summary grouped through a hash table, each summary put in
+// order by std::sort on positions too.
 void fill(tq::tqURow& r, const tq::tqED1__& e, bool credit) {
     r.SZACCCLIENT = (credit ? e.PAYEEPERSONALACC : e.PAYERPERSONALACC).view();
     r.SZNAMECLIENT = (credit ? e.PAYEENAME : e.PAYERNAME).view();
@@ -138,22 +139,35 @@ template <class T, class Less> std::vector<T> ordered(std::vector<T>& rows, Less
     return out;
 }
 
+// A payment's key as the tree joins by it, hashed in place.
+struct Key {
+    std::string_view author;
+    int32_t date, no;
+    bool operator==(const Key& o) const {
+        return no == o.no && date == o.date && author == o.author;
+    }
+};
+struct KeyHash {
+    std::size_t operator()(const Key& k) const noexcept {
+        return std::hash<std::string_view>()(k.author) ^
+               (std::size_t(uint32_t(k.no)) * 0x9E3779B97F4A7C15ull) ^
+               std::size_t(uint32_t(k.date));
+    }
+};
+
 // One pass of the peer over the day: the documents in its tree, and all its rows in `rowCount`.
 std::size_t peerTree(Day& d, std::size_t& rowCount) {
     const auto& pays = d.u.PQED1__->items();
     const auto& l206 = *d.u.PQof<tq::gED206>("ED206");
-    std::unordered_map<std::string, std::size_t> byKey;
+    std::unordered_map<Key, std::size_t, KeyHash> byKey;
     byKey.reserve(pays.size());
     for (std::size_t i = 0; i < pays.size(); ++i)
-        byKey.emplace(pays[i].EDAUTHOR.str() + "|" + std::to_string(pays[i].EDDATE) + "|" +
-                          std::to_string(pays[i].EDNO),
-                      i);
+        byKey.emplace(Key{pays[i].EDAUTHOR.view(), pays[i].EDDATE, pays[i].EDNO}, i);
     std::vector<tq::tqURow> rows;
     rows.reserve(l206.size() + 32);
     std::unordered_map<int64_t, std::size_t> nodes;
     for (const auto& s : l206) {
-        auto it = byKey.find(s.GEDREFID.EDAUTHOR.str() + "|" + std::to_string(s.GEDREFID.EDDATE) +
-                             "|" + std::to_string(s.GEDREFID.EDNO));
+        auto it = byKey.find(Key{s.GEDREFID.EDAUTHOR.view(), s.GEDREFID.EDDATE, s.GEDREFID.EDNO});
         if (it == byKey.end())
             continue;
         const int32_t group = s.DC == 2 ? 1 : 2;
@@ -202,13 +216,13 @@ std::size_t peerTree(Day& d, std::size_t& rowCount) {
         return std::tie(a.STAT, a.RSUM.v) < std::tie(b.STAT, b.RSUM.v);
     });
     // Clients: one node per account and the documents under it, by account.
-    std::unordered_map<std::string, std::size_t> clients;
+    std::unordered_map<std::string_view, std::size_t> clients;
     std::vector<tq::tqACC> acc;
     acc.reserve(rows.size() + 4096);
     for (const auto& r : rows) {
         if (r.ULEVEL != 3)
             continue;
-        auto [c, added] = clients.emplace(r.SZACCCLIENT.str(), acc.size());
+        auto [c, added] = clients.emplace(r.SZACCCLIENT.view(), acc.size());
         if (added) {
             tq::tqACC n;
             n.SZACC = r.SZACCCLIENT.view();
@@ -225,7 +239,7 @@ std::size_t peerTree(Day& d, std::size_t& rowCount) {
         (r.DC == 1 ? dd.DEBET : dd.CREDIT) = r.RSUM;
         acc.push_back(dd);
     }
-    std::stable_sort(acc.begin(), acc.end(), [](const tq::tqACC& a, const tq::tqACC& b) {
+    acc = ordered(acc, [](const tq::tqACC& a, const tq::tqACC& b) {
         return std::tie(a.KEY1, a.KEY2) < std::tie(b.KEY1, b.KEY2);
     });
     benchmark::DoNotOptimize(rows.data());
