@@ -4,7 +4,8 @@
 // - the request tree over 100,000 sent records of one form and their stored texts, beside the
 //   journal reads the load cannot leave out (the sent records with their texts, and the sent
 //   records alone), the floor of any load (those reads and the window's rows written once) and
-//   one indexed SQLite query returning the same rows (each record joined to its texts);
+//   one indexed SQLite query returning the same rows (each record joined to its texts), the
+//   load and the query also in alternate passes;
 // - the 365-P browser's local index of 100,000 files built (bulk add, then its key), beside raw
 //   SQLite building the same table and key.
 #include "bench_count.h"
@@ -237,6 +238,7 @@ void loadTree(Tree& t, std::size_t& documents, std::size_t& replies) {
     }
 }
 
+// Whether the load showed every document and every reply.
 bool loadedAll(benchmark::State& state, std::size_t documents, std::size_t replies) {
     return tqbench::countIs(state, "documents", documents, kRequests) &&
            tqbench::countIs(state, "replies", replies, kRequests);

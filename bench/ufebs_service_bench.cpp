@@ -3,7 +3,7 @@
 // (cED_Tree::mSortTransInfo, as the build runs it), beside our tag-queue parse of the same file
 // alone and pugixml's parse, in the same run. And the answer linking of a day with 20,000 sent
 // requests and 20,000 answers (ED205, ED208, ED211, ED201) beside a plain std::unordered_map join
-// of the same keys.
+// of the same keys, one after the other and in alternate passes.
 #include "bench_count.h"
 #include "bench_pairs.h"
 #include "common/tqxml.h"

@@ -2,7 +2,7 @@
 // sessions, a quarter of them debits) built by the workplace, beside the same joins written
 // directly with std::sort and std::unordered_map: payments to their ED206, the rows put in
 // group, session and amount order with their totals, the credits and debits summary and the
-// client summary grouped by account.
+// client summary grouped by account; the two also in alternate passes.
 #include "bench_count.h"
 #include "bench_pairs.h"
 #include "platform/clock.h"
