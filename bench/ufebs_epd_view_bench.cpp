@@ -3,6 +3,7 @@
 // every payment's protection code verified, the payment field checks - beside the payment field
 // checks of the same register alone.
 #include "bench_count.h"
+#include "bench_pairs.h"
 #include "ufebs_packet.h"
 
 #include "common/xml.h"
@@ -19,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -143,46 +143,22 @@ void BM_CheckItAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckItAlone)->Unit(benchmark::kMillisecond);
 
-// The two above in alternate passes, each pass timed on its own: on a machine that others load,
-// the median of the view's time over the checks' time pass by pass compares the two under the
-// same load. Every other pair runs the checks first, so that neither always follows the other.
+// The two above in alternate passes: the view over the checks, pass by pass.
 void BM_ViewOverChecks(benchmark::State& state) {
     Register& r = reg();
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> ratios, views, checkTimes;
     std::size_t verified = SIZE_MAX, bad = 0, rows = SIZE_MAX;
-    bool checksFirst = false;
-    auto checksAlone = [&] {
-        const Clock::time_point t0 = Clock::now();
-        tq::RegisterCheck c(r.u, r.head, r.payments, 1, 0);
-        c.fill();
-        benchmark::DoNotOptimize(c.checkIT());
-        rows = std::min(rows, c.QED1.size());
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    };
-    for (auto _ : state) {
-        double checks = checksFirst ? checksAlone() : 0;
-        const Clock::time_point t0 = Clock::now();
-        viewPass(r, bad, verified);
-        const double view = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        if (!checksFirst)
-            checks = checksAlone();
-        checksFirst = !checksFirst;
-        views.push_back(view);
-        checkTimes.push_back(checks);
-        ratios.push_back(view / checks);
-    }
-    if (!tqbench::countIs(state, "codes_bad", bad, 0) ||
-        !tqbench::countIs(state, "codes_verified", verified, kMessages) ||
-        !tqbench::countIs(state, "rows", rows, kMessages))
-        return;
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["view_ms"] = median(views);
-    state.counters["checks_ms"] = median(checkTimes);
-    state.counters["view_over_checks"] = median(ratios);
+    tqbench::alternatePasses(
+        state, "view", [&] { viewPass(r, bad, verified); }, "checks",
+        [&] {
+            tq::RegisterCheck c(r.u, r.head, r.payments, 1, 0);
+            c.fill();
+            benchmark::DoNotOptimize(c.checkIT());
+            rows = std::min(rows, c.QED1.size());
+        },
+        "view_over_checks");
+    if (tqbench::countIs(state, "codes_bad", bad, 0) &&
+        tqbench::countIs(state, "codes_verified", verified, kMessages))
+        tqbench::countIs(state, "rows", rows, kMessages);
 }
 BENCHMARK(BM_ViewOverChecks)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -5,6 +5,7 @@
 // requests and 20,000 answers (ED205, ED208, ED211, ED201) beside a plain std::unordered_map join
 // of the same keys, one after the other and in alternate passes.
 #include "bench_count.h"
+#include "bench_ed_key.h"
 #include "bench_pairs.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
@@ -223,18 +224,8 @@ void BM_LinkAnswers(benchmark::State& st) {
 BENCHMARK(BM_LinkAnswers)->Unit(benchmark::kMillisecond);
 
 // The floor: the same four joins with a plain hash map per answer list, writing type and key.
-struct K {
-    int32_t no, date;
-    std::string_view a;
-    bool operator==(const K& o) const { return no == o.no && date == o.date && a == o.a; }
-};
-struct KH {
-    std::size_t operator()(const K& k) const noexcept {
-        return std::hash<std::string_view>()(k.a) ^
-               (std::size_t(uint32_t(k.no)) * 0x9E3779B97F4A7C15ull) ^
-               std::size_t(uint32_t(k.date));
-    }
-};
+using K = tqbench::EdKey;
+using KH = tqbench::EdKeyHash;
 
 template <class A>
 std::unordered_map<K, const A*, KH> mapOf(cUFEBC& u, const char* type, gEDRef A::*ref) {

@@ -4,6 +4,7 @@
 // group, session and amount order with their totals, the credits and debits summary and the
 // client summary grouped by account; the two also in alternate passes.
 #include "bench_count.h"
+#include "bench_ed_key.h"
 #include "bench_pairs.h"
 #include "platform/clock.h"
 #include "shell/program.h"
@@ -139,35 +140,20 @@ template <class T, class Less> std::vector<T> ordered(std::vector<T>& rows, Less
     return out;
 }
 
-// A payment's key as the tree joins by it, hashed in place.
-struct Key {
-    std::string_view author;
-    int32_t date, no;
-    bool operator==(const Key& o) const {
-        return no == o.no && date == o.date && author == o.author;
-    }
-};
-struct KeyHash {
-    std::size_t operator()(const Key& k) const noexcept {
-        return std::hash<std::string_view>()(k.author) ^
-               (std::size_t(uint32_t(k.no)) * 0x9E3779B97F4A7C15ull) ^
-               std::size_t(uint32_t(k.date));
-    }
-};
-
 // One pass of the peer over the day: the documents in its tree, and all its rows in `rowCount`.
 std::size_t peerTree(Day& d, std::size_t& rowCount) {
     const auto& pays = d.u.PQED1__->items();
     const auto& l206 = *d.u.PQof<tq::gED206>("ED206");
-    std::unordered_map<Key, std::size_t, KeyHash> byKey;
+    std::unordered_map<tqbench::EdKey, std::size_t, tqbench::EdKeyHash> byKey;
     byKey.reserve(pays.size());
     for (std::size_t i = 0; i < pays.size(); ++i)
-        byKey.emplace(Key{pays[i].EDAUTHOR.view(), pays[i].EDDATE, pays[i].EDNO}, i);
+        byKey.emplace(tqbench::EdKey{pays[i].EDNO, pays[i].EDDATE, pays[i].EDAUTHOR.view()}, i);
     std::vector<tq::tqURow> rows;
     rows.reserve(l206.size() + 32);
     std::unordered_map<int64_t, std::size_t> nodes;
     for (const auto& s : l206) {
-        auto it = byKey.find(Key{s.GEDREFID.EDAUTHOR.view(), s.GEDREFID.EDDATE, s.GEDREFID.EDNO});
+        auto it = byKey.find(
+            tqbench::EdKey{s.GEDREFID.EDNO, s.GEDREFID.EDDATE, s.GEDREFID.EDAUTHOR.view()});
         if (it == byKey.end())
             continue;
         const int32_t group = s.DC == 2 ? 1 : 2;
