@@ -207,15 +207,16 @@ Status File::readSome(void* buf, std::size_t count, std::size_t& done) {
     }
 }
 
-Status File::readAt(int64_t at, void* buf, std::size_t count, std::size_t& done) {
+namespace {
+
+// Up to `count` bytes of `fd` at `at` (from its position when negative), fewer only at the end.
+Status readFd(int fd, int64_t at, void* buf, std::size_t count, std::size_t& done) {
     done = 0;
-    if (fd_ < 0)
-        return fail(6);
     char* p = static_cast<char*>(buf);
     while (done < count) {
-        ssize_t n =
-            at < 0 ? ::read(fd_, p + done, count - done)
-                   : ::pread(fd_, p + done, count - done, static_cast<off_t>(at) + off_t(done));
+        ssize_t n = at < 0
+                        ? ::read(fd, p + done, count - done)
+                        : ::pread(fd, p + done, count - done, static_cast<off_t>(at) + off_t(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -226,6 +227,15 @@ Status File::readAt(int64_t at, void* buf, std::size_t count, std::size_t& done)
         done += static_cast<std::size_t>(n);
     }
     return Status();
+}
+
+} // namespace
+
+Status File::readAt(int64_t at, void* buf, std::size_t count, std::size_t& done) {
+    done = 0;
+    if (fd_ < 0)
+        return fail(6);
+    return readFd(fd_, at, buf, count, done);
 }
 
 Status File::write(const void* buf, std::size_t count, std::size_t& done) {
@@ -294,30 +304,43 @@ Status File::setTimes(int32_t date, int32_t time) {
     return Status();
 }
 
-Status readAll(std::string_view path, std::string& out) {
-    out.clear();
-    File f;
-    if (Status st = f.open(path, Mode::Read); !st)
-        return st;
-    // Read in place, into room for the size the file has now and one byte more, where the end
-    // shows; a file that grows meanwhile, or one that tells no size, is read on in doubled room.
-    uint64_t size = 0;
-    (void)f.size(size);
+namespace {
+
+// Reads a file from where it stands to its end into `out`, in place: into room for the `size`
+// it tells and one byte more, where a file still of that size shows its end at once, and on in
+// doubled room when it grew meanwhile or told no size. `read(p, n, got)` reads up to n bytes,
+// fewer only at the end. More than `limit` bytes fail with 112, and no room is made past the
+// limit's. `out` holds what was read, also on a failure.
+template <class Read>
+Status readInPlace(Read&& read, uint64_t size, std::size_t limit, std::string& out) {
     constexpr std::size_t kLeast = 4096;
     out.resize(size < kLeast ? kLeast : static_cast<std::size_t>(size) + 1);
     std::size_t have = 0;
     for (;;) {
         if (have == out.size())
-            out.resize(2 * out.size());
+            out.resize(have + std::min(have, limit - have + 1));
         const std::size_t room = out.size() - have;
         std::size_t n = 0;
-        const Status st = f.read(out.data() + have, room, n);
+        const Status st = read(out.data() + have, room, n);
         have += n;
-        if (!st || n < room) {
+        if (have > limit || !st || n < room) {
             out.resize(have);
-            return st;
+            return have > limit ? fail(112) : st;
         }
     }
+}
+
+} // namespace
+
+Status readAll(std::string_view path, std::string& out) {
+    out.clear();
+    File f;
+    if (Status st = f.open(path, Mode::Read); !st)
+        return st;
+    uint64_t size = 0;
+    (void)f.size(size);
+    return readInPlace([&f](char* p, std::size_t n, std::size_t& got) { return f.read(p, n, got); },
+                       size, static_cast<std::size_t>(-1), out);
 }
 
 Status readAllPlain(std::string_view path, std::string& out, std::size_t limit) {
@@ -335,30 +358,15 @@ Status readAllPlain(std::string_view path, std::string& out, std::size_t limit) 
         ::close(fd);
         return fail(112);
     }
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            out.clear();
-            return failErrno(err);
-        }
-        if (n == 0)
-            break;
-        // A file that grew past the limit while it was read is not kept either.
-        if (out.size() + static_cast<std::size_t>(n) > limit) {
-            ::close(fd);
-            out.clear();
-            return fail(112);
-        }
-        out.append(buf, static_cast<std::size_t>(n));
-    }
+    const auto read = [fd](char* p, std::size_t n, std::size_t& got) {
+        return readFd(fd, -1, p, n, got);
+    };
+    // A file that grew past the limit while it was read is not kept either.
+    const Status got = readInPlace(read, static_cast<uint64_t>(st.st_size), limit, out);
     ::close(fd);
-    return Status();
+    if (!got)
+        out.clear();
+    return got;
 }
 
 Status writeAll(std::string_view path, std::string_view data) {

@@ -916,6 +916,15 @@ TEST_F(FsTest, ReadAllGivesEveryByteWhateverTheSizeTheFileTells) {
         ASSERT_TRUE(fs::readAll("all.bin", out)) << n;
         EXPECT_EQ(out.size(), n);
         EXPECT_TRUE(out == bytes) << n;
+        // The plain reading takes the same road, up to its limit and not a byte past it.
+        const std::string path = (dir / "all.bin").string();
+        std::string plain = "left from before";
+        ASSERT_TRUE(fs::readAllPlain(path, plain, n)) << n;
+        EXPECT_TRUE(plain == bytes) << n;
+        if (n > 0) {
+            EXPECT_EQ(fs::readAllPlain(path, plain, n - 1).code(), 112u) << n;
+            EXPECT_TRUE(plain.empty()) << n;
+        }
     }
     // A file that tells no size (as the system's own files do) is read to its end all the same,
     // past the first room: the test's own memory map runs to many kilobytes.
