@@ -2,15 +2,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tq {
 
-// Asks for the cache lines of [p, p + bytes), one every 64 bytes from p on; nothing waits for
-// them.
+// Asks for every cache line that holds a byte of [p, p + bytes), the line p stands in first;
+// nothing waits for them.
 inline void prefetchBytes(const void* p, std::size_t bytes) {
-    const auto* c = static_cast<const char*>(p);
-    for (std::size_t at = 0; at < bytes; at += 64)
-        __builtin_prefetch(c + at);
+    constexpr std::uintptr_t kLine = 64;
+    const auto from = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t at = from & ~(kLine - 1); at < from + bytes; at += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
 }
 
 } // namespace tq

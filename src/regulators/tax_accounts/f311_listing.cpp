@@ -273,8 +273,7 @@ int cF311Listing::refresh(int32_t formId, int32_t date, std::string_view pathMas
             const tqFiles& n = listed[next];
             __builtin_prefetch(n.NAME.d);
             __builtin_prefetch(&n.DATE);
-            __builtin_prefetch(n.SZFULLNAME.d);
-            __builtin_prefetch(n.SZFULLNAME.d + 64);
+            prefetchBytes(n.SZFULLNAME.d, 128);
             if (const std::optional<std::string>& b = listedBytes[next])
                 prefetchBytes(b->data(), std::min<std::size_t>(b->size(), 256));
         }

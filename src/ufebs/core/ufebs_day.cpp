@@ -198,11 +198,8 @@ namespace {
 void askRowsAhead(const std::vector<tqED1__>& rows) {
     constexpr std::size_t kAhead = 8;
     constexpr std::size_t kHeld = offsetof(tqED1__, GFILEPOS) + sizeof(gFilePosRow);
-    if (rows.size() > kAhead) {
-        const char* ahead = reinterpret_cast<const char*>(&rows[rows.size() - 1 - kAhead]);
-        prefetchBytes(ahead, kHeld);
-        __builtin_prefetch(ahead + kHeld - 1);
-    }
+    if (rows.size() > kAhead)
+        prefetchBytes(&rows[rows.size() - 1 - kAhead], kHeld);
 }
 } // namespace
 
