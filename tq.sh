@@ -42,6 +42,32 @@ build_all() {
     cmake --build "$build" -j "$jobs"
 }
 
+# The suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of
+# its own (-O1 with line tables, so a report names the file and line), through the same compiler
+# cache as build_all. A report ends the test program, so its test fails and so does the run.
+# tools/sanitizer-suppressions/ holds the reports of system libraries we cannot mend, each with
+# its reason; none of our own code is ever suppressed there.
+sanitizer_tests() {
+    local asan="$top/build-asan" supp="$top/tools/sanitizer-suppressions"
+    # The line tables name the build folder; left out of the cache's hash, so a fresh clone
+    # at another path compiles from the cache (its reports name the folder that compiled first).
+    export CCACHE_NOHASHDIR=1
+    if [ ! -f "$asan/build.ninja" ]; then
+        cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DTQ_SANITIZE=address,undefined -DTQ_BUILD_BENCH=OFF \
+            "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1" "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1"
+    fi
+    say "building the suite with the address and undefined-behaviour sanitizers"
+    cmake --build "$asan" -j "$jobs"
+    say "running the tests under the sanitizers"
+    (
+        cd "$asan"
+        export ASAN_OPTIONS="detect_leaks=0:check_initialization_order=1:strict_string_checks=1"
+        export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
+        ctest --output-on-failure -j "$jobs" --timeout 900
+    )
+}
+
 # The start folder: settings file and drive folders, created once and kept.
 prepare_run_folder() {
     local run="$top/run"
@@ -49,6 +75,21 @@ prepare_run_folder() {
     if [ ! -f "$run/TQ_EXD.ini" ]; then
         printf '[Global]\r\nOnlyUFEBS=0\r\n' > "$run/TQ_EXD.ini"
     fi
+}
+
+# The readers of received files fuzzed through the test-support tool: a fixed seed, a few
+# thousand rounds in all, the batches on every core. Crashes, hangs and false successes (a
+# document a reader takes that libxml2 finds not well-formed among them) fail the run.
+# TQ_FUZZ_ROUNDS sets the rounds per reader; TQ_FUZZ_SCHEMAS (the regulators' schemas, with
+# ufebs/ and tax/) also holds the UFEBS readers to their schemas.
+fuzz_tests() {
+    local rounds="${TQ_FUZZ_ROUNDS:-250}" schemas=()
+    if [ -n "${TQ_FUZZ_SCHEMAS:-}" ]; then
+        schemas=(--schemas "$TQ_FUZZ_SCHEMAS")
+    fi
+    say "fuzzing the readers of received files ($rounds rounds each)"
+    /usr/bin/python3 "$top/tests/tools/fuzz_readers.py" --jobs "$jobs" "${schemas[@]}" \
+        "$build/tests/tools/tqtool/tqtool" "$rounds" 1
 }
 
 cmd="${1:-}"
@@ -68,8 +109,9 @@ test)
     install_packages
     build_all
     say "running the tests"
-    cd "$build"
-    ctest --output-on-failure -j "$jobs" --timeout 600
+    (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+    sanitizer_tests
+    fuzz_tests
     ;;
 *)
     echo "usage: $0 run|test" >&2

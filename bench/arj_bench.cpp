@@ -104,11 +104,21 @@ void BM_ArjTool(benchmark::State& state) {
     }
     std::string a = (f.dir / ("m" + std::to_string(method) + ".arj")).string();
     std::string out = (f.dir / "out").string() + "/";
+    const fs::path member = f.dir / "out" / "PACKET.XML";
     for (auto _ : state) {
+        // A member left by the round before must not stand in for one this round failed to write.
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove(member, ec);
+        state.ResumeTiming();
         if (runQuiet({"arj", "e", "-y", a, out}) != 0) {
             state.SkipWithError("arj e failed");
             return;
         }
+    }
+    if (slurp(member) != slurp(f.dir / "PACKET.XML")) {
+        state.SkipWithError("arj e did not write the packet whole");
+        return;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.packetSize));
 }

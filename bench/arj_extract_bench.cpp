@@ -113,7 +113,7 @@ int extractFile(const std::string& archive, const std::string& out) {
             return -1;
         ++written;
     }
-    return written;
+    return target.finish() ? written : -1;
 }
 
 bool extractOurs(const Archive& a, tq::cUnArj&, const std::string& out) {
@@ -132,6 +132,19 @@ bool createFiles(int count, const std::string& out) {
     return true;
 }
 
+// True when `out` holds exactly the `count` members of the archive, each with its six bytes.
+bool membersWhole(const sfs::path& out, int count) {
+    char name[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "F%06d.TXT", i);
+        std::ifstream f(out / name, std::ios::binary);
+        const std::string got{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        if (got != "member")
+            return false;
+    }
+    return std::distance(sfs::directory_iterator(out), sfs::directory_iterator()) == count;
+}
+
 // Times `pass` into a fresh output folder per iteration, reported per member.
 template <class Pass> void perFreshFolder(benchmark::State& state, Pass pass, const char* failed) {
     const int count = static_cast<int>(state.range(0));
@@ -148,6 +161,10 @@ template <class Pass> void perFreshFolder(benchmark::State& state, Pass pass, co
             state.SkipWithError(failed);
             return;
         }
+    }
+    if (!membersWhole(a.dir / "out", count)) {
+        state.SkipWithError("the folder does not hold every member whole");
+        return;
     }
     perMember(state, count);
 }
@@ -220,6 +237,10 @@ void BM_ArjTool(benchmark::State& state) {
             state.SkipWithError("arj e failed (is the arj tool installed?)");
             return;
         }
+    }
+    if (!membersWhole(a.dir / "out", count)) {
+        state.SkipWithError("arj e did not write every member whole");
+        return;
     }
     perMember(state, count);
 }

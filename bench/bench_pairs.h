@@ -16,11 +16,14 @@ namespace tqbench {
 // Each iteration of `state` a pass of `ours` and one of `peer`. Reports the medians of their
 // times (`<oursName>_ms`, `<peerName>_ms`) and of the passes' ratios (`ratioName`). The caller
 // checks what the last passes counted.
-template <class Ours, class Peer>
-void alternatePasses(benchmark::State& state, const std::string& oursName, Ours&& ours,
-                     const std::string& peerName, Peer&& peer, const std::string& ratioName) {
+// `before` runs ahead of every pass, outside its time: it lays the state each pass starts from.
+template <class Before, class Ours, class Peer>
+void alternatePassesFrom(benchmark::State& state, Before&& before, const std::string& oursName,
+                         Ours&& ours, const std::string& peerName, Peer&& peer,
+                         const std::string& ratioName) {
     using Clock = std::chrono::steady_clock;
-    const auto timed = [](auto& pass) {
+    const auto timed = [&before](auto& pass) {
+        before();
         const Clock::time_point t0 = Clock::now();
         pass();
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -46,6 +49,13 @@ void alternatePasses(benchmark::State& state, const std::string& oursName, Ours&
     state.counters[oursName + "_ms"] = median(oursMs);
     state.counters[peerName + "_ms"] = median(peerMs);
     state.counters[ratioName] = median(ratios);
+}
+
+template <class Ours, class Peer>
+void alternatePasses(benchmark::State& state, const std::string& oursName, Ours&& ours,
+                     const std::string& peerName, Peer&& peer, const std::string& ratioName) {
+    alternatePassesFrom(
+        state, [] {}, oursName, ours, peerName, peer, ratioName);
 }
 
 } // namespace tqbench

@@ -159,24 +159,41 @@ void BM_OpensslVerify(benchmark::State& st) {
 void BM_OursEncrypt(benchmark::State& st) {
     std::string env;
     for (auto _ : st)
-        benchmark::DoNotOptimize(
-            setup().c.mEncryptBuff(setup().cert, setup().cert, setup().data, env));
+        if (setup().c.mEncryptBuff(setup().cert, setup().cert, setup().data, env) != 1)
+            return st.SkipWithError("encryption failed");
+    // What the last round made must open to the data it was given.
+    std::string plain;
+    if (setup().c.mDecryptBuff(env, plain, 0) != 1 || plain != setup().data)
+        return st.SkipWithError("the envelope made does not open to the data");
+    perByte(st);
 }
 void BM_OpensslEncrypt(benchmark::State& st) {
     for (auto _ : st)
         setup().openssl({"-encrypt", "-gost89", "-in", setup().p("data.bin"), "-outform", "DER",
                          "-out", setup().p("e.der"), setup().p("cert.pem")});
+    std::string plain;
+    if (setup().c.mDecryptBuff(test::readFile(setup().dir / "e.der"), plain, 0) != 1 ||
+        plain != setup().data)
+        return st.SkipWithError("the envelope openssl made does not open to the data");
+    perByte(st);
 }
 void BM_OursDecrypt(benchmark::State& st) {
     std::string plain;
     for (auto _ : st)
-        benchmark::DoNotOptimize(setup().c.mDecryptBuff(setup().envelope, plain, 0));
+        if (setup().c.mDecryptBuff(setup().envelope, plain, 0) != 1)
+            return st.SkipWithError("decryption failed");
+    if (plain != setup().data)
+        return st.SkipWithError("decrypted text differs from the data");
+    perByte(st);
 }
 void BM_OpensslDecrypt(benchmark::State& st) {
     for (auto _ : st)
         setup().openssl({"-decrypt", "-inform", "DER", "-in", setup().p("env.der"), "-recip",
                          setup().p("cert.pem"), "-inkey", setup().p("key.pem"), "-out",
                          setup().p("d.out")});
+    if (test::readFile(setup().dir / "d.out") != setup().data)
+        return st.SkipWithError("openssl's decrypted text differs from the data");
+    perByte(st);
 }
 
 #define TQ_CMS_BENCH(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()

@@ -189,8 +189,8 @@ template <class Work> long forkedGrowthKb(Work work) {
 // The bytes of the texts of the log lines from `from` on (1-based).
 inline std::size_t logTextBytes(cEXD& exd, std::size_t from) {
     std::size_t n = 0;
-    for (std::size_t i = from; i <= exd.PQLOG->records(); ++i)
-        n += (*exd.PQLOG)[i].SZSTR.size();
+    for (const tqLog& l : exd.logLines(from - 1))
+        n += l.SZSTR.size();
     return n;
 }
 
@@ -246,11 +246,10 @@ void timedIntake(benchmark::State& state, cEXD& exd, const std::string& bytes, c
     auto pass = [&] {
         const std::size_t n = scanOnce(exd, bytes, name, scan, count, kept, keptBytes);
         logBytes = logTextBytes(exd, 1);
-        exd.PQLOG->free();
+        exd.clearLog();
         return n;
     };
-    exd.PQLOG->free();
-    exd.PQLOG->items().shrink_to_fit();
+    exd.clearLog(); // the lines logged before the bench hold next to no room
     const long floorKb = forkedGrowthKb(floorPass);
     touchMappedFiles();
     const long before = restartPeak();

@@ -35,7 +35,8 @@ inline std::size_t walkAndFree(xmlTextReaderPtr r, const char* counted = nullptr
     return n;
 }
 
-// The day's files parsed into the tag queue `q`, as the day load parses them.
+// The day's files parsed into the tag queue `q`, as the day load parses them: each file one
+// whole document (the object is the day load's strict one, see ourDayParse).
 inline void parseDayInto(tq::cXML& x, tq::tqXML& q, const std::vector<std::string>& files) {
     q.add(tq::XmlKind::Root, 1, {}, "05.03.2026", {});
     for (const std::string& f : files) {
@@ -43,7 +44,7 @@ inline void parseDayInto(tq::cXML& x, tq::tqXML& q, const std::vector<std::strin
         (void)tq::fs::readAll(f, text);
         q.add(tq::XmlKind::File, 2, {}, "f", f);
         std::size_t i = 0;
-        x.mXML_FindNextTag(q, text, 2, i);
+        x.mXML_FindNextTag(q, text, 2, i, true);
     }
 }
 
@@ -56,6 +57,7 @@ inline void ourDayParse(benchmark::State& state, const std::vector<std::string>&
     tq::cXML x;
     x.mInit();
     x.FXML = 1;
+    x.FSTRICT = 1; // received files: well-formed or refused, as the day load reads them
     tq::tqXML q;
     for (auto _ : state) {
         parseDayInto(x, q, files);

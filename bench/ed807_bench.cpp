@@ -140,7 +140,12 @@ void BM_ReadSortAndLoad(benchmark::State& st) {
             break;
         }
         // The entries went over into the day's copy.
-        entries = u.PQof<tq::gED807>("ED807")->back().PQBICDIRECTORYENTRY.size();
+        const auto* kept = u.PQof<tq::gED807>("ED807");
+        if (!kept || kept->empty()) {
+            st.SkipWithError("the day holds no directory after the load");
+            break;
+        }
+        entries = kept->back().PQBICDIRECTORYENTRY.size();
     }
     tqbench::countIs(st, "entries", entries, kEntries);
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * fileBytes()));

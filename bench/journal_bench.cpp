@@ -1,10 +1,11 @@
 // The journal's keyed-record layer beside raw SQLite doing the same work in the same run:
-// 100,000 sent records added one transaction each and in one batch, then a walk backwards
-// through the report key and a walk through the records of each form. Every case runs on a
-// plain file and on an encrypted one beside raw SQLite (same indexes, WAL); at the end the
-// ratios of the medians (or of the single runs) to raw SQLite are printed. The layer gives an
-// encrypted file a larger page cache (each page read from disk is decrypted), so its walks are
-// held against raw SQLite walking with that same cache, not with SQLite's default one.
+// The journal's keyed-record layer beside raw SQLite doing the same work in the same run:
+// 5,000 sent records added one transaction each (each commit synced), 1,000,000 in one batch,
+// then a walk backwards through the report key and a walk through the records of each form.
+// Every case runs on a plain file and on an encrypted one beside raw SQLite (same indexes, WAL,
+// synced commits and the page cache the layer keeps); at the end the ratios of the medians (or
+// of the single runs) to raw SQLite are printed.
+#include "bench_count.h"
 #include "exchange/core/journal_records.h"
 #include "platform/isam/isam_file.h"
 
@@ -21,7 +22,10 @@ using namespace tq;
 
 namespace {
 
-constexpr int kRecords = 100000;
+constexpr int kRecords = 1000000;
+// Added one transaction each, every commit synced (on the layer as in raw SQLite with
+// synchronous=FULL): fewer, as each costs a sync of the disk.
+constexpr int kEachRecords = 5000;
 constexpr int kForms = 50;
 
 std::string benchFolder() {
@@ -66,7 +70,7 @@ bool layerFill(isam::IsamFile& f, const std::string& path, const char* owner, bo
         return false;
     if (batch && f.begin() != isam::Ok)
         return false;
-    for (int i = 1; i <= kRecords; ++i) {
+    for (int i = 1; i <= (batch ? kRecords : kEachRecords); ++i) {
         ZN_EXDSent r = sentRecord(i);
         if (f.add(&r) != isam::Ok)
             return false;
@@ -75,16 +79,21 @@ bool layerFill(isam::IsamFile& f, const std::string& path, const char* owner, bo
 }
 
 void layerAdd(benchmark::State& state, bool batch, const char* owner) {
+    const std::string path = benchFolder() + (batch ? "/layer_batch" : "/layer_each") +
+                             (*owner ? "_enc.sqlite" : ".sqlite");
     for (auto _ : state) {
-        std::string path = benchFolder() + (batch ? "/layer_batch" : "/layer_each") +
-                           (*owner ? "_enc.sqlite" : ".sqlite");
         isam::IsamFile f(sentTable());
         if (!layerFill(f, path, owner, batch)) {
             state.SkipWithError("add");
             return;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    // The file opened again holds every row added.
+    const std::size_t added = batch ? kRecords : kEachRecords;
+    isam::IsamFile back(sentTable());
+    const int64_t rows = back.open(path, owner) == isam::Ok ? back.records() : -1;
+    if (tqbench::countIs(state, "rows", static_cast<std::size_t>(rows), added))
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(added));
 }
 
 // The file the walks read: made once, before the first walk that needs it.
@@ -173,20 +182,18 @@ const char* kColumns =
     "ID,ID_List,lCtrlSum,OKUD,RNKO,DTMO,DTMF,DTMR,DTMG,szSignBy,szTIED1,szTIED2,szKVT1_FN,"
     "szKVT2_FN,szKVT3_FN,lStatus,szSentBy,szStr,ID_GF,szDummy";
 
-// The page cache the layer sets for an encrypted file, in KiB.
-constexpr int kEncryptedCacheKib = 16384;
-
-sqlite3* rawOpen(const std::string& path, bool create, int cacheKib = 0) {
+sqlite3* rawOpen(const std::string& path, bool create) {
     if (create)
         for (const char* s : {"", "-wal", "-shm"})
             std::filesystem::remove(path + s);
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+    // As the layer: every commit synced.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
                  nullptr);
-    if (cacheKib)
-        sqlite3_exec(db, ("PRAGMA cache_size=-" + std::to_string(cacheKib)).c_str(), nullptr,
-                     nullptr, nullptr);
+    // The same page cache as the layer keeps.
+    sqlite3_exec(db, ("PRAGMA cache_size=-" + std::to_string(isam::kPageCacheKib)).c_str(),
+                 nullptr, nullptr, nullptr);
     if (create)
         sqlite3_exec(
             db,
@@ -213,7 +220,7 @@ bool rawFill(const std::string& path, bool batch) {
     bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
     if (ok && batch)
         ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (int i = 1; ok && i <= kRecords; ++i) {
+    for (int i = 1; ok && i <= (batch ? kRecords : kEachRecords); ++i) {
         ZN_EXDSent r = sentRecord(i);
         int n = 1;
         sqlite3_bind_int(st, n++, r.ID);
@@ -239,14 +246,31 @@ bool rawFill(const std::string& path, bool batch) {
     return ok;
 }
 
+// The rows of the raw file's table, by SQLite itself; -1 when it cannot be read.
+int64_t rawRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    int64_t rows = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM rec", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        rows = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
 void rawAdd(benchmark::State& state, bool batch) {
+    const std::string path = benchFolder() + (batch ? "/raw_batch.sqlite" : "/raw_each.sqlite");
     for (auto _ : state) {
-        if (!rawFill(benchFolder() + (batch ? "/raw_batch.sqlite" : "/raw_each.sqlite"), batch)) {
+        if (!rawFill(path, batch)) {
             state.SkipWithError("add");
             return;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    const std::size_t added = batch ? kRecords : kEachRecords;
+    if (tqbench::countIs(state, "rows", static_cast<std::size_t>(rawRows(path)), added))
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(added));
 }
 
 std::string rawWalkFile() {
@@ -287,13 +311,13 @@ void readRaw(sqlite3_stmt* st, ZN_EXDSent& r) {
     r.szDummy = reinterpret_cast<const char*>(sqlite3_column_text(st, 19));
 }
 
-void rawWalkReports(benchmark::State& state, int cacheKib) {
+void rawWalkReports(benchmark::State& state) {
     std::string path = rawWalkFile();
     if (path.empty()) {
         state.SkipWithError("fill");
         return;
     }
-    sqlite3* db = rawOpen(path, false, cacheKib);
+    sqlite3* db = rawOpen(path, false);
     sqlite3_stmt* st = nullptr;
     std::string sql = std::string("SELECT ") + kColumns +
                       " FROM rec ORDER BY OKUD DESC,RNKO DESC,DTMO DESC,DTMF DESC,r DESC";
@@ -317,13 +341,13 @@ void rawWalkReports(benchmark::State& state, int cacheKib) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void rawWalkPerForm(benchmark::State& state, int cacheKib) {
+void rawWalkPerForm(benchmark::State& state) {
     std::string path = rawWalkFile();
     if (path.empty()) {
         state.SkipWithError("fill");
         return;
     }
-    sqlite3* db = rawOpen(path, false, cacheKib);
+    sqlite3* db = rawOpen(path, false);
     sqlite3_stmt* st = nullptr;
     std::string sql = std::string("SELECT ") + kColumns +
                       " FROM rec WHERE ID_List<>0 AND ID_List>=? ORDER BY ID_List,r";
@@ -353,16 +377,10 @@ void rawWalkPerForm(benchmark::State& state, int cacheKib) {
 }
 
 void BM_WalkReportsBackwards_Raw(benchmark::State& s) {
-    rawWalkReports(s, 0);
-}
-void BM_WalkReportsBackwards_RawEncryptedCache(benchmark::State& s) {
-    rawWalkReports(s, kEncryptedCacheKib);
+    rawWalkReports(s);
 }
 void BM_WalkPerForm_Raw(benchmark::State& s) {
-    rawWalkPerForm(s, 0);
-}
-void BM_WalkPerForm_RawEncryptedCache(benchmark::State& s) {
-    rawWalkPerForm(s, kEncryptedCacheKib);
+    rawWalkPerForm(s);
 }
 
 // Prints, after the usual table, each case of the layer as a ratio to raw SQLite, in real and
@@ -397,15 +415,10 @@ public:
                 continue;
             std::printf("  %-20s raw %8.0f/%8.0f ms", kase.c_str(), who["Raw"].real,
                         who["Raw"].cpu);
-            // An encrypted walk against raw SQLite with the same page cache, where measured.
-            for (auto [w, peer] : {std::pair{"Layer", "Raw"},
-                                   std::pair{"LayerEncrypted", who.count("RawEncryptedCache")
-                                                                   ? "RawEncryptedCache"
-                                                                   : "Raw"}})
+            for (const char* w : {"Layer", "LayerEncrypted"})
                 if (who.count(w))
-                    std::printf("  %s %8.0f/%8.0f ms %4.2fx/%4.2fx (of %s)", w, who[w].real,
-                                who[w].cpu, who[w].real / who[peer].real,
-                                who[w].cpu / who[peer].cpu, peer);
+                    std::printf("  %s %8.0f/%8.0f ms %4.2fx/%4.2fx", w, who[w].real, who[w].cpu,
+                                who[w].real / who["Raw"].real, who[w].cpu / who["Raw"].cpu);
             std::printf("\n");
         }
     }
@@ -429,11 +442,9 @@ BENCHMARK(BM_AddBatch_LayerEncrypted)->Iterations(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_WalkReportsBackwards_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkReportsBackwards_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkReportsBackwards_LayerEncrypted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkReportsBackwards_RawEncryptedCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerForm_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerForm_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerForm_LayerEncrypted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkPerForm_RawEncryptedCache)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -4,8 +4,9 @@
 // - the request tree over 100,000 sent records of one form and their stored texts, beside the
 //   journal reads the load cannot leave out (the sent records with their texts, and the sent
 //   records alone), the floor of any load (those reads and the window's rows written once) and
-//   one indexed SQLite query returning the same rows (each record joined to its texts), the
-//   load and the query also in alternate passes;
+//   one indexed SQLite query returning the same rows (each record joined to its texts, every
+//   field the tree reads, with the journal's page cache), the load and the query also in
+//   alternate passes;
 // - the 365-P browser's local index of 100,000 files built (bulk add, then its key), beside raw
 //   SQLite building the same table and key.
 #include "bench_count.h"
@@ -18,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/huge_pages.h"
+#include "platform/isam/isam_file.h"
 #include "regulators/tax/fns440_file.h"
 #include "regulators/tax/tax_365p_index.h"
 #include "regulators/tax/tax_request_tree.h"
@@ -338,15 +340,21 @@ sqlite3* sqliteTree() {
     static sqlite3* db = [] {
         sqlite3* d = nullptr;
         sqlite3_open((folder() / "tree.sqlite").string().c_str(), &d);
+        // The journal's page cache, and every field of a sent record that the tree reads.
+        const std::string cache = "pragma cache_size=-" + std::to_string(tq::isam::kPageCacheKib);
+        sqlite3_exec(d, cache.c_str(), nullptr, nullptr, nullptr);
         sqlite3_exec(d,
                      "pragma journal_mode=wal; create table sent(id integer primary key, id_list "
-                     "int, okud text, dtmo text, dtmf text, status int); create index sent_list on "
-                     "sent(id_list, dtmo); create table kvt(id integer primary key, id_sent int, "
-                     "kind int, name text, body text); create index kvt_sent on kvt(id_sent, kind);"
+                     "int, okud text, dtmo text, dtmf text, status int, id_gf int, dtmr text, "
+                     "dtmg text, sign_by text, tied1 text, tied2 text, kvt1_fn text, kvt2_fn "
+                     "text); create index sent_list on sent(id_list, dtmo); create table kvt(id "
+                     "integer primary key, id_sent int, kind int, name text, body text); create "
+                     "index kvt_sent on kvt(id_sent, kind);"
                      "begin;",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt *s = nullptr, *k = nullptr;
-        sqlite3_prepare_v2(d, "insert into sent values(?,1,?,?,?,0)", -1, &s, nullptr);
+        sqlite3_prepare_v2(d, "insert into sent values(?,1,?,?,?,0,0,'','','','','','','')", -1,
+                           &s, nullptr);
         sqlite3_prepare_v2(d, "insert into kvt(id_sent, kind, name, body) values(?,?,?,?)", -1, &k,
                            nullptr);
         int id = 0;
@@ -384,13 +392,19 @@ sqlite3* sqliteTree() {
 std::size_t querySqlite(sqlite3* d) {
     std::size_t rows = 0;
     sqlite3_stmt* q = nullptr;
+    // What the tree reads: the sent record's fields it shows, the text's kind and the text.
     sqlite3_prepare_v2(d,
-                       "select s.id, s.okud, s.dtmo, s.dtmf, s.status, k.kind, k.name, k.body "
+                       "select s.id, s.id_gf, s.status, s.okud, s.dtmo, s.dtmf, s.dtmr, s.dtmg, "
+                       "s.sign_by, s.tied1, s.tied2, s.kvt1_fn, s.kvt2_fn, k.kind, k.body "
                        "from sent s join kvt k on k.id_sent = s.id where s.id_list = 1 and "
                        "s.dtmo between '20240301' and '20240331' order by s.okud",
                        -1, &q, nullptr);
+    const int columns = sqlite3_column_count(q);
     while (sqlite3_step(q) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_text(q, 7));
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(q, c));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(q, c));
+        }
         ++rows;
     }
     sqlite3_finalize(q);

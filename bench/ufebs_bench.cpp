@@ -159,11 +159,20 @@ void BM_DirectReadPacked(benchmark::State& state) {
 
 void BM_Libxml2Reader(benchmark::State& state) {
     const std::string& text = packet();
+    std::size_t messages = 0;
     for (auto _ : state) {
-        tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr,
-                                                nullptr, XML_PARSE_HUGE));
+        messages = tqbench::walkAndFree(xmlReaderForMemory(text.data(), static_cast<int>(text.size()),
+                                                           nullptr, nullptr, XML_PARSE_HUGE),
+                                        "ED101");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    tqbench::countIs(state, "messages", messages, kMessages);
+}
+
+// The ED101 elements of a written packet, read back by libxml2: a writer's output must be a
+// whole document with every message in it.
+std::size_t writtenMessages(const std::string& path) {
+    return tqbench::walkAndFree(xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_HUGE), "ED101");
 }
 
 void BM_PacketEPDWriter(benchmark::State& state) {
@@ -179,8 +188,13 @@ void BM_PacketEPDWriter(benchmark::State& state) {
     tq::cEDPacket p;
     p.mInit(&d.u);
     for (auto _ : state)
-        benchmark::DoNotOptimize(p.mPacketEPD_2_XML(path, head, d.items));
-    std::remove(path.c_str());
+        if (p.mPacketEPD_2_XML(path, head, d.items) != 1) {
+            state.SkipWithError("the packet was not written");
+            break;
+        }
+    if (state.error_occurred() ||
+        tqbench::countIs(state, "messages", writtenMessages(path), kMessages))
+        std::remove(path.c_str());
 }
 
 // The same elements and attributes, in UTF-8 as libxml2 writes them (converting to
@@ -223,11 +237,15 @@ void BM_Libxml2TextWriter(benchmark::State& state) {
         xmlFreeTextWriter(w);
         if (state.range(0)) {
             const int fd = ::open(path.c_str(), O_WRONLY);
-            ::fsync(fd);
-            ::close(fd);
+            if (fd < 0 || ::fsync(fd) != 0 || ::close(fd) != 0) {
+                state.SkipWithError("the file was not synced");
+                break;
+            }
         }
     }
-    std::remove(path.c_str());
+    if (state.error_occurred() ||
+        tqbench::countIs(state, "messages", writtenMessages(path), kMessages))
+        std::remove(path.c_str());
 }
 
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond);

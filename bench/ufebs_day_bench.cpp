@@ -1,4 +1,5 @@
-// A generated business day of 50,000 payments in 20 PacketEPD files and 1,000 single messages:
+// A generated business day of 50,000 payments in 20 PacketEPD files, 1,000 single ED206 and an
+// ED205 on every 100th payment:
 // the full day load (listing, parse, transfer into the day's lists, duplicate screen) beside
 // the bare parse of the same files by our XML reader and by libxml2's pull reader; and the
 // status of every payment of the loaded day from its answers.
@@ -28,11 +29,12 @@
 
 namespace {
 
-// Numbers are unique per author and day across all types: payments 1..50000, singles from
-// 800001, packets from 900001.
+// Numbers are unique per author and day across all types: payments 1..50000, answers from
+// 700001, singles from 800001, packets from 900001.
 constexpr int kPackets = 20;
 constexpr int kPerPacket = 2500;
 constexpr int kSingles = 1000;
+constexpr int kAnswered = kPackets * kPerPacket / 100;
 
 // The Sum of the k-th payment of a packet.
 int paymentSum(int k) {
@@ -88,6 +90,17 @@ struct DayFolder {
                           "EDAuthor=\"4583001999\"/></ED206>\n",
                           800001 + i, i * 50 + 1);
             write("ED206_05_" + std::to_string(i + 1) + ".xml", buf);
+        }
+        // The answers the status finds: an ED205 on every 100th payment.
+        for (int i = 0; i < kAnswered; ++i) {
+            std::snprintf(buf, sizeof buf,
+                          "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<ED205 "
+                          "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                          "EDAuthor=\"4583001999\" EDReceiver=\"4525999000\" "
+                          "StatusStateCode=\"01\"><EDRefID EDNo=\"%d\" EDDate=\"2026-03-05\" "
+                          "EDAuthor=\"4583001999\"/></ED205>\n",
+                          700001 + i, i * 100 + 1);
+            write("ED205_05_" + std::to_string(i + 1) + ".xml", buf);
         }
         std::ofstream ini(root + "/zn_UFEBC.ini");
         ini << "[UFEBC]\r\nBIC=044525999\r\n";
@@ -151,14 +164,16 @@ void BM_PaymentStatusOfTheDay(benchmark::State& state) {
     std::string diag, run, text, code;
     if (!tqbench::countIs(state, "payments", l.u.PQED1__->records(), kPackets * kPerPacket))
         return;
+    int found = 0;
     for (auto _ : state) {
         tq::PaymentStatus s(l.u);
-        int found = 0;
+        found = 0;
         for (const tq::tqED1__& e : *l.u.PQED1__)
             found += s.mGetPaymentStatus(e.EDAUTHOR.view(), e.EDDATE, e.GFILEPOS.ID, diag, run,
                                          text, code, e.EDNO);
         benchmark::DoNotOptimize(found);
     }
+    tqbench::countIs(state, "with_status", static_cast<std::size_t>(found), kAnswered);
 }
 
 BENCHMARK(BM_OurParse)->Unit(benchmark::kMillisecond)->Iterations(3);

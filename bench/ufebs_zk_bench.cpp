@@ -110,20 +110,22 @@ void BM_OurNormalisedTexts(benchmark::State& state) {
 
 void BM_Libxml2C14N(benchmark::State& state) {
     Messages& m = messages();
-    std::size_t out = 0;
+    std::size_t out = 0, made = 0;
     for (auto _ : state) {
-        out = 0;
+        out = made = 0;
         for (xmlDocPtr d : m.docs) {
             xmlBufferPtr b = xmlBufferCreate();
             xmlOutputBufferPtr o = xmlOutputBufferCreateBuffer(b, nullptr);
-            xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
+            const int written = xmlC14NDocSaveTo(d, nullptr, XML_C14N_1_0, nullptr, 0, o);
             xmlOutputBufferClose(o);
+            // A message counts once libxml2 has written its canonical form, and it is not empty.
+            made += written > 0 && xmlBufferLength(b) > 0;
             out += static_cast<std::size_t>(xmlBufferLength(b));
             benchmark::DoNotOptimize(xmlBufferContent(b));
             xmlBufferFree(b);
         }
     }
-    if (!tqbench::countIs(state, "messages", m.docs.size(), kMessages))
+    if (!tqbench::countIs(state, "messages", made, kMessages))
         return;
     state.counters["text_bytes"] = static_cast<double>(out);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * m.docs.size()));

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <set>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -284,33 +286,77 @@ tq::cUFEBC& statementDay() {
     return *u;
 }
 
+// The rows the "Выписки" tree of the statement day must hold: a run per statement, a node per
+// account and one per account and kind. Counted once, apart from any timing.
+std::size_t statementTreeRows() {
+    static const std::size_t rows = [] {
+        const auto& l211 = *statementDay().PQof<tq::gED211>("ED211");
+        std::set<std::string> accounts;
+        std::set<std::pair<std::string, int>> kinds;
+        for (const auto& s : l211) {
+            accounts.insert(s.ACC.str());
+            kinds.emplace(s.ACC.str(), s.ABSTRACTKIND);
+        }
+        return l211.size() + accounts.size() + kinds.size();
+    }();
+    return rows;
+}
+
+// True when the tree's rows are the expected count, in account, kind and run order, every
+// account node before its kinds and every kind node before its runs.
+bool statementTreeInOrder(const std::vector<tq::tqVIP>& rows) {
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const tq::tqVIP &a = rows[i - 1], &b = rows[i];
+        if (std::tie(b.ACC, b.ABSTRACTKIND, b.INQUIRYSESSION) <
+            std::tie(a.ACC, a.ABSTRACTKIND, a.INQUIRYSESSION))
+            return false;
+        if (b.LLEVEL > a.LLEVEL + 1)
+            return false;
+    }
+    return !rows.empty() && rows.front().LLEVEL == 1;
+}
+
 void BM_StatementTree(benchmark::State& state) {
     tq::cUFEBC& u = statementDay();
     tq::cED_Tree& t = tq::edTree(u);
+    const std::size_t want = statementTreeRows();
     for (auto _ : state) {
         t.mBuildStatementTree();
         benchmark::DoNotOptimize(t.PQVIP.records());
     }
-    state.counters["rows"] = static_cast<double>(t.PQVIP.records());
+    if (tqbench::countIs(state, "rows", t.PQVIP.records(), want) &&
+        !statementTreeInOrder(t.PQVIP.items()))
+        state.SkipWithError("the tree's rows are not in account, kind and run order");
 }
 
+// The floor: the same rows made and put in the same order, with nothing the tree could skip.
+// A node is looked up by the statement's account text in place (no key built), its kinds kept
+// as bits of the account's entry; the rows are ordered by std::sort on their positions.
 void BM_StatementTreeSortFloor(benchmark::State& state) {
     const auto& l211 = *statementDay().PQof<tq::gED211>("ED211");
-    std::size_t rowCount = 0;
+    const std::size_t want = statementTreeRows();
+    std::vector<tq::tqVIP> rows;
     for (auto _ : state) {
-        std::vector<tq::tqVIP> rows;
-        rows.reserve(l211.size() + 1200);
-        std::unordered_map<std::string, int> nodes;
+        rows.clear();
+        rows.reserve(l211.size() * 3 / 2 + 8);
+        std::unordered_map<std::string_view, unsigned> nodes;
+        nodes.reserve(l211.size());
         for (const auto& s : l211) {
-            for (int level = 1; level <= 2; ++level) {
-                const std::string key =
-                    s.ACC.str() + (level == 2 ? "|" + std::to_string(s.ABSTRACTKIND) : "");
-                if (!nodes.emplace(key, level).second)
-                    continue;
+            unsigned& seen = nodes[s.ACC.view()];
+            if (!(seen & 1u)) {
+                seen |= 1u;
                 tq::tqVIP n;
                 n.ACC = s.ACC.view();
-                n.ABSTRACTKIND = level == 2 ? s.ABSTRACTKIND + 1 : 0;
-                n.LLEVEL = level;
+                n.LLEVEL = 1;
+                rows.push_back(std::move(n));
+            }
+            const unsigned kindBit = 2u << s.ABSTRACTKIND;
+            if (!(seen & kindBit)) {
+                seen |= kindBit;
+                tq::tqVIP n;
+                n.ACC = s.ACC.view();
+                n.ABSTRACTKIND = s.ABSTRACTKIND + 1;
+                n.LLEVEL = 2;
                 rows.push_back(std::move(n));
             }
             tq::tqVIP r;
@@ -318,7 +364,6 @@ void BM_StatementTreeSortFloor(benchmark::State& state) {
             r.ABSTRACTKIND = s.ABSTRACTKIND + 1;
             r.INQUIRYSESSION = s.INQUIRYSESSION + 1;
             r.LLEVEL = 3;
-            r.SZSTR = "Рейс " + std::to_string(s.INQUIRYSESSION);
             r.EDNO = s.EDNO;
             rows.push_back(std::move(r));
         }
@@ -327,9 +372,9 @@ void BM_StatementTreeSortFloor(benchmark::State& state) {
                    std::tie(b.ACC, b.ABSTRACTKIND, b.INQUIRYSESSION);
         });
         benchmark::DoNotOptimize(rows.data());
-        rowCount = rows.size();
     }
-    state.counters["rows"] = static_cast<double>(rowCount);
+    if (tqbench::countIs(state, "rows", rows.size(), want) && !statementTreeInOrder(rows))
+        state.SkipWithError("the floor's rows are not in account, kind and run order");
 }
 
 BENCHMARK(BM_WorkplaceBuildTree)->Unit(benchmark::kMillisecond);

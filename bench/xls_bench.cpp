@@ -9,7 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace bench {
@@ -52,6 +54,26 @@ std::string tempName(const char* base) {
         .string();
 }
 
+// The rows of the first two sheets and the first column's value in the last row of each, as
+// python's xlrd reads the workbook; empty when it cannot.
+std::string xlrdSheetShape(const std::string& fn) {
+    const std::string cmd =
+        "/usr/bin/python3 -c 'import sys, xlrd\n"
+        "b = xlrd.open_workbook(sys.argv[1])\n"
+        "s = [b.sheet_by_index(i) for i in (0, 1)]\n"
+        "print(s[0].nrows, s[1].nrows, int(s[0].cell_value(s[0].nrows - 1, 0)),"
+        " int(s[1].cell_value(s[1].nrows - 1, 0)))' '" +
+        fn + "' 2>/dev/null";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        ::pclose(p);
+    }
+    return out;
+}
+
 void BM_ExportQueue100k(benchmark::State& state) {
     auto a = makeQueue(50000, 1), b = makeQueue(50000, 50001);
     tq::XlsQueue<bench::Sent> va(a), vb(b);
@@ -67,11 +89,20 @@ void BM_ExportQueue100k(benchmark::State& state) {
         s[1].PSZSHEETNAME = "Отправленные 2";
         s[1].PQQUEUE = &vb;
         s[1].FLAG = 1;
-        if (tq::xlRun::iWriteQueues(&x, &book, 2, s) != 0)
+        if (tq::xlRun::iWriteQueues(&x, &book, 2, s) != 0) {
             state.SkipWithError("export failed");
+            break;
+        }
     }
-    state.SetItemsProcessed(state.iterations() * 100000);
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(fn)) / 1e6;
+    if (!state.error_occurred()) {
+        // The workbook read back by python's xlrd: both sheets with their title, blank row,
+        // column heads and every row, the last ID in its place.
+        const std::string got = xlrdSheetShape(fn);
+        if (got != "50003 50003 50000 100000\n")
+            state.SkipWithError(("xlrd reads the workbook as '" + got + "'").c_str());
+        state.SetItemsProcessed(state.iterations() * 100000);
+        state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(fn)) / 1e6;
+    }
     std::filesystem::remove(fn);
 }
 BENCHMARK(BM_ExportQueue100k)->Unit(benchmark::kMillisecond);

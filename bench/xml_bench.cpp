@@ -330,28 +330,55 @@ void BM_TqXmlSmall(benchmark::State& state) {
     const std::string& text = oneMessage();
     tq::cXML x;
     x.mInit();
+    // One parse before the timing says what every parse must give: the message in a queue of
+    // that many entries.
+    std::size_t want = 0;
+    {
+        tq::tqXML q;
+        x.mBuff2XML(q, "ED101.xml", text, "ED101.xml");
+        want = q.records();
+        if (!tqbench::countIs(state, "messages", tqbench::countNamed(q, "ED101"), 1))
+            return;
+        x.mFreeQueue(q);
+    }
+    std::size_t entries = 0;
     for (auto _ : state) {
         tq::tqXML q;
         x.mBuff2XML(q, "ED101.xml", text, "ED101.xml");
+        entries = q.records();
         benchmark::DoNotOptimize(q.data(q.records()));
         x.mFreeQueue(q);
+        if (entries != want)
+            break;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    if (tqbench::countIs(state, "entries", entries, want))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_Libxml2ReaderSmall(benchmark::State& state) {
     const std::string& text = oneMessage();
+    std::size_t messages = 0;
+    int last = 0;
     for (auto _ : state) {
         xmlTextReaderPtr r =
             xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
-        while (xmlTextReaderRead(r) == 1) {
-            benchmark::DoNotOptimize(xmlTextReaderConstLocalName(r));
+        messages = 0;
+        while ((last = xmlTextReaderRead(r)) == 1) {
+            const xmlChar* name = xmlTextReaderConstLocalName(r);
+            messages += xmlTextReaderNodeType(r) == XML_READER_TYPE_ELEMENT &&
+                        std::strcmp(reinterpret_cast<const char*>(name), "ED101") == 0;
+            benchmark::DoNotOptimize(name);
             while (xmlTextReaderMoveToNextAttribute(r) == 1)
                 benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
         }
         xmlFreeTextReader(r);
+        if (last != 0)
+            break;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    if (last != 0)
+        state.SkipWithError("libxml2 did not read the message to its end");
+    else if (tqbench::countIs(state, "messages", messages, 1))
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 BENCHMARK(BM_TqXmlSmall)->Unit(benchmark::kMicrosecond);

@@ -171,7 +171,7 @@ int tcIO::mViewTxtFile(std::string_view fileName, int dos) {
     // A folder is no text to show.
     Status st = fs::isDir(name) ? Status(5) : fs::readAll(name, text);
     if (!st) {
-        error("mViewTxtFile", "Ошибка: CreateFile " + name + "|" + errorText(st));
+        error("Ошибка чтения файла", "Ошибка: CreateFile " + name + "|" + errorText(st));
         return -1;
     }
     if (dos)

@@ -445,7 +445,8 @@ int tcIO::mHexToBin(std::string_view text, void* out, std::size_t size, int dire
         int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
         if (v < 0) {
             if (direction == 0) {
-                message("mHexToBin", std::string("Out of range ") + c, Icon::Warning);
+                message("Неверная шестнадцатеричная запись", std::string("Out of range ") + c,
+                        Icon::Warning);
             } else {
                 std::size_t position = padded ? i : i + 1; // in the caller's text, from 1
                 message(std::to_string(position), std::string("Символ не верен |") + c,

@@ -133,8 +133,11 @@ public:
         char* t = last_ + used_;
         t[0] = static_cast<char>(prefix.size());
         t[1] = static_cast<char>(name.size());
-        std::memcpy(t + 2, prefix.data(), prefix.size());
-        std::memcpy(t + 2 + prefix.size(), name.data(), name.size());
+        // A name without a prefix has an empty view, whose data may be null: no copy from it.
+        if (!prefix.empty())
+            std::memcpy(t + 2, prefix.data(), prefix.size());
+        if (!name.empty())
+            std::memcpy(t + 2 + prefix.size(), name.data(), name.size());
         used_ += need;
         bytes_ += key.size() + kPerName;
         const uint32_t record = static_cast<uint32_t>(off) | tqXML::kSharedName;

@@ -14,12 +14,14 @@
 // name the element it closes or closes none, bytes that are not UTF-8 in a UTF-8 document, a
 // character XML 1.0 forbids (raw, or as a reference in a value or text), a reference to an entity
 // XML does not define, an attribute named twice in one element or without quotes, a "<" in an
-// attribute value, a document type declaration ("<!DOCTYPE", or any "<!" that is neither a comment
-// nor a CDATA section) and an encoding other than utf-8 and windows-1251. A whole document (a file
-// or a text given to mBuff2XML) must hold exactly one element, with only blanks, comments and
-// instructions beside it: a second root, text before or after it, or no element at all end the
-// parse too. A loader that scans its own run of elements (mXML_FindNextTag) is not held to one
-// root unless it asks. A reader that gets a negative result refuses the whole document. Without
+// attribute value, "]]>" in text, a byte windows-1251 has no character for (0x98) in a document
+// that is not UTF-8, a document type declaration ("<!DOCTYPE", or any "<!" that is neither a
+// comment nor a CDATA section) and an encoding other than utf-8 and windows-1251. A whole document
+// (a file, a text given to mBuff2XML, or to mXML_FindNextTag unless the caller says it is a run of
+// elements) must hold exactly one element, with only blanks, comments and instructions beside
+// it, and every name and tag written as XML writes them: a second root, text before or after it,
+// no element at all or a tag that is not XML end the parse too. A reader that gets a negative
+// result refuses the whole document. Without
 // FSTRICT (the program's own texts, viewers that show damaged text as far as it goes) none of this
 // is checked, text after the outermost element is passed over, and bytes that are not UTF-8 read
 // as "?".
@@ -122,9 +124,10 @@ public:
     // The top-level scan, for loaders that add their own root and file entries first.
     // `index` is the number of bytes consumed (0 at the start); returns 0 or the first
     // negative result of a step.
-    // `document`: the text is one whole document, held to one root as a file is (see above).
+    // `document`: the text is one whole document, held to one root as a file is (see above);
+    // false only for a loader's own run of elements.
     int mXML_FindNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index,
-                         bool document = false);
+                         bool document = true);
     // Every file matching `masks` ("*.xml|*.txt") in the folders of `folders` ("a\|b\"),
     // oldest first, into one queue. Leaves the queue untouched when no file matches. Returns 0
     // or the first negative result of a file (a damaged file does not stop the others).
@@ -212,7 +215,7 @@ public:
 private:
     friend class XmlScan;
     int findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& index,
-                    bool document = false);
+                    bool document = true);
     // A text in memory; `keep`: the queue may read values from it (mBuff2XMLKept).
     int buff2XML(tqXML& q, std::string_view root, std::string_view text, std::string_view fileName,
                  bool keep);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,37 @@ inline const char* findValueEnd(const char* p, const char* end, char q, bool& hi
     }
     high = hi != 0;
     markup = mk != 0;
+    return p;
+}
+
+// The end of a text for the strict reader's look at a whole document's tags: the first "<" at
+// or after p before end (end when there is none), and whether a byte before it is "&" (`amp`)
+// or ">" (`gt`, which a "]]>" ends in), found in the same pass.
+inline const char* findTextEnd(const char* p, const char* end, bool& amp, bool& gt) {
+    unsigned a = 0, g = 0;
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), am = _mm_set1_epi8('&'), gr = _mm_set1_epi8('>');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt)));
+        const unsigned ka = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, am)));
+        const unsigned kg = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, gr)));
+        if (m) {
+            const unsigned before = (m & (0u - m)) - 1;
+            amp = (a | (ka & before)) != 0;
+            gt = (g | (kg & before)) != 0;
+            return p + __builtin_ctz(m);
+        }
+        a |= ka;
+        g |= kg;
+    }
+#endif
+    for (; p < end && *p != '<'; ++p) {
+        a |= *p == '&' ? 1u : 0u;
+        g |= *p == '>' ? 1u : 0u;
+    }
+    amp = a != 0;
+    gt = g != 0;
     return p;
 }
 
@@ -321,16 +353,29 @@ inline uint64_t controlBits(__m128i v) {
 #endif
 
 // The first byte of the n at s that XML 1.0 forbids in a document of a single-byte encoding (a
-// forbidden control character), npos when there is none. Sixteen bytes at a time, four blocks
+// forbidden control character), npos when there is none; `unmapped`: the first 0x98, the one
+// byte windows-1251 has no character for (npos when there is none), found in the same pass: the
+// encoding it is judged by may be declared only further on. Sixteen bytes at a time, four blocks
 // together: their least byte tells whether one is below a blank (a line end, mostly, once in a
 // few hundred bytes), and only then are the four looked at exactly, all at once, with no branch
 // on each block.
-std::size_t firstControl(const char* s, std::size_t n) {
+std::size_t firstControl(const char* s, std::size_t n, std::size_t& unmapped) {
+    constexpr unsigned char kUnmapped = 0x98;
+    unmapped = std::string_view::npos;
     std::size_t i = 0;
 #if defined(__SSE2__)
+    const __m128i u = _mm_set1_epi8(static_cast<char>(kUnmapped));
     for (; i + 64 <= n; i += 64) {
         const __m128i a = load16At(s + i), b = load16At(s + i + 16), c = load16At(s + i + 32),
                       d = load16At(s + i + 48);
+        const __m128i un = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, u), _mm_cmpeq_epi8(b, u)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(c, u), _mm_cmpeq_epi8(d, u)));
+        if (unmapped == std::string_view::npos && _mm_movemask_epi8(un))
+            for (std::size_t k = i;; ++k)
+                if (static_cast<unsigned char>(s[k]) == kUnmapped) {
+                    unmapped = k;
+                    break;
+                }
         if (!_mm_movemask_epi8(belowBlank(_mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d)))))
             continue;
         const uint64_t m =
@@ -339,22 +384,27 @@ std::size_t firstControl(const char* s, std::size_t n) {
             return i + static_cast<std::size_t>(__builtin_ctzll(m));
     }
 #endif
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         if (forbiddenControl(static_cast<unsigned char>(s[i])))
             return i;
+        if (unmapped == std::string_view::npos && static_cast<unsigned char>(s[i]) == kUnmapped)
+            unmapped = i;
+    }
     return std::string_view::npos;
 }
 
 // The first byte XML 1.0 forbids anywhere in a document (a forbidden control character; in
-// UTF-8 also U+FFFE and U+FFFF), npos when there is none. A text of a single-byte encoding is
+// UTF-8 also U+FFFE and U+FFFF), npos when there is none; `unmapped` as firstControl() finds
+// it, for a text of a single-byte encoding. A text of a single-byte encoding is
 // looked at by firstControl(). In UTF-8, sixteen bytes at a time: a block with no control byte
 // and no 0xEF lead byte cannot hold one; a block that has one is decided byte by byte. The
 // blocks are looked at four together first for any byte below a blank or 0xEF, which a document
 // of lines has once in a while (its line ends): only those four are then looked at block by
 // block.
-std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8) {
+std::size_t forbiddenByte(const char* s, std::size_t n, bool utf8, std::size_t& unmapped) {
+    unmapped = std::string_view::npos;
     if (!utf8)
-        return firstControl(s, n);
+        return firstControl(s, n, unmapped);
     const auto forbiddenAt = [&](std::size_t i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         return forbiddenControl(c) ||
@@ -607,6 +657,10 @@ private:
     bool decl_ = false; // reading the attributes of the XML declaration
     bool utf8Checked_ = false;
     bool bytesChecked_ = false;
+    // FSTRICT: the first byte windows-1251 has no character for (npos for none), found by the
+    // look at the bytes of a text read as a single-byte one: refused once the text is known not
+    // to be UTF-8.
+    std::size_t unmapped_ = std::string_view::npos;
     int fail_ = 0; // the result of a refusal
     // The names met so far, by their first and last eight bytes (a name of up to 16 is the two
     // words, a longer one is compared with the shared store's copy of its bytes too) and
@@ -691,6 +745,21 @@ private:
     // The source ranges of the attribute names of the element being read (FSTRICT: a name met
     // twice ends the parse).
     std::vector<std::pair<std::size_t, std::size_t>> attrNames_;
+    // An element of more names than a short look through them is worth has them in a set too
+    // (the first `attrHashed_` of attrNames_): one with tens of thousands of attributes is read
+    // in linear time.
+    static constexpr std::size_t kAttrScan = 16;
+    std::unordered_set<std::string_view> attrSet_;
+    std::size_t attrHashed_ = 0;
+    void clearAttrNames() {
+        attrNames_.clear();
+        if (attrHashed_) {
+            attrSet_.clear();
+            attrHashed_ = 0;
+        }
+    }
+    // FSTRICT: whether the element has an attribute of this name already; else it is noted.
+    bool attrNameSeen(std::size_t from, std::size_t to);
     // FSTRICT: the whole text holds no byte XML forbids.
     int checkBytes(int level, std::size_t& i);
     // FSTRICT, a whole document: the bytes [from, to) outside the element are blanks.
@@ -954,6 +1023,14 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
             ++i;
             if (strict_ && checkDeclaration(d + 1, i) < 0)
                 return fail_;
+            if (whole && i < n_ && s_[i] == '[') {
+                // A CDATA section is text: a whole document holds none outside its element.
+                const std::size_t at = i - 2;
+                return refuse(d + 1, cXML::kErrForbidden,
+                              "Раздел CDATA вне корневого элемента, позиция " +
+                                  num(static_cast<long long>(at) + 1),
+                              i);
+            }
             if (i < n_ && s_[i] == '[') {
                 if (tracing())
                     trace("mXML_FindNextTag Вызов mXML_ProcessingCDATA " + num(i));
@@ -999,6 +1076,11 @@ int XmlScan::findNextTag(int d, std::size_t& i) {
     }
     if (whole && ret == 0 && !stop_ && !rootSeen_)
         ret = refuse(d + 1, cXML::kErrOpenElement, "В документе нет ни одного элемента", i);
+    if (strict_ && ret == 0 && !stop_ && !utf8_ && unmapped_ != std::string_view::npos)
+        ret = refuse(d + 1, cXML::kErrEncoding,
+                     "Байт 152 не имеет символа в кодировке windows-1251, позиция " +
+                         num(static_cast<long long>(unmapped_) + 1),
+                     i);
     if (tracing())
         trace("mXML_FindNextTag Выход ret = " + num(ret));
     return ret;
@@ -1409,7 +1491,7 @@ int XmlScan::checkBytes(int level, std::size_t& i) {
     if (bytesChecked_)
         return 0;
     bytesChecked_ = true;
-    const std::size_t bad = forbiddenByte(s_, n_, utf8_);
+    const std::size_t bad = forbiddenByte(s_, n_, utf8_, unmapped_);
     if (bad == std::string_view::npos)
         return 0;
     return refuse(level, cXML::kErrForbidden,
@@ -1461,7 +1543,7 @@ bool XmlScan::checkReferences(int level, std::string_view raw, std::size_t at, s
 }
 
 inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
-    attrNames_.clear();
+    clearAttrNames();
     // FSTRICT: the names read here are not kept; when the general rule is to go on, they are
     // read again from the tag (each one a name, "=", a quoted value, blanks between) into
     // attrNames_ for its check of names met twice.
@@ -1590,7 +1672,7 @@ inline bool XmlScan::quickAttributes(int e, std::size_t& i, NameSlot* prev) {
 
 void XmlScan::readAttributes(int e, std::size_t& i, bool fresh) {
     if (fresh)
-        attrNames_.clear();
+        clearAttrNames();
     while (i < n_ && !stop_) {
         const char ch = s_[i++];
         const char next = i < n_ ? s_[i] : '\0';
@@ -1615,6 +1697,25 @@ void XmlScan::readAttributes(int e, std::size_t& i, bool fresh) {
         if (tracing())
             trace("mXML_ReadAttibutes Возврат mXML_ReadAttibute loc:ret = 0");
     }
+}
+
+bool XmlScan::attrNameSeen(std::size_t from, std::size_t to) {
+    const std::string_view me(s_ + from, to - from);
+    if (attrNames_.size() < kAttrScan) {
+        for (const auto& [a, b] : attrNames_)
+            if (std::string_view(s_ + a, b - a) == me)
+                return true;
+    } else {
+        for (; attrHashed_ < attrNames_.size(); ++attrHashed_) {
+            const auto& [a, b] = attrNames_[attrHashed_];
+            attrSet_.insert(std::string_view(s_ + a, b - a));
+        }
+        if (!attrSet_.insert(me).second)
+            return true;
+        ++attrHashed_;
+    }
+    attrNames_.emplace_back(from, to);
+    return false;
 }
 
 void XmlScan::readAttribute(int e, std::size_t& i) {
@@ -1685,16 +1786,13 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     }
     if (strict_) {
         // One value per name: which of two a reader would take is a guess.
-        const std::string_view me(s_ + nameFrom, nameTo - nameFrom);
-        for (const auto& [from, to] : attrNames_)
-            if (std::string_view(s_ + from, to - from) == me) {
-                refuse(e + 1, cXML::kErrForbidden,
-                       "Атрибут " + std::string(nm) + " повторяется, позиция " +
-                           num(static_cast<long long>(nameFrom) + 1),
-                       i);
-                return;
-            }
-        attrNames_.emplace_back(nameFrom, nameTo);
+        if (attrNameSeen(nameFrom, nameTo)) {
+            refuse(e + 1, cXML::kErrForbidden,
+                   "Атрибут " + std::string(nm) + " повторяется, позиция " +
+                       num(static_cast<long long>(nameFrom) + 1),
+                   i);
+            return;
+        }
         while (i < n_ && isBlank(static_cast<unsigned char>(s_[i])))
             ++i;
         if (i >= n_ || (s_[i] != '"' && s_[i] != '\'')) {
@@ -1768,6 +1866,7 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
     if (tracing())
         trace("mXML_ReadAttibute Возврат mXML_ReadData  loc:ret = 0");
     if (!skipEnc_ && nm.size() == 8 && equalNoCase1251(nm, "encoding")) {
+        const bool wasUtf8 = utf8_;
         enc_.assign(val.substr(0, 30));
         for (char& ch : enc_)
             ch = static_cast<char>(cp1251Lower(static_cast<unsigned char>(ch)));
@@ -1791,8 +1890,9 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
         }
         if (utf8_ && checkUtf8(e + 1, i) < 0)
             return;
-        // In UTF-8 two more characters are forbidden (U+FFFE, U+FFFF): the text is looked at again.
-        if (strict_ && utf8_) {
+        // In UTF-8 two more characters are forbidden (U+FFFE, U+FFFF), in windows-1251 a byte
+        // has none: a text whose encoding changes here is looked at again.
+        if (strict_ && utf8_ != wasUtf8) {
             bytesChecked_ = false;
             if (checkBytes(e + 1, i) < 0)
                 return;
@@ -2118,81 +2218,142 @@ bool strictName(std::string_view n) {
         return false;
     for (char ch : n.substr(1)) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (!strictNameStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.' && c != 0xB7)
+        if (!(c >= '0' && c <= '9') && c != '-' && c != '.' && c != 0xB7 && !strictNameStart(c))
             return false;
     }
     return true;
 }
 
 // Why the entries from `from` on are no names of a well-formed document (empty when they are):
-// an element or attribute name that is no XML name.
+// an element or attribute name that is no XML name. A document bears a few dozen names, each in
+// thousands of entries: each name record is looked at once, by its record and whether it is an
+// attribute's (an attribute "xmlns" reads with its prefix).
 std::string strictNames(const tqXML& q, std::size_t from) {
-    for (std::size_t p = from; p <= q.records(); ++p) {
-        const XmlKind k = q.kind(p);
-        if (k != XmlKind::Element && k != XmlKind::Attribute && k != XmlKind::Instruction)
-            continue;
+    constexpr std::size_t kSeen = 256;
+    uint64_t seen[kSeen] = {}; // record and kind + 1, 0 for none
+    std::string why;
+    if (from > q.records())
+        return why;
+    q.everyHead(from, q.records() - from + 1, [&](std::size_t k, const tqXML::Head& h) {
+        if (h.kind != XmlKind::Element && h.kind != XmlKind::Attribute &&
+            h.kind != XmlKind::Instruction)
+            return true;
+        const uint64_t key = ((uint64_t(h.name) << 2) | static_cast<uint64_t>(h.kind)) + 1;
+        // Probed in turn: names that share a slot would else look each other out at every
+        // entry. A full table (hundreds of distinct names) forgets the slot the probe ends at.
+        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> 56;
+        for (std::size_t tries = 0; seen[at] && seen[at] != key && tries < 8; ++tries)
+            at = (at + 1) & (kSeen - 1);
+        uint64_t& slot = seen[at];
+        if (slot == key)
+            return true;
+        const std::size_t p = from + k;
         const std::string_view prefix = q.prefix(p), name = q.name(p);
         const std::string whole = prefix.empty() ? std::string(name)
-                                  : name == "xmlns" && k == XmlKind::Attribute
+                                  : name == "xmlns" && h.kind == XmlKind::Attribute
                                       ? "xmlns:" + std::string(prefix)
                                       : std::string(prefix) + ":" + std::string(name);
-        if (!strictName(whole))
-            return "Недопустимое имя \"" + whole.substr(0, 64) + "\"";
-    }
-    return {};
+        if (!strictName(whole)) {
+            why = "Недопустимое имя \"" + whole.substr(0, 64) + "\"";
+            return false;
+        }
+        slot = key;
+        return true;
+    });
+    return why;
 }
+
+// What a byte may be in a name as strictTags() reads it: 1 a first byte, 2 a later one only.
+struct TagNameBytes {
+    std::array<uint8_t, 256> t{};
+    constexpr TagNameBytes() {
+        for (int c = 0; c < 256; ++c)
+            t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+                           c >= 0x80
+                       ? 1
+                   : (c >= '0' && c <= '9') || c == '-' || c == '.' ? 2
+                                                                    : 0;
+    }
+};
+constexpr TagNameBytes kTagNameBytes;
+
 
 // The offset of the first tag of a whole document that is not written as XML writes tags (npos
 // when none is): a begin tag is "<", a name, then attributes each after a blank (a name, "=" and
 // a quoted value, blanks around the "=" allowed), blanks, and ">" or "/>"; an end tag is "</",
 // a name, blanks and ">". Comments, instructions and CDATA sections are passed over whole; the
 // scan checks what they hold, and everything else.
-std::size_t strictTags(std::string_view t) {
+// `what` names the fault found.
+std::size_t strictTags(std::string_view t, const char*& what) {
+    what = "Тэг не по правилам XML";
     const std::size_t n = t.size();
     // Bytes of the upper half are taken here whatever the encoding: the names they make are
     // judged once converted (strictNames).
-    const auto start = [](unsigned char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
-    };
     const auto nameAt = [&](std::size_t& k) {
-        if (k >= n || !start(static_cast<unsigned char>(t[k])))
+        if (k >= n || kTagNameBytes.t[static_cast<unsigned char>(t[k])] != 1)
             return false;
-        while (k < n && (start(static_cast<unsigned char>(t[k])) || (t[k] >= '0' && t[k] <= '9') ||
-                         t[k] == '-' || t[k] == '.'))
+        ++k;
+        while (k < n && kTagNameBytes.t[static_cast<unsigned char>(t[k])])
             ++k;
         return true;
     };
     const auto blanks = [&](std::size_t& k) {
+        // Mostly one blank, or none.
+        if (k < n && !isBlank(static_cast<unsigned char>(t[k])))
+            return false;
         const std::size_t from = k;
         while (k < n && isBlank(static_cast<unsigned char>(t[k])))
             ++k;
         return k > from;
     };
     std::size_t textFrom = 0; // where the text since the last tag begins
-    for (std::size_t i = t.find('<'); i != std::string_view::npos && i < n; i = t.find('<', i)) {
+    const char* const s = t.data();
+    // The next "<" from `from` on (n when there is none), and whether the text before it holds
+    // an "&" (looked at again then) or "]]>" (its ">" is looked for in the same pass: a text
+    // holds one mostly never), which text never holds.
+    const auto nextTag = [&](std::size_t from, bool& amp, bool& gt) {
+        return static_cast<std::size_t>(findTextEnd(s + from, s + n, amp, gt) - s);
+    };
+    const auto textFault = [&](std::size_t from, std::size_t to, bool amp, bool gt) {
+        const std::string_view text = t.substr(from, to - from);
+        if (amp)
+            if (const std::size_t bad = badReference(text); bad != std::string_view::npos) {
+                what = "Недопустимая ссылка в тексте";
+                return from + bad;
+            }
+        if (gt)
+            if (const std::size_t cd = text.find("]]>"); cd != std::string_view::npos) {
+                what = "Знаки \"]]>\" в тексте";
+                return from + cd;
+            }
+        return std::string_view::npos;
+    };
+    bool amp = false, gt = false;
+    for (std::size_t i = nextTag(0, amp, gt); i < n; i = nextTag(i, amp, gt)) {
         const std::size_t at = i;
         // Text between tags (mixed content the readers pass over) holds no stray "&" either.
-        if (const std::size_t amp = badReference(t.substr(textFrom, i - textFrom));
-            amp != std::string_view::npos)
-            return textFrom + amp;
-        const std::string_view rest = t.substr(i);
+        if (const std::size_t bad = textFault(textFrom, i, amp, gt); bad != std::string_view::npos)
+            return bad;
         const auto skipTo = [&](std::string_view end) {
             const std::size_t e = t.find(end, i);
             return e == std::string_view::npos ? n : e + end.size();
         };
-        if (rest.starts_with("<!--")) {
-            textFrom = i = skipTo("-->");
-            continue;
-        }
-        if (rest.starts_with("<![CDATA[")) {
-            textFrom = i = skipTo("]]>");
-            continue;
-        }
-        if (rest.starts_with("<?")) {
-            textFrom = i = skipTo("?>");
-            continue;
-        }
         std::size_t k = i + 1;
+        if (k < n && (t[k] == '!' || t[k] == '?')) {
+            const std::string_view rest = t.substr(i);
+            if (rest.starts_with("<!--")) {
+                textFrom = i = skipTo("-->");
+                continue;
+            }
+            if (rest.starts_with("<![CDATA[")) {
+                textFrom = i = skipTo("]]>");
+                continue;
+            }
+            if (rest.starts_with("<?")) {
+                textFrom = i = skipTo("?>");
+                continue;
+            }
+        }
         if (k < n && t[k] == '/') {
             ++k;
             if (!nameAt(k))
@@ -2228,11 +2389,13 @@ std::size_t strictTags(std::string_view t) {
             blanks(k);
             if (k >= n || (t[k] != '"' && t[k] != '\''))
                 return at;
-            const std::size_t close = t.find(t[k], k + 1);
-            if (close == std::string_view::npos ||
-                t.substr(k + 1, close - k - 1).find('<') != std::string_view::npos)
+            // The value's end, and whether it holds a "<" (or an "&", which the scan looked at).
+            bool high = false, markup = false;
+            const char* const close = findValueEnd<false>(s + k + 1, s + n, t[k], high, markup);
+            if (close == s + n ||
+                (markup && std::memchr(s + k + 1, '<', static_cast<std::size_t>(close - s - k - 1))))
                 return at;
-            k = close + 1;
+            k = static_cast<std::size_t>(close - s) + 1;
         }
     }
     return std::string_view::npos;
@@ -2257,8 +2420,9 @@ int cXML::findNextTag(tqXML& q, std::string_view text, int depth, std::size_t& i
         // its names on).
         if (r == 0 && FSTRICT && document) {
             std::string why;
-            if (const std::size_t bad = strictTags(text); bad != std::string_view::npos)
-                why = "Тэг не по правилам XML, позиция " + std::to_string(bad + 1);
+            const char* what = nullptr;
+            if (const std::size_t bad = strictTags(text, what); bad != std::string_view::npos)
+                why = std::string(what) + ", позиция " + std::to_string(bad + 1);
             else if (!q.sink())
                 why = strictNames(q, from);
             if (!why.empty()) {

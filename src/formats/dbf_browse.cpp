@@ -35,7 +35,7 @@ bool unknownTypeAsked(void* ctx, const tqDBFStruct& c) {
     std::string text = "Unknown type " + std::string(1, t) + " " +
                        std::to_string(int(static_cast<unsigned char>(t))) + "|" +
                        std::to_string(c.NN) + "|" + c.NAME.str() + "Continue Scanning?";
-    return message("Error reading header", text, Icon::Question, BtnYes | BtnNo, BtnYes) == BtnYes;
+    return message("Ошибка чтения таблицы DBF", text, Icon::Question, BtnYes | BtnNo, BtnYes) == BtnYes;
 }
 
 } // namespace

@@ -90,6 +90,7 @@ Status MemberTarget::writerFor(std::string_view path, fs::FolderWriter*& out,
                 writerOf_.erase(folder);
                 return st;
             }
+            w.setBatched(true);
         }
         writer = &w;
     }
@@ -118,6 +119,17 @@ Status MemberTarget::writeWith(std::string_view path, fs::FolderWriter::FileFill
     if (Status st = writerFor(path, writer, name); !st)
         return st;
     return writer->writeWith(name, fill, context);
+}
+
+Status MemberTarget::finish() {
+    Status first;
+    for (auto& [folder, writer] : writers_) {
+        Status st = writer.commit();
+        writer.releaseFolder();
+        if (first && !st)
+            first = st;
+    }
+    return first;
 }
 
 } // namespace tq

@@ -37,6 +37,11 @@ public:
     // The same for data written in pieces (fs::FolderWriter::writeWith): the file appears
     // under its name only when `fill` succeeds.
     Status writeWith(std::string_view path, fs::FolderWriter::FileFill fill, void* context);
+    // The files written appear under their names only here, all together, with one sync of
+    // their bytes and one of each folder (fs::FolderWriter::setBatched): an archive of
+    // thousands of members costs no sync each. The first failure is returned; the members of
+    // the other folders are put in place all the same. Files never finished are removed.
+    Status finish();
 
 private:
     Status writerFor(std::string_view path, fs::FolderWriter*& writer, std::string_view& name);

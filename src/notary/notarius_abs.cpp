@@ -432,7 +432,9 @@ int cNotarius::mCheckABSList(Queue<tqABSContract>& list, Queue<tqABSLog>& log) {
         const auto& props = row.GNOTARY.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1
                                 .PQPERSONALPROPERTY;
         if (row.TYPE_ZALOG == 1 && !props) {
-            message("", "Bad pointer pqPersonalProperty");
+            message("", "Договор " + row.NUM_CONTRACT.str() +
+                            ": в уведомлении о залоге транспортного средства нет списка имущества"
+                            "||Подробности: Bad pointer pqPersonalProperty");
             continue;
         }
         if (props && !props->empty()) {

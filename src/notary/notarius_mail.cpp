@@ -84,12 +84,13 @@ int cNotarius::mSendEMail(std::string_view subject, bool noQuestion, std::string
         return -1;
     cSMTP smtp;
     smtp.mInit();
-    // Logins go over TLS with the server's certificate checked; only the setting PlainLogin
-    // lets a login travel unencrypted.
-    const bool plain = num("PlainLogin", 0) == 1;
-    smtp.FPLAINLOGIN = plain ? 1 : 0;
-    smtp.LSMTPTLS = plain ? cSMTP::kTlsWhenOffered : cSMTP::kTlsRequired;
-    smtp.LPOP3TLS = plain ? cSMTP::kTlsWhenOffered : cSMTP::kTlsRequired;
+    // Logins go over TLS with the server's certificate checked; a server the program's
+    // settings name as the bank's own (cSMTP::mPlainLoginServer, the one setting of every
+    // mail the program sends) may be used without TLS.
+    smtp.LSMTPTLS = cSMTP::mPlainLoginServer(m->SZSMTPSERVER.view()) ? cSMTP::kTlsWhenOffered
+                                                                    : cSMTP::kTlsRequired;
+    smtp.LPOP3TLS = cSMTP::mPlainLoginServer(m->SZPOP3SERVER.view()) ? cSMTP::kTlsWhenOffered
+                                                                    : cSMTP::kTlsRequired;
     int rc = smtp.mComposeMail(*m);
     smtp.mKill();
     return rc;

@@ -18,7 +18,7 @@ public:
 
     void document(const tqNotaryRow& row, const gNotary& doc) {
         if (doc.LTYPE == 1) {
-            l_.field("Файл:", row.SZFN.view());
+            l_.line(row.SZFN.view());
             l_.title("Уведомление, подаваемое нотариусу");
             const auto& a = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONNOTARYADDRESS;
             if (!a.SZNOTARYID.empty()) {
@@ -32,7 +32,7 @@ public:
         } else if (doc.LTYPE == 2) {
             const auto& c = doc.GREGISTRATIONCERTIFICATE;
             const auto& cd = c.GREGISTRATIONCERTIFICATEDATA;
-            l_.field("Файл:", row.SZFN.view());
+            l_.line(row.SZFN.view());
             l_.title("Свидетельство о регистрации уведомления");
             l_.field("Номер уведомления:", cd.SZNOTIFICATIONREFERENCENUMBER.view());
             l_.field("Время уведомления:", cd.SZREGISTRATIONTIME.view());

@@ -114,12 +114,12 @@ int cNotarius::mFillSampleNotary(gNotary& rec) {
         f.PQPERSONALPROPERTY.emplace();
     f.PQPERSONALPROPERTY->add(car);
 
-    const tqParty org = sampleOrganization("ООО \"Ромашка\"", "1027700132195", "7701234567",
+    const tqParty org = sampleOrganization("ООО \"Ромашка\"", "1027700132195", "7701234560",
                                            "Тверская", "1", "info@romashka.ru");
     if (!f.PQPLEDGOR)
         f.PQPLEDGOR.emplace();
     f.PQPLEDGOR->add(org);
-    const tqParty bank = sampleOrganization("АО \"Банк\"", "1027700000001", "7700000001",
+    const tqParty bank = sampleOrganization("АО \"Банк\"", "1027700000008", "7700000009",
                                             "Неглинная", "12", "");
     const gRussianOrganization& b = bank.GORGANIZATION.GRUSSIANORGANIZATION;
     if (!f.PQPLEDGEE)

@@ -3,6 +3,7 @@
 // for all of them.
 #include "notary/notarius.h"
 
+#include "platform/field_checks.h"
 #include "platform/fs.h"
 #include "platform/ui_port.h"
 
@@ -91,13 +92,35 @@ public:
     // A default namespace declaration (no prefix of its own).
     bool defaultNamespace() const { return q_.prefix(pos).empty() && q_.name(pos) == "xmlns"; }
 
-    template <std::size_t N> Item text(std::string_view name, cstring<N>& field) {
-        return {name, [this, &field] { take(field); }, true};
+    // The rule a value is held to besides its field's width (the field's name, the value: the
+    // refusal, empty when it holds).
+    using Check = std::string (*)(std::string_view, std::string_view);
+    template <std::size_t N>
+    Item text(std::string_view name, cstring<N>& field, Check check = nullptr) {
+        return {name, [this, name, &field, check] { take(name, field, check); }, true};
     }
     template <std::size_t N> Item decoded(std::string_view name, cstring<N>& field) {
-        return {name, [this, &field] { field = cXML::decodeEntities(value(N)); }, true};
+        return {name,
+                [this, name, &field] {
+                    const std::string v = cXML::decodeEntities(q_[pos].value());
+                    refuse(checks::length(name, v, N - 1));
+                    field = v;
+                },
+                true};
     }
-    template <std::size_t N> void take(cstring<N>& field) { field = value(N); }
+    // A value longer than its field is refused, never cut.
+    template <std::size_t N>
+    void take(std::string_view name, cstring<N>& field, Check check = nullptr) {
+        const std::string_view whole = q_[pos].value();
+        refuse(checks::length(name, whole, N - 1));
+        if (check)
+            refuse(check(name, whole));
+        field = value(N);
+    }
+    void refuse(const std::string& why) {
+        if (!why.empty() && damage.empty())
+            damage = "Значение не по формату. " + why;
+    }
     // Fields wider than 255 take the whole text, the others its first 254 characters.
     std::string_view value(std::size_t capacity) const {
         tqXMLEntry e = q_[pos];
@@ -120,7 +143,9 @@ void name3(Reader& r, std::string_view tag, gNotaryName& n) {
 }
 
 void addressRF(Reader& r, std::string_view tag, gNotaryAddressRF& a) {
-    r.element(tag, {r.text("RegionCode", a.SZREGIONCODE), r.text("Region", a.SZREGION),
+    r.element(tag, {r.text("RegionCode", a.SZREGIONCODE,
+                           [](std::string_view f, std::string_view v) { return checks::digits(f, v, 2); }),
+                    r.text("Region", a.SZREGION),
                     r.text("District", a.SZDISTRICT), r.text("City", a.SZCITY),
                     r.text("Locality", a.SZLOCALITY), r.text("Street", a.SZSTREET),
                     r.text("House", a.SZHOUSE), r.text("Building", a.SZBUILDING),
@@ -157,8 +182,14 @@ void organization(Reader& r, gPartyOrganization& o) {
               o.LTYPE = 1;
               gRussianOrganization& g = o.GRUSSIANORGANIZATION;
               r.element("RussianOrganization",
-                        {r.decoded("NameFull", g.SZNAMEFULL), r.text("OGRN", g.SZOGRN),
-                         r.text("INN", g.SZINN),
+                        {r.decoded("NameFull", g.SZNAMEFULL),
+                         r.text("OGRN", g.SZOGRN,
+                                [](std::string_view f, std::string_view v) {
+                                    return checks::ogrnOf(f, v, 13);
+                                }),
+                         // As the party window takes it: 10 or 12 digits with the control
+                         // digits.
+                         r.text("INN", g.SZINN, checks::inn),
                          {"Address", [&] { addressRF(r, "Address", g.GADDRESSRF); }},
                          r.text("Email", g.SZEMAIL)});
           }},
@@ -191,7 +222,7 @@ void privatePerson(Reader& r, gPartyPrivatePerson& p) {
                                      p.LTYPE = 2;
                                      name3(r, "NameForeign", p.GNAME);
                                  }},
-                                r.text("BirthDate", p.SZBIRTHDATE),
+                                r.text("BirthDate", p.SZBIRTHDATE, checks::isoDate),
                                 {"PersonDocument", [&] { personDocument(r, p.GPERSONDOCUMENT); }},
                                 {"PersonAddress", [&] { personAddress(r, p.GPERSONADDRESS); }},
                                 r.text("Email", p.SZEMAIL)});
@@ -226,7 +257,7 @@ void applicant(Reader& r, gNotificationApplicant& a) {
         "NotificationApplicant",
         {{"Role",
           [&] {
-              r.take(a.SZROLE);
+              r.take("Role", a.SZROLE);
               if (a.SZROLE == "1")
                   a.SZROLEDESC = "Залогодатель";
               else if (a.SZROLE == "2")
@@ -264,7 +295,7 @@ void applicant(Reader& r, gNotificationApplicant& a) {
                               t.GNAMEFOREIGN.SZFIRST = n.SZFIRST;
                               t.GNAMEFOREIGN.SZMIDDLE = n.SZMIDDLE;
                           }},
-                         r.text("BirthDate", t.SZBIRTHDATE), r.text("Authority", t.SZAUTHORITY),
+                         r.text("BirthDate", t.SZBIRTHDATE, checks::isoDate), r.text("Authority", t.SZAUTHORITY),
                          {"PersonDocument", [&] { personDocument(r, t.GPERSONDOCUMENT); }},
                          {"PersonAddress", [&] { personAddress(r, t.GPERSONADDRESS); }}});
           }}});
@@ -276,7 +307,7 @@ void formParts(Reader& r, std::string_view tag, gFormUZ1& f, cstring<64>* creati
         {{"CreationReferenceNumber",
           [&] {
               if (creationRef)
-                  r.take(*creationRef);
+                  r.take("CreationReferenceNumber", *creationRef);
           }},
          {"PersonalProperties",
           [&] {
@@ -311,7 +342,7 @@ void formParts(Reader& r, std::string_view tag, gFormUZ1& f, cstring<64>* creati
           [&] {
               gPledgeContract& c = f.GPLEDGECONTRACT;
               r.element("PledgeContract",
-                        {r.text("Date", c.SZDATE), r.text("Number", c.SZNUMBER),
+                        {r.text("Date", c.SZDATE, checks::isoDate), r.text("Number", c.SZNUMBER),
                          r.text("TermOfContract", c.SZTERMOFCONTRACT), r.text("Name", c.SZNAME)});
           }},
          {"NotificationApplicant", [&] { applicant(r, f.GNOTIFICATIONAPPLICANT); }}});
@@ -348,9 +379,9 @@ void notification(Reader& r, gPledgeNotificationToNotary& n) {
                     // The default namespace is the one the notification is written in; a
                     // declaration with a prefix of its own is kept apart.
                     if (r.defaultNamespace())
-                        r.take(n.SZXMLNS);
+                        r.take("xmlns", n.SZXMLNS);
                     else
-                        r.take(n.SZXMLNS_XSI);
+                        r.take("xmlns:xsi", n.SZXMLNS_XSI);
                 }},
                r.text("version", n.SZVERSION), r.text("NotificationId", n.SZNOTIFICATIONID),
                {"NotificationNotaryAddress",
@@ -370,11 +401,11 @@ void certificate(Reader& r, gRegistrationCertificate& c) {
               {{"xmlns",
                 [&] {
                     if (c.SZXMLNS_XSI.empty())
-                        r.take(c.SZXMLNS_XSI);
+                        r.take("xmlns:xsi", c.SZXMLNS_XSI);
                     else if (c.SZXMLNS_1.empty())
-                        r.take(c.SZXMLNS_1);
+                        r.take("xmlns", c.SZXMLNS_1);
                     else
-                        r.take(c.SZXMLNS_2);
+                        r.take("xmlns", c.SZXMLNS_2);
                 }},
                r.text("version", c.SZVERSION),
                r.text("RegistrationCertificateId", c.SZREGISTRATIONCERTIFICATEID),
@@ -413,13 +444,14 @@ int loadNotary(const tqXML& q, std::size_t start, gNotary& rec, std::string& dam
         const std::string_view name = q.name(r.pos);
         if (name == "xml") {
         } else if (name == "version") {
-            r.take(rec.SZXMLVERSION);
+            r.take("version", rec.SZXMLVERSION);
         } else if (name == "encoding") {
-            r.take(rec.SZENCODING);
+            r.take("encoding", rec.SZENCODING);
         } else if (name == "standalone") {
-            r.take(rec.SZSTANDALONE);
+            r.take("standalone", rec.SZSTANDALONE);
         } else if (name == "Comment") {
-            r.take(rec.SZCOMMENT);
+            // A comment is no value of the notification: its head is kept.
+            rec.SZCOMMENT = r.value(255);
         } else if (name == "PledgeNotificationToNotary") {
             rec.LTYPE = 1;
             notification(r, rec.GPLEDGENOTIFICATIONTONOTARY);

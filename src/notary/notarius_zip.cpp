@@ -111,7 +111,8 @@ std::string planArchive(const ZipGroup& g, const std::string& folder,
         if (target.empty() && r->GNOTARY)
             target = cNotarius::mMakeFileName(*r->GNOTARY);
         if (target.empty()) {
-            message("", "loc:szExtractFN не установлен");
+            message("", "Файл " + r->SZFN.str() + " не извлечен: в архиве нет ответа, по которому его назвать"
+                        "||Подробности: loc:szExtractFN не установлен");
             continue;
         }
         const std::string name = r->SZFN.str();
@@ -228,11 +229,11 @@ int cNotarius::mZipExtract(std::string_view folderField, const Queue<tqNotaryRow
         std::string tmp;
         if (why.empty() && !plan.empty() &&
             !fs::createTempFolder(fs::tempFolder(), "tq_zip", tmp).ok())
-            why = "Error mUnZipOneFile";
+            why = "Файлы архива не извлечены||Подробности: Error mUnZipOneFile";
         const std::string out = tmp.empty() ? std::string() : fs::withBackslash(tmp, "\\/");
         for (std::size_t k = 0; why.empty() && k < plan.size(); ++k)
             if (!takeOut(zip, archive, plan[k].member, out))
-                why = "Error mUnZipOneFile";
+                why = "Файлы архива не извлечены||Подробности: Error mUnZipOneFile";
         if (why.empty()) {
             for (const Planned& p : plan) {
                 std::string bytes;
@@ -242,7 +243,7 @@ int cNotarius::mZipExtract(std::string_view folderField, const Queue<tqNotaryRow
                     ++written;
                     taken.insert(lower1251(fs::nameOf(p.to)));
                 } else {
-                    message("", "Error mUnZipOneFile");
+                    message("", "Файл ответа не записан: " + p.to + "||Подробности: Error mUnZipOneFile");
                 }
             }
         }
@@ -251,7 +252,10 @@ int cNotarius::mZipExtract(std::string_view folderField, const Queue<tqNotaryRow
         if (!tmp.empty())
             (void)fs::removeFolder(tmp);
         if (!why.empty()) {
-            message("", why + "|Архив не обработан: " + archive);
+            // The details, when there are any, end the text.
+            const std::size_t details = why.find("||");
+            message("", why.substr(0, details) + "|Архив не обработан: " + archive +
+                            (details == std::string::npos ? std::string() : why.substr(details)));
             if (refused)
                 ++*refused;
             continue;

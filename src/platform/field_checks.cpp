@@ -179,6 +179,64 @@ std::string inn(std::string_view field, std::string_view v) {
     return {};
 }
 
+std::string innOf(std::string_view field, std::string_view v, int length) {
+    if (v.empty())
+        return {};
+    if (v.size() != std::size_t(length) || !digitsOnly(v))
+        return refusal(field,
+                       length == 10 ? "ИНН организации - 10 цифр" : "ИНН физического лица - 12 цифр",
+                       v);
+    return inn(field, v);
+}
+
+std::string ogrn(std::string_view field, std::string_view v) {
+    if (v.empty())
+        return {};
+    if (!digitsOnly(v) || (v.size() != 13 && v.size() != 15))
+        return refusal(field, "ОГРН - 13 цифр (организация) или 15 цифр (предприниматель)", v);
+    // The number without its last digit fits in 64 bits (at most 14 digits).
+    unsigned long long n = 0;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i)
+        n = n * 10 + unsigned(v[i] - '0');
+    const unsigned long long mod = v.size() == 13 ? 11 : 13;
+    if (int(n % mod % 10) != v.back() - '0')
+        return refusal(field, "неверное контрольное число ОГРН", v);
+    return {};
+}
+
+std::string ogrnOf(std::string_view field, std::string_view v, int length) {
+    if (v.empty())
+        return {};
+    if (v.size() != std::size_t(length) || !digitsOnly(v))
+        return refusal(field,
+                       length == 13 ? "ОГРН организации - 13 цифр" : "ОГРНИП - 15 цифр", v);
+    return ogrn(field, v);
+}
+
+std::string swiftBic(std::string_view field, std::string_view v) {
+    if (v.empty())
+        return {};
+    auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    auto letterOrDigit = [&](char c) { return letter(c) || asciiDigit(c); };
+    bool ok = v.size() == 8 || v.size() == 11;
+    for (std::size_t i = 0; ok && i < v.size(); ++i)
+        ok = i < 6 ? letter(v[i]) : letterOrDigit(v[i]);
+    if (ok)
+        return {};
+    return refusal(field,
+                   "SWIFT BIC - 8 или 11 знаков: 6 заглавных латинских букв, затем буквы или "
+                   "цифры",
+                   v);
+}
+
+std::string length(std::string_view field, std::string_view v, std::size_t max) {
+    if (v.size() <= max)
+        return {};
+    return refusal(field, "не более " + std::to_string(max) + " знаков, получено " +
+                              std::to_string(v.size()),
+                   v);
+}
+
 std::string kpp(std::string_view field, std::string_view v) {
     if (v.empty())
         return {};
@@ -219,6 +277,31 @@ std::string isoDate(std::string_view field, std::string_view v) {
         readNumber(v.substr(5, 2), m) && readNumber(v.substr(8, 2), d) && dateExists(y, m, d))
         return {};
     return refusal(field, "дата в виде гггг-мм-дд, такая, что есть в календаре", v);
+}
+
+std::string isoDateTime(std::string_view field, std::string_view v) {
+    if (v.empty())
+        return {};
+    bool ok = v.size() >= 19 && isoDate(field, v.substr(0, 10)).empty() && v[10] == 'T' &&
+              minutesOf(v.substr(11, 8), true) >= 0;
+    std::string_view rest = ok ? v.substr(19) : std::string_view();
+    if (ok && !rest.empty() && rest[0] == '.') {
+        std::size_t n = 1;
+        while (n < rest.size() && asciiDigit(rest[n]))
+            ++n;
+        ok = n > 1;
+        rest.remove_prefix(n);
+    }
+    if (ok && !rest.empty()) {
+        int h = 0, m = 0;
+        ok = rest == "Z" || (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') &&
+                             rest[3] == ':' && readNumber(rest.substr(1, 2), h) &&
+                             readNumber(rest.substr(4, 2), m) && h <= 14 && m <= 59);
+    }
+    if (ok)
+        return {};
+    return refusal(field, "дата и время в виде гггг-мм-ддTчч:мм:сс, такие, что есть в календаре",
+                   v);
 }
 
 std::string time(std::string_view field, std::string_view v) {
@@ -298,10 +381,19 @@ std::string digits(std::string_view field, std::string_view v, int count) {
 }
 
 std::string regNumber(std::string_view field, std::string_view v, int digits) {
+    // No bank is registered under number 0: all zeros is no number.
+    if (!v.empty() && digitsOnly(v) && v.find_first_not_of('0') == std::string_view::npos)
+        return refusal(field, "регистрационный номер не может быть " + std::string(digits, '0'), v);
     if (v.empty() || (digitsOnly(v) && v.size() <= std::size_t(digits)))
         return {};
     return refusal(field, "регистрационный номер - не более " + std::to_string(digits) + " цифр",
                    v);
+}
+
+std::string kopecks(std::string_view field, std::string_view v) {
+    if (v.empty() || (digitsOnly(v) && v.size() <= 18))
+        return {};
+    return refusal(field, "сумма в копейках - целое число, не более 18 цифр, без знака", v);
 }
 
 std::string amount(std::string_view field, std::string_view v) {

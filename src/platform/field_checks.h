@@ -47,6 +47,19 @@ std::string corrAccount(std::string_view field, std::string_view v, std::string_
 std::string uis(std::string_view field, std::string_view v);
 // 10 digits (an organisation) or 12 (a person) with the tax service's control digits.
 std::string inn(std::string_view field, std::string_view v);
+// The INN of an organisation only (10 digits) or of a person only (12), with its control
+// digits: the fields of a received message that name which of the two they hold.
+std::string innOf(std::string_view field, std::string_view v, int length);
+// The main state registration number: 13 digits (an organisation) or 15 (a sole trader) with
+// its control digit (the number without it modulo 11, or 13 for 15 digits, its lowest digit).
+std::string ogrn(std::string_view field, std::string_view v);
+// The same, only of the one length a field allows (13 or 15).
+std::string ogrnOf(std::string_view field, std::string_view v, int length);
+// A SWIFT BIC: 4 letters of the bank, 2 of the country, 2 letters or digits of the place and
+// optionally 3 of the branch (8 or 11 characters, capital Latin letters and digits).
+std::string swiftBic(std::string_view field, std::string_view v);
+// At most `max` characters: a received value longer than its field is refused, never cut.
+std::string length(std::string_view field, std::string_view v, std::size_t max);
 // 9 characters: 4 digits, 2 digits or capital Latin letters, 3 digits.
 std::string kpp(std::string_view field, std::string_view v);
 // dd.mm.yyyy, a date that exists.
@@ -55,6 +68,9 @@ std::string date(std::string_view field, std::string_view v);
 std::string digitDate(std::string_view field, std::string_view v);
 // yyyy-mm-dd (the dates of the Bank of Russia's messages), a date that exists.
 std::string isoDate(std::string_view field, std::string_view v);
+// yyyy-mm-ddThh:mm:ss (a date and time of the XML schemas, optionally with fractions of a
+// second and a zone: "Z" or +hh:mm), a day and time that exist.
+std::string isoDateTime(std::string_view field, std::string_view v);
 // hh:mm or hh:mm:ss, hours 00-23, minutes and seconds 00-59.
 std::string time(std::string_view field, std::string_view v);
 // hh:mm-hh:mm, the start before the end.
@@ -71,6 +87,8 @@ std::string code(std::string_view field, std::string_view v,
 std::string digits(std::string_view field, std::string_view v, int count);
 // A registration number: digits only, at most `digits` of them.
 std::string regNumber(std::string_view field, std::string_view v, int digits = 4);
+// An amount in kopecks: a whole number of digits, at most 18, not negative.
+std::string kopecks(std::string_view field, std::string_view v);
 // An amount in roubles: digits with at most 2 after the point ("." or ","), at most 18 digits
 // in all, not negative.
 std::string amount(std::string_view field, std::string_view v);

@@ -216,17 +216,30 @@ public:
     // Lets the folder go (its descriptor): the next file written finds it again by its path.
     // A caller that writes into many folders holds few of them so.
     void releaseFolder();
-    // Creates or truncates the file `name` (a plain name, see isPlainName; error 123
-    // otherwise) in the folder and writes the data.
+    // Creates or replaces the file `name` (a plain name, see isPlainName; error 123
+    // otherwise) in the folder with the data, as writeWith does.
     Status writeAll(std::string_view name, std::string_view data);
     // The same for data written in pieces: `fill` writes them through the file it is given.
-    // The file is made under a temporary name beside the target and renamed onto it only
-    // when `fill` succeeds; otherwise its failure is returned and the file that was there
-    // stays as it was.
+    // The file is made without a name or under a temporary one beside the target, synced, and
+    // put in place only when `fill` succeeds, then the folder is synced: a kill or a power cut
+    // leaves the file whole under its name or the one that was there. Otherwise the failure
+    // is returned and the file that was there stays as it was.
     using FileFill = Status (*)(File& file, void* context);
     Status writeWith(std::string_view name, FileFill fill, void* context);
+    // Batched: writeAll and writeWith write each file under a temporary name beside its own,
+    // unsynced, and commit() puts them all in place: one sync of the file system for all their
+    // bytes, the renames, then one sync of the folder. Many small files so cost no sync each,
+    // and a kill or a power cut still leaves each of them whole under its name or not there
+    // (the file that was there, until its rename). Files written and not committed are
+    // removed when the writer goes.
+    void setBatched(bool batched) { batched_ = batched; }
+    Status commit();
 
 private:
+    Status writeBatched(std::string path, FileFill fill, void* context);
+    static Status openPartFile(const std::string& target, File& f);
+    void dropPending();
+
     std::string pathOnDisk(std::string_view name, bool& added);
 
     // The held folder, found again by its path when it was let go; -1 when it cannot be.
@@ -239,6 +252,9 @@ private:
     // CP1251 upper case -> name on disk; empty when the folder has the name in several
     // spellings (the one written exactly is then looked for on disk).
     std::unordered_map<std::string, std::string> byUpper_;
+    bool batched_ = false;
+    // Written and waiting for commit(): the temporary and the target, as paths on disk.
+    std::vector<std::pair<std::string, std::string>> pending_;
 };
 
 // For files we own (settings, journals): the data goes to a fresh temporary file beside the
@@ -273,10 +289,12 @@ Status removeFolder(std::string_view path);
 // (otherwise error 183). A move to another file system copies to a temporary file beside the
 // target, syncs it and renames it into place before the source goes: the target is never a
 // part of the file, and a failed copy (a full disk) leaves the source as it was and nothing
-// beside the target. A crash after the rename may leave the file in both places.
+// beside the target. A crash after the rename may leave the file in both places. The folders
+// are synced: a rename that returned is on the disk.
 Status rename(std::string_view from, std::string_view to, bool replace = false);
-// Copies content and last-write time; error 80 when the target is there and failIfExists is
-// set.
+// Copies content and last-write time through a synced temporary file beside the target that
+// is renamed into place (the folder synced then): the target is the old file or the whole
+// copy. Error 80 when the target is there and failIfExists is set.
 Status copyFile(std::string_view from, std::string_view to, bool failIfExists = false);
 Status setTimes(std::string_view path, int32_t date, int32_t time);
 // Sets a file's attributes: read-only through its permissions; archive, hidden and system as

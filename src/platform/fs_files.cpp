@@ -23,6 +23,30 @@
 
 namespace tq::fs::detail {
 
+int openNoWait(int at, const char* path, int flags, unsigned mode) {
+    const int fd = ::openat(at, path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return -1;
+    struct ::stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) && !(flags & O_NONBLOCK)) {
+        const int fl = ::fcntl(fd, F_GETFL);
+        if (fl >= 0)
+            (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
 std::string randomSuffix() {
     static thread_local std::mt19937_64 rng{std::random_device{}() ^
                                             (static_cast<uint64_t>(getpid()) << 32)};
@@ -35,9 +59,19 @@ bool syncFolder(const std::string& folder) {
     int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d < 0)
         return false;
-    ::fsync(d);
-    ::close(d);
-    return true;
+    // The folder's names are on the disk only when its sync says so; a file system that
+    // cannot sync a folder at all (EINVAL) keeps its names as it writes them.
+    const bool synced = ::fsync(d) == 0 || errno == EINVAL || errno == EROFS;
+    const int err = errno;
+    const bool closed = ::close(d) == 0;
+    errno = synced ? 0 : err;
+    return synced && closed;
+}
+
+Status syncFolderStatus(const std::string& folder) {
+    if (syncFolder(folder))
+        return Status();
+    return errno != 0 ? failErrno(errno) : fail(29);
 }
 
 std::string tempBeside(const std::string& target) {
@@ -153,7 +187,9 @@ Status File::open(std::string_view path, Mode mode) {
         flags |= O_WRONLY | O_CREAT | O_APPEND;
         break;
     }
-    int fd = ::open(path_.c_str(), flags, 0666);
+    // A named pipe in a folder of received files never holds the open (nor a pipe the program
+    // writes into): it is refused as no file.
+    int fd = openNoWait(AT_FDCWD, path_.c_str(), flags, 0666);
     if (fd < 0)
         return failOpen(errno, path_);
     // A folder is no file, whatever the mode. Opened for writing, the system refuses it
@@ -444,8 +480,9 @@ Status AtomicFile::commit() {
     }
     temp_.clear();
     noteNameAdded(target_);
-    syncFolder(posixParent(target_));
-    return Status();
+    // The new name is on the disk only once its folder is synced: until then a power cut may
+    // bring the old file back, and the caller must not take the file for placed.
+    return syncFolderStatus(posixParent(target_));
 }
 
 void AtomicFile::abort() {
@@ -517,7 +554,7 @@ LockFile::~LockFile() {
 Status LockFile::lock(std::string_view path, bool wait) {
     unlock();
     const std::string p = toPosix(path);
-    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = openNoWait(AT_FDCWD, p.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return failOpen(errno, p);
     int r;
@@ -694,7 +731,7 @@ Status FolderReader::readAll(std::string_view name, std::string& out, std::size_
         return fail(123);
     if (fd_ < 0)
         return fail(6);
-    const int fd = ::openat(fd_, cp1251ToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openNoWait(fd_, cp1251ToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT)
             return failErrno(errno);

@@ -39,60 +39,29 @@ Status copyFd(int in, int out) {
     }
 }
 
-Status copyPosix(const std::string& from, const std::string& to, bool failIfExists) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return failOpen(errno, from);
-    struct ::stat st;
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(in);
+// The bytes of `in` into `b` as one step: copied under a temporary name beside it, synced,
+// given the source's times and renamed into place (over a file there only with `replace`),
+// then the folder synced. A failure on the way (a full disk, a name that is taken) removes the
+// copy: the target is never a part of a file, not even after a kill or a power cut.
+Status copyInto(int in, const std::string& b, const struct ::stat& st, bool replace) {
+    // Only a file is replaced: a named pipe, a device or a folder of that name is no file of
+    // ours to write over.
+    struct ::stat there;
+    if (replace && ::lstat(b.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
         return fail(5);
-    }
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-    int out = ::open(to.c_str(), flags, st.st_mode & 0777);
-    if (out < 0) {
-        int e = errno;
-        ::close(in);
-        if (e == EEXIST)
-            return fail(80);
-        return failOpen(e, to);
-    }
-    Status copied = copyFd(in, out);
-    if (copied) {
-        struct timespec ts[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out, ts);
-    }
-    ::close(in);
-    if (::close(out) != 0 && copied)
-        copied = failErrno(errno);
-    return copied;
-}
-
-// A move to another file system: the copy is made under a temporary name beside the target,
-// synced and renamed into place; only then does the source go. A failure on the way (a full
-// disk, a target that is there) removes the copy and leaves the source.
-Status moveAcross(const std::string& a, const std::string& b, const struct ::stat& st,
-                  bool replace) {
-    int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return failOpen(errno, a);
     std::string tmp;
     int out = createTemp(b, st.st_mode & 0777, tmp);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return failOpen(e, b);
-    }
-    Status st2 = copyFd(in, out);
-    ::close(in);
-    if (st2) {
+    if (out < 0)
+        return errno == EEXIST ? fail(80) : failOpen(errno, b);
+    Status done = copyFd(in, out);
+    if (done) {
         struct timespec ts[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, ts);
         if (::fsync(out) != 0)
-            st2 = failErrno(errno);
+            done = failErrno(errno);
     }
     // Put in place while still open (and locked against cleaners of the folder).
-    if (st2) {
+    if (done) {
         int r = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, b.c_str(),
                             replace ? 0 : RENAME_NOREPLACE);
         if (r != 0 && errno == EINVAL && !replace) {
@@ -102,19 +71,51 @@ Status moveAcross(const std::string& a, const std::string& b, const struct ::sta
                 ::unlink(tmp.c_str());
         }
         if (r != 0)
-            st2 = errno == EEXIST ? fail(183) : failErrno(errno);
+            done = errno == EEXIST ? fail(replace ? 183 : 80) : failErrno(errno);
     }
-    if (!st2)
+    if (!done)
         ::unlink(tmp.c_str());
-    ::close(out); // synced already: what it holds is on the disk
-    if (!st2)
-        return st2;
+    if (::close(out) != 0 && done)
+        done = failErrno(errno);
+    if (!done)
+        return done;
     noteNameAdded(b);
-    syncFolder(posixParent(b));
+    return syncFolderStatus(posixParent(b));
+}
+
+Status copyPosix(const std::string& from, const std::string& to, bool failIfExists) {
+    int in = openNoWait(AT_FDCWD, from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failOpen(errno, from);
+    struct ::stat st;
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(in);
+        return fail(5);
+    }
+    struct ::stat there;
+    if (failIfExists && ::lstat(to.c_str(), &there) == 0) {
+        ::close(in);
+        return fail(80);
+    }
+    Status copied = copyInto(in, to, st, !failIfExists);
+    ::close(in);
+    return copied;
+}
+
+// A move to another file system: the copy is put in place as copyInto does; only then does
+// the source go, and its folder is synced.
+Status moveAcross(const std::string& a, const std::string& b, const struct ::stat& st,
+                  bool replace) {
+    int in = openNoWait(AT_FDCWD, a.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failOpen(errno, a);
+    Status placed = copyInto(in, b, st, replace);
+    ::close(in);
+    if (!placed)
+        return placed.code() == 80 ? fail(183) : placed;
     if (::unlink(a.c_str()) != 0)
         return failErrno(errno);
-    syncFolder(posixParent(a));
-    return Status();
+    return syncFolderStatus(posixParent(a));
 }
 
 } // namespace
@@ -127,7 +128,9 @@ Status createFolder(std::string_view path) {
         return failOpen(errno, p);
     }
     noteNameAdded(p);
-    return Status();
+    // The new folder is on the disk once its parent is synced: files synced into it later
+    // would otherwise go with it at a power cut.
+    return syncFolderStatus(posixParent(p));
 }
 
 Status createFolders(std::string_view path) {
@@ -152,10 +155,13 @@ Status createFolders(std::string_view path) {
         cur = std::move(up);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), 0777) == 0)
+        if (::mkdir(it->c_str(), 0777) == 0) {
             noteNameAdded(*it);
-        else if (errno != EEXIST) // made meanwhile by someone else: as good
+            if (Status synced = syncFolderStatus(posixParent(*it)); !synced)
+                return synced;
+        } else if (errno != EEXIST) { // made meanwhile by someone else: as good
             return failOpen(errno, *it);
+        }
     }
     if (!missing.empty() && (::stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
         return fail(3);
@@ -200,6 +206,12 @@ Status rename(std::string_view from, std::string_view to, bool replace) {
     }
     if (r == 0) {
         noteNameAdded(b);
+        // The move is on the disk once both folders are synced: the target's first, so that a
+        // power cut in between leaves the file in both places at worst, never in neither.
+        if (Status st2 = syncFolderStatus(posixParent(b)); !st2)
+            return st2;
+        if (posixParent(a) != posixParent(b))
+            return syncFolderStatus(posixParent(a));
         return Status();
     }
     if (errno == EEXIST) {

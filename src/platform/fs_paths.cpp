@@ -416,27 +416,106 @@ std::string resolve(std::string_view path, bool useTable) {
 
 FolderWriter::FolderWriter(FolderWriter&& o) noexcept
     : folder_(std::move(o.folder_)), posix_(std::move(o.posix_)), folderFd_(o.folderFd_),
-      kept_(o.kept_), byUpper_(std::move(o.byUpper_)) {
+      kept_(o.kept_), byUpper_(std::move(o.byUpper_)), batched_(o.batched_),
+      pending_(std::move(o.pending_)) {
     o.posix_.clear();
     o.folderFd_ = -1;
+    o.pending_.clear();
 }
 
 FolderWriter& FolderWriter::operator=(FolderWriter&& o) noexcept {
     if (this != &o) {
+        dropPending();
         releaseFolder();
         folder_ = std::move(o.folder_);
         posix_ = std::move(o.posix_);
         folderFd_ = o.folderFd_;
         kept_ = o.kept_;
         byUpper_ = std::move(o.byUpper_);
+        batched_ = o.batched_;
+        pending_ = std::move(o.pending_);
         o.posix_.clear();
         o.folderFd_ = -1;
+        o.pending_.clear();
     }
     return *this;
 }
 
 FolderWriter::~FolderWriter() {
+    dropPending();
     releaseFolder();
+}
+
+void FolderWriter::dropPending() {
+    for (const auto& [temp, target] : pending_)
+        ::unlink(temp.c_str());
+    pending_.clear();
+}
+
+// A new file under a temporary name of its own beside `target` (a path on disk), open for
+// writing in `f`.
+Status FolderWriter::openPartFile(const std::string& target, File& f) {
+    const std::string folderOnDisk = target.substr(0, target.find_last_of('/'));
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; !f.isOpen(); ++attempt) {
+        std::string temp = joinPosix(folderOnDisk, ".tq_" + std::to_string(::getpid()) + "_" +
+                                                       std::to_string(serial++) + ".part");
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            return failOpen(errno, temp);
+        if (fd >= 0) {
+            f.fd_ = fd;
+            f.path_ = std::move(temp);
+        }
+    }
+    return Status();
+}
+
+// A file of a batch: written whole under a temporary name in the target's folder, unsynced,
+// and noted for commit(); the temporary is removed when `fill` fails.
+Status FolderWriter::writeBatched(std::string path, FileFill fill, void* context) {
+    File f;
+    if (Status st = openPartFile(path, f); !st)
+        return st;
+    const std::string temp = f.posixPath();
+    Status st = fill(f, context);
+    if (Status closed = f.close(); st && !closed)
+        st = closed;
+    if (!st) {
+        ::unlink(temp.c_str());
+        return st;
+    }
+    pending_.emplace_back(temp, std::move(path));
+    return Status();
+}
+
+Status FolderWriter::commit() {
+    if (pending_.empty())
+        return Status();
+    // The bytes of every file of the batch on the disk before any of their names: one sync of
+    // the file system they were written on (the folder's).
+    const int fd = heldFolder();
+    Status st;
+    if (fd < 0)
+        st = failOpen(errno, posix_);
+    else if (::syncfs(fd) != 0)
+        st = failErrno(errno);
+    std::size_t placed = 0;
+    // rename() puts each in place of whatever is there, a link planted under the name included,
+    // which it never follows.
+    for (; st && placed < pending_.size(); ++placed)
+        if (::rename(pending_[placed].first.c_str(), pending_[placed].second.c_str()) != 0)
+            st = failErrno(errno);
+    if (!st && placed > 0)
+        --placed; // the one whose rename failed is still under its temporary name
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(placed));
+    dropPending();
+    if (placed > 0) {
+        Status synced = syncFolderStatus(posix_);
+        if (st && !synced)
+            st = synced;
+    }
+    return st;
 }
 
 void FolderWriter::releaseFolder() {
@@ -556,32 +635,14 @@ int linkUnnamed(int fd, int at, const char* name) {
 } // namespace
 
 Status FolderWriter::writeAll(std::string_view name, std::string_view data) {
-    if (!isOpen())
-        return fail(6);
-    if (!isPlainName(name))
-        return fail(123);
-    bool added = false;
-    const std::string path = pathOnDisk(name, added);
-    if (path.empty())
-        return fs::writeAll(folder_ + "\\" + std::string(name), data);
-    const MadeAt where = madeAt(heldFolder(), path, true);
-    int fd = ::openat(where.at, where.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return failOpen(errno, path);
-    Status st;
-    for (std::size_t done = 0; done < data.size();) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            st = n < 0 ? failErrno(errno) : fail(112);
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 && st)
-        st = failErrno(errno);
-    return st;
+    // As every file of the writer: whole under its name, or not there.
+    return writeWith(
+        name,
+        [](File& f, void* context) {
+            const std::string_view& d = *static_cast<const std::string_view*>(context);
+            return f.writeAll(d.data(), d.size());
+        },
+        &data);
 }
 
 Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* context) {
@@ -594,6 +655,8 @@ Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* conte
     const bool inFolder = !path.empty();
     if (!inFolder)
         path = toPosix(folder_ + "\\" + std::string(name));
+    if (batched_)
+        return writeBatched(std::move(path), fill, context);
     // Where the file system allows it, the file is made without a name and linked in under its
     // own once written: nothing partial ever stands in the folder, not even after a kill, and
     // no temporary name is made, renamed or left behind. A name already there (a file, or a
@@ -612,13 +675,17 @@ Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* conte
         fd >= 0) {
         f.fd_ = fd;
         Status st = fill(f, context);
+        // The bytes on the disk before the name: after a power cut the file is whole under
+        // its name or not there, and a file it replaces is the old one until then.
+        if (st)
+            st = f.sync();
         if (st) {
             if (linkUnnamed(fd, where.at, where.name) == 0) {
                 if (Status closed = f.close(); !closed) {
                     ::unlinkat(where.at, where.name, 0);
                     return closed;
                 }
-                return st;
+                return syncFolderStatus(dir.empty() ? posix_ : dir);
             }
             if (errno != EEXIST)
                 st = failErrno(errno);
@@ -639,9 +706,11 @@ Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* conte
             Status closed = f.close();
             if (closed && ::renameat(where.at, temp.c_str(), where.at, where.name) != 0)
                 closed = failErrno(errno);
-            if (!closed)
+            if (!closed) {
                 ::unlinkat(where.at, temp.c_str(), 0);
-            return closed;
+                return closed;
+            }
+            return syncFolderStatus(dir.empty() ? posix_ : dir);
         }
         return fail(80);
     } else if (procFds && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -650,29 +719,23 @@ Status FolderWriter::writeWith(std::string_view name, FileFill fill, void* conte
     path = std::move(f.path_);
     f.path_.clear();
     const std::string folderOnDisk = path.substr(0, path.find_last_of('/'));
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; !f.isOpen(); ++attempt) {
-        std::string temp = joinPosix(folderOnDisk, ".tq_" + std::to_string(::getpid()) + "_" +
-                                                       std::to_string(serial++) + ".part");
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
-            return failOpen(errno, temp);
-        if (fd >= 0) {
-            f.fd_ = fd;
-            f.path_ = std::move(temp);
-        }
-    }
+    if (Status st = openPartFile(path, f); !st)
+        return st;
     const std::string temp = f.posixPath();
     Status st = fill(f, context);
+    if (st)
+        st = f.sync();
     if (Status closed = f.close(); st && !closed)
         st = closed;
     // rename() puts the file in place of whatever is there, a link planted under the name
     // included, which it never follows.
     if (st && ::rename(temp.c_str(), path.c_str()) != 0)
         st = failErrno(errno);
-    if (!st)
+    if (!st) {
         ::unlink(temp.c_str());
-    return st;
+        return st;
+    }
+    return syncFolderStatus(folderOnDisk);
 }
 
 void detail::noteNameAdded(const std::string& posix) {

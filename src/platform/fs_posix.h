@@ -48,8 +48,11 @@ void sortListed(std::vector<Entry>& entries);
 void noteNameAdded(const std::string& posix);
 // Sixteen random hex digits for names nobody else picks.
 std::string randomSuffix();
-// Syncs a folder's entries (a name made or removed in it); false when it cannot be opened.
+// Syncs a folder's entries (a name made or removed in it); false when it cannot be opened or
+// its sync or close fails (errno then says why).
 bool syncFolder(const std::string& folder);
+// The same as a status: the system's error, or 29 (write fault) without one.
+Status syncFolderStatus(const std::string& folder);
 // The temporary file of a target: "." + its name + ".tmp-" + sixteen hex digits beside it,
 // hidden so that no listing of the folder picks the half-written file up.
 std::string tempBeside(const std::string& target);
@@ -61,6 +64,13 @@ bool isTempName(std::string_view name, std::string_view base);
 int lockTemp(int fd);
 // fs::removeStaleTemps for a POSIX folder and a base name on disk.
 int removeStaleTempsAt(const std::string& dir, const std::string& onDisk);
+// Opens what stands at `path` (in the open folder `at`, AT_FDCWD for the current one) without
+// waiting: a named pipe put where a file stood would hold a blocking open until someone opened
+// its other end. A pipe or a socket is closed again and refused (-1, errno EACCES); a device
+// gets the flag taken off, a plain file keeps it (it changes nothing there). The descriptor,
+// or -1 with errno set.
+int openNoWait(int at, const char* path, int flags, unsigned mode = 0);
+
 // Creates the temporary file of a target under its writer's lock (O_EXCL, the given mode);
 // the descriptor, or -1 with errno set.
 int createTemp(const std::string& target, unsigned mode, std::string& temp);

@@ -163,6 +163,14 @@ std::mutex gWriteMutex;
 
 } // namespace
 
+std::string lockFileOf(std::string_view file) {
+    return std::string(file) + ".lock";
+}
+
+namespace {
+
+} // namespace
+
 std::string getString(std::string_view file, std::string_view section, std::string_view key,
                       std::string_view def) {
     auto doc = load(file);
@@ -208,6 +216,12 @@ Status putString(std::string_view file, std::string_view section, std::string_vi
         k.front() == '[' || k.front() == ';')
         return Status(87);
     std::lock_guard wlock(gWriteMutex);
+    // And one writer across processes: the read, the change and the write under a lock on a
+    // file beside it, which every writer of the file takes (the program, its tools, a second
+    // program), so that no process writes back a file without another's new key.
+    fs::LockFile cross;
+    if (Status locked = cross.lock(lockFileOf(file), true); !locked)
+        return locked;
     std::string text;
     Doc d;
     if (Status read = fs::readAll(file, text))
@@ -241,6 +255,17 @@ Status putString(std::string_view file, std::string_view section, std::string_vi
     // The secrets file beside the settings file holds passwords and keys: its owner's alone.
     Status written = isSecretsFile(file) ? fs::writeAtomicPrivate(file, serialize(d))
                                          : fs::writeAtomic(file, serialize(d));
+    forget(file);
+    return written;
+}
+
+Status replaceFile(std::string_view file, std::string_view text) {
+    std::lock_guard wlock(gWriteMutex);
+    fs::LockFile cross;
+    if (Status locked = cross.lock(lockFileOf(file), true); !locked)
+        return locked;
+    Status written = isSecretsFile(file) ? fs::writeAtomicPrivate(file, text)
+                                         : fs::writeAtomic(file, text);
     forget(file);
     return written;
 }

@@ -38,6 +38,10 @@ int32_t getInt(std::string_view file, std::string_view section, std::string_view
 Status putString(std::string_view file, std::string_view section, std::string_view key,
                  std::string_view value);
 Status putInt(std::string_view file, std::string_view section, std::string_view key, int32_t value);
+// Writes the whole file anew (an operator's edit of it), under the writers' lock as putString.
+Status replaceFile(std::string_view file, std::string_view text);
+// The lock file every writer of `file` locks for its read-change-write: "<file>.lock".
+std::string lockFileOf(std::string_view file);
 std::vector<std::string> sections(std::string_view file);
 std::vector<std::string> keys(std::string_view file, std::string_view section);
 

@@ -38,15 +38,30 @@ InstanceLock::Result InstanceLock::acquire(const std::string& posixFolder) {
     if (!path_.empty() && path_.back() != '/')
         path_ += '/';
     path_ += kFileName;
-    // Not followed through a link, never handed to a child program.
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        return Result::Failed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
-        holder_ = lockHolder(fd);
+    int fd = -1;
+    for (int attempt = 0;; ++attempt) {
+        // Not followed through a link, never handed to a child program.
+        fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0)
+            return Result::Failed;
+        if (betweenOpenAndLock)
+            betweenOpenAndLock();
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = errno == EWOULDBLOCK;
+            holder_ = lockHolder(fd);
+            ::close(fd);
+            return busy ? Result::Held : Result::Failed;
+        }
+        // The lock counts only on the file that stands under the name now: a program closing
+        // meanwhile removes the file it held, and the one opened before that removal is
+        // nobody's lock any more (a third program makes a new file and locks that).
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            break;
         ::close(fd);
-        return busy ? Result::Held : Result::Failed;
+        if (attempt >= 100)
+            return Result::Failed;
     }
     fd_ = fd;
     const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
@@ -64,7 +79,8 @@ void InstanceLock::release() {
     if (fd_ < 0)
         return;
     // The file goes first, while it is still ours: a program that starts meanwhile makes a new
-    // one and locks that.
+    // one and locks that; one that opened this file before finds, once it has the lock, that
+    // the file is no longer the one under the name, and takes the new one.
     (void)::unlink(path_.c_str());
     ::flock(fd_, LOCK_UN);
     ::close(fd_);

@@ -29,6 +29,9 @@ public:
     const std::string& path() const { return path_; }
     // Lets the lock go and removes the file (also done by the destructor).
     void release();
+    // Tests only: called between the opening of the file and its locking, where a program
+    // closing meanwhile removes the file (a test widens that moment with it).
+    static inline void (*betweenOpenAndLock)() = nullptr;
 
 private:
     int fd_ = -1;

@@ -15,6 +15,9 @@ public:
     // Hides or shows a text line or a bar (1 or 2); what it holds is kept meanwhile.
     virtual void setLineHidden(int /*line*/, bool /*hidden*/) {}
     virtual void setBarHidden(int /*bar*/, bool /*hidden*/) {}
+    // Offers the operator a cancel button ("Отмена") for work that asks cancelled() as it goes
+    // (true), or takes it away (false). Offering it anew forgets an earlier press.
+    virtual void setCancellable(bool /*on*/) {}
     // True once the operator asked to stop the operation.
     virtual bool cancelled() const { return false; }
 };

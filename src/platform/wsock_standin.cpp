@@ -4,6 +4,7 @@
 // (WSAGetLastError), so the texts the users show for a code stay true. Asynchronous
 // events go to a SocketWindow (WSAAsyncSelect); a host lookup for a window is answered at
 // once by a message queued to it. What the layer cannot do fails with WSAEOPNOTSUPP.
+#include "platform/dyn.h"
 #include "platform/dyn_standins.h"
 #include "platform/socket_window.h"
 #include "platform/winsock.h"

@@ -34,6 +34,8 @@ constexpr int32_t kNoData = 160;
 cMOEX::cMOEX() {
     CUR[0].code = "USD";
     CUR[1].code = "EUR";
+    CUR[0].secid = "USD000000TOD";
+    CUR[1].secid = "EUR_RUB__TOD";
 }
 
 cMOEX::~cMOEX() {
@@ -133,6 +135,19 @@ void cMOEX::mReadSettings() {
     SET.EURTO = part(eur, 6, 6);
     CUR[0].url = SET.URLUSD.str();
     CUR[1].url = SET.URLEUR.str();
+    // The instrument the address names (".../securities/<instrument>/trades.csv"), else the
+    // one of the default address.
+    auto instrument = [](const std::string& url, const char* fallback) {
+        const std::string mark = "/securities/";
+        const std::size_t at = url.find(mark);
+        if (at == std::string::npos)
+            return std::string(fallback);
+        const std::size_t from = at + mark.size(), end = url.find('/', from);
+        const std::string id = url.substr(from, end == std::string::npos ? end : end - from);
+        return id.empty() ? std::string(fallback) : id;
+    };
+    CUR[0].secid = instrument(CUR[0].url, "USD000000TOD");
+    CUR[1].secid = instrument(CUR[1].url, "EUR_RUB__TOD");
     CUR[0].from = mClockOf(SET.USDFROM.view());
     CUR[0].to = mClockOf(SET.USDTO.view());
     CUR[1].from = mClockOf(SET.EURFROM.view());
@@ -229,7 +244,7 @@ int cMOEX::mDownload(std::string_view file, std::string& error) {
             c.curl_easy_setopt(h, kOptCaInfo, reinterpret_cast<intptr_t>(ca.c_str()));
         c.curl_easy_setopt(h, kOptNoSignal, 1);
         c.curl_easy_setopt(h, kOptConnectTimeout, 30);
-        c.curl_easy_setopt(h, kOptTimeout, 300);
+        c.curl_easy_setopt(h, kOptTimeout, std::clamp(TRANSFERSECONDS, 1, 300));
         c.curl_easy_setopt(h, kOptFailOnError, 1);
         c.curl_easy_setopt(h, kOptMaxFileSize, kMaxBody);
         int rc = c.curl_easy_perform(h);

@@ -39,6 +39,9 @@ public:
         int64_t lastTradeNo = 0;
         int32_t from = 0, to = 0; // the period, times of day
         std::string url;
+        // The instrument whose trades the portions bring: a trade of another is no trade of
+        // this currency.
+        std::string secid;
         int64_t rate = 0;    // just computed, ten-thousandths
         int64_t written = 0; // last written, ten-thousandths
     };
@@ -127,6 +130,9 @@ public:
     // A currency's download in one run: at most this many portions and this many seconds.
     int32_t MAXPORTIONS = 1000;
     int32_t MAXSECONDS = 30;
+    // The seconds one transfer may take (the download's time left): a response that never
+    // ends is cut there.
+    int32_t TRANSFERSECONDS = 300;
 
 private:
     void sortTrades(Currency& c);

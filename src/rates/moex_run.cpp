@@ -2,6 +2,7 @@
 // rates.
 #include "rates/moex.h"
 
+#include "common/misc.h"
 #include "formats/xls/xlrun.h"
 #include "formats/xls/xls_queue.h"
 #include "platform/clock.h"
@@ -235,6 +236,10 @@ void cMOEX::mDownloadCurrency(Currency& c) {
                    std::to_string(from);
         SZURL = url;
         const std::string file = mPortionPath(c, from);
+        // One transfer takes no longer than the download has left.
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(
+            limit - (std::chrono::steady_clock::now() - start));
+        TRANSFERSECONDS = static_cast<int32_t>(std::max<int64_t>(left.count(), 1));
         if (fs::exists(file))
             (void)fs::removeFile(file);
         mEvent(url);
@@ -269,15 +274,19 @@ int cMOEX::mReadPortion(Currency& c, std::string_view path) {
     // The lines split at line feeds, each at ";" into the trade's fields in their order (as
     // the record-layout utility reads a text into a list, without its copies of every line: a
     // day holds a hundred thousand trades).
+    // Only a line that holds the working day can be a trade of it (its SYSTIME): the others
+    // (headings, empty lines) take no room, so a portion of empty lines costs nothing.
+    const std::string day = dateText(WORKDAY, "@d10-");
     std::vector<std::string_view> lines;
     for (std::size_t from = 0; from < text.size();) {
         std::size_t end = text.find('\n', from);
         if (end == std::string::npos)
             end = text.size();
-        lines.push_back(std::string_view(text).substr(from, end - from));
+        const std::string_view line = std::string_view(text).substr(from, end - from);
+        if (line.size() > day.size() && line.find(day) != std::string_view::npos)
+            lines.push_back(line);
         from = end + 1;
     }
-    const std::string day = dateText(WORKDAY, "@d10-");
     std::vector<gMOEXTrade>& held = c.trades.items();
     if (held.size() + lines.size() > held.capacity())
         reserveTrades(c, std::max(lines.size(), held.capacity()));
@@ -310,6 +319,10 @@ int cMOEX::mReadPortion(Currency& c, std::string_view path) {
         }
         if (std::any_of(f.begin(), f.end(), [](std::string_view v) { return v.size() > 31; })) {
             refuse(f[0], "поле длиннее 31 знака");
+            continue;
+        }
+        if (f[3] != c.secid) {
+            refuse(f[0], "инструмент \"" + std::string(f[3].substr(0, 31)) + "\" не " + c.secid);
             continue;
         }
         if (!isTradeTime(f[1])) {
@@ -417,7 +430,7 @@ void cMOEX::mWriteRatesFile() {
                              "EUR:" + mRateText(CUR[1].written) + "\r\n";
     Status st = fs::writeAtomic(path, text);
     if (!st.ok()) {
-        mEvent("---  Курсы НЕ выгружены " + path + " (ошибка " + std::to_string(st.code()) + ")");
+        mEvent("---  Курсы НЕ выгружены " + path + " " + failureText(st));
         return;
     }
     mEvent(fs::exists(path) ? "Курсы выгружены " + path : "---  Курсы НЕ выгружены " + path);

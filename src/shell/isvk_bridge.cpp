@@ -151,6 +151,7 @@ public:
         return 1;
     }
     int profileVZ(int32_t profile) override { return isvk_.mGetData(39, profile); }
+    int testED999() override { return isvk_.mGetData(89); }
     int reserveFlags(int32_t& rr, int32_t& rrTest) override {
         return isvk_.mGetData(15, reinterpret_cast<intptr_t>(&rr),
                               reinterpret_cast<intptr_t>(&rrTest));
@@ -602,7 +603,7 @@ private:
 
 public:
     // 0, or the failed step's negative code (-1 no client).
-    int test(int32_t number) {
+    int test(int32_t number) override {
         const int r = isvk_.mTest(number);
         return r < 0 ? r : 0;
     }

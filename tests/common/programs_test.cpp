@@ -233,8 +233,8 @@ TEST(Viewer, MissingFileIsReported) {
     TempDir dir;
     CapturingViewer viewer;
     ScriptedUi ui;
-    ui.on("mViewTxtFile", "Ошибка: CreateFile " + (dir / "none.txt").string() + "|", tq::BtnOk, 1);
-    ui.on("mViewTxtFile", "Ошибка: CreateFile " + dir.str() + "|", tq::BtnOk, 1);
+    ui.on("Ошибка чтения файла", "Ошибка: CreateFile " + (dir / "none.txt").string() + "|", tq::BtnOk, 1);
+    ui.on("Ошибка чтения файла", "Ошибка: CreateFile " + dir.str() + "|", tq::BtnOk, 1);
     tq::tcIO io;
     EXPECT_EQ(io.mViewTxtFile((dir / "none.txt").string(), 0), -1);
     EXPECT_EQ(io.mViewTxtFile(dir.str(), 0), -1); // a folder is no text file

@@ -431,7 +431,7 @@ TEST(TcioText, HexToBinReportsEachBadCharacterAndGoesOn) {
     tcIO io;
     tq::test::ScriptedUi ui;
     ui.on("3", "Символ не верен |G", tq::BtnOk, 1);
-    ui.on("mHexToBin", "Out of range G", tq::BtnOk, 1);
+    ui.on("Неверная шестнадцатеричная запись", "Out of range G", tq::BtnOk, 1);
     std::string out(4, 'X');
     EXPECT_EQ(io.mHexToBin("12g4", out.data(), out.size(), 1), 2);
     EXPECT_EQ(out.substr(0, 2), bytes({0x12, 0x40}));

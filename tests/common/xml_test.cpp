@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -522,16 +527,16 @@ TEST(XmlParse, StrictDocumentsHoldOneRootAndNoDeclarations) {
             std::string_view(c.what).find("cut") == std::string_view::npos)
             EXPECT_EQ(lax.mBuff2XML(lq, "R", c.text, "f"), 0);
     }
-    // A loader's run of elements is not held to one unless it asks.
+    // The tag walk holds a text to one root unless its caller says it is a run of elements.
     cXML x;
     x.FSTRICT = 1;
     tqXML q;
     std::size_t i = 0;
-    EXPECT_EQ(x.mXML_FindNextTag(q, "<a/><b/>", 2, i), 0);
+    EXPECT_EQ(x.mXML_FindNextTag(q, "<a/><b/>", 2, i, false), 0);
     EXPECT_NE(q.find("b"), 0u);
     tqXML one;
     i = 0;
-    EXPECT_EQ(x.mXML_FindNextTag(one, "<a/><b/>", 2, i, true), cXML::kErrForbidden);
+    EXPECT_EQ(x.mXML_FindNextTag(one, "<a/><b/>", 2, i), cXML::kErrForbidden);
 }
 
 // xmldump fails a document whose end tag does not close its element, and shows the error entry.
@@ -584,6 +589,18 @@ TEST(XmlParse, StrictReaderRefusesWhatXmllintRefuses) {
         {"utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xD0\xAF</a>", true, ""},
         {"U+FFFE in utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xEF\xBF\xBE</a>", false,
          "символ"},
+        {"\"]]>\" in a text", decl + "<a>x]]>y</a>", false, "]]>"},
+        {"\"]]>\" in text between children", decl + "<a><b/>x]]><b/></a>", false, "]]>"},
+        {"\"]]\" and \">\" apart in a text", decl + "<a>x]] >y]]</a>", true, ""},
+        {"\"]]>\" in an attribute", decl + "<a b=\"x]]>y\"/>", true, ""},
+        {"\"]]>\" in a CDATA section's end only", decl + "<a><![CDATA[x]]]]></a>", true, ""},
+        {"byte 0x98 in windows-1251", decl + "<a>x\x98y</a>", false, "152"},
+        {"byte 0x98 in a windows-1251 attribute", decl + "<a b=\"\x98\"/>", false, "152"},
+        {"byte 0x98 in utf-8 (the letter И)",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xD0\x98</a>", true, ""},
+        {"a stray reference between children", decl + "<a><b/>A & B<b/></a>", false, "ссылка"},
+        {"a CDATA section after the root", decl + "<a/><![CDATA[x]]>", false, "CDATA"},
+        {"a CDATA section before the root", decl + "<![CDATA[x]]><a/>", false, "CDATA"},
     };
     tq::test::TempDir dir;
     for (const Case& c : cases) {
@@ -1467,6 +1484,42 @@ TEST(XmlObject, TraceOfAResultLeavingTheOpenElements) {
     for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
         ++lines;
     EXPECT_EQ(lines, std::size_t(cXML::kMaxNesting));
+}
+
+// A named pipe in a receive folder is no file: the file parse refuses it at once, and the folder
+// parse passes over it to the files beside it. (A call that waits is let go by opening the pipe's other end.)
+TEST(XmlFiles, APipeInAReceiveFolderIsRefusedAtOnce) {
+    tq::test::TempDir dir;
+    const std::string pipe = (dir / "in.xml").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    tq::test::writeFile(dir / "plain.xml", "<a/>");
+    std::atomic<int> file{1}, folder{1};
+    std::atomic<bool> done{false}, plain{false};
+    std::thread t([&] {
+        cXML x;
+        x.mInit();
+        x.FSTRICT = 1;
+        tqXML q;
+        file = x.mXML_NextFile(q, pipe);
+        tqXML all;
+        folder = x.mDir2XML(all, dir.str() + "/", 1, "*.xml");
+        plain = all.find("a") != 0;
+        done = true;
+    });
+    for (int k = 0; k < 2000 && !done; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool waited = !done;
+    if (waited) {
+        const int other = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+        t.join();
+        ::close(other);
+    } else {
+        t.join();
+    }
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(file, cXML::kErrNotRead);
+    EXPECT_EQ(folder, 0);
+    EXPECT_TRUE(plain);
 }
 
 TEST(XmlFiles, NextFileChecksAndConverts) {

@@ -250,7 +250,7 @@ TEST_F(Signatura, EncryptionForTheCertificatesFoundByKind) {
     makeCert("a", "Bank A", "digitalSignature", "");
     int32_t ctx = open("a");
     ASSERT_NE(ctx, 0);
-    tcIO& io = *exd.PCIO;
+    tcIO io; // the blocks are plain heap blocks, freed by any tcIO
     char* block = io.mHeapAlloc(data.size() + 1);
     std::memcpy(block, data.data(), data.size());
     int32_t len = static_cast<int32_t>(data.size());
@@ -407,7 +407,7 @@ TEST_F(Signatura, SetSign64FailsWholeAndNeverLeavesAnEarlierSignature) {
     EXPECT_EQ(exd.mSetSign64(ctx, data.data(), 100, 1, small.data(), small.size()), -1);
     EXPECT_EQ(small[0], 0);
     ASSERT_EQ(ui.boxes().size(), 1u);
-    EXPECT_EQ(ui.boxes()[0].caption, "mSetSign64");
+    EXPECT_EQ(ui.boxes()[0].caption, "Подпись не выполнена");
     exd.mFreeContext(ctx);
     // A context without access to the secret key: the signature fails, the old text goes.
     int32_t noKey = open("a", cEXD_Signatura::kNoLdap | cEXD_Signatura::kNoSecretKey);

@@ -109,7 +109,8 @@ def files():
     )
     f["ED240_1.xml"] = (
         f'<ED240 {NS} EDNo="240" EDDate="{DAY}" EDAuthor="{BANK}" ExchangeTypeCode="1" '
-        f'InquiryDate="{DAY}"/>'
+        f'InquiryDate="{DAY}"><TimeFromTo TimeFrom="{DAY}T06:00:00Z" TimeTo="{DAY}T09:30:00Z"/>'
+        f'</ED240>'
     )
     for i, rows in ((1, (101, 102)), (2, (201,))):
         reqs = "".join(

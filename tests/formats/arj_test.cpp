@@ -450,7 +450,7 @@ TEST(ArjRead, WrongHeadersAndDamagedDataAreReported) {
     archive[archive.size() - 10] ^= 0x20;
     test::ScriptedUi ui;
     ui.on("", "Ошибка CRC original:", BtnOk, 1);
-    ui.on("mUnARJ_BuffInMem", "Ошибка CRC UnArj:", BtnOk, 1);
+    ui.on("Архив ARJ не распакован", "Ошибка CRC UnArj:", BtnOk, 1);
     Unpacked u = unpackAll(archive);
     ASSERT_EQ(u.list.records(), 2u);
     EXPECT_EQ(u.list[2].LSTYLE10, 2);
@@ -543,7 +543,7 @@ TEST(ArjRead, UnpackRefusesUnknownMethodsSmallTargetsAndHugeDeclaredSizes) {
     test::ScriptedUi ui;
     ui.on("", "Неизвестный Метод распаковки 5", BtnOk, 1);
     ui.on("", "Unstore - Выходной буфер слишком мал", BtnOk, 1);
-    ui.on("mUnARJ_Buff2Heap", "слишком велик", BtnOk, 1);
+    ui.on("Архив ARJ не распакован", "слишком велик", BtnOk, 1);
     char target[8] = "untouch";
     EXPECT_EQ(arj.mUnARJ_BuffInMem("abcdefgh", 8, target, 5, 0, 8), -3);
     EXPECT_EQ(arj.mUnARJ_BuffInMem("abcdefgh", 8, target, 0, 0, 4), -4);
@@ -669,7 +669,7 @@ TEST(ArjDecode, AStreamCutShortStopsWhereItsBitsEnd) {
         // hand out memory full of 0x77 (and to take the block from the heap, not fresh
         // pages, which would be zero anyway).
         test::ScriptedUi ui;
-        ui.on("mUnARJ_BuffInMem", "Ошибка CRC UnArj:", BtnOk, 1);
+        ui.on("Архив ARJ не распакован", "Ошибка CRC UnArj:", BtnOk, 1);
         cUnArj arj;
         std::string block;
         ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
@@ -689,7 +689,7 @@ TEST(ArjDecode, AStreamCutShortStopsWhereItsBitsEnd) {
 TEST(ArjRead, DeclaredSizesBeyondWhatTheDataCanGiveAreRefused) {
     cUnArj arj;
     test::ScriptedUi ui;
-    ui.on("mUnARJ_Buff2Heap", "Архив ARJ повреждён", BtnOk, 4);
+    ui.on("Архив ARJ не распакован", "Архив ARJ повреждён", BtnOk, 4);
     const std::string packed(10, '\x55');
     struct Case {
         int32_t method;
@@ -710,6 +710,56 @@ TEST(ArjRead, DeclaredSizesBeyondWhatTheDataCanGiveAreRefused) {
         EXPECT_TRUE(block.empty());
     }
     EXPECT_EQ(ui.boxes().size(), 4u);
+}
+
+// A member that unpacks far tighter than any received file does (the arj tool packs 60 MB of
+// zeros into about 1.5 KB) is refused before any room is taken for it, as the zip reader
+// refuses one: in memory and to a file alike, with the ratio named. A member of ordinary text
+// of the same archive tool still unpacks.
+TEST(ArjRead, MembersPackedTighterThanTheRatioAreRefusedBeforeAnyRoomIsTaken) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj not installed";
+    test::TempDir dir;
+    sfs::create_directory(dir / "src");
+    test::writeFile(dir / "src" / "zeros.txt", std::string(60u << 20, '\0'));
+    test::RunResult r = test::run({"sh", "-c",
+                                   "cd '" + (dir / "src").string() +
+                                       "' && arj a -m1 -y ../z.arj zeros.txt >/dev/null"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string archive = readAll(dir / "z.arj");
+    ASSERT_LT(archive.size(), 20000u);
+    cUnArj arj;
+    Queue<qArjList> list;
+    ASSERT_EQ(arj.mARJ_ListBuff(archive.data(), uint32_t(archive.size()), list), 0);
+    const qArjList* m = nullptr;
+    for (const qArjList& e : list)
+        if (e.LEVEL == 2)
+            m = &e;
+    ASSERT_NE(m, nullptr);
+    test::ScriptedUi ui;
+    ui.on("Распаковка архива ARJ", "сжат больше чем в 1000 раз", BtnOk, 2);
+    struct mallinfo2 before = mallinfo2();
+    std::string block = "old";
+    EXPECT_EQ(arj.mUnARJ_Member2Heap(archive, *m, block), -5);
+    EXPECT_TRUE(block.empty());
+    struct mallinfo2 after = mallinfo2();
+    EXPECT_LT(after.hblkhd, before.hblkhd + (8u << 20)); // no block of the member's size
+    sfs::create_directory(dir / "out");
+    sfs::create_directory(dir / "out2");
+    r = test::tqtool({"arj-x", (dir / "z.arj").string(), (dir / "out").string()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_FALSE(sfs::exists(dir / "out" / "zeros.txt"));
+    // Text packs a few times: it unpacks.
+    std::string text;
+    for (int i = 0; text.size() < (3u << 20); ++i)
+        text += "<ED101 EDNo=\"" + std::to_string(i) + "\" Sum=\"100\"/>\n";
+    test::writeFile(dir / "src" / "t.txt", text);
+    r = test::run({"sh", "-c", "cd '" + (dir / "src").string() +
+                                   "' && arj a -m1 -y ../t.arj t.txt >/dev/null"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = test::tqtool({"arj-x", (dir / "t.arj").string(), (dir / "out2").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(readAll(dir / "out2" / "t.txt") == text);
 }
 
 TEST(ArjDates, DosDateTimeConvertsBothWays) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <unistd.h>
 
 TEST(MemberPath, KeepsNamesInsideTheTargetAndRefusesTheRest) {
     struct Case {
@@ -71,4 +74,69 @@ TEST(MemberPath, MembersLandInTheirFoldersUnderTheTarget) {
     EXPECT_EQ(tq::test::readFile(out / "a" / "three.txt"), "333");
     EXPECT_EQ(tq::test::readFile(out / "x" / "y" / "z" / "four.txt"), "4");
     EXPECT_EQ(tq::test::readFile(out / "five.txt"), "55555");
+}
+
+// Extraction under the power-cut model: cut before each of its writes, syncs, renames and links,
+// the folder holds only what was synced; each member is then whole under its name or not
+// there, and the file a member replaces is the old one or the new one, never a part or empty.
+#include "support/powercut.h"
+
+TEST(MemberTargetPowerCut, ExtractedMembersAreWholeOrAbsentAfterACut) {
+    if (std::string why = tq::test::PowerCut::missing(); !why.empty())
+        GTEST_SKIP() << why;
+    tq::test::TempDir dir;
+    std::vector<std::string> names{"a.txt", "b.txt", "c.txt"};
+    std::map<std::string, std::string> bytes;
+    std::vector<std::string> pack{"arj-pack", (dir / "t.arj").string()};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        bytes[names[i]] = std::string(3000 + 1000 * i, char('a' + i));
+        tq::test::writeFile(dir / names[i], bytes[names[i]]);
+        pack.push_back((dir / names[i]).string());
+    }
+    ASSERT_EQ(tq::test::tqtool(pack).exitCode, 0);
+    const sfs::path out = dir / "out";
+    sfs::create_directories(out);
+    const std::string old = "the file that was there";
+    auto reset = [&] {
+        sfs::remove_all(out);
+        sfs::create_directories(out);
+        tq::test::writeFile(out / "b.txt", old);
+        ::sync();
+    };
+    tq::test::PowerCut cut(dir.path(), {out});
+    reset();
+    cut.snapshot();
+    // TQ_TQTOOL names another build of the tool, as for tqtool().
+    const char* other = std::getenv("TQ_TQTOOL");
+    const std::vector<std::string> argv{other && *other ? std::string(other) : tq::test::tqtoolPath(),
+                                        "arj-x", (dir / "t.arj").string(), out.string()};
+    const int points = cut.points(argv);
+    ASSERT_GT(points, 0);
+    int lost = 0;
+    // Each point twice: the folder as last synced, and with the names the file system may have
+    // written on its own by then (the bytes still only as synced).
+    for (int round = 0; round < 2 * points; ++round) {
+        const int n = round / 2 + 1;
+        SCOPED_TRACE("power cut #" + std::to_string(n) + " of " + std::to_string(points) +
+                     (round % 2 ? ", names as they stand" : ""));
+        reset();
+        cut.snapshot();
+        cut.cutAt(argv, n);
+        cut.rebuild(round % 2 == 1);
+        bool bad = false;
+        for (const std::string& name : names) {
+            if (!sfs::exists(out / name)) {
+                bad = bad || name == "b.txt"; // the old one is never gone
+                continue;
+            }
+            const std::string have = tq::test::readFile(out / name);
+            const bool ok = have == bytes[name] || (name == "b.txt" && have == old);
+            bad = bad || !ok;
+            EXPECT_TRUE(ok) << name << ": " << have.size() << " bytes";
+        }
+        EXPECT_FALSE(bad);
+        lost += bad;
+    }
+    std::printf("power cut of arj-x: %d points, %d rounds, %d with losses\n", points, 2 * points,
+                lost);
 }

@@ -152,7 +152,7 @@ TEST(XlsWriter, StepCounterSuppliesWhatTheCallerLeftOut) {
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsColWidth, 1, 1, 0, 0, 0, 0, 5000), 0);
     // A font after the font step and an XF after the sheet list are refused.
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsAddFont, reinterpret_cast<intptr_t>("Arial"), 200), -1);
-    ui.on("Add XF", "Bad Step|1000 3", BtnOk, 1);
+    ui.on("Ошибка записи книги Excel", "Bad Step|1000 3", BtnOk, 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsAddXF), -1);
     ui.on("Real", "Bad param |0|5|0", BtnOk, 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsReal, 0, 5, 0, 0, 0, 0, 0), -1);
@@ -256,7 +256,7 @@ TEST(XlsWriter, FormulaTokens) {
     EXPECT_EQ(tokens({{37, "c2:d5"}}, rc), (std::vector<uint8_t>{37, 1, 0, 4, 0, 0x02, 0xC0, 0x03, 0xC0}));
     EXPECT_EQ(tokens({{30, "12"}, {30, "30"}, {3, ""}, {34, std::to_string(5 * 256 + 2)}}, rc),
               (std::vector<uint8_t>{30, 12, 0, 30, 30, 0, 3, 34, 2, 5, 0}));
-    ui.on("Error formula", "Not Supported 32", BtnOk, 1);
+    ui.on("Ошибка формулы книги Excel", "Not Supported 32", BtnOk, 1);
     EXPECT_TRUE(tokens({{30, "1"}, {32, ""}}, rc).empty());
     EXPECT_EQ(rc, -1);
 
@@ -276,7 +276,7 @@ TEST(XlsWriter, FormulaTokens) {
     items[1].text = std::to_string(4 * 256 + 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsFormula, 1, 3, 0, 3, 0, 2, reinterpret_cast<intptr_t>(items)), 0);
     items[1].type = 32;
-    ui.on("Error formula", "Not Supported 32", BtnOk, 1);
+    ui.on("Ошибка формулы книги Excel", "Not Supported 32", BtnOk, 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsFormula, 1, 4, 0, 3, 0, 2, reinterpret_cast<intptr_t>(items)), -1);
     ASSERT_EQ(xlRun::iWriteXLS(&x, XlsClose), 0);
     auto res = python("import sys,xlrd\ns=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\nprint(s.nrows, s.cell(2,0).value)", {fn});

@@ -4,6 +4,7 @@
 #include "formats/zlib/zlibwapi.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "support/address_limit.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -336,7 +337,7 @@ TEST(Zip, AttachmentsOpenOnlyAsDocumentsFromAPrivateFolder) {
     pythonZip(dir / "att.zip",
               "z.writestr('letter.pdf', '%PDF-1.4')\nz.writestr('run.exe', 'MZ')\n");
     test::ScriptedUi ui;
-    ui.on("mUnZipAndOpen", "не открыт", BtnOk, 1);
+    ui.on("Ошибка архива ZIP", "не открыт", BtnOk, 1);
     cBSZIP zip;
     EXPECT_EQ(zip.mUnZipAndOpen(p(dir / "att.zip"), "run.exe"), -1);
     EXPECT_TRUE(ui.opened.empty());
@@ -517,7 +518,7 @@ TEST(Zlib, AGigabyteGzipStreamsInBoundedMemory) {
     // Under a 256 MB address-space limit: holding the content would fail.
     auto gzCat = [&](const std::string& name) {
         return test::run({"/bin/sh", "-c",
-                          "ulimit -v 262144; exec \"$0\" gz-cat \"$1\" > /dev/null",
+                          test::addressLimit(262144) + "exec \"$0\" gz-cat \"$1\" > /dev/null",
                           tq::test::tqtoolPath(), p(dir / name)});
     };
     test::RunResult good = gzCat("big.gz");

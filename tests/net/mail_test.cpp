@@ -2,6 +2,8 @@
 #include "net/mail/smtp.h"
 #include "peer_process.h"
 #include "platform/codepage.h"
+#include "platform/fs.h"
+#include "platform/net_interfaces.h"
 #include "support/bound_windows.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -408,6 +410,70 @@ TEST(SilentPop3, TheListingAndTheLoginBeforeSendingEndWithATimeOut) {
     ASSERT_FALSE(windows.rows.empty());
     EXPECT_EQ(windows.rows[0].LINE, 1);
     EXPECT_EQ(windows.rows[0].CODE, winsock::WSAETIMEDOUT);
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// A login to another machine's server without TLS: refused by a text that names the setting,
+// and sent once the settings name that server as the bank's own. The server listens on an
+// address of this machine that is not the loopback, as a server of the bank's network would.
+TEST(SmtpPlainLogin, RefusedToAnotherHostUnlessTheSettingNamesIt) {
+    std::string host;
+    for (uint32_t a : netif::ipv4Addresses())
+        if (a != 0 && (ntohl(a) >> 24) != 127) {
+            in_addr in{};
+            in.s_addr = a;
+            host = ::inet_ntoa(in);
+            break;
+        }
+    if (host.empty())
+        GTEST_SKIP() << "no address besides the loopback";
+    TempDir dir;
+    PeerProcess sink({kPython, peerScript("smtp_sink.py"), "--dir", dir.str(), "--host", host,
+                      "--user", "bob", "--password", "s3cret", "--plain-auth", "--limit", "60"});
+    ASSERT_GT(sink.port(), 0);
+    const std::string settings = (dir / "TQ_EXD.ini").string();
+    struct SettingsFile {
+        std::string old = fs::settingsFile();
+        explicit SettingsFile(const std::string& f) { fs::setSettingsFile(f); }
+        ~SettingsFile() { fs::setSettingsFile(old); }
+    } settingsFile(settings);
+    auto send = [&](std::vector<ErrorReportRow>& rows) {
+        auto m = std::make_unique<gSendMail>();
+        m->SZFROM = "a@example.org";
+        m->SZRECIPIENTS = "b@example.org";
+        m->SZSUBJECT = "plain";
+        m->SZSMTPSERVER = host;
+        m->SZSMTPPORT = sink.port();
+        m->SZUSER = "bob";
+        m->SZPASS = "s3cret";
+        m->FHIDEWINDOW = 1;
+        RecordingWindows windows;
+        test::BoundWindows bound(&MailWindows::bind, &windows);
+        cSMTP smtp;
+        smtp.LIDLETIMEOUT = 20;
+        const int rc = smtp.mComposeMail(*m);
+        rows = windows.rows;
+        return rc;
+    };
+    std::vector<ErrorReportRow> rows;
+    EXPECT_EQ(send(rows), -1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].CODE, cSMTP::kPlainLogin);
+    EXPECT_EQ(rows[0].CODESTR.str(),
+              "Пароль не передаётся по незащищённому соединению (" + host +
+                  "): внутренний сервер банка без TLS разрешает ключ PlainLoginServers раздела "
+                  "[Mail] файла TQ_EXD.ini");
+    EXPECT_FALSE(std::filesystem::exists(dir / "1.eml"));
+
+    test::writeFile(settings, "[Mail]\r\nPlainLoginServers=mail.bank.local; " + host + "\r\n");
+    EXPECT_EQ(send(rows), 0);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(test::readFile(dir / "1.env"), "a@example.org\nb@example.org\ntls=0\nauth=True\n");
 }
 
 } // namespace

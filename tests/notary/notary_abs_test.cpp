@@ -153,6 +153,19 @@ TEST(NotaryAbs, ContractsWithMissingDataStayUnmarkedWithTheirReason) {
     EXPECT_EQ(list[2].SZERR.str(), "Залогожатель - Нерезидент. Заглущка");
     EXPECT_EQ(list[3].M.str(), "");
     EXPECT_EQ(list[3].SZERR.str(), "VIN авто должен содержать 17 символов");
+
+    // A vehicle pledge whose notification lost its property list is named in words and left.
+    list.free();
+    f.n.mLoadOpenContracts(list);
+    f.n.mBuildOpenNotary(list[1]);
+    list[1].GNOTARY.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.GFORMUZ1.PQPERSONALPROPERTY.reset();
+    list[1].TYPE_ZALOG = 1;
+    f.ui.on("", "нет списка имущества", BtnOk);
+    f.n.mCheckABSList(list, log);
+    ASSERT_FALSE(f.ui.boxes().empty());
+    EXPECT_EQ(f.ui.boxes().back().text, "Договор " + list[1].NUM_CONTRACT.str() +
+                                            ": в уведомлении о залоге транспортного средства нет "
+                                            "списка имущества||Подробности: Bad pointer pqPersonalProperty");
 }
 
 // A closed contract gives the FormUP1 notification of the pledge's end.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <sys/stat.h>
 
 namespace tq {
@@ -182,7 +183,7 @@ TEST_F(NotaryXml, TheReaderKeepsTheNamespaceAndAnAbsentAttorney) {
         "NotificationReferenceNumber><RegistrationTime>2026-03-02T10:00:00</RegistrationTime>"
         "<NotificationData><FormUP1><CreationReferenceNumber>2020-77</CreationReferenceNumber>"
         "</FormUP1></NotificationData></RegistrationCertificateData>"
-        "<RegistrationCertificateNotaryData><IssuePlace>" + std::string(300, 'p') +
+        "<RegistrationCertificateNotaryData><IssuePlace>" + std::string(254, 'p') +
         "</IssuePlace><Recovered>x</Recovered><Unknown/></RegistrationCertificateNotaryData>"
         "</RegistrationCertificate>";
     ui.allowAll();
@@ -219,6 +220,41 @@ TEST_F(NotaryXml, DamagedNotificationsAreRefusedWhole) {
         const auto read = test::tqtool({"notary-read", (dir / "bad.xml").string()});
         EXPECT_NE(read.exitCode, 0) << c.name;
         EXPECT_TRUE(read.out.empty()) << c.name << read.out;
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+// Every value is held to its format when read: an organisation's INN and OGRN of their length
+// with their control digits, a region code of two digits, dates yyyy-mm-dd that exist, and no
+// value longer than its field; such a notification is refused whole, naming the field.
+TEST_F(NotaryXml, ValuesOutOfTheirFormatRefuseTheNotification) {
+    const std::string valid = written(sample());
+    ASSERT_FALSE(valid.empty());
+    gNotary ok;
+    ASSERT_EQ(n.mBuff2gNotary(valid, ok), 0);
+    struct Case {
+        std::string from, to;
+    };
+    const std::vector<Case> cases = {
+        {"<INN>7701234560</INN>", "<INN>7701234561</INN>"},
+        {"<INN>7701234560</INN>", "<INN>770123456</INN>"},
+        {"<OGRN>1027700132195</OGRN>", "<OGRN>1027700132196</OGRN>"},
+        {"<OGRN>1027700132195</OGRN>", "<OGRN>102770013219</OGRN>"},
+        {"<RegionCode>77</RegionCode>", "<RegionCode>7X</RegionCode>"},
+        {"<Date>2026-03-02</Date>", "<Date>2026-02-30</Date>"},
+        {"<Date>2026-03-02</Date>", "<Date>1x2x2019</Date>"},
+        {"<BirthDate>1980-01-15</BirthDate>", "<BirthDate>15.01.1980</BirthDate>"},
+        {"<Last>", "<Last>" + std::string(300, 'L')},
+    };
+    for (const Case& c : cases) {
+        std::string t = valid;
+        const std::size_t at = t.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        t.replace(at, c.from.size(), c.to);
+        gNotary bad = sample();
+        EXPECT_EQ(n.mBuff2gNotary(t, bad), -1) << c.to;
+        EXPECT_EQ(bad.LTYPE, 0) << c.to;
+        EXPECT_EQ(bad.data(), nullptr) << c.to;
     }
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }

@@ -236,6 +236,38 @@ TEST(NotaryZip, ASecondArchiveOfTheSameAnswerDoesNotOverwriteTheFirst) {
     EXPECT_NE(r.err.find("two.zip"), std::string::npos) << r.err;
 }
 
+// An answer that cannot be written (a folder stands under its name) says so in words, with
+// the file's path, and keeps the failed step after "Подробности:".
+TEST(NotaryZip, AnAnswerThatCannotBeWrittenSaysWhichFile) {
+    AnswerFolder f;
+    f.make(test::utf8(u8"g = cert('Ромашка', '8')\n") +
+           "p = os.path.join(sys.argv[1], 'one.zip')\n"
+           "z = zipfile.ZipFile(p, 'w')\n"
+           "z.writestr('c.xml', g)\n"
+           "z.close()\n");
+    const std::string name = test::utf8(u8"Ромашка_8_aUZ1_R");
+    std::filesystem::create_directories(f.from / (name + ".xml") / "inside");
+    auto r = f.run("one.zip");
+    EXPECT_NE(r.err.find(test::utf8(u8"Файл ответа не записан: ")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(test::utf8(u8"Подробности: Error mUnZipOneFile")), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(f.from / (name + ".xml") / "inside"));
+}
+
+// An archive without an answer to name its members by shows them but takes none out, says so
+// for each in words and is still moved aside.
+TEST(NotaryZip, MembersWithoutAnAnswerAreNotTakenOut) {
+    AnswerFolder f;
+    f.make("p = os.path.join(sys.argv[1], 'one.zip')\n"
+           "z = zipfile.ZipFile(p, 'w')\n"
+           "z.writestr('a.txt', 'text')\n"
+           "z.close()\n");
+    auto r = f.run("one.zip");
+    EXPECT_NE(r.err.find(test::utf8(u8"Файл a.txt не извлечен: в архиве нет ответа")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(test::utf8(u8"Подробности: loc:szExtractFN не установлен")), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(f.from / "a.txt"));
+    EXPECT_TRUE(std::filesystem::exists(f.from / "ZIP_Arh" / "one.zip"));
+}
+
 // Mutated answer archives (bytes changed, inserted or cut, with a fixed seed) never hand out
 // damaged data: whatever is written is a member of the original under its own answer name.
 TEST(NotaryZip, FuzzedArchivesNeverHandOutDamagedData) {

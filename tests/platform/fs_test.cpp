@@ -2,6 +2,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/fs_folder_reader.h"
+#include "platform/fs_lock_file.h"
 #include "platform/fs_plain_file.h"
 #include "platform/fs_posix.h"
 #include "platform/fs_ring.h"
@@ -13,12 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = tq::fs;
@@ -41,6 +47,69 @@ protected:
     }
     TempDir dir;
 };
+
+// A named pipe put where a file stands is refused at once by every open of a file, for reading
+// as for writing: none waits for someone to open the pipe's other end. Each call runs on a thread
+// of its own; one that still waits after some seconds is let go by opening that end, and fails.
+TEST_F(FsTest, APipeWhereAFileStandsIsRefusedAtOnceByEveryOpen) {
+    const stdfs::path in = dir / "in";
+    stdfs::create_directories(in);
+    writeFile(in / "plain.xml", "<a/>");
+    const std::string pipe = (in / "pipe.xml").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::FolderReader reader;
+    ASSERT_TRUE(reader.open("in"));
+    const std::pair<const char*, std::function<bool()>> calls[] = {
+        {"File::open Read", [] { fs::File f; return !f.open("in\\pipe.xml", fs::Mode::Read); }},
+        {"File::open ReadExclusive",
+         [] { fs::File f; return !f.open("in\\pipe.xml", fs::Mode::ReadExclusive); }},
+        {"File::open ReadWrite",
+         [] { fs::File f; return !f.open("in\\pipe.xml", fs::Mode::ReadWrite); }},
+        {"File::open Create", [] { fs::File f; return !f.open("in\\pipe.xml", fs::Mode::Create); }},
+        {"File::open Append", [] { fs::File f; return !f.open("in\\pipe.xml", fs::Mode::Append); }},
+        {"readAll", [] { std::string t; return !fs::readAll("in\\pipe.xml", t); }},
+        {"readAllPlain", [] { std::string t; return !fs::readAllPlain("in\\pipe.xml", t, 100); }},
+        {"FolderReader::readAll",
+         [&] { std::string t; return !reader.readAll("pipe.xml", t, 0, 100); }},
+        {"FolderReader::openFile",
+         [&] {
+             fs::File f;
+             uint64_t size = 0;
+             return !reader.openFile("pipe.xml", f, size);
+         }},
+        {"copyFile from it", [] { return !fs::copyFile("in\\pipe.xml", "in\\copy.xml"); }},
+        {"copyFile onto it", [] { return !fs::copyFile("in\\plain.xml", "in\\pipe.xml"); }},
+        {"writeAll", [] { return !fs::writeAll("in\\pipe.xml", "x"); }},
+        {"LockFile", [] { fs::LockFile l; return !l.lock("in\\pipe.xml", false); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        std::atomic<int> result{-1};
+        std::thread t([&, call = call] { result = call() ? 1 : 0; });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (result < 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool waited = result < 0;
+        if (waited) {
+            const int other = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+            t.join();
+            ::close(other);
+        } else {
+            t.join();
+        }
+        EXPECT_FALSE(waited) << "the call waited on the pipe";
+        EXPECT_EQ(result, 1) << "the pipe was taken for a file";
+        EXPECT_TRUE(stdfs::is_fifo(pipe));
+    }
+    // A plain file still opens, and a device reads as it did (the flag does not stay on it).
+    fs::File f;
+    ASSERT_TRUE(f.open("in\\plain.xml", fs::Mode::Read));
+    ASSERT_TRUE(f.open("/dev/zero", fs::Mode::Read));
+    char buf[8];
+    std::size_t got = 0;
+    ASSERT_TRUE(f.read(buf, sizeof buf, got));
+    EXPECT_EQ(got, sizeof buf);
+}
 
 TEST_F(FsTest, DriveLettersMapToTheirFoldersUnlessTheSettingsSayOtherwise) {
     EXPECT_EQ(fs::toPosix("C:\\EXD\\in\\a.xml"), dir.str() + "/drives/c/EXD/in/a.xml");
@@ -153,6 +222,38 @@ TEST_F(FsTest, AFolderWriterFindsNamesWithoutRegardToCase) {
     std::string text;
     ASSERT_TRUE(fs::readAll("in\\new.TXT", text));
     EXPECT_EQ(text, "2");
+}
+
+// A batch of files: nothing of it stands in the folder before commit(), which puts each in
+// place under its name (found without regard to case, the last of two spellings winning, a
+// file there replaced) and leaves no temporary behind; a writer dropped before its commit
+// leaves the folder as it was.
+TEST_F(FsTest, ABatchOfFilesAppearsAtItsCommitOrNotAtAll) {
+    stdfs::create_directories(dir / "in");
+    writeFile(dir / "in" / "Report.TXT", "old");
+    const auto entries = [&] { return std::distance(stdfs::directory_iterator(dir / "in"), {}); };
+    {
+        fs::FolderWriter w;
+        ASSERT_TRUE(w.open("in"));
+        w.setBatched(true);
+        ASSERT_TRUE(w.writeAll("dropped.txt", "x"));
+    }
+    EXPECT_EQ(entries(), 1);
+    fs::FolderWriter w;
+    ASSERT_TRUE(w.open("in"));
+    w.setBatched(true);
+    for (const auto& [name, data] : {std::pair{"REPORT.txt", "new"}, std::pair{"New.txt", "1"},
+                                     std::pair{"NEW.TXT", "2"}, std::pair{"b.txt", "b"}})
+        ASSERT_TRUE(w.writeAll(name, data)) << name;
+    EXPECT_EQ(w.writeAll("sub\\x.txt", "x").code(), 123u);
+    EXPECT_EQ(readFile(dir / "in" / "Report.TXT"), "old");
+    EXPECT_FALSE(stdfs::exists(dir / "in" / "b.txt"));
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(readFile(dir / "in" / "Report.TXT"), "new");
+    EXPECT_EQ(readFile(dir / "in" / "New.txt"), "2");
+    EXPECT_EQ(readFile(dir / "in" / "b.txt"), "b");
+    EXPECT_EQ(entries(), 3);
+    ASSERT_TRUE(w.commit()); // nothing left to put in place
 }
 
 // A file written in pieces stands under its name whole or not at all: while it is written and

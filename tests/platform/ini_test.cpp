@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 namespace ini = tq::ini;
@@ -166,6 +168,36 @@ TEST_F(IniTest, WritersOnSeveralThreadsLoseNoValue) {
         th.join();
     EXPECT_EQ(ini::keys(file, "Load").size(), 90u);
     EXPECT_EQ(ini::getInt(file, "load", "t5k14", -1), 14);
+    EXPECT_EQ(ini::getString(file, "EXD", "BankName"), "ООО Банк ");
+}
+
+// Two processes saving 150 keys each into one file at once: every one of the 300 is kept (each
+// read-change-write holds the lock file beside the settings file).
+TEST_F(IniTest, TwoProcessesSavingAtOnceLoseNoKey) {
+    std::vector<pid_t> children;
+    for (int p = 0; p < 2; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int k = 0; k < 150; ++k)
+                ok = ini::putInt(file, "Load", "P" + std::to_string(p) + "K" + std::to_string(k),
+                                 k)
+                         .ok() &&
+                     ok;
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(ini::keys(file, "Load").size(), 300u);
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 150; k += 37)
+            EXPECT_EQ(ini::getInt(file, "Load", "P" + std::to_string(p) + "K" + std::to_string(k), -1), k);
     EXPECT_EQ(ini::getString(file, "EXD", "BankName"), "ООО Банк ");
 }
 

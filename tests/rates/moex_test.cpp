@@ -5,6 +5,7 @@
 #include "rates/moex.h"
 #include "rates/rates_peer.h"
 #include "support/scripted_ui.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +359,45 @@ TEST(MoexPortion, LinesThatAreNoTradesAreRefusedAndLeftOutOfTheRate) {
     EXPECT_EQ(events(m).find("---"), std::string::npos) << events(m);
 }
 
+// A portion counts the trades of its own instrument only: a euro trade inside the dollar's
+// portion is refused and leaves the dollar's rate alone (70.2033, not a mean with 80.00).
+TEST(MoexPortion, ATradeOfAnotherInstrumentIsNotCounted) {
+    test::TempDir dir;
+    At at(12, 0);
+    const std::vector<PortionTrade> good = {
+        {1002, "11:56:10", "70.10"}, {1003, "11:58:00", "70.20"}, {1004, "11:59:59", "70.31"}};
+    std::string csv = test::portionCsv(kDay, good);
+    std::string eur = test::portionCsv(kDay, {{1005, "11:59:30", "80.00"}});
+    eur = eur.substr(eur.rfind("\n", eur.size() - 2) + 1);
+    eur.replace(eur.find("USD000000TOD"), 12, "EUR_RUB__TOD");
+    test::writeFile(dir / "p.csv", csv + eur);
+    cMOEX m;
+    m.mInit();
+    m.WORKDAY = today();
+    m.SET.FILEOUT = (dir / "CurRates.txt").string();
+    EXPECT_EQ(m.mReadPortion(m.CUR[0], (dir / "p.csv").string()), 3) << events(m);
+    EXPECT_EQ(m.CUR[0].trades.records(), 3u);
+    EXPECT_EQ(m.REFUSED, 1);
+    EXPECT_TRUE(hasEvent(m, "---  Сделка 1005 отклонена: инструмент \"EUR_RUB__TOD\" не USD000000TOD"))
+        << events(m);
+    m.mComputeRates();
+    EXPECT_EQ(test::readFile(dir / "CurRates.txt"), "USD:70.2033\r\nEUR:0\r\n") << events(m);
+}
+
+// A portion of 64 MB of empty lines holds no trade and takes no room for one per line.
+TEST(MoexPortion, APortionOfEmptyLinesTakesNoRoom) {
+    test::TempDir dir;
+    At at(12, 0);
+    test::writeFile(dir / "p.csv", std::string(64u << 20, '\n') +
+                                       test::portionCsv(kDay, {{1002, "11:56:10", "70.10"}}));
+    cMOEX m;
+    m.mInit();
+    m.WORKDAY = today();
+    EXPECT_EQ(m.mReadPortion(m.CUR[0], (dir / "p.csv").string()), 1) << events(m);
+    EXPECT_EQ(m.CUR[0].trades.records(), 1u);
+    EXPECT_LT(m.CUR[0].trades.items().capacity(), 1000u);
+}
+
 // Prices that together pass the largest number leave the rate as it was and say so.
 TEST(MoexPortion, ASumOfPricesBeyondTheNumberLeavesTheRate) {
     test::TempDir dir;
@@ -374,6 +414,25 @@ TEST(MoexPortion, ASumOfPricesBeyondTheNumberLeavesTheRate) {
     EXPECT_FALSE(std::filesystem::exists(dir / "CurRates.txt"));
     EXPECT_TRUE(hasEvent(m, "---  Курс USD не рассчитан: сумма цен не помещается в число"))
         << events(m);
+}
+
+// A rates file that cannot be replaced (a folder stands under its name) keeps what is there,
+// and the event line ends with the system's text for the failure, not a bare code.
+TEST(MoexRatesFile, AFailedReplaceSaysWhyInWords) {
+    test::TempDir dir;
+    cMOEX m;
+    m.SET.FILEOUT = dir.str() + "/CurRates.txt";
+    ASSERT_TRUE(std::filesystem::create_directory(m.SET.FILEOUT.str()));
+    m.CUR[0].written = 702033;
+    m.mWriteRatesFile();
+    ASSERT_FALSE(m.QEVENTS.empty());
+    const std::string line = m.QEVENTS[m.QEVENTS.records()].SZSTR.str();
+    const std::string head = "---  Курсы НЕ выгружены " + m.SET.FILEOUT.str() + " ";
+    ASSERT_EQ(line.substr(0, head.size()), head) << events(m);
+    EXPECT_EQ(line.find("(ошибка"), std::string::npos) << events(m);
+    const std::string why = line.substr(head.size());
+    EXPECT_NE(why.find_first_not_of("0123456789 "), std::string::npos) << events(m);
+    EXPECT_EQ(why.find("ERROR CODE"), std::string::npos) << events(m);
 }
 
 TEST(MoexRateText, PlainNotationAtMostFourDecimals) {

@@ -338,13 +338,14 @@ std::vector<std::string> layoutFaults(QWidget* window) {
     if (title.isEmpty())
         title = QString::fromLatin1(window->metaObject()->className());
     settle(window);
-    // A window opens on the smallest screen the program is used on, its frame included.
+    // A window opens within the screen it is on, its frame included.
+    const QSize room = kit::windowRoom(window);
     if (const QSize size = window->frameGeometry().size();
-        size.width() > kit::kScreenWidth || size.height() > kit::kScreenHeight) {
+        size.width() > room.width() || size.height() > room.height()) {
         std::string f = "window \"" + title.toStdString() + "\": opens at " +
                         std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                        ", larger than a " + std::to_string(kit::kScreenWidth) + "x" +
-                        std::to_string(kit::kScreenHeight) + " screen";
+                        ", larger than its " + std::to_string(room.width()) + "x" +
+                        std::to_string(room.height()) + " screen";
         seen.insert(f);
         out.push_back(f);
     }

@@ -4,6 +4,8 @@
 #include "support/layout_check.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -42,7 +44,27 @@ int main(int argc, char** argv) {
     printStackOnCrash();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen is the 1280x1024 one an operator's workstation has at the least,
+    // so that every window test sees the window as it opens there. The platform reads the
+    // screen from a file as the application starts; the file goes with that.
+    QByteArray screenFile;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        screenFile = QDir::tempPath().toUtf8() + "/tq_offscreen_" + QByteArray::number(getpid()) +
+                     ".json";
+        QFile f(QString::fromUtf8(screenFile));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            f.write(R"({"windowFrameMargins": true, "screens": [{"name": "Offscreen", "x": 0, )"
+                    R"("y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, )"
+                    R"("logicalBaseDpi": 96, "dpr": 1}]})");
+            f.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screenFile);
+        }
+    }
     QApplication app(argc, argv);
+    if (!screenFile.isEmpty()) {
+        QFile::remove(QString::fromUtf8(screenFile));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     tq::test::installLayoutCheck();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

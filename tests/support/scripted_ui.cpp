@@ -13,7 +13,22 @@ public:
     RecordingStatus(ScriptedUi& ui, std::mutex& m) : ui_(ui), m_(m) {}
     ~RecordingStatus() override { log("close", ""); }
     void setTitle(std::string_view t) override { log("title", t); }
-    void setText(int line, std::string_view t) override { log("text" + std::to_string(line), t); }
+    void setText(int line, std::string_view t) override {
+        log("text" + std::to_string(line), t);
+        std::lock_guard lock(m_);
+        if (cancellable_ && !ui_.cancelOn.empty() && t.find(ui_.cancelOn) != std::string_view::npos)
+            pressed_ = true;
+    }
+    void setCancellable(bool on) override {
+        log("cancel", on ? "offered" : "withdrawn");
+        std::lock_guard lock(m_);
+        cancellable_ = on;
+        pressed_ = false;
+    }
+    bool cancelled() const override {
+        std::lock_guard lock(m_);
+        return pressed_;
+    }
     void setProgress(int, long long, long long) override {}
     void setLineHidden(int line, bool hidden) override {
         log("line" + std::to_string(line), hidden ? "hidden" : "shown");
@@ -29,6 +44,8 @@ private:
     }
     ScriptedUi& ui_;
     std::mutex& m_;
+    bool cancellable_ = false;
+    bool pressed_ = false;
 };
 
 } // namespace

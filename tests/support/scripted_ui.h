@@ -57,6 +57,9 @@ public:
     std::vector<std::string> opened; // documents given to shellOpen
     bool openAnswer = true;          // what shellOpen answers (false: nothing opens them)
     std::vector<std::string> statusLog; // "open: title", texts shown, "close: "
+    // The operator presses a status window's offered "Отмена" once one of its lines shows
+    // this text (empty: never).
+    std::string cancelOn;
     int beeps = 0;
 
 private:

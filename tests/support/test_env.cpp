@@ -33,6 +33,11 @@ const std::string& tqtoolPath() {
     return path;
 }
 
+const std::string& powercutShim() {
+    static const std::string path = TQ_POWERCUT_SHIM;
+    return path;
+}
+
 const std::string& dyntestLibrary() {
     static const std::string path = TQ_DYNTEST_LIB;
     return path;

@@ -16,6 +16,8 @@ const std::string& tqtoolPath();
 // The plug-in libraries some tests load: the dynamic-call test library, the frame's
 // extension library (`withKi05` false: the one without tq_extki05) and the UFEBS hooks.
 const std::string& dyntestLibrary();
+// The power-cut recorder preloaded into a cut program (powercut.h).
+const std::string& powercutShim();
 const std::string& extensionTestLibrary(bool withKi05);
 const std::string& ufebsHooksPlugin();
 

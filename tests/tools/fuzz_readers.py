@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Mutation fuzzing of every file reader through the test-support tool.
 
-    fuzz_readers.py TQTOOL [ROUNDS_PER_READER] [SEED] [READER...]
+    fuzz_readers.py [--jobs N] [--schemas DIR] TQTOOL [ROUNDS_PER_READER] [SEED] [READER...]
 
 Valid seed files are made here (with the arj, zip and gzip tools, the openssl tool with the
 GOST engine and the tool itself), then each round flips, cuts, inserts or repeats bytes of one
@@ -26,11 +26,20 @@ inside their Base64 as well as around it; a run that exits 0 while a payload of 
 whole Base64, or an MT of it is cut (its text block not closed, its braces unpaired), is a false
 success. The MT templates ("mt") are made into MT texts; a text handed out larger than 16,384
 bytes, or with other blocks than the five the template makes, is a false success.
+The readers of XML are judged by libxml2 besides (xmllint): a mutated document one of them takes
+(exits 0; for the day load, a file its log does not name as refused or passed over) while xmllint finds it not
+well-formed is a false success. With --schemas (the regulators' schemas, ufebs/ and tax/), a
+reader that holds its messages to their schema is also judged by `xmllint --schema`: a document
+it takes that the schema refuses is a false success, where the seed itself validates.
+The rounds of each reader go in batches, each with a random generator of its own made from the
+seed, the reader and the batch: the same seed gives the same cases, in one process or in --jobs
+processes side by side.
 Findings are printed with the mutated file kept under the work folder; the exit code is the
-number of findings (capped at 100). Each reader's line gives its rounds, the runs that crashed
-or hit the time limit, and the largest memory a run of the tool took so far.
+number of findings (capped at 100). Each reader's line gives its rounds, the runs that crashed,
+hit the time limit or were false successes, and the largest memory one run of the tool took.
 """
 import base64
+import multiprocessing
 import os
 import random
 import re
@@ -96,7 +105,8 @@ def make_seeds(tool, work):
     seeds.append(("xls", os.path.join(work, "t.xls"), None))
     xml = os.path.join(work, "t.xml")
     with open(xml, "wb") as f:
-        f.write(members["report.xml"] + b"<!-- c --><![CDATA[raw]]><?pi x?>")
+        f.write(members["report.xml"].replace(b"</ED101>", b"<![CDATA[raw]]></ED101>") +
+                b"<!-- c --><?pi x?>")
     seeds.append(("xml", xml, None))
     # UFEBS payment packets: the packet reader (ufebs-packet) and the message readers
     # (ufebs-parse) on the same files.
@@ -444,87 +454,210 @@ def extracted(out):
     return files
 
 
+# The readers of XML documents: what is handed to the reader is a document libxml2 must find
+# well-formed when the reader takes it. (The statement tree loads the day as "day" does, and tells
+# nothing of the files it refused.)
+XML_READERS = ("xml", "packet", "payload", "envelope", "day")
+# The schema a reader holds its messages to, by the seed's file name (under --schemas).
+SCHEMAS = {
+    "packet.xml": "ufebs/2019/ed/cbr_packetepd_v2019.2.0.xsd",
+    "packet8.xml": "ufebs/2019/ed/cbr_packetepd_v2019.2.0.xsd",
+    "ed501.xml": "ufebs/2019/ed/cbr_ed501_v2019.2.0.xsd",
+    "ed503.xml": "ufebs/2019/ed/cbr_ed503_v2019.2.0.xsd",
+}
+BATCH = 25  # rounds of one reader in one batch
+
+
+def well_formed(path):
+    """Whether libxml2 (xmllint) reads the file as a well-formed document. A document that names
+    no encoding is read in windows-1251, as the program's readers take it (the encoding they are
+    told from outside): its declaration gets that encoding, or one is put before it."""
+    data = open(path, "rb").read()
+    bom = data.startswith(b"\xef\xbb\xbf")
+    head = re.match(rb"<\?xml[ \t\r\n][^>]*?\?>", data)
+    if not bom and not (head and re.search(rb"encoding[ \t\r\n]*=", head.group(0))):
+        decl = b'<?xml version="1.0" encoding="windows-1251"?>'
+        if head:
+            version = re.search(rb"version[ \t\r\n]*=[ \t\r\n]*(['\"])[^'\"]*\1", head.group(0))
+            decl = head.group(0)[:-2].rstrip() + b' encoding="windows-1251"?>' if version else \
+                None
+            data = (decl + data[head.end():]) if decl else data
+        else:
+            data = decl + data
+        path = path + ".judged"
+        with open(path, "wb") as f:
+            f.write(data)
+    p = subprocess.run(["xmllint", "--noout", "--nonet", "--huge", path],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if path.endswith(".judged"):
+        os.remove(path)
+    return p.returncode == 0
+
+
+def schema_valid(xsd, path):
+    p = subprocess.run(["xmllint", "--noout", "--nonet", "--schema", xsd, path],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return p.returncode == 0
+
+
+def refused_in_log(stdout, path):
+    """Whether the day load's log names the file as one it did not take."""
+    name = os.path.basename(path)
+    for line in stdout.decode("utf-8", "replace").split("\n"):
+        if line.startswith("log\t") and name in line and (
+                "поврежден" in line or "не загружается" in line or "пропущен" in line):
+            return True
+    return False
+
+
+def run_batch(task):
+    """One batch of rounds of one reader: its counts, findings and largest memory."""
+    tool, work, seeds, reader, batch, rounds, seed, schemas, lint = task
+    rng = random.Random("%d/%s/%d" % (seed, reader, batch))
+    mine = [s for s in seeds if s[0] == reader]
+    counts = {}
+    crashes = timeouts = false = 0
+    findings = []
+    case = os.path.join(work, "case-%s-%d" % (reader, batch))
+    for r in range(rounds):
+        n = batch * BATCH + r
+        _, path, expected = rng.choice(mine)
+        shutil.rmtree(case, ignore_errors=True)
+        out = os.path.join(case, "box", "out")
+        os.makedirs(out)
+        # A template's name is part of its content: the mutated one keeps it.
+        bad = os.path.join(case, os.path.basename(path) if reader == "mt" else
+                           "in" + os.path.splitext(path)[1])
+        with open(bad, "wb") as f:
+            seed_bytes = open(path, "rb").read()
+            f.write(mutate_envelope(seed_bytes, rng) if reader == "envelope" else
+                    mutate(seed_bytes, rng))
+        day = prepare_day(path, bad, out) if reader in ("day", "tree") else None
+        # Judged once per round: libxml2 on the mutated document, the schema where one holds.
+        judged = {}
+
+        def lint_refuses():
+            if "wf" not in judged:
+                judged["wf"] = well_formed(bad)
+            return not judged["wf"]
+
+        def schema_refuses():
+            xsd = SCHEMAS.get(os.path.basename(path)) if schemas else None
+            if not xsd:
+                return False
+            xsd = os.path.join(schemas, xsd)
+            if ("seed", path) not in judged:
+                judged[("seed", path)] = schema_valid(xsd, path)
+            if not judged[("seed", path)]:
+                return False
+            return not schema_valid(xsd, bad)
+
+        for args in commands(reader, bad, out, work):
+            rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
+            if rc == "timeout":
+                # Once more: a run that hits the limit only because the machine is busy
+                # finishes the second time.
+                if reader in ("day", "tree"):
+                    shutil.rmtree(out)
+                    os.makedirs(out)
+                    day = prepare_day(path, bad, out)
+                rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
+            counts[rc] = counts.get(rc, 0) + 1
+            problem = None
+            took = rc == 0 and (reader not in ("day", "tree") or
+                                not refused_in_log(stdout, path))
+            if rc == "timeout":
+                timeouts += 1
+                problem = "time limit"
+            elif rc not in exits(args):
+                crashes += 1 if isinstance(rc, int) and rc < 0 else 0
+                problem = "exit %s" % rc
+            elif rc == 0 and args[0] == "ufebs-packet" and packet_disagrees(stdout):
+                problem = "false success: " + packet_disagrees(stdout)
+            elif rc == 0 and reader == "payload" and payload_damaged(open(bad, "rb").read()):
+                problem = "false success: " + payload_damaged(open(bad, "rb").read())
+            elif rc == 0 and reader == "mt" and mt_forged(stdout):
+                problem = "false success: " + mt_forged(stdout)
+            elif took and lint and reader in XML_READERS and lint_refuses():
+                problem = "false success: libxml2 finds the document not well-formed"
+            elif took and args[0] in ("ufebs-parse", "ufebs-packet") and schema_refuses():
+                problem = "false success: the schema refuses the document"
+            elif day is not None and day_listing(out) != day:
+                problem = "changed the day folder"
+            elif set(os.listdir(case)) != {"box", os.path.basename(bad)} or \
+                    set(os.listdir(os.path.join(case, "box"))) != {"out"}:
+                problem = "wrote outside its folder"
+            elif rc == 0 and expected is not None:
+                if args[0] == "gz-cat" and stdout != expected[""]:
+                    problem = "false success: content differs"
+                elif args[0] in ("arj-x", "zip-x"):
+                    for name, data in extracted(out).items():
+                        if name in expected and expected[name] != data:
+                            problem = "false success: %s differs" % name
+                elif args[0] == "envelope-read" and \
+                        not re.search(rb"\nBody=[^\n]* %d\n" % len(expected[""]), stdout):
+                    problem = "false success: document differs"
+            if problem:
+                false += 1 if problem.startswith("false success") else 0
+                keep = os.path.join(work, "finding-%s-%d%s" % (reader, n,
+                                                              os.path.splitext(path)[1]))
+                shutil.copy(bad, keep)
+                findings.append("FINDING %s round %d %s: %s (%s)" % (reader, n, args[0], problem,
+                                                                     keep))
+    shutil.rmtree(case, ignore_errors=True)
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+    return reader, rounds, counts, crashes, timeouts, false, findings, peak
+
+
 def main():
-    tool = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
-    seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    only = set(sys.argv[4:])
-    rng = random.Random(seed)
+    argv = sys.argv[1:]
+    jobs, schemas = 1, None
+    while argv and argv[0].startswith("--"):
+        opt = argv.pop(0)
+        if opt == "--jobs":
+            jobs = max(1, int(argv.pop(0)))
+        elif opt == "--schemas":
+            schemas = os.path.abspath(argv.pop(0))
+        else:
+            sys.exit("unknown option " + opt)
+    tool = os.path.abspath(argv[0])
+    rounds = int(argv[1]) if len(argv) > 1 else 2000
+    seed = int(argv[2]) if len(argv) > 2 else 1
+    only = set(argv[3:])
+    lint = shutil.which("xmllint") is not None
+    if not lint:
+        print("xmllint is not installed: the readers of XML are not judged by libxml2",
+              flush=True)
     work = tempfile.mkdtemp(prefix="tq_fuzz_")
     seeds = make_seeds(tool, work)
     readers = sorted({r for r, _, _ in seeds if not only or r in only})
-    findings = 0
+    tasks = []
     for reader in readers:
-        mine = [s for s in seeds if s[0] == reader]
-        counts = {}
-        crashes = timeouts = 0
-        for n in range(rounds):
-            _, path, expected = rng.choice(mine)
-            case = os.path.join(work, "case")
-            shutil.rmtree(case, ignore_errors=True)
-            out = os.path.join(case, "box", "out")
-            os.makedirs(out)
-            # A template's name is part of its content: the mutated one keeps it.
-            bad = os.path.join(case, os.path.basename(path) if reader == "mt" else
-                               "in" + os.path.splitext(path)[1])
-            with open(bad, "wb") as f:
-                seed_bytes = open(path, "rb").read()
-                f.write(mutate_envelope(seed_bytes, rng) if reader == "envelope" else
-                        mutate(seed_bytes, rng))
-            day = prepare_day(path, bad, out) if reader in ("day", "tree") else None
-            for args in commands(reader, bad, out, work):
-                rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
-                if rc == "timeout":
-                    # Once more: a run that hits the limit only because the machine is busy
-                    # finishes the second time.
-                    if reader in ("day", "tree"):
-                        shutil.rmtree(out)
-                        os.makedirs(out)
-                        day = prepare_day(path, bad, out)
-                    rc, stdout, _ = run(tool, args, os.path.join(case, "box"))
-                counts[rc] = counts.get(rc, 0) + 1
-                problem = None
-                if rc == "timeout":
-                    timeouts += 1
-                    problem = "time limit"
-                elif rc not in exits(args):
-                    crashes += 1 if isinstance(rc, int) and rc < 0 else 0
-                    problem = "exit %s" % rc
-                elif rc == 0 and args[0] == "ufebs-packet" and packet_disagrees(stdout):
-                    problem = "false success: " + packet_disagrees(stdout)
-                elif rc == 0 and reader == "payload" and payload_damaged(open(bad, "rb").read()):
-                    problem = "false success: " + payload_damaged(open(bad, "rb").read())
-                elif rc == 0 and reader == "mt" and mt_forged(stdout):
-                    problem = "false success: " + mt_forged(stdout)
-                elif day is not None and day_listing(out) != day:
-                    problem = "changed the day folder"
-                elif set(os.listdir(case)) != {"box", os.path.basename(bad)} or \
-                        set(os.listdir(os.path.join(case, "box"))) != {"out"}:
-                    problem = "wrote outside its folder"
-                elif rc == 0 and expected is not None:
-                    if args[0] == "gz-cat" and stdout != expected[""]:
-                        problem = "false success: content differs"
-                    elif args[0] in ("arj-x", "zip-x"):
-                        for name, data in extracted(out).items():
-                            if name in expected and expected[name] != data:
-                                problem = "false success: %s differs" % name
-                    elif args[0] == "envelope-read" and \
-                            not re.search(rb"\nBody=[^\n]* %d\n" % len(expected[""]), stdout):
-                        problem = "false success: document differs"
-                if problem:
-                    findings += 1
-                    keep = os.path.join(work, "finding-%s-%d%s" % (reader, n,
-                                                                  os.path.splitext(path)[1]))
-                    shutil.copy(bad, keep)
-                    print("FINDING %s round %d %s: %s (%s)" % (reader, n, args[0], problem, keep),
-                          flush=True)
-            if (n + 1) % 250 == 0 and n + 1 < rounds:
-                print("%s: %d rounds so far, crashes %d, timeouts %d" % (reader, n + 1, crashes,
-                                                                         timeouts), flush=True)
-        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-        print("%s: %d rounds, exits %s, crashes %d, timeouts %d, max memory so far %d MB" %
-              (reader, rounds, dict(sorted(counts.items(), key=str)), crashes, timeouts,
-               peak // 1024), flush=True)
+        for batch in range((rounds + BATCH - 1) // BATCH):
+            tasks.append((tool, work, seeds, reader, batch, min(BATCH, rounds - batch * BATCH),
+                          seed, schemas, lint))
+    totals = {r: [0, {}, 0, 0, 0, 0] for r in readers}
+    findings = 0
+    # Each batch in a process of its own: the largest memory of a run is told per batch.
+    with multiprocessing.Pool(jobs, maxtasksperchild=1) as pool:
+        for reader, n, counts, crashes, timeouts, false, found, peak in \
+                pool.imap_unordered(run_batch, tasks):
+            t = totals[reader]
+            t[0] += n
+            for k, v in counts.items():
+                t[1][k] = t[1].get(k, 0) + v
+            t[2] += crashes
+            t[3] += timeouts
+            t[4] += false
+            t[5] = max(t[5], peak)
+            for line in found:
+                print(line, flush=True)
+            findings += len(found)
+    for reader in readers:
+        n, counts, crashes, timeouts, false, peak = totals[reader]
+        print("%s: %d rounds, exits %s, crashes %d, hangs %d, false successes %d, "
+              "largest memory %d MB" % (reader, n, dict(sorted(counts.items(), key=str)),
+                                        crashes, timeouts, false, peak // 1024), flush=True)
     print("findings: %d (work folder %s)" % (findings, work), flush=True)
     if findings == 0:
         shutil.rmtree(work, ignore_errors=True)

@@ -126,7 +126,7 @@ int DerReader::decode(Queue<QDER>& tree, int level, const uint8_t* p, const uint
     int32_t pos = static_cast<int32_t>(reinterpret_cast<uintptr_t>(p) - LBASE);
     if (depth >= kMaxDepth) {
         stop_ = true;
-        message("DER", "Слишком глубокая вложенность элементов|Уровень " + std::to_string(depth) +
+        message("Ошибка разбора DER", "Слишком глубокая вложенность элементов|Уровень " + std::to_string(depth) +
                            "| " + std::to_string(pos));
         return 0;
     }
@@ -135,7 +135,7 @@ int DerReader::decode(Queue<QDER>& tree, int level, const uint8_t* p, const uint
     int count = 0;
     if (mDERGetLen(p + 1, static_cast<std::size_t>(end - p - 1), length, count) != 0) {
         stop_ = true;
-        message("DER", "Неверная длина mDERGetLen |Size = 0|Shift = " + std::to_string(count) +
+        message("Ошибка разбора DER", "Неверная длина mDERGetLen |Size = 0|Shift = " + std::to_string(count) +
                            "| " + std::to_string(pos));
         return 0;
     }

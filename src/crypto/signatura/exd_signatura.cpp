@@ -344,7 +344,7 @@ int cEXD_Signatura::mSetSign64(int32_t ctx, const void* data, int32_t length, in
             ("Подпись не выполнена! Ошибка " + std::to_string(rc) + " " + s.mGetErrorText(rc))
                 .substr(0, 1024);
         PCSIGNATURA->mTrace(t, rc);
-        message("mSetSign64", t);
+        message("Подпись не выполнена", t);
         return -1;
     }
     int64_t need = spki::encodedLength(res.LEN);
@@ -353,14 +353,14 @@ int cEXD_Signatura::mSetSign64(int32_t ctx, const void* data, int32_t length, in
         std::string t = "Подпись не выполнена! Длина подписи в base64 " + std::to_string(need) +
                         " больше " + std::to_string(outSize - 1);
         PCSIGNATURA->mTrace(t, -1);
-        message("mSetSign64", t);
+        message("Подпись не выполнена", t);
         return -1;
     }
     int32_t n = s.mVCERT_EncodeMem(out, res.BUF, res.LEN);
     s.mVCERT_FreeMem(ctx, res.BUF);
     if (n < 0) {
         out[0] = 0;
-        message("mSetSign64", "Error mVCERT_EncodeMem");
+        message("Подпись не выполнена", "Error mVCERT_EncodeMem");
         return -1;
     }
     return 0;

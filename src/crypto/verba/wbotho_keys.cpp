@@ -156,7 +156,7 @@ int tcWBotho::mGetFlopKey(std::string& encryptionId, std::string& signatureId, b
     if (s)
         signatureId.clear();
     if (!quiet)
-        message("GetFlopKey", "Device= " + SZKEY_DEV.str() + "||Encrypt = " + encryptionId +
+        message("Ключи Верба", "Device= " + SZKEY_DEV.str() + "||Encrypt = " + encryptionId +
                                   "||Sign = " + signatureId);
     return e + s;
 }

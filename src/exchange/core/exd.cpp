@@ -64,7 +64,6 @@ cEXD::~cEXD() {
     delete PQTYPEGF;
     delete PQTYPEPERIOD;
     delete PQAUTO;
-    delete PQLOG;
     delete PQBRANCH;
     delete PQZN_EXD_AF;
 }
@@ -224,7 +223,6 @@ int cEXD::mInit() {
             q.sortBy([](const tqPeriod& a, const tqPeriod& b) { return a.ID < b.ID; });
         }
         made(PQAUTO);
-        made(PQLOG);
         made(PQBRANCH);
         made(PQZN_EXD_AF);
         FLOG = 1;

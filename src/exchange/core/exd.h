@@ -20,6 +20,7 @@
 #include "platform/fixed_text.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,7 +100,7 @@ public:
     int32_t FXLS = 0;
     int32_t FLOG = 0; // LTIMER and SZLOGPATH are settings (ExdSettings)
     int32_t FWBOTHOERROR = 0;
-    uint8_t EMAILTHREAD = 0;
+    std::atomic<uint8_t> EMAILTHREAD{0}; // 1 while the mail agent runs (set from its thread too)
 
     // ---- Utility objects (created by mInit) ------------------------------------------------
     tcIO* PCIO = nullptr;
@@ -164,7 +165,6 @@ public:
     Queue<tqCode>* PQTYPEGF = nullptr;
     Queue<tqPeriod>* PQTYPEPERIOD = nullptr;
     Queue<tqAuto>* PQAUTO = nullptr;
-    Queue<tqLog>* PQLOG = nullptr;
     Queue<tqBranch>* PQBRANCH = nullptr;
     Queue<ZN_EXD_AF>* PQZN_EXD_AF = nullptr;
 
@@ -203,7 +203,7 @@ public:
     cstring<255> SZPATH; // data folder of the journal files
 
     // ---- Log -------------------------------------------------------------------------------
-    int32_t HLOG = 0; // 1 while the day's log file is open
+    std::atomic<int32_t> HLOG{0}; // 1 while the day's log file is open
 
     // ---- Settings access -------------------------------------------------------------------
     // Initialises the object, then has the settings handler read the catalogue.
@@ -404,6 +404,12 @@ public:
     // Room in the log list for `lines` more lines at once: a run that knows it will log
     // thousands of lines does not have the list moved to fresh memory while it grows.
     void mReserveLog(std::size_t lines);
+    // The exchange log's lines are written from every thread (the mail agent logs from its
+    // own), so they are read only through these, under the log's lock: a copy of the lines
+    // after the first `from`, their count, and the clearing of the list.
+    std::vector<tqLog> logLines(std::size_t from = 0) const;
+    std::size_t logRecords() const;
+    void clearLog();
     int mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t runDate,
                    std::string_view formName);
 
@@ -478,6 +484,9 @@ public:
     int mManualAccept(tqSecondReceiptEntry& entry);
     int mPrintSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
                           int32_t& preview);
+    // The receipt print's options, with "Печать KVT из файлов" besides.
+    int mPrintKVTSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
+                             int32_t& preview, int32_t& fromFiles);
     int mSelectKeyWindow(std::string& key, std::size_t size, int32_t mode, int32_t kind,
                          std::string_view folder);
     int mSelectKey(std::string& key, std::size_t size, int32_t kind, std::string_view folder);
@@ -656,7 +665,8 @@ private:
     Bar bars_[2];
     std::unique_ptr<StatusWindow> status_;
     std::unique_ptr<ExdJournal> journal_;
-    std::mutex logMutex_;
+    mutable std::mutex logMutex_;
+    std::vector<tqLog> log_; // the exchange log's lines (under logMutex_)
     std::unique_ptr<fs::File> logFile_;
     std::string logRefused_; // the log file last said to be unwritable (under logMutex_)
     std::mutex toolsFilesMutex_;

@@ -110,14 +110,15 @@ int cEXD::mRenameToKVT(std::string_view fullName) {
             if (st.code() == 183 || st.code() == 80)
                 break; // taken meanwhile
             if (st.code() != 5) {
-                message("mRenameToKVT",
+                message("Квитанция не переименована",
                         "Ошибка Rename | " + from + "|" + to + "|" + failureText(st), Icon::Error);
                 return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    message("mRenameToKVT", "Ошибка Rename | " + from + "|нет свободного имени", Icon::Error);
+    message("Квитанция не переименована", "Ошибка Rename | " + from + "|нет свободного имени",
+            Icon::Error);
     return -1;
 }
 

@@ -53,7 +53,7 @@ int cEXD::mArjMarkedFilesToMem(std::string_view archiveName,
         if (!r.started) {
             mLog("-- Ошибка запуска программы " + arjQuoted(argv), 1);
         } else if (!fs::exists(arjPath)) {
-            message("mArjMarkedFilesToMem", "arj not found: " + arjPath, Icon::Error);
+            message("Архив не создан", "arj not found: " + arjPath, Icon::Error);
         } else if (r.exitCode == 0 && fs::readAll(arjPath, archive)) {
             result = 1;
         } else {
@@ -114,7 +114,7 @@ int cEXD::mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb,
     if (fs::list(work, old, name + ".A??"))
         for (const fs::Entry& e : old)
             if (Status st = fs::removeFile(work + "\\" + e.name); !st)
-                message(P,
+                message("Ошибка архива ARJ",
                         "Ошибка удаления файла " + std::to_string(st.code()) + "|" + work + "\\" +
                             e.name,
                         Icon::Error);

@@ -131,9 +131,15 @@ int cEXD::mSentListByFormType(int32_t kind, const std::function<int(ZN_EXDList&)
     ZN_EXDList form;
     if (journal().mGet_EXDList_rec(form, id) != 0 && form.ID != id)
         return 0;
-    if (!open)
-        return mNotAvailable("Список отправленных");
-    return open(form);
+    if (open)
+        return open(form);
+    // The sent list of the form, with a receipt list of its own while it is open.
+    Queue<QKVT> receipts;
+    Queue<QKVT>* const kept = PQKVT;
+    PQKVT = &receipts;
+    const int rc = mSentByForm(form.ID);
+    PQKVT = kept;
+    return rc;
 }
 
 // ---- Group files ------------------------------------------------------------------------------
@@ -174,7 +180,7 @@ int ExdJournal::mDB_Fill_GF_By_type_Year(Queue<ZN_EXDGF>& q, int32_t lType, int3
     if (repaired)
         exd_.mLog("Исправлено записей: " + std::to_string(repaired), 1);
     if (!failure.empty())
-        message("put mDB_Fill_GF_By_type_Year", failure, Icon::Error);
+        message("Ошибка журнала обмена", failure, Icon::Error);
     return 0;
 }
 

@@ -74,6 +74,8 @@ public:
     // ---- Key tools (the frame menu, the settings window, the form window) ------------------
     // The sign-and-encrypt test at the given kinds (0: 1 for both).
     virtual int mTestSign(int32_t /*signKind*/, int32_t /*cryptKind*/) { return EXD_NOT_AVAILABLE; }
+    // Unloads every key from the Verba-OW key slots when the binding was started; 0.
+    virtual int mUnloadSlotKeys() { return EXD_NOT_AVAILABLE; }
     // The signing test of a key folder and key; the encryption test of a key folder.
     virtual int mTestSignWindow(std::string_view /*folder*/, std::string_view /*key*/) {
         return EXD_NOT_AVAILABLE;

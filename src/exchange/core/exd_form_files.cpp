@@ -79,7 +79,7 @@ int cEXD::mFormFiles_CopyOne(const tqFormFile& entry, std::string_view source,
     (void)fs::createFolders(folder);
     std::string target = folder + "\\" + std::string(name);
     if (Status st = fs::copyFile(source, target, false); !st) {
-        message("Copy",
+        message("Копирование файла отчета",
                 cMisc().mGetErrorText(int32_t(st.code())) + "||Copy|from " + std::string(source) +
                     "|to " + target,
                 Icon::Error);
@@ -90,7 +90,7 @@ int cEXD::mFormFiles_CopyOne(const tqFormFile& entry, std::string_view source,
 
 int cEXD::mFormFiles_CopyText(const tqFormFile& e) {
     if (e.SZTXTFN.view().empty()) {
-        message("Copy", "Имя TXT файла не задано!", Icon::Warning);
+        message("Копирование файла отчета", "Имя TXT файла не задано!", Icon::Warning);
         return 0;
     }
     mFormFiles_CopyOne(e, e.SZTXTFN.view(), e.SZTXTNAME.view());
@@ -101,7 +101,7 @@ int cEXD::mFormFiles_CopyText(const tqFormFile& e) {
 
 int cEXD::mFormFiles_CopyReport(const tqFormFile& e) {
     if (e.SZFN.view().empty()) {
-        message("Copy", "Имя Отчета - файла не задано!", Icon::Warning);
+        message("Копирование файла отчета", "Имя Отчета - файла не задано!", Icon::Warning);
         return 0;
     }
     std::string fn = e.SZFN.str();

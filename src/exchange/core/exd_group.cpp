@@ -72,13 +72,13 @@ int ExdJournal::mUpdate_GF_Dummy(int32_t id, std::string_view reserve) {
     ZN_EXDGF r;
     r.ID = id;
     if (f->get(1, &r) != Ok) {
-        say("mUpdate_GF_Dummy",
+        say("Групповой файл не обновлен",
             "Обновление невозможно - записей по ID (" + std::to_string(id) + ") не найдено ");
         return 0;
     }
     r.szDummy = reserve;
     if (f->put(&r) != Ok)
-        say("mUpdate_GF_Dummy", f->errorText() + " mUpdate_GF_Dummy");
+        say("Групповой файл не обновлен", f->errorText() + " mUpdate_GF_Dummy");
     return 0;
 }
 
@@ -92,7 +92,7 @@ int ExdJournal::mGetKVT_ByGF(int32_t idSent, int32_t lTypeKVT, std::string& gfNa
     fileName.clear();
     int32_t idGF = mGet_ID_GF_by_ID_Sent(idSent);
     if (idGF == 0) {
-        message("mGetKVT_ByGF",
+        message("Квитанции группового файла не найдены",
                 "Не найден ID_GF  mGet_ID_GF_by_ID_Sent(" + std::to_string(idSent) + ")",
                 Icon::Error);
         return -2;
@@ -114,7 +114,7 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
                                  int32_t idList, const EsdtReader& readReceipt) {
     mInit();
     if (idGF == 0) {
-        message("mRegister_GroupArchive", "loc:ID_GF  = 0", Icon::Error);
+        message("Групповой архив не зарегистрирован", "loc:ID_GF  = 0", Icon::Error);
         return -1;
     }
     if (!readReceipt)

@@ -77,14 +77,15 @@ int cEXD::mUnGZipBuff(std::string& block, std::size_t cap) {
         block.swap(out);
         return 1;
     case Inflated::NotGzip:
-        message("mUnGZipBuff", "mUnGZipBuff ошибка открытия: данные не в формате GZip",
-                Icon::Error);
+        message("Данные GZip не распакованы",
+                "mUnGZipBuff ошибка открытия: данные не в формате GZip", Icon::Error);
         return -4;
     case Inflated::Damaged:
-        message("mUnGZipBuff", "mUnGZipBuff ошибка чтения: данные GZip повреждены", Icon::Error);
+        message("Данные GZip не распакованы", "mUnGZipBuff ошибка чтения: данные GZip повреждены",
+                Icon::Error);
         return 0;
     case Inflated::TooLarge:
-        message("mUnGZipBuff",
+        message("Данные GZip не распакованы",
                 "mUnGZipBuff ошибка чтения: размер распакованных данных больше " +
                     std::to_string(cap) + " байт",
                 Icon::Error);

@@ -69,7 +69,7 @@ int ExdJournal::mImportDB_Save(const ExdJournalDump& dump, std::vector<std::stri
         JournalLock lock(*this);
         folder = mJournalFolder();
         if (!fs::isDir(folder) && !fs::createFolders(folder)) {
-            say("mImportDB", "Не удалось создать папку " + folder);
+            say("Импорт не выполнен", "Не удалось создать папку " + folder);
             return -1;
         }
         auto build = [&](int n, const auto& rows, auto&& fill) -> bool {
@@ -199,8 +199,8 @@ int cEXD::mImportSent_Parse(std::string_view text, Queue<ZN_EXDSent>& out) {
             value = value.substr(0, std::min<std::size_t>(value.size(), 254));
             int index = d.indexOf(name);
             if (index <= 0) {
-                message("mImportSent", "Поле \"" + std::string(name) + "\" не найдено",
-                        Icon::Warning);
+                message("Отправленные не импортированы",
+                        "Поле \"" + std::string(name) + "\" не найдено", Icon::Warning);
                 continue;
             }
             // A number takes the value's leading digits (0 when it has none).
@@ -227,7 +227,8 @@ int ExdJournal::mImportSent_Add(const Queue<ZN_EXDSent>& records) {
         ZN_EXDSent rec = r;
         JournalLock lock(*this);
         if (addWithNewId(jfSent, &rec) == 0) {
-            say("mImportSent", "Arror add dbEXDSent " + files_[jfSent]->errorText());
+            say("Отправленные не импортированы",
+                "Arror add dbEXDSent " + files_[jfSent]->errorText());
             return 0;
         }
     }

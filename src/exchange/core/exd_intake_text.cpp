@@ -135,4 +135,12 @@ std::string showTime(int32_t time) {
     return b;
 }
 
+std::string groupedAccount(std::string_view acc) {
+    if (acc.size() < 20)
+        return std::string(acc);
+    return std::string(acc.substr(0, 5)) + "." + std::string(acc.substr(5, 3)) + "." +
+           std::string(acc.substr(8, 1)) + "." + std::string(acc.substr(9, 6)) + "." +
+           std::string(acc.substr(15, 5));
+}
+
 } // namespace tq::intake

@@ -32,5 +32,8 @@ std::string chars(std::string_view text, std::size_t from, std::size_t to);
 // The text cut right after the first occurrence of the marker (the marker stays); the
 // whole text when the marker is not in it.
 std::string cutAfter(std::string_view text, std::string_view marker);
+// A 20-digit account number in its printed groups 5.3.1.6.5 ("40702.810.9.000000.12345");
+// a shorter text as it is.
+std::string groupedAccount(std::string_view account);
 
 } // namespace tq::intake

@@ -5,6 +5,8 @@
 #include "platform/isam/isam_file.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
+
 namespace tq {
 
 ExdJournal::ExdJournal(cEXD& exd) : exd_(exd) {}
@@ -36,11 +38,20 @@ ExdJournal::JournalLock::~JournalLock() {
         message(caption, text, Icon::Error);
 }
 
-void ExdJournal::say(std::string_view caption, std::string_view text) {
+void ExdJournal::say(std::string_view what, std::string_view text) {
+    // A box names in Russian what failed. A caller that names only its operation (a routine
+    // or file name) gets the journal's caption, its operation and text after "Подробности:".
+    const bool russian = std::any_of(what.begin(), what.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0xC0; });
+    const std::string caption = russian ? std::string(what) : "Ошибка журнала обмена";
+    const std::string shown =
+        russian ? std::string(text)
+                : "Действие с журналом обмена не выполнено.||Подробности: " + std::string(what) +
+                      "|" + std::string(text);
     if (tlsJournalDepth > 0)
-        pending_.emplace_back(std::string(caption), std::string(text));
+        pending_.emplace_back(caption, shown);
     else
-        message(caption, text, Icon::Error);
+        message(caption, shown, Icon::Error);
 }
 
 } // namespace tq

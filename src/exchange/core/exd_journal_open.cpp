@@ -104,6 +104,15 @@ std::string ExdJournal::ownerPassword(int, std::string_view name) {
         bool exists = false;
         for (int i = 0; i < jfCount && !exists; ++i)
             exists = fs::exists(mJournalPath(i));
+        // Nor is a new value made while a journal of another bank or branch stands in the data
+        // folder: it was keyed with the one that is missing.
+        std::vector<fs::Entry> folders;
+        if (!exists && fs::list(exd_.SZPATH.view(), folders))
+            for (const fs::Entry& f : folders)
+                for (int i = 0; i < jfCount && !exists; ++i)
+                    exists = fs::isDir(exd_.SZPATH.str() + f.name) &&
+                             fs::exists(exd_.SZPATH.str() + f.name + "\\" +
+                                        journalFile(i).fileName + ".sqlite");
         std::string problem;
         ownerFixed_ = ownerFixedText(exd_.INIFILE.view(), exists, problem);
         if (ownerFixed_.empty()) {
@@ -152,16 +161,26 @@ int ExdJournal::mCreateFile(int file) {
 // 1 to 4 digits would open (and make) a journal of its own beside the bank's, so the journal
 // is refused, with the setting and its value named once. (Empty is the number of an object
 // whose settings were not loaded; loaded settings give at least the default "0000".)
+// The branch number goes into the folder's name too ("data\1234" + "5"), and is held to the
+// same shape: a value such as "-5" would open a new empty journal beside the bank's.
 bool ExdJournal::bankNumberUsable() {
+    auto digits = [](std::string_view v) {
+        return v.size() <= 4 && v.find_first_not_of("0123456789") == std::string_view::npos;
+    };
     const std::string_view regn = trim(exd_.SZBANKREGN.view());
-    if (regn.size() <= 4 && regn.find_first_not_of("0123456789") == std::string_view::npos)
+    const std::string_view fil = trim(exd_.SZNUMFIL.view());
+    if (digits(regn) && digits(fil))
         return true;
     if (!settingProblem_) {
         settingProblem_ = true;
-        const std::string text = "Настройка szBankRegn = \"" + std::string(regn) +
-                                 "\": регистрационный номер банка - от 1 до 4 цифр. Журнал не открыт";
+        const std::string text =
+            !digits(regn)
+                ? "Настройка szBankRegn = \"" + std::string(regn) +
+                      "\": регистрационный номер банка - от 1 до 4 цифр. Журнал не открыт"
+                : "Настройка szNumFil = \"" + std::string(fil) +
+                      "\": номер филиала - от 1 до 4 цифр. Журнал не открыт";
         exd_.mLog(text, 1);
-        say("szBankRegn", text);
+        say(!digits(regn) ? "szBankRegn" : "szNumFil", text);
     }
     return false;
 }
@@ -174,6 +193,10 @@ int ExdJournal::mOpenFile(int file) {
     if (!bankNumberUsable())
         return -1;
     const JournalFileInfo& info = journalFile(file);
+    // The key first: without one no journal folder is made either.
+    const std::string owner = ownerPassword(file, std::string(info.fileName) + ".sqlite");
+    if (owner.empty())
+        return -4; // said by ownerPassword
     std::string folder = mJournalFolder();
     if (!fs::isDir(folder) && !fs::createFolders(folder)) {
         say("Ошибка открытия журнала", "Не удалось создать папку " + folder);
@@ -181,9 +204,6 @@ int ExdJournal::mOpenFile(int file) {
     }
     std::string full = mJournalPath(file);
     auto f = std::make_unique<isam::IsamFile>(*info.table);
-    const std::string owner = ownerPassword(file, std::string(info.fileName) + ".sqlite");
-    if (owner.empty())
-        return -4; // said by ownerPassword
     int rc = f->open(full, owner);
     if (rc == isam::InvalidDataFile && f->unfinished()) {
         // A file whose creation a kill or a full disk cut short holds no table: made again.
@@ -312,20 +332,25 @@ int ExdJournal::mOpenFiles() {
 }
 
 int ExdJournal::mCloseFiles() {
+    std::vector<std::string> failed;
     {
         JournalLock lock(*this);
         ownerProblem_.clear();
         settingProblem_ = false;
         for (int i = 0; i < jfCount; ++i) {
-            if (files_[i])
-                files_[i]->close();
+            if (files_[i] && files_[i]->close() != isam::Ok)
+                failed.push_back(mJournalPath(i) + " " + files_[i]->errorText());
             files_[i].reset();
             this->*kOpened[i] = 0;
         }
     }
+    // A journal file whose last writes could not be put on the disk: said, and the caller
+    // fails (its commits stay in the file's log for the next start).
+    for (const std::string& f : failed)
+        exd_.mLog("Ошибка закрытия файла журнала " + f, 1);
     if (auto* c = exd_.modules().handler<ExdJournalCompanion>())
         c->mJournalClosed();
-    return 0;
+    return failed.empty() ? 0 : -1;
 }
 
 int ExdJournal::mBuild_Sent_EI() {

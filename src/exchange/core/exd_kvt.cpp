@@ -149,7 +149,7 @@ int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t 
     if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     if (idSent == 0) {
-        say("mGetKVTFileFromDB", "mGetKVTFileFromDB p_ID_Sent = 0");
+        say("Файл квитанции не прочитан", "mGetKVTFileFromDB p_ID_Sent = 0");
         return 0;
     }
     JournalLock lock(*this);
@@ -168,7 +168,7 @@ int32_t ExdJournal::mGetKVTFileFromDB(int32_t idSent, int32_t lTypeKVT, int32_t 
         if (extra)
             extraOf(r.szDummy.view(), *extra);
         if (diagnostic && extra) {
-            say("mGetKVTFileFromDB", "szDummy = |" + r.szDummy.str());
+            say("Сведения о квитанции", "szDummy = |" + r.szDummy.str());
             say("FOK", std::to_string(extra->FOK));
             say("SZDATE", extra->SZDATE.str());
             say("SZRESULTAT", extra->SZRESULTAT.str());
@@ -188,7 +188,7 @@ int32_t ExdJournal::mGetKVT_FN(int32_t idSent, int32_t lTypeKVT, std::string& fi
     if (exd_.FSKIPUSING_KVT_TPS)
         return 0;
     if (idSent == 0) {
-        say("mGetKVT_FN", "mGetKVT_FN p_ID_Sent = 0");
+        say("Квитанция не найдена", "mGetKVT_FN p_ID_Sent = 0");
         return 0;
     }
     std::string text;

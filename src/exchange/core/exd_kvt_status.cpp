@@ -42,7 +42,7 @@ int ExdJournal::mSetKVTType(int32_t id, int32_t lTypeKVT) {
         return 0;
     r.lTypeKVT = lTypeKVT;
     if (f->put(&r) != Ok) {
-        say("mSetKVTType", "Error put dbEXDKVT " + f->errorText());
+        say("Тип квитанции не записан", "Error put dbEXDKVT " + f->errorText());
         return 0;
     }
     return 1;
@@ -58,7 +58,7 @@ int ExdJournal::mDeleteKVT(int32_t id) {
     if (f->get(1, &r) != Ok)
         return 0;
     if (f->remove() != Ok) {
-        say("mDeleteKVT", "Error deleting dbEXDKVT " + f->errorText());
+        say("Квитанция не удалена", "Error deleting dbEXDKVT " + f->errorText());
         return 0;
     }
     return 1;
@@ -73,7 +73,7 @@ int ExdJournal::mDeleteSentWithKVT(int32_t id) {
     ZN_EXDSent s;
     s.ID = id;
     if (sent->get(1, &s) != Ok) {
-        say("mDeleteSentWithKVT", "Error get(dbEXDSent , st:iID) " + sent->errorText());
+        say("Запись об отправке не удалена", "Error get(dbEXDSent , st:iID) " + sent->errorText());
         return 0;
     }
     Queue<tqKvtText> receipts;
@@ -83,13 +83,13 @@ int ExdJournal::mDeleteSentWithKVT(int32_t id) {
     receipts.free();
     mFill_qKVT_BySent(id, receipts);
     if (!receipts.empty()) {
-        say("mDeleteSentWithKVT",
+        say("Запись об отправке не удалена",
             "Дочерние записи KVT не удалены (" + std::to_string(receipts.records()) + ")");
         return 0;
     }
     s.ID = id;
     if (sent->get(1, &s) != Ok || sent->remove() != Ok) {
-        say("mDeleteSentWithKVT", "Error delete(dbEXDSent ) " + sent->errorText());
+        say("Запись об отправке не удалена", "Error delete(dbEXDSent ) " + sent->errorText());
         return 0;
     }
     return 1;
@@ -98,12 +98,12 @@ int ExdJournal::mDeleteSentWithKVT(int32_t id) {
 int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<ZN_EXDSent>& sent,
                                      Queue<tqKvtText>& receipts) {
     if (sent.records() != 1) {
-        message("mZN_EXDKVT_Update_lTypeKVT",
+        message("Состояние квитанции не обновлено",
                 "records(pqZN_EXDSent) = " + std::to_string(sent.records()), Icon::Error);
         return 0;
     }
     if (receipts.records() < 2) {
-        message("mZN_EXDKVT_Update_lTypeKVT",
+        message("Состояние квитанции не обновлено",
                 "records(pqZN_EXDKVT) = " + std::to_string(receipts.records()), Icon::Error);
         return 0;
     }
@@ -112,7 +112,7 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
         return 0;
     int32_t status = entry.FOK2 == 1 ? 2 : entry.FOK2 == -1 ? -2 : 0;
     if (status == 0) {
-        message("mZN_EXDKVT_Update_lTypeKVT", "New Status = 0", Icon::Error);
+        message("Состояние квитанции не обновлено", "New Status = 0", Icon::Error);
         return 0;
     }
     receipts.sortBy([](const tqKvtText& a, const tqKvtText& b) { return a.lTypeKVT < b.lTypeKVT; });
@@ -124,11 +124,12 @@ int cEXD::mZN_EXDKVT_Update_lTypeKVT(const tqSecondReceipt& entry, const Queue<Z
             archive = std::max(archive, k.lTypeKVT);
     }
     if (mainId == 0) {
-        message("mZN_EXDKVT_Update_lTypeKVT", "EXDKvt.lTypeKVT = 2 не найдена", Icon::Error);
+        message("Состояние квитанции не обновлено", "EXDKvt.lTypeKVT = 2 не найдена", Icon::Error);
         return 0;
     }
     if (!journal().mSetKVTType(mainId, archive + 1)) {
-        message("mZN_EXDKVT_Update_lTypeKVT", "mZN_EXDKVT_Update_lTypeKVT Ошибка", Icon::Error);
+        message("Состояние квитанции не обновлено", "mZN_EXDKVT_Update_lTypeKVT Ошибка",
+                Icon::Error);
         return 0;
     }
     journal().mUpdate_EXDSent(s.ID, s.DTMR.view(), status, s.szStr.view(), entry.SZRESULTAT2,

@@ -81,7 +81,7 @@ struct tqAuto {
 };
 TQ_RECORD(tqAuto, TQ_FIELD(DATE).picture("@d6"), TQ_FIELD(TIME).picture("@t4"), TQ_FIELD(SZSTR))
 
-// Exchange log lines (PQLOG); LSTYLE3 is the level. A run logs thousands of lines, so a line
+// Exchange log lines (cEXD::logLines); LSTYLE3 is the level. A run logs thousands of lines, so a line
 // holds only its text (up to 254 characters), not a fixed 255-byte field.
 struct tqLog {
     int32_t DATE = 0;

@@ -46,7 +46,7 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
     e.TIME = now.time;
     e.SZSTR = text;
     e.LSTYLE3 = level;
-    PQLOG->items().push_back(std::move(e));
+    log_.push_back(std::move(e));
     if (!logFile_ || !logFile_->isOpen()) {
         std::string path = "EXD_Log\\TQ_EXD_" + dateText(now.date, "@d12", true) + ".log";
         (void)fs::createFolders("EXD_Log"); // a folder that cannot be made fails the open
@@ -77,16 +77,32 @@ int cEXD::mWriteLog(std::string_view text, int32_t level) {
     }
     }
     if (!refused.empty())
-        message("EXD_Log", refused, Icon::Error);
+        message("Ошибка записи лога обмена", refused, Icon::Error);
     return 0;
 }
 
 void cEXD::mReserveLog(std::size_t lines) {
     mInit();
     std::lock_guard lock(logMutex_);
-    std::vector<tqLog>& items = PQLOG->items();
-    if (items.capacity() - items.size() < lines)
-        items.reserve(items.size() + lines);
+    if (log_.capacity() - log_.size() < lines)
+        log_.reserve(log_.size() + lines);
+}
+
+std::vector<tqLog> cEXD::logLines(std::size_t from) const {
+    std::lock_guard lock(logMutex_);
+    if (from >= log_.size())
+        return {};
+    return {log_.begin() + static_cast<std::ptrdiff_t>(from), log_.end()};
+}
+
+std::size_t cEXD::logRecords() const {
+    std::lock_guard lock(logMutex_);
+    return log_.size();
+}
+
+void cEXD::clearLog() {
+    std::lock_guard lock(logMutex_);
+    log_.clear();
 }
 
 int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t runDate,
@@ -98,7 +114,7 @@ int cEXD::mQLog2File(const Queue<tqRunMsg>& messages, int32_t formId, int32_t ru
         (void)fs::createFolders(SZLOGPATH.view()); // the open below reports it
     fs::File f;
     auto refuse = [&](Status st) {
-        message("szLogPath", "Настройка szLogPath = \"" + SZLOGPATH.str() +
+        message("Ошибка записи лога выполнения", "Настройка szLogPath = \"" + SZLOGPATH.str() +
                                  "\": лог выполнения не записывается в " + path +
                                  "|Код ошибки " + std::to_string(st.code()),
                 Icon::Error);

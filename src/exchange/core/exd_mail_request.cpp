@@ -139,15 +139,17 @@ int cEXD::mMailRegRequest_Write(const tqMailRequest& data, int32_t kind,
     std::string key, alias;
     if (PCENGINE->mSetSign(signKind, key, alias) == 0) {
         const char* which = signKind == 6 ? "eSignFTS" : signKind == 7 ? "eSignFSFM" : "eSignFNS";
-        message("mMailRegRequest",
-                std::string("~self.mSetSign(") + which + ", loc:szSign, loc:szSignAlias)",
+        message("Заявка на регистрацию почты",
+                std::string("Ключ подписи не загружен: заявка не подписана и не отправлена."
+                            "||Подробности: ~self.mSetSign(") +
+                    which + ", loc:szSign, loc:szSignAlias)",
                 Icon::Error);
         return 0;
     }
     std::string signedText = dos;
     int rc = c.mSignMemEx(signedText, key);
     if (rc != 0) {
-        message("mSignMemEx", c.mErrorText(rc) + "|" + key, Icon::Error);
+        message("Подпись не выполнена", c.mErrorText(rc) + "|" + key, Icon::Error);
         c.mDeleteVirtualDisk();
         return -1;
     }
@@ -183,7 +185,7 @@ int cEXD::mMailRegRequest_Write(const tqMailRequest& data, int32_t kind,
                         "|" + cMisc().mGetErrorText(int32_t(st.code())),
                     Icon::Error);
     }
-    message("mMailRegRequest", "Выходной файл " + name + "|" + out, Icon::Information);
+    message("Запрос записан", "Выходной файл " + name + "|" + out, Icon::Information);
     return 1;
 }
 

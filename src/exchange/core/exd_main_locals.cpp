@@ -109,6 +109,9 @@ int ExdMainLocals::cleanup() {
     writeDisplayMode();
     exd.mFree_qKVT(kvt.qKVT);
     exd.mFree_qAr_Main(kvt.qAr);
+    // The keys loaded in the Verba-OW slots go when the settings say so.
+    if (exd.FUNLOADKEYS && !exd.FWBOTHOERROR && exd.PCENGINE)
+        (void)exd.PCENGINE->mUnloadSlotKeys();
     exd.mCleanToolsFolder();
     exd.journal().mCloseFiles();
     qZN_EXDList.free();
@@ -521,9 +524,8 @@ int ExdMainLocals::groupByPrinter(cEXD& exd, const Queue<QKVT>& qKVT, std::strin
 
 std::string ExdMainLocals::logBlock() const {
     std::string block;
-    if (exd.PQLOG)
-        for (const tqLog& l : *exd.PQLOG)
-            block += l.SZSTR.str() + "\r\n";
+    for (const tqLog& l : exd.logLines())
+        block += l.SZSTR.str() + "\r\n";
     return block;
 }
 

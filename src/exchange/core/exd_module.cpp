@@ -725,7 +725,8 @@ int ExdModules::unprovidedReader(cEXD& exd, std::string_view method) {
 }
 
 ExdStepEnd ExdModules::unprovidedStepKind(int32_t kind) {
-    message("mRunSteps", "Тип шага " + std::to_string(kind) + " не проработан!", Icon::Error);
+    message("Прогон формы остановлен", "Тип шага " + std::to_string(kind) + " не проработан!",
+            Icon::Error);
     return ExdStepEnd::Fail;
 }
 

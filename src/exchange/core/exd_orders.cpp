@@ -1,6 +1,7 @@
 // Sending orders of sent records, the tax-service sending order's pages, and two small
 // services: the choice of a sub-folder by mask and the blank normalising of TNAME elements.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_sent_view.h"
@@ -29,14 +30,6 @@ void notAvailable(std::string_view caption, std::string_view what) {
     message(caption, std::string(what) + "|Модуль не подключен", Icon::Warning);
 }
 
-std::string groupedAccount(std::string_view acc) {
-    if (acc.size() < 20)
-        return std::string(acc);
-    return std::string(acc.substr(0, 5)) + "." + std::string(acc.substr(5, 3)) + "." +
-           std::string(acc.substr(8, 1)) + "." + std::string(acc.substr(9, 6)) + "." +
-           std::string(acc.substr(15, 5));
-}
-
 } // namespace
 
 int cEXD::mPrintRaspByID(int32_t idSent) {
@@ -45,7 +38,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
     if (idSent != 0)
         journal().mFill_qSent_ByIDs(idSent, one);
     if (one.empty()) {
-        message("mPrintRaspByID",
+        message("Распоряжение не напечатано",
                 "Запись в Sent по ID =  " + std::to_string(idSent) + " не найдена.|Пропускаем!",
                 Icon::Warning);
         return 0;
@@ -54,7 +47,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
     ZN_EXDList form;
     journal().mGet_EXDList_rec(form, s.ID_List);
     if (form.ID == 0) {
-        message("mPrintRaspByID",
+        message("Распоряжение не напечатано",
                 "Запись в List по ID =  " + std::to_string(s.ID_List) + " не найдена.|Пропускаем!",
                 Icon::Warning);
         return 0;
@@ -72,14 +65,14 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
         if (kind == 1 || kind == 2 || kind == 4)
             notAvailable("mPrintRaspByID", "Печать распоряжения ФСФМ " + file);
         else if (kind == 3)
-            message("mPrintRaspByID", "В разработке...|Печать Block_3063U", Icon::Information);
+            message("Печать распоряжения", "В разработке...|Печать Block_3063U", Icon::Information);
         else
-            message("mPrintRaspByID", "Тип DBF (" + std::to_string(kind) + ") нераспознан " + file,
-                    Icon::Warning);
+            message("Распоряжение не напечатано",
+                    "Тип DBF (" + std::to_string(kind) + ") нераспознан " + file, Icon::Warning);
         return 0;
     }
     if (kept != ExdSentRecords::Accounts) {
-        message("mPrintRaspByID",
+        message("Распоряжение не напечатано",
                 "Тип " + std::to_string(form.lType) +
                     " не определен для печати распоряжения. ID = " + std::to_string(idSent),
                 Icon::Warning);
@@ -88,7 +81,7 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
     Queue<ZN_EXDGF> gf;
     journal().mFill_qGF_ByID(s.ID_GF, gf);
     if (gf.empty()) {
-        message("mPrintRaspByID",
+        message("Распоряжение не напечатано",
                 "Запись в GF по ID =  " + std::to_string(s.ID_GF) + " не найдена.|Пропускаем!",
                 Icon::Warning);
         return 0;
@@ -121,7 +114,8 @@ int cEXD::mPrintRaspByID(int32_t idSent) {
                 list.add(e);
             }
         if (list.empty()) {
-            message("mPrintRaspByID", "Файлов по маске не найдено|" + folder + mask, Icon::Warning);
+            message("Распоряжение не напечатано", "Файлов по маске не найдено|" + folder + mask,
+                    Icon::Warning);
             return 0;
         }
     }
@@ -148,7 +142,7 @@ report::Report cEXD::mFNS_RaspReport(const Queue<tqFnsRasp>& list, int32_t curre
             continue;
         const tqFnsRasp& e = list[i];
         sheet.heading("Распоряжение об отправке в ФНС", line * 8);
-        sheet.lines("Счет:      " + groupedAccount(e.SZACC.view()));
+        sheet.lines("Счет:      " + intake::groupedAccount(e.SZACC.view()));
         sheet.lines("Название:  " + e.SZACCNAME.str());
         sheet.lines("Операция:  " + e.SZOPER.str());
         sheet.skip(line / 2);
@@ -197,7 +191,7 @@ int cEXD::mSelectFolderByMask(std::string_view baseFolder, std::string_view mask
             times.push_back(e.info.time);
         }
     if (names.empty()) {
-        message("mSelectFolderByMask",
+        message("Папка не найдена",
                 "Папок по маске \"" + std::string(mask) + "\"|не найдено|путь: \"" +
                     std::string(baseFolder) + "\"",
                 Icon::Warning);
@@ -217,7 +211,8 @@ int cEXD::mSelectFolderByMask(std::string_view baseFolder, std::string_view mask
 int cEXD::mFixTNameBlanks(std::string_view path) {
     std::string text;
     if (!fs::readAll(path, text)) {
-        message("mFixTNameBlanks", "Файл не найден|" + std::string(path), Icon::Warning);
+        message("Имена в файле не исправлены", "Файл не найден|" + std::string(path),
+                Icon::Warning);
         return 0;
     }
     const std::string open = "<TNAME>", close = "</TNAME>";
@@ -247,7 +242,7 @@ int cEXD::mFixTNameBlanks(std::string_view path) {
         pos = from + content.size() + close.size();
     }
     if (Status st = fs::writeAtomic(path, text); !st)
-        message("mFixTNameBlanks", std::string(path), Icon::Error);
+        message("Имена в файле не исправлены", std::string(path), Icon::Error);
     else
         message("Все", std::string(path), Icon::Information);
     return 0;

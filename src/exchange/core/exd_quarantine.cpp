@@ -63,6 +63,38 @@ std::string registerText(const std::vector<QuarantineLine>& lines) {
 
 } // namespace
 
+std::string ExdQuarantine::keep(std::string_view folder, std::string_view name,
+                                std::string_view data, std::string_view reason,
+                                std::string_view logHead) {
+    const std::string head(logHead);
+    if (folder.empty() || data.empty() || !fs::isPlainName(name)) {
+        exd_.mLog(head + " файл НЕ отложен в карантин: " + std::string(name), 2);
+        return {};
+    }
+    const std::string dir = fs::withBackslash(folder);
+    const std::string path = dir + std::string(name);
+    if (!fs::createFolders(dir) || !fs::writeAtomic(path, data)) {
+        exd_.mLog(head + " файл НЕ отложен в карантин: " + path, 2);
+        return {};
+    }
+    exd_.mLog(head + " файл отложен в карантин: " + path, 2);
+    (void)note(path, reason);
+    return path;
+}
+
+std::string ExdQuarantine::receivedFolder(std::string_view archiveName, int32_t formId) const {
+    std::string name(archiveName.substr(0, archiveName.find('.')));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.empty() || !fs::isPlainName(name) || name.find('~') != std::string::npos)
+        return {};
+    const std::string base =
+        exd_.mExpandTokens(exd_.SZMASKSAVEDIR.view(), formId, 0, localNow().date);
+    if (base.find_first_not_of(' ') == std::string::npos)
+        return {};
+    return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
+}
+
 std::string ExdQuarantine::registerPath() const {
     return exd_.journal().mJournalFolder() + kFileName;
 }

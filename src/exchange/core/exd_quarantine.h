@@ -47,6 +47,16 @@ public:
 
     std::string registerPath() const;
 
+    // Puts a refused file as received into `folder` under its `name` and notes it: the path,
+    // or "" when the name is no plain file name, there is nothing to keep or the write failed
+    // (logged with `logHead` in front).
+    std::string keep(std::string_view folder, std::string_view name, std::string_view data,
+                     std::string_view reason, std::string_view logHead);
+    // The quarantine folder of a received archive under the save folder of received archives
+    // (szAstraArc): "Quarantine\" and the archive's name without its extension; "" when none
+    // can be made.
+    std::string receivedFolder(std::string_view archiveName, int32_t formId) const;
+
 private:
     cEXD& exd_;
 };

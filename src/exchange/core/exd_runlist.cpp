@@ -51,7 +51,7 @@ int cEXD::mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, in
         if (c.mInitKey_Sign(folder, drive, keyId, key) == 0) {
             std::string t = "self.mSetSign_Path " + folder + " " + key + " " + drive;
             mLog(t, 1);
-            message("mHandleList_ARJ_v2", t, Icon::Error);
+            message("Архив не обработан", t, Icon::Error);
             c.mDeleteVirtualDisk();
             return -2;
         }
@@ -88,8 +88,10 @@ int cEXD::mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, in
         std::string folder = expand(field(cp, 100, 228, 254), 254);
         std::string error;
         if (c.mInitKey_Crypt(folder, error, to, from) == 0) {
-            message("Line 53671",
-                    "~self.mSetCrypt_Path()|CryptPath = \"" + folder + "\"|Crypt = \"" + from +
+            message("Ошибка шифрования",
+                    "Ключ шифрования или сертификат получателя не найден: архив не "
+                    "зашифрован.||Подробности: ~self.mSetCrypt_Path()|CryptPath = \"" +
+                        folder + "\"|Crypt = \"" + from +
                         "\"|CryptFor = \"" + to + "\"",
                     Icon::Error);
             c.mDeleteVirtualDisk();
@@ -100,7 +102,7 @@ int cEXD::mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, in
             if (!eligible(r))
                 continue;
             if (c.mCryptMem_Short(r.data, mode, error, to, from) != 1) {
-                message("mHandleList_ARJ_v2", "Данные не зашифрованы - прерывание", Icon::Error);
+                message("Архив не обработан", "Данные не зашифрованы - прерывание", Icon::Error);
                 c.mDeleteVirtualDisk();
                 return -5;
             }
@@ -155,7 +157,7 @@ int cEXD::mArchiveListInMem(const Queue<tqRunFile>& list, std::string_view archi
         archive.empty()) {
         archive.clear();
         mLog("Ошибка! Архив в памяти: данные нулевые", 1);
-        message("mArchiveListInMem", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
+        message("Архив не создан", "Ошибка! Архив в памяти: данные нулевые", Icon::Error);
         return -2;
     }
     std::vector<std::pair<int, std::string>> entries;

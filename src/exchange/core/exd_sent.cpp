@@ -389,9 +389,9 @@ int ExdJournal::mFill_qSent_ByID(int32_t id, Queue<ZN_EXDSent>& out) {
     ZN_EXDSent r;
     r.ID = id;
     if (!f || f->get(1, &r) != Ok) {
-        say("mPrintRaspByID", "Запись dbEXDSent ID = " + std::to_string(id) +
-                                  " не найдена|get(dbEXDSent, st:iID)|" +
-                                  (f ? f->errorText() : std::string()));
+        say("Распоряжение не напечатано", "Запись dbEXDSent ID = " + std::to_string(id) +
+                                              " не найдена|get(dbEXDSent, st:iID)|" +
+                                              (f ? f->errorText() : std::string()));
         return 0;
     }
     out.add(r);
@@ -519,13 +519,13 @@ int ExdJournal::mUpdate_EXDSentRNKO(int32_t id, std::string& RNKO) {
     ZN_EXDSent r;
     r.ID = id;
     if (!f || f->get(1, &r) != Ok) {
-        say("mUpdate_EXDSentRNKO",
+        say("Запись об отправке не обновлена",
             "Запись в dbEXDSent по ID = " + std::to_string(id) + " не найдена");
         return 0;
     }
     r.RNKO = RNKO;
     if (f->put(&r) != Ok)
-        say("mUpdate_EXDSentRNKO", f->errorText());
+        say("Запись об отправке не обновлена", f->errorText());
     RNKO = r.RNKO.str();
     return 0;
 }

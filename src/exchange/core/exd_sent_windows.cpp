@@ -56,7 +56,7 @@ std::string archiveText(const std::string& folder, const std::string& name) {
 
 int cEXD::mSentByForm(int32_t idList) {
     if (idList == 0) {
-        message("mSentByForm", "p_ID_List = 0", Icon::Warning);
+        message("Список отправленных не открыт", "p_ID_List = 0", Icon::Warning);
         return 0;
     }
     if (mInit() != 0)
@@ -113,6 +113,12 @@ int cEXD::mPrintSetupWindow(std::string_view title, std::string& printer, int32_
                             int32_t& preview) {
     ExdSentWindows* w = ExdSentWindows::bound();
     return w ? w->mPrintSetupWindow(title, printer, copies, preview) : 0;
+}
+
+int cEXD::mPrintKVTSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
+                               int32_t& preview, int32_t& fromFiles) {
+    ExdSentWindows* w = ExdSentWindows::bound();
+    return w ? w->mPrintKVTSetupWindow(title, printer, copies, preview, fromFiles) : 0;
 }
 
 int cEXD::mSelectKeyWindow(std::string& key, std::size_t size, int32_t mode, int32_t kind,
@@ -373,7 +379,7 @@ int ExdJournal::mSent_SaveEdit(const ZN_EXDSent& edited) {
     r.szStr = e.szStr.view();
     r.lStatus = e.lStatus;
     if (f->put(&r) != isam::Ok) {
-        say("mSentByForm", "Error put(dbEXDSent) " + f->errorText());
+        say("Запись об отправке не сохранена", "Error put(dbEXDSent) " + f->errorText());
         return 0;
     }
     return 1;
@@ -386,18 +392,19 @@ int cEXD::mManualAccept_Process(const tqSecondReceiptEntry& entry, const Queue<Z
     // The receipt's name comes with the received file: only a plain name is put into the
     // archive folder.
     if (!fs::isPlainName(entry.SZFILE2)) {
-        message("mManualAccept", "Недопустимое имя файла " + entry.SZFILE2, Icon::Error);
+        message("Квитанция не принята вручную", "Недопустимое имя файла " + entry.SZFILE2,
+                Icon::Error);
         return 1;
     }
     std::string target = fs::withBackslash(SZSAVEDIR.view(), fs::kBackslash) + entry.SZFILE2;
     if (fs::exists(target)) {
-        message("mManualAccept",
+        message("Квитанция не принята вручную",
                 "В архиве такой файл уже есть " + target + "||Переместите руками в архив",
                 Icon::Warning);
         return 1;
     }
     if (Status st = fs::copyFile(entry.SZFN2, target, true); !st) {
-        message("mManualAccept",
+        message("Квитанция не принята вручную",
                 "Ошибка копирования: " + cMisc().mGetErrorText(int32_t(st.code())) + "|" +
                     entry.SZFN2 + "|" + target,
                 Icon::Error);
@@ -413,12 +420,12 @@ int ExdJournal::mUpdate_GF_Name(int32_t idGF, std::string_view name) {
     ZN_EXDGF r;
     r.ID = idGF;
     if (!f || f->get(1, &r) != isam::Ok) {
-        say("mView_GF", "Error get rec " + std::to_string(idGF));
+        say("Групповой файл не прочитан", "Error get rec " + std::to_string(idGF));
         return -1;
     }
     r.szFN = name;
     if (f->put(&r) != isam::Ok) {
-        say("mView_GF", f->errorText());
+        say("Групповой файл не прочитан", f->errorText());
         return -2;
     }
     return 0;
@@ -437,8 +444,9 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         ZN_EXDSent r;
         r.ID = id;
         if (!s || s->get(1, &r) != isam::Ok) {
-            say("mViewSent", "Error get(dbEXDSent, st:iID) " +
-                                 (s ? s->errorText() : isam::errorText(isam::FileNotOpen)));
+            say("Запись об отправке не прочитана",
+                "Error get(dbEXDSent, st:iID) " +
+                    (s ? s->errorText() : isam::errorText(isam::FileNotOpen)));
             return -1;
         }
         v.sent = r;
@@ -446,8 +454,9 @@ int ExdJournal::mViewSent_Load(ExdSentView& v) {
         ZN_EXDList form;
         form.ID = r.ID_List;
         if (!l || l->get(1, &form) != isam::Ok)
-            say("mViewSent", "Error get(dbEXDList, l:iID) " +
-                                 (l ? l->errorText() : isam::errorText(isam::FileNotOpen)));
+            say("Запись об отправке не прочитана",
+                "Error get(dbEXDList, l:iID) " +
+                    (l ? l->errorText() : isam::errorText(isam::FileNotOpen)));
         else
             v.form = form;
         isam::IsamFile* g = need(jfGF);

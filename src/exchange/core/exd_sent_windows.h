@@ -49,6 +49,11 @@ public:
     // The print options: 1 when "Печать" was pressed; the choices stay in the variables.
     virtual int mPrintSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
                                   int32_t& preview) = 0;
+    // The receipt print's options: the same and "Печать KVT из файлов" (`fromFiles`).
+    virtual int mPrintKVTSetupWindow(std::string_view title, std::string& printer,
+                                     int32_t& copies, int32_t& preview, int32_t& /*fromFiles*/) {
+        return mPrintSetupWindow(title, printer, copies, preview);
+    }
     // Shows a report in the preview, from which the operator prints.
     virtual int mShowReport(const report::Report& r) = 0;
     // The same, printed from the preview on the printer and with the copies the operator chose

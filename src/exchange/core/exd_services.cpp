@@ -62,12 +62,14 @@ std::string toolScript(const std::string& arj, std::string_view archive) {
                     "    read -r pause\n"
                     "    exit 1\n"
                     "fi\n";
+    // What was packed is removed only when arj packed it; a failure of arj is the script's.
     if (single)
         s += "rm -f " + std::string(archive) + " >> arj.log 2>&1\n" + shellQuoted(arj) + " a " +
-             std::string(archive) + " \"$1\" >> arj.log\n" + "rm -f \"$1\" >> arj.log 2>&1\n";
+             std::string(archive) + " \"$1\" >> arj.log || exit $?\n" +
+             "rm -f \"$1\" >> arj.log 2>&1\n";
     else
         s += "rm -f \"$1\" >> arj.log 2>&1\n" + shellQuoted(arj) +
-             " a \"$1\" \"!$2\" >> arj.log\n" + "rm -f \"$2\" >> arj.log 2>&1\n";
+             " a \"$1\" \"!$2\" >> arj.log || exit $?\n" + "rm -f \"$2\" >> arj.log 2>&1\n";
     return s;
 }
 

@@ -395,7 +395,7 @@ std::string cEXD::mExpandTokensStrict(std::string_view input, int32_t formRef, i
         replace(a, b - a + 1, v, lit);
     }
     if (st.sendToXmlMissing)
-        message("mExpandTokens",
+        message("Имя выходного файла не составлено",
                 "Поле self.pqType.szSendToXML пусто|Переименуйте выходной файл в tpsod",
                 Icon::Warning);
     unknown = st.unknown;

@@ -162,7 +162,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     auto fail = [&](const std::string& traced, const std::string& shown) {
         if (!traced.empty())
             mQLog(trace, traced);
-        message("mVBK_SendFile", shown, Icon::Error);
+        message("Файл ВБК не отправлен", shown, Icon::Error);
         return -1;
     };
 
@@ -178,7 +178,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
         signKind = 9;
         arcName = "vbk181." + std::to_string(formId) + "_" + suffix;
     } else {
-        message("mVBK_SendFile", form.szCode.str() + "  не прописан", Icon::Warning);
+        message("Файл ВБК не отправлен", form.szCode.str() + "  не прописан", Icon::Warning);
         return 0;
     }
     const int32_t cryptKind = signKind;
@@ -222,7 +222,7 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     c.mDeleteVirtualDisk();
     if (rc != 0) {
         mQLog(trace, " Ошибка подписи " + std::to_string(rc));
-        message("mVBK_SendFile", c.mErrorText(rc) + "| mSignMemEx|" + keyText, Icon::Error);
+        message("Файл ВБК не отправлен", c.mErrorText(rc) + "| mSignMemEx|" + keyText, Icon::Error);
         return -1;
     }
     mQLog(trace, " " + name + ". Подписано: " + keyText + signedSizesText(before, data.size()));

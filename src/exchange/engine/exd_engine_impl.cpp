@@ -4,6 +4,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_windows.h"
+#include "crypto/verba/wbotho.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/exd_intake.h"
@@ -202,6 +203,13 @@ int cExdEngine::mRunOverKVT_ThenMail(ExdReceiptLists& lists) {
     if (!PCEXD)
         return EXD_NOT_AVAILABLE;
     return ExdIntake(*PCEXD, lists).mRunOverKVT_ThenMail();
+}
+
+int cExdEngine::mUnloadSlotKeys() {
+    // A binding that never started holds no keys; one that failed is not asked.
+    if (PCEXD && PCEXD->PCWBOTHO && !PCEXD->FWBOTHOERROR)
+        (void)PCEXD->PCWBOTHO->mResetKeys(-1);
+    return 0;
 }
 
 int cExdEngine::mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) {

@@ -56,6 +56,7 @@ public:
     int mMove_qAr_qKVT_Main(ExdReceiptLists& lists) override;
     int mRunOverKVT_ThenMail(ExdReceiptLists& lists) override;
     int mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) override;
+    int mUnloadSlotKeys() override;
     int mViewKVTBuffer(int32_t formId) override;
     int mReportKVT(ExdReceiptLists& lists, std::size_t pos) override;
 

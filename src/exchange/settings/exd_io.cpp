@@ -694,7 +694,7 @@ int32_t cEXD_IO::mTect() {
         f->setEnd(1);
         return f->previous(&r) == Ok ? r.ID + 1 : 1;
     });
-    message("Tect", std::to_string(next), Icon::Information, BtnOk, BtnOk);
+    message("Следующий номер записи", std::to_string(next), Icon::Information, BtnOk, BtnOk);
     return next;
 }
 
@@ -726,7 +726,7 @@ int cEXD_IO::mDeleteSent(int32_t id) {
         return 1;
     });
     if (!rc) {
-        message("delete(dbEXDSent) Delete_rec_Sent_TPS", error, Icon::Error, BtnOk, BtnOk);
+        message("Ошибка журнала обмена", error, Icon::Error, BtnOk, BtnOk);
         return 0;
     }
     mLoadAll();
@@ -813,7 +813,7 @@ int cEXD_IO::mCorrectSentId(int32_t id, int32_t newId, int32_t newIdList) {
         return -1;
     }
     if (rc != 0) {
-        message("Save_Rec", error, Icon::Error, BtnOk, BtnOk);
+        message("Ошибка записи", error, Icon::Error, BtnOk, BtnOk);
         return -1;
     }
     message("", "Занись обновлениа", Icon::Information, BtnOk, BtnOk);

@@ -5,6 +5,7 @@
 #include "formats/arj/arj_decode.h"
 #include "formats/arj/unarj.h"
 #include "platform/fs.h"
+#include "formats/unpack_limits.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -87,8 +88,8 @@ bool ArjFile::open(std::string_view fileName) {
         return false;
     }
     if (size_ >= 0xFFFFFFFFu) {
-        message("mARJ_ListFile", "Файл слишком велик для архива ARJ: " + std::string(fileName),
-                Icon::Error);
+        message("Файл не добавлен в архив ARJ",
+                "Файл слишком велик для архива ARJ: " + std::string(fileName), Icon::Error);
         return false;
     }
     return true;
@@ -151,16 +152,22 @@ bool ArjFile::crcThrough(char* buf, uint64_t pos, uint32_t n, uint32_t& out) {
 int ArjFile::unpack(const qArjList& r, fs::File& out) {
     const uint32_t packed = r.COMPRESSED_SIZE, original = r.ORIGINAL_SIZE;
     if (original > cUnArj::kMaxMemberSize) {
-        message("mUnARJ_Buff2Heap",
+        message("Архив ARJ не распакован",
                 "Размер файла в архиве слишком велик: " + std::to_string(original), Icon::Error);
         return -5;
     }
     if (r.METHOD >= 0 && r.METHOD <= 4 && original > ArjMostProduced(r.METHOD, packed)) {
-        message("mUnARJ_Buff2Heap",
+        message("Архив ARJ не распакован",
                 "Архив ARJ повреждён: " + std::to_string(packed) + " байт данных не дают файла в " +
                     std::to_string(original) + " байт",
                 Icon::Error);
         return -1;
+    }
+    if (const UnpackLimits l = unpackLimits();
+        r.METHOD >= 1 && r.METHOD <= 4 && unpacksTooTight(original, packed, l.maxRatio)) {
+        message("Распаковка архива ARJ", ratioRefusal(r.SZFN.view(), original, packed, l.maxRatio),
+                Icon::Error);
+        return -5;
     }
     if (r.METHOD < 0 || r.METHOD > 4)
         return judgeArjUnpack(-3, r.METHOD, 0, r.LCRC);

@@ -7,6 +7,7 @@
 #include "formats/arj/arj_decode.h"
 #include "formats/arj/arj_file.h"
 #include "platform/clock.h"
+#include "formats/unpack_limits.h"
 #include "platform/ui_port.h"
 
 #include <cstring>
@@ -77,7 +78,7 @@ int judgeArjUnpack(int rc, int32_t method, uint32_t got, uint32_t crc) {
         return -3;
     }
     if (got != crc) {
-        message("mUnARJ_BuffInMem",
+        message("Архив ARJ не распакован",
                 "Ошибка CRC UnArj:|" + std::to_string(got) + "|" + std::to_string(crc),
                 Icon::Error);
         return -1;
@@ -113,17 +114,25 @@ int cUnArj::mUnARJ_Buff2Heap(const char* packed, uint32_t packedSize, std::strin
                              int32_t method, uint32_t crc, uint32_t originalSize) {
     result.clear();
     if (originalSize > kMaxMemberSize) {
-        message("mUnARJ_Buff2Heap",
+        message("Архив ARJ не распакован",
                 "Размер файла в архиве слишком велик: " + std::to_string(originalSize),
                 Icon::Error);
         return -5;
     }
     if (method >= 0 && method <= 4 && originalSize > ArjMostProduced(method, packedSize)) {
-        message("mUnARJ_Buff2Heap",
+        message("Архив ARJ не распакован",
                 "Архив ARJ повреждён: " + std::to_string(packedSize) +
                     " байт данных не дают файла в " + std::to_string(originalSize) + " байт",
                 Icon::Error);
         return -1;
+    }
+    // The ratio every archive reader holds to: a few kilobytes never take hundreds of
+    // megabytes of room.
+    if (const UnpackLimits l = unpackLimits();
+        method >= 1 && method <= 4 && unpacksTooTight(originalSize, packedSize, l.maxRatio)) {
+        message("Распаковка архива ARJ", ratioRefusal("", originalSize, packedSize, l.maxRatio),
+                Icon::Error);
+        return -5;
     }
     // The block is written by the unpack and not cleared before: what the unpack does not
     // produce (a damaged member, an unknown method) is cleared after it.

@@ -80,7 +80,7 @@ int32_t xlRun::mFormulaRecord(const XlsFormulaItem* items, int32_t count,
         const char* text = it.text.c_str();
         int32_t type = it.type;
         auto unsupported = [&] {
-            message("Error formula", "Not Supported " + std::to_string(type), Icon::Error);
+            message("Ошибка формулы книги Excel", "Not Supported " + std::to_string(type), Icon::Error);
             t.clear();
             return -1;
         };
@@ -125,7 +125,7 @@ int32_t xlRun::mFormulaRecord(const XlsFormulaItem* items, int32_t count,
             uint16_t r1, c1, r2, c2;
             bool area = false;
             if (!mParseArea(it.text.view(), r1, c1, r2, c2, area) || area != (type == 37 || type == 69)) {
-                message("Error formula", "Bad reference " + it.text.str(), Icon::Error);
+                message("Ошибка формулы книги Excel", "Bad reference " + it.text.str(), Icon::Error);
                 t.clear();
                 return -1;
             }

@@ -328,7 +328,7 @@ int32_t openBook(cXLS* x, intptr_t a1, intptr_t a2, intptr_t a6, intptr_t a7) {
     w->FN = reinterpret_cast<const char*>(a1);
     w->POLE = std::make_unique<tOLE>();
     if (int rc = w->POLE->Init(); rc != 0) {
-        message("error", "xl3.pOLE.Init() = " + num(rc), Icon::Error);
+        message("Ошибка записи книги Excel", "xl3.pOLE.Init() = " + num(rc), Icon::Error);
         release(x);
         return -1;
     }
@@ -466,7 +466,7 @@ int32_t xlRun::iWriteXLS(cXLS* x, int32_t command, intptr_t a1, intptr_t a2, int
     }
     case XlsAddXF:
         if (w.WRSTATUS >= 4) {
-            message("Add XF", "Bad Step|" + num(w.WRSTATUS) + " 3", Icon::Error);
+            message("Ошибка записи книги Excel", "Bad Step|" + num(w.WRSTATUS) + " 3", Icon::Error);
             return -1;
         }
         stepXF(w);
@@ -576,7 +576,7 @@ int32_t xlRun::iWriteXLS(cXLS* x, int32_t command, intptr_t a1, intptr_t a2, int
         if (mFormulaRecord(reinterpret_cast<const XlsFormulaItem*>(a7), static_cast<int32_t>(a6), tokens) != 0)
             return -1;
         if (tokens.size() + 22 > kWriteMaxBody) {
-            message("Error formula", "Formula too long", Icon::Error);
+            message("Ошибка формулы книги Excel", "Formula too long", Icon::Error);
             return -1;
         }
         Body(w.XBUFF)

@@ -315,7 +315,7 @@ int cBSZIP::mUnZipAndOpen(std::string_view zipName, std::string_view memberName)
     // goes into a folder of our own rather than the shared temporary folder, where another
     // user's file could stand under the same name.
     if (!isDocumentType(memberName)) {
-        error("mUnZipAndOpen", "Файл " + std::string(memberName) +
+        error("Ошибка архива ZIP", "Файл " + std::string(memberName) +
                                    " не открыт: это не документ (pdf, txt, xml, doc, xls ...)");
         return -1;
     }
@@ -335,7 +335,7 @@ int cBSZIP::mUnzipOpen(std::string_view zipName, std::string_view memberName,
                        std::string_view folder) {
     const std::string member(memberName);
     auto refuse = [&](const std::string& why) {
-        error("mUnzipOpen", "ZIP файл: " + std::string(zipName) + "|Файл на распаковку: " + member +
+        error("Ошибка архива ZIP", "ZIP файл: " + std::string(zipName) + "|Файл на распаковку: " + member +
                                 "|Ошибка: " + why);
         return -2;
     };
@@ -344,7 +344,7 @@ int cBSZIP::mUnzipOpen(std::string_view zipName, std::string_view memberName,
         member.find_first_of("/\\:") != std::string::npos)
         return refuse("недопустимое имя файла");
     if (!isDocumentType(member)) {
-        error("mUnzipOpen",
+        error("Ошибка архива ZIP",
               "Файл " + member + " не открыт: это не документ (pdf, txt, xml, doc, xls ...)");
         return -2;
     }

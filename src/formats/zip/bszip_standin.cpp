@@ -15,6 +15,7 @@
 // is never held whole in memory. Files added are read from their files as they are packed.
 #include "common/crc32.h"
 #include "formats/member_path.h"
+#include "formats/unpack_limits.h"
 #include "formats/zip/bszip_api.h"
 #include "platform/codepage.h"
 #include "platform/dyn.h"
@@ -756,7 +757,7 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
     // The declared size is checked first; the data are counted as they come, since it may lie.
     if (statIndex(s, index, zs) && (zs.valid & ZIP_STAT_SIZE) &&
         (zs.size > s.maxUnpack - std::min(s.unpacked, s.maxUnpack) ||
-         (zs.size > (1u << 20) && zs.size / packed >= s.maxRatio)))
+         unpacksTooTight(zs.size, packed, s.maxRatio)))
         return fail(s, "Распаковка не начата: файл " + name + " объявлен размером " +
                            std::to_string(zs.size) +
                            " байт (настройки Zip, MaxUnpackMB и MaxRatio)");
@@ -791,7 +792,7 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
         s.unpacked += uint64_t(n);
         crc = Crc32Update(crc, buf.data(), static_cast<uint32_t>(n));
         // Small members may pack tighter than any ratio: it counts from a megabyte on.
-        if (s.unpacked > s.maxUnpack || (written > (1u << 20) && written / packed >= s.maxRatio)) {
+        if (s.unpacked > s.maxUnpack || unpacksTooTight(written, packed, s.maxRatio)) {
             ok = false;
             why = s.unpacked > s.maxUnpack
                       ? "Распаковка остановлена: больше " + std::to_string(s.maxUnpack >> 20) +
@@ -832,20 +833,10 @@ int extractLocked(State& s, zip_int64_t index, const char* folder, const char* p
 
 // The limits of one extraction, from the settings file.
 void startExtraction(State& s) {
-    const std::string ini = fs::settingsFile();
-    auto setting = [&](const char* key, uint64_t def) {
-        const std::string v = ini::getString(ini, "Zip", key);
-        uint64_t n = 0;
-        for (char c : v) {
-            if (c < '0' || c > '9' || n > (uint64_t(1) << 40))
-                break;
-            n = n * 10 + uint64_t(c - '0');
-        }
-        return n ? n : def;
-    };
+    const UnpackLimits l = unpackLimits();
     s.unpacked = 0;
-    s.maxUnpack = setting("MaxUnpackMB", 4096) << 20;
-    s.maxRatio = setting("MaxRatio", 1000);
+    s.maxUnpack = l.maxUnpack;
+    s.maxRatio = l.maxRatio;
 }
 
 int zExtractOne(int index, const char* folder, const char* password, int flatten, int, void*, int,

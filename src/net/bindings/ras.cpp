@@ -1,5 +1,7 @@
 #include "net/bindings/ras.h"
 
+#include "common/misc.h"
+
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/proc.h"
@@ -128,6 +130,43 @@ int cRAS::mGetIP(std::string_view entry, std::string& ip) {
     return mIPToLong(ip) ? 1 : 0;
 }
 
+std::string cRAS::mStateText(int32_t state) {
+    static const std::pair<int32_t, const char*> kTexts[] = {
+        {0, "Открытие порта"},
+        {1, "Порт открыт"},
+        {2, "Набор номера"},
+        {3, "Соединение установлено"},
+        {4, "AllDevicesConnected"},
+        {5, "Запрос на доступ"},
+        {6, "Проверка прав"},
+        {7, "AuthRetry"},
+        {8, "AuthCallback"},
+        {9, "AuthChangePassword"},
+        {10, "Вход"},
+        {11, "AuthLinkSpeed"},
+        {12, "AuthAck"},
+        {13, "ReAuthenticate"},
+        {14, "Доступ предоставлен"},
+        {15, "PrepareForCallback"},
+        {16, "WaitForModemReset"},
+        {17, "WaitForCallback"},
+        {18, "Projected"},
+        {19, "StartAuthentication"},
+        {20, "CallbackComplete"},
+        {21, "LogonNetwork"},
+        {4096, "Interactive"},
+        {4097, "RetryAuthentication"},
+        {4098, "CallbackSetByCaller"},
+        {4099, "PasswordExpired"},
+        {8192, "На связи"},
+        {8193, "Disconnected"},
+    };
+    for (const auto& [s, text] : kTexts)
+        if (s == state)
+            return text;
+    return "Unknown";
+}
+
 uint32_t cRAS::mIPToLong(std::string_view text) {
     uint8_t b[4] = {};
     int part = 0, value = 0, digits = 0;
@@ -156,7 +195,8 @@ int cRAS::mDial() {
     if (mInit() != 0 || DIALINUSE)
         return 0;
     if (GDIAL.RASENTRY.empty()) {
-        message("DialUp", "Ras Entry not defined");
+        message("Ошибка дозвона", "Не задано подключение удаленного доступа: дозвон не начат."
+                                  "||Подробности: Ras Entry not defined");
         return 0;
     }
     if (!pool_)
@@ -199,11 +239,33 @@ int cRAS::mDial() {
             if (!dialStr.empty())
                 st->dialStr = std::move(dialStr);
         };
+        // The number being dialled (position from 1) gets the time and text of its failure.
+        auto failed = [&](std::size_t pos) {
+            std::lock_guard lock(st->m);
+            if (gPhoneRow* r = st->numbers.get(pos)) {
+                r->LASTTIME = clockNow();
+                r->LASTERROR = st->dialStr;
+            }
+        };
+        // The operator's choice: what is under way fails, and the chosen number comes next.
+        auto takeChoice = [&](std::size_t& next, std::size_t last) {
+            const std::size_t c = st->chosen.exchange(0);
+            if (c == 0 || c > numbers.size())
+                return false;
+            if (last)
+                failed(last);
+            next = c - 1;
+            return true;
+        };
         uint32_t ip = 0;
+        std::size_t last = 0; // the position being dialled, 0 before the first
+        std::size_t i = 0;
         int wait = 100; // the first number is dialled a second after the start
-        for (std::size_t i = 0; !stopped() && !ip; i = (i + 1) % numbers.size()) {
-            // The pause before an attempt, counted down each second.
+        while (!stopped() && !ip) {
+            // The pause before an attempt, counted down each second; a choice starts it anew.
             for (int t = wait; t > 0 && !stopped(); t -= 100) {
+                if (takeChoice(i, last))
+                    t = pause;
                 show("Пауза " + std::to_string((t + 99) / 100) + " сек.", {});
                 for (int k = 0; k < 10 && !stopped(); ++k)
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -211,28 +273,53 @@ int cRAS::mDial() {
             if (stopped())
                 break;
             wait = pause;
-            show("Набор номера " + numbers[i], "Набор номера");
-            int rc = runTool({"dial", d.RASENTRY.str(), numbers[i]}, 120000);
-            if (rc == 0) {
+            last = i + 1;
+            show("Набор номера " + numbers[i], mStateText(2));
+            std::string why;
+            proc::Result r;
+            (void)withTempFile(
+                [&](const std::string& f) {
+                    std::vector<std::string> argv{SZDIALTOOL.str(), "dial", d.RASENTRY.str(),
+                                                  numbers[i], f};
+                    proc::Options o;
+                    o.timeoutMs = 120000;
+                    r = proc::run(argv, o);
+                    return 0;
+                },
+                why);
+            if (!r.started) {
+                // The dial cannot start: it ends here, as when the library refuses it.
+                const std::string code = std::to_string(r.error);
+                const std::string text = cMisc().mGetErrorText(int32_t(r.error));
+                show("", "Error start dial-up " + code);
+                error("Ошибка дозвона",
+                      "Программа дозвона не запускается: дозвон прекращен.||Подробности: "
+                      "Error start dial-up " +
+                          code + "|" + text);
+                break;
+            }
+            if (!r.timedOut && r.exitCode == 0) {
                 std::string text;
                 if (mGetIP(d.RASENTRY.view(), text) == 1)
                     ip = mIPToLong(text);
                 if (ip) {
+                    show("", mStateText(8192));
                     show("", text);
                     break;
                 }
             }
-            std::string why = "Последняя ошибка Код " + std::to_string(rc) + " - \"" +
-                              (rc < 0 ? std::string("программа дозвона не ответила")
-                                      : std::string("номер не соединился")) +
-                              "\"";
-            show("", why);
-            std::lock_guard lock(st->m);
-            if (gPhoneRow* r = st->numbers.get(i + 1)) {
-                r->LASTTIME = clockNow();
-                r->LASTERROR = why;
-            }
+            // The tool's own text of the failure, as the library gives its error text.
+            why = std::string(trim(why.substr(0, why.find('\n')), " \r\t")).substr(0, 40);
+            show("", "Последняя ошибка Код " + std::to_string(r.timedOut ? -1 : r.exitCode) +
+                         " - \"" + why + "\"");
+            failed(last);
+            // A failed attempt hangs the line up before the pause, as "Прервать" does below.
+            (void)runTool({"hangup", d.RASENTRY.str()}, 30000);
+            if (!takeChoice(i, 0))
+                i = (i + 1) % numbers.size();
         }
+        if (!ip && stopped() && last)
+            (void)runTool({"hangup", d.RASENTRY.str()}, 30000);
         DIALINUSE = 0;
         st->ended = true;
         if (auto* w = SocketWindow::fromHandle(d.HWND))

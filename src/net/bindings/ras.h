@@ -4,7 +4,9 @@
 //   TOOL list FILE         writes the phonebook entry names into FILE, one a line
 //   TOOL status ENTRY      exit 0 connected, 1 not connected, 2 being set up
 //   TOOL ip ENTRY FILE     writes the entry's IP address into FILE (exit 0)
-//   TOOL dial ENTRY PHONE  dials (PHONE empty: the entry's own number); exit 0 when up
+//   TOOL dial ENTRY PHONE FILE
+//                          dials (PHONE empty: the entry's own number); exit 0 when up,
+//                          otherwise the failure's code, its text in FILE (first line)
 //   TOOL hangup ENTRY
 // Without a tool every operation says honestly that dial-up is not available.
 #pragma once
@@ -52,6 +54,9 @@ struct gDialState {
     Queue<gPhoneRow> numbers;
     std::atomic<bool> cancel{false};
     std::atomic<bool> ended{false};
+    // A number the operator chose in the window (position from 1; 0 none): the attempt under
+    // way counts as failed and the chosen number is dialled after a full pause.
+    std::atomic<std::size_t> chosen{0};
 };
 
 class cRAS {
@@ -77,6 +82,8 @@ public:
     // order) or BADEVENT. Returns 1 when the dial started, 0 otherwise.
     int mDial();
     void mCancelDial();
+    // The text of a connection state (the remote-access library's RASCONNSTATE values).
+    static std::string mStateText(int32_t state);
     // A dotted IPv4 text as the network-order value.
     static uint32_t mIPToLong(std::string_view text);
     // The dial window the program binds (opened for each dial; nullptr: none).

@@ -4,8 +4,8 @@
 //
 // Beyond the plain dialogue: TLS where the server offers it (STARTTLS, STLS) or from the
 // first byte (implicit TLS), AUTH when the Connect step carries a login, and a login's
-// password never goes over an unencrypted connection except to this machine itself or when
-// FPLAINLOGIN allows it.
+// password never goes over an unencrypted connection except to this machine itself, to a
+// server the settings name as the bank's own (mPlainLoginServer) or when FPLAINLOGIN allows it.
 #pragma once
 
 #include "common/tcio.h"
@@ -122,6 +122,16 @@ public:
     int32_t LPOP3TLS = kTlsWhenOffered;
     // 1: a login may go over an unencrypted connection to another machine.
     int32_t FPLAINLOGIN = 0;
+
+    // The bank's own mail servers that take a login without TLS: key kPlainLoginKey of section
+    // kPlainLoginSection of the program's settings file, host names or addresses separated by
+    // commas, semicolons or blanks. One setting for every mail the program sends.
+    static constexpr const char* kPlainLoginSection = "Mail";
+    static constexpr const char* kPlainLoginKey = "PlainLoginServers";
+    static bool mPlainLoginServer(std::string_view host);
+    // The refusal of a login in the clear to `host`, naming the setting that allows it.
+    static std::string mPlainLoginRefusal(std::string_view host);
+    static std::string mPlainLoginHint();
     // Seconds without any event after which a run is given up.
     int32_t LIDLETIMEOUT = 120;
 

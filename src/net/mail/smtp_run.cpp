@@ -2,9 +2,12 @@
 #include "net/mail/smtp.h"
 
 #include "net/mail/mail_windows.h"
+#include "platform/fs.h"
+#include "platform/ini.h"
 #include "platform/ui_port.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <cstring>
 #include <netinet/in.h>
 
@@ -606,7 +609,45 @@ bool cSMTP::loopbackPeer() const {
 }
 
 bool cSMTP::loginAllowed() const {
-    return tls_.established() || loopbackPeer() || FPLAINLOGIN == 1;
+    return tls_.established() || loopbackPeer() || FPLAINLOGIN == 1 ||
+           mPlainLoginServer(REMOTECONNECT.view());
+}
+
+bool cSMTP::mPlainLoginServer(std::string_view host) {
+    if (host.empty())
+        return false;
+    const std::string list =
+        ini::getString(fs::settingsFile(), kPlainLoginSection, kPlainLoginKey, "");
+    auto lower = [](std::string_view s) {
+        std::string r(s);
+        for (char& c : r)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return r;
+    };
+    const std::string want = lower(host);
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t end = list.find_first_of(",; \t", at);
+        const std::string_view item =
+            std::string_view(list).substr(at, (end == std::string::npos ? list.size() : end) - at);
+        if (!item.empty() && lower(item) == want)
+            return true;
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return false;
+}
+
+std::string cSMTP::mPlainLoginRefusal(std::string_view host) {
+    return "Пароль не передаётся по незащищённому соединению (" + std::string(host) +
+           "): " + mPlainLoginHint();
+}
+
+std::string cSMTP::mPlainLoginHint() {
+    // The file by its name alone: the text of an error holds 255 characters.
+    return std::string("внутренний сервер банка без TLS разрешает ключ ") + kPlainLoginKey +
+           " раздела [" + kPlainLoginSection + "] файла " + fs::nameOf(fs::settingsFile());
 }
 
 // ---- bytes in ----------------------------------------------------------------------------
@@ -727,7 +768,8 @@ void cSMTP::onSmtpReply(int code, const std::vector<std::string>& lines) {
             }
             if (!tls_.established() && tlsMode_ == kTlsRequired) {
                 mAddError(INDEX, kNoTls,
-                          "Сервер не предлагает STARTTLS: защищённое соединение невозможно");
+                          "Сервер не предлагает STARTTLS: защищённое соединение невозможно; " +
+                              mPlainLoginHint());
                 return;
             }
             afterHello();
@@ -747,7 +789,8 @@ void cSMTP::onSmtpReply(int code, const std::vector<std::string>& lines) {
         }
         if (!tls_.established() && tlsMode_ == kTlsRequired) {
             mAddError(INDEX, kNoTls,
-                      "Сервер не предлагает STARTTLS: защищённое соединение невозможно");
+                      "Сервер не предлагает STARTTLS: защищённое соединение невозможно; " +
+                              mPlainLoginHint());
             return;
         }
         afterHello();
@@ -802,9 +845,7 @@ void cSMTP::afterHello() {
     phase_ = Phase::None;
     if (!login_.empty() && (capAuthPlain_ || capAuthLogin_)) {
         if (!loginAllowed()) {
-            mAddError(INDEX, kPlainLogin,
-                      "Пароль не передаётся по незащищённому соединению (" + REMOTECONNECT.str() +
-                          ")");
+            mAddError(INDEX, kPlainLogin, mPlainLoginRefusal(REMOTECONNECT.view()));
             return;
         }
         setStatus(8);
@@ -836,7 +877,9 @@ void cSMTP::onPop3Line(const std::string& line) {
     lastReply_ = line;
     if (MAILCONNECTSTATUS == 113 && !ok) { // STLS refused: plain login, where allowed
         if (tlsMode_ == kTlsRequired) {
-            mAddError(INDEX, kNoTls, line.substr(0, 254));
+            mAddError(INDEX, kNoTls,
+                      "Сервер не принял STLS (" + line.substr(0, 60) +
+                          "): защищённое соединение невозможно; " + mPlainLoginHint());
             return;
         }
         MAILCONNECTSTATUS = 104;
@@ -867,9 +910,7 @@ void cSMTP::mPop3Next() {
             return;
         }
         if (!loginAllowed()) {
-            mAddError(INDEX, kPlainLogin,
-                      "Пароль не передаётся по незащищённому соединению (" + REMOTECONNECT.str() +
-                          ")");
+            mAddError(INDEX, kPlainLogin, mPlainLoginRefusal(REMOTECONNECT.view()));
             return;
         }
         setStatus(105);

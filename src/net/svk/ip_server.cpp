@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <set>
 #include <thread>
@@ -244,6 +245,8 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
         if (ns == INVALID_SOCKET)
             return 1; // a connection the peer gave up before it was taken
         std::shared_ptr<Queue<qIPConn>> conns;
+        char ip[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
         {
             std::lock_guard lock(c->self->m_);
             std::size_t pos =
@@ -262,6 +265,8 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
             if (conns) {
                 qIPConn rec;
                 rec.SOCKET = ns;
+                rec.SZREMOTEIP = ip;
+                rec.SREMOTEPORT = ntohs(peer.sin_port);
                 try {
                     conns->add(rec);
                 } catch (...) {
@@ -318,7 +323,7 @@ uint16_t cIPServer::mStartServer(uint16_t port, ConnectionProc proc, std::string
             mRunServer(port, flag.get(), proc, d, bound.get());
         });
     } catch (const std::exception& x) {
-        error("mStartServer", "Нет потока для сервера: " + std::string(x.what()));
+        error("Ошибка сервера", "Нет потока для сервера: " + std::string(x.what()));
         return 0;
     }
     // The loop tells its port once it listens (or 0 when it could not).
@@ -380,11 +385,26 @@ std::size_t cIPServer::leavingOn(const Queue<qIPConn>& conns) const {
     return n;
 }
 
+std::size_t cIPServer::openFrom(const Queue<qIPConn>& conns, std::string_view ip) const {
+    std::size_t n = 0;
+    for (std::size_t i = 1; i <= conns.records(); ++i)
+        n += conns[i].SZREMOTEIP.view() == ip && !leaving_.count(conns[i].SOCKET);
+    return n;
+}
+
 bool cIPServer::makeRoom(Queue<qIPConn>& conns) {
-    // The oldest first: the records keep the order the connections were accepted in.
+    // From the address that holds the most, the oldest first: the records keep the order the
+    // connections were accepted in.
+    std::size_t most = 0;
+    std::string busiest;
+    for (std::size_t i = 1; i <= conns.records(); ++i)
+        if (std::size_t n = openFrom(conns, conns[i].SZREMOTEIP.view()); n > most) {
+            most = n;
+            busiest = conns[i].SZREMOTEIP.str();
+        }
     for (std::size_t i = 1; i <= conns.records(); ++i) {
         const qIPConn& r = conns[i];
-        if (heard_.count(r.SOCKET) || leaving_.count(r.SOCKET))
+        if (heard_.count(r.SOCKET) || leaving_.count(r.SOCKET) || r.SZREMOTEIP.view() != busiest)
             continue;
         auto* w = SocketWindow::fromHandle(r.HWND);
         if (!w)

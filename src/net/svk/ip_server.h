@@ -112,6 +112,8 @@ private:
     // With m_ held: makes room on a full port by closing the oldest connection that has no
     // peer has sent nothing yet; false when every peer has been heard.
     bool makeRoom(Queue<qIPConn>& conns);
+    // The connections from `ip` that are not asked to end (under m_).
+    std::size_t openFrom(const Queue<qIPConn>& conns, std::string_view ip) const;
     // With m_ held: how many of the connections were asked to end to make room.
     std::size_t leavingOn(const Queue<qIPConn>& conns) const;
     mutable std::mutex m_;

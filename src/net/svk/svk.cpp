@@ -388,6 +388,10 @@ int cSVK::mSetLog(std::function<void()> add, int32_t* date, int32_t* time,
 // -----------------------------------------------------------------------------
 
 int cSVK::mSetHttpCredentials(std::string_view user, std::string_view password) {
+    // A longer name or password would be cut and never log in: it is refused.
+    if (user.size() >= decltype(SZHTTP_USER)::capacity ||
+        password.size() >= decltype(SZHTTP_PASS)::capacity)
+        return -1;
     SZHTTP_USER = user;
     SZHTTP_PASS = password;
     return 0;

@@ -376,8 +376,9 @@ public:
     uint16_t SLOCALPORT = 0;
     uint8_t BUSELOCALPORT = 0;
     uint16_t SLOCALHIGHPORT = 31000, SLOCALLOWPORT = 1024;
-    cstring<31> SZHTTP_USER;
-    cstring<31> SZHTTP_PASS;
+    // As wide as the connection entry's: a name or password is kept whole, never cut.
+    cstring<64> SZHTTP_USER;
+    cstring<64> SZHTTP_PASS;
     alignas(8) char BUFF[1024] = {}; // the host lookup's answer
     int32_t DIALTHREAD = 0;
     int32_t INIGOT = 0;

@@ -57,7 +57,7 @@ int cSVK::mSetSign64(int32_t ctx, const void* data, int32_t length, int32_t pkcs
             "Подпись не выполнена! Ошибка " + std::to_string(rc) + " " + PCSPKI1->mGetErrorText(rc);
         mTrace(1, why);
         mAddLog(why);
-        message("mSetSign64", why, Icon::Error);
+        message("Подпись не выполнена", why, Icon::Error);
         return -1;
     }
     std::string b64(static_cast<std::size_t>(spki::encodedLength(sig.LEN)) + 1, '\0');

@@ -267,7 +267,7 @@ int cSVK::mOpenConnection() {
     if (p.LTYPE != 0) {
         // Connecting with another entry's (or no) server and password would be worse than
         // not connecting at all.
-        error("mOpenConnection",
+        error("Ошибка связи",
               "Связь с номером " + std::to_string(id) + " не найдена или не является связью HTTP");
         return -2;
     }
@@ -409,7 +409,7 @@ int cSVK::mTCP_Connect(int32_t report, uint16_t localPort) {
         return 0;
     int code = PCWS->WSAGetLastError();
     auto show = [&] {
-        error("mTCP_Connect", "Local Interface " + SZLOCALURL.str() + "|Local Port " +
+        error("Ошибка связи", "Local Interface " + SZLOCALURL.str() + "|Local Port " +
                                   std::to_string(localPort) + "|Remote IP " + SZREMOTEURL.str() +
                                   "|Remote Port " + std::to_string(SREMOTEPORT) +
                                   "|Connection Error =" + wsText(code));
@@ -572,7 +572,7 @@ int cSVK::mCloseSocket() {
             *GCB_SVK.PSZCONNECTSTATUS = "Отзыв задачи # " + std::to_string(TASKHANDLE);
         if (PCWS->WSACancelAsyncRequest(TASKHANDLE) != 0) {
             int code = PCWS->WSAGetLastError();
-            error("mCloseSocket()", "Error Cancel Async Request " + wsText(code));
+            error("Ошибка связи", "Error Cancel Async Request " + wsText(code));
         }
         TASKHANDLE = 0;
     }

@@ -325,7 +325,7 @@ int cSVK::mSendNext() {
             std::string text =
                 "Ошибка отправки = " + std::to_string(code) + " " + cWS::mGetErrorText(code);
             mTrace(1, text);
-            error("mSendNext", text);
+            error("Ошибка связи", text);
             return -1;
         }
         GHTTP.FWOULDBLOCK = 1;
@@ -468,7 +468,7 @@ int cSVK::mReadNext() {
             return 0;
         std::string text = std::to_string(code) + " " + cWS::mGetErrorText(code);
         mTrace(1, "Ошибка Приема = " + text);
-        error("mReadNext", "Ошибка приема = " + text);
+        error("Ошибка связи", "Ошибка приема = " + text);
         mCloseSocket();
         return -1;
     }
@@ -521,7 +521,7 @@ int cSVK::HTTP_HandleServerReply(gHTTP_HeaderResponse& response) {
     mTrace(10, "HTTP_HandleServerReply retcode = " + response.SZRETCODE.str());
     LLASTRETCODE = response.LRETCODE;
     if (!PQTASK || PQTASK->empty()) {
-        message("HTTP_HandleServerReply", "От сервера пришли данные, но  список задач пуст!");
+        message("Ошибка связи", "От сервера пришли данные, но  список задач пуст!");
         return 0;
     }
     int32_t task = (*PQTASK)[1].ID_TASK;
@@ -545,7 +545,7 @@ int cSVK::HTTP_HandleServerReply(gHTTP_HeaderResponse& response) {
     case 4:
         return HandleReplyOn_Task_Upload(response);
     default:
-        message("HTTP_HandleServerReply",
+        message("Ошибка связи",
                 "Ответ за задачу " + std::to_string(task) + " пока не прописан");
         return 0;
     }
@@ -573,7 +573,7 @@ int cSVK::HandleReplyOn_Task_GetVersion(gHTTP_HeaderResponse& r) {
         return 0;
     default:
         deleteCurrentTask();
-        message("HandleReplyOn_Task_GetVersion", "Ответ на " + std::to_string(r.LRETCODE) +
+        message("Ошибка связи", "Ответ на " + std::to_string(r.LRETCODE) +
                                                      " не прописан HandleReplyOn_Task_GetVersion");
         return 0;
     }
@@ -608,7 +608,7 @@ int cSVK::HandleReplyOn_Task_GetList_All(gHTTP_HeaderResponse& r) {
         return 0;
     default:
         deleteCurrentTask();
-        message("HandleReplyOn_Task_GetList_All",
+        message("Ошибка связи",
                 "Ответ на " + std::to_string(r.LRETCODE) +
                     " не прописан HandleReplyOn_Task_GetList_All");
         return 0;

@@ -83,6 +83,7 @@ std::size_t findElement(const tqXML& q, std::string_view name) {
 
 int cSVK::mXML_ParseVersion(std::string_view text, cstring<31>& out) {
     cXML xml;
+    xml.FSTRICT = 1; // the server's answer: well-formed or refused
     tqXML q;
     if (xml.mBuff2XML(q, "Версия", text, "") < 0) {
         xml.mFreeQueue(q);
@@ -99,6 +100,7 @@ int cSVK::mXML_ParseVersion(std::string_view text, cstring<31>& out) {
 
 int cSVK::mXML_ParseList(std::string_view text, gMessageList& out) {
     cXML xml;
+    xml.FSTRICT = 1; // the server's answer: well-formed or refused
     tqXML q;
     if (xml.mBuff2XML(q, "Список", text, "") < 0) {
         xml.mFreeQueue(q);

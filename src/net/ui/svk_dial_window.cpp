@@ -24,6 +24,8 @@ SvkDialWindow::SvkDialWindow(std::shared_ptr<gDialState> state, QWidget* parent)
         list_->setEnabled(false);
         list_->hide();
     }
+    // A number chosen (double click or Enter) is dialled next, after a full pause.
+    list_->onChoose([this](std::size_t pos) { choose(pos); });
     button("Прервать", [this] { interrupt(); });
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] { refresh(); });
@@ -51,6 +53,11 @@ void SvkDialWindow::reject() {
     if (!state_->ended && !state_->cancel && !askYesNo("Внимание!", "Прервать дозвон?", BtnNo))
         return;
     kit::Window::reject();
+}
+
+void SvkDialWindow::choose(std::size_t pos) {
+    if (pos >= 1 && pos <= numbers_.records())
+        state_->chosen = pos;
 }
 
 void SvkDialWindow::interrupt() {

@@ -21,6 +21,8 @@ public:
     // Shows the dial's state again; closes the window once the dial ended.
     void refresh();
     void interrupt();
+    // The operator's choice of a number (position from 1).
+    void choose(std::size_t pos);
     // The window's close while the dial goes on: "Прервать дозвон?" first.
     void reject() override;
     QString promptText() const;

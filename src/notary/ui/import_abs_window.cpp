@@ -43,8 +43,8 @@ ImportAbsWindow::ImportAbsWindow(cNotarius& n, QWidget* parent)
                        .column("DATE_SET", "Дата с", "@d5.", 46)
                        .column("DATE_END", "Дата по", "@d5.", 46)
                        .column("MEANING", "Описание", "", 120)
-                       .column("UVN", "возникновение", "", 60)
-                       .column("UVN_CANCEL", "прекращение", "", 60)
+                       .column("UVN", "Уведомление о залоге|возникновение", "", 60)
+                       .column("UVN_CANCEL", "Уведомление о залоге|прекращение", "", 60)
                        .column("SZFN", "Имя файла", "", 120);
     importKeys(closedView_, &ImportAbsWindow::importClosedRow);
     c.button("Импорт", [this] { importClosed(); }, "Сохранить все помеченные записи в XML");
@@ -67,11 +67,14 @@ ImportAbsWindow::~ImportAbsWindow() {
 bool ImportAbsWindow::run(cNotarius& n, QWidget* parent) {
     if (n.mInit() != 0)
         return false;
-    const std::string in = n.mGetINI("NotariusPathIn");
+    // The folder the notary window shows on its "Настройки" tab, its default included: the
+    // import writes where the window looks for files to sign.
+    const std::string in = n.mPathIn();
     if (in.empty()) {
         message("Импорт из АБС",
-                "Путь zPathIn не задан|Укажите папку в окне нотариата: \"Настройки\" -> "
-                "\"Искать файлы (*.xml) для подписи здесь:\" и нажмите \"Сохранить\".",
+                "Не задана папка \"Искать файлы (*.xml) для подписи здесь:\" (окно нотариата, "
+                "вкладка \"Настройки\"): укажите ее и нажмите \"Сохранить\".||Подробности: "
+                "Путь zPathIn не задан",
                 Icon::Warning);
         return false;
     }

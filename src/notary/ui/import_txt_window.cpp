@@ -1,4 +1,9 @@
 #include "notary/ui/import_txt_window.h"
+#include "notary/ui/notification_window.h"
+
+#include "platform/ui/popup.h"
+
+#include <QCursor>
 
 namespace tq {
 
@@ -8,6 +13,12 @@ ImportTxtWindow::ImportTxtWindow(cNotarius& n, QWidget* parent)
     button("Обновить", [this] { refill(); });
     text(folder_);
     view_ = &list(list_).column("M", "m", "", 10).column("SZDESC", "Файл", "", 240);
+    view_->onChoose([this](std::size_t pos) { openRow(pos); });
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+        if (kit::popup("Открыть", this, QCursor::pos()) == 1)
+            openRow(view_->current());
+    });
     button("Сохранить", [this] { save(); }, "Сохранить в файл");
     button("Выход", [this] { close(); });
     kit::setListStyle(this, 10);
@@ -21,6 +32,14 @@ void ImportTxtWindow::refill() {
         if (!r.SZDESC.empty())
             r.M = "*";
     view_->refresh();
+}
+
+void ImportTxtWindow::openRow(std::size_t pos) {
+    if (!list_.get(pos)) {
+        message("", "запись не выбрана");
+        return;
+    }
+    NotificationWindow::viewNotary(n_, list_[pos].GNOTARY, this);
 }
 
 void ImportTxtWindow::save() {

@@ -16,6 +16,8 @@ public:
     void refill();
     // "Сохранить": every marked notification written into the folder; the window closes.
     void save();
+    // Enter, a double click or "Открыть": the row's notification in its view window.
+    void openRow(std::size_t pos);
     Queue<tqImportTXT>& rows() { return list_; }
     const std::string& folder() const { return folder_; }
 

@@ -94,10 +94,14 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     certList_ = &in.list(certs_)
                      .column("SZNAME", "Название", "", 120)
                      .column("SZISSUER", "Издатель", "", 100)
-                     .column("LDATE1", "c", "@d6.", 44)
-                     .column("LDATE2", "по", "@d6.", 44)
+                     .column("LDATE1", "Время действия|c", "@d5.", 40)
+                     .column("LDATE2", "Время действия|по", "@d5.", 40)
                      .column("SZSTORAGE", "Хранилище", "", 40)
-                     .column("SZSERIALNUMBER", "Серийный номер", "", 120);
+                     .column("SZCONTAINER", "Контейнер", "", 80)
+                     .column("SZPROVNAME", "Провайдер", "", 80)
+                     .column("SZIDENTITY", "Идентификатор ключа субъекта", "", 80)
+                     .column("SZSERIALNUMBER", "Серийный номер", "", 120)
+                     .column("SZSERVER", "Сервер", "", 60);
     in.button("Посмотреть сертификат", [this] {
         const tqCertList* c = certs_.get(certList_->current());
         if (!c) {
@@ -106,8 +110,8 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
         }
         n_.PCCRYPT32->mFindAndViewCert(c->SZSERIALNUMBER.view(), c->SZSERVER.view(), true, 1,
                                        c->LTYPELOCATION, c->SZSTORAGE.view());
-    });
-    in.button("Обновить список сертификатов", [this] { fillCerts(false); });
+    }, "Посмотреть сертификат");
+    in.button("Обновить список сертификатов", [this] { fillCerts(false); }, "Обновить список сертификатов");
     inList_ = &in.list(in_);
     fileColumns(*inList_);
     inList_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -375,17 +379,17 @@ void NotaryMainWindow::absTab() {
     t.text("Отображаются Договора обеспечения - Залоги\r\nСостояние - Открыт");
     absList_ = &t.list(abs_)
                     .column("REDUCE_NAME", "Клиент", "", 100)
-                    .column("NUM_CONTRACT", "Договор обеспечения", "", 60)
-                    .column("DATE_SET", "Даты с", "@d6.", 44)
-                    .column("DATE_END", "по", "@d6.", 44)
+                    .column("NUM_CONTRACT", "Договор|обеспечения", "", 60)
+                    .column("DATE_SET", "Даты|с", "@d6.", 44)
+                    .column("DATE_END", "Даты|по", "@d6.", 44)
                     .column("MEANING", "Описание залога", "", 120)
                     .column("SZIDZ", "ID залога", "", 80)
                     .column("SZZDESC_AUTO", "Трансп. средство", "", 100)
                     .column("SZZDESC_OTHER", "Иное движимое им-во", "", 100)
-                    .column("SZUVN", "Возникновение № уведомления", "", 60)
-                    .column("SZUVT", "Время увед-ния", "", 60)
-                    .column("SZUVN_CANCEL", "Снятие № уведомления", "", 60)
-                    .column("SZUVT_CANCEL", "Время увед-ния", "", 60)
+                    .column("SZUVN", "Возникновение|№ уведомления", "", 60)
+                    .column("SZUVT", "Возникновение|Время увед-ния", "", 60)
+                    .column("SZUVN_CANCEL", "Снятие|№ уведомления", "", 60)
+                    .column("SZUVT_CANCEL", "Снятие|Время увед-ния", "", 60)
                     .column("SZREESTRN", "№ записи в реестре", "", 60);
     absList_->onChoose([this](std::size_t row) { editAbsRow(row); });
     absList_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -802,12 +806,7 @@ bool NotaryMainWindow::output(const report::Report& r, const char* title) {
     int32_t copies = 1, preview = 1;
     if (printSetupWindow(title, printer, copies, preview) != 1)
         return false;
-    if (preview && kit::ReportPreview(r, this) != 1)
-        return false;
-    QPrinter p(QPrinter::HighResolution);
-    p.setPrinterName(kit::programPrinter().printerName());
-    applyPrintChoice(p, printer, copies);
-    return kit::printReport(r, &p);
+    return printWithChoice(r, printer, copies, preview != 0, this);
 }
 
 void NotaryMainWindow::addNotification() {

@@ -133,6 +133,7 @@ void NotificationWindow::formTab(kit::Form& f, gFormUZ1& form) {
                      .column("SZTYPE", "Тип имущества", "", 60)
                      .column("SZID", "Идентификатор (при наличии)/ VIN авто", "", 80)
                      .column("SZDESCRIPTION", "Описание", "", 160);
+    property_->setColumnHidden(0, true); // the kind is held for the summary, not shown
     pledgors_ = &f.list(form.PQPLEDGOR ? *form.PQPLEDGOR : noParties_)
                      .column("SZDESCRIPTION", "Залогодатель", "", 80)
                      .column("SZNAME", "Описание", "", 200);

@@ -56,7 +56,9 @@ PartyWindow::PartyWindow(tqParty& row, Kind kind, int mode, QWidget* parent)
     kit::Form& ru = org.tab("Российское юридическое лицо");
     gRussianOrganization& ro = o.GRUSSIANORGANIZATION;
     ru.entry("Полное наименование организации:", field(ro, "SZNAMEFULL"));
-    ru.entry("ОГРН", field(ro, "SZOGRN"));
+    ru.entry("ОГРН", field(ro, "SZOGRN"))->setCheck([](std::string_view v) {
+        return checks::ogrnOf("ОГРН", v, 13);
+    });
     ru.entry("ИНН", field(ro, "SZINN"))->setCheck([](std::string_view v) {
         return checks::inn("ИНН", v);
     });

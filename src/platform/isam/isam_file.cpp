@@ -232,9 +232,9 @@ int IsamFile::openDb(const std::string& posix, std::string_view owner, bool crea
     if (create)
         exec("PRAGMA page_size=4096");
     exec("PRAGMA temp_store=MEMORY");
-    // Every page an encrypted file reads from disk is decrypted first: keep more of them.
-    if (vfs)
-        exec("PRAGMA cache_size=-16384");
+    // Every page an encrypted file reads from disk is decrypted first, and a journal of a
+    // million rows walks its key in pages all over the file: keep many of them, plain or not.
+    exec(("PRAGMA cache_size=-" + std::to_string(kPageCacheKib)).c_str());
     // The first read of the file: a wrong key or a foreign file shows here.
     rc = exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
@@ -247,8 +247,10 @@ int IsamFile::openDb(const std::string& posix, std::string_view owner, bool crea
         db_ = nullptr;
         return fail(rc == SQLITE_BUSY ? FileLocked : FileSystemError, detail_);
     }
-    // Committed transactions survive a killed process; the log is synced at checkpoints.
-    exec("PRAGMA synchronous=NORMAL");
+    // Every commit is on the disk when it returns (the log is synced at each commit): what
+    // the program does after a commit (moving receipts, placing a report for the transport)
+    // may rely on it surviving a power cut, not just a killed process.
+    exec("PRAGMA synchronous=FULL");
     return Ok;
 }
 
@@ -571,9 +573,9 @@ int IsamFile::build(const std::string& temp, std::string_view owner) {
     return Ok;
 }
 
-void IsamFile::close() {
+int IsamFile::close() {
     if (!db_)
-        return;
+        return Ok;
     if (txDepth_ > 0)
         rollback();
     stream_ = nullptr;
@@ -589,10 +591,24 @@ void IsamFile::close() {
         for (ColumnSet::Walk& w : c.walks)
             w.st = {};
     insert_ = update_ = delete_ = hiwater_ = nullptr;
-    sqlite3_close_v2(db_);
+    // The last connection's close checkpoints the log into the file and syncs it: a failure
+    // there (a full disk, an I/O error) is the caller's to report. The log keeps every commit
+    // then, and the next open replays it.
+    // The log moved into the file first, by a checkpoint whose result is read (the one of the
+    // close is not reported): a sync that fails there fails the close. A reader elsewhere that
+    // holds the log (busy) is no failure: the log keeps the commits.
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        rc = SQLITE_OK;
+    std::string detail = rc == SQLITE_OK ? std::string() : std::string(sqlite3_errmsg(db_));
+    if (const int closed = sqlite3_close_v2(db_); closed != SQLITE_OK && rc == SQLITE_OK) {
+        rc = closed;
+        detail = sqlite3_errstr(closed);
+    }
     db_ = nullptr;
     pos_ = Pos::None;
     current_ = 0;
+    return rc == SQLITE_OK ? fail(Ok) : fail(FileSystemError, detail);
 }
 
 // ---- Values ------------------------------------------------------------------------------------

@@ -33,6 +33,9 @@ struct sqlite3_stmt;
 
 namespace tq::isam {
 
+// The page cache of every open file, in KiB (SQLite's own default is 2 MB).
+inline constexpr int kPageCacheKib = 16384;
+
 class IsamFile {
 public:
     explicit IsamFile(const TableDesc& table);
@@ -56,7 +59,9 @@ public:
     // After open() failed with 36: the file opened with its key but holds no table at all,
     // as a creation killed half-way left it (so it holds nothing and may be made again).
     bool unfinished() const { return unfinished_; }
-    void close();
+    // Ok, or FileSystemError when the log could not be moved into the file and synced (the
+    // commits stay in the log; the next open replays them).
+    int close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
@@ -75,6 +76,14 @@ void Form::addBeside(QWidget* w) {
         beside_->addStretch(1);
         grid_->addLayout(beside_, gridRow_, 2);
         besideAt_ = 0;
+    }
+    // A line typed into beside a prompt of its own row takes the row's width, not the prompt:
+    // a path or a name shows whole rather than in a field of its least width.
+    if (!besideInGrid_ && qobject_cast<QLineEdit*>(w) && beside_->count() > 0 &&
+        qobject_cast<QLabel*>(beside_->itemAt(0)->widget())) {
+        beside_->setStretch(0, 0);
+        beside_->insertWidget(besideAt_++, w, 1);
+        return;
     }
     beside_->insertWidget(besideAt_++, w);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -26,7 +27,9 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace tq::kit {
 
@@ -61,7 +64,10 @@ const ButtonMap kButtons[] = {
 // The shared status window: two text lines, two bars.
 class StatusWidget : public QWidget {
 public:
-    explicit StatusWidget(const QString& title) : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint) {
+    // Owned by the window the operator works in: it stays above that window, and a modal one
+    // (a workplace run with its own event loop) lets the operator reach its buttons.
+    StatusWidget(const QString& title, QWidget* owner)
+        : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::WindowTitleHint) {
         setAttribute(Qt::WA_DeleteOnClose);
         // Shown without taking the activation: a window that regains it on every piece of
         // background work would start its "focus regained" work again and again.
@@ -81,7 +87,27 @@ public:
             l->addWidget(lines[i]);
             l->addWidget(bars[i]);
         }
+        // The cancel of work that asks for it between its steps: hidden until offered.
+        cancel = new QPushButton(qs("Отмена"), this);
+        cancel->setAutoDefault(false);
+        cancel->setHidden(true);
+        l->addWidget(cancel, 0, Qt::AlignRight);
+        connect(cancel, &QPushButton::clicked, this, [this] { press(); });
         setMinimumWidth(560);
+    }
+    // The operator asked to stop: the work sees it at its next step; the button says it was
+    // heard.
+    void press() {
+        if (!cancelOffered)
+            return;
+        pressed->store(true);
+        cancel->setEnabled(false);
+    }
+    void offerCancel(bool on) {
+        cancelOffered = on;
+        pressed->store(false);
+        cancel->setEnabled(true);
+        cancel->setHidden(!on);
     }
     // Over the window the operator works in (else the middle of the screen), wholly on the
     // screen. Once shown, when its frame has its size.
@@ -98,14 +124,35 @@ public:
     }
     QLabel* lines[2]{};
     QProgressBar* bars[2]{};
+    QPushButton* cancel = nullptr;
+    bool cancelOffered = false;
+    // Read by the work from its thread; outlives the window.
+    std::shared_ptr<std::atomic<bool>> pressed = std::make_shared<std::atomic<bool>>(false);
+
+protected:
+    // Closing the window of work that can be cancelled asks it to stop; the window goes when
+    // the work ends.
+    void closeEvent(QCloseEvent* e) override {
+        if (cancelOffered) {
+            press();
+            e->ignore();
+            return;
+        }
+        QWidget::closeEvent(e);
+    }
 };
 
 class QtStatus : public StatusWindow {
 public:
     explicit QtStatus(const QString& title) {
         onGuiThread([&] {
-            w_ = new StatusWidget(title);
             QWidget* owner = ownerWindow();
+            w_ = new StatusWidget(title, owner);
+            pressed_ = w_->pressed;
+            // Placed before it is shown as well: a window manager places a window shown with
+            // no position of its own where it likes (a corner of the screen, half off it).
+            w_->adjustSize();
+            w_->place(owner);
             w_->show();
             w_->place(owner);
             w_->raise();
@@ -121,13 +168,12 @@ public:
     void setText(int line, std::string_view text) override {
         if (line < 1 || line > 2)
             return;
-        post([line, t = qs(text)](StatusWidget* w) {
-            QLabel* l = w->lines[line - 1];
-            l->setText(t);
-            // Work on the GUI thread lets no paint event through: the line paints now.
-            if (isGuiThread() && l->isVisible())
-                l->repaint();
-        });
+        if (!isGuiThread()) {
+            later([&](Pending& p) { p.text[line - 1] = qs(text); p.hasText[line - 1] = true; });
+            return;
+        }
+        if (w_)
+            showText(w_.data(), line, qs(text));
     }
     void setProgress(int bar, long long value, long long max) override {
         if (bar < 1 || bar > 2)
@@ -137,11 +183,15 @@ public:
             max /= 2;
             value /= 2;
         }
-        post([bar, value, max](StatusWidget* w) {
-            QProgressBar* b = w->bars[bar - 1];
-            b->setRange(0, static_cast<int>(max > 0 ? max : 1));
-            b->setValue(static_cast<int>(value < 0 ? 0 : value > max ? max : value));
-        });
+        if (!isGuiThread()) {
+            later([&](Pending& p) {
+                p.bar[bar - 1] = {value, max};
+                p.hasBar[bar - 1] = true;
+            });
+            return;
+        }
+        if (w_)
+            showProgress(w_.data(), bar, value, max);
     }
     void setLineHidden(int line, bool hidden) override {
         if (line >= 1 && line <= 2)
@@ -151,8 +201,65 @@ public:
         if (bar >= 1 && bar <= 2)
             post([bar, hidden](StatusWidget* w) { w->bars[bar - 1]->setHidden(hidden); });
     }
+    void setCancellable(bool on) override {
+        // Forgotten at once: a press before this offer does not stop the work offered it.
+        pressed_->store(false);
+        post([on](StatusWidget* w) { w->offerCancel(on); });
+    }
+    bool cancelled() const override { return pressed_->load(); }
 
 private:
+    // What work on another thread wrote into the lines and bars since the window last showed
+    // it: a worker that writes per file (thousands a second) posts one update at a time, so
+    // the window's thread is never buried under them and the operator's clicks come through.
+    struct Pending {
+        std::mutex m;
+        bool queued = false;
+        QString text[2];
+        bool hasText[2]{};
+        std::pair<long long, long long> bar[2]{};
+        bool hasBar[2]{};
+    };
+    static void showText(StatusWidget* w, int line, const QString& t) {
+        QLabel* l = w->lines[line - 1];
+        l->setText(t);
+        // Work on the GUI thread lets no paint event through: the line paints now.
+        if (isGuiThread() && l->isVisible())
+            l->repaint();
+    }
+    static void showProgress(StatusWidget* w, int bar, long long value, long long max) {
+        QProgressBar* b = w->bars[bar - 1];
+        b->setRange(0, static_cast<int>(max > 0 ? max : 1));
+        b->setValue(static_cast<int>(value < 0 ? 0 : value > max ? max : value));
+    }
+    template <class F> void later(F change) {
+        {
+            std::lock_guard lock(pending_->m);
+            change(*pending_);
+            if (pending_->queued)
+                return;
+            pending_->queued = true;
+        }
+        post([p = pending_](StatusWidget* w) {
+            Pending now;
+            {
+                std::lock_guard lock(p->m);
+                p->queued = false;
+                for (int i = 0; i < 2; ++i) {
+                    now.text[i] = std::move(p->text[i]);
+                    now.hasText[i] = std::exchange(p->hasText[i], false);
+                    now.bar[i] = p->bar[i];
+                    now.hasBar[i] = std::exchange(p->hasBar[i], false);
+                }
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (now.hasText[i])
+                    showText(w, i + 1, now.text[i]);
+                if (now.hasBar[i])
+                    showProgress(w, i + 1, now.bar[i].first, now.bar[i].second);
+            }
+        });
+    }
     template <class F> void post(F f) {
         QPointer<StatusWidget> w = w_;
         if (!w)
@@ -170,6 +277,8 @@ private:
             Qt::QueuedConnection);
     }
     QPointer<StatusWidget> w_;
+    std::shared_ptr<std::atomic<bool>> pressed_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
 };
 
 } // namespace

@@ -198,15 +198,41 @@ ReportPreviewWindow::ReportPreviewWindow(const report::Report& r, QWidget* paren
     draw();
 }
 
+namespace {
+
+// A print that did not go to the printer, said with the printer it was meant for.
+void sayNotPrinted(const report::Report& r) {
+    const QPrinter& p = programPrinter();
+    std::string printer = p.outputFormat() == QPrinter::PdfFormat ? fromQs(p.outputFileName())
+                                                                  : fromQs(p.printerName());
+    message("Отчет не напечатан",
+            "Печать не выполнена: " +
+                (printer.empty() ? std::string("принтер не принял страницы")
+                                 : "принтер \"" + printer + "\" не принял страницы") +
+                " (" + std::to_string(r.pages.size()) +
+                " стр.).|Проверьте принтер (\"Файл\" -> \"Принтер...\") и напечатайте снова "
+                "или сохраните страницы в файл PDF.",
+            Icon::Warning);
+}
+
+} // namespace
+
 void ReportPreviewWindow::print() {
-    // Without a printer the pages would go nowhere: the preview stays, and says so.
+    // Without a printer the pages would go nowhere: the preview stays, and says so. A printer
+    // object is valid by itself when the system has none, so the system's list decides.
     QPrinter& p = programPrinter();
-    if (p.outputFormat() != QPrinter::PdfFormat && !p.isValid() && printers::list().empty()) {
+    // With no printer at all Qt turns the printer into a PDF writer with no file to write.
+    if (printers::list().empty() &&
+        (p.outputFormat() != QPrinter::PdfFormat || p.outputFileName().isEmpty())) {
         message("Печать",
                 "Принтер не найден: в системе не установлен ни один принтер.|Отчет не "
                 "напечатан. Установите принтер или сохраните страницы в файл PDF (\"Файл\" -> "
                 "\"Сохранить все страницы по файлам\", имя файла с расширением .pdf).",
                 Icon::Warning);
+        return;
+    }
+    if (print_ && !print_()) {
+        sayNotPrinted(report_);
         return;
     }
     closeWith(1);
@@ -522,6 +548,21 @@ bool ReportPreviewWindow::saveAllPages(const std::string& target) {
 
 int ReportPreview(const report::Report& r, QWidget* parent) {
     return runModal<ReportPreviewWindow>(r, parent) == 1 ? 1 : 2;
+}
+
+bool previewAndPrint(const report::Report& r, std::function<bool()> print, QWidget* parent) {
+    return onGuiThreadFor([&] {
+        ReportPreviewWindow w(r, parent);
+        w.setPrint(print);
+        return w.run() == 1;
+    });
+}
+
+bool printOrSay(const report::Report& r, const std::function<bool()>& print) {
+    if (print())
+        return true;
+    sayNotPrinted(r);
+    return false;
 }
 
 } // namespace tq::kit

@@ -9,6 +9,8 @@
 // (PNG, or PDF when the name ends in ".pdf").
 #pragma once
 
+#include <functional>
+
 #include "platform/report.h"
 #include "platform/ui/window.h"
 
@@ -31,9 +33,12 @@ public:
     explicit ReportPreviewWindow(const report::Report& r, QWidget* parent = nullptr);
 
     // What the operator does (the menus, buttons and keys call these).
-    // "Печать": closes with 1 for the caller to print; with no printer at all it says so and
-    // the preview stays.
+    // "Печать": with no printer at all it says so and the preview stays. With a print of its
+    // own (setPrint) it prints: done, it closes with 1; failed, it says so and stays. Without
+    // one it closes with 1 for the caller to print.
     void print();
+    // How "Печать" prints the pages: true when they went to the printer.
+    void setPrint(std::function<bool()> print) { print_ = std::move(print); }
     void next();
     void previous();
     void setPage(int page);
@@ -86,10 +91,18 @@ private:
     QToolButton *nextBtn_ = nullptr, *prevBtn_ = nullptr;
     std::vector<QAction*> zoomActions_;
     bool drawing_ = false;
+    std::function<bool()> print_;
 };
 
 // Shows the preview modal on the caller's window; 1 when the operator chose to print, 2
 // otherwise.
 int ReportPreview(const report::Report& r, QWidget* parent = nullptr);
+
+// The preview, printing by `print` when "Печать" is pressed there: a print that fails says so
+// and the preview stays, for another try or its "Выход". True when the pages were printed.
+bool previewAndPrint(const report::Report& r, std::function<bool()> print,
+                     QWidget* parent = nullptr);
+// Prints by `print` without a preview; a print that fails says so. True when printed.
+bool printOrSay(const report::Report& r, const std::function<bool()>& print);
 
 } // namespace tq::kit

@@ -6,6 +6,10 @@
 #include "platform/ui/qt_ui.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -91,6 +95,8 @@ int Window::run() {
 }
 
 void Window::open() {
+    // Shown in the frame when there is one: it fits the frame's window area.
+    inFrame_ = mdiArea() != nullptr;
     fitTheScreen();
     showWindow(this);
 }
@@ -128,7 +134,35 @@ int listWantsWidth(QAbstractItemView* v) {
     return std::max(0, width - v->width());
 }
 
+// Controls that alone would make the window wider than its room give way: a drop list
+// shows its longest line only in its open list, a long line of text wraps.
+void narrowWideControls(QWidget* host, int width) {
+    for (QComboBox* c : host->findChildren<QComboBox*>())
+        if (c->minimumSizeHint().width() > width / 2) {
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(std::max(c->minimumContentsLength(), 24));
+            // Layouts take a least width set on the control over the one it reckons.
+            if (c->minimumWidth() == 0)
+                c->setMinimumWidth(c->fontMetrics().averageCharWidth() * 24 + 40);
+        }
+    for (QLabel* l : host->findChildren<QLabel*>())
+        if (!l->wordWrap() && l->pixmap().isNull() && l->minimumSizeHint().width() > width * 2 / 3)
+            l->setWordWrap(true);
+}
+
 } // namespace
+
+QSize windowRoom(const QWidget* w, bool inFrame) {
+    if (inFrame)
+        if (QMdiArea* area = mdiArea(); area && area->isVisible() && !area->viewport()->size().isEmpty())
+            return area->viewport()->size();
+    QScreen* screen = w ? w->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {1366, 768};
+    return screen->availableGeometry().size();
+}
 
 void Window::fitTheScreen() {
     if (fitted_)
@@ -138,7 +172,11 @@ void Window::fitTheScreen() {
     ensurePolished();
     if (layout())
         layout()->activate();
-    const QSize cap(kScreenWidth - kWindowFrameWidth, kScreenHeight - kWindowFrameHeight);
+    const QSize room = windowRoom(this, inFrame_);
+    const QSize cap(room.width() - kWindowFrameWidth, room.height() - kWindowFrameHeight);
+    narrowWideControls(this, cap.width());
+    if (layout())
+        layout()->activate();
     const bool sized = testAttribute(Qt::WA_Resized);
     if (!sized)
         adjustSize();

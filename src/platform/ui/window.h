@@ -41,9 +41,10 @@ public:
     int run();
     void open();
     // Opens at a size that shows its contents, its lists' columns and some of their rows, and
-    // fits the smallest screen the program is used on, scrolling its contents where they need
-    // more; a window its code sized itself keeps its size within that screen. Runs once, before
-    // the window first shows.
+    // fits the room it opens in (the screen's available area, or the frame's window area for
+    // a window shown in the frame), scrolling its contents where they need more; a window its
+    // code sized itself keeps its size within that room. Runs once, before the window first
+    // shows.
     void fitTheScreen();
     void setVisible(bool visible) override;
     // Closes the window with an answer for run().
@@ -55,11 +56,15 @@ private:
     QStatusBar* status_ = nullptr;
     std::vector<QLabel*> statusFields_;
     bool fitted_ = false;
+    bool inFrame_ = false;
 };
 
-// The smallest screen the program is used on, and the most a window takes of it with its
-// title bar and borders.
-inline constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+// What a window's title bar and borders take of the room it opens in.
 inline constexpr int kWindowFrameWidth = 16, kWindowFrameHeight = 40;
+
+// The room a window opens in, its frame included: the available area of the screen `w` is on
+// (the primary screen's when it is on none yet), or the frame's window area when windows open
+// in the frame and `inFrame` is set.
+QSize windowRoom(const QWidget* w, bool inFrame = false);
 
 } // namespace tq::kit

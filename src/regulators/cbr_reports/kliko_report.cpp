@@ -227,7 +227,7 @@ bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& 
     }
     fs::Info info;
     if (!fs::exists(path) || !fs::stat(path, info) || info.size > kMaxKfb) {
-        message("mPS_VBK_KFB", "Не удалось записать файл " + path, Icon::Error);
+        message("Отчет ВБК не записан", "Не удалось записать файл " + path, Icon::Error);
         return false;
     }
     std::string raw;
@@ -240,7 +240,7 @@ bool mPS_VBK_KFB(cEXD& exd, std::string_view folder, int32_t date, std::string& 
         if (read == expected)
             return;
         same = false;
-        message("mPS_VBK_KFB", read + " != " + expected, Icon::Error);
+        message("Отчет ВБК записан неверно", read + " != " + expected, Icon::Error);
     };
     check(keys.OKUD, "PSVBK");
     check(keys.RNKO, rnko);

@@ -67,9 +67,11 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             continue;
         const std::size_t before = f.data.size();
         if (const int rc = crypto.mSignMemEx(f.data, key); rc != 0) {
+            // The provider's error as its library shows it, after what failed in words.
             message("Ошибка подписи файла",
-                    "Файл не подписан ключом " + key + ".||Подробности: " + key + ": " +
-                        crypto.mErrorText(rc),
+                    "Файл " + f.SZFN.str() + " не подписан ключом " + key +
+                        ".||Подробности: " + key + "|ErrorCode = " + std::to_string(rc) + "|" +
+                        crypto.mErrorText(rc) + "|mCKKI.SignMemEx",
                     Icon::Error);
             f.FOK = 0;
             continue;

@@ -1,4 +1,6 @@
 #include "regulators/customs/gtd_lists.h"
+
+#include "common/crc32.h"
 #include "regulators/customs/customs_setting_keys.h"
 
 #include "platform/number_text.h"
@@ -96,6 +98,10 @@ void cExdGtdLists::FillGtdDtList(cExdFormRun& run) {
             d.DTMO = ymd(k.LDATE);
             d.DTMF = ymd(k.LDATEBANK) + hms(k.LTIMEBANK);
             d.LSTATE = 1;
+            // The control sum of the text as listed, as the records of a ready archive's
+            // receipts have it.
+            d.PSZBUFF = d.data;
+            d.LCTRLSUM = int32_t(Crc32NoFinalXor(d.PSZBUFF.data(), uint32_t(d.PSZBUFF.size())));
             ++L33_OK_GTD;
         }
         QFTS_GTD.add(d);

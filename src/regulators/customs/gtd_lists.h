@@ -36,10 +36,14 @@ struct tqGtdDt {
     cstring<64> OKUD;
     cstring<15> DTMO, DTMF;
     int32_t LSTATE = 0;
+    // The file's text as listed, stored as the receipt of its sent record, and the record's
+    // control sum.
+    std::string PSZBUFF;
+    int32_t LCTRLSUM = 0;
 };
 TQ_RECORD(tqGtdDt, TQ_FIELD(M), TQ_FIELD(SZFN), TQ_FIELD(SZFN_FULL), TQ_FIELD(LDATE),
           TQ_FIELD(LTIME), TQ_FIELD(LSIZE), TQ_FIELD(KO), TQ_FIELD(OKUD), TQ_FIELD(DTMO),
-          TQ_FIELD(DTMF), TQ_FIELD(LSTATE))
+          TQ_FIELD(DTMF), TQ_FIELD(LSTATE), TQ_FIELD(LCTRLSUM))
 
 struct tqGtdArj {
     cstring<256> NAME;

@@ -3,6 +3,7 @@
 // names is passed over and its own children are looked at as children of the element.
 #include "common/tqxml.h"
 #include "common/xml.h"
+#include "platform/field_checks.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/cexd_vf.h"
 
@@ -42,7 +43,7 @@ public:
         while (!frames_.empty())
             close();
     }
-    bool sawDocument() const { return fileLevel_ >= 0; }
+    bool sawDocument() const { return fileLevel_ >= 0 && sawMessage_; }
 
     // Why the message cannot be taken (empty when it can).
     std::string damage;
@@ -75,10 +76,14 @@ private:
             else if (name == "xml" || name == "version" || name == "encoding")
                 ;
             else if (name == "СообщВалютНарушения")
-                openMessage(level);
-            else
-                message("", "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается " +
-                                std::string(name));
+                openMessage(level), sawMessage_ = true;
+            else {
+                // Another document is no empty message.
+                if (damage.empty())
+                    damage = "Документ не сообщение о валютных нарушениях: корневой тэг " +
+                             std::string(name);
+                ended_ = true;
+            }
             return;
         }
         // A child that no table names is passed over and its own children are looked at as
@@ -116,11 +121,33 @@ private:
         tqXMLEntry e = q[p];
         return capacity > tqXMLEntry::kData + 1 ? e.value() : e.DATA();
     }
-    template <class Field> static Child text(std::string_view name, Field& field) {
+    // The rule a value is held to besides its field's width (the field's name, the value: the
+    // refusal, empty when it holds).
+    using Check = std::string (*)(std::string_view, std::string_view);
+    void refuse(const std::string& why) {
+        if (!why.empty() && damage.empty())
+            damage = "Значение не по формату. " + why;
+    }
+    // A value longer than its field is refused, never cut.
+    template <class Field> Child text(std::string_view name, Field& field, Check check = nullptr) {
         return {name,
-                [&field](const tqXML& q, std::size_t p) { field = value(q, p, Field::capacity); },
+                [this, name, &field, check](const tqXML& q, std::size_t p) {
+                    const std::string_view whole = q[p].value();
+                    refuse(checks::length(name, whole, Field::capacity - 1));
+                    if (check)
+                        refuse(check(name, whole));
+                    field = value(q, p, Field::capacity);
+                },
                 true};
     }
+    static std::string innOrg(std::string_view f, std::string_view v) { return checks::innOf(f, v, 10); }
+    static std::string innPerson(std::string_view f, std::string_view v) { return checks::innOf(f, v, 12); }
+    static std::string ogrnOrg(std::string_view f, std::string_view v) { return checks::ogrnOf(f, v, 13); }
+    static std::string ogrnPerson(std::string_view f, std::string_view v) { return checks::ogrnOf(f, v, 15); }
+    static std::string twoDigits(std::string_view f, std::string_view v) { return checks::digits(f, v, 2); }
+    static std::string threeDigits(std::string_view f, std::string_view v) { return checks::digits(f, v, 3); }
+    static std::string sixDigits(std::string_view f, std::string_view v) { return checks::digits(f, v, 6); }
+    static std::string regNumber(std::string_view f, std::string_view v) { return checks::regNumber(f, v); }
     // A group child: it opens its frame at its own entry.
     template <class Group>
     Child group(std::string_view name, Group& g, void (VfosStream::*opener)(int, Group&),
@@ -135,10 +162,10 @@ private:
         open(level, tag, {text("Фам", g.SZVFOS_FAM), text("Имя", g.SZVFOS_IMJA),
                           text("Отч", g.SZVFOS_OTCH)});
     }
-    void openAdr(int level, std::string_view tag, gVFOS_ADR& g) {
-        g = {};
-        open(level, tag, {text("КодОКСМ", g.SZVFOS_KODOKSM),
-                          text("КодСубъектаПоОКАТО", g.SZVFOS_KODSUBJEKTAPOOKATO),
+    void openAdr(int level, std::string_view tag, gVFOS_ADR_REF& ref) {
+        gVFOS_ADR& g = ref.make();
+        open(level, tag, {text("КодОКСМ", g.SZVFOS_KODOKSM, threeDigits),
+                          text("КодСубъектаПоОКАТО", g.SZVFOS_KODSUBJEKTAPOOKATO, twoDigits),
                           text("Район", g.SZVFOS_RAJON), text("Пункт", g.SZVFOS_PUNKT),
                           text("Улица", g.SZVFOS_ULITSA), text("Дом", g.SZVFOS_DOM),
                           text("Корп", g.SZVFOS_KORP), text("Оф", g.SZVFOS_OF)});
@@ -147,7 +174,7 @@ private:
         return {tag, [this, tag, &g](const tqXML& q, std::size_t p) { openFio(q.level(p), tag, g); },
                 true};
     }
-    Child adr(std::string_view tag, gVFOS_ADR& g) {
+    Child adr(std::string_view tag, gVFOS_ADR_REF& g) {
         return {tag, [this, tag, &g](const tqXML& q, std::size_t p) { openAdr(q.level(p), tag, g); },
                 true};
     }
@@ -155,16 +182,16 @@ private:
     void openInfBank(int level, gVFOS_INFBANK& g) {
         g = {};
         open(level, "ИнфБанк", {text("НаименованиеУБ", g.SZVFOS_NAIMENOVANIEUB),
-                                text("РегНомУБ", g.SZVFOS_REGNOMUB),
-                                text("ОКАТОКО", g.SZVFOS_OKATOKO)});
+                                text("РегНомУБ", g.SZVFOS_REGNOMUB, regNumber),
+                                text("ОКАТОКО", g.SZVFOS_OKATOKO, twoDigits)});
     }
     void openSluzhChastj(int level, gVFOS_SLUZHCHASTJ& g) {
         g = {};
         open(level, "СлужЧасть",
              {text("ВерсияФормата", g.SZVFOS_VERSIJAFORMATA), text("ВерсПрог", g.SZVFOS_VERSPROG),
               text("ТипИнф", g.SZVFOS_TIPINF),
-              group("ИнфБанк", g.GVFOS_INFBANK, &VfosStream::openInfBank, false),
-              text("ДатаСообщения", g.SZVFOS_DATASOOBTSHENIJA),
+              group("ИнфБанк", g.GVFOS_INFBANK, &VfosStream::openInfBank, true),
+              text("ДатаСообщения", g.SZVFOS_DATASOOBTSHENIJA, checks::date),
               text("КодОтчетПериод", g.SZVFOS_KODOTCHETPERIOD),
               text("Исполнитель", g.SZVFOS_ISPOLNITELJ),
               fio("ФИОИсполнитель", g.GVFOS_FIOISPOLNITELJ),
@@ -174,15 +201,16 @@ private:
     void openNormativnyjAkt(int level, gVFOS_NORMATIVNYJAKT& g) {
         g = {};
         open(level, "НормативныйАкт",
-             {text("НаимНормАкт", g.SZVFOS_NAIMNORMAKT), text("ДатаНормАкт", g.SZVFOS_DATANORMAKT),
+             {text("НаимНормАкт", g.SZVFOS_NAIMNORMAKT), text("ДатаНормАкт", g.SZVFOS_DATANORMAKT, checks::date),
               text("НомерНормАкт", g.SZVFOS_NOMERNORMAKT),
-              {"Пункт", [&g](const tqXML& q, std::size_t p) {
-                   // Every point of the act, joined by ", ".
-                   const std::string_view v = value(q, p, g.SZVFOS_PUNKT.capacity);
-                   if (g.SZVFOS_PUNKT.empty())
-                       g.SZVFOS_PUNKT = v;
-                   else
-                       g.SZVFOS_PUNKT = g.SZVFOS_PUNKT.str() + ", " + std::string(v);
+              {"Пункт", [this, &g](const tqXML& q, std::size_t p) {
+                   // Every point of the act, joined by ", ": the points that do not fit the
+                   // field refuse the message, as a long value does.
+                   const std::string_view v = q[p].value();
+                   const std::string joined =
+                       g.SZVFOS_PUNKT.empty() ? std::string(v) : g.SZVFOS_PUNKT.str() + ", " + std::string(v);
+                   refuse(checks::length("Пункт", joined, g.SZVFOS_PUNKT.capacity - 1));
+                   g.SZVFOS_PUNKT = joined;
                }}});
     }
     void openSvedVyjavNarush(int level, gVFOS_INFCHASTJ& part) {
@@ -190,39 +218,45 @@ private:
         gVFOS_SVEDVYJAVNARUSH& g = violation_;
         open(level, "СведВыявНаруш",
              {text("НомерЗаписи", g.SZVFOS_NOMERZAPISI),
-              text("ДатаНарушения", g.SZVFOS_DATANARUSHENIJA), text("КодВал", g.SZVFOS_KODVAL),
-              text("СумОперации", g.SZVFOS_SUMOPERATSII), text("ДатаДоговор", g.SZVFOS_DATADOGOVOR),
+              text("ДатаНарушения", g.SZVFOS_DATANARUSHENIJA, checks::date),
+              text("КодВал", g.SZVFOS_KODVAL, threeDigits),
+              text("СумОперации", g.SZVFOS_SUMOPERATSII, checks::amount),
+              text("ДатаДоговор", g.SZVFOS_DATADOGOVOR, checks::date),
               text("НомерДоговор", g.SZVFOS_NOMERDOGOVOR),
-              text("ДатаПостановкаУчет", g.SZVFOS_DATAPOSTANOVKAUCHET),
+              text("ДатаПостановкаУчет", g.SZVFOS_DATAPOSTANOVKAUCHET, checks::date),
               text("УКНомер", g.SZVFOS_UKNOMER),
               group("НормативныйАкт", g.GVFOS_NORMATIVNYJAKT, &VfosStream::openNormativnyjAkt,
-                    false)},
+                    true)},
              [this, &part] {
-                 if (violation_.SZVFOS_NOMERZAPISI.empty())
+                 // A violation the bank cannot name is no part of the message to drop quietly.
+                 if (violation_.SZVFOS_NOMERZAPISI.empty()) {
+                     if (damage.empty())
+                         damage = "Тэг СведВыявНаруш без НомерЗаписи";
                      return;
+                 }
                  if (!part.PQVFOS_SVEDVYJAVNARUSH)
                      part.PQVFOS_SVEDVYJAVNARUSH =
                          std::make_unique<std::deque<gVFOS_SVEDVYJAVNARUSH>>();
                  part.PQVFOS_SVEDVYJAVNARUSH->push_back(std::move(violation_));
              });
     }
-    void openSvedJUL(int level, gVFOS_SVEDJUL& g) {
-        g = {};
+    void openSvedJUL(int level, vfosHeld<gVFOS_SVEDJUL>& held) {
+        gVFOS_SVEDJUL& g = held.make();
         open(level, "СведЮЛ",
-             {text("НаимЮЛ", g.SZVFOS_NAIMJUL), text("ИННЮЛ", g.SZVFOS_INNJUL),
-              text("КППЮЛ", g.SZVFOS_KPPJUL), text("ОГРНЮЛ", g.SZVFOS_OGRNJUL),
+             {text("НаимЮЛ", g.SZVFOS_NAIMJUL), text("ИННЮЛ", g.SZVFOS_INNJUL, innOrg),
+              text("КППЮЛ", g.SZVFOS_KPPJUL, checks::kpp), text("ОГРНЮЛ", g.SZVFOS_OGRNJUL, ogrnOrg),
               adr("АдрРегЮЛ", g.GVFOS_ADRREGJUL), adr("АдрЮЛ", g.GVFOS_ADRJUL)});
     }
-    void openSvedFLIP(int level, gVFOS_SVEDFLIP& g) {
-        g = {};
+    void openSvedFLIP(int level, vfosHeld<gVFOS_SVEDFLIP>& held) {
+        gVFOS_SVEDFLIP& g = held.make();
         open(level, "СведФЛИП",
-             {fio("ФИОФЛИП", g.GVFOS_FIOFLIP), text("ИННФЛИП", g.SZVFOS_INNFLIP),
-              text("ОГРНИП", g.SZVFOS_OGRNIP),
+             {fio("ФИОФЛИП", g.GVFOS_FIOFLIP), text("ИННФЛИП", g.SZVFOS_INNFLIP, innPerson),
+              text("ОГРНИП", g.SZVFOS_OGRNIP, ogrnPerson),
               text("ТипФЛЧастнаяПрактика", g.SZVFOS_TIPPRAVITEPRACTIQUE),
               adr("АдрРегИП", g.GVFOS_ADRREGIP), adr("АдрРег", g.GVFOS_ADRREG)});
     }
-    void openSvedINBOUL(int level, gVFOS_SVEDINBOUL& g) {
-        g = {};
+    void openSvedINBOUL(int level, vfosHeld<gVFOS_SVEDINBOUL>& held) {
+        gVFOS_SVEDINBOUL& g = held.make();
         open(level, "СведИНБОЮЛ",
              {text("ПолноеНаимИНБОЮЛ", g.SZVFOS_FULLNAMEINBOUL),
               text("НаимИНБОЮЛ", g.SZVFOS_NAMEINBOUL), text("КодИНБОЮЛ", g.SZVFOS_KODINBOUL),
@@ -236,13 +270,17 @@ private:
              {text("ТипКлиента", g.SZVFOS_TIPKLIENTA),
               text("ПризнакКлиента", g.SZVFOS_PRIZNAKKLIENTA),
               text("ТипРезидент", g.SZVFOS_TIPREZIDENT),
-              group("СведЮЛ", g.GVFOS_SVEDJUL, &VfosStream::openSvedJUL, false),
-              group("СведФЛИП", g.GVFOS_SVEDFLIP, &VfosStream::openSvedFLIP, false),
-              group("СведИНБОЮЛ", g.GVFOS_SVEDINBOUL, &VfosStream::openSvedINBOUL, false),
+              group("СведЮЛ", g.GVFOS_SVEDJUL, &VfosStream::openSvedJUL, true),
+              group("СведФЛИП", g.GVFOS_SVEDFLIP, &VfosStream::openSvedFLIP, true),
+              group("СведИНБОЮЛ", g.GVFOS_SVEDINBOUL, &VfosStream::openSvedINBOUL, true),
               group("СведВыявНаруш", g, &VfosStream::openSvedVyjavNarush, false)},
              [this, &msg] {
+                 // A part without its client type is refused, never dropped with its
+                 // violations.
                  if (part_.SZVFOS_TIPKLIENTA.empty()) {
-                     part_ = {}; // dropped with its violations
+                     part_ = {};
+                     if (damage.empty())
+                         damage = "Тэг ИнфЧасть без ТипКлиента";
                      return;
                  }
                  if (!msg.PQVFOS_INFCHASTJ)
@@ -253,7 +291,7 @@ private:
     }
     void openMessage(int level) {
         open(level, "СообщВалютНарушения",
-             {group("СлужЧасть", g_.GVFOS_SLUZHCHASTJ, &VfosStream::openSluzhChastj, false),
+             {group("СлужЧасть", g_.GVFOS_SLUZHCHASTJ, &VfosStream::openSluzhChastj, true),
               group("ИнфЧасть", g_, &VfosStream::openInfChastj, false)});
     }
 
@@ -264,6 +302,7 @@ private:
     std::vector<Frame> frames_;
     int fileLevel_ = -1;
     bool ended_ = false;
+    bool sawMessage_ = false;
 };
 
 } // namespace vfos_read
@@ -310,8 +349,9 @@ int cEXD_VF::mBuff2VFOS(const char* text, std::size_t length, gVFOS& g, std::str
         xml.mFreeQueue(q);
         return refuse(std::move(reason));
     }
-    const int rc = walk.sawDocument() ? 0 : -1;
-    const std::string damage = walk.damage;
+    std::string damage = walk.damage;
+    if (damage.empty() && !walk.sawDocument())
+        damage = "в документе нет сообщения о валютных нарушениях";
     xml.mFreeQueue(q);
     if (!damage.empty()) {
         // Nothing of an ambiguous message is kept.
@@ -319,7 +359,7 @@ int cEXD_VF::mBuff2VFOS(const char* text, std::size_t length, gVFOS& g, std::str
         g.GVFOS_SLUZHCHASTJ = gVFOS_SLUZHCHASTJ{};
         return refuse(std::move(damage));
     }
-    return rc;
+    return 0;
 }
 
 int cEXD_VF::mFreeVFOS(gVFOS& g) {

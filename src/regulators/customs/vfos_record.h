@@ -127,6 +127,39 @@ struct gVFOS_ADR {
     vcstring<21> SZVFOS_OF;
 };
 
+// A block held only when the message gives it: a part names up to seven addresses and three
+// kinds of client, most of them not, and all held in place would make a part of a few dozen
+// bytes of XML cost a kilobyte.
+template <class T> class vfosHeld {
+public:
+    vfosHeld() = default;
+    vfosHeld(const vfosHeld& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    vfosHeld(vfosHeld&&) noexcept = default;
+    vfosHeld& operator=(const vfosHeld& o) {
+        if (this != &o)
+            p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    vfosHeld& operator=(vfosHeld&&) noexcept = default;
+
+    // The block as read (all fields empty when the message gives none).
+    const T& get() const {
+        static const T none{};
+        return p_ ? *p_ : none;
+    }
+    // The block to read into, made empty.
+    T& make() {
+        p_ = std::make_unique<T>();
+        return *p_;
+    }
+    bool given() const { return p_ != nullptr; }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
+using gVFOS_ADR_REF = vfosHeld<gVFOS_ADR>;
+
 struct gVFOS_INFBANK {
     vcstring<255> SZVFOS_NAIMENOVANIEUB;
     cstring<5> SZVFOS_REGNOMUB;
@@ -152,9 +185,9 @@ struct gVFOS_SVEDJUL {
     cstring<14> SZVFOS_INNJUL;
     cstring<10> SZVFOS_KPPJUL;
     vcstring<51> SZVFOS_OGRNJUL;
-    gVFOS_ADR GVFOS_ADRREGJUL;
-    gVFOS_ADR GVFOS_ADRJUL;
-    gVFOS_ADR GVFOS_ADRPOST;
+    gVFOS_ADR_REF GVFOS_ADRREGJUL;
+    gVFOS_ADR_REF GVFOS_ADRJUL;
+    gVFOS_ADR_REF GVFOS_ADRPOST;
 };
 
 struct gVFOS_SVEDFLIP {
@@ -163,8 +196,8 @@ struct gVFOS_SVEDFLIP {
     cstring<16> SZVFOS_OGRNIP;
     cstring<2> SZVFOS_TIPPRAVITEPRACTIQUE;
     vcstring<61> SZVFOS_REGNNOMER;
-    gVFOS_ADR GVFOS_ADRREGIP;
-    gVFOS_ADR GVFOS_ADRREG;
+    gVFOS_ADR_REF GVFOS_ADRREGIP;
+    gVFOS_ADR_REF GVFOS_ADRREG;
 };
 
 struct gVFOS_SVEDINBOUL {
@@ -172,7 +205,7 @@ struct gVFOS_SVEDINBOUL {
     vcstring<255> SZVFOS_NAMEINBOUL;
     vcstring<61> SZVFOS_KODINBOUL;
     vcstring<61> SZVFOS_NOMERINBOUL;
-    gVFOS_ADR GVFOS_MDNAMEINBOUL;
+    gVFOS_ADR_REF GVFOS_MDNAMEINBOUL;
 };
 
 struct gVFOS_NORMATIVNYJAKT {
@@ -207,9 +240,9 @@ struct gVFOS_INFCHASTJ {
     cstring<2> SZVFOS_TIPKLIENTA;
     cstring<2> SZVFOS_PRIZNAKKLIENTA;
     vcstring<31> SZVFOS_TIPREZIDENT;
-    gVFOS_SVEDJUL GVFOS_SVEDJUL;
-    gVFOS_SVEDFLIP GVFOS_SVEDFLIP;
-    gVFOS_SVEDINBOUL GVFOS_SVEDINBOUL;
+    vfosHeld<gVFOS_SVEDJUL> GVFOS_SVEDJUL;
+    vfosHeld<gVFOS_SVEDFLIP> GVFOS_SVEDFLIP;
+    vfosHeld<gVFOS_SVEDINBOUL> GVFOS_SVEDINBOUL;
     // Created when the first violation is added; released by cEXD_VF::mFreeVFOS.
     std::unique_ptr<std::deque<gVFOS_SVEDVYJAVNARUSH>> PQVFOS_SVEDVYJAVNARUSH;
 };

@@ -6,6 +6,7 @@
 
 #include "common/xml.h"
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_service.h"
@@ -160,7 +161,7 @@ int cEXD_407P::m407p_ParseDI(std::string_view path, G407P_DI& g) {
             ++g.LINCCOUNT;
             stored = g.LINCCOUNT <= static_cast<int32_t>(g.GINC.size());
             if (!stored) {
-                message("m407p_ParseDI",
+                message("Сообщение 407-П не разобрано",
                         "Лимит файлов превышен - обратитесь к разработчику||Текущее значение " +
                             std::to_string(g.LINCCOUNT) + ", Max = 64");
                 continue;
@@ -331,10 +332,15 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P_Uv(ExdIntakeService& in, QAR& e,
             continue;
         }
         exd.mLog(kUv407 + "Файл разархивирован: " + name, 1);
+        const std::string received = block; // the check strips the signature
         const int src = in.checkSign(block, 1, status);
         e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + status;
-        if (src != 0)
+        if (src != 0) {
             exd.mLog(kUv407 + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 2);
+            ExdQuarantine q(exd);
+            (void)q.keep(q.receivedFolder(trimmedRight(e.NAME.view()), e.ID_LIST), name, received,
+                         ExdQuarantine::kBadSignature, kUv407);
+        }
         // The lines of every notice of the archive are kept.
         Queue<tq407Item>* kept = rowsOf<tq407Item>(e.PQFNS);
         if (!kept) {

@@ -4,6 +4,7 @@
 #include "regulators/finmon/rfm349_names.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_intake_text.h"
@@ -546,8 +547,12 @@ int cEXD_407P::mScanKVT_ARJ_onType_FSFM_407P(ExdIntakeService& in, QAR& e, const
                  1);
         // A receipt whose signature fails is listed as an error and kept aside: nothing in it
         // is read, bound or carried into the receipt rows.
+        const std::string received = block; // the check strips the signature
         if (in.checkSign(block, 5, status) != 0) {
             exd.mLog(k407 + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 2);
+            ExdQuarantine q(exd);
+            (void)q.keep(q.receivedFolder(trimmedRight(e.NAME.view()), e.ID_LIST), name, received,
+                         ExdQuarantine::kBadSignature, k407);
             e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + status;
             tq407Item bad;
             bad.LEVEL = 2;

@@ -109,7 +109,12 @@ void print349p(ExdReceiptPage& p, const QKVT& e) {
     } else if (e.LSUBTYPE == 2) {
         p.line("Уведомление ТУ на архивный файл КО (349-П)", true);
         p.line("Дата: " + P::showDate(e.SZDTMO.view()));
+        p.line("Сформирован: " + P::showMoment(e.SZDTMF.view()));
+        p.line("Получен: " + P::showMoment(e.SZDTMR.view()));
         p.line("Результат обработки: " + e.SZRESULTAT1.str());
+        p.line("Уведомление ТУ: " + e.SZFILE1.str());
+        p.line("на архив КО: " + e.SZFNTR.str());
+        p.line("с квитанцией КО: " + e.SZFILE2.str());
         p.rule();
         p.line("Файл: " + e.SZFILE1.str() + "  " + e.SZKVT4.str());
         p.rule();

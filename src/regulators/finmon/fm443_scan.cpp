@@ -11,6 +11,7 @@
 #include "regulators/finmon/rfm349_names.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_intake_text.h"
@@ -237,8 +238,12 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443p_FSFM(ExdIntakeService& in, QAR& e,
             tqFnsRow r;
             r.LEVEL = 2;
             r.STR = r.STR1 = r.SZFN = file;
+            const std::string received = block; // the check strips the signature
             if (in.checkSign(block, 5, status) != 0) {
                 exd.mLog(kFm443 + "mCheckMEMSignAsFile вернул ошибку " + status, 1);
+                ExdQuarantine q(exd);
+                (void)q.keep(q.receivedFolder(trimmedRight(e.NAME.view()), e.ID_LIST), file,
+                             received, ExdQuarantine::kBadSignature, kFm443);
                 e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + status;
                 // Not trusted: listed as an error, nothing in it read or bound.
                 r.SZSIGNEDBY = status;

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_quarantine.h"
 #include "platform/ui_port.h"
 
 namespace tq::modules::finmon {
@@ -18,10 +19,15 @@ int fsfmReadMember(ExdIntakeService& in, QAR& e, const qArjList& m, int kind, co
         return -1;
     }
     exd.mLog(prefix + " Файл разархивирован: " + name, 1);
+    const std::string received = block; // the check strips the signature
     const int rc = in.checkSign(block, kind, status);
     e.SZRESULTAT = trimmedRight(e.SZRESULTAT.view()) + " " + status;
     if (rc != 0) {
         exd.mLog(prefix + " mCheckMEMSignEx вернул ошибку " + status + " " + name, 2);
+        // The refused member as received is kept aside and noted in the quarantine register.
+        ExdQuarantine q(exd);
+        (void)q.keep(q.receivedFolder(trimmedRight(e.NAME.view()), e.ID_LIST), name, received,
+                     ExdQuarantine::kBadSignature, prefix);
         return 1;
     }
     return 0;

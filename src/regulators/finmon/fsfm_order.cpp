@@ -14,16 +14,34 @@
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace tq::modules::finmon {
 
 namespace {
 
-std::string cell(std::string s, std::size_t width) {
-    if (s.size() < width)
-        s.resize(width, ' ');
-    return s.substr(0, width) + " ";
+// One row of the order's fixed-pitch table: each cell in its column, a value longer than its
+// column going on in the same column on the lines below, the last text after the columns.
+// Nothing of a value is cut.
+using Cells = std::vector<std::pair<std::string, std::size_t>>;
+void row(report::OrderSheet& sheet, const Cells& cells, const std::string& last = {}) {
+    std::size_t lines = 1;
+    for (const auto& [text, width] : cells)
+        lines = std::max(lines, (text.size() + width - 1) / std::max<std::size_t>(width, 1));
+    for (std::size_t i = 0; i < lines; ++i) {
+        std::string out;
+        for (const auto& [text, width] : cells) {
+            std::string part = i * width < text.size() ? text.substr(i * width, width) : "";
+            part.resize(width, ' ');
+            out += part + " ";
+        }
+        if (i == 0)
+            out += last;
+        sheet.lines(std::string(trimRight(out)));
+    }
 }
 
 std::string money(const decimal<15, 2>& v, bool blankZero) {
@@ -94,14 +112,26 @@ report::Report fsfmOrder321(cEXD& exd, const Queue<tq321Row>& rows, int32_t date
     sheet.lines("Сведения о лице, совершающим операцию с денежными средствами или иным имуществом");
     sheet.lines("Сведения о получателе по операции с денежными средствами или иным имуществом");
     sheet.lines("Сумма операции в руб. эквиваленте | Доп. код | Код вида операции");
-    sheet.lines(cell("Numb_p", 8) + cell("Date_p", 10) + cell("NumPayD", 10) +
-                cell("DatePayD", 10) + cell("NameU0", 30) + cell("NameU3", 30) + cell("Sume", 16) +
-                "DopV");
+    row(sheet,
+        {{"Numb_p", 10},
+         {"Date_p", 10},
+         {"NumPayD", 10},
+         {"DatePayD", 10},
+         {"NameU0", 30},
+         {"NameU3", 30},
+         {"Sume", 16}},
+        "DopV");
     for (const tq321Row& x : rows)
-        sheet.lines(cell(std::to_string(int64_t(x.NUMB_P)), 8) + cell(dateText(x.DATE_P), 10) +
-                    cell(std::to_string(int64_t(x.NUM_PAY_D)), 10) + cell(dateText(x.DATE_PAY_D), 10) +
-                    cell(x.NAMEU0.str(), 30) + cell(x.NAMEU3.str(), 30) +
-                    cell(money(x.SUME, false), 16) + cell(x.DOP_V.str(), 10) + x.VO.str());
+        row(sheet,
+            {{std::to_string(int64_t(x.NUMB_P)), 10},
+             {dateText(x.DATE_P), 10},
+             {std::to_string(int64_t(x.NUM_PAY_D)), 10},
+             {dateText(x.DATE_PAY_D), 10},
+             {std::string(trimRight(x.NAMEU0.str())), 30},
+             {std::string(trimRight(x.NAMEU3.str())), 30},
+             {money(x.SUME, false), 16},
+             {x.DOP_V.str(), 10}},
+            x.VO.str());
     footer(sheet, mGetRaspFSFM_Signers(exd), false);
     return r;
 }
@@ -113,17 +143,30 @@ report::Report fsfmOrderRefuse(cEXD& exd, const Queue<tqFz115Refuse>& rows, int3
     report::OrderSheet sheet(r);
     header(exd, sheet, "об направлении сведений в уполномоченный орган согласно 3041-У", date,
            printed, rows.records());
-    sheet.lines(cell("Номер", 8) + cell("Дата", 10) + cell("операции", 3) + cell("Тип", 14) +
-                cell("Код основания", 30) + cell("Наименование клиента", 30) +
-                cell("Сумма операции", 16) + cell("в валюте ее проведения", 6) +
-                cell("Назначение платежа", 30) + "Дополнительная информация");
-    sheet.lines(cell("Numb_p", 8) + cell("Date_p", 10) + "Action");
+    row(sheet,
+        {{"Номер", 10},
+         {"Дата", 10},
+         {"операции", 3},
+         {"Тип", 14},
+         {"Код основания", 30},
+         {"Наименование клиента", 30},
+         {"Сумма операции", 16},
+         {"в валюте ее проведения", 6},
+         {"Назначение платежа", 30}},
+        "Дополнительная информация");
+    row(sheet, {{"Numb_p", 10}, {"Date_p", 10}}, "Action");
     for (const tqFz115Refuse& x : rows)
-        sheet.lines(cell(std::to_string(x.NUMB_P), 8) + cell(dateText(x.DATE_P), 10) +
-                    cell(std::to_string(x.LACTION), 3) + cell(x.SZACTION.str(), 14) +
-                    cell(std::to_string(x.PART) + " " + x.SZPART.str(), 30) +
-                    cell(x.NAMEU.str(), 30) + cell(money(x.SUM, true), 16) +
-                    cell(x.CURREN.str(), 6) + cell(x.DESCR.str(), 30) + x.PRIM.str());
+        row(sheet,
+            {{std::to_string(x.NUMB_P), 10},
+             {dateText(x.DATE_P), 10},
+             {std::to_string(x.LACTION), 3},
+             {std::string(trimRight(x.SZACTION.str())), 14},
+             {std::to_string(x.PART) + " " + std::string(trimRight(x.SZPART.str())), 30},
+             {std::string(trimRight(x.NAMEU.str())), 30},
+             {money(x.SUM, true), 16},
+             {x.CURREN.str(), 6},
+             {std::string(trimRight(x.DESCR.str())), 30}},
+            x.PRIM.str());
     footer(sheet, mGetRaspFSFM_Signers(exd), true);
     return r;
 }
@@ -138,14 +181,17 @@ report::Report fsfmOrderCheck(cEXD& exd, const Queue<tqFz115Check>& rows, int32_
     sheet.lines("Порядковый номер сведений | Дата представления сведений | Действие | Дата "
                 "окончания проведения: предыдущей, текущей проверки | Кол-во физлиц, юрлиц | "
                 "Описание");
-    sheet.lines(cell("Numb_p", 8) + cell("Date_p", 10) + cell("Action", 22) + cell("Date_PP", 10) +
-                "Date_TP");
+    row(sheet, {{"Numb_p", 10}, {"Date_p", 10}, {"Action", 22}, {"Date_PP", 10}}, "Date_TP");
     for (const tqFz115Check& x : rows)
-        sheet.lines(cell(std::to_string(x.NUMB_P), 8) + cell(dateText(x.LDATE_P), 10) +
-                    cell(std::to_string(x.ACTION) + " " + x.SZACTION.str(), 22) +
-                    cell(dateText(x.LDATE_PP), 10) + cell(dateText(x.LDATE_TP), 10) +
-                    cell(std::to_string(x.KOL11), 8) + cell(std::to_string(x.KOL12), 8) +
-                    x.DESCR.str());
+        row(sheet,
+            {{std::to_string(x.NUMB_P), 10},
+             {dateText(x.LDATE_P), 10},
+             {std::to_string(x.ACTION) + " " + std::string(trimRight(x.SZACTION.str())), 22},
+             {dateText(x.LDATE_PP), 10},
+             {dateText(x.LDATE_TP), 10},
+             {std::to_string(x.KOL11), 8},
+             {std::to_string(x.KOL12), 8}},
+            x.DESCR.str());
     footer(sheet, mGetRaspFSFM_Signers(exd), false);
     return r;
 }
@@ -168,7 +214,7 @@ int fsfmOrderOfFile(cEXD& exd, std::string_view path, int32_t date, report::Repo
     // The time printed is the time the order is printed.
     const std::string printed = dateText(today(), "@d06.") + " " + dateText(clockNow(), "@t04");
     auto empty = [](const char* list) {
-        message("mPrint_FSFM_Rasp", std::string("records(") + list + ") = 0");
+        message("Распоряжение не напечатано", std::string("records(") + list + ") = 0");
         return -2;
     };
     if (type == 1) {
@@ -213,7 +259,7 @@ int mPrint_FSFM_ByDbfType(cEXD& exd, std::string_view path, int32_t date) {
 int mPrintFsfmSent(cEXD& exd, int32_t idSent) {
     ZN_EXDSent s;
     if (idSent == 0 || exd.journal().mGet_EXDSent_ByID(s, idSent) != 0 || s.ID == 0) {
-        message("mPrintRaspByID",
+        message("Распоряжение не напечатано",
                 "Запись в Sent по ID =  " + std::to_string(idSent) + " не найдена.|Пропускаем!",
                 Icon::Warning);
         return 0;
@@ -221,7 +267,7 @@ int mPrintFsfmSent(cEXD& exd, int32_t idSent) {
     const std::string name(trimRight(s.OKUD.view()));
     // The record's name is a file of the archive folder only.
     if (!fs::isPlainName(name)) {
-        message("mPrintRaspByID", "Недопустимое имя файла " + name, Icon::Warning);
+        message("Распоряжение не напечатано", "Недопустимое имя файла " + name, Icon::Warning);
         return 0;
     }
     const int32_t date = intake::dateOf8(s.DTMO.view());

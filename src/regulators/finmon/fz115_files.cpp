@@ -11,6 +11,7 @@
 #include "exchange/engine/crypto/exd_keys.h"
 #include "formats/arj/arj_list.h"
 #include "formats/arj/unarj.h"
+#include "crypto/verba/wbotho.h"
 #include "formats/dbf.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"

@@ -253,7 +253,7 @@ int cEXD_550P::mScanKVT_ARJ_onType_CB_550P_Uv(ExdIntakeService& in, QAR& e, cons
             const qArjList& m = *mp;
             const std::string name = trimmedRight(m.SZFN.view());
             if (name.size() != 36) {
-                message("mScanKVT_ARJ_onType_CB_550P_Uv",
+                message("Квитанция не распознана",
                         "mScanKVT_ARJ_onType_CB_550P_Uv||Неверная длина имени файла " +
                             std::to_string(name.size()) + "|" + name,
                         Icon::Warning);

@@ -144,7 +144,7 @@ int cEXD_349P::scanRequests(ExdIntakeService& in, QAR& e, const Queue<qArjList>&
         const qArjList& m = *mp;
         const std::string name = trimmedRight(m.SZFN.view());
         if (name.size() != 31) {
-            message("mScanKVT_ARJ_onType_FSFM349",
+            message("Квитанция не распознана",
                     "||Неверная длина имени файла " + std::to_string(name.size()) + "|" + name,
                     Icon::Warning);
             break;

@@ -292,7 +292,7 @@ int cEXD_4077U::mScanKVT_ARJ_onType_4077U_Uv(ExdIntakeService& in, QAR& e, const
         const qArjList& m = *mp;
         const std::string name = trimmedRight(m.SZFN.view());
         if (name.size() != 36) {
-            message("mScanKVT_ARJ_onType_4077U_Uv",
+            message("Квитанция не распознана",
                     "||Неверная длина имени файла " + std::to_string(name.size()) + "|" + name,
                     Icon::Warning);
             break;

@@ -265,7 +265,7 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
             log(" Ключ подписи не выбран - прерывание");
             return false;
         }
-        signText = (signKey + " " + signName).substr(0, 64);
+        signText = (signName + " " + signKey).substr(0, 64); // key name, then number
         return true;
     };
 

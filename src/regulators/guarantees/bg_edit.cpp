@@ -26,6 +26,18 @@ bool loadWhole(cEXD_BG& bg, gGarant& g, std::string_view path, std::string_view 
     return false;
 }
 
+// Writes the edited record; a file not written says why.
+int saved(cEXD_BG& bg, gGarant& g, std::string_view path) {
+    bg.REFUSED.clear();
+    if (bg.mSave_gGarant(g, path) == 1)
+        return 1;
+    message("Гарантия не сохранена",
+            "Файл гарантии не записан: " + std::string(path) +
+                (bg.REFUSED.empty() ? std::string() : "|" + bg.REFUSED),
+            Icon::Warning);
+    return 0;
+}
+
 std::string withSeparator(std::string_view folder) {
     std::string f(folder);
     if (!f.empty() && f.back() != '\\' && f.back() != '/')
@@ -80,10 +92,10 @@ int cEXD_BG::mDelete_gGarant(std::string_view path) {
 int cEXD_BG::mChange_gGarant(std::string_view path) {
     gGarant g;
     int r = 0;
-    if (loadWhole(*this, g, path, "cEXD_BG.mChange_gGarant") &&
+    if (loadWhole(*this, g, path, "Гарантия не изменена") &&
         mEdit_gGarant(g, GarantEditRules::Change) == 1)
         // The new text replaces the file in one step: a failed write leaves the old one.
-        r = mSave_gGarant(g, path);
+        r = saved(*this, g, path);
     mFree_gGarant(g);
     return r;
 }
@@ -91,14 +103,14 @@ int cEXD_BG::mChange_gGarant(std::string_view path) {
 int cEXD_BG::mCopy_gGarant(std::string_view path) {
     gGarant g;
     int r = 0;
-    if (loadWhole(*this, g, path, "cEXD_BG.mCopy_gGarant")) {
+    if (loadWhole(*this, g, path, "Гарантия не скопирована")) {
         mNewNumber_gGarant(g);
         if (!g.PQSVEDENIATOVAR)
             g.PQSVEDENIATOVAR.emplace();
         if (!g.PQSVEDENIAMARKI)
             g.PQSVEDENIAMARKI.emplace();
         if (mEdit_gGarant(g, GarantEditRules::New) == 1)
-            r = mSave_gGarant(g, withSeparator(fs::folderOf(path)) + mWorkName(g));
+            r = saved(*this, g, withSeparator(fs::folderOf(path)) + mWorkName(g));
     }
     mFree_gGarant(g);
     return r;
@@ -111,7 +123,7 @@ int cEXD_BG::mCreate_gGarant(std::string_view folder, std::string& path) {
     if (mEdit_gGarant(g, GarantEditRules::New) == 1) {
         if (path.empty())
             path = withSeparator(folder) + mWorkName(g);
-        r = mSave_gGarant(g, path);
+        r = saved(*this, g, path);
     }
     mFree_gGarant(g);
     return r;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "exchange/core/exd_receipt_groups.h"
+#include "exchange/core/exd_receipt_queues.h"
 #include "platform/fixed_text.h"
+#include "platform/heap_text_field.h"
 #include "platform/record.h"
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_receipt_readers.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -19,6 +20,8 @@
 #include "platform/crypto/cryptoapi_api.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
+#include "regulators/guarantees/bg_settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +33,9 @@ namespace tq::modules::guarantees {
 using namespace tq::intake;
 
 namespace {
+
+// The register's reason for a member of another bank.
+constexpr std::string_view kOtherBank = "Не для этого банка";
 
 // A yyyymmdd text as a day number; 0 when it is none.
 int32_t ymdDate(std::string_view s) {
@@ -81,11 +87,37 @@ std::string hmsOf(int32_t time) {
     return b;
 }
 
+// A refused member as received, put into the quarantine folder of the archive (under the
+// dated folder of the guarantee archives) and noted in the quarantine register with the
+// reason: its path, or "" when it was not put there (logged).
+std::string quarantine(cEXD& exd, const QAR& e, const std::string& P, const std::string& name,
+                       std::string_view data, std::string_view reason) {
+    const std::string base = trimmedBoth(bgSavePath(exd));
+    const std::string archive = trimmedBoth(e.NAME.view());
+    if (base.empty() || data.empty() || !fs::isPlainName(name) || !fs::isPlainName(archive) ||
+        base.find('~') != std::string::npos) {
+        exd.mLog(P + " файл НЕ отложен в карантин: " + name, 2);
+        return {};
+    }
+    const std::string folder =
+        cEXD_BG::mArhFolder(base, e.LDATE_GF ? e.LDATE_GF : today(), archive) + "Quarantine\\";
+    const std::string path = folder + name;
+    if (!fs::createFolders(folder).ok() || !fs::writeAtomic(path, data).ok()) {
+        exd.mLog(P + " файл НЕ отложен в карантин: " + path, 2);
+        return {};
+    }
+    exd.mLog(P + " файл отложен в карантин: " + path, 2);
+    (void)ExdQuarantine(exd).note(path, reason);
+    return path;
+}
+
 // A member unpacked and its transport signature checked with the key folder of the kind: true
 // when both hold (the check's text added to the archive's result, the member's moment kept);
-// false, logged, when either fails: such a member is not filed.
+// false, logged, when either fails: such a member is not filed, and one whose signature failed
+// is kept in quarantine. `said` is the archive's result text before the check.
 bool takeMember(ExdIntakeService& in, const QAR& src, const qArjList& m, int keyKind,
-                const std::string& P, QAR& e, std::string& data) {
+                const std::string& P, QAR& e, std::string& data, std::string* said = nullptr,
+                std::string* asReceived = nullptr) {
     cEXD& exd = in.exd();
     const std::string name = trimmedBoth(m.SZFN.view());
     if (in.unpack(src, m, data) != 0) {
@@ -94,11 +126,17 @@ bool takeMember(ExdIntakeService& in, const QAR& src, const qArjList& m, int key
     }
     exd.mLog(P + " Файл разархивирован: " + name, 1);
     std::string R;
+    const std::string received = data; // the check strips the signature
+    if (asReceived)
+        *asReceived = received;
     const bool valid = in.checkSign(data, keyKind, R) == 0;
+    if (said)
+        *said = trimmedBoth(e.SZRESULTAT.view()) + " " + R;
     e.SZRESULTAT = trimmedBoth(e.SZRESULTAT.view()) + " " + R;
     if (!valid) {
         exd.mLog(P + " mCheckMEMSignEx вернул ошибку " + R + " " + name, 2);
         e.FOK = -1;
+        quarantine(exd, e, P, name, received, ExdQuarantine::kBadSignature);
         return false;
     }
     exd.mLog("----Подпись верна " + R, 1);
@@ -259,10 +297,6 @@ int cEXD_BG::mReadFtsInner(std::string_view arj, Queue<tqBgInRow>& rows) {
         if (signer)
             c->mCertFreeCertificateContext(signer);
     }
-    // An answer without its signature file is not taken as signed.
-    for (const auto& [key, at] : pairs)
-        if (at.first && !at.second)
-            rows[at.first].SZSTR2 = rows[at.first].SZSTR2.str() + " (нет подписи)";
     rows.sortBy([](const tqBgInRow& a, const tqBgInRow& b) { return a.LTYPEREC < b.LTYPEREC; });
     exd.mLog(P + " сортировка по lTypeRec", 1);
     return 0;
@@ -301,26 +335,38 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545(Queue<QAR>& qAr, QAR& e, const Queue<qAr
                 exd.mLog(P + " нераспознанный файл (" + p[0] + ") в архиве: " + name, 2);
                 continue;
             }
-            // A member for another bank is refused.
-            if (p[1] != bankRegn) {
-                exd.mLog(P + " Архивный файл \"" + name + "\" не для вас: рег. № банка в имени " +
-                             p[1] + " не совпадает с установкой " + bankRegn,
-                         2);
-                e.FOK = -1;
-                continue;
-            }
             e.LDATE_GF = ymdDate(p[2]);
             e.SZDTMO = p[2];
-            e.SZGTD_ESDT = name;
-            std::string data;
-            // A member whose signature fails is neither decrypted nor filed.
-            if (!takeMember(in, src, m, 5, P, e, data))
+            // A member for another bank is shown, refused and kept in quarantine.
+            if (p[1] != bankRegn) {
+                const std::string t = "Архивный файл \"" + name +
+                                      "\" не для вас|Рег № банка в имени файла " + p[1] +
+                                      " не совпадает в устанвкой " + bankRegn;
+                exd.mLog(P + " " + t, 2);
+                message("Отладка 16590", t, Icon::Warning);
+                e.FOK = -1;
+                std::string data;
+                if (in.unpack(src, m, data) == 0)
+                    quarantine(exd, e, P, name, data, kOtherBank);
                 continue;
+            }
+            e.SZGTD_ESDT = name;
+            std::string data, said, received;
+            // A member whose signature fails is shown, neither decrypted nor filed.
+            if (!takeMember(in, src, m, 5, P, e, data, &said, &received)) {
+                if (!data.empty())
+                    error("Прием архива гарантий",
+                          "Подпись архивного файла " + name +
+                              " не верна: файл не принят и отложен в карантин||Подробности: " +
+                              said);
+                continue;
+            }
             e.ARJCOUNT = 0;
             std::string text;
             if (keys.mDecryptn(data, 6, text) != 0) {
                 exd.mLog(P + " mDeCryptMemAsFile вернул ошибку " + name, 2);
                 e.FOK = -1;
+                quarantine(exd, e, P, name, received, ExdQuarantine::kNotDecrypted);
                 continue;
             }
             exd.mLog(P + " файл расшифрован " + name + " " + text, 1);
@@ -386,6 +432,10 @@ int cEXD_BG::mScanKVT_ARJ_onType_FTS545_Uv(Queue<QAR>& qAr, QAR& e, const Queue<
         if (name.size() != 29) {
             exd.mLog(P + " Неверная длина имени файла " + std::to_string(name.size()) + " " + name,
                      2);
+            error("Прием уведомления о гарантиях",
+                  "Имя файла уведомления не из 29 символов: архив не обработан||Подробности: "
+                  "mScanKVT_ARJ_onType_FTS545_Uv||Неверная длина имени файла " +
+                      std::to_string(name.size()) + "|" + name);
             break;
         }
         e.SZRNKO = name.substr(8, 4);

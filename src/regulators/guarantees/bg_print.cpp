@@ -250,7 +250,11 @@ int cEXD_BG::mPrintFile_gGarant(std::string_view path) {
         return 0;
     std::vector<gGarant> list(1);
     if (mLoad_gGarant(list[0], path) != 0) {
-        message("Ошибка печати гарантии", "Файл гарантии не прочитан: " + std::string(path),
+        message("Ошибка печати гарантии",
+                "Файл гарантии не прочитан: " + std::string(path) +
+                    (REFUSED.empty() ? std::string("|Файл не найден, не разобран как XML или не "
+                                                   "содержит гарантии.")
+                                     : "|" + REFUSED),
                 Icon::Warning);
         return 0;
     }

@@ -410,8 +410,7 @@ bool cEXD_BG::writeKept(std::string_view folder, std::string_view file, std::str
         exd.mLog(kParse + " Файл уже существует: " + path + " - прокускаем...", 1);
         return true;
     }
-    (void)fs::writeAtomic(path, text);
-    if (!fs::exists(path)) {
+    if (!fs::writeAtomic(path, text).ok() || !fs::exists(path)) {
         message("Внимание!", "Файл не записан " + path, Icon::Warning);
         exd.mLog(" Файл НЕ записан: " + path, 2);
         return false;
@@ -430,9 +429,10 @@ void cEXD_BG::fileArchives(QKVT& k, Queue<tqKvtTransfer>& moves, int32_t print, 
         } else if (const QAR& a = qAr[k.ID_QAR2]; !save.empty() && plainName(trimmedBoth(k.SZAFN.view()))) {
             const std::string path = fs::withBackslash(save, fs::kBackslash) + trimmedBoth(k.SZAFN.view());
             (void)fs::createFolders(fs::folderOf(path));
+            bool written = true;
             if (!fs::exists(path) && a.ARJPTR && a.ARJSIZE > 0)
-                (void)fs::writeAtomic(path, std::string_view(a.ARJPTR, a.ARJSIZE));
-            if (fs::exists(path)) {
+                written = fs::writeAtomic(path, std::string_view(a.ARJPTR, a.ARJSIZE)).ok();
+            if (written && fs::exists(path)) {
                 exd.PCIO->mSetFileTime(path, a.ARJDATE, a.ARJTIME);
                 exd.mLog(" Записан ARJ: " + path, 1);
             } else {

@@ -25,7 +25,7 @@ namespace tq::modules::guarantees {
 
 namespace {
 
-constexpr std::string_view kCaption = "cEXD_BG.mCreateBG";
+constexpr std::string_view kCaption = "Банковская гарантия";
 
 // The file's path with its extension (from the last dot of its name) made ".sign".
 std::string signaturePath(std::string_view file) {
@@ -258,7 +258,10 @@ int cEXD_BG::mFromSend(std::string_view file) {
         return 0;
     const std::string name = mWorkName_File(file);
     if (name.empty()) {
-        message("Ощибка!", "Файл гарантии не прочитан: " + std::string(file), Icon::Error);
+        message("Ощибка!",
+                "Файл гарантии не прочитан: " + std::string(file) +
+                    (REFUSED.empty() ? std::string() : "|" + REFUSED),
+                Icon::Error);
         return 0;
     }
     const std::string target = workFolder() + name;

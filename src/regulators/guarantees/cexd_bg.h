@@ -54,6 +54,10 @@ public:
     static int mIsMarki(std::string_view vidObyazt);
     // The document text of a record, as mSave_gGarant writes it.
     static std::string documentText(gGarant& g);
+    // Why the record is not to be saved, empty when it may be: a negative sum, a validity date
+    // before the issue date, or a value that mLoad_gGarant would refuse on reading the file
+    // back. `prompt` gets the editor's prompt of the field at fault (empty when none is).
+    std::string mSaveRefusal(const gGarant& g, std::string* prompt = nullptr);
 
     // ---- The editor -----------------------------------------------------------------------------
     // Each starts from a cleared record and frees its lists at the end; 1 when the operator saved

@@ -6,6 +6,7 @@
 #include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/field_checks.h"
 #include "platform/fs.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
@@ -26,6 +27,28 @@ TagAttr attr(std::string_view name, TagWrite w = kAlways, bool decode = false) {
 }
 template <class R, auto M> TagAttr text(std::string_view name, TagWrite w = kAlways) {
     return attr<R, M>(name, w, true);
+}
+
+// The same held to a rule of its kind when read.
+template <class R, auto M>
+TagAttr checked(std::string_view name, std::string (*check)(std::string_view, std::string_view),
+                TagWrite w = kAlways) {
+    TagAttr a = attr<R, M>(name, w);
+    a.check = check;
+    return a;
+}
+std::string innOrg(std::string_view f, std::string_view v) {
+    return checks::innOf(f, v, 10);
+}
+std::string ogrnOrg(std::string_view f, std::string_view v) {
+    return checks::ogrnOf(f, v, 13);
+}
+// An account's shape (its key against the BIC beside it is the bank's to check).
+std::string accountShape(std::string_view f, std::string_view v) {
+    return checks::account(f, v, {});
+}
+std::string corrShape(std::string_view f, std::string_view v) {
+    return checks::corrAccount(f, v, {});
 }
 
 // A signer's value, written when the signer's name is not blank.
@@ -102,22 +125,23 @@ struct Tables {
         "СведенияГарант",
         {text<GS, &GS::SZNAIMGARANT>("НаимГарант"),
          text<GS, &GS::SZNAIMGARANTSOKR>("НаимГарантСокр"),
-         attr<GS, &GS::SZOKPOGARANT>("ОКПОГарант"), attr<GS, &GS::SZINNGARANT>("ИННГарант"),
-         attr<GS, &GS::SZOGRN>("ОГРН"), attr<GS, &GS::SZBIC>("БИК"),
-         attr<GS, &GS::SZNOMKORSCHET>("НомКорСчет")},
+         attr<GS, &GS::SZOKPOGARANT>("ОКПОГарант"), checked<GS, &GS::SZINNGARANT>("ИННГарант", innOrg),
+         checked<GS, &GS::SZOGRN>("ОГРН", ogrnOrg), checked<GS, &GS::SZBIC>("БИК", checks::bic),
+         checked<GS, &GS::SZNOMKORSCHET>("НомКорСчет", corrShape)},
         {tagGroup<GS, &GS::GADRESSGARANT>(adressGaranta), tagGroup<GS, &GS::GLICENCE>(licence)}};
     TagElement rez{"ПринципалРез",
                    {attr<PR, &PR::SZOKPOPRINCIPAL>("ОКПОПринципал", kNotBlank),
-                    attr<PR, &PR::SZPRINCIPALINN>("ПринципалИНН"),
-                    attr<PR, &PR::SZOGRNOGRNIP>("ОГРНОГРНИП", kNotBlank),
-                    attr<PR, &PR::SZKPP>("КПП", kNotBlank), attr<PR, &PR::SZBIC>("БИК", kNotBlank),
-                    attr<PR, &PR::SZNOMKORSCHET>("НомКорСчет", kNotBlank),
-                    attr<PR, &PR::SZNOMRASCHSCHET>("НомРасчСчет", kNotBlank)},
+                    checked<PR, &PR::SZPRINCIPALINN>("ПринципалИНН", checks::inn),
+                    checked<PR, &PR::SZOGRNOGRNIP>("ОГРНОГРНИП", checks::ogrn, kNotBlank),
+                    checked<PR, &PR::SZKPP>("КПП", checks::kpp, kNotBlank),
+                    checked<PR, &PR::SZBIC>("БИК", checks::bic, kNotBlank),
+                    checked<PR, &PR::SZNOMKORSCHET>("НомКорСчет", corrShape, kNotBlank),
+                    checked<PR, &PR::SZNOMRASCHSCHET>("НомРасчСчет", accountShape, kNotBlank)},
                    {}};
     TagElement nerez{"ПринципалНерез",
                      {attr<PN, &PN::SZ_PRINCIPALINN>("ПринципалИНН", kNotBlank),
                       attr<PN, &PN::SZ_KPP>("КПП", kNotBlank),
-                      attr<PN, &PN::SZ_BIC>("БИК", kNotBlank),
+                      checked<PN, &PN::SZ_BIC>("БИК", checks::bic, kNotBlank),
                       attr<PN, &PN::SZ_NOMKORSCHET>("НомКорСчет", kNotBlank),
                       attr<PN, &PN::SZ_NOMRASCHSCHET>("НомРасчСчет", kNotBlank)},
                      {}};
@@ -242,7 +266,54 @@ std::string cEXD_BG::documentText(gGarant& g) {
     return out;
 }
 
+std::string cEXD_BG::mSaveRefusal(const gGarant& g, std::string* prompt) {
+    auto refuse = [prompt](const char* at, std::string text) {
+        if (prompt)
+            *prompt = at;
+        return text;
+    };
+    if (g.SZSUMMA.v < 0)
+        return refuse("Сумма:",
+                      "Сумма гарантии не может быть отрицательной: " + g.SZSUMMA.text() + ".");
+    if (g.LSROKDEIST != 0 && g.LDATAGARANT != 0 && g.LSROKDEIST < g.LDATAGARANT)
+        return refuse(
+            "СрокДейст:",
+            "Срок действия гарантии (СрокДейст: " + dateText(g.LSROKDEIST, "@d10-") +
+                ") раньше даты ее выдачи (ДатаВыдачи: " + dateText(g.LDATAGARANT, "@d10-") + ").");
+    // The file as it would be written, read back as every reader of the program reads it.
+    gGarant copy = g;
+    copy.SZENCODING = "UTF-8";
+    const std::string text = documentText(copy);
+    std::string path;
+    if (!fs::createTempFile(fs::tempFolder(), "bg", path) || !fs::writeAtomic(path, text)) {
+        (void)fs::removeFile(path);
+        return {};
+    }
+    const std::vector<std::string> unknown = UNKNOWN;
+    const std::string refused = REFUSED;
+    gGarant back;
+    const int rc = mLoad_gGarant(back, path);
+    std::string why;
+    if (rc != 0)
+        why = !REFUSED.empty() ? REFUSED
+                               : std::string("Файл гарантии с этими значениями не читается "
+                                             "программой: в значении есть знак, которого XML не "
+                                             "допускает (управляющий символ).");
+    mFree_gGarant(back);
+    UNKNOWN = unknown;
+    REFUSED = refused;
+    (void)fs::removeFile(path);
+    if (!why.empty() && prompt)
+        prompt->clear();
+    return why;
+}
+
 int cEXD_BG::mSave_gGarant(gGarant& g, std::string_view path) {
+    // A record the program would not read back is not written (REFUSED says why).
+    if (std::string why = mSaveRefusal(g); !why.empty()) {
+        REFUSED = why;
+        return 0;
+    }
     // The text is written in UTF-8 whatever the file read declared.
     g.SZENCODING = "UTF-8";
     const std::string text = documentText(g);

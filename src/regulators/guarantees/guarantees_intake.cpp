@@ -9,25 +9,53 @@ namespace tq::modules::guarantees {
 
 namespace {
 
-// The receipt print of the customs' receipts and messages on guarantees.
+std::string firstOf(std::string_view a, std::string_view b) {
+    return std::string(a.empty() ? b : a);
+}
+
+// The lines of an archive's files: the archive file and the transport file it came in.
+void archiveLines(ExdReceiptPage& p, const QKVT& e, std::string_view transport) {
+    p.line("Архивный файл: " + e.SZAFN.str());
+    p.line("Транспортный файл: " + std::string(transport));
+}
+
+// The receipt print of the customs' receipts and messages on guarantees: the receipt with its
+// moments, outcome and files; the customs' message with its qualified signature.
 void printBg(ExdReceiptPage& p, const QKVT& e) {
+    using P = ExdReceiptPage;
+    const std::string dtmo = firstOf(e.SZDTMO.view(), p.s.DTMO.view());
     if (e.LTYPEREC == 1 || e.LTYPEREC == 4) {
         if (e.LTYPEREC == 1) {
             p.line("Квитанция таможенного органа", true);
             p.line(p.formName + "  ID = " + std::to_string(p.s.ID));
-            p.line("Квитанция: " + e.SZFILE1.str());
+            p.line("Дата: " + P::showDate(dtmo));
+            p.line("Время формирования: " + P::showMoment(e.SZDTMF.view()));
+            p.line("Время получения: " + P::showMoment(e.SZDTMR.view()));
+            p.line("Результат проверки: " +
+                   firstOf(e.SZRESULTAT2.view(), e.SZRESULTAT1.view()));
+            p.line("Квитанция: " + firstOf(e.SZFILE2.view(), e.SZFILE1.view()));
+            archiveLines(p, e, firstOf(e.SZKVT5.view(), e.SZFNTR.view()));
         }
         p.body1();
         p.body2();
         p.signature();
         p.pb();
     } else if (e.LTYPEREC == 2) {
+        const std::string transport = firstOf(e.SZKVT4.view(), e.SZFNTR.view());
         p.line("Электронное сообщение таможенного органа", true);
         p.line(p.formName);
+        p.line("Дата: " + P::showDate(dtmo));
+        p.line("Время формирования: " + P::showMoment(e.SZDTMF.view()));
+        p.line("Время получения: " + P::showMoment(e.SZDTMR.view()));
+        p.line("Результат проверки: " + e.SZRESULTAT1.str());
         p.line("Файл с ЭС: " + e.SZFILE1.str());
+        archiveLines(p, e, transport);
         p.body1();
         p.line("УКЭП", true);
+        p.line("Результат проверки: " + e.SZCHECKSIGN.str());
         p.line("Подписано: " + e.SZSIGNEDBY.str());
+        p.line("Файл с УКЭП: " + e.SZFILESIGN.str());
+        archiveLines(p, e, transport);
         p.pb();
     }
 }

@@ -65,6 +65,9 @@ std::string store(const TagElement& e, const TagAttr& a, void* record, std::stri
                 return u < 0x20 && c != '\t' && c != '\r' && c != '\n';
             }))
             return "Значение " + where + " содержит управляющий символ";
+        if (a.check)
+            if (std::string why = a.check(where, v); !why.empty())
+                return "Значение не по формату. " + why;
         std::memcpy(f.text, v.data(), v.size());
         std::memset(f.text + v.size(), 0, f.cap - v.size());
     } else if (f.day) {

@@ -47,6 +47,9 @@ struct TagAttr {
     bool decode = false;
     // Written only when this holds for the record (beside the rule above); nullptr: always.
     bool (*when)(void* record) = nullptr;
+    // The rule a text is held to when read (the field's name, the value: the refusal, empty
+    // when it holds); nullptr: its width alone.
+    std::string (*check)(std::string_view field, std::string_view value) = nullptr;
 };
 
 struct TagElement;

@@ -214,7 +214,10 @@ int mScanKVT_ARJ_onType_365p_Reg(ExdIntakeService& in, QAR& e, const Queue<qArjL
         }
         const std::string text = cp866ToCp1251(block);
         G365P_ZAYAVKA z;
-        m365P_XML2gZAYAVKA(text, z);
+        if (m365P_XML2gZAYAVKA(text, z) < 0) {
+            exd.mLog(kTag365 + "Заявка - файл поврежден " + name, 1);
+            continue;
+        }
         exd.mLog(kTag365 + "Заявка - подтверждение регистрации " + trimmedRight(z.GCLAIM.SZNR_MGTU.view()) +
                      " от " + trimmedRight(z.GCLAIM.SZDR.view()) + ": " + trimmedRight(z.GRESULT.SZTEXT.view()) + " " +
                      T,

@@ -13,6 +13,9 @@ namespace {
 
 template <class D, int (*Reader)(Fns440Read&, std::size_t&, D&)>
 void document(Fns440Read& r, gFile& g, std::size_t& pos) {
+    // One document to a file: a second one would replace the first.
+    if (!std::holds_alternative<std::monostate>(g.doc) && r.damage.empty())
+        r.damage = "Обработка Файл. Второй документ в файле: \"" + std::string(r.q.name(pos)) + "\"";
     // Read in its place in the group: a record made there is as fresh as a new one.
     D& d = g.doc.emplace<D>();
     r.fresh = true;

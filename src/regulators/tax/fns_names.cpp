@@ -449,13 +449,10 @@ std::string mGetRequestOKUD365(std::string_view okud) {
 }
 
 bool isTaxFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..")
+    // A plain file name, with neither ".." nor a token mark in it.
+    if (!fs::isPlainName(name) || name.find("..") != std::string_view::npos ||
+        name.find('~') != std::string_view::npos)
         return false;
-    if (name.find("..") != std::string_view::npos)
-        return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7f || c == '\\' || c == '/' || c == ':' || c == '~')
-            return false;
     G440P_FT a;
     G365P_FT b;
     const int r440 = mParseFileName440(name, 1, a);

@@ -113,6 +113,8 @@ void cExd365PFiles::load(StatusWindow* status) {
     Queue<tqFiles> found;
     tcIO tc;
     tc.mDirs2Queue(found, settings.SZPATH.str(), false, settings.SZMASK.str());
+    if (status)
+        status->setTitle("Посторение дерева");
     std::vector<tq365pFile> list;
     list.reserve(found.records());
     for (std::size_t i = 1; i <= found.records(); ++i) {

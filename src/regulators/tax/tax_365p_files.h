@@ -104,6 +104,7 @@ TQ_RECORD(tq365pFilesSettings, TQ_FIELD(SZBANKBIC), TQ_FIELD(SZPATH), TQ_FIELD(S
 class cExd365PFiles {
 public:
     explicit cExd365PFiles(cEXD& exd);
+    cEXD& exchange() const { return exd_; }
 
     tq365pFilesSettings settings;
     void readSettings();

@@ -128,8 +128,10 @@ int m365P_XML2gZAYAVKA(std::string_view text, G365P_ZAYAVKA& g) {
     g = G365P_ZAYAVKA{};
     cXML xml;
     xml.FXML = 1;
+    xml.FSTRICT = 1; // received: well-formed or refused
     tqXML q;
-    xml.mBuff2XML(q, {}, text, {});
+    if (xml.mBuff2XML(q, {}, text, {}) < 0)
+        return -1; // a confirmation read in part confirms nothing
     for (std::size_t i = 1; i <= q.records(); ++i) {
         const std::string_view name = q.name(i);
         const std::string v = cXML::decodeEntities(q[i].value());

@@ -262,7 +262,9 @@ int mCreateXML(const P440Bank& bank, const gFile& g, std::string& name, std::str
         if (path.empty())
             return pb->LPB == 1 || pb->LPB == 2 ? -1 : 0;
     } else if (g.as<GBZ1>()) {
-        if (!isTaxFileName(name)) {
+        // The request's name is built by the program from a sent file's classified name, in a
+        // shape of its own no received name has: only a plain name is asked of it.
+        if (!fs::isPlainName(name)) {
             message("", "Имя файла запроса не принято: " + name);
             return -1;
         }

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
+#include "platform/picture.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
 #include "platform/text_parts.h"
@@ -430,6 +431,10 @@ void addSendingParts(ExdModule& m) {
     sending.openWindow = [](cEXD& exd, int32_t formId) { return mFormRunWindow(exd, formId); };
     // By its type (Ctrl+F4, the frame's "440-П сводный отчет за период"): the request tree.
     sending.typeWindow = [](cEXD& exd, int32_t formId) { return mRequestTreeWindow(exd, formId); };
+    // "Сводный отчет" of its sent list: the window of the form by its type.
+    sending.summary = [](cEXD& exd, int32_t formId) {
+        return exd.mOpenFormWindowByType(formId, 15);
+    };
     sending.model = [](cEXD& exd, int32_t formId, int32_t date) {
         return std::make_unique<cExd440PSendForm>(exd, formId, date);
     };

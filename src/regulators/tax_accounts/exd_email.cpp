@@ -141,7 +141,7 @@ bool cEXD_eMail::readData(int32_t id, ZN_EXD_eMailData& f) {
         return true;
     say("Ошибка чтения письма",
         "Письмо с ID = " + std::to_string(id) + " не прочитано из очереди писем.",
-        "get(dbEXD_eMailData,emd:iID) " + data_->errorText() + "|ID = " + std::to_string(id));
+        "Error|get(dbEXD_eMailData,emd:iID) " + data_->errorText() + "|ID = " + std::to_string(id));
     return false;
 }
 
@@ -162,7 +162,7 @@ int32_t cEXD_eMail::mUpdate_eMailData(tqEMail& rec, int mode) {
         int32_t id = addData(rec);
         if (id <= 0) {
             say("Ошибка записи письма", "Письмо не добавлено в очередь писем.",
-                "Add(dbEXD_eMailData) " + data_->errorText());
+                "Error|Add(dbEXD_eMailData) " + data_->errorText());
             return 0;
         }
         return id;
@@ -177,13 +177,13 @@ int32_t cEXD_eMail::mUpdate_eMailData(tqEMail& rec, int mode) {
             say("Ошибка записи письма",
                 "Изменения письма с ID = " + std::to_string(rec.D.ID) +
                     " не записаны в очередь писем.",
-                "put(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
+                "Error|put(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
             return 0;
         }
     } else if (data_->remove() != isam::Ok) {
         say("Ошибка удаления письма",
             "Письмо с ID = " + std::to_string(rec.D.ID) + " не удалено из очереди писем.",
-            "delete(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
+            "Error|delete(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
         return 0;
     }
     return rec.D.ID;
@@ -198,7 +198,7 @@ int32_t cEXD_eMail::mAddOnce(tqEMail& rec) {
     int32_t id = addData(rec);
     if (id == 0)
         say("Ошибка записи письма", "Письмо не добавлено в очередь писем.",
-            "Add(dbEXD_eMailData) " + data_->errorText());
+            "Error|Add(dbEXD_eMailData) " + data_->errorText());
     return id > 0 ? id : 0;
 }
 
@@ -234,7 +234,7 @@ int cEXD_eMail::mUpdateMailStatus(const tqEMail& rec) {
     if (data_->put(&f) != isam::Ok) {
         say("Ошибка записи письма",
             "Состояние письма с ID = " + std::to_string(rec.D.ID) + " не записано в очередь писем.",
-            "put(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
+            "Error|put(dbEXD_eMailData) " + data_->errorText() + "|ID = " + std::to_string(rec.D.ID));
         return 0;
     }
     return rec.D.ID;
@@ -285,7 +285,7 @@ int32_t cEXD_eMail::mUpdate_eMailList(ZN_EXD_eMailList& rec, int mode) {
         stored.ID = id;
         if (list_->add(&stored) != isam::Ok) {
             say("Ошибка записи учетной записи почты", "Учетная запись почты не добавлена.",
-                "Add(dbEXD_eMailList) " + list_->errorText());
+                "Error|Add(dbEXD_eMailList) " + list_->errorText());
             return 0;
         }
         rec.ID = id;
@@ -297,7 +297,7 @@ int32_t cEXD_eMail::mUpdate_eMailList(ZN_EXD_eMailList& rec, int mode) {
     if (list_->get(1, &probe) != isam::Ok) {
         say("Ошибка чтения учетной записи почты",
             "Учетная запись почты с ID = " + std::to_string(rec.ID) + " не прочитана.",
-            "get(dbEXD_eMailList,eml:ID) " + list_->errorText() +
+            "Error|get(dbEXD_eMailList,eml:ID) " + list_->errorText() +
                 "|ID = " + std::to_string(rec.ID));
         return 0;
     }
@@ -306,7 +306,7 @@ int32_t cEXD_eMail::mUpdate_eMailList(ZN_EXD_eMailList& rec, int mode) {
                       : "Ошибка удаления учетной записи почты",
             "Учетная запись почты с ID = " + std::to_string(rec.ID) +
                 (mode == 2 ? " не записана." : " не удалена."),
-            std::string(mode == 2 ? "put(dbEXD_eMailList) " : "delete(dbEXD_eMailList) ") +
+            std::string(mode == 2 ? "Error|put(dbEXD_eMailList) " : "Error|delete(dbEXD_eMailList) ") +
                 list_->errorText() + "|ID = " + std::to_string(rec.ID));
         return 0;
     }
@@ -635,7 +635,9 @@ int cEXD_eMail::mSendTestMail(int32_t accountId, std::string_view recipients) {
     g->FHIDEWINDOW = 0;
     g->FSTOPONEXIT = 1;
     g->LCONTENTTYPE = 1;
-    return sendNow(*g);
+    // The mail client shows its own errors; the answer only says whether the account exists.
+    (void)sendNow(*g);
+    return 0;
 }
 
 std::string mF311_GetKindText(std::string_view name) {

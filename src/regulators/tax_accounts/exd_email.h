@@ -187,7 +187,8 @@ public:
     static std::string cleanLine(std::string_view text);
 
     // ---- Sending at once ----
-    // The test mail of an account: the mail client's result; -1 when there is no such account.
+    // The test mail of an account: 0 once handed to the mail client, which shows its own
+    // errors; -1 when there is no such account.
     int mSendTestMail(int32_t accountId, std::string_view recipients);
     // The plain-text mail of the 365-P message kept for a sent record (a request, a suspension or
     // its cancellation), sent at once through the legacy INI file's section "365P": the mail

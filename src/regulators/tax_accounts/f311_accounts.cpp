@@ -3,6 +3,7 @@
 #include "regulators/tax_accounts/f311_accounts.h"
 #include "regulators/tax_accounts/f311_accounts_windows.h"
 
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
@@ -97,11 +98,7 @@ int mStripQuotes(std::string& text) {
 std::string mF311_AccountShown(std::string_view a) {
     if (a.find_first_not_of(' ') == std::string_view::npos)
         return {};
-    if (a.size() != 20)
-        return std::string(a);
-    return std::string(a.substr(0, 5)) + "." + std::string(a.substr(5, 3)) + "." +
-           std::string(a.substr(8, 1)) + "." + std::string(a.substr(9, 6)) + "." +
-           std::string(a.substr(15, 5));
+    return a.size() != 20 ? std::string(a) : intake::groupedAccount(a);
 }
 
 cF311Accounts::cF311Accounts(cEXD& exd, int32_t formId) : exd_(exd), formId_(formId) {}

@@ -4,6 +4,7 @@
 
 #include "common/crc32.h"
 #include "exchange/core/exd.h"
+#include "platform/text_trim.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -69,12 +70,6 @@ constexpr std::string_view kElements[] = {
     "ДатаСооб",  "ТелБанка"};
 constexpr std::size_t kServiceElements = 8;
 
-std::string trimmedRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
 bool allDigits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -138,11 +133,8 @@ struct Check {
                 std::string(n) + (withAccount ? ", Счет " + std::string(v) : std::string(" ")));
     }
 
-    // The elements met so far.
-    std::vector<std::string_view> seen;
-
     void nameRules();
-    // An element line: a known element a second time is an error and its value is not taken.
+    // An element line.
     void line(const std::string& n, const std::string& v);
     void element(const std::string& n, const std::string& v);
     void closing();
@@ -202,17 +194,7 @@ void Check::nameRules() {
 }
 
 void Check::line(const std::string& n, const std::string& v) {
-    const auto* known = std::find(std::begin(kElements), std::end(kElements), n);
-    if (known != std::end(kElements)) {
-        if (std::find(seen.begin(), seen.end(), *known) != seen.end()) {
-            if (known - std::begin(kElements) < std::ptrdiff_t(kServiceElements))
-                add("Служ.часть файла: недопустимое значение поля " + n + " ");
-            else
-                add(valueMsg(n));
-            return;
-        }
-        seen.push_back(*known);
-    }
+    // Every line is held to the rules of its element, a repeated one too.
     element(n, v);
 }
 

@@ -3,6 +3,8 @@
 
 #include "common/crc32.h"
 #include "common/tcio.h"
+#include "common/tqxml.h"
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"

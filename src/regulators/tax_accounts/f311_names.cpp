@@ -132,7 +132,8 @@ G311P_FN_V2 mF311_ParseFileName(std::string_view fileName) {
     auto join = [](auto& to, std::initializer_list<std::string_view> parts) {
         std::size_t at = 0;
         for (const std::string_view p : parts) {
-            std::memcpy(to.d + at, p.data(), p.size());
+            if (!p.empty()) // an empty part's data may be null
+                std::memcpy(to.d + at, p.data(), p.size());
             at += p.size();
         }
     };

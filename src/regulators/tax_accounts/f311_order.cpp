@@ -117,7 +117,7 @@ int mF311_PrintSentOrder(cEXD& exd, int32_t idSent) {
     Queue<tqFnsRasp> list;
     mF311_SentOrderEntries(exd, idSent, list);
     if (list.empty()) {
-        message("mPrintRaspByID",
+        message("Распоряжение не напечатано",
                 "Текст сообщения отправки ID = " + std::to_string(idSent) + " в базе не найден",
                 Icon::Warning);
         return 0;

@@ -41,11 +41,11 @@ void assembleFormRun(cEXD& exd) {
 
     ExdModule p311 = p311Module();
     p311.handoffs[31] = [](cExdFormRun&) {
-        message("mRunSteps", "Заглушка 311П");
+        message("Шаг формы пропущен", "Заглушка 311П");
         return ExdStepEnd::Next;
     };
     p311.handoffs[32] = [](cExdFormRun&) {
-        message("mRunSteps", "Заглушка");
+        message("Шаг формы пропущен", "Заглушка");
         return ExdStepEnd::Next;
     };
     exd.registerModule(std::move(p311));

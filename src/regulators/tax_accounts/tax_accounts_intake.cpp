@@ -7,7 +7,10 @@
 #include "platform/codepage.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
+#include "regulators/tax_accounts/exd_email.h"
+#include "regulators/tax_accounts/f311_accounts.h"
 #include "regulators/tax_accounts/fns211_replies.h"
+#include "regulators/tax_accounts/fns211_requests.h"
 #include "regulators/tax_accounts/tax_accounts_intake_save.h"
 #include "regulators/tax_accounts/tax_accounts_setting_keys.h"
 
@@ -15,29 +18,38 @@ namespace tq::modules::tax_accounts {
 
 namespace {
 
-// The receipt print of an account message: whose answer it is, the account and its holder,
-// and of a receipt listing many files only the printed file's line.
+// The receipt print of an account message: whose answer it is, the account (in its printed
+// groups) with its holder and the operation, and of a receipt listing many files only the
+// printed file's line; XML receipts are printed as readable lines.
 void printAccounts(ExdReceiptPage& p, const QKVT& e) {
     ZN_EXDSent& s = p.s;
     p.file2 = s.szKVT2_FN.str();
     if (e.LSUBTYPE >= 1 && e.LSUBTYPE <= 3)
         p.status = e.LSUBTYPE == 1 ? "ФНС" : e.LSUBTYPE == 2 ? "ПФ" : "ФСС";
     else
-        message("", "p_qKVT.lSubType = " + std::to_string(e.LSUBTYPE) + " не распознан");
+        message("Печать квитанции", "p_qKVT.lSubType = " + std::to_string(e.LSUBTYPE) +
+                                        " не распознан");
     if (e.LSUBTYPE == 2 || e.LSUBTYPE == 3) {
         s.DTMG = e.SZDTMG.view();
         s.szTIED2 = e.SZRESULTAT2.view().substr(0, 120);
     }
     p.hat();
-    std::string p1, p2, p3, p4;
-    p.exd.mSplitSentStr(s.szStr.view(), &p1, &p2, &p3, &p4);
-    std::string acc = p2.empty() ? e.SZACC.str() : p2;
-    std::string holder = p2.empty() ? e.SZACCNAME.str() : p1;
+    // The sent text: holder, account, second and first receipt names.
+    std::string holder, acc, p3, p4;
+    p.exd.mSplitSentStr(s.szStr.view(), &holder, &acc, &p3, &p4);
+    if (acc.empty())
+        mF311_GetAccountAndName(e.SZBUFF3.view(), acc, holder);
+    if (acc.empty()) {
+        acc = e.SZACC.str();
+        holder = e.SZACCNAME.str();
+    }
     if (p.name1.empty()) {
         p.file1 = e.SZFILE3.str();
         p.file2 = e.SZFILE2.str();
     }
-    if (!e.FBUFF1_XML) {
+    if (e.FBUFF1_XML) {
+        p.exd.mXMLArhKvt2Text(p.text1, 119999, trimRight(p.file1));
+    } else {
         std::vector<std::string> l = ExdReceiptPage::textLines(p.text1);
         bool hit = false;
         for (const std::string& x : l)
@@ -52,8 +64,28 @@ void printAccounts(ExdReceiptPage& p, const QKVT& e) {
             p.text1 = kept;
         }
     }
-    p.line("Счет: " + acc);
+    if (e.FBUFF2_XML)
+        p.exd.mXMLBuff2Text(p.text2, 127999);
+    p.line("Счет: " + intake::groupedAccount(trimRight(acc)));
     p.line("Название: " + holder);
+    if (!trim(acc).empty())
+        p.line("Операция: " + mF311_GetKindText(s.szKVT1_FN.view()));
+    p.body1();
+    p.body2();
+    p.signature();
+    p.pb();
+}
+
+// The receipt print of an answer to an account query: the header, then the resident, the
+// account, the country and the bank of the request it answers.
+void printFns211(ExdReceiptPage& p, const QKVT& e) {
+    p.hat();
+    GFNS211 g;
+    mFNS211_ReadRequest(g, e.SZBUFF3.view());
+    p.line("Резидент: " + (g.NAIMNP.empty() ? g.FIONP.str() : g.NAIMNP.str()));
+    p.line("Счет: " + g.NOMSC.str());
+    p.line("Код страны: " + g.KODOKSM.str());
+    p.line("Банк: " + g.KODIB.str() + " " + g.NAIMIB.str());
     p.body1();
     p.body2();
     p.signature();
@@ -116,6 +148,7 @@ void assembleIntake(cEXD& exd) {
             },
         .saver = [](ExdIntake& r, QKVT& e) { return SaveKVT_FNS211_KVT(r.exd, e, r.qTransfer); },
         .count = {70, "mAcc_211.cmd", "RunOverKVT_Main: 211. ", ExdIntake::countBoth},
+        .printPage = printFns211,
         .sentEntry =
             [](ExdIntake& r, const ZN_EXDSent& s, int32_t, QKVT& e) {
                 r.kvtOfSent(s.ID, 2, 2, e);

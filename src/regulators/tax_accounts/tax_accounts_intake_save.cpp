@@ -130,7 +130,8 @@ int SaveKVT_AccountsBody(ExdIntake& r, QKVT& e, int32_t sub) {
                 std::string data;
                 if (exd.PCCRYPTO && fs::readAll(target, data).ok() &&
                     exd.PCCRYPTO->mDelSignMem(data) == 0)
-                    (void)fs::writeAtomic(target, data);
+                    if (!fs::writeAtomic(target, data).ok())
+                        exd.mLog("Подпись не снята, файл не перезаписан: " + target, 1);
             }
         }
     }

@@ -5,6 +5,7 @@
 // listed with that status and is never filed as good. The notices on the bank's account-query
 // archives ("uvz" texts).
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_intake_text.h"
@@ -124,6 +125,9 @@ bool fileAccReceipt(ExdIntakeService& in, QAR& e, Queue<tqFnsRow>& rows, const s
         exd.mLog(way.badSignHead + R + (way.nameAfterBadSign ? " " + rname : std::string()),
                  way.nameAfterBadSign ? 1 : 2);
         e.SZRESULTAT = std::string(e.SZRESULTAT.view()) + " " + R;
+        ExdQuarantine q(exd);
+        (void)q.keep(q.receivedFolder(trimRight(e.NAME.view()), e.ID_LIST), rname, asReceived,
+                     ExdQuarantine::kBadSignature, P);
     } else {
         exd.mWriteLog(R, 1);
     }
@@ -340,10 +344,14 @@ static int mScanKVT_ARJ_onType_FNS211_UVZ(ExdIntakeService& in, QAR& e, const Qu
             }
             exd.mLog("ФНС402 - Файл разархивирован: " + name, 1);
             std::string R;
+            const std::string received = data; // the check strips the signature
             const int rc = in.checkSign(data, 1, R);
-            if (rc != 0)
+            if (rc != 0) {
                 exd.mLog("ФНС211 -  mCheckMEMSignEx вернул ошибку " + R + " " + name, 2);
-            else
+                ExdQuarantine q(exd);
+                (void)q.keep(q.receivedFolder(trimRight(e.NAME.view()), e.ID_LIST), name,
+                             received, ExdQuarantine::kBadSignature, "ФНС211 - ");
+            } else
                 exd.mLog("----Подпись верна " + R, 1);
             e.SZSIGNBY = R;
             e.ARJDATE = m.DDATE;

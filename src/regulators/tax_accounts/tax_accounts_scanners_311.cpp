@@ -3,6 +3,7 @@
 // receipt whose signature is not accepted is listed with that status and bound to nothing: it
 // changes no status, sends no mail and is not cut about.
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_intake_text.h"
@@ -63,10 +64,14 @@ void fileNotice(ExdIntakeService& in, QAR& e, const qArjList& m, const std::stri
                 std::string text, Queue<tqFnsRow>& rows) {
     cEXD& exd = in.exd();
     std::string R;
+    const std::string received = text; // the check strips the signature
     const int rc = in.checkSign(text, 1, R);
-    if (rc != 0)
+    if (rc != 0) {
         exd.mLog(kPrefix + " mCheckMEMSignEx вернул ошибку " + R + " " + name, 1);
-    else
+        ExdQuarantine q(exd);
+        (void)q.keep(q.receivedFolder(trimmedRight(e.NAME.view()), e.ID_LIST), name, received,
+                     ExdQuarantine::kBadSignature, kPrefix);
+    } else
         exd.mLog("----Подпись верна " + R, 1);
     e.SZRESULTAT = e.SZRESULTAT.str() + " " + R;
     e.ARJDATE = m.DDATE;
@@ -266,9 +271,9 @@ int scanReceipts(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
                 mF311_ArjNames(list, archiveName, member);
                 const int type = mF311_ArchiveTypeByLetter(member);
                 if (type == 0) {
-                    message("mScanKVT_ARJ_onType_FNS_311P_N",
-                            "Начало имени архива ? " + intake::chars(name, 1, 2) + "|" + name +
-                                "|" + archiveName + "|" + member);
+                    message("Квитанция не распознана", "Начало имени архива ? " +
+                                                           intake::chars(name, 1, 2) + "|" + name +
+                                                           "|" + archiveName + "|" + member);
                     break;
                 }
                 e.LSUBTYPE = type == 5 ? 1 : type == 9 ? 2 : 3;

@@ -176,6 +176,7 @@ EdDirectRead::Plan* EdDirectRead::planOf(const EdTable& t) {
             r.road = Road::Date;
         r.cutRefused = !(f.flags & EDF_NOWRITE);
         r.room = static_cast<uint32_t>(f.cap != 0 ? f.cap - 1 : 0);
+        r.most = f.most;
         if (!r.read)
             p->derived.push_back(static_cast<uint16_t>(i));
     }
@@ -639,7 +640,8 @@ inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, std::string_
             return Took::Usual;
         // An attribute longer than its member would be kept cut: another value than the
         // message's.
-        if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) || (id && !ofType))
+        if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) || (id && !ofType) ||
+            (r.most != 0 && v.size() > r.most && kind == XmlKind::Attribute))
             return Took::Refused;
         n = v.size() < r.room ? v.size() : r.room;
         copyShort(p, v.data(), n);

@@ -87,6 +87,8 @@ private:
         // refused, unless the row is never written.
         bool cutRefused = false;
         uint32_t room = 0;
+        // The most characters the schemas allow the value (0: no limit).
+        uint32_t most = 0;
         // A date row: the text of ten bytes last read and its value (0 none).
         uint64_t dateHead = 0;
         uint16_t dateTail = 0;

@@ -51,7 +51,8 @@ const edsum& sum(const void* rec, std::size_t off) {
         copyShort(p, v.data(), n);
         return n;
     }
-    std::memcpy(p, v.data(), n);
+    if (n) // an empty value's data may be null
+        std::memcpy(p, v.data(), n);
     std::memset(p + n, 0, f.cap - n);
     return n;
 }
@@ -157,9 +158,9 @@ bool closedListHolds(const char* list, std::string_view v) {
         if (f.cap != 0 && !edMayNeedWork(whole)) {
             // An attribute longer than its member would be kept cut: another value than the
             // message's (see below).
-            if ((whole.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE) &&
-                 q.kind(pos) == XmlKind::Attribute) ||
-                !identifierReads(whole))
+            const bool attribute = q.kind(pos) == XmlKind::Attribute;
+            if ((whole.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE) && attribute) ||
+                (attribute && f.most != 0 && whole.size() > f.most) || !identifierReads(whole))
                 return false;
             const std::size_t n = setText(rec, f, whole, how && how->cleared);
             if (how)
@@ -250,7 +251,7 @@ bool closedListHolds(const char* list, std::string_view v) {
         // message's. A longer element text is a description whose head the record keeps for the
         // lists; the types that show it keep it whole besides.
         if ((attribute && value.size() > f.cap - 1 && !(f.flags & EDF_NOWRITE)) ||
-            !identifierReads(value))
+            (attribute && f.most != 0 && value.size() > f.most) || !identifierReads(value))
             return false;
         const std::size_t n = setText(rec, f, value, how && how->cleared);
         if (how)

@@ -43,6 +43,9 @@ struct EdFrameButton {
     std::string text;
     std::string hint;
     std::function<void()> run;
+    // A button of the window's row that may end the window: its result closes the window with
+    // that result; a negative one leaves it open (`run` is not used then).
+    std::function<int()> closing;
 };
 
 // A table under a group's rows (the guarantees of an ED421).

@@ -356,6 +356,15 @@ bool xmlSpaceChar(char c) {
 
 } // namespace
 
+unsigned edSchemaMost(std::string_view name, bool text) {
+    const Limit key{name, text, {}, {}, 0, 0, {}};
+    const auto [from, to] = std::equal_range(std::begin(kLimits), std::end(kLimits), key, limitBefore);
+    // One row for every place, or none: a limit that differs by place is checked on the way out.
+    if (to - from != 1 || !from->type.empty())
+        return 0;
+    return from->most;
+}
+
 std::string edOutgoingFault(std::string_view text, std::string_view type) {
     std::string_view rootName;
     std::vector<std::string_view> rootAttributes, children;

@@ -919,11 +919,13 @@ void EdRegistry::describe(std::vector<EdDescription> descriptions) {
     for (EdDescription& d : descriptions) {
         auto it = std::find_if(descriptions_.begin(), descriptions_.end(),
                                [&](const EdDescription& e) { return e.name == d.name; });
+        // The position, not the iterator, outlives the push_back, which may move the list.
+        const std::size_t at = static_cast<std::size_t>(it - descriptions_.begin());
         if (it != descriptions_.end())
             *it = std::move(d);
         else
             descriptions_.push_back(std::move(d));
-        const std::string& name = it != descriptions_.end() ? it->name : descriptions_.back().name;
+        const std::string& name = descriptions_[at].name;
         for (const auto& t : types_)
             if (t->name == name)
                 applyDescription(*t);
@@ -1010,7 +1012,7 @@ EdAny EdRegistry::make(std::string_view name) const {
 int EdRegistry::read(cUFEBC& u, EdAny& a, tqXML& q, std::size_t& pos, int32_t fileId) const {
     if (!a || !a.type->read)
         return UFEBS_NOT_AVAILABLE;
-    const std::size_t said = u.PQXMLERROR ? u.PQXMLERROR->records() : 0;
+    const std::size_t said = u.logRecords(cUFEBC::LogList::XmlErrors);
     void* rec = a.rec.get();
     int r;
     {
@@ -1020,10 +1022,11 @@ int EdRegistry::read(cUFEBC& u, EdAny& a, tqXML& q, std::size_t& pos, int32_t fi
     }
     a.damaged = r == kEdBadValue;
     // The day's log names what refused the message, not only the reader's own list.
-    if (a.damaged && u.PQXMLERROR)
-        for (std::size_t i = said + 1; i <= u.PQXMLERROR->records(); ++i)
-            if ((*u.PQXMLERROR)[i].ERROR != 0)
-                u.mTrace((*u.PQXMLERROR)[i].SZDESC.view(), 1);
+    // The lists are read through their copy: other threads of the load add lines meanwhile.
+    if (a.damaged)
+        for (const tqUfebsLog& l : u.logLines(cUFEBC::LogList::XmlErrors, said))
+            if (l.ERROR != 0)
+                u.mTrace(l.SZDESC.view(), 1);
     return r;
 }
 

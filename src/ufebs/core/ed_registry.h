@@ -595,8 +595,44 @@ public:
             return ad != bd ? ad < bd : edNo(t, &a) < edNo(t, &b);
         };
         // Every link of the day asks again: a list already in order is only looked over.
-        if (!std::is_sorted(items.begin(), items.end(), less))
-            std::stable_sort(items.begin(), items.end(), less);
+        if (std::is_sorted(items.begin(), items.end(), less))
+            return;
+        // The records are large: their keys are put in order with their places, the place
+        // breaking ties as a stable sort keeps them, and each record is then moved once.
+        struct Key {
+            std::string_view author;
+            int32_t date, no;
+            uint32_t at;
+        };
+        std::vector<Key> keys(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            keys[i] = {edAuthor(t, &items[i]), edDate(t, &items[i]), edNo(t, &items[i]),
+                       static_cast<uint32_t>(i)};
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.author != b.author)
+                return a.author < b.author;
+            if (a.date != b.date)
+                return a.date < b.date;
+            return a.no != b.no ? a.no < b.no : a.at < b.at;
+        });
+        // Place k takes the record from keys[k].at: followed round each cycle of the order.
+        std::vector<uint32_t> from(items.size());
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            from[k] = keys[k].at;
+        for (std::size_t start = 0; start < from.size(); ++start) {
+            if (from[start] == start)
+                continue;
+            T held = std::move(items[start]);
+            std::size_t k = start;
+            while (from[k] != start) {
+                const std::size_t next = from[k];
+                items[k] = std::move(items[next]);
+                from[k] = static_cast<uint32_t>(k);
+                k = next;
+            }
+            items[k] = std::move(held);
+            from[k] = static_cast<uint32_t>(k);
+        }
     }
     std::size_t removeByFile(int32_t fileId) override {
         const std::size_t before = items.size();

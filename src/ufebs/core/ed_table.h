@@ -83,7 +83,14 @@ struct EdField {
     void (*after)(cUFEBC& u, void* rec) = nullptr;
     // The codes of a closed list, "|" between them: any other value is refused when read.
     const char* codes = nullptr;
+    // The most characters the schemas allow the attribute wherever its name stands (0: no
+    // such limit): a longer value is refused when read, whatever the member's room.
+    uint16_t most = 0;
 };
+
+// The most characters the schemas give a field of that name (an element's text or an
+// attribute) in every place it stands; 0 when they give none or one that differs by place.
+unsigned edSchemaMost(std::string_view name, bool text);
 
 // The table of one record type.
 struct EdTable {

@@ -125,6 +125,14 @@ public:
         (void)pos;
         return -1;
     }
+    // The client's own tests: `test` runs test `number` (3 the HTTP digest check, 4 the WinInet
+    // test client; both open windows of their own), `testED999` command 89, the probe message
+    // sent through the server. The client's result; -1 when there is no client.
+    virtual int test(int32_t number) {
+        (void)number;
+        return -1;
+    }
+    virtual int testED999() { return -1; }
     // Commands 15 and 16: the client's two reserve-solution flags (production, test contour),
     // read, and written with the client's settings saved; 0 done, -1 no client.
     virtual int reserveFlags(int32_t& rr, int32_t& rrTest) {

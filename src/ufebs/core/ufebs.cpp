@@ -281,11 +281,14 @@ Queue<tqUfebsLog>* cUFEBC::logList(LogList which) const {
     return nullptr;
 }
 
-std::vector<tqUfebsLog> cUFEBC::logLines(LogList which) {
+std::vector<tqUfebsLog> cUFEBC::logLines(LogList which, std::size_t from) {
     mInit();
     std::lock_guard<std::mutex> g(log_);
     const Queue<tqUfebsLog>* q = logList(which);
-    return q ? q->items() : std::vector<tqUfebsLog>{};
+    if (!q || from >= q->records())
+        return {};
+    const std::vector<tqUfebsLog>& items = q->items();
+    return {items.begin() + static_cast<std::ptrdiff_t>(from), items.end()};
 }
 
 std::size_t cUFEBC::logRecords(LogList which) {

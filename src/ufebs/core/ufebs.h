@@ -117,8 +117,8 @@ public:
     // the lists' own for that moment only (never the object's lock, never while waiting for
     // anything), so threads add lines while another reads.
     enum class LogList { Trace, Errors, XmlTrace, XmlErrors };
-    // A copy of a list as it stands.
-    std::vector<tqUfebsLog> logLines(LogList which);
+    // A copy of a list as it stands, from the line after the first `from` on.
+    std::vector<tqUfebsLog> logLines(LogList which, std::size_t from = 0);
     std::size_t logRecords(LogList which);
     // Empties the four lists.
     void clearLogs();
@@ -411,9 +411,6 @@ public:
     int32_t LLASTFILEID = 0;   // the last file ID given: IDs of the day are never reused
     edsum SUM[5];              // the day's totals from the ED211 statements
     cstring<31> SZCORRACC_OLD; // the bank's former account number (a setting, empty)
-    // Senders whose ED101 of an earlier day is let through when its ChargeOffDate is the
-    // loaded day ("|" between them): a setting, empty by default.
-    cstring<255> SZDATE101_SENDERS;
     int32_t FSKIP_SPR = 0;
     int32_t FHANDLEINFILES_SILENT = 0;
     cstring<255> SZHANDLEINFILES_ERROR;

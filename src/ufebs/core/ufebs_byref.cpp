@@ -105,8 +105,8 @@ int cUFEBC::viewByRef(std::string_view author, int32_t date, int32_t no, bool ch
     // not registered one yet.
     if (type == "PacketCash" ||
         edRegistry().viewByRef(*this, type, author, date, no) == UFEBS_NOT_AVAILABLE)
-        message("mViewED_ByRef", "Просмотр " + type + " не прописан.", Icon::Information, BtnOk,
-                BtnOk);
+        message("Просмотр не выполнен", "Просмотр " + type + " не прописан.", Icon::Information,
+                BtnOk, BtnOk);
     return 0;
 }
 

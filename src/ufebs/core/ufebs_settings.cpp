@@ -198,7 +198,6 @@ int cUFEBC::mReadINI() {
     SZCODE_MAIN = get("BankCodeMain");
     SZCODE_SECOND = get("BankCodeSecond");
     SZCORRACC_OLD = get("CorrAccOld");
-    SZDATE101_SENDERS = get("Date101Senders");
     SZFILEMASK = get("FileMask");
     if (SZFILEMASK.empty())
         SZFILEMASK = "*.xml";
@@ -260,7 +259,6 @@ int cUFEBC::mWriteINI() {
     put("BankCodeMain", SZCODE_MAIN.view());
     put("BankCodeSecond", SZCODE_SECOND.view());
     put("CorrAccOld", SZCORRACC_OLD.view());
-    put("Date101Senders", SZDATE101_SENDERS.view());
     put("CorrAcc", SZCORRACC.view());
     put("PNU_Path", SZPNUPATH.view());
     if (FSVK_TEST == 0)

@@ -134,6 +134,12 @@ const EdTable& tED205() {
                          ED_ROW(gED205, ERRORDIAGNOSTIC, "ErrorDiagnostic", Text).elem().crlf(),
                          ED_BLOCK(gED205, GINITIALED, "InitialED", tEDRef("InitialED")),
                          ED_BLOCK(gED205, GEDREFID, "EDRefID", tEDRef("EDRefID")),
+                         ED_BLOCK(gED205, GUNSATISFIEDCONDITIONS, "UnsatisfiedConditions",
+                                  tUnsatisfiedConditions()),
+                         ED_BLOCK(gED205, GCANCELLATIONDETAILS, "CancellationDetails",
+                                  tCancellationDetails()),
+                         ED_BLOCK(gED205, GPARTIALPAYMENTINFO, "PartialPaymentInfo",
+                                  tPartialPaymentInfo()),
                          ED_BLOCK(gED205, GSESSION, "Session", tSession()),
                          ED_ROW(gED205, GSIGVALUE, "SigValue", SigValue),
                      });

@@ -72,6 +72,9 @@ struct gED205 {
     gFilePos GFILEPOS;
     cstring<31> XMLNS;
     int32_t REQSETTLEMENTDATE = 0;
+    gUnsatisfiedConditions GUNSATISFIEDCONDITIONS; // why the payment waits in a queue
+    gCancellationDetails GCANCELLATIONDETAILS;
+    gPartialPaymentInfo GPARTIALPAYMENTINFO;
     gSession GSESSION;
     cstring<4> SZSESSIONID;
     cstring<31> SZCTRLTIME;

@@ -259,6 +259,12 @@ DayBase::DayBase(cUFEBC& u, StatusWindow* status, bool interactive)
     u_.mInit();
 }
 
+bool DayBase::stopAsked() {
+    if (!stopped_ && fullLoad_ && status_ && status_->cancelled())
+        stopped_ = true;
+    return stopped_;
+}
+
 void DayBase::progressText(int line, std::string_view text) {
     if (status_)
         status_->setText(line, text);
@@ -324,7 +330,8 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
     const std::size_t marker = q.add(XmlKind::File, level + 1, {}, fs::nameOf(path), path);
     q.setLflag(marker, id);
     std::size_t i = 0;
-    const int r = u_.PCXML->mXML_FindNextTag(q, text, level + 1, i);
+    // A file is one whole document: one message, nothing after it.
+    const int r = u_.PCXML->mXML_FindNextTag(q, text, level + 1, i, true);
     q.dropNameStarts(marker + 1, q.records(), "ed:");
     return r < 0 ? -2 : 0;
 }
@@ -332,8 +339,9 @@ int DayBase::parseFile(std::string_view path, tqXML& q, int32_t id, int level, F
 int DayBase::mXML_LoadFile(tqXML& q, std::string_view path) {
     u_.PCXML->mFreeQueue(q);
     q.add(XmlKind::Root, 1, {}, "Задание", {});
-    mXML_ParseFile(path, q, 1, 1);
-    return 0;
+    // -2: the file is damaged (the queue says where), -1: it could not be read.
+    const int r = mXML_ParseFile(path, q, 1, 1);
+    return r < 0 ? r : 0;
 }
 
 int DayBase::mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files) {
@@ -373,6 +381,8 @@ int DayBase::mXML_ParseDayFiles(tqXML& q, const Queue<tqFiles>& files, std::stri
     int32_t i = 0;
     const long long n = static_cast<long long>(files.records());
     for (const tqFiles& f : files) {
+        if (stopAsked())
+            break;
         ++i;
         if (f.SZFULLNAME.empty())
             continue;
@@ -451,6 +461,8 @@ int DayBase::mXML_Run(tqXML& q, bool keepIndex) {
     for (std::size_t pos = 1; q.has(pos); ++pos) {
         if (q[pos].LFLAG() == 0)
             continue;
+        if (stopAsked())
+            break;
         q.setLevel(pos, -q.level(pos));
         const std::string path(q.data(pos));
         const int32_t id = u_.mGetFileID(path);
@@ -615,7 +627,7 @@ void DayBase::transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContex
     inner.add(XmlKind::Root, 1, {}, "SigEnvelope", {});
     inner.add(XmlKind::File, 2, {}, {}, "SigEnvelope");
     std::size_t i = 0;
-    if (u_.PCXML->mXML_FindNextTag(inner, text, 2, i) < 0) {
+    if (u_.PCXML->mXML_FindNextTag(inner, text, 2, i, true) < 0) {
         u_.mTrace("Конверт SigEnvelope: содержимое повреждено и не загружается", 1);
         return;
     }
@@ -790,6 +802,12 @@ int DayBase::loadDayLocked(int32_t date) {
         return mSoftRefresh();
     progressText(1, "Задание");
     mClearDay(0);
+    fullLoad_ = true;
+    stopped_ = false;
+    struct FullLoad {
+        bool& on;
+        ~FullLoad() { on = false; }
+    } fullLoad{fullLoad_};
     const std::string bic(u_.SZBIC.view());
     if (bic.size() == 9) {
         u_.SZCODE = bic.substr(2, 7) + "000";
@@ -830,10 +848,18 @@ int DayBase::loadDayLocked(int32_t date) {
     progressText(1, "");
     progressText(2, "");
     mXML_ParseDayFiles(*u_.PQXML, files, dateText(date, "@d06.", true), &bytes);
-    u_.mTrace("Парсер вернул записей " + std::to_string(u_.PQXML->records()), 0);
-    if (status_)
-        status_->setBarHidden(1, true);
-    mXML_Run(*u_.PQXML);
+    if (!stopAsked()) {
+        u_.mTrace("Парсер вернул записей " + std::to_string(u_.PQXML->records()), 0);
+        if (status_)
+            status_->setBarHidden(1, true);
+        mXML_Run(*u_.PQXML);
+    }
+    if (stopAsked()) {
+        // Part of a day is never shown as the day: what was taken in goes.
+        mClearDay(0);
+        u_.mTrace("Загрузка дня прервана оператором: день не загружен", 0);
+        return kLoadCancelled;
+    }
     return 0;
 }
 

@@ -49,7 +49,9 @@ public:
     // Appends the file's marker and entries; 0, -1 when the file cannot be read, -2 when it is
     // damaged or larger than kMaxFileBytes (a line of level 1 says which).
     int mXML_ParseFile(std::string_view path, tqXML& q, int32_t id, int level);
-    // The queue emptied, root "Задание", the file with identifier 1. 0.
+    // The queue emptied, root "Задание", the file with identifier 1. 0, or what
+    // mXML_ParseFile says of the file (a damaged one is refused: what the queue holds of it is
+    // not to be taken).
     int mXML_LoadFile(tqXML& q, std::string_view path);
     // Every file of the list under one root "Задание". 0.
     int mXML_LoadFiles(tqXML& q, const Queue<tqFiles>& files);
@@ -68,8 +70,11 @@ public:
     // The day load: clear, the bank's code, the bank directory, the day's files listed and
     // sorted by date and time, parsed, transferred; the soft refresh instead when the day was
     // loaded before, the soft load is on and the last load left no errors. Returns 0 after a
-    // load, or the soft refresh's result.
+    // load, or the soft refresh's result. A full load stops before its next file once the
+    // operator cancelled it in the status window (StatusWindow::cancelled): the day is left
+    // empty, none of its files loaded, and kLoadCancelled is returned.
     int mLoadDay(int32_t date);
+    static constexpr int kLoadCancelled = -3;
     // Loads the loaded day again (a full load). 0.
     int mReloadDay();
     // Runs the day load on a worker of `pool` with the shared status window (an interactive
@@ -132,6 +137,9 @@ private:
     void transferSigEnvelope(tqXML& q, std::size_t& pos, const EdLoadContext& at,
                              int envelopeDepth);
     int loadDayLocked(int32_t date);
+    // A full load was cancelled by the operator: looked at once per file (a flag once set
+    // stays set for the load).
+    bool stopAsked();
     // What an interactive load shows the operator once it holds no lock any more: the boxes of
     // the cash types nobody handles, and the tag window of an unknown message.
     void showDeferred();
@@ -155,6 +163,8 @@ private:
         std::size_t nextShape = 0;
     } work_;
     bool deferredTags_ = false;
+    bool fullLoad_ = false;  // the load of mLoadDay runs (not a soft refresh): it may stop
+    bool stopped_ = false;   // the operator cancelled it
     // The text of the file being parsed, its room kept from one file to the next (only its head
     // holds the file): a day of thousands of files does not clear fresh room for each. Room
     // made larger is not cleared first, nor does it take the last file's text along.

@@ -61,14 +61,8 @@ int InFileDispatcher::mCheckInFileDate101(int32_t date, int32_t chargeOff,
                                           std::string_view author) {
     if (date == u_.LDATE)
         return 0;
-    // Senders whose earlier payments are let through on their charge-off day: a setting.
-    bool listed = false;
-    std::string_view rest = u_.SZDATE101_SENDERS.view();
-    while (!rest.empty() && !author.empty()) {
-        const std::size_t bar = rest.find('|');
-        listed = listed || rest.substr(0, bar) == author;
-        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
-    }
+    // The one sender whose earlier payments are let through on their charge-off day.
+    const bool listed = author == "4501002000";
     const std::string tail =
         " ChargeOffDate = " + edDateText(chargeOff) + " EDAuthor = " + std::string(author);
     if (date < u_.LDATE && chargeOff == u_.LDATE && listed) {

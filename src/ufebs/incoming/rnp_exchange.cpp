@@ -41,8 +41,9 @@ constexpr std::size_t kMaxRegister = 256u << 20;
 constexpr std::size_t kMaxSentList = 4u << 20;
 constexpr std::size_t kMaxInboxFiles = 10000;
 
-// The register's text parsed as the day's readers parse a file.
-void parseBuffer(cUFEBC& u, tqXML& q, std::string_view path, std::string buf) {
+// The register's text parsed as the day's readers parse a file: one whole document, well-formed
+// or refused (false, the queue holding what was read before the fault).
+bool parseBuffer(cUFEBC& u, tqXML& q, std::string_view path, std::string buf) {
     u.PCXML->mFreeQueue(q);
     q.add(XmlKind::Root, 1, {}, "Задание", {});
     if (u.FDOS)
@@ -50,10 +51,11 @@ void parseBuffer(cUFEBC& u, tqXML& q, std::string_view path, std::string buf) {
     const std::size_t marker = q.add(XmlKind::File, 2, {}, fs::nameOf(path), path);
     q.setLflag(marker, 1);
     std::size_t i = 0;
-    u.PCXML->mXML_FindNextTag(q, buf, 2, i);
+    const int r = u.PCXML->mXML_FindNextTag(q, buf, 2, i, true);
     for (std::size_t p = marker + 1; q.has(p); ++p)
         if (q.name(p).substr(0, 3) == "ed:")
             q.dropNameStart(p, 3);
+    return r >= 0;
 }
 
 // An INI folder key of section "UFEBC", stored as it stands, with a trailing backslash.
@@ -210,9 +212,10 @@ bool RnpExchange::open() {
     {
         tqXML q;
         u_.mXML_ClearLog();
-        parseBuffer(u_, q, SZFILE, buffer_);
+        const bool parsed = parseBuffer(u_, q, SZFILE, buffer_);
         PacketReader reader(u_);
-        const bool found = !buffer_.empty() && reader.mXML_GetPacketEDs(HEAD, others, payments, q);
+        const bool found =
+            parsed && !buffer_.empty() && reader.mXML_GetPacketEDs(HEAD, others, payments, q);
         const std::string kind(HEAD.ED_TYPE.view());
         if (!found || (!V2 && kind != "PacketEPD")) {
             message("Внимание!",
@@ -353,8 +356,8 @@ bool RnpExchange::takeRewritten() {
     std::vector<tqED1__> payments;
     tqXML q;
     u_.mXML_ClearLog();
-    parseBuffer(u_, q, SZFILE, buffer_);
-    if (buffer_.empty() || !PacketReader(u_).mXML_GetPacketEDs(head, others, payments, q)) {
+    if (!parseBuffer(u_, q, SZFILE, buffer_) || buffer_.empty() ||
+        !PacketReader(u_).mXML_GetPacketEDs(head, others, payments, q)) {
         message("Внимание!", "В файле  не обнаружен пакет РНП " + SZFILE, Icon::Error);
         return false;
     }

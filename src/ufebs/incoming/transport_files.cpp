@@ -137,14 +137,14 @@ bool TransportFiles::shellOpensSafely(std::string_view file) {
 int TransportFiles::mSVK_ViewObject(std::string_view path, uint32_t pos1, uint32_t pos2) {
     fs::File f;
     if (!f.open(path, fs::Mode::Read)) {
-        message("mSVK_ViewObject", "Error open " + std::string(path), Icon::Error);
+        message("Файл не прочитан", "Error open " + std::string(path), Icon::Error);
         return -1;
     }
     if (pos1 == 0 || pos2 < pos1)
         return -1;
     const uint32_t want = pos2 - pos1 + 1;
     if (want > kMaxObjectBytes) {
-        message("mSVK_ViewObject",
+        message("Файл не прочитан",
                 "Error read all file " + std::string(path) + "|Size = " + std::to_string(want),
                 Icon::Error);
         return -1;
@@ -154,7 +154,7 @@ int TransportFiles::mSVK_ViewObject(std::string_view path, uint32_t pos1, uint32
     if (!f.seek(pos1 - 1) || !f.read(text.data(), want, got))
         return -1;
     if (got < want) {
-        message("mSVK_ViewObject",
+        message("Файл не прочитан",
                 "Error read all file " + std::string(path) + "|Size = " + std::to_string(want),
                 Icon::Error);
         return -1;

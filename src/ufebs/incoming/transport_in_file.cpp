@@ -11,6 +11,7 @@
 #include "ufebs/incoming/astra_connections.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/in_file_dispatcher.h"
+#include "ufebs/incoming/transport_files.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -157,9 +158,15 @@ int TransportInFile::mProcessInFile(std::string_view transportFile, int mode) {
         removeDecoded(decoded);
         return -1;
     }
-    bool isXml = false;
-    for (std::size_t i = 1; i <= q.records() && !isXml; ++i)
-        isXml = std::abs(q.level(i)) == 3 && asciiLower(q.name(i)) != "xml";
+    // A decoded file that is not well-formed (the parse left an error entry) is not understood
+    // either: none of it is handed on.
+    bool isXml = false, damaged = false;
+    for (std::size_t i = 1; i <= q.records() && !damaged; ++i) {
+        damaged = q.kind(i) == XmlKind::Error;
+        isXml = isXml || (std::abs(q.level(i)) == 3 && q.kind(i) == XmlKind::Element &&
+                          asciiLower(q.name(i)) != "xml");
+    }
+    isXml = isXml && !damaged;
     int r = 0;
     if (isXml) {
         InFileDispatcher d(u_);
@@ -169,6 +176,8 @@ int TransportInFile::mProcessInFile(std::string_view transportFile, int mode) {
     } else {
         message("Внимание!", "Файл не понят", Icon::Warning);
         u_.mTrace("Файл не понят: " + std::string(transportFile), 1);
+        // What was parsed, with the XML logs, for the operator to see why.
+        TransportFiles(u_).mViewXMLTags(q);
     }
     // What the dispatcher did not file goes with the call's private folder.
     removeDecoded(decoded);

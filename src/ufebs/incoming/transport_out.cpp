@@ -216,26 +216,39 @@ int TransportOut::save(NewMessagePreview& p, std::string_view ka, int wait, int 
                        std::string_view transportName) {
     if (p.FRUNCRYPT && u_.SZCBR_APP.view() == "2" && !keyProfileChosen())
         return 0;
+    // The day copy says the message went: it is put in place after the copy that goes out (the
+    // gate's or the mailbox's), each whole and synced, so that a kill or a power cut never
+    // leaves a day copy of a message that did not reach its way out, nor a part of a file.
+    const std::string_view cbr = u_.SZCBR_APP.view();
+    int r = 1;
+    if (p.FRUNCRYPT) {
+        r = 0;
+        if (cbr == "2")
+            r = envelope(p, ka, wait, runTransport, edNo, edDate, author, type, transportName);
+        else if (cbr == "4")
+            r = gateway(p);
+        else
+            message("Внимание!", "Не поддерживается CBR_App = " + std::string(cbr), Icon::Warning);
+        if (r != 1 && r != 2) {
+            rollback();
+            return 0;
+        }
+    }
     (void)fs::createFolders(fs::folderOf(p.SZFN));
-    if (!fs::writeAll(p.SZFN, p.TEXT) || !fs::exists(p.SZFN)) {
-        (void)fs::removeFile(p.SZFN);
+    if (!placeNew(p.SZFN, p.TEXT)) {
+        rollback();
         message("Внимание!", "Файл не выгружен|" + p.SZFN, Icon::Error);
         return 0;
     }
-    written.push_back(p.SZFN);
-    if (!p.FRUNCRYPT)
-        return 1;
-    const std::string_view cbr = u_.SZCBR_APP.view();
-    int r = 0;
-    if (cbr == "2")
-        r = envelope(p, ka, wait, runTransport, edNo, edDate, author, type, transportName);
-    else if (cbr == "4")
-        r = gateway(p);
-    else
-        message("Внимание!", "Не поддерживается CBR_App = " + std::string(cbr), Icon::Warning);
-    if (r != 1 && r != 2)
-        rollback();
-    return r == 0 ? 0 : (r == 1 ? 1 : 0);
+    // Listed first, as the copy the others were made from.
+    written.insert(written.begin(), p.SZFN);
+    return r == 1 ? 1 : 0;
+}
+
+bool TransportOut::placeNew(const std::string& path, std::string_view data) {
+    if (fs::exists(path))
+        return false;
+    return fs::writeAtomic(path, data).ok() && fs::exists(path);
 }
 
 // 1 done; 2 the message reached the mailbox but the client did not start (nothing is taken
@@ -261,14 +274,17 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
     }
     const std::string name = envelopeFileName(author, type, edNo, doc.FSKIPENCRYPT != 0);
     const std::string path = fs::folderOf(p.SZFN) + name;
-    if (!fs::writeAll(path, env) || !fs::exists(path)) {
-        (void)fs::removeFile(path);
-        message("Внимание!", "Файл не сохранен! " + path, Icon::Error);
-        return 0;
-    }
-    written.push_back(path);
+    auto keepEnvelope = [&] {
+        (void)fs::createFolders(fs::folderOf(p.SZFN));
+        if (!placeNew(path, env)) {
+            message("Внимание!", "Файл не сохранен! " + path, Icon::Error);
+            return false;
+        }
+        written.push_back(path);
+        return true;
+    };
     if (!p.FRUNTRANSPORT)
-        return 1;
+        return keepEnvelope() ? 1 : 0;
     const bool server = u_.SZTRS_APP.view() == "2";
     if (u_.SZTRS_APP.view() != "3" && !server) {
         message("Внимание!", "Для данного транспорта - не прописано. Обратитесь к разработчику.",
@@ -286,12 +302,14 @@ int TransportOut::envelope(NewMessagePreview& p, std::string_view ka, int wait, 
         message("Внимание!", "Файл уже есть: " + p.SZFN2SEND, Icon::Warning);
         return 0;
     }
-    const Status st = fs::copyFile(path, p.SZFN2SEND, true);
+    const Status st = fs::writeAtomic(p.SZFN2SEND, env);
     if (!st) {
         message("RunSignatura", failureText(st) + "|copy " + path + "|" + p.SZFN2SEND, Icon::Error);
         return 0;
     }
     written.push_back(p.SZFN2SEND);
+    if (!keepEnvelope())
+        return 0;
     if (runTransport) {
         bool started = false;
         mTransportNotSupported(wait, &started);
@@ -309,7 +327,7 @@ int TransportOut::gateway(const NewMessagePreview& p) {
         return 0;
     }
     const std::string target = folder + fs::nameOf(p.SZFN);
-    const Status st = fs::copyFile(p.SZFN, target, true);
+    Status st = fs::exists(target) ? Status(80) : fs::writeAtomic(target, p.TEXT);
     if (!st) {
         message("Внимание!",
                 "Ошибка копирование файла во входящую папку UARM-а|из файла " + p.SZFN + "|в " +

@@ -75,7 +75,7 @@ public:
     // trailing separator: 0 found, 253 not found, 254 file missing, 255 no file set.
     int mGetUARMFolder(std::string_view name, std::string& out);
 
-    std::vector<std::string> written; // files the last creation wrote, in order
+    std::vector<std::string> written; // files the last creation wrote: the day copy, then the rest in order
 
 private:
     int save(NewMessagePreview& p, std::string_view ka, int wait, int runTransport, int32_t edNo,
@@ -90,6 +90,9 @@ private:
     // told where profiles are made and chosen, once, and nothing is written.
     bool keyProfileChosen();
     void rollback();
+    // Writes a new file whole (temporary, synced, renamed, folder synced); false when the name
+    // is taken or the write fails.
+    static bool placeNew(const std::string& path, std::string_view data);
     cUFEBC& u_;
 };
 

@@ -25,6 +25,8 @@ struct InfoTable {
     std::vector<std::vector<std::string>> rows;
     std::vector<int> levels; // tree depth per row (negative: collapsed); empty for a flat list
     std::vector<int> styles; // 0 default, 1 bold, 2 blue, 3 green, 4 red, 5 blue bold, 6 green bold
+    // A style per column of a row, in place of the row's one style where a row has them.
+    std::vector<std::vector<int>> cellStyles;
     // Enter or a double click on a row (0-based); nullptr none.
     std::function<void(std::size_t)> onChoose;
     // The right-click menu of a row ("Просмотр|Отзыв"): the item number (1-based) chosen.

@@ -154,8 +154,7 @@ int sendED240Packet(cUFEBC& u, int bits, int32_t inquiry) {
         return 0;
     }
     if (head.EDNO <= 0 || next <= 0) {
-        message("mCreatePacketESID_ED240", "Нет свободного номера EDNo: сообщение не создано",
-                Icon::Error);
+        message("ED240 не создан", "Нет свободного номера EDNo: сообщение не создано", Icon::Error);
         return 0;
     }
     head.EDQUANTITY = static_cast<int32_t>(items.size());
@@ -270,13 +269,6 @@ int createED242(cUFEBC& u) {
     return 1;
 }
 
-bool plainName(std::string_view n) {
-    // A transport file name from a message names a file of the folder, nothing else.
-    return !n.empty() && n.find('/') == std::string_view::npos &&
-           n.find('\\') == std::string_view::npos && n.find("..") == std::string_view::npos &&
-           n.find(':') == std::string_view::npos;
-}
-
 } // namespace
 
 // ---- The ED242 reconciliation list ------------------------------------------------------------
@@ -334,7 +326,7 @@ void Ed242List::reconcile() {
     marked = 0;
     for (tqEd242Row& r : rows) {
         // Only a plain base name is looked for in the folder; any other counts as not found.
-        const bool transport = plainName(r.TRANSPORTFILENAME.view()) &&
+        const bool transport = fs::isPlainName(r.TRANSPORTFILENAME.view()) &&
                                fs::exists(path + std::string(r.TRANSPORTFILENAME.view()));
         if (transport) {
             r.M = "";
@@ -343,7 +335,7 @@ void Ed242List::reconcile() {
             ++marked;
         }
         const bool xml =
-            plainName(r.SZFN.view()) && fs::exists(path + std::string(r.SZFN.view()) + ".xml");
+            fs::isPlainName(r.SZFN.view()) && fs::exists(path + std::string(r.SZFN.view()) + ".xml");
         if (xml) {
             r.SZXML = "+";
         } else {

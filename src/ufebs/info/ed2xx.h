@@ -95,6 +95,7 @@ struct gED240 {
     cstring<11> ARMNO;
     gTimeFromTo GTIMEFROMTO;
     gSession GSESSION;
+    cstring<3> SESSIONID; // read when a message carries it; no release's schema lets us write it
     TQ_ED2XX_TAIL;
 };
 struct gED242 {

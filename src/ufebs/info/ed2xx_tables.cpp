@@ -214,8 +214,8 @@ const EdTable& tED240() {
         {IDENTITY(T, EdReceiverRule::None),
          ED_ROW(T, EXCHANGETYPECODE, "ExchangeTypeCode", Text).F(),
          ED_ROW(T, EDTYPENO, "EDTypeNo", Text), ED_ROW(T, INQUIRYDATE, "InquiryDate", Date),
-         ED_ROW(T, ARMNO, "ARMNo", Text), SIG(T),
-         ED_BLOCK(T, GTIMEFROMTO, "TimeFromTo", tTimeFromTo()),
+         ED_ROW(T, ARMNO, "ARMNo", Text), ED_ROW(T, SESSIONID, "SessionID", Text).noWrite(),
+         SIG(T), ED_BLOCK(T, GTIMEFROMTO, "TimeFromTo", tTimeFromTo()),
          ED_BLOCK(T, GSESSION, "Session", tSession())});
     return t;
 }

@@ -359,38 +359,47 @@ void mED462Defaults(cUFEBC& u, gED462& r, Ed462Choices& c) {
     }
 }
 
-namespace {
-
 // What the schema requires of a cash order beyond its written values: the customer and at
 // least one compiler, and the division's details, most of which come from the settings file.
-// The text names the field and the key of the file its default comes from; "" all present.
-std::string ed462Missing(const gED462& r) {
-    const auto missing = [](std::string_view field, std::string_view key) {
-        return "Не заполнено поле " + std::string(field) + ": ED462 (ключ " + std::string(key) +
-               " в файле " + kIni + ")";
+// The text names the field as the window shows it, and the key of the settings file its
+// default comes from.
+Ed462Missing ed462Missing(const gED462& r) {
+    const auto missing = [](Ed462Field f, std::string_view field, std::string_view key) {
+        std::string t = "Не заполнено: " + std::string(field) + ".";
+        if (!key.empty())
+            t += "|Значение по умолчанию берется из ключа " + std::string(key) + " файла " + kIni +
+                 ".";
+        return Ed462Missing{f, t};
     };
     const gED462Request& q = r.GREQUEST;
     if (q.NAMECLIENT.empty())
-        return missing("NameClient", "NameClient");
+        return missing(Ed462Field::NameClient,
+                       "наименование отправителя (поле рядом с \"OrgBIC- БИК отправителя\")",
+                       "NameClient");
     if (q.BICPBR.empty())
-        return missing("BicPBR", "BicPBR");
+        return missing(Ed462Field::BicPBR, "\"BicPBR- БИК получателя\"", "BicPBR");
     if (q.NAMEPBR.empty())
-        return missing("NamePBR", "NamePBR");
+        return missing(Ed462Field::NamePBR,
+                       "наименование получателя (поле рядом с \"BicPBR- БИК получателя\")",
+                       "NamePBR");
     if (q.ACC.empty())
-        return missing("Acc", "Acc");
+        return missing(Ed462Field::Acc, "\"Acc- Лицевой счет\"", "Acc");
     if (r.GCUSTOMERDATA.CUSTOMERNAME.empty())
-        return missing("CustomerName", "CustomerName01");
+        return missing(Ed462Field::Customer, "\"CustomerData.Name Вноситель/получатель\"",
+                       "CustomerName01");
     if (r.PQCREATORINFO.empty())
-        return missing("CreatorInfo", "CreatorInfo01");
+        return missing(Ed462Field::Creators, "список \"CreatorInfo Составители\"",
+                       "CreatorInfo01");
     for (const gCreatorInfo& c : r.PQCREATORINFO)
         if (c.POSITION.empty() || c.FIO.empty())
-            return missing(c.POSITION.empty() ? "Position" : "FIO", "CreatorInfo01");
+            return missing(Ed462Field::Creators,
+                           std::string(c.POSITION.empty() ? "\"Должность\"" : "\"ФИО\"") +
+                               " в строке списка \"CreatorInfo Составители\"",
+                           "CreatorInfo01");
     if (r.PQCASHINFO.empty())
-        return "Не заполнено поле CashInfo: ED462";
+        return missing(Ed462Field::CashInfo, "список \"CashInfo - В том числе по символам\"", "");
     return {};
 }
-
-} // namespace
 
 int mCreateED462(cUFEBC& u, int send) {
     if (u.LDATE == 0) {
@@ -405,8 +414,9 @@ int mCreateED462(cUFEBC& u, int send) {
     mED462Defaults(u, r, c);
     if (w->editED462(u, r, c) != 1)
         return 0;
-    if (const std::string fault = ed462Missing(r); !fault.empty()) {
-        message("mCreateED462", fault + ". ED462 не создан.", Icon::Error, BtnOk, BtnOk);
+    // The window refuses an order with a field missing; this stands for a caller without it.
+    if (const Ed462Missing fault = ed462Missing(r); fault.field != Ed462Field::None) {
+        message("ED462 не создан", fault.text, Icon::Error, BtnOk, BtnOk);
         return 0;
     }
     // The number is drawn again at saving: another message may have taken it meanwhile.
@@ -415,7 +425,7 @@ int mCreateED462(cUFEBC& u, int send) {
     if (send)
         return infoHandOver(u, t, &r, "mCreateED462");
     if (r.EDNO == 0) {
-        message("mCreateED462", "Нет свободного номера EDNo. ED462 не создан.", Icon::Warning,
+        message("ED462 не создан", "Нет свободного номера EDNo. ED462 не создан.", Icon::Warning,
                 BtnOk, BtnOk);
         return 0;
     }
@@ -424,7 +434,7 @@ int mCreateED462(cUFEBC& u, int send) {
     r.GFILEPOS.SZFN = edDefaultFileName(u, t, &r);
     const std::string path = r.GFILEPOS.SZFN.str();
     if (!fs::writeAtomic(path, text).ok()) {
-        message("mCreateED462", "Ошибка записи файла " + path, Icon::Error, BtnOk, BtnOk);
+        message("ED462 не создан", "Ошибка записи файла " + path, Icon::Error, BtnOk, BtnOk);
         return 0;
     }
     return fs::exists(path) ? 1 : 0;
@@ -438,7 +448,7 @@ int mCreateED464(cUFEBC& u, gED464& r) {
 int mRecallED462(cUFEBC& u, const gED462& order) {
     // Only the bank's own orders of a loaded day are recalled, always in the bank's own name.
     if (u.LDATE == 0) {
-        message("mCreateED464", "День не загружен", Icon::None, BtnOk, BtnOk);
+        message("ED464 не создан", "День не загружен", Icon::None, BtnOk, BtnOk);
         return 0;
     }
     const std::string_view own = u.SZCODE.view().substr(0, 10);

@@ -156,6 +156,16 @@ const EdTable& tED465();
 int mED462_2_XML(cUFEBC& u, std::string& buf, int level, gED462& r);
 int mED464_2_XML(cUFEBC& u, std::string& buf, int level, gED464& r);
 
+// What of the order the schema requires and the operator left empty: the field of the window
+// "Создание ED462" that shows it, and the text of the refusal naming that field as the
+// window names it (empty: nothing is missing).
+enum class Ed462Field { None, NameClient, BicPBR, NamePBR, Acc, Customer, Creators, CashInfo };
+struct Ed462Missing {
+    Ed462Field field = Ed462Field::None;
+    std::string text;
+};
+Ed462Missing ed462Missing(const gED462& r);
+
 // The cash order's creation: the window with its defaults, then the hand-over (send 1) or
 // the file named by the default file name (send 0). 1 created, 0 not.
 int mCreateED462(cUFEBC& u, int send);

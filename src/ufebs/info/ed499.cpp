@@ -38,7 +38,7 @@ int mED499_2_XML(cUFEBC& u, std::string& buf, int level, gED499& r) {
 
 int mCreateED499(cUFEBC& u) {
     if (u.LDATE == 0) {
-        message("mCreateED499", "День не загружен", Icon::None, BtnOk, BtnOk);
+        message("ED499 не создан", "День не загружен", Icon::None, BtnOk, BtnOk);
         return 0;
     }
     gED499 r;

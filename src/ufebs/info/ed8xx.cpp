@@ -539,13 +539,18 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
     InfoTable t;
     t.caption = "Информация по счетам";
     t.headers = {"БИК", "Счет", "кол-во", "Сумма", "Пояснения"};
-    auto add = [&](int level, int style, std::string s, std::string acc, int32_t cnt,
+    // Each column has its style (tree, account, count, sum, explanation).
+    using Styles = std::vector<int>;
+    auto add = [&](int level, Styles styles, std::string s, std::string acc, int32_t cnt,
                    const edsum* sum, std::string desc) {
         t.rows.push_back({std::move(s), std::move(acc), cnt ? std::to_string(cnt) : "",
                           sum ? sum->textOrBlank() : "", std::move(desc)});
         t.levels.push_back(level);
-        t.styles.push_back(style);
+        t.styles.push_back(styles[0]);
+        t.cellStyles.push_back(std::move(styles));
     };
+    auto all = [](int s) { return Styles{s, s, s, s, s}; };
+    auto sumOnly = [](int s) { return Styles{0, 0, 0, s, 0}; };
     for (const gAccount802& a : r.PQACCOUNT) {
         std::string bank;
         u.mGetBankNameByBIC(a.BIC.view(), bank);
@@ -566,17 +571,19 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
             mode = "к счету имеется очередь не исполненных в срок распоряжений";
             style = 4;
         }
-        add(1, style, edCodeAndText(a.BIC.view(), bank), a.ACCOUNT.str(), 0,
+        // The tree, account and sum in style 1; the explanation in the style of its text.
+        add(1, Styles{1, 1, 0, 1, style}, edCodeAndText(a.BIC.view(), bank), a.ACCOUNT.str(), 0,
             liq.BALANCE.v ? &total : nullptr, mode);
         if (!a.PQACCOUNTMODECHANGES.empty()) {
-            add(2, 0, "AccountModeChanges", "", 0, nullptr,
+            add(2, all(0), "AccountModeChanges", "", 0, nullptr,
                 "Изменения в режиме работы счета (был наложен/изменен/снят арест).");
             for (const auto& c : a.PQACCOUNTMODECHANGES)
-                add(3, 0, edCodeAndText(c.ACCOUNTCHANGETYPE.view(), c.SZACCOUNTCHANGETYPE.view()), "", 0,
+                add(3, all(0),
+                    edCodeAndText(c.ACCOUNTCHANGETYPE.view(), c.SZACCOUNTCHANGETYPE.view()), "", 0,
                     nullptr, c.SZACCOUNTCHANGETYPE.str());
         }
         if (!a.PQLIMITINFO.empty()) {
-            add(2, 0, "LimitInfo", "", 0, nullptr, "Значение и использование лимита.");
+            add(2, all(0), "LimitInfo", "", 0, nullptr, "Значение и использование лимита.");
             for (const gLimitInfo& l : a.PQLIMITINFO) {
                 std::string d;
                 if (l.UTILIZATION.v)
@@ -587,49 +594,53 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
                     d += " UID = " + l.UID.str();
                 const std::size_t p = d.find_first_not_of(' ');
                 d = p == std::string::npos ? l.SZLIMITTYPE.str() : d.substr(p);
-                add(3, 4, edCodeAndText(l.LIMITTYPE.view(), l.SZLIMITTYPE.view()), l.ACCOUNT.str(), 0,
-                    &l.VALUE, d);
+                add(3, sumOnly(4), edCodeAndText(l.LIMITTYPE.view(), l.SZLIMITTYPE.view()),
+                    l.ACCOUNT.str(), 0, &l.VALUE, d);
             }
         }
         if (liq.BALANCE.v != 0) {
-            add(2, 0, "Информация о ликвидности", "", 0, nullptr, "");
-            add(3, liq.BALANCE.v < 0 ? 4 : 1, "Balance", "", 0, &liq.BALANCE,
+            add(2, all(0), "Информация о ликвидности", "", 0, nullptr, "");
+            add(3, sumOnly(liq.BALANCE.v < 0 ? 4 : 1), "Balance", "", 0, &liq.BALANCE,
                 "Остаток на счете (дебетовый остаток - отрицательный, кредитовый - положительный");
             if (liq.NETAVAILABLELIQUIDITY.v)
-                add(3, 1, "NetAvailableLiquidity", "", 0, &liq.NETAVAILABLELIQUIDITY,
+                add(3, sumOnly(1), "NetAvailableLiquidity", "", 0, &liq.NETAVAILABLELIQUIDITY,
                     "Чистая доступная ликвидность");
         }
         const auto& res = a.GRESERVATIONINFO;
         if (res.NONCASHRESERVEDSUM.v || res.CASHRESERVEDSUM.v) {
-            add(2, 0, "Информация о резервированиях", "", 0, nullptr, "");
+            add(2, all(0), "Информация о резервированиях", "", 0, nullptr, "");
             if (res.NONCASHRESERVEDSUM.v)
-                add(3, 1, "NonCashReservedSum", "", 0, &res.NONCASHRESERVEDSUM,
+                add(3, sumOnly(1), "NonCashReservedSum", "", 0, &res.NONCASHRESERVEDSUM,
                     "Общая сумма резервирований ликвидности по счету, за исключением связанных со "
                     "снятием наличных денежных средств.");
             if (res.CASHRESERVEDSUM.v)
-                add(3, 1, "CashReservedSum", "", 0, &res.CASHRESERVEDSUM,
+                add(3, sumOnly(1), "CashReservedSum", "", 0, &res.CASHRESERVEDSUM,
                     "Общая сумма резервирований ликвидности по счету в связи со снятием наличных "
                     "денежных средств.");
         }
         if (a.GARRESTINFO.TOTALAMOUNT.v) {
-            add(2, 4, "Сумма арестов", "", 0, nullptr,
+            // The tree, sum and explanation columns in style 4.
+            const Styles arrest{4, 0, 0, 4, 4};
+            add(2, arrest, "Сумма арестов", "", 0, nullptr,
                 "Общая сумма и общая фактически установленная сумма арестов и/или  ограничений "
                 "по счету.");
-            add(3, 4, "TotalAmount", "", 0, &a.GARRESTINFO.TOTALAMOUNT,
+            add(3, arrest, "TotalAmount", "", 0, &a.GARRESTINFO.TOTALAMOUNT,
                 "Общая сумма арестов и/или ограничений по счету");
         }
         auto queue = [&](const gQueuedPayments& q, const char* title, const char* desc, int lvl,
                          int style, int sumStyle) {
             if (q.PQQUEUEDGROUP.empty())
                 return;
-            add(2, style, title, "", 0, nullptr, desc);
+            // The queue's columns in its style, the groups' sums in their own.
+            add(2, all(style), title, "", 0, nullptr, desc);
             for (const gQueuedGroup& g : q.PQQUEUEDGROUP) {
-                add(lvl, sumStyle, edCodeAndText(g.GROUPCODE.view(), g.SZGROUPCODE.view()), "", g.CNT,
-                    &g.AMOUNT, g.SZGROUPCODE.str());
+                add(lvl, Styles{style, style, style, sumStyle, style},
+                    edCodeAndText(g.GROUPCODE.view(), g.SZGROUPCODE.view()), "", g.CNT, &g.AMOUNT,
+                    g.SZGROUPCODE.str());
                 for (const gByAccount& b : g.PQBYACCOUNT) {
                     std::string name;
                     u.mGetBankNameByBIC(b.BIC.view(), name);
-                    add(4, style, b.BIC.str(), b.ACCOUNT.str(), b.CNT, &b.AMOUNT, name);
+                    add(4, all(style), b.BIC.str(), b.ACCOUNT.str(), b.CNT, &b.AMOUNT, name);
                 }
             }
         };

@@ -38,17 +38,22 @@ tqXML& Q(void* q) {
     return *static_cast<tqXML*>(q);
 }
 
-// A text parsed under a root entry of the given name, its elements at depth 3 as a file's.
-void parseText(cUFEBC& u, tqXML& q, std::string_view root, std::string buf) {
+// A text parsed under a root entry of the given name, its elements at depth 3 as a file's: one
+// whole document, well-formed or refused (false, and the queue is emptied).
+bool parseText(cUFEBC& u, tqXML& q, std::string_view root, std::string buf) {
     u.PCXML->mFreeQueue(q);
     q.add(XmlKind::Root, 1, {}, root, {});
     const std::size_t marker = q.add(XmlKind::File, 2, {}, root, {});
     q.setLflag(marker, 1);
     std::size_t i = 0;
-    u.PCXML->mXML_FindNextTag(q, buf, 2, i);
+    if (u.PCXML->mXML_FindNextTag(q, buf, 2, i, true) < 0) {
+        u.PCXML->mFreeQueue(q);
+        return false;
+    }
     for (std::size_t p = marker + 1; q.has(p); ++p)
         if (q.name(p).substr(0, 3) == "ed:")
             q.dropNameStart(p, 3);
+    return true;
 }
 
 std::string attr(const tqXML& q, std::size_t el, std::string_view name) {
@@ -346,7 +351,7 @@ void BespSending::checkEnvelope(std::size_t fileRow, void* qv, std::size_t pos) 
     f.SZSIGN = "+ КА";
     f.SIGNSTYLE = 6;
     tqXML q;
-    parseText(u_, q, "FromKA", decoded);
+    (void)parseText(u_, q, "FromKA", decoded); // damage leaves no ED1** to find
     tqBESP r;
     r.GED101 = std::make_shared<gED101>();
     bool read = false;

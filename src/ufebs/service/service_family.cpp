@@ -16,11 +16,13 @@
 #include "ufebs/service/service_views.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/edno_registry.h"
 #include "ufebs/workplace/workplace_actions.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace tq {
@@ -287,9 +289,9 @@ void describeServiceTypes() {
         {"ED215", "ЭСИД с копией полей ЭПС", 0, {esid}},
         {"ED217", "Информация о кредитах и операциях по счету", 0, {esid}},
         {"ED219", "Выходная форма", 0, {esid}},
-        {"ED220", "Информация о платежной позиции", 0, {esid}},
-        {"ED221", "Информация о ликвидности", 0, {esid}},
-        {"ED222", "Выписка по счету в режиме реального времени", 0, {esid}},
+        {"ED220", "Запрос ЭС, адресованных участнику", 0, {esid}},
+        {"ED221", "Информация по счету с копиями ЭПС", 0, {esid}},
+        {"ED222", "Извещение о кассовой операции", 0, {esid}},
         {"ED241", "Информация о переданных/полученных ЭС", 0, {esid}},
         {"ED243",
          "Запрос на получение информации по ЭПС участника",
@@ -322,7 +324,7 @@ void describeServiceTypes() {
                   "PAYEEINN", "PAYEECORRACC", "PAYEEBIC", "PAYERLONGNAME", "PAYEELONGNAME",
                   "PURPOSE", "ADDRESS", "EDDEFINEANSWERTEXT", "PQEDFIELDLIST", "PQEDREESTRINFO"}),
                ref("InitialED", "GINITIALED")})},
-        {"ED245", "Уведомление о зачислении средств"},
+        {"ED245", "Отчет о сообщениях ЭСИС"},
         {"ED273",
          "Сообщение для передачи выставляемых на оплату инкассовых поручений и выставляемых на "
          "оплату платежных требований, предъявленных получателем средств",
@@ -347,6 +349,10 @@ void describeServiceTypes() {
 
 void registerUfebsService() {
     describeServiceTypes();
+    // The core system's ED374 hand-over carries the offices of the day's directories.
+    EdNoRegistry::setDayOffices([](cUFEBC& u) -> std::shared_ptr<const void> {
+        return std::make_shared<const std::vector<tqTUInfo>>(svcTUInfo(u));
+    });
     // Statements, reports, clarifications, presented payments and the urgent payment system's
     // directory first, on the information messages' declarations.
     registerUfebsServiceB();

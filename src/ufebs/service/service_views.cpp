@@ -17,6 +17,7 @@
 #include "ufebs/workplace/workplace_tools.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -135,6 +136,7 @@ void fill205(cUFEBC& u, void* rec, EdFrameModel& m) {
     auto& r = *static_cast<gED205*>(rec);
     auto& g = m.group();
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
+    g.rows[1].hint = "Номер ЭС в течение опердня";
     g.row("StatusStateCode:", edCodeAndText(r.STATUSSTATECODE.view(), r.SZSTATUS.view()),
           "Код статуса (состояния) ЭПС (пакета ЭПС)")
         .row("Balance:", sumText(r.BALANCE, true))
@@ -145,6 +147,27 @@ void fill205(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("ReqSettlementDate:", dateText(r.REQSETTLEMENTDATE))
         .row("Annotation:", r.ANNOTATION.str())
         .row("ErrorDiagnostic:", r.ERRORDIAGNOSTIC.str(), "Детальная диагностика ошибки");
+    const gUnsatisfiedConditions& uc = r.GUNSATISFIEDCONDITIONS;
+    m.group("UnsatisfiedConditions - Невыполненные условия исполнения (причина помещения "
+            "распоряжения в очередь)")
+        .row("QueuingReasonCode:",
+             edCodeAndText(uc.QUEUINGREASONCODE.view(), uc.SZQUEUINGREASONCODE.view()),
+             "Причина помещения во внутридневную очередь");
+    m.group("SettleNotEarlier -Исполнить не ранее, чем")
+        .row("SessionID", uc.GSETTLENOTEARLIER.SESSIONID.str())
+        .row("SettlementTime:", uc.GSETTLENOTEARLIER.SETTLEMENTTIME
+                                    ? edTimeText(uc.GSETTLENOTEARLIER.SETTLEMENTTIME)
+                                    : std::string());
+    const gCancellationDetails& cd = r.GCANCELLATIONDETAILS;
+    m.group("CancellationDetails - Информация об аннулировании распоряжения")
+        .row("DateTime:", cd.DATETIME.str())
+        .row("ReasonCode:", edCodeAndText(cd.REASONCODE.view(), cd.SZREASONCODE.view()));
+    const gPartialPaymentInfo& pp = r.GPARTIALPAYMENTINFO;
+    m.group("PartialPaymentInfo - При отзыве из очереди не исполненных в срок распоряжений "
+            "частично исполненного распоряжения")
+        .row("InitialPaymentSum:", sumText(pp.INITIALPAYMENTSUM, true),
+             "Сумма первоначального распоряжения")
+        .row("DebtSum:", sumText(pp.DEBTSUM, true), "Оставшаяся сумма непогашенной задолженности");
     m.group("Session Тип и номер рейса в котором произошло исполнение распоряжения")
         .row("SessionType:", r.GSESSION.SESSIONTYPE.str(), "Тип рейса")
         .row("SessionID:", r.GSESSION.SESSIONID.str(), "Номер рейса")
@@ -285,19 +308,28 @@ void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
     if (rows.empty())
         return;
     auto& lg = m.group("TransInfo");
-    lg.list.heads = {"AccDocNo",         "AccDocDate", "BicCorr",
-                     "CorrAccBrf",       "DC",         "PayeePersonalAcc",
-                     "PayerPersonalAcc", "Sum",        "TransKind",
-                     "TurnoverKind",     "CashDocNo",  "EDNo",
-                     "EDDate",           "EDAuthor",   "ID"};
+    // The column groups head their first column.
+    lg.list.heads = {"AccDocNo",         "AccDocDate",  "BicCorr",
+                     "CorrAccBrf",       "DC",          "PayeePersonalAcc",
+                     "PayerPersonalAcc", "Sum",         "TransKind",
+                     "TurnoverKind",     "CashDocNo",   "RefID: EDNo",
+                     "EDDate",           "EDAuthor",    "Файл: ID",
+                     "Pos1",             "Pos2",        "Имя"};
+    // Accounts grouped 5.3.1.4.7, blank when there is none.
+    auto account = [](std::string_view a) {
+        return a.empty() ? std::string() : formatPicture("@p#####.###.#.####.#######pb", a);
+    };
     std::vector<gEDRef> refs;
     for (const tqTransInfo* e : rows) {
         lg.list.rows.push_back({num(e->ACCDOCNO), dateText(e->ACCDOCDATE), e->BICCORR.str(),
-                                e->CORRACCBRF.str(), num(e->DC), e->PAYEEPERSONALACC.str(),
-                                e->PAYERPERSONALACC.str(), sumText(e->SUM, true), num(e->TRANSKIND),
-                                num(e->TURNOVERKIND), e->CASHDOCNO.str(), num(e->GEDREFID.EDNO),
-                                dateText(e->GEDREFID.EDDATE), e->GEDREFID.EDAUTHOR.str(),
-                                num(e->GFILEPOS.ID)});
+                                e->CORRACCBRF.str(), num(e->DC),
+                                account(e->PAYEEPERSONALACC.view()),
+                                account(e->PAYERPERSONALACC.view()), sumText(e->SUM, true),
+                                num(e->TRANSKIND), num(e->TURNOVERKIND), e->CASHDOCNO.str(),
+                                num(e->GEDREFID.EDNO), dateText(e->GEDREFID.EDDATE),
+                                e->GEDREFID.EDAUTHOR.str(), num(e->GFILEPOS.ID),
+                                num(e->GFILEPOS.POS1), num(e->GFILEPOS.POS2),
+                                e->GFILEPOS.SZFN.str()});
         refs.push_back(e->GEDREFID);
     }
     const bool today = r.ABSTRACTDATE == u.LDATE;
@@ -357,16 +389,24 @@ void fill213(cUFEBC& u, void* rec, EdFrameModel& m) {
             .row("Условия оплаты", text("SZPAYTCONDITION"))
             .row("Срок", text("ACPTTERM"))
             .row("Сумма:", sumText(r.RSUM));
+        // Each bank with its name from the directory.
+        auto bank = [&u](const std::string& bic) {
+            std::string name;
+            u.mGetBankNameByBIC(bic, name);
+            return name;
+        };
         m.group("Плательщик")
             .row("Счет:", text("GPAYER/PERSONALACC"))
             .row("ИНН:", text("GPAYER/INN"))
             .row("КПП:", text("GPAYER/KPP"))
             .row("Плат.:", text("GPAYER/NAME"))
             .row("БИК:", text("GPAYER/GBANK/BIC"))
-            .row("Счет:", text("GPAYER/GBANK/CORRESPACC"));
+            .row("Счет:", text("GPAYER/GBANK/CORRESPACC"))
+            .row("Банк:", bank(text("GPAYER/GBANK/BIC")));
         m.group("Получатель")
             .row("БИК:", text("GPAYEE/GBANK/BIC"))
             .row("Счет:", text("GPAYEE/GBANK/CORRESPACC"))
+            .row("Банк:", bank(text("GPAYEE/GBANK/BIC")))
             .row("Счет:", text("GPAYEE/PERSONALACC"))
             .row("ИНН:", text("GPAYEE/INN"))
             .row("КПП:", text("GPAYEE/KPP"))
@@ -406,9 +446,11 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
     const bool ofDay = r.GFILEPOS.ID != 0 && u.PQEDCOPY && !u.PQEDCOPY->items().empty();
     std::vector<const tqEDCopy*> rows = ed215Rows(r, ofDay ? u.PQEDCOPY->items() : r.PQEDCOPY);
     auto& lg = m.group("EDCopy");
-    lg.list.heads = {"Тип",        "EDNo",       "EDDate",     "EDAuthor", "Code",
-                     "Описание",   "№",          "Дата",       "Сумма",    "Счет клиента",
-                     "Получатель", "Плательщик", "Назначение", "ID"};
+    // The column groups head their first column.
+    lg.list.heads = {"Тип",        "EDRef: EDNo", "EDDate",     "EDAuthor", "CtrlCode: Code",
+                     "Описание",   "№",           "Дата",       "Сумма",    "Счет клиента",
+                     "Получатель", "Плательщик",  "Назначение", "Файл: ID", "Pos1",
+                     "Pos2",       "Имя"};
     lg.list.sortSwitch = "Сортировка по сумме";
     auto bySum = rows, byKey = rows;
     std::stable_sort(bySum.begin(), bySum.end(),
@@ -422,9 +464,13 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
                                         dateText(c->EDDATE), c->EDAUTHOR.str(),
                                         c->CTRLCODE.str(),   c->SZCTRLCODE.str(),
                                         c->ACCDOCNO.str(),   dateText(c->ACCDOCDATE),
-                                        sumText(c->SUM),     c->PAYEEPERSONALACC.str(),
+                                        sumText(c->SUM),
+                                        formatPicture("@p#####.###.#.####.#######pb",
+                                                      c->PAYEEPERSONALACC.view()),
                                         c->PAYEENAME.str(),  c->PAYERNAME.str(),
-                                        c->PURPOSE.str(),    num(c->GFILEPOS.ID)};
+                                        c->PURPOSE.str(),    num(c->GFILEPOS.ID),
+                                        num(c->GFILEPOS.POS1), num(c->GFILEPOS.POS2),
+                                        c->GFILEPOS.SZFN.str()};
     };
     for (const tqEDCopy* c : bySum)
         lg.list.rows.push_back(text(c));
@@ -481,6 +527,8 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
                                 num(t.GREFED273.EDNO, true), dateText(t.GREFED273.EDDATE),
                                 t.GREFED273.EDAUTHOR.str()});
         refs.push_back(msg ? t.GED : gEDRef{});
+        // A tree: each message under its group.
+        lg.list.levels.push_back(t.LEVEL);
     }
     lg.list.open = [&u, refs](std::size_t i) {
         if (i < refs.size() && refs[i].EDNO != 0)
@@ -572,7 +620,10 @@ Fill fillOf(std::string_view type) {
 
 std::function<void(EdFrameModel&)> fillFor(cUFEBC& u, const EdType& t, void* rec) {
     if (Fill f = fillOf(t.name))
-        return [&u, rec, f](EdFrameModel& m) { f(u, rec, m); };
+        return [&u, rec, f, &t](EdFrameModel& m) {
+            f(u, rec, m);
+            m.hasSig = m.hasSig && serviceShowsZK(t.name);
+        };
     return [&u, rec, &t](EdFrameModel& m) { fillSent(u, rec, m, t); };
 }
 
@@ -615,6 +666,14 @@ std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r) {
         }
     }
     return out;
+}
+
+bool serviceShowsZK(std::string_view type) {
+    static const char* const none[] = {"ED206", "ED207", "ED208", "ED209", "ED211",
+                                       "ED213", "ED215", "ED217", "ED219", "ED220",
+                                       "ED221", "ED222", "ED241", "ED243"};
+    return std::none_of(std::begin(none), std::end(none),
+                        [type](const char* n) { return type == n; });
 }
 
 EdFrameModel serviceModel(cUFEBC& u, std::string_view type, void* rec, int mode) {

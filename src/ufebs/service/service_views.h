@@ -31,6 +31,9 @@ std::vector<const tqEDCopy*> ed215Rows(const gED215& r, const std::vector<tqEDCo
 
 // The model of a type's window over a record (for tests and tools).
 EdFrameModel serviceModel(cUFEBC& u, std::string_view type, void* rec, int mode);
+// Whether the window of a service type has the "SigValue" button: ED201, ED205 and the types
+// the bank sends; the other notices and answers show no protection code.
+bool serviceShowsZK(std::string_view type);
 
 // "Выписка по корсчету": the statement with its own entries of the list.
 report::Report ed211Report(cUFEBC& u, const gED211& r, const std::vector<tqTransInfo>& list);

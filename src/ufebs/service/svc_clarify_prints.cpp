@@ -14,6 +14,7 @@
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/day_instances.h"
 #include "ufebs/workplace/ed_history.h"
+#include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_print.h"
 #include "ufebs/workplace/workplace_rows.h"
 #include "ufebs/workplace/workplace_text.h"
@@ -49,8 +50,9 @@ void clarifyLine(Lines& l, std::string_view label, std::string_view value, std::
 }
 
 std::string clarifyFieldNo(std::string_view no) {
-    const std::string name = svcEPDFieldName(no);
-    return std::string(no) + (name.empty() ? "" : " " + name);
+    std::string named(no);
+    PnuList::mGetEPDFieldName(0, named);
+    return named;
 }
 
 void clarifyFieldTable(Lines& l, const std::vector<tqEDFieldList>& rows) {

@@ -14,11 +14,13 @@
 #include "ufebs/incoming/rnp_reports.h"
 #include "ufebs/info/info_frame.h"
 #include "ufebs/info/info_windows.h"
+#include "ufebs/service/service_views.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/day_instances.h"
 #include "ufebs/workplace/ed244_answer.h"
 #include "ufebs/workplace/ed274_report.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_pickers.h"
@@ -46,12 +48,12 @@ template <class R> void keyRows(EdFrameGroup& g, const R& r) {
 }
 
 void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
-              const std::string& button = "Просмотр") {
+              const std::string& button = "Просмотр", const std::string& hint = {}) {
     m.group(title)
         .row("EDNo:", wholeOrBlank(ref.EDNO))
         .row("EDDate:", dateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
-        .button(button, edRefAction(u, ref));
+        .button(button, edRefAction(u, ref), hint);
 }
 
 void partInfo(EdFrameModel& m, const gPartInfo& p) {
@@ -61,19 +63,20 @@ void partInfo(EdFrameModel& m, const gPartInfo& p) {
         .row("PartAggregateID:", p.PARTAGGREGATEID.str());
 }
 
-void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r) {
+void replyGroup(cUFEBC& u, EdFrameModel& m, const gReply& r, const std::string& hint = {}) {
     m.group("Ответ EDRefID", true)
         .row("EDType:", wholeOrBlank(r.TYPE))
         .row("Annotation:", r.ANNOTATION.str())
         .row("EDNo:", wholeOrBlank(r.GEDREF.EDNO))
         .row("EDDate:", dateText(r.GEDREF.EDDATE))
         .row("EDAuthor:", r.GEDREF.EDAUTHOR.str())
-        .button("Просмотр", edRefAction(u, r.GEDREF));
+        .button("Просмотр", edRefAction(u, r.GEDREF), hint);
 }
 
 // The "Прохождение ED" of a message, through the workplace.
-void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gEDRef& key) {
-    m.buttons.push_back({"...", "Прохождение ED", [&u, type, key] {
+void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gEDRef& key,
+                   const std::string& hint = "Прохождение ED") {
+    m.buttons.push_back({"...", hint, [&u, type, key] {
                              if (UfebsWorkplace* w = UfebsWorkplace::bound())
                                  w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
                          }});
@@ -102,6 +105,7 @@ EdType::ViewFn frameView(const char* name, void (*fill)(cUFEBC&, R&, EdFrameMode
                 if (const tqDayFile* f = u.dayFile(m.fileId))
                     m.fileName = f->SZFILE.str();
             fill(u, r, m);
+            m.hasSig = m.hasSig && serviceShowsZK(n);
         });
     };
 }
@@ -283,8 +287,14 @@ void fill222(cUFEBC& u, gED222& r, EdFrameModel& m) {
     m.group("Session  Тип и номер рейса (или время исполнения).")
         .row("SessionType:", r.GSESSION.SESSIONTYPE.str(), "Тип рейса")
         .row("SessionID:", r.GSESSION.SESSIONID.str(), "Номер рейса")
-        .row("SettlementTime:", edTimeText(r.GSESSION.SETTLEMENTTIME),
+        .row("SettlementTime:",
+             r.GSESSION.SETTLEMENTTIME ? edTimeText(r.GSESSION.SETTLEMENTTIME) : std::string(),
              "Время исполнения распоряжения");
+    // The file the window shows (a message of the day: the file it was loaded from).
+    const std::string file = m.fileName.empty() ? r.GFILEPOS.SZFN.str() : m.fileName;
+    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, file] {
+                             WorkplaceTools::mMakeXML2ABSCmd(u, file, 0, u.LDATE);
+                         }});
 }
 
 void sessionGroup(EdFrameModel& m, const gSession& s) {
@@ -300,11 +310,15 @@ void fill240(cUFEBC& u, gED240& r, EdFrameModel& m) {
     g.row("Тип запроса информации:",
           codeAnd(r.EXCHANGETYPECODE.view(), r.SZEXCHANGETYPECODE.view()))
         .row("Тип ЭС:", r.EDTYPENO.str())
+        .row("SessionID:", r.SESSIONID.str())
         .row("Дата, за которую запрашивается ЭС:", dateText(r.INQUIRYDATE))
         .row("ARMNo:", r.ARMNO.str(),
              "Номер АРМ. \r\nМожет быть заполнен последними двумя знаками полей \r\nTo(From) "
              "служебных конвертов переданных(полученных) ЭС\r\n(ARMNo)");
     sessionGroup(m, r.GSESSION);
+    m.group("Диапазон времени, в который сообщения были получены из АС ППС/отправлены в АС ППС.")
+        .row("Начало диапазона времени:", r.GTIMEFROMTO.TIMEFROM.str())
+        .row("Конец диапазона времени:", r.GTIMEFROMTO.TIMETO.str());
     replyGroup(u, m, r.GREPLY);
 }
 
@@ -370,9 +384,9 @@ void fieldList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDFi
     EdFrameGroup& g = m.group();
     g.list.heads = {"FieldNo", "FieldValue"};
     for (const tqEDFieldList& f : rows) {
-        const std::string name = svcEPDFieldName(f.FIELDNO.view());
-        g.list.rows.push_back(
-            {f.FIELDNO.str() + (name.empty() ? "" : " " + name), f.FIELDVALUE.str()});
+        std::string named = f.FIELDNO.str();
+        PnuList::mGetEPDFieldName(0, named);
+        g.list.rows.push_back({named, f.FIELDVALUE.str()});
     }
 }
 void reestrList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDReestrInfo>& rows) {
@@ -391,11 +405,14 @@ void reestrList(EdFrameModel& m, const std::string& tab, const std::vector<tqEDR
 // "Список": the ED501 banks at the request's author, or at the payment's author when the
 // request is the bank's own.
 void clarifyContacts(cUFEBC& u, std::string_view author, std::string_view epdAuthor,
-                     EdFrameModel& m) {
+                     EdFrameModel& m, std::string_view initialAuthor = {},
+                     const char* hint = "Список банков, работающих с ED243") {
     std::string bic = "04" + std::string(author.substr(0, 7));
     if (bic == u.SZBIC.view())
         bic = "04" + std::string(epdAuthor.substr(0, 7));
-    m.buttons.push_back({"Список", "Список банков, работающих с ED243", [&u, bic] {
+    if (bic == u.SZBIC.view() && !initialAuthor.empty())
+        bic = "04" + std::string(initialAuthor.substr(0, 7));
+    m.buttons.push_back({"Список", hint, [&u, bic] {
                              WorkplacePickers::mED501Contacts(u, bic, 0);
                          }});
 }
@@ -530,71 +547,147 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
         .row("", direction(u, r, "Ответ"))
         .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
-    replyGroup(u, m, r.GREPLY);
+    replyGroup(u, m, r.GREPLY, "Просмотр ответа сервера СВК");
+    historyButton(u, m, "ED244", keyOf(r), "Просмотр прохождения ЭД");
     refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD);
     refGroup(u, m, "Идентификаторы исходного ЭСИД InitialED", r.GINITIALED);
+    // The details the answer code gives, on the one page of that code.
     const auto& a = r.GEDDEFINEANSWERINFO;
-    m.tab("Реквизиты, поясняющие ответ");
-    m.group()
-        .row("Дата", dateText(a.ACCDOCDATE))
-        .row("Номер р/д", a.ACCDOCNO.str())
-        .row("Сумма", a.SUM.textOrBlank())
-        .row("Счет плательщика", a.PAYERACC.str())
-        .row("ИНН плательщика", a.PAYERINN.str())
-        .row("Наименование плательщика:", a.PAYERLONGNAME.str())
-        .row("Счет получателя", a.PAYEEACC.str())
-        .row("ИНН получателя", a.PAYEEINN.str())
-        .row("Наименование получателя:", a.PAYEELONGNAME.str())
-        .row("Назначение платежа:", a.PURPOSE.str())
-        .row("Адрес места жительства (регистрации) или места пребывания:", a.ADDRESS.str());
+    const std::string_view code = r.EDDEFINEANSWERCODE.view();
+    auto docRows = [&a](EdFrameGroup& g) {
+        g.row("Дата", dateText(a.ACCDOCDATE))
+            .row("Номер р/д", a.ACCDOCNO.str())
+            .row("Сумма", a.SUM.textOrBlank());
+    };
+    if (code == "01" || code == "03") {
+        m.tab("Реквизиты, поясняющие ответ");
+        docRows(m.group());
+        EdFrameGroup& payer = m.group("Плательщик").row("Счет", a.PAYERACC.str());
+        if (code == "03")
+            payer.row("ИНН", a.PAYERINN.str());
+        payer.row("Наименование", a.PAYERLONGNAME.str());
+        EdFrameGroup& payee = m.group("Получатель");
+        if (code == "03")
+            payee.row("ИНН", a.PAYEEINN.str());
+        payee.row("Счет", a.PAYEEACC.str()).row("Наименование", a.PAYEELONGNAME.str());
+    } else if (code == "02") {
+        m.tab("Реквизиты, поясняющие ответ");
+        m.group("Получатель")
+            .row("ИНН", a.PAYEEINN.str())
+            .row("Счет", a.PAYEEACC.str())
+            .row("Наименование", a.PAYEELONGNAME.str());
+    } else if (code == "04") {
+        m.tab("Реквизиты, поясняющие ответ");
+        m.group().row("Наименование плательщика:", a.PAYERLONGNAME.str());
+    } else if (code == "05") {
+        m.tab("Реквизиты, поясняющие ответ");
+        EdFrameGroup& g = m.group();
+        docRows(g);
+        g.row("Счет", a.PAYEEACC.str()).row("Наименование получателя:", a.PAYEELONGNAME.str());
+    } else if (code == "06") {
+        m.tab("Реквизиты, поясняющие ответ");
+        m.group()
+            .row("ИНН плательщика:", a.PAYERINN.str())
+            .row("Адрес места жительства (регистрации) или места пребывания:", a.ADDRESS.str());
+    } else if (code == "07") {
+        m.tab("Реквизиты, поясняющие ответ");
+        m.group()
+            .row("Наименование получателя:", a.PAYEELONGNAME.str())
+            .row("Назначение платежа:", a.PURPOSE.str());
+    } else if (code == "08") {
+        const gAccDocAddInfo& t = a.GACCDOCADDINFO;
+        m.tab("Уточнение полей");
+        m.group()
+            .row("ИНН плательщика:", t.PAYERINN.str())
+            .row("КПП плательщика:", t.PAYERKPP.str())
+            .row("ИНН получателя:", t.PAYEEINN.str())
+            .row("КПП получателя:", t.PAYEEKPP.str())
+            .row("Статус составителя:", t.DRAWERSTATUS.str());
+        m.group("Налоговые поля")
+            .row("КБК:", t.CBC.str())
+            .row("ОКАТО", t.OKATO.str())
+            .row("Основание платежа:", t.PAYTREASON.str())
+            .row("Нал.период", t.TAXPERIOD.str())
+            .row("Номер документа:", t.DOCNO.str())
+            .row("Дата документа:", t.DOCDATE.str())
+            .row("Тип", t.TAXPAYTKIND.str());
+    }
     const EdType* t = edRegistry().find("ED244");
     const gED244 copy = r;
     m.buttons.push_back({"Печать", "", [&u, t, copy] {
                              RnpReports::print(svcPrintED244Pages(u, *t, &copy), "Печать ED244");
                          }});
+    clarifyContacts(u, r.EDAUTHOR.view(), r.GORIGINALEPD.EDAUTHOR.view(), m,
+                    r.GINITIALED.EDAUTHOR.view(), "Список банков, работающих с ED501");
 }
 
 void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
+    std::string requestText;
+    u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), requestText);
     EdFrameGroup& g = m.group();
     keyRows(g, r);
     g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
-        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), ""))
+        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), requestText))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
-    replyGroup(u, m, r.GREPLY);
-    historyButton(u, m, "ED244", keyOf(r));
+    replyGroup(u, m, r.GREPLY, "Просмотр ответа сервера СВК");
+    historyButton(u, m, "ED244", keyOf(r), "Просмотр прохождения ЭД");
     refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD);
     refGroup(u, m, "Идентификаторы исходного ЭСИД InitialED", r.GINITIALED);
     const auto& a = r.GEDDEFINEANSWERINFO;
+    // A detail whose presence bit is off is greyed.
+    const auto on = [&a](int bit) { return (a.F & bit) != 0; };
     m.tab("Реквизиты, поясняющие ответ");
     m.group()
         .row("Дата выписки р/д", dateText(a.ACCDOCDATE))
+        .offUnless(on(1))
         .row("Номер р/д", a.ACCDOCNO.str())
+        .offUnless(on(2))
         .row("Дата зачисления:", dateText(a.ENTERDATE))
-        .row("Сумма:", a.SUM.textOrBlank());
+        .offUnless(on(128))
+        .row("Сумма:", a.SUM.textOrBlank())
+        .offUnless(on(64));
     m.group("Плательщик")
         .row("Счет:", a.PAYERACC.str())
+        .offUnless(on(4))
         .row("ИНН:", a.PAYERINN.str())
-        .row("Наименование:", a.PAYERLONGNAME.str());
+        .offUnless(on(16))
+        .row("Наименование:", a.PAYERLONGNAME.str())
+        .offUnless(on(1024));
     m.group("Получатель")
         .row("Счет:", a.PAYEEACC.str())
+        .offUnless(on(8))
         .row("ИНН:", a.PAYEEINN.str())
+        .offUnless(on(32))
         .row("Наименование:", a.PAYEELONGNAME.str())
+        .offUnless(on(2048))
         .row("БИК банка:", a.PAYEEBIC.str())
-        .row("К/С:", a.PAYEECORRACC.str());
+        .offUnless(on(512))
+        .row("К/С:", a.PAYEECORRACC.str())
+        .offUnless(on(256));
     m.group()
         .row("Назначение платежа:", a.PURPOSE.str())
+        .offUnless(on(4096))
         .row("Адрес:", a.ADDRESS.str())
-        .row("Текст ответа", a.EDDEFINEANSWERTEXT.str());
+        .offUnless(on(8192))
+        .row("Текст ответа", a.EDDEFINEANSWERTEXT.str())
+        .offUnless(on(16384));
     fieldList(m, "Список уточняемых реквизитов", a.PQEDFIELDLIST);
     reestrList(m, "Список уточняемых реквизитов реестра", a.PQEDREESTRINFO);
     const EdType* t = edRegistry().find("ED244_V2");
     const gED244_v2 copy = r;
-    if (m.mode != 2)
-        m.buttons.push_back({"Печать", "", [&u, t, copy] {
-                                 RnpReports::print(svcPrintED244Pages(u, *t, &copy),
-                                                   "Печать ED244");
-                             }});
+    // The sending view offers none of these.
+    if (m.mode == 2)
+        return;
+    m.buttons.push_back({"Печать", "", [&u, t, copy] {
+                             RnpReports::print(svcPrintED244Pages(u, *t, &copy), "Печать ED244");
+                         }});
+    const std::string file = r.GFILEPOS.SZFN.str();
+    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, file] {
+                             WorkplaceTools::mMakeXML2ABSCmd(u, file, 0, u.LDATE);
+                         }});
+    clarifyContacts(u, r.EDAUTHOR.view(), r.GORIGINALEPD.EDAUTHOR.view(), m,
+                    r.GINITIALED.EDAUTHOR.view(), "Список банков, работающих с ED501");
 }
 
 void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
@@ -691,16 +784,24 @@ void fill275(cUFEBC& u, gED275& r, EdFrameModel& m) {
         .row("PayeePersonalAcc:", r.PAYEEPERSONALACC.str())
         .row("PayeeBIC:", codeAnd(r.PAYEEBIC.view(), payee))
         .row("PayeeCorrespAcc:", r.PAYEECORRESPACC.str());
-    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID);
+    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID, "Просмотр",
+             "Просмотр  ED113 или ED114");
     const gEDRef key = keyOf(r);
     m.buttons.push_back(
         {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
     // The answer is given from the recall as it is viewed, never while a file is processed or
     // a message is sent.
+    // Once answered the recall's window closes with the hand-over's result, so that no second
+    // answer is sent for it; a menu left without a choice leaves the window open.
     if (m.mode == 0) {
         const gED275 copy = r;
-        m.buttons.push_back(
-            {"ED276 ответ", "Обработать файл", [&u, copy] { svcAnswerED275(u, copy); }});
+        EdFrameButton answer{"ED276 ответ", "Обработать файл", {}, {}};
+        answer.closing = [&u, copy] {
+            SvcWindows* w = SvcWindows::bound();
+            const int code = w ? w->pickED276Answer() : 0;
+            return code ? svcAnswerED275(u, copy, code) : -1;
+        };
+        m.buttons.push_back(std::move(answer));
     }
 }
 
@@ -713,8 +814,10 @@ void fill276(cUFEBC& u, gED276& r, EdFrameModel& m) {
         .row("Annotation:", r.GREPLY.ANNOTATION.str())
         .button("Ответ:", edRefAction(u, r.GREPLY.GEDREF));
     historyButton(u, m, "ED276", keyOf(r));
-    refGroup(u, m, "Идентификаторы исходного ED275 - InitialED ", r.GINITIALED);
-    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID);
+    refGroup(u, m, "Идентификаторы исходного ED275 - InitialED ", r.GINITIALED, "Просмотр",
+             "Просмотр  ED275");
+    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID, "Просмотр",
+             "Просмотр  ED113 или ED114");
     const gEDRef key = keyOf(r);
     m.buttons.push_back(
         {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
@@ -892,8 +995,7 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
     // The hand-over: the file, the directory's kind, the loaded day, the directory's offices
     // (each with its participants) and the day's participants list; the window holds the
     // record while its buttons can run.
-    const std::vector<tqTUInfo>* offices = &r.PQTUINFO;
-    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, fileId, mode, offices] {
+    m.buttons.push_back({"в АБС", "Выгрузка в АБС", [&u, fileId, mode] {
                              auto hooks = ufebsHooks();
                              if (!hooks) {
                                  message("", "Не задан класс для запуска", Icon::Warning);
@@ -903,11 +1005,14 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
                                  message("", "Не задана функция для запуска", Icon::Warning);
                                  return;
                              }
+                             // The offices of every directory of the day, as the
+                             // participants are.
+                             const std::vector<tqTUInfo> offices = svcTUInfo(u);
                              struct {
                                  int32_t fileId, code, date;
                                  const void* offices;
                                  const void* customers;
-                             } block{fileId, mode, u.LDATE, offices,
+                             } block{fileId, mode, u.LDATE, &offices,
                                      &workplaceLists(u).PQCUSTOMERINFO};
                              hooks->abs(374, &block);
                          }});

@@ -220,23 +220,4 @@ std::string svcReportText(cUFEBC& u, const gED219& r) {
                        static_cast<std::size_t>(r.P_PTR2 - r.P_PTR1 + 1));
 }
 
-std::string svcEPDFieldName(std::string_view no) {
-    static const std::map<std::string, std::string, std::less<>> names = {
-        {"60", "ИНН плательщика"},
-        {"61", "ИНН получателя"},
-        {"101", "Статус составителя расчетного документа"},
-        {"102", "КПП плательщика"},
-        {"103", "КПП получателя"},
-        {"104", "Код бюджетной классификации"},
-        {"105", "Код ОКТМО (ОКАТО)"},
-        {"106", "Основание налогового платежа"},
-        {"107", "Налоговый период"},
-        {"108", "Номер налогового документа"},
-        {"109", "Дата налогового документа"},
-        {"110", "Тип налогового платежа"},
-    };
-    auto it = names.find(no);
-    return it == names.end() ? std::string() : it->second;
-}
-
 } // namespace tq

@@ -67,8 +67,6 @@ std::string svcReportFileName(cUFEBC& u, const EdType& t, const void* rec);
 // end give an empty text); a short report's text as read.
 std::string svcReportText(cUFEBC& u, const gED219& r);
 
-// A payment field's name by its number ("60" gives "ИНН плательщика"); "" when none.
-std::string svcEPDFieldName(std::string_view fieldNo);
 
 // ---- Answers and creations ---------------------------------------------------------------------
 // The operator's choices; the UI library binds them (tests their own).

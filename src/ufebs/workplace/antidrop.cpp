@@ -12,6 +12,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/workplace_lists.h"
+#include "ufebs/workplace/workplace_windows.h"
 
 #include <algorithm>
 
@@ -257,6 +258,12 @@ int AntiDrop::mAntiDropLoad(cUFEBC& u) {
         }
     }
     return static_cast<int>(w.PQANTIDROP.records());
+}
+
+int AntiDrop::mAntiDropViewBase(cUFEBC& u) {
+    mAntiDropLoad(u);
+    WorkplaceWindows* w = WorkplaceWindows::bound();
+    return w ? w->antiDropBaseWindow(u) : UFEBS_NOT_AVAILABLE;
 }
 
 int AntiDrop::mAntiDropCheck(cUFEBC& u, Queue<tqPartyHit>& hits, bool* empty) {

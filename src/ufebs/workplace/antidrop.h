@@ -23,6 +23,9 @@ public:
     // The day's payments against the base: the hits (emptied first); the number of hits, 0
     // also when the base is empty (`empty` then true).
     static int mAntiDropCheck(cUFEBC& u, Queue<tqPartyHit>& hits, bool* empty = nullptr);
+    // The base window "Список ": the load runs first. 0; UFEBS_NOT_AVAILABLE when no window
+    // is bound.
+    static int mAntiDropViewBase(cUFEBC& u);
     // Exclusions: 1 added, 0 there already (or an empty key); the file is replaced whole.
     static int mAntiDropExcludeAdd(cUFEBC& u, std::string_view key);
     static int mAntiDropIsExcludedAcc(cUFEBC& u, std::string_view bic, std::string_view acc);

@@ -26,9 +26,31 @@ namespace tq {
 namespace {
 
 std::mutex gPaymentsLock;
-Ed274Report::PackagePayments gPayments;
+// Filled when a library registers, which may be while other files' globals are still being
+// made (a program's or a test's registration at start): made on first use, never before.
+Ed274Report::PackagePayments& packagePayments() {
+    static Ed274Report::PackagePayments slot;
+    return slot;
+}
 
 using wp::field;
+
+// The path of the file the record was read from, as its view window shows it: the record's own
+// file position (the field table of a type need not list it).
+std::string fileOf(const EdType& t, const void* rec, const cUFEBC* u = nullptr) {
+    std::string path(wp::trimmed(field(t, rec, "GFILEPOS/SZFN")));
+    const gFilePos* f = edFilePos(t, const_cast<void*>(rec));
+    if (path.empty() && f)
+        path = std::string(wp::trimmed(f->SZFN.view()));
+    // A record of a loaded day names its file by the day's file list.
+    if (path.empty() && f && f->ID != 0 && u && u->PQFILES)
+        for (const tqDayFile& d : *u->PQFILES)
+            if (d.ID == f->ID) {
+                path = std::string(wp::trimmed(d.SZFILE.view()));
+                break;
+            }
+    return path;
+}
 
 gEDRef ed274RefOf(const EdType& t, const void* rec, const std::string& block) {
     gEDRef r;
@@ -46,7 +68,7 @@ void take273(Ed274Link& l, const EdType& t, const void* rec) {
     l.ED273.EDAUTHOR = edAuthor(t, rec);
     l.SZEDAUTHOR = wp::trimmed(field(t, rec, "SZEDAUTHOR"));
     l.EDRECEIVER = wp::trimmed(field(t, rec, "EDRECEIVER"));
-    l.SZFN = wp::trimmed(field(t, rec, "GFILEPOS/SZFN"));
+    l.SZFN = fileOf(t, rec);
 }
 
 // The order among `rows` (an ED113 or ED114 with the key `order`).
@@ -146,7 +168,7 @@ private:
         Ed274Report::PackagePayments payments;
         {
             std::lock_guard g(gPaymentsLock);
-            payments = gPayments;
+            payments = packagePayments();
         }
         for (std::size_t i = 1; i <= l273->records(); ++i) {
             const void* p = l273->at(i);
@@ -215,7 +237,7 @@ void history(cUFEBC& u, Lines& l, const gEDRef& key) {
 
 void Ed274Report::setPackagePayments(PackagePayments fn) {
     std::lock_guard g(gPaymentsLock);
-    gPayments = std::move(fn);
+    packagePayments() = std::move(fn);
 }
 
 int32_t Ed274Report::linkBefore() {
@@ -280,7 +302,7 @@ int Ed274Report::mReportED274(cUFEBC& u, const Queue<tq113_114>& list,
             l.line("выставляемого на оплату инкассового поручения, выставляемого на оплату "
                    "платежного требования",
                    10, true);
-            l.field("Файл:", v("GFILEPOS/SZFN"));
+            l.field("Файл:", fileOf(*t274, rec, &u));
             l.field("Номер ED:", std::to_string(k.EDNO));
             l.field("Дата ED:", dmyDay(k.EDDATE));
             l.field("Отправитель ED:", k.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, k.EDAUTHOR.view()));

@@ -87,6 +87,17 @@ int EdNoRegistry::mFindCustomerInfo(cUFEBC& u, std::string_view bic, tqCustomerI
     return count;
 }
 
+namespace {
+EdNoRegistry::DayOfficesFn& dayOffices() {
+    static EdNoRegistry::DayOfficesFn fn = nullptr;
+    return fn;
+}
+} // namespace
+
+void EdNoRegistry::setDayOffices(DayOfficesFn fn) {
+    dayOffices() = fn;
+}
+
 int EdNoRegistry::mABS_UnloadED374(cUFEBC& u, int32_t first, int32_t second) {
     const std::shared_ptr<UfebsHooks> hooks = ufebsHooks();
     if (!hooks) {
@@ -98,11 +109,13 @@ int EdNoRegistry::mABS_UnloadED374(cUFEBC& u, int32_t first, int32_t second) {
         return -2;
     }
     WorkplaceLists& w = workplaceLists(u);
+    // The day's offices live while the hook runs.
+    const std::shared_ptr<const void> offices = dayOffices() ? dayOffices()(u) : nullptr;
     struct {
         int32_t first, date, second;
-        void* tuInfo;
+        const void* tuInfo;
         void* customers;
-    } block{first, u.LDATE, second, nullptr, &w.PQCUSTOMERINFO};
+    } block{first, u.LDATE, second, offices.get(), &w.PQCUSTOMERINFO};
     return hooks->abs(4, &block);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace tq {
@@ -31,6 +32,10 @@ public:
     // The ED374 hand-over to the core system (operation 4 of the hook): its result; -1 without
     // a class ("Не задан класс для запуска"), -2 without the entry point.
     static int mABS_UnloadED374(cUFEBC& u, int32_t first, int32_t second);
+    // The day-wide list of territorial offices the hand-over carries, made by the library that
+    // reads ED374 (the hand-over passes none while it is not set).
+    using DayOfficesFn = std::shared_ptr<const void> (*)(cUFEBC& u);
+    static void setDayOffices(DayOfficesFn fn);
 
 private:
     static int32_t take(cUFEBC& u, int32_t from, int32_t lo, int32_t top);

@@ -10,12 +10,17 @@ namespace tq {
 
 namespace {
 std::mutex gLock;
-KeyProfiles::Source gSource;
+// Filled when a library registers, which may be while other files' globals are still being
+// made (a program's or a test's registration at start): made on first use, never before.
+KeyProfiles::Source& profileSource() {
+    static KeyProfiles::Source slot;
+    return slot;
+}
 } // namespace
 
 void KeyProfiles::setSource(Source source) {
     std::lock_guard g(gLock);
-    gSource = std::move(source);
+    profileSource() = std::move(source);
 }
 
 int KeyProfiles::mFill(cUFEBC& u, std::vector<tqKeyProfile>& rows, std::string& info) {
@@ -24,7 +29,7 @@ int KeyProfiles::mFill(cUFEBC& u, std::vector<tqKeyProfile>& rows, std::string& 
     Source s;
     {
         std::lock_guard g(gLock);
-        s = gSource;
+        s = profileSource();
     }
     if (!s)
         return kNotAvailable;

@@ -8,6 +8,7 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/workplace/workplace_lists.h"
+#include "ufebs/workplace/workplace_windows.h"
 
 #include <algorithm>
 
@@ -161,6 +162,12 @@ int PnuList::mCheckPNU(cUFEBC& u, std::string_view inn1, std::string_view inn2) 
     if (!trim(inn2).empty() && find(u, trim(inn2)))
         r |= 2;
     return r;
+}
+
+int PnuList::mShowPNU(cUFEBC& u) {
+    mLoadPNUList(u);
+    WorkplaceWindows* w = WorkplaceWindows::bound();
+    return w ? w->pnuWindow(u) : UFEBS_NOT_AVAILABLE;
 }
 
 int PnuList::mCheckPaymentsPNU(cUFEBC& u, Queue<tqPartyHit>& hits) {

@@ -28,6 +28,9 @@ public:
     static int mCheckPNU(cUFEBC& u, std::string_view inn1, std::string_view inn2);
     // The day's payments against the list: the hits (emptied first); their number.
     static int mCheckPaymentsPNU(cUFEBC& u, Queue<tqPartyHit>& hits);
+    // The window "PNU" over the list, loaded first when empty. 0; UFEBS_NOT_AVAILABLE when no
+    // window is bound.
+    static int mShowPNU(cUFEBC& u);
     // Appends the name of the payment field whose number `text` holds; unknown: unchanged.
     static int mGetEPDFieldName(std::size_t width, std::string& text);
 };

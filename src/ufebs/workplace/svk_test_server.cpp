@@ -8,19 +8,24 @@ namespace tq {
 
 namespace {
 std::mutex gSvkTestServerLock;
-SvkTestServer::Runner gRunner;
+// Filled when a library registers, which may be while other files' globals are still being
+// made (a program's or a test's registration at start): made on first use, never before.
+SvkTestServer::Runner& testRunner() {
+    static SvkTestServer::Runner slot;
+    return slot;
+}
 } // namespace
 
 void SvkTestServer::setRunner(Runner runner) {
     std::lock_guard g(gSvkTestServerLock);
-    gRunner = std::move(runner);
+    testRunner() = std::move(runner);
 }
 
 int SvkTestServer::mTest(cUFEBC& u, int32_t number) {
     Runner r;
     {
         std::lock_guard g(gSvkTestServerLock);
-        r = gRunner;
+        r = testRunner();
     }
     if (!r)
         return kNotAvailable;

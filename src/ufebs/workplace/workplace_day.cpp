@@ -71,14 +71,17 @@ int WorkplaceDay::mLoadAndBuild(int32_t date, const Switches& sw) {
     u_.mCalcTimeShift();
     cED_Tree& tree = edTree(u_);
     const int r = mLoadDay(date);
-    if (r == 0) {
+    // A cancelled load left the day empty: its tree is built as that of an empty day.
+    const bool cancelled = r == DayBase::kLoadCancelled;
+    if (r == 0 || cancelled) {
         tree.PQU.free();
         for (edsum& s : u_.SUM)
             s = edsum{};
         tree.mBuildTree();
     }
     u_.SUM[3].v = u_.SUM[0].v + u_.SUM[1].v - u_.SUM[2].v;
-    if (!tree.FSKIPWRITINGINDEX)
+    // A cancelled load leaves the day's index as the last whole load wrote it.
+    if (!tree.FSKIPWRITINGINDEX && !cancelled)
         DayIndex(u_).mSaveDayIndex();
     return r;
 }
@@ -133,7 +136,13 @@ int WorkplaceDay::mAfterLoad() {
 int WorkplaceDay::mLoadButton(int32_t date, const Switches& sw) {
     if (u_.FSVK_TEST && !u_.INIFILE.empty())
         (void)ini::putString(u_.INIFILE.view(), "UFEBC", "TestDate", wp::dmy(date));
+    // The operator may cancel the load of the files in the status window; what follows the
+    // load (the lists of an empty day, then) is quick and runs whole.
+    if (status_)
+        status_->setCancellable(true);
     const int r = mLoadAndBuild(date, sw);
+    if (status_)
+        status_->setCancellable(false);
     mAfterLoad();
     return r;
 }

@@ -33,7 +33,9 @@ public:
     // What "Загрузить" does after that step: GIS GMP, the statement tree, the sent registers,
     // the lists of the day tabs (with every type's day-row slot).
     int mAfterLoad();
-    // The whole "Загрузить" (the test circuit's date first written under "TestDate").
+    // The whole "Загрузить" (the test circuit's date first written under "TestDate"). The load
+    // of the files offers the status window's cancel; a cancelled load returns
+    // DayBase::kLoadCancelled with the day left empty (its lists, tree and sums).
     int mLoadButton(int32_t date, const Switches& sw);
     // The lists of the day tabs rebuilt from the day ("Запрос-Ответ", "На оплату", "СПФС",
     // "7xx8xx", "Касса" through the types' day-row slots).

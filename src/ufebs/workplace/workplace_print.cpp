@@ -14,7 +14,12 @@ namespace tq {
 namespace {
 
 std::mutex gShowLock;
-WorkplacePrint::ReportShow gShow;
+// Filled when a library registers, which may be while other files' globals are still being
+// made (a program's or a test's registration at start): made on first use, never before.
+WorkplacePrint::ReportShow& reportShow() {
+    static WorkplacePrint::ReportShow slot;
+    return slot;
+}
 
 // Millimetres of the form to thousandths of an inch, from the band's corner.
 constexpr int kLeft = 15, kTop = 12;
@@ -292,14 +297,14 @@ int WorkplacePrint::mBuildPrintED(cUFEBC& u, const std::vector<gEDRef>& refs, re
 
 void WorkplacePrint::setReportShow(ReportShow show) {
     std::lock_guard lock(gShowLock);
-    gShow = std::move(show);
+    reportShow() = std::move(show);
 }
 
 int WorkplacePrint::showReport(const report::Report& r) {
     ReportShow show;
     {
         std::lock_guard lock(gShowLock);
-        show = gShow;
+        show = reportShow();
     }
     return show ? show(r) : UFEBS_NOT_AVAILABLE;
 }

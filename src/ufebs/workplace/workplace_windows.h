@@ -78,6 +78,16 @@ public:
     }
     // "Проверка", the check of the day masks over a filled check. 0.
     virtual int maskCheckWindow(cUFEBC& u, MaskCheck& check) = 0;
+    // "PNU", the loaded PNU list and its workbooks. 0.
+    virtual int pnuWindow(cUFEBC& u) {
+        (void)u;
+        return UFEBS_NOT_AVAILABLE;
+    }
+    // "Список ", the AntiDrop base and its indexes. 0.
+    virtual int antiDropBaseWindow(cUFEBC& u) {
+        (void)u;
+        return UFEBS_NOT_AVAILABLE;
+    }
     virtual int partyHitsWindow(cUFEBC& u, bool antiDrop, Queue<tqPartyHit>& hits) {
         (void)u, (void)antiDrop, (void)hits;
         return -1;

@@ -97,7 +97,7 @@ def ed104(no):
 
 def ed105(no):
     attrs = key(no) + [('TransKind', '16'), ('Priority', '5'), ('SystemCode', '02'),
-                       ('Sum', '250'), ('TransContent', 'Содержание & <операции>')]
+                       ('Sum', '250'), ('TransContent', 'Сод. & <опер.>')]
     pp = el('PartialPayt', [('PaytNo', '2'), ('TransKind', '01'), ('SumResidualPayt', '50')],
             [el('AccDoc', [('AccDocNo', '9'), ('AccDocDate', '2026-02-01')])])
     return el('ED105', attrs, common(no, HOSTILE[5]) + [di(), pp])

@@ -43,7 +43,7 @@ struct FakeRfm : ExdHandler349P {
 
 int logged(cEXD& exd, const std::string& text) {
     int n = 0;
-    for (const tqLog& l : *exd.PQLOG)
+    for (const tqLog& l : exd.logLines())
         n += l.SZSTR.str().find(text) != std::string::npos;
     return n;
 }
@@ -108,7 +108,7 @@ TEST_F(ArchiveEntries, CurrencyControlRunOverAndOtherForms) {
         k.SZDESCR = descr;
         q.add(k);
     }
-    ui.on("mRunOver_qKVT_FromList", "ZIVBK не обрабатывается (mRunOver_qKVT_FromList)", BtnOk, 1);
+    ui.on("Ошибка приема квитанций", "ZIVBK не обрабатывается (mRunOver_qKVT_FromList)", BtnOk, 1);
     EXPECT_EQ(exd->mRunOver_qKVT_FromList(q, 7, 8, 9), 0);
     EXPECT_EQ(h->runs, (std::vector<std::pair<std::size_t, int32_t>>{{1, 7}, {4, 7}}));
     EXPECT_EQ(ui.boxes().size(), 1u);

@@ -96,7 +96,7 @@ TEST_F(Arj, MarkedFilesIntoAnArchiveInMemory) {
     EXPECT_EQ(listing.out.find("two.txt"), std::string::npos) << listing.out;
 
     // Nothing marked: no archive, said so.
-    ui.on("mArjMarkedFilesToMem", "arj not found: ", BtnOk);
+    ui.on("Архив не создан", "arj not found: ", BtnOk);
     EXPECT_EQ(exd->mArjMarkedFilesToMem("E.ARJ", {{"", "one.txt"}}, archive), 0);
     // An archiver that is not there is a failure, not an empty success.
     ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szArjProgram", "/nonexistent/arj"));

@@ -167,7 +167,7 @@ TEST_F(Desk, ADumpThatCannotBeBuiltLeavesTheJournalAsItWas) {
     sent(1, "0409999", "20230101", "20230101101010");
     // The new sent file cannot be created where a folder stands in its way.
     std::filesystem::create_directories(journalDir() / "px_EXDSent.sqlite.new" / "x");
-    ui.on("dbEXDSent", "Error creating dbEXDSent", BtnOk, 1);
+    ui.on("Ошибка журнала обмена", "Error creating dbEXDSent", BtnOk, 1);
     ExdJournalDump d;
     ASSERT_TRUE(d.parse(dumpText()));
     EXPECT_NE(exd->journal().mImportDB_Save(d, nullptr), 0);
@@ -180,7 +180,7 @@ TEST_F(Desk, ADumpThatCannotBeBuiltLeavesTheJournalAsItWas) {
 }
 
 TEST_F(Desk, SentRecordsAreReadFromNameValuePairs) {
-    ui.on("mImportSent", "Поле \"NoSuch\" не найдено", BtnOk, 1);
+    ui.on("Отправленные не импортированы", "Поле \"NoSuch\" не найдено", BtnOk, 1);
     Queue<ZN_EXDSent> q;
     exd->mImportSent_Parse("ID=\"77\",OKUD=\"0409101\",NoSuch=\"1\",lStatus=\"2\"\r\n"
                            "rnko=\"5555\",szStr=\"текст\"\r\n\r\n",
@@ -277,10 +277,11 @@ TEST_F(Desk, SendingOrdersByFormType) {
     addForm(1, 15, "440-П");
     addForm(2, 6, "311-П");
     int32_t a = sent(1, "A", "20240105", "20240105090000");
-    ui.on("mPrintRaspByID",
+    ui.on("Распоряжение не напечатано",
           "Тип 15 не определен для печати распоряжения. ID = " + std::to_string(a), BtnOk, 1);
     exd->mPrintRaspByID(a);
-    ui.on("mPrintRaspByID", "Запись в Sent по ID =  999 не найдена.|Пропускаем!", BtnOk, 1);
+    ui.on("Распоряжение не напечатано", "Запись в Sent по ID =  999 не найдена.|Пропускаем!", BtnOk,
+          1);
     exd->mPrintRaspByID(999);
     // A tax-service order without stored receipts and without a save folder: nothing at all.
     ZN_EXDGF g;
@@ -331,7 +332,7 @@ TEST_F(Desk, FoldersByMask) {
     std::string r;
     EXPECT_EQ(exd->mSelectFolderByMask((dir / "base").string(), "out_*", r), 1);
     EXPECT_EQ(r, "out_1");
-    ui.on("mSelectFolderByMask", "Папок по маске \"*_file\"|не найдено", BtnOk, 1);
+    ui.on("Папка не найдена", "Папок по маске \"*_file\"|не найдено", BtnOk, 1);
     EXPECT_EQ(exd->mSelectFolderByMask((dir / "base").string(), "*_file", r), 0);
     EXPECT_EQ(r, "");
 }
@@ -417,7 +418,7 @@ TEST_F(Desk, AMailRequestWithoutASigningKeyIsWrittenButNotSigned) {
     EXPECT_NE(d.SZTEXT.find("№600-П"), std::string::npos);
     exd->mMailRegRequest_Init(2, "", "", "", d, folder, archive);
     EXPECT_EQ(d.SZFIO, "Петров");
-    ui.on("mMailRegRequest", "~self.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)", BtnOk, 1);
+    ui.on("Заявка на регистрацию почты", "~self.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)", BtnOk, 1);
     std::string out = (dir / "req").string();
     EXPECT_EQ(exd->mMailRegRequest_Write(d, 3, out, "fsfm550"), 0);
     std::string raw = readFile(dir / "req" / cp1251ToUtf8("ЗАЯВКА.XML"));

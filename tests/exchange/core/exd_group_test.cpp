@@ -73,7 +73,7 @@ TEST_F(Groups, MembersAreFiledOnlyWhenTheirSignaturesHold) {
     exd->journal().mGetKVTFileFromDB_Short(q[1].ID, 9, text, file);
     EXPECT_EQ(text, "1481;0001;20240305 квитанция");
     bool logged = false;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         logged |= l.SZSTR.view().find("Ошибка проверки подписи файла: ON_forged") == 0;
     EXPECT_TRUE(logged);
 

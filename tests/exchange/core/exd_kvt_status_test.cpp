@@ -88,7 +88,7 @@ struct SecondReceipt : JournalFixture {
 
 TEST_F(SecondReceipt, TheNewOneBecomesMainAndTheOldOneIsArchived) {
     exd->journal().mSaveKVTFileInDB_Short(sent, 1, "первая", "k1.xml");
-    ui.on("mZN_EXDKVT_Update_lTypeKVT", "records(pqZN_EXDKVT) = 1", BtnOk);
+    ui.on("Состояние квитанции не обновлено", "records(pqZN_EXDKVT) = 1", BtnOk);
     EXPECT_EQ(run(entry(-1)), 0);
     exd->journal().mSaveKVTFileInDB_Short(sent, 2, "вторая", "old2.xml");
     EXPECT_EQ(run(entry(-1)), 1);
@@ -103,7 +103,7 @@ TEST_F(SecondReceipt, TheNewOneBecomesMainAndTheOldOneIsArchived) {
     EXPECT_EQ(text, "<новая ИЭС2/>");
     EXPECT_EQ(run(entry(1)), 1);
     EXPECT_EQ(types(), (std::vector<int32_t>{1, 2, 201, 202}));
-    ui.on("mZN_EXDKVT_Update_lTypeKVT", "New Status = 0", BtnOk);
+    ui.on("Состояние квитанции не обновлено", "New Status = 0", BtnOk);
     EXPECT_EQ(run(entry(0)), 0);
 }
 

@@ -105,12 +105,12 @@ TEST_F(MainDesk, AutomaticRecognitionRunsOnlyInsideItsClosedTimeWindow) {
     for (const Case& c : cases) {
         exd->TAUTOPARSETIMEFROM = c.from;
         exd->TAUTOPARSETIMEUNTIL = c.until;
-        exd->PQLOG->free();
+        exd->clearLog();
         int before = engine->recognitions;
         EXPECT_EQ(l.tickWork(l.kvt, c.now, 1, 0, 0), c.runs ? 1 : 0);
         EXPECT_EQ(engine->recognitions - before, c.runs ? 1 : 0);
-        ASSERT_FALSE(exd->PQLOG->empty());
-        std::string last = exd->PQLOG->items().back().SZSTR.str();
+        ASSERT_FALSE(exd->logLines().empty());
+        std::string last = exd->logLines().back().SZSTR.str();
         if (c.runs)
             EXPECT_EQ(last, "    Авто распознование");
         else
@@ -330,7 +330,7 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
         EXPECT_EQ(e.LOC_ID, 3);
     }
     // Changing with nothing selected says so.
-    ui.on("Update routine", "Error to get records", BtnOk, 1);
+    ui.on("Ошибка чтения записи", "Error to get records", BtnOk, 1);
     ExdFormEdit none(l, ExdFormEdit::Change);
     EXPECT_EQ(none.open(0), -1);
 }
@@ -589,7 +589,7 @@ TEST_F(MainDesk, ThePrintBufferPrintsOneTextPerPage) {
 
 TEST_F(MainDesk, TheLogListIsSavedAsLines) {
     ExdMainLocals l(*exd);
-    exd->PQLOG->free();
+    exd->clearLog();
     ASSERT_TRUE(fs::writeAll("qLog.txt", "old"));
     EXPECT_EQ(l.saveLogToFile(), 1) << "an empty log leaves the file";
     std::string text;

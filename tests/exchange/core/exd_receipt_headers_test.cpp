@@ -26,7 +26,7 @@ std::string header(const std::string& root, const std::string& svedenie) {
 // Logged lines of level 2 (the problems).
 int problems(cEXD& exd) {
     int n = 0;
-    for (const tqLog& l : *exd.PQLOG)
+    for (const tqLog& l : exd.logLines())
         n += l.LSTYLE3 == 2;
     return n;
 }

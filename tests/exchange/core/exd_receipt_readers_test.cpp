@@ -138,7 +138,7 @@ TEST_F(ReceiptReadersLog, DamagedTextsFailAndCutValuesAreReported) {
     EXPECT_EQ(m.ES.str(), std::string(63, 'e'));
     EXPECT_EQ(mParse_KVT_TU_ARH(*exd, "<U><ARH>a.arj</ARH></U>", u), 0);
     bool logged = false;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         logged |=
             l.SZSTR.str() == "mParse_KVT_ES_Contact: значение ES не поместилось в поле и обрезано";
     EXPECT_TRUE(logged);

@@ -103,6 +103,23 @@ TEST_F(Services, ToolsCheckNamesAMissingArchiverAndWritesTheToolScripts) {
     list = test::run({"/usr/bin/arj", "l", fs::toPosix("tools\\out.arj")});
     EXPECT_NE(list.out.find("a.txt"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find("b.txt"), std::string::npos) << list.out;
+
+    // An archiver that fails keeps what it was to pack, and the script ends with its failure.
+    const std::string failing = (dir / "failing-arj").string();
+    test::writeFile(failing, "#!/bin/sh\nexit 7\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szArjProgram", failing));
+    for (const char* n : {"tools\\fz115.cmd", "tools\\MiFNS.cmd"})
+        (void)fs::removeFile(n);
+    EXPECT_EQ(exd->mCheckTools(), 0);
+    ASSERT_TRUE(fs::writeAll("tools\\rep.txt", "report"));
+    r = test::run({fz, "rep.txt"});
+    EXPECT_EQ(r.exitCode, 7) << r.out << r.err;
+    EXPECT_TRUE(fs::exists("tools\\rep.txt"));
+    ASSERT_TRUE(fs::writeAll("tools\\files.lst", "a.txt\n"));
+    r = test::run({fs::toPosix("tools\\MiFNS.cmd"), "out2.arj", "files.lst"});
+    EXPECT_EQ(r.exitCode, 7) << r.out << r.err;
+    EXPECT_TRUE(fs::exists("tools\\files.lst"));
 }
 
 TEST_F(Services, FileFactsOfExactlyOneEntry) {

@@ -1,10 +1,12 @@
 #include "exchange/core/exd_crypto.h"
+#include "exchange/core/exd_main_locals.h"
 #include "exchange/core/exd_module.h"
 #include "journal_fixture.h"
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
 #include "platform/ini.h"
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -141,6 +143,43 @@ TEST_F(Exd, OwnKeysAreTheLoadedAndTheSavedOnes) {
     EXPECT_TRUE(exdBankOwnKey(*exd, "0001ABCDEF01"));
 }
 
+// Another thread (the mail agent) logs while this one reads the log through its copy: every
+// line read is whole, the lines come in the order written and none is lost; the copy from a
+// count on holds just the lines after it. Under the sanitizers a read of the list without
+// the log's lock fails here.
+TEST_F(Exd, LogIsReadWhileAnotherThreadWritesIt) {
+    constexpr int kLines = 3000;
+    exd->mWriteLog("начало", 1);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < kLines; ++i)
+            exd->mWriteLog("строка " + std::to_string(i), 1 + i % 2);
+        done = true;
+    });
+    ExdMainLocals window(*exd);
+    std::size_t seen = 1;
+    std::size_t bad = 0;
+    for (bool last = false; !last;) {
+        last = done.load();
+        std::vector<tqLog> lines = exd->logLines(seen);
+        for (const tqLog& l : lines) {
+            const int i = static_cast<int>(seen - 1);
+            bad += l.SZSTR.view() != "строка " + std::to_string(i) || l.LSTYLE3 != 1 + i % 2;
+            ++seen;
+        }
+        EXPECT_LE(seen, exd->logRecords());
+        (void)window.logBlock(); // the main window's copy to the clipboard
+    }
+    writer.join();
+    EXPECT_EQ(bad, 0u);
+    EXPECT_EQ(seen, kLines + 1u);
+    EXPECT_EQ(exd->logLines().size(), kLines + 1u);
+    EXPECT_TRUE(exd->logLines(kLines + 1).empty());
+    EXPECT_EQ(exd->logLines(kLines).front().SZSTR.view(), "строка " + std::to_string(kLines - 1));
+    exd->clearLog();
+    EXPECT_EQ(exd->logRecords(), 0u);
+}
+
 TEST_F(Exd, LogLinesGoToTheDaysFileInCp1251) {
     FixedClock clock(1710500000); // 15 March 2024, in the afternoon UTC
     setClock(&clock);
@@ -149,9 +188,9 @@ TEST_F(Exd, LogLinesGoToTheDaysFileInCp1251) {
     exd->mLog(std::string(300, 'x'), 2);
     exd->mWriteLog(std::string(300, 'y'), 1);
     setClock(nullptr);
-    ASSERT_EQ(exd->PQLOG->records(), 3u);
-    EXPECT_EQ((*exd->PQLOG)[2].SZSTR.size(), 254u);
-    EXPECT_EQ((*exd->PQLOG)[2].LSTYLE3, 2);
+    ASSERT_EQ(exd->logRecords(), 3u);
+    EXPECT_EQ(exd->logLines()[1].SZSTR.size(), 254u);
+    EXPECT_EQ(exd->logLines()[1].LSTYLE3, 2);
     DateTime now = localFromEpoch(1710500000);
     Ymd d = ymdFromDate(now.date);
     char name[64];

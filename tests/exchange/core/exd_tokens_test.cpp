@@ -266,7 +266,7 @@ TEST_F(Tokens, EmptyXmlSendToIsShownAndTheOrdinaryOneUsed) {
     t.ID = 14;
     t.SZSENDTO = "FNS";
     exd->PQTYPE->add(t);
-    ui.on("mExpandTokens", "szSendToXML", BtnOk);
+    ui.on("Имя выходного файла не составлено", "szSendToXML", BtnOk);
     EXPECT_EQ(expand("~SendTo~", 0, -14, 2), "FNS");
     EXPECT_EQ(ui.boxes().size(), 1u);
 }

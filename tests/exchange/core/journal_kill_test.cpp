@@ -2,6 +2,7 @@
 // the n-th write, sync, rename, link or unlink (strace's fault injection), and the next start
 // must find every journal file whole, every record added before in place once and the killed
 // one once or not at all; adds of several processes at once all land.
+#include "support/powercut.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace tq;
 
@@ -190,6 +193,103 @@ TEST(JournalKills, AFormKilledWhileWrittenIsThereWithAllItsStepsOrNotAtAll) {
     EXPECT_GE(kills, 12);
 }
 
+// The tool (TQ_TQTOOL names another build of it) with the power cut before the n-th point.
+std::vector<std::string> toolArgs(const std::vector<std::string>& args) {
+    const char* other = std::getenv("TQ_TQTOOL");
+    std::vector<std::string> argv{other && *other ? std::string(other) : test::tqtoolPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+// The command cut by the power at sampled points (the disk keeps what was synced alone), each
+// round followed by `check` on what the next start finds; the rounds after which it failed.
+template <class Check>
+int underPowerCuts(const test::TempDir& dir, const std::vector<std::string>& args, int samples,
+                   Check check) {
+    test::PowerCut cut(dir.path(), {dir.path()});
+    cut.snapshot();
+    const int points = cut.points(toolArgs(args));
+    // That run was a whole one: it is checked too.
+    check(true);
+    int lost = 0, rounds = 0;
+    for (int n = 1; n <= points; n += std::max(1, points / samples)) {
+        SCOPED_TRACE("power cut #" + std::to_string(n) + " of " + std::to_string(points));
+        const int before =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        cut.snapshot();
+        // A run may pass fewer points than the first (nothing left to make): then it is whole.
+        const bool whole = cut.cutAt(toolArgs(args), n) != 99;
+        cut.rebuild();
+        check(whole);
+        ++rounds;
+        lost += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() >
+                before;
+    }
+    std::printf("power cut of %s: %d points, %d rounds, %d with losses\n", args[1].c_str(), points,
+                rounds, lost);
+    EXPECT_GT(rounds, 0);
+    return lost;
+}
+
+TEST(JournalPowerCut, AFormAddedJustBeforeTheCutIsThereWithAllItsStepsOrNotAtAll) {
+    if (std::string why = test::PowerCut::missing(); !why.empty())
+        GTEST_SKIP() << why;
+    test::TempDir dir;
+    ASSERT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+    auto first = test::tqtool({"journal", "add-form", dir.str(), "12", "Архив"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::size_t perForm = column(dump(dir, "px_EXDSteps"), "ID_List").size();
+    ASSERT_GT(perForm, 1u);
+    std::size_t forms = 1; // forms whose add returned
+    underPowerCuts(dir, {"journal", "add-form", dir.str(), "12", "Архив"}, 16, [&](bool whole) {
+        forms += whole;
+        auto init = test::tqtool({"journal", "init", dir.str()});
+        ASSERT_EQ(init.exitCode, 0) << init.err;
+        std::map<std::string, std::size_t> steps;
+        for (const std::string& owner : column(dump(dir, "px_EXDSteps"), "ID_List"))
+            ++steps[owner];
+        const std::vector<std::string> ids = column(dump(dir, "px_EXDList"), "ID");
+        EXPECT_GE(ids.size(), forms);
+        for (const std::string& id : ids)
+            EXPECT_EQ(steps[id], perForm) << "form " << id;
+        forms = ids.size();
+    });
+}
+
+TEST(JournalPowerCut, ASentRecordAddedJustBeforeTheCutIsThereOnceOrNotAtAll) {
+    if (std::string why = test::PowerCut::missing(); !why.empty())
+        GTEST_SKIP() << why;
+    test::TempDir dir;
+    ASSERT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+    std::set<std::string> kept{"100"};
+    ASSERT_EQ(addSent(dir, "100").exitCode, 0);
+    int round = 0;
+    std::size_t cutOnes = 0; // whether the journal holds the cut command's record
+    const std::vector<std::string> args{"journal", "add-sent", dir.str(), "0409101", "777",
+                                        "20240101", "20240101120000", "5"};
+    underPowerCuts(dir, args, 14, [&](bool whole) {
+        auto init = test::tqtool({"journal", "init", dir.str()});
+        ASSERT_EQ(init.exitCode, 0) << init.err;
+        // A record of its own after each round: the journal goes on taking records.
+        const std::string rnko = "2" + std::to_string(round++);
+        ASSERT_EQ(addSent(dir, rnko).exitCode, 0);
+        const std::string d = dump(dir, "px_EXDSent");
+        const std::vector<std::string> rnkos = column(d, "RNKO"), ids = column(d, "ID");
+        std::multiset<std::string> have(rnkos.begin(), rnkos.end());
+        // The cut one (an add of a record the journal holds finds it) is there once when an
+        // add of it returned or a cut one reached the disk before, else once or not at all.
+        EXPECT_GE(have.count("777"), whole ? 1u : cutOnes) << d;
+        EXPECT_LE(have.count("777"), 1u) << d;
+        cutOnes = have.count("777");
+        for (const std::string& k : kept)
+            EXPECT_EQ(have.count(k), 1u) << k << "\n" << d;
+        EXPECT_EQ(have.count(rnko), 1u) << d;
+        kept.insert(rnko);
+        std::set<std::string> unique(ids.begin(), ids.end());
+        EXPECT_EQ(unique.size(), ids.size()) << d;
+    });
+}
+
 // Eight processes add to one journal at once: every add lands under an identifier of its own.
 TEST(JournalTool, AddsOfEightProcessesAtOnceAllLand) {
     test::TempDir dir;
@@ -282,6 +382,21 @@ TEST(JournalTool, NoOwnerSecretNoJournalAndTheMessageNamesTheSecretsFile) {
     }
 }
 
+// A secrets file without JournalOwner beside a journal of other bank numbers: no new value is
+// made (it would lock that journal out for good), whatever numbers the settings give now.
+TEST(JournalTool, NoNewOwnerSecretWhileAJournalOfOtherNumbersIsThere) {
+    test::TempDir dir;
+    ASSERT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+    ASSERT_TRUE(sfs::exists(dir / kJournal / "px_EXDSent.sqlite"));
+    test::writeFile(dir / "TQ_EXD.secrets", "[EXD]\r\nOther=1\r\n");
+    test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankRegn=1234\r\nszNumFil=5\r\n");
+    auto init = test::tqtool({"journal", "init", dir.str()});
+    EXPECT_NE(init.exitCode, 0);
+    EXPECT_NE(init.err.find("JournalOwner"), std::string::npos) << init.err;
+    EXPECT_EQ(test::readFile(dir / "TQ_EXD.secrets"), "[EXD]\r\nOther=1\r\n");
+    EXPECT_FALSE(sfs::exists(dir / "12345" / "px_EXDSent.sqlite"));
+}
+
 // A journal file that an earlier version's killed creation left without its tables (empty, or
 // one page) is made again on the next start, with a line in the exchange log; a file that is
 // not one of ours is left as it is and reported.
@@ -323,6 +438,20 @@ TEST(JournalTool, ABankNumberOfOtherThanOneToFourDigitsIsRefusedByName) {
     test::TempDir dir;
     test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankRegn=254\r\nszNumFil=0\r\n");
     EXPECT_EQ(test::tqtool({"journal", "init", dir.str()}).exitCode, 0);
+}
+
+// The branch number names the folder too: one of other than 1 to 4 digits is refused by name,
+// and no new empty journal is made beside the bank's.
+TEST(JournalTool, ABranchNumberOfOtherThanOneToFourDigitsIsRefusedByName) {
+    for (const std::string& bad : {std::string("-5"), std::string("12345"), std::string("1\\2")}) {
+        SCOPED_TRACE(bad);
+        test::TempDir dir;
+        test::writeFile(dir / "TQ_EXD.ini", "[EXD]\r\nszBankRegn=1234\r\nszNumFil=" + bad + "\r\n");
+        auto init = test::tqtool({"journal", "init", dir.str()});
+        EXPECT_NE(init.exitCode, 0);
+        EXPECT_NE(init.err.find("szNumFil = \"" + bad + "\""), std::string::npos) << init.err;
+        EXPECT_FALSE(sfs::exists(dir / "data")) << "a journal folder was made";
+    }
 }
 
 // An exchange log that cannot be written is said, naming the file, not passed over.

@@ -53,8 +53,8 @@ TEST_F(Journal, SentRecordsRepeatsAndIdentity) {
     EXPECT_EQ(r.lStatus, 0);
     EXPECT_EQ(exd->journal().mGet_EXDSent_ByID(r, 0), -2);
     // The repeat was logged.
-    ASSERT_FALSE(exd->PQLOG->empty());
-    EXPECT_NE(exd->PQLOG->items().front().SZSTR.view().find("Запись уже есть"), std::string::npos);
+    ASSERT_FALSE(exd->logLines().empty());
+    EXPECT_NE(exd->logLines().front().SZSTR.view().find("Запись уже есть"), std::string::npos);
 }
 
 TEST_F(Journal, BackwardSearchesOfSentRecords) {
@@ -163,7 +163,7 @@ TEST_F(Journal, GroupFilesAndAdditionalFields) {
     EXPECT_NE(exd->journal().mAdd_EXDGF_Short("ARH_01.ARJ", date, 2), g);
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF("ARH_01.ARJ"), g);
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF("arh_01.arj"), 0);
-    ui.on("next(dbEXDGF) mGet_ID_GF_szGF", "", BtnOk);
+    ui.on("Ошибка журнала обмена", "next(dbEXDGF) mGet_ID_GF_szGF", BtnOk);
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF("ZZZ"), 0);
     EXPECT_EQ(ui.boxes().size(), 1u);
 
@@ -180,7 +180,7 @@ TEST_F(Journal, GroupFilesAndAdditionalFields) {
     exd->journal().mSent_EI_Set(12, 2, "UID-1");
     EXPECT_EQ(exd->journal().mSent_EI_Get_ID_Sent(2, "UID-1"), 12);
     exd->journal().mSent_EI_Set(12, 2, "");
-    ui.on("mSent_EI_Get_ID_Sent", "не найдена", BtnOk);
+    ui.on("Запись об отправке не найдена", "не найдена", BtnOk);
     EXPECT_EQ(exd->journal().mSent_EI_Get_ID_Sent(2, "UID-1"), 0);
     EXPECT_EQ(exd->journal().mSent_EI_Get_ID_Sent(4, "A.xml"), 0);
     exd->journal().mPutAF(2, 11, "", "Ext_CB_XML_FN");

@@ -36,12 +36,12 @@ TEST(ExdArjWriter, EveryFileWithContentsGoesInAndArjReadsIt) {
         EXPECT_EQ(r.out.find("b.xml"), std::string::npos) << r.out;
     }
     bool logged = false;
-    for (const tq::tqLog& l : *exd.PQLOG)
+    for (const tq::tqLog& l : exd.logLines())
         logged |= l.SZSTR.view().find(" ---> c.xml") == 0;
     EXPECT_TRUE(logged);
 
     tq::Queue<tq::tqRunFile> empty;
-    ui.on("mArchiveListInMem", "", tq::BtnOk);
+    ui.on("Архив не создан", "", tq::BtnOk);
     EXPECT_EQ(exd.mArchiveListInMem(empty, "RUN.ARJ", archive), -2);
     EXPECT_TRUE(archive.empty());
 }

@@ -3,6 +3,7 @@
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/exd_engine_impl.h"
 #include "exchange/engine/form/ext_copy_settings.h"
+#include "platform/codepage.h"
 
 namespace tq {
 namespace {
@@ -48,8 +49,8 @@ TEST_F(Keys, SelectionTablesByKind) {
     EXPECT_EQ(c.folder + c.drive + c.own + c.recipient, "ftscrypt\\F:0003FTSFTS0008VBKVBK");
 
     // Kinds 3, 5 and 8 only verify (5 and 8 decrypt): both selections refuse them.
-    ui.on("mSetSign", "Метод mSetSign: тип не понят ", BtnOk);
-    ui.on("mSetCrypt", "mSetCrypt Type unknown ", BtnOk);
+    ui.on("Ключ подписи не задан", "Метод mSetSign: тип не понят ", BtnOk);
+    ui.on("Ключ шифрования не задан", "mSetCrypt Type unknown ", BtnOk);
     for (int kind : {3, 5, 8, 0, 42}) {
         SCOPED_TRACE(kind);
         std::string id, name, own, rcpt, err;
@@ -115,6 +116,29 @@ TEST_F(Keys, ExtraCopyGroups) {
     EXPECT_EQ(g.FFTS_ORIGINEOVERRIDE, 0);
     for (std::size_t i : {0u, 1u, 2u, 4u, 5u}) // missing keys: no copies
         EXPECT_EQ(s.GFTSEXT[i].FUSE, (std::array<int32_t, 6>{}));
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// An encryption that fails names the keys it was for, the setting that names the recipient's
+// and the rule they keep; keys of two series are said to be so.
+TEST_F(Keys, AFailedEncryptionNamesTheKeysAndTheirSetting) {
+    cExdKeys k(*exd);
+    ui.on("Шифрование не выполнено", "", BtnOk);
+    std::string block = "данные";
+    EXPECT_EQ(k.mCryptMem(block, 0, true, "0002ZZZZZZ", "0001ABCDEF"), 0);
+    EXPECT_EQ(block, "данные");
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    const std::string text = ui.boxes()[0].text;
+    for (const char* said : {"Шифрование не выполнено для ключа \"0002ZZZZZZ\" (ключ отправителя "
+                             "\"0001ABCDEF\")",
+                             "настройка \"Шифровать для\"", "должны быть одной серии",
+                             "у этих ключей серии ZZZZZZ и ABCDEF", "Подробности: Ошибка"})
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << cp1251ToUtf8(text);
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
     exd->journal().mGetKVTFileFromDB_Short(q[1].ID, 9, text, file);
     EXPECT_EQ(text, "1481;0001;20240305 квитанция");
     bool logged = false;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         logged |= l.SZSTR.view().find("Ошибка проверки подписи файла: ON_altered") == 0;
     EXPECT_TRUE(logged);
 
@@ -176,7 +176,7 @@ TEST_F(ExdVerba, GroupArchiveFilesSignedMembersAndRefusesAlteredOnes) {
     exd->journal().mFill_qSent_By_ID_GF(gf2, q2);
     EXPECT_EQ(q2.records(), 0u);
     logged = false;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         logged |= l.SZSTR.view().find("Подпись не принята: файл ON") == 0;
     EXPECT_TRUE(logged);
 }

@@ -33,9 +33,9 @@ TEST(ExdZip, CopiesGoIntoOneArchiveThatPythonReads) {
 
     // An archive that cannot be written: 0, and the log says so.
     ui.allowAll();
-    std::size_t lines = exd.PQLOG->records();
+    std::size_t lines = exd.logRecords();
     EXPECT_EQ(exd.mAddFileToZip("/proc/no/such/kvt.zip", "a.txt", a), 0);
-    EXPECT_GT(exd.PQLOG->records(), lines);
+    EXPECT_GT(exd.logRecords(), lines);
 }
 
 } // namespace

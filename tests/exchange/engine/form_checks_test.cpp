@@ -140,13 +140,14 @@ struct PrintCatcher : FormRunWindows {
         printer = p;
         copies = c;
         landscape = l;
-        return true;
+        return ok;
     }
     void close(cExdFormRun&) override {}
     report::Report pages;
     std::string printer;
     int copies = 0;
     bool landscape = false;
+    bool ok = true;
 };
 
 TEST_F(Checks, PrintLaysOutLinesPerPage) {
@@ -183,6 +184,15 @@ TEST_F(Checks, PrintLaysOutLinesPerPage) {
     trace.free();
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, none, 0, &trace), 0);
     EXPECT_NE(traceText(trace).find("Принтер неопределен!"), std::string::npos);
+
+    // A printer that cannot take the pages is named in a box, and the run goes on.
+    w.ok = false;
+    old = FormRunWindows::bind(&w);
+    trace.free();
+    ui.on("Ошибка печати", "Подробности: Error CreateDC on lp-office", BtnOk, 1);
+    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0);
+    FormRunWindows::bind(old);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript() << shown(trace);
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "platform/codepage.h"
+#include "support/powercut.h"
+
+#include <chrono>
+#include <thread>
 
 namespace tq {
 namespace {
@@ -140,7 +144,7 @@ TEST_F(FormRun, AFailingTransportTakesBackTheOutgoingFileAndItsSentRecord) {
             earlier = exd->journal().mAdd_EXDSent_Rec(r);
             ASSERT_GT(earlier, 0);
         }
-        ui.on("mRunSteps", "с кодом 3", BtnOk, 1);
+        ui.on("Прогон формы остановлен", "с кодом 3", BtnOk, 1);
         Queue<tqRunMsg> trace;
         {
             const test::EnvVar exitCode("TQ_EXIT", "3");
@@ -160,15 +164,16 @@ TEST_F(FormRun, AFailingTransportTakesBackTheOutgoingFileAndItsSentRecord) {
 TEST_F(FormRun, ACarrierWithAnotherSigningKeyIsRefused) {
     int32_t id = defaultForm();
     exd->SZVERBASIGN = "0002ABCDEF01"; // the carrier in the bank's folder holds 0001ABCDEF01
-    ui.on("mInitKey_Sign", "loc:pszSign <> p_szSign|0002ABCDEF01|0001ABCDEF01", BtnOk, 1);
-    ui.on("mRunSteps", "~self.mSetSign_Path", BtnOk, 1);
+    ui.on("Ключ подписи не тот, что задан", "loc:pszSign <> p_szSign|0002ABCDEF01|0001ABCDEF01",
+          BtnOk, 1);
+    ui.on("Прогон формы остановлен", "~self.mSetSign_Path", BtnOk, 1);
     Queue<tqRunMsg> trace;
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1) << shown(trace);
     // The box keeps its method name and says in Russian which setting names the key.
     bool said = false;
     for (const test::Box& b : ui.boxes())
         said =
-            said || (b.caption == "mRunSteps" &&
+            said || (b.caption == "Прогон формы остановлен" &&
                      b.text.find("Ключ подписи \"0002ABCDEF01\" не найден") != std::string::npos &&
                      b.text.find("\"Подписывать ключом\"") != std::string::npos);
     EXPECT_TRUE(said) << ui.transcript();
@@ -220,6 +225,43 @@ TEST_F(FormRun, ProgramsAndPathsMustBeWhatTheStepSays) {
         Queue<tqRunMsg> trace;
         EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 1);
         EXPECT_NE(traceText(trace).find(k.traced), std::string::npos) << shown(trace);
+        EXPECT_FALSE(sfs::exists(dir / "bin" / "argv.txt"));
+    }
+}
+
+// The tool scripts of the program's own "tools" folder run by their relative name, as the
+// default steps of the financial-monitoring type name them, from the start folder whatever the
+// current folder is; a relative name that climbs out of that folder is still refused.
+TEST_F(FormRun, AToolScriptRunsFromTheStartFoldersTools) {
+    if (!sfs::exists("/usr/bin/arj"))
+        GTEST_SKIP() << "the arj tool is not installed";
+    exd->mPutIniValue("szArjProgram", "/usr/bin/arj");
+    ASSERT_EQ(exd->mCheckTools(), 0) << ui.transcript();
+    tqFormType t;
+    t.ID = 5;
+    t.SZDESC = "Финансовый мониторинг";
+    t.SZSENDTO = "fz115";
+    exd->PQTYPE->add(t);
+    test::writeFile(dir / "tools" / "rep.txt", "сообщение");
+    int32_t id = addForm(5, "KFM", "1",
+                         {step(5, "tools\\~SendTo~.cmd rep.txt", "", "1"),
+                          step(1, "tools\\~SendTo~.rep", "KFM"), step(35, "")});
+    Queue<tqRunMsg> trace;
+    ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 0) << shown(trace)
+                                                                 << ui.transcript();
+    EXPECT_TRUE(sfs::exists(dir / "tools" / "fz115.rep"));
+    EXPECT_FALSE(sfs::exists(dir / "tools" / "rep.txt"));
+    auto l = test::run({"/usr/bin/arj", "l", (dir / "tools" / "fz115.rep").string()});
+    EXPECT_NE(l.out.find("rep.txt"), std::string::npos) << l.out;
+
+    for (const char* line : {"tools\\..\\bin\\transport.sh", "tools\\", "toolsx\\fz115.cmd"}) {
+        SCOPED_TRACE(line);
+        int32_t bad = addForm(5, "KFM", "2", {step(5, line, "", "1")});
+        ui.allowAll();
+        Queue<tqRunMsg> refused;
+        EXPECT_EQ(FormRunner::mRunFormAuto(*exd, bad, 0, &refused), 1);
+        EXPECT_NE(traceText(refused).find("Путь программы должен быть полным"), std::string::npos)
+            << shown(refused);
         EXPECT_FALSE(sfs::exists(dir / "bin" / "argv.txt"));
     }
 }
@@ -306,6 +348,47 @@ TEST_F(FormRun, TransferArchiveCarriesAWellFormedHeaderAndTheFiles) {
     EXPECT_EQ(sent[1].ID_List, id);
 }
 
+// The day's bank-control closure archive can be sent again: the second run keeps the header
+// the first one wrote and still binds its sent record by the kind's keys.
+TEST_F(FormRun, ASecondVBKCloseRunKeepsTheHeaderAndSends) {
+    exd->SZBANKNAME = "Банк";
+    const std::string kind = "VBKClose";
+    sfs::path folder = dir / kind / "20240305";
+    sfs::create_directories(folder);
+    test::writeFile(folder / "KR12340000_000001_01.a01", "закрытие");
+    int32_t id = addForm(0, "T", "11",
+                         {step(29, "", kind), step(28, "trn"),
+                          step(4, "~path~\\out\\transfer.arj", "trn", "1"), step(35, "")});
+    sfs::path header = folder / cp1251ToUtf8("Заголовок.xml");
+    sfs::path arj = dir / "out" / "transfer.arj";
+    std::string first;
+    for (int run = 1; run <= 2; ++run) {
+        sfs::remove(arj);
+        Queue<tqRunMsg> trace;
+        ASSERT_EQ(FormRunner::mRunFormAuto(*exd, id, dateFromYmd(2024, 3, 5), &trace), 0)
+            << run << shown(trace) << ui.transcript();
+        EXPECT_EQ(shown(trace).find("не найдено"), std::string::npos) << run << shown(trace);
+        ASSERT_TRUE(sfs::exists(arj)) << run << shown(trace);
+        std::string text = test::readFile(header);
+        EXPECT_NE(text.find("KR12340000_000001_01.a01"), std::string::npos) << cp1251ToUtf8(text);
+        EXPECT_NE(text.find("<Отправитель РегНомер=\"1234\" Наименование=\"Банк\"/>"),
+                  std::string::npos)
+            << cp1251ToUtf8(text);
+        if (run == 1) {
+            first = text;
+            // A file added between the runs stays out of the kept header.
+            test::writeFile(folder / "KR12340000_000002_01.a01", "второй");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        } else {
+            EXPECT_EQ(text, first);
+        }
+    }
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_onOKUD_RNKO_inDateRange(
+        "VBKClose", 0, sent, dateFromYmd(2024, 3, 5), dateFromYmd(2024, 3, 5), "1234");
+    EXPECT_EQ(sent.records(), 2u);
+}
+
 // The short header of every kind that has one: the kind's code and the sender, written anew.
 TEST_F(FormRun, ShortHeadersOfEveryKind) {
     exd->SZBANKNAME = "Банк";
@@ -352,10 +435,76 @@ TEST_F(FormRun, TheToolRunsTheFormOnTheProgramsFormTypes) {
     EXPECT_EQ(out[0].filename().string(), "crypt.101S5");
 }
 
+// The form's run under the power-cut model, cut before each of its writes, syncs, renames and
+// removals: a report that stands in the outgoing folder always has its sent record, and the
+// next run of the form goes through, leaving one report and one record.
+TEST_F(FormRun, APowerCutNeverLeavesAReportWithoutItsSentRecord) {
+    if (std::string why = test::PowerCut::missing(); !why.empty())
+        GTEST_SKIP() << why;
+    int32_t id = defaultForm();
+    exd->journal().mCloseFiles();
+    const std::string ini = (dir / "TQ_EXD.ini").string();
+    const char* other = std::getenv("TQ_TQTOOL");
+    const std::vector<std::string> runForm{
+        other && *other ? std::string(other) : test::tqtoolPath(), "run-form", "--ini", ini,
+        "--form", std::to_string(id), "--date", "2024-03-05", "--auto"};
+    const sfs::path snap = dir / "snap";
+    const sfs::path journal = sfs::path(fs::toPosix(exd->journal().mJournalFolder())).parent_path();
+    const std::vector<sfs::path> trees{journal, dir / "out"};
+    sfs::create_directories(snap);
+    for (std::size_t i = 0; i < trees.size(); ++i)
+        sfs::copy(trees[i], snap / std::to_string(i), sfs::copy_options::recursive);
+    auto restore = [&] {
+        for (std::size_t i = 0; i < trees.size(); ++i) {
+            for (const auto& e : sfs::directory_iterator(trees[i]))
+                sfs::remove_all(e.path());
+            sfs::copy(snap / std::to_string(i), trees[i], sfs::copy_options::recursive);
+        }
+        ::sync();
+    };
+    auto sentRecords = [&] {
+        Queue<ZN_EXDSent> all;
+        exd->journal().mFill_qSent_OfForm(id, all);
+        const std::size_t n = all.records();
+        exd->journal().mCloseFiles();
+        return n;
+    };
+    test::PowerCut cut(dir.path(), trees);
+    restore();
+    cut.snapshot();
+    const int points = cut.points(runForm);
+    ASSERT_GT(points, 0);
+    int lost = 0, rounds = 0;
+    for (int n = 1; n <= points; n += std::max(1, points / 24)) {
+        SCOPED_TRACE("power cut #" + std::to_string(n) + " of " + std::to_string(points));
+        const int before =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        restore();
+        cut.snapshot();
+        cut.cutAt(runForm, n);
+        cut.rebuild();
+        const std::size_t placed = outgoing().size();
+        if (placed > 0)
+            EXPECT_EQ(sentRecords(), 1u) << "a report without its sent record";
+        // The next run: one report out and one record.
+        if (placed == 0 || sentRecords() == 0) {
+            auto r = test::run(runForm);
+            EXPECT_EQ(r.exitCode, 0) << cp1251ToUtf8(r.out) << r.err;
+        }
+        EXPECT_EQ(outgoing().size(), 1u);
+        EXPECT_EQ(sentRecords(), 1u);
+        ++rounds;
+        lost += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() >
+                before;
+    }
+    std::printf("power cut of run-form: %d points, %d rounds, %d with losses\n", points, rounds,
+                lost);
+}
+
 TEST_F(FormRun, InactiveAndUnhandledStepsAndTheTrace) {
     int32_t id =
         addForm(0, "X", "12", {step(10, "~VerbaPath~", "", " 3 2", 0), step(60, ""), step(35, "")});
-    ui.on("mRunSteps", "Тип шага 60 не проработан!", BtnOk, 1);
+    ui.on("Прогон формы остановлен", "Тип шага 60 не проработан!", BtnOk, 1);
     Queue<tqRunMsg> trace;
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, 0, &trace), 1);
     std::string t = traceText(trace);
@@ -478,7 +627,7 @@ TEST_F(BlockSteps, ZipDriveShowAndRelease) {
     // A drive mapped and never removed by the form is removed when the run ends, also when a
     // step fails.
     int32_t left = addForm(0, "X", "42", {step(12, "R:", "~path~\\mapped"), step(6, "none")});
-    ui.on("mRunSteps", "НЕ найден!", BtnOk, 1);
+    ui.on("Прогон формы остановлен", "НЕ найден!", BtnOk, 1);
     trace.free();
     EXPECT_EQ(FormRunner::mRunFormAuto(*exd, left, 0, &trace), 1);
     ASSERT_TRUE(bool(fs::queryDrive("R:", targets)));

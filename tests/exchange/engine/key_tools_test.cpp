@@ -113,7 +113,7 @@ TEST_F(KeyTools, SignatureStatusAndStrippingAFile) {
     EXPECT_EQ(test::readFile(f), "текст");
     // A block that is not signed: the library's code, its text before what the status held.
     status = "было";
-    ui.on("mCheckMemSignStatus", "", BtnOk, 1);
+    ui.on("Подпись не проверена", "", BtnOk, 1);
     EXPECT_NE(k.mCheckMemSignStatus("текст", status), 0);
     EXPECT_NE(status.find(" было"), std::string::npos);
 }

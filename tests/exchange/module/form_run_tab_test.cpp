@@ -58,7 +58,7 @@ TEST_F(ModuleTab, ItsStepShowsItsTabWithWhatTheStepListed) {
 }
 
 TEST_F(ModuleTab, WithoutTheModuleThereIsNoTab) {
-    ui.on("mRunSteps", "Тип шага 91 не проработан!", BtnOk, 1);
+    ui.on("Прогон формы остановлен", "Тип шага 91 не проработан!", BtnOk, 1);
     auto w = window();
     ASSERT_TRUE(until([&] { return !w->running() && w->formRun().failed(); })) << ui.transcript();
     EXPECT_FALSE(hasTab(*w));

@@ -190,7 +190,7 @@ TEST_F(ModuleHooks, ForwardersReachTheModulesHandlerOrLogItsAbsence) {
     EXPECT_EQ(exd->mFree_qArBuff_Fwd(list), EXD_NOT_AVAILABLE);
     EXPECT_FALSE(exd->mPS_VBK_KFB(p(dir) + "\\", date, dtmf, files, report));
     std::string logged;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         logged += l.SZSTR.str() + "\n";
     EXPECT_NE(logged.find("mFree_qArBuff: обработчик ФСФМ не подключен\n"), std::string::npos)
         << cp1251ToUtf8(logged);

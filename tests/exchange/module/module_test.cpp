@@ -54,7 +54,7 @@ struct Module : EngineFixture {
     void plugIn() { exd->registerModule(testModule(log)); }
     std::string logText() const {
         std::string t;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             t += l.SZSTR.str() + "\n";
         return t;
     }

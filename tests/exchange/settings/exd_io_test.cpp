@@ -203,7 +203,7 @@ TEST_F(JournalIo, AnOlderExportsShorterLinesAreTakenWithTheBlankFieldsLogged) {
     EXPECT_EQ(io().mImportList(cEXD_IO::ioGF, false), 0);
     EXPECT_EQ(io().LLOADED, 2);
     bool named = false;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         named |= l.SZSTR.view().find("нет полей szDummy") != std::string_view::npos;
     EXPECT_TRUE(named);
 }
@@ -278,7 +278,7 @@ TEST_F(JournalIo, SentRepairs) {
     exd->journal().mGet_EXDSent_ByID(r, c);
     EXPECT_EQ(r.RNKO, "12345");
 
-    ui.on("Tect", "4", BtnOk, 1);
+    ui.on("Следующий номер записи", "4", BtnOk, 1);
     EXPECT_EQ(io().mTect(), 4);
     ui.on("Внимание!", "Удалить запись ZN_EXDSent.ID =  3?", BtnYes, 1);
     EXPECT_EQ(io().mDeleteSent(c), 1);
@@ -289,7 +289,7 @@ TEST_F(JournalIo, SentRepairs) {
     EXPECT_EQ(io().mCorrectSentId(b, 20, 62), 0);
     exd->journal().mGet_EXDSent_ByID(r, 20);
     EXPECT_EQ(r.ID_List, 62);
-    ui.on("Save_Rec", "", BtnOk, 1); // ID 1 is taken
+    ui.on("Ошибка записи", "", BtnOk, 1); // ID 1 is taken
     EXPECT_EQ(io().mCorrectSentId(20, a, 62), -1);
 }
 

@@ -1,5 +1,6 @@
-"""An SMTP server on 127.0.0.1 for the mail tests (aiosmtpd): STARTTLS with the given
-certificate, AUTH (PLAIN, LOGIN) after TLS when a user is given, every message saved as
+"""An SMTP server on 127.0.0.1 (or --host) for the mail tests (aiosmtpd): STARTTLS with the given
+certificate, AUTH (PLAIN, LOGIN) after TLS when a user is given (without TLS too with
+--plain-auth), every message saved as
 <dir>/<n>.eml with its envelope in <dir>/<n>.env. Prints "READY <port>" and serves until
 standard input closes or the time limit passes."""
 import argparse, os, socket, ssl, sys, threading
@@ -8,9 +9,9 @@ from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult
 
 
-def free_port():
+def free_port(host):
     with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
+        s.bind((host, 0))
         return s.getsockname()[1]
 
 
@@ -45,6 +46,8 @@ def main():
     p.add_argument("--password")
     p.add_argument("--refuse", action="append", default=[], help="ADDRESS=REPLY")
     p.add_argument("--limit", type=float, default=60)
+    p.add_argument("--host", default="127.0.0.1")
+    p.add_argument("--plain-auth", action="store_true")
     a = p.parse_args()
     ctx = None
     if a.cert:
@@ -55,10 +58,10 @@ def main():
         def auth(server, session, envelope, mechanism, data):
             ok = data.login == a.user.encode() and data.password == a.password.encode()
             return AuthResult(success=ok, handled=False)
-        kw = dict(authenticator=auth, auth_required=True, auth_require_tls=True)
+        kw = dict(authenticator=auth, auth_required=True, auth_require_tls=not a.plain_auth)
     refuse = dict(r.split("=", 1) for r in a.refuse)
-    port = free_port()
-    c = Controller(Sink(a.dir, refuse), hostname="127.0.0.1", port=port, tls_context=ctx,
+    port = free_port(a.host)
+    c = Controller(Sink(a.dir, refuse), hostname=a.host, port=port, tls_context=ctx,
                    require_starttls=False, decode_data=False, **kw)
     c.start()
     print("READY %d" % port, flush=True)

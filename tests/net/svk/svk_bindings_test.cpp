@@ -141,6 +141,93 @@ TEST(SvkRas, DialCyclesNumbersUntilTheLineIsUpAndReportsTheAddress) {
     EXPECT_TRUE(ras.STATE->ended);
 }
 
+// A dial whose result is awaited on a socket window: the event and its lParam.
+struct DialResult {
+    uint32_t msg = 0;
+    intptr_t lParam = 0;
+    static intptr_t proc(intptr_t h, uint32_t msg, intptr_t, intptr_t lParam) {
+        auto* w = SocketWindow::fromHandle(h);
+        if (msg == 1224 || msg == 1225) {
+            auto* g = reinterpret_cast<DialResult*>(w->userData);
+            g->msg = msg;
+            g->lParam = lParam;
+        }
+        w->destroy();
+        return 0;
+    }
+};
+
+// The tool's failure text is the attempt's error; a number the operator chooses is dialled
+// next; a tool that cannot start ends the dial with its message.
+TEST(SvkRas, FailureTextsChoiceAndAToolThatCannotStart) {
+    test::TempDir dir;
+    auto tool = test::writeScript(dir, "dialup",
+                                  "case \"$1\" in\n"
+                                  " dial) [ \"$3\" = 555-0202 ] && touch " +
+                                      (dir / "up").string() +
+                                      " && exit 0; echo 'NO CARRIER' > \"$4\"; exit 3;;\n"
+                                      " status) [ -f " +
+                                      (dir / "up").string() +
+                                      " ] && exit 0; exit 1;;\n"
+                                      " ip) echo 10.9.8.7 > \"$3\";;\n"
+                                      " hangup) echo \"$2\" >> " +
+                                      (dir / "hangups").string() +
+                                      ";;\n"
+                                      "esac\n");
+    EXPECT_EQ(cRAS::mStateText(2), "Набор номера");
+    EXPECT_EQ(cRAS::mStateText(8192), "На связи");
+    EXPECT_EQ(cRAS::mStateText(77), "Unknown");
+    for (bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "in turn");
+        std::filesystem::remove(dir / "up");
+        cRAS ras;
+        ras.SZDIALTOOL = tool.string();
+        SocketWindow window;
+        ras.GDIAL.HWND = window.handle();
+        ras.GDIAL.RASENTRY = "isp";
+        ras.GDIAL.OKEVENT = 1224;
+        ras.GDIAL.BADEVENT = 1225;
+        ras.ADDPHONES = "555-0101|555-0202";
+        ras.DIALPAUSETIMER = 100;
+        DialResult got;
+        window.userData = reinterpret_cast<intptr_t>(&got);
+        window.setProc(&DialResult::proc);
+        ASSERT_EQ(ras.mDial(), 1);
+        if (choose)
+            ras.STATE->chosen = 3;
+        window.run(std::chrono::seconds(30));
+        EXPECT_EQ(got.msg, 1224u);
+        std::lock_guard lock(ras.STATE->m);
+        ASSERT_EQ(ras.STATE->numbers.records(), 3u);
+        const std::string failure = "Последняя ошибка Код 3 - \"NO CARRIER\"";
+        for (std::size_t n : {1u, 2u})
+            EXPECT_EQ(ras.STATE->numbers[n].LASTERROR.str(), choose ? "" : failure) << n;
+        EXPECT_TRUE(ras.STATE->numbers[3].LASTERROR.empty());
+        EXPECT_EQ(ras.STATE->dialStr, "10.9.8.7");
+        // Each failed attempt hung the line up before the next.
+        EXPECT_EQ(test::readFile(dir / "hangups"), choose ? "" : "isp\nisp\n");
+        std::filesystem::remove(dir / "hangups");
+    }
+
+    test::ScriptedUi ui;
+    ui.on("Ошибка дозвона", "Подробности: Error start dial-up", BtnOk);
+    cRAS ras;
+    ras.SZDIALTOOL = (dir / "no-such-tool").string();
+    SocketWindow window;
+    ras.GDIAL.HWND = window.handle();
+    ras.GDIAL.RASENTRY = "isp";
+    ras.GDIAL.OKEVENT = 1224;
+    ras.GDIAL.BADEVENT = 1225;
+    DialResult got;
+    window.userData = reinterpret_cast<intptr_t>(&got);
+    window.setProc(&DialResult::proc);
+    ASSERT_EQ(ras.mDial(), 1);
+    window.run(std::chrono::seconds(30));
+    EXPECT_EQ(got.msg, 1225u);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(ras.DIALINUSE, 0);
+}
+
 TEST(SvkRas, CancelledDialReportsFailure) {
     test::TempDir dir;
     auto tool = test::writeScript(dir, "dialup", "exit 1\n");

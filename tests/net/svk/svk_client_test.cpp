@@ -674,7 +674,7 @@ TEST(SvkClient, ABrokenReplyFailsTheTask) {
 TEST(SvkConnection, UnknownEntryRefusesToConnectAndNewIdsNeverCollide) {
     Client c;
     test::ScriptedUi ui;
-    ui.on("mOpenConnection", "не найдена", BtnOk);
+    ui.on("Ошибка связи", "не найдена", BtnOk);
     Session s(c.svk, "127.0.0.1", 1, "u", "p");
     s.id = 7; // no such entry
     EXPECT_EQ(s.run(), -2);
@@ -1024,6 +1024,36 @@ TEST(SvkTool, HttpGetAgainstTheToolsTestServerMatchesCurl) {
     auto wrong = test::tqtool({"http-get", url, "--user", "svk"}, "nope\n");
     EXPECT_NE(wrong.exitCode, 0);
     EXPECT_NE(wrong.out.find("401"), std::string::npos) << wrong.out;
+}
+
+// A password as long as the connection entry holds logs in whole, past the 30 characters an
+// older field kept; a longer one is refused by the tool, naming the limit.
+TEST(SvkTool, LongPasswordsLogInWholeOrAreRefused) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "out");
+    for (std::size_t n : {31u, 40u, 63u, 64u}) {
+        SCOPED_TRACE(n);
+        const std::string password = std::string(n - 1, 'p') + "!";
+        test::writeFile(dir / "pw", password + "\n");
+        test::PeerProcess server({tq::test::tqtoolPath(), "test-server", "--port", "0", "--user",
+                                  "svk", "--password-file", (dir / "pw").string(), "--folder",
+                                  (dir / "out").string()});
+        int port = server.port();
+        ASSERT_GT(port, 0);
+        std::string url = "http://127.0.0.1:" + std::to_string(port) +
+                          "/KbrInterface/System/Main.aspx?Method=List";
+        auto got = test::tqtool({"http-get", url, "--user", "svk"}, password + "\n");
+        if (n <= 63) {
+            EXPECT_EQ(got.exitCode, 0) << got.out << got.err;
+            EXPECT_EQ(got.out.rfind("HTTP/1.1 200 OK\n", 0), 0u) << got.out;
+        } else {
+            EXPECT_NE(got.exitCode, 0);
+            EXPECT_NE(got.err.find("longer than 63 characters"), std::string::npos) << got.err;
+        }
+    }
+    cSVK svk;
+    EXPECT_EQ(svk.mSetHttpCredentials("svk", std::string(63, 'p')), 0);
+    EXPECT_EQ(svk.mSetHttpCredentials("svk", std::string(64, 'p')), -1);
 }
 
 TEST(SvkDateTemplate, PlaceholdersBecomeTheDate) {

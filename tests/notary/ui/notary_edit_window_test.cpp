@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/ui/entry.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/report_render.h"
 #include "support/button_of.h"
@@ -62,7 +63,7 @@ struct Fixture {
     Fixture() {
         n.INIFILE = dir.str() + "/ZN_Notarius.ini";
         test::writeFile(n.INIFILE.str(),
-                        "[Notarius]\r\nPledgee_RO_NameFull=АО Банк\r\nPledgee_RO_OGRN=1027700000001\r\n"
+                        "[Notarius]\r\nPledgee_RO_NameFull=АО Банк\r\nPledgee_RO_OGRN=1027700000008\r\n"
                         "NARO_NameFull=АО Банк\r\nNAA_RFIO_Last=Сидоров\r\nNAA_FIO_PA_RegionCode=77\r\n"
                         "Version=1.0\r\n");
         n.mInit();
@@ -127,6 +128,12 @@ TEST(NotaryNotificationWindow, ANewNotificationIsWrittenFromTheTemplateAndTheRow
     type(w, uz.GPLEDGECONTRACT, "SZNAME", "Договор залога");
     type(w, uz.GPLEDGECONTRACT, "SZDATE", "2026-12-01");
     w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_edit.png"));
+    // The property list holds the kind of each row without showing it.
+    kit::ListView* properties = w.findChildren<kit::ListView*>().value(0);
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(fromQs(properties->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString()), "lType");
+    EXPECT_TRUE(properties->isColumnHidden(0));
+    EXPECT_FALSE(properties->isColumnHidden(1));
     // The applicant's role is one of its two codes: another is refused and nothing is written.
     gNotificationApplicant& applicant = uz.GNOTIFICATIONAPPLICANT;
     const std::string role = applicant.SZROLE.str();
@@ -369,9 +376,15 @@ TEST(NotaryImportAbsWindow, TheMarkedContractsAreWrittenIntoTheFolderToSign) {
         test::TempDir dir;
         cNotarius n;
         n.INIFILE = dir.str() + "/ZN_Notarius.ini";
-        test::writeFile(n.INIFILE.str(), "[Notarius]\r\nNotariusSample=1\r\n");
-        ui.on("Импорт из АБС", "Путь zPathIn не задан|Укажите папку в окне нотариата", BtnOk);
+        // A folder cleared in the settings (a fresh one takes the default the window shows):
+        // the box names the field as the window shows it.
+        test::writeFile(n.INIFILE.str(), "[Notarius]\r\nNotariusSample=1\r\nNotariusPathIn=\r\n");
+        ui.on("Импорт из АБС",
+              "Не задана папка \"Искать файлы (*.xml) для подписи здесь:\" (окно нотариата, "
+              "вкладка \"Настройки\")",
+              BtnOk);
         EXPECT_FALSE(ImportAbsWindow::run(n));
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
     }
     Fixture f;
     test::writeFile(f.n.INIFILE.str(), test::readFile(f.n.INIFILE.str()) + "NotariusSample=1\r\n"
@@ -396,6 +409,16 @@ TEST(NotaryImportAbsWindow, TheMarkedContractsAreWrittenIntoTheFolderToSign) {
     w.refillClosed();
     w.importClosed();
     EXPECT_EQ(f.ui.boxes().back().text, "Нет отмеченных записей");
+    // The closed contracts name the notifications the two numbers are of.
+    const QList<kit::ListView*> lists = w.findChildren<kit::ListView*>();
+    ASSERT_GE(lists.size(), 2);
+    QStringList heads;
+    for (int c = 0; c < lists[1]->model()->columnCount(); ++c)
+        heads << lists[1]->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_TRUE(heads.contains(qs("Уведомление о залоге\nвозникновение"))) << heads.join(u'|').toStdString();
+    EXPECT_TRUE(heads.contains(qs("Уведомление о залоге\nпрекращение")));
+    w.findChild<QTabWidget*>()->setCurrentIndex(1);
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_import_abs_closed.png"));
 }
 
 // The printout of a list of two notifications, each with its signature row: a page each, the
@@ -433,8 +456,9 @@ TEST(NotaryPrintout, EachDocumentPrintsOnItsPageWithItsSignatureCheck) {
     const std::string pdf = f.dir.str() + "/print.pdf";
     ASSERT_TRUE(kit::savePdf(r, pdf));
     const std::string all = pdfText(pdf);
-    const std::size_t second = all.find("Файл: doc3.xml");
+    const std::size_t second = all.find("doc3.xml");
     ASSERT_NE(second, std::string::npos) << all;
+    EXPECT_EQ(all.find("Файл:"), std::string::npos) << all; // the file name stands alone
     const std::string first = all.substr(0, second), rest = all.substr(second);
     EXPECT_NE(first.find("Уведомление о возникновении залога"), std::string::npos) << first;
     EXPECT_NE(first.find("VIN: XTA21099043456789"), std::string::npos) << first;
@@ -448,7 +472,7 @@ TEST(NotaryPrintout, EachDocumentPrintsOnItsPageWithItsSignatureCheck) {
     bool atTop = false;
     for (int page = 2; page <= pages; ++page) {
         const std::string text = pdfText(pdf, page);
-        atTop = atTop || text.rfind("Файл: doc3.xml", 0) == 0;
+        atTop = atTop || text.rfind("doc3.xml", 0) == 0;
     }
     EXPECT_TRUE(atTop);
 

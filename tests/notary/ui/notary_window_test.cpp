@@ -7,6 +7,7 @@
 #include "support/button_of.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "support/when_modal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,6 +60,13 @@ TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate)
         w.resize(1000, 600);
         EXPECT_EQ(w.settings().PATHIN.str(), in + "\\"); // completed with a backslash
         EXPECT_EQ(w.certList()->current(), 1u);
+        // The certificate shows where its key is kept, whose key it is and its validity.
+        QStringList heads;
+        for (int c = 0; c < w.certList()->model()->columnCount(); ++c)
+            heads << w.certList()->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(fromQs(heads.join(u'|')), "Название|Издатель|Время действия\nc|Время действия\nпо|Хранилище|Контейнер|"
+                                            "Провайдер|Идентификатор ключа субъекта|Серийный номер|Сервер");
+        EXPECT_EQ(fromQs(w.certList()->model()->data(w.certList()->model()->index(0, 2), Qt::DisplayRole).toString()).size(), 8u);
         ASSERT_EQ(w.filesIn().records(), 2u);
         w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_in.png"));
         ui.on("Внимание!", "Подписать все файлы?", BtnYes);
@@ -96,6 +104,12 @@ TEST(NotaryMainWindow, SignAllSignsEveryWaitingFileWithTheConfiguredCertificate)
             EXPECT_EQ(field->str(), dir.str() + "/picked\\");
             EXPECT_EQ(w.settings().PATHIN.str(), before);
         }
+        // The two buttons beside the certificates tell by their tips what they do.
+        QAbstractButton* refreshCerts = byTip("Обновить список сертификатов");
+        ASSERT_TRUE(refreshCerts);
+        ASSERT_TRUE(byTip("Посмотреть сертификат"));
+        refreshCerts->click();
+        EXPECT_EQ(w.certList()->model()->rowCount(), 1);
         ui.fileAnswers = {{dir.str() + "/abs.txt"}};
         ASSERT_TRUE(byTip("Выбор папки для поиска файлов для подписи"));
         QAbstractButton* importFile = nullptr;
@@ -198,6 +212,15 @@ TEST(NotaryMainWindow, TheTextImportWritesTheMarkedNotifications) {
     ASSERT_EQ(w.rows().records(), 2u);
     EXPECT_EQ(w.rows()[1].M.str(), "*");
     w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_import_txt.png"));
+    // A row opens its notification in the view window; without a row the window says so.
+    std::string shown;
+    test::whenModal<QDialog>([&shown](QDialog* v) { shown = fromQs(v->windowTitle()); });
+    w.openRow(1);
+    EXPECT_EQ(shown, "Уведомление, подаваемое нотариусу ");
+    ui.on("", "запись не выбрана", BtnOk);
+    w.openRow(0);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text, "запись не выбрана");
     w.save();
     EXPECT_TRUE(std::filesystem::exists(dir / "in" / "Petrov_1_aUZ1.xml")) << ui.transcript();
     EXPECT_TRUE(std::filesystem::exists(dir / "in" / "_2_aUZ1.xml"));

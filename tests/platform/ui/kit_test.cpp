@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -539,6 +540,83 @@ TEST(Kit, StatusWindowFollowsAWorker) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The status window's cancel: hidden until work offers it; "Отмена" then tells the work (on
+// its thread) and is shown as heard; closing the window asks the same and the window stays
+// until the work ends; taken away, it is hidden, and a press before a new offer is forgotten.
+TEST(Kit, StatusWindowCancelIsOfferedPressedAndWithdrawn) {
+    QtUi port;
+    std::unique_ptr<tq::StatusWindow> s = port.openStatus("Отмена работы");
+    settle();
+    QWidget* win = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowTitle() == u"Отмена работы"_qs)
+            win = t;
+    ASSERT_NE(win, nullptr);
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : win->findChildren<QPushButton*>())
+        if (b->text() == u"Отмена"_qs)
+            cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isVisible()) << "work that never looks offers no cancel";
+    EXPECT_FALSE(s->cancelled());
+
+    std::thread([&] { s->setCancellable(true); }).join();
+    settle();
+    ASSERT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(win->rect().contains(cancel->mapTo(win, cancel->rect().bottomRight())));
+    std::atomic<bool> seen{false};
+    cancel->click();
+    std::thread([&] { seen = s->cancelled(); }).join();
+    EXPECT_TRUE(seen.load());
+    EXPECT_FALSE(cancel->isEnabled());
+
+    // Offered anew: the earlier press is forgotten; closing the window asks to stop.
+    s->setCancellable(true);
+    settle();
+    EXPECT_FALSE(s->cancelled());
+    EXPECT_TRUE(cancel->isEnabled());
+    win->close();
+    settle();
+    EXPECT_TRUE(s->cancelled());
+    EXPECT_TRUE(win->isVisible());
+
+    s->setCancellable(false);
+    settle();
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(s->cancelled());
+    s.reset();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Work that runs under a modal window (a workplace with its own event loop) opens its status
+// window over that window, and the operator can press its "Отмена" there.
+TEST(Kit, TheStatusWindowsCancelCanBePressedUnderAModalWindow) {
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.resize(400, 300);
+    modal.show();
+    settle();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    QtUi port;
+    std::unique_ptr<tq::StatusWindow> s = port.openStatus("Загрузка под окном");
+    s->setCancellable(true);
+    settle();
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : modal.findChildren<QPushButton*>())
+        if (b->text() == u"Отмена"_qs && b->window()->windowTitle() == u"Загрузка под окном"_qs)
+            cancel = b;
+    ASSERT_NE(cancel, nullptr) << "the status window is not owned by the modal window";
+    ASSERT_TRUE(cancel->isVisible());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(s->cancelled()) << "the modal window keeps the press from the status window";
+    s.reset();
+    settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    modal.close();
+}
+
 // A window shown in the frame closes whole: with its own "Выход", with Esc and when it is
 // closed and deleted, its frame goes with it; the other windows stay.
 TEST(Kit, WindowInTheFrameClosesWithItsFrame) {
@@ -647,7 +725,7 @@ TEST(Kit, NumbersShowInTheRussianFormAndEmptyDatesBlank) {
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), u"Дата создания\nДень"_qs);
 }
 
-// A window opens within a 1366x768 screen: a form too tall for it scrolls inside the window
+// A window opens within the screen it opens on: a form too tall for it scrolls inside the window
 // (also when the window's code sized it itself), and a list's columns are shown whole.
 TEST(Kit, WindowOpensWithinTheScreenAndShowsItsListsColumns) {
     kt::Row rec;
@@ -662,8 +740,8 @@ TEST(Kit, WindowOpensWithinTheScreenAndShowsItsListsColumns) {
         tall.show();
         settle();
         const QSize size = tall.frameGeometry().size();
-        EXPECT_LE(size.width(), kScreenWidth);
-        EXPECT_LE(size.height(), kScreenHeight);
+        EXPECT_LE(size.width(), windowRoom(&tall).width());
+        EXPECT_LE(size.height(), windowRoom(&tall).height());
         auto* scroll = tall.findChild<QScrollArea*>();
         ASSERT_NE(scroll, nullptr);
         // Its "Выход" stays below what scrolls, in sight whatever is scrolled to.
@@ -703,7 +781,7 @@ TEST(Kit, WindowOpensWithinTheScreenAndShowsItsListsColumns) {
     log.show();
     settle();
     EXPECT_LE(events.horizontalHeader()->length(), events.viewport()->width());
-    EXPECT_LE(log.frameGeometry().width(), kScreenWidth);
+    EXPECT_LE(log.frameGeometry().width(), windowRoom(&log).width());
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "support/test_env.h"
+#include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,11 +105,8 @@ TEST(Preview, PrintWithoutAPrinterSaysSoAndKeepsThePreview) {
     QPrinter& printer = programPrinter();
     const QPrinter::OutputFormat format = printer.outputFormat();
     const QString file = printer.outputFileName();
+    // A printer object that calls itself valid with no printer in the system changes nothing.
     printer.setOutputFormat(QPrinter::NativeFormat);
-    if (printer.isValid()) {
-        printer.setOutputFormat(format);
-        GTEST_SKIP() << "Qt sees a printer";
-    }
     tq::report::Report r = pages(1);
     tq::test::ScriptedUi ui;
     ui.on("Печать", "Принтер не найден: в системе не установлен ни один принтер.|Отчет не напечатан.",
@@ -126,6 +126,47 @@ TEST(Preview, PrintWithoutAPrinterSaysSoAndKeepsThePreview) {
     printer.setOutputFormat(format);
     printer.setOutputFileName(file);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+}
+
+// A print that fails says so, with the printer, and the preview stays for another try; the
+// pages printed then read back whole.
+TEST(Preview, AFailedPrintSaysSoAndThePreviewStays) {
+    QPrinter& printer = programPrinter();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString file = printer.outputFileName();
+    QTemporaryDir dir;
+    tq::report::Report r = pages(2);
+    tq::test::ScriptedUi ui;
+    ui.on("Отчет не напечатан", "Печать не выполнена: принтер \"", tq::BtnOk, 1);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/p.pdf")));
+    const QString good = dir.filePath(QStringLiteral("p.pdf"));
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<ReportPreviewWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->print();
+        EXPECT_TRUE(w->isVisible()) << "the preview stays after a failed print";
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        printer.setOutputFileName(good);
+        w->print();
+    });
+    printed = previewAndPrint(r, [&] { return printReport(r, &printer); });
+    printer.setOutputFormat(format);
+    printer.setOutputFileName(file);
+    EXPECT_TRUE(printed);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_NE(ui.boxes()[0].text.find("p.pdf"), std::string::npos) << "names the printer";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {good, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const std::string out = text.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find(tq::test::utf8(u8"Страница 1")), std::string::npos) << out;
+    EXPECT_NE(out.find(tq::test::utf8(u8"Страница 2")), std::string::npos) << out;
+    // Without the preview a failed print says so too.
+    ui.on("Отчет не напечатан", "Печать не выполнена", tq::BtnOk, 1);
+    EXPECT_FALSE(printOrSay(r, [] { return false; }));
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }
 
 TEST(Preview, SavesPagesAsPngAndPdf) {

@@ -5,6 +5,7 @@
 // comes back (containers, receipts, envelopes, notices) and of the report's own header.
 #include "../../exchange/engine/engine_fixture.h"
 #include "common/tcio.h"
+#include "exchange/core/exd_quarantine.h"
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "exchange/core/exd_journal.h"
@@ -740,14 +741,25 @@ TEST_F(ContainerReceipts, OnlySignedNoticesAndReceiptsForThisBankAreBound) {
     EXPECT_EQ(e.ARJDATE, dateFromYmd(2024, 3, 6));
     exd->PCIO->mHeapFree(e.ARJPTR);
 
-    // A notice changed after the office signed it, or a container for another bank: unbound.
+    // A notice changed after the office signed it, or a container for another bank: unbound;
+    // the changed one is kept aside as received and noted.
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "arc").string()) + "\\";
+    std::string changed;
     for (const auto& [receiver, tamper] :
          {std::pair<const char*, bool>{"КО.1234", true}, {"КО.9999", false}}) {
-        QAR x = scan("x.xml", container(notice, receiver, "n.xml", tamper));
+        const std::string text = container(notice, receiver, "n.xml", tamper);
+        if (tamper)
+            changed = text;
+        QAR x = scan("x.xml", text);
         EXPECT_EQ(x.ID_SENT, 0) << receiver;
         EXPECT_EQ(x.LTYPE, 0);
         exd->PCIO->mHeapFree(x.ARJPTR);
     }
+    EXPECT_EQ(test::readFile(dir / "arc" / "Quarantine" / "x" / "x.xml"), changed);
+    Queue<tqQuarantined> noted;
+    ASSERT_TRUE(ExdQuarantine(*exd).read(noted));
+    ASSERT_EQ(noted.records(), 1u);
+    EXPECT_EQ(noted[1].SZREASON.view(), "Подпись не верна");
 
     // Container receipts.
     const struct {
@@ -826,7 +838,7 @@ TEST_F(ContainerReceipts, DamagedOrAmbiguousAnswersAreRefused) {
         EXPECT_EQ(r.out.find("result: 0000"), std::string::npos) << r.out;
     }
     std::string log;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         log += l.SZSTR.str() + "\n";
     EXPECT_NE(log.find("не принят: документ поврежден"), std::string::npos);
 
@@ -1013,9 +1025,15 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     EXPECT_TRUE(sfs::exists(dir / "xml" / "Arh" / "kvit.xml"));
     EXPECT_EQ(x.QFROM.records(), 0u);
     EXPECT_EQ(x.mRunSvk(), 0);
+    // A command file that is not there is said so, with its path.
+    const std::string missing = (dir / "SVK" / "start.cmd").string();
+    x.SZRUNSVK = missing;
+    ui.on("Транспорт не запущен", "Файл запуска транспорта не найден: " + missing, BtnOk, 1);
+    EXPECT_EQ(x.mRunSvk(), -1);
+    x.SZRUNSVK = "";
     x.mSave();
     EXPECT_EQ(exd->mGetIniValue("EXD_XML_Add_Tpsod", "1"), "0");
-    EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), 5u) << ui.transcript();
 }
 
 // The notices filed into a receipt go beside the report and into the form's extra folder under

@@ -3,6 +3,7 @@
 // recipient's keys; a request whose transport name is taken in the sending folder is neither
 // sent, moved nor journaled, and the others go on.
 #include "exchange/core/exd_journal.h"
+#include "exchange/engine/crypto/exd_verba_crypto.h"
 #include "regulators/customs/ckki_list.h"
 #include "regulators/form_tabs_fixture.h"
 
@@ -61,6 +62,36 @@ TEST_F(FormTabsTest, CkkiRequestsGoOutEachInItsOwnTransportFile) {
         okuds.push_back(s.OKUD.str());
     EXPECT_EQ(okuds, std::vector<std::string>{"R04a"});
     EXPECT_EQ(all[1].ID_GF, 0);
+}
+
+// A request the provider does not sign is shown with the provider's error and the method, and
+// does not go out.
+TEST_F(FormTabsTest, ARequestNotSignedShowsTheProvidersError) {
+    struct Failing : cExdVerbaCrypto {
+        int mSignMemEx(std::string&, std::string_view) override { return 17; }
+    };
+    delete exd->PCCRYPTO;
+    exd->PCCRYPTO = new Failing;
+    exd->PCCRYPTO->PCEXD = exd.get();
+    (void)exd->PCCRYPTO->mInit();
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    exd->SZCKKI_SAVEPATH = win(dir / "ckki");
+    test::writeFile(dir / "req" / "R04a.xml", "<Req><Name>Иванов</Name></Req>");
+    ui.on("Ошибка подписи файла", "Файл R04a.xml не подписан ключом ", BtnOk, 1);
+    ui.on("Ошибка подписи файла", "|ErrorCode = 17|", BtnOk);
+    ui.on("Ошибка подписи файла", "|mCKKI.SignMemEx", BtnOk);
+    ui.allowAll();
+    auto run = open(14, {step(39, "R*.xml"), step(40, win(dir / "send"))}, date);
+    ASSERT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
+    run->mRunSteps();
+    bool shown = false;
+    for (const test::Box& b : ui.boxes())
+        shown = shown || (b.caption == "Ошибка подписи файла" &&
+                          b.text.find("|ErrorCode = 17|") != std::string::npos &&
+                          b.text.ends_with("|mCKKI.SignMemEx"));
+    EXPECT_TRUE(shown) << ui.transcript();
+    EXPECT_FALSE(sfs::exists(dir / "send" / "CKKI.001"));
+    EXPECT_TRUE(sfs::exists(dir / "req" / "R04a.xml"));
 }
 
 } // namespace

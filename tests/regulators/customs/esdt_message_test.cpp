@@ -48,9 +48,9 @@ TEST_F(EsdtMessage, ReaderTakesTheRootsChildren) {
         mFTS_ReadESDT_BNK(*exd,
                           message("<N_ESDT>2</N_ESDT><X><N_PC>deep</N_PC></X>"
                                   "<G092>ООО &quot;Ромашка&quot; &#38; К</G092>"
-                                  "<DEL_ND>12</DEL_ND><D_ESDT> </D_ESDT><TIME_ESDT></TIME_ESDT>"
+                                  "<DEL_ND>1</DEL_ND><D_ESDT> </D_ESDT><TIME_ESDT></TIME_ESDT>"
                                   "<GD0>" +
-                                  std::string(300, 'x') + "</GD0>"),
+                                  std::string(254, 'x') + "</GD0>"),
                           g),
         0);
     EXPECT_EQ(g.N_ESDT.str(), "2");
@@ -60,6 +60,14 @@ TEST_F(EsdtMessage, ReaderTakesTheRootsChildren) {
     EXPECT_EQ(g.GD0.str(), std::string(254, 'x'));
     EXPECT_EQ(g.LDATE, 0);
     EXPECT_EQ(g.LTIME, 0);
+    // A value longer than its field is refused, never cut.
+    for (const std::string& longer : {std::string("<DEL_ND>12</DEL_ND>"),
+                                      "<GD0>" + std::string(255, 'x') + "</GD0>"}) {
+        GFTS_GTD_DT cut;
+        EXPECT_EQ(mFTS_ReadESDT_BNK(*exd, message("<N_ESDT>2</N_ESDT>" + longer), cut), -1)
+            << longer;
+        EXPECT_NE(cut.SZBUFF_KVT.str().find("<REZ_ESDT>1</REZ_ESDT>"), std::string::npos);
+    }
 
     // No root: nothing is read, the receipt is still built (and refuses).
     GFTS_GTD_DT none;
@@ -104,6 +112,20 @@ TEST_F(EsdtMessage, OnlyAWholeDeclarationIsAccepted) {
                  "</NFILE_ESDT>"),
          "1"},
         {"a value twice", message(children + "<ND>10702010/050319/0002</ND>"), "1"},
+        {"a date of three numbers split by letters",
+         message("<N_ESDT>17</N_ESDT><D_ESDT>1x2x2019</D_ESDT><NFILE_ESDT>DT_0001.xml"
+                 "</NFILE_ESDT>"),
+         "1"},
+        {"a date without its leading zeros",
+         message("<N_ESDT>17</N_ESDT><D_ESDT>5/3/2019</D_ESDT><NFILE_ESDT>DT_0001.xml"
+                 "</NFILE_ESDT>"),
+         "1"},
+        {"a time split by dashes",
+         message("<N_ESDT>17</N_ESDT><TIME_ESDT>10-05-00</TIME_ESDT><NFILE_ESDT>DT_0001.xml"
+                 "</NFILE_ESDT>"),
+         "1"},
+        {"a name longer than its field", message(children + "<G092>" + std::string(64, 'N') + "</G092>"),
+         "1"},
         {"nested 200,000 deep", message(children + deep), "1"},
         {"no root", "<?xml version=\"1.0\"?><OTHER>" + children + "</OTHER>", "1"},
     };

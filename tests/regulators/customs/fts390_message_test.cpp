@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <tuple>
+#include <vector>
+
 namespace tq::modules::customs {
 namespace {
 
@@ -23,12 +27,12 @@ std::string decision(const std::string& obstoyat, const std::string& extra) {
            "<СведТО КодТО=\"10100000\" НаименТО=\"Таможня &lt;Н&gt;\" НаселПункт=\"Москва\"/>"
            "<ФИОРук Фамилия=\"Иванов\" Имя=\"Иван\" Отчество=\"Иванович\"/>"
            "<Банк БИК=\"044525225\" НаимБ=\"Банк\" НомФ=\"0\"/>"
-           "<СведПл><ПлатФЛ ИННФЛ=\"771234567890\"><ФИОФЛ Фамилия=\"Сидоров\" Имя=\"Пётр\" "
+           "<СведПл><ПлатФЛ ИННФЛ=\"771234567859\"><ФИОФЛ Фамилия=\"Сидоров\" Имя=\"Пётр\" "
            "Отчество=\"Ильич\"/></ПлатФЛ>"
            "<АдресПлат Индекс=\"101000\" КодРегиона=\"77\" Город=\"Москва\" Дом=\"1\"/></СведПл>"
-           "<Счет НомСч=\"40702810000000000001\" ВидСч=\"1\"/>"
+           "<Счет НомСч=\"40702810200000000001\" ВидСч=\"1\"/>"
            "<Счет ВидСч=\"2\"/>"
-           "<Счет НомСч=\"40702810000000000003\" ВидСч=\"3\"/>" +
+           "<Счет НомСч=\"40702810800000000003\" ВидСч=\"3\"/>" +
            extra + "</Решение></РешПриост>";
 }
 
@@ -53,13 +57,13 @@ TEST(Fts390Message, SuspensionDecisionWithPayerAndAccounts) {
     EXPECT_EQ(r.GFIORUK.SZOTCHESTVO.str(), "Иванович");
     EXPECT_EQ(r.GBANK.SZBIK.str(), "044525225");
     EXPECT_EQ(r.GSVEDPL.FPL, 2);
-    EXPECT_EQ(r.GSVEDPL.GPLATFL.SZINNFL.str(), "771234567890");
+    EXPECT_EQ(r.GSVEDPL.GPLATFL.SZINNFL.str(), "771234567859");
     EXPECT_EQ(r.GSVEDPL.GPLATFL.GFIOFL.SZFAMILIA.str(), "Сидоров");
     EXPECT_TRUE(r.GSVEDPL.GPLATUL.SZINNUL.empty());
     EXPECT_EQ(r.GSVEDPL.GADRESPLAT.SZGOROD.str(), "Москва");
     // The account without a number is not kept; the others keep their order.
     ASSERT_EQ(r.PQSCHET.size(), 2u);
-    EXPECT_EQ(r.PQSCHET[0].SZNOMSCH.str(), "40702810000000000001");
+    EXPECT_EQ(r.PQSCHET[0].SZNOMSCH.str(), "40702810200000000001");
     EXPECT_EQ(r.PQSCHET[1].SZVIDSCH.str(), "3");
     EXPECT_TRUE(g.errors.empty());
 
@@ -78,7 +82,7 @@ TEST(Fts390Message, CancellationKinds) {
     const auto read = [&](const char* kind) {
         mParseXML(h,
                   kHead + "<РешОтмена ИдРеш=\"R\"><Решение НомРешОт=\"7\" ВидРеш=\"" + kind +
-                      "\"><СведПл><ПлатЮЛ ИННЮЛ=\"7701\" НаимЮЛ=\"ООО &quot;Ромашка&quot;\" "
+                      "\"><СведПл><ПлатЮЛ ИННЮЛ=\"7701234560\" НаимЮЛ=\"ООО &quot;Ромашка&quot;\" "
                       "КППЮЛ=\"770101001\"/></СведПл></Решение></РешОтмена>",
                   g);
     };
@@ -88,9 +92,86 @@ TEST(Fts390Message, CancellationKinds) {
     EXPECT_EQ(g.GTOO.GRESHENIE_TOO.SZVIDRESH_DESC.str().size(), 101u);
     EXPECT_EQ(g.GTOO.GRESHENIE_TOO.GSVEDPL.FPL, 1);
     EXPECT_EQ(g.GTOO.GRESHENIE_TOO.GSVEDPL.GPLATUL.SZNAIMUL.str(), "ООО \"Ромашка\"");
+    read("2");
+    EXPECT_EQ(g.GTOO.GRESHENIE_TOO.SZVIDRESH.str(), "2");
+    // A kind outside the list is no cancellation the bank can act on.
     read("3");
-    EXPECT_EQ(g.GTOO.GRESHENIE_TOO.SZVIDRESH.str(), "3");
-    EXPECT_TRUE(g.GTOO.GRESHENIE_TOO.SZVIDRESH_DESC.empty());
+    EXPECT_TRUE(g.SZTIPINF.empty());
+    EXPECT_TRUE(g.GTOO.GRESHENIE_TOO.SZVIDRESH.empty());
+    ASSERT_FALSE(g.errors.empty());
+    EXPECT_NE(g.errors.back().find("ВидРеш"), std::string::npos) << g.errors.back();
+}
+
+// Every value of a decision is held to its format when read: a value that breaks it refuses
+// the whole message, naming the field, and nothing of it is kept; the valid control passes.
+TEST(Fts390Message, ValuesOutOfTheirFormatRefuseTheDecision) {
+    test::ScriptedUi ui;
+    cEXD_FTS390p h;
+    gFTS390p_File g;
+    const std::string valid = decision("x", "");
+    ASSERT_EQ(mParseXML(h, valid, g), 0);
+    ASSERT_EQ(g.SZTIPINF.str(), "РешПриост") << (g.errors.empty() ? "" : g.errors.back());
+    struct Case {
+        const char* from;
+        std::string to;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"ДатаРешПр=\"05.03.2019\"", "ДатаРешПр=\"31.02.2019\"", "ДатаРешПр"},
+        {"ДатаРешПр=\"05.03.2019\"", "ДатаРешПр=\"5.3.2019\"", "ДатаРешПр"},
+        {"ДатаРешПр=\"05.03.2019\"", "ДатаРешПр=\"05.03.2019\" ДатаТреб=\"1x2x2019\"",
+         "ДатаТреб"},
+        {"ИННФЛ=\"771234567859\"", "ИННФЛ=\"7701\"", "ИННФЛ"},
+        {"ИННФЛ=\"771234567859\"", "ИННФЛ=\"771234567850\"", "ИННФЛ"},
+        {"ИННФЛ=\"771234567859\"", "ИННФЛ=\"7701234560\"", "ИННФЛ"},
+        {"БИК=\"044525225\"", "БИК=\"SABRRUMMXXXX\"", "БИК"},
+        {"БИК=\"044525225\"", "БИК=\"SABRRUMM\"", "БИК"},
+        {"НомСч=\"40702810200000000001\"", "НомСч=\"40702810000000000001\"", "НомСч"},
+        {"НомСч=\"40702810200000000001\"", "НомСч=\"4070281020000000000\"", "НомСч"},
+        {"КодРегиона=\"77\"", "КодРегиона=\"7\"", "КодРегиона"},
+        {"Индекс=\"101000\"", "Индекс=\"10100\"", "Индекс"},
+        // Longer than the field: refused, never cut.
+        {"НомРешПр=\"10\"", "НомРешПр=\"" + std::string(31, '1') + "\"", "НомРешПр"},
+        {"Фамилия=\"Иванов\"", "Фамилия=\"" + std::string(61, 'И') + "\"", "Фамилия"},
+        {"Обстоят=\"x\"", "Обстоят=\"" + std::string(1001, 'x') + "\"", "Обстоят"},
+        {"НаимБ=\"Банк\"", "НаимБ=\"" + std::string(161, 'Б') + "\"", "НаимБ"},
+        // A second message after the first one in the same file.
+        {"</Решение></РешПриост>", "</Решение><РешОтмена/></РешПриост>",
+         "РешОтмена"},
+    };
+    for (const Case& c : cases) {
+        std::string t = valid;
+        const std::size_t at = t.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        t.replace(at, std::strlen(c.from), c.to);
+        EXPECT_EQ(mParseXML(h, t, g), 0);
+        EXPECT_TRUE(g.SZTIPINF.empty()) << c.to;
+        EXPECT_TRUE(g.GTPO.GRESHENIE_TPO.PQSCHET.empty()) << c.to;
+        EXPECT_TRUE(g.GTPO.GRESHENIE_TPO.GBANK.SZBIK.empty()) << c.to;
+        ASSERT_FALSE(g.errors.empty()) << c.to;
+        EXPECT_NE(g.errors.back().find(c.field), std::string::npos) << g.errors.back();
+    }
+    // An organisation's INN and KPP in a cancellation.
+    const std::string cancel = kHead + "<РешОтмена ИдРеш=\"R\"><Решение НомРешОт=\"7\" "
+                                       "ВидРеш=\"1\" ДатаРешОт=\"01.04.2019\"><СведПл><ПлатЮЛ "
+                                       "ИННЮЛ=\"7701234560\" КППЮЛ=\"770101001\"/></СведПл>"
+                                       "</Решение></РешОтмена>";
+    ASSERT_EQ(mParseXML(h, cancel, g), 0);
+    ASSERT_EQ(g.SZTIPINF.str(), "РешОтмена");
+    for (const auto& [from, to, field] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"ИННЮЛ=\"7701234560\"", "ИННЮЛ=\"771234567859\"", "ИННЮЛ"},
+             {"ИННЮЛ=\"7701234560\"", "ИННЮЛ=\"7701234561\"", "ИННЮЛ"},
+             {"КППЮЛ=\"770101001\"", "КППЮЛ=\"7701010011\"", "КППЮЛ"},
+             {"ДатаРешОт=\"01.04.2019\"", "ДатаРешОт=\"2019-04-01\"", "ДатаРешОт"}}) {
+        std::string t = cancel;
+        t.replace(t.find(from), from.size(), to);
+        mParseXML(h, t, g);
+        EXPECT_TRUE(g.SZTIPINF.empty()) << to;
+        ASSERT_FALSE(g.errors.empty()) << to;
+        EXPECT_NE(g.errors.back().find(field), std::string::npos) << g.errors.back();
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
 TEST(Fts390Message, NoticesAndReceiptsCarryTheirCheckResults) {
@@ -229,8 +310,8 @@ TEST(Fts390Message, Utf8AndWindows1251DecisionsReadAlike) {
         EXPECT_NE(shown.out.find("SZOBSTOJAT=" + test::utf8(u8"Ю") + test::utf8(u8"Ю")),
                   std::string::npos)
             << shown.out;
-        EXPECT_NE(r.out.find("SZNOMSCH=40702810000000000003\n"), std::string::npos);
-        EXPECT_NE(r.out.find("SZINNFL=771234567890\n"), std::string::npos);
+        EXPECT_NE(r.out.find("SZNOMSCH=40702810800000000003\n"), std::string::npos);
+        EXPECT_NE(r.out.find("SZINNFL=771234567859\n"), std::string::npos);
         const std::string obst = r.out.substr(r.out.find("SZOBSTOJAT=") + 11, 301);
         EXPECT_EQ(obst, std::string(300, 'Ю') + "\n");
     }

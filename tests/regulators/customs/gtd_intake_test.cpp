@@ -8,6 +8,7 @@
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/intake.h"
 #include "exchange/engine/received_files.h"
+#include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/declarations/esdt_message.h"
@@ -81,7 +82,7 @@ struct GtdIntake : test::EngineFixture {
     // The log lines written so far, one a line.
     std::string log() const {
         std::string all;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             all += l.SZSTR.str() + "\n";
         return all;
     }
@@ -270,6 +271,41 @@ TEST_F(GtdIntake, AnUnverifiedNoticeChangesNothing) {
     std::string reserve;
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type(known, 8, reserve), gf);
     EXPECT_EQ(mGF_Dummy2Group(reserve).LSIZEARJ, 999);
+}
+
+// A member for another bank or branch, its numbers compared as texts, is shown in a box and
+// ends the walk: nothing of it is read.
+TEST_F(GtdIntake, AMemberForAnotherBankOrBranchIsShownAndNotRead) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    struct Case {
+        const char* member;
+        int32_t type;
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ESDT_4321_0000_20190307_001.ARJ", 10, "Отладка 16590",
+         "|Рег № банка в имени файла 4321 не совпадает в устанвкой 1234"},
+        // The same number written otherwise is another text.
+        {"ESDT_01234_0000_20190307_001.ARJ", 10, "Отладка 16590",
+         "|Рег № банка в имени файла 01234 не совпадает в устанвкой 1234"},
+        {"ESDT_1234_0001_20190307_001.ARJ", 10, "Отладка",
+         "|Номер филиала банка в имени файла 0001 не совпадает в устанвкой 0000"},
+        {"UVKESDT_4321_0000_20190308_003.txt", 11, "Отладка",
+         "|Рег № банка в имени файла 4321 не совпадает в устанвкой 1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        test::ScriptedUi ui;
+        ui.on(c.caption, std::string("Архивный файл \"") + c.member + "\" не для вас" + c.text,
+              BtnOk, 1);
+        QAR& e = scan(c.member, file(c.member, "x", true, false), c.type);
+        EXPECT_EQ(e.FOK, -1);
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(e.ARJPTR, nullptr);
+        EXPECT_EQ(log().find("Файл разархивирован: " + std::string(c.member)), std::string::npos);
+    }
 }
 
 TEST_F(GtdIntake, FoldersOfTheCurrencyControlSoftware) {

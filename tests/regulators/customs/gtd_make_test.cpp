@@ -3,6 +3,7 @@
 // the receipt archive that travels in the transport file (both read by the arj tool), recorded
 // with the archive's group file and moved; a transport name already taken sends, records and
 // moves nothing.
+#include "common/crc32.h"
 #include "exchange/core/exd_journal.h"
 #include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/declarations/gtd_make.h"
@@ -121,6 +122,9 @@ TEST_F(GtdMake, MarkedReceiptsGoOutInTheBanksArchive) {
     std::string text, fn;
     exd->journal().mGetKVTFileFromDB_Short(q[1].ID, 9, text, fn);
     EXPECT_EQ(fn, receiptName(1));
+    // The receipt as listed and its control sum, not the signed block.
+    EXPECT_EQ(text, receipt(1));
+    EXPECT_EQ(uint32_t(q[1].lCtrlSum), Crc32NoFinalXor(receipt(1).data(), uint32_t(receipt(1).size())));
 }
 
 TEST_F(GtdMake, ATakenTransportNameSendsNothing) {

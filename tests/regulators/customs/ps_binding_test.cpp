@@ -163,7 +163,7 @@ TEST_F(PsBinding, CustomsReceiptsBindTheAnsweredReportOfTheirDay) {
     EXPECT_EQ(r->SZDESCR.str(), "Паспорт сделки (5,6)");
     EXPECT_EQ(r->LSTYLE07, 3);
     std::string log;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         log += l.SZSTR.str() + "\n";
     EXPECT_NE(log.find("inDateRange"), std::string::npos);
     EXPECT_NE(log.find("(ID = " + std::to_string(waiting) + ")"), std::string::npos);

@@ -105,6 +105,17 @@ TEST_F(PsExport, PassportsAndDocumentsGoOutInArchivesOfFiveMillionBytes) {
 
     r->mRunSteps();
     EXPECT_FALSE(r->failed()) << shown(r->trace);
+    // The make's own log lines.
+    const std::string made = traceText(r->trace);
+    for (const char* line :
+         {"-------- Запуск mRunMake_FTS ФТС-ПС. флаг 4512u = 1, записей на входе: ",
+          "ФТС-ПС totcount=1, m=\"*\", szFN=", "ФТС-ПС Поиск ключа подписи",
+          "ФТС-ПС Ключ для подписи  ", "ФТС-ПС Отладка FTSExt_2: pqFTS.lType = 1, lExtPath = 1",
+          "ФТС-ПС Поиск ключа Шифрования",
+          "ФТС-ПС FTSExt[1] отладка: флаг удаления исходного сообщения: 0"})
+        EXPECT_NE(made.find(line), std::string::npos) << line << "\n" << made;
+    EXPECT_EQ(made.find("-------- Запуск ФТС-ПС"), std::string::npos);
+    EXPECT_EQ(made.find(". Выбран ключ подписи"), std::string::npos);
     const sfs::path day = dir / "arch" / "2019" / "03" / "05";
     for (const auto& [archive, transport, count] : {std::tuple{a1, std::string("4512u.psei001"), 2},
                                                     {a2, "4512u.psei002", 1},

@@ -173,6 +173,10 @@ TEST_F(PsIntake, OfficeNoticeIsReadOnlyForTheBanksBranch) {
     }
     {
         const std::string other = "UVPSKR_1234_0005_20240131_007.TXT";
+        ui.on("Отладка",
+              "Архивный файл \"" + other +
+                  "\" не для вас|Номер филиала банка в имени файла 0005 не совпадает в устанвкой 0000",
+              BtnOk, 1);
         QAR& e = scan(
             "UV.ARJ",
             arj("UV.ARJ", {{other, signedFile(other, notice)}, {own, signedFile(own, notice)}}),

@@ -93,10 +93,10 @@ TEST(PsReceipts, TaxServiceReceiptWithErrorsAndItsText) {
     EXPECT_NE(text.find("              0. : \r\n"), std::string::npos); // the empty 16th
     EXPECT_NE(text.find("TIME_KVIT Время формирования квитанции: 13:14:15\r\n"), std::string::npos);
 
-    // A text that is no receipt: cleared, and the unknown passport type is shown.
+    // A text that is no receipt: refused and cleared, and the unknown passport type is shown.
     test::ScriptedUi ui;
     ui.on("!!!!!!!", "", BtnOk);
-    mParse_KVT_FNS_PS("garbage", g);
+    EXPECT_EQ(mParse_KVT_FNS_PS("garbage", g), -1);
     EXPECT_EQ(g.LSTATUS, 1);
     EXPECT_EQ(g.LTYPE, 0);
     EXPECT_EQ(ui.boxes().size(), 1u);
@@ -213,7 +213,7 @@ struct PsSentLookup : test::FormTabsTest {
     }
     int logged(std::string_view part) const {
         int n = 0;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             n += l.SZSTR.view().find(part) != std::string_view::npos;
         return n;
     }

@@ -260,9 +260,11 @@ TEST_F(TbsvkSync, ComparisonAddsAndUpdatesTheDatabasesRecords) {
     EXPECT_EQ(s.QGF[1].LSTYLE_LDATEARJ, 0);
     EXPECT_EQ(s.QGF[1].LSTYLE_SZSTATUS, 2);
     const tq_ext_update u = cExdTbsvkSync::updateOf(s.QGF[1]);
-    EXPECT_EQ(u.FSIZE, 1);
-    EXPECT_EQ(u.FDATA, 0);
-    EXPECT_EQ(u.FACCEPT, 1);
+    // The structure is packed (the C interface's layout): its members are compared as values,
+    // not bound to references at their unaligned addresses.
+    EXPECT_EQ(int32_t{u.FSIZE}, 1);
+    EXPECT_EQ(int32_t{u.FDATA}, 0);
+    EXPECT_EQ(int32_t{u.FACCEPT}, 1);
     EXPECT_EQ(s.act(1), 1);
     EXPECT_EQ(sql("SELECT size_arxib, priz_arxib, data_napr FROM arxib"),
               "4000|1|" + std::to_string(dateFromYmd(2019, 3, 8)) + "\n");
@@ -322,7 +324,7 @@ TEST_F(TbsvkSync, GroupFileReportPrintsBothDirectionsAndAddsTheOutgoingArchive) 
     report::Report pages;
     EXPECT_EQ(mHandle_qID(*exd, q, &pages), 0);
     std::string logged;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         logged += l.SZSTR.str() + "\n";
     for (const char* line :
          {"mHandle_qID - ВХОД. Записей: 6", "mHandle_qID - Банк 1234/0000",

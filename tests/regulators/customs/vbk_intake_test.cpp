@@ -99,7 +99,7 @@ struct VbkIntake : test::CustomsIntakeFixture {
     }
     std::string logText() {
         std::string t;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             t += l.SZSTR.str() + "\n";
         return t;
     }

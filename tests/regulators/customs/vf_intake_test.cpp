@@ -5,6 +5,7 @@
 // move. The move and the filing make one receipt entry of a report's notice and receipt and file
 // the report only when both came.
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/intake.h"
@@ -151,6 +152,10 @@ TEST_F(VfIntake, NoticeForAnotherBankOrForgedBindsNothing) {
     ASSERT_GT(sent(5, "OS001"), 0);
     const std::string text = notice("ARHOS_1234_0000_20240131_001.ARJ");
     {
+        ui.on("Отладка",
+              "Архивный файл \"UVARHOS_9999_0000_20240131_001.xml\" не для вас|Рег № банка в "
+              "имени файла 9999 не совпадает в устанвкой 1234",
+              BtnOk, 1);
         QAR& e = scan("UVARHOS_9999_0000_20240131_001.xml", text, true);
         EXPECT_EQ(e.ID_SENT, -1);
         EXPECT_EQ(e.LSUBTYPE, 1);
@@ -179,9 +184,51 @@ TEST_F(VfIntake, NoticeForAnotherBankOrForgedBindsNothing) {
     }
 }
 
-// ---- The move and the filing --------------------------------------------------------------------
-
 namespace sfs = std::filesystem;
+
+// A forged member beside a genuine one: the forged member is refused and kept aside in the
+// quarantine folder and its register, the genuine one stays bound whichever comes first.
+TEST_F(VfIntake, AForgedMemberIsKeptAsideAndTheGenuineOneBound) {
+    if (!test::haveProgram("arj"))
+        GTEST_SKIP() << "arj missing";
+    test::ScriptedUi ui;
+    const int32_t id = sent(5, "OS001");
+    ASSERT_GT(id, 0);
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "arc").string()) + "\\";
+    const std::string text = notice("ARHOS_1234_0000_20240131_001.ARJ");
+    const std::string good = "UVARHOS_1234_0000_20240131_001.xml";
+    const std::string bad = "UVARHOS_1234_0000_20240131_002.xml";
+    std::string forged = signedFile(bad, text);
+    forged[forged.size() / 2] ^= 0x20;
+    for (bool forgedFirst : {false, true}) {
+        SCOPED_TRACE(forgedFirst);
+        std::vector<std::pair<std::string, std::string>> members = {{good, signedFile(good, text)},
+                                                                    {bad, forged}};
+        if (forgedFirst)
+            std::swap(members[0], members[1]);
+        const std::string bytes = test::arjArchive(
+            dir / ("two_" + std::to_string(++fileCount)), "IN2.ARJ", members);
+        QAR& e = test::receivedEntry(*exd, qAr, "IN2.ARJ", bytes);
+        cExdIntake in(*exd);
+        Queue<qArjList> list;
+        ASSERT_EQ(in.arj().mARJ_ListBuff(e.PTR, uint32_t(e.LSIZE), list), 0);
+        mScanKVT_ARJ_onType_Uv(in, e, list);
+        EXPECT_EQ(e.ID_SENT, id);
+        EXPECT_EQ(e.FOK, 1);
+        EXPECT_EQ(e.LSUBTYPE, 0);
+        EXPECT_EQ(e.SZGTD_ESDT.str(), "UVARHOS_1234_0000_20240131_001");
+        const std::filesystem::path kept =
+            dir / "arc" / "Quarantine" / "UVARHOS_1234_0000_20240131_002" / bad;
+        EXPECT_EQ(test::readFile(kept), forged);
+        sfs::remove_all(dir / "arc");
+    }
+    Queue<tqQuarantined> noted;
+    ASSERT_TRUE(ExdQuarantine(*exd).read(noted));
+    ASSERT_EQ(noted.records(), 1u); // the same path noted again
+    EXPECT_EQ(noted[1].SZREASON.view(), "Подпись не верна");
+}
+
+// ---- The move and the filing --------------------------------------------------------------------
 
 struct VfFiling : VfIntake {
     void SetUp() override {

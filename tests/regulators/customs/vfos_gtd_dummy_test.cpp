@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <malloc.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -26,24 +29,24 @@ gVFOS read(const std::string& text, int* rc = nullptr) {
 const char* kMessage =
     "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
     "<СообщВалютНарушения>"
-    "<СлужЧасть><ВерсияФормата>0.9</ВерсияФормата><ТипИнф>ОТЧЕТ</ТипИнф></СлужЧасть>"
     "<СлужЧасть ВерсияФормата=\"1.00\"><ВерсПрог>TQ 2.1</ВерсПрог>"
     "<ИнфБанк><НаименованиеУБ>Банк</НаименованиеУБ><РегНомУБ>1234</РегНомУБ>"
     "<НомФилиал>7</НомФилиал><ОКАТОКО>45</ОКАТОКО></ИнфБанк>"
+    "<ДатаСообщения>10.01.2020</ДатаСообщения>"
     "<ФИОИсполнитель><Фам>Иванова</Фам><Имя>Анна</Имя><Отч>Петровна</Отч></ФИОИсполнитель>"
     "</СлужЧасть>"
-    "<ИнфЧасть><ПризнакКлиента>1</ПризнакКлиента>"
-    "<СведВыявНаруш><НомерЗаписи>9</НомерЗаписи></СведВыявНаруш></ИнфЧасть>"
     "<ИнфЧасть><ТипКлиента>1</ТипКлиента>"
-    "<СведЮЛ><НаимЮЛ>ООО Ромашка</НаимЮЛ><ИННЮЛ>7701234567890123</ИННЮЛ>"
+    "<СведЮЛ><НаимЮЛ>ООО Ромашка</НаимЮЛ><ИННЮЛ>7701234560</ИННЮЛ><КППЮЛ>770101001</КППЮЛ>"
+    "<ОГРНЮЛ>1027700132195</ОГРНЮЛ>"
     "<АдрЮЛ><КодОКСМ>643</КодОКСМ><Индекс>101000</Индекс>"
     "<Пункт>Москва</Пункт><Дом>5</Дом></АдрЮЛ></СведЮЛ>"
-    "<СведВыявНаруш><ДатаНарушения>01.01.2020</ДатаНарушения></СведВыявНаруш>"
     "<СведВыявНаруш><НомерЗаписи>1</НомерЗаписи><КодВал>840</КодВал>"
+    "<СумОперации>1500.25</СумОперации>"
     "<Комментарий>x</Комментарий><КодОперации>11100</КодОперации>"
     "<НормативныйАкт><НаимНормАкт>Закон</НаимНормАкт><Пункт>5</Пункт><Статья>"
     "<Пункт>6</Пункт></Статья><Пункт>7</Пункт></НормативныйАкт></СведВыявНаруш>"
-    "<СведВыявНаруш><НомерЗаписи>2</НомерЗаписи></СведВыявНаруш>"
+    "<СведВыявНаруш><НомерЗаписи>2</НомерЗаписи><ДатаНарушения>01.01.2020</ДатаНарушения>"
+    "</СведВыявНаруш>"
     "</ИнфЧасть>"
     "</СообщВалютНарушения>";
 
@@ -54,7 +57,7 @@ TEST(VfosReader, ReadsPartsViolationsAndLeavesUnnamedFieldsEmpty) {
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
     const gVFOS_SLUZHCHASTJ& s = g.GVFOS_SLUZHCHASTJ;
-    // The second service part is read over the first; an attribute reads as an element.
+    // An attribute reads as an element.
     EXPECT_EQ(s.SZVFOS_VERSIJAFORMATA.str(), "1.00");
     EXPECT_EQ(s.SZVFOS_TIPINF.str(), "");
     EXPECT_EQ(s.SZVFOS_VERSPROG.str(), "TQ 2.1");
@@ -62,17 +65,17 @@ TEST(VfosReader, ReadsPartsViolationsAndLeavesUnnamedFieldsEmpty) {
     EXPECT_EQ(s.GVFOS_INFBANK.SZVFOS_OKATOKO.str(), "45");
     EXPECT_EQ(s.GVFOS_INFBANK.SZVFOS_NOMFILIAL.str(), "");
     EXPECT_EQ(s.GVFOS_FIOISPOLNITELJ.SZVFOS_OTCH.str(), "Петровна");
-    // The part without a client type is dropped with its violation.
     ASSERT_TRUE(g.PQVFOS_INFCHASTJ);
     ASSERT_EQ(g.PQVFOS_INFCHASTJ->size(), 1u);
     const gVFOS_INFCHASTJ& p = g.PQVFOS_INFCHASTJ->front();
-    EXPECT_EQ(p.GVFOS_SVEDJUL.SZVFOS_NAIMJUL.str(), "ООО Ромашка");
-    EXPECT_EQ(p.GVFOS_SVEDJUL.SZVFOS_INNJUL.str(), "7701234567890"); // cut to 13
-    const gVFOS_ADR& a = p.GVFOS_SVEDJUL.GVFOS_ADRJUL;
+    EXPECT_EQ(p.GVFOS_SVEDJUL.get().SZVFOS_NAIMJUL.str(), "ООО Ромашка");
+    EXPECT_EQ(p.GVFOS_SVEDJUL.get().SZVFOS_INNJUL.str(), "7701234560");
+    ASSERT_TRUE(p.GVFOS_SVEDJUL.get().GVFOS_ADRJUL.given());
+    EXPECT_FALSE(p.GVFOS_SVEDJUL.get().GVFOS_ADRREGJUL.given());
+    const gVFOS_ADR& a = p.GVFOS_SVEDJUL.get().GVFOS_ADRJUL.get();
     EXPECT_EQ(a.SZVFOS_PUNKT.str(), "Москва");
     EXPECT_EQ(a.SZVFOS_KODOKSM.str(), "643");
     EXPECT_EQ(a.SZVFOS_INDEX.str(), "");
-    // The violation without a record number is not listed.
     ASSERT_TRUE(p.PQVFOS_SVEDVYJAVNARUSH);
     ASSERT_EQ(p.PQVFOS_SVEDVYJAVNARUSH->size(), 2u);
     const gVFOS_SVEDVYJAVNARUSH& v = (*p.PQVFOS_SVEDVYJAVNARUSH)[0];
@@ -88,36 +91,91 @@ TEST(VfosReader, ReadsPartsViolationsAndLeavesUnnamedFieldsEmpty) {
     EXPECT_FALSE(g.PQVFOS_INFCHASTJ);
 }
 
-TEST(VfosReader, LongTextsAndJoinedPointsAreCutToTheirFields) {
+// Every value is held to its format: a value that breaks it, a part or violation the bank
+// cannot name, a second service part, or another document refuses the whole message, naming
+// the field; nothing of it is kept and vfos-read fails on it.
+TEST(VfosReader, ValuesOutOfTheirFormatRefuseTheMessage) {
     test::ScriptedUi ui;
-    const std::string name(25000, 'N');
+    const std::string valid = kMessage;
+    struct Case {
+        std::string from, to, named;
+    };
+    const std::vector<Case> cases = {
+        {"<ИННЮЛ>7701234560</ИННЮЛ>", "<ИННЮЛ>7701234567890123</ИННЮЛ>", "ИННЮЛ"},
+        {"<ИННЮЛ>7701234560</ИННЮЛ>", "<ИННЮЛ>7701234561</ИННЮЛ>", "ИННЮЛ"},
+        {"<ИННЮЛ>7701234560</ИННЮЛ>", "<ИННЮЛ>771234567859</ИННЮЛ>", "ИННЮЛ"},
+        {"<КППЮЛ>770101001</КППЮЛ>", "<КППЮЛ>77010100</КППЮЛ>", "КППЮЛ"},
+        {"<ОГРНЮЛ>1027700132195</ОГРНЮЛ>", "<ОГРНЮЛ>1027700132196</ОГРНЮЛ>", "ОГРНЮЛ"},
+        {"<ДатаНарушения>01.01.2020</ДатаНарушения>", "<ДатаНарушения>1x2x2019</ДатаНарушения>",
+         "ДатаНарушения"},
+        {"<ДатаСообщения>10.01.2020</ДатаСообщения>", "<ДатаСообщения>30.02.2020</ДатаСообщения>",
+         "ДатаСообщения"},
+        {"<КодВал>840</КодВал>", "<КодВал>USD</КодВал>", "КодВал"},
+        {"<СумОперации>1500.25</СумОперации>", "<СумОперации>-15e3</СумОперации>", "СумОперации"},
+        {"<РегНомУБ>1234</РегНомУБ>", "<РегНомУБ>12345</РегНомУБ>", "РегНомУБ"},
+        {"<НаимЮЛ>ООО Ромашка</НаимЮЛ>", "<НаимЮЛ>" + std::string(501, 'R') + "</НаимЮЛ>", "НаимЮЛ"},
+        {"<Фам>Иванова</Фам>", "<Фам>" + std::string(101, 'I') + "</Фам>", "Фам"},
+        {"<СлужЧасть ", "<СлужЧасть><ТипИнф>ОТЧЕТ</ТипИнф></СлужЧасть><СлужЧасть ", "СлужЧасть"},
+        {"<ИнфЧасть>", "<ИнфЧасть><ПризнакКлиента>1</ПризнакКлиента></ИнфЧасть><ИнфЧасть>",
+         "ТипКлиента"},
+        {"<СведВыявНаруш><НомерЗаписи>2</НомерЗаписи>", "<СведВыявНаруш>", "НомерЗаписи"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        std::string t = valid;
+        const std::size_t at = t.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        t.replace(at, c.from.size(), c.to);
+        gVFOS g;
+        std::string why;
+        EXPECT_EQ(cEXD_VF::mBuff2VFOS(t.data(), t.size(), g, &why), -1) << c.to;
+        EXPECT_NE(why.find(c.named), std::string::npos) << why;
+        EXPECT_FALSE(g.PQVFOS_INFCHASTJ) << c.to;
+        EXPECT_TRUE(g.GVFOS_SLUZHCHASTJ.SZVFOS_VERSPROG.empty()) << c.to;
+        test::writeFile(dir / "bad.xml", t);
+        const auto r = test::tqtool({"vfos-read", (dir / "bad.xml").string()});
+        EXPECT_EQ(r.exitCode, 1) << c.to;
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+}
+
+TEST(VfosReader, LongTextsAndJoinedPointsAreRefusedNotCut) {
+    test::ScriptedUi ui;
     std::string points;
     for (int i = 0; i < 40; ++i)
         points += "<Пункт>" + std::to_string(100 + i) + "</Пункт>";
-    gVFOS g = read("<СообщВалютНарушения><ИнфЧасть><ТипКлиента>2</ТипКлиента><СведВыявНаруш>"
-                   "<НомерЗаписи>1</НомерЗаписи><НормативныйАкт><НаимНормАкт>" +
-                   name + "</НаимНормАкт>" + points +
-                   "</НормативныйАкт></СведВыявНаруш></ИнфЧасть></СообщВалютНарушения>");
+    const auto message = [](const std::string& name, const std::string& points) {
+        return "<СообщВалютНарушения><ИнфЧасть><ТипКлиента>2</ТипКлиента><СведВыявНаруш>"
+               "<НомерЗаписи>1</НомерЗаписи><НормативныйАкт><НаимНормАкт>" +
+               name + "</НаимНормАкт>" + points +
+               "</НормативныйАкт></СведВыявНаруш></ИнфЧасть></СообщВалютНарушения>";
+    };
+    // The longest name the field holds is kept whole.
+    const std::string name(20000, 'N');
+    gVFOS g = read(message(name, "<Пункт>1</Пункт>"));
     ASSERT_TRUE(g.PQVFOS_INFCHASTJ);
-    const gVFOS_NORMATIVNYJAKT& n =
-        g.PQVFOS_INFCHASTJ->front().PQVFOS_SVEDVYJAVNARUSH->front().GVFOS_NORMATIVNYJAKT;
-    EXPECT_EQ(n.SZVFOS_NAIMNORMAKT.str(), name.substr(0, 20000));
-    EXPECT_EQ(n.SZVFOS_PUNKT.size(), 100u);
-    EXPECT_EQ(n.SZVFOS_PUNKT.str().substr(0, 10), "100, 101, ");
+    EXPECT_EQ(g.PQVFOS_INFCHASTJ->front().PQVFOS_SVEDVYJAVNARUSH->front()
+                  .GVFOS_NORMATIVNYJAKT.SZVFOS_NAIMNORMAKT.str(),
+              name);
+    for (const auto& [text, field] : std::vector<std::pair<std::string, std::string>>{
+             {message(name + "N", ""), "НаимНормАкт"}, {message("Закон", points), "Пункт"}}) {
+        gVFOS bad;
+        std::string why;
+        EXPECT_EQ(cEXD_VF::mBuff2VFOS(text.data(), text.size(), bad, &why), -1) << field;
+        EXPECT_NE(why.find(field), std::string::npos) << why;
+        EXPECT_FALSE(bad.PQVFOS_INFCHASTJ);
+    }
 }
 
-TEST(VfosReader, ForeignEntriesAtDocumentLevelAreReportedOneByOne) {
+TEST(VfosReader, AnotherDocumentIsNoEmptyMessage) {
     test::ScriptedUi ui;
-    ui.allowAll();
-    int rc = 1;
-    gVFOS g = read("<?xml version=\"1.0\"?><Другое><Вложенный/></Другое>", &rc);
-    EXPECT_EQ(rc, 0);
+    gVFOS g;
+    std::string why;
+    const std::string other = "<?xml version=\"1.0\"?><Другое><Вложенный/></Другое>";
+    EXPECT_EQ(cEXD_VF::mBuff2VFOS(other.data(), other.size(), g, &why), -1);
+    EXPECT_NE(why.find("Другое"), std::string::npos) << why;
     EXPECT_FALSE(g.PQVFOS_INFCHASTJ);
-    const auto boxes = ui.boxes();
-    ASSERT_EQ(boxes.size(), 2u) << ui.transcript();
-    EXPECT_EQ(boxes[0].text, "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается Другое");
-    EXPECT_EQ(boxes[1].text, "VFOS_SoobtshValjutNarushenija: Тэг не обрабатывается Вложенный");
-    cEXD_VF::mFreeVFOS(g);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
     // An empty text is no message.
     EXPECT_EQ(cEXD_VF::mBuff2VFOS("", 0, g), -1);
     EXPECT_FALSE(g.PQVFOS_INFCHASTJ);
@@ -222,6 +280,25 @@ TEST(VfosReader, ManyViolationsAreReadInOrderAndCostWhatTheyHold) {
     EXPECT_EQ(cEXD_VF::mBuff2VFOS(twice.data(), twice.size(), bad, &why), -1);
     EXPECT_EQ(why, "Тэг СведВыявНаруш/ДатаДоговор повторён");
     EXPECT_FALSE(bad.PQVFOS_INFCHASTJ);
+}
+
+// A message of many small information parts costs no more than twice its text once read: the
+// client blocks and addresses a part does not give take no room (they took a kilobyte a part).
+TEST(VfosReader, ManySmallPartsCostLessThanTwiceTheirText) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><СообщВалютНарушения>";
+    for (int i = 0; i < 100000; ++i)
+        text += "<ИнфЧасть><ТипКлиента>1</ТипКлиента></ИнфЧасть>";
+    text += "</СообщВалютНарушения>";
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    gVFOS g;
+    ASSERT_EQ(cEXD_VF::mBuff2VFOS(text.data(), text.size(), g), 0);
+    const std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+    ASSERT_TRUE(g.PQVFOS_INFCHASTJ);
+    EXPECT_EQ(g.PQVFOS_INFCHASTJ->size(), 100000u);
+    EXPECT_LT(after - before, 2 * text.size()) << "held " << after - before << " for "
+                                               << text.size();
+    EXPECT_FALSE(g.PQVFOS_INFCHASTJ->front().GVFOS_SVEDJUL.given());
+    cEXD_VF::mFreeVFOS(g);
 }
 
 // A wide field keeps a short text in place and a long one on the heap: each value, cut to the

@@ -3,6 +3,7 @@
 // the sending of the marked files as signed transport archives that arj and the Verba-OW test
 // tool open; files sharing a transport name, or changed since the listing, send nothing.
 #include "exchange/core/exd_crypto.h"
+#include "exchange/engine/form/form_runner.h"
 #include "f407p_form_fixture.h"
 #include "platform/clock.h"
 #include "platform/fixed_clock.h"
@@ -157,6 +158,25 @@ TEST_F(Fz115Files, MarkedFilesGoOutAsSignedTransportArchives) {
     EXPECT_EQ(sent[1].OKUD.str(), "25000a16.dbf");
     EXPECT_EQ(sent[1].RNKO.str(), "1234");
     EXPECT_EQ(sent[1].DTMO.str(), "20240116");
+}
+
+// Run without its window, the sending step finds nothing marked: it says so once and the run
+// ends there, where only an operator could go on.
+TEST_F(Fz115Files, AHeadlessRunWithNothingMarkedEndsWithItsMessageOnce) {
+    ui.allowAll();
+    ZN_EXDStep list, send;
+    list.lStep = 49;
+    list.lStatus = 1;
+    send.lStep = 50;
+    send.szParam1 = win(dir / "out") + "\\";
+    send.lStatus = 1;
+    const int32_t id = addForm(4, "FZ115", "1", {list, send}, "115-ФЗ");
+    Queue<tqRunMsg> trace;
+    EXPECT_EQ(FormRunner::mRunFormAuto(*exd, id, date, &trace), 1) << shown(trace);
+    int said = 0;
+    for (const test::Box& b : ui.boxes())
+        said += b.text == "Нет выбранных файлов на отправку!";
+    EXPECT_EQ(said, 1) << ui.transcript();
 }
 
 TEST_F(Fz115Files, SharedTransportNameOrChangedFileSendsNothing) {

@@ -3,6 +3,7 @@
 // signature, a hostile ZIP entry or another bank's archive yields (nothing to file), and the
 // receipt rows of the move.
 #include "../../exchange/engine/engine_fixture.h"
+#include "exchange/core/exd_quarantine.h"
 #include "common/tcio.h"
 #include "exchange/core/exd_finmon.h"
 #include "exchange/core/exd_intake_rows.h"
@@ -203,6 +204,7 @@ TEST_F(Rfm349, UntrustedOrHostileRequestsYieldNothingToFile) {
     };
     addForm(26, "fsfm349", "349", {}, "Запрос РФМ №349");
     ui.allowAll();
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "arc").string()) + "\\";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string bytes = c.make();
@@ -219,6 +221,14 @@ TEST_F(Rfm349, UntrustedOrHostileRequestsYieldNothingToFile) {
         (void)before;
         exd->mFree_qAr_Main(qAr);
     }
+    // The member signed with an unknown key is kept aside as received and noted.
+    Queue<tqQuarantined> noted;
+    ASSERT_TRUE(ExdQuarantine(*exd).read(noted));
+    ASSERT_EQ(noted.records(), 1u);
+    EXPECT_EQ(noted[1].SZREASON.view(), "Подпись не верна");
+    const std::string path = fs::toPosix(std::string(noted[1].SZPATH.view()));
+    EXPECT_NE(path.find("/Quarantine/RRFM/"), std::string::npos) << path;
+    EXPECT_TRUE(sfs::exists(path)) << path;
 }
 
 // A notice on the bank's own archive: the group file's data is updated once, and the move makes
@@ -976,8 +986,15 @@ TEST_F(F407, ReceiptReadersKeepTheirTable) {
 // bound or kept for the receipt rows.
 TEST_F(F407, UntrustedReceiptBindsNothing) {
     sent407(*this);
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "arc").string()) + "\\";
     QAR& e = entry("ZRFM.ARJ", receipts({{"PI_1.xml", pi407(kDi, "0", {{inc407(1), "0"}})}}, true));
     ASSERT_EQ(scan(e, 19), 0);
+    // Kept aside and noted.
+    Queue<tqQuarantined> noted;
+    ASSERT_TRUE(ExdQuarantine(*exd).read(noted));
+    ASSERT_EQ(noted.records(), 1u);
+    EXPECT_EQ(noted[1].SZREASON.view(), "Подпись не верна");
+    EXPECT_TRUE(sfs::exists(fs::toPosix(std::string(noted[1].SZPATH.view()))));
     const std::vector<Line407> got = lines407(e);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].str, "PI_1.xml");

@@ -3,6 +3,9 @@
 // archive kept in the dated folder, the journal's group file of type 14 and the files moved.
 #include "../../exchange/engine/engine_fixture.h"
 #include "crypto/cryptoapi/crypt32.h"
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/journal_records.h"
+#include "exchange/engine/crypto/exd_keys.h"
 #include "platform/crypto/cryptoapi_api.h"
 #include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
@@ -157,6 +160,17 @@ TEST_F(BgArchives, RunWritesTheTransportFileJournalsAndMoves) {
     EXPECT_TRUE(sfs::exists(folder / "ESBG_1234_20260512_001.xml"));
     EXPECT_FALSE(sfs::exists(dir / "send" / "ESBG_1234_20260512_001.xml"));
     EXPECT_EQ(exd->journal().mAdd_EXDGF_Short("probe.arj", s.reportDate, 14), 2); // one before it
+    // The records are signed by the key's name followed by its number.
+    {
+        cExdKeys keys(*exd);
+        std::string number, name;
+        ASSERT_EQ(keys.mSetSign(cExdKeys::eSignFTS, number, name), 1);
+        Queue<ZN_EXDSent> sent;
+        exd->journal().mFill_qSent_By_ID_GF(1, sent);
+        ASSERT_FALSE(sent.empty());
+        for (const ZN_EXDSent& r : sent)
+            EXPECT_EQ(r.szSignBy.str(), (name + " " + number).substr(0, 64));
+    }
 
     // A second scan of the same day takes the next index; a transport file still waiting stops
     // the run before anything is signed.

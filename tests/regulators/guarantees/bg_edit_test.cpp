@@ -103,8 +103,8 @@ TEST_F(BgEdit, ADamagedFileIsNeverSavedOverAndSaysSo) {
     const std::string bad = original().substr(0, original().size() / 2);
     test::writeFile(dir.path() / "work" / "g.xml", bad);
     test::ScriptedUi ui;
-    ui.on("cEXD_BG.mChange_gGarant", "Файл гарантии не прочитан", 1);
-    ui.on("cEXD_BG.mCopy_gGarant", "Файл гарантии не прочитан", 1);
+    ui.on("Гарантия не изменена", "Файл гарантии не прочитан", 1);
+    ui.on("Гарантия не скопирована", "Файл гарантии не прочитан", 1);
     EXPECT_EQ(bg.mChange_gGarant(file), 0);
     EXPECT_EQ(bg.mCopy_gGarant(file), 0);
     EXPECT_TRUE(editor.modes.empty());

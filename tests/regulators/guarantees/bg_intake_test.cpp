@@ -7,6 +7,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_intake_rows.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/journal_records.h"
 #include "formats/arj/unarj.h"
 #include "platform/crypto/cryptoapi_api.h"
@@ -14,6 +15,7 @@
 #include "regulators/guarantees/bg_settings.h"
 #include "regulators/guarantees/cexd_bg.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tq::modules::guarantees {
@@ -123,7 +125,8 @@ TEST_F(BgIntake, InnerArchiveFilesAreClassifiedParsedAndTheirSignaturesChecked) 
     EXPECT_EQ(by.at("EDBG_0254_20260512_001.sign")->STR1.str(), "Подпись верна!");
     EXPECT_NE(by.at("EDBG_0254_20260512_001.sign")->SZSTR2.str(), "");
     EXPECT_EQ(by.at("EDBG_0254_20260512_002.sign")->STR1.str(), "Подпись НЕ верна!");
-    EXPECT_NE(by.at("EDBG_0254_20260512_003.xml")->SZSTR2.str().find("нет подписи"),
+    // An answer without its signature file is not checked, and nothing is added to its text.
+    EXPECT_EQ(by.at("EDBG_0254_20260512_003.xml")->SZSTR2.str().find("нет подписи"),
               std::string::npos);
     EXPECT_EQ(by.at("EDBG_0254_20260512_001.sign")->LENBIN,
               static_cast<int32_t>(sfs::file_size(dir / "in" / "EDBG_0254_20260512_001.sign")));
@@ -376,7 +379,32 @@ TEST_F(BgIntake, TheCustomsArchiveFilesOnlyTheBanksGenuineMembers) {
     Queue<QAR> qAr;
     Received a(*exd, "FTCBG_0254_20260512.arj", outer);
     QAR& e = a.e;
+    setBgSavePath(*exd, fs::fromPosix((dir / "bg").string()));
+    // The member for another bank and the forged one are shown, refused and kept aside.
+    ui.on("Отладка 16590",
+          "Архивный файл \"FTCBG_9999_20260512_002.arj\" не для вас|Рег № банка в имени файла "
+          "9999 не совпадает в устанвкой 0254",
+          BtnOk, 1);
+    ui.on("Прием архива гарантий",
+                "Подпись архивного файла FTCBG_0254_20260512_003.arj не верна: файл не принят и "
+                "отложен в карантин||Подробности: ",
+                BtnOk, 1);
     ASSERT_EQ(bg.mScanKVT_ARJ_onType_FTS545(qAr, e, a.list), 0);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+    const sfs::path kept = dir / "bg" / "2026" / "05" / "12" / "FTCBG_0254_20260512" / "Quarantine";
+    EXPECT_EQ(readFile(kept / "FTCBG_9999_20260512_002.arj"), sealed);
+    EXPECT_EQ(readFile(kept / "FTCBG_0254_20260512_003.arj"),
+              "ENC[" + inner + CustomsVerba::signature("ЧУЖОЙ"));
+    Queue<tqQuarantined> noted;
+    ASSERT_TRUE(ExdQuarantine(*exd).read(noted));
+    std::vector<std::string> reasons;
+    for (const tqQuarantined& q : noted)
+        reasons.push_back(std::string(q.SZREASON.view()) + " " +
+                          fs::nameOf(std::string(q.SZPATH.view())));
+    std::sort(reasons.begin(), reasons.end());
+    EXPECT_EQ(reasons, (std::vector<std::string>{
+                           "Не для этого банка FTCBG_9999_20260512_002.arj",
+                           "Подпись не верна FTCBG_0254_20260512_003.arj"}));
 
     EXPECT_EQ(e.FOK, -1); // a member was refused
     EXPECT_EQ(e.LTYPE, 27);
@@ -447,6 +475,25 @@ TEST_F(BgIntake, TheNoticeArchiveBindsOnlyAGenuineNoticeToTheWaitingRecords) {
         delete a.e.PQFNS;
         a.e.PQFNS = nullptr;
     }
+    // A notice whose name is not 29 characters long stops the archive with a box.
+    sfs::remove_all(dir / "uv");
+    sfs::create_directories(dir / "uv");
+    writeFile(dir / "uv" / "UVARHBG_0254_20260512_0001.xml", notice + CustomsVerba::signature("CBR"));
+    sfs::remove(dir / "uv.arj");
+    auto r = test::run(
+        {"sh", "-c", "cd '" + (dir / "uv").string() + "' && arj a -m0 -y ../uv.arj * >/dev/null"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Received a(*exd, "UVARHBG_0254_20260512.arj", readFile(dir / "uv.arj"));
+    Queue<QAR> qAr;
+    ui.on("Прием уведомления о гарантиях",
+          "Имя файла уведомления не из 29 символов: архив не обработан||Подробности: "
+          "mScanKVT_ARJ_onType_FTS545_Uv||Неверная длина имени файла 30|"
+          "UVARHBG_0254_20260512_0001.xml",
+          BtnOk, 1);
+    ASSERT_EQ(bg.mScanKVT_ARJ_onType_FTS545_Uv(qAr, a.e, a.list), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(a.e.PQFNS, nullptr);
+    exd->PCIO->mHeapFree(a.e.PTR);
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(BgRegister, SendingNamesSkipThoseSentOrWaitingThatDay) {
 
 TEST_F(BgRegister, AMovedGuaranteeGetsASignatureOpensslVerifies) {
     test::ScriptedUi ui;
-    ui.on("cEXD_BG.mCreateBG", "Подпись верна", BtnOk);
+    ui.on("Банковская гарантия", "Подпись верна", BtnOk);
     ASSERT_EQ(bg.mToSend(file, "send", date), 1) << ui.transcript();
     EXPECT_EQ(dialog.certs, 1u);
     EXPECT_EQ(dialog.shownSign, 0); // a paper guarantee: the dialog opens without signing
@@ -159,7 +159,7 @@ TEST_F(BgRegister, CancelMovesNothingAndAnUnknownCertificateSendsTheFileBack) {
 
     dialog.answer = 1;
     dialog.serial = "01 02 03";
-    ui.on("cEXD_BG.mCreateBG", "Сертификат не найден", BtnOk, 1);
+    ui.on("Банковская гарантия", "Сертификат не найден", BtnOk, 1);
     EXPECT_EQ(bg.mToSend(file, "send", date), 0);
     EXPECT_TRUE(sfs::exists("work/BG/g.xml"));
     EXPECT_FALSE(sfs::exists("send/" + sent(1)));
@@ -172,7 +172,7 @@ TEST_F(BgRegister, AGuaranteeThatDoesNotReadIsNotMoved) {
     const std::string text = test::readFile("work/BG/g.xml");
     test::writeFile("work/BG/g.xml", text.substr(0, text.size() / 2));
     test::ScriptedUi ui;
-    ui.on("cEXD_BG.mCreateBG", "Файл БГ не прочитан: work\\BG\\g.xml", BtnOk, 1);
+    ui.on("Банковская гарантия", "Файл БГ не прочитан: work\\BG\\g.xml", BtnOk, 1);
     dialog.shownSign = -1;
     EXPECT_EQ(bg.mToSend(file, "send", date), 0) << ui.transcript();
     EXPECT_EQ(dialog.shownSign, -1) << "the sending dialog was not opened";
@@ -189,7 +189,7 @@ TEST_F(BgRegister, AllNamesOfTheDayTakenMovesNothing) {
         test::writeFile(name, "");
     }
     EXPECT_EQ(bg.mSendName(date, "send"), "");
-    ui.on("cEXD_BG.mCreateBG", "заняты", BtnOk, 1);
+    ui.on("Банковская гарантия", "заняты", BtnOk, 1);
     EXPECT_EQ(bg.mToSend(file, "send", date), 0);
     EXPECT_EQ(dialog.shownSign, -1); // no dialog
     EXPECT_TRUE(sfs::exists("work/BG/g.xml"));

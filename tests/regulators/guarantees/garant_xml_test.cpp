@@ -136,12 +136,12 @@ protected:
 // An unknown name is reported and passed over; everything after it is still read.
 TEST_F(GarantRead, UnknownNamesAreSkippedAndReadingGoesOn) {
     ASSERT_EQ(read(u8"<Гарантия ВидГарант=\"0\" Лишний=\"1\">"
-                   u8"<СведенияГарант НаимГарант=\"Банк\" Чужой=\"x\" ИННГарант=\"7701\">"
+                   u8"<СведенияГарант НаимГарант=\"Банк\" Чужой=\"x\" ИННГарант=\"7701000001\">"
                    u8"<Неведомый><ИННГарант>1</ИННГарант></Неведомый><Лицензия НомЛиц=\"9\"/>"
                    u8"</СведенияГарант><СведенияБенефициар КодТО=\"10000000\"/></Гарантия>"),
               0);
     EXPECT_EQ(g.SZVIDGARANT.str(), "0");
-    EXPECT_EQ(g.GGARANTSVED.SZINNGARANT.str(), "7701");
+    EXPECT_EQ(g.GGARANTSVED.SZINNGARANT.str(), "7701000001");
     EXPECT_EQ(g.GGARANTSVED.GLICENCE.SZNOMLIC.str(), "9");
     EXPECT_EQ(g.GSVEDENIABENE.SZKODTO.str(), "10000000");
     const std::vector<std::string> want{"Гарантия Тэг не обрабатывается Лишний",
@@ -213,9 +213,24 @@ TEST(GarantXml, AValueItsFieldCannotHoldRefusesTheFileAndNothingIsWritten) {
         {"name beyond its field", u8"НаимПринципал=\"ООО &lt;Импорт&gt;\"",
          test::utf8(u8"НаимПринципал=\"") + std::string(255, 'N') + "\"",
          u8"Значение СведенияПринципал/НаимПринципал длиннее 254 знаков"},
-        {"INN beyond its field", u8"ИННГарант=\"7701000000\"",
+        {"INN beyond its field", u8"ИННГарант=\"7701000001\"",
          test::utf8(u8"ИННГарант=\"770100000012345\""),
          u8"Значение СведенияГарант/ИННГарант длиннее 14 знаков"},
+        {"INN of the guarantor with a wrong control digit", u8"ИННГарант=\"7701000001\"",
+         test::utf8(u8"ИННГарант=\"7701000000\""),
+         u8"СведенияГарант/ИННГарант: неверное контрольное число ИНН"},
+        {"INN of the guarantor of a person's length", u8"ИННГарант=\"7701000001\"",
+         test::utf8(u8"ИННГарант=\"771234567859\""), u8"СведенияГарант/ИННГарант: ИНН организации"},
+        {"OGRN with a wrong control digit", u8"ОГРН=\"1027700000008\"",
+         test::utf8(u8"ОГРН=\"1027700000000\""), u8"СведенияГарант/ОГРН: неверное контрольное"},
+        {"SWIFT BIC as the BIK", u8"БИК=\"044525000\"", test::utf8(u8"БИК=\"SABRRUMMXXXX\""),
+         u8"/БИК: БИК - 9 цифр"},
+        {"principal's INN of 4 digits", u8"ПринципалИНН=\"7702000004\"",
+         test::utf8(u8"ПринципалИНН=\"7702\""), u8"ПринципалРез/ПринципалИНН: ИНН"},
+        {"account of 19 digits", u8"НомРасчСчет=\"40702810000000000001\"",
+         test::utf8(u8"НомРасчСчет=\"4070281000000000000\""), u8"ПринципалРез/НомРасчСчет"},
+        {"KPP of 10 characters", u8"КПП=\"770201001\"", test::utf8(u8"КПП=\"7702010011\""),
+         u8"ПринципалРез/КПП: КПП"},
         {"second beneficiary section", u8"<СведенияТовар",
          test::utf8(u8"<СведенияБенефициар КодТО=\"10702000\" НаимТО=\"Другая\" />\r\n   "
                     u8"<СведенияТовар"),

@@ -151,7 +151,7 @@ TEST(Fns440Dbo, HandsOverThroughTheBoundProcedureCall) {
     EXPECT_EQ(ui.transcript().find("x\""), std::string::npos);
     // Each call logs the procedure's answer: the first column of its last row, 30 characters.
     std::string log;
-    for (const tqLog& e : exd.PQLOG->items())
+    for (const tqLog& e : exd.logLines())
         log += e.SZSTR.str() + "\n";
     for (const tqDboMessage& m : {first, second})
         EXPECT_NE(log.find("fns440 TQ_EXD_SP с INN = \"" + m.SZINN + "\"  вернул " +

@@ -50,7 +50,7 @@ struct Fns440Intake : test::TaxIntakeFixture {
         return quarantined(again);
     }
     bool logged(std::string_view text) const {
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             if (l.SZSTR.view().find(text) != std::string_view::npos)
                 return true;
         return false;

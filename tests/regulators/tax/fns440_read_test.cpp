@@ -327,6 +327,17 @@ TEST(Fns440Read, DamagedAndForeignTexts) {
     EXPECT_TRUE(errors.empty());
     // An empty text is no document.
     EXPECT_LT(mBuff2gFile("", g, errors), 0);
+    // A second document in the file refuses it, whichever kind it is: it never replaces the
+    // first.
+    for (const char8_t* second : {u8"<ЗАПНОНАЛИЧ НомЗапр=\"2\"/>", u8"<РЕШНООТМЕН НомРешОт=\"3\"/>"}) {
+        const std::string two = file440(test::utf8(u8"ЗАПНОНАЛИЧ"),
+                                        test::utf8(u8"<ЗАПНОНАЛИЧ НомЗапр=\"1\"/>") +
+                                            test::utf8(second));
+        EXPECT_LT(mBuff2gFile(two, g, errors), 0) << test::utf8(second);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(g.doc));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("Второй документ"), std::string::npos) << errors.back();
+    }
 }
 
 // A text is read whole or not at all: each damaged form of a valid one, and one that gives a

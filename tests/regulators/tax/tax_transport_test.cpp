@@ -9,6 +9,7 @@
 #include "exchange/engine/formats/exd_arj_writer_impl.h"
 #include "platform/clock.h"
 #include "regulators/modules.h"
+#include "regulators/tax/tax_text.h"
 #include "regulators/tax/tax_transport.h"
 
 #include <filesystem>
@@ -286,6 +287,62 @@ TEST_F(SentListBz1, AsksFirstAndNothingWithoutTheFileAsSent) {
     EXPECT_EQ(exd->modules().runAction(ExdWindow::SentList, "BZ1", c), 0);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
     EXPECT_EQ(files(), before);
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// The sent list's "BZ1" on a sent file whose receipt names it: the request is written into the
+// folder of the active form of type 15, named from the sent file's classified name, its bank
+// block from the newest balance statement of the journal, and well formed for xmllint.
+TEST_F(SentListBz1, WritesTheRequestForTheFileAsSent) {
+    ASSERT_TRUE(test::haveProgram("xmllint"));
+    assembleModules(*exd);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    ZN_EXDList form;
+    form.lType = 15;
+    form.szName = "440-P";
+    form.szFN = (dir / "bz").string() + "/";
+    form.lStatus = 1;
+    Queue<ZN_EXDStep> steps;
+    std::string error;
+    const int32_t formId = exd->journal().mAdd_EXDListWithSteps(form, steps, error);
+    ASSERT_NE(formId, 0) << error;
+    const int32_t sent = exd->journal().mAdd_EXDSent_Short(formId, 1, 0, "", "20240109090000",
+                                                           "20240109", "1234", "ФНС");
+    const std::string bos =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Файл ТипИнф=\"СПРБНОСТАТ\" "
+        "ВерсПрог=\"FNS 1\" ТелОтпр=\"495 1234567\" ДолжнОтпр=\"Chief\" ФамОтпр=\"Petrov\" "
+        "ИдЭС=\"11111111-2222-3333-4444-555555555555\" ВерсФорм=\"3.00\"><СПРБНОСТАТ><СвБанк "
+        "РегНом=\"1234\" НомФил=\"0\" БИК=\"044000001\" НаимБанк=\"Bank\" ИННБанк=\"7700000001\" "
+        "КППБанк=\"770001001\"/><ПредБанка Должность=\"Chief\"><ФИО Фамилия=\"Petrov\" "
+        "Имя=\"Petr\" Отчество=\"Petrovich\"/></ПредБанка></СПРБНОСТАТ></Файл>\r\n";
+    ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(sent, 6, bos,
+                                                    "BOS1_ZSO11234567_770120240101_000001.xml"),
+              0);
+    // The tax service's request as sent; its request for a receipt has a shape no received
+    // name has.
+    const std::string name = "RPO11234567_770120240109_000001.xml";
+    ASSERT_GT(exd->journal().mSaveKVTFileInDB_Short(sent, 3, "<Файл/>", "Send\\" + name), 0);
+    ExdActionContext c{*exd};
+    c.formId = formId;
+    c.id = sent;
+    const sfs::path made = dir / "bz" /
+                           ("BZ1_RPO11234567_770120240109_000001_" + ymdText(today()) + ".xml");
+    ui.on("Вопрос?", "Создать запрос BZ1 по файлу|Send\\" + name + "?", BtnYes, 1);
+    ui.on("", made.string(), BtnOk, 1); // the path of the request written
+    EXPECT_EQ(exd->modules().runAction(ExdWindow::SentList, "BZ1", c), 1) << ui.transcript();
+    ASSERT_TRUE(sfs::exists(made)) << ui.transcript();
+    const auto lint = test::run({"xmllint", "--noout", made.string()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    const std::string text = test::readFile(made);
+    for (const char* want :
+         {"ТипИнф=\"ЗПРБНКВИТН\"", "ИмяФайла=\"RPO11234567_770120240109_000001\"",
+          "ИННБанк=\"7700000001\"", "ФамОтпр=\"Petrov\"", "Отчество=\"Petrovich\""})
+        EXPECT_NE(text.find(want), std::string::npos) << want;
 }
 
 } // namespace

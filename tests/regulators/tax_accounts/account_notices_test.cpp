@@ -3,6 +3,7 @@
 // real Verba-OW signatures; what is not signed by a known key is listed and bound to nothing.
 #include "common/tcio.h"
 #include "exchange/core/exd_intake_rows.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/engine/engine_fixture.h"
 #include "exchange/engine/intake/intake.h"
 #include "formats/arj/unarj.h"
@@ -85,7 +86,7 @@ struct AccountNotices : test::EngineFixture {
     }
     std::string log() const {
         std::string t;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             t += l.SZSTR.str() + "\n";
         return t;
     }
@@ -149,12 +150,20 @@ TEST_F(AccountNotices, ANoticeListsItsMessagesForBinding) {
 // writes, a notice for another bank, and any notice at all when the transport is type 2.
 TEST_F(AccountNotices, NoticesThatAreNotFiled) {
     const std::string name = "UVA25000241218_1.xml";
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "arc").string()) + "\\";
     QAR& unsigned_ =
         received("UVA25000241218_1.ARJ", arj("UVA25000241218_1.ARJ", {{name, notice("принят")}}));
     EXPECT_EQ(unsigned_.FOK, -1);
     for (const tqFnsRow& r : rowsOfEntry(unsigned_))
         EXPECT_EQ(r.FLAG, 0);
     EXPECT_NE(log().find("311П -  mCheckMEMSignEx вернул ошибку "), std::string::npos);
+    // Kept aside as received, and noted.
+    EXPECT_EQ(test::readFile(dir / "arc" / "Quarantine" / "UVA25000241218_1" / name),
+              notice("принят"));
+    Queue<tqQuarantined> noted;
+    ASSERT_TRUE(ExdQuarantine(*exd).read(noted));
+    ASSERT_EQ(noted.records(), 1u);
+    EXPECT_EQ(noted[1].SZREASON.view(), "Подпись не верна");
 
     ui.on("", "Неверная длина имени файла 21", BtnOk, 1);
     QAR& odd = received("UVA25000241218_1.ARJ",

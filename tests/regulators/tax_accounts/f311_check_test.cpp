@@ -147,9 +147,8 @@ TEST_F(F311Check, ASoundOpeningMessageIsCleanAndGivesThePrintItsFields) {
 }
 
 // One fault each: the lines it gives, and nothing else.
-// A date of no calendar and an element that stands twice are the message's errors: the file is
-// flagged and the value met first is the one kept.
-TEST_F(F311Check, ImpossibleDatesAndRepeatedElementsAreErrors) {
+// A date of no calendar is the message's error: the file is flagged.
+TEST_F(F311Check, ImpossibleDatesAreErrors) {
     struct Case {
         const char* what;
         std::function<void(Message&)> change;
@@ -162,12 +161,6 @@ TEST_F(F311Check, ImpossibleDatesAndRepeatedElementsAreErrors) {
          "Инф.часть файла: Неверное значение Поля: ДатаЗакрСч "},
         {"contract of month 13", [](Message& m) { m.set("ДатаЗаклДог", "01.13.2026"); },
          "Инф.часть файла: Неверное значение Поля: ДатаЗаклДог "},
-        {"second account number",
-         [&](Message& m) { m.lines.emplace_back("НомСч", keyed("044525999").replace(10, 1, "9")); },
-         "Инф.часть файла: Неверное значение Поля: НомСч "},
-        {"second file identifier",
-         [](Message& m) { m.lines.emplace_back("ИдФайл", "IDF4525999_7701_1234520261218000999"); },
-         "Служ.часть файла: недопустимое значение поля ИдФайл "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,6 +174,16 @@ TEST_F(F311Check, ImpossibleDatesAndRepeatedElementsAreErrors) {
         EXPECT_EQ(f.SZACC.str(), account);
         EXPECT_EQ(f.NUMFILE.str(), "000123");
     }
+}
+
+// An element that stands twice with a sound value is no error: each line is held to its rules.
+TEST_F(F311Check, ARepeatedSoundElementIsNoError) {
+    Message m = sound();
+    m.lines.emplace_back("НомСч", account);
+    const qF311TxtMsg f = check(name(), m);
+    EXPECT_EQ(f.SZERROR.str(), "");
+    EXPECT_EQ(f.LSTYLE01, 0);
+    EXPECT_EQ(f.SZACC.str(), account);
 }
 
 TEST_F(F311Check, EachFaultGivesItsOwnMessage) {

@@ -9,6 +9,9 @@
 #include "regulators/tax/tax_setting_keys.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 
+#include <atomic>
+#include <thread>
+
 namespace tq {
 namespace {
 
@@ -63,9 +66,27 @@ TEST_F(FormTabsTest, MailAgentSendsWhatAWakeDuringABatchQueued) {
     queue(4, 1);
     queue(5, 1);
     agent.mStartMailAgent(); // a wake while the batch runs
+    // The agent logs from its thread while this one reads the log, as the main window does.
+    std::atomic<bool> stop{false};
+    std::size_t blank = 0, reads = 0;
+    std::thread reader([&] {
+        while (!stop) {
+            for (const tqLog& l : exd->logLines())
+                blank += l.SZSTR.empty();
+            ++reads;
+        }
+    });
     agent.mStopWhenIdle();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(blank, 0u);
+    EXPECT_GT(reads, 0u);
+    bool told = false;
+    for (const tqLog& l : exd->logLines())
+        told |= l.SZSTR.view().starts_with("Почтовый агент записей ");
+    EXPECT_TRUE(told);
     EXPECT_FALSE(agent.running());
-    EXPECT_EQ(exd->EMAILTHREAD, 0);
+    EXPECT_EQ(exd->EMAILTHREAD.load(), 0);
 
     // The subjects and content types as a mail reader sees them, in the order they arrived.
     std::string subjects = test::python(test::utf8(u8R"(

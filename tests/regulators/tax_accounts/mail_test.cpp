@@ -130,9 +130,15 @@ TEST_F(MailNotices, FailedSendingIsMarkedAndNotTriedAgainAndTestMailReportsIt) {
     auto r = tool({"mail-queue"});
     EXPECT_NE(r.out.find("\t3\tops@example.org\t"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\tНе отправлено\n"), std::string::npos);
-    // The test mail returns what the client reported; an unknown account is -1.
-    EXPECT_NE(tool({"mail-agent", "--test", "1", "ops@example.org"}).exitCode, 0);
-    EXPECT_NE(tool({"mail-agent", "--test", "9", "ops@example.org"}).exitCode, 0);
+    // The test mail answers 0 once handed to the client, which reports the failure itself;
+    // only an unknown account is -1.
+    r = tool({"mail-agent", "--test", "1", "ops@example.org"});
+    EXPECT_EQ(r.out, "0\n");
+    EXPECT_NE(r.err.find("error: step"), std::string::npos) << r.err;
+    EXPECT_NE(r.exitCode, 0);
+    r = tool({"mail-agent", "--test", "9", "ops@example.org"});
+    EXPECT_EQ(r.out, "-1\n");
+    EXPECT_NE(r.exitCode, 0);
 }
 
 // A mail queue file that is not a data file is named in a Russian box, the file layer's text
@@ -152,6 +158,21 @@ TEST_F(MailFiles, AQueueFileThatCannotBeOpenedIsNamedInRussian) {
     EXPECT_NE(ui.boxes()[0].text.find("|" + path + "|", head.size()), std::string::npos)
         << ui.transcript();
     EXPECT_EQ(test::readFile(fs::toPosix(path)), std::string(4096, 'z'));
+}
+
+// A mail record that is not in the queue file: the box says so in Russian and its details
+// carry the file layer's own caption "Error" and text.
+TEST_F(MailFiles, AMissingRecordIsShownWithTheFileLayersText) {
+    cEXD_eMail mail(*exd);
+    modules::tax_accounts::tqEMail rec;
+    rec.D.ID = 999;
+    ui.on("Ошибка чтения письма",
+          "Письмо с ID = 999 не прочитано из очереди писем.||Подробности: "
+          "Error|get(dbEXD_eMailData,emd:iID) ",
+          BtnOk, 1);
+    EXPECT_EQ(mail.mUpdate_eMailData(rec, 2), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_TRUE(ui.boxes()[0].text.ends_with("|ID = 999")) << ui.transcript();
 }
 
 TEST(MailKeys, LongKeysStayDistinctAndSettingsDecode) {

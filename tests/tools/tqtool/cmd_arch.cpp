@@ -105,6 +105,12 @@ int arjExtract(const tqtool::Args& a) {
             rc = 1;
         }
     }
+    // The members written appear under their names only now, all together.
+    if (tq::Status st = out.finish(); !st) {
+        std::fprintf(stderr, "arj-x: the members could not be put in place (error %u)\n",
+                     st.code());
+        rc = 1;
+    }
     return rc;
 }
 

@@ -171,9 +171,9 @@ int vfosRead(const tqtool::Args& a) {
     if (g.PQVFOS_INFCHASTJ)
         for (const tq::gVFOS_INFCHASTJ& p : *g.PQVFOS_INFCHASTJ) {
             out += "client " + p.SZVFOS_TIPKLIENTA.str() + ": " +
-                   p.GVFOS_SVEDJUL.SZVFOS_NAIMJUL.str() +
-                   p.GVFOS_SVEDINBOUL.SZVFOS_NAMEINBOUL.str() +
-                   p.GVFOS_SVEDFLIP.GVFOS_FIOFLIP.SZVFOS_FAM.str() + "\n";
+                   p.GVFOS_SVEDJUL.get().SZVFOS_NAIMJUL.str() +
+                   p.GVFOS_SVEDINBOUL.get().SZVFOS_NAMEINBOUL.str() +
+                   p.GVFOS_SVEDFLIP.get().GVFOS_FIOFLIP.SZVFOS_FAM.str() + "\n";
             if (p.PQVFOS_SVEDVYJAVNARUSH)
                 for (const tq::gVFOS_SVEDVYJAVNARUSH& v : *p.PQVFOS_SVEDVYJAVNARUSH) {
                     out += "  violation " + v.SZVFOS_NOMERZAPISI.str() + " " +

@@ -105,6 +105,10 @@ int runForm(const Args& a) {
                       d.year, t.hour, t.minute, t.second, m.LSORT);
         writeOut(std::string(head) + m.SZSTR.str() + "\n");
     }
+    if (exd->journal().mCloseFiles() != 0) {
+        std::fprintf(stderr, "run-form: the journal's last writes are not on the disk\n");
+        rc = rc == 0 ? 1 : rc;
+    }
     if (rc == 2)
         std::fprintf(stderr, "run-form: no form %d\n", form);
     else if (rc != 0)

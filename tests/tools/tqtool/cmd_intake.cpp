@@ -62,13 +62,19 @@ int intake(const Args& a) {
         if (rc == 0)
             show("left");
     }
-    for (const tq::tqLog& l : *exd->PQLOG)
+    for (const tq::tqLog& l : exd->logLines())
         writeOut("log " + l.SZSTR.str() + "\n");
     exd->mFree_qKVT(lists.qKVT);
     exd->mFree_qAr_Main(lists.qAr);
-    exd->journal().mCloseFiles();
+    if (exd->journal().mCloseFiles() != 0) {
+        std::fprintf(stderr, "intake: the journal's last writes are not on the disk\n");
+        rc = rc == 0 ? -5 : rc;
+    }
     if (rc != 0)
-        std::fprintf(stderr, "intake: failed (%d)\n", rc);
+        std::fprintf(stderr, "intake: failed (%d)%s\n", rc,
+                     hasExchangeSection(ini)
+                         ? ""
+                         : ": the settings file has no section [EXD], its defaults were used");
     return rc == 0 ? 0 : 1;
 }
 

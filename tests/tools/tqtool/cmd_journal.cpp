@@ -45,6 +45,8 @@ int journalCmd(const Args& a) {
         int32_t id = e->journal().mAdd_EXDSent_Short(list, sum, 0, "", a[5], a[4], a[3], a[2]);
         if (id == 0)
             return failed("the sent record was not added");
+        if (e->journal().mCloseFiles() != 0)
+            return failed("the journal's last writes are not on the disk");
         std::cout << id << "\n";
         return 0;
     }
@@ -80,6 +82,8 @@ int journalCmd(const Args& a) {
         const int32_t id = e->journal().mAdd_EXDListWithSteps(form, steps, error);
         if (id == 0)
             return failed("the form was not added: " + error);
+        if (e->journal().mCloseFiles() != 0)
+            return failed("the journal's last writes are not on the disk");
         std::cout << id << "\n";
         return 0;
     }

@@ -3,7 +3,10 @@
 // and the export.
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_receipt_queues.h"
+#include "net/mail/mail_windows.h"
+#include "platform/codepage.h"
 #include "program_exchange.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
 #include "tool.h"
@@ -119,10 +122,25 @@ int mailAgent(tq::cEXD& exd, cExdTaxAccountsHandler& h, const Args& a) {
     if (!a.empty() && a[0] == "--test") {
         if (a.size() != 3)
             return usageError("mail-agent");
+        // The answer on the output; the mail client's errors, which it shows the operator
+        // itself, on standard error. Exit 1 when either says the mail did not go.
+        struct Errors : tq::MailWindows {
+            int count = 0;
+            void mailErrorWindow(const tq::Queue<tq::ErrorReportRow>& rows) override {
+                for (const auto& r : rows) {
+                    ++count;
+                    std::fprintf(stderr, "error: step %d code %d: %s\n", r.LINE, r.CODE,
+                                 tq::cp1251ToUtf8(r.CODESTR.view()).c_str());
+                }
+            }
+        } errors;
+        tq::MailWindows* previous = tq::MailWindows::bind(&errors);
         int rc = h.mail().mSendTestMail(std::atoi(a[1].c_str()), a[2]);
+        tq::MailWindows::bind(previous);
+        std::cout << rc << "\n";
         if (rc != 0)
             std::fprintf(stderr, "the test mail was not sent: %d\n", rc);
-        return rc == 0 ? 0 : 1;
+        return rc == 0 && errors.count == 0 ? 0 : 1;
     }
     if (!a.empty())
         return usageError("mail-agent");

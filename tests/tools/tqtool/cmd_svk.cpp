@@ -52,6 +52,14 @@ int httpGet(const tqtool::Args& a) {
     if (host.empty() || port <= 0 || port > 65535)
         return tqtool::usageError("http-get");
     std::string password = user.empty() ? std::string() : firstLine(tqtool::readAll(stdin));
+    // The connection entry holds a user and a password of at most 63 characters each.
+    constexpr std::size_t kMax = decltype(tq::gConnection::SZHPASS)::capacity - 1;
+    static_assert(decltype(tq::gConnection::SZHUSER)::capacity - 1 == kMax);
+    if (user.size() > kMax || password.size() > kMax) {
+        std::fprintf(stderr, "http-get: the user or the password is longer than %zu characters\n",
+                     kMax);
+        return 1;
+    }
 
     std::string bodyFolder;
     if (!tq::fs::createTempFolder(tq::fs::tempFolder(), "tqhttp", bodyFolder)) {

@@ -1,9 +1,12 @@
 #include "tool.h"
 
+#include "platform/ini.h"
+
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/proc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +71,32 @@ bool haveSettingsFile(const std::string& name, const std::string& ini) {
     if (tq::fs::exists(ini) && !tq::fs::isDir(ini))
         return true;
     std::fprintf(stderr, "%s: no settings file %s\n", name.c_str(), shown(ini).c_str());
+    return false;
+}
+
+bool hasExchangeSection(const std::string& ini) {
+    const auto all = tq::ini::sections(ini);
+    return std::any_of(all.begin(), all.end(),
+                       [](const std::string& s) { return tq::equalNoCase1251(s, "EXD"); });
+}
+
+bool exchangeSettingsUsable(const std::string& name, const std::string& ini) {
+    // A file the exchange would read as all defaults is refused, saying what is wrong with it:
+    // its defaults would choose other folders and another journal.
+    std::string text;
+    const char* wrong = nullptr;
+    if (!readFileBytes(ini, text))
+        wrong = "cannot be read";
+    else if (text.empty())
+        wrong = "is empty";
+    else if (std::any_of(text.begin(), text.end(), [](char c) {
+                 const auto u = static_cast<unsigned char>(c);
+                 return u < 0x20 && c != '\t' && c != '\r' && c != '\n' && u != 0x1A;
+             }))
+        wrong = "is not a text file (control bytes in it)";
+    if (!wrong)
+        return true;
+    std::fprintf(stderr, "%s: the settings file %s %s\n", name.c_str(), shown(ini).c_str(), wrong);
     return false;
 }
 

@@ -11,7 +11,7 @@
 namespace tqtool {
 
 std::unique_ptr<tq::cEXD> programExchange(const std::string& name, const std::string& ini) {
-    if (!haveSettingsFile(name, ini))
+    if (!haveSettingsFile(name, ini) || !exchangeSettingsUsable(name, ini))
         return nullptr;
     const std::filesystem::path p = hostPath(ini);
     tq::fs::setStartFolder(p.parent_path().string() + "/");

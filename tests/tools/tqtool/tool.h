@@ -53,6 +53,11 @@ std::string shown(std::string_view text);
 // is not there: the program's code would run on its defaults, and the call would pass for a
 // run on those settings.
 bool haveSettingsFile(const std::string& name, const std::string& ini);
+// Whether the exchange can work with the settings file: not empty, and text; else says what is
+// wrong with it (on standard error) and gives false.
+bool exchangeSettingsUsable(const std::string& name, const std::string& ini);
+// Whether the settings file has a section [EXD] (without one the exchange runs on defaults).
+bool hasExchangeSection(const std::string& ini);
 
 std::string readAll(std::FILE* f);
 // Whole files named by path arguments.

@@ -131,7 +131,7 @@ protected:
 TEST_F(ByRef, TheDayListTypeLeadsToItsWindow) {
     test::ScriptedUi ui;
     ui.on("Внимание!", "Запись не найдена", BtnOk);
-    ui.on("mViewED_ByRef", "Просмотр ", BtnOk);
+    ui.on("Просмотр не выполнен", "Просмотр ", BtnOk);
     // One ED101 that came single and again in a packet: one day-list key, one window.
     registerED("ED101", 1);
     u.PQED->insert(tqEDDay{1, day, "4525225000", "ED101", 1});

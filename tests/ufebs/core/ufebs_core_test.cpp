@@ -951,7 +951,7 @@ TEST(UfebsLog, TheErrorLineIsTheTraceLineWithTheFileAfterIt) {
         {long300, "a.xml", 1, std::string(254, 'x'), std::string(254, 'x')},
         {std::string(250, 'y'), "abcdef.xml", 1, std::string(250, 'y'),
          std::string(250, 'y') + " abc"},
-        {std::string("до\0после", 13), "a.xml", 1, "до", "до"},
+        {std::string("до\0после", sizeof "до\0после" - 1), "a.xml", 1, "до", "до"},
         {"", "a.xml", 1, "", " a.xml"},
         {"сведение", "a.xml", 0, "сведение", "-"},
     };

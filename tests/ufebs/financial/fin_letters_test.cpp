@@ -443,7 +443,7 @@ TEST_F(Letters, ZipMembersAreOpenedOnlyAsDocumentsInAPrivateFolder) {
             }
             EXPECT_EQ(bases, names);
         }
-        ui.on("mUnzipOpen", "не документ", BtnOk);
+        ui.on("Ошибка архива ZIP", "не документ", BtnOk);
         ui.on("", "Недопустимое имя", BtnOk);
         ui.allowAll();
         EXPECT_NE(v.openMember("run.sh"), 0);

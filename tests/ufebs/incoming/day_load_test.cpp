@@ -481,19 +481,53 @@ TEST(DayLoad, SkipSprLeavesTheDirectoryFileUnparsed) {
     EXPECT_TRUE(e.u.PQED->find("4583001999", kDay(), 95));
 }
 
+// A file that is not well-formed XML is refused whole, whatever is wrong with it: nothing of it
+// enters the day, and the log says so. xmllint refuses each of them too; the whole message is
+// taken as a control.
 TEST(DayLoad, DamagedFileIsRefusedWhole) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    const std::string head = "<ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"96\" "
+                             "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"";
+    const std::string body = "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-05\"/>";
+    const std::string whole = decl + head + ">" + body + "</ED206>";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cut inside an element", decl + head + "><AccDoc AccDocNo=\"1\""},
+        {"a second message after the root", whole + head + "/>"},
+        {"text after the root", whole + "x"},
+        {"an attribute name that is no XML name", decl + head + " 1a=\"1\">" + body + "</ED206>"},
+        {"two attributes without a blank between",
+         decl + head + " a=\"1\"b=\"2\">" + body + "</ED206>"},
+        {"an element name that is no XML name", decl + head + "><1x/>" + body + "</ED206>"},
+        {"\"]]>\" in a text", decl + head + "><Purpose>a]]>b</Purpose>" + body + "</ED206>"},
+        {"a byte windows-1251 has no character for",
+         decl + head + "><Purpose>a\x98</Purpose>" + body + "</ED206>"},
+    };
+    const bool lint = test::haveProgram("xmllint");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleDay s;
+        test::writeFile(s.file("ED206_05_000000096.xml"), c.text);
+        if (lint)
+            EXPECT_NE(test::run({"xmllint", "--noout", s.file("ED206_05_000000096.xml").string()})
+                          .exitCode,
+                      0);
+        Day d(s);
+        d.load();
+        EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 96));
+        const auto errs = d.log(1);
+        EXPECT_TRUE(std::any_of(errs.begin(), errs.end(), [](const std::string& l) {
+            return l.find("Файл поврежден") != std::string::npos;
+        }));
+    }
     SampleDay s;
-    // An ED206 whose file stops inside its element: nothing of it enters the day.
-    test::writeFile(s.file("ED206_05_000000096.xml"),
-                    "<?xml version=\"1.0\"?><ED206 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"96\" "
-                    "EDDate=\"2026-03-05\" EDAuthor=\"4583001999\"><AccDoc AccDocNo=\"1\"");
+    test::writeFile(s.file("ED206_05_000000096.xml"), whole);
     Day d(s);
     d.load();
-    EXPECT_FALSE(d.u.PQED->find("4583001999", kDay(), 96));
-    const auto errs = d.log(1);
-    EXPECT_TRUE(std::any_of(errs.begin(), errs.end(), [](const std::string& l) {
-        return l.find("Файл поврежден") != std::string::npos;
-    }));
+    EXPECT_TRUE(d.u.PQED->find("4583001999", kDay(), 96));
 }
 
 // A day folder of its own with the settings of the sample (the bank 4525999000, files *.xml).

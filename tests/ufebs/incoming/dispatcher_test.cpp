@@ -186,16 +186,18 @@ TEST(Dispatcher, KilledDispatchIsFinishedByTheNextOne) {
     }
 }
 
-TEST(Dispatcher, EarlierPaymentOnlyFromListedSenders) {
-    const std::string pay = "<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-04\" "
-                            "EDAuthor=\"4501002000\" ChargeOffDate=\"2026-03-05\" Sum=\"1\"/>";
+TEST(Dispatcher, EarlierPaymentOnlyFromTheOneSender) {
+    auto pay = [](const char* author) {
+        return std::string("<ED101 xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"1\" EDDate=\"2026-03-04\" "
+                           "EDAuthor=\"") +
+               author + "\" ChargeOffDate=\"2026-03-05\" Sum=\"1\"/>";
+    };
     Batch b;
-    EXPECT_EQ(b.dispatch(pay, "p.arj"), 0);
+    EXPECT_EQ(b.dispatch(pay("4501002001"), "p.arj"), 0);
     EXPECT_EQ(b.error(), "Дата EDDate (2026-03-04) не совпадает с текущей 2026-03-05 "
-                         "ChargeOffDate = 2026-03-05 EDAuthor = 4501002000");
-    b.u.SZDATE101_SENDERS = "1111111111|4501002000";
+                         "ChargeOffDate = 2026-03-05 EDAuthor = 4501002001");
     b.u.PQTRACE->free();
-    EXPECT_EQ(b.dispatch(pay, "p.arj"), 1);
+    EXPECT_EQ(b.dispatch(pay("4501002000"), "p.arj"), 1);
     EXPECT_EQ(b.u.PQTRACE->items()[0].SZDESC.str(),
               "Прокускаем датой 2026-03-05: EDDate = 2026-03-04, ChargeOffDate = 2026-03-05 "
               "EDAuthor = 4501002000");

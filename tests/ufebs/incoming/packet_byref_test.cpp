@@ -29,7 +29,7 @@ TEST(PacketByRef, TheDayListLeadsToThePacketWindow) {
     PacketWindows w;
     IncomingWindows* before = IncomingWindows::bind(&w);
     test::ScriptedUi ui;
-    ui.on("mViewED_ByRef", "Просмотр PacketCash не прописан.", BtnOk);
+    ui.on("Просмотр не выполнен", "Просмотр PacketCash не прописан.", BtnOk);
     cUFEBC u;
     u.mInit();
     u.LDATE = dateFromYmd(2024, 3, 15);

@@ -5,6 +5,7 @@
 #include "common/xml.h"
 #include "platform/codepage.h"
 #include "shell/program.h"
+#include "support/address_limit.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
@@ -181,7 +182,8 @@ TEST(PacketDamage, APacketTooLargeIsRefusedEarly) {
     test::TempDir dir;
     test::writeFile(dir / "big.xml", doc(packetDamagePacket({items}, "")));
     const auto r =
-        test::run({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" ufebs-packet \"$1\"",
+        test::run({"/bin/sh", "-c",
+                   test::addressLimit(1048576) + "exec \"$0\" ufebs-packet \"$1\"",
                    test::tqtoolPath(), (dir / "big.xml").string()});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find(cp1251ToUtf8("в пакете 150000 ЭД")), std::string::npos) << r.err;

@@ -424,5 +424,33 @@ TEST(RegisteredType, ADescriptionMeetsItsTypeInEitherOrder) {
     EXPECT_EQ(t->carriage("PacketEID", u), EdCarry::No);
 }
 
+// A description of a name the registry has not described yet grows the description list, which
+// may move it: the registry puts the description on its registered type all the same, one at a
+// time from an empty list (where every declaration moves the list) and several at once.
+TEST(RegisteredType, ADescriptionOfANewNameGrowsTheListSafely) {
+    EdRegistry r;
+    for (int n = 790; n < 798; ++n)
+        r.add(edTypeOf<gED777>("ED" + std::to_string(n), n, tED777()));
+    for (int n = 790; n < 794; ++n)
+        r.describe({{"ED" + std::to_string(n), "Описан " + std::to_string(n), n % 2, {}, nullptr}});
+    std::vector<EdDescription> more;
+    for (int n = 794; n < 798; ++n)
+        more.push_back({"ED" + std::to_string(n), "Описан " + std::to_string(n), n % 2, {}, nullptr});
+    r.describe(std::move(more));
+    ASSERT_EQ(r.descriptions().size(), 8u);
+    for (int n = 790; n < 798; ++n) {
+        const std::string name = "ED" + std::to_string(n);
+        SCOPED_TRACE(name);
+        const EdType* t = r.find(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->title, "Описан " + std::to_string(n));
+        EXPECT_EQ(t->offer, n % 2);
+    }
+    // A name described again replaces its description in place.
+    r.describe({{"ED790", "Описан снова", 1, {}, nullptr}});
+    EXPECT_EQ(r.descriptions().size(), 8u);
+    EXPECT_EQ(r.descriptions().front().title, "Описан снова");
+}
+
 } // namespace
 } // namespace tq

@@ -9,6 +9,7 @@
 #include "shell/program.h"
 #include "support/ed_type_patch.h"
 #include "support/scripted_ui.h"
+#include "support/powercut.h"
 #include "support/test_env.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ed_registry.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -970,6 +973,82 @@ TEST(SendED, ToolSendsByRouteFourAndRefusesTheSameMessageOnTheNextRun) {
     EXPECT_NE(r.out.find("result\t0\n"), std::string::npos) << r.out;
     EXPECT_TRUE(fsys::exists(again));
     EXPECT_NE(test::tqtool({"ufebs-send", "--ini", ini, "--date", "2026-03-05"}).exitCode, 0);
+}
+
+// A message sent to the gateway's folder under the power-cut model, cut before each write,
+// sync, rename, link and removal (the folders as last synced, and with their names as they
+// stand at the cut): no file is ever a part or empty, the day folder holds its copy only when
+// the gateway's folder holds the message whole, and a second run then leaves the message in
+// the gateway's folder once, whole.
+TEST(SendEDPowerCut, TheDayCopyNeverSaysAMessageWentThatDidNotReachTheGateway) {
+    if (std::string why = test::PowerCut::missing(); !why.empty())
+        GTEST_SKIP() << why;
+    test::TempDir dir;
+    const fsys::path day = dir / "day", gate = dir / "gate", out = dir / "out";
+    const std::string ini = (dir / "zn.ini").string();
+    test::writeFile(dir / "uarm.config", "<?xml version=\"1.0\"?><Config><Directories><GateCli>" +
+                                             gate.string() + "/</GateCli></Directories></Config>");
+    test::writeFile(ini, "[UFEBC]\r\nPathMask=" + day.string() +
+                             "/\r\nFileMask=*.xml\r\nBIC=044525999\r\nCBR_App=4\r\nTRS_App=0\r\n"
+                             "UARMConfig=" + (dir / "uarm.config").string() + "\r\n");
+    const std::string message = ed999(5, "2026-03-05");
+    const std::string copy = std::string(kAuthor) + "_ED999_000000005.xml";
+    const char* other = std::getenv("TQ_TQTOOL");
+    const std::vector<std::string> send{other && *other ? std::string(other) : test::tqtoolPath(),
+                                        "ufebs-send", "--ini", ini, "--date", "2026-03-05",
+                                        (out / "ED999_1.xml").string()};
+    auto reset = [&] {
+        for (const fsys::path& p : {day, gate, out}) {
+            fsys::remove_all(p);
+            fsys::create_directories(p);
+        }
+        test::writeFile(out / "ED999_1.xml", message);
+        ::sync();
+    };
+    test::PowerCut cut(dir.path(), {day, gate, out});
+    reset();
+    cut.snapshot();
+    const int points = cut.points(send);
+    ASSERT_GT(points, 0);
+    int lost = 0, rounds = 0;
+    for (int round = 0; round < 2 * points; ++round) {
+        const int n = round / 2 + 1;
+        const bool standing = round % 2 == 1;
+        SCOPED_TRACE("power cut #" + std::to_string(n) + " of " + std::to_string(points) +
+                     (standing ? ", names as they stand" : ""));
+        const int before =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        reset();
+        cut.snapshot();
+        cut.cutAt(send, n);
+        cut.rebuild(standing);
+        // (a writer's hidden temporary file may stand there empty: the next writer removes it)
+        for (const fsys::path& p : {day, gate})
+            for (const auto& e : fsys::directory_iterator(p))
+                if (e.path().filename().string()[0] != '.')
+                    EXPECT_GT(fsys::file_size(e.path()), 0u) << e.path();
+        if (fsys::exists(day / copy)) {
+            EXPECT_EQ(test::readFile(day / copy), test::readFile(gate / copy)) << "day copy without the gate's";
+        }
+        if (fsys::exists(gate / copy))
+            EXPECT_EQ(test::readFile(gate / copy), test::readFile(day / copy).empty()
+                                                       ? test::readFile(gate / copy)
+                                                       : test::readFile(day / copy));
+        // The next run: the message goes out unless it is out already, once and whole.
+        if (fsys::exists(out / "ED999_1.xml"))
+            (void)test::run({send.begin(), send.end()});
+        EXPECT_TRUE(fsys::exists(gate / copy));
+        if (fsys::exists(gate / copy)) {
+            const std::string sent = test::readFile(gate / copy);
+            EXPECT_NE(sent.find("EDNo=\"5\""), std::string::npos) << sent;
+            EXPECT_NE(sent.find("</ED999>"), std::string::npos) << sent;
+        }
+        ++rounds;
+        lost += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() >
+                before;
+    }
+    std::printf("power cut of ufebs-send: %d points, %d rounds, %d with losses\n", points, rounds,
+                lost);
 }
 
 } // namespace

@@ -299,7 +299,7 @@ TEST(TransportFiles, ObjectIsReadFromItsPlaceInTheFile) {
     TextWindows::bind(before);
     ASSERT_EQ(w.ui.boxes().size(), 2u) << w.ui.transcript();
     EXPECT_EQ(w.ui.boxes()[0].text, "Error open " + (w.dir / "none.ubf").string());
-    EXPECT_EQ(w.ui.boxes()[1].caption, "mSVK_ViewObject");
+    EXPECT_EQ(w.ui.boxes()[1].caption, "Файл не прочитан");
     EXPECT_EQ(w.ui.boxes()[1].text, "Error read all file " + file + "|Size = " +
                                         std::to_string(q[pos].POS2() + 1000 - q[pos].POS1() + 1));
     EXPECT_EQ(viewer.texts.size(), 1u);

@@ -12,6 +12,7 @@
 #include "ufebs/incoming/astra_connections.h"
 #include "ufebs/incoming/message_list.h"
 #include "ufebs/incoming/transport_in_file.h"
+#include "ufebs/incoming/transport_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,18 @@ TEST(TransportInFile, FilesOfOneStemDecodeIntoSeparateFolders) {
     EXPECT_EQ(b.temp().size(), 2u);
 }
 
+// The tag window, counting what it was shown.
+class TagWindows : public TransportWindows {
+public:
+    int processInFiles(InFilesBatch&) override { return 0; }
+    void viewXMLTags(cUFEBC&, tqXML&) override { ++shown; }
+    int selectConnection(std::string_view, const std::vector<tqAstraConnection>&, int,
+                         const std::function<void(std::size_t)>&) override {
+        return -1;
+    }
+    int shown = 0;
+};
+
 TEST(TransportInFile, FailuresAndSettingsThatDoNotFit) {
     struct Case {
         std::string cbr, trs;
@@ -344,7 +357,10 @@ TEST(TransportInFile, FailuresAndSettingsThatDoNotFit) {
         {"2", "3", 0, "", 0, "Файл не понят"}, // no buffer: nothing to dispatch
         {"2", "3", 0, "plain text", 0, "Файл не понят"},
     };
+    TagWindows tags;
+    TransportWindows* before = TransportWindows::bind(&tags);
     for (const Case& c : cases) {
+        tags.shown = 0;
         Inbox b;
         b.u.SZCBR_APP = c.cbr;
         b.u.SZTRS_APP = c.trs;
@@ -358,7 +374,10 @@ TEST(TransportInFile, FailuresAndSettingsThatDoNotFit) {
         for (const test::Box& box : b.ui.boxes())
             shown = shown || box.text.find(c.box) != std::string::npos;
         EXPECT_TRUE(shown) << b.ui.transcript();
+        // A message not understood opens the tag window; nothing else does.
+        EXPECT_EQ(tags.shown, c.box == "Файл не понят" ? 1 : 0) << c.answer;
     }
+    TransportWindows::bind(before);
 }
 
 TEST(TransportInFile, RouteFourDecodesNothingAndUnknownRoutesFail) {

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <functional>
 
@@ -342,6 +344,17 @@ TEST(InfoReaders, Ed802ReadsSignedBalancesAndDropsEntriesWithoutTheirKey) {
     const InfoTable t = ed802Tree(u, r);
     ASSERT_FALSE(t.rows.empty());
     EXPECT_EQ(t.rows[0][3], "270.00");
+    // Each column in its own style: the account row bold but for the count; a negative balance
+    // red in its sum alone; a debit queue blue with its group's sum blue bold.
+    ASSERT_EQ(t.cellStyles.size(), t.rows.size());
+    EXPECT_EQ(t.cellStyles[0], (std::vector<int>{1, 1, 0, 1, 1}));
+    std::map<std::string, std::vector<int>> byText;
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        byText[t.rows[i][0]] = t.cellStyles[i];
+    EXPECT_EQ(byText["Balance"], (std::vector<int>{0, 0, 0, 4, 0}));
+    EXPECT_EQ(byText["Очередь на списание"], (std::vector<int>{2, 2, 2, 2, 2}));
+    EXPECT_EQ(byText["2"], (std::vector<int>{2, 2, 2, 5, 2}));
+    EXPECT_EQ(byText["1"], (std::vector<int>{3, 3, 3, 6, 3}));
 }
 
 // ---- A day of requests and answers -------------------------------------------------------------

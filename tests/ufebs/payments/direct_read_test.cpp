@@ -83,6 +83,13 @@ std::string badText(const EdField& f) {
     }
 }
 
+// The characters an attribute's value may hold: its member's room, or less where the schemas
+// allow less (a longer one is refused).
+std::size_t attrRoom(const EdField& f) {
+    const std::size_t room = f.cap > 1 ? f.cap - 1 : 0;
+    return f.form == EdForm::Attr && f.most != 0 && f.most < room ? f.most : room;
+}
+
 // The XML text of a value (escaped as the document carries it) of a row in a message of `shape`;
 // `bad`: one the row does not take, where there is one.
 std::string valueText(const EdField& f, Shape shape, bool bad) {
@@ -101,14 +108,14 @@ std::string valueText(const EdField& f, Shape shape, bool bad) {
             // An attribute full to its member's last byte; an element's text past it (cut), and
             // past the queue's 254 bytes of a value.
             const std::size_t n =
-                f.form == EdForm::Attr ? (f.cap > 1 ? f.cap - 1 : 0) : f.cap + 300;
+                f.form == EdForm::Attr ? attrRoom(f) : f.cap + 300;
             std::string s;
             for (std::size_t i = 0; i < n; ++i)
                 s += static_cast<char>('a' + i % 26);
             return s;
         }
         // An attribute's value fits its member (longer, it would be refused).
-        const std::size_t room = f.cap > 1 ? f.cap - 1 : 0;
+        const std::size_t room = attrRoom(f);
         if (worked) {
             if (f.form == EdForm::Elem)
                 return "Пр&lt;и&gt;м\r\nер\rб &#1103;";

@@ -265,6 +265,44 @@ TEST_F(Zk, EmptyNamespaceBecomesOursWithOneLogLine) {
               std::string::npos);
 }
 
+// A received payment is held to the schema's lengths of its attributes: an INN longer than 12
+// characters or a KPP longer than 9 is refused where the member's room would have taken it,
+// as xmllint with the schema refuses it; the fixture itself reads.
+TEST_F(Zk, ReceivedInnAndKppLongerThanTheSchemaAllowsAreRefused) {
+    TempDir dir;
+    auto gen = run(
+        {"/usr/bin/python3", sourceDir() + "/tests/data/ufebs_zk/gen_zk_fixtures.py", dir.str()});
+    ASSERT_EQ(gen.exitCode, 0) << gen.err;
+    const std::string valid = readFile(dir / "ed101.xml");
+    const std::string inn = "INN=\"7700000101\"";
+    ASSERT_NE(valid.find(inn), std::string::npos);
+    struct Case {
+        std::string from, to;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {inn, "INN=\"7700000101123\""},
+        {"KPP=\"770101001\"", "KPP=\"7701010011\""},
+        {"KPP=\"770101001\"", "KPP=\"77010100112345\""},
+    };
+    for (const Case& c : cases) {
+        std::string t = valid;
+        if (!c.from.empty())
+            t.replace(t.find(c.from), c.from.size(), c.to);
+        writeFile(dir / "case.xml", t);
+        tqXML q;
+        ASSERT_GE(u.PCXML->mXML_NextFile(q, (dir / "case.xml").string()), 0) << c.to;
+        std::size_t pos = u.mXML_FindTag("ED101", q, 1);
+        ASSERT_NE(pos, 0u);
+        EdAny a = edRegistry().make("ED101");
+        const int rc = edRegistry().read(u, a, q, pos, 1);
+        if (c.from.empty())
+            EXPECT_EQ(rc, 0);
+        else
+            EXPECT_NE(rc, 0) << c.to;
+    }
+}
+
 // What we send, read by a receiver that knows only the XML: the same bytes as our text.
 TEST_F(Zk, TextsEqualTheReceiversNormaliserOverTheXmlWeWrite) {
     TempDir dir;

@@ -363,15 +363,18 @@ TEST_F(Schema, AMessageTheSchemaWouldRefuseIsNotHandedOver) {
         {"ED431", {}, test::utf8(u8"Не заполнено поле DepositConsDate: DepositOpTerms ED431")},
         {"ED462",
          {"Request/NameClient=Bank"},
-         test::utf8(u8"Не заполнено поле BicPBR: ED462 (ключ BicPBR в файле data\\TQ_ED462.ini)")},
+         test::utf8(u8"Не заполнено: \"BicPBR- БИК получателя\".|Значение по умолчанию берется из "
+                    u8"ключа BicPBR файла data\\TQ_ED462.ini")},
         {"ED462",
          {"Request/NameClient=Bank", "Request/BicPBR=044525000", "Request/NamePBR=GU",
           "Request/Acc=30101810400000000999", "CustomerData/CustomerName=Ivanov"},
-         test::utf8(u8"Не заполнено поле CreatorInfo: ED462 (ключ CreatorInfo01 в файле "
-                    u8"data\\TQ_ED462.ini)")},
+         test::utf8(u8"Не заполнено: список \"CreatorInfo Составители\".|Значение по умолчанию "
+                    u8"берется из ключа CreatorInfo01 файла data\\TQ_ED462.ini")},
         {"ED801", {}, test::utf8(u8"Не заполнено поле Account: ED801")},
         {"ED804", {}, test::utf8(u8"Не заполнено поле Acc: ED804")},
-        {"ED243_V2", {"EDDefineRequestCode=08"}, test::utf8(u8"Не заполнено поле EDReceiver: ED243")},
+        {"ED243_V2",
+         {"EDDefineRequestCode=08"},
+         test::utf8(u8"Не заполнено поле EDReceiver: ED243")},
         {"ED243_V2",
          {"EDDefineRequestCode=08", "EDReceiver=4525000000"},
          test::utf8(u8"Не заполнено поле OriginalEPD: ED243")},
@@ -575,6 +578,20 @@ TEST(SchemaTax, TheBanksDocumentsAreValidOrRefusedByName) {
          made});
     ASSERT_EQ(py.exitCode, 0) << py.err;
     EXPECT_EQ(py.out, "Petrov 7700000001 770001001\n");
+    // On a request of the tax service: the request's own name has a shape no received name
+    // has, and is written all the same. The tax service publishes no schema of the request:
+    // xmllint holds it to well-formedness.
+    const auto onRpo = test::tqtool({"fns-doc", "bz1", "--ini", exdIni, "--for",
+                                   "RPO11234567_770120240109_000001.xml", (exd / "out").string()});
+    ASSERT_EQ(onRpo.exitCode, 0) << onRpo.err;
+    std::string rpoMade;
+    for (std::size_t at = 0, end; (end = onRpo.out.find('\n', at)) != std::string::npos; at = end + 1)
+        if (end > at &&
+            onRpo.out.find("BZ1_RPO11234567_770120240109_000001_", at) < end)
+            rpoMade = onRpo.out.substr(at, end - at);
+    ASSERT_FALSE(rpoMade.empty()) << onRpo.out;
+    const auto wellFormed = test::run({"xmllint", "--noout", rpoMade});
+    EXPECT_EQ(wellFormed.exitCode, 0) << wellFormed.err;
 }
 
 // The lengths and values the outgoing check holds messages to are the schemas' own: the table

@@ -186,7 +186,6 @@ TEST_F(DayOfService, ReadersAndWhatTheLoadersAdd) {
     const auto& f = list<gED243_v2>("ED243_V2")[0].GEDDEFINEREQUESTINFO.PQEDFIELDLIST;
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].FIELDNO.str(), "60"); // the bare number: the name is for display only
-    EXPECT_EQ(svcEPDFieldName("60"), "ИНН плательщика");
 
     // Clearing the day empties the day-wide lists the loaders filled; the workplace's
     // participant lists follow the day's directories when the day lists are refreshed.

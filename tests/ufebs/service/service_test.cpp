@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace tq {
@@ -237,6 +238,41 @@ TEST(ServiceLinking, Ed208InKeyOrderBeforeTheLinking) {
     linkServiceAnswers(d.u);
 }
 
+// The key order of a list holds what a stable sort of its records gives: authors, dates and
+// numbers mixed, repeated keys keeping the order they came in, over lists whose order is made
+// of long cycles, short ones and records already in place.
+TEST(ServiceLinking, KeyOrderIsTheStableOrderOfTheRecords) {
+    ServiceDay& d = day();
+    auto& e208 = d.list<gED208>("ED208");
+    const std::vector<gED208> kept = e208;
+    const auto less = [](const gED208& a, const gED208& b) {
+        return std::tie(a.EDAUTHOR, a.EDDATE, a.EDNO) < std::tie(b.EDAUTHOR, b.EDDATE, b.EDNO);
+    };
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::vector<gED208> in;
+        std::mt19937 rnd(seed);
+        for (int i = 0; i < 300; ++i) {
+            gED208 r;
+            r.EDAUTHOR = rnd() % 2 ? "4583001999" : "4525999000";
+            r.EDDATE = 80000 + static_cast<int32_t>(rnd() % 3);
+            r.EDNO = static_cast<int32_t>(rnd() % (seed == 3 ? 400 : 40));
+            r.GEDREFID.EDNO = i; // the record's place as it came
+            in.push_back(r);
+        }
+        if (seed == 2) // a list mostly in order already
+            std::sort(in.begin(), in.begin() + 250, less);
+        std::vector<gED208> want = in;
+        std::stable_sort(want.begin(), want.end(), less);
+        e208 = in;
+        d.u.PQ("ED208")->sortByKey();
+        ASSERT_EQ(e208.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(e208[i].GEDREFID.EDNO, want[i].GEDREFID.EDNO) << "seed " << seed << " at " << i;
+    }
+    e208 = kept;
+    linkServiceAnswers(d.u);
+}
+
 TEST(ServiceReaders, LoaderEffectsAndRefusals) {
     ServiceDay& d = day();
     // The ED208 of another day came in the information packet; the repeated one was refused.
@@ -311,6 +347,129 @@ TEST(ServiceReaders, ControlTimeInUtcCarriesPastMidnight) {
         }
         EXPECT_EQ(edDateText(date), c.date);
         EXPECT_EQ(edTimeText(time), c.clock);
+    }
+}
+
+// The value of the row with the label under the group whose title starts so ("" any group).
+std::optional<std::string> frameRow(const EdFrameModel& m, const std::string& group,
+                                    const std::string& label) {
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (g.title.rfind(group, 0) == 0)
+                for (const auto& r : g.rows)
+                    if (r.label == label)
+                        return r.value;
+    return std::nullopt;
+}
+
+// A notice of a queued, cancelled and partly paid payment keeps and shows all three groups.
+TEST(ServiceReaders, Ed205QueueCancellationAndPartialPaymentAreReadAndShown) {
+    registerTestTypes();
+    const fsys::path file = test::sourceDir() + "/tests/data/ufebs_service/ed205_queued.xml";
+    const fsys::path xsd = fsys::path(TQ_XSD_DIR) / "ufebs/2019/ed/cbr_ed205_v2019.2.0.xsd";
+    if (fsys::exists(xsd) && test::haveProgram("xmllint")) {
+        const auto lint = test::run({"xmllint", "--noout", "--schema", xsd.string(), file.string()});
+        ASSERT_EQ(lint.exitCode, 0) << lint.err;
+    }
+    cUFEBC u;
+    u.mInit();
+    u.LTIMESHIFT = 3 * 3600 * 100;
+    tqXML q;
+    ASSERT_GE(u.PCXML->mXML_NextFile(q, file.string()), 0);
+    std::size_t pos = 1;
+    while (q.has(pos) && q.name(pos) != "ED205")
+        ++pos;
+    EdAny a = edRegistry().make("ED205");
+    ASSERT_EQ(edRegistry().read(u, a, q, pos, 0), 0);
+    for (const tqUfebsLog& l : *u.PQTRACE)
+        EXPECT_EQ(l.SZDESC.str().find("Тэг не обработан"), std::string::npos) << l.SZDESC.str();
+    auto& r = *static_cast<gED205*>(a.rec.get());
+    EXPECT_EQ(r.GUNSATISFIEDCONDITIONS.QUEUINGREASONCODE.str(), "QLSF");
+    EXPECT_EQ(edTimeText(r.GUNSATISFIEDCONDITIONS.GSETTLENOTEARLIER.SETTLEMENTTIME), "09:00:00");
+    EXPECT_EQ(edTimeText(r.GUNSATISFIEDCONDITIONS.GSETTLENOTEARLIER.SETTLEMENTTIME_MSK),
+              "12:00:00");
+    EXPECT_EQ(r.GCANCELLATIONDETAILS.DATETIME.str(), "2026-03-05T15:30:00Z");
+    EXPECT_EQ(r.GCANCELLATIONDETAILS.REASONCODE.str(), "RCLL");
+    EXPECT_EQ(r.GPARTIALPAYMENTINFO.INITIALPAYMENTSUM.v, 500000);
+    EXPECT_EQ(r.GPARTIALPAYMENTINFO.DEBTSUM.v, 150000);
+    EXPECT_EQ(r.SESSIONID, 3); // from the Session block, the attribute being absent
+
+    const EdFrameModel m = serviceModel(u, "ED205", &r, 0);
+    EXPECT_EQ(frameRow(m, "UnsatisfiedConditions - Невыполненные условия исполнения",
+                       "QueuingReasonCode:"),
+              "QLSF");
+    EXPECT_EQ(frameRow(m, "SettleNotEarlier -Исполнить не ранее, чем", "SettlementTime:"),
+              "09:00:00");
+    EXPECT_EQ(frameRow(m, "CancellationDetails - Информация об аннулировании распоряжения",
+                       "DateTime:"),
+              "2026-03-05T15:30:00Z");
+    EXPECT_EQ(frameRow(m, "CancellationDetails", "ReasonCode:"), "RCLL");
+    EXPECT_EQ(frameRow(m, "PartialPaymentInfo - При отзыве из очереди", "InitialPaymentSum:"),
+              "5000.00");
+    EXPECT_EQ(frameRow(m, "PartialPaymentInfo", "DebtSum:"), "1500.00");
+}
+
+// The acceptance request names the payer's and the payee's banks beside their BICs.
+TEST(ServiceRows, Ed213NamesBothBanks) {
+    ServiceDay& d = day();
+    gED213 r = d.list<gED213>("ED213").at(0);
+    const EdFrameModel m = serviceModel(d.u, "ED213", &r, 0);
+    int banks = 0;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups) {
+            if (g.title != "Плательщик" && g.title != "Получатель")
+                continue;
+            std::string bic;
+            for (const auto& row : g.rows) {
+                if (row.label == "БИК:")
+                    bic = row.value;
+                if (row.label == "Банк:") {
+                    ++banks;
+                    std::string name;
+                    d.u.mGetBankNameByBIC(bic, name);
+                    EXPECT_EQ(row.value, name) << g.title;
+                }
+            }
+        }
+    EXPECT_EQ(banks, 2);
+}
+
+// The payment copies of an ED215 show the payee's account grouped and the whole file group.
+TEST(ServiceRows, Ed215CopiesShowTheAccountGroupedAndTheirFile) {
+    ServiceDay& d = day();
+    gED215 r = d.list<gED215>("ED215").at(0);
+    const EdFrameModel m = serviceModel(d.u, "ED215", &r, 0);
+    const EdFrameList* list = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty())
+                list = &g.list;
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string>& h = list->heads;
+    ASSERT_GE(h.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(h.end() - 4, h.end()),
+              (std::vector<std::string>{"Файл: ID", "Pos1", "Pos2", "Имя"}));
+    ASSERT_FALSE(list->rows.empty());
+    const std::string acc = list->rows[0][9];
+    EXPECT_EQ(std::count(acc.begin(), acc.end(), '.'), 4) << acc;
+
+    // The statement's entries the same way.
+    gED211 s = d.list<gED211>("ED211").at(0);
+    const EdFrameModel m211 = serviceModel(d.u, "ED211", &s, 0);
+    const EdFrameList* entries = nullptr;
+    for (const auto& tab : m211.tabs)
+        for (const auto& g : tab.groups)
+            if (!g.list.heads.empty())
+                entries = &g.list;
+    ASSERT_NE(entries, nullptr);
+    const std::vector<std::string>& e = entries->heads;
+    ASSERT_GE(e.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(e.end() - 4, e.end()),
+              (std::vector<std::string>{"Файл: ID", "Pos1", "Pos2", "Имя"}));
+    ASSERT_FALSE(entries->rows.empty());
+    for (const int col : {5, 6}) {
+        const std::string a = entries->rows[0][static_cast<std::size_t>(col)];
+        EXPECT_TRUE(a.empty() || std::count(a.begin(), a.end(), '.') == 4) << a;
     }
 }
 

@@ -67,22 +67,20 @@ public:
         return kit::onGuiThreadFor(
             [&] { return printSetupWindow(title, printer, copies, preview); });
     }
+    int mPrintKVTSetupWindow(std::string_view title, std::string& printer, int32_t& copies,
+                             int32_t& preview, int32_t& fromFiles) override {
+        return kit::onGuiThreadFor(
+            [&] { return printSetupWindow(title, printer, copies, preview, &fromFiles); });
+    }
     int mShowReport(const report::Report& r) override {
         return kit::onGuiThreadFor([&] {
-            if (kit::ReportPreview(r) == 1)
-                kit::printReport(r);
+            kit::previewAndPrint(r, [&] { return kit::printReport(r); });
             return 0;
         });
     }
     int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies) override {
         return kit::onGuiThreadFor([&] {
-            if (kit::ReportPreview(r) != 1)
-                return 0;
-            // This print's own printer: the program's printer stays as the frame set it.
-            QPrinter p(QPrinter::HighResolution);
-            p.setPrinterName(kit::programPrinter().printerName());
-            applyPrintChoice(p, printer, copies);
-            kit::printReport(r, &p);
+            printWithChoice(r, printer, copies, true);
             return 0;
         });
     }

@@ -506,9 +506,9 @@ void ExchangeMainWindow::buildAutoTab() {
 }
 
 void ExchangeMainWindow::buildLogTab() {
-    static Queue<tqLog> none;
     kit::Form& g = tab("Log - разбора");
-    log_ = &g.list(exd_.PQLOG ? *exd_.PQLOG : none);
+    qLog_.items() = exd_.logLines();
+    log_ = &g.list(qLog_);
     log_->column("DATE", "День", "@d6.", 40)
         .column("TIME", "Время", "@t4", 30)
         .column("SZSTR", "Событие", "@s250", 400, "LSTYLE3");
@@ -768,6 +768,7 @@ void ExchangeMainWindow::redraw() {
     arList_->refresh();
     printers_->refresh();
     printers_->expandAll();
+    qLog_.items() = exd_.logLines();
     log_->refresh();
     auto_->refresh();
 }
@@ -961,7 +962,7 @@ void ExchangeMainWindow::regulatorWindow() {
 void ExchangeMainWindow::stepsOfForm() {
     int32_t id = selectedFormId();
     if (id == 0) {
-        message("List_Steps", "Error to get records");
+        message("Ошибка журнала обмена", "Error to get records");
         return;
     }
     ZN_EXDList rec;
@@ -1260,7 +1261,7 @@ void ExchangeMainWindow::arPopup(QPoint at) {
         if (cut != std::string::npos)
             name.erase(0, cut + 1);
         if (!fs::isPlainName(name)) {
-            message("CopyKVT", "Недопустимое имя файла " + name, Icon::Error);
+            message("Ошибка копирования квитанции", "Недопустимое имя файла " + name, Icon::Error);
             return;
         }
         std::string target = std::string(trimRight(exd_.SZCOPYKVTTO.view())) + name;
@@ -1268,7 +1269,7 @@ void ExchangeMainWindow::arPopup(QPoint at) {
         if (!folder.empty())
             (void)fs::createFolders(folder);
         if (Status st = fs::copyFile(a->SZFNFULL.view(), target); !st)
-            message("CopyKVT", cMisc().mGetErrorText(int32_t(st.code())), Icon::Error);
+            message("Ошибка копирования квитанции", cMisc().mGetErrorText(int32_t(st.code())), Icon::Error);
         break;
     }
     case 3:
@@ -1356,7 +1357,7 @@ void ExchangeMainWindow::startAstra() {
     for (std::string& a : proc::splitCommandLine(params))
         argv.push_back(std::move(a));
     if (!proc::startDetached(argv, trimRight(exd_.SZASTRAPATH.view())))
-        message("Astra", "Ошибка запуска программы " + program, Icon::Error);
+        message("Ошибка запуска Astra", "Ошибка запуска программы " + program, Icon::Error);
     receiptsAsync(false);
 }
 

@@ -143,6 +143,9 @@ private:
     Queue<tqExdKey> qKeys_;
     // The files intakes put into quarantine, as their register holds them.
     Queue<tqQuarantined> qQuarantine_;
+    // The exchange log as last shown: a copy taken at each redraw, since other threads (the
+    // mail agent) add lines to the log while the list paints.
+    Queue<tqLog> qLog_;
 
     QTabWidget* sheet_ = nullptr;
     int treeTab_ = -1, listTab_ = -1, transportTab_ = -1, kvtTab_ = -1, autoTab_ = -1;

@@ -99,7 +99,7 @@ void GfViewWindow::saveName() {
     if (exd_.journal().mUpdate_GF_Name(id_, name) != 0)
         return;
     gf_.szFN = name;
-    message("mView_GF", "Saved " + name, Icon::Information);
+    message("Групповой файл сохранен", "Saved " + name, Icon::Information);
 }
 
 void GfViewWindow::showType9() {

@@ -3,6 +3,7 @@
 #include "common/misc.h"
 #include "exchange/core/exd.h"
 #include "platform/fs.h"
+#include "platform/ini.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -78,7 +79,7 @@ bool IniViewWindow::save() {
             text += '\r';
         text += c;
     }
-    if (Status st = fs::writeAtomic(name, text); !st) {
+    if (Status st = ini::replaceFile(name, text); !st) {
         fileFault("tcIO.Buff2File", "Error CreateFile ", name, st);
         return false;
     }

@@ -99,7 +99,7 @@ int journalImportWindow(cEXD& exd, std::string_view proposed, QWidget* parent) {
     const std::string& path = chosen.front();
     fs::Info info;
     if (!fs::exists(path) || !fs::stat(path, info)) {
-        message("mImportDB", "Файл для импорта не найден " + path, Icon::Warning);
+        message("Импорт не выполнен", "Файл для импорта не найден " + path, Icon::Warning);
         return 0;
     }
     std::string text;
@@ -108,7 +108,7 @@ int journalImportWindow(cEXD& exd, std::string_view proposed, QWidget* parent) {
     bool ok = info.size <= kMaxDump && fs::readAll(path, text) && dump.parse(text);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        message("mImportDB", "Файл для импорта слишком велик " + path, Icon::Warning);
+        message("Импорт не выполнен", "Файл для импорта слишком велик " + path, Icon::Warning);
         return 0;
     }
     kit::runModal<JournalImportWindow>(exd, dump, parent);

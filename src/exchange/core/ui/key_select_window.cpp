@@ -30,6 +30,10 @@ KeySelectWindow::KeySelectWindow(cEXD& exd, std::string current, int32_t mode, i
         list_->setFocus();
     });
     text(folder_);
+    // Verba encrypts only between keys of one series.
+    if (kind_ == 2)
+        text("Шифровать можно только для ключей той же серии, что и ключ отправителя (символы "
+             "5-10 номера ключа); ключ другой серии не подойдет.");
     fill();
     kit::setListStyle(this, 10);
     resize(kit::dialogUnitsX(this, 420), kit::dialogUnitsY(this, 200));

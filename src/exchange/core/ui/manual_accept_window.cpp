@@ -119,12 +119,12 @@ int manualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry) {
     Queue<ZN_EXDSent> sent;
     exd.journal().mFill_qSent_ByIDs(entry.ID_SENT, sent);
     if (sent.empty()) {
-        message("mManualAccept", "Запись не найдена ID_Sent = " + std::to_string(entry.ID_SENT),
-                Icon::Warning);
+        message("Квитанция не принята вручную",
+                "Запись не найдена ID_Sent = " + std::to_string(entry.ID_SENT), Icon::Warning);
         return 0;
     }
     if (entry.LTYPE != 1) {
-        message("mManualAccept", "Пока только для отчетов ЦБ клико", Icon::Warning);
+        message("Квитанция не принята вручную", "Пока только для отчетов ЦБ клико", Icon::Warning);
         return 0;
     }
     if (entry.LCTRLSUM == 0)
@@ -134,7 +134,7 @@ int manualAcceptWindow(cEXD& exd, tqSecondReceiptEntry& entry) {
         (void)fs::createFolders(exd.SZSAVEDIR.view());
     int32_t st = sent[1].lStatus;
     if (st != 2 && st != -2 && st != -1)
-        message("mManualAccept",
+        message("Квитанция не принята вручную",
                 "EXDSent.lStatus должен быть 2 или -2|получено " + std::to_string(st),
                 Icon::Warning);
     kit::runModal<ManualAcceptWindow>(exd, entry);

@@ -1,4 +1,5 @@
 #include "exchange/core/ui/print_buffer_window.h"
+#include "exchange/core/ui/print_setup_window.h"
 
 #include "platform/codepage.h"
 #include "platform/printers.h"
@@ -67,15 +68,7 @@ void PrintBufferWindow::print() {
     report::Report r = locals_.printBufferReport();
     if (r.pages.empty())
         return;
-    if (locals_.kvt.preview) {
-        kit::ReportPreview(r, this);
-        return;
-    }
-    QPrinter& p = kit::programPrinter();
-    if (!locals_.kvt.printer.empty())
-        p.setPrinterName(qs(locals_.kvt.printer));
-    p.setCopyCount(locals_.kvt.printCopies);
-    kit::printReport(r, &p);
+    printWithChoice(r, locals_.kvt.printer, locals_.kvt.printCopies, locals_.kvt.preview != 0, this);
 }
 
 } // namespace tq

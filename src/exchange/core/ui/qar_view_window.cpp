@@ -1,4 +1,5 @@
 #include "exchange/core/ui/qar_view_window.h"
+#include "exchange/core/ui/print_setup_window.h"
 
 #include "common/xml.h"
 #include "exchange/core/exd.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
+#include <QPrinter>
 #include <QFont>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -331,10 +333,7 @@ void QArViewWindow::print() {
     if (exd_.mPrintSetupWindow("Печать отчета", printer, copies, preview) == 0)
         return;
     report::Report r = textReport();
-    if (preview && kit::ReportPreview(r, this) != 1)
-        return;
-    for (int32_t i = 0; i < std::max<int32_t>(copies, 1); ++i)
-        kit::printReport(r);
+    printWithChoice(r, printer, copies, preview != 0, this);
 }
 
 report::Report QArViewWindow::textReport() const {

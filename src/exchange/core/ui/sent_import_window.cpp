@@ -33,16 +33,19 @@ void SentImportWindow::load() {
     list_->refresh();
     fs::Info info;
     if (!fs::exists(kFile) || !fs::stat(kFile, info)) {
-        message("mImportSent", std::string("Файл не найден ") + kFile, Icon::Warning);
+        message("Отправленные не импортированы", std::string("Файл не найден ") + kFile,
+                Icon::Warning);
         return;
     }
     std::string text;
     if (info.size > kMaxFile || !fs::readAll(kFile, text)) {
-        message("mImportSent", std::string("Файл не прочитан ") + kFile, Icon::Warning);
+        message("Отправленные не импортированы", std::string("Файл не прочитан ") + kFile,
+                Icon::Warning);
         return;
     }
     if (text.find_first_not_of("\r\n") == std::string::npos) {
-        message("mImportSent", std::string("Нет записей в ") + kFile, Icon::Warning);
+        message("Отправленные не импортированы", std::string("Нет записей в ") + kFile,
+                Icon::Warning);
         return;
     }
     exd_.mImportSent_Parse(text, records_);

@@ -1,6 +1,8 @@
 #include "exchange/core/ui/sent_view_window.h"
+#include "exchange/core/ui/print_setup_window.h"
 
 #include "exchange/core/exd.h"
+#include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_module.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 
+#include <QPrinter>
 #include <QCheckBox>
 #include <QFont>
 #include <QLabel>
@@ -27,13 +30,6 @@ QPlainTextEdit* sentTextBox(QWidget* parent) {
     courier.setStyleHint(QFont::TypeWriter);
     t->setFont(courier);
     return t;
-}
-
-std::string groupedAccount(const std::string& acc) {
-    if (acc.size() < 20)
-        return acc;
-    return acc.substr(0, 5) + "." + acc.substr(5, 3) + "." + acc.substr(8, 1) + "." +
-           acc.substr(9, 6) + "." + acc.substr(15, 5);
 }
 
 } // namespace
@@ -99,7 +95,7 @@ void SentViewWindow::display() {
                     "\nРезультат приема ОЭС: " + s.szTIED2.str() +
                     "\nКонтрольная сумма: " + std::to_string(s.lCtrlSum);
     if (exd_.modules().formTypeTraits(view_.form.lType).sentRecords == ExdSentRecords::Accounts)
-        g += "\nСчет: " + groupedAccount(view_.account) + "\nНазвание: " + view_.accountName;
+        g += "\nСчет: " + intake::groupedAccount(view_.account) + "\nНазвание: " + view_.accountName;
     general_->setText(qs(g));
     kvt1_->setText(qs("Файл: " + s.szKVT1_FN.str() +
                       (view_.shortName.empty() ? "" : "   " + view_.shortName)));
@@ -125,10 +121,7 @@ void SentViewWindow::print() {
     if (exd_.mPrintSetupWindow("Печать квитанций", printer, copies, preview) == 0)
         return;
     report::Report r = exd_.mSentViewReport(view_);
-    if (preview && kit::ReportPreview(r, this) != 1)
-        return;
-    for (int32_t i = 0; i < std::max<int32_t>(copies, 1); ++i)
-        kit::printReport(r);
+    printWithChoice(r, printer, copies, preview != 0, this);
 }
 
 int sentViewWindow(cEXD& exd, int32_t idSent) {

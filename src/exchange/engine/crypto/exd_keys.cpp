@@ -131,7 +131,8 @@ int cExdKeys::mSetSign(int kind, std::string& keyId, std::string& name) {
     name.clear();
     SignChoice c;
     if (!signChoice(kind, c)) {
-        message("mSetSign", "Метод mSetSign: тип не понят " + std::to_string(kind), Icon::Error);
+        message("Ключ подписи не задан", "Метод mSetSign: тип не понят " + std::to_string(kind),
+                Icon::Error);
         return 0;
     }
     keyId = c.key;
@@ -145,7 +146,8 @@ int cExdKeys::mSetCrypt_Short(int kind, std::string& own, std::string& recipient
     errorText.clear();
     CryptChoice c;
     if (!cryptChoice(kind, c)) {
-        message("mSetCrypt", "mSetCrypt Type unknown " + std::to_string(kind), Icon::Error);
+        message("Ключ шифрования не задан", "mSetCrypt Type unknown " + std::to_string(kind),
+                Icon::Error);
         return 0;
     }
     own = c.own;
@@ -195,6 +197,24 @@ int cExdKeys::mSignMem(std::string& block, std::string_view keyId) {
     return exd_.PCCRYPTO->mSignMemEx(block, keyId);
 }
 
+// The box of an encryption that failed: the keys it was for, the setting that names them and
+// the rule they keep, then the crypto library's own words.
+static std::string cryptFailure(const std::string& detail, std::string_view recipient,
+                                std::string_view own) {
+    const std::string to(trimRight(recipient)), from(trimRight(own));
+    std::string text = "Шифрование не выполнено";
+    if (!to.empty())
+        text += " для ключа \"" + to + "\"";
+    if (!from.empty())
+        text += " (ключ отправителя \"" + from + "\")";
+    text += ".|Ключ получателя задает настройка \"Шифровать для\" окна \"EXD\" -> "
+            "\"Настройки\". Ключи отправителя и получателя должны быть одной серии";
+    // The series: the six characters after a key's four-digit number.
+    if (to.size() >= 10 && from.size() >= 10 && to.substr(4, 6) != from.substr(4, 6))
+        text += ": у этих ключей серии " + to.substr(4, 6) + " и " + from.substr(4, 6);
+    return text + ".||Подробности: " + detail;
+}
+
 int cExdKeys::mCryptMem_Short(std::string& block, int mode, std::string_view recipientText,
                               std::string_view own) {
     exd_.mInit();
@@ -209,7 +229,7 @@ int cExdKeys::mCryptMem_Short(std::string& block, int mode, std::string_view rec
                                "Код ошибки: " + errorText,
                            255);
     exd_.mWriteLog(text, 1);
-    message("mCryptMem", text, Icon::Error);
+    message("Шифрование не выполнено", cryptFailure(text, recipientText, own), Icon::Error);
     return 0;
 }
 
@@ -229,7 +249,7 @@ int cExdKeys::mCryptMem(std::string& block, int mode, bool forSender,
                                "Код ошибки: " + errorText,
                            255);
     exd_.mWriteLog(text, 1);
-    message("mCryptMem", text, Icon::Error);
+    message("Шифрование не выполнено", cryptFailure(text, recipientText, own), Icon::Error);
     return 0;
 }
 
@@ -263,7 +283,7 @@ int cExdKeys::mCheckMemSignStatus(std::string_view block, std::string& status) {
         std::string text = tcWBotho::mGetErrorText(rc);
         if (std::size_t bar = text.find('|'); bar != std::string::npos)
             text = text.substr(bar + 1);
-        message("mCheckMemSignStatus", text + "|" + before, Icon::Error);
+        message("Подпись не проверена", text + "|" + before, Icon::Error);
         return rc;
     }
     for (std::size_t i = 0; i < results.size(); ++i) {
@@ -330,8 +350,8 @@ int cExdKeys::mMountDecrypt(int kind, std::string& resultText) {
         return -1;
     CryptChoice c;
     if (!decryptChoice(kind, c)) {
-        message("mDecryptn", "mDecryptn - не задано вид ключей " + std::to_string(kind),
-                Icon::Error);
+        message("Расшифрование не выполнено",
+                "mDecryptn - не задано вид ключей " + std::to_string(kind), Icon::Error);
         return -2;
     }
     return mountFolder(kind, c.folder, c.own, c.drive, resultText);
@@ -406,7 +426,7 @@ int cExdKeys::mCheckMEMSign(std::string& block, std::string& status, std::string
         return -1;
     std::string folder;
     if (!verifyFolder(kind, folder)) {
-        message("mCheckMEMSign", "mCheckMEMSign - не задано вид ключей", Icon::Error);
+        message("Подпись не проверена", "mCheckMEMSign - не задано вид ключей", Icon::Error);
         return 2;
     }
     // Each kind checks against the public keys of its own folder.

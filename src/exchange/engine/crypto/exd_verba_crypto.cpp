@@ -84,11 +84,11 @@ int cExdVerbaCrypto::mCreateVirtualDisk(std::string_view drive, std::string_view
     if (!PCEXD->FUSEVDFORSIGN)
         return 0;
     if (PCEXD->FVDCURR) {
-        message("mCreateVirtualDisk", "Флаг fVD занят", Icon::Error);
+        message("Виртуальный диск не создан", "Флаг fVD занят", Icon::Error);
         return -1;
     }
     if (!fs::defineDrive(drive, folder)) {
-        message("mCreateVirtualDisk",
+        message("Виртуальный диск не создан",
                 "Ошибка создания виртуального диска \"" + std::string(drive) + "\"|Путь: \"" +
                     std::string(folder) + "\"",
                 Icon::Error);
@@ -105,7 +105,7 @@ int cExdVerbaCrypto::mDeleteVirtualDisk() {
     if (!PCEXD || !PCEXD->FUSEVDFORSIGN || !PCEXD->FVDCURR)
         return 0;
     if (!fs::removeDrive(PCEXD->SZVDCURR_DISK.view(), PCEXD->SZVDCURR_PATH.view())) {
-        message("mDeleteVirtualDisk",
+        message("Виртуальный диск не удален",
                 "Ошибка удаления виртуального диска \"" + PCEXD->SZVDCURR_DISK.str() +
                     "\". Путь \"" + PCEXD->SZVDCURR_PATH.str() + "\"",
                 Icon::Error);
@@ -186,8 +186,8 @@ int cExdVerbaCrypto::mInitKey_Sign(std::string_view folder, std::string_view dri
     }
     keyId = read;
     if (read != keyNumber)
-        message("mInitKey_Sign", "loc:pszSign <> p_szSign|" + std::string(keyNumber) + "|" + read,
-                Icon::Warning);
+        message("Ключ подписи не тот, что задан",
+                "loc:pszSign <> p_szSign|" + std::string(keyNumber) + "|" + read, Icon::Warning);
     signer = keyOwner(folder, read);
     int rc = w->mInitKey(drive, "");
     if (rc == 0 || rc == verba::E_REDEFINE)
@@ -226,7 +226,7 @@ int cExdVerbaCrypto::mInitKey_Crypt(std::string_view folder, std::string& errorT
             return 0;
         }
         if (read != cryptOwn_)
-            message("mInitKey_Crypt", cryptOwn_ + " != " + read, Icon::Warning);
+            message("Ключ шифрования не тот, что задан", cryptOwn_ + " != " + read, Icon::Warning);
         int rc = w->mInitKey(drive, "");
         if (rc != 0 && rc != verba::E_REDEFINE) {
             errorText = tcWBotho::mGetErrorText(rc);
@@ -317,8 +317,8 @@ int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText, int 
     }
     const KindKeys* k = kindKeys(kind);
     if (!k || !k->drive) {
-        message("mDecryptn", "mDecryptn - не задано вид ключей " + std::to_string(kind),
-                Icon::Error);
+        message("Расшифрование не выполнено",
+                "mDecryptn - не задано вид ключей " + std::to_string(kind), Icon::Error);
         errorText = "mDecryptn - не задано вид ключей " + std::to_string(kind);
         return -2;
     }
@@ -385,7 +385,7 @@ int cExdVerbaCrypto::mVerifyMem(std::string_view data, std::string& signer, int 
         return -1;
     const KindKeys* k = kindKeys(kind);
     if (!k) {
-        message("mCheckMEMSign", "mCheckMEMSign - не задано вид ключей", Icon::Error);
+        message("Подпись не проверена", "mCheckMEMSign - не задано вид ключей", Icon::Error);
         return 2;
     }
     return mVerifyMemPath(data, signer, PCEXD->mGetIniValue(k->folder, k->folderDefault));

@@ -214,7 +214,9 @@ cExdFormRun::State cExdFormRun::mRunSteps() {
         }
         if ((step.lFlag & 4) && !FASKABS)
             continue;
+        const int32_t at = INDEX;
         End e = runKind(step.lStep);
+        waitsForOperator_ = e == End::Return && INDEX < at;
         switch (e) {
         case End::Next:
             continue;

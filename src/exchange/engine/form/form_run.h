@@ -75,6 +75,9 @@ public:
     State state() const { return state_; }
     // The run ended because a step failed.
     bool failed() const { return failed_; }
+    // The run stands paused on a step that is to run again once the operator has chosen in
+    // the window (a list with nothing marked): without a window it can never go on.
+    bool waitsForOperator() const { return waitsForOperator_; }
     // Closes the run as the window does: releases everything and writes the trace.
     void mClose();
 
@@ -232,6 +235,7 @@ private:
     cExdKeys keys_;
     State state_ = State::Ready;
     bool failed_ = false;
+    bool waitsForOperator_ = false;
     bool closed_ = false;
     bool diskMappedByRun_ = false;
     std::vector<std::string> placed_;

@@ -39,6 +39,22 @@ bool absoluteProgram(std::string_view p) {
            (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') || (!p.empty() && p[0] == '/');
 }
 
+// The program a step may name: an absolute path, or a script of the program's own "tools"
+// folder ("tools\\fz115.cmd"), which resolves in the start folder and never in the current
+// one. Empty when the step names anything else.
+std::string stepProgram(std::string_view p) {
+    if (absoluteProgram(p))
+        return std::string(p);
+    constexpr std::string_view tools = "tools";
+    if (p.size() > tools.size() + 1 && upper1251(p.substr(0, tools.size())) == "TOOLS" &&
+        (p[tools.size()] == '\\' || p[tools.size()] == '/')) {
+        std::string_view name = p.substr(tools.size() + 1);
+        if (fs::isPlainName(name))
+            return fs::fromPosix(fs::startFolder()) + "\\tools\\" + std::string(name);
+    }
+    return {};
+}
+
 } // namespace
 
 cExdFormRun::End cExdFormRun::kInit() {
@@ -96,8 +112,8 @@ cExdFormRun::End cExdFormRun::kLoad() {
         return End::Fail;
     SCANSTR = file;
     if (block(name)) {
-        message("mRunSteps", "Блок памяти с таким именем " + inQuotes(name) + " уже используется!",
-                Icon::Error);
+        message("Прогон формы остановлен",
+                "Блок памяти с таким именем " + inQuotes(name) + " уже используется!", Icon::Error);
         return End::Fail;
     }
     if (file.find_first_of("?*") != std::string::npos) {
@@ -147,12 +163,12 @@ cExdFormRun::End cExdFormRun::kWrite() {
     const std::string name = blockName(step.szParam2.view());
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!",
-                Icon::Error);
+        message("Прогон формы остановлен",
+                "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!", Icon::Error);
         return End::Fail;
     }
     if (trim(step.szParam1.view()).empty()) {
-        message("mRunSteps", "Имя файла не задано...", Icon::Error);
+        message("Прогон формы остановлен", "Имя файла не задано...", Icon::Error);
         return End::Fail;
     }
     SCANSTRXML = std::string(trimRight(step.szParam1.view()));
@@ -180,20 +196,23 @@ cExdFormRun::End cExdFormRun::kWrite() {
     }
     if (exd.mGetIniValue("fWriteByBlock", "0") == "1")
         AddTrace("---- Запись блоками ----");
-    std::string error;
-    if (!place(target, b->data, error)) {
-        std::string text =
-            "Блок памяти " + name + "(" + size + ") НЕ записан в файл: " + target + " " + error;
-        AddTrace(text);
-        message("mRunSteps", text, Icon::Error);
-        return End::Fail;
-    }
-    AddTrace("Блок памяти " + name + "(" + size + ") записан в файл: " + target);
+    // The journal records the sending (its commit on the disk) before the report stands where
+    // the transport takes it: a run killed between the two leaves a record that the next run
+    // of the form finds and places the report for, never a report without its record.
     AddSentRecord();
     // A report that the journal could not record is not left for the transport: receipts
     // could never be bound to it.
     if (sentRequired() && ID_Sent == 0 && !QZN_EXDSENT.OKUD.empty())
         return End::Fail;
+    std::string error;
+    if (!place(target, b->data, error)) {
+        std::string text =
+            "Блок памяти " + name + "(" + size + ") НЕ записан в файл: " + target + " " + error;
+        AddTrace(text);
+        message("Прогон формы остановлен", text, Icon::Error);
+        return End::Fail;
+    }
+    AddTrace("Блок памяти " + name + "(" + size + ") записан в файл: " + target);
     return End::Next;
 }
 
@@ -205,8 +224,8 @@ cExdFormRun::End cExdFormRun::kFree() {
             AddTrace("Блок памяти c именем " + inQuotes(name) + " освобожден.");
             return End::Next;
         }
-    message("mRunSteps", "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!",
-            Icon::Error);
+    message("Прогон формы остановлен",
+            "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!", Icon::Error);
     return End::Fail;
 }
 
@@ -214,8 +233,8 @@ cExdFormRun::End cExdFormRun::kShow() {
     const std::string name = blockName(step.szParam2.view());
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!",
-                Icon::Error);
+        message("Прогон формы остановлен",
+                "Блок памяти c таким именем " + inQuotes(name) + " НЕ найден!", Icon::Error);
         return End::Fail;
     }
     SZTEXT = b->data.substr(0, std::min<std::size_t>(b->data.size(), 31999));
@@ -286,12 +305,14 @@ cExdFormRun::End cExdFormRun::kRun() {
     if (!trim(step.szParam2.view()).empty() && !expand(step.szParam2.view(), folder))
         return End::Fail;
     AddTrace("Запуск программы " + inQuotes(shown));
-    if (argv.empty() || !absoluteProgram(argv[0])) {
+    std::string program = argv.empty() ? std::string() : stepProgram(argv[0]);
+    if (program.empty()) {
         std::string text = "Путь программы должен быть полным||Запуск внешней программы:|" + shown;
         AddTrace(text);
-        message("mRunSteps", text, Icon::Error);
+        message("Прогон формы остановлен", text, Icon::Error);
         return End::Fail;
     }
+    argv[0] = program;
     proc::Options o;
     o.workDir = folder;
     const std::string p3 = step.szParam3.str();
@@ -303,7 +324,7 @@ cExdFormRun::End cExdFormRun::kRun() {
         std::string text =
             cMisc().mGetErrorText(int32_t(r.error)) + "||Запуск внешней программы:|" + shown;
         AddTrace(text);
-        message("mRunSteps", text, Icon::Error);
+        message("Прогон формы остановлен", text, Icon::Error);
         return End::Fail;
     }
     if (!o.wait)
@@ -316,7 +337,7 @@ cExdFormRun::End cExdFormRun::kRun() {
     if (r.exitCode != 0) {
         std::string text = "Программа завершилась с кодом " + std::to_string(r.exitCode) +
                            "||Запуск внешней программы:|" + shown;
-        message("mRunSteps", text, Icon::Error);
+        message("Прогон формы остановлен", text, Icon::Error);
         return End::Fail;
     }
     return End::Next;

@@ -31,7 +31,8 @@ cExdFormRun::End cExdFormRun::kSign() {
     const std::string name = blockName(step.szParam2.view());
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем \"" + name + "\" НЕ найден!", Icon::Error);
+        message("Прогон формы остановлен", "Блок памяти c таким именем \"" + name + "\" НЕ найден!",
+                Icon::Error);
         return End::Fail;
     }
     if (exd.FWBOTHOERROR) {
@@ -49,7 +50,7 @@ cExdFormRun::End cExdFormRun::kSign() {
     keys_.mDeleteVirtualDisk();
     std::string keyId = key, signer;
     if (keys_.mInitKey_Sign(folder, device, signer, keyId) != 1) {
-        message("mRunSteps",
+        message("Прогон формы остановлен",
                 "~self.mSetSign_Path(, ...)|Ключ подписи \"" + key + "\" не найден в папке \"" +
                     folder +
                     "\": ключ и папку задают настройки \"Подписывать ключом\" и \"Путь к "
@@ -65,7 +66,7 @@ cExdFormRun::End cExdFormRun::kSign() {
     RET = keys_.mSignMem(data, key);
     keys_.mDeleteVirtualDisk();
     if (RET != 0) {
-        message("mShowError",
+        message("Подпись не выполнена",
                 "EXD_RunForm.eq_SignMemEx|ErrorCode = " + std::to_string(RET) + "|" +
                     exd.PCCRYPTO->mErrorText(RET) + "|\"" + key + "\"",
                 Icon::Error);
@@ -86,7 +87,8 @@ cExdFormRun::End cExdFormRun::kEncrypt() {
     const std::string name = blockName(step.szParam2.view());
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем \"" + name + "\" НЕ найден!", Icon::Error);
+        message("Прогон формы остановлен", "Блок памяти c таким именем \"" + name + "\" НЕ найден!",
+                Icon::Error);
         return End::Fail;
     }
     if (exd.FWBOTHOERROR) {
@@ -103,7 +105,7 @@ cExdFormRun::End cExdFormRun::kEncrypt() {
     keys_.mDeleteVirtualDisk();
     std::string error;
     if (keys_.mInitKey_Crypt(folder, own, recipient, error) != 1) {
-        message("mRunSteps",
+        message("Прогон формы остановлен",
                 "~self.mSetCrypt_Path()|" + error + "|Ключ шифрования \"" + own +
                     "\" или сертификат получателя \"" + recipient + "\" не найден в папке \"" +
                     folder +

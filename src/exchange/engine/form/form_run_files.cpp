@@ -51,8 +51,8 @@ cExdFormRun::End cExdFormRun::kMove() {
         !dir.empty())
         (void)fs::createFolders(dir);
     if (Status st = fs::rename(from, to, true); !st) {
-        message("mRunSteps", "MoveFile.Rename|" + failureText(st) + "||" + from + "|" + to,
-                Icon::Error);
+        message("Файл не переименован",
+                "MoveFile.Rename|" + failureText(st) + "||" + from + "|" + to, Icon::Error);
         return End::Next;
     }
     AddTrace("Файл перемещен в " + to);
@@ -128,15 +128,16 @@ cExdFormRun::End cExdFormRun::kZip() {
     AddTrace("----Заархивирование памяти " + name);
     tqMemBlock* b = block(name);
     if (!b) {
-        message("mRunSteps", "Блок памяти c таким именем \"" + name + "\" НЕ найден!", Icon::Error);
+        message("Прогон формы остановлен", "Блок памяти c таким именем \"" + name + "\" НЕ найден!",
+                Icon::Error);
         return End::Fail;
     }
     if (inner.empty() || !fs::isPlainName(inner)) {
-        message("mRunSteps", "Имя файла не задано...", Icon::Error);
+        message("Прогон формы остановлен", "Имя файла не задано...", Icon::Error);
         return End::Fail;
     }
     if (zipName.empty() || !fs::isPlainName(zipName)) {
-        message("mRunSteps", "Имя ZIP файла не задано...", Icon::Error);
+        message("Прогон формы остановлен", "Имя ZIP файла не задано...", Icon::Error);
         return End::Fail;
     }
     const std::string folder = runFolder();
@@ -248,8 +249,8 @@ cExdFormRun::End cExdFormRun::kQuery() {
     if (query.empty() || name.empty())
         return End::Return;
     if (block(name)) {
-        message("mRunSteps", "Блок памяти с таким именем \"" + name + "\" уже используется!",
-                Icon::Error);
+        message("Прогон формы остановлен",
+                "Блок памяти с таким именем \"" + name + "\" уже используется!", Icon::Error);
         return End::Fail;
     }
     AddTrace("Вызов: " + query);

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "platform/report.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 
 #include <cstdlib>
 
@@ -82,6 +83,10 @@ cExdFormRun::End cExdFormRun::kPrint() {
     FormRunWindows* w = FormRunWindows::bound();
     if (!w || !w->print(*this, pages, SZPRINTER, copies, landscape)) {
         AddTrace("Файл не напечатан: принтер " + SZPRINTER + " недоступен");
+        message("Ошибка печати",
+                "Принтер " + SZPRINTER + " недоступен: файл " + file +
+                    " не напечатан.||Подробности: Error CreateDC on " + SZPRINTER,
+                Icon::Error);
         return End::Next;
     }
     AddTrace("Печать на: " + SZPRINTER);

@@ -123,18 +123,16 @@ void cExdFormRun::writeHeader(const std::string& kind) {
             tOKUD = "PSVBK";
             tDTMF = dtmf;
         }
-        if (fs::exists(path))
-            return; // a long-form header is kept as it is
+        // The listing and the run's keys come first: a repeat run finds the header of the
+        // first one in the folder and keeps it, and still needs its DTMF and OKUD.
         if (k->shape != 1)
             transferFiles.free();
         if (k->shape == 2) {
-            char code[16];
-            std::snprintf(code, sizeof code, "%04d%04d", std::atoi(exd.SZBANKREGN.c_str()),
-                          std::atoi(exd.SZNUMFIL.c_str()));
+            const std::string code = exd.mBankIdentity(cEXD::BankIdentity::NumFil8);
             std::vector<fs::Entry> found;
             (void)fs::list(folder, found);
             for (const char* prefix : {"KR", "KR_", "VBK", "ZVBK", "ZKR", "ZKR_"}) {
-                std::string mask = std::string(prefix) + code + "_??????_??.a??";
+                const std::string mask = prefix + code + "_??????_??.a??";
                 for (const fs::Entry& e : found)
                     if (fs::matchMask(e.name, mask)) {
                         tqFiles f;
@@ -148,13 +146,11 @@ void cExdFormRun::writeHeader(const std::string& kind) {
             DateTime now = localNow();
             tDTMF = stamp(now.date, now.time);
         }
-        char regn[40];
-        int numFil = std::atoi(exd.SZNUMFIL.c_str());
-        if (numFil != 0)
-            std::snprintf(regn, sizeof regn, "%04d/%04d", std::atoi(exd.SZBANKREGN.c_str()),
-                          numFil);
-        else
-            std::snprintf(regn, sizeof regn, "%04d", std::atoi(exd.SZBANKREGN.c_str()));
+        if (k->shape != 1)
+            tOKUD = "VBKClose";
+        if (fs::exists(path))
+            return; // a long-form header is kept as it is
+        const std::string regn = exd.mBankIdentity(cEXD::BankIdentity::SlashNumFil);
         const std::string date = dateText(DATE, "@d10-", true);
         text += "  <Сведения Код=\"" + attr(kind) + "\">" + crlf;
         text += "    <Отправитель РегНомер=\"" + attr(regn) + "\" Наименование=\"" +
@@ -172,8 +168,6 @@ void cExdFormRun::writeHeader(const std::string& kind) {
                 text += "      <Файл Имя=\"" + attr(trimRight(f.NAME.view())) + "\" />" + crlf;
         }
         text += "    </Данные>" + crlf + "  </Сведения>" + crlf + "</Заголовок>" + crlf;
-        if (k->shape != 1)
-            tOKUD = "VBKClose";
     }
     std::string error;
     if (!place(path, text, error))
@@ -388,7 +382,7 @@ cExdFormRun::End cExdFormRun::kTransfer() {
 
 cExdFormRun::End cExdFormRun::kHandleList() {
     AddTrace("Обработка списка");
-    const std::size_t logStart = exd.PQLOG ? exd.PQLOG->records() : 0;
+    const std::size_t logStart = exd.logRecords();
     std::size_t errors = 0;
     for (const tqRunFile& r : QLIST_ARJ)
         errors += r.STYLE1 == 2 || r.STYLE1 == 3;
@@ -406,9 +400,8 @@ cExdFormRun::End cExdFormRun::kHandleList() {
         rc = exd.mHandleList_ARJ_v2(step.szParam1.view(), DATE, form.ID, QLIST_ARJ,
                                     step.szParam2.view());
     }
-    if (exd.PQLOG)
-        for (std::size_t i = logStart + 1; i <= exd.PQLOG->records(); ++i)
-            AddTrace((*exd.PQLOG)[i].SZSTR.view());
+    for (const tqLog& l : exd.logLines(logStart))
+        AddTrace(l.SZSTR.view());
     if (rc == 0) {
         AddTrace("+ Успешное завершение обработки списка self.mHandleList_ARJ_v2()");
         return End::Next;
@@ -416,7 +409,7 @@ cExdFormRun::End cExdFormRun::kHandleList() {
     std::string text =
         "- Ошибка обработки списка self.mHandleList_ARJ_v2() = " + std::to_string(rc);
     AddTrace(text);
-    message("mRunSteps", text, Icon::Error);
+    message("Прогон формы остановлен", text, Icon::Error);
     return End::Fail;
 }
 
@@ -426,16 +419,15 @@ cExdFormRun::End cExdFormRun::kArchiveList() {
     if (name.empty())
         return End::Return;
     if (block(name)) {
-        message("mRunSteps", "Блок памяти с таким именем \"" + name + "\" уже используется!",
-                Icon::Error);
+        message("Прогон формы остановлен",
+                "Блок памяти с таким именем \"" + name + "\" уже используется!", Icon::Error);
         return End::Fail;
     }
-    const std::size_t logStart = exd.PQLOG ? exd.PQLOG->records() : 0;
+    const std::size_t logStart = exd.logRecords();
     std::string archive;
     int rc = exd.mArchiveListInMem(QLIST_ARJ, name, archive);
-    if (exd.PQLOG)
-        for (std::size_t i = logStart + 1; i <= exd.PQLOG->records(); ++i)
-            AddTrace((*exd.PQLOG)[i].SZSTR.view());
+    for (const tqLog& l : exd.logLines(logStart))
+        AddTrace(l.SZSTR.view());
     if (rc != 0) {
         // The run does not go on to send without its archive.
         AddTrace("- Ошибка архивирование списка " + std::to_string(rc));

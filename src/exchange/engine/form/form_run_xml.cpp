@@ -24,8 +24,7 @@ std::string formCode(std::string_view text) {
     if (end == std::string_view::npos)
         return {};
     std::string code(trim(text.substr(start, std::min<std::size_t>(end - start, 30))));
-    if (code.find_first_of("~\\/:*?\"<>|") != std::string::npos ||
-        code.find("..") != std::string::npos)
+    if (!fs::isPlainName(code) || code.find('~') != std::string::npos)
         return {};
     return code;
 }
@@ -162,7 +161,8 @@ int cExdFormRun::MakeXmlReportContainer(std::size_t row) {
 cExdFormRun::End cExdFormRun::kCtrlSum() {
     const std::string name = blockName(step.szParam2.view());
     if (!block(name)) {
-        message("mRunSteps", "Блок памяти c таким именем \"" + name + "\" НЕ найден!", Icon::Error);
+        message("Прогон формы остановлен", "Блок памяти c таким именем \"" + name + "\" НЕ найден!",
+                Icon::Error);
         return End::Fail;
     }
     nextEnabled = true;

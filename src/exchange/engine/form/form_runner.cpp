@@ -14,7 +14,9 @@ int FormRunner::mRunFormAuto(cEXD& exd, int32_t formId, int32_t date, Queue<tqRu
             if (!run.mOpen())
                 return;
             cExdFormRun::State st = run.mRunSteps();
-            while (st == cExdFormRun::State::Paused)
+            // A pause goes on as "Дальше" would, but for a step that waits for the operator's
+            // choice: with no operator it would say the same again for ever.
+            while (st == cExdFormRun::State::Paused && !run.waitsForOperator())
                 st = run.mRunSteps();
             rc = st == cExdFormRun::State::Ended && !run.failed() ? 0 : 1;
             run.mClose();

@@ -120,13 +120,11 @@ int ExdIntake::mReportKVT(const Queue<QKVT>& q, std::string_view printerName, in
         any = any || e.FTOPRINT == 1;
     if (q.empty() || !any)
         return 0;
-    (void)printerName;
-    (void)copies;
     report::Report r = mReportKVT_Pages(q, fromQueue);
     if (r.pages.empty())
         return 0;
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReport(r);
+        w->mShowReportOn(r, printerName, copies);
     else
         exd.mLog("mReportKVT: окно просмотра не подключено", 2);
     return 0;
@@ -215,21 +213,22 @@ int ExdIntake::buildKvtOfSent(const ZN_EXDSent& s, const ZN_EXDList& form, int32
 int ExdIntake::mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode) {
     ZN_EXDSent s;
     if (exd.journal().mGet_EXDSent_ByID(s, idSent) != 0 || s.ID == 0) {
-        message("mPrintKVTByID", "0");
-        message("mPrintKVTByID",
+        message("Квитанции не напечатаны", "0");
+        message("Квитанции не напечатаны",
                 "Запись в Sent по ID =  " + std::to_string(idSent) + " не найдена.|Пропускаем!");
         return 0;
     }
     ZN_EXDList form;
     exd.journal().mGet_EXDList_rec(form, s.ID_List);
     if (form.ID == 0) {
-        message("mPrintKVTByID",
+        message("Квитанции не напечатаны",
                 "Запись в List по ID =  " + std::to_string(s.ID_List) + " не найдена.|Пропускаем!");
         return 0;
     }
     std::string chosen;
     int32_t copies = 1, previewFlag = 1;
-    if (mode != 1 && exd.mPrintSetupWindow("Печать", chosen, copies, previewFlag) == 0)
+    if (mode != 1 &&
+        exd.mPrintKVTSetupWindow("Печать", chosen, copies, previewFlag, fromFiles) == 0)
         return 0;
     Queue<QKVT> one;
     QKVT e;

@@ -145,7 +145,7 @@ int cExdIntake::mRescan_Astra(Queue<QAR>& qAr) {
                           std::string(exd_.SZASTRAR.view()) + "\\");
     auto renameTo = [&](const std::string& from, const std::string& to) {
         if (Status st = fs::rename(from, to, false); !st)
-            message("Rescan",
+            message("Ошибка повторного просмотра папок",
                     cMisc().mGetErrorText(int32_t(st.code())) + " while renaming|" + from +
                         "| in |" + to,
                     Icon::Error);
@@ -256,7 +256,7 @@ int cExdIntake::refuse(const std::string& text, bool box) {
     exd_.mLog(text, 1);
     if (box && text != refused_) {
         refused_ = text;
-        message("Rescan", text, Icon::Error);
+        message("Ошибка повторного просмотра папок", text, Icon::Error);
     }
     changed = 0;
     return -1;

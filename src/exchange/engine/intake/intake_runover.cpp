@@ -15,6 +15,7 @@
 #include "exchange/engine/form/form_run_windows.h"
 #include "exchange/engine/form/form_runner.h"
 #include "exchange/engine/intake/exd_intake.h"
+#include "exchange/engine/intake/intake.h"
 #include "exchange/engine/intake/intake_kinds.h"
 #include "platform/clock.h"
 #include "platform/fs.h"

@@ -40,8 +40,8 @@ std::string memberPart(std::string_view s) {
 
 bool ExdIntake::writeText(std::string_view target, std::string_view data) {
     (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
-    (void)fs::writeAtomic(target, data);
-    return fs::exists(target);
+    // A file that was there before is no success of this write.
+    return fs::writeAtomic(target, data).ok() && fs::exists(target);
 }
 
 bool ExdIntake::writeWhenAbsent(std::string_view target, std::string_view data) {
@@ -234,19 +234,25 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
             return 0;
         }
     }
+    // The sent record whose receipt rows the journal holds (on the disk: each commit is synced)
+    // before any receipt moves; 0 when it keeps none.
+    int32_t heldFor = 0;
     if (!e.FTEST) {
         tqKvtExtra none;
         // The receipts leave the receive folder only when the journal holds them: a failed
         // write leaves them for the next pass.
-        bool stored =
-            exd.journal().mSaveKVTFileInDB(e.ID_SENT, 1, none, e.SZBUFF1.view(), e.SZFILE1.view()) >= 0;
-        stored = exd.journal().mSaveKVTFileInDB(e.ID_SENT, 2, none, e.SZBUFF2.view(),
-                                                e.SZFILE2.view()) >= 0 &&
-                 stored;
+        bool stored = true, any = false;
+        auto save = [&](int32_t kind, std::string_view text, std::string_view file) {
+            const int32_t id = exd.journal().mSaveKVTFileInDB(e.ID_SENT, kind, none, text, file);
+            stored = stored && id >= 0;
+            any = any || id > 0;
+        };
+        save(1, e.SZBUFF1.view(), e.SZFILE1.view());
+        save(2, e.SZBUFF2.view(), e.SZFILE2.view());
         if (e.FOK0)
-            stored = exd.journal().mSaveKVTFileInDB(e.ID_SENT, 18, none, e.SZBUFF0.view(),
-                                                    e.SZFILE0.view()) >= 0 &&
-                     stored;
+            save(18, e.SZBUFF0.view(), e.SZFILE0.view());
+        if (stored && any)
+            heldFor = e.ID_SENT;
         if (!stored) {
             entryFailed(e);
             return -1;
@@ -278,7 +284,18 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
             files.emplace_back(member(e.SZFILE1.view()), e.SZFN1.str());
         if (!e.SZFILE2.empty())
             files.emplace_back(member(e.SZFILE2.view()), e.SZFN2.str());
-        zipFiles(zip, files);
+        // A month's zip that cannot take the receipts fails the report: they stay in the
+        // receive folder, where the next pass files and zips them.
+        std::size_t wanted = 0;
+        for (const auto& f : files)
+            wanted += !f.second.empty() && fs::exists(f.second);
+        if (wanted > 0 && zipFiles(zip, files) < static_cast<int>(wanted)) {
+            exd.mLog("ZIP Файл " + zip + " не записан: квитанции оставлены в папке приема, "
+                     "ID_Sent = " + std::to_string(e.ID_SENT),
+                     1);
+            entryFailed(e);
+            return -1;
+        }
     }
     // Moves that failed with their source still there: tried again by the next pass.
     std::vector<ExdReceiptMoves::Move> unmoved;
@@ -332,7 +349,7 @@ int ExdIntake::SaveKVT_Main(QKVT& e, const IntakeMainSave& extras) {
     plan(take1, e.SZFILE1.view(), e.SZFN1.view());
     plan(take2, e.SZFILE2.view(), e.SZFN2.view());
     plan(take0, e.SZFILE0.view(), e.SZFN0.view());
-    if (!moves.empty() && !moves_.begin(moves)) {
+    if (!moves.empty() && !moves_.begin(moves, heldFor)) {
         entryFailed(e);
         return -1;
     }

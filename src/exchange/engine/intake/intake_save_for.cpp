@@ -119,6 +119,11 @@ int ExdIntake::SaveKVT_FOR(QKVT& e) {
                                              forMemberPart(e.SZFILE3.view());
         int n = zipFiles(zip, {{member, e.SZFN3.str()}});
         exd.mLog("ZIP Файл " + zip + " " + (n > 0 ? "1" : "0"), 1);
+        // Not in the month's zip: the receipt stays where it came, for the next pass.
+        if (n == 0 && fs::exists(e.SZFN3.view())) {
+            entryFailed(e);
+            return -1;
+        }
     }
     if (!e.SZFILE3.empty() && fs::isPlainName(trimRight(e.SZFILE3.view()))) {
         const std::string target = dir + e.SZFILE3.str();
@@ -196,9 +201,13 @@ int ExdIntake::SaveKVT_FOR_ARJInternal(QKVT& e) {
             exd.mLog(" Ошибка сохранения " + path, 1);
     }
     const std::string zip = monthlyZip("KVT_", e.SZDTMO.view());
-    zipFiles(zip, {{forMemberPart(e.SZOKUD.view()) + "\\" + forMemberPart(e.SZDTMO.view()) + "\\" +
-                        forMemberPart(file2),
-                    e.SZFN2.str()}});
+    if (zipFiles(zip, {{forMemberPart(e.SZOKUD.view()) + "\\" + forMemberPart(e.SZDTMO.view()) +
+                            "\\" + forMemberPart(file2),
+                        e.SZFN2.str()}}) == 0 &&
+        !exd.FSKIPZIPKVT && fs::exists(e.SZFN2.view())) {
+        entryFailed(e);
+        return -1;
+    }
     const std::string target = exd.SZSAVEDIR.str() + file2;
     (void)fs::createFolders(fs::folderOf(target, fs::kBackslash));
     if (!fs::rename(e.SZFN2.view(), target, false).ok())

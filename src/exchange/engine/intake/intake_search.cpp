@@ -184,7 +184,7 @@ int cExdIntake::mSearchKVTFiles(ExdReceiptLists& lists) {
                 else if (name.size() == 45)
                     callScanner(ExdReceiptKind::Izvtub, qAr, e);
                 else
-                    message("mSearchKVTFiles",
+                    message("Квитанция не распознана",
                             "неверная длина IZVTUB_AFN " + std::to_string(name.size()) + "|" +
                                 std::string(e.NAME.view()),
                             Icon::Warning);

@@ -92,7 +92,7 @@ private:
 };
 
 void warnLength(const ExdArchiveRule& r, std::string_view name) {
-    message("mScanKVT_ARJ",
+    message("Квитанция не распознана",
             std::string(r.lengthText) + " Непонятая длина файла " + std::string(name) + "|" +
                 std::to_string(name.size()),
             Icon::Warning);
@@ -224,13 +224,13 @@ int cExdIntake::mScanKVT_ARJ_ByMembers(QAR& e, const Queue<qArjList>& list, int3
         if (nested && type == 0) {
             std::string data;
             if (unpack(e, m, data) != 0) {
-                message("mScanKVT_ARJ_ByMembers", "Err UnArj", Icon::Warning);
+                message("Квитанция не распознана", "Err UnArj", Icon::Warning);
                 continue;
             }
             Queue<qArjList> inner;
             if (arj_->mARJ_ListBuff(data.data(), static_cast<uint32_t>(data.size()), inner) != 0 ||
                 inner.empty()) {
-                message("mScanKVT_ARJ_ByMembers", "Err ScanTXT", Icon::Warning);
+                message("Квитанция не распознана", "Err ScanTXT", Icon::Warning);
                 continue;
             }
             // The nested archive's type by its first member's letter and its second's kind.

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/isam/isam_file.h"
+#include "platform/number_text.h"
 #include "platform/text_parts.h"
 #include "platform/text_trim.h"
 #include "platform/ui_port.h"
@@ -103,8 +104,8 @@ int cExdIntake::mScanKVT(Queue<QAR>& qAr, QAR& e, int32_t flag) {
         if (exd_.FUSEINTERNALARJ)
             mScanKVT_ARJ(qAr, e);
         else
-            message("mScanKVT", "Загрушка \"Scan_ARJ_New\"|выведено из работы 28.02.12",
-                    Icon::Warning);
+            message("Разбор квитанций не выполняется",
+                    "Загрушка \"Scan_ARJ_New\"|выведено из работы 28.02.12", Icon::Warning);
         return 0;
     }
     std::string_view raw(e.PTR ? e.PTR : "", size);
@@ -166,7 +167,7 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
     e.LTYPE = 1;
     if (exd_.FNEWES != 0 && exd_.FNEWES != 1) {
         // A setting outside the two formats reads nothing rather than ending the program.
-        message("mScanKVT", "Ошибка типа формата ЭС", Icon::Error);
+        message("Квитанция не распознана", "Ошибка типа формата ЭС", Icon::Error);
         return;
     }
     const Keys& k = exd_.FNEWES ? kNew : kOld;
@@ -235,7 +236,7 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
         if (value.data() == e.SZOKUD.view().data())
             message("Ошибка - ручная обработка", name + ":||" + text, Icon::Warning);
         if (containsText(text, "Не принято"))
-            message("ShowErrCB", text, Icon::Warning);
+            message("Ошибка квитанции", text, Icon::Warning);
         return;
     }
     if (e.SZDTMF.view().size() == 12)
@@ -262,7 +263,7 @@ void cExdIntake::readCB(Queue<QAR>&, QAR& e, int32_t flag, const std::string& te
         else if (c == '2')
             e.FOK = -1;
         else
-            message("mScanKVT",
+            message("Квитанция не распознана",
                     std::string(1, c) +
                         " - Bad Code for KVT2 result: " + std::string(e.SZRESULTAT.view()),
                     Icon::Warning);
@@ -441,7 +442,7 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
     e.LTYPE = 4;
     std::string date, time;
     int32_t ctrl = 0;
-    bool fileSeen = false;
+    bool fileSeen = false, resultSeen = false;
     for (const std::string& l : ls) {
         if (l.starts_with("Файл ")) {
             // Two files named: the receipt's file and control sum are not known.
@@ -450,9 +451,17 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
                 return;
             }
             e.SZOKUD = chars(l, 6, 17);
-            ctrl = l.size() >= 27 ? textNumber(std::string_view(l).substr(26)) : 0;
+            // The control sum is digits alone: anything else is no sum, and binds nothing.
+            const std::string_view sum =
+                l.size() >= 27 ? trim(std::string_view(l).substr(26)) : std::string_view();
+            ctrl = digitsOnly(sum) && sum.size() <= 10 ? textNumber(sum) : 0;
             e.SZRESULTAT = "ФСФМ " + chars(l, 6, 17);
         } else if (containsText(l, "принят")) {
+            // Two results: which one the receipt gives is not known.
+            if (std::exchange(resultSeen, true)) {
+                refuseTwice(e, "принят");
+                return;
+            }
             e.FOK = l.starts_with("не") ? -1 : 1;
             e.SZRESULTAT = l;
         } else if (l.starts_with("Дата получения файла")) {
@@ -465,15 +474,23 @@ void cExdIntake::readFSFM1(QAR& e, int32_t flag, const std::vector<std::string>&
     e.SZUV = std::string(trimRight(e.NAME.view()));
     e.SZDTMR = dateText(date) + timeText(time);
     const int32_t day = dateValue(date);
-    if (flag != 0)
+    if (flag != 0) {
         exd_.mLog(std::string(trimRight(e.NAME.view())) + "  p_fskipDB", 1);
-    else if (mayBind(e, flag))
+    } else if (ctrl == 0) {
+        // Without its control sum the receipt would answer any sending of the file.
+        exd_.mLog(std::string(trimRight(e.NAME.view())) +
+                      " - нет контрольной суммы файла: квитанция не привязана к отправке",
+                  2);
+        e.FOK = 0;
+        e.SZRESULTAT = "Нет контрольной суммы файла: квитанция не принята";
+    } else if (mayBind(e, flag)) {
         e.ID_SENT = exd_.journal().mFindPrevSent_InDateRange(e.SZOKUD.view(), ctrl, day, day - 7,
                                                              exd_.SZBANKREGN.view());
+    }
     e.SZDTMO = dateText(date);
     const std::string dd = chars(e.SZOKUD.view(), 7, 8);
     if (day != 0 && textNumber(dd) != ymdFromDate(day).day)
-        message("mScanKVT",
+        message("Дата квитанции не совпадает",
                 "ФСФМ: 1 квиток. Дата (" + dd + ") из имени файла \"" +
                     std::string(e.SZOKUD.view()) + "\"  не равна дате найденой записи в базе " +
                     showDate(day),
@@ -643,7 +660,7 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
                 e.LTYPE = row->type;
                 code = row->okud;
             } else {
-                message("Scan_TRANSFER_KVT",
+                message("Ошибка приема квитанций",
                         "Scan_TRANSFER_KVT: код сведений не распознан \"" + code + "\"",
                         Icon::Warning);
                 if (code.empty() && containsText(l, "Публ_аудит"))
@@ -661,7 +678,7 @@ void cExdIntake::readTransfer(QAR& e, int32_t flag, const std::vector<std::strin
         }
     }
     if (code.empty()) {
-        message("Scan_TRANSFER_KVT", "код сведений не установлен в Transfer", Icon::Warning);
+        message("Ошибка приема квитанций", "код сведений не установлен в Transfer", Icon::Warning);
         return;
     }
     e.ID_SENT = 0;

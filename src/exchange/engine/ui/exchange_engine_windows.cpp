@@ -15,9 +15,13 @@
 #include "exchange/engine/ui/step_editor_window.h"
 #include "platform/clock.h"
 #include "platform/ui/qt_ui.h"
+#include "platform/ui/report_render.h"
 #include "platform/ui_port.h"
 
 #include <QCoreApplication>
+#include <QPrinter>
+
+#include <algorithm>
 
 namespace tq {
 
@@ -43,8 +47,18 @@ public:
         if (FormRunWindow* w = FormRunWindow::of(run); w && !run.trace.empty())
             w->traced(run.trace[run.trace.records()]);
     }
-    bool print(cExdFormRun&, const report::Report&, std::string_view, int, bool) override {
-        return false;
+    // The print step's pages on the printer it names, as many times as it says (the pages
+    // are already laid out upright or across); false when there is no such printer.
+    bool print(cExdFormRun&, const report::Report& r, std::string_view printer, int copies,
+               bool) override {
+        return kit::onGuiThreadFor([&] {
+            QPrinter p(QPrinter::HighResolution);
+            p.setPrinterName(qs(printer));
+            if (!p.isValid() || fromQs(p.printerName()) != printer)
+                return false;
+            p.setCopyCount(std::max(1, copies));
+            return kit::printReport(r, &p);
+        });
     }
     void close(cExdFormRun& run) override {
         if (FormRunWindow* w = FormRunWindow::of(run))
@@ -73,7 +87,7 @@ int mFormRunWindow(cEXD& exd, int32_t formId) {
     (void)exd.journal().mOpenFiles();
     // A run signs and encrypts with Verba-OW: a library that does not start ends it here.
     if (!exd.FWBOTHOERROR && exdWBotho(exd).mInit() != 0) {
-        message("General Error", "Ошибка инициализации библиотеки Верба-OW: wbotho.dll",
+        message("Ошибка библиотеки Верба-OW", "Ошибка инициализации библиотеки Верба-OW: wbotho.dll",
                 Icon::Error);
         return -10;
     }

@@ -13,6 +13,7 @@
 #include "platform/text_trim.h"
 #include "platform/ui/kit.h"
 #include "platform/ui/report_preview.h"
+#include "platform/ui/report_render.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,8 +305,9 @@ int KeyToolsBinding::genKeys(cEXD& exd) {
         r.SZSIGNNUM = g.g.SZSIGNNUM;
         r.LCOPIES = g.copies;
         cExdKeyCards cards(exd);
-        if (cards.mPrintKeyCards(g.g.SZVDPATH.view(), r))
-            kit::ReportPreview(cards.pages, &w);
+        // The preview's "Печать" prints the cards.
+        if (cards.mPrintKeyCards(g.g.SZVDPATH.view(), r) && kit::ReportPreview(cards.pages, &w) == 1)
+            kit::printReport(cards.pages);
     };
     w.button("Создать", [&] {
         take();

@@ -18,8 +18,8 @@ RunLogWindow::RunLogWindow(cEXD& exd, int32_t formId, QWidget* parent)
     kit::Entry* wd = entry("", kit::field(loc_, "WD"));
     wd->setReadOnly(true);
     kit::CheckBox* all = check("Все формы", kit::field(loc_, "FALL"));
-    kit::Entry* fn = entry("Файл", kit::field(loc_, "SZFN"));
-    fn->setReadOnly(true);
+    fileName_ = entry("Файл", kit::field(loc_, "SZFN"));
+    fileName_->setReadOnly(true);
     list_ = &list(lines_);
     list_->column("STR", "Строка", "@s254", 400, "LSTYLE");
     list_->defineStyle(
@@ -35,11 +35,10 @@ RunLogWindow::RunLogWindow(cEXD& exd, int32_t formId, QWidget* parent)
         all->store();
         load();
     });
-    button("Загрузить", [this, fn] {
+    button("Загрузить", [this] {
         if (!storeAll())
             return;
         load();
-        fn->load();
         list_->setFocus();
     });
     button("Закрыть", [this] { closeWith(0); });
@@ -53,7 +52,9 @@ RunLogWindow::RunLogWindow(cEXD& exd, int32_t formId, QWidget* parent)
 }
 
 void RunLogWindow::load() {
+    // Every load shows the name of the file it read, whatever started it.
     loc_.SZFN = RunLog::load(exd_, loc_.DATE, formId_, loc_.FALL, lines_);
+    fileName_->load();
     list_->refresh();
     if (!lines_.empty())
         list_->select(lines_.records());

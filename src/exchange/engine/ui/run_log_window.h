@@ -32,6 +32,7 @@ private:
     tqRunLogLocals loc_;
     Queue<tqRunLogLine> lines_;
     kit::ListView* list_ = nullptr;
+    kit::Entry* fileName_ = nullptr;
 };
 
 // Opens the window and returns 0 when it closes.

@@ -446,7 +446,7 @@ void StepEditorWindow::EditStep(cExdStepEditor::Mode mode, bool copy) {
         const ZN_EXDStep* at = ed_.steps.get(row);
         if (!at) {
             if (mode != Mode::Insert) {
-                message("Update routine", "Error to get records");
+                message("Ошибка чтения записи", "Error to get records");
                 return;
             }
         } else {

@@ -33,7 +33,7 @@ int32_t dayOfDigits(std::string_view d) {
 
 bool cEXD_MPSO::copyExt(std::string_view from, std::string_view to) {
     if (Status st = fs::copyFile(from, to); !st) {
-        message("mSaveExt",
+        message("Файл не скопирован",
                 "Ошибка копирования|" + std::string(from) + "|в " + std::string(to) + "|" +
                     cMisc().mGetErrorText(int32_t(st.code())),
                 Icon::Warning);
@@ -89,7 +89,7 @@ int cEXD_MPSO::mSaveExt(const QKVT& k, const Queue<QAR>* qAr) {
         if (form.lDOS)
             body = cp1251ToCp866(body);
         if (Status st = fs::writeAtomic(folder + name, body); !st)
-            message("mSaveExt",
+            message("Файл не скопирован",
                     "Ошибка копирования|" + name + "|в " + folder + name + "|" +
                         cMisc().mGetErrorText(int32_t(st.code())),
                     Icon::Warning);
@@ -133,7 +133,7 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
             if (!sourceFolder.empty() && fs::exists(file))
                 copyExt(file, folder + name);
             else
-                message("mSaveExt", "XML отчет не найден: " + file);
+                message("Отчет не скопирован", "XML отчет не найден: " + file);
         }
     }
     if (!qAr)
@@ -169,7 +169,7 @@ int cEXD_MPSO::SaveExtXML_CB(const QKVT& k, const std::string& sourceFolder,
             if (target == name) // no report folder
                 continue;
             if (Status st = fs::writeAtomic(target, notice); !st) {
-                message("mSaveExt",
+                message("Файл не скопирован",
                         "Ошибка копирования|" + name + "|в " + target + "|" +
                             cMisc().mGetErrorText(int32_t(st.code())),
                         Icon::Warning);

@@ -9,6 +9,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -81,6 +82,16 @@ void heapReplace(cEXD& exd, char*& block, int32_t& size, std::string_view bytes)
     if (block)
         std::memcpy(block, bytes.data(), bytes.size());
     size = block ? int32_t(bytes.size()) : 0;
+}
+
+// A received document whose signature the Bank of Russia's keys do not confirm: kept aside as
+// received and noted in the quarantine register.
+void keepRefused(cEXD& exd, const QAR& e, const std::string& name) {
+    const std::string_view received(e.PTR ? e.PTR : "",
+                                    e.PTR && e.LSIZE > 0 ? std::size_t(e.LSIZE) : 0);
+    ExdQuarantine q(exd);
+    (void)q.keep(q.receivedFolder(name, e.ID_LIST), name, received,
+                 ExdQuarantine::kBadSignature, "Scan_TK:");
 }
 
 } // namespace
@@ -210,6 +221,7 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
         }
         if (!mCheckTKSign(tk)) {
             exd.mLog("Scan_TK: " + name + " - КА не подтвержден ключами ЦБ, не разбираем", 1);
+            keepRefused(exd, e, name);
             mFreeTransportDoc(doc);
             return 0;
         }
@@ -257,6 +269,7 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
         const bool first = contains == "ИЭС1";
         cXML x;
         x.FXML = 1;
+        x.FSTRICT = 1; // received: well-formed or refused
         tqXML q;
         const int parsed = x.mBuff2XML(q, name, notice, name);
         std::size_t notices = 0;
@@ -326,9 +339,12 @@ int cEXD_MPSO::mScanKVT_XML(Queue<QAR>& /*qAr*/, QAR& e) {
     } else if (doc.LTYPEDOC == kDocTKvit) {
         const gTKvit& k = doc.GTKVIT;
         const std::string uid(trimRight(k.SZUNIQIDTK.view()));
-        if (!ours(k.SZRECEIVERTK.view()) || trimRight(k.SZSENDERTK.view()) != "ТУ.45" ||
-            !mCheckSign(mTKvitNorm(k), k.SZKA.view())) {
+        const bool addressed =
+            ours(k.SZRECEIVERTK.view()) && trimRight(k.SZSENDERTK.view()) == "ТУ.45";
+        if (!addressed || !mCheckSign(mTKvitNorm(k), k.SZKA.view())) {
             exd.mLog("ТКвит " + name + " - КА не подтвержден ключами ЦБ или адресат не банк", 1);
+            if (addressed)
+                keepRefused(exd, e, name);
             mFreeTransportDoc(doc);
             return 0;
         }

@@ -172,7 +172,21 @@ int cXmlExchange::mRunSvk() {
     const std::string command(trimRight(SZRUNSVK.view()));
     if (command.empty())
         return 0;
-    return proc::startDetached({command}) ? 0 : -1;
+    // A command file that is not there, or does not start, is said: the operator waits for
+    // the transport otherwise.
+    if (!fs::exists(command)) {
+        message("Транспорт не запущен",
+                "Файл запуска транспорта не найден: " + command +
+                    "|Укажите его в поле \"Запуск транспорта\" на вкладке \"Установки\".",
+                Icon::Warning);
+        return -1;
+    }
+    if (!proc::startDetached({command})) {
+        message("Транспорт не запущен", "Файл запуска транспорта не запустился: " + command,
+                Icon::Warning);
+        return -1;
+    }
+    return 0;
 }
 
 int cXmlExchange::mView(std::size_t row) {

@@ -113,6 +113,8 @@ bool cExdCustomsMake::refusedByOutput(const Queue<tqCustomsSend>& list) {
 int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText) {
     ExdCrypto& crypto = *exd_.PCCRYPTO;
     std::string key, alias;
+    if (!kind_.signKeySearch.empty())
+        log(kind_.signKeySearch);
     if (exd_.PCENGINE->mSetSign(kind_.signKind, key, alias) != 1) {
         crypto.mDeleteVirtualDisk();
         exd_.mQLogC(runLog_, kind_.prefix + "ошибка mSetSign");
@@ -120,7 +122,8 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
         return -1;
     }
     keyText = key + " " + alias;
-    log(". Выбран ключ подписи");
+    log(kind_.signKeyChosen.empty() ? std::string(". Выбран ключ подписи")
+                                    : kind_.signKeyChosen + keyText);
     for (tqCustomsSend& r : list) {
         if (!isDataRow(r))
             continue;
@@ -129,7 +132,17 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
         const std::size_t before = r.content.size();
         if (const int rc = crypto.mSignMemEx(r.content, key); rc != 0) {
             crypto.mDeleteVirtualDisk();
-            message(kind_.prefix + ".SignMemEx", key + ": " + crypto.mErrorText(rc), Icon::Error);
+            if (kind_.providerSignError) {
+                log(" Ошибка подписи " + std::to_string(rc));
+                message("Ошибка подписи файла",
+                        "Файл " + r.SZSTR.str() + " не подписан ключом " + key +
+                            ".||Подробности: " + key + "|ErrorCode = " + std::to_string(rc) +
+                            "|" + crypto.mErrorText(rc) + "|" + kind_.prefix + " mSignMemEx",
+                        Icon::Error);
+            } else {
+                message(kind_.prefix + ".SignMemEx", key + ": " + crypto.mErrorText(rc),
+                        Icon::Error);
+            }
             return rc;
         }
         log(r.SZSTR.str() + ". Подписано: " + keyText + signedSizesText(before, r.content.size()));
@@ -142,7 +155,8 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
 
 int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
     ExdCrypto& crypto = *exd_.PCCRYPTO;
-    log("Извлекаем ключ шифрования для ЭД");
+    log(kind_.cryptKeySearch.empty() ? std::string("Извлекаем ключ шифрования для ЭД")
+                                     : kind_.cryptKeySearch);
     std::string own, recipient, error;
     if (exd_.PCENGINE->mSetCrypt_Short(kind_.signKind, own, recipient, error) != 1) {
         crypto.mDeleteVirtualDisk();
@@ -321,7 +335,8 @@ int cExdCustomsMake::mRunMake(Queue<tqCustomsSend>& list, int32_t reportDate, in
         return 0;
     if (!kind_.encrypt)
         kind_.encrypt = [](const tqCustomsSend& r) { return r.LTYPE == 4; };
-    exd_.mQLog(runLog_, "-------- Запуск " + kind_.prefix);
+    if (!kind_.ownStartLine)
+        exd_.mQLog(runLog_, "-------- Запуск " + kind_.prefix);
 
     // Nothing is signed while an archive of an earlier run still waits in the output folder.
     if (refusedByOutput(list))

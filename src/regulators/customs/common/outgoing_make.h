@@ -84,6 +84,13 @@ struct CustomsMakeKind {
     // The log names the archive of the files without "в памяти" (" Создаем архив с именем: ",
     // " Архив: " for its own entry, "Создан архив с именем: ").
     bool plainArchiveLog = false;
+    // The texts of a kind that logs its own: its start line (the make then writes none), the
+    // lines before the signing and the encryption keys are chosen and the one that names the
+    // chosen signing key ("" each: those of the shared make).
+    bool ownStartLine = false;
+    std::string signKeySearch, signKeyChosen, cryptKeySearch;
+    // A file's signing error is shown as the provider shows it (its code, text and the key).
+    bool providerSignError = false;
     // What becomes of a source file once its archive is journaled (a tqFileOrder action: 2
     // moved into the archive folder, 1 copied there).
     int32_t fileAction = 2;

@@ -7,8 +7,10 @@
 #include "exchange/engine/crypto/exd_keys.h"
 #include "formats/arj/arj_source.h"
 #include "formats/arj/unarj.h"
+#include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 #include "regulators/customs/common/plain_name.h"
 
 #include <algorithm>
@@ -71,6 +73,21 @@ std::string unknownMember(std::string_view name, std::string_view part) {
     return " нераспознанный файл (" + std::string(part) + ") в архиве: " + std::string(name);
 }
 
+std::string receivedArchiveQuarantine(TransportWalk& w, std::string_view archiveName) {
+    const std::string name = cutAtDot(archiveName);
+    if (name.empty() || !fs::isPlainName(name) || name.find('~') != std::string::npos)
+        return {};
+    const std::string base =
+        w.exd.mExpandTokens(w.exd.SZMASKSAVEDIR.view(), w.entry.ID_LIST, 0, localNow().date);
+    if (trimmedRight(base).empty())
+        return {};
+    return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
+}
+
+bool sameText(std::string_view part, std::string_view setting) {
+    return trim(part) == trim(setting);
+}
+
 TransportKind officeArchiveKind(int32_t type, std::string tag) {
     TransportKind k;
     k.archiveType = type;
@@ -78,6 +95,8 @@ TransportKind officeArchiveKind(int32_t type, std::string tag) {
     k.nameParts = 10;
     k.bankPart = 1;
     k.branchPart = 2;
+    k.otherBankBox = "Отладка";
+    k.otherBranchBox = "Отладка";
     k.datePart = 3;
     k.gate = TransportGate::Skip;
     k.signKind = 1;
@@ -148,9 +167,20 @@ bool TransportWalk::verified(TransportFile& f, int keyKind, const std::string& f
     log(failHead + T + failTail, tagged);
     appendResult(T);
     if (member && f.received.empty())
-        (void)in.unpack(entry, *member, f.received);
+        (void)in.unpack(source(), *member, f.received);
     refused(f, "04", "Подпись не принята: " + T);
     return false;
+}
+
+const QAR& TransportWalk::source() {
+    if (!source_) {
+        received_.assign(entry.PTR ? entry.PTR : "",
+                         entry.PTR && entry.LSIZE > 0 ? std::size_t(entry.LSIZE) : 0);
+        source_ = std::make_unique<QAR>();
+        source_->PTR = received_.data();
+        source_->LSIZE = int32_t(received_.size());
+    }
+    return *source_;
 }
 
 void TransportWalk::refused(const TransportFile& f, std::string code, std::string why) {
@@ -160,6 +190,7 @@ void TransportWalk::refused(const TransportFile& f, std::string code, std::strin
 }
 
 int TransportWalk::run(const Queue<qArjList>& list) {
+    (void)source();
     entry.ID_SENT = -1;
     entry.FOK = 1;
     if (kind.setUp)
@@ -182,10 +213,8 @@ int TransportWalk::run(const Queue<qArjList>& list) {
         if (kind.datePart >= 0)
             entry.LDATE_GF = dateOf8(parts[std::size_t(kind.datePart)]);
         if (kind.bankPart >= 0 &&
-            !sameBankNumber(parts[std::size_t(kind.bankPart)], exd.SZBANKREGN.view())) {
-            log("  Архивный файл \"" + f.name + "\" не для вас|Рег № банка в имени файла " +
-                parts[std::size_t(kind.bankPart)] + " не совпадает в устанвкой " +
-                trimmedRight(exd.SZBANKREGN.view()));
+            !sameText(parts[std::size_t(kind.bankPart)], exd.SZBANKREGN.view())) {
+            otherBank(f.name, parts[std::size_t(kind.bankPart)], false);
             entry.FOK = -1;
         } else {
             std::string T;
@@ -231,28 +260,34 @@ bool TransportWalk::memberOfKind(const qArjList& m, std::vector<std::string>& pa
             log(kind.otherMember(name, parts[0]));
         return false;
     }
+    // A member for another bank or branch ends the walk: nothing of it is read.
     if (kind.bankPart >= 0 &&
-        !sameBankNumber(parts[std::size_t(kind.bankPart)], exd.SZBANKREGN.view())) {
-        // A member for another bank ends the walk: nothing of it is read.
-        log("  Архивный файл \"" + name + "\" не для вас|Рег № банка в имени файла " +
-            parts[std::size_t(kind.bankPart)] + " не совпадает в устанвкой " +
-            trimmedRight(exd.SZBANKREGN.view()));
+        !sameText(parts[std::size_t(kind.bankPart)], exd.SZBANKREGN.view())) {
+        otherBank(name, parts[std::size_t(kind.bankPart)], false);
         entry.FOK = -1;
         stopped_ = true;
         return false;
     }
-    if (kind.branchPart >= 0) {
-        const std::string& branch = parts[std::size_t(kind.branchPart)];
-        // Read as numbers: "0000" and "000" are both the head office.
-        if (!sameBankNumber(branch, exd.SZNUMFIL.view())) {
-            log("  Архивный файл \"" + name + "\" не для вас|Номер филиала банка в имени файла " +
-                branch + " не совпадает в устанвкой " + trimmedRight(exd.SZNUMFIL.view()));
-            entry.FOK = -1;
-            stopped_ = true;
-            return false;
-        }
+    if (kind.branchPart >= 0 &&
+        !sameText(parts[std::size_t(kind.branchPart)], exd.SZNUMFIL.view())) {
+        otherBank(name, parts[std::size_t(kind.branchPart)], true);
+        entry.FOK = -1;
+        stopped_ = true;
+        return false;
     }
     return true;
+}
+
+void TransportWalk::otherBank(const std::string& name, const std::string& part, bool branch) {
+    const std::string text =
+        "Архивный файл \"" + name + "\" не для вас|" +
+        (branch ? "Номер филиала банка в имени файла " : "Рег № банка в имени файла ") + part +
+        " не совпадает в устанвкой " +
+        trimmedRight(branch ? exd.SZNUMFIL.view() : exd.SZBANKREGN.view());
+    log("  " + text);
+    const std::string& caption = branch ? kind.otherBranchBox : kind.otherBankBox;
+    if (!caption.empty())
+        message(caption, text, Icon::Warning);
 }
 
 void TransportWalk::envelopeMember(const qArjList& m) {
@@ -272,7 +307,7 @@ void TransportWalk::envelopeMember(const qArjList& m) {
     entry.LSUBTYPE = entry.LSUBTYPE == 0 ? 1 : entry.LSUBTYPE;
     if (kind.datePart >= 0)
         entry.LDATE_GF = dateOf8(parts[std::size_t(kind.datePart)]);
-    const int urc = in.unpack(entry, m, f.data);
+    const int urc = in.unpack(source(), m, f.data);
     if (urc != 0) {
         log(" Ошибка встроенного UnArj: " + f.name);
         refused(f, "05",
@@ -290,7 +325,7 @@ void TransportWalk::envelopeMember(const qArjList& m) {
         if (kind.signKind == 0)
             f.received = f.data;
         else
-            (void)in.unpack(entry, m, f.received);
+            (void)in.unpack(source(), m, f.received);
     }
     if (!kind.nested) {
         if (kind.read)

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,12 +61,15 @@ struct TransportKind {
     std::function<bool(std::string_view part)> accepts;
     std::string logTag; // the head of the kind's log lines
     int32_t nameParts = 8;
-    // The index of the name part that holds the bank's code (compared with the registration
-    // number as numbers); -1: no identity check.
+    // The index of the name part that holds the bank's registration number (compared with
+    // szBankRegn as texts); -1: no identity check.
     int32_t bankPart = -1;
     // The index of the name part that holds the branch number (compared with szNumFil as
-    // numbers); -1: none.
+    // texts); -1: none.
     int32_t branchPart = -1;
+    // The captions of the box that shows a member for another bank or another branch; empty:
+    // the member is only logged.
+    std::string otherBankBox, otherBranchBox;
     // The index of the name part read as yyyymmdd into the entry's LDATE_GF; -1: none.
     int32_t datePart = -1;
     TransportGate gate = TransportGate::None;
@@ -125,6 +129,9 @@ public:
 
 private:
     bool memberOfKind(const qArjList& m, std::vector<std::string>& parts);
+    // A member for another bank (or with `branch`, another branch): logged, and shown in the
+    // kind's box when it has one.
+    void otherBank(const std::string& name, const std::string& part, bool branch);
     void envelopeMember(const qArjList& m);
     // Walks the nested archive `base` of `entries` listed entries (its own included), read
     // again entry by entry; `base` is released as soon as every file is unpacked.
@@ -135,6 +142,11 @@ private:
     bool verified(TransportFile& f, int keyKind, const std::string& failHead,
                   const std::string& failTail, bool tagged, const qArjList* member = nullptr);
     bool stopped_ = false;
+    // The received archive as it came: the members are unpacked from this copy, since a kind's
+    // read step may replace the entry's data with the text it read.
+    std::string received_;
+    std::unique_ptr<QAR> source_;
+    const QAR& source();
 };
 
 // The entries of the archive held in `data` (its own included), listed as the program's lister
@@ -144,12 +156,20 @@ std::size_t nestedEntries(std::string_view data);
 // True when the bank code of a received name is the bank's registration number (both read as
 // numbers, so "0254" is 254).
 bool sameBankNumber(std::string_view code, std::string_view regn);
+// True when a name part is the setting's value, compared as texts (trailing and leading blanks
+// of the setting aside).
+bool sameText(std::string_view part, std::string_view setting);
+
+// The quarantine folder of refused files under the save folder of received archives
+// (szAstraArc), by the archive they came in; "" when none can be made.
+std::string receivedArchiveQuarantine(TransportWalk& w, std::string_view archiveName);
 
 // The log line of a member no rule of the walk takes (`part`: the first part of its name).
 std::string unknownMember(std::string_view name, std::string_view part);
 
 // An archive of the customs office named <kind>_<bank>_<branch>_<yyyymmdd>_..., signed with key
-// kind 1, on the bank's own file; with transport kind "2" no member is walked.
+// kind 1, on the bank's own file; with transport kind "2" no member is walked. A member for
+// another bank or branch is shown in a box captioned "Отладка".
 TransportKind officeArchiveKind(int32_t type, std::string tag);
 
 } // namespace tq::modules::customs

@@ -38,18 +38,6 @@ std::string vbkReadable(cEXD& exd, std::string_view data) {
     return text;
 }
 
-// Refused files are kept under the dated save folder of received archives, by the archive they
-// came in.
-std::string vbkQuarantine(TransportWalk& w, std::string_view archiveName) {
-    const std::string name = cutAtDot(archiveName);
-    if (name.empty() || !fs::isPlainName(name) || name.find('~') != std::string::npos)
-        return {};
-    const std::string base =
-        w.exd.mExpandTokens(w.exd.SZMASKSAVEDIR.view(), w.entry.ID_LIST, 0, localNow().date);
-    if (trimmedRight(base).empty())
-        return {};
-    return fs::withBackslash(base) + "Quarantine\\" + name + "\\";
-}
 
 // A refused file is shown as a node of its own, bound to no sent report, and kept aside.
 void vbkRefusedNode(TransportWalk& w, const TransportFile& f, const TransportRefusal& why,
@@ -201,7 +189,7 @@ TransportKind vbkRequestKind(int32_t type, std::string prefix) {
         w.entry.SZGTD_ESDT = cutAtDot(name);
         return true;
     };
-    k.quarantine = vbkQuarantine;
+    k.quarantine = receivedArchiveQuarantine;
     k.summary = [](TransportWalk& w) { w.log("  Выход"); };
     return k;
 }
@@ -342,7 +330,7 @@ int mScanKVT_ARJ_onType_DIVBK_Uv(ExdIntakeService& in, QAR& entry, const Queue<q
     k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
         vbkRefusedNode(w, f, why, 1);
     };
-    k.quarantine = vbkQuarantine;
+    k.quarantine = receivedArchiveQuarantine;
     k.summary = [](TransportWalk& w) { w.appendResult("Записей -1"); };
     TransportWalk(in, entry, k).run(list);
     return 0;
@@ -452,7 +440,7 @@ int mScanKVT_ARJ_onType_DIVBK_KVIT(ExdIntakeService& in, QAR& entry, const Queue
         ++count.receipts;
         vbkRefusedNode(w, f, why, f.level == 1 ? 2 : 3);
     };
-    k.quarantine = vbkQuarantine;
+    k.quarantine = receivedArchiveQuarantine;
     k.summary = [&count](TransportWalk& w) {
         // Every receipt of every member counts.
         w.entry.SZRESULTAT = kTag + ": принято " + std::to_string(count.accepted) + " из " +

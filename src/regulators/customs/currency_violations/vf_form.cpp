@@ -223,16 +223,16 @@ void cExdVfForm::addOsArchive(const std::string& path, const fs::Info& info) {
             tq4498Row c;
             const std::string type = p.SZVFOS_TIPKLIENTA.str();
             if (type == "1") {
-                c.SZSTR = cEXD::mShortOrgName(p.GVFOS_SVEDJUL.SZVFOS_NAIMJUL.view());
-                c.SZINN = p.GVFOS_SVEDJUL.SZVFOS_INNJUL.view();
+                c.SZSTR = cEXD::mShortOrgName(p.GVFOS_SVEDJUL.get().SZVFOS_NAIMJUL.view());
+                c.SZINN = p.GVFOS_SVEDJUL.get().SZVFOS_INNJUL.view();
             } else if (type == "2" || type == "3" || type == "4") {
-                const gVFOS_FIO& f = p.GVFOS_SVEDFLIP.GVFOS_FIOFLIP;
+                const gVFOS_FIO& f = p.GVFOS_SVEDFLIP.get().GVFOS_FIOFLIP;
                 c.SZSTR = f.SZVFOS_FAM.str() + " " + f.SZVFOS_IMJA.str() + " " +
                           f.SZVFOS_OTCH.str() + " ";
-                c.SZINN = p.GVFOS_SVEDFLIP.SZVFOS_INNFLIP.view();
+                c.SZINN = p.GVFOS_SVEDFLIP.get().SZVFOS_INNFLIP.view();
             } else if (type == "5") {
-                c.SZSTR = p.GVFOS_SVEDINBOUL.SZVFOS_FULLNAMEINBOUL.view();
-                c.SZINN = p.GVFOS_SVEDINBOUL.SZVFOS_FULLNAMEINBOUL.view().substr(0, 12);
+                c.SZSTR = p.GVFOS_SVEDINBOUL.get().SZVFOS_FULLNAMEINBOUL.view();
+                c.SZINN = p.GVFOS_SVEDINBOUL.get().SZVFOS_FULLNAMEINBOUL.view().substr(0, 12);
             }
             c.LICON = 1;
             c.LLEVEL = 3;

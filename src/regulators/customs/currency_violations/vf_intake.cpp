@@ -12,12 +12,21 @@
 #include "regulators/customs/common/transport_intake.h"
 #include "regulators/customs/currency_violations/vf_form.h"
 
+#include <memory>
+
 namespace tq::modules::customs {
 
 namespace {
 
+// The outcome of the member bound last, which a member refused after it leaves as it was.
+struct VfBound {
+    bool bound = false;
+    int32_t fok = 1;
+};
+
 // What the notice and the receipt share.
-TransportKind vfKind(int32_t type, std::string tag, bool notice) {
+TransportKind vfKind(int32_t type, std::string tag, bool notice,
+                     const std::shared_ptr<VfBound>& last) {
     TransportKind k = officeArchiveKind(type, std::move(tag));
     k.setUp = [notice](TransportWalk& w) {
         QAR& e = w.entry;
@@ -30,14 +39,16 @@ TransportKind vfKind(int32_t type, std::string tag, bool notice) {
         e.SZTIED = notice ? "1" : "2";
         e.SZOKUD = notice ? "4498У - Уведомление ТУ" : "4498У - квитанция";
     };
-    // A file whose signature fails is never bound: it is logged, marks the entry failed and
-    // unbinds what an earlier member of the archive bound, so a forged member never files.
-    k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
+    k.quarantine = receivedArchiveQuarantine;
+    // A file whose signature fails is never bound: it is logged and kept aside. A good member
+    // of the archive read before it stays bound and is filed; with none, the entry is failed.
+    k.refuse = [last](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
         w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
         w.appendResult(why.why);
-        w.entry.FOK = -1;
-        w.entry.ID_SENT = -1;
-        w.entry.ID_LIST = 0;
+        (void)w.keepAside(f, TransportWalk::quarantineReason(why));
+        w.entry.FOK = last->bound ? last->fok : -1;
+        if (last->bound)
+            w.entry.LSUBTYPE = 0; // the member bound before still goes to the move
     };
     k.summary = [notice](TransportWalk& w) {
         // A notice left unbound by a refusal (another bank, a failed signature) stays out of
@@ -51,8 +62,10 @@ TransportKind vfKind(int32_t type, std::string tag, bool notice) {
 }
 
 // The member's own fields, its keys and the sent record they name.
-void bind(TransportWalk& w, const TransportFile& f, const Vf4498Keys& keys) {
+void bind(TransportWalk& w, const TransportFile& f, const Vf4498Keys& keys, VfBound& last) {
     QAR& e = w.entry;
+    last.bound = true;
+    last.fok = e.FOK;
     cEXD& exd = w.exd;
     e.SZGTD_ESDT = cutAtDot(f.name);
     e.ARJDATE = f.date;
@@ -75,37 +88,42 @@ void bind(TransportWalk& w, const TransportFile& f, const Vf4498Keys& keys) {
 } // namespace
 
 int mScanKVT_ARJ_onType_Uv(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
-    TransportKind k = vfKind(42, "cVF.mScanKVT_ARJ_onType_Uv", true);
+    auto last = std::make_shared<VfBound>();
+    TransportKind k = vfKind(42, "cVF.mScanKVT_ARJ_onType_Uv", true, last);
     // The first seven characters, letter case as written.
     k.accepts = [](std::string_view part) {
         const std::string_view head = part.substr(0, 7);
         return head == "UVARHOS" || head == "UVARHVB" || head == "UVARHSP";
     };
-    k.read = [](TransportWalk& w, TransportFile& f) {
+    k.read = [last](TransportWalk& w, TransportFile& f) {
         QAR& e = w.entry;
         // Passed the identity check and its date read.
         e.LSUBTYPE = 0;
+        // A member refused before it does not fail the one read now.
+        e.FOK = 1;
         tqUvXml& g = e.GUV_XML;
         g = tqUvXml{};
         mParse_KVT_TU_ARH(w.exd, f.data, g);
         const std::string transport = cutAtDot(trimmedRight(g.ARH.view()));
         w.log(" транспортный файл " + transport);
         // The notice's own acceptance does not change FOK.
-        bind(w, f, mKeysFromFileName(transport));
+        bind(w, f, mKeysFromFileName(transport), *last);
     };
     TransportWalk(in, entry, k).run(list);
     return 0;
 }
 
 int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjList>& list) {
-    TransportKind k = vfKind(43, "cVF.mScanKVT_ARJ_onType_Kvit", false);
+    auto last = std::make_shared<VfBound>();
+    TransportKind k = vfKind(43, "cVF.mScanKVT_ARJ_onType_Kvit", false, last);
     k.accepts = [](std::string_view part) {
         const std::string head = upper1251(part);
         return head.starts_with("UVOS") || head.starts_with("KVITOS");
     };
-    k.read = [](TransportWalk& w, TransportFile& f) {
+    k.read = [last](TransportWalk& w, TransportFile& f) {
         QAR& e = w.entry;
         e.LSUBTYPE = 0;
+        e.FOK = 1;
         tqKvtXml& g = e.GKVT_XML;
         g = tqKvtXml{};
         mParse_KVT_ES_Contact(w.exd, g, f.data);
@@ -117,7 +135,7 @@ int mScanKVT_ARJ_onType_Kvit(ExdIntakeService& in, QAR& entry, const Queue<qArjL
             e.FOK = -1;
             g.SZREZ_ES = "НЕ принято";
         }
-        bind(w, f, mKeysFromFileName(trimmedRight(g.ES.view())));
+        bind(w, f, mKeysFromFileName(trimmedRight(g.ES.view())), *last);
     };
     TransportWalk(in, entry, k).run(list);
     return 0;

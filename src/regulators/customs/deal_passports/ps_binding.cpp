@@ -215,7 +215,8 @@ struct Binding {
         if (kind == 2) {
             dtmo = day;
             tqFnsPsKvt2 g;
-            mParse_KVT_FNS_PS(data, g);
+            if (mParse_KVT_FNS_PS(data, g) < 0)
+                return -1;
             taxStatus = g.LSTATUS;
             dtmf = journalDate(g.DDATE_ES) + intake::hms6(g.TTIME_ES);
             return mGetSentID_FNS_PS(exd, okud, dtmf, dtmo, tied1, rnko);

@@ -559,8 +559,28 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
     exd.mQLog(run.trace, "-------- Запуск mRunMake_FTS ФТС-ПС. флаг 4512u = 1, записей на входе: " +
                              std::to_string(list.records()));
 
+    // The export element of a file kind: 1 the deal passports and documents of customs, 2 those
+    // of the tax service, 0 none.
+    auto element = [](int32_t type) {
+        return type == 1 || type == 3 ? 1 : type == 2 || type == 4 ? 2 : 0;
+    };
     // The list as the make takes it: an archive row with its transport path, then its files.
     Queue<tqCustomsSend> rows;
+    int32_t totcount = 0;
+    for (tqFtsPs& p : list) {
+        if (cExdFtsPsList::folderRow(p)) {
+            if (element(p.LTYPE) == 0)
+                message("", "Внимание lExtPath = 0");
+        } else if (std::abs(p.LLEVEL) == 2) {
+            exd.mQLog(run.trace, "ФТС-ПС " + p.M.str() + " " + p.SZFN.str());
+            totcount += p.M == "*";
+            exd.mQLog(run.trace, "ФТС-ПС totcount=" + std::to_string(totcount) + ", m=\"" +
+                                     p.M.str() + "\", szFN=" + p.SZFN.str());
+        } else {
+            exd.mQLog(run.trace, "ФТС-ПС  ошибка: abs(pqFTS.lLevel)=" +
+                                     std::to_string(std::abs(p.LLEVEL)));
+        }
+    }
     for (tqFtsPs& p : list) {
         tqCustomsSend r;
         r.SZSTR = p.SZFN.view();
@@ -591,20 +611,24 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
         rows.add(std::move(r));
     }
     auto ext = [&](const tqCustomsSend& r) -> const tqFtsExt* {
-        const int e = r.LTYPE == 1 || r.LTYPE == 3 ? 1 : r.LTYPE == 2 || r.LTYPE == 4 ? 2 : 0;
+        const int e = element(r.LTYPE);
         return e ? &exd.GFTSEXT[e - 1] : nullptr;
     };
+    // An export copy: its target, or "" when the pair is not in use; `written` says whether
+    // the file is there afterwards.
     auto exportTo = [&](bool use, std::string_view folder, const std::string& name,
-                        std::string_view data, const std::string& what) {
+                        std::string_view data, bool& written) {
+        written = false;
         if (!use || trim(folder).empty())
-            return;
+            return std::string();
         const std::string target =
             fs::withBackslash(exd.mExpandTokens(folder, run.form.ID, 0, run.DATE)) + name;
+        (void)fs::removeFile(target);
         (void)fs::createFolders(fs::folderOf(target));
-        const bool ok = fs::writeAtomic(target, data).ok();
-        exd.mQLog(run.trace,
-                  (ok ? what + " сохранено в " : what + ": ошибка сохранения в ") + target);
+        written = fs::writeAtomic(target, data).ok() && fs::exists(target);
+        return target;
     };
+    auto P = [&](const std::string& text) { exd.mQLog(run.trace, "ФТС-ПС" + text); };
 
     CustomsMakeKind kind;
     kind.prefix = "ФТС-ПС";
@@ -630,25 +654,70 @@ int mRunMake_FTS(cExdFormRun& run, Queue<tqFtsPs>& list) {
                                              : (ok ? " Зашифрованный XML сохранен в "
                                                    : " Ошибка сохранения зашифрованного XML в ")) +
                                  path);
-        if (const tqFtsExt* x = ext(r)) {
-            if (stage == 1) {
+        const tqFtsExt* x = ext(r);
+        const int e = element(r.LTYPE);
+        bool written = false;
+        if (stage == 1) {
+            if (x && x->FUSE1) {
                 std::string source;
-                if (x->FUSE1 && fs::readAll(r.SZFULLFN.view(), source))
-                    exportTo(true, x->SZPATH1.view(), r.SZSTR.str(), source,
-                             "ФТС-ПС FTSExt_1: исходное сообщение");
-                exportTo(x->FUSE2, x->SZPATH2.view(), r.SZSTR.str(), r.content,
-                         "ФТС-ПС FTSExt_2: подписанное сообщение");
-            } else {
-                exportTo(x->FUSE6, x->SZPATH6.view(), r.SZSTR.str(), r.content,
-                         "ФТС-ПС FTSExt_6: зашифрованное сообщение");
+                const bool read = fs::readAll(r.SZFULLFN.view(), source).ok();
+                const std::string target =
+                    exportTo(read, x->SZPATH1.view(), r.SZSTR.str(), source, written);
+                if (!target.empty() || !read)
+                    P(written ? " скопирован файла: " + r.SZFULLFN.str() + " в " + target
+                              : " Ошибка (" + std::string(read ? "запись" : "чтение") +
+                                    ") копирования файла: " + r.SZFULLFN.str() + " в " + target);
             }
+            P(" Отладка FTSExt_2: pqFTS.lType = " + std::to_string(r.LTYPE) +
+              ", lExtPath = " + std::to_string(e) + ", fUse2 = " +
+              std::to_string(x ? x->FUSE2 : 0) + ", szPath2 = \"" +
+              (x ? x->SZPATH2.str() : std::string()) + "\"");
+            if (x) {
+                const std::string target =
+                    exportTo(x->FUSE2, x->SZPATH2.view(), r.SZSTR.str(), r.content, written);
+                if (!target.empty())
+                    P(written ? " FTSExt_2: подписанное сообщение скопировано в " + target
+                              : " FTSExt_2: Ошибка копирования подписанного сообщения:  в " +
+                                    target);
+            }
+        } else {
+            if (x) {
+                const std::string target =
+                    exportTo(x->FUSE6, x->SZPATH6.view(), r.SZSTR.str(), r.content, written);
+                if (!target.empty())
+                    P(written ? " FTSExt_6: зашифрованное сообщение скопировано в " + target
+                              : " FTSExt_6: Ошибка зашифрованного сообщения:  в " + target);
+            }
+            const int32_t remove = x ? x->FFTS_ORIGINEREMOVE : 0;
+            const int32_t replace = x ? x->FFTS_ORIGINEOVERRIDE : 0;
+            P(" FTSExt[" + std::to_string(e) +
+              "] отладка: флаг удаления исходного сообщения: " + std::to_string(remove));
+            P(" FTSExt[" + std::to_string(e) +
+              "] отладка: флаг замещения исходного сообщения зашифрованным: " +
+              std::to_string(replace));
+            if (remove)
+                P(" FTSExt: выставлен флаг удаления исходного сообщения: " + r.SZFULLFN.str());
+            else if (replace)
+                P(" FTSExt: выставлен флаг замещения исходного сообщения зашифрованным: " +
+                  r.SZFULLFN.str());
         }
     };
     kind.onArchive = [&](const tqCustomsSend& a, std::string_view block) {
-        if (const tqFtsExt* x = ext(a))
-            exportTo(x->FUSE3, x->SZPATH3.view(), a.SZSTR.str() + ".ARJ", block,
-                     "FTSExt_3: Подписанный архив");
+        if (const tqFtsExt* x = ext(a)) {
+            bool written = false;
+            const std::string target =
+                exportTo(x->FUSE3, x->SZPATH3.view(), a.SZSTR.str() + ".ARJ", block, written);
+            if (!target.empty())
+                exd.mQLog(run.trace, (written ? "FTSExt_3: Подписанный архив сохранено в "
+                                              : "FTSExt_3: Подписанный архив: ошибка сохранения в ") +
+                                         target);
+        }
     };
+    kind.ownStartLine = true;
+    kind.signKeySearch = " Поиск ключа подписи";
+    kind.signKeyChosen = " Ключ для подписи  ";
+    kind.cryptKeySearch = " Поиск ключа Шифрования";
+    kind.providerSignError = true;
     kind.saveText = [&](const tqCustomsSend& r, int32_t id, bool) {
         if (r.LTYPE == 1 || r.LTYPE == 2)
             exd.journal().mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZDESC.view());

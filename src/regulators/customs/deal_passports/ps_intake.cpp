@@ -56,9 +56,11 @@ void refuseLine(TransportWalk& w, const TransportFile& f, const TransportRefusal
 // The office's notices (types 12, 38 to 41).
 TransportKind officeNoticeKind(int32_t type, std::string tag) {
     TransportKind k = officeArchiveKind(type, std::move(tag));
+    k.quarantine = psQuarantine;
     k.refuse = [](TransportWalk& w, const TransportFile& f, const TransportRefusal& why) {
         w.log(" файл не принят (" + why.code + "): " + f.name + " " + why.why);
         w.entry.SZRESULTAT = why.why;
+        (void)w.keepAside(f, TransportWalk::quarantineReason(why));
     };
     k.summary = [](TransportWalk& w) { w.appendResult("Записей -1"); };
     return k;

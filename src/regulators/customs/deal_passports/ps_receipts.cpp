@@ -132,8 +132,12 @@ std::string clock(int32_t t) {
 int mParse_KVT_FNS_PS(std::string_view xmlText, tqFnsPsKvt2& g) {
     g = tqFnsPsKvt2{};
     cXML x;
+    x.FSTRICT = 1; // received: well-formed or refused
     tqXML q;
-    x.mBuff2XML(q, "", xmlText, "");
+    // A receipt read in part answers nothing: it is read as one that holds nothing.
+    const int parsed = x.mBuff2XML(q, "", xmlText, "");
+    if (parsed < 0)
+        x.mFreeQueue(q);
     int32_t current = 0;
     for (std::size_t pos = 1; pos <= q.records(); ++pos) {
         const int depth = std::abs(q.level(pos));
@@ -192,7 +196,7 @@ int mParse_KVT_FNS_PS(std::string_view xmlText, tqFnsPsKvt2& g) {
     else
         message("!!!!!!!", std::string(1, type));
     x.mFreeQueue(q);
-    return 0;
+    return parsed < 0 ? -1 : 0;
 }
 
 std::string psReceiptText(const tqFnsPsKvt2& g) {

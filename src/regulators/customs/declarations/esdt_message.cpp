@@ -4,6 +4,7 @@
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/fs.h"
 #include "platform/number_text.h"
 #include "platform/text_trim.h"
@@ -20,11 +21,15 @@ namespace tq {
 
 namespace {
 
-using Store = std::function<void(std::string_view)>;
+// Stores a value; false when it does not fit its field (never cut).
+using Store = std::function<bool(std::string_view)>;
 using Fields = std::vector<std::pair<std::string_view, Store>>;
 
 template <std::size_t N> Store into(cstring<N>& f) {
-    return [&f](std::string_view v) { f = v; };
+    return [&f](std::string_view v) {
+        f = v;
+        return v.size() < N;
+    };
 }
 
 // Up to three groups of digits, split at anything else.
@@ -92,7 +97,8 @@ bool readChildren(std::string_view text, std::string_view root, const Fields& fi
                     break;
                 }
                 seen[i] = true;
-                fields[i].second(e.value());
+                if (!fields[i].second(e.value()))
+                    whole = false;
                 if (stored)
                     stored(name);
                 break;
@@ -112,15 +118,22 @@ std::string fourDigits(std::string_view number) {
 } // namespace
 
 int32_t esdtDate(std::string_view text) {
+    // dd/mm/yyyy as the customs and the bank write it (or with points): a day that exists.
+    text = trim(text);
+    std::string dotted(text);
+    if (dotted.size() == 10 && dotted[2] == '/' && dotted[5] == '/')
+        dotted[2] = dotted[5] = '.';
     int n[3];
-    if (!threeNumbers(text, n) || n[2] < 1801 || n[2] > 9999)
+    if (!checks::date("D_ESDT", dotted).empty() || !threeNumbers(dotted, n))
         return 0;
     return dateFromYmd(n[2], n[1], n[0]);
 }
 
 int32_t esdtTime(std::string_view text) {
+    // hh:mm:ss.
+    text = trim(text);
     int n[3];
-    if (!threeNumbers(text, n) || n[0] > 23 || n[1] > 59 || n[2] > 59)
+    if (text.size() != 8 || !checks::time("TIME_ESDT", text).empty() || !threeNumbers(text, n))
         return 0;
     return clockFromHms(n[0], n[1], n[2]);
 }
@@ -183,7 +196,12 @@ int mFTS_ReadESDT_BNK(const cEXD& exd, std::string_view text, GFTS_GTD_DT& g, Es
         {"G091", into(g.G091)},
         {"G097", into(g.G097)},
         // The organisation's name is the one value read with its entities decoded.
-        {"G092", [&g](std::string_view v) { g.G092 = cXML::decodeEntities(v); }},
+        {"G092",
+         [&g](std::string_view v) {
+             const std::string name = cXML::decodeEntities(v);
+             g.G092 = name;
+             return name.size() < g.G092.capacity;
+         }},
         {"G221", into(g.G221)},
         {"G222", into(g.G222)},
         {"G28221", into(g.G28221)},

@@ -77,6 +77,8 @@ TransportKind gtdKind(int32_t type, std::string prefix) {
     k.nameParts = 8;
     k.bankPart = 1;
     k.branchPart = 2;
+    k.otherBankBox = type == 10 ? "Отладка 16590" : "Отладка";
+    k.otherBranchBox = "Отладка";
     k.datePart = 3;
     k.gate = TransportGate::Skip;
     k.otherMember = unknownMember;

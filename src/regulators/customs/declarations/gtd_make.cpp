@@ -124,7 +124,7 @@ private:
 };
 
 bool markedWithData(const tqGtdDt& e) {
-    return e.M == "*" && !e.data.empty();
+    return e.M == "*" && !e.data.empty() && !e.PSZBUFF.empty();
 }
 
 } // namespace
@@ -227,12 +227,12 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
         for (const tqGtdDt& e : list) {
             if (e.M != "*")
                 continue;
-            const uint32_t sum = Crc32NoFinalXor(e.data.data(), uint32_t(e.data.size()));
+            // The list's control sum and the text as listed, not the signed block.
             const int32_t id = exd.journal().mAdd_EXDSent_Short(
-                run.form.ID, int32_t(sum), idGF, m.keyText(), e.DTMF.view(), e.DTMO.view(),
+                run.form.ID, e.LCTRLSUM, idGF, m.keyText(), e.DTMF.view(), e.DTMO.view(),
                 e.KO.view(), e.OKUD.view());
             if (id > 0)
-                exd.journal().mSaveKVTFileInDB_Short(id, 9, e.data, e.SZFN.view());
+                exd.journal().mSaveKVTFileInDB_Short(id, 9, e.PSZBUFF, e.SZFN.view());
         }
     };
     if (noArchive) {

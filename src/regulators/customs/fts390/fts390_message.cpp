@@ -4,6 +4,7 @@
 #include "common/tqxml.h"
 #include "common/xml.h"
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/ui_port.h"
 
 #include <cstdlib>
@@ -118,6 +119,18 @@ public:
             damage_ = std::move(text);
     }
 
+    // A value stored into its field: one longer than the field is refused, never cut.
+    template <std::size_t N> void put(cstring<N>& field, std::string_view tag, std::string v) {
+        refuse(checks::length(tag, v, N - 1));
+        field = v;
+    }
+
+    // A value that breaks its format makes the message one that cannot be taken.
+    void refuse(const std::string& why) {
+        if (!why.empty())
+            setDamage("Значение не по формату. " + why);
+    }
+
     // The whole value of the entry (not cut at the queue's 254 characters).
     std::string value(std::size_t pos, bool decode = false) const {
         const std::string_view v = q_[pos].value();
@@ -137,17 +150,17 @@ public:
     int header(std::string_view tag, std::size_t pos, tqReshHeader& h, bool& known) {
         known = true;
         if (tag == "xmlns")
-            h.SZXMLNS = value(pos);
+            put(h.SZXMLNS, tag, value(pos));
         else if (tag == "ИдРеш")
-            h.SZIDRESH = value(pos);
+            put(h.SZIDRESH, tag, value(pos));
         else if (tag == "ВерсПрог")
-            h.SZVERSPROG = value(pos);
+            put(h.SZVERSPROG, tag, value(pos));
         else if (tag == "ТелОтпр")
-            h.SZTELOTPR = value(pos);
+            put(h.SZTELOTPR, tag, value(pos));
         else if (tag == "ДолжнОтпр")
-            h.SZDOLJOTPR = value(pos);
+            put(h.SZDOLJOTPR, tag, value(pos));
         else if (tag == "ФамОтпр")
-            h.SZFAMOTPR = value(pos);
+            put(h.SZFAMOTPR, tag, value(pos));
         else
             known = false;
         return 0;
@@ -196,27 +209,31 @@ public:
         r = tqResheniePriost{};
         int rc = element(pos, "Решение", [&](std::string_view tag, std::size_t& p) {
             if (tag == "НомРешПр")
-                r.SZNOMRESHPR = value(p);
+                put(r.SZNOMRESHPR, tag, value(p));
             else if (tag == "ДатаРешПр")
-                r.SZDATARESHPR = value(p);
+                put(r.SZDATARESHPR, tag, value(p));
             else if (tag == "Обстоят")
-                r.SZOBSTOJAT = value(p, true);
+                put(r.SZOBSTOJAT, tag, value(p, true));
             else if (tag == "СумВзыск")
-                r.SZSUMVZYSK = value(p);
+                put(r.SZSUMVZYSK, tag, value(p));
             else if (tag == "НомТреб")
-                r.SZNOMTREB = value(p);
+                put(r.SZNOMTREB, tag, value(p));
             else if (tag == "ДатаТреб")
-                r.SZDATATREB = value(p);
+                put(r.SZDATATREB, tag, value(p));
             else if (tag == "НомРешВзыск")
-                r.SZNOMRESHVZYSK = value(p);
+                put(r.SZNOMRESHVZYSK, tag, value(p));
             else if (tag == "ДатаРешВзыск")
-                r.SZDATARESHVZYSK = value(p);
+                put(r.SZDATARESHVZYSK, tag, value(p));
             else if (tag == "СпецЗван")
-                r.SZSPECZVAN = value(p, true);
+                put(r.SZSPECZVAN, tag, value(p, true));
             else
                 return parties(tag, p, r);
             return true;
         });
+        refuse(checks::date("ДатаРешПр", r.SZDATARESHPR.view()));
+        refuse(checks::date("ДатаТреб", r.SZDATATREB.view()));
+        refuse(checks::date("ДатаРешВзыск", r.SZDATARESHVZYSK.view()));
+        accounts(r);
         const std::string_view sum = r.SZSUMVZYSK.view();
         if (!sum.empty() && !plainSum(sum))
             setDamage("Обработка Решение. Сумма не по формату: \"" + std::string(sum) + "\"");
@@ -225,40 +242,52 @@ public:
         return rc;
     }
 
+    // Every account of a decision against the bank's BIC.
+    void accounts(const tqDecisionParties& r) {
+        for (const tqFts390Schet& s : r.PQSCHET)
+            refuse(checks::account("НомСч", s.SZNOMSCH.view(), r.GBANK.SZBIK.view()));
+    }
+
     int reshenieToo(std::size_t& pos, tqReshenieOtmena& r) {
         r = tqReshenieOtmena{};
-        return element(pos, "Решение", [&](std::string_view tag, std::size_t& p) {
+        const int rc = element(pos, "Решение", [&](std::string_view tag, std::size_t& p) {
             if (tag == "НомРешОт")
-                r.SZNOMRESHOT = value(p);
+                put(r.SZNOMRESHOT, tag, value(p));
             else if (tag == "ДатаРешОт")
-                r.SZDATARESHOT = value(p);
+                put(r.SZDATARESHOT, tag, value(p));
             else if (tag == "НомРешВзыск")
-                r.SZNOMRESHVZYSK = value(p);
+                put(r.SZNOMRESHVZYSK, tag, value(p));
             else if (tag == "ДатаРешВзыск")
-                r.SZDATARESHVZYSK = value(p);
+                put(r.SZDATARESHVZYSK, tag, value(p));
             else if (tag == "НомРешПр")
-                r.SZNOMRESHPR = value(p);
+                put(r.SZNOMRESHPR, tag, value(p));
             else if (tag == "ДатаРешПр")
-                r.SZDATARESHPR = value(p);
+                put(r.SZDATARESHPR, tag, value(p));
             else if (tag == "ВидРеш")
-                r.SZVIDRESH = value(p), r.SZVIDRESH_DESC = mVidResh_Desc(r.SZVIDRESH.view());
+                put(r.SZVIDRESH, tag, value(p)), r.SZVIDRESH_DESC = mVidResh_Desc(r.SZVIDRESH.view());
             else if (tag == "СпецЗван")
-                r.SZSPECZVAN = value(p, true);
+                put(r.SZSPECZVAN, tag, value(p, true));
             else
                 return parties(tag, p, r);
             return true;
         });
+        refuse(checks::date("ДатаРешОт", r.SZDATARESHOT.view()));
+        refuse(checks::date("ДатаРешВзыск", r.SZDATARESHVZYSK.view()));
+        refuse(checks::date("ДатаРешПр", r.SZDATARESHPR.view()));
+        refuse(checks::code("ВидРеш", r.SZVIDRESH.view(), {"1", "2"}));
+        accounts(r);
+        return rc;
     }
 
     int svedTo(std::size_t& pos, tqSvedTo& g) {
         g = tqSvedTo{};
         return element(pos, "СведТО", [&](std::string_view tag, std::size_t& p) {
             if (tag == "КодТО")
-                g.SZKODTO = value(p);
+                put(g.SZKODTO, tag, value(p));
             else if (tag == "НаименТО")
-                g.SZNAIMENTO = value(p, true);
+                put(g.SZNAIMENTO, tag, value(p, true));
             else if (tag == "НаселПункт")
-                g.SZNASELPUNKT = value(p, true);
+                put(g.SZNASELPUNKT, tag, value(p, true));
             else
                 return false;
             return true;
@@ -270,11 +299,11 @@ public:
         g = tqFio{};
         return element(pos, {}, [&](std::string_view tag, std::size_t& p) {
             if (tag == "Фамилия")
-                g.SZFAMILIA = value(p);
+                put(g.SZFAMILIA, tag, value(p));
             else if (tag == "Имя")
-                g.SZIMY = value(p);
+                put(g.SZIMY, tag, value(p));
             else if (tag == "Отчество")
-                g.SZOTCHESTVO = value(p);
+                put(g.SZOTCHESTVO, tag, value(p));
             else
                 return false;
             return true;
@@ -283,17 +312,19 @@ public:
 
     int bank(std::size_t& pos, tqBank& g) {
         g = tqBank{};
-        return element(pos, "Банк", [&](std::string_view tag, std::size_t& p) {
+        const int rc = element(pos, "Банк", [&](std::string_view tag, std::size_t& p) {
             if (tag == "БИК")
-                g.SZBIK = value(p);
+                put(g.SZBIK, tag, value(p));
             else if (tag == "НаимБ")
-                g.SZNAIMB = value(p, true);
+                put(g.SZNAIMB, tag, value(p, true));
             else if (tag == "НомФ")
-                g.SZNOMF = value(p);
+                put(g.SZNOMF, tag, value(p));
             else
                 return false;
             return true;
         });
+        refuse(checks::bic("БИК", g.SZBIK.view()));
+        return rc;
     }
 
     int svedPl(std::size_t& pos, tqSvedPl& g) {
@@ -313,57 +344,65 @@ public:
 
     int platUl(std::size_t& pos, tqPlatUl& g) {
         g = tqPlatUl{};
-        return element(pos, "ПлатЮЛ", [&](std::string_view tag, std::size_t& p) {
+        const int rc = element(pos, "ПлатЮЛ", [&](std::string_view tag, std::size_t& p) {
             if (tag == "ИННЮЛ")
-                g.SZINNUL = value(p);
+                put(g.SZINNUL, tag, value(p));
             else if (tag == "НаимЮЛ")
-                g.SZNAIMUL = value(p, true);
+                put(g.SZNAIMUL, tag, value(p, true));
             else if (tag == "КППЮЛ")
-                g.SZKPPUL = value(p);
+                put(g.SZKPPUL, tag, value(p));
             else
                 return false;
             return true;
         });
+        refuse(checks::innOf("ИННЮЛ", g.SZINNUL.view(), 10));
+        refuse(checks::kpp("КППЮЛ", g.SZKPPUL.view()));
+        return rc;
     }
 
     int platFl(std::size_t& pos, tqPlatFl& g) {
         g = tqPlatFl{};
-        return element(pos, "ПлатФЛ", [&](std::string_view tag, std::size_t& p) {
+        const int rc = element(pos, "ПлатФЛ", [&](std::string_view tag, std::size_t& p) {
             if (tag == "ИННФЛ")
-                g.SZINNFL = value(p);
+                put(g.SZINNFL, tag, value(p));
             else if (tag == "ФИОФЛ")
                 fio(p, g.GFIOFL);
             else
                 return false;
             return true;
         });
+        refuse(checks::innOf("ИННФЛ", g.SZINNFL.view(), 12));
+        return rc;
     }
 
     int adresPlat(std::size_t& pos, tqAdresPlat& g) {
         g = tqAdresPlat{};
-        return element(pos, "АдресПлат", [&](std::string_view tag, std::size_t& p) {
+        const int rc = element(pos, "АдресПлат", [&](std::string_view tag, std::size_t& p) {
             if (tag == "Индекс")
-                g.SZINDEX = value(p);
+                put(g.SZINDEX, tag, value(p));
             else if (tag == "КодРегиона")
-                g.SZKODREGION = value(p);
+                put(g.SZKODREGION, tag, value(p));
             else if (tag == "Район")
-                g.SZRAION = value(p, true);
+                put(g.SZRAION, tag, value(p, true));
             else if (tag == "Город")
-                g.SZGOROD = value(p, true);
+                put(g.SZGOROD, tag, value(p, true));
             else if (tag == "НаселПункт")
-                g.SZNASELPUNKT = value(p, true);
+                put(g.SZNASELPUNKT, tag, value(p, true));
             else if (tag == "Улица")
-                g.SZULITSA = value(p, true);
+                put(g.SZULITSA, tag, value(p, true));
             else if (tag == "Дом")
-                g.SZDOM = value(p);
+                put(g.SZDOM, tag, value(p));
             else if (tag == "Корпус")
-                g.SZKORPUS = value(p);
+                put(g.SZKORPUS, tag, value(p));
             else if (tag == "Квартира")
-                g.SZKVARTIRA = value(p);
+                put(g.SZKVARTIRA, tag, value(p));
             else
                 return false;
             return true;
         });
+        refuse(checks::digits("Индекс", g.SZINDEX.view(), 6));
+        refuse(checks::digits("КодРегиона", g.SZKODREGION.view(), 2));
+        return rc;
     }
 
     // An account is kept only when it has a number.
@@ -371,9 +410,9 @@ public:
         tqFts390Schet s;
         int rc = element(pos, "Счет", [&](std::string_view tag, std::size_t& p) {
             if (tag == "НомСч")
-                s.SZNOMSCH = value(p);
+                put(s.SZNOMSCH, tag, value(p));
             else if (tag == "ВидСч")
-                s.SZVIDSCH = value(p);
+                put(s.SZVIDSCH, tag, value(p));
             else
                 return false;
             return true;
@@ -386,16 +425,16 @@ public:
     // The check-result items of a notice and of a receipt.
     template <class G> bool checkItem(cEXD_FTS390p& h, std::string_view tag, std::size_t p, G& g) {
         if (tag == "xmlns")
-            g.SZXMLNS = value(p);
+            put(g.SZXMLNS, tag, value(p));
         else if (tag == "ИмяФайла")
-            g.SZIMAFAILA = value(p);
+            put(g.SZIMAFAILA, tag, value(p));
         else if (tag == "КодРезПроверки") {
-            g.SZKODREZPROVERKI = value(p);
+            put(g.SZKODREZPROVERKI, tag, value(p));
             std::string text = g.SZKODREZPROVERKI_DESC.str();
             h.mRezProverkiText(g.SZKODREZPROVERKI.view(), text);
             g.SZKODREZPROVERKI_DESC = text;
         } else if (tag == "ДатаВремяПроверки")
-            g.SZDATAVREMYAPROVERKI = value(p);
+            put(g.SZDATAVREMYAPROVERKI, tag, value(p));
         else
             return false;
         return true;
@@ -407,11 +446,11 @@ public:
             if (checkItem(h, tag, p, g))
                 return true;
             if (tag == "ИдИзв")
-                g.SZIDIZV = value(p);
+                put(g.SZIDIZV, tag, value(p));
             else if (tag == "Пояснение")
-                g.SZPOYASNENIA = value(p);
+                put(g.SZPOYASNENIA, tag, value(p));
             else if (tag == "ДатаВремяПериода")
-                g.SZDATAVREMYAPERIODA = value(p);
+                put(g.SZDATAVREMYAPERIODA, tag, value(p));
             else
                 return false;
             return true;
@@ -429,7 +468,7 @@ public:
             if (checkItem(h, tag, p, g))
                 return true;
             if (tag == "ИдКвит")
-                g.SZIDKVIT = value(p);
+                put(g.SZIDKVIT, tag, value(p));
             else
                 return false;
             return true;
@@ -512,6 +551,7 @@ int mParseXML(cEXD_FTS390p& handler, std::string_view text, gFTS390p_File& g) {
             continue;
         g.SZTIPINF = kind;
         const std::string_view k(kind);
+        const std::size_t start = pos;
         if (k == "РешПриост")
             r.reshPriost(pos, g.GTPO);
         else if (k == "РешОтмена")
@@ -520,6 +560,12 @@ int mParseXML(cEXD_FTS390p& handler, std::string_view text, gFTS390p_File& g) {
             r.kvit(handler, pos, g.GKVT);
         else if (k == "Извещение")
             r.izv(handler, pos, g.GIZV);
+        // One message to a document: a second one would be read as none or replace the first.
+        for (std::size_t rest = start + 1; rest <= q.records(); ++rest)
+            for (const char* other : kKinds)
+                if (q.name(rest) == other)
+                    r.setDamage("Обработка " + std::string(k) + ". Второе сообщение в файле: \"" +
+                                std::string(other) + "\"");
         break;
     }
     if (!r.damage().empty()) {

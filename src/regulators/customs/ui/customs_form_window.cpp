@@ -7,6 +7,12 @@
 
 namespace tq::modules::customs {
 
+// The date entry may hold the focus to the end: the focus leaving it as the window's widgets go
+// would call the window's handler after this part of the window is gone.
+CustomsFormWindow::~CustomsFormWindow() {
+    disconnect(dateEntry_, nullptr, this, nullptr);
+}
+
 CustomsFormWindow::CustomsFormWindow(cExdCustomsForm& form, std::string_view datePicture,
                                      QWidget* parent)
     : kit::Window(form.title(), parent), form_(form) {

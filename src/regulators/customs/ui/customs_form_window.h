@@ -22,6 +22,7 @@ TQ_RECORD(tqCustomsFormEdit, TQ_FIELD(LDATE))
 class CustomsFormWindow : public kit::Window {
     Q_OBJECT
 public:
+    ~CustomsFormWindow() override;
     // "Обновить": the listing anew; the window ends (-1) when it cannot be made.
     void refresh();
     // "Дальше": the form's next stage; the window closes (0) when the work finished.

@@ -60,8 +60,20 @@ GarantEditWindow::GarantEditWindow(cEXD_BG& bg, gGarant& g, int mode, QWidget* p
     buildGuarantee(tab("Гарантия-Принципал"));
     buildBeneficiary(tab("Бенефициар-Товар-Марки"));
     yes_ = button("Да", [this] {
-        if (storeEverything())
-            closeWith(1);
+        if (!storeEverything())
+            return;
+        // What the program would not read back is not saved: the window stays, on the field.
+        if (mode_ == GarantEditRules::New || mode_ == GarantEditRules::Change) {
+            std::string prompt;
+            if (const std::string why = bg_.mSaveRefusal(g_, &prompt); !why.empty()) {
+                if (kit::Entry* e = prompt.empty() ? nullptr : entryOf(prompt))
+                    e->refuseWith(why);
+                else
+                    message("Гарантия не сохранена", why, Icon::Warning, BtnOk, BtnOk);
+                return;
+            }
+        }
+        closeWith(1);
     });
     button("Выход", [this] { closeWith(0); });
     syncLists();

@@ -1,6 +1,9 @@
 #include "regulators/tax/ui/tax_files_window.h"
 
+#include "common/tcio.h"
+#include "platform/ui/qt_date.h"
 #include "platform/field_checks.h"
+#include "regulators/tax/fns365_view.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -8,7 +11,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -18,18 +20,6 @@
 namespace tq::modules::tax {
 
 namespace {
-
-class FileText : public kit::Window {
-public:
-    FileText(const std::string& title, std::string_view text, QWidget* parent)
-        : kit::Window(title, parent) {
-        auto* t = new QPlainTextEdit(qs(text), this);
-        t->setReadOnly(true);
-        add(t);
-        button("Закрыть", [this] { closeWith(0); });
-        resize(kit::dialogUnitsX(this, 400), kit::dialogUnitsY(this, 300));
-    }
-};
 
 template <class View> void nodeColumns(View& v) {
     v.column("SZSTR", "Имя", "", 160, "LSTYLE01")
@@ -49,12 +39,20 @@ template <class View> void nodeColumns(View& v) {
 TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
     : kit::Window("Файлы 365-П", parent), model_(model) {
     setObjectName(u"TaxFilesWindow"_qs);
-    text("Дата С");
-    auto* from = new QDateEdit(QDate(2012, 1, 1), this);
-    add(from, true);
-    text("Дата ПО");
-    auto* to = new QDateEdit(QDate::currentDate(), this);
-    add(to, true);
+    // The two dates with the date in words beside each; they take no part in the listing.
+    auto dated = [this](const char* label, const QDate& d) {
+        text(label);
+        auto* edit = new QDateEdit(d, this);
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        add(edit, true);
+        auto* words = new QLabel(qs(inWords(edit->date())), this);
+        add(words, true);
+        connect(edit, &QDateEdit::dateChanged, words,
+                [words](const QDate& nd) { words->setText(qs(inWords(nd))); });
+        return words;
+    };
+    fromWords_ = dated("Дата С", QDate(2012, 1, 1));
+    toWords_ = dated("Дата ПО", QDate::currentDate());
 
     Form& list = tab("Список");
     load_ = list.button("Загрузить", [this] { load(); });
@@ -112,12 +110,7 @@ TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
                   .column("SHORTNAME", "ShortName", "", 60)
                   .column("DATE", "Дата", "@d6.", 44)
                   .column("TIME", "Время", "@t4", 30);
-    files_->onChoose([this](std::size_t pos) {
-        if (const tq365pFile* f = model_.files().get(pos)) {
-            G365P_FT g;
-            mParseFileName365(f->NAME.str(), 0, g);
-        }
-    });
+    files_->onChoose([this](std::size_t pos) { viewFileName(pos); });
 
     Form& set = tab("Настройки");
     set.entry("БИК:", kit::field(model_.settings, "SZBANKBIC"))->setCheck([](std::string_view v) {
@@ -240,7 +233,25 @@ void TaxFilesWindow::load() {
 void TaxFilesWindow::view(const tq365pNode* n) {
     if (!n || !n->FLOADED)
         return;
-    FileText(n->SZSTR.str(), n->SZBUFF, this).run();
+    if (n->LTYPE == 1 && n->read)
+        mViewDocWindow(model_.exchange(), n->read->doc);
+    else if (n->LTYPE == 2 && n->read)
+        mViewListWindow(model_.exchange(), n->read->kwt);
+    else
+        message("", n->SZBUFF);
+}
+
+void TaxFilesWindow::viewFileName(std::size_t pos) {
+    const tq365pFile* f = model_.files().get(pos);
+    if (!f)
+        return;
+    G365P_FT g;
+    mParseFileName365(f->NAME.str(), 0, g);
+    mViewFileName(model_.exchange(), g);
+}
+
+std::string TaxFilesWindow::inWords(const QDate& d) {
+    return d.isValid() ? tcIO().mDate2Words(fromQDate(d), 3) : std::string();
 }
 
 void TaxFilesWindow::loadOfficer() {

@@ -9,6 +9,7 @@
 #include <atomic>
 
 class QCheckBox;
+class QDate;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -23,8 +24,11 @@ public:
 
     // "Загрузить" of the "Список" tab.
     void load();
-    // Enter or a double click on a node of a tree.
+    // Enter or a double click on a node of a tree: a document in the 365-P document window, a
+    // receipt or notice list in the receipt-list window, another text in a box.
     void view(const tq365pNode* n);
+    // Enter on an entry (1-based) of the "Файлы" tab: its name's parts in the file-name window.
+    void viewFileName(std::size_t pos);
     // "Загрузить" of the officer and client tabs.
     void loadOfficer();
     void loadClient();
@@ -47,8 +51,12 @@ public:
     QLabel* countLabel() const { return count_; }
     QPushButton* recogniseButton() const { return recognise_; }
     QLabel* missingLabel() const { return missing_; }
+    QLabel* fromWords() const { return fromWords_; }
+    QLabel* toWords() const { return toWords_; }
+    kit::ListView& fileList() const { return *files_; }
 
 private:
+    static std::string inWords(const QDate& d);
     void showCounts();
     void showRecognise();
     void refreshViews();
@@ -57,6 +65,7 @@ private:
     kit::ListView *officers_ = nullptr, *clients_ = nullptr, *files_ = nullptr;
     Queue<tq365pNode> officerDocs_, clientDocs_;
     QLabel *count_ = nullptr, *time_ = nullptr, *missing_ = nullptr;
+    QLabel *fromWords_ = nullptr, *toWords_ = nullptr;
     QPushButton *recognise_ = nullptr, *stop_ = nullptr, *load_ = nullptr;
     QCheckBox* use_ = nullptr;
     std::atomic<bool> stopped_{false};

@@ -618,8 +618,13 @@ kit::Form& RequestWindow::page(const char* type) {
 
 void RequestWindow::showType(std::string_view type) {
     const int at = RequestForm::tabOf(type);
-    for (int i = 0; i < sheet_->count(); ++i)
+    // The sheet is as large as the page it shows: the hidden pages ask for no room.
+    for (int i = 0; i < sheet_->count(); ++i) {
         sheet_->setTabVisible(i, i == at);
+        if (QWidget* page = sheet_->widget(i))
+            page->setSizePolicy(i == at ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                i == at ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
     if (at >= 0)
         sheet_->setCurrentIndex(at);
 }

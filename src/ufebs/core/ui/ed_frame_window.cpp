@@ -241,7 +241,17 @@ EdFrameWindow::EdFrameWindow(const EdFrameModel& m, QWidget* parent)
         v_->addStretch(1);
 
     for (const EdFrameButton& b : m.buttons)
-        button(b.text, b.run, b.hint);
+        if (b.closing)
+            button(
+                b.text,
+                [this, closing = b.closing] {
+                    const int r = closing();
+                    if (r >= 0)
+                        closeWith(r);
+                },
+                b.hint);
+        else
+            button(b.text, b.run, b.hint);
     if (!m.acceptText.empty())
         accept_ = button(
             m.acceptText, [this] { accept(); }, m.acceptHint);

@@ -3,7 +3,9 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
+#include "ufebs/core/ed_frame.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/core/ufebs_workplace.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +46,18 @@ Ed999Window::Ed999Window(cUFEBC& u, gED999& r, int mode, QWidget* parent)
                             {"SigValue", r.GSIGVALUE.SZDATA.str()}});
     endRows();
     v_->addWidget(table_, 1);
+    // The check of the code when sending under the third protection variant.
+    check_ = new QLabel(host());
+    v_->addWidget(check_);
+    const EdType* type = edRegistry().find("ED999");
+    if (mode == 2 && type && !r.GSIGVALUE.SZDATA.empty() && u.mGetProfileVZ() == 3) {
+        checked_ = true;
+        verified_ = edCheckSig(u, *type, &r) == 1;
+        check_->setText(qs(verified_ ? "Подпись верна" : "Подпись НЕ верна"));
+        if (!verified_) {
+            check_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        }
+    }
     if (mode != 2) {
         text("Ответ 201");
         const auto& g = r.GREPLY;
@@ -58,14 +72,23 @@ Ed999Window::Ed999Window(cUFEBC& u, gED999& r, int mode, QWidget* parent)
         endRows();
         button("Просмотр ED", [&u, &r] {
             if (r.GREPLY.GEDREF.EDNO != 0)
-                edRegistry().viewByRef(u, "ED201", r.GREPLY.GEDREF.EDAUTHOR.view(),
-                                       r.GREPLY.GEDREF.EDDATE, r.GREPLY.GEDREF.EDNO);
+                u.mViewED_ByRef(r.GREPLY.GEDREF.EDAUTHOR.view(), r.GREPLY.GEDREF.EDDATE,
+                                r.GREPLY.GEDREF.EDNO);
         });
     }
-    if (mode == 0)
-        button("Просмотр исходного файла средствами ОС",
-               [&r] { ui().shellOpen(r.GFILEPOS.SZFN.view()); });
-    button("SigValue", [&r] {
+    if (mode != 1 && mode != 2)
+        button(
+            "Файл:", [&r] { ui().shellOpen(r.GFILEPOS.SZFN.view()); },
+            "Просмотр исходного файла средствами ОС");
+    button("Прохождение ED", [&u, &r] {
+        if (UfebsWorkplace* w = UfebsWorkplace::bound())
+            w->history(u, "ED999", r.EDAUTHOR.view(), r.EDDATE, r.EDNO);
+    });
+    button("SigValue", [&u, &r, type] {
+        if (type && type->viewZK) {
+            type->viewZK(u, &r);
+            return;
+        }
         message("SigValue", r.GSIGVALUE.SZDATA.empty() ? std::string("ЗК не найдено")
                                                        : r.GSIGVALUE.SZDATA.str());
     });
@@ -75,9 +98,18 @@ Ed999Window::Ed999Window(cUFEBC& u, gED999& r, int mode, QWidget* parent)
             "Обработать файл:\r\nсохранить его в " + r.GFILEPOS.SZFN.str());
     if (mode == 2)
         button(
-            "В МЦИ", [this] { closeWith(1); }, "v2 Отправить ED");
+            "В МЦИ", [this] { onSend(); }, "v2 Отправить ED");
     button("Выход", [this] { closeWith(0); });
     resize(640, 560);
+}
+
+void Ed999Window::onSend() {
+    // A code that does not verify is the operator's call.
+    if (checked_ && !verified_ &&
+        message("Внимание!", "ЗК не верен! Продолжать?", Icon::Warning, BtnYes | BtnNo, BtnNo) !=
+            BtnYes)
+        return;
+    closeWith(1);
 }
 
 } // namespace tq

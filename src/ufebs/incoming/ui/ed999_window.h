@@ -17,10 +17,17 @@ public:
     Ed999Window(cUFEBC& u, gED999& r, int mode, QWidget* parent = nullptr);
     QTableWidget* table() const { return table_; }
     QTableWidget* reply() const { return reply_; }
+    // The line of the code check ("Подпись верна" / "Подпись НЕ верна"; empty when nothing is
+    // checked).
+    QLabel* checkLine() const { return check_; }
 
 private:
+    // "В МЦИ": a code that does not verify asks first.
+    void onSend();
+    bool checked_ = false, verified_ = false;
     QTableWidget* table_;
     QTableWidget* reply_ = nullptr;
+    QLabel* check_ = nullptr;
 };
 
 } // namespace tq

@@ -220,22 +220,31 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
                                                  v2 && mode == 2 ? vz_ : u.mGetProfileVZ());
         check_->V2 = v2;
         check_->fill();
-        rows_ = table(host(), {"Тип", "EDNo", "EDDate", "EDAuthor", "Сумма", "Счет плательщика",
-                               "БИК получателя", "Счет получателя", "Статус", "Ошибка", "ЗК"});
+        if (v2)
+            rows_ = table(host(), {"Тип", "EDNo", "EDDate", "EDAuthor", "№", "Дата", "Сумма",
+                                   "МЦИ", "Счет клиента", "Получатель", "Плательщик", "Статус",
+                                   "Назначение", "ID", "Pos1", "Pos2", "Имя", "ЗК"});
+        else
+            rows_ = table(host(), {"Тип", "EDNo", "EDDate", "EDAuthor", "№", "Дата", "Сумма",
+                                   "Получатель", "Плательщик", "Статус", "Назначение", "ID",
+                                   "Имя", "ЗК"});
     } else {
+        fillOwn();
         if (v2 && mode == 2 && vz_ == 3) {
             const std::string root(head.ED_TYPE.view());
-            auto mark = [&](int type, const EdAny& a) {
-                marks_.push_back(PacketZk::step(u, root, type, a));
+            for (const OwnRow& o : own_) {
+                marks_.push_back(o.pay ? PacketZk::step(u, root, o.pay->ED_TYPE, o.pay->SZBUFFER)
+                                       : PacketZk::step(u, root, o.other->ED_TYPE,
+                                                        o.other->SZBUFFER));
                 zkBad_ += marks_.back().failed ? 1 : 0;
                 zkChanged_ = zkChanged_ || marks_.back().computed;
-            };
-            for (const tqED1__& e : payments_)
-                mark(e.ED_TYPE, e.SZBUFFER);
-            for (const tqED2& e : others_)
-                mark(e.ED_TYPE, e.SZBUFFER);
+            }
         }
-        rows_ = table(host(), {"Тип", "Описание", "EDNo", "EDDate", "EDAuthor", "ЗК"});
+        if (v2)
+            rows_ = table(host(), {"Тип", "Описание", "EDNo", "EDDate", "EDAuthor", "ЗК"});
+        else
+            rows_ = table(host(),
+                          {"Тип", "Описание", "EDNo", "EDDate", "EDAuthor", "ЗК", "ID", "Имя"});
     }
     v_->addWidget(rows_, 1);
     checking_ = new QLabel(host());
@@ -275,7 +284,7 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             showRows();
         });
         // The test switches: the test circuit only, never over a packet's own code.
-        if (mode == 2 && v2 && u.FSVK_TEST && vz_ == 3 && head.SYSTEMCODE.view() != "05" &&
+        if (mode == 2 && u.FSVK_TEST && check_->LVZ == 3 && head.SYSTEMCODE.view() != "05" &&
             head.FKA == 0) {
             auto* urgent = new QCheckBox(qs("Отправить как \"Срочно\""), host());
             v_->addWidget(urgent);
@@ -338,48 +347,112 @@ void PacketWindow::showRows() {
     if (epd_) {
         rows_->setRowCount(static_cast<int>(check_->QED1.size()));
         for (int r = 0; r < rows_->rowCount(); ++r) {
-            const tqED1__& e = check_->QED1[static_cast<std::size_t>(r)].ED;
-            put(rows_, r, 0, "ED" + std::to_string(e.ED_TYPE));
-            put(rows_, r, 1, std::to_string(e.EDNO));
-            put(rows_, r, 2, edDateText(e.EDDATE));
-            put(rows_, r, 3, e.EDAUTHOR.str());
-            put(rows_, r, 4, formatScaled(e.SUM.v, 2));
-            put(rows_, r, 5, e.PAYERPERSONALACC.str());
-            put(rows_, r, 6, e.PAYEEBANKBIC.str());
-            put(rows_, r, 7, e.PAYEEPERSONALACC.str());
-            put(rows_, r, 8, e.MCI_SZSTATUS.str());
-            put(rows_, r, 9, e.MCI_ERROR_STR.str());
             const tqPaymentRow& row = check_->QED1[static_cast<std::size_t>(r)];
-            putMark(rows_, r, 10, row.SZZK.str(), row.ZKSTYLE);
+            const tqED1__& e = row.ED;
+            std::vector<std::string> cells = {"ED" + std::to_string(e.ED_TYPE),
+                                              std::to_string(e.EDNO),
+                                              edDateText(e.EDDATE),
+                                              e.EDAUTHOR.str(),
+                                              e.ACCDOCNO ? std::to_string(e.ACCDOCNO) : "",
+                                              edDateText(e.ACCDOCDATE),
+                                              formatScaled(e.SUM.v, 2)};
+            if (v2_) {
+                cells.push_back(e.SZTRIP.str());
+                cells.push_back(e.PAYERPERSONALACC.str());
+            }
+            cells.push_back(e.PAYEENAME.str());
+            cells.push_back(e.PAYERNAME.str());
+            const int status = static_cast<int>(cells.size());
+            cells.push_back(e.MCI_SZSTATUS.str());
+            cells.push_back(e.PURPOSE.str());
+            cells.push_back(e.GFILEPOS.ID ? std::to_string(e.GFILEPOS.ID) : "");
+            if (v2_) {
+                cells.push_back(std::to_string(e.GFILEPOS.POS1));
+                cells.push_back(std::to_string(e.GFILEPOS.POS2));
+            }
+            cells.push_back(e.GFILEPOS.SZFN.str());
+            for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+                if (c == status)
+                    putMark(rows_, r, c, cells[static_cast<std::size_t>(c)], e.MCI_SZSTATUS_STYLE);
+                else
+                    put(rows_, r, c, cells[static_cast<std::size_t>(c)]);
+            putMark(rows_, r, static_cast<int>(cells.size()), row.SZZK.str(), row.ZKSTYLE);
         }
         rows_->resizeColumnsToContents();
         checking_->setText(qs(check_->SZCHECKING));
         showHeadMarks();
         return;
     }
-    int r = 0;
-    rows_->setRowCount(static_cast<int>(payments_.size() + others_.size()));
-    for (const tqED1__& e : payments_) {
+    rows_->setRowCount(static_cast<int>(own_.size()));
+    const bool files = rows_->columnCount() > 6;
+    for (int r = 0; r < rows_->rowCount(); ++r) {
+        const OwnRow& o = own_[static_cast<std::size_t>(r)];
         std::string desc;
-        u_.mGetEDTypeTextByNo(e.ED_TYPE, desc);
-        put(rows_, r, 0, "ED" + std::to_string(e.ED_TYPE));
-        put(rows_, r, 1, desc);
-        put(rows_, r, 2, std::to_string(e.EDNO));
-        put(rows_, r, 3, edDateText(e.EDDATE));
-        put(rows_, r, 4, e.EDAUTHOR.str());
-        ++r;
+        if (o.pay)
+            u_.mGetEDTypeTextByNo(o.pay->ED_TYPE, desc);
+        const int type = o.pay ? o.pay->ED_TYPE : o.other->ED_TYPE;
+        put(rows_, r, 0, "ED" + std::to_string(type));
+        put(rows_, r, 1, o.pay ? desc : o.other->SZEDTYPE.str());
+        put(rows_, r, 2, std::to_string(o.pay ? o.pay->EDNO : o.other->EDNO));
+        put(rows_, r, 3, edDateText(o.pay ? o.pay->EDDATE : o.other->EDDATE));
+        put(rows_, r, 4, o.pay ? o.pay->EDAUTHOR.str() : o.other->EDAUTHOR.str());
+        if (static_cast<std::size_t>(r) < marks_.size())
+            putMark(rows_, r, 5, marks_[static_cast<std::size_t>(r)].text,
+                    marks_[static_cast<std::size_t>(r)].style);
+        else if (o.other)
+            putMark(rows_, r, 5, o.other->MCI_SZSTATUS.str(), o.other->MCI_SZSTATUS_STYLE);
+        if (files) {
+            const int32_t id = o.pay ? o.pay->GFILEPOS.ID : o.other->GFILEPOS.ID;
+            put(rows_, r, 6, id ? std::to_string(id) : std::string());
+            put(rows_, r, 7, o.pay ? o.pay->GFILEPOS.SZFN.str() : o.other->GFILEPOS.SZFN.str());
+        }
     }
-    for (const tqED2& e : others_) {
-        put(rows_, r, 0, "ED" + std::to_string(e.ED_TYPE));
-        put(rows_, r, 1, e.SZEDTYPE.str());
-        put(rows_, r, 2, std::to_string(e.EDNO));
-        put(rows_, r, 3, edDateText(e.EDDATE));
-        put(rows_, r, 4, e.EDAUTHOR.str());
-        ++r;
+}
+
+void PacketWindow::fillOwn() {
+    own_.clear();
+    const std::string_view kind = head_.ED_TYPE.view();
+    const int32_t id = head_.GFILEPOS.ID;
+    auto mine = [id](int32_t fileId) { return id == 0 || fileId == id; };
+    struct Key {
+        std::string_view author;
+        int32_t date, no;
+    };
+    auto key = [](const OwnRow& o) {
+        return o.pay ? Key{o.pay->EDAUTHOR.view(), o.pay->EDDATE, o.pay->EDNO}
+                     : Key{o.other->EDAUTHOR.view(), o.other->EDDATE, o.other->EDNO};
+    };
+    auto byKey = [&key](const OwnRow& a, const OwnRow& b) {
+        const Key x = key(a), y = key(b);
+        if (x.author != y.author)
+            return x.author < y.author;
+        if (x.date != y.date)
+            return x.date < y.date;
+        return x.no < y.no;
+    };
+    // A PacketCash shows its other messages only; the second format's shows them as the
+    // packet holds them.
+    const bool sorted = !(v2_ && kind == "PacketCash");
+    std::vector<OwnRow> pays;
+    if (kind != "PacketCash")
+        for (const tqED1__& e : payments_)
+            if (mine(e.GFILEPOS.ID))
+                pays.push_back({&e, nullptr});
+    for (const tqED2& e : others_)
+        if (mine(e.GFILEPOS.ID))
+            own_.push_back({nullptr, &e});
+    if (mode_ == 0 || v2_) {
+        // The payments first, then the whole list in key order.
+        own_.insert(own_.begin(), pays.begin(), pays.end());
+        if (sorted)
+            std::stable_sort(own_.begin(), own_.end(), byKey);
+        return;
     }
-    for (int i = 0; i < r && static_cast<std::size_t>(i) < marks_.size(); ++i)
-        putMark(rows_, i, 5, marks_[static_cast<std::size_t>(i)].text,
-                marks_[static_cast<std::size_t>(i)].style);
+    // Processing and sending: the other messages in key order, the payments after them as
+    // they stand.
+    if (sorted)
+        std::stable_sort(own_.begin(), own_.end(), byKey);
+    own_.insert(own_.end(), pays.begin(), pays.end());
 }
 
 void PacketWindow::showHeadMarks() {
@@ -414,14 +487,14 @@ void PacketWindow::openRow(int row) {
         return;
     }
     const std::string_view kind = head_.ED_TYPE.view();
-    if (i < payments_.size()) {
-        if (payments_[i].SZBUFFER)
-            edRegistry().view(u_, payments_[i].SZBUFFER, 0);
+    if (i >= own_.size())
+        return;
+    if (const tqED1__* p = own_[i].pay) {
+        if (p->SZBUFFER)
+            edRegistry().view(u_, p->SZBUFFER, 0);
         return;
     }
-    if (i - payments_.size() >= others_.size())
-        return;
-    const tqED2& e = others_[i - payments_.size()];
+    const tqED2& e = *own_[i].other;
     const int n = e.ED_TYPE;
     auto shown = [n](std::initializer_list<int> l) {
         return std::find(l.begin(), l.end(), n) != l.end();

@@ -42,6 +42,14 @@ public:
     int zkFailures() const { return check_ ? check_->ZKBAD : zkBad_; }
 
 private:
+    // A row of the window's own list: a payment of a PacketEID or another message.
+    struct OwnRow {
+        const tqED1__* pay = nullptr;
+        const tqED2* other = nullptr;
+    };
+    // The packet's own messages (their file's identifier is the packet's; every message when
+    // the packet's is 0), in the order the window shows them.
+    void fillOwn();
     void showRows();
     // The payment packet's marks in its header: beside the date the changed mark and the
     // protection variant, beside the total the error text of the current payment.
@@ -56,7 +64,8 @@ private:
     bool epd_;
     bool v2_;
     int vz_ = 0;
-    std::vector<PacketZkMark> marks_;
+    std::vector<OwnRow> own_;
+    std::vector<PacketZkMark> marks_; // one per row of own_ when the marks are made
     int zkBad_ = 0;
     bool zkChanged_ = false;
     kit::Workers workers_;

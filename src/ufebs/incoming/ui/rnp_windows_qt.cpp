@@ -117,13 +117,17 @@ int RnpWindowsQt::printReport(const report::Report& r, std::string_view printer,
                               int preview) {
     int printed = 0;
     kit::onGuiThread([&] {
-        if (preview && kit::ReportPreview(r, QApplication::activeWindow()) != 1)
-            return;
-        QPrinter& p = kit::programPrinter();
-        if (!printer.empty() && fromQs(p.printerName()) != printer)
-            p.setPrinterName(qs(printer));
-        p.setCopyCount(copies < 1 ? 1 : copies);
-        printed = kit::printReport(r, &p) ? 1 : 0;
+        auto print = [&] {
+            QPrinter& p = kit::programPrinter();
+            if (!printer.empty() && fromQs(p.printerName()) != printer)
+                p.setPrinterName(qs(printer));
+            p.setCopyCount(copies < 1 ? 1 : copies);
+            return kit::printReport(r, &p);
+        };
+        printed = (preview ? kit::previewAndPrint(r, print, QApplication::activeWindow())
+                           : kit::printOrSay(r, print))
+                      ? 1
+                      : 0;
     });
     return printed;
 }

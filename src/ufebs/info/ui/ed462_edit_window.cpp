@@ -451,6 +451,24 @@ void Ed462EditWindow::save() {
     q.ACC = fromQs(acc_->text());
     r_.GCUSTOMERDATA.CUSTOMERNAME = fromQs(customer_->currentText());
     r_.ANNOTATION = fromQs(note_->currentText());
+    // An order the schema would refuse is not taken: the window stays as typed, on the field.
+    if (const Ed462Missing fault = ed462Missing(r_); fault.field != Ed462Field::None) {
+        message("ED462 не создан", fault.text, Icon::Warning, BtnOk, BtnOk);
+        QWidget* at = nullptr;
+        switch (fault.field) {
+        case Ed462Field::NameClient: at = nameClient_; break;
+        case Ed462Field::BicPBR: at = bicPbr_; break;
+        case Ed462Field::NamePBR: at = namePbr_; break;
+        case Ed462Field::Acc: at = acc_; break;
+        case Ed462Field::Customer: at = customer_; break;
+        case Ed462Field::Creators: at = lists_[2]; break;
+        case Ed462Field::CashInfo: at = lists_[1]; break;
+        case Ed462Field::None: break;
+        }
+        if (at)
+            at->setFocus();
+        return;
+    }
     closeWith(1);
 }
 

@@ -48,7 +48,7 @@ QTableWidget* pairs(QWidget* host, const std::vector<std::pair<std::string, std:
     return t;
 }
 
-void styleItem(QTreeWidgetItem* it, int style, int columns) {
+void styleItem(QTreeWidgetItem* it, int style, int first, int columns) {
     QColor c;
     bool bold = false;
     switch (style) {
@@ -73,7 +73,7 @@ void styleItem(QTreeWidgetItem* it, int style, int columns) {
     default:
         return;
     }
-    for (int k = 0; k < columns; ++k) {
+    for (int k = first; k < columns; ++k) {
         it->setForeground(k, QBrush(c));
         QFont f = it->font(k);
         f.setBold(bold);
@@ -104,8 +104,12 @@ QTreeWidget* table(QWidget* host, InfoTable& t) {
         else
             parents.back()->addChild(it);
         parents.push_back(it);
-        if (i < t.styles.size())
-            styleItem(it, t.styles[i], static_cast<int>(cells.size()));
+        if (i < t.cellStyles.size() && !t.cellStyles[i].empty()) {
+            for (std::size_t k = 0; k < t.cellStyles[i].size() && k < t.rows[i].size(); ++k)
+                styleItem(it, t.cellStyles[i][k], static_cast<int>(k), static_cast<int>(k) + 1);
+        } else if (i < t.styles.size()) {
+            styleItem(it, t.styles[i], 0, static_cast<int>(cells.size()));
+        }
         it->setExpanded(lv > 0);
     }
     for (std::size_t i = 0; i < t.rows.size(); ++i) {

@@ -123,13 +123,19 @@ int Ed214CreateWindow::create() {
     auto sum = [](const char* f) {
         return [f](std::string_view v) { return checks::amount(f, v); };
     };
-    if (!kit::checkLines({{entryOf("EDAUTHOR"), "EDAuthor", uis("EDAuthor")},
-                          {entryOf("EDRECEIVER"), "EDReceiver", uis("EDReceiver")},
-                          {entryOf("SUMPT"), "Сумма, предъявленная к акцепту",
-                           sum("Сумма, предъявленная к акцепту")},
-                          {entryOf("ACPTSUM"), "Сумма акцепта", sum("Сумма акцепта")},
-                          {entryOf("GINITIALED/EDAUTHOR"), "ED213 EDAuthor",
-                           uis("ED213 EDAuthor")}}))
+    // A date that is none is said to be one, not taken as a field left empty.
+    auto day = [](const char* f) {
+        return [f](std::string_view v) { return checks::isoDate(f, v); };
+    };
+    if (!kit::checkLines(
+            {{entryOf("EDDATE"), "EDDate", day("EDDate")},
+             {entryOf("EDAUTHOR"), "EDAuthor", uis("EDAuthor")},
+             {entryOf("EDRECEIVER"), "EDReceiver", uis("EDReceiver")},
+             {entryOf("SUMPT"), "Сумма, предъявленная к акцепту",
+              sum("Сумма, предъявленная к акцепту")},
+             {entryOf("ACPTSUM"), "Сумма акцепта", sum("Сумма акцепта")},
+             {entryOf("GINITIALED/EDDATE"), "ED213 EDDate", day("ED213 EDDate")},
+             {entryOf("GINITIALED/EDAUTHOR"), "ED213 EDAuthor", uis("ED213 EDAuthor")}}))
         return 0;
     store();
     return ed214Create(u_, f_);

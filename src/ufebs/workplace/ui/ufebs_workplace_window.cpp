@@ -158,6 +158,51 @@ UfebsWorkplaceWindow::~UfebsWorkplaceWindow() {
         u_.PWINDOW = nullptr;
 }
 
+namespace {
+
+// Ctrl+A in the day's date selects its first part, the day, where "select all" left the whole
+// text to the first key typed: "05.03.26" typed then is the 5th of March 2026, part by part.
+class DateSelectAll final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->matches(QKeySequence::SelectAll))
+                if (auto* d = qobject_cast<QDateEdit*>(watched)) {
+                    d->setSelectedSection(QDateTimeEdit::DaySection);
+                    digits_ = 0;
+                    advanced_ = false;
+                    return true;
+                }
+            const QString t = k->text();
+            if (t.size() == 1 && t[0].isDigit()) {
+                // Two digits fill a part and the edit moves on to the next by itself.
+                advanced_ = ++digits_ == 2;
+                if (advanced_)
+                    digits_ = 0;
+            } else if (t == u"."_qs || t == u","_qs) {
+                digits_ = 0;
+                // The point after a filled part is the move already made.
+                if (advanced_) {
+                    advanced_ = false;
+                    return true;
+                }
+            } else {
+                digits_ = 0;
+                advanced_ = false;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    int digits_ = 0;
+    bool advanced_ = false;
+};
+
+} // namespace
+
 void UfebsWorkplaceWindow::build() {
     // Top strip.
     auto* top = new QHBoxLayout;
@@ -165,6 +210,7 @@ void UfebsWorkplaceWindow::build() {
     dateEdit_ = new QDateEdit(host());
     dateEdit_->setDisplayFormat(QStringLiteral("dd.MM.yy"));
     dateEdit_->setCalendarPopup(true);
+    dateEdit_->installEventFilter(new DateSelectAll(dateEdit_));
     top->addWidget(dateEdit_);
     weekday_ = new QLabel(host());
     top->addWidget(weekday_);
@@ -1247,9 +1293,10 @@ void UfebsWorkplaceWindow::waitLoaded() {
 }
 
 void UfebsWorkplaceWindow::showDay(int result) {
-    (void)result;
     loading_ = false;
-    dayInView_ = true;
+    // A cancelled load left the day empty: it is shown as such, with no date in the title.
+    const bool cancelled = result == DayBase::kLoadCancelled;
+    dayInView_ = !cancelled;
     std::size_t errors = 0;
     {
         std::lock_guard<std::recursive_mutex> g(u_.ownerLock());
@@ -1282,7 +1329,7 @@ void UfebsWorkplaceWindow::showDay(int result) {
             skipped += l.ISSKIPPED ? 1 : 0;
         race_->setText(qs(std::string(u_.SZRACE.view()) + "   " + std::to_string(skipped)));
         report318_->setVisible(false);
-        setWindowTitle(qs(title_ + " " + wp::dmy(u_.LDATE)));
+        setWindowTitle(qs(cancelled ? title_ : title_ + " " + wp::dmy(u_.LDATE)));
         int64_t count = 0, sum = 0;
         for (const tqPEPDRow& r : qRNP_)
             count += r.EDQUANTITY, sum += r.SUM.v;
@@ -1307,6 +1354,12 @@ void UfebsWorkplaceWindow::showDay(int result) {
         errors_->hide();
     }
     refreshCaptions();
+    if (cancelled)
+        message("Загрузка дня отменена",
+                "Загрузка дня " + wp::dmy(u_.LDATE) +
+                    " отменена: день не загружен, списки дня пусты.|Чтобы загрузить день, "
+                    "нажмите \"Загрузить\" еще раз.",
+                Icon::Information);
 }
 
 void UfebsWorkplaceWindow::copyTabLists() {

@@ -4,6 +4,7 @@
 #include "platform/ui/report_preview.h"
 #include "platform/ui/report_render.h"
 #include "ufebs/workplace/mask_check.h"
+#include "ufebs/workplace/ui/antidrop_base_window.h"
 #include "ufebs/workplace/ui/arm_numbers_window.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
 #include "ufebs/workplace/ui/code_pick_window.h"
@@ -18,6 +19,7 @@
 #include "ufebs/workplace/ui/mask_check_window.h"
 #include "ufebs/workplace/ui/nop_files_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
+#include "ufebs/workplace/ui/pnu_window.h"
 #include "ufebs/workplace/ui/receiver_ed374_window.h"
 #include "ufebs/workplace/ui/sed_settings_window.h"
 #include "ufebs/workplace/ui/select_ed2xx_window.h"
@@ -91,6 +93,16 @@ public:
     int maskCheckWindow(cUFEBC& u, MaskCheck& check) override {
         (void)u;
         MaskCheckWindow w(check);
+        w.run();
+        return 0;
+    }
+    int pnuWindow(cUFEBC& u) override {
+        PnuWindow w(u);
+        w.run();
+        return 0;
+    }
+    int antiDropBaseWindow(cUFEBC& u) override {
+        AntiDropBaseWindow w(u);
         w.run();
         return 0;
     }
@@ -174,9 +186,7 @@ void setupUfebsWorkplaceWindows() {
     kit::bindUntilQuit(tools, WorkplaceToolWindows::bound, WorkplaceToolWindows::bind);
     // "Печать ED" and the other forms: the preview, and the printer when Print is pressed there.
     WorkplacePrint::setReportShow([](const report::Report& r) {
-        if (kit::ReportPreview(r) != 1)
-            return 0;
-        return kit::printReport(r) ? 1 : 0;
+        return kit::previewAndPrint(r, [&] { return kit::printReport(r); }) ? 1 : 0;
     });
 }
 

@@ -1,5 +1,7 @@
 #include "ufebs/workplace/ui/workplace_settings_window.h"
 
+#include "common/xml.h"
+#include "platform/base64.h"
 #include "platform/field_checks.h"
 #include "platform/fs.h"
 #include "platform/text_trim.h"
@@ -10,8 +12,12 @@
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/svk_link.h"
+#include "ufebs/incoming/rnp_windows.h"
 #include "ufebs/incoming/transport_out.h"
+#include "ufebs/incoming/workplace_services.h"
+#include "ufebs/workplace/antidrop.h"
 #include "ufebs/workplace/mask_check.h"
+#include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/workplace_pickers.h"
 #include "ufebs/workplace/workplace_shared.h"
 #include "ufebs/workplace/workplace_windows.h"
@@ -44,7 +50,8 @@ constexpr Kind kEncryption[] = {{"0", "Не использовать"}, {"2", "�
 constexpr Kind kTransport[] = {{"0", "Не использовать"}, {"3", "Астра СВК"}};
 
 // A choice list of kinds; a kind the settings file holds that the list does not offer is
-// shown as its identifier, so the choice is never silently changed.
+// shown as its identifier, said to be none of the list, so the choice is never silently
+// changed.
 template <std::size_t N>
 QComboBox* kindList(kit::Form& f, const char* prompt, const Kind (&kinds)[N],
                     std::string_view current) {
@@ -56,7 +63,10 @@ QComboBox* kindList(kit::Form& f, const char* prompt, const Kind (&kinds)[N],
             at = static_cast<int>(i);
     }
     if (at < 0) {
-        items.push_back(std::string(current));
+        // Said to be none of the program's kinds, so the bare identifier is not taken for one.
+        items.push_back(current.empty()
+                            ? std::string()
+                            : std::string(current) + " - значение не из списка, не используется");
         at = static_cast<int>(items.size()) - 1;
     }
     return f.drop(prompt, items, at);
@@ -162,6 +172,12 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     kit::Entry* mask = g.entry("Боевой контур: маска пути:", field(rec_, "SZPATHMASK"));
     mask->setToolTip(qs("Путь к папке дня: СС - столетие; ГГ - год; ДД - день; ММ - месяц. "
                         "Например C:\\UFEBS\\vpГГММ\\ДД\\"));
+    g.button(
+        "Тест", [this] { base64View(); }, "Текущий тест");
+    // Ctrl+D in the mask: the code lists.
+    auto* codes = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), mask);
+    codes->setContext(Qt::WidgetShortcut);
+    connect(codes, &QShortcut::activated, this, [this] { WorkplaceServices::mViewListCodes(u_); });
     g.check("Не создавать индекс", field(rec_, "FSKIPWRITINGINDEX"))
         ->setToolTip(qs("(не сохраняется между запускаит)"));
     g.entry("Тестовый контур Маска пути:", field(rec_, "SZPATHMASK_SVK_TEST"));
@@ -174,6 +190,14 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
     g.check("ДОС", field(rec_, "FDOS"))->setToolTip(qs("DOS кодировка (редкие случае)"));
     cbr_ = kindList(g, "Шифрование:", kEncryption, u_.SZCBR_APP.view());
     uarm_ = g.entry("Файл конфигурации УАРМ:", field(rec_, "SZUARMCONFIG"));
+    uarmView_ = g.lookup(
+        [this] {
+            // Every edit is in the object once its field is left.
+            if (u_.PCXML)
+                u_.PCXML->mViewXMLFile(u_.SZUARMCONFIG.view());
+        },
+        "Просмотр файла конфигурации (XML)", "Просмотр");
+    fileLookup(g, "SZUARMCONFIG", "Выберите файл конфигурации");
     astraKbr_ = g.entry("Папка AstraKBR:", field(rec_, "SZASTRAKBRPATH"));
     folderLookup(g, "SZASTRAKBRPATH", "Выберите директорию");
     trs_ = kindList(g, "Транспорт:", kTransport, u_.SZTRS_APP.view());
@@ -211,11 +235,28 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
 
     kit::Form& r = tab("Справочники");
     r.entry("BnkSeek:", field(rec_, "SZBANKRF"));
+    fileLookup(r, "SZBANKRF", "Выберите файл");
+    r.lookup(
+        [this] {
+            mViewBankRF(u_);
+        },
+        "Посмотреть загруженый справочник банков РФ", "Проверить");
     r.entry("Путь для PNU*.xls:", field(rec_, "SZPNUPATH"))
         ->setToolTip(qs("Путь к PNU*.xls файлам по 193-Т\nЕсли пусто - то проверки нет"));
     folderLookup(r, "SZPNUPATH", "Выберите папку с PNU*.xls файлами");
+    r.lookup(
+        [this] {
+            PnuList::mShowPNU(u_);
+        },
+        {}, "Проверить");
     r.entry("AntiDropPath (*.xls):", field(rec_, "SZANTIDROPPATH"));
-    folderLookup(r, "SZANTIDROPPATH", "Выберите путь до файлов *.xml (\"База дропов.xls\")");
+    r.lookup(
+        [this] {
+            AntiDrop::mAntiDropViewBase(u_);
+        },
+        "Загрузить и посмотреть", "Проверить");
+    folderLookup(r, "SZANTIDROPPATH", "Выберите путь до файлов *.xml (\"База дропов.xls\")",
+                 "Выбрать файл");
 
     kit::Form& abs = tab("АБС");
     for (const bool test : {false, true}) {
@@ -266,6 +307,9 @@ WorkplaceSettingsWindow::WorkplaceSettingsWindow(cUFEBC& u, QWidget* parent)
         "Настройка СПФС (Обмен ED503 - ED599)");
     button(
         "Сохранить", [this] { save(); }, "Сохранить установки в INI файле");
+    button("Test", [this] { transportTest(0); });
+    button("ТестWinInet", [this] { transportTest(4); });
+    button("ТестHTTPAuth", [this] { transportTest(3); });
     button(
         "Выход", [this] { closeWith(0); }, "Завершить");
     kit::setListStyle(this, 10);
@@ -514,16 +558,68 @@ void WorkplaceSettingsWindow::refreshKeys(bool select) {
     certInfo_->setText(qs(info));
 }
 
-void WorkplaceSettingsWindow::folderLookup(kit::Form& f, const char* label, const char* title) {
+void WorkplaceSettingsWindow::folderLookup(kit::Form& f, const char* label, const char* title,
+                                           const char* text) {
+    f.lookup(
+        [this, label, title] {
+            kit::FieldRef r = field(rec_, label);
+            const std::string folder = ui().pickFolder(title, r.get());
+            if (folder.empty())
+                return; // a cancelled dialog leaves the field as it was
+            r.set(folder);
+            loadAll();
+            apply();
+        },
+        {}, text);
+}
+
+void WorkplaceSettingsWindow::fileLookup(kit::Form& f, const char* label, const char* title) {
     f.lookup([this, label, title] {
         kit::FieldRef r = field(rec_, label);
-        const std::string folder = ui().pickFolder(title, r.get());
-        if (folder.empty())
-            return; // a cancelled dialog leaves the field as it was
-        r.set(folder);
+        FilePick pick;
+        pick.title = title;
+        pick.folder = fs::folderOf(r.get());
+        pick.name = r.get();
+        const std::vector<std::string> chosen = ui().pickFiles(pick);
+        if (chosen.empty() || chosen.front().empty()) {
+            focusPreviousChild(); // a cancelled dialog leaves the field as it was
+            return;
+        }
+        r.set(chosen.front());
         loadAll();
         apply();
+        focusNextChild();
     });
+}
+
+void WorkplaceSettingsWindow::base64View() {
+    // The current test text: "Work\BASE64\Base64.txt" of the current folder, decoded.
+    std::string text;
+    if (!fs::readAll("Work\\BASE64\\Base64.txt", text).ok())
+        return;
+    std::string bytes;
+    Base64Rules lax;
+    lax.skip = " \t\r\n";
+    (void)decodeBase64(text, bytes, lax); // what reads before a fault is shown
+    if (bytes.size() > 4024)
+        bytes.resize(4024);
+    ui().setClipboard(bytes);
+    message("", bytes);
+}
+
+void WorkplaceSettingsWindow::transportTest(int number) {
+    if (!u_.PCISVK) {
+        message("Тест",
+                "Клиент транспортного сервера не запущен: выберите \"Сигнатура API\" в поле "
+                "\"Шифрование:\" на вкладке \"Общие\".||Подробности: "
+                "self.pcUFEBC.pcISVK &= NULL",
+                Icon::Warning);
+        return;
+    }
+    if (number == 0)
+        u_.PCISVK->testED999();
+    else
+        u_.PCISVK->test(number);
 }
 
 void WorkplaceSettingsWindow::apply() {

@@ -55,7 +55,14 @@ public:
     bool tcpipShown() const;
 
 private:
-    void folderLookup(kit::Form& f, const char* label, const char* title);
+    void folderLookup(kit::Form& f, const char* label, const char* title,
+                      const char* text = "...");
+    // A "..." beside the field: the file dialog with the title on the field's file.
+    void fileLookup(kit::Form& f, const char* label, const char* title);
+    // "Тест": the current Base64 test text decoded, on the clipboard and in a box.
+    void base64View();
+    // "Test" (0: the probe through the server), "ТестWinInet" (4), "ТестHTTPAuth" (3).
+    void transportTest(int number);
     void apply();
     void buildSignatura(kit::Form& f);
     void buildConnections(kit::Form& f);
@@ -82,6 +89,7 @@ private:
     QWidget* astra_ = nullptr;
     kit::ListView* connections_ = nullptr;
     QWidget* uarm_ = nullptr;
+    QWidget* uarmView_ = nullptr;
     QWidget* astraKbr_ = nullptr;
     QCheckBox* rr_ = nullptr;
     QCheckBox* rrTest_ = nullptr;

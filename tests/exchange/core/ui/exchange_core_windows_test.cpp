@@ -22,6 +22,7 @@
 #include "exchange/core/ui/mail_request_window.h"
 #include "exchange/core/ui/manual_accept_window.h"
 #include "exchange/core/ui/print_setup_window.h"
+#include "support/test_env.h"
 #include "exchange/core/ui/printer_choice_window.h"
 #include "exchange/core/ui/qar_view_window.h"
 #include "exchange/core/ui/select_folder_window.h"
@@ -357,7 +358,7 @@ TEST_F(Desk, SentRecordsAreImportedFromTheTextFile) {
                                                 std::to_string(form) +
                                                 "\",OKUD=\"X2\",Lost=\"1\",\r\n");
     SentListWindow list(*exd, form);
-    ui.on("mImportSent", "Поле \"Lost\" не найдено", BtnOk, 1);
+    ui.on("Отправленные не импортированы", "Поле \"Lost\" не найдено", BtnOk, 1);
     whenModal<SentImportWindow>([](SentImportWindow* w) {
         w->load();
         ASSERT_EQ(w->records().records(), 2u);
@@ -429,7 +430,7 @@ TEST_F(Desk, TheJournalImportAsksShowsAndReplacesWithABackup) {
 
     // A dump that is not there.
     ui.fileAnswers = {{(dir / "none.txt").string()}};
-    ui.on("mImportDB", "Файл для импорта не найден ", BtnOk, 1);
+    ui.on("Импорт не выполнен", "Файл для импорта не найден ", BtnOk, 1);
     journalImportWindow(*exd, "D:\\toTXTDone.txt");
     // Cancelled dialog: nothing at all.
     ui.fileAnswers = {{}};
@@ -469,7 +470,7 @@ TEST(MailRequestWindow, WritesSignsAndPacksTheRequest) {
     MailRequestWindow w(exd, 4, folder, "8(495)<1>", "Иванов");
     EXPECT_EQ(w.bankEntry()->text(), u"АО \"Банк & Ко\""_qs);
     EXPECT_EQ(w.personBox()->currentText(), u"Иванов"_qs);
-    ui.on("mMailRegRequest", "Выходной файл fns440.arj", BtnOk, 1);
+    ui.on("Запрос записан", "Выходной файл fns440.arj", BtnOk, 1);
     EXPECT_EQ(w.create(), 1) << ui.transcript();
 
     std::string xmlPath = (dir / "out").string() + "/ЗАЯВКА.XML"; // CP1251, as runTool takes it
@@ -546,10 +547,10 @@ TEST_F(Desk, ManualAcceptanceMakesTheNewSecondReceiptTheMainOneAndFilesIt) {
 
     // Not a Bank of Russia report, or no sent record: no window.
     e.LTYPE = 5;
-    ui.on("mManualAccept", "Пока только для отчетов ЦБ клико", BtnOk, 1);
+    ui.on("Квитанция не принята вручную", "Пока только для отчетов ЦБ клико", BtnOk, 1);
     manualAcceptWindow(*exd, e);
     e.ID_SENT = 999;
-    ui.on("mManualAccept", "Запись не найдена ID_Sent = 999", BtnOk, 1);
+    ui.on("Квитанция не принята вручную", "Запись не найдена ID_Sent = 999", BtnOk, 1);
     manualAcceptWindow(*exd, e);
 }
 
@@ -584,13 +585,13 @@ TEST_F(Desk, TheGroupFileWindowSavesItsNameOnF2Only) {
         return one.empty() ? std::string() : one[1].szFN.str();
     };
     std::string before = name();
-    ui.on("mView_GF", "Saved renamed.arj", BtnOk, 1);
+    ui.on("Групповой файл сохранен", "Saved renamed.arj", BtnOk, 1);
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QApplication::sendEvent(&w, &f2);
     EXPECT_EQ(name(), "renamed.arj");
     EXPECT_NE(before, "renamed.arj");
     GfViewWindow missing(*exd, 999);
-    ui.on("mView_GF", "Error get rec 999", BtnOk, 1);
+    ui.on("Групповой файл не прочитан", "Error get rec 999", BtnOk, 1);
     missing.saveName();
 }
 
@@ -634,6 +635,30 @@ TEST(PrintSetupWindow, ExitLeavesTheChoicesInTheVariables) {
     EXPECT_EQ(printSetupWindow("Т", printer, copies, preview), 1);
 }
 
+// The receipt print's options offer "Печать KVT из файлов" besides, and leave its choice.
+TEST(PrintSetupWindow, TheReceiptPrintOffersTheirFiles) {
+    test::ScriptedUi ui;
+    std::string printer = "Принтер-1";
+    int32_t copies = 1, preview = 1, fromFiles = 0;
+    whenModal<PrintSetupWindow>([](PrintSetupWindow* w) {
+        ASSERT_NE(w->fromFiles(), nullptr);
+        EXPECT_EQ(w->fromFiles()->text(), u"Печать KVT из файлов"_qs);
+        EXPECT_EQ(w->preview()->text(), u"Предпросмотр"_qs);
+        EXPECT_FALSE(w->fromFiles()->isChecked());
+        w->fromFiles()->setChecked(true);
+        w->resize(1280, 1024);
+        w->grab().save(QString::fromStdString(test::binaryDir() + "/tq_exd_kvt_print.png"));
+        w->printButton()->click();
+    });
+    EXPECT_EQ(printSetupWindow("Печать", printer, copies, preview, &fromFiles), 1);
+    EXPECT_EQ(fromFiles, 1);
+    whenModal<PrintSetupWindow>([](PrintSetupWindow* w) {
+        EXPECT_EQ(w->fromFiles(), nullptr);
+        w->printButton()->click();
+    });
+    EXPECT_EQ(printSetupWindow("Т", printer, copies, preview), 1);
+}
+
 TEST_F(Desk, TheBoundWindowsOpenThroughTheExchangeObject) {
     setupExchangeCoreWindows();
     int32_t form = addForm(3, "Ф");
@@ -651,7 +676,7 @@ TEST_F(Desk, TheBoundWindowsOpenThroughTheExchangeObject) {
     std::string chosen;
     EXPECT_EQ(exd->mSelectFolderByMask((dir / "b").string(), "s*", chosen), 1);
     EXPECT_EQ(chosen, "s2");
-    ui.on("mSentByForm", "p_ID_List = 0", BtnOk, 1);
+    ui.on("Список отправленных не открыт", "p_ID_List = 0", BtnOk, 1);
     exd->mSentByForm(0);
     ExdSentWindows::bind(nullptr);
 }
@@ -690,7 +715,7 @@ TEST_F(Desk, TheFormFileListCopiesIntoTheReportFolders) {
     EXPECT_TRUE(std::filesystem::exists(target / "f101_a.dbf"));
     EXPECT_TRUE(std::filesystem::exists(target / "f101_b.dbf"));
     w.list().select(2);
-    ui.on("Copy", "Имя TXT файла не задано!", BtnOk, 1);
+    ui.on("Копирование файла отчета", "Имя TXT файла не задано!", BtnOk, 1);
     w.copyText();
 }
 

@@ -287,7 +287,7 @@ TEST_F(Windows, ATickLogsItselfAndRefreshesOnAWorker) {
     EXPECT_TRUE(w.timer().isActive());
     EXPECT_GE(engine->searches, before + 1);
     bool logged = false;
-    for (const tqLog& g : *exd->PQLOG)
+    for (const tqLog& g : exd->logLines())
         logged |= g.SZSTR.view() == "----Timer (2000)-----,"; // trailing blanks are cut
     EXPECT_TRUE(logged);
     ui.on("Внимание!", "Есть неотправленные файлы", BtnYes);

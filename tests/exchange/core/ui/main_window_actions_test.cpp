@@ -21,6 +21,11 @@ namespace {
 
 struct ReceiptEngine : ExdEngine {
     std::vector<std::string> printed, recognised;
+    int unloaded = 0;
+    int mUnloadSlotKeys() override {
+        ++unloaded;
+        return 0;
+    }
     int mScanInFolders(ExdReceiptLists& l) override {
         l.qOut.free();
         return 0;
@@ -131,6 +136,22 @@ TEST_F(ReceiptActions, OneReceiptOrAllArePrintedWithTheChosenOptions) {
     options.answer = 0;
     w.printReceipts(1);
     EXPECT_EQ(engine->printed.size(), 2u);
+}
+
+// Closing the window unloads the keys of the Verba-OW slots only when the settings say so.
+TEST_F(ReceiptActions, ClosingUnloadsTheSlotKeysWhenTheSettingSaysSo) {
+    for (int32_t unload : {0, 1}) {
+        exd->FUNLOADKEYS = unload;
+        engine->unloaded = 0;
+        {
+            ExchangeMainWindow w(*exd);
+            ASSERT_TRUE(w.start());
+            settle(w);
+            w.close();
+            settle(w);
+        }
+        EXPECT_EQ(engine->unloaded, unload);
+    }
 }
 
 // The tax-service sending order is printed on the printer and with the copies chosen in its

@@ -100,7 +100,7 @@ TEST_F(RnkoFix, ARecordGoneBeforeTheChangeIsNotCounted) {
     Queue<tqRnkoFix> fixes;
     ASSERT_EQ(exd->mRnkoFix_Query(list, fixes, {}), 2);
     exd->journal().mDeleteSentWithKVT(b);
-    ui.on("mUpdate_EXDSentRNKO", "не найдена", BtnOk);
+    ui.on("Запись об отправке не обновлена", "не найдена", BtnOk);
     ui.on(
         "Ошибка чтения отправленного документа",
         "Отправленный документ с ID = " + std::to_string(b) +

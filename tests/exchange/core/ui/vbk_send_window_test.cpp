@@ -285,7 +285,8 @@ TEST_F(VbkSend, AFailedStepOrADeclinedSendLeavesNoFileAndNoRecord) {
 
     engine->signOk = false;
     ui.on("Внимание!", "Отправить файл", BtnYes, 1);
-    ui.on("mVBK_SendFile", "~self.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)", BtnOk, 1);
+    ui.on("Файл ВБК не отправлен", "~self.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)", BtnOk,
+          1);
     EXPECT_EQ(s.send(1), -1);
     EXPECT_NE(traceText(s.trace()).find(" подписи не удалось загрузить"), std::string::npos);
     EXPECT_TRUE(crypto->signedWith.empty());
@@ -294,7 +295,7 @@ TEST_F(VbkSend, AFailedStepOrADeclinedSendLeavesNoFileAndNoRecord) {
     engine->signOk = true;
     std::filesystem::remove(s.files()[1].SZFULLFN.str());
     ui.on("Внимание!", "Отправить файл", BtnYes, 1);
-    ui.on("mVBK_SendFile", "Ошибка загрузки файла|", BtnOk, 1);
+    ui.on("Файл ВБК не отправлен", "Ошибка загрузки файла|", BtnOk, 1);
     EXPECT_EQ(s.send(1), -1);
 
     EXPECT_FALSE(std::filesystem::exists(out) && !std::filesystem::is_empty(out));
@@ -311,7 +312,7 @@ TEST_F(VbkSend, AFailedStepOrADeclinedSendLeavesNoFileAndNoRecord) {
     tqSelectFromList e;
     e.SZFN = kName;
     ui.on("Внимание!", "Отправить файл", BtnYes, 1);
-    ui.on("mVBK_SendFile", "OTHER  не прописан", BtnOk, 1);
+    ui.on("Файл ВБК не отправлен", "OTHER  не прописан", BtnOk, 1);
     EXPECT_EQ(exd->mVBK_SendFile(s.trace(), e, date, id), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_journal.h"
 #include "platform/codepage.h"
 #include "support/crash_env.h"
+#include "support/powercut.h"
 
 #include <cstdlib>
 #include <map>
@@ -179,6 +180,43 @@ TEST_F(IntakeCrashTest, KilledIntakeAcrossFileSystemsIsFinishedByTheNextRun) {
         GTEST_SKIP() << other.why();
     prepare(other.path());
     EXPECT_GT(killRounds(3), 0);
+}
+
+// The power cut before each of the intake's writes, syncs, renames and removals (sampled): the
+// disk keeps only what was synced. The next run files every receipt once, whole, in the zip,
+// and none is left in the receive folder nor lost with its journal rows.
+TEST_F(IntakeCrashTest, PowerCutIntakeIsFinishedByTheNextRun) {
+    if (std::string why = PowerCut::missing(); !why.empty())
+        GTEST_SKIP() << why;
+    sfs::create_directories(dir / "arh");
+    prepare(dir / "arh");
+    PowerCut cut(dir.path(), {dir / "data", in, arh});
+    restore();
+    cut.snapshot();
+    const int points = cut.points(intake());
+    ASSERT_GT(points, 0);
+    int rounds = 0, cuts = 0;
+    int lost = 0; // rounds after which something was lost, doubled or left
+    for (int n : killPoints(points, 24)) {
+        const int failedBefore =
+            ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        restore();
+        cut.snapshot();
+        const std::string context = "cut #" + std::to_string(n) + " of " + std::to_string(points);
+        cuts += cut.cutAt(intake(), n) == 99;
+        cut.rebuild();
+        RunResult next = run(intake());
+        EXPECT_EQ(next.exitCode, 0) << context << " " << next.err;
+        expectAllFiledOnce(context);
+        ++rounds;
+        lost += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() >
+                failedBefore;
+    }
+    RecordProperty("points", points);
+    RecordProperty("rounds", rounds);
+    RecordProperty("lost", lost);
+    std::printf("power cut: %d points, %d rounds, %d with losses\n", points, rounds, lost);
+    EXPECT_GT(cuts, 0);
 }
 
 // Two intakes at once on one journal and one receive folder: the second waits for the first's

@@ -91,7 +91,7 @@ struct IntakeTest : EngineFixture {
     static RunResult run_unzip(const sfs::path& zip) { return run({"unzip", "-l", zip.string()}); }
     std::string logText() const {
         std::string t;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             t += l.SZSTR.str() + "\n";
         return t;
     }
@@ -242,8 +242,9 @@ TEST_F(IntakeTest, AcceptedPairIsFiledIntoArchiveAndMonthlyZip) {
     EXPECT_EQ(l.out.find("0409102"), std::string::npos);
 }
 
-// A damaged archive of the month is left alone: the receipts are still filed, the archive is
-// not replaced by a new one that would lose the month's earlier receipts.
+// A damaged archive of the month is left alone (a new one would lose the month's earlier
+// receipts), and the receipts it could not take stay in the receive folder, the run failed;
+// with the archive mended the next run files and zips them.
 TEST_F(IntakeTest, DamagedMonthlyZipIsNotReplaced) {
     sfs::create_directories(arh / "2026");
     std::ofstream(arh / "2026" / "KVT_2612.zip", std::ios::binary) << "PK\x03\x04 damaged";
@@ -251,10 +252,31 @@ TEST_F(IntakeTest, DamagedMonthlyZipIsNotReplaced) {
     received("a1.kvt", "1", a, "1", 1);
     received("a2.kvt", "2", a, "2", 1);
     intake().mMove_qAr_qKVT_Main();
-    intake().mRunOverKVT_ThenMail();
+    {
+        ExdIntake run = intake();
+        run.mRunOverKVT_ThenMail();
+        EXPECT_GT(run.failedEntries, 0);
+    }
     EXPECT_EQ(readText(arh / "2026" / "KVT_2612.zip"), "PK\x03\x04 damaged");
+    EXPECT_FALSE(sfs::exists(arh / "2026" / "a1.kvt"));
+    EXPECT_TRUE(sfs::exists(in / "a1.kvt"));
+    EXPECT_TRUE(sfs::exists(in / "a2.kvt"));
+
+    sfs::remove(arh / "2026" / "KVT_2612.zip");
+    exd->mFree_qKVT(lists.qKVT);
+    exd->mFree_qAr_Main(lists.qAr);
+    received("a1.kvt", "1", a, "1", 1);
+    received("a2.kvt", "2", a, "2", 1);
+    intake().mMove_qAr_qKVT_Main();
+    intake().mRunOverKVT_ThenMail();
     EXPECT_TRUE(sfs::exists(arh / "2026" / "a1.kvt"));
+    EXPECT_FALSE(sfs::exists(in / "a1.kvt"));
     EXPECT_EQ(record(a).lStatus, 2);
+    if (haveProgram("unzip")) {
+        RunResult l = run({"unzip", "-l", (arh / "2026" / "KVT_2612.zip").string()});
+        EXPECT_NE(l.out.find("a1.kvt"), std::string::npos) << l.out;
+        EXPECT_NE(l.out.find("a2.kvt"), std::string::npos) << l.out;
+    }
 }
 
 // The decisions of the run by outcomes: a negative first receipt is filed at once, a first
@@ -778,13 +800,13 @@ TEST_F(IntakeTest, AssembledIntakeKeepsItsOrderAndLogLines) {
     ExdIntake run = intake();
     auto missing = [&] {
         std::vector<std::string> lines;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             if (l.SZSTR.view().find("не подключен") != std::string_view::npos)
                 lines.push_back(l.SZSTR.str());
-        exd->PQLOG->free();
+        exd->clearLog();
         return lines;
     };
-    exd->PQLOG->free();
+    exd->clearLog();
     ASSERT_EQ(run.mMove_qAr_qKVT_Main(), 0);
     EXPECT_EQ(missing(), std::vector<std::string>{});
 

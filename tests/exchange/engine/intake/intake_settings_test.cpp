@@ -50,3 +50,30 @@ TEST(IntakeSettings, AnUnusableTransportSettingIsNamedAndTheRunRefused) {
 }
 
 } // namespace
+
+namespace tq {
+namespace {
+
+// A settings file the intake cannot use (empty, without its section, binary bytes) is refused,
+// and the refusal says what is wrong with it.
+TEST(IntakeSettings, AnUnusableSettingsFileIsRefusedSayingWhatIsWrong) {
+    test::TempDir dir;
+    const struct {
+        std::string bytes;
+        const char* says;
+    } cases[] = {{"", "is empty"},
+                 {"[Other]\r\nkey=1\r\n", "has no section [EXD]"},
+                 {std::string("\x7f" "ELF\x02\x01\x01\0\0\0garbage", 17), "is not a text file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string ini = (dir / "TQ_EXD.ini").string();
+        test::writeFile(ini, c.bytes);
+        test::RunResult r = test::tqtool({"intake", "--ini", ini});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("failed (-1)\n"), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
+} // namespace tq

@@ -76,7 +76,7 @@ struct Intake : test::EngineFixture {
     void set(const char* key, const std::string& value) { exd->mPutIniValue(key, value); }
     std::string log() const {
         std::string t;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             t += l.SZSTR.str() + "\n";
         return t;
     }
@@ -182,7 +182,7 @@ TEST_F(Intake, BankOfRussiaReceiptIsReadAndBound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(cp1251ToUtf8(c.text));
         if (c.box)
-            ui.on("mScanKVT", c.box, BtnOk, 1);
+            ui.on("Квитанция не распознана", c.box, BtnOk, 1);
         QAR& e = entry("r.txt", oem(c.text));
         EXPECT_EQ(in.mScanKVT(qAr, e, 0), 0);
         EXPECT_EQ(e.LTYPE, 1);
@@ -365,6 +365,20 @@ TEST_F(Intake, FinancialMonitoringReceiptBindsByItsControlSum) {
         EXPECT_EQ(e.LTYPE, 4);
         EXPECT_EQ(e.ID_SENT, c.bound);
     }
+    // No control sum, or one that is no number: it would answer any sending of the file, so it
+    // binds none.
+    for (const char* sum : {"", "   ", "55x", "-555", "0"}) {
+        SCOPED_TRACE(std::string("sum \"") + sum + "\"");
+        QAR& e = entry("fm.txt", oem(text(sum)));
+        in.mScanKVT(qAr, e, 0);
+        EXPECT_EQ(e.ID_SENT, 0);
+        EXPECT_EQ(e.FOK, 0);
+    }
+    // Two results in one receipt: the last one no longer wins.
+    QAR& results = entry("r.txt", oem(text("555") + "Сообщение не принято\r\n"));
+    in.mScanKVT(qAr, results, 0);
+    EXPECT_EQ(results.ID_SENT, 0);
+    EXPECT_EQ(results.FOK, 0);
     // Two files in one receipt: which one it answers is not known.
     QAR& two = entry("two.txt", oem(text("555") + "Файл KB0106010002         666\r\n"));
     in.mScanKVT(qAr, two, 0);
@@ -602,7 +616,7 @@ TEST_F(Intake, ArchiveTypesOfRealArchives) {
         }
     }
     // An AFN name of 37 characters: the operator is told, the type stays 0.
-    ui.on("mScanKVT_ARJ", "AFN Непонятая длина файла ", BtnOk, 1);
+    ui.on("Квитанция не распознана", "AFN Непонятая длина файла ", BtnOk, 1);
     called.clear();
     QAR& odd = entry("odd", arj("AFN_1234567890_0000_20240101_0001.ARJ", {{"a.txt", "x"}}));
     in.mScanKVT_ARJ(qAr, odd);
@@ -786,7 +800,7 @@ TEST_F(Intake, ReserveRequirementMessage) {
             signForeign(f);
         encryptForBank(f);
         if (!trustedKey)
-            ui.on("mScanKVT_ARJ_onType_FOR", "mCheckMEMSignEx вернул ошибку", BtnOk, 1);
+            ui.on("Ошибка приема квитанций", "mCheckMEMSignEx вернул ошибку", BtnOk, 1);
         QAR& e = entry("forsend.kvt", arj("forsend.arj", {{cp1251ToUtf8("Заголовок.xml"), header},
                                                           {"report.txt", test::readFile(f)}}));
         in.mScanKVT_ARJ(qAr, e);
@@ -828,7 +842,7 @@ TEST_F(Intake, PsdNoticesByNameLength) {
     test::writeFile(in / (base + std::string(34, '2')), "b");
     test::writeFile(in / (base + std::string(33, '3')), "c");
     test::writeFile(in / "izvtub_afn_lower.txt", "d"); // another case: a text receipt
-    ui.on("mSearchKVTFiles", "неверная длина IZVTUB_AFN 44|", BtnOk, 1);
+    ui.on("Квитанция не распознана", "неверная длина IZVTUB_AFN 44|", BtnOk, 1);
     ui.on("Ошибка - ручная обработка", "izvtub_afn_lower.txt", BtnOk, 1);
     cExdIntake intake(*exd);
     ExdReceiptLists lists;

@@ -213,7 +213,7 @@ TEST_F(FormRunWindowTest, AVerbaLibraryThatDoesNotStartEndsTheRun) {
     verba.mKill();
     verba.DLLNAME = (dir / "no_wbotho.so").string();
     ui.on("Ошибка загрузки библиотеки", "||Подробности: Dll not loaded|", BtnOk, 1);
-    ui.on("General Error", "Ошибка инициализации библиотеки Верба-OW: wbotho.dll", BtnOk, 1);
+    ui.on("Ошибка библиотеки Верба-OW", "Ошибка инициализации библиотеки Верба-OW: wbotho.dll", BtnOk, 1);
     EXPECT_EQ(mFormRunWindow(*exd, id), -10);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }

@@ -4,6 +4,8 @@
 
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/ui/exchange_main_window.h"
+#include "exchange/core/exd_engine.h"
+#include "exchange/core/exd_sent_windows.h"
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/ui/run_log_window.h"
 #include "platform/ui/qt_ui.h"
@@ -11,9 +13,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QThread>
 
 #include <fstream>
+#include <variant>
 
 namespace tq {
 namespace {
@@ -60,6 +64,79 @@ TEST_F(ReceiptPrintTest, ReceiptOfSentRecordPrintsToPdf) {
     }
 }
 
+// Answers the receipt print's options (a printer, three copies, the receipts from their files)
+// and keeps what each shown report holds and where it is to be printed.
+struct KvtPrintOptions : ExdSentWindows {
+    std::vector<std::string> shown;
+    std::string texts;
+    int32_t fromFilesOffered = -1;
+    int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override {
+        return 0;
+    }
+    int mPrintKVTSetupWindow(std::string_view, std::string& printer, int32_t& copies, int32_t&,
+                             int32_t& fromFiles) override {
+        fromFilesOffered = fromFiles;
+        printer = "Принтер-2";
+        copies = 3;
+        fromFiles = 1;
+        return 1;
+    }
+    int mShowReport(const report::Report&) override { return 0; }
+    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies) override {
+        shown.push_back(r.title + "|" + std::string(printer) + "|" + std::to_string(copies));
+        for (const report::Page& p : r.pages)
+            for (const report::Item& it : p.items)
+                if (auto* t = std::get_if<report::Text>(&it))
+                    texts += t->text + "\n";
+        return 0;
+    }
+    int mSentByForm(cEXD&, int32_t) override { return 0; }
+    int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
+    int mSent_EI_Window(cEXD&) override { return 0; }
+    int mViewSent(cEXD&, int32_t) override { return 0; }
+    int mView_GF(cEXD&, int32_t) override { return 0; }
+    int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
+        return 0;
+    }
+    int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
+    int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
+        return 0;
+    }
+    int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
+                              std::string_view) override {
+        return 0;
+    }
+    std::string mSelectFolderWindow(std::string_view, std::string_view,
+                                    const std::vector<std::string>&, const std::vector<int32_t>&,
+                                    const std::vector<int32_t>&) override {
+        return {};
+    }
+};
+
+// The receipt print of a sent record goes where its options say, as many times, and with
+// "Печать KVT из файлов" reads the receipts from their files, not from the journal.
+TEST_F(ReceiptPrintTest, ChosenPrinterCopiesAndFilesReachThePrint) {
+    ui.allowAll();
+    KvtPrintOptions options;
+    ExdSentWindows* before = ExdSentWindows::bind(&options);
+    exd->SZMASKSAVEDIR = fs::fromPosix((dir / "kvt").string()) + "\\";
+    const int32_t form = addForm(1, "F101", "101", {}, "Отчет о кредитах");
+    const int32_t id = exd->journal().mAdd_EXDSent(form, 1, "rep.txt", "", 0, "Петров",
+                                                   "20240102103000", "20240101", "1234", "0409101");
+    exd->journal().mUpdate_EXDSent_Str(id, "20240103090000", 2, "|||", "", "", "", "r1.txt", "");
+    tqKvtExtra none;
+    exd->journal().mSaveKVTFileInDB(id, 1, none, "Текст из журнала\r\n", "r1.txt");
+    sfs::create_directories(dir / "kvt");
+    test::writeFile(dir / "kvt" / "r1.txt", cp1251ToCp866("Текст из файла\r\n"));
+    EXPECT_EQ(exd->PCENGINE->mPrintKVTByID(id, 0, 0, 0), 0);
+    ExdSentWindows::bind(before);
+    EXPECT_EQ(options.fromFilesOffered, 0);
+    EXPECT_EQ(options.shown, (std::vector<std::string>{"KVT|Принтер-2|3"}));
+    EXPECT_NE(options.texts.find("Текст из файла"), std::string::npos)
+        << cp1251ToUtf8(options.texts);
+    EXPECT_EQ(options.texts.find("Текст из журнала"), std::string::npos);
+}
+
 // The day's run log as the program writes it into "work\Log": the window lists its lines,
 // each row tall enough to read, for one form or for all.
 TEST_F(ReceiptPrintTest, RunLogWindowShowsTheFormsLines) {
@@ -103,6 +180,14 @@ TEST_F(ReceiptPrintTest, RunLogWindowShowsTheFormsLines) {
     EXPECT_EQ(list->model()->rowCount(), 5);
     EXPECT_TRUE(
         w.grab().save(QString::fromStdString(tq::test::binaryDir() + "/tq_exd_run_log.png")));
+    // Another day loaded shows the name of its own file.
+    w.locals().DATE = today() - 1;
+    w.load();
+    bool shown = false;
+    for (auto* e : w.findChildren<QLineEdit*>())
+        shown = shown || e->text().contains(
+                             QString::fromStdString(journalDate(today() - 1) + ".txt"));
+    EXPECT_TRUE(shown);
 }
 
 // A receipt in the incoming folder that no sent record takes is read once: the timer's
@@ -127,7 +212,7 @@ TEST_F(ReceiptPrintTest, AReceiptThatIsNotBoundIsReadAgainOnlyWhenItChanged) {
     addForm(1, "F101", "101", {}, "Отчет о кредитах");
     auto reads = [&] {
         int n = 0;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             n += l.SZSTR.view().find("rec.kvt - Начало распознавания") != std::string_view::npos;
         return n;
     };
@@ -142,7 +227,7 @@ TEST_F(ReceiptPrintTest, AReceiptThatIsNotBoundIsReadAgainOnlyWhenItChanged) {
 
     auto gains = [&] {
         int n = 0;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             n += l.SZSTR.view() == "----Gain focus-----";
         return n;
     };

@@ -60,6 +60,8 @@ struct SettingsWindowTest : SettingsFixture {
 
 TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
     ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szTransportType", "2"));
+    // The bank's number is required: no bank has 0000.
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szBankRegn", "1234"));
     SettingsWindow w(*def);
     w.show();
     QTabWidget* tabs = w.mainTabs();
@@ -142,6 +144,7 @@ TEST_F(SettingsWindowTest, EditsSavesAndDropsSettings) {
 // A module's tab stands at its slot among the window's own tabs, and its entries and folder
 // choices work as the window's own do.
 TEST_F(SettingsWindowTest, AModulesTabStandsAtItsSlot) {
+    ASSERT_TRUE(ini::putString(iniFile(), "EXD", "szBankRegn", "1234"));
     SettingsWindow w(*def);
     QTabWidget* fts = nullptr;
     for (QTabWidget* t : w.findChildren<QTabWidget*>())
@@ -294,6 +297,16 @@ TEST_F(SettingsWindowTest, NumberFieldsRefuseLettersAndNothingIsSaved) {
     child<QPushButton>(w, "Save")->click();
     EXPECT_EQ(inFile("szBankRegn"), "1234");
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+
+    // No bank has the number 0000 (nor 0).
+    for (const char16_t* zero : {u"0000", u"0"}) {
+        ui.on("Рег.номер", "регистрационный номер не может быть 0000", BtnOk, 1);
+        regn->setText(QString::fromUtf16(zero));
+        child<QPushButton>(w, "Save")->click();
+        EXPECT_EQ(inFile("szBankRegn"), "1234");
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_EQ(ui.boxes().size(), 4u) << ui.transcript();
 
     regn->setText(u"12"_qs);
     child<QPushButton>(w, "Save")->click();

@@ -52,7 +52,7 @@ TEST(Fts390ErrorWindow, OpensOnlyOnTheNamedWorkstation) {
     h.mShowErrors({"строка"});
     EXPECT_EQ(rec.shown, 1);
     int logged = 0;
-    for (const tqLog& l : *exd->PQLOG)
+    for (const tqLog& l : exd->logLines())
         logged += l.SZSTR.view() == "строка";
     EXPECT_EQ(logged, 2);
     Fts390Windows::bind(before);

@@ -7,6 +7,7 @@
 #include "exchange/engine/intake/exd_intake.h"
 #include "exchange/engine/intake/receipt_page.h"
 #include "platform/codepage.h"
+#include "platform/field_checks.h"
 #include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/customs_setting_keys.h"
 #include "regulators/customs/fts390/fts390_message.h"
@@ -37,7 +38,7 @@ std::string decision(const std::string& root, const std::string& attrs,
     return kHead + "<" + root + " ИдРеш=\"ID-7\"><Решение " + attrs +
            "><СведТО КодТО=\"10702000\" НаимТО=\"Центральная таможня\"/>"
            "<Банк БИК=\"044525000\" НаимБ=\"Банк\" НомФ=\"0\"/>"
-           "<СведПл><ПлатЮЛ ИННЮЛ=\"7701000000\" НаимЮЛ=\"ООО &quot;Ромашка&quot;\" "
+           "<СведПл><ПлатЮЛ ИННЮЛ=\"7701000001\" НаимЮЛ=\"ООО &quot;Ромашка&quot;\" "
            "КППЮЛ=\"770101001\"/></СведПл>" +
            accounts + "</Решение></" + root + ">";
 }
@@ -66,7 +67,7 @@ struct Fts390Print : test::JournalFixture {
     }
     std::string logText() const {
         std::string t;
-        for (const tqLog& l : *exd->PQLOG)
+        for (const tqLog& l : exd->logLines())
             t += l.SZSTR.str() + "\n";
         return t;
     }
@@ -130,9 +131,12 @@ TEST_F(Fts390Print, ReceiptReportPrintsTheDecisionAndKeepsItsLastPage) {
                                                      "20240131", "1234", "__TPO");
     ASSERT_GT(sent, 0);
     std::string accounts;
-    for (int i = 0; i < 120; ++i)
-        accounts +=
-            "<Счет НомСч=\"40702810000000000" + std::to_string(100 + i) + "\" ВидСч=\"1\"/>";
+    for (int i = 0; i < 120; ++i) {
+        // Each account with its key at the decision's BIK.
+        std::string no = "40702810000000000" + std::to_string(100 + i);
+        no[8] = static_cast<char>('0' + checks::accountKey(no, "044525000"));
+        accounts += "<Счет НомСч=\"" + no + "\" ВидСч=\"1\"/>";
+    }
     // The line of a decision as the hand-over leaves it.
     QKVT e;
     e.SZFILE1 = "TPOA0001_1234202401310_00001";
@@ -157,7 +161,9 @@ TEST_F(Fts390Print, ReceiptReportPrintsTheDecisionAndKeepsItsLastPage) {
     ASSERT_GE(r.pages.size(), 2u) << "the accounts run over the first page";
     const std::string out = utf8ToCp1251(test::pdfText(r, dir.path()));
     EXPECT_NE(out.find("Приостановление Ромашка"), std::string::npos) << cp1251ToUtf8(out);
-    EXPECT_NE(out.find("40702.810.0.00000.000219"), std::string::npos) << cp1251ToUtf8(out);
+    EXPECT_NE(out.find("40702.810." +
+                       std::to_string(checks::accountKey("40702810000000000219", "044525000")) +
+                       ".00000.000219"), std::string::npos) << cp1251ToUtf8(out);
     const std::filesystem::path copy = pages / "TPOA0001_1234202401310_00001.png";
     ASSERT_TRUE(std::filesystem::exists(copy));
     EXPECT_FALSE(QImage(QString::fromStdString(copy.string())).isNull());

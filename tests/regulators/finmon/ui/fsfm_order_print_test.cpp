@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/report_order_sheet.h"
+#include "platform/text_trim.h"
 #include "platform/ui/report_render.h"
 #include "regulators/finmon/fsfm_order.h"
 #include "support/test_env.h"
@@ -113,6 +114,34 @@ TEST_F(Rfm349Form, SendingOrdersPrintEveryColumnOfTheirWidestRows) {
             const std::string u = cp1251ToUtf8(v);
             EXPECT_NE(text.find(u), std::string::npos) << u << "\n" << text;
         }
+    }
+}
+
+// Values longer than their column are printed whole: the number of ten digits in its column,
+// a long party name going on in its column on the next line.
+TEST_F(Rfm349Form, TheOrderCutsNoValueLongerThanItsColumn) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext missing";
+    const int32_t date = dateFromYmd(2026, 12, 28);
+    Queue<tq321Row> ops;
+    tq321Row o;
+    o.NUMB_P = 1234567890;
+    o.DATE_P = date;
+    o.NUM_PAY_D = 1;
+    o.DATE_PAY_D = date;
+    const std::string payer = "Общество с ограниченной ответственностью Плательщик";
+    const std::string payee = "Акционерное общество Получатель средств по договору";
+    o.NAMEU0 = payer;
+    o.NAMEU3 = payee;
+    o.SUME.v = 100;
+    o.VO = "6001";
+    ops.add(o);
+    const std::string text =
+        collapsed(printed(fsfmOrder321(*exd, ops, date, "28.12.2026 10:15"), dir / "long.pdf"));
+    for (const std::string& v : {std::string("1234567890"), payer.substr(0, 30), payer.substr(30),
+                                 payee.substr(0, 30), payee.substr(30)}) {
+        const std::string u = cp1251ToUtf8(std::string(trim(v)));
+        EXPECT_NE(text.find(u), std::string::npos) << u << "\n" << text;
     }
 }
 

@@ -183,6 +183,63 @@ TEST_F(GarantEdit, YesRefusesIdentifiersThatBreakTheirRules) {
     EXPECT_EQ(g.GSVEDENIAPRINCIPAL.GPRINCIPALREZ.SZBIC.str(), "044525225");
 }
 
+// What the program's own reader would not take back, and a guarantee that makes no sense, is
+// refused on "Да": a negative sum, a validity before the issue date, a control character in a
+// name. The window stays on the field with what was typed; a right value is then kept.
+TEST_F(GarantEdit, YesRefusesWhatTheReaderWouldNotReadBack) {
+    test::ScriptedUi ui;
+    GarantEditWindow w(bg, g, 2);
+    w.entryOf("ДатаВыдачи:")->setText(qs("2026-03-05"));
+    const struct {
+        const char* prompt;
+        const char* typed;
+        const char* caption;
+        const char* said;
+    } wrong[] = {
+        {"Сумма:", "-100.00", "Сумма", "Сумма гарантии не может быть отрицательной: -100.00"},
+        {"СрокДейст:", "2026-03-04", "СрокДейст",
+         "Срок действия гарантии (СрокДейст: 2026-03-04) раньше даты ее выдачи (ДатаВыдачи: "
+         "2026-03-05)"},
+        {"НаимГарантСокр:", "ООО \x01Банк", "Гарантия не сохранена", "управляющий символ"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.prompt);
+        kit::Entry* e = w.entryOf(c.prompt);
+        ASSERT_NE(e, nullptr);
+        const QString was = e->text();
+        e->setText(qs(c.typed));
+        ui.clear();
+        ui.on(c.caption, c.said, BtnOk, 1);
+        w.buttonOf("Да")->click();
+        EXPECT_NE(w.result(), 1);
+        ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+        EXPECT_EQ(fromQs(e->text()), c.typed) << "the typed value stays";
+        e->setText(was);
+    }
+    w.entryOf("Сумма:")->setText(qs("100.00"));
+    w.entryOf("СрокДейст:")->setText(qs("2026-03-05"));
+    ui.clear();
+    w.buttonOf("Да")->click();
+    EXPECT_EQ(w.result(), 1) << ui.transcript();
+    EXPECT_EQ(g.LSROKDEIST, g.LDATAGARANT);
+}
+
+// The print of a guarantee file that cannot be read says why.
+TEST_F(GarantEdit, APrintOfAnUnreadableFileSaysWhy) {
+    test::ScriptedUi ui;
+    std::string text;
+    ASSERT_TRUE(fs::readAll(fs::fromPosix(TQ_BG_DATA "/guarantee.xml"), text));
+    const std::string attr = test::utf8(u8"ДатаВыдачи=\"");
+    const std::size_t at = text.find(attr);
+    ASSERT_NE(at, std::string::npos);
+    const std::string bad = dir.str() + "/bad.xml";
+    ASSERT_TRUE(fs::writeAtomic(bad, text.substr(0, at) + attr + "05.03.2026\"" +
+                                         text.substr(text.find('"', at + attr.size()) + 1)));
+    EXPECT_NE(bg.mLoad_gGarant(g, bad), 0);
+    ASSERT_FALSE(bg.REFUSED.empty());
+    EXPECT_NE(bg.REFUSED.find("не дата"), std::string::npos) << cp1251ToUtf8(bg.REFUSED);
+}
+
 TEST_F(GarantEdit, SignersReadFromTheFileStay) {
     GarantEditWindow w(bg, g, 2);
     EXPECT_EQ(shown(w.entryOf("ФИО1")), "");
@@ -230,15 +287,15 @@ TEST_F(GarantEdit, DeleteShowsEverythingReadOnlyAndViewHasNoYes) {
     EXPECT_TRUE(v.buttonOf("Выход")->isEnabled());
 }
 
-// The new guarantee opens within a 1366x768 screen: what its pages need beyond it scrolls.
+// The new guarantee opens within the screen: what its pages need beyond it scrolls.
 TEST_F(GarantEdit, NewGuaranteeOpensWithinTheScreen) {
     test::ScriptedUi ui;
     GarantEditWindow w(bg, g, 1);
     EXPECT_EQ(fromQs(w.windowTitle()), "Гарантия Новая");
     w.show();
     QApplication::processEvents();
-    EXPECT_LE(w.frameGeometry().width(), kit::kScreenWidth);
-    EXPECT_LE(w.frameGeometry().height(), kit::kScreenHeight);
+    EXPECT_LE(w.frameGeometry().width(), kit::windowRoom(&w).width());
+    EXPECT_LE(w.frameGeometry().height(), kit::windowRoom(&w).height());
     EXPECT_TRUE(w.buttonOf("Выход")->isVisibleTo(&w));
     w.grab().save(QString::fromStdString(test::binaryDir() + "/bg_edit_new.png"));
 }

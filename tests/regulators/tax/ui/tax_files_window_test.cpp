@@ -3,7 +3,9 @@
 // reads the files the index lacks on a worker, the officer and client tabs list their documents
 // and Ctrl+D masks the bank's code in the names.
 #include "exchange/core/journal_fixture.h"
+#include "regulators/tax/tax_view.h"
 #include "regulators/tax/ui/tax_files_window.h"
+#include "regulators/tax/fns365_view.h"
 #include "support/scripted_ui.h"
 
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -85,6 +88,64 @@ TEST_F(TaxFilesWindowTest, LoadsRecognisesRegroupsAndMasks) {
     QTest::keyClick(&w.tree(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(model.tree()[1].SZSTR.str(), "ZNO11211111_770120190131_000003");
     EXPECT_EQ(model.tree()[1].SZDESC.str(), "Клиент 1");
+}
+
+// Records the views the browser opens instead of showing them.
+struct ViewRecorder : Tax440ViewWindows {
+    std::vector<std::string> captions;
+    int view(const P440View& v, const std::function<void()>&) override {
+        captions.push_back(v.caption);
+        return 0;
+    }
+};
+
+// A node is viewed in the window of its kind: a document in the 365-P document window, a
+// receipt list in the receipt-list window, Enter on the file list in the file-name window; the
+// two dates carry the date in words and the build shows its steps.
+TEST_F(TaxFilesWindowTest, NodesOpenTheWindowsOfTheirKind) {
+    ui.allowAll();
+    ViewRecorder rec;
+    Tax440ViewWindows* old = Tax440ViewWindows::bind(&rec);
+    struct Unbind {
+        Tax440ViewWindows* old;
+        ~Unbind() { Tax440ViewWindows::bind(old); }
+    } unbind{old};
+    const sfs::path in = dir / "365";
+    sfs::create_directories(in);
+    auto put = [&](const char* name, const std::string& text) {
+        std::ofstream(in / name, std::ios::binary) << cp1251ToCp866(text);
+    };
+    put("ZNO11234567_770120190131_000003.txt",
+        "ИдФайл:Z\r\nТипИнф:ЗАПРОСНО\r\n@@@\r\nВидЗапр:3\r\nНаимНП:ООО \"Астра\"\r\n"
+        "ИНННП:7701000002\r\n===\r\n");
+    put("KWTFCB_ZNO11234567_770120190131_000003.txt", "F\r\n11;Ошибка в имени@@@\r\n");
+    ASSERT_EQ(exd->mPutIniValue("sz365p_Path", in.string()), 0);
+    cExd365PFiles model(*exd);
+    model.readSettings();
+    TaxFilesWindow w(model);
+    EXPECT_EQ(w.fromWords()->text(), QStringLiteral("01 января 2012 г."));
+    EXPECT_FALSE(w.toWords()->text().isEmpty());
+    w.load();
+    EXPECT_NE(std::find(ui.statusLog.begin(), ui.statusLog.end(), "title: Посторение дерева"),
+              ui.statusLog.end())
+        << ui.transcript();
+    ASSERT_EQ(model.tree().records(), 2u) << ui.transcript();
+    for (std::size_t i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(model.recognise(i));
+        w.view(model.tree().get(i));
+    }
+    ASSERT_EQ(rec.captions.size(), 2u);
+    EXPECT_EQ(rec.captions[0], "Просмотр сообщения 365-П");
+    P440View doc, list, name;
+    p365ReceiptView(G365P_KWT{}, list);
+    EXPECT_EQ(rec.captions[1], list.caption);
+    EXPECT_NE(rec.captions[1], rec.captions[0]);
+    w.viewFileName(1);
+    ASSERT_EQ(rec.captions.size(), 3u);
+    p365NameView(G365P_FT{}, name);
+    EXPECT_EQ(rec.captions[2], name.caption);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/tax_files_window_dates.png"));
 }
 
 } // namespace

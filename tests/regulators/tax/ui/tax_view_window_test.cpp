@@ -1,6 +1,7 @@
 // The views of the tax office's 440-P documents: the payer tab FPL names, the bank or Bank of
 // Russia tab FSVBANK names, the account lists by their rules, the types without a window, and
 // every one of the thirteen windows offscreen with a screenshot.
+#include "exchange/core/exd.h"
 #include "regulators/tax/tax_view.h"
 #include "regulators/tax/ui/tax_view_window.h"
 #include "tax_doc_group.h"
@@ -108,8 +109,8 @@ TEST(TaxView, PayerBankAndAccountTabsFollowTheirFields) {
 TEST(TaxView, TheBanksOwnDocumentsHaveNoWindow) {
     test::ScriptedUi ui;
     ui.on("", "mView_gFile not supprorts ПОДБНПРИНТ", BtnOk, 1);
-    cEXD* none = nullptr;
-    EXPECT_EQ(mView_gFile(*none, docGroup("ПОДБНПРИНТ", GPB{})), 0);
+    cEXD exd; // not used for these documents
+    EXPECT_EQ(mView_gFile(exd, docGroup("ПОДБНПРИНТ", GPB{})), 0);
     EXPECT_EQ(ui.clipboard(), "ПОДБНПРИНТ");
 }
 

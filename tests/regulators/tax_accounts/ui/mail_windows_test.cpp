@@ -134,7 +134,7 @@ TEST_F(MailWindows, MainWindowCloseStopsTheAgent) {
     EXPECT_TRUE(h->agent().running());
     stop(ExdActionContext{*exd});
     EXPECT_FALSE(h->agent().running());
-    EXPECT_EQ(exd->EMAILTHREAD, 0);
+    EXPECT_EQ(exd->EMAILTHREAD.load(), 0);
     // A later open starts a new agent.
     h->agent().mStartMailAgent();
     EXPECT_TRUE(h->agent().running());

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
@@ -20,6 +21,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -308,6 +311,56 @@ TEST(RequestWindow, WorkplaceServiceOpensTheWindow) {
     d.u.LDATE = 0;
     ui.on("", "День не загружен", BtnOk, 1);
     EXPECT_EQ(WorkplaceServices::mSelectTestED(d.u, req), 1);
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// On the 1280x1024 screen every request type's page shows whole in the window: the window
+// fits the screen, nothing scrolls sideways, and the page's "Создать" is in sight.
+TEST(RequestWindow, EveryPageFitsTheScreenWithItsCreateButtonInSight) {
+    for (const bool testCircuit : {false, true}) {
+        SCOPED_TRACE(testCircuit);
+        test::ScriptedUi ui;
+        ui.allowAll();
+        Day d(testCircuit);
+        gTestEDParams req;
+        req.SZTYPE = testCircuit ? "TestSVK" : "ED203";
+        RequestForm f(d.u, req);
+        ASSERT_EQ(f.open(), 0);
+        RequestWindow w(f);
+        w.show();
+        QApplication::processEvents();
+        const QSize room = kit::windowRoom(&w);
+        EXPECT_LE(w.frameGeometry().width(), room.width());
+        EXPECT_LE(w.frameGeometry().height(), room.height());
+        for (const std::string& type : typesOf(w)) {
+            SCOPED_TRACE(type);
+            w.showType(type);
+            QApplication::processEvents();
+            EXPECT_LE(w.frameGeometry().width(), room.width());
+            EXPECT_LE(w.frameGeometry().height(), room.height());
+            for (QScrollArea* s : w.findChildren<QScrollArea*>())
+                EXPECT_FALSE(s->horizontalScrollBar()->isVisible())
+                    << "the page scrolls sideways: " << s->widget()->minimumSizeHint().width();
+            QWidget* page = w.sheet()->currentWidget();
+            if (!page)
+                continue;
+            for (QPushButton* b : page->findChildren<QPushButton*>()) {
+                if (!b->isVisible() || fromQs(b->text()) != "Создать")
+                    continue;
+                const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(w.rect().contains(r))
+                    << "\"Создать\" at " << r.x() << "," << r.y() << " of " << w.width() << "x"
+                    << w.height();
+            }
+            if (type == (testCircuit ? "TestSVK" : "ED203"))
+                shot(w, testCircuit ? "request_window_fit_test.png" : "request_window_fit.png");
+        }
+    }
 }
 
 } // namespace

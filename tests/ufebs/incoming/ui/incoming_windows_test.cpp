@@ -6,6 +6,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_base.h"
@@ -98,6 +99,72 @@ TEST(IncomingWindows, PaymentPacketByReferenceShowsItsPayments) {
     ui.on("ViewPacketESID_ByRef", "Пакет не PacketESID", BtnOk);
     PacketViews::viewByRef(s.u, "PacketESID", "4583001999", day(), 100);
     EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
+// A packet opened by its reference lists only the messages of its own file, in the order of
+// their keys, with the file each came in; the payment packet shows the payments' documents.
+TEST(IncomingWindows, PacketsByReferenceListOnlyTheirOwnMessagesInKeyOrder) {
+    SampleDay s;
+    struct Case {
+        const char* kind;
+        int32_t no;
+    } cases[] = {{"PacketESID", 600}, {"PacketEID", 300}, {"PacketEPD", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const gPacket* head = nullptr;
+        for (const gPacket& p : *s.u.PQPEPD)
+            if (p.EDNO == c.no && p.ED_TYPE.view() == c.kind)
+                head = &p;
+        ASSERT_NE(head, nullptr);
+        // What the packet's file holds.
+        std::vector<std::string> own;
+        auto key = [](std::string_view a, int32_t d, int32_t n) {
+            char b[64];
+            std::snprintf(b, sizeof b, "%s|%08d|%09d", std::string(a).c_str(), d, n);
+            return std::string(b);
+        };
+        const std::string kind = c.kind;
+        if (kind != "PacketESID")
+            for (const tqED1__& e : kind == "PacketEPD" ? *s.u.PQED1__ : *s.u.PQED11_)
+                if (e.GFILEPOS.ID == head->GFILEPOS.ID)
+                    own.push_back(key(e.EDAUTHOR.view(), e.EDDATE, e.EDNO));
+        if (kind != "PacketEPD")
+            for (const tqED2& e : *s.u.PQED2)
+                if (e.GFILEPOS.ID == head->GFILEPOS.ID)
+                    own.push_back(key(e.EDAUTHOR.view(), e.EDDATE, e.EDNO));
+        ASSERT_FALSE(own.empty());
+        std::vector<std::string> shown, heads;
+        whenOpen<PacketWindow>([&](PacketWindow* w) {
+            QTableWidget* t = w->rows();
+            for (int col = 0; col < t->columnCount(); ++col)
+                heads.push_back(fromQs(t->horizontalHeaderItem(col)->text()));
+            auto at = [&](const char* head) {
+                return static_cast<int>(std::find(heads.begin(), heads.end(), head) -
+                                        heads.begin());
+            };
+            for (int r = 0; r < t->rowCount(); ++r)
+                shown.push_back(key(fromQs(t->item(r, at("EDAuthor"))->text()),
+                                    edParseDate(fromQs(t->item(r, at("EDDate"))->text())),
+                                    std::stoi(fromQs(t->item(r, at("EDNo"))->text()))) +
+                                "|" + fromQs(t->item(r, at("ID"))->text()));
+            w->grab().save(QString::fromStdString((s.dir / (kind + ".png")).string()));
+            press(w, "Выход");
+        });
+        PacketViews::viewByRef(s.u, c.kind, head->EDAUTHOR.view(), head->EDDATE, head->EDNO);
+        if (kind != "PacketEPD") // the payment packet keeps its own order (by amount)
+            std::sort(own.begin(), own.end());
+        else
+            std::sort(shown.begin(), shown.end()), std::sort(own.begin(), own.end());
+        for (std::string& o : own)
+            o += "|" + std::to_string(head->GFILEPOS.ID);
+        EXPECT_EQ(shown, own);
+        if (kind == "PacketEPD")
+            for (const char* h : {"№", "Дата", "Сумма", "Получатель", "Плательщик", "Статус",
+                                  "Назначение", "ID", "Имя"})
+                EXPECT_NE(std::find(heads.begin(), heads.end(), h), heads.end()) << h;
+        else
+            EXPECT_NE(std::find(heads.begin(), heads.end(), "Имя"), heads.end());
+    }
 }
 
 TEST(IncomingWindows, AcceptInModeOneAndItemsOfAServicePacket) {

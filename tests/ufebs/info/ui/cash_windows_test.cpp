@@ -2,6 +2,7 @@
 // "Сохранить" (the order leaves as a file), its view with the recall, the ED802 account tree,
 // a request's send mode with its answer group hidden, and a creation form.
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/ui/qt_text.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
@@ -17,6 +18,7 @@
 #include "ufebs/info/ui/info_form_window.h"
 #include "ufebs/info/ui/info_view_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -71,11 +74,24 @@ struct Bank {
     }
 };
 
+// The fields the schema requires that the settings file would fill.
+void fillRequired(gED462& r) {
+    r.GREQUEST.NAMECLIENT = "ООО Клиент";
+    r.GREQUEST.BICPBR = "044525000";
+    r.GREQUEST.NAMEPBR = "ГУ Банка России";
+    r.GREQUEST.ACC = "40702810938000000001";
+    r.GCUSTOMERDATA.CUSTOMERNAME = "Иванов И.И.";
+    r.PQCREATORINFO.assign(1, gCreatorInfo{});
+    r.PQCREATORINFO[0].POSITION = "Кассир";
+    r.PQCREATORINFO[0].FIO = "Петров П.П.";
+}
+
 TEST(InfoCashWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
     Bank b;
     gED462 r;
     Ed462Choices c;
     mED462Defaults(b.u, r, c);
+    fillRequired(r);
     c.operationTypes = {{"1", "1 Сдача"}, {"2", "2 Получение"}};
     Ed462EditWindow w(b.u, r, c);
     w.show();
@@ -102,6 +118,8 @@ TEST(InfoCashWindows, TheCashOrderRefusesADateBicOrAccountThatIsNone) {
     gED462 r;
     Ed462Choices c;
     mED462Defaults(b.u, r, c);
+    fillRequired(r);
+    r.GREQUEST.ACC = "";
     c.operationTypes = {{"1", "1 Сдача"}};
     const gED462 before = r;
     Ed462EditWindow w(b.u, r, c);
@@ -458,6 +476,84 @@ TEST(InfoCashWindows, TheProfileViewHasTheEntryAndTheProfileTabs) {
     EXPECT_EQ(fromQs(w.lists()[4]->topLevelItem(0)->text(0)), "30101810400000000999");
     w.tabs()->setCurrentIndex(1);
     shot(w, b.tmp, "ed808_profile.png");
+}
+
+} // namespace
+} // namespace tq
+
+namespace tq {
+namespace {
+
+// An order the schema requires more of is refused in the window: it stays open with all that
+// was typed, its box names the field as the window shows it (not an INI key alone) and puts
+// the cursor there; once filled, "Сохранить" takes it.
+TEST(InfoCashWindows, TheCashOrderWithAFieldLeftEmptyStaysOpenNamingTheField) {
+    Bank b;
+    gED462 r;
+    Ed462Choices c;
+    mED462Defaults(b.u, r, c);
+    c.operationTypes = {{"1", "1 Сдача"}};
+    fillRequired(r);
+    Ed462EditWindow w(b.u, r, c);
+    w.show();
+    // The order's name fields sit beside the BIC rows: the second line of the row.
+    auto beside = [&w](const char* label) -> QLineEdit* {
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (fromQs(l->text()) == label) {
+                const QList<QLineEdit*> lines = l->parentWidget()->findChildren<QLineEdit*>();
+                return lines.size() > 1 ? lines[1] : nullptr;
+            }
+        return nullptr;
+    };
+    QLineEdit* nameClient = beside("OrgBIC- БИК отправителя");
+    QLineEdit* namePbr = beside("BicPBR- БИК получателя");
+    ASSERT_NE(nameClient, nullptr);
+    ASSERT_NE(namePbr, nullptr);
+    QComboBox* customer = nullptr;
+    for (QComboBox* k : w.findChildren<QComboBox*>())
+        if (k->isEditable() && fromQs(k->currentText()) == "Иванов И.И.")
+            customer = k;
+    ASSERT_NE(customer, nullptr);
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> set;
+        std::function<QString()> get;
+        QWidget* field;
+        const char* said;
+    } empty[] = {
+        {"NameClient", [&](const QString& v) { nameClient->setText(v); },
+         [&] { return nameClient->text(); }, nameClient,
+         "наименование отправителя (поле рядом с \"OrgBIC- БИК отправителя\")"},
+        {"NamePBR", [&](const QString& v) { namePbr->setText(v); },
+         [&] { return namePbr->text(); }, namePbr,
+         "наименование получателя (поле рядом с \"BicPBR- БИК получателя\")"},
+        {"CustomerName", [&](const QString& v) { customer->setEditText(v); },
+         [&] { return customer->currentText(); }, customer,
+         "\"CustomerData.Name Вноситель/получатель\""},
+    };
+    for (const auto& k : empty) {
+        SCOPED_TRACE(k.what);
+        const QString was = k.get();
+        k.set(QString());
+        nameClient->setFocus();
+        if (k.field == nameClient)
+            namePbr->setFocus();
+        b.ui.clear();
+        w.save();
+        EXPECT_NE(w.result(), 1);
+        EXPECT_TRUE(w.isVisible()) << "the window stays open with what was typed";
+        ASSERT_EQ(b.ui.boxes().size(), 1u) << b.ui.transcript();
+        EXPECT_EQ(b.ui.boxes()[0].caption, "ED462 не создан");
+        EXPECT_NE(b.ui.boxes()[0].text.find(k.said), std::string::npos)
+            << cp1251ToUtf8(b.ui.boxes()[0].text);
+        EXPECT_EQ(fromQs(nameClient->text()).empty(), k.field == nameClient);
+        EXPECT_TRUE(w.focusWidget() == k.field || k.field->isAncestorOf(w.focusWidget()));
+        k.set(was);
+    }
+    b.ui.clear();
+    w.save();
+    EXPECT_EQ(w.result(), 1) << b.ui.transcript();
+    EXPECT_EQ(r.GREQUEST.NAMECLIENT.str(), "ООО Клиент");
 }
 
 } // namespace

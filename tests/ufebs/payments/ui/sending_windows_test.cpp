@@ -13,6 +13,8 @@
 #include "ufebs/incoming/packet_zk.h"
 #include "ufebs/incoming/payment_list.h"
 #include "ufebs/incoming/rnp_exchange.h"
+#include "ufebs/incoming/answers.h"
+#include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
 #include "ufebs/incoming/ui/rnp_send_window.h"
 #include "ufebs/info/ed2xx.h"
@@ -21,6 +23,8 @@
 #include "ufebs/payments/ui/besp_window.h"
 #include "ufebs/payments/ui/ed108_window.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -104,6 +108,73 @@ struct Prepared {
     }
 };
 
+// The probe in send mode under the third variant: its code is checked, a code that does not
+// verify is said in red and sending it asks first.
+TEST(SendingWindows, ProbeChecksItsCodeAndAsksBeforeSendingABadOne) {
+    Prepared s;
+    ZkFacade facade;
+    s.u.PCISVK = &facade;
+    s.u.ID_CERT = 1;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    gED999 r;
+    r.EDNO = 17;
+    r.EDDATE = day5();
+    r.EDAUTHOR = "4525999000";
+    r.GSIGVALUE.SZDATA = "MADE";
+    {
+        Ed999Window w(s.u, r, 2);
+        EXPECT_EQ(fromQs(w.checkLine()->text()), "Подпись верна");
+        EXPECT_TRUE(hasButton(&w, "Прохождение ED"));
+    }
+    r.GSIGVALUE.SZDATA = "BAD";
+    Ed999Window w(s.u, r, 2);
+    w.show();
+    EXPECT_EQ(fromQs(w.checkLine()->text()), "Подпись НЕ верна");
+    EXPECT_NE(w.checkLine()->styleSheet().indexOf(QStringLiteral("red")), -1);
+    sendingWindowsShot(&w, "ed999_send");
+    test::ScriptedUi asks;
+    asks.on("Внимание!", "ЗК не верен! Продолжать?", BtnNo, 1);
+    ASSERT_TRUE(sendingWindowsPress(&w, "В МЦИ"));
+    EXPECT_TRUE(w.isVisible());
+    asks.on("Внимание!", "ЗК не верен! Продолжать?", BtnYes, 1);
+    ASSERT_TRUE(sendingWindowsPress(&w, "В МЦИ"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(asks.boxes().size(), 2u) << asks.transcript();
+    s.u.PCISVK = nullptr;
+}
+
+// The plain register view in send mode offers the urgent test switch as the protected one
+// does: the test circuit, the third variant, a packet not sent as urgent and without its own
+// authentication code.
+TEST(SendingWindows, PlainRegisterViewOffersTheUrgentTestSwitch) {
+    Prepared s;
+    ZkFacade facade;
+    s.u.PCISVK = &facade;
+    s.u.ID_CERT = 1;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    std::vector<tqED1__> pays;
+    std::vector<tqED2> others;
+    for (const bool test : {false, true}) {
+        s.u.FSVK_TEST = test ? 1 : 0;
+        gPacket head;
+        head.ED_TYPE = "PacketEPD";
+        head.EDNO = 5;
+        head.EDDATE = day5();
+        head.EDAUTHOR = "4525999000";
+        head.SYSTEMCODE = "02";
+        head.GFILEPOS.SZFN = s.root.str() + "/RNP.xml";
+        PacketWindow w(s.u, head, pays, others, 2);
+        bool urgent = false;
+        for (QCheckBox* c : w.findChildren<QCheckBox*>())
+            urgent = urgent || fromQs(c->text()) == "Отправить как \"Срочно\"";
+        EXPECT_EQ(urgent, test);
+    }
+    s.u.FSVK_TEST = 0;
+    s.u.PCISVK = nullptr;
+}
+
 TEST(SendingWindows, BespListShowsEachFileWithItsPaymentsAndProblems) {
     Prepared s;
     fsys::create_directories(s.root.str() + "/besp");
@@ -179,10 +250,10 @@ TEST(SendingWindows, V2EpdViewMarksTheCodesAndKeepsABadOneFromLeaving) {
             if (sendingWindowsCell(w.header(), r, 0) == "Вариант защиты")
                 vz = sendingWindowsCell(w.header(), r, 1) == "3";
         EXPECT_TRUE(vz);
-        EXPECT_EQ(sendingWindowsCell(w.rows(), 0, 10), "=ЗК");
-        EXPECT_EQ(sendingWindowsCell(w.rows(), 1, 10).rfind("+ЗК в ", 0), 0u);
-        EXPECT_EQ(sendingWindowsCell(w.rows(), 2, 10), "-ЗК !!");
-        EXPECT_EQ(w.rows()->item(2, 10)->foreground().color(), QColor(Qt::red));
+        EXPECT_EQ(sendingWindowsCell(w.rows(), 0, 17), "=ЗК");
+        EXPECT_EQ(sendingWindowsCell(w.rows(), 1, 17).rfind("+ЗК в ", 0), 0u);
+        EXPECT_EQ(sendingWindowsCell(w.rows(), 2, 17), "-ЗК !!");
+        EXPECT_EQ(w.rows()->item(2, 17)->foreground().color(), QColor(Qt::red));
         sendingWindowsShot(&w, "v2_epd");
         ui.clear();
         w.acceptButton()->click();

@@ -167,6 +167,13 @@ TEST_F(Ed274ReportTest, ReportPrintsTheNoticeWithItsOrderToPdf) {
         const std::string w = cp1251ToUtf8(want);
         EXPECT_NE(txt.out.find(w), std::string::npos) << w << "\n" << txt.out;
     }
+    // "Файл:" names the file the notice was read from, as its window does.
+    const std::string fileLabel = cp1251ToUtf8("Файл:");
+    const std::size_t at = txt.out.find(fileLabel);
+    ASSERT_NE(at, std::string::npos) << txt.out;
+    const std::string line = txt.out.substr(at, txt.out.find('\n', at) - at);
+    EXPECT_NE(line.find_first_not_of(' ', fileLabel.size()), std::string::npos)
+        << "the file is named: " << line;
     // An ED274 the list does not hold prints nothing; the key list repeats a notice.
     report::Report none;
     EXPECT_EQ(Ed274Report::mReportED274(*u, t.PQ113_114, {key(77)}, none), 0);

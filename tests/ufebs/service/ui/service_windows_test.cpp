@@ -225,7 +225,8 @@ TEST(ServiceDayWindows, DebitConfirmationKeepsEveryField) {
     EXPECT_EQ(r.LSESSIONID, 3);
     EXPECT_EQ(r.GPROCESSINGDETAILS.CREDITDATE, edParseDate("2026-03-06"));
     EXPECT_EQ(r.GPROCESSINGDETAILS.GSESSION.SESSIONTYPE.str(), "URGN");
-    const gED206& own = *static_cast<const gED206*>(read206("SessionID=\"2\"").rec.get());
+    const EdAny ownMessage = read206("SessionID=\"2\""); // holds the record read below
+    const gED206& own = *static_cast<const gED206*>(ownMessage.rec.get());
     EXPECT_EQ(own.SESSIONID.str(), "2");
     EXPECT_EQ(own.LSESSIONID, 2);
 

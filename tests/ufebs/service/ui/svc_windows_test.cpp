@@ -22,6 +22,7 @@
 #include "ufebs/service/ui/svc_dialogs.h"
 #include "ufebs/workplace/ed244_answer.h"
 #include "ufebs/workplace/ed_tree.h"
+#include "ufebs/workplace/edno_registry.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
 #include "support/bound_windows.h"
@@ -39,6 +40,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace tq {
 namespace {
@@ -115,6 +118,8 @@ TEST_F(ServiceWindows, ViewsOpenOnTheDay) {
     EXPECT_TRUE(hasButton(model("ED275", 0), "ED276 ответ"));
     EXPECT_FALSE(hasButton(model("ED275", 1), "ED276 ответ"));
     EXPECT_FALSE(hasButton(model("ED275", 2), "ED276 ответ"));
+    // The cash operation notice goes to the core system from its window.
+    EXPECT_TRUE(hasButton(model("ED222", 0), "в АБС"));
     // The credit tree: two operations, three documents under them.
     const EdFrameModel m217 = model("ED217", 0);
     std::size_t rows = 0;
@@ -129,6 +134,160 @@ TEST_F(ServiceWindows, ViewsOpenOnTheDay) {
             for (const auto& r : g.list.rows)
                 named |= !r.empty() && r[0] == "60 ИНН плательщика";
     EXPECT_TRUE(named);
+}
+
+// "ED276 ответ" answers the recall once: the recall's window closes with the hand-over's
+// result; left without a choice, the window stays. Its two views name what they show.
+TEST_F(ServiceWindows, RecallWindowClosesOnceAnswered) {
+    struct Pick : SvcWindows {
+        int answer = 0, asked = 0;
+        int pickED276Answer() override {
+            ++asked;
+            return answer;
+        }
+        int editED274(cUFEBC&, gED274&,
+                      const std::vector<std::pair<std::string, std::string>>&) override {
+            return 0;
+        }
+        int editED243v2(cUFEBC&, Ed243v2Form&) override { return 0; }
+    } pick;
+    SvcWindows* before = SvcWindows::bind(&pick);
+    EdFrameWindow w(model("ED275", 0));
+    w.show();
+    auto press = [&](const char* text) {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (fromQs(b->text()) == text) {
+                b->click();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(press("ED276 ответ"));
+    EXPECT_TRUE(w.isVisible()); // no answer chosen
+    pick.answer = 1;
+    ASSERT_TRUE(press("ED276 ответ"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(pick.asked, 2);
+    SvcWindows::bind(before);
+    std::set<std::string> tips;
+    for (const char* type : {"ED275", "ED276"})
+        for (const auto& tab : model(type, 0).tabs)
+            for (const auto& g : tab.groups)
+                for (const auto& b : g.buttons)
+                    tips.insert(b.hint);
+    EXPECT_TRUE(tips.count("Просмотр  ED113 или ED114"));
+    EXPECT_TRUE(tips.count("Просмотр  ED275"));
+}
+
+// The clarification answers' windows: "в АБС" and "Список" (never while sending), the request
+// code with its text, the absent details greyed, the answer and history tips; the plain
+// answer shows the one page of its answer code.
+TEST_F(ServiceWindows, Ed244WindowsHandOverListGreyAndShowTheirCodesPage) {
+    const EdFrameModel v2 = model("ED244_V2", 0);
+    const gED244_v2& r = (*u.PQof<gED244_v2>("ED244_V2"))[0];
+    std::string requestText;
+    u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), requestText);
+    ASSERT_FALSE(requestText.empty());
+    std::map<std::string, const EdFrameRow*> rows;
+    std::set<std::string> tips;
+    for (const auto& tab : v2.tabs)
+        for (const auto& g : tab.groups) {
+            for (const auto& row : g.rows)
+                rows[(g.title.empty() ? "" : g.title + "/") + row.label] = &row;
+            for (const auto& b : g.buttons)
+                tips.insert(b.hint);
+        }
+    for (const auto& b : v2.buttons)
+        tips.insert(b.hint);
+    ASSERT_TRUE(rows.count("Код запроса"));
+    EXPECT_EQ(rows["Код запроса"]->value.rfind(r.EDDEFINEREQUESTCODE.str(), 0), 0u);
+    EXPECT_NE(rows["Код запроса"]->value.find(requestText), std::string::npos);
+    // Each detail greyed exactly when the message does not carry it.
+    ASSERT_TRUE(rows.count("Назначение платежа:"));
+    EXPECT_EQ(rows["Назначение платежа:"]->off, (r.GEDDEFINEANSWERINFO.F & 4096) == 0);
+    ASSERT_TRUE(rows.count("Получатель/БИК банка:"));
+    EXPECT_EQ(rows["Получатель/БИК банка:"]->off, (r.GEDDEFINEANSWERINFO.F & 512) == 0);
+    std::size_t greyed = 0;
+    for (const auto& [label, row] : rows)
+        greyed += row->off;
+    EXPECT_GT(greyed, 0u);
+    EXPECT_TRUE(hasButton(v2, "в АБС"));
+    EXPECT_TRUE(hasButton(v2, "Список"));
+    EXPECT_TRUE(tips.count("Просмотр ответа сервера СВК"));
+    EXPECT_TRUE(tips.count("Просмотр прохождения ЭД"));
+    EXPECT_TRUE(tips.count("Список банков, работающих с ED501"));
+    EXPECT_FALSE(hasButton(model("ED244_V2", 2), "в АБС"));
+
+    // The plain answer: code "02" shows the payee's INN, account and name only.
+    gED244 p;
+    p.EDNO = 12;
+    p.EDDATE = u.LDATE;
+    p.EDAUTHOR = "4525000000";
+    p.EDDEFINEANSWERCODE = "02";
+    p.GEDDEFINEANSWERINFO.PAYEEINN = "7700000002";
+    p.GEDDEFINEANSWERINFO.PURPOSE = "не показывается";
+    EdFrameModel plain;
+    struct Catch : EdFrameWindows {
+        EdFrameModel* out;
+        int viewFrame(const EdFrameModel& mm) override {
+            *out = mm;
+            return 0;
+        }
+    } c;
+    c.out = &plain;
+    EdFrameWindows* before = EdFrameWindows::bind(&c);
+    edRegistry().find("ED244")->view(u, &p, 0);
+    EdFrameWindows::bind(before);
+    std::vector<std::string> shown;
+    for (const auto& tab : plain.tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& row : g.rows)
+                if (g.title == "Получатель" || row.label == "Назначение платежа:")
+                    shown.push_back(row.label + "=" + row.value);
+    EXPECT_EQ(shown, (std::vector<std::string>{"ИНН=7700000002", "Счет=", "Наименование="}));
+    EXPECT_TRUE(hasButton(plain, "..."));
+    EXPECT_TRUE(hasButton(plain, "Список"));
+}
+
+// "SigValue" stands in the windows of ED201, ED205 and the types the bank sends only.
+TEST_F(ServiceWindows, OnlyTheNoticesWithACodeViewShowSigValue) {
+    int checked = 0;
+    for (const char* type : {"ED201", "ED205", "ED206", "ED207", "ED208", "ED209", "ED211",
+                             "ED213", "ED215", "ED217", "ED219", "ED220", "ED221", "ED222",
+                             "ED240", "ED241", "ED274", "ED275", "ED276"}) {
+        EdDayList* l = u.PQ(type);
+        if (!l || l->records() == 0)
+            continue;
+        const EdType* t = edRegistry().find(type);
+        ASSERT_NE(t, nullptr);
+        if (!edSigValue(*t, l->at(1)))
+            continue; // the record keeps no code at all
+        ++checked;
+        const bool shows = std::string_view(type) == "ED201" || std::string_view(type) == "ED205" ||
+                           std::string_view(type) == "ED240" || std::string_view(type) >= "ED274";
+        EXPECT_EQ(model(type, 0).hasSig, shows) << type;
+    }
+    EXPECT_GT(checked, 8);
+}
+
+// The message-information request shows the time range it asks about, in its own group, and
+// the run number it carries.
+TEST_F(ServiceWindows, Ed240ShowsItsTimeRangeAndSession) {
+    const EdFrameModel m = model("ED240", 0);
+    std::map<std::string, std::string> range;
+    bool session = false;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups) {
+            if (g.title == "Диапазон времени, в который сообщения были получены из АС ППС/"
+                           "отправлены в АС ППС.")
+                for (const auto& r : g.rows)
+                    range[r.label] = r.value;
+            for (const auto& r : g.rows)
+                session |= r.label == "SessionID:";
+        }
+    EXPECT_EQ(range["Начало диапазона времени:"], "2026-03-05T06:00:00Z");
+    EXPECT_EQ(range["Конец диапазона времени:"], "2026-03-05T09:30:00Z");
+    EXPECT_TRUE(session);
 }
 
 // The ED243 windows: another participant's request offers "Ответить" and "Клиенту" (the
@@ -276,9 +435,27 @@ TEST_F(ServiceWindows, Ed374HandOverCarriesTheDayAndBothLists) {
     EXPECT_EQ(host->fileId, d.GFILEPOS.ID);
     EXPECT_EQ(host->code, 1);
     EXPECT_EQ(host->date, u.LDATE);
-    EXPECT_EQ(host->offices, d.PQTUINFO.size());
-    EXPECT_GT(host->offices, 0u);
+    // The offices of every directory of the day, not only of this one.
+    std::size_t offices = 0;
+    for (const gED374& e : *u.PQof<gED374>("ED374"))
+        offices += e.PQTUINFO.size();
+    EXPECT_EQ(host->offices, offices);
+    EXPECT_GT(offices, d.PQTUINFO.size());
     EXPECT_EQ(host->customers, workplaceLists(u).PQCUSTOMERINFO.records());
+    // A further directory adds its own, from either window's button and from the workplace's
+    // hand-over (operation 4).
+    const std::size_t one = d.PQTUINFO.size();
+    gED374 second = d; // copied before the list grows under `d`
+    second.EDNO += 1;
+    u.PQof<gED374>("ED374")->push_back(second);
+    for (const auto& b : model("ED374", 0).buttons)
+        if (b.text == "в АБС")
+            b.run();
+    EXPECT_EQ(host->offices, offices + one);
+    host->offices = 0;
+    EXPECT_EQ(EdNoRegistry::mABS_UnloadED374(u, 1, 2), 0);
+    EXPECT_EQ(host->command, 4);
+    EXPECT_EQ(host->offices, offices + one);
     host->withAbs = false;
     host->command = 0;
     ui.on("", "Не задана функция для запуска", BtnOk, 1);
@@ -437,6 +614,10 @@ TEST_F(ServiceWindows, Ed214CreationRefusesAnAmountOrCodeTypedWrong) {
         {"ACPTSUM", "-5", "Сумма акцепта: сумма"},
         {"EDRECEIVER", "45830O1999", "EDReceiver: УИС - 10 цифр"},
         {"GINITIALED/EDAUTHOR", "458300199", "ED213 EDAuthor: УИС - 10 цифр"},
+        {"GINITIALED/EDDATE", "2026-02-30",
+         "ED213 EDDate: дата в виде гггг-мм-дд, такая, что есть в календаре. Введено "
+         "\"2026-02-30\""},
+        {"EDDATE", "2026-13-01", "EDDate: дата в виде гггг-мм-дд"},
     };
     for (const auto& c : wrong) {
         QLineEdit* e = w.entryOf(c.member);
@@ -864,6 +1045,27 @@ TEST_F(ServiceWindows, ClarificationPrintsCarryTheirPaymentForm) {
         told |= b.text == "Внимание! ED105 не печатаются здесь|Обратитесь разработчику!";
     EXPECT_TRUE(told);
     EXPECT_EQ(pdfText(q105, dir / "q5.pdf").find("ПЛАТЕЖНЫЙ ОРДЕР"), std::string::npos);
+}
+
+// The field numbers of a clarification are named from the one table of payment fields, in the
+// window and in the print: numbers beyond the tax fields too, and 105 as the OKATO code.
+TEST_F(ServiceWindows, ClarificationFieldNumbersAreNamedFromThePaymentFieldTable) {
+    if (!test::haveProgram("pdftotext"))
+        GTEST_SKIP() << "pdftotext is not installed";
+    gED243_v2 r = (*u.PQof<gED243_v2>("ED243_V2"))[0];
+    r.GEDDEFINEREQUESTINFO.F |= 256;
+    r.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.clear();
+    for (const char* no : {"16", "24", "105", "240"}) {
+        tqEDFieldList f;
+        f.FIELDNO = no;
+        f.FIELDVALUE = std::string("значение ") + no;
+        r.GEDDEFINEREQUESTINFO.PQEDFIELDLIST.push_back(f);
+    }
+    const std::string text = pdfText(svcPrintED243v2Pages(u, r), dir / "fields.pdf");
+    for (const char* want : {"16 Наименование получателя", "24 Назначение платежа",
+                             "105 Код ОКАТО", "240 Признак системы обработки"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_EQ(text.find("ОКТМО"), std::string::npos) << text;
 }
 
 // The answer of the plain format prints the band of its answer code only: code "07" without a

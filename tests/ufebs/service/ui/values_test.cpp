@@ -147,6 +147,8 @@ TEST_F(FixedTexts, ListHeadsNameTheirColumnGroups) {
                 EXPECT_EQ(gr.list.rows[0][0], "ED241 (Текст кода) 1");
                 ASSERT_GE(gr.list.rows.size(), 2u);
                 EXPECT_EQ(gr.list.rows[1][0], "ЭСИС");
+                // Shown as a tree: the message under its group.
+                EXPECT_EQ(gr.list.levels, (std::vector<int>{1, 2}));
             }
 
     // The right button: the row's packet and ED273 are offered only when the row names them.

@@ -14,7 +14,10 @@
 #include "ufebs/workplace/antidrop.h"
 #include "ufebs/workplace/pnu_list.h"
 #include "ufebs/workplace/ui/besp_list_window.h"
+#include "ufebs/workplace/ui/antidrop_base_window.h"
 #include "ufebs/workplace/ui/party_hits_window.h"
+#include "ufebs/workplace/ui/pnu_window.h"
+#include "ufebs/workplace/ui/workplace_settings_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_window.h"
 #include "ufebs/workplace/ui/ufebs_workplace_windows.h"
 #include "ufebs/workplace/workplace.h"
@@ -25,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -194,6 +198,104 @@ TEST(WorkplaceListWindows, ThePopupChecksOfTheDay) {
               "Группа");
     w.grab().save(QString::fromStdString(test::binaryDir() + "/workplace_pnu_hits.png"));
     EXPECT_EQ(d.ui.boxes().size(), 2u) << d.ui.transcript();
+}
+
+// The column titles of a list.
+std::vector<std::string> heads(kit::ListView* l) {
+    std::vector<std::string> h;
+    for (int c = 0; c < l->model()->columnCount(); ++c)
+        h.push_back(fromQs(l->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+    return h;
+}
+
+// The settings' "Проверить" beside AntiDrop and beside PNU show the loaded bases: the AntiDrop
+// base with its two indexes, the PNU list with its workbooks.
+TEST(WorkplaceListWindows, TheSettingsChecksShowTheAntiDropBaseAndThePnuList) {
+    CheckDay d;
+    tqPNU p;
+    p.NN = 1;
+    p.SZINN = "7700000002";
+    p.SZNAME = "АО Получатель";
+    p.SZFULLNAME = (d.dir / "pnu1.xls").string();
+    workplaceLists(d.u).PQPNU.add(p);
+    WorkplaceSettingsWindow w(d.u);
+    w.show();
+    QTabWidget* tabs = w.findChild<QTabWidget*>();
+    QWidget* books = nullptr;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (fromQs(tabs->tabText(i)) == "Справочники")
+            books = tabs->widget(i);
+    ASSERT_NE(books, nullptr);
+    std::vector<QAbstractButton*> checks;
+    for (QAbstractButton* b : books->findChildren<QAbstractButton*>())
+        if (fromQs(b->text()) == "Проверить")
+            checks.push_back(b);
+    ASSERT_EQ(checks.size(), 3u); // BnkSeek, PNU, AntiDrop
+    QAbstractButton* anti = nullptr;
+    for (QAbstractButton* b : checks)
+        if (fromQs(b->toolTip()) == "Загрузить и посмотреть")
+            anti = b;
+    ASSERT_NE(anti, nullptr);
+    EXPECT_NE(test::buttonOf(*books, "Выбрать файл"), nullptr);
+
+    std::vector<std::string> tabTitles, baseHeads, accHeads, innHeads;
+    int baseRows = 0, innRows = 0;
+    bool refresh = false;
+    QTimer::singleShot(0, [&] {
+        auto* b = qobject_cast<AntiDropBaseWindow*>(QApplication::activeModalWidget());
+        if (!b)
+            return;
+        QTabWidget* t = b->findChild<QTabWidget*>();
+        for (int i = 0; i < t->count(); ++i)
+            tabTitles.push_back(fromQs(t->tabText(i)));
+        baseHeads = heads(b->base());
+        accHeads = heads(b->byAccount());
+        innHeads = heads(b->byInn());
+        baseRows = b->base()->model()->rowCount();
+        innRows = b->byInn()->model()->rowCount();
+        if (QAbstractButton* r = test::buttonOf(*b, "Обновить")) {
+            refresh = true;
+            r->click(); // no workbook in the folder: the base stays as loaded
+        }
+        baseRows = std::min(baseRows, b->base()->model()->rowCount());
+        b->grab().save(QString::fromStdString(test::binaryDir() + "/workplace_antidrop_base.png"));
+        test::buttonOf(*b, "Выход")->click();
+    });
+    anti->click();
+    EXPECT_EQ(tabTitles, (std::vector<std::string>{"АнтиДроп", "индексы"})) << d.ui.transcript();
+    EXPECT_EQ(baseHeads, (std::vector<std::string>{"ID", "Дата", "Счет", "БИК", "Банк",
+                                                   "Получатель", "ИНН", "Назначение", "паспорт",
+                                                   "День Р", "Владелец", "Файл", "Лист"}));
+    EXPECT_EQ(accHeads, (std::vector<std::string>{"БИК", "Счет", "ID"}));
+    EXPECT_EQ(innHeads, (std::vector<std::string>{"ИНН", "ID"}));
+    EXPECT_EQ(baseRows, 1);
+    EXPECT_EQ(innRows, 1);
+    EXPECT_TRUE(refresh);
+
+    QAbstractButton* pnu = nullptr;
+    for (QAbstractButton* b : checks)
+        if (b != anti && fromQs(b->toolTip()).empty())
+            pnu = b;
+    ASSERT_NE(pnu, nullptr);
+    std::vector<std::string> pnuTabs, pnuHeads;
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<PnuWindow*>(QApplication::activeModalWidget());
+        if (!v)
+            return;
+        title = fromQs(v->windowTitle());
+        QTabWidget* t = v->findChild<QTabWidget*>();
+        for (int i = 0; i < t->count(); ++i)
+            pnuTabs.push_back(fromQs(t->tabText(i)));
+        pnuHeads = heads(v->entries());
+        v->grab().save(QString::fromStdString(test::binaryDir() + "/workplace_pnu.png"));
+        v->closeWith(0);
+    });
+    pnu->click();
+    EXPECT_EQ(title, "PNU");
+    EXPECT_EQ(pnuTabs, (std::vector<std::string>{"Отчет", "Файлы (1)"}));
+    EXPECT_EQ(pnuHeads, (std::vector<std::string>{"NN", "Наименование резидента", "ОГРН", "ИНН",
+                                                  "Дата рег.", "Гр", "Файл"}));
 }
 
 } // namespace

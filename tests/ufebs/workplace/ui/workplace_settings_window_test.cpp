@@ -140,6 +140,16 @@ public:
     }
     std::vector<int32_t> connectionModes;
     std::vector<std::pair<int32_t, int32_t>> reserveWrites;
+    // The client's tests run (89 the probe through the server).
+    int test(int32_t n) override {
+        tests.push_back(n);
+        return 0;
+    }
+    int testED999() override {
+        tests.push_back(89);
+        return 0;
+    }
+    std::vector<int32_t> tests;
 };
 
 struct Settings {
@@ -206,8 +216,9 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
     WorkplaceSettingsWindow w(s.u);
     w.show();
     EXPECT_EQ(fromQs(w.windowTitle()), "Настройка");
-    // An encryption kind the list does not offer is kept as it stands.
-    EXPECT_EQ(fromQs(w.encryption()->currentText()), "3");
+    // An encryption kind the list does not offer is kept as it stands, said to be none of the
+    // list.
+    EXPECT_EQ(fromQs(w.encryption()->currentText()), "3 - значение не из списка, не используется");
     EXPECT_EQ(fromQs(w.transport()->currentText()), "3 Астра СВК");
     // The kinds each list offers, with their texts.
     auto items = [](QComboBox* c) {
@@ -217,7 +228,8 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
         return v;
     };
     EXPECT_EQ(items(w.encryption()),
-              (std::vector<std::string>{"0 Не использовать", "2 Сигнатура API", "3"}));
+              (std::vector<std::string>{"0 Не использовать", "2 Сигнатура API",
+                                        "3 - значение не из списка, не используется"}));
     EXPECT_EQ(items(w.transport()), (std::vector<std::string>{"0 Не использовать", "3 Астра СВК"}));
     // The tips of "Общие" as they stand.
     std::set<std::string> tips;
@@ -237,8 +249,11 @@ TEST(WorkplaceSettingsWindow, EditsReachTheObjectAndTheSettingsFile) {
     EXPECT_EQ(s.u.SZCBR_APP.view(), "2");
     // A cancelled folder dialog leaves the field alone; a chosen folder goes in.
     s.ui.folderAnswers = {"", "e:\\astra\\"};
-    // The one folder button of "Общие": the AstraKBR folder.
-    QAbstractButton* kbr = test::buttonOf(*w.findChild<QTabWidget*>()->widget(0), "...");
+    // The folder button of "Общие", the AstraKBR folder's, after the UARM file's.
+    QAbstractButton* kbr = nullptr;
+    for (QAbstractButton* b : w.findChild<QTabWidget*>()->widget(0)->findChildren<QAbstractButton*>())
+        if (fromQs(b->text()) == "...")
+            kbr = b;
     ASSERT_NE(kbr, nullptr);
     kbr->click();
     EXPECT_EQ(s.ui.folderAnswers.size(), 1u);
@@ -613,6 +628,39 @@ TEST(WorkplaceSettingsWindow, CheckShowsTheFilesTheDayMasksFind) {
     EXPECT_NE(shown.find(base + "vp2603\\05\\"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Найдено файлов: 2"), std::string::npos) << shown;
     EXPECT_EQ(s.ui.boxes().size(), 0u) << s.ui.transcript();
+}
+
+// The transport-server client's tests are reached from the window: "Test" the probe through
+// the server, "ТестWinInet" and "ТестHTTPAuth" its test windows; without the client the box
+// says what is missing. "Тест" shows the current Base64 test text decoded.
+TEST(WorkplaceSettingsWindow, TheClientsTestsAndTheBase64TestAreReached) {
+    Settings s;
+    test::StartFolder start{s.dir.str()};
+    test::writeFile(s.dir / "Work" / "BASE64" / "Base64.txt", "0J/RgNC+0LHQsA==\r\n");
+    WorkplaceSettingsWindow w(s.u);
+    w.show();
+    for (const char* b : {"Test", "ТестWinInet", "ТестHTTPAuth"}) {
+        QAbstractButton* t = test::buttonOf(w, b);
+        ASSERT_NE(t, nullptr) << b;
+        t->click();
+    }
+    EXPECT_EQ(s.facade.tests, (std::vector<int32_t>{89, 4, 3}));
+    s.u.PCISVK = nullptr;
+    s.ui.on("Тест", "self.pcUFEBC.pcISVK &= NULL", BtnOk, 1);
+    test::buttonOf(w, "Test")->click();
+    EXPECT_EQ(s.facade.tests.size(), 3u);
+    // The test text's bytes as decoded ("Проба" in UTF-8).
+    s.ui.on("", "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB1\xD0\xB0", BtnOk, 1);
+    QAbstractButton* base64 = test::buttonOf(*w.findChild<QTabWidget*>()->widget(0), "Тест");
+    ASSERT_NE(base64, nullptr);
+    EXPECT_EQ(fromQs(base64->toolTip()), "Текущий тест");
+    base64->click();
+    EXPECT_EQ(s.ui.boxes().size(), 2u) << s.ui.transcript();
+    // The configuration of the UARM has its view and its file dialog.
+    bool view = false;
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        view = view || fromQs(b->toolTip()) == "Просмотр файла конфигурации (XML)";
+    EXPECT_TRUE(view);
 }
 
 TEST(WorkplaceSettingsWindow, TheMainWindowsSettingsTabOpensIt) {

@@ -1,6 +1,7 @@
 // The workplace's main window offscreen on the generated sample day: the load, the captions
 // and the error button it leaves, the UFEBS-only start, the contour switch, the history window
 // and the road from the UFEBS object's entry to the window.
+#include "common/xml.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
@@ -31,7 +32,10 @@
 #include "ufebs/workplace/workplace.h"
 #include "ufebs/workplace/workplace_actions.h"
 #include "ufebs/workplace/workplace_day.h"
+
 #include "ufebs/workplace/workplace_shared.h"
+#include <QDateEdit>
+#include <QTest>
 
 #include <QApplication>
 #include <QComboBox>
@@ -160,6 +164,84 @@ TEST(UfebsWorkplaceWindow, LoadWithoutTheBicSaysWhereToSetIt) {
     d.u.SZBIC = "";
     showDay(w);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    w.close();
+}
+
+// "Отмена" in the status window during "Загрузить": the load stops before its next file, says
+// so, and leaves an empty day (no file, message, tree row, count or date of a half day), not
+// the day's index either; the next "Загрузить" loads the whole day again.
+TEST(UfebsWorkplaceWindow, ALoadCancelledInTheStatusWindowLeavesAnEmptyDayAndSaysSo) {
+    TreeDay d;
+    test::ScriptedUi ui;
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    showDay(w);
+    ASSERT_EQ(fromQs(w.tabText("На оплату")), "На оплату (3/1)");
+    const std::size_t wholeTree = w.dayTree().records();
+    EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
+
+    // Pressed while the day's third file is being read.
+    ui.statusLog.clear();
+    ui.cancelOn = "PESID_05_000000200.xml";
+    ui.on("Загрузка дня отменена",
+          "Загрузка дня 05.03.2026 отменена: день не загружен, списки дня пусты.|Чтобы загрузить "
+          "день, нажмите \"Загрузить\" еще раз.",
+          BtnOk, 1);
+    showDay(w);
+    ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    auto shown = [&](std::string_view text) {
+        return std::any_of(ui.statusLog.begin(), ui.statusLog.end(), [&](const std::string& l) {
+            return l.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(shown("cancel: offered"));
+    EXPECT_TRUE(shown("cancel: withdrawn"));
+    EXPECT_TRUE(shown("PESID_05_000000200.xml"));
+    EXPECT_FALSE(shown("PEID_05_000000300.xml")) << "the load went on after the cancel";
+    EXPECT_FALSE(shown("ED101_05_000000001.xml")) << "the load went on after the cancel";
+    {
+        std::lock_guard<std::recursive_mutex> g(d.u.ownerLock());
+        EXPECT_TRUE(d.u.PQFILES->empty());
+        EXPECT_TRUE(d.u.PQED1__->empty());
+        EXPECT_TRUE(d.u.PQXML->empty());
+        for (const edsum& s : d.u.SUM)
+            EXPECT_EQ(s.v, 0);
+    }
+    EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05");
+    EXPECT_EQ(fromQs(w.tabText("На оплату")), "На оплату");
+    EXPECT_EQ(fromQs(w.tabText("ГИС-ГМП")), "ГИС-ГМП");
+    EXPECT_FALSE(w.errorsButton()->isVisible());
+    EXPECT_LT(w.dayTree().records(), wholeTree);
+    for (std::size_t i = 1; i <= w.dayTree().records(); ++i) {
+        EXPECT_NE(std::abs(w.dayTree()[i].LEVEL), 3) << w.dayTree()[i].STR.view();
+        EXPECT_EQ(w.dayTree()[i].RSUM.v, 0) << w.dayTree()[i].STR.view();
+    }
+
+    // Nothing is pressed this time: the whole day again.
+    ui.cancelOn.clear();
+    showDay(w);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(fromQs(w.windowTitle()), "УФЭБС v.4.05 05.03.2026");
+    EXPECT_EQ(fromQs(w.tabText("На оплату")), "На оплату (3/1)");
+    EXPECT_EQ(w.dayTree().records(), wholeTree);
+    w.close();
+}
+
+// The date typed over Ctrl+A is the date typed: "05.03.26" is the 5th of March 2026, part by
+// part, where the whole text selected took the first key alone and gave the 31st.
+TEST(UfebsWorkplaceWindow, ADateTypedAfterSelectAllIsTheDateTyped) {
+    TreeDay d;
+    test::ScriptedUi ui;
+    ui.allowAll();
+    UfebsWorkplaceWindow w(d.u, 0);
+    w.show();
+    auto* date = w.findChild<QDateEdit*>();
+    ASSERT_NE(date, nullptr);
+    date->setDate(QDate(2026, 12, 31));
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("05.03.26"));
+    EXPECT_EQ(date->date(), QDate(2026, 3, 5)) << date->date().toString().toStdString();
     w.close();
 }
 
