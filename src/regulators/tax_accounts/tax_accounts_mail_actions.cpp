@@ -182,6 +182,19 @@ void assembleMailActions(ExdModule& m) {
                                                     return int(w.mBrowse_eMailList(h.mail()));
                                                 });
                          }});
+    // "Отправитель" of the mail page: the mail servers, one line "ID<tab>name  |  address" each.
+    m.actions.push_back({W::FormEditor, "Отправители", [](const ExdActionContext& c) {
+                             cExdTaxAccountsHandler* h = taxHandler(c.exd);
+                             if (!h || !c.answer)
+                                 return EXD_NOT_AVAILABLE;
+                             std::vector<ZN_EXD_eMailList> servers;
+                             h->mail().mLoad_eMailList(servers);
+                             c.answer->clear();
+                             for (const ZN_EXD_eMailList& a : servers)
+                                 *c.answer += std::to_string(a.ID) + '\t' + a.SZDESC.str() +
+                                              "  |  " + a.SZFROM.str() + '\n';
+                             return 0;
+                         }});
     m.actions.push_back({W::FormEditor, "Тест", [](const ExdActionContext& c) {
                              cExdTaxAccountsHandler* h = taxHandler(c.exd);
                              if (!h)

@@ -11,8 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace tq {
 
@@ -189,8 +192,13 @@ FormEditorWindow::FormEditorWindow(ExdFormEdit& edit, QWidget* parent)
 
     kit::Form& m = tab("Уведомление по почте");
     m.check("Рассылать по почте", kit::field(ext_, "FLAG"));
-    m.text("Отправитель");
-    m.lookup([this] { action("Список почтовых серверов"); });
+    sender_ = m.drop("Отправитель", {}, 0);
+    fillSenders(ed_.EMAIL_ID_EMAILLIST);
+    m.lookup([this] {
+        const int32_t chosen = senderId();
+        action("Список почтовых серверов");
+        fillSenders(chosen); // the list window may have added, changed or removed a server
+    });
     m.entry("Получатели (через ,)", kit::field(ext_, "SZMAILTO"), "@s250");
     m.button("Тест", [this] { action("Тест"); });
     pages_->setTabVisible(3, ed_.showMailTab);
@@ -226,7 +234,7 @@ void FormEditorWindow::action(std::string_view name) {
     c.formId = ed_.rec.ID;
     c.formType = ed_.rec.lType;
     // The mail page's account and recipients as the page shows them (its test mail).
-    c.id = ed_.EMAIL_ID_EMAILLIST;
+    c.id = senderId();
     c.text = ext_.SZMAILTO.str();
     ed_.exd.modules().runAction(ExdWindow::FormEditor, name, c);
 }
@@ -284,7 +292,47 @@ void FormEditorWindow::accept() {
     ed_.SZEXTSAVEPATHMASK3 = ext_.SZEXTSAVEPATHMASK3.str();
     ed_.EMAIL_SZMAILTO = ext_.SZMAILTO.str();
     ed_.EMAIL_FLAG = ext_.FLAG;
+    ed_.EMAIL_ID_EMAILLIST = senderId();
     closeWith(1);
+}
+
+void FormEditorWindow::fillSenders(int32_t select) {
+    senderIds_.clear();
+    QSignalBlocker quiet(sender_);
+    sender_->clear();
+    // The mail-server list belongs to the mail component; without it there is nothing to offer.
+    if (ExdAction list = ed_.exd.modules().action(ExdWindow::FormEditor, "Отправители")) {
+        std::string rows;
+        ExdActionContext c{ed_.exd};
+        c.window = this;
+        c.answer = &rows;
+        if (list(c) == 0) {
+            std::size_t at = 0;
+            while (at < rows.size()) {
+                std::size_t end = rows.find('\n', at);
+                if (end == std::string::npos)
+                    end = rows.size();
+                std::string_view row(rows.data() + at, end - at);
+                at = end + 1;
+                std::size_t tab = row.find('\t');
+                if (tab == std::string_view::npos)
+                    continue;
+                senderIds_.push_back(std::atoi(std::string(row.substr(0, tab)).c_str()));
+                sender_->addItem(qs(row.substr(tab + 1)));
+            }
+        }
+    }
+    sender_->setCurrentIndex(-1);
+    for (std::size_t i = 0; i < senderIds_.size(); ++i)
+        if (senderIds_[i] == select)
+            sender_->setCurrentIndex(int(i));
+    kept_ = select;
+}
+
+int32_t FormEditorWindow::senderId() const {
+    const int i = sender_ ? sender_->currentIndex() : -1;
+    // A sender the list does not hold (the list unreadable, the server gone) stays as it was.
+    return i >= 0 && std::size_t(i) < senderIds_.size() ? senderIds_[std::size_t(i)] : kept_;
 }
 
 } // namespace tq

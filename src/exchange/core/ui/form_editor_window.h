@@ -8,6 +8,7 @@
 #include "platform/ui/kit.h"
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -43,12 +44,18 @@ public:
     QComboBox* typeList() const { return type_; }
     QCheckBox* flagBox(int n) const { return fl_[std::size_t(n)]; }
     QTabWidget* pages() const { return pages_; }
+    // "Отправитель": the mail servers to send the form's notices from.
+    QComboBox* senderList() const { return sender_; }
 
 private:
     void applyType();
     // The action of a regulator module by its name, handed the edited form.
     void action(std::string_view name);
     QCheckBox* flagCheck(kit::Form& f, int n, std::string_view text);
+    // Fills "Отправитель" from the mail-server list and selects the server `select`.
+    void fillSenders(int32_t select);
+    // The chosen sender's ID; the one the form had when none is chosen.
+    int32_t senderId() const;
 
     ExdFormEdit& ed_;
     tqFormEditExt ext_;
@@ -59,6 +66,9 @@ private:
     QComboBox* type_ = nullptr;
     QComboBox* period_ = nullptr;
     QComboBox* bankType_ = nullptr;
+    QComboBox* sender_ = nullptr;
+    std::vector<int32_t> senderIds_; // the ID of each row of sender_
+    int32_t kept_ = 0;               // the sender the list was filled for
     std::array<QCheckBox*, 11> fl_{};
     QWidget* extSave_ = nullptr;
     QWidget* autoGroup_ = nullptr;

@@ -4,6 +4,7 @@
 // the main window in both modes.
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_module.h"
 #include "exchange/core/exd_quarantine.h"
 #include "exchange/core/exd_windows.h"
 #include "exchange/core/journal_fixture.h"
@@ -16,6 +17,7 @@
 #include "exchange/core/ui/form_editor_window.h"
 #include "exchange/core/ui/group_files_window.h"
 #include "platform/clock.h"
+#include "support/button_of.h"
 #include "support/press_shortcut.h"
 #include "support/regulator_traits.h"
 #include "support/test_env.h"
@@ -468,6 +470,55 @@ TEST_F(Windows, TheFormEditorShowsThePathsTabWithAFieldForEachMaskItUses) {
     kit::Entry* name = entryOf(d, &e.rec, "szName");
     ASSERT_NE(name, nullptr);
     EXPECT_FALSE(name->isEnabled());
+}
+
+// "Отправитель" on the mail page offers the mail servers with the form's own sender chosen;
+// the sender chosen there is the one "Тест" mails from and the one the form keeps.
+TEST_F(Windows, TheFormEditorOffersTheMailServersAsSenders) {
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    int32_t testedFrom = -1;
+    ExdModule mail;
+    mail.name = "mail-servers";
+    mail.actions.push_back({ExdWindow::FormEditor, "Отправители", [](const ExdActionContext& c) {
+                                *c.answer = "3\tОтдел  |  a@bank.ru\n7\tФилиал  |  b@bank.ru\n";
+                                return 0;
+                            }});
+    mail.actions.push_back({ExdWindow::FormEditor, "Тест", [&](const ExdActionContext& c) {
+                                testedFrom = c.id;
+                                return 0;
+                            }});
+    exd->modules().add(std::move(mail));
+    ZN_EXDList f;
+    f.szNumForm = "101";
+    f.szName = "Форма";
+    f.lType = 1;
+    f.lStatus = 1;
+    std::string err;
+    const int32_t id = exd->journal().mAdd_EXDList(f, err);
+    ASSERT_GT(id, 0) << err;
+    ASSERT_EQ(exd->journal().mPutAF(1, id, "000000000100007ops@bank.ru", "Ext_gEMail"), 0);
+    ExdMainLocals l(*exd);
+    ExdFormEdit e(l, ExdFormEdit::Change);
+    ASSERT_EQ(e.open(id), 0);
+    {
+        FormEditorWindow d(e);
+        QComboBox* senders = d.senderList();
+        ASSERT_NE(senders, nullptr);
+        ASSERT_EQ(senders->count(), 2);
+        EXPECT_EQ(senders->itemText(0), qs("Отдел  |  a@bank.ru"));
+        EXPECT_EQ(senders->currentIndex(), 1) << "the form's own sender is chosen";
+        senders->setCurrentIndex(0);
+        QAbstractButton* test = test::buttonOf(d, "Тест");
+        ASSERT_NE(test, nullptr);
+        test->click();
+        EXPECT_EQ(testedFrom, 3);
+        QTimer::singleShot(0, &d, [&d] { d.accept(); });
+        ASSERT_EQ(d.run(), 1);
+    }
+    ASSERT_EQ(e.save(), 0);
+    std::string stored;
+    exd->journal().mGetAF(1, id, stored, "Ext_gEMail");
+    EXPECT_EQ(stored, "000000000100003ops@bank.ru");
 }
 
 // "Да" on a form without its name or number keeps the dialog open and says what is missing;

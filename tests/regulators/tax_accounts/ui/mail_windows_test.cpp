@@ -127,6 +127,27 @@ TEST_F(MailWindows, JournalCarriesTheMailFilesAndItsExportMasksThePassword) {
     EXPECT_EQ(l.size(), 1u);
 }
 
+// "Отправитель" of the form editor offers the mail servers of the account list, each by its ID.
+TEST_F(MailWindows, TheFormEditorsSendersAreTheMailServers) {
+    ZN_EXD_eMailList acc;
+    acc.SZDESC = "Отдел";
+    acc.SZFROM = "tq@bank.example";
+    ASSERT_GT(h->mail().mUpdate_eMailList(acc, 1), 0);
+    acc = ZN_EXD_eMailList{};
+    acc.SZDESC = "Филиал";
+    acc.SZFROM = "br@bank.example";
+    ASSERT_GT(h->mail().mUpdate_eMailList(acc, 1), 0);
+    std::vector<ZN_EXD_eMailList> servers;
+    h->mail().mLoad_eMailList(servers);
+    ASSERT_EQ(servers.size(), 2u);
+    std::string rows;
+    ExdActionContext c{*exd};
+    c.answer = &rows;
+    ASSERT_EQ(exd->modules().runAction(ExdWindow::FormEditor, "Отправители", c), 0);
+    EXPECT_EQ(rows, std::to_string(servers[0].ID) + "\tОтдел  |  tq@bank.example\n" +
+                        std::to_string(servers[1].ID) + "\tФилиал  |  br@bank.example\n");
+}
+
 TEST_F(MailWindows, MainWindowCloseStopsTheAgent) {
     ExdAction stop = exd->modules().action(ExdWindow::Main, "Выход");
     ASSERT_TRUE(bool(stop));
