@@ -507,6 +507,11 @@ TEST_F(Windows, TheFormEditorOffersTheMailServersAsSenders) {
         ASSERT_EQ(senders->count(), 2);
         EXPECT_EQ(senders->itemText(0), qs("Отдел  |  a@bank.ru"));
         EXPECT_EQ(senders->currentIndex(), 1) << "the form's own sender is chosen";
+        d.pages()->setCurrentIndex(3);
+        d.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d.grab().save(
+            QString::fromStdString(tq::test::binaryDir() + "/tq_exd_form_mail_tab.png")));
         senders->setCurrentIndex(0);
         QAbstractButton* test = test::buttonOf(d, "Тест");
         ASSERT_NE(test, nullptr);
