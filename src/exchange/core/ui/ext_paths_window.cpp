@@ -90,7 +90,6 @@ void ExtPathsWindow::line(int n, std::string_view label, bool pickFolder, bool b
     static const char* const uses[] = {"", "FUSE1", "FUSE2", "FUSE3", "FUSE4", "FUSE5", "FUSE6"};
     static const char* const paths[] = {"",        "SZPATH1", "SZPATH2", "SZPATH3",
                                         "SZPATH4", "SZPATH5", "SZPATH6"};
-    (void)buttonFirst;
     kit::CheckBox* use = check(label, kit::field(work_, uses[n]));
     use_[std::size_t(n)] = use;
     kit::Entry* path = entry("", kit::field(work_, paths[n]), "@s254", 200);
@@ -106,7 +105,13 @@ void ExtPathsWindow::line(int n, std::string_view label, bool pickFolder, bool b
         path->load();
         path->setFocus();
     };
-    lookup_[std::size_t(n)] = lookup(pick, "Выбрать путь");
+    QPushButton* button = lookup(pick, "Выбрать путь");
+    lookup_[std::size_t(n)] = button;
+    // The encrypted-copy line is met from its "..." on: the button, then the box and the folder.
+    if (buttonFirst) {
+        QWidget::setTabOrder(button, use);
+        QWidget::setTabOrder(use, path);
+    }
     connect(use, &QCheckBox::toggled, this, [this, n, path](bool on) {
         path->store();
         ExdExtPaths::use(work_, n) = on ? 1 : 0;

@@ -17,6 +17,7 @@ public:
     ExtPathsWindow(tqFtsExt& entry, int32_t kind, std::string root, QWidget* parent = nullptr);
     QCheckBox* useBox(int line) const { return use_[std::size_t(line)]; }
     kit::Entry* pathEntry(int line) const { return path_[std::size_t(line)]; }
+    QWidget* lookupButton(int line) const { return lookup_[std::size_t(line)]; }
     QCheckBox* overrideBox() const { return override_; }
     QCheckBox* removeBox() const { return remove_; }
     const tqFtsExt& work() const { return work_; }

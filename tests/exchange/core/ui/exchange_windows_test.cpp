@@ -645,6 +645,25 @@ TEST_F(Windows, FurtherCopiesFillDefaultsOnlyIntoEmptyFolders) {
     }
 }
 
+// Tab goes through the lines as the window lists them; the encrypted-copy line starts at its
+// "...".
+TEST_F(Windows, FurtherCopiesAreMetLineByLineWithTheEncryptedLineFromItsButton) {
+    tqFtsExt entry;
+    ExtPathsWindow w(entry, 3, "");
+    std::vector<QWidget*> chain;
+    for (int n : {1, 2})
+        chain.insert(chain.end(), {w.useBox(n), w.pathEntry(n), w.lookupButton(n)});
+    chain.insert(chain.end(), {w.lookupButton(6), w.useBox(6), w.pathEntry(6), w.useBox(3)});
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        SCOPED_TRACE(i);
+        QWidget* next = chain[i]->nextInFocusChain();
+        // Parts of a control (a line edit's own children) are passed over.
+        while (next && next->focusPolicy() == Qt::NoFocus)
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, chain[i + 1]);
+    }
+}
+
 TEST_F(Windows, TheMenuEntryOpensTheWindowInTheFrameAndItsFrameGoesWithIt) {
     addForms();
     QMdiArea area;
