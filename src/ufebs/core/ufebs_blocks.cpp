@@ -525,6 +525,7 @@ const EdTable& tEDRequisiteList() {
                 ED_ROW(tqEDRequisiteList, EDTYPENO, "EDTypeNo", Text),
                 ED_ROW(tqEDRequisiteList, TRANSPORTFILENAME, "TransportFileName", Text),
                 ED_ROW(tqEDRequisiteList, EDPROCESSINGTIME, "EDProcessingTime", TimeShift),
+                ED_ROW(tqEDRequisiteList, EDSTATUS, "EDStatus", Text),
                 ED_BLOCK(tqEDRequisiteList, GEDREFID, "EDRefID", tEDRef("EDRefID")),
             });
         x.fileIdOffset = offsetof(tqEDRequisiteList, GFILEPOS) + offsetof(gFilePos, ID);

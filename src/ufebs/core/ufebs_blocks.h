@@ -237,6 +237,7 @@ struct tqEDRequisiteList {
     cstring<101> EDTYPENO;
     cstring<255> TRANSPORTFILENAME;
     int32_t EDPROCESSINGTIME = 0;
+    cstring<2> EDSTATUS; // the message's state in the payment system, as told
     gEDRef GEDREFID;
     gFilePos GFILEPOS;
 };

@@ -48,6 +48,14 @@ struct gED202 {
     gEDRef GEDREFID;
     TQ_ED2XX_TAIL;
 };
+// The EDQueryMask of an ED203: the payments of the group asked about, narrowed by payer's bank,
+// payer's and payee's accounts and sum.
+struct gEDQueryMask {
+    cstring<10> PAYERBIC;
+    cstring<21> PAYERPERSONALACC;
+    edsum SUM;
+    cstring<21> PAYEEPERSONALACC;
+};
 struct gED203 {
     TQ_ED2XX_HEAD;
     cstring<21> ACC;
@@ -55,6 +63,7 @@ struct gED203 {
     cstring<255> SZSTATUSCODE;
     cstring<4> GROUPINQUIRYCODE;
     cstring<255> SZGROUPINQUIRYCODE;
+    gEDQueryMask GEDQUERYMASK;
     TQ_ED2XX_TAIL_OF(gReplyCounts);
 };
 struct gED210 {

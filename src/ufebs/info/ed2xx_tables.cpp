@@ -169,11 +169,32 @@ const EdTable& tED202() {
     return t;
 }
 
+namespace {
+
+const EdTable& tEDQueryMask() {
+    static const EdTable t = edTable<gEDQueryMask>(
+        "EDQueryMask", {ED_ROW(gEDQueryMask, PAYERBIC, "PayerBIC", Text),
+                        ED_ROW(gEDQueryMask, PAYERPERSONALACC, "PayerPersonalAcc", Text),
+                        ED_ROW(gEDQueryMask, SUM, "Sum", Amount),
+                        ED_ROW(gEDQueryMask, PAYEEPERSONALACC, "PayeePersonalAcc", Text)});
+    return t;
+}
+
+} // namespace
+
 const EdTable& tED203() {
     static const EdTable t = infoTable<gED203>(
         "ED203", {IDENTITY(gED203, Opt), ED_ROW(gED203, ACC, "Acc", Text),
                   ED_ROW(gED203, STATUSCODE, "StatusCode", Text).F(),
-                  ED_ROW(gED203, GROUPINQUIRYCODE, "GroupInquiryCode", Text).F(), SIG(gED203)});
+                  ED_ROW(gED203, GROUPINQUIRYCODE, "GroupInquiryCode", Text).F(), SIG(gED203),
+                  // Written only when the request carried one.
+                  ED_BLOCK(gED203, GEDQUERYMASK, "EDQueryMask", tEDQueryMask())
+                      .onlyWhen([](const void* r) {
+                          const gEDQueryMask& k = static_cast<const gED203*>(r)->GEDQUERYMASK;
+                          return !allBlanks(k.PAYERBIC.view()) ||
+                                 !allBlanks(k.PAYERPERSONALACC.view()) || k.SUM.v != 0 ||
+                                 !allBlanks(k.PAYEEPERSONALACC.view());
+                      })});
     return t;
 }
 

@@ -337,13 +337,23 @@ void fill241(cUFEBC& u, gED241& r, EdFrameModel& m) {
                     "EDRef EDNo",
                     "EDRef EDDate",
                     "EDRef EDAuthor",
-                    "ID"};
+                    "Файл ID",
+                    "Файл Pos1",
+                    "Файл Pos2",
+                    "Файл Имя"};
     for (const tqEDRequisiteList& e : r.PQEDREQUISITELIST)
         l.list.rows.push_back({wholeOrBlank(e.EDNO), dateText(e.EDDATE), e.EDAUTHOR.str(),
                                e.EDTYPENO.str(), e.TRANSPORTFILENAME.str(),
                                edTimeText(e.EDPROCESSINGTIME), wholeOrBlank(e.GEDREFID.EDNO),
                                dateText(e.GEDREFID.EDDATE), e.GEDREFID.EDAUTHOR.str(),
-                               std::to_string(e.GFILEPOS.ID)});
+                               std::to_string(e.GFILEPOS.ID), wholeOrBlank(e.GFILEPOS.POS1),
+                               wholeOrBlank(e.GFILEPOS.POS2), e.GFILEPOS.SZFN.str()});
+    // Enter or a double click opens the message the row names.
+    const std::vector<tqEDRequisiteList> rows = r.PQEDREQUISITELIST;
+    l.list.open = [&u, rows](std::size_t i) {
+        if (i < rows.size())
+            u.mViewED_ByRef(rows[i].EDAUTHOR.view(), rows[i].EDDATE, rows[i].EDNO);
+    };
 }
 
 void fill242(cUFEBC& u, gED242& r, EdFrameModel& m) {

@@ -107,7 +107,7 @@ const std::vector<WriteCase>& writeCases() {
         {"ED203",
          with<gED203>([](gED203& r) { identity(r, 203); }),
          {"StatusCode=\"\"", "GroupInquiryCode=\"\""},
-         {"Acc=", "EDReceiver="}},
+         {"Acc=", "EDReceiver=", "EDQueryMask"}},
         {"ED204",
          with<gED204>([](gED204& r) {
              identity(r, 204);

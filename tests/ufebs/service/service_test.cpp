@@ -17,8 +17,10 @@
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/service/ed2xx_list.h"
 #include "ufebs/service/service_create.h"
+#include "ufebs/info/ed2xx.h"
 #include "ufebs/service/service_records.h"
 #include "ufebs/service/service_views.h"
+#include "ufebs/service/svc_records.h"
 #include "ufebs/service/ufebs_service.h"
 #include "ufebs/workplace/workplace_tools.h"
 
@@ -407,6 +409,97 @@ TEST(ServiceReaders, Ed205QueueCancellationAndPartialPaymentAreReadAndShown) {
     EXPECT_EQ(frameRow(m, "PartialPaymentInfo - При отзыве из очереди", "InitialPaymentSum:"),
               "5000.00");
     EXPECT_EQ(frameRow(m, "PartialPaymentInfo", "DebtSum:"), "1500.00");
+}
+
+// Schema-valid requests and answers are read whole: the group mask of an ED203 (kept and written
+// again, valid), the state of each message an ED241 lists; the ED241's list shows each row's file
+// and opens the message a row names.
+TEST(ServiceReaders, Ed203MaskAndEd241StatusAreReadWhole) {
+    registerTestTypes();
+    const bool lint = test::haveProgram("xmllint");
+    struct Case {
+        const char* type;
+        const char* file;
+        const char* xsd;
+    };
+    for (const Case& c : {Case{"ED203", "ed203_mask.xml", "cbr_ed203_v2019.2.0.xsd"},
+                          Case{"ED241", "ed241_status.xml", "cbr_ed241_v2019.2.0.xsd"}}) {
+        SCOPED_TRACE(c.type);
+        const fsys::path file = test::sourceDir() + "/tests/data/ufebs_service/" + c.file;
+        const fsys::path xsd = fsys::path(TQ_XSD_DIR) / "ufebs/2019/ed" / c.xsd;
+        if (lint) {
+            const auto r = test::run({"xmllint", "--noout", "--schema", xsd.string(), file.string()});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+        }
+        cUFEBC u;
+        u.mInit();
+        u.LDATE = dateFromYmd(2026, 3, 5);
+        tqXML q;
+        ASSERT_GE(u.PCXML->mXML_NextFile(q, file.string()), 0);
+        std::size_t pos = 1;
+        while (q.has(pos) && q.name(pos) != c.type)
+            ++pos;
+        EdAny a = edRegistry().make(c.type);
+        ASSERT_EQ(edRegistry().read(u, a, q, pos, 7), 0);
+        for (const auto& e : *u.PQXMLERROR)
+            ADD_FAILURE() << e.SZDESC.str();
+        if (std::string(c.type) == "ED203") {
+            const auto& k = static_cast<gED203*>(a.rec.get())->GEDQUERYMASK;
+            EXPECT_EQ(k.PAYERBIC.str(), "044525225");
+            EXPECT_EQ(k.PAYERPERSONALACC.str(), "40702810900000000001");
+            EXPECT_EQ(k.SUM.text(), "1234.56");
+            EXPECT_EQ(k.PAYEEPERSONALACC.str(), "40702810100000000002");
+            std::string text;
+            ASSERT_EQ(edRegistry().write(u, a, text, 0), 1);
+            EXPECT_NE(text.find("<EDQueryMask PayerBIC=\"044525225\""), std::string::npos) << text;
+            test::TempDir dir;
+            const fsys::path out = dir / "ED203.xml";
+            test::writeFile(out, text);
+            if (lint) {
+                const auto r =
+                    test::run({"xmllint", "--noout", "--schema", xsd.string(), out.string()});
+                EXPECT_EQ(r.exitCode, 0) << r.err << text;
+            }
+            continue;
+        }
+        auto& r = *static_cast<gED241*>(a.rec.get());
+        ASSERT_EQ(r.PQEDREQUISITELIST.size(), 2u);
+        EXPECT_EQ(r.PQEDREQUISITELIST[0].EDSTATUS.str(), "3");
+        EXPECT_EQ(r.PQEDREQUISITELIST[1].EDSTATUS.str(), "");
+        // The view builds its model through the frame; the window binding records it.
+        EdFrameModel m;
+        struct Catch : EdFrameWindows {
+            EdFrameModel* out = nullptr;
+            int viewFrame(const EdFrameModel& mm) override {
+                *out = mm;
+                return 0;
+            }
+        } caught;
+        caught.out = &m;
+        EdFrameWindows* before = EdFrameWindows::bind(&caught);
+        a.type->view(u, &r, 0);
+        EdFrameWindows::bind(before);
+        const EdFrameGroup* list = nullptr;
+        for (const auto& tab : m.tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == "EDRequisiteList")
+                    list = &g;
+        ASSERT_NE(list, nullptr);
+        const std::vector<std::string> tail(list->list.heads.end() - 4, list->list.heads.end());
+        EXPECT_EQ(tail,
+                  (std::vector<std::string>{"Файл ID", "Файл Pos1", "Файл Pos2", "Файл Имя"}));
+        ASSERT_EQ(list->list.rows.size(), 2u);
+        EXPECT_EQ(list->list.rows[0][9], "7");
+        // The row's message is not in the day: the finder says so, naming the row's key.
+        ASSERT_TRUE(list->list.open);
+        test::ScriptedUi ui;
+        ui.on("Внимание!",
+              "Запись не найдена в списке документов дня|EDAuthor = 4583001999|EDDate = "
+              "2026-03-05|EDno = 11",
+              BtnOk, 1);
+        list->list.open(0);
+        EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    }
 }
 
 // The acceptance request names the payer's and the payee's banks beside their BICs.

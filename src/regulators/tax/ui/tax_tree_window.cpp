@@ -63,14 +63,15 @@ TaxTreeWindow::TaxTreeWindow(cExd440PRequestTree& model, QWidget* parent)
 
     QTabWidget* sheet = tabs(); // the one sheet every page below goes on
     Form& byClient = tab("По клиенту");
+    // The column groups "Прием/отправка" and "Ответ ФНС" head their first column.
     tree_ = &byClient.tree(model_.tree(), "LLEVEL")
                  .column("SZSTR", "Наименование", "", 200, "LSTYLE01")
                  .column("SZSTATUS", "Статус", "", 60, "LSTYLE_SZSTATUS")
-                 .column("LDATE1", "Дата", "@d05.", 36, "LSTYLE_LDATE1")
+                 .column("LDATE1", "Прием/отправка: Дата", "@d05.", 36, "LSTYLE_LDATE1")
                  .column("LTIME1", "Время", "@t4", 30, "LSTYLE_LTIME1")
                  .column("SZFN1", "Файл", "", 100, "LSTYLE_FN1")
                  .column("SZRESULT1", "Статус", "", 80, "LSTYLE_RESULT1")
-                 .column("LDATE2", "Дата", "@d05.", 36, "LSTYLE_LDATE2")
+                 .column("LDATE2", "Ответ ФНС: Дата", "@d05.", 36, "LSTYLE_LDATE2")
                  .column("LTIME2", "Время", "@t4", 30, "LSTYLE_LTIME2")
                  .column("SZFN2", "Файл", "", 100, "LSTYLE_FN2")
                  .column("SZRESULT2", "Статус", "", 80, "LSTYLE_RESULT2")

@@ -60,6 +60,14 @@ TEST_F(TaxTreeWindowTest, LoadsSearchesAndMasks) {
     ASSERT_EQ(model.tree().records(), 5u) << ui.transcript();
     w.grab().save(QString::fromStdString(test::binaryDir() + "/tax_tree_window.png"));
 
+    // The columns, the two groups heading their first columns.
+    QStringList heads;
+    for (int c = 0; c < w.tree().model()->columnCount(); ++c)
+        heads << w.tree().model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(heads.join(QLatin1Char('|')),
+              QStringLiteral("Наименование|Статус|Прием/отправка: Дата|Время|Файл|Статус|"
+                             "Ответ ФНС: Дата|Время|Файл|Статус|Файл-выполнение банком|Буфер"));
+
     EXPECT_EQ(w.popupText(2), "Просмотр налоговой");
     EXPECT_EQ(w.popupText(4), "Просмотр Сообщения из Налоговой|Печать|Просмотр налоговой");
     // The reply has no receipt of the tax service yet: its two middle entries are greyed.
