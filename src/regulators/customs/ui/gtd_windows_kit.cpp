@@ -85,24 +85,28 @@ TbsvkSyncWindow::TbsvkSyncWindow(cExdTbsvkSync& sync, QWidget* parent)
             .column("SZSTATUS", "Статус", "", 50, "LSTYLE_SZSTATUS")
             .column("SZARJ", "Имя", "", 120, "LSTYLE_SZARJ")
             .column("LDATEREPORT", "от", "@d06.", 40)
-            .column("LDATEARJ", "Архив Дата", "@d06.", 40, "LSTYLE_LDATEARJ")
-            .column("LTIMEARJ", "Время", "@t04", 32, "LSTYLE_LTIMEARJ")
-            .column("LSIZEARJ", "Размер", "", 36, "LSTYLE_LSIZEARJ")
-            .column("LCOUNT", "Записей", "", 30, "LSTYLE_LCOUNT")
-            .column("LDATEIN", "Получен в ТУ Дата", "@d06.", 40, "LSTYLE_LDATEIN")
-            .column("LTIMEIN", "Время", "@t04", 32, "LSTYLE_LTIMEIN")
-            .column("LDATE3", "Уведомление Дата", "@d06.", 40, "LSTYLE_LDATE3")
-            .column("LTIME3", "Время", "@t04", 32, "LSTYLE_LTIME3")
+            .column("LDATEARJ", "Архив|Дата", "@d06.", 40, "LSTYLE_LDATEARJ")
+            .column("LTIMEARJ", "Архив|Время", "@t04", 32, "LSTYLE_LTIMEARJ")
+            .column("LSIZEARJ", "Архив|Размер", "", 36, "LSTYLE_LSIZEARJ")
+            .column("LCOUNT", "Архив|Записей", "", 30, "LSTYLE_LCOUNT")
+            .column("LDATEIN", "Получен в ТУ|Дата", "@d06.", 40, "LSTYLE_LDATEIN")
+            .column("LTIMEIN", "Получен в ТУ|Время", "@t04", 32, "LSTYLE_LTIMEIN")
+            .column("LDATE3", "Уведомление|Дата", "@d06.", 40, "LSTYLE_LDATE3")
+            .column("LTIME3", "Уведомление|Время", "@t04", 32, "LSTYLE_LTIME3")
             .column("SZRESULT", "Результат", "", 40, "LSTYLE_SZRESULT");
+        l.setColumnHidden(1, true); // the year is kept for the line, not shown
     };
     auto sentColumns = [](kit::ListView& l) {
         l.column("ID", "ID", "", 24)
+            .column("ID_List", "List", "", 24)
+            .column("lCtrlSum", "К/С", "", 40)
             .column("OKUD", "Форма", "", 60)
             .column("RNKO", "RNKO", "", 40)
-            .column("DTMO", "отчета", "", 36)
-            .column("DTMF", "формирования", "", 56)
-            .column("DTMR", "регистрации", "", 56)
-            .column("DTMG", "приема", "", 56)
+            .column("DTMO", "Дата|отчета", "", 36)
+            .column("DTMF", "Дата|формирования", "", 56)
+            .column("DTMR", "Дата|регистрации", "", 56)
+            .column("DTMG", "Дата|приема", "", 56)
+            .column("szSignBy", "Подписан", "", 60)
             .column("szTIED1", "Результат1", "", 60)
             .column("szTIED2", "Результат2", "", 60)
             .column("szKVT1_FN", "KVT1", "", 60)
@@ -112,6 +116,9 @@ TbsvkSyncWindow::TbsvkSyncWindow(cExdTbsvkSync& sync, QWidget* parent)
             .column("szSentBy", "szSentBy", "", 50)
             .column("szStr", "szStr", "", 80)
             .column("ID_GF", "ID_GF", "", 24);
+        // The form and the signer are kept for the line, not shown.
+        l.setColumnHidden(1, true);
+        l.setColumnHidden(9, true);
     };
     archives_ = &tab("Архивы исходящие").list(s_.QGF);
     archives_->setObjectName(u"QGF"_qs);

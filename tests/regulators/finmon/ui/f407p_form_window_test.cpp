@@ -140,6 +140,13 @@ TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
             Fz115OperationsWindow w(model);
             w.load();
             w.grab().save(QString::fromStdString(test::binaryDir() + "/fz115_operations.png"));
+            // The two checks and their descriptions stand under their groups.
+            QAbstractItemModel* m = w.tree().model();
+            const QString heads[] = {u"Обязательный контроль\nОК"_qs,
+                                     u"Обязательный контроль\nОписание"_qs,
+                                     u"Подозрение\nПО"_qs, u"Подозрение\nОписание"_qs};
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(m->headerData(10 + c, Qt::Horizontal).toString(), heads[c]) << c;
             opened = true;
             QTimer::singleShot(0, [&w] { w.closeWith(0); });
             return w.run();
