@@ -47,6 +47,10 @@ TEST_F(F407PForm, WindowSendsTheChosenMessageAfterConfirmation) {
     ASSERT_TRUE(model.load());
     F407PFormWindow w(model);
     ASSERT_EQ(model.rows.records(), 6u);
+    // The message tree shows the file, its date, time, size and description, nothing more.
+    QAbstractItemModel* m = w.tree().model();
+    ASSERT_EQ(m->columnCount(), 5);
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), u"Описание"_qs);
     w.tree().select(2);
     w.grab().save(QString::fromStdString(test::binaryDir() + "/f407p_form.png"));
 
