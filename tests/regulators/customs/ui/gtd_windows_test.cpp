@@ -241,8 +241,19 @@ TEST_F(GtdWindowsTest, SummaryShowsItsPeriodAndQueries) {
     cExdGtdSummary s(*exd);
     s.period.FROMDATE = dateFromYmd(2019, 1, 1);
     s.period.TODATE = dateFromYmd(2019, 3, 15);
+    tqGtdSummaryRow row;
+    row.SZDATEREP = "20190307";
+    row.SZMADE = "20190307101010";
+    s.list.add(row);
     GtdSummaryWindow w(s);
     w.show();
+    {
+        // The report date reads ####-##-##, the times ####-##-## ##:##:##, an empty one blank.
+        QAbstractItemModel* m = w.rows()->model();
+        EXPECT_EQ(m->index(0, 1).data().toString(), u"2019-03-07"_qs);
+        EXPECT_EQ(m->index(0, 3).data().toString(), u"2019-03-07 10:10:10"_qs);
+        EXPECT_EQ(m->index(0, 4).data().toString(), QString());
+    }
     QStringList labels;
     for (QLabel* l : w.findChildren<QLabel*>())
         labels << l->text();
