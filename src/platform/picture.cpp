@@ -464,8 +464,15 @@ std::string formatString(std::string_view pic, std::string_view value) {
     return std::string(value.substr(0, size));
 }
 
+// A pattern "@P...P" may end with "B": blank when the value is zero or empty.
+bool patternBlank(std::string_view pic) {
+    return pic.size() > 3 && lower(pic.back()) == 'b' && lower(pic[pic.size() - 2]) == 'p';
+}
+
 std::string_view patternBody(std::string_view pic) {
     std::string_view body = pic.substr(2);
+    if (patternBlank(pic))
+        body.remove_suffix(1);
     if (!body.empty() && lower(body.back()) == 'p')
         body.remove_suffix(1);
     return body;
@@ -477,6 +484,8 @@ std::string formatPattern(std::string_view pic, std::string_view value) {
     for (char c : value)
         if (asciiDigit(c))
             digits += c;
+    if (patternBlank(pic) && digits.find_first_not_of('0') == std::string::npos)
+        return {};
     std::size_t slots = 0;
     for (char c : body)
         if (c == '#' || c == '<')

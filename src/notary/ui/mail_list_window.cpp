@@ -20,10 +20,10 @@ MailListWindow::MailListWindow(cNotarius& n, const Queue<tqNotaryMail>& mails, Q
                  .column("SZSUBJECT", "Описание", "", 120)
                  .column("SZRESULT", "Результат", "", 50)
                  .column("SZBODY", "Тело", "", 100)
-                 .column("SZFN", "Файл Уведомления", "", 100)
-                 .column("SZFNFULL", "Путь", "", 120)
-                 .column("SZFNSIGN", "подпись", "", 100)
-                 .column("SZFNFULLSIGN", "Путь", "", 120);
+                 .column("SZFN", "Файл|Уведомления", "", 100)
+                 .column("SZFNFULL", "Файл|Путь", "", 120)
+                 .column("SZFNSIGN", "Файл|подпись", "", 100)
+                 .column("SZFNFULLSIGN", "Файл|Путь", "", 120);
     text("Получатели: " + recipients_);
     text("\\data\\TQ_eMail_Notarius.ini");
     send_ = button("Отправить все по почте", [this] { sendAll(); }, "Послать все по почте (eMail) ");

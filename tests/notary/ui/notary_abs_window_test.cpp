@@ -9,6 +9,7 @@
 #include "notary/ui/notary_main_window.h"
 #include "notary/ui/transfer_window.h"
 #include "platform/fs.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "support/button_of.h"
 #include "support/scripted_ui.h"
@@ -231,6 +232,14 @@ TEST(NotaryAbsTab, TheMailListSendsOnlyTheLinesNotSent) {
     MailListWindow w(f.n, q);
     w.resize(800, 300);
     shot(w, "notary_mail_list.png");
+    {
+        // The notification's and the signature's names and paths stand under "Файл".
+        auto* list = w.findChild<kit::ListView*>();
+        ASSERT_TRUE(list);
+        QAbstractItemModel* m = list->model();
+        EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), u"Файл\nУведомления"_qs);
+        EXPECT_EQ(m->headerData(6, Qt::Horizontal).toString(), u"Файл\nПуть"_qs);
+    }
     EXPECT_TRUE(w.sendButton()->isEnabled());
     f.ui.on("Внимание!", "Отправить все сообщения (4) по почте (email)?||Получатели:notary@example.org",
             BtnYes);

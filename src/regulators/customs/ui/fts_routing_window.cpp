@@ -103,6 +103,9 @@ FtsRoutingWindow::FtsRoutingWindow(cEXD& exd, QWidget* parent)
                      .column("SZDESC", "Описание", "@s254", 160)
                      .column("SZPATHKEYKO2FS", "Путь к ключам шифрования (KO2FS)", "@s254", 200);
     branches_->setObjectName(u"Branches"_qs);
+    // The BIC and the tax office are kept for the branch, not shown.
+    branches_->setColumnHidden(3, true);
+    branches_->setColumnHidden(4, true);
     const auto cryptTest = [this] { this->cryptTest(branches_->current()); };
     branches_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(branches_, &QWidget::customContextMenuRequested, this,

@@ -16,13 +16,7 @@ void f407pColumns(kit::TreeView& tree, cF407PFormModel& model) {
         .column("LFILEDATE", "Дата", "@d06.b", 40, "LSTYLE02")
         .column("LFILETIME", "Время", "@t4b", 30, "LSTYLE03")
         .column("LFILESIZE", "Размер", "@n_10b", 36, "LSTYLE04")
-        .column("SZDESC", "Описание", "@s254", 120, "LSTYLE05")
-        .column("SZFULLFN", "Полный путь", "@s254", 120, "LSTYLE06")
-        .column("SZOKUD", "OKUD", "@s30", 60)
-        .column("SZDTMO", "DTMO", "@s12", 36)
-        .column("SZRNKO", "RNKO", "@s12", 30)
-        .column("SZDTMF", "DTMF", "@s30", 50)
-        .column("SZVID", "Вид", "@s4", 16);
+        .column("SZDESC", "Описание", "@s254", 120, "LSTYLE05");
     tree.defineStyle(1, {QColor(0, 0, 255), {}, {}, {}, true});
     tree.defineStyle(2, {QColor(0, 128, 0)});
     tree.defineStyle(3, {QColor(0, 0, 0)});

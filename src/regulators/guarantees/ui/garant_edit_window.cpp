@@ -424,9 +424,9 @@ void GarantEditWindow::buildBeneficiary(kit::Form& p) {
     marksList_ = &marks.list(marksQ_)
                       .column("LSROKOBYAZAT", "СрокОбязат", "@d10-", 50)
                       .column("SZNAIMOBYAZAT", "НаимОбязат", "", 200)
-                      .column("SZNOMOBYAZAT", "РеквОбязат: НомОбязат", "", 100)
-                      .column("LDATAZAYAVMARK", "ЗаявМарки: ДатаЗаявМарк", "@d10-", 60)
-                      .column("SZNOMZAYAVMARK", "ЗаявМарки: НомЗаявМарк", "", 100);
+                      .column("SZNOMOBYAZAT", "РеквОбязат|НомОбязат", "", 100)
+                      .column("LDATAZAYAVMARK", "ЗаявМарки|ДатаЗаявМарк", "@d10-", 60)
+                      .column("SZNOMZAYAVMARK", "ЗаявМарки|НомЗаявМарк", "", 100);
     listButtons(marks, marksList_, true);
 }
 

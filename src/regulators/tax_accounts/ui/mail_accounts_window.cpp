@@ -10,14 +10,14 @@ MailAccountsWindow::MailAccountsWindow(cEXD_eMail& mail, QWidget* parent)
     fill();
     kit::ListView& l = Form::list(q_)
                            .column("ID", "ID", "@n5", 20)
-                           .column("SZDESC", "Описание", "@s63", 80)
-                           .column("SZFROM", "eMail", "@s127", 90)
-                           .column("SZSMTPSERVER", "SMTP сервер", "@s127", 70)
-                           .column("SZSMTPPORT", "порт", "@s12", 24)
-                           .column("FAUTH", "Проверка", "@n1b", 24)
-                           .column("SZLOGIN", "имя", "@s63", 50)
-                           .column("SZPOP3SERVER", "POP3 сервер", "@s127", 70)
-                           .column("SZPOP3PORT", "порт", "@s12", 24);
+                           .column("SZDESC", "Отправитель|Описание", "@s63", 80)
+                           .column("SZFROM", "Отправитель|eMail", "@s127", 90)
+                           .column("SZSMTPSERVER", "SMTP|Сервер", "@s127", 70)
+                           .column("SZSMTPPORT", "SMTP|порт", "@s12", 24)
+                           .column("FAUTH", "Проверка пользователя|включена", "@n1b", 24)
+                           .column("SZLOGIN", "Проверка пользователя|имя", "@s63", 50)
+                           .column("SZPOP3SERVER", "POP3|сервер", "@s127", 70)
+                           .column("SZPOP3PORT", "POP3|порт", "@s12", 24);
     l.setObjectName(u"Accounts"_qs);
     bindList(l);
     setButtons();

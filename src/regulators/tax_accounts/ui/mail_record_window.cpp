@@ -23,9 +23,9 @@ MailRecordWindow::MailRecordWindow(cEXD_eMail& mail, const tqEMail& rec, Mode mo
     entry("Отправитель", kit::field(d, "ID_EMAILLIST"), "@n11", 40);
     entry("Статус", kit::field(d, "LSTATUS"), "@n2", 20);
     entry("Создано", kit::field(d, "LDATECREATE"), "@d06.", 50);
-    entry("", kit::field(d, "LTIMECREATE"), "@t4", 40);
+    entry("", kit::field(d, "LTIMECREATE"), "@t4.", 40);
     entry("Обработано", kit::field(d, "LDATELAST"), "@d06.b", 50);
-    entry("", kit::field(d, "LTIMELAST"), "@t4b", 40);
+    entry("", kit::field(d, "LTIMELAST"), "@t4.b", 40);
     entry("Получатель", kit::field(d, "SZTO"), "@s254");
     entry("Копии:", kit::field(d, "SZCOPYTO"), "@s254");
     entry("Тема:", kit::field(d, "SZSUBJECT"), "@s254");

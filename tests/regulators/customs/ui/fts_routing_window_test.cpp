@@ -6,6 +6,7 @@
 // the window does not open; a screenshot.
 #include "exchange/core/journal_fixture.h"
 #include "platform/ini.h"
+#include "platform/ui/list_view.h"
 #include "regulators/customs/ui/fts_routing_window.h"
 #include "support/button_of.h"
 
@@ -46,6 +47,15 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
     cExdFtsRouting& r = w.routing();
     ASSERT_EQ(r.todo.records(), 3u);
     EXPECT_EQ(r.log[1].SZDESC.view(), "Файл из ТУ нераспознан");
+    {
+        // The branch list keeps the BIC and the tax office out of sight.
+        auto* branches = w.findChild<kit::ListView*>(u"Branches"_qs);
+        ASSERT_TRUE(branches);
+        EXPECT_EQ(branches->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), u"БИК"_qs);
+        EXPECT_TRUE(branches->isColumnHidden(3));
+        EXPECT_TRUE(branches->isColumnHidden(4));
+        EXPECT_FALSE(branches->isColumnHidden(5));
+    }
     w.resize(1000, 500);
     w.show();
     QApplication::processEvents();

@@ -111,6 +111,29 @@ TEST_F(GtdWindowsTest, SyncWindowComparesAndAddsAnArchive) {
     ASSERT_NE(compare, nullptr);
     compare->click();
     kit::ListView* list = w.outgoingArchives();
+    {
+        // The archive's figures stand under their groups, the year is not shown; the sent
+        // records show the form, control sum and dates under "Дата", not the form ID or signer.
+        QAbstractItemModel* m = list->model();
+        EXPECT_TRUE(list->isColumnHidden(1));
+        EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), u"Архив\nДата"_qs);
+        EXPECT_EQ(m->headerData(9, Qt::Horizontal).toString(), u"Получен в ТУ\nДата"_qs);
+        EXPECT_EQ(m->headerData(12, Qt::Horizontal).toString(), u"Уведомление\nВремя"_qs);
+        int sentLists = 0;
+        for (kit::ListView* l : w.findChildren<kit::ListView*>()) {
+            QAbstractItemModel* sm = l->model();
+            if (sm->headerData(2, Qt::Horizontal).toString() != u"К/С"_qs)
+                continue;
+            ++sentLists;
+            EXPECT_EQ(sm->headerData(1, Qt::Horizontal).toString(), u"List"_qs);
+            EXPECT_TRUE(l->isColumnHidden(1));
+            EXPECT_EQ(sm->headerData(5, Qt::Horizontal).toString(), u"Дата\nотчета"_qs);
+            EXPECT_EQ(sm->headerData(8, Qt::Horizontal).toString(), u"Дата\nприема"_qs);
+            EXPECT_EQ(sm->headerData(9, Qt::Horizontal).toString(), u"Подписан"_qs);
+            EXPECT_TRUE(l->isColumnHidden(9));
+        }
+        EXPECT_EQ(sentLists, 2);
+    }
     const QModelIndex status = list->model()->index(0, 2);
     EXPECT_EQ(fromQs(status.data().toString()), "Добавить");
     EXPECT_EQ(status.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
@@ -218,8 +241,19 @@ TEST_F(GtdWindowsTest, SummaryShowsItsPeriodAndQueries) {
     cExdGtdSummary s(*exd);
     s.period.FROMDATE = dateFromYmd(2019, 1, 1);
     s.period.TODATE = dateFromYmd(2019, 3, 15);
+    tqGtdSummaryRow row;
+    row.SZDATEREP = "20190307";
+    row.SZMADE = "20190307101010";
+    s.list.add(row);
     GtdSummaryWindow w(s);
     w.show();
+    {
+        // The report date reads ####-##-##, the times ####-##-## ##:##:##, an empty one blank.
+        QAbstractItemModel* m = w.rows()->model();
+        EXPECT_EQ(m->index(0, 1).data().toString(), u"2019-03-07"_qs);
+        EXPECT_EQ(m->index(0, 3).data().toString(), u"2019-03-07 10:10:10"_qs);
+        EXPECT_EQ(m->index(0, 4).data().toString(), QString());
+    }
     QStringList labels;
     for (QLabel* l : w.findChildren<QLabel*>())
         labels << l->text();

@@ -47,6 +47,10 @@ TEST_F(F407PForm, WindowSendsTheChosenMessageAfterConfirmation) {
     ASSERT_TRUE(model.load());
     F407PFormWindow w(model);
     ASSERT_EQ(model.rows.records(), 6u);
+    // The message tree shows the file, its date, time, size and description, nothing more.
+    QAbstractItemModel* m = w.tree().model();
+    ASSERT_EQ(m->columnCount(), 5);
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), u"Описание"_qs);
     w.tree().select(2);
     w.grab().save(QString::fromStdString(test::binaryDir() + "/f407p_form.png"));
 
@@ -140,6 +144,13 @@ TEST_F(F407PForm, OperationsBrowseOpensFromItsMenuEntry) {
             Fz115OperationsWindow w(model);
             w.load();
             w.grab().save(QString::fromStdString(test::binaryDir() + "/fz115_operations.png"));
+            // The two checks and their descriptions stand under their groups.
+            QAbstractItemModel* m = w.tree().model();
+            const QString heads[] = {u"Обязательный контроль\nОК"_qs,
+                                     u"Обязательный контроль\nОписание"_qs,
+                                     u"Подозрение\nПО"_qs, u"Подозрение\nОписание"_qs};
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(m->headerData(10 + c, Qt::Horizontal).toString(), heads[c]) << c;
             opened = true;
             QTimer::singleShot(0, [&w] { w.closeWith(0); });
             return w.run();

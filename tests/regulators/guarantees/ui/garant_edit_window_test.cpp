@@ -305,6 +305,12 @@ TEST_F(GarantEdit, GoodsAndStampWindowsAddChangeAndCancel) {
     GarantEditWindow w(bg, g, 2);
     ASSERT_EQ(w.goodsList()->model()->rowCount(), 1);
     ASSERT_EQ(w.marksList()->model()->rowCount(), 2);
+    {
+        // The obligation's number and the application stand under their elements' headings.
+        QAbstractItemModel* m = w.marksList()->model();
+        EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), u"РеквОбязат\nНомОбязат"_qs);
+        EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), u"ЗаявМарки\nНомЗаявМарк"_qs);
+    }
 
     // Add starts from the highlighted record; "Отмена" adds nothing.
     w.goodsList()->select(1);

@@ -54,6 +54,17 @@ TEST_F(AccountsWindow, ListsTheMessagesAndSetsAMissingAccount) {
     ASSERT_EQ(w.shown().records(), 2u);
     EXPECT_EQ(w.shown()[1].SZACCOUNT.str(), "40702.810.9.000000.00001");
     EXPECT_EQ(w.shown()[2].SZACCOUNT.str(), "");
+    {
+        // The answers stand under their groups; the time of creation reads yyyy.mm.dd hh:mm:ss.
+        QAbstractItemModel* m = w.list().model();
+        EXPECT_EQ(m->headerData(7, Qt::Horizontal).toString(), u"МЦИ\nВремя"_qs);
+        EXPECT_EQ(m->headerData(10, Qt::Horizontal).toString(), u"Ответ ФНС\nОтвет"_qs);
+        EXPECT_EQ(m->headerData(14, Qt::Horizontal).toString(), u"Ответ ФСС\nОтвет"_qs);
+        const std::string d(dtmo);
+        EXPECT_EQ(m->index(0, 6).data().toString(),
+                  QString::fromStdString(d.substr(0, 4) + "." + d.substr(4, 2) + "." +
+                                         d.substr(6, 2) + " 10:10:10"));
+    }
     w.list().select(1);
     EXPECT_EQ(w.statusField(1), qs("ООО \"Ромашка\""));
     w.resize(1100, 400);

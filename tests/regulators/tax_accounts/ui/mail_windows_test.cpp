@@ -87,6 +87,7 @@ struct MailWindows : FormTabsTest {
         h->mail().mLoad_eMailData(all, 0);
         tqEMail last = all.back();
         last.D.LDATECREATE = date;
+        last.D.LTIMECREATE = (13 * 3600 + 45 * 60 + 1) * 100 + 1; // 13:45:01
         EXPECT_NE(h->mail().mUpdate_eMailData(last, 2), 0);
         return last;
     }
@@ -183,6 +184,17 @@ TEST_F(MailWindows, AccountListImportsTheIniIntoAnEmptyFileAndHidesThePassword) 
     ASSERT_EQ(w.accounts().records(), 1u);
     EXPECT_EQ(w.accounts()[1].SZDESC.str(), "tq_exd");
     EXPECT_TRUE(w.accounts()[1].SZPASS.empty());
+    {
+        // The columns stand under their groups: sender, SMTP, user check and POP3.
+        QAbstractItemModel* m = w.list().model();
+        const QString heads[] = {u"ID"_qs,          u"Отправитель\nОписание"_qs,
+                                 u"Отправитель\neMail"_qs,     u"SMTP\nСервер"_qs,
+                                 u"SMTP\nпорт"_qs, u"Проверка пользователя\nвключена"_qs,
+                                 u"Проверка пользователя\nимя"_qs, u"POP3\nсервер"_qs,
+                                 u"POP3\nпорт"_qs};
+        for (int c = 0; c < 9; ++c)
+            EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), heads[c]) << c;
+    }
     EXPECT_TRUE(buttonOf(&w, "Изменить")->isEnabled());
     shoot(&w, "tq_mail_accounts.png");
 
@@ -244,6 +256,15 @@ TEST_F(MailWindows, MailQueueShowsADayAndDeletesThroughItsRecordWindow) {
     ASSERT_EQ(w.mails().records(), 1u);
     EXPECT_EQ(w.mails()[1].SZKEY.str(), "today");
     shoot(&w, "tq_mail_queue.png");
+    {
+        // The days and times of creation and sending stand under their groups, the times as
+        // hh.mm.ss.
+        QAbstractItemModel* m = w.list().model();
+        EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), u"Создано\nДата"_qs);
+        EXPECT_EQ(m->headerData(6, Qt::Horizontal).toString(), u"Создано\nВремя"_qs);
+        EXPECT_EQ(m->headerData(8, Qt::Horizontal).toString(), u"Отправлено\nВремя"_qs);
+        EXPECT_EQ(m->index(0, 6).data().toString(), u"13.45.01"_qs);
+    }
 
     // Another day shows nothing; no day shows every mail, after "Обновить".
     w.dayEntry().setText(qs(dateText(today() - 10)));
