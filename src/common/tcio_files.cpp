@@ -14,9 +14,23 @@ namespace tq {
 
 namespace {
 
-// The caption is the method name, the icon the error icon.
+// The caption says what failed, the icon is the error icon.
 void fault(std::string_view caption, const std::string& text) {
     error(caption, text);
+}
+
+// A file that could not be opened for reading, written or opened for writing: what the
+// operator reads first, the call and the system's text after "Подробности:".
+void readFault(std::string_view method, std::string_view name, Status st, const std::string& detail) {
+    fault("Ошибка чтения файла", fs::openFailureWords(name, st) + "||Подробности: " +
+                                     std::string(method) + "|" + detail);
+}
+
+void writeFault(std::string_view method, std::string_view name, const std::string& detail) {
+    fault("Ошибка записи файла", "Файл " + std::string(name) +
+                                     " не записан.|Проверьте путь, права на папку и место на "
+                                     "диске.||Подробности: " +
+                                     std::string(method) + "|" + detail);
 }
 
 } // namespace
@@ -58,8 +72,10 @@ char* readWhole(tcIO& io, std::string_view caption, std::string_view name, std::
     if (reserve < std::numeric_limits<std::size_t>::max() - n - 1)
         block = io.mHeapAlloc(n + reserve + 1);
     if (!block) {
-        fault(caption,
-              "Error HeapAlloc " + std::to_string(n + reserve + 1) + "|" + errText(Status(8)));
+        fault("Ошибка чтения файла",
+              "Для файла " + std::string(name) + " не хватило памяти.||Подробности: " +
+                  std::string(caption) + "|Error HeapAlloc " + std::to_string(n + reserve + 1) +
+                  "|" + errText(Status(8)));
         size = 0;
         return nullptr;
     }
@@ -96,7 +112,8 @@ int tcIO::File2Buff(std::string_view name, char* buf, std::size_t capacity, bool
     fs::File f;
     if (Status st = f.open(name, fs::Mode::Read); !st) {
         if (!quiet)
-            fault("tcIO.File2Buff", "Error CreateFile " + std::string(name) + "|" + errorText(st));
+            readFault("tcIO.File2Buff", name, st,
+                      "Error CreateFile " + std::string(name) + "|" + errorText(st));
         return 0;
     }
     uint64_t size = 0;
@@ -114,7 +131,8 @@ int tcIO::File2BuffVerbose(std::string_view name, char* buf, std::size_t capacit
         return 0;
     fs::File f;
     if (Status st = f.open(name, fs::Mode::Read); !st) {
-        fault("tcIO.File2Buff", "Error CreateFile " + std::string(name) + "|" + errorText(st));
+        readFault("tcIO.File2Buff", name, st,
+                  "Error CreateFile " + std::string(name) + "|" + errorText(st));
         return 0;
     }
     std::size_t got = 0;
@@ -127,7 +145,7 @@ int tcIO::File2BuffVerbose(std::string_view name, char* buf, std::size_t capacit
 int tcIO::Buff2File(std::string_view name, const void* buf, std::size_t length) {
     fs::File f;
     if (Status st = f.open(name, fs::Mode::Create); !st) {
-        fault("tcIO.Buff2File", "Error CreateFile " + std::string(name) + "|" + errorText(st));
+        writeFault("tcIO.Buff2File", name, "Error CreateFile " + std::string(name) + "|" + errorText(st));
         return -1;
     }
     std::size_t n = 0;
@@ -136,11 +154,12 @@ int tcIO::Buff2File(std::string_view name, const void* buf, std::size_t length) 
         st = Status(112); // a short write: the disk took no more
     if (!st) {
         (void)f.close();
-        fault("tcIO.Buff2File", "Error WriteFile " + std::string(name) + "|" + errorText(st));
+        writeFault("tcIO.Buff2File", name, "Error WriteFile " + std::string(name) + "|" + errorText(st));
         return 254;
     }
     if (Status closed = f.close(); !closed) {
-        fault("tcIO.Buff2File", "Error WriteFile " + std::string(name) + "|" + errorText(closed));
+        writeFault("tcIO.Buff2File", name,
+                   "Error WriteFile " + std::string(name) + "|" + errorText(closed));
         return 254;
     }
     return 0;
@@ -174,8 +193,8 @@ int tcIO::mBuff2FileDated(std::string_view name, const void* buf, std::size_t le
 int tcIO::mBuff2FileByBlock(std::string_view name, const void* buf, std::size_t length) {
     fs::File f;
     if (Status st = f.open(name, fs::Mode::Create); !st) {
-        fault("tcIO.mBuff2FileByBlock",
-              "Error CreateFile " + std::string(name) + "|" + errorText(st));
+        writeFault("tcIO.mBuff2FileByBlock", name,
+                   "Error CreateFile " + std::string(name) + "|" + errorText(st));
         return -1;
     }
     const char* p = static_cast<const char*>(buf);
@@ -184,21 +203,21 @@ int tcIO::mBuff2FileByBlock(std::string_view name, const void* buf, std::size_t 
         std::size_t n = 0;
         if (Status st = f.write(p, left, n); !st) {
             (void)f.close();
-            fault("tcIO.mBuff2FileByBlock",
-                  "Error WriteFile " + std::string(name) + "|" + errorText(st));
+            writeFault("tcIO.mBuff2FileByBlock", name,
+                       "Error WriteFile " + std::string(name) + "|" + errorText(st));
             return 254;
         }
         if (n == 0) {
             (void)f.close();
-            fault("tcIO.mBuff2FileByBlock", "written = 0|" + std::string(name));
+            writeFault("tcIO.mBuff2FileByBlock", name, "written = 0|" + std::string(name));
             return 253;
         }
         p += n;
         left -= n;
     }
     if (Status closed = f.close(); !closed) {
-        fault("tcIO.mBuff2FileByBlock",
-              "Error WriteFile " + std::string(name) + "|" + errorText(closed));
+        writeFault("tcIO.mBuff2FileByBlock", name,
+                   "Error WriteFile " + std::string(name) + "|" + errorText(closed));
         return 254;
     }
     return 0;
@@ -208,7 +227,8 @@ fs::File* tcIO::Create_File(std::string_view name) {
     auto* f = new fs::File();
     if (Status st = f->open(name, fs::Mode::Create); !st) {
         delete f;
-        fault("tcIO.Create_File", "Ошибка создания|\"" + std::string(name) + "\"|" + errorText(st));
+        writeFault("tcIO.Create_File", name,
+                   "Ошибка создания|\"" + std::string(name) + "\"|" + errorText(st));
         return nullptr;
     }
     return f;
@@ -219,8 +239,9 @@ fs::File* tcIO::Open_File(std::string_view name, bool quiet) {
     if (Status st = f->open(name, fs::Mode::ReadWrite); !st) {
         delete f;
         if (!quiet)
-            fault("tcIO.Open_File",
-                  "Ошибка открытия:|\"" + std::string(name) + "\"|" + errorText(st));
+            fault("Ошибка открытия файла",
+                  fs::openFailureWords(name, st) + "||Подробности: tcIO.Open_File|Ошибка открытия:|\"" +
+                      std::string(name) + "\"|" + errorText(st));
         return nullptr;
     }
     return f;

@@ -275,6 +275,39 @@ Status putInt(std::string_view file, std::string_view section, std::string_view 
     return putString(file, section, key, std::to_string(value));
 }
 
+FileFault faultOf(std::string_view file) {
+    std::string text;
+    if (Status st = fs::readAll(file, text); !st)
+        return st.code() == 2 ? FileFault::None : FileFault::Unreadable;
+    if (text.empty())
+        return FileFault::Empty;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\r' && c != '\n' && u != 0x1A)
+            return FileFault::NotText;
+    }
+    return FileFault::None;
+}
+
+void Writes::put(std::string_view file, std::string_view section, std::string_view key,
+                 std::string_view value) {
+    if (Status st = putString(file, section, key, value); !st && failed_.ok()) {
+        failed_ = st;
+        file_ = file;
+    }
+}
+
+void Writes::putInt(std::string_view file, std::string_view section, std::string_view key,
+                    int32_t value) {
+    put(file, section, key, std::to_string(value));
+}
+
+std::string Writes::failure() const {
+    if (failed_.ok())
+        return {};
+    return "Не удалось записать файл " + file_ + "|Код ошибки " + std::to_string(failed_.code());
+}
+
 std::vector<std::string> sections(std::string_view file) {
     auto doc = load(file);
     std::vector<std::string> out;

@@ -38,8 +38,29 @@ int32_t getInt(std::string_view file, std::string_view section, std::string_view
 Status putString(std::string_view file, std::string_view section, std::string_view key,
                  std::string_view value);
 Status putInt(std::string_view file, std::string_view section, std::string_view key, int32_t value);
+// Several values written one after another, as a window's "Сохранить" writes its settings:
+// every write is made, and the first that failed is kept for one report to the operator.
+class Writes {
+public:
+    void put(std::string_view file, std::string_view section, std::string_view key,
+             std::string_view value);
+    void putInt(std::string_view file, std::string_view section, std::string_view key,
+                int32_t value);
+    bool ok() const { return failed_.ok(); }
+    // "Не удалось записать файл <file>|Код ошибки <n>" of the first write that failed.
+    std::string failure() const;
+
+private:
+    std::string file_;
+    Status failed_;
+};
 // Writes the whole file anew (an operator's edit of it), under the writers' lock as putString.
 Status replaceFile(std::string_view file, std::string_view text);
+// What makes a file unfit to be read as settings. A file that is not there is fit: every key
+// has its default. Empty: 0 bytes. Not text: a control byte other than tab, line ends and the
+// end-of-file mark (0x1A) that old editors leave, as in a binary file put in its place.
+enum class FileFault { None, Unreadable, Empty, NotText };
+FileFault faultOf(std::string_view file);
 // The lock file every writer of `file` locks for its read-change-write: "<file>.lock".
 std::string lockFileOf(std::string_view file);
 std::vector<std::string> sections(std::string_view file);

@@ -49,6 +49,21 @@ std::unique_ptr<StatusWindow> HeadlessUi::openStatus(std::string_view) {
     return std::make_unique<HeadlessStatus>();
 }
 
+bool isMethodName(std::string_view c) {
+    auto word = [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+               ch == '_';
+    };
+    for (char ch : c)
+        if (!word(ch) && ch != '.')
+            return false;
+    if (c.size() > 1 && c[0] == 'm' && c[1] >= 'A' && c[1] <= 'Z')
+        return true;
+    const std::size_t dot = c.find('.');
+    return dot != std::string_view::npos && dot > 0 && c[0] >= 'a' && c[0] <= 'z' &&
+           dot + 1 < c.size();
+}
+
 unsigned message(std::string_view caption, std::string_view text, Icon icon, unsigned buttons,
                  unsigned def) {
     return ui().message(caption, text, icon, buttons, def);

@@ -61,6 +61,12 @@ UiPort& ui();
 // keeps the object alive while it is bound. Returns the previous binding.
 UiPort* setUi(UiPort* port);
 
+// A caption that is a method's name ("mRunSteps", "tcIO.Buff2File", "cXML.mXML_Read") rather
+// than words: the operator reads the caption, so a box is never titled so. The windowed port
+// shows such a box under the program's name with the method after "Подробности:"; the tests'
+// port fails the test, so that the caller says in words what failed.
+bool isMethodName(std::string_view caption);
+
 // Shorthands for the common boxes.
 unsigned message(std::string_view caption, std::string_view text, Icon icon = Icon::Information,
                  unsigned buttons = BtnOk, unsigned def = BtnOk);

@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/picture.h"
+#include "platform/ui_port.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -154,25 +155,32 @@ void cMOEX::mReadSettings() {
     CUR[1].to = mClockOf(SET.EURTO.view());
 }
 
-void cMOEX::mSaveSettings() {
+bool cMOEX::mSaveSettings() {
     const std::string f = SZINIFILE.str();
-    auto put = [&](const char* key, std::string_view v) { (void)ini::putString(f, kSection, key, v); };
+    ini::Writes writes;
+    auto put = [&](const char* key, std::string_view v) { writes.put(f, kSection, key, v); };
     put("PathRoot", SET.PATHROOT.view());
     put("FileOut", SET.FILEOUT.view());
-    (void)ini::putInt(f, kSection, "TimerMin", SET.TIMERMIN);
+    writes.putInt(f, kSection, "TimerMin", SET.TIMERMIN);
     put("UrlUSD", SET.URLUSD.view());
     put("UrlEUR", SET.URLEUR.view());
     put("Login", SET.LOGIN.view());
     put("USD_Period", SET.USDFROM.str() + "-" + SET.USDTO.str());
     put("EUR_Period", SET.EURFROM.str() + "-" + SET.EURTO.str());
     const std::string secrets = mSecretsFile();
-    (void)ini::putString(secrets, kSection, "Pass", SET.PASS.view());
+    writes.put(secrets, kSection, "Pass", SET.PASS.view());
     std::error_code ec;
     std::filesystem::permissions(
         fs::toPosix(secrets),
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
         std::filesystem::perm_options::replace, ec);
+    // What was not written stays as the operator typed it, for another try.
+    if (!writes.ok()) {
+        message("Настройки курсов не сохранены", writes.failure(), Icon::Error);
+        return false;
+    }
     mReadSettings();
+    return true;
 }
 
 std::string cMOEX::dayFolder() const {

@@ -62,7 +62,8 @@ public:
     // plain value found in the settings file moves there).
     void mReadSettings();
     // Writes SET, reads it back.
-    void mSaveSettings();
+    // False, said to the operator, when a value could not be written.
+    bool mSaveSettings();
     // The opening: working day today, settings, the day's saved portions.
     void mOpen();
     // "Пуск": true when the window is to run now.

@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(tq::utf8ToCp1251(argv[i]));
-    tq::shell::MainFrame frame(args, tq::utf8ToCp1251(tq::fs::startFolder()));
+    const std::string start = tq::utf8ToCp1251(tq::fs::startFolder());
+    if (!tq::shell::settingsFileFit(tq::shell::settingsFilePath(args, start)))
+        return 1;
+    tq::shell::MainFrame frame(args, start);
     frame.show();
     frame.opened();
     return app.exec();

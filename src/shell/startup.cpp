@@ -93,6 +93,27 @@ void applyAutoParse(cEXD& exd, const AutoParse& a) {
     exd.TAUTOPARSETIMEUNTIL = a.until;
 }
 
+bool settingsFileFit(const std::string& iniFile) {
+    const char* wrong = nullptr;
+    switch (ini::faultOf(iniFile)) {
+    case ini::FileFault::None:
+    case ini::FileFault::Empty:
+        return true;
+    case ini::FileFault::Unreadable:
+        wrong = "не читается";
+        break;
+    case ini::FileFault::NotText:
+        wrong = "не текстовый: в нем управляющие байты, как в двоичном файле";
+        break;
+    }
+    message("TQ_EXD",
+            "Файл настроек " + iniFile + " " + wrong +
+                ".|Программа не запущена: исправьте файл или уберите его (тогда программа "
+                "запишет настройки по умолчанию).",
+            Icon::Error);
+    return false;
+}
+
 bool takeStartFolder(InstanceLock& lock, const std::string& posixFolder) {
     if (lock.acquire(posixFolder) != InstanceLock::Result::Held)
         return true;

@@ -25,6 +25,12 @@ namespace shell {
 // `args` are the parameters after the program name; `currentFolder` is CP1251.
 std::string settingsFilePath(const std::vector<std::string>& args, std::string_view currentFolder);
 
+// The settings file checked before the program reads it: true when it is fit (or not there
+// yet: the first start writes it). A file that cannot be read, or is no text (a binary file
+// in its place), is named to the operator with what is wrong, and the program does not start:
+// read as all defaults, it would choose other folders and another journal.
+bool settingsFileFit(const std::string& iniFile);
+
 // The value of the switch "EXD_AutoParse=" among the parameters ("" when absent). A value
 // split over several parameters (an unquoted "EXD_AutoParse=1 08:30 19:45") is joined again.
 std::string autoParseValue(const std::vector<std::string>& args);

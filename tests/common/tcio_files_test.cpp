@@ -72,10 +72,10 @@ TEST_F(TcioFiles, OpenFailuresAreShownUnlessQuiet) {
           "tcIO.ReadFile|Error CreateFile missing.txt|2: FILE NOT FOUND",
           tq::BtnOk, 1);
     EXPECT_EQ(io.ReadFile("missing.txt", size, false), nullptr);
-    ui.on("tcIO.Open_File", "Ошибка открытия:|\"no\\x.txt\"|3: PATH NOT FOUND", tq::BtnOk, 1);
+    ui.on("Ошибка открытия файла", "tcIO.Open_File|Ошибка открытия:|\"no\\x.txt\"|3: PATH NOT FOUND", tq::BtnOk, 1);
     EXPECT_EQ(io.Open_File("no\\x.txt"), nullptr);
     EXPECT_EQ(io.Open_File("no\\x.txt", true), nullptr);
-    ui.on("tcIO.File2Buff", "Error CreateFile", tq::BtnOk, 1);
+    ui.on("Ошибка чтения файла", "tcIO.File2Buff|Error CreateFile", tq::BtnOk, 1);
     char buf[8];
     EXPECT_EQ(io.File2BuffVerbose("missing.txt", buf, sizeof buf), 0);
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
@@ -124,8 +124,8 @@ TEST_F(TcioFiles, WritesAndTheirResults) {
     EXPECT_EQ(io.mBuff2FileQuiet("nofolder\\b.bin", "bb", 2), -1);
     EXPECT_EQ(io.mBuff2FileByBlock("c.bin", "ccc", 3), 0);
     EXPECT_EQ(readFile(dir / "c.bin"), "ccc");
-    ui.on("tcIO.Buff2File", "Error CreateFile nofolder\\x|3: PATH NOT FOUND", tq::BtnOk, 1);
-    ui.on("tcIO.mBuff2FileByBlock", "Error CreateFile", tq::BtnOk, 1);
+    ui.on("Ошибка записи файла", "tcIO.Buff2File|Error CreateFile nofolder\\x|3: PATH NOT FOUND", tq::BtnOk, 1);
+    ui.on("Ошибка записи файла", "tcIO.mBuff2FileByBlock|Error CreateFile", tq::BtnOk, 1);
     EXPECT_EQ(io.Buff2File("nofolder\\x", "a", 1), -1);
     EXPECT_EQ(io.mBuff2FileByBlock("nofolder\\x", "a", 1), -1);
     // No folder is ever created by a write.
@@ -135,10 +135,10 @@ TEST_F(TcioFiles, WritesAndTheirResults) {
 TEST_F(TcioFiles, FullDiskIsAFailureNotASuccess) {
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP();
-    ui.on("tcIO.Buff2File", "Error WriteFile /dev/full|112: DISK FULL", tq::BtnOk, 1);
+    ui.on("Ошибка записи файла", "tcIO.Buff2File|Error WriteFile /dev/full|112: DISK FULL", tq::BtnOk, 1);
     EXPECT_EQ(io.Buff2File("/dev/full", "abc", 3), 254);
     EXPECT_EQ(io.mBuff2FileQuiet("/dev/full", "abc", 3), 0);
-    ui.on("tcIO.mBuff2FileByBlock", "Error WriteFile /dev/full|112: DISK FULL", tq::BtnOk, 1);
+    ui.on("Ошибка записи файла", "tcIO.mBuff2FileByBlock|Error WriteFile /dev/full|112: DISK FULL", tq::BtnOk, 1);
     EXPECT_EQ(io.mBuff2FileByBlock("/dev/full", "abc", 3), 254);
 }
 
@@ -168,7 +168,7 @@ TEST_F(TcioFiles, HandlesAndTimes) {
     io.mGetFileSize("d.txt", size, t, d);
     EXPECT_EQ(t, tq::clockFromHms(10, 0, 0));
 
-    ui.on("tcIO.Open_File", "d2.txt", tq::BtnOk, 1);
+    ui.on("Ошибка открытия файла", "d2.txt", tq::BtnOk, 1);
     EXPECT_EQ(io.mSetFileTime("d2.txt", date, time), -1);
 }
 

@@ -207,7 +207,7 @@ TEST(XlsWriter, FailuresAreReportedNotSuccess) {
     cXLS x;
     // A folder that is not there: the open fails, and so does the export.
     std::string missing = (dir / "nope" / "a.xls").string();
-    ui.on("txlRun.iWriteXLS", "Error Create Storage File:", BtnOk, 1);
+    ui.on("Запись книги Excel", "Error Create Storage File:", BtnOk, 1);
     XlsBookDesc book;
     book.FN = missing;
     XlsSheetDesc s;
@@ -222,14 +222,14 @@ TEST(XlsWriter, FailuresAreReportedNotSuccess) {
     std::string fn = (dir / "gone" / "b.xls").string();
     ASSERT_EQ(xlRun::iWriteXLS(&x, XlsOpen, reinterpret_cast<intptr_t>(fn.c_str())), 0);
     std::filesystem::remove_all(dir / "gone");
-    ui.on("txlRun.iWriteXLS", "Error Write File:", BtnOk, 1);
+    ui.on("Запись книги Excel", "Error Write File:", BtnOk, 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsClose), -1);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 
     // Write-from-queue does not open a workbook it could not write.
     char name[255];
     copyCut(name, sizeof name, missing);
-    ui.on("txlRun.iWriteXLS", "Error Create Storage File:", BtnOk, 1);
+    ui.on("Запись книги Excel", "Error Create Storage File:", BtnOk, 1);
     EXPECT_NE(xlRun::iWriteFromQueue(&x, name, sizeof name, view, 1, nullptr, "", 0, "T"), 0);
     EXPECT_TRUE(ui.opened.empty());
 }

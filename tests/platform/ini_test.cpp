@@ -121,6 +121,24 @@ TEST_F(IniTest, NewFilesAndLfFilesAndMissingFolders) {
     EXPECT_EQ(ini::putString(dir.str() + "/no/such/folder.ini", "S", "k", "v").code(), 3u);
 }
 
+TEST_F(IniTest, SeveralWritesMakeEveryWriteAndKeepTheFirstFailure) {
+    ini::Writes none;
+    none.put(file, "EXD", "A", "1");
+    EXPECT_TRUE(none.ok());
+    EXPECT_EQ(none.failure(), "");
+
+    const std::string lost = dir.str() + "/no/such/folder.ini";
+    ini::Writes w;
+    w.put(file, "EXD", "Before", "1");
+    w.put(lost, "EXD", "Lost", "2");
+    w.put(file, "EXD", "Bad\nKey", "3"); // refused (87), but not the first failure
+    w.putInt(file, "EXD", "After", 4);
+    EXPECT_FALSE(w.ok());
+    EXPECT_EQ(w.failure(), "Не удалось записать файл " + lost + "|Код ошибки 3");
+    EXPECT_EQ(ini::getString(file, "EXD", "Before"), "1");
+    EXPECT_EQ(ini::getInt(file, "EXD", "After"), 4);
+}
+
 TEST_F(IniTest, RefusesTextsThatWouldMakeLinesOfTheirOwn) {
     EXPECT_EQ(ini::putString(file, "EXD", "PathIn", "x\r\n[Drives]\r\nC=/etc").code(), 87u);
     EXPECT_FALSE(ini::putString(file, "EXD", "a=b", "x"));

@@ -20,7 +20,7 @@ TEST(ScriptedUi, AnswersFromRulesRecordsEveryBoxAndFailsOnAnUnexpectedOne) {
     // The transcript is UTF-8, for readable failure messages.
     EXPECT_EQ(ui.transcript().find(tq::cp1251ToUtf8("Вопрос: Удалить файл?\n")), 0u);
 
-    EXPECT_NONFATAL_FAILURE(tq::error("tcIO.ReadFile", "Error CreateFile x"),
+    EXPECT_NONFATAL_FAILURE(tq::error("Ошибка чтения файла", "Error CreateFile x"),
                             "unexpected message box");
     EXPECT_EQ(ui.boxes().size(), 4u);
 }

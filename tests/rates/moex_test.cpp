@@ -258,6 +258,19 @@ TEST_F(Moex, AnUntrustedPeerOrARedirectToHttpFetchesNothing) {
     }
 }
 
+// A settings file that cannot be written fails the save and keeps what the operator typed.
+TEST_F(Moex, ASaveThatCannotWriteFailsAndKeepsWhatWasTyped) {
+    open("Login=user\r\n");
+    m.SZINIFILE = peer.dir.str() + "/no/such/folder/zn_moex.ini";
+    m.SET.LOGIN = "typed";
+    ui.on("Настройки курсов не сохранены", "zn_moex.ini|Код ошибки 3", tq::BtnOk, 1);
+    EXPECT_FALSE(m.mSaveSettings());
+    EXPECT_EQ(m.SET.LOGIN.str(), "typed");
+    m.SZINIFILE = peer.ini;
+    EXPECT_TRUE(m.mSaveSettings());
+    EXPECT_NE(test::readFile(peer.ini).find("Login=typed"), std::string::npos);
+}
+
 // The password moves from the settings file to the secrets file, readable by its owner only.
 TEST_F(Moex, APlainPasswordMovesToTheSecretsFile) {
     open("Login=user\r\nPass=s3cret\r\n");
@@ -269,7 +282,7 @@ TEST_F(Moex, APlainPasswordMovesToTheSecretsFile) {
     ASSERT_EQ(::stat(secrets.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     m.SET.PASS = "other";
-    m.mSaveSettings();
+    EXPECT_TRUE(m.mSaveSettings());
     EXPECT_EQ(test::readFile(peer.ini).find("other"), std::string::npos);
     EXPECT_EQ(m.SET.PASS.str(), "other");
 }

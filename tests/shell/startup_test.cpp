@@ -37,6 +37,28 @@ TEST(Startup, SettingsFileRule) {
     EXPECT_EQ(settingsFilePath({}, "/home/op/"), "/home/op/TQ_EXD.ini");
 }
 
+// A settings file that is no settings file stops the start, named with what is wrong; one
+// not there yet, empty or of the first day's two lines starts the program.
+TEST(Startup, ASettingsFileThatIsNoTextStopsTheStartAndIsNamed) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+        return folder + "/" + name;
+    };
+    tq::test::ScriptedUi ui;
+    EXPECT_TRUE(tq::shell::settingsFileFit(folder + "/missing.ini")) << ui.transcript();
+    EXPECT_TRUE(tq::shell::settingsFileFit(put("empty.ini", ""))) << ui.transcript();
+    EXPECT_TRUE(tq::shell::settingsFileFit(put("first.ini", "[Global]\r\nOnlyUFEBS=0\r\n\x1A")))
+        << ui.transcript();
+
+    const std::string binary = put("binary.ini", std::string("MZ\x90\0\x03\0\0\0", 8));
+    ui.on("TQ_EXD", "Файл настроек " + binary + " не текстовый", tq::BtnOk, 1);
+    EXPECT_FALSE(tq::shell::settingsFileFit(binary)) << ui.transcript();
+    ui.on("TQ_EXD", "Файл настроек " + folder + " не читается", tq::BtnOk, 1);
+    EXPECT_FALSE(tq::shell::settingsFileFit(folder)) << ui.transcript();
+}
+
 TEST(Startup, AutoParseSwitchAndValue) {
     using tq::clockFromHms;
     using tq::shell::autoParseValue;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace tq::test {
 
 namespace {
@@ -79,6 +80,9 @@ void ScriptedUi::clear() {
 
 unsigned ScriptedUi::message(std::string_view caption, std::string_view text, Icon icon,
                              unsigned buttons, unsigned def) {
+    if (isMethodName(caption))
+        ADD_FAILURE() << "a message box captioned with a method name: " << cp1251ToUtf8(caption)
+                      << ": " << cp1251ToUtf8(text);
     std::unique_lock lock(m_);
     for (Rule& r : rules_) {
         if (r.left == 0)

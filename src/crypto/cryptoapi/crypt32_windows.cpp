@@ -15,8 +15,7 @@ int cCrypt32::mWorkplace(std::string_view base, int mode) {
     w.open();
     if (Crypt32Windows* windows = Crypt32Windows::bound())
         windows->workplace(w);
-    w.saveChoice();
-    return 0;
+    return w.saveChoice() ? 0 : -1;
 }
 
 int cCrypt32::mTestHash() {

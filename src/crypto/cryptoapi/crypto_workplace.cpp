@@ -91,19 +91,27 @@ void CryptoWorkplace::open() {
     cryptPos = pick(qCryptFor, SN_CryptFor);
 }
 
-void CryptoWorkplace::saveChoice() {
+bool CryptoWorkplace::saveChoice() {
     SN_Sign = signPos && signPos <= qSign.records() ? qSign[signPos].SZSERIALNUMBER.str() : "";
     SN_CryptFor =
         cryptPos && cryptPos <= qCryptFor.records() ? qCryptFor[cryptPos].SZSERIALNUMBER.str() : "";
     const std::string ini = c.INIFILE.str();
-    (void)ini::putString(ini, section, "SN_Sign", SN_Sign);
-    (void)ini::putString(ini, section, "SN_CryptFor", SN_CryptFor);
-    (void)ini::putString(ini, section, "lAction", std::to_string(lAction));
+    ini::Writes writes;
+    writes.put(ini, section, "SN_Sign", SN_Sign);
+    writes.put(ini, section, "SN_CryptFor", SN_CryptFor);
+    writes.put(ini, section, "lAction", std::to_string(lAction));
+    if (!writes.ok())
+        message("Выбор сертификатов не сохранен", writes.failure(), Icon::Error);
+    return writes.ok();
 }
 
-void CryptoWorkplace::saveFolders() {
+bool CryptoWorkplace::saveFolders() {
+    ini::Writes writes;
     for (int f = 0; f < FolderCount; ++f)
-        (void)ini::putString(c.INIFILE.str(), section, kKeys[f], folders[f]);
+        writes.put(c.INIFILE.str(), section, kKeys[f], folders[f]);
+    if (!writes.ok())
+        message("Папки не сохранены", writes.failure(), Icon::Error);
+    return writes.ok();
 }
 
 void CryptoWorkplace::setFolder(Folder f, std::string_view path) {
@@ -186,7 +194,7 @@ int CryptoWorkplace::zip2(const std::string& a, const std::string& b, const std:
 }
 
 int CryptoWorkplace::runAction(std::size_t filePos) {
-    saveChoice();
+    (void)saveChoice(); // a choice not remembered does not stop the action chosen
     const Queue<tqFiles>& q = lists[ToCrypt];
     if (filePos == 0 || filePos > q.records()) {
         message("", "запись не выбрана (файл на обработку)");

@@ -29,9 +29,10 @@ public:
     // Reads the profile, creates the folders, reads the lists and the certificates.
     void open();
     // Writes the chosen certificates and action (on every run and on closing).
-    void saveChoice();
+    // False, said to the operator, when the settings file could not be written.
+    bool saveChoice();
     // "Сохранить": the six folders.
-    void saveFolders();
+    bool saveFolders();
     // A folder chosen on the "Пути" tab: its trailing "\" and its list reread.
     void setFolder(Folder f, std::string_view path);
 

@@ -556,10 +556,16 @@ bool cSignatura::saveCert(const QSPKI_CERTLIST& rec) {
     std::string name = certFileName(rec.SZSUBJECT.view());
     (void)fs::removeFile(name);
     mInit();
-    if (PCIO)
-        PCIO->Buff2File(name, rec.DATA->encoded.data(), rec.DATA->encoded.size());
-    else
-        (void)fs::writeAll(name, rec.DATA->encoded);
+    // The name is shown only for a file that was written; the file layer says why it was not.
+    if (PCIO) {
+        if (PCIO->Buff2File(name, rec.DATA->encoded.data(), rec.DATA->encoded.size()) != 0)
+            return false;
+    } else if (Status st = fs::writeAll(name, rec.DATA->encoded); !st) {
+        message("Сертификат не сохранен", "Не удалось записать файл " + name + "|Код ошибки " +
+                                              std::to_string(st.code()),
+                Icon::Error);
+        return false;
+    }
     message("", name);
     return true;
 }

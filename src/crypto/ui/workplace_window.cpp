@@ -135,7 +135,7 @@ WorkplaceWindow::WorkplaceWindow(CryptoWorkplace& w, QWidget* parent)
                 reread(f);
         });
     }
-    paths.button("Сохранить", [this] { w_.saveFolders(); });
+    paths.button("Сохранить", [this] { (void)w_.saveFolders(); });
 
     // Below the tabs.
     button("Проверить подпись", [this] {

@@ -16,7 +16,7 @@ namespace tq {
 namespace {
 
 constexpr int32_t kMaxRows = 65536;
-constexpr const char* kCaption = "xlRun.iWriteQueues";
+constexpr const char* kCaption = "Выгрузка в Excel";
 
 intptr_t ptr(const void* p) {
     return reinterpret_cast<intptr_t>(p);

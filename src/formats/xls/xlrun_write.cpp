@@ -17,7 +17,7 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kWriteCaption = "txlRun.iWriteXLS";
+constexpr const char* kWriteCaption = "Запись книги Excel";
 // BIFF8 limits: a record body, and the cells of one sheet.
 constexpr std::size_t kWriteMaxBody = 8224;
 constexpr intptr_t kWriteMaxRows = 65536;

@@ -253,6 +253,13 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
                 c->self->ports_.findIf([&](const qIPPort& p) { return p.SPORT == c->port; });
             if (pos)
                 conns = c->self->ports_[pos].PQCONN;
+            // An address at its own cap makes room among its own connections, and waits while
+            // as many of them are still ending; only then does the port's cap count.
+            constexpr auto perAddress = static_cast<std::size_t>(kMaxPerAddress);
+            if (conns && c->self->openFrom(*conns, ip) >= perAddress &&
+                (c->self->leavingFrom(*conns, ip) >= perAddress ||
+                 !c->self->makeRoomFrom(*conns, ip)))
+                conns.reset();
             if (conns &&
                 conns->records() - c->self->leavingOn(*conns) >=
                     static_cast<std::size_t>(kMaxConnections) &&
@@ -392,9 +399,14 @@ std::size_t cIPServer::openFrom(const Queue<qIPConn>& conns, std::string_view ip
     return n;
 }
 
+std::size_t cIPServer::leavingFrom(const Queue<qIPConn>& conns, std::string_view ip) const {
+    std::size_t n = 0;
+    for (std::size_t i = 1; i <= conns.records(); ++i)
+        n += conns[i].SZREMOTEIP.view() == ip && leaving_.count(conns[i].SOCKET);
+    return n;
+}
+
 bool cIPServer::makeRoom(Queue<qIPConn>& conns) {
-    // From the address that holds the most, the oldest first: the records keep the order the
-    // connections were accepted in.
     std::size_t most = 0;
     std::string busiest;
     for (std::size_t i = 1; i <= conns.records(); ++i)
@@ -402,9 +414,14 @@ bool cIPServer::makeRoom(Queue<qIPConn>& conns) {
             most = n;
             busiest = conns[i].SZREMOTEIP.str();
         }
+    return makeRoomFrom(conns, busiest);
+}
+
+bool cIPServer::makeRoomFrom(Queue<qIPConn>& conns, std::string_view ip) {
+    // The oldest first: the records keep the order the connections were accepted in.
     for (std::size_t i = 1; i <= conns.records(); ++i) {
         const qIPConn& r = conns[i];
-        if (heard_.count(r.SOCKET) || leaving_.count(r.SOCKET) || r.SZREMOTEIP.view() != busiest)
+        if (heard_.count(r.SOCKET) || leaving_.count(r.SOCKET) || r.SZREMOTEIP.view() != ip)
             continue;
         auto* w = SocketWindow::fromHandle(r.HWND);
         if (!w)

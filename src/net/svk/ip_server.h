@@ -1,7 +1,8 @@
 // cIPServer: a TCP accept server for the transport-server client's tests. It listens on a
 // port of the loopback address only, and runs a connection procedure on a worker for each
-// accepted connection, at most kMaxConnections at a time per port (further connections are
-// closed at once). Every listening loop and connection runs on the object's own workers, so
+// accepted connection, at most kMaxConnections at a time per port and kMaxPerAddress of them
+// from one address (further connections are closed at once, or make room by closing the
+// oldest silent one: one busy address never crowds out the clients of another). Every listening loop and connection runs on the object's own workers, so
 // stopping a port, or releasing the object, ends them all before it returns.
 #pragma once
 
@@ -52,6 +53,7 @@ struct qIPPort {
 class cIPServer {
 public:
     static constexpr int kMaxConnections = 16;
+    static constexpr int kMaxPerAddress = kMaxConnections / 2;
     static constexpr uint32_t kStopMsg = 1416;
     static constexpr uint32_t kListenMsg = 1417;
 
@@ -109,11 +111,15 @@ public:
 
 private:
     void stopOne(std::size_t pos);
-    // With m_ held: makes room on a full port by closing the oldest connection that has no
-    // peer has sent nothing yet; false when every peer has been heard.
+    // With m_ held: makes room on a full port by closing the oldest connection whose peer
+    // has sent nothing yet, of the address that holds the most; false when every peer has
+    // been heard.
     bool makeRoom(Queue<qIPConn>& conns);
-    // The connections from `ip` that are not asked to end (under m_).
+    // The same among the connections from `ip`.
+    bool makeRoomFrom(Queue<qIPConn>& conns, std::string_view ip);
+    // The connections from `ip` that are not asked to end (under m_), and those that are.
     std::size_t openFrom(const Queue<qIPConn>& conns, std::string_view ip) const;
+    std::size_t leavingFrom(const Queue<qIPConn>& conns, std::string_view ip) const;
     // With m_ held: how many of the connections were asked to end to make room.
     std::size_t leavingOn(const Queue<qIPConn>& conns) const;
     mutable std::mutex m_;

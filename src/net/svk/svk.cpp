@@ -262,15 +262,14 @@ int cSVK::mLoadSettings() {
 
 int cSVK::mSaveSettings() {
     const std::string f = INIFILE.empty() ? std::string("zn_svk.ini") : INIFILE.str();
-    auto put = [&](const char* key, std::string_view v) {
-        (void)ini::putString(f, kSection, key, v);
-    };
+    ini::Writes writes;
+    auto put = [&](const char* key, std::string_view v) { writes.put(f, kSection, key, v); };
     put("HTTP_User", SZHTTP_USER.view());
     // The password goes to the secrets file only; an old clear-text value in the settings
     // file is not read by anything and is overwritten with nothing.
     if (!ini::getString(f, kSection, "HTTP_Pass", "").empty())
         put("HTTP_Pass", "");
-    (void)ini::putString(mSecretsFile(), kSection, "HTTP_Pass", SZHTTP_PASS.view());
+    writes.put(mSecretsFile(), kSection, "HTTP_Pass", SZHTTP_PASS.view());
     put("NA", SZNA.view());
     put("NATo", SZNATO.view());
     put("NA_TEST", SZNA_TEST.view());
@@ -294,6 +293,10 @@ int cSVK::mSaveSettings() {
     put("RR_TEST", std::to_string(FRR_TEST));
     put("HTTP_OID_Encode_ForSED", SZOID_ENCODE_FORSED.view());
     put("HTTP_OID_Encode_ForCOS", SZOID_ENCODE_FORCOS.view());
+    if (!writes.ok()) {
+        message("Настройки СВК не сохранены", writes.failure(), Icon::Error);
+        return -1;
+    }
     return 0;
 }
 

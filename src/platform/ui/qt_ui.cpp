@@ -405,7 +405,12 @@ unsigned QtUi::message(std::string_view caption, std::string_view text, Icon ico
                        unsigned def) {
     unsigned answer = def;
     QString cap = qs(caption), body = boxText(text);
-    // A box without a caption is the program's: never the executable's name as its title.
+    // A box without a caption is the program's: never the executable's name as its title. A
+    // method's name is no title either: it goes after the text, where the details stand.
+    if (isMethodName(caption)) {
+        body = boxText(std::string(text) + "||Подробности: " + std::string(caption));
+        cap.clear();
+    }
     if (cap.isEmpty())
         cap = QStringLiteral("TQ_EXD");
     onGuiThread([&] {

@@ -119,7 +119,8 @@ void MoexWindow::saveClicked() {
     }
     if (!storeAll())
         return;
-    m_->mSaveSettings();
+    if (!m_->mSaveSettings())
+        return;
     loadAll();
     refresh();
 }

@@ -115,9 +115,10 @@ int mAutoRep_Save(std::string_view section, std::string_view file, const gRepAut
         {"AutoUseDB", std::to_string(g.LAUTOUSEDB)},
         {"cmdOEM", std::to_string(g.FOEM)},
     };
+    ini::Writes writes;
     for (const auto& [key, value] : keys)
-        (void)ini::putString(file, section, key, value);
-    return 0;
+        writes.put(file, section, key, value);
+    return writes.ok() ? 0 : -1;
 }
 
 cAutoProcess::cAutoProcess(cEXD& exd, std::string_view settingsFile)
@@ -190,8 +191,11 @@ bool cAutoProcess::open() {
         });
         event("LoadINI: Обработка KVT отключена (UseAutoDB=1)");
     }
-    (void)ini::putInt(file_, "Global", "Timer", interval);
-    mAutoRep_Save(kAutoSection, file_, settings);
+    // The settings as read go back to the file, the keys it lacked with their defaults; a
+    // file that cannot be written keeps the run going on what was read, and says so.
+    const bool timerKept = ini::putInt(file_, "Global", "Timer", interval).ok();
+    if (mAutoRep_Save(kAutoSection, file_, settings) != 0 || !timerKept)
+        event("LoadINI: настройки не записаны в файл " + file_);
     makeCommandFile(settings.SZREP_RUNAFTER.str(), false);
     makeCommandFile(settings.SZREP_RUNKVTAFTER.str(), true);
     return true;
@@ -409,7 +413,8 @@ void cAutoProcess::processReport(Report& r) {
         }
     }
     event("");
-    (void)fs::writeAtomic(archive + "EXD_Log.txt", r.log);
+    if (Status st = fs::writeAtomic(archive + "EXD_Log.txt", r.log); !st)
+        event("Протокол не записан в " + archive + "EXD_Log.txt код " + std::to_string(st.code()));
 }
 
 void cAutoProcess::receiptPass() {
@@ -495,8 +500,14 @@ void cAutoProcess::receiptPass() {
         (void)fs::createFolders(dir);
         (void)fs::removeFile(path);
         event("KVT со снятой подписью кладем в " + path);
-        (void)fs::writeAtomic(path, std::string(trimRight(it.raw)) + "\r\n\r\n" +
-                                        "Результат проверки подписи " + it.status + "\r\n");
+        // The receipt is kept in the receipts' archive whatever comes of this copy; a copy not
+        // written is said, and the command after it is not run on a file that is not there.
+        if (Status st = fs::writeAtomic(path, std::string(trimRight(it.raw)) + "\r\n\r\n" +
+                                                  "Результат проверки подписи " + it.status + "\r\n");
+            !st) {
+            event("Ошибка записи " + path + " код " + std::to_string(st.code()));
+            continue;
+        }
         runCommand({settings.SZREP_RUNKVTAFTER.str(), e.SZRNKO.str(), okud, dtmo, e.SZTIED.str(),
                     dtmf, std::to_string(e.FOK), e.SZRESULTAT.str(), it.name, it.full},
                    nullptr);

@@ -253,8 +253,8 @@ int cExdKliko::mKUB_TestSend(Queue<tqRunMsg>& trace, int32_t date, int32_t formI
     keys.mDeleteVirtualDisk();
     const std::string path = exd.mExpandTokens("~Path_S~\\~SendTo~.~NumForm~", formId, 0, date);
     (void)fs::createFolders(fs::folderOf(path));
-    (void)fs::writeAtomic(path, block);
-    if (fs::exists(path)) {
+    // Only a file this run wrote is recorded as sent: an older file of the name is no proof.
+    if (fs::writeAtomic(path, block).ok()) {
         log(trace, P, "Тр. Файл записан в архивную папку " + path);
         exd.journal().mAdd_EXDSent(formId, k.ctrlSum, "", "", 0, keyText, k.DTMF, k.DTMO, k.RNKO,
                                    k.OKUD);

@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "platform/picture.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 
 #include <cstring>
 
@@ -59,8 +60,10 @@ const IniKey kSigners[] = {
     {"SZPOLNOMDOC2", tagField<SPD, &SPD::SZPOLNOMDOC2>},
 };
 
+// Reads the group, or writes it: false, said to the operator, when a value was not written.
 template <std::size_t N>
-void iniGroup(const std::string& file, const IniKey (&keys)[N], void* group, int load) {
+bool iniGroup(const std::string& file, const IniKey (&keys)[N], void* group, int load) {
+    ini::Writes writes;
     for (const IniKey& k : keys) {
         const TagField f = k.field(group);
         if (load) {
@@ -76,9 +79,12 @@ void iniGroup(const std::string& file, const IniKey (&keys)[N], void* group, int
         } else {
             const std::string v = f.text ? std::string(f.text, strnlen(f.text, f.cap))
                                          : (*f.day ? dateText(*f.day, "@d10-") : std::string());
-            (void)ini::putString(file, kSection, k.key, v);
+            writes.put(file, kSection, k.key, v);
         }
     }
+    if (!writes.ok())
+        message("Данные по КО не сохранены", writes.failure(), Icon::Error);
+    return writes.ok();
 }
 
 // The group that does not match the residence sign is emptied.
@@ -94,15 +100,13 @@ void clearOtherGroup(gSvedeniaPrincipal& p) {
 int cEXD_BG::mIniGarantSved(gGarantSved& g, int load) {
     if (!load)
         (void)fs::createFolders(LISTS.SPR);
-    iniGroup(defaultsFile(), kGarant, &g, load);
-    return 0;
+    return iniGroup(defaultsFile(), kGarant, &g, load) ? 0 : -1;
 }
 
 int cEXD_BG::mIniPodpisant(gSvedeniaPodpisant& s, int load) {
     if (!load)
         (void)fs::createFolders(LISTS.SPR);
-    iniGroup(defaultsFile(), kSigners, &s, load);
-    return 0;
+    return iniGroup(defaultsFile(), kSigners, &s, load) ? 0 : -1;
 }
 
 tqPrincipal tqPrincipal::of(const gSvedeniaPrincipal& p) {

@@ -220,7 +220,13 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     for (const Member& m : members) {
         const std::string target = folder + m.entry->SZFN.str();
         (void)fs::removeFile(target);
-        (void)fs::copyFile(m.entry->SZFN_FULL.view(), target);
+        if (Status st = fs::copyFile(m.entry->SZFN_FULL.view(), target); !st) {
+            const std::string text = "Ошибка копирования " + m.entry->SZFN_FULL.str() + " в " +
+                                     target + " код " + std::to_string(st.code());
+            run.AddTrace(kZav + " " + text);
+            message("", text, Icon::Error);
+            return -1;
+        }
         if (ext.FFTS_ORIGINEOVERRIDE)
             run.AddTrace(kZav +
                          (fs::writeAtomic(m.entry->SZFN_FULL.view(), m.data).ok()

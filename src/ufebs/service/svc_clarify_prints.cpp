@@ -111,7 +111,10 @@ void clarifyRequestPayment(cUFEBC& u, Lines& l, report::Report& rep, const gEDRe
                            const char* caption) {
     tqED1__ row;
     if (!clarifyPaymentRow(u, ref, row)) {
-        message(caption, "pgED1 &= NULL", Icon::Warning);
+        message("Печать запроса",
+                "Исходный ЭПС запроса не найден в загруженном дне.||Подробности: " +
+                    std::string(caption) + "|pgED1 &= NULL",
+                Icon::Warning);
     } else if ((row.ED_TYPE == 101 || row.ED_TYPE == 103) && row.SZBUFFER) {
         l.gap();
         l.line("Исходный ЭПС:", 10, true);

@@ -376,6 +376,54 @@ def case_refused_upload_body():
     srv.stop()
 
 
+def case_reconnecting_slow_peers():
+    """32 slow peers of one address that come back as soon as they are cut cannot crowd out
+    a client of another: every one of its 24 requests is answered."""
+    srv = Server()
+    stop = threading.Event()
+
+    def slow():
+        while not stop.is_set():
+            try:
+                s = connect(srv.port, timeout=2.0, source="127.0.0.2")
+            except OSError:
+                time.sleep(0.01)
+                continue
+            try:
+                while not stop.is_set():
+                    s.send(b"G")
+                    time.sleep(0.2)
+            except OSError:
+                pass
+            finally:
+                s.close()
+
+    peers = [threading.Thread(target=slow) for _ in range(32)]
+    for p in peers:
+        p.start()
+    time.sleep(1.0)
+    answered = 0
+    try:
+        for _ in range(24):
+            try:
+                s = connect(srv.port, timeout=5.0)
+                s.sendall(("GET " + PAGE + " HTTP/1.1\r\nHost: x\r\n\r\n").encode())
+                if status(read_reply(s)) == "401":
+                    answered += 1
+                s.close()
+            except OSError:
+                pass
+    finally:
+        stop.set()
+        for p in peers:
+            p.join()
+    if answered != 24:
+        fail("the client beside the slow peers got %d of 24 answers" % answered)
+    if not srv.alive():
+        fail("the server ended")
+    srv.stop()
+
+
 # ---- http-get --------------------------------------------------------------------------------
 
 class OneShot:
@@ -456,6 +504,7 @@ CASES = {
     "long-credentials": case_long_credentials,
     "no-password": case_no_password,
     "throttle-per-client": case_throttle_per_client,
+    "reconnecting-slow-peers": case_reconnecting_slow_peers,
     "refused-upload-body": case_refused_upload_body,
     "http10-body": case_http10_body,
     "http-drip": case_http_drip,

@@ -464,8 +464,17 @@ TEST(SvkTestServer, CurlDigestIsLetInOnlyWithThePassword) {
     c.svk.mTest(99999);
 }
 
-int connectTo(uint32_t addr, uint16_t port) {
+int connectTo(uint32_t addr, uint16_t port, uint32_t from = 0) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+        sockaddr_in s{};
+        s.sin_family = AF_INET;
+        s.sin_addr.s_addr = from;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&s), sizeof s) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
@@ -491,8 +500,9 @@ std::string exchange(int fd, const std::string& request) {
     return out;
 }
 
-// What the test server refuses: more connections than its cap, an endless header, a request
-// body, a nonce it never gave out; and it is not reachable from other addresses.
+// What the test server refuses: more connections than its cap, more from one address than
+// that address's share, an endless header, a request body, a nonce it never gave out; and it
+// is not reachable from other addresses.
 TEST(SvkTestServer, RefusesWhatItShouldNotServe) {
     Client c;
     c.svk.SZTEST_USER = "svk";
@@ -501,17 +511,22 @@ TEST(SvkTestServer, RefusesWhatItShouldNotServe) {
     ASSERT_GT(port, 0);
     const uint32_t lo = inet_addr("127.0.0.1");
 
+    // Two addresses fill the port, each its share; every peer has been heard, so none makes
+    // room: one more from either address, or from a third, is closed at once.
+    const uint32_t second = inet_addr("127.0.0.2"), third = inet_addr("127.0.0.3");
     std::vector<int> held;
     for (int i = 0; i < cIPServer::kMaxConnections; ++i) {
-        int fd = connectTo(lo, port);
+        int fd = connectTo(lo, port, i < cIPServer::kMaxPerAddress ? lo : second);
         ASSERT_GE(fd, 0);
         held.push_back(fd);
         EXPECT_NE(exchange(fd, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").find("401"), std::string::npos);
     }
-    int extra = connectTo(lo, port);
-    ASSERT_GE(extra, 0);
-    EXPECT_EQ(exchange(extra, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"), ""); // closed at once
-    ::close(extra);
+    for (uint32_t from : {lo, second, third}) {
+        int extra = connectTo(lo, port, from);
+        ASSERT_GE(extra, 0);
+        EXPECT_EQ(exchange(extra, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"), ""); // closed at once
+        ::close(extra);
+    }
     for (int fd : held)
         ::close(fd);
 

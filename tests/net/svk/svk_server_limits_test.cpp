@@ -14,7 +14,7 @@ namespace {
 TEST(SvkServerLimits, MisbehavingPeersNeitherStopNorHoldTheServerOrTheClient) {
     const std::string probe = test::sourceDir() + "/tests/net/peers/server_limits_probe.py";
     for (const char* c : {"thread-limit", "slow-peers", "idle-peers", "connection-deadline", "replay", "throttle",
-                          "long-credentials", "no-password", "throttle-per-client",
+                          "long-credentials", "no-password", "throttle-per-client", "reconnecting-slow-peers",
                           "refused-upload-body", "http10-body", "http-drip"}) {
         auto r = test::run({"/usr/bin/python3", probe, test::tqtoolPath(), c});
         EXPECT_EQ(r.exitCode, 0) << c << "\n" << r.err;

@@ -83,19 +83,20 @@ bool hasExchangeSection(const std::string& ini) {
 bool exchangeSettingsUsable(const std::string& name, const std::string& ini) {
     // A file the exchange would read as all defaults is refused, saying what is wrong with it:
     // its defaults would choose other folders and another journal.
-    std::string text;
     const char* wrong = nullptr;
-    if (!readFileBytes(ini, text))
-        wrong = "cannot be read";
-    else if (text.empty())
-        wrong = "is empty";
-    else if (std::any_of(text.begin(), text.end(), [](char c) {
-                 const auto u = static_cast<unsigned char>(c);
-                 return u < 0x20 && c != '\t' && c != '\r' && c != '\n' && u != 0x1A;
-             }))
-        wrong = "is not a text file (control bytes in it)";
-    if (!wrong)
+    switch (tq::ini::faultOf(ini)) {
+    case tq::ini::FileFault::None:
         return true;
+    case tq::ini::FileFault::Unreadable:
+        wrong = "cannot be read";
+        break;
+    case tq::ini::FileFault::Empty:
+        wrong = "is empty";
+        break;
+    case tq::ini::FileFault::NotText:
+        wrong = "is not a text file (control bytes in it)";
+        break;
+    }
     std::fprintf(stderr, "%s: the settings file %s %s\n", name.c_str(), shown(ini).c_str(), wrong);
     return false;
 }

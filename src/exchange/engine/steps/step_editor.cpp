@@ -284,16 +284,22 @@ std::string cExdStepEditor::password(int32_t stepId) const {
                           "Step" + std::to_string(stepId) + "_Password", "");
 }
 
-void cExdStepEditor::putPassword(int32_t stepId, std::string_view pass) const {
+bool cExdStepEditor::putPassword(int32_t stepId, std::string_view pass) const {
     const std::string file = exd.mSecretsFile();
     const std::string key = "Step" + std::to_string(stepId) + "_Password";
     if (pass.empty() && ini::getString(file, kSecretsSection, key, "").empty())
-        return;
-    (void)ini::putString(file, kSecretsSection, key, pass);
+        return true;
+    ini::Writes writes;
+    writes.put(file, kSecretsSection, key, pass);
+    if (!writes.ok()) {
+        message("Пароль шага не сохранен", writes.failure(), Icon::Error);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::permissions(
         fs::toPosix(file), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
         std::filesystem::perm_options::replace, ec);
+    return true;
 }
 
 std::string cExdStepEditor::shownParam3(const ZN_EXDStep& s) const {
@@ -371,10 +377,11 @@ int32_t cExdStepEditor::SaveStep(Mode mode, ZN_EXDStep rec, std::string_view typ
                 std::string(what) + "||Подробности: " + error, Icon::Error);
         return 0;
     }
+    // The step itself is written; a password that was not is said by putPassword.
     if (mode == Mode::Delete)
-        putPassword(id, "");
+        (void)putPassword(id, "");
     else if (rec.lStep == 1)
-        putPassword(id, pass);
+        (void)putPassword(id, pass);
     RefreshStepList();
     return id;
 }

@@ -89,7 +89,8 @@ public:
 
 private:
     bool swapSort(std::size_t row, std::size_t other);
-    void putPassword(int32_t stepId, std::string_view password) const;
+    // False, said to the operator, when the secrets file could not be written.
+    bool putPassword(int32_t stepId, std::string_view password) const;
     bool defaults_ = true;
 };
 

@@ -140,7 +140,10 @@ int cExdCustomsMake::signFiles(Queue<tqCustomsSend>& list, std::string& keyText)
                             "|" + crypto.mErrorText(rc) + "|" + kind_.prefix + " mSignMemEx",
                         Icon::Error);
             } else {
-                message(kind_.prefix + ".SignMemEx", key + ": " + crypto.mErrorText(rc),
+                message("Ошибка подписи файла",
+                        "Файл " + r.SZSTR.str() + " не подписан ключом " + key +
+                            ".||Подробности: " + kind_.prefix + ".SignMemEx|" + key + ": " +
+                            crypto.mErrorText(rc),
                         Icon::Error);
             }
             return rc;
@@ -227,7 +230,10 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     if (const int rc = crypto.mSignMemEx(block, key); rc != 0) {
         crypto.mDeleteVirtualDisk();
         log(" Ошибка подписи транспортного файла (" + arjName + "): " + std::to_string(rc));
-        message(kind_.prefix + ".SignMemEx 2", key + ": " + crypto.mErrorText(rc), Icon::Error);
+        message("Ошибка подписи архива",
+                "Архив " + arjName + " не подписан ключом " + key + ".||Подробности: " +
+                    kind_.prefix + ".SignMemEx 2|" + key + ": " + crypto.mErrorText(rc),
+                Icon::Error);
         return -1;
     }
     log("Архив в памяти (" + arjName + ") подписан: " + keyText +

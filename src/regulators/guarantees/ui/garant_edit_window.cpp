@@ -232,8 +232,7 @@ void GarantEditWindow::buildGuarantor(kit::Form& p) {
         [this] {
             if (!storeEverything())
                 return;
-            bg_.mIniGarantSved(g_.GGARANTSVED, 0);
-            if (GarantEditRules::signersEnabled(g_))
+            if (bg_.mIniGarantSved(g_.GGARANTSVED, 0) == 0 && GarantEditRules::signersEnabled(g_))
                 bg_.mIniPodpisant(g_.GSVEDENIAPODPISANT, 0);
         },
         "Сохранить в INI файле данные по КО");

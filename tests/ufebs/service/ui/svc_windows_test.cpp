@@ -820,7 +820,7 @@ TEST_F(ServiceWindows, PlainRequestShowsTheTabOfItsCodeAndPrintsIt) {
     // The payment of number 999 is in no day: the print goes on after saying so.
     int said = 0;
     for (const test::Box& b : ui.boxes())
-        said += b.text == "pgED1 &= NULL";
+        said += b.text.ends_with("|pgED1 &= NULL");
     EXPECT_EQ(said, 3) << ui.transcript();
 }
 
@@ -999,7 +999,7 @@ TEST_F(ServiceWindows, ClarificationPrintsCarryTheirPaymentForm) {
     EXPECT_NE(noPay.find("Номер реквизита (поля)"), std::string::npos) << noPay;
     bool told = false;
     for (const auto& b : ui.boxes())
-        told |= b.text == "pgED1 &= NULL";
+        told |= b.text.ends_with("|pgED1 &= NULL");
     EXPECT_TRUE(told);
 
     // The payment 55 of the other bank: an order, then a request, then a letter of credit.
