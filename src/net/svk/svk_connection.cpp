@@ -225,10 +225,12 @@ int cSVK::mLoadWinSock() {
     const char* text = nullptr;
     if (PCWS->mInit() != 0) {
         r = 252;
-        text = "Error init WS subclass";
+        text = "Библиотека WinSock не подготовлена: связь не установлена.||Подробности: Error "
+               "init WS subclass";
     } else if (PCWS->mStartUp() != 0) {
         r = 251;
-        text = "Error Load Win Socket";
+        text = "Библиотека WinSock не запущена: связь не установлена.||Подробности: Error Load "
+               "Win Socket";
     }
     if (r) {
         mErrorBox(0, text);
