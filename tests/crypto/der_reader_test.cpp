@@ -127,6 +127,24 @@ TEST(DerReader, NoBufferIsSaidAndLeavesTheTitleAlone) {
     EXPECT_EQ(ui.boxes().size(), 1u);
 }
 
+// A file that cannot be read says which and why in Russian, the reader's own words after
+// "Подробности:"; a silent read says nothing.
+TEST(DerReader, AnUnreadableFileIsSaidInRussian) {
+    test::TempDir dir;
+    const std::string absent = (dir / "none.cer").string();
+    test::ScriptedUi ui;
+    ui.on("Файл не прочитан", "Файл " + absent + " не открыт.||Подробности: Error CreateFile " + absent,
+          BtnOk, 1);
+    ui.on("Файл не прочитан", "Файл " + dir.str() + " не открыт.||Подробности: Error CreateFile ",
+          BtnOk, 1);
+    std::string block = "old";
+    EXPECT_FALSE(mReadAllFile(absent, block, false));
+    EXPECT_TRUE(block.empty());
+    EXPECT_FALSE(mReadAllFile(dir.str(), block, false)); // a folder is no file
+    EXPECT_FALSE(mReadAllFile(absent, block, true));
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
 TEST(DerReader, HostileInputStopsCleanly) {
     test::ScriptedUi ui;
     ui.allowAll();

@@ -649,7 +649,8 @@ TEST_F(Signatura, ProfileFileRoundTripEscapedAndReadableByXmllint) {
     ui.clear();
     exd.mLoadProfiles(true);
     ASSERT_EQ(ui.boxes().size(), 1u) << ui.transcript();
-    EXPECT_EQ(ui.boxes()[0].text, "ProFileList|Bogus");
+    EXPECT_EQ(ui.boxes()[0].text, "Неизвестный элемент файла профилей Bogus: он "
+                                  "пропущен.||Подробности: ProFileList|Bogus");
     ASSERT_EQ(exd.PQSPKI_PROFILES->records(), 1u);
     EXPECT_EQ((*exd.PQSPKI_PROFILES)[1].ID, 7);
     EXPECT_EQ((*exd.PQSPKI_PROFILES)[1].SZNAME.str(), "Seven");

@@ -77,6 +77,17 @@ TEST_F(WorkplaceFixture, ProfileDefaultsAndFoldersOfTheSupervisionMode) {
     EXPECT_EQ(again.signPos, 1u);
 }
 
+// A profile folder named like a text file is warned about, and made all the same.
+TEST_F(WorkplaceFixture, AFolderNamedLikeATextFileIsWarnedAbout) {
+    const std::string odd = fs::fromPosix((dir / "in.txt.d").string()) + "\\";
+    ASSERT_TRUE(ini::putString(c.INIFILE.view(), "Crypt32", "szPathToDecrypt", odd));
+    ui.on("Отладка!", "Создание папки из имени файла " + odd, BtnOk, 1);
+    CryptoWorkplace w(c, base, 0);
+    w.open();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "in.txt.d"));
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+}
+
 // Each action's outputs, and the outgoing folder holds nothing else.
 TEST_F(WorkplaceFixture, ActionsLeaveOnlyTheirOutputsAndRoundTrip) {
     ui.on("OK!", "", BtnOk).on("Подпись + шифрование", "||Подробности: Буффер", BtnOk);

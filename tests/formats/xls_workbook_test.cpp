@@ -152,13 +152,15 @@ TEST(XlsWriter, StepCounterSuppliesWhatTheCallerLeftOut) {
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsColWidth, 1, 1, 0, 0, 0, 0, 5000), 0);
     // A font after the font step and an XF after the sheet list are refused.
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsAddFont, reinterpret_cast<intptr_t>("Arial"), 200), -1);
-    ui.on("Ошибка записи книги Excel", "Bad Step|1000 3", BtnOk, 1);
+    ui.on("Ошибка записи книги Excel", "не добавлен.||Подробности: Bad Step|1000 3", BtnOk, 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsAddXF), -1);
-    ui.on("Real", "Bad param |0|5|0", BtnOk, 1);
+    ui.on("Ошибка записи книги Excel",
+          "Ячейка задана не полностью: она не записана.||Подробности: Real|Bad param |0|5|0",
+          BtnOk, 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsReal, 0, 5, 0, 0, 0, 0, 0), -1);
     ASSERT_EQ(xlRun::iWriteXLS(&x, XlsClose), 0);
     EXPECT_EQ(x.CREF, nullptr);
-    ui.on("", "Bad ref", BtnOk, 1);
+    ui.on("Ошибка записи книги Excel", "не открыта.||Подробности: Bad ref", BtnOk, 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsBlank, 1, 1), -2);
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 
@@ -207,7 +209,9 @@ TEST(XlsWriter, FailuresAreReportedNotSuccess) {
     cXLS x;
     // A folder that is not there: the open fails, and so does the export.
     std::string missing = (dir / "nope" / "a.xls").string();
-    ui.on("Запись книги Excel", "Error Create Storage File:", BtnOk, 1);
+    ui.on("Ошибка записи книги Excel",
+          "Файл " + missing + " не создан: книга не записана.||Подробности: Error Create Storage File:",
+          BtnOk, 1);
     XlsBookDesc book;
     book.FN = missing;
     XlsSheetDesc s;
@@ -222,14 +226,15 @@ TEST(XlsWriter, FailuresAreReportedNotSuccess) {
     std::string fn = (dir / "gone" / "b.xls").string();
     ASSERT_EQ(xlRun::iWriteXLS(&x, XlsOpen, reinterpret_cast<intptr_t>(fn.c_str())), 0);
     std::filesystem::remove_all(dir / "gone");
-    ui.on("Запись книги Excel", "Error Write File:", BtnOk, 1);
+    ui.on("Ошибка записи книги Excel", "Книга " + fn + " не записана.||Подробности: Error Write File:",
+          BtnOk, 1);
     EXPECT_EQ(xlRun::iWriteXLS(&x, XlsClose), -1);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 
     // Write-from-queue does not open a workbook it could not write.
     char name[255];
     copyCut(name, sizeof name, missing);
-    ui.on("Запись книги Excel", "Error Create Storage File:", BtnOk, 1);
+    ui.on("Ошибка записи книги Excel", "||Подробности: Error Create Storage File:", BtnOk, 1);
     EXPECT_NE(xlRun::iWriteFromQueue(&x, name, sizeof name, view, 1, nullptr, "", 0, "T"), 0);
     EXPECT_TRUE(ui.opened.empty());
 }
@@ -256,7 +261,10 @@ TEST(XlsWriter, FormulaTokens) {
     EXPECT_EQ(tokens({{37, "c2:d5"}}, rc), (std::vector<uint8_t>{37, 1, 0, 4, 0, 0x02, 0xC0, 0x03, 0xC0}));
     EXPECT_EQ(tokens({{30, "12"}, {30, "30"}, {3, ""}, {34, std::to_string(5 * 256 + 2)}}, rc),
               (std::vector<uint8_t>{30, 12, 0, 30, 30, 0, 3, 34, 2, 5, 0}));
-    ui.on("Ошибка формулы книги Excel", "Not Supported 32", BtnOk, 1);
+    ui.on("Ошибка формулы книги Excel",
+          "Формула содержит неподдерживаемый элемент: формула не записана.||Подробности: Not "
+          "Supported 32",
+          BtnOk, 1);
     EXPECT_TRUE(tokens({{30, "1"}, {32, ""}}, rc).empty());
     EXPECT_EQ(rc, -1);
 
@@ -592,14 +600,20 @@ TEST(XlsReader, TraceFileAndOpenFailuresCarryTheSystemErrorText) {
 
     // A trace file that cannot be made says why, and the read goes on without it.
     tq::fs::setStartFolder((dir / "gone").string());
-    ui.on("Debug", "Error CreateFile zn_xlsdg.log|3: PATH NOT FOUND", BtnOk, 1);
+    ui.on("Ошибка чтения книги Excel",
+          "Файл отладки zn_xlsdg.log не создан: отладка выключена.||Подробности: Error CreateFile "
+          "zn_xlsdg.log|3: PATH NOT FOUND",
+          BtnOk, 1);
     EXPECT_EQ(xlRun::iReadXLS(plain, collect, nullptr, 2), -1);
     tq::fs::setStartFolder(oldStart);
 
     std::string absent = (dir / "absent.xls").string();
-    ui.on("CreatFile() error #2", "Couldn't open: " + absent, BtnOk, 1);
+    ui.on("Ошибка открытия книги Excel",
+          "Файл " + absent + " не открыт: 2: FILE NOT FOUND||Подробности: CreatFile() error #2|Couldn't open: " + absent,
+          BtnOk, 1);
     EXPECT_EQ(xlRun::iReadXLS(absent, collect, nullptr, 0), -2);
-    ui.on("CreateFile() error #2: FILE NOT FOUND", "Couldn't open: " + absent, BtnOk, 1);
+    ui.on("Ошибка открытия книги Excel",
+          "||Подробности: CreateFile() error #2: FILE NOT FOUND|Couldn't open: " + absent, BtnOk, 1);
     EXPECT_EQ(xlRun::iReadXLS(absent, collect, nullptr, 0x40000000), -1);
     EXPECT_EQ(ui.boxes().size(), 3u) << ui.transcript();
 }

@@ -92,8 +92,10 @@ int cCrypt32::mGetCertInfo(Cert ctx, GCMI& g) {
         p.PROPID = static_cast<int32_t>(id);
         std::string value;
         if (!mCertGetCertificateContextProperty(ctx, id, value)) {
-            message("Ошибка СКЗИ", "Error CertGetCertificateContextProperty(" + std::to_string(id) +
-                                 ")|" + mGetErrorText(capi::lastError()));
+            message("Ошибка СКЗИ", "Свойство сертификата не прочитано.||Подробности: Error "
+                                   "CertGetCertificateContextProperty(" +
+                                       std::to_string(id) + ")|" +
+                                       mGetErrorText(capi::lastError()));
             return;
         }
         p.SZHEX = mBuff2Hex(value, 0, 0);
@@ -122,7 +124,9 @@ int cCrypt32::mListCertStore(Queue<tqCertList>& q, uint32_t provider, uint32_t l
     void* h = mCertOpenStore(provider, 0, 0, location | kOpenExisting, path.c_str());
     if (!h) {
         message("Ошибка СКЗИ",
-                "Error open System Store " + path + " Код:" + std::to_string(capi::lastError()));
+                "Хранилище сертификатов " + path +
+                    " не открыто.||Подробности: Error open System Store " + path +
+                    " Код:" + std::to_string(capi::lastError()));
         return 0;
     }
     for (Cert c = mCertEnumCertificatesInStore(h, nullptr); c;

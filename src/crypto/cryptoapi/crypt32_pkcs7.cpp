@@ -176,7 +176,7 @@ int cCrypt32::mEncryptBuff(Cert sender, Cert recipient, std::string_view data,
         result.resize(ok ? n : 0);
     }
     if (!ok)
-        message("Ошибка СКЗИ", "Err encrypt ");
+        message("Ошибка СКЗИ", "Данные не зашифрованы.||Подробности: Err encrypt ");
     mCryptReleaseContext(prov);
     return ok ? 1 : 0;
 }
@@ -233,7 +233,8 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
     uint32_t n = 0;
     if (!dec || !dec(&para, p, static_cast<uint32_t>(data.size()), nullptr, &n, nullptr)) {
         uint32_t e = capi::lastError();
-        message(std::to_string(e), "Bad mCryptDecryptMessage|" + mGetErrorText(e));
+        message("Ошибка СКЗИ", "Сообщение не расшифровано.||Подробности: " + std::to_string(e) +
+                                   "|Bad mCryptDecryptMessage|" + mGetErrorText(e));
         mCertCloseStore(my, 0);
         return 0;
     }
@@ -241,7 +242,8 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
     if (!dec(&para, p, static_cast<uint32_t>(data.size()),
              reinterpret_cast<uint8_t*>(result.data()), &n, nullptr)) {
         uint32_t e = capi::lastError();
-        message(std::to_string(e), "Bad Decrypt|" + mGetErrorText(e));
+        message("Ошибка СКЗИ", "Сообщение не расшифровано.||Подробности: " + std::to_string(e) +
+                                   "|Bad Decrypt|" + mGetErrorText(e));
         result.clear();
         mCertCloseStore(my, 0);
         return 0;
@@ -256,7 +258,9 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
         const auto* s = reinterpret_cast<const uint8_t*>(result.data());
         if (!ver || !ver(&vp, 0, s, static_cast<uint32_t>(result.size()), nullptr, &m, nullptr)) {
             uint32_t e = capi::lastError();
-            message(std::to_string(e), "Bad mCryptVerifyMessageSignature|" + mGetErrorText(e));
+            message("Ошибка СКЗИ", "Подпись сообщения не проверена.||Подробности: " +
+                                       std::to_string(e) + "|Bad mCryptVerifyMessageSignature|" +
+                                       mGetErrorText(e));
             mCertCloseStore(my, 0);
             return 0;
         }
@@ -265,7 +269,8 @@ int cCrypt32::mDecryptBuff(std::string_view data, std::string& result, int flags
         if (!ver(&vp, 0, s, static_cast<uint32_t>(result.size()),
                  reinterpret_cast<uint8_t*>(content.data()), &m, &signer)) {
             uint32_t e = capi::lastError();
-            message("Ошибка СКЗИ", "Bad Verify Err= " + std::to_string(e) + "|" + mGetErrorText(e));
+            message("Ошибка СКЗИ", "Подпись сообщения не проверена.||Подробности: Bad Verify Err= " +
+                                       std::to_string(e) + "|" + mGetErrorText(e));
             mCertCloseStore(my, 0);
             return 0;
         }
@@ -307,7 +312,10 @@ int cCrypt32::mCryptVerifyDetachedMessageSignature(std::string_view signature,
         dyn::getProcAddress(DLLHANDLE, "CryptVerifyDetachedMessageSignature"));
     if (!ver) {
         message("Ошибка СКЗИ",
-                "Function \"CryptVerifyDetachedMessageSignature\"wasn't found in " + DLLNAME.str());
+                "Функция проверки отдельной подписи не найдена в библиотеке " + DLLNAME.str() +
+                    ": подпись не проверена.||Подробности: Function "
+                    "\"CryptVerifyDetachedMessageSignature\"wasn't found in " +
+                    DLLNAME.str());
         return -99;
     }
     // No signer lookup: the certificate in the message must chain to the stores' trust.

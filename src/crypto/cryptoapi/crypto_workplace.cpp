@@ -74,6 +74,10 @@ void CryptoWorkplace::open() {
     SN_CryptFor = ini::getString(ini, section, "SN_CryptFor");
     for (int f = 0; f < FolderCount; ++f) {
         folders[f] = fs::withBackslash(ini::getString(ini, section, kKeys[f], base + kDefaults[f]));
+        // A folder whose name looks like a text file's was most likely typed as a file: said
+        // once, and the folder is made all the same.
+        if (upper1251(folders[f]).find(".TXT") != std::string::npos)
+            message("Отладка!", "Создание папки из имени файла " + folders[f], Icon::Warning);
         (void)fs::createFolders(folders[f]);
     }
     for (int l = 0; l < 4; ++l)

@@ -47,16 +47,24 @@ bool mReadAllFile(std::string_view fileName, std::string& block, bool silent) {
     Status st = fs::stat(fileName, info);
     if (!st || (info.attrib & 0x10)) {
         if (!silent)
-            message("Файл не прочитан", "Error CreateFile " + std::string(fileName) + "|" +
+            message("Файл не прочитан", "Файл " + std::string(fileName) +
+                                            " не открыт.||Подробности: Error CreateFile " +
+                                            std::string(fileName) + "|" +
                                             std::to_string(st ? 5u : st.code()));
         return false;
     }
     if (static_cast<int64_t>(info.size) > kMaxDerFile) {
-        message("Файл не прочитан", "Error HeapAlloc " + std::to_string(info.size) + "|8");
+        message("Файл не прочитан", "Файл слишком велик для просмотра: " +
+                                        std::to_string(info.size) +
+                                        " байт.||Подробности: Error HeapAlloc " +
+                                        std::to_string(info.size) + "|8");
         return false;
     }
     if (!fs::readAll(fileName, block) || block.size() != info.size) {
-        message("Файл не прочитан", "Error read all file " + std::string(fileName) +
+        message("Файл не прочитан", "Файл " + std::string(fileName) +
+                                        " не прочитан целиком.||Подробности: Error read all "
+                                        "file " +
+                                        std::string(fileName) +
                                         "|Size = " + std::to_string(info.size));
         block.clear();
         return false;

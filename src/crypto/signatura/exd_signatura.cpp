@@ -51,7 +51,10 @@ int readElement(const tqXML& q, std::size_t& pos, std::string_view element, Take
         if (q[p].level() == depth + 1 && (k == XmlKind::Element || k == XmlKind::Attribute)) {
             std::size_t at = p;
             if (!take(p))
-                message("", std::string(element) + "|" + std::string(q.name(at)));
+                message("Профили Сигнатуры",
+                        "Неизвестный элемент файла профилей " + std::string(q.name(at)) +
+                            ": он пропущен.||Подробности: " + std::string(element) + "|" +
+                            std::string(q.name(at)));
             if (p == at) // a plain value or an unknown element: step over its subtree
                 p = q.subtreeEnd(at);
         }
@@ -360,7 +363,8 @@ int cEXD_Signatura::mSetSign64(int32_t ctx, const void* data, int32_t length, in
     s.mVCERT_FreeMem(ctx, res.BUF);
     if (n < 0) {
         out[0] = 0;
-        message("Подпись не выполнена", "Error mVCERT_EncodeMem");
+        message("Подпись не выполнена",
+                "Подпись не переведена в Base64.||Подробности: Error mVCERT_EncodeMem");
         return -1;
     }
     return 0;
@@ -433,7 +437,8 @@ int32_t cEXD_Signatura::mEncryptViaFindCert(int32_t ctx, char*& block, int32_t& 
     if (rc != 0) {
         std::string why = std::to_string(rc) + " " + s.mGetErrorText(rc);
         PCSIGNATURA->mTrace("cSignatura_Encrypt_viaFindCert Ошибка шифрования " + why, 101);
-        message("", "cSignatura_Encrypt_viaFindCert||Ошибка шифрования " + why);
+        message("Ошибка шифрования", "Ошибка шифрования " + why +
+                                          "||Подробности: cSignatura_Encrypt_viaFindCert");
     }
     s.mVCERT_FreeFindResult(&fr);
     return rc;

@@ -95,7 +95,10 @@ int32_t SkziImport::run(StatusWindow* progress) {
         rec.lFlag = 1;
         int32_t idSN = db_.mSaveSN(rec, cSKZI_DB::kInsert);
         if (idSN == 0) {
-            message(kCaption, "loc:ID_SN = 0| to be aborted", Icon::Error, BtnOk, BtnOk);
+            message(kCaption,
+                    "Серийный номер не записан: загрузка прервана.||Подробности: loc:ID_SN = 0| "
+                    "to be aborted",
+                    Icon::Error, BtnOk, BtnOk);
             break;
         }
         ZN_SKZIStatus st;
@@ -106,7 +109,10 @@ int32_t SkziImport::run(StatusWindow* progress) {
         st.lDate_Next = cSKZI_DB::openEnd();
         st.lFlag = 1;
         if (db_.mSaveStatus(st, cSKZI_DB::kInsert) == 0) {
-            message(kCaption, "loc:ID = 0| to be aborted", Icon::Error, BtnOk, BtnOk);
+            message(kCaption,
+                    "Статус серийного номера не записан: загрузка прервана.||Подробности: loc:ID "
+                    "= 0| to be aborted",
+                    Icon::Error, BtnOk, BtnOk);
             break;
         }
         ++added;

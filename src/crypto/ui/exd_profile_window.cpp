@@ -1,6 +1,7 @@
 #include "crypto/ui/exd_profile_window.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QShortcut>
 
 namespace tq {
@@ -61,7 +62,11 @@ ExdProfileWindow::ExdProfileWindow(cEXD_Signatura& s, int mode, std::size_t pos,
     keys.entry("ЛСП", kit::field(v_, "SZGDBM"), "@s255", 200);
     keys.lookup([this] { chooseGdbm(); }, "Выбрать Локальный справочник пользователя");
     keys.entry("LDAP", kit::field(v_, "SZLDAP"), "@s255", 200);
-    keys.lookup([] {});
+    // The LDAP address is typed in: its button has nothing to choose from and says so.
+    QPushButton* ldap =
+        keys.lookup([] {}, "Ничего не выполняет: адрес LDAP вводится в поле вручную");
+    ldap->setObjectName(QStringLiteral("LdapLookup"));
+    ldap->setEnabled(false);
     keys.button("Сертификаты", [this] {
         if (!storeAll())
             return;

@@ -93,7 +93,9 @@ void SkziListWindow::update(int32_t action) {
     }
     std::size_t pos = list_->current();
     if (pos == 0 && action != 1) {
-        message("Ошибка чтения записи", "Error to get records", Icon::Error, BtnOk, BtnOk);
+        message("Ошибка чтения записи",
+                "Запись в списке не выбрана.||Подробности: Error to get records|Update routine",
+                Icon::Error, BtnOk, BtnOk);
         return;
     }
     int32_t id = pos ? table_.idAt(pos) : 0;

@@ -83,7 +83,9 @@ void SkziRecordWindow::childUpdate(kit::ListView& list, int32_t action,
                                    const std::function<int32_t(int32_t)>& edit) {
     std::size_t pos = list.current();
     if (pos == 0 && action != 1) {
-        message("Ошибка чтения записи", "Error to get records", Icon::Error, BtnOk, BtnOk);
+        message("Ошибка чтения записи",
+                "Запись в списке не выбрана.||Подробности: Error to get records|Update routine",
+                Icon::Error, BtnOk, BtnOk);
         return;
     }
     int32_t id = pos ? idAt(pos) : 0;

@@ -12,11 +12,13 @@
 #include "formats/xls/xls_queue.h"
 #include "platform/fs.h"
 #include "platform/isam/isam_file.h"
+#include "platform/status_window.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -403,7 +405,17 @@ int cEXD_IO::mImportList(int list, bool ask) {
     if (ask && message("Внимание!", "Вы уверены, загружая  даные из " + path + "?", Icon::Question,
                        BtnYes | BtnNo, BtnNo) != BtnYes)
         return 1;
+    // The progress window "В работе": the path, then what the import is doing.
+    std::unique_ptr<StatusWindow> status = ui().openStatus("В работе");
+    auto show = [&](std::string_view text) {
+        if (status)
+            status->setText(2, text);
+    };
+    if (status)
+        status->setText(1, path);
+    show(list == ioSent ? "Загрузка файла " + path : std::string("Загрузка файла"));
     auto fail = [&](const std::string& text) {
+        status.reset();
         message("Ошибка", text, Icon::Error, BtnOk, BtnOk);
         return -2;
     };
@@ -443,8 +455,12 @@ int cEXD_IO::mImportList(int list, bool ask) {
     std::vector<std::vector<char>> records;
     std::vector<std::string> memos;
     std::set<int32_t> ids;
+    show("Добавление записей");
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::string_view line = lines[n];
+        if (status && (n % 256 == 0 || n + 1 == lines.size()))
+            status->setProgress(1, static_cast<long long>(n + 1),
+                                static_cast<long long>(lines.size()));
         std::string where = path + ", строка " + std::to_string(n + 1) + ": ";
         if (line.size() > kMaxLine)
             return fail(where + "строка слишком длинная");
@@ -511,23 +527,30 @@ int cEXD_IO::mImportList(int list, bool ask) {
     }
 
     // The file's records are replaced in one transaction.
+    show("Создание индексов");
     cEXD& e = *PCEXD;
     std::string error;
     int rc = e.journal().mWithJournal([&] {
         if (e.journal().mOpenFile(s.journal) != 0 || !e.journal().file(s.journal)) {
-            error = std::string("Error create ") + s.dbLabel;
+            error = std::string("Файл журнала не открыт: загрузка не выполнена.||Подробности: "
+                                "Error create ") +
+                    s.dbLabel;
             return -3;
         }
         isam::IsamFile* f = e.journal().file(s.journal);
         if (f->begin() != Ok) {
-            error = std::string("Error create ") + s.dbLabel + " " + f->errorText();
+            error = std::string("Файл журнала не подготовлен: загрузка не выполнена."
+                                "||Подробности: Error create ") +
+                    s.dbLabel + " " + f->errorText();
             return -3;
         }
         std::vector<char> probe(f->table().record->cppSize + 64);
         f->setStart(0);
         while (f->next(probe.data()) == Ok)
             if (f->remove() != Ok) {
-                error = std::string("Error create ") + s.dbLabel + " " + f->errorText();
+                error = std::string("Прежние записи не удалены: загрузка не выполнена."
+                                    "||Подробности: Error create ") +
+                        s.dbLabel + " " + f->errorText();
                 f->rollback();
                 return -3;
             }
@@ -535,18 +558,23 @@ int cEXD_IO::mImportList(int list, bool ask) {
             if (list == ioKVT)
                 f->setMemo(memos[i]);
             if (f->add(records[i].data()) != Ok) {
-                error = std::string("Arror append ") + s.dbLabel + " " + f->errorText();
+                error = std::string("Запись не добавлена: загрузка не выполнена.||Подробности: "
+                                    "Arror append ") +
+                        s.dbLabel + " " + f->errorText();
                 f->rollback();
                 return -4;
             }
         }
         if (f->commit() != Ok) {
-            error = std::string("Arror append ") + s.dbLabel + " " + f->errorText();
+            error = std::string("Записи не сохранены: загрузка не выполнена.||Подробности: "
+                                "Arror append ") +
+                    s.dbLabel + " " + f->errorText();
             f->rollback();
             return -4;
         }
         return 0;
     });
+    status.reset();
     if (rc != 0) {
         message("Ошибка", error, Icon::Error, BtnOk, BtnOk);
         return rc;

@@ -198,7 +198,11 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
         return -2;
     }
     if (h.extSize != 0) {
-        message("", "1st extended header size != 0|" + std::to_string(h.extSize), Icon::Error);
+        message("Чтение архива ARJ",
+                "Заголовок архива ARJ поврежден: архив не прочитан.||Подробности: 1st extended "
+                "header size != 0|" +
+                    std::to_string(h.extSize),
+                Icon::Error);
         return -2;
     }
 
@@ -254,8 +258,11 @@ int walkArj(ArjSource& src, const std::function<void(const qArjList&)>& each, bo
             break;
         }
         if (h.extSize != 0) {
-            message(std::to_string(h.next),
-                    "1st extended header size != 0|" + std::to_string(h.extSize), Icon::Error);
+            message("Чтение архива ARJ",
+                    "Заголовок файла в архиве ARJ поврежден: архив не прочитан.||Подробности: " +
+                        std::to_string(h.next) + "|1st extended header size != 0|" +
+                        std::to_string(h.extSize),
+                    Icon::Error);
             result = -2;
             break;
         }

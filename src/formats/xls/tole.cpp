@@ -57,7 +57,10 @@ int tOLE::Init() {
     }
     int32_t rc = reinterpret_cast<ole::FnCoInitialize>(PAOLE[0])(nullptr);
     if (rc != 0 && rc != 1) {
-        message("", "CoInitialize returns " + std::to_string(rc), Icon::Error);
+        message("Ошибка книги Excel",
+                "Библиотека составных файлов не запущена.||Подробности: CoInitialize returns " +
+                    std::to_string(rc),
+                Icon::Error);
         return -3;
     }
     return 0;

@@ -80,7 +80,9 @@ int32_t xlRun::mFormulaRecord(const XlsFormulaItem* items, int32_t count,
         const char* text = it.text.c_str();
         int32_t type = it.type;
         auto unsupported = [&] {
-            message("Ошибка формулы книги Excel", "Not Supported " + std::to_string(type), Icon::Error);
+            message("Ошибка формулы книги Excel", "Формула содержит неподдерживаемый элемент: формула не записана.||Подробности: Not "
+                    "Supported " +
+                        std::to_string(type), Icon::Error);
             t.clear();
             return -1;
         };
@@ -125,7 +127,9 @@ int32_t xlRun::mFormulaRecord(const XlsFormulaItem* items, int32_t count,
             uint16_t r1, c1, r2, c2;
             bool area = false;
             if (!mParseArea(it.text.view(), r1, c1, r2, c2, area) || area != (type == 37 || type == 69)) {
-                message("Ошибка формулы книги Excel", "Bad reference " + it.text.str(), Icon::Error);
+                message("Ошибка формулы книги Excel", "Неверная ссылка на ячейку в формуле: формула не записана.||Подробности: Bad "
+                        "reference " +
+                            it.text.str(), Icon::Error);
                 t.clear();
                 return -1;
             }

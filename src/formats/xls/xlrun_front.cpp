@@ -214,7 +214,10 @@ int32_t xlRun::iReadInQueue(cXLS*, std::string_view file, XlsQueueView& q, uint3
             auto field = [&](std::string_view letters) -> std::string {
                 int32_t n = mColumnNumber(letters);
                 if (n < 1 || static_cast<std::size_t>(n) > d.count()) {
-                    error("get in Queue", "Out of range " + std::to_string(n) + " " + std::string(letters));
+                    error("Ошибка выгрузки в Excel", "Колонка " + std::string(letters) +
+                                                     " вне записи списка: она оставлена пустой."
+                                                     "||Подробности: get in Queue|Out of range " +
+                                                     std::to_string(n) + " " + std::string(letters));
                     return {};
                 }
                 return d.get(rec, n);

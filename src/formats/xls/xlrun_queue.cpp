@@ -16,7 +16,7 @@ namespace tq {
 namespace {
 
 constexpr int32_t kMaxRows = 65536;
-constexpr const char* kCaption = "Выгрузка в Excel";
+constexpr const char* kCaption = "Ошибка выгрузки в Excel";
 
 intptr_t ptr(const void* p) {
     return reinterpret_cast<intptr_t>(p);
@@ -74,7 +74,8 @@ public:
             if (d_.PLFIELD > 0 && desc_.at(d_.PLFIELD) && desc_.get(rec, d_.PLFIELD) != "0")
                 continue;
             if (r + (header ? 1 : 0) > kMaxRows) {
-                error(kCaption, "Строк больше, чем вмещает лист|" + title + "|" +
+                error(kCaption, "Строк больше, чем вмещает лист " + title +
+                                    ": выгрузка остановлена.||Подробности: " + title + "|" +
                                     std::to_string(n) + " > " + std::to_string(kMaxRows - r + 1));
                 return false;
             }
@@ -237,7 +238,10 @@ private:
             // A kind the sheet cannot show: said once per sheet, and the column stays empty.
             if (!reported_) {
                 error(kCaption,
-                      "Unknow type " + std::to_string(static_cast<int>(f.kind)) + "|" + f.label);
+                      "Поле " + f.label +
+                          " такого вида не выгружается: колонка оставлена пустой.||Подробности: "
+                          "Unknow type " +
+                          std::to_string(static_cast<int>(f.kind)) + "|" + f.label);
                 reported_ = true;
             }
             break;

@@ -36,7 +36,10 @@ public:
                 x_.DEBUGFILE = "zn_xlsdg.log";
             auto f = std::make_unique<fs::File>();
             if (Status st = f->open(x_.DEBUGFILE.view(), fs::Mode::Create); !st) {
-                error("Debug", "Error CreateFile " + x_.DEBUGFILE.str() + "|" +
+                error("Ошибка чтения книги Excel",
+                      "Файл отладки " + x_.DEBUGFILE.str() +
+                          " не создан: отладка выключена.||Подробности: Error CreateFile " +
+                          x_.DEBUGFILE.str() + "|" +
                                    cMisc().mGetErrorText(static_cast<int32_t>(st.code())));
                 x_.F_DEBUG = 0;
                 return;
@@ -169,12 +172,18 @@ private:
                 if (report(1, x_.CURSHEET, x_.ALLSHEETS, v, XlsKindText) != 0)
                     return false;
             } else {
-                message("", " Error Getting Sheet # " + std::to_string(x_.CURSHEET) + " of " +
-                                std::to_string(x_.ALLSHEETS), Icon::Warning);
+                message("Чтение книги Excel",
+                        "Имя листа не найдено.||Подробности:  Error Getting Sheet # " +
+                            std::to_string(x_.CURSHEET) + " of " + std::to_string(x_.ALLSHEETS),
+                        Icon::Warning);
             }
             break;
         default:
-            message("", "Sheet Type not supported " + std::to_string(x_.SUBSTREAMTYPE), Icon::Warning);
+            message("Чтение книги Excel",
+                    "Лист этого вида не читается: он пропущен.||Подробности: Sheet Type not "
+                    "supported " +
+                        std::to_string(x_.SUBSTREAMTYPE),
+                    Icon::Warning);
             break;
         }
         return true;
@@ -575,7 +584,11 @@ bool Reader::sst() {
         if (!readNumRec())
             return false;
         if (id_ != 0x003C) {
-            message("", "Must be xContinue " + std::to_string(id_), Icon::Error);
+            message("Ошибка чтения книги Excel",
+                    "Книга Excel повреждена: не найдено продолжение записи.||Подробности: Must be "
+                    "xContinue " +
+                        std::to_string(id_),
+                    Icon::Error);
             return false;
         }
         if (x_.FP + len_ > x_.FILESIZE)
@@ -595,7 +608,9 @@ bool Reader::sst() {
         while (n > 0) {
             while (x_.FP >= segEnd)
                 if (!nextSegment()) {
-                    message("", "Break Skip", Icon::Error);
+                    message("Ошибка чтения книги Excel",
+                            "Книга Excel обрезана внутри записи.||Подробности: Break Skip",
+                            Icon::Error);
                     return false;
                 }
             uint64_t k = std::min<uint64_t>(n, segEnd - x_.FP);
@@ -782,12 +797,19 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
         if (!st) {
             uint32_t err = st.code();
             if (plainOnly) {
-                error("CreateFile() error #" + cMisc().mGetErrorText(static_cast<int32_t>(err)),
-                      "Couldn't open: " + std::string(file));
+                error("Ошибка открытия книги Excel",
+                      "Файл " + std::string(file) + " не открыт: " +
+                          cMisc().mGetErrorText(static_cast<int32_t>(err)) +
+                          "||Подробности: CreateFile() error #" +
+                          cMisc().mGetErrorText(static_cast<int32_t>(err)) + "|Couldn't open: " +
+                          std::string(file));
                 return -1;
             }
-            error("CreatFile() error #" + std::to_string(err),
-                  "Couldn't open: " + std::string(file));
+            error("Ошибка открытия книги Excel",
+                  "Файл " + std::string(file) + " не открыт: " +
+                      cMisc().mGetErrorText(static_cast<int32_t>(err)) +
+                      "||Подробности: CreatFile() error #" + std::to_string(err) +
+                      "|Couldn't open: " + std::string(file));
             return -2;
         }
         bytes.resize(static_cast<std::size_t>(size));
@@ -817,13 +839,20 @@ int32_t xlRun::iReadXLS(std::string_view file, XlsCallback cb, void* user, uint3
     ole::OleStorage* root = nullptr;
     int32_t result = 0;
     if (ole->OpenStorage(&root) != 0) {
-        message("", "Error Open Storage|" + std::string(file), Icon::Error);
+        message("Ошибка чтения книги Excel",
+                "Файл " + std::string(file) +
+                    " - не книга Excel или поврежден.||Подробности: Error Open Storage|" +
+                    std::string(file),
+                Icon::Error);
         result = -4;
     } else {
         tIStorage st;
         st.Init(root);
         if (dirStorage(r, st, *x, 0) != 0) {
-            message("", "Error Read Storage|" + std::string(file), Icon::Error);
+            message("Ошибка чтения книги Excel",
+                    "Книга Excel " + std::string(file) +
+                        " повреждена.||Подробности: Error Read Storage|" + std::string(file),
+                    Icon::Error);
             result = -4;
         }
     }

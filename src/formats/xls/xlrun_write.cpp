@@ -17,7 +17,7 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kWriteCaption = "Запись книги Excel";
+constexpr const char* kWriteCaption = "Ошибка записи книги Excel";
 // BIFF8 limits: a record body, and the cells of one sheet.
 constexpr std::size_t kWriteMaxBody = 8224;
 constexpr intptr_t kWriteMaxRows = 65536;
@@ -196,7 +196,9 @@ void stepStyles(xl3& w) {
 
 int32_t addSheet(xl3& w, std::string_view name, intptr_t options) {
     if (w.WRSHEETS >= xl3::kMaxSheets) {
-        message("", "Too many Sheets", Icon::Error);
+        message("Ошибка записи книги Excel",
+                "Слишком много листов: лист не добавлен.||Подробности: Too many Sheets",
+                Icon::Error);
         return -1;
     }
     // BIFF8 sheet names hold at most 31 characters.
@@ -227,7 +229,9 @@ int32_t beginSheet(xl3& w, intptr_t a1, intptr_t a2, intptr_t a4, intptr_t a5, i
                    intptr_t a7) {
     stepContents(w);
     if (w.WRSHEETS < w.WRSHEETID + 1) {
-        message("", "Out of Sheet range |" + num(w.WRSHEETID + 1) + "|" + num(w.WRSHEETS),
+        message("Ошибка записи книги Excel",
+                "Такого листа нет в книге.||Подробности: Out of Sheet range |" +
+                    num(w.WRSHEETID + 1) + "|" + num(w.WRSHEETS),
                 Icon::Error);
         return -1;
     }
@@ -273,13 +277,14 @@ bool badParams(const char* caption, std::initializer_list<intptr_t> checked,
             bad = true;
     if (!bad)
         return false;
-    std::string t = "Bad param |";
+    std::string t = "Ячейка задана не полностью: она не записана.||Подробности: " +
+                    std::string(caption) + "|Bad param |";
     bool first = true;
     for (intptr_t v : shown) {
         t += (first ? "" : "|") + num(v);
         first = false;
     }
-    message(caption, t, Icon::Error);
+    message("Ошибка записи книги Excel", t, Icon::Error);
     return true;
 }
 
@@ -287,7 +292,10 @@ bool badParams(const char* caption, std::initializer_list<intptr_t> checked,
 bool outOfSheet(const char* caption, intptr_t col, intptr_t row) {
     if (col >= 1 && col <= kWriteMaxCols && row >= 1 && row <= kWriteMaxRows)
         return false;
-    message(caption, "Bad param |" + num(col) + "|" + num(row), Icon::Error);
+    message("Ошибка записи книги Excel",
+            "Ячейка вне листа: она не записана.||Подробности: " + std::string(caption) +
+                "|Bad param |" + num(col) + "|" + num(row),
+            Icon::Error);
     return true;
 }
 
@@ -328,7 +336,11 @@ int32_t openBook(cXLS* x, intptr_t a1, intptr_t a2, intptr_t a6, intptr_t a7) {
     w->FN = reinterpret_cast<const char*>(a1);
     w->POLE = std::make_unique<tOLE>();
     if (int rc = w->POLE->Init(); rc != 0) {
-        message("Ошибка записи книги Excel", "xl3.pOLE.Init() = " + num(rc), Icon::Error);
+        message("Ошибка записи книги Excel",
+                "Составной файл не подготовлен: книга не записана.||Подробности: "
+                "xl3.pOLE.Init() = " +
+                    num(rc),
+                Icon::Error);
         release(x);
         return -1;
     }
@@ -336,23 +348,28 @@ int32_t openBook(cXLS* x, intptr_t a1, intptr_t a2, intptr_t a6, intptr_t a7) {
     ole::OleStorage* root = nullptr;
     if (int32_t rc = w->POLE->CreateDocfile(&root); rc != 0) {
         error(kWriteCaption,
-              "Error Create Storage File:|" + w->FN.str() + "|" + cMisc().mGetErrorText(rc));
+              "Файл " + w->FN.str() +
+                  " не создан: книга не записана.||Подробности: Error Create Storage File:|" +
+                  w->FN.str() + "|" + cMisc().mGetErrorText(rc));
         release(x);
         return -1;
     }
     if (w->PISTORAGE.Init(root) != 0) {
-        error(kWriteCaption, "Error Storageinit");
+        error(kWriteCaption,
+              "Составной файл не подготовлен: книга не записана.||Подробности: Error Storageinit");
         release(x);
         return -1;
     }
     ole::OleStream* stream = nullptr;
     if (w->PISTORAGE.CreateStream("Workbook", &stream) != 0) {
-        error(kWriteCaption, "Error CreateStream");
+        error(kWriteCaption,
+              "Поток книги не создан: книга не записана.||Подробности: Error CreateStream");
         release(x);
         return -1;
     }
     if (w->PISTREAM.Init(stream) != 0) {
-        error(kWriteCaption, "Error Stream Init");
+        error(kWriteCaption,
+              "Поток книги не подготовлен: книга не записана.||Подробности: Error Stream Init");
         release(x);
         return -1;
     }
@@ -428,7 +445,8 @@ int32_t closeBook(cXLS* x) {
     std::string fn = w->FN.str();
     release(x);
     if (rc != 0) {
-        error(kWriteCaption, "Error Write File:|" + fn + "|" + cMisc().mGetErrorText(rc));
+        error(kWriteCaption, "Книга " + fn + " не записана.||Подробности: Error Write File:|" + fn +
+                                  "|" + cMisc().mGetErrorText(rc));
         return -1;
     }
     return 0;
@@ -448,7 +466,8 @@ int32_t xlRun::iWriteXLS(cXLS* x, int32_t command, intptr_t a1, intptr_t a2, int
     if (std::find(std::begin(known), std::end(known), command) == std::end(known))
         return 0;
     if (!x->CREF) {
-        message("", "Bad ref", Icon::Error);
+        message("Ошибка записи книги Excel", "Книга для записи не открыта.||Подробности: Bad ref",
+                Icon::Error);
         return -2;
     }
     xl3& w = *x->CREF;
@@ -466,7 +485,11 @@ int32_t xlRun::iWriteXLS(cXLS* x, int32_t command, intptr_t a1, intptr_t a2, int
     }
     case XlsAddXF:
         if (w.WRSTATUS >= 4) {
-            message("Ошибка записи книги Excel", "Bad Step|" + num(w.WRSTATUS) + " 3", Icon::Error);
+            message("Ошибка записи книги Excel",
+                    "Стиль ячеек добавляется после начала листов: он не добавлен.||Подробности: "
+                    "Bad Step|" +
+                        num(w.WRSTATUS) + " 3",
+                    Icon::Error);
             return -1;
         }
         stepXF(w);
@@ -576,7 +599,9 @@ int32_t xlRun::iWriteXLS(cXLS* x, int32_t command, intptr_t a1, intptr_t a2, int
         if (mFormulaRecord(reinterpret_cast<const XlsFormulaItem*>(a7), static_cast<int32_t>(a6), tokens) != 0)
             return -1;
         if (tokens.size() + 22 > kWriteMaxBody) {
-            message("Ошибка формулы книги Excel", "Formula too long", Icon::Error);
+            message("Ошибка формулы книги Excel",
+                    "Формула слишком длинная: она не записана.||Подробности: Formula too long",
+                    Icon::Error);
             return -1;
         }
         Body(w.XBUFF)

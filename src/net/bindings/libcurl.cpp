@@ -174,7 +174,9 @@ std::size_t cLibCurl::HeaderCallback(char* data, std::size_t size, std::size_t c
     if (!self)
         return n;
     if (!self->PQHEADER) {
-        message("", "pqHeader &= NULL", Icon::Error, BtnOk, BtnOk);
+        message("Ошибка загрузки", "Приемник ответа не задан: данные отброшены.||Подробности: "
+                            "pqHeader &= NULL",
+                Icon::Error, BtnOk, BtnOk);
         return n;
     }
     return addPiece(self->PQHEADER.get(), data, n);
@@ -188,7 +190,9 @@ std::size_t cLibCurl::BodyCallback(char* data, std::size_t size, std::size_t cou
     if (!self)
         return n;
     if (!self->PQBODY) {
-        message("", "pqBody &= NULL", Icon::Error, BtnOk, BtnOk);
+        message("Ошибка загрузки", "Приемник ответа не задан: данные отброшены.||Подробности: "
+                            "pqBody &= NULL",
+                Icon::Error, BtnOk, BtnOk);
         return n;
     }
     self->LSIZEBODY += static_cast<int32_t>(n);
@@ -200,7 +204,9 @@ int cLibCurl::DebugCallback(void*, int type, char* data, std::size_t size, void*
     if (size == 0 || !self)
         return 0;
     if (!self->PQDEBUG) {
-        message("", "pqDebug &= NULL", Icon::Error, BtnOk, BtnOk);
+        message("Ошибка загрузки", "Приемник ответа не задан: данные отброшены.||Подробности: "
+                            "pqDebug &= NULL",
+                Icon::Error, BtnOk, BtnOk);
         return 0;
     }
     static const char* const names[] = {"Info",    "<= header", "=> header", "<= data",

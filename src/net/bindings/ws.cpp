@@ -96,8 +96,11 @@ cWS::~cWS() {
 const void* cWS::slot(int index, const char* name, bool quiet) {
     const void* fn = FA[static_cast<std::size_t>(index)];
     if (!fn && !quiet)
-        error("WS class error",
-              std::string("Function \"") + name + "\"|wasn't found in " + DLLNAME.str());
+        error("Ошибка WinSock", std::string("Функция ") + name + " не найдена в библиотеке " +
+                                  DLLNAME.str() +
+                                  ": действие не выполнено.||Подробности: WS class "
+                                  "error|Function \"" +
+                                  name + "\"|wasn't found in " + DLLNAME.str());
     return fn;
 }
 

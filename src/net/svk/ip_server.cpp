@@ -227,7 +227,9 @@ int cIPServer::mRunServer(uint16_t port, std::atomic<int32_t>* runFlag, Connecti
         int e = static_cast<int>((lParam >> 16) & 0xFFFF);
         int ev = static_cast<int>(lParam & 0xFFFF);
         if (e) {
-            error("CallBack_SocketServer", "Accept Error = " + std::to_string(e) + "|" +
+            error("Ошибка сервера", "Соединение не принято.||Подробности: CallBack_SocketServer|Accept "
+                                     "Error = " +
+                                         std::to_string(e) + "|" +
                                                cWS::mGetErrorText(e) + "|Socket " +
                                                std::to_string(wParam));
             w->destroy();

@@ -117,7 +117,8 @@ int cSVK::mFill_qMyCert(Queue<QSPKI_MYCERT>& list, int32_t reload, int32_t test)
                             "Контекст Сигнатуры не создан|Ключи " + " в слот||Ключ шифрования: " +
                             "|Ключ подписи: " + "||ПСП: " + ks.SZPSE.str() +
                             "||ЛСП: " + ks.SZGDBM.str());
-            message("", "Err - get context " + std::to_string(rc));
+            message("Ошибка Сигнатуры", "Контекст Сигнатуры не создан.||Подробности: Err - get context " +
+                                         std::to_string(rc));
             continue;
         }
         Queue<QSPKI_CERTLIST> own;

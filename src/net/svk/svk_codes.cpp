@@ -208,7 +208,9 @@ int cSVK::signedInfo(int32_t ctx, std::string_view code, GSIGNED_INFO& info) {
     spki::SignedInfoResult r;
     int32_t rc = PCSPKI1->mVCERT_SignedInfoMem(ctx, &s, &r);
     if (rc != 0) {
-        message("", "VCERT_SignedInfoMem error " + std::to_string(rc));
+        message("Ошибка проверки подписи",
+                "Сведения о подписи не получены.||Подробности: VCERT_SignedInfoMem error " +
+                    std::to_string(rc));
         PCSPKI1->mVCERT_FreeSignedInfoResult(ctx, &r);
         return 0;
     }

@@ -225,10 +225,12 @@ int cSVK::mLoadWinSock() {
     const char* text = nullptr;
     if (PCWS->mInit() != 0) {
         r = 252;
-        text = "Error init WS subclass";
+        text = "Библиотека WinSock не подготовлена: связь не установлена.||Подробности: Error "
+               "init WS subclass";
     } else if (PCWS->mStartUp() != 0) {
         r = 251;
-        text = "Error Load Win Socket";
+        text = "Библиотека WinSock не запущена: связь не установлена.||Подробности: Error Load "
+               "Win Socket";
     }
     if (r) {
         mErrorBox(0, text);
@@ -245,7 +247,8 @@ int cSVK::mLoadWinSock() {
 }
 
 int cSVK::mErrorBox(int32_t code, std::string_view text) {
-    error("Error code " + std::to_string(code), text.substr(0, 512));
+    error("Ошибка связи", code ? std::string(text.substr(0, 512)) + "|Код ошибки " + std::to_string(code)
+                                : std::string(text.substr(0, 512)));
     return 0;
 }
 
@@ -349,7 +352,7 @@ int cSVK::ConnectionUp() {
     if (SOCKET == INVALID_SOCKET) {
         SOCKET = 0;
         int code = PCWS->WSAGetLastError();
-        error("ConnectionUp", "Ошибка создание сокета: " + wsText(code));
+        error("Ошибка связи", "Ошибка создание сокета: " + wsText(code) + "||Подробности: ConnectionUp");
         return -1;
     }
     LREMOTEIP = PCWS->inet_addr(SZREMOTEURL.c_str());
@@ -364,7 +367,7 @@ int cSVK::ConnectionUp() {
         return 0;
     }
     int code = PCWS->WSAGetLastError();
-    error("ConnectionUp", "Ошибка GetHostName  = " + wsText(code));
+    error("Ошибка связи", "Ошибка GetHostName  = " + wsText(code) + "||Подробности: ConnectionUp");
     mCloseSocket();
     if (GCB_SVK.PWINDOW)
         GCB_SVK.PWINDOW->closeWindow();
@@ -376,7 +379,9 @@ int cSVK::Connecting() {
     setStatus(2);
     if (PCWS->WSAAsyncSelect(SOCKET, GCB_SVK.HCLIENTWND, kConnConnectMsg, FD_CONNECT) != 0) {
         int code = PCWS->WSAGetLastError();
-        error("Connecting", "WSAAsyncSelect (FD_CONNECT) = " + wsText(code));
+        error("Ошибка связи", "Соединение не начато.||Подробности: Connecting|WSAAsyncSelect "
+                              "(FD_CONNECT) = " +
+                                  wsText(code));
         mCloseSocket();
         return -1;
     }
@@ -386,15 +391,17 @@ int cSVK::Connecting() {
     a.sin_addr.s_addr = LLOCALIP;
     if (PCWS->bind(SOCKET, &a, sizeof a) != 0) {
         int code = PCWS->WSAGetLastError();
-        error("Connecting", "Ошибка привязки местного адреса = " + wsText(code) +
-                                "|Интерфейс = " + SZLOCALURL.str() + "|Порт = 0");
+        error("Ошибка связи", "Ошибка привязки местного адреса = " + wsText(code) +
+                                  "|Интерфейс = " + SZLOCALURL.str() +
+                                  "|Порт = 0||Подробности: Connecting");
         mCloseSocket();
         return -6;
     }
     int one = 1;
     if (PCWS->setsockopt(SOCKET, kConnSolSocket, kConnSoReuseAddr, &one, sizeof one) != 0) {
         int code = PCWS->WSAGetLastError();
-        error("Connecting", "Ошибка SetSocketOpt SO_REUSEADDR = " + wsText(code));
+        error("Ошибка связи",
+              "Ошибка SetSocketOpt SO_REUSEADDR = " + wsText(code) + "||Подробности: Connecting");
     }
     mTCP_Connect(1, 0);
     return 0;
@@ -409,7 +416,10 @@ int cSVK::mTCP_Connect(int32_t report, uint16_t localPort) {
         return 0;
     int code = PCWS->WSAGetLastError();
     auto show = [&] {
-        error("Ошибка связи", "Local Interface " + SZLOCALURL.str() + "|Local Port " +
+        error("Ошибка связи", "Соединение с сервером " + SZREMOTEURL.str() +
+                                  " не установлено.||Подробности: mTCP_Connect|Local "
+                                  "Interface " +
+                                  SZLOCALURL.str() + "|Local Port " +
                                   std::to_string(localPort) + "|Remote IP " + SZREMOTEURL.str() +
                                   "|Remote Port " + std::to_string(SREMOTEPORT) +
                                   "|Connection Error =" + wsText(code));
@@ -458,7 +468,9 @@ void cSVK::onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam) {
             return; // the answer of a lookup given up
         if (e) {
             TASKHANDLE = 0;
-            mErrorBox(e, "Lookup DNS for \"" + SZREMOTEURL.str() + "\" failed. " +
+            mErrorBox(e, "Адрес сервера " + SZREMOTEURL.str() +
+                             " не найден.||Подробности: Lookup DNS for \"" + SZREMOTEURL.str() +
+                             "\" failed. " +
                              cWS::mGetErrorText(e));
             // Nothing more can come of this socket: closed at once.
             mCloseSocket();
@@ -479,7 +491,8 @@ void cSVK::onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam) {
     case kConnConnectMsg:
         TASKHANDLE = 0;
         if (e) {
-            error("CallBack_mSVKTCPClient", "Ошибка соединения " + wsText(e));
+            error("Ошибка связи",
+                  "Ошибка соединения " + wsText(e) + "||Подробности: CallBack_mSVKTCPClient");
             mCloseSocket();
             return;
         }
@@ -490,7 +503,9 @@ void cSVK::onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam) {
         if (PCWS->WSAAsyncSelect(SOCKET, GCB_SVK.HCLIENTWND, kNetMsg,
                                  FD_READ | FD_WRITE | FD_CLOSE) != 0) {
             int code = PCWS->WSAGetLastError();
-            error("CallBack_mSVKTCPClient", "AsyncSelect error # " + wsText(code));
+            error("Ошибка связи", "Соединение не подготовлено к обмену.||Подробности: "
+                                  "CallBack_mSVKTCPClient|AsyncSelect error # " +
+                                      wsText(code));
             mCloseSocket();
             return;
         }
@@ -507,7 +522,9 @@ void cSVK::onSocketEvent(uint32_t msg, intptr_t wParam, intptr_t lParam) {
                 mTrace(0, "Связь оборвана");
                 mCloseSocket();
             } else {
-                error("CallBack_mSVKTCPClient", "NetEvent error = " + wsText(e));
+                error("Ошибка связи", "Ошибка обмена по соединению: связь закрыта.||Подробности: "
+                                      "CallBack_mSVKTCPClient|NetEvent error = " +
+                                          wsText(e));
                 mCloseSocket();
             }
             return;
@@ -572,7 +589,9 @@ int cSVK::mCloseSocket() {
             *GCB_SVK.PSZCONNECTSTATUS = "Отзыв задачи # " + std::to_string(TASKHANDLE);
         if (PCWS->WSACancelAsyncRequest(TASKHANDLE) != 0) {
             int code = PCWS->WSAGetLastError();
-            error("Ошибка связи", "Error Cancel Async Request " + wsText(code));
+            error("Ошибка связи", "Поиск адреса сервера не отменен.||Подробности: Error Cancel Async "
+                                  "Request " +
+                                      wsText(code));
         }
         TASKHANDLE = 0;
     }

@@ -122,7 +122,8 @@ int cSVK::mCompress2(std::string& data) {
     int rc = PCZLIB->mCompress2(block.data() + 4, len, data.data(),
                                 static_cast<unsigned long>(data.size()), -1);
     if (rc != 0) {
-        message("", "mCompress2 Bad " + std::to_string(rc));
+        message("Ошибка конверта", "Сообщение не сжато.||Подробности: mCompress2 Bad " +
+                                        std::to_string(rc));
         return rc;
     }
     uint32_t n = static_cast<uint32_t>(data.size());
@@ -177,7 +178,8 @@ int32_t cSVK::mSignatura_Encrypt_viaFindCert(int32_t ctx, std::string& data, int
     if (rc != 0) {
         std::string why = std::to_string(rc) + " " + PCSPKI1->mGetErrorText(rc);
         mTrace(101, "cSVK.mSignatura_Encrypt_viaFindCert Ошибка шифрования " + why);
-        message("", "cSVK.mSignatura_Encrypt_viaFindCert||Ошибка шифрования " + why);
+        message("Ошибка конверта", "Ошибка шифрования " + why +
+                                        "||Подробности: cSVK.mSignatura_Encrypt_viaFindCert");
     } else {
         data.assign(reinterpret_cast<const char*>(out.BUF), static_cast<std::size_t>(out.LEN));
         PCSPKI1->mVCERT_FreeMem(ctx, out.BUF);
@@ -198,7 +200,8 @@ int cSVK::mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t tes
     if (trim(SZBIC.view()).empty())
         message("", "self.szBIC не задан: cSVK.mCreateEnvelope_hCtx");
     if (source.size() > kMaxMessage) {
-        message("", "HeapAlloc(GetProcessHeap() = 0");
+        message("Ошибка конверта", "Сообщение слишком велико для конверта.||Подробности: "
+                                    "HeapAlloc(GetProcessHeap() = 0");
         return 0;
     }
     std::string data(source);
@@ -252,7 +255,8 @@ int cSVK::mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t tes
         std::string ka;
         if (mSetSign64(ctxKA, data.data(), static_cast<int32_t>(data.size()), pkcs7, ka) != 0 ||
             ka.size() >= mac.SZDATA64.capacity) {
-            message("", "mSetSign64 Error");
+            message("Ошибка конверта",
+                    "Код аутентификации не выработан.||Подробности: mSetSign64 Error");
             return -3;
         }
         mac.SZDATA64 = ka;
@@ -266,7 +270,7 @@ int cSVK::mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t tes
         mTrace(0, "флаг ZIP =  " + std::to_string(FZIP));
         if (FZIP) {
             if (mCompress2(data) != 0) {
-                message("", "mZLIB_Compress Error");
+                message("Ошибка конверта", "Сообщение не сжато.||Подробности: mZLIB_Compress Error");
                 return -3;
             }
             mTrace(0, "Сообщение " + std::string(name) + " ужато.");
@@ -295,7 +299,8 @@ int cSVK::mCreateEnvelope_hCtx(std::string_view name, int32_t ctxKA, int32_t tes
     int32_t n = PCSPKI1->mVCERT_EncodeMem(b64.data(), reinterpret_cast<const uint8_t*>(data.data()),
                                           static_cast<int32_t>(data.size()));
     if (n < 0) {
-        message("", "Error mVCERT_EncodeMem Body");
+        message("Ошибка конверта",
+                "Тело конверта не переведено в Base64.||Подробности: Error mVCERT_EncodeMem Body");
         return -3;
     }
     b64.resize(static_cast<std::size_t>(n));
@@ -353,21 +358,24 @@ int cSVK::mCreateEnvelope(std::string_view name, int32_t profile, std::string_vi
     int32_t ka = 0;
     if (type == "ED462" || type == "ED464") {
         if (mCreate_hCtx(profile) != 0) {
-            message("", "Error mCreate_hCtx");
+            message("Ошибка конверта",
+                    "Контекст Сигнатуры не создан.||Подробности: Error mCreate_hCtx");
             return -1;
         }
         mTrace(0, "Контекст KA создан ВЗ 1 " + type.substr(0, 3));
         ka = HCTX;
     } else {
         if (mCreate_hCtx_KA(profile) != 0) {
-            message("", "Error mCreate_hCtx_KA");
+            message("Ошибка конверта", "Контекст Сигнатуры для КА не создан.||Подробности: Error "
+                                        "mCreate_hCtx_KA");
             return -1;
         }
         mTrace(0, "Контекст KA создан");
         ka = HCTX_KA;
     }
     if (mCreate_hCtx_Crypt(profile) != 0) {
-        message("", "Error mCreate_hCtx_Crypt");
+        message("Ошибка конверта", "Контекст Сигнатуры для шифрования не создан.||Подробности: "
+                                    "Error mCreate_hCtx_Crypt");
         return -1;
     }
     mTrace(0, "Контекст Crypt создан");
@@ -400,7 +408,8 @@ int cSVK::mTestED999() {
     auto release = [&] {
         for (int32_t* c : {&ka, &crypt})
             if (*c && PCSPKI1->mVCERT_Uninitialize(*c) != 0)
-                message("", "Err - free context ");
+                message("Ошибка Сигнатуры",
+                        "Контекст Сигнатуры не освобожден.||Подробности: Err - free context ");
     };
     if (!open(p->GKEYSET_PROCESSING, ka, "Err - get context KA ") ||
         !open(p->GKEYSET_ARMKBRN, crypt, "Err - get context Crypt ")) {

@@ -126,8 +126,10 @@ int cSVK::mDecodeObject(std::string_view object, int32_t profile, bool decode, b
         spki::EncryptedInfoResult info;
         int32_t rc = PCSPKI1->mVCERT_EncryptedInfoMem(HCTX_CRYPT, &in, &info);
         if (rc != 0) {
-            message("", "cSPKI1.mVCERT_EncryptedInfoMem Ошибка " + std::to_string(rc) + " " +
-                            PCSPKI1->mGetErrorText(rc));
+            message("Ошибка расшифрования",
+                    "Сведения о зашифрованном сообщении не получены.||Подробности: "
+                    "cSPKI1.mVCERT_EncryptedInfoMem Ошибка " +
+                        std::to_string(rc) + " " + PCSPKI1->mGetErrorText(rc));
             PCSPKI1->mVCERT_FreeEncryptedInfoResult(HCTX_CRYPT, &info);
             return -1;
         }
@@ -165,7 +167,9 @@ int cSVK::mDecodeObject(std::string_view object, int32_t profile, bool decode, b
             data.pop_back();
             mTrace(0, "Еще раз.");
             if (data.empty()) {
-                message("", "cSVK.mObjectFromFile2Buff lBuffInSize <= 0");
+                message("Ошибка расшифрования",
+                        "Зашифрованное сообщение пусто.||Подробности: cSVK.mObjectFromFile2Buff "
+                        "lBuffInSize <= 0");
                 return -1;
             }
             rc = attempt(HCTX_CRYPT);
@@ -176,7 +180,9 @@ int cSVK::mDecodeObject(std::string_view object, int32_t profile, bool decode, b
             usedCtx = HCTX_DECRYPT;
             rc = attempt(HCTX_DECRYPT);
             if (rc != 0) {
-                message("", "type  = " + std::to_string(infoType) + "|" + "recipients_num  = " +
+                message("Ошибка расшифрования",
+                        "Сообщение не расшифровано.||Подробности: type  = " +
+                            std::to_string(infoType) + "|" + "recipients_num  = " +
                                 std::to_string(infoNum) + "|" + recipients + "|" +
                                 "cSVK.mObjectFromFile2Buff.mVCERT_DecryptMem||Ошибка Decrypt " +
                                 std::to_string(rc) + "|" + PCSPKI1->mGetErrorText(rc) + "|");
@@ -446,8 +452,10 @@ int cSVK::mSaveIncomingObject(std::string_view file, int32_t profile, std::strin
                  dot == std::string::npos ? "" : srcName.substr(dot));
     Status st = copy.empty() ? Status(183) : fs::copyFile(source, copy, true);
     if (!st.ok())
-        message("", cMisc().mGetErrorText(static_cast<int32_t>(st.code())) + "|" + source + "|" +
-                        target);
+        message("Ошибка копирования", "Файл " + source + " не перенесен в " + target +
+                                         ".||Подробности: " +
+                                         cMisc().mGetErrorText(static_cast<int32_t>(st.code())) +
+                                         "|" + source + "|" + target);
     else
         (void)fs::removeFile(source);
     return rc;

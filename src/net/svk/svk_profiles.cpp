@@ -130,7 +130,8 @@ int cSVK::profilesFromTags(const tqXML& q, Queue<gSPKIProfile>& out) {
                 ks = nullptr;
                 continue;
             }
-            message("", "ProFileList|" + name);
+            message("Профили ключей", "Неизвестный элемент файла профилей " + name +
+                                           ": он пропущен.||Подробности: ProFileList|" + name);
         } else if (depth == 2 && open) {
             if (name == "ID")
                 cur.ID = number(value);
@@ -151,7 +152,8 @@ int cSVK::profilesFromTags(const tqXML& q, Queue<gSPKIProfile>& out) {
             else if (name == "KeySet_ARMKBRN")
                 ks = &cur.GKEYSET_ARMKBRN;
             else
-                message("", "ProFile|" + name);
+                message("Профили ключей", "Неизвестный элемент профиля " + name +
+                                           ": он пропущен.||Подробности: ProFile|" + name);
         } else if (depth == 3 && open && ks) {
             std::string_view v(value);
             if (name == "Type")
@@ -167,7 +169,9 @@ int cSVK::profilesFromTags(const tqXML& q, Queue<gSPKIProfile>& out) {
             else if (name == "Flag")
                 ks->FLAG = number(v);
             else
-                message("", "KeySet_Processing|" + name);
+                message("Профили ключей", "Неизвестный элемент набора ключей " + name +
+                                           ": он пропущен.||Подробности: KeySet_Processing|" +
+                                           name);
         }
     }
     finish();

@@ -57,7 +57,7 @@ int SvkDigestWindow::listFile() {
     auto* list = new gMessageList;
     if (mTest_WWWAuth_List(list_, *list) != 0) {
         delete list;
-        error("Test NC", "Файл не прочитан: " + list_);
+        error("Проверка дайджеста", "Файл не прочитан: " + list_ + "||Подробности: Test NC");
         return -1;
     }
     // The window keeps the items while it is open and releases them when it closes.

@@ -171,6 +171,11 @@ TEST_F(SignaturaWindowsTest, ProfileWindowWritesTheProfileAndTheTestWindowSignsA
         w->enableFlags();
         EXPECT_TRUE(w->loadBox()->isEnabled());
         EXPECT_FALSE(w->defaultBox()->isEnabled());
+        // The LDAP address is typed in: its button does nothing and its tip says so.
+        auto* ldap = w->findChild<QPushButton*>(u"LdapLookup"_qs);
+        ASSERT_NE(ldap, nullptr);
+        EXPECT_FALSE(ldap->isEnabled());
+        EXPECT_EQ(ldap->toolTip(), u"Ничего не выполняет: адрес LDAP вводится в поле вручную"_qs);
         test::screenshot(w, "exd_profile");
         test::buttonOf(w, "Да")->click();
     });

@@ -186,9 +186,17 @@ TEST_F(JournalIo, ShortLinesAreSkippedAndCounted) {
                                                       "8\t3\t2024\r\n"
                                                       "9\t3\t2024\t2\tB.arj\t\r\n");
     ui.on("Внимание!", "Пропущено строк (мало полей): 1", BtnOk, 1);
+    ui.statusLog.clear();
     EXPECT_EQ(io().mImportList(cEXD_IO::ioGF, false), 0);
     EXPECT_EQ(io().LLOADED, 2);
     EXPECT_EQ(io().LSKIPPED, 1);
+    // The progress window "В работе" names the file and each stage, and is closed before the
+    // count is shown.
+    const std::string path = io().mImportPath(cEXD_IO::ioGF);
+    EXPECT_EQ(ui.statusLog,
+              (std::vector<std::string>{"open: В работе", "text1: " + path, "text2: Загрузка файла",
+                                        "text2: Добавление записей", "text2: Создание индексов",
+                                        "close: "}));
     Queue<ZN_EXDGF> q;
     exd->journal().mFill_qGF_ByID(9, q);
     ASSERT_EQ(q.records(), 1u);

@@ -707,6 +707,37 @@ TEST(SvkConnection, UnknownEntryRefusesToConnectAndNewIdsNeverCollide) {
     EXPECT_EQ(cSVK::mNewConnectionID(Queue<gConnection>{}), 1);
 }
 
+// A server that refuses the connection: one box in Russian, the step's own words after
+// "Подробности:", and the connection back at rest.
+TEST(SvkConnection, ARefusedConnectionIsReportedInRussian) {
+    int port = 0;
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t n = sizeof a;
+        ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n), 0);
+        port = ntohs(a.sin_port);
+        ::close(fd); // nothing listens there now
+    }
+    Client c;
+    test::ScriptedUi ui;
+    ui.on("Ошибка связи",
+          "Ошибка соединения 10061|WSAECONNREFUSED:|Попытка соединения отвергнута."
+          "||Подробности: CallBack_mSVKTCPClient",
+          BtnOk, 1);
+    Session s(c.svk, "127.0.0.1", port, "u", "p");
+    c.svk.mSVKWindow(s.g, 1);
+    c.svk.mConnect();
+    s.window.run(std::chrono::seconds(2));
+    c.svk.mSVKWindow(s.g, 2);
+    c.svk.onTaskDone = nullptr;
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    EXPECT_EQ(s.status, 0);
+}
+
 // The entry window as a test binds it: it answers "Да" after changing the name.
 class EntryWindows : public SvkWindows {
 public:

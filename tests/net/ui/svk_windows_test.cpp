@@ -114,7 +114,7 @@ TEST(SvkWindows, DigestCheckShowsTheRfcExampleAndListsAFile) {
     EXPECT_EQ(w.listFile(), 2);
     EXPECT_TRUE(ui.boxes().empty());
     EXPECT_EQ(ui.clipboard(), ""); // nothing goes to the clipboard unasked
-    ui.on("Test NC", "не прочитан", BtnOk);
+    ui.on("Проверка дайджеста", "не прочитан", BtnOk);
     SvkDigestWindow missing((dir / "zn.ini").string(), (dir / "s").string(),
                             (dir / "none.xml").string(), {});
     EXPECT_EQ(missing.listFile(), -1);

@@ -536,7 +536,13 @@ void SettingsWindow::build() {
             qs("Необязательно: сохраненная процедура в MSSQL для получения отчетов из ИБС"));
     check(bank, "При больших объемах, не сохранять тело сообщения в базе (блоб-поле)",
           "fSkipUsing_KVT_tps");
-    bank.lookup([] {}, {}, "odbc");
+    // The "odbc" button has no action of its own: it is shown disabled, and its tip says why.
+    QPushButton* odbc = bank.lookup([] {}, "Ничего не выполняет: соединение ODBC здесь не "
+                                           "настраивается, отчеты из ИБС запрашиваются "
+                                           "процедурой из поля \"MSSQL SP\"",
+                                    "odbc");
+    odbc->setObjectName(u"Odbc"_qs);
+    odbc->setEnabled(false);
     check(bank, "Квитанции не сохраниять дополнительно в ZIP архивах (при больших объемах)",
           "fSkipZIPKVT");
 
@@ -789,8 +795,13 @@ void SettingsWindow::build() {
     sig.lookup([this] { editProfile(1); }, {}, "Вставить")->setObjectName(u"ProfileInsert"_qs);
     sig.lookup([this] { editProfile(2); }, {}, "Изменить")->setObjectName(u"ProfileChange"_qs);
     sig.lookup([this] { editProfile(3); }, {}, "Удалить")->setObjectName(u"ProfileDelete"_qs);
-    sig.lookup([this] { profileMenu(4); }, {}, "Сертификаты")
-        ->setObjectName(u"ProfileCertificates"_qs);
+    // "Сертификаты" only takes the selected profile: shown disabled, with its tip saying why.
+    QPushButton* certs = sig.lookup([this] { profileMenu(4); },
+                                    "Ничего не выполняет: сертификаты профиля показывает окно "
+                                    "профиля (кнопка \"Изменить\")",
+                                    "Сертификаты");
+    certs->setObjectName(u"ProfileCertificates"_qs);
+    certs->setEnabled(false);
 
     // ---- Отчеты XML
     Form& xml = tab("Отчеты XML");

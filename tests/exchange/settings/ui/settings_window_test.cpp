@@ -615,5 +615,17 @@ TEST_F(SettingsWindowTest, SignaturaProfilesLoadEditDeleteAndRelease) {
     EXPECT_TRUE(ui.boxes().empty()) << ui.transcript();
 }
 
+// The buttons that have no action of their own are shown disabled and their tips say why.
+TEST_F(SettingsWindowTest, ButtonsWithoutAnActionSayWhy) {
+    SettingsWindow w(*def);
+    for (const char* name : {"Odbc", "ProfileCertificates"}) {
+        SCOPED_TRACE(name);
+        QPushButton* b = child<QPushButton>(w, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_EQ(fromQs(b->toolTip()).rfind("Ничего не выполняет: ", 0), 0u);
+    }
+}
+
 } // namespace
 } // namespace tq::test
