@@ -13,9 +13,7 @@
 
 namespace tq {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::unique_lock<std::recursive_mutex> cExdKeys::keyUse() {
     static std::recursive_mutex m;
@@ -225,9 +223,9 @@ int cExdKeys::mCryptMem_Short(std::string& block, int mode, std::string_view rec
         return 1;
     }
     std::string text = leftChars(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
-                                                 : "Ошибка  зашифровывания блока памяти. ") +
-                               "Код ошибки: " + errorText,
-                           255);
+                                                       : "Ошибка  зашифровывания блока памяти. ") +
+                                     "Код ошибки: " + errorText,
+                                 255);
     exd_.mWriteLog(text, 1);
     message("Шифрование не выполнено", cryptFailure(text, recipientText, own), Icon::Error);
     return 0;
@@ -245,9 +243,9 @@ int cExdKeys::mCryptMem(std::string& block, int mode, bool forSender,
         return 1;
     }
     std::string text = leftChars(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
-                                                 : "Ошибка  зашифровывания блока памяти. ") +
-                               "Код ошибки: " + errorText,
-                           255);
+                                                       : "Ошибка  зашифровывания блока памяти. ") +
+                                     "Код ошибки: " + errorText,
+                                 255);
     exd_.mWriteLog(text, 1);
     message("Шифрование не выполнено", cryptFailure(text, recipientText, own), Icon::Error);
     return 0;
@@ -336,7 +334,9 @@ int cExdKeys::decryptPrepared(std::string& block, std::string& resultText) {
         block.swap(copy);
         return 0;
     }
-    exd_.mWriteLog("---Error---Файл НЕ расшифрован. " + resultText, 1);
+    // The provider logged each step; a failure it has no line of its own for is logged here.
+    if (resultText.rfind("---Error---", 0) != 0)
+        exd_.mWriteLog("---Error---Файл НЕ расшифрован. " + resultText, 1);
     if (rc == -1 || rc == -3 || rc == -4 || rc == -5)
         return rc;
     return -5;
@@ -364,8 +364,8 @@ int cExdKeys::mountFolder(int kind, std::string_view folder, std::string_view ow
     if (exd_.PCCRYPTO->mInitKey_Crypt(folder, error, own, leftChars(own, 21)) != 1) {
         exd_.PCCRYPTO->mDeleteVirtualDisk();
         resultText = leftChars("---Error---Ключ подписи не извлечен: " + std::string(own) +
-                             ". Путь:" + std::string(drive) + ". " + error,
-                         255);
+                                   ". Путь:" + std::string(drive) + ". " + error,
+                               255);
         exd_.mWriteLog(resultText, 1);
         return -3;
     }
