@@ -153,6 +153,18 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     auto* container = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), xmlList_);
     container->setContext(Qt::WidgetShortcut);
     connect(container, &QShortcut::activated, this, [this] { makeXmlReportContainer(); });
+    // The archive list of a report with its electronic copy (form type 11): the files the run
+    // archives, the same as on the Transfer tab.
+    sumFiles_ = &sumTab.tree(runFilesShown_, "LEVEL")
+                     .column("STR", "Название", "", 80)
+                     .column("SZNAME", "Файл", "", 100, "STYLE1")
+                     .column("LSIZE", "Размер", "@n12", 40)
+                     .column("SZDESC", "Описание", "", 120)
+                     .column("SZFN", "Полный путь", "", 200)
+                     .defineStyle(1, kit::CellStyle{Qt::darkGreen, {}, {}, {}})
+                     .defineStyle(2, kit::CellStyle{Qt::blue, {}, {}, {}})
+                     .defineStyle(3, kit::CellStyle{Qt::red, {}, {}, {}});
+    sumFiles_->onChoose([this](std::size_t row) { viewRunFile(row); });
     // The Transfer report: its kind and sender, and the files the collection found. Each
     // confirmed change collects the files again, as "Обновить" does.
     kit::Form& trTab = tab("Transfer");
@@ -393,12 +405,14 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
         xmlShown_ = r.qListXMLReport;
         xmlList_->refresh();
         createTk_->setChecked(r.FCREATETKFOR_XML == 1);
-        sumInfo_->setText(qs("Контрольная сумма: " + std::to_string(r.ctrlSum) +
-                             "\nОКУД: " + r.OKUD + "\nРегНомер: " + r.RNKO +
-                             "\nДата отчета: " + r.DTMO + "\nУникИдОЭС=" + r.XML_UNIQIDOES +
-                             "\nШифровать: " + exd_.SZVERBACODE.str() + "\nПодписать: " +
-                             exd_.SZVERBASIGN.str() + "\nПолучатель: " + exd_.SZVERBACODEFOR.str() +
-                             "\nПуть: " + exd_.SZVERBAVIRTUALDISK.str()));
+        showRunFiles();
+        sumFiles_->setVisible(r.form.lType == 11);
+        sumInfo_->setText(qs(
+            "Контрольная сумма: " + std::to_string(r.ctrlSum) + "\nОКУД: " + r.OKUD +
+            "\nРегНомер: " + r.RNKO + "\nДата отчета: " + r.DTMO + "\nВремя создания: " + r.DTMF +
+            "\nУникИдОЭС=" + r.XML_UNIQIDOES + "\nШифровать: " + exd_.SZVERBACODE.str() +
+            "\nПодписать: " + exd_.SZVERBASIGN.str() + "\nПолучатель: " +
+            exd_.SZVERBACODEFOR.str() + "\nПуть: " + exd_.SZVERBAVIRTUALDISK.str()));
     } else if (tab == "Transfer")
         showTransfer();
     else if (tab == "Файлы по маске") {
@@ -499,8 +513,13 @@ void FormRunWindow::showTransfer() {
     for (QLineEdit* e : {trRegion_, trRegn_, trName_})
         e->setModified(false);
     trPath_->setText(qs("Путь: " + r.GTRANSFER.SZPATH.str()));
+    showRunFiles();
+    fillingPaths_ = false;
+}
+
+void FormRunWindow::showRunFiles() {
     runFilesShown_.free();
-    for (const tqRunFile& f : r.QLIST_ARJ) {
+    for (const tqRunFile& f : run_->QLIST_ARJ) {
         // The contents stay with the run.
         tqRunFile shown;
         shown.STR = f.STR;
@@ -519,7 +538,7 @@ void FormRunWindow::showTransfer() {
         runFilesShown_.add(shown);
     }
     runFiles_->refresh();
-    fillingPaths_ = false;
+    sumFiles_->refresh();
 }
 
 void FormRunWindow::transferChanged() {

@@ -93,6 +93,7 @@ public:
     QLineEdit* transferRegn() const { return trRegn_; }
     QLineEdit* transferName() const { return trName_; }
     kit::TreeView* runFiles() const { return runFiles_; }
+    kit::TreeView* sumFiles() const { return sumFiles_; }
     const Queue<tqRunFile>& shownRunFiles() const { return runFilesShown_; }
     // The run's file under the cursor: the header's tags, any other file by its program.
     void viewRunFile(std::size_t row);
@@ -101,6 +102,7 @@ private:
     void buildModuleTabs();
     void showFileSelect();
     void showTransfer();
+    void showRunFiles();
     void transferChanged();
     void fileChosen(std::size_t row);
     void stepsEnded();
@@ -133,6 +135,7 @@ private:
     QLineEdit* trName_ = nullptr;
     QLabel* trPath_ = nullptr;
     kit::TreeView* runFiles_ = nullptr;
+    kit::TreeView* sumFiles_ = nullptr; // the same files on "Контрольная сумма" (form type 11)
     Queue<tqRunFile> runFilesShown_; // the run's files without their contents
     QComboBox* paths_ = nullptr;
     kit::ListView* folder_ = nullptr;

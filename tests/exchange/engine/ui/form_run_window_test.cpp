@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -94,6 +95,16 @@ TEST_F(FormRunWindowTest, TheRunStopsAtItsTabAndGoesOnWithNext) {
         ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
         EXPECT_FALSE(w->running());
         EXPECT_EQ(w->currentTab(), "Контрольная сумма");
+        // The sent record's keys as the load check left them, its creation time with them; the
+        // archive list is a report-with-copy's (type 11) only.
+        std::string keys;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text().startsWith(qs("Контрольная сумма:")))
+                keys = fromQs(l->text());
+        EXPECT_NE(keys.find("ОКУД: 0409101"), std::string::npos) << cp1251ToUtf8(keys);
+        EXPECT_NE(keys.find("Время создания: 20240305101010"), std::string::npos)
+            << cp1251ToUtf8(keys);
+        EXPECT_FALSE(w->sumFiles()->isVisibleTo(w));
         std::string trace = test::EngineFixture::traceText(w->shownTrace());
         EXPECT_NE(trace.find("Блок памяти"), std::string::npos) << cp1251ToUtf8(trace);
         // No XML version was found: the container check box is off, and the operator's tick
