@@ -13,7 +13,9 @@
 
 namespace tq {
 
-namespace {} // namespace
+namespace {
+
+} // namespace
 
 std::unique_lock<std::recursive_mutex> cExdKeys::keyUse() {
     static std::recursive_mutex m;
@@ -223,9 +225,9 @@ int cExdKeys::mCryptMem_Short(std::string& block, int mode, std::string_view rec
         return 1;
     }
     std::string text = leftChars(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
-                                                       : "Ошибка  зашифровывания блока памяти. ") +
-                                     "Код ошибки: " + errorText,
-                                 255);
+                                                 : "Ошибка  зашифровывания блока памяти. ") +
+                               "Код ошибки: " + errorText,
+                           255);
     exd_.mWriteLog(text, 1);
     message("Шифрование не выполнено", cryptFailure(text, recipientText, own), Icon::Error);
     return 0;
@@ -243,9 +245,9 @@ int cExdKeys::mCryptMem(std::string& block, int mode, bool forSender,
         return 1;
     }
     std::string text = leftChars(std::string(mode == 1 ? "Ошибка  зашифровывания файла. "
-                                                       : "Ошибка  зашифровывания блока памяти. ") +
-                                     "Код ошибки: " + errorText,
-                                 255);
+                                                 : "Ошибка  зашифровывания блока памяти. ") +
+                               "Код ошибки: " + errorText,
+                           255);
     exd_.mWriteLog(text, 1);
     message("Шифрование не выполнено", cryptFailure(text, recipientText, own), Icon::Error);
     return 0;
@@ -364,8 +366,8 @@ int cExdKeys::mountFolder(int kind, std::string_view folder, std::string_view ow
     if (exd_.PCCRYPTO->mInitKey_Crypt(folder, error, own, leftChars(own, 21)) != 1) {
         exd_.PCCRYPTO->mDeleteVirtualDisk();
         resultText = leftChars("---Error---Ключ подписи не извлечен: " + std::string(own) +
-                                   ". Путь:" + std::string(drive) + ". " + error,
-                               255);
+                             ". Путь:" + std::string(drive) + ". " + error,
+                         255);
         exd_.mWriteLog(resultText, 1);
         return -3;
     }

@@ -124,18 +124,18 @@ std::vector<std::pair<const char*, std::string>> headerFields(cUFEBC& u, const g
         f.push_back({"Получатель:", h.EDRECEIVER.str()});
         f.push_back({"Количество:", std::to_string(h.EDQUANTITY)});
         f.push_back({"Общая сумма:", formatScaled(h.SUM.v, 2)});
-        f.push_back(
-            {"Признак системы обработки:", h.SYSTEMCODE.str() + " " + h.SZSYSTEMCODE.str()});
+        f.push_back({"Признак системы обработки:",
+                     h.SYSTEMCODE.str() + " " + h.SZSYSTEMCODE.str()});
         return f;
     }
     const bool names = kind != "PacketESID";
     f.push_back({"Отправитель:",
                  h.EDAUTHOR.str() +
                      (names ? "  " + packetName(u, h.SZEDAUTHOR.view(), h.EDAUTHOR.view()) : "")});
-    f.push_back(
-        {"Получатель:",
-         h.EDRECEIVER.str() +
-             (names ? "  " + packetName(u, h.SZEDRECEIVER.view(), h.EDRECEIVER.view()) : "")});
+    f.push_back({"Получатель:",
+                 h.EDRECEIVER.str() +
+                     (names ? "  " + packetName(u, h.SZEDRECEIVER.view(), h.EDRECEIVER.view())
+                            : "")});
     f.push_back({"Время содания:", packetClock(h.EDCREATIONTIME)});
     if (kind == "PacketCash")
         f.push_back({"Идентификаторы исходного ЭС:",
@@ -221,32 +221,33 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
         check_->V2 = v2;
         check_->fill();
         if (v2)
-            rows_ = table(host(), {"Тип", "EDRef\nEDNo", "EDRef\nEDDate", "EDRef\nEDAuthor", "№",
-                                   "Дата", "Сумма", "МЦИ", "Счет клиента", "Получатель",
-                                   "Плательщик", "Статус", "Назначение", "Файл\nID", "Файл\nPos1",
-                                   "Файл\nPos2", "Файл\nИмя", "ЗК"});
+            rows_ = table(host(), {"Тип", "EDRef\nEDNo", "EDRef\nEDDate", "EDRef\nEDAuthor",
+                                   "№", "Дата", "Сумма", "МЦИ", "Счет клиента", "Получатель",
+                                   "Плательщик", "Статус", "Назначение", "Файл\nID",
+                                   "Файл\nPos1", "Файл\nPos2", "Файл\nИмя", "ЗК"});
         else
-            rows_ = table(host(), {"Тип", "EDRef\nEDNo", "EDRef\nEDDate", "EDRef\nEDAuthor", "№",
-                                   "Дата", "Сумма", "Получатель", "Плательщик", "Статус",
+            rows_ = table(host(), {"Тип", "EDRef\nEDNo", "EDRef\nEDDate", "EDRef\nEDAuthor",
+                                   "№", "Дата", "Сумма", "Получатель", "Плательщик", "Статус",
                                    "Назначение", "Файл\nID", "Файл\nИмя", "ЗК"});
     } else {
         fillOwn();
         if (v2 && mode == 2 && vz_ == 3) {
             const std::string root(head.ED_TYPE.view());
             for (const OwnRow& o : own_) {
-                marks_.push_back(
-                    o.pay ? PacketZk::step(u, root, o.pay->ED_TYPE, o.pay->SZBUFFER)
-                          : PacketZk::step(u, root, o.other->ED_TYPE, o.other->SZBUFFER));
+                marks_.push_back(o.pay ? PacketZk::step(u, root, o.pay->ED_TYPE, o.pay->SZBUFFER)
+                                       : PacketZk::step(u, root, o.other->ED_TYPE,
+                                                        o.other->SZBUFFER));
                 zkBad_ += marks_.back().failed ? 1 : 0;
                 zkChanged_ = zkChanged_ || marks_.back().computed;
             }
         }
         if (v2)
-            rows_ = table(host(), {"Тип ED\nID", "Тип ED\nОписание", "EDRef\nEDNo", "EDRef\nEDDate",
-                                   "EDRef\nEDAuthor", "ЗК"});
+            rows_ = table(host(), {"Тип ED\nID", "Тип ED\nОписание", "EDRef\nEDNo",
+                                   "EDRef\nEDDate", "EDRef\nEDAuthor", "ЗК"});
         else
-            rows_ = table(host(), {"Тип ED\nID", "Тип ED\nОписание", "EDRef\nEDNo", "EDRef\nEDDate",
-                                   "EDRef\nEDAuthor", "ЗК", "Файл\nID", "Файл\nИмя"});
+            rows_ = table(host(), {"Тип ED\nID", "Тип ED\nОписание", "EDRef\nEDNo",
+                                   "EDRef\nEDDate", "EDRef\nEDAuthor", "ЗК", "Файл\nID",
+                                   "Файл\nИмя"});
     }
     v_->addWidget(rows_, 1);
     checking_ = new QLabel(host());
