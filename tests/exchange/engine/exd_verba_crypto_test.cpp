@@ -109,11 +109,17 @@ TEST_F(ExdVerba, EncryptedBlocksOpenOnlyWithTheRecipientsKey) {
         std::string copy = block;
         EXPECT_EQ(c->mDecryptMem(copy, err), -5);
         EXPECT_EQ(copy, block);
+        // The result text names the last key tried and why it failed.
+        EXPECT_EQ(err.rfind("---Error---Файл НЕ расшифрован. Абонент 0002ABCDEF. Код ошибки: ", 0),
+                  0u)
+            << cp1251ToUtf8(err);
         c->mDeleteVirtualDisk();
 
         ASSERT_EQ(c->mInitKey_Crypt(keys("0002ABCDEF"), err, "0001ABCDEF", "0002ABCDEF"), 1);
         EXPECT_EQ(c->mDecryptMem(block, err), 0) << err;
         EXPECT_EQ(block, data);
+        EXPECT_EQ(err, "Расшифрован. Получатель 0002ABCDEF, Отправитель 0001ABCDEF")
+            << cp1251ToUtf8(err);
         std::string garbage = "не шифровка";
         EXPECT_NE(c->mDecryptMem(garbage, err), 0);
         c->mDeleteVirtualDisk();
@@ -241,6 +247,8 @@ TEST_F(ExdVerba, EachKindVerifiesAndDecryptsWithItsOwnFolder) {
     exd->mPutIniValue("szFTSPath", fs::fromPosix((dir / "empty").string()));
     std::string copy = block;
     EXPECT_EQ(c->mDecryptMem(copy, err, 6), -3) << err;
+    EXPECT_EQ(err.rfind("---Error---Ключ подписи не извлечен: 0001ABCDEF", 0), 0u)
+        << cp1251ToUtf8(err);
     exd->mPutIniValue("szFTSPath", keys("0002ABCDEF"));
     EXPECT_EQ(c->mDecryptMem(copy, err, 6), 0) << err;
     EXPECT_EQ(copy, data);

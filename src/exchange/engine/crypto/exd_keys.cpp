@@ -336,7 +336,9 @@ int cExdKeys::decryptPrepared(std::string& block, std::string& resultText) {
         block.swap(copy);
         return 0;
     }
-    exd_.mWriteLog("---Error---Файл НЕ расшифрован. " + resultText, 1);
+    // The provider logged each step; a failure it has no line of its own for is logged here.
+    if (resultText.rfind("---Error---", 0) != 0)
+        exd_.mWriteLog("---Error---Файл НЕ расшифрован. " + resultText, 1);
     if (rc == -1 || rc == -3 || rc == -4 || rc == -5)
         return rc;
     return -5;

@@ -341,20 +341,37 @@ int cExdVerbaCrypto::mDecryptMem(std::string& data, std::string& errorText, int 
     return rc;
 }
 
-// The block never touches the disk: sender, recipients and plain text come from memory.
+// The block never touches the disk: sender, recipients and plain text come from memory. The
+// result text says what happened, as the receipts keep it; each step leaves its line in the
+// exchange log.
 int cExdVerbaCrypto::decrypt(tcWBotho& wb, std::string& data, std::string& errorText) {
     tcWBotho* w = &wb;
+    auto codeText = [](int rc) { return std::to_string(rc) + " " + tcWBotho::mGetErrorText(rc); };
     std::string sender, senderKey;
-    if (w->mGetMemSenderID(data, sender) != 0 ||
-        w->mExtractKey(w->SZBASEDIR.view(), sender, senderKey) != 0) {
-        errorText = "Не извлечен открытый ключ отправителя " + sender;
+    int rc = w->mGetMemSenderID(data, sender);
+    PCEXD->mWriteLog("--Sender: " + sender);
+    if (rc == 0)
+        rc = w->mExtractKey(w->SZBASEDIR.view(), sender, senderKey);
+    if (rc != 0) {
+        errorText = "---Error---Ключ подписи не извлечен: " + sender +
+                    ". Путь:" + w->SZBASEDIR.str() + ". Код ошибки: " + codeText(rc);
+        PCEXD->mWriteLog(errorText, 1);
         return -3;
     }
+    PCEXD->mWriteLog("Ключ отправителя извлечен из " + w->SZBASEDIR.str() + ". Ключ: " + sender);
     std::vector<std::string> recipients;
-    if (w->mGetCryptKeysM(data, recipients) != 0 || recipients.empty()) {
-        errorText = "Не прочитаны получатели файла";
+    if (rc = w->mGetCryptKeysM(data, recipients); rc != 0) {
+        errorText = "---Error---mGetCryptKeysF. Код ошибки: " + codeText(rc);
+        PCEXD->mWriteLog(errorText, 1);
         return -4;
     }
+    // The series is the same for every recipient: the last six characters of an identifier.
+    const std::string series =
+        recipients.empty() || recipients.front().size() < 10 ? "" : recipients.front().substr(4, 6);
+    PCEXD->mWriteLog("Номер серии ключей отправителя = " + series +
+                     ". Кол-во получателей = " + std::to_string(recipients.size()));
+    for (const std::string& r : recipients)
+        PCEXD->mWriteLog(" Получатель " + r.substr(0, 4));
     // Every recipient of the file, the prepared own key first.
     std::vector<std::string> order;
     for (const std::string& r : recipients)
@@ -362,15 +379,19 @@ int cExdVerbaCrypto::decrypt(tcWBotho& wb, std::string& data, std::string& error
             order.insert(order.begin(), r);
         else
             order.push_back(r);
+    std::string failed = "---Error---Файл НЕ расшифрован. Абонент . Код ошибки: ";
     for (const std::string& r : order) {
         std::string block = data;
-        if (w->mDeCryptMemEx(block, r, senderKey) == 0) {
+        if (rc = w->mDeCryptMemEx(block, r, senderKey); rc == 0) {
             data.swap(block);
-            errorText = "Расшифровано ключом " + r;
+            errorText = "Расшифрован. Получатель " + r + ", Отправитель " + sender;
+            PCEXD->mWriteLog("!Расшифрован! " + r);
             return 0;
         }
+        failed = "---Error---Файл НЕ расшифрован. Абонент " + r + ". Код ошибки: " + codeText(rc);
+        PCEXD->mWriteLog(failed, 1);
     }
-    errorText = "Ни один ключ получателя не подошел";
+    errorText = failed;
     return -5;
 }
 

@@ -141,6 +141,11 @@ public:
         return static_cast<T&>(*p);
     }
 
+    // The Transfer tab's collection again, for the kind and sender fields in GTRANSFER (the
+    // window's "Обновить" and a confirmed change of a field): the folder, the header, the
+    // files and the report keys.
+    void Transfer_Refresh();
+
     // ---- Routines of the window --------------------------------------------------------------
     // Ctrl+Shift+X on the list of XML reports: the transport container of the report at that
     // row, written to "d:\" by the Bank of Russia reports module. Its result; 0 for no row.
@@ -221,7 +226,6 @@ private:
     void AddTransferDocument(std::string_view line);
 
     // Transfer tab
-    void Transfer_Refresh();
     void Transfer_Collect();
     void Transfer_FindAttachments(const std::string& bankNumber);
     void writeHeader(const std::string& kind);

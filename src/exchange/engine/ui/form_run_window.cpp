@@ -1,16 +1,19 @@
 #include "exchange/engine/ui/form_run_window.h"
 
 #include "common/tcio.h"
+#include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_module.h"
 #include "formats/dbf.h"
 #include "platform/text_trim.h"
+#include "platform/ui_port.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +26,10 @@
 namespace tq {
 
 TQ_RECORD(tqFormRunLoc, TQ_FIELD(DATE).picture("@d6."), TQ_FIELD(WD), TQ_FIELD(FASKABS))
+TQ_RECORD(tqRunFile, TQ_FIELD(STR), TQ_FIELD(LEVEL), TQ_FIELD(ID), TQ_FIELD(STYLE1),
+          TQ_FIELD(SZNAME), TQ_FIELD(SZEXT), TQ_FIELD(LSIZE), TQ_FIELD(LDATE).picture("@d6."),
+          TQ_FIELD(LTIME).picture("@t4"), TQ_FIELD(SZDESC), TQ_FIELD(SZFN), TQ_FIELD(LTYPE),
+          TQ_FIELD(LPSIZE))
 
 namespace {
 
@@ -146,7 +153,63 @@ FormRunWindow::FormRunWindow(cEXD& exd, std::unique_ptr<cExdFormRun> run, QWidge
     auto* container = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), xmlList_);
     container->setContext(Qt::WidgetShortcut);
     connect(container, &QShortcut::activated, this, [this] { makeXmlReportContainer(); });
-    transferInfo_ = tab("Transfer").text("");
+    // The archive list of a report with its electronic copy (form type 11): the files the run
+    // archives, the same as on the Transfer tab.
+    sumFiles_ = &sumTab.tree(runFilesShown_, "LEVEL")
+                     .column("STR", "Название", "", 80)
+                     .column("SZNAME", "Файл", "", 100, "STYLE1")
+                     .column("LSIZE", "Размер", "@n12", 40)
+                     .column("SZDESC", "Описание", "", 120)
+                     .column("SZFN", "Полный путь", "", 200)
+                     .defineStyle(1, kit::CellStyle{Qt::darkGreen, {}, {}, {}})
+                     .defineStyle(2, kit::CellStyle{Qt::blue, {}, {}, {}})
+                     .defineStyle(3, kit::CellStyle{Qt::red, {}, {}, {}});
+    sumFiles_->onChoose([this](std::size_t row) { viewRunFile(row); });
+    // The Transfer report: its kind and sender, and the files the collection found. Each
+    // confirmed change collects the files again, as "Обновить" does.
+    kit::Form& trTab = tab("Transfer");
+    trRegion_ = new QLineEdit(trTab.host());
+    trRegion_->setMaxLength(4);
+    trTab.add(new QLabel(qs("Код региона:"), trTab.host()));
+    trTab.add(trRegion_, true);
+    trKind_ = trTab.drop("Сведения Код", {}, 0);
+    trKind_->setEditable(true);
+    trRegn_ = new QLineEdit(trTab.host());
+    trRegn_->setMaxLength(30);
+    trTab.add(new QLabel(qs("РегНомер"), trTab.host()));
+    trTab.add(trRegn_, true);
+    trName_ = new QLineEdit(trTab.host());
+    trName_->setMaxLength(254);
+    trTab.add(new QLabel(qs("Отправитель"), trTab.host()));
+    trTab.add(trName_, true);
+    trPath_ = trTab.text("");
+    trTab.button(
+        "Обновить", [this] { transferChanged(); }, "Собрать файлы заново");
+    runFiles_ = &trTab.tree(runFilesShown_, "LEVEL")
+                     .column("STR", "Название", "", 80)
+                     .column("SZNAME", "Файл", "", 100, "STYLE1")
+                     .column("SZEXT", "Тип", "", 30)
+                     .column("LSIZE", "Размер", "@n12", 40)
+                     .column("LDATE", "Дата", "@d6.", 44)
+                     .column("LTIME", "Время", "@t4", 36)
+                     .column("SZDESC", "Описание", "", 120)
+                     .column("SZFN", "Полный путь", "", 200)
+                     .defineStyle(1, kit::CellStyle{Qt::darkGreen, {}, {}, {}})
+                     .defineStyle(2, kit::CellStyle{Qt::blue, {}, {}, {}})
+                     .defineStyle(3, kit::CellStyle{Qt::red, {}, {}, {}});
+    runFiles_->onChoose([this](std::size_t row) { viewRunFile(row); });
+    for (QLineEdit* e : {trRegion_, trRegn_, trName_})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (e->isModified()) {
+                e->setModified(false);
+                transferChanged();
+            }
+        });
+    connect(trKind_, &QComboBox::activated, this, [this](int) { transferChanged(); });
+    connect(trKind_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (fromQs(trKind_->currentText()) != run_->GTRANSFER.CODE.view())
+            transferChanged();
+    });
     kit::Form& maskTab = tab("Файлы по маске");
     maskList_ = &maskTab.list(mask_)
                      .column("SZDESC", "m", "", 10)
@@ -342,17 +405,16 @@ void FormRunWindow::showAskedTab(const std::string& tab) {
         xmlShown_ = r.qListXMLReport;
         xmlList_->refresh();
         createTk_->setChecked(r.FCREATETKFOR_XML == 1);
-        sumInfo_->setText(qs("Контрольная сумма: " + std::to_string(r.ctrlSum) +
-                             "\nОКУД: " + r.OKUD + "\nРегНомер: " + r.RNKO +
-                             "\nДата отчета: " + r.DTMO + "\nУникИдОЭС=" + r.XML_UNIQIDOES +
-                             "\nШифровать: " + exd_.SZVERBACODE.str() + "\nПодписать: " +
-                             exd_.SZVERBASIGN.str() + "\nПолучатель: " + exd_.SZVERBACODEFOR.str() +
-                             "\nПуть: " + exd_.SZVERBAVIRTUALDISK.str()));
+        showRunFiles();
+        sumFiles_->setVisible(r.form.lType == 11);
+        sumInfo_->setText(qs(
+            "Контрольная сумма: " + std::to_string(r.ctrlSum) + "\nОКУД: " + r.OKUD +
+            "\nРегНомер: " + r.RNKO + "\nДата отчета: " + r.DTMO + "\nВремя создания: " + r.DTMF +
+            "\nУникИдОЭС=" + r.XML_UNIQIDOES + "\nШифровать: " + exd_.SZVERBACODE.str() +
+            "\nПодписать: " + exd_.SZVERBASIGN.str() + "\nПолучатель: " +
+            exd_.SZVERBACODEFOR.str() + "\nПуть: " + exd_.SZVERBAVIRTUALDISK.str()));
     } else if (tab == "Transfer")
-        transferInfo_->setText(qs(
-            "Код: " + r.GTRANSFER.CODE.str() + "\nРегНомер: " + r.GTRANSFER.REGN.str() +
-            "\nОтправитель: " + r.GTRANSFER.SZNAME.str() + "\nПуть: " + r.GTRANSFER.SZPATH.str() +
-            "\nФайлов: " + std::to_string(r.transferFiles.records())));
+        showTransfer();
     else if (tab == "Файлы по маске") {
         mask_ = r.byMask;
         maskMarked_ = 0;
@@ -431,6 +493,89 @@ void FormRunWindow::showFileSelect() {
         setWindowTitle(qs(fsel.title));
         next_->setEnabled(fsel.selected && run_->state() != cExdFormRun::State::Ended);
     }
+}
+
+void FormRunWindow::showTransfer() {
+    const cExdFormRun& r = *run_;
+    fillingPaths_ = true;
+    trRegion_->setText(qs(r.GTRANSFER.SZREGION.view()));
+    trKind_->clear();
+    for (const std::string& k : r.transferKinds)
+        trKind_->addItem(qs(k));
+    int at = trKind_->findText(qs(r.GTRANSFER.CODE.view()));
+    if (at < 0 && !r.GTRANSFER.CODE.empty()) {
+        trKind_->addItem(qs(r.GTRANSFER.CODE.view()));
+        at = trKind_->count() - 1;
+    }
+    trKind_->setCurrentIndex(at);
+    trRegn_->setText(qs(r.GTRANSFER.REGN.view()));
+    trName_->setText(qs(r.GTRANSFER.SZNAME.view()));
+    for (QLineEdit* e : {trRegion_, trRegn_, trName_})
+        e->setModified(false);
+    trPath_->setText(qs("Путь: " + r.GTRANSFER.SZPATH.str()));
+    showRunFiles();
+    fillingPaths_ = false;
+}
+
+void FormRunWindow::showRunFiles() {
+    runFilesShown_.free();
+    for (const tqRunFile& f : run_->QLIST_ARJ) {
+        // The contents stay with the run.
+        tqRunFile shown;
+        shown.STR = f.STR;
+        shown.LEVEL = f.LEVEL;
+        shown.ID = f.ID;
+        shown.STYLE1 = f.STYLE1;
+        shown.SZNAME = f.SZNAME;
+        shown.SZEXT = f.SZEXT;
+        shown.LSIZE = f.LSIZE;
+        shown.LDATE = f.LDATE;
+        shown.LTIME = f.LTIME;
+        shown.SZDESC = f.SZDESC;
+        shown.SZFN = f.SZFN;
+        shown.LTYPE = f.LTYPE;
+        shown.LPSIZE = f.LPSIZE;
+        runFilesShown_.add(shown);
+    }
+    runFiles_->refresh();
+    sumFiles_->refresh();
+}
+
+void FormRunWindow::transferChanged() {
+    // The run's Transfer group is the window's while no step runs.
+    if (running_ || fillingPaths_ || run_->state() == cExdFormRun::State::Ended ||
+        run_->shownTab != "Transfer")
+        return;
+    tqTransfer& t = run_->GTRANSFER;
+    t.SZREGION = fromQs(trRegion_->text());
+    t.CODE = fromQs(trKind_->currentText());
+    t.REGN = fromQs(trRegn_->text());
+    t.SZNAME = fromQs(trName_->text());
+    run_->Transfer_Refresh();
+    showTransfer();
+}
+
+void FormRunWindow::viewRunFile(std::size_t row) {
+    const tqRunFile* f = runFilesShown_.get(row);
+    if (!f || running_)
+        return;
+    if (f->LTYPE == 3) {
+        cXML xml;
+        tqXML q;
+        // What did not parse shows in the tag window's errors.
+        xml.mXML_NextFile(q, f->SZFN.view());
+        xml.mViewXMLQueue(q);
+        xml.mFreeQueue(q);
+        return;
+    }
+    if (f->SZNAME.empty())
+        return;
+    if (!ui().shellOpen(f->SZFN.view()))
+        message("Открытие файла",
+                "Файл " + f->SZFN.str() +
+                    " открыть не удалось: на этом рабочем месте нет программы, которая "
+                    "открывает файлы этого типа.",
+                Icon::Warning);
 }
 
 void FormRunWindow::fileChosen(std::size_t row) {

@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -85,10 +86,24 @@ public:
     // "Файлы по маске": the entry's mark toggled and the count "Выбрано:".
     void toggleMaskMark(std::size_t row);
     int32_t maskMarked() const { return maskMarked_; }
+    // "Transfer": the kind, the sender's fields, "Обновить" and the run's files. A confirmed
+    // change of a field collects the files again.
+    QComboBox* transferKind() const { return trKind_; }
+    QLineEdit* transferRegion() const { return trRegion_; }
+    QLineEdit* transferRegn() const { return trRegn_; }
+    QLineEdit* transferName() const { return trName_; }
+    kit::TreeView* runFiles() const { return runFiles_; }
+    kit::TreeView* sumFiles() const { return sumFiles_; }
+    const Queue<tqRunFile>& shownRunFiles() const { return runFilesShown_; }
+    // The run's file under the cursor: the header's tags, any other file by its program.
+    void viewRunFile(std::size_t row);
 
 private:
     void buildModuleTabs();
     void showFileSelect();
+    void showTransfer();
+    void showRunFiles();
+    void transferChanged();
     void fileChosen(std::size_t row);
     void stepsEnded();
     void showAskedTab(const std::string& tab);
@@ -114,7 +129,14 @@ private:
     QLabel* fileInfo_ = nullptr;
     QLabel* sumInfo_ = nullptr;
     QCheckBox* createTk_ = nullptr; // "Создать ТК для XML отчета"
-    QLabel* transferInfo_ = nullptr;
+    QLineEdit* trRegion_ = nullptr;
+    QComboBox* trKind_ = nullptr;
+    QLineEdit* trRegn_ = nullptr;
+    QLineEdit* trName_ = nullptr;
+    QLabel* trPath_ = nullptr;
+    kit::TreeView* runFiles_ = nullptr;
+    kit::TreeView* sumFiles_ = nullptr; // the same files on "Контрольная сумма" (form type 11)
+    Queue<tqRunFile> runFilesShown_; // the run's files without their contents
     QComboBox* paths_ = nullptr;
     kit::ListView* folder_ = nullptr;
     kit::ListView* dbfList_ = nullptr;

@@ -17,10 +17,10 @@ AstraConnectionWindow::AstraConnectionWindow(std::string_view iniFile,
         .column("SZSVK_DIALUP_CONNECT", "Дозвон", "", 60)
         .column("SZSVK_SERVER_IP", "IP", "", 60)
         .column("SZSVK_DIALUP_PHONES", "Телефоны", "", 80)
-        .column("SZSVK_DIALUP_LOGIN", "Канальный доступ: логин", "", 50)
-        .column("SZSVK_DIALUP_PASSWORD", "Канальный доступ: пароль", "", 50)
-        .column("SZSVK_SERVER_LOGIN", "HTTP доступ: логин", "", 50)
-        .column("SZSVK_SERVER_PASSWORD", "HTTP доступ: пароль", "", 50);
+        .column("SZSVK_DIALUP_LOGIN", "Канальный доступ|логин", "", 50)
+        .column("SZSVK_DIALUP_PASSWORD", "Канальный доступ|пароль", "", 50)
+        .column("SZSVK_SERVER_LOGIN", "HTTP доступ|логин", "", 50)
+        .column("SZSVK_SERVER_PASSWORD", "HTTP доступ|пароль", "", 50);
     list_->onChoose([this](std::size_t) { pick(); });
     button("Выбрать", [this] { pick(); });
     button("Проба", [this] { tryIt(); });

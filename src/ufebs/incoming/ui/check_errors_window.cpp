@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,7 +18,7 @@ CheckErrorsWindow::CheckErrorsWindow(cUFEBC& u, RegisterCheck& check, QWidget* p
     text("Файл: " + std::to_string(check.HEAD.GFILEPOS.ID) + " " + check.HEAD.GFILEPOS.SZFN.str());
     rows_ = new QTableWidget(static_cast<int>(check.QED1_CHECK.size()), 5, host());
     rows_->setHorizontalHeaderLabels(
-        {qs("Код"), qs("Описание"), qs("Тип"), qs("EDNo"), qs("Сумма")});
+        {qs("Ошибка\nКод"), qs("Ошибка\nОписание"), qs("Тип"), qs("EDNo"), qs("Сумма")});
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rows_->verticalHeader()->setVisible(false);
@@ -47,11 +48,18 @@ CheckErrorsWindow::CheckErrorsWindow(cUFEBC& u, RegisterCheck& check, QWidget* p
         if (r >= 0 && r < static_cast<int>(check.QED1_CHECK.size()))
             note_->setPlainText(qs(check.QED1_CHECK[static_cast<std::size_t>(r)].SZNOTE.view()));
     });
-    connect(rows_, &QTableWidget::cellDoubleClicked, this, [&u, &check](int r, int) {
+    // Enter or a double click shows the payment.
+    auto view = [&u, &check](int r) {
+        if (r < 0 || r >= static_cast<int>(check.QED1_CHECK.size()))
+            return;
         const tqED1__& e = check.QED1_CHECK[static_cast<std::size_t>(r)].GED1;
         if (e.SZBUFFER)
             edRegistry().view(u, e.SZBUFFER, 0);
-    });
+    };
+    connect(rows_, &QTableWidget::cellDoubleClicked, this, [view](int r, int) { view(r); });
+    auto* enter =
+        new QShortcut(QKeySequence(Qt::Key_Return), rows_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this, view] { view(rows_->currentRow()); });
     button("Файл:", [&check] { ui().shellOpen(check.HEAD.GFILEPOS.SZFN.view()); });
     button("Принять", [this] { closeWith(1); });
     button("Выход", [this] { closeWith(0); });

@@ -1,6 +1,7 @@
 #include "ufebs/incoming/ui/envelope_window.h"
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 
@@ -16,9 +17,14 @@ EnvelopeWindow::EnvelopeWindow(cUFEBC& u, gEnvelope& env, int mode, QWidget* par
     const auto& mi = h.GMESSAGEINFO;
     const auto& ai = h.GACKNOWLEDGEMENTINFO;
     const auto& di = h.GDOCINFO;
+    // The receipt text of an acknowledgement that names its file, beside the envelope.
+    std::string receipt;
+    if (!ai.SZTFN.empty() && !env.SZFN.empty())
+        receipt = u.SZCURRPATH.str() + "Receipt_" + ai.SZTFN.str() + "_receipt.txt";
     const std::pair<const char*, std::string> rows[] = {
         {"Файл", std::to_string(env.ID_FILE) + " " + env.SZFN.str()},
         {"xmlns", env.XMLNS.str()},
+        {"Файл квитанции", receipt},
         {"To", mi.SZTO.str()},
         {"From", mi.SZFROM.str()},
         {"MessageID", mi.MESSAGEID.str()},
@@ -31,11 +37,14 @@ EnvelopeWindow::EnvelopeWindow(cUFEBC& u, gEnvelope& env, int mode, QWidget* par
         {"SendTime", mi.SENDTIME.str()},
         {"AckRequest", mi.ACKREQUEST.str()},
         {"SequenceNumber", h.GSEQUENCEINFO.SEQUENCENUMBER.str()},
+        {"SequenceDate", h.GSEQUENCEINFO.SEQUENCEDATE.str()},
+        {"SequenceUIC", h.GSEQUENCEINFO.SEQUENCEUIC.str()},
         {"DocFormat", di.DOCFORMAT.str() + " " + di.SZDOCFORMAT.str()},
         {"DocType", di.DOCTYPE.str()},
         {"EDRefID", std::to_string(di.GEDREFID.EDNO) + " " + edDateText(di.GEDREFID.EDDATE) + " " +
                         di.GEDREFID.EDAUTHOR.str()},
         {"DocID", di.DOCID.str()},
+        {"AcknowledgementInfo xmlns", ai.XMLNS.str()},
         {"AcknowledgementType",
          ai.ACKNOWLEDGEMENTTYPE.str() + " " + ai.SZACKNOWLEDGEMENTTYPE.str()},
         {"ResultCode", ai.RESULTCODE.str()},
@@ -54,11 +63,13 @@ EnvelopeWindow::EnvelopeWindow(cUFEBC& u, gEnvelope& env, int mode, QWidget* par
     v_->addWidget(table_, 1);
     if (di.GEDREFID.EDNO != 0)
         button("Просмотр ED", [&u, &di] {
-            const tqEDDay* r =
-                u.PQED->find(di.GEDREFID.EDAUTHOR.view(), di.GEDREFID.EDDATE, di.GEDREFID.EDNO);
-            if (r)
-                edRegistry().viewByRef(u, r->SZTYPE.view(), r->EDAUTHOR.view(), r->EDDATE, r->EDNO);
+            u.mViewED_ByRef(di.GEDREFID.EDAUTHOR.view(), di.GEDREFID.EDDATE, di.GEDREFID.EDNO);
         });
+    // The source file, in view mode, as the message windows offer it.
+    if (mode != 1)
+        button(
+            "Файл:", [&env] { ui().shellOpen(env.SZFN.view()); },
+            "Просмотр исходного файла средствами ОС");
     if (mode == 1)
         button(
             "Принять", [this] { closeWith(1); },

@@ -221,13 +221,14 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
         check_->V2 = v2;
         check_->fill();
         if (v2)
-            rows_ = table(host(), {"Тип", "EDNo", "EDDate", "EDAuthor", "№", "Дата", "Сумма",
-                                   "МЦИ", "Счет клиента", "Получатель", "Плательщик", "Статус",
-                                   "Назначение", "ID", "Pos1", "Pos2", "Имя", "ЗК"});
+            rows_ = table(host(), {"Тип", "EDRef\nEDNo", "EDRef\nEDDate", "EDRef\nEDAuthor",
+                                   "№", "Дата", "Сумма", "МЦИ", "Счет клиента", "Получатель",
+                                   "Плательщик", "Статус", "Назначение", "Файл\nID",
+                                   "Файл\nPos1", "Файл\nPos2", "Файл\nИмя", "ЗК"});
         else
-            rows_ = table(host(), {"Тип", "EDNo", "EDDate", "EDAuthor", "№", "Дата", "Сумма",
-                                   "Получатель", "Плательщик", "Статус", "Назначение", "ID",
-                                   "Имя", "ЗК"});
+            rows_ = table(host(), {"Тип", "EDRef\nEDNo", "EDRef\nEDDate", "EDRef\nEDAuthor",
+                                   "№", "Дата", "Сумма", "Получатель", "Плательщик", "Статус",
+                                   "Назначение", "Файл\nID", "Файл\nИмя", "ЗК"});
     } else {
         fillOwn();
         if (v2 && mode == 2 && vz_ == 3) {
@@ -241,10 +242,12 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
             }
         }
         if (v2)
-            rows_ = table(host(), {"Тип", "Описание", "EDNo", "EDDate", "EDAuthor", "ЗК"});
+            rows_ = table(host(), {"Тип ED\nID", "Тип ED\nОписание", "EDRef\nEDNo",
+                                   "EDRef\nEDDate", "EDRef\nEDAuthor", "ЗК"});
         else
-            rows_ = table(host(),
-                          {"Тип", "Описание", "EDNo", "EDDate", "EDAuthor", "ЗК", "ID", "Имя"});
+            rows_ = table(host(), {"Тип ED\nID", "Тип ED\nОписание", "EDRef\nEDNo",
+                                   "EDRef\nEDDate", "EDRef\nEDAuthor", "ЗК", "Файл\nID",
+                                   "Файл\nИмя"});
     }
     v_->addWidget(rows_, 1);
     checking_ = new QLabel(host());

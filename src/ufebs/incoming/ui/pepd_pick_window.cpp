@@ -27,20 +27,20 @@ constexpr Col kCols[] = {{"ED_Type", false},
                          {"Sum", false},
                          {"SigValue", true},
                          {"", true}, // the marker column, never shown
-                         {"InitialPacketED EDNo", true},
-                         {"InitialPacketED EDDate", true},
-                         {"InitialPacketED EDAuthor", true},
-                         {"Code", false},
-                         {"Описание", false},
+                         {"InitialPacketED\nEDNo", true},
+                         {"InitialPacketED\nEDDate", true},
+                         {"InitialPacketED\nEDAuthor", true},
+                         {"SystemCode\nCode", false},
+                         {"SystemCode\nОписание", false},
                          {"XMLNS", true},
-                         {"CtrlCode", false},
-                         {"CtrlTime", false},
-                         {"Annotation", false},
-                         {"ErrorDiagnostic", false},
-                         {"ID", false},
-                         {"Pos1", false},
-                         {"Pos2", false},
-                         {"Имя", false}};
+                         {"Ответ МЦИ\nCtrlCode", false},
+                         {"Ответ МЦИ\nCtrlTime", false},
+                         {"Ответ МЦИ\nAnnotation", false},
+                         {"Ответ МЦИ\nErrorDiagnostic", false},
+                         {"Файл\nID", false},
+                         {"Файл\nPos1", false},
+                         {"Файл\nPos2", false},
+                         {"Файл\nИмя", false}};
 } // namespace
 
 PepdPickWindow::PepdPickWindow(PepdPick& p, QWidget* parent)

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -35,14 +37,18 @@ RnpViewWindow::RnpViewWindow(cUFEBC& u, RnpView& view, QWidget* parent)
                               page);
     counts->setObjectName("counts");
     v->addWidget(counts);
-    table_ = new RnpTable({"Тип", "EDNo", "EDDate", "EDAuthor", "Ключ", "Дата", "Сумма", "МЦИ",
-                           "Счет клиента", "Название клиента", "Контрагент", "Назначение"},
+    table_ = new RnpTable({"Тип", "EDRef\nEDNo", "EDRef\nEDDate", "EDRef\nEDAuthor", "Ключ", "Дата",
+                           "Сумма", "МЦИ", "Счет клиента", "Название клиента", "Контрагент",
+                           "Назначение"},
                           page);
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(table_, 1);
     tabs->addTab(page, qs("ED1**"));
     v_->addWidget(tabs, 1);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openRow(r); });
+    auto* enter =
+        new QShortcut(QKeySequence(Qt::Key_Return), table_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] { openRow(table_->currentRow()); });
     connect(table_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu m(this);
         const char* names[] = {"Сортировка по EDNo", "Сортировка по № док", "Сортировка по Сумме",
@@ -52,7 +58,10 @@ RnpViewWindow::RnpViewWindow(cUFEBC& u, RnpView& view, QWidget* parent)
         m.exec(table_->viewport()->mapToGlobal(at));
     });
     button("Выход", [this] { closeWith(0); });
-    button("Оновить", [] {});
+    // The register's payments are gathered when the window opens; the button has nothing to do.
+    QPushButton* again = button("Оновить", [] {});
+    again->setEnabled(false);
+    again->setToolTip(qs("Платежи реестра собраны при открытии окна: откройте реестр заново"));
     refresh();
     resize(900, 500);
 }

@@ -31,14 +31,14 @@ SelectEdWindow::SelectEdWindow(SelectED& s, QWidget* parent)
     Form::text("Текущий вариант защиты: " + std::to_string(s.VZ));
     list_ = &list(s.QFILES);
     list_->column("NAME", "Имя", "@s60", 100)
-        .column("DATE", "День", "@d6", 40)
-        .column("TIME", "Время", "@t4", 30)
+        .column("DATE", "Дата создания|День", "@d6", 40)
+        .column("TIME", "Дата создания|Время", "@t4", 30)
         .column("SIZE", "Размер", "@n10", 36)
         .column("ATTRIB", "Флаги", "@n3", 20)
         .column("EDNO", "EDNo", "@n10", 40)
         .column("EDDATE", "EDDate", "@d6", 40, "LSTYLEEDDATE")
-        .column("EDTYPE", "Код", "@s20", 30)
-        .column("SZEDTYPE", "Описание", "@s100", 120)
+        .column("EDTYPE", "Тип|Код", "@s20", 30)
+        .column("SZEDTYPE", "Тип|Описание", "@s100", 120)
         .column("SZFNFULL", "Полное имя", "@s255", 200)
         .defineStyle(1, kit::CellStyle{Qt::red, {}, Qt::red, {}, true})
         .onChoose([this](std::size_t pos) {

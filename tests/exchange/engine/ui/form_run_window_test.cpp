@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -94,6 +95,16 @@ TEST_F(FormRunWindowTest, TheRunStopsAtItsTabAndGoesOnWithNext) {
         ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
         EXPECT_FALSE(w->running());
         EXPECT_EQ(w->currentTab(), "Контрольная сумма");
+        // The sent record's keys as the load check left them, its creation time with them; the
+        // archive list is a report-with-copy's (type 11) only.
+        std::string keys;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text().startsWith(qs("Контрольная сумма:")))
+                keys = fromQs(l->text());
+        EXPECT_NE(keys.find("ОКУД: 0409101"), std::string::npos) << cp1251ToUtf8(keys);
+        EXPECT_NE(keys.find("Время создания: 20240305101010"), std::string::npos)
+            << cp1251ToUtf8(keys);
+        EXPECT_FALSE(w->sumFiles()->isVisibleTo(w));
         std::string trace = test::EngineFixture::traceText(w->shownTrace());
         EXPECT_NE(trace.find("Блок памяти"), std::string::npos) << cp1251ToUtf8(trace);
         // No XML version was found: the container check box is off, and the operator's tick
@@ -194,6 +205,70 @@ TEST_F(FormRunWindowTest, AReportDateThatIsNoDayIsRefusedAndTheRunWaits) {
     EXPECT_TRUE(sfs::is_empty(dir / "out"));
 }
 
+// The Transfer tab offers the step's kinds and the sender's fields; choosing another kind
+// collects that kind's folder again (its header written there), the files show in the tree,
+// and the archive of the list that follows holds them.
+TEST_F(FormRunWindowTest, TheTransferTabCollectsTheChosenKind) {
+    exd->SZBANKNAME = "Банк \"Первый\"";
+    exd->SZBANKBIC = "044525000";
+    const int32_t date = cEXD::mGetPeriodDate(today(), 0);
+    int32_t id = addForm(0, "T", "11",
+                         {step(29, "", "Анкета|ОПК КО"), step(28, "trn"),
+                          step(4, "~path~\\out\\transfer.arj", "trn", "1"), step(35, "")});
+    auto folderOf = [&](const char* kind) {
+        return sfs::path(fs::toPosix(
+            exd->mExpandTokens("~path~\\" + std::string(kind) + "\\~y4~~m2~~d2~\\", id, 0, date)));
+    };
+    sfs::create_directories(folderOf("Анкета"));
+    sfs::create_directories(folderOf("ОПК КО"));
+    test::writeFile(folderOf("Анкета") / "anketa-1234.xls", "1");
+    test::writeFile(folderOf("ОПК КО") / "opk1.xml", "<a/>");
+    std::vector<std::string> kinds, firstFiles, secondFiles;
+    std::string region, regn, name, code;
+    test::whenOpen<FormRunWindow>([&](FormRunWindow* w) {
+        ASSERT_TRUE(until([&] { return w->nextButton()->isEnabled(); })) << ui.transcript();
+        EXPECT_EQ(w->currentTab(), "Transfer");
+        for (int i = 0; i < w->transferKind()->count(); ++i)
+            kinds.push_back(fromQs(w->transferKind()->itemText(i)));
+        region = fromQs(w->transferRegion()->text());
+        regn = fromQs(w->transferRegn()->text());
+        name = fromQs(w->transferName()->text());
+        for (const tqRunFile& f : w->shownRunFiles())
+            firstFiles.push_back(f.SZNAME.str());
+        w->grab().save(QString::fromStdString((dir / "transfer_tab.png").string()));
+        // The operator chooses the second kind.
+        w->transferKind()->setCurrentIndex(1);
+        emit w->transferKind()->activated(1);
+        for (const tqRunFile& f : w->shownRunFiles())
+            secondFiles.push_back(f.SZNAME.str());
+        code = w->formRun().GTRANSFER.CODE.str();
+        EXPECT_EQ(w->runFiles()->model()->rowCount() > 0, true);
+        w->nextButton()->click();
+        ASSERT_TRUE(until([&] { return !w->isVisible(); })) << ui.transcript();
+    });
+    mFormRunWindow(*exd, id);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Анкета", "ОПК КО"}));
+    EXPECT_EQ(region, "45");
+    EXPECT_EQ(regn, "1234");
+    EXPECT_EQ(name, "Банк  Первый "); // the quotes become blanks
+    EXPECT_EQ(code, "ОПК КО");
+    auto has = [](const std::vector<std::string>& v, const char* n) {
+        return std::find(v.begin(), v.end(), n) != v.end();
+    };
+    EXPECT_TRUE(has(firstFiles, "anketa-1234.xls") && has(firstFiles, "Заголовок.xml"))
+        << cp1251ToUtf8(firstFiles.empty() ? "" : firstFiles.back());
+    EXPECT_FALSE(has(secondFiles, "anketa-1234.xls"));
+    EXPECT_TRUE(has(secondFiles, "opk1.xml"));
+    EXPECT_TRUE(sfs::exists(folderOf("ОПК КО") / cp1251ToUtf8("Заголовок.xml")));
+    const sfs::path arj = dir / "out" / "transfer.arj";
+    ASSERT_TRUE(sfs::exists(arj)) << ui.transcript();
+    if (test::haveProgram("arj")) {
+        auto l = test::run({"arj", "l", arj.string()});
+        EXPECT_NE(l.out.find("opk1.xml"), std::string::npos) << l.out;
+        EXPECT_EQ(l.out.find("anketa-1234.xls"), std::string::npos) << l.out;
+    }
+}
+
 TEST_F(FormRunWindowTest, InactiveAndRegulatorFormsOpenNoWindow) {
     // The regulators' form types, with the routing their modules give them.
     test::OwnedRows owned(*exd);
@@ -213,7 +288,8 @@ TEST_F(FormRunWindowTest, AVerbaLibraryThatDoesNotStartEndsTheRun) {
     verba.mKill();
     verba.DLLNAME = (dir / "no_wbotho.so").string();
     ui.on("Ошибка загрузки библиотеки", "||Подробности: Dll not loaded|", BtnOk, 1);
-    ui.on("Ошибка библиотеки Верба-OW", "Ошибка инициализации библиотеки Верба-OW: wbotho.dll", BtnOk, 1);
+    ui.on("Ошибка библиотеки Верба-OW", "Ошибка инициализации библиотеки Верба-OW: wbotho.dll",
+          BtnOk, 1);
     EXPECT_EQ(mFormRunWindow(*exd, id), -10);
     EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
 }

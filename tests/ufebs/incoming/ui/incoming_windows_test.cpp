@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 
 namespace tq {
 namespace {
@@ -90,10 +91,10 @@ TEST(IncomingWindows, PaymentPacketByReferenceShowsItsPayments) {
     PacketViews::viewByRef(s.u, "PacketEPD", "4583001999", day(), 100);
     EXPECT_EQ(rows, 4);
     EXPECT_EQ(title, "Просмотр EPD");
-    EXPECT_EQ(labels, (std::vector<std::string>{"Файл:", "XMLNS:", "№ пакета:", "Дата:",
-                                                "Отправитель:", "Получатель:", "Количество:",
-                                                "Общая сумма:", "Признак системы обработки:",
-                                                "SessionID", "КА"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{
+                  "Файл:", "XMLNS:", "№ пакета:", "Дата:", "Отправитель:", "Получатель:",
+                  "Количество:", "Общая сумма:", "Признак системы обработки:", "SessionID", "КА"}));
     // Another kind under that reference: the message, no window.
     test::ScriptedUi ui;
     ui.on("ViewPacketESID_ByRef", "Пакет не PacketESID", BtnOk);
@@ -143,10 +144,10 @@ TEST(IncomingWindows, PacketsByReferenceListOnlyTheirOwnMessagesInKeyOrder) {
                                         heads.begin());
             };
             for (int r = 0; r < t->rowCount(); ++r)
-                shown.push_back(key(fromQs(t->item(r, at("EDAuthor"))->text()),
-                                    edParseDate(fromQs(t->item(r, at("EDDate"))->text())),
-                                    std::stoi(fromQs(t->item(r, at("EDNo"))->text()))) +
-                                "|" + fromQs(t->item(r, at("ID"))->text()));
+                shown.push_back(key(fromQs(t->item(r, at("EDRef\nEDAuthor"))->text()),
+                                    edParseDate(fromQs(t->item(r, at("EDRef\nEDDate"))->text())),
+                                    std::stoi(fromQs(t->item(r, at("EDRef\nEDNo"))->text()))) +
+                                "|" + fromQs(t->item(r, at("Файл\nID"))->text()));
             w->grab().save(QString::fromStdString((s.dir / (kind + ".png")).string()));
             press(w, "Выход");
         });
@@ -160,10 +161,11 @@ TEST(IncomingWindows, PacketsByReferenceListOnlyTheirOwnMessagesInKeyOrder) {
         EXPECT_EQ(shown, own);
         if (kind == "PacketEPD")
             for (const char* h : {"№", "Дата", "Сумма", "Получатель", "Плательщик", "Статус",
-                                  "Назначение", "ID", "Имя"})
+                                  "Назначение", "Файл\nID", "Файл\nИмя"})
                 EXPECT_NE(std::find(heads.begin(), heads.end(), h), heads.end()) << h;
-        else
-            EXPECT_NE(std::find(heads.begin(), heads.end(), "Имя"), heads.end());
+        else // the message's type, its reference and its file under their groups
+            for (const char* h : {"Тип ED\nID", "Тип ED\nОписание", "EDRef\nEDNo", "Файл\nИмя"})
+                EXPECT_NE(std::find(heads.begin(), heads.end(), h), heads.end()) << h;
     }
 }
 
@@ -189,9 +191,9 @@ TEST(IncomingWindows, AcceptInModeOneAndItemsOfAServicePacket) {
     EXPECT_EQ(PacketViews::view(s.u, head, pays, others, 1), 1);
     EXPECT_EQ(rows, 5);
     EXPECT_EQ(title, "Просмотр PESID");
-    EXPECT_EQ(labels, (std::vector<std::string>{"Файл:", "XMLNS:", "№ пакета:", "Дата:",
-                                                "Отправитель:", "Получатель:", "Время содания:",
-                                                "КА"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"Файл:", "XMLNS:", "№ пакета:", "Дата:", "Отправитель:",
+                                        "Получатель:", "Время содания:", "КА"}));
     EXPECT_NE(head.GFILEPOS.SZFN.str().find("PESID_05_000000200.xml"), std::string::npos);
 }
 
@@ -204,10 +206,12 @@ TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
     test::ScriptedUi ui;
     ui.on("Внимание!", "Были ошибки! 4", BtnNo, 1);
     int errorRows = 0;
-    std::string errorsTitle;
+    std::string errorsTitle, errorHeads;
     whenOpen<CheckErrorsWindow>([&](CheckErrorsWindow* e) {
         errorRows = e->rows()->rowCount();
         errorsTitle = fromQs(e->windowTitle());
+        errorHeads = fromQs(e->rows()->horizontalHeaderItem(0)->text()) + "/" +
+                     fromQs(e->rows()->horizontalHeaderItem(1)->text());
         press(e, "Выход");
         whenOpen<PacketWindow>([&](PacketWindow* w) {
             press(w, "В МЦИ"); // No: the window stays
@@ -217,6 +221,7 @@ TEST(IncomingWindows, SendModeRunsTheChecksAndAsksBeforeSendingWithErrors) {
     EXPECT_EQ(PacketViews::view(s.u, head, pays, others, 2), 0);
     EXPECT_EQ(errorRows, 4);
     EXPECT_EQ(errorsTitle, "Найденные ошибки");
+    EXPECT_EQ(errorHeads, "Ошибка\nКод/Ошибка\nОписание");
     EXPECT_EQ(ui.boxes().size(), 1u);
 }
 
@@ -278,16 +283,35 @@ TEST(IncomingWindows, EnvelopeAcceptedIsNamedAndItsReceiptWrittenWhenFiled) {
     gEnvelope env = s.u.PQENVELOPE->items()[0];
     s.u.SZCURRPATH = s.dir.str() + "/";
     int rows = 0;
+    std::map<std::string, std::string> shown;
     whenOpen<EnvelopeWindow>([&](EnvelopeWindow* w) {
         rows = w->table()->rowCount();
+        for (int r = 0; r < rows; ++r)
+            shown[fromQs(w->table()->item(r, 0)->text())] = fromQs(w->table()->item(r, 1)->text());
         press(w, "Принять");
     });
     EXPECT_EQ(EnvelopeReader::mViewEnvelope(s.u, env, 1), 1);
     EXPECT_GT(rows, 10);
+    // The receipt text's file shows beside the envelope's, with the whole sequence and the
+    // acknowledgement's namespace.
+    EXPECT_EQ(shown["Файл квитанции"], s.dir.str() + "/Receipt_ED_0001.xml_receipt.txt");
+    for (const char* row :
+         {"SequenceNumber", "SequenceDate", "SequenceUIC", "AcknowledgementInfo xmlns"})
+        EXPECT_EQ(shown.count(row), 1u) << row;
     EXPECT_EQ(env.SZFN.str(), s.dir.str() + "/Receipt_ED_0001.xml.xml");
     EXPECT_FALSE(std::filesystem::exists(s.dir / "Receipt_ED_0001.xml_receipt.txt"));
     EnvelopeReader::mWriteReceipt(s.u, env);
     EXPECT_TRUE(std::filesystem::exists(s.dir / "Receipt_ED_0001.xml_receipt.txt"));
+    // Viewed (not accepted), the window offers its source file instead of "Принять".
+    std::vector<std::string> captions;
+    whenOpen<EnvelopeWindow>([&](EnvelopeWindow* w) {
+        for (auto* b : w->findChildren<QPushButton*>())
+            captions.push_back(fromQs(b->text()));
+        press(w, "Выход");
+    });
+    EXPECT_EQ(EnvelopeReader::mViewEnvelope(s.u, env, 0), 0);
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Файл:"), captions.end());
+    EXPECT_EQ(std::find(captions.begin(), captions.end(), "Принять"), captions.end());
 }
 
 TEST(IncomingWindows, DayLoadRunsOnAWorkerWithTheStatusWindow) {

@@ -313,6 +313,16 @@ TEST(RnpWindows, RegisterViewCountsItsOwnPaymentsAndSorts) {
     RnpViewWindow w(u, v);
     w.show();
     ASSERT_EQ(w.table()->rowCount(), 2);
+    // The payment's reference stands under "EDRef"; the button without an action says why.
+    EXPECT_EQ(fromQs(w.table()->horizontalHeaderItem(1)->text()), "EDRef\nEDNo");
+    EXPECT_EQ(fromQs(w.table()->horizontalHeaderItem(3)->text()), "EDRef\nEDAuthor");
+    QPushButton* again = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == qs("Оновить"))
+            again = b;
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isEnabled());
+    EXPECT_FALSE(again->toolTip().isEmpty());
     EXPECT_NE(fromQs(w.findChild<QLabel*>(QStringLiteral("counts"))->text()).find("10.75 / 10.75"),
               std::string::npos);
     w.sortBy(RnpView::BySum);

@@ -109,6 +109,13 @@ TEST(SendWindows, CurrentFileThroughItsWindowsThenTheRestOfTheDate) {
     bool probeShown = false, previewShown = false, transportEnabled = false;
     whenShown<SelectEdWindow>([&](SelectEdWindow* w) {
         rowsAtStart = w->files()->model()->rowCount();
+        // The creation date and the type stand under their groups.
+        QStringList heads;
+        for (int c = 0; c < w->files()->model()->columnCount(); ++c)
+            heads << w->files()->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(heads.join(u'/'),
+                  qs("Имя/Дата создания\nДень/Дата создания\nВремя/Размер/Флаги/EDNo/EDDate/"
+                     "Тип\nКод/Тип\nОписание/Полное имя"));
         w->grab().save(QString::fromStdString((tmp / "select_ed.png").string()));
         whenShown<Ed999Window>([&](Ed999Window* e) {
             probeShown = true;

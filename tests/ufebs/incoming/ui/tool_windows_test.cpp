@@ -149,15 +149,24 @@ TEST(PickWindows, EdOfDayAndPaymentPackets) {
 
     gEDRef packet;
     int hiddenColumns = 0, packetRows = 0;
+    std::string heads;
     toolWhenOpen<PepdPickWindow>([&](PepdPickWindow* w) {
         packetRows = w->rows()->rowCount();
-        for (int c = 0; c < w->rows()->columnCount(); ++c)
+        for (int c = 0; c < w->rows()->columnCount(); ++c) {
             hiddenColumns += w->rows()->isColumnHidden(c);
+            heads += fromQs(w->rows()->horizontalHeaderItem(c)->text()) + "/";
+        }
         w->pickRow(0);
     });
     EXPECT_EQ(PepdPick::mSelectPEPD(s.u, packet, 0), 1);
     EXPECT_EQ(packetRows, static_cast<int>(s.u.PQPEPD->records()));
     EXPECT_EQ(hiddenColumns, 1);
+    // The reference, system code, answer and file columns stand under their groups.
+    EXPECT_EQ(heads, "ED_Type/EDNo/EDDate/EDAuthor/CreatTime/EDReceiver/EDQuantity/Sum/SigValue//"
+                     "InitialPacketED\nEDNo/InitialPacketED\nEDDate/InitialPacketED\nEDAuthor/"
+                     "SystemCode\nCode/SystemCode\nОписание/XMLNS/Ответ МЦИ\nCtrlCode/"
+                     "Ответ МЦИ\nCtrlTime/Ответ МЦИ\nAnnotation/Ответ МЦИ\nErrorDiagnostic/"
+                     "Файл\nID/Файл\nPos1/Файл\nPos2/Файл\nИмя/");
     EXPECT_EQ(packet.EDNO, s.u.PQPEPD->items()[0].EDNO);
     // Own only: the sample's packets all come from the Bank of Russia, so none is listed, and
     // the compact column set hides eight columns.

@@ -186,9 +186,16 @@ TEST(TransportWindows, ConnectionWindowChoosesARow) {
                     "[Connects\\Two]\r\nChannelType=SVK\r\n");
     int rows = 0;
     std::string password;
+    std::vector<std::string> heads;
     transportWhenOpen<AstraConnectionWindow>([&](AstraConnectionWindow* w) {
         rows = w->connections()->model()->rowCount();
         password = w->connections()->model()->index(0, 8).data().toString().toStdString();
+        // The logins and passwords stand under their access groups.
+        for (int c : {5, 6, 7, 8})
+            heads.push_back(fromQs(w->connections()
+                                       ->model()
+                                       ->headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                       .toString()));
         EXPECT_EQ(w->connections()->current(), 1u); // the field's value
         w->connections()->select(2);
         w->grab().save(QString::fromStdString((m.dir / "conns.png").string()));
@@ -198,6 +205,9 @@ TEST(TransportWindows, ConnectionWindowChoosesARow) {
     SvkLink(m.u).mSVK_SelectConnection(field, 0);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(password, "********");
+    EXPECT_EQ(heads,
+              (std::vector<std::string>{"Канальный доступ\nлогин", "Канальный доступ\nпароль",
+                                        "HTTP доступ\nлогин", "HTTP доступ\nпароль"}));
     EXPECT_EQ(field, "Two");
 
     transportWhenOpen<AstraConnectionWindow>(

@@ -10,10 +10,10 @@
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/isvk_facade.h"
 #include "ufebs/core/ufebs.h"
+#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/packet_zk.h"
 #include "ufebs/incoming/payment_list.h"
 #include "ufebs/incoming/rnp_exchange.h"
-#include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/ui/ed999_window.h"
 #include "ufebs/incoming/ui/packet_window.h"
 #include "ufebs/incoming/ui/rnp_send_window.h"
@@ -309,8 +309,8 @@ TEST(SendingWindows, V2EsidAndEidViewsMarkEveryMessage) {
     s.u.ID_CERT = 1;
     test::ScriptedUi ui;
     ui.allowAll();
-    const std::vector<std::string> columns = {"Тип",    "Описание", "EDNo",
-                                              "EDDate", "EDAuthor", "ЗК"};
+    const std::vector<std::string> columns = {"Тип ED\nID",    "Тип ED\nОписание", "EDRef\nEDNo",
+                                              "EDRef\nEDDate", "EDRef\nEDAuthor",  "ЗК"};
     std::vector<tqED1__> none;
     {
         std::vector<tqED2> items = {item<gED202>("ED202", 1, "MADE"), item<gED202>("ED202", 2, ""),
