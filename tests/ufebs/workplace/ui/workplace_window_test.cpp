@@ -197,6 +197,8 @@ TEST(UfebsWorkplaceWindow, ALoadCancelledInTheStatusWindowLeavesAnEmptyDayAndSay
     };
     EXPECT_TRUE(shown("cancel: offered"));
     EXPECT_TRUE(shown("cancel: withdrawn"));
+    // The tree of the emptied day is built under its own progress line.
+    EXPECT_TRUE(shown("text1: Обработка данных"));
     EXPECT_TRUE(shown("PESID_05_000000200.xml"));
     EXPECT_FALSE(shown("PEID_05_000000300.xml")) << "the load went on after the cancel";
     EXPECT_FALSE(shown("ED101_05_000000001.xml")) << "the load went on after the cancel";
