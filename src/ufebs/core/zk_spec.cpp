@@ -626,6 +626,9 @@ struct alignas(64) ZkText::Op {
     bool hasWhen = false, hasParent = false;
     zktext::ValRef whenRef, parentRef;
     std::string whenValue, parentValue;
+    bool hasBits = false;
+    uint32_t bits = 0;
+    zktext::ValRef bitsRef;
     // The root: its namespace declaration around the value.
     zktext::Piece nsOpen, nsClose;
 };
@@ -679,6 +682,16 @@ struct Binder {
             op.whenValue = it.whenValue;
             if (!ref(own, it.whenLabel, op.whenRef, false))
                 return false;
+        }
+        if (it.bits != 0 && !it.bitsLabel.empty()) {
+            std::size_t off = 0;
+            if (const EdField* f = findLabel(own, it.bitsLabel, off);
+                f && (f->kind == EdKind::Whole || f->kind == EdKind::Byte)) {
+                op.hasBits = true;
+                op.bits = it.bits;
+                if (!ref(own, it.bitsLabel, op.bitsRef, false))
+                    return false;
+            }
         }
         if (!it.parentLabel.empty()) {
             op.hasParent = true;
@@ -779,6 +792,8 @@ bool written(const Op& op, const void* rec, const void* parent) {
         return false;
     if (op.hasWhen && textOf(rec, op.whenRef) != op.whenValue)
         return false;
+    if (op.hasBits && (static_cast<uint64_t>(wholeOf(rec, op.bitsRef)) & op.bits) != 0)
+        return true;
     if (op.whenSet.empty())
         return true;
     for (const ValRef& v : op.whenSet) {
@@ -836,6 +851,8 @@ struct Reads {
             value(o.parentRef, base);
         if (o.hasWhen)
             value(o.whenRef, own);
+        if (o.hasBits)
+            value(o.bitsRef, own);
         for (const ValRef& v : o.whenSet)
             value(v, own);
         for (const Op& a : o.attrs)

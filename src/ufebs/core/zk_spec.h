@@ -69,6 +69,11 @@ struct ZkItem {
     std::string whenLabel, whenValue;
     // Block: only when this text member of the containing record holds this value.
     std::string parentLabel, parentValue;
+    // Block: also written when this whole member of its own record has one of these bits: the
+    // presence bits that mark a list as given even while it holds no entry. A table without the
+    // member has no such condition.
+    std::string bitsLabel;
+    uint32_t bits = 0;
 };
 
 // The normalised text of one type: its root name and the root's items. A type's family gives

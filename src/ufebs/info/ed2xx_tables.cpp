@@ -37,6 +37,7 @@ const EdTable& tEDFieldList(const char* name) {
             "EDFieldList", {
                                ED_ROW(tqEDFieldList, FIELDNO, "FieldNo", Text).elem().F(),
                                ED_ROW(tqEDFieldList, FIELDVALUE, "FieldValue", Text).elem(),
+                               ED_ROW(tqEDFieldList, M, "", Text).noRead().noWrite(),
                            });
     }();
     static const EdTable reestr = [] {
@@ -100,6 +101,7 @@ const EdTable& tEDDefineRequestInfo_v2() {
                 ED_LIST(G, PQEDREESTRINFO, "EDReestrInfo", tEDReestrInfo(), tqEDReestrInfo)
                     .onlyWhen(&withTransaction)
                     .then(&present<G, 512>),
+                ED_ROW(G, F, "", Whole).noRead().noWrite(),
             });
         x.omit = [](const void* r) {
             const G& g = edRecord<G>(r);
@@ -107,7 +109,7 @@ const EdTable& tEDDefineRequestInfo_v2() {
                    allBlanks(g.PAYERACC.view()) && allBlanks(g.PAYEEACC.view()) && g.SUM.v == 0 &&
                    allBlanks(g.PAYERNAME.view()) && allBlanks(g.PAYEENAME.view()) &&
                    allBlanks(g.EDDEFINEREQUESTTEXT.view()) && g.PQEDFIELDLIST.empty() &&
-                   g.PQEDREESTRINFO.empty();
+                   g.PQEDREESTRINFO.empty() && (g.F & (256 | 512)) == 0;
         };
         return x;
     }();
@@ -143,6 +145,7 @@ const EdTable& tEDDefineAnswerInfo_v2() {
                 ED_LIST(G, PQEDREESTRINFO, "EDReestrInfo", tEDReestrInfo(), tqEDReestrInfo)
                     .onlyWhen(&withTransaction)
                     .then(&present<G, 65536>),
+                ED_ROW(G, F, "", Whole).noRead().noWrite(),
             });
         x.omit = [](const void* r) {
             const G& g = edRecord<G>(r);
@@ -153,7 +156,8 @@ const EdTable& tEDDefineAnswerInfo_v2() {
                    allBlanks(g.PAYEELONGNAME.view()) && allBlanks(g.PAYERINN.view()) &&
                    allBlanks(g.PAYEEINN.view()) && allBlanks(g.PURPOSE.view()) &&
                    allBlanks(g.ADDRESS.view()) && allBlanks(g.EDDEFINEANSWERTEXT.view()) &&
-                   g.PQEDFIELDLIST.empty() && g.PQEDREESTRINFO.empty();
+                   g.PQEDFIELDLIST.empty() && g.PQEDREESTRINFO.empty() &&
+                   (g.F & (32768 | 65536)) == 0;
         };
         return x;
     }();

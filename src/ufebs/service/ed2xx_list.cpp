@@ -69,8 +69,10 @@ std::vector<Column> columnsOf(const EdType& t) {
             out.push_back({*f.xml ? f.xml : f.label, f.label, &f});
         } else if (f.kind == EdKind::Block && f.nested && *f.xml &&
                    std::strcmp(f.label, "SIGSKIP") != 0) {
+            // A group's own bookkeeping (its presence bits), which no message carries, is not
+            // a column.
             for (const EdField& n : f.nested->fields)
-                if (shownKind(n.kind))
+                if (shownKind(n.kind) && *n.xml)
                     out.push_back({std::string(f.xml) + " " + n.xml,
                                    std::string(f.label) + "/" + n.label, &n});
         }

@@ -272,6 +272,16 @@ ZkItem zkReestr() {
         {"TRANSACTIONID"});
 }
 
+// The presence bits of a clarification's two lists (its field list and its register): a list
+// that was given counts though it holds no entry, and so does the block that holds it.
+constexpr uint32_t kRequestLists = 256 | 512;
+constexpr uint32_t kAnswerLists = 32768 | 65536;
+ZkItem withLists(ZkItem block, uint32_t bits) {
+    block.bitsLabel = "F";
+    block.bits = bits;
+    return block;
+}
+
 // The family's types as the operator sees them, the packets that carry them and the normalised
 // texts of their protection codes.
 void describeServiceTypes() {
@@ -300,12 +310,14 @@ void describeServiceTypes() {
          spec("ED243",
               {A("EDAuthor", AL), D("EDDate", AL), A("EDDefineRequestCode", AL), N("EDNo", AL),
                A("EDReceiver"), ref("OriginalEPD", "GORIGINALEPD"),
-               B("EDDefineRequestInfo", "GEDDEFINEREQUESTINFO",
-                 {D("AccDocDate"), A("AccDocNo"), A("PayeeAcc"), A("PayerAcc"), S("Sum"),
-                  E("PayerName", U8), E("PayeeName", U8), E("EDDefineRequestText", U8),
-                  zkFieldList("EDFieldList", "PQEDFIELDLIST", true), zkReestr()},
-                 {"ACCDOCDATE", "SUM", "ACCDOCNO", "PAYERACC", "PAYEEACC", "PAYERNAME", "PAYEENAME",
-                  "EDDEFINEREQUESTTEXT", "PQEDFIELDLIST", "PQEDREESTRINFO"})})},
+               withLists(B("EDDefineRequestInfo", "GEDDEFINEREQUESTINFO",
+                           {D("AccDocDate"), A("AccDocNo"), A("PayeeAcc"), A("PayerAcc"), S("Sum"),
+                            E("PayerName", U8), E("PayeeName", U8), E("EDDefineRequestText", U8),
+                            zkFieldList("EDFieldList", "PQEDFIELDLIST", true), zkReestr()},
+                           {"ACCDOCDATE", "SUM", "ACCDOCNO", "PAYERACC", "PAYEEACC", "PAYERNAME",
+                            "PAYEENAME", "EDDEFINEREQUESTTEXT", "PQEDFIELDLIST",
+                            "PQEDREESTRINFO"}),
+                         kRequestLists)})},
         {"ED244",
          "Ответ на запрос участника",
          1,
@@ -314,15 +326,18 @@ void describeServiceTypes() {
               {A("EDAuthor", AL), D("EDDate", AL), A("EDDefineAnswerCode", AL),
                A("EDDefineRequestCode", AL), N("EDNo", AL), A("EDReceiver"),
                ref("OriginalEPD", "GORIGINALEPD"),
-               B("EDDefineAnswerInfo", "GEDDEFINEANSWERINFO",
-                 {D("AccDocDate"), A("AccDocNo"), D("EnterDate"), A("PayeeAcc"), A("PayeeBIC"),
-                  A("PayeeCorrAcc"), A("PayeeINN"), A("PayerAcc"), A("PayerINN"), S("Sum"),
-                  E("PayerLongName", U8), E("PayeeLongName", U8), E("Purpose", U8),
-                  E("Address", U8), E("EDDefineAnswerText", U8),
-                  zkFieldList("EDFieldList", "PQEDFIELDLIST", true), zkReestr()},
-                 {"ACCDOCDATE", "ENTERDATE", "SUM", "ACCDOCNO", "PAYERACC", "PAYEEACC", "PAYERINN",
-                  "PAYEEINN", "PAYEECORRACC", "PAYEEBIC", "PAYERLONGNAME", "PAYEELONGNAME",
-                  "PURPOSE", "ADDRESS", "EDDEFINEANSWERTEXT", "PQEDFIELDLIST", "PQEDREESTRINFO"}),
+               withLists(
+                   B("EDDefineAnswerInfo", "GEDDEFINEANSWERINFO",
+                     {D("AccDocDate"), A("AccDocNo"), D("EnterDate"), A("PayeeAcc"), A("PayeeBIC"),
+                      A("PayeeCorrAcc"), A("PayeeINN"), A("PayerAcc"), A("PayerINN"), S("Sum"),
+                      E("PayerLongName", U8), E("PayeeLongName", U8), E("Purpose", U8),
+                      E("Address", U8), E("EDDefineAnswerText", U8),
+                      zkFieldList("EDFieldList", "PQEDFIELDLIST", true), zkReestr()},
+                     {"ACCDOCDATE", "ENTERDATE", "SUM", "ACCDOCNO", "PAYERACC", "PAYEEACC",
+                      "PAYERINN", "PAYEEINN", "PAYEECORRACC", "PAYEEBIC", "PAYERLONGNAME",
+                      "PAYEELONGNAME", "PURPOSE", "ADDRESS", "EDDEFINEANSWERTEXT", "PQEDFIELDLIST",
+                      "PQEDREESTRINFO"}),
+                   kAnswerLists),
                ref("InitialED", "GINITIALED")})},
         {"ED245", "Отчет о сообщениях ЭСИС"},
         {"ED273",
@@ -381,6 +396,18 @@ void registerUfebsService() {
     for (const auto& t : edRegistry().types())
         if (!t->pending && t->table)
             applyServiceFamily(*t);
+    // The second format of a clarification is the same message: it takes its normalised text,
+    // so that its protection code is made and checked as the first format's.
+    for (const char* n : {"ED243", "ED244"}) {
+        const EdType* first = edRegistry().find(n);
+        if (!first || !first->zkSpec)
+            continue;
+        const auto spec = first->zkSpec;
+        edRegistry().amend(std::string(n) + "_V2", [&](EdType& t) {
+            if (!t.zkSpec)
+                t.zkSpec = spec;
+        });
+    }
     bindServiceViews();
     // The workplace's "ED2*": "База УФЭБС ED2**" over the loaded day.
     workplaceActions().mViewED2xxList = [](cUFEBC& u) { return mViewED2xxList(u); };

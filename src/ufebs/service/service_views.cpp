@@ -308,7 +308,7 @@ void fill211(cUFEBC& u, void* rec, EdFrameModel& m) {
     if (rows.empty())
         return;
     auto& lg = m.group("TransInfo");
-    // The column groups head their first column.
+    // The column groups head their first column; a listed message's own date is dd.mm.yy.
     lg.list.heads = {"AccDocNo",         "AccDocDate",  "BicCorr",
                      "CorrAccBrf",       "DC",          "PayeePersonalAcc",
                      "PayerPersonalAcc", "Sum",         "TransKind",
@@ -446,7 +446,7 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
     const bool ofDay = r.GFILEPOS.ID != 0 && u.PQEDCOPY && !u.PQEDCOPY->items().empty();
     std::vector<const tqEDCopy*> rows = ed215Rows(r, ofDay ? u.PQEDCOPY->items() : r.PQEDCOPY);
     auto& lg = m.group("EDCopy");
-    // The column groups head their first column.
+    // The column groups head their first column; a listed message's own date is dd.mm.yy.
     lg.list.heads = {"Тип",        "EDRef: EDNo", "EDDate",     "EDAuthor", "CtrlCode: Code",
                      "Описание",   "№",           "Дата",       "Сумма",    "Счет клиента",
                      "Получатель", "Плательщик",  "Назначение", "Файл: ID", "Pos1",
@@ -512,7 +512,7 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     g.row("IMQuantity:", r.IMQUANTITY.str(), "Количество ЭСИС в отчете");
     const std::vector<tqED245Tree> tree = mViewED245_Tree(u, r);
     auto& lg = m.group("ЭСИС");
-    // The column groups head their first column.
+    // The column groups head their first column; a listed message's own date is dd.mm.yy.
     lg.list.heads = {"Группа ЭСИС", "ЭСИС: EDNo", "EDDate",
                      "EDAuthor",    "Описание",   "Пакет ЭСИС: EDNo",
                      "EDDate",      "EDAuthor",   "Сообщение, передавщее ЭСИС: EDNo",
@@ -521,7 +521,7 @@ void fill245(cUFEBC& u, void* rec, EdFrameModel& m) {
     for (const tqED245Tree& t : tree) {
         const bool msg = t.LEVEL == 2;
         lg.list.rows.push_back({t.SZSTR, msg ? num(t.GED.EDNO) : "",
-                                msg ? dateText(t.GED.EDDATE) : "", t.GED.EDAUTHOR.str(),
+                                msg ? dateText(t.GED.EDDATE, "@d05.") : "", t.GED.EDAUTHOR.str(),
                                 t.SZEDAUTHOR, num(t.GREFPACKETEID.EDNO, true),
                                 dateText(t.GREFPACKETEID.EDDATE), t.GREFPACKETEID.EDAUTHOR.str(),
                                 num(t.GREFED273.EDNO, true), dateText(t.GREFED273.EDDATE),

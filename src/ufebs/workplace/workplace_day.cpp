@@ -77,6 +77,11 @@ int WorkplaceDay::mLoadAndBuild(int32_t date, const Switches& sw) {
         tree.PQU.free();
         for (edsum& s : u_.SUM)
             s = edsum{};
+        // The progress window says the tree is being built, its second line empty.
+        if (status_) {
+            status_->setText(1, "Обработка данных");
+            status_->setText(2, "");
+        }
         tree.mBuildTree();
     }
     u_.SUM[3].v = u_.SUM[0].v + u_.SUM[1].v - u_.SUM[2].v;

@@ -19,6 +19,7 @@
 #include "ufebs/info/ed7xx.h"
 #include "ufebs/info/info_windows.h"
 #include "ufebs/payments/packet_epd.h"
+#include "ufebs/payments/ufebc_zk.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,55 @@ TEST_F(Info, EveryWrittenTypeWritesAtBothLevelsAndReadsBackEqual) {
                       test::utf8(u8"<Violation>ООО \"Ромашка\" &amp; &lt;Сын&gt; 'А'</Violation>")),
                   std::string::npos)
             << r.out;
+    }
+}
+
+// A clarification's field list or register that was given counts though it holds nothing (its
+// presence bit): the block that holds it is written, and so is it in the protection-code text;
+// without the bit an empty block is left out of both. Both formats have their codes.
+TEST_F(Info, AClarificationListGivenButEmptyKeepsItsBlock) {
+    struct Case {
+        const char* type;
+        const char* block;
+        int32_t bit;
+    };
+    const Case cases[] = {{"ED243_V2", "EDDefineRequestInfo", 256},
+                          {"ED243_V2", "EDDefineRequestInfo", 512},
+                          {"ED244_V2", "EDDefineAnswerInfo", 32768},
+                          {"ED244_V2", "EDDefineAnswerInfo", 65536}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.bit));
+        for (const bool given : {false, true}) {
+            EdAny a = edRegistry().make(c.type);
+            ASSERT_TRUE(a);
+            // The second format's messages are protected as the first's.
+            EXPECT_TRUE(a.type->createZK && a.type->checkZK);
+            for (const WriteCase& w : writeCases())
+                if (std::string(w.type) == c.type)
+                    w.fill(a.rec.get());
+            const std::string b = std::string(c.type) == "ED243_V2" ? "GEDDEFINEREQUESTINFO"
+                                                                    : "GEDDEFINEANSWERINFO";
+            // Every detail empty, both lists empty.
+            if (std::string(c.type) == "ED243_V2")
+                static_cast<gED243_v2*>(a.rec.get())->GEDDEFINEREQUESTINFO = {};
+            else
+                static_cast<gED244_v2*>(a.rec.get())->GEDDEFINEANSWERINFO = {};
+            ASSERT_TRUE(edSetValue(a, b + "/F", given ? std::to_string(c.bit) : "0"));
+            std::string xml;
+            ASSERT_EQ(edRegistry().write(u, a, xml, 0), 1);
+            std::string text;
+            ASSERT_EQ(cUFEBC_ZK(&u).mNK(c.type, a.rec.get(), text), 0);
+            const std::string tag = "<" + std::string(c.block);
+            const std::string zkBlock =
+                "<n1:" + std::string(c.block) + "></n1:" + std::string(c.block) + ">";
+            if (given) {
+                EXPECT_NE(xml.find(tag), std::string::npos) << xml;
+                EXPECT_NE(text.find(zkBlock), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(xml.find(tag), std::string::npos) << xml;
+                EXPECT_EQ(text.find("<n1:" + std::string(c.block)), std::string::npos) << text;
+            }
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/incoming/day_services.h"
+#include "ufebs/service/ed2xx_list.h"
 #include "ufebs/service/svc_ed243_form.h"
 #include "ufebs/service/svc_service.h"
 #include "ufebs/workplace/day_index.h"
@@ -236,6 +237,24 @@ TEST_F(DayOfService, EveryRequestGetsItsAnswer) {
         EXPECT_EQ(r.GEDREF.EDNO, c.replyNo);
         EXPECT_EQ(r.ANNOTATION.str(), c.annotation);
     }
+}
+
+// The day's ED2xx list shows the clarification answer's details, never the group's presence
+// bits, which no message carries.
+TEST_F(DayOfService, TheDayListShowsTheAnswersDetailsNotItsBookkeeping) {
+    bool seen = false;
+    for (const Ed2xxTab& t : ed2xxTabs(*u)) {
+        if (t.type != "ED244_V2")
+            continue;
+        seen = true;
+        EXPECT_NE(std::find(t.heads.begin(), t.heads.end(), "EDDefineAnswerInfo Purpose"),
+                  t.heads.end());
+        for (const std::string& h : t.heads)
+            EXPECT_NE(h.back(), ' ') << h;
+        for (const auto& row : t.rows)
+            EXPECT_EQ(row.size(), t.heads.size());
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(DayOfService, ClarificationNamesStayInTheDayFolder) {

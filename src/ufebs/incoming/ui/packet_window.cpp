@@ -397,7 +397,7 @@ void PacketWindow::showRows() {
         put(rows_, r, 0, "ED" + std::to_string(type));
         put(rows_, r, 1, o.pay ? desc : o.other->SZEDTYPE.str());
         put(rows_, r, 2, std::to_string(o.pay ? o.pay->EDNO : o.other->EDNO));
-        put(rows_, r, 3, edDateText(o.pay ? o.pay->EDDATE : o.other->EDDATE));
+        put(rows_, r, 3, dateText(o.pay ? o.pay->EDDATE : o.other->EDDATE, "@d05."));
         put(rows_, r, 4, o.pay ? o.pay->EDAUTHOR.str() : o.other->EDAUTHOR.str());
         if (static_cast<std::size_t>(r) < marks_.size())
             putMark(rows_, r, 5, marks_[static_cast<std::size_t>(r)].text,

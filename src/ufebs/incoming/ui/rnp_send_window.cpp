@@ -1,5 +1,6 @@
 #include "ufebs/incoming/ui/rnp_send_window.h"
 
+#include "platform/picture.h"
 #include "platform/ui/qt_text.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/incoming/rnp_exchange.h"
@@ -41,7 +42,7 @@ void RnpSendWindow::refresh() {
     std::vector<std::vector<std::string>> rows;
     std::vector<int> styles;
     for (const tqRnpLog& l : x_.QLOG) {
-        rows.push_back({edDateText(l.DATE), edTimeText(l.TIME), l.STR.str()});
+        rows.push_back({dateText(l.DATE, "@d05."), edTimeText(l.TIME), l.STR.str()});
         styles.push_back(l.LSTYLE1);
     }
     log_->fill(rows, styles);

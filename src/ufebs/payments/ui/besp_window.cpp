@@ -155,7 +155,7 @@ void BespWindow::sendAll() {
 }
 
 void BespWindow::popup(const QPoint& at) {
-    const int chosen = kit::popup("Отправить все ЭД БЭСПом  (только файлы без ошибок\tF6|-|"
+    const int chosen = kit::popup("Отправить все ЭД БЭСПом  (только файлы без ошибок\tF6)|-|"
                                   "Просмотр БЭСП|Просмотр XML|-|"
                                   "Переместить файл в папку РНП (изъяить из БЭСПа)",
                                   this, at);

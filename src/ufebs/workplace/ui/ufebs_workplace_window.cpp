@@ -460,7 +460,7 @@ void UfebsWorkplaceWindow::build() {
     listMsg_->onChoose([this](std::size_t pos) { chooseMessage(pos); });
     listRec_ = &pX.list(qRec_);
     listRec_->column("NAME", "Входящие (Receive)", "", 120)
-        .column("DATE", "Date", "@d6.", 36)
+        .column("DATE", "Date", "@d05.", 36)
         .column("TIME", "Time", "@t4", 32)
         .column("SIZE", "Size", "", 30)
         .column("SZFULLNAME", "FullName", "", 160)
@@ -471,7 +471,7 @@ void UfebsWorkplaceWindow::build() {
             [this](QPoint p) { receivedPopup(listRec_->viewport()->mapToGlobal(p)); });
     listSend_ = &pX.list(qSend_);
     listSend_->column("NAME", "Исходящие (Send)", "", 120)
-        .column("DATE", "Date", "@d6.", 36)
+        .column("DATE", "Date", "@d05.", 36)
         .column("TIME", "Time", "@t4", 32)
         .column("SIZE", "Size", "", 30)
         .column("SZFULLNAME", "FullName", "", 160);

@@ -58,6 +58,7 @@ public:
     const Queue<tqSvkMessage>& messages() const { return qMsg_; }
     const Queue<tqFiles>& sendFiles() const { return qSend_; }
     kit::ListView* messageList() const { return listMsg_; }
+    kit::ListView* receivedList() const { return listRec_; }
 
     // What a test looks at.
     QTabWidget* mainTabs() const { return tabs_; }

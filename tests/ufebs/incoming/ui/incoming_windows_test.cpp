@@ -6,6 +6,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "platform/picture.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
@@ -119,12 +120,20 @@ TEST(IncomingWindows, PacketsByReferenceListOnlyTheirOwnMessagesInKeyOrder) {
         ASSERT_NE(head, nullptr);
         // What the packet's file holds.
         std::vector<std::string> own;
-        auto key = [](std::string_view a, int32_t d, int32_t n) {
+        const std::string kind = c.kind;
+        // The packet's messages show their dates as dd.mm.yy; the payment packet's check list
+        // keeps the message's own form.
+        auto key = [&kind](std::string_view a, int32_t d, int32_t n) {
             char b[64];
-            std::snprintf(b, sizeof b, "%s|%08d|%09d", std::string(a).c_str(), d, n);
+            std::snprintf(b, sizeof b, "%s|%s|%09d", std::string(a).c_str(),
+                          (kind == "PacketEPD" ? edDateText(d) : dateText(d, "@d05.")).c_str(), n);
             return std::string(b);
         };
-        const std::string kind = c.kind;
+        auto shownKey = [](const std::string& a, const std::string& d, int32_t n) {
+            char b[64];
+            std::snprintf(b, sizeof b, "%s|%s|%09d", a.c_str(), d.c_str(), n);
+            return std::string(b);
+        };
         if (kind != "PacketESID")
             for (const tqED1__& e : kind == "PacketEPD" ? *s.u.PQED1__ : *s.u.PQED11_)
                 if (e.GFILEPOS.ID == head->GFILEPOS.ID)
@@ -144,9 +153,9 @@ TEST(IncomingWindows, PacketsByReferenceListOnlyTheirOwnMessagesInKeyOrder) {
                                         heads.begin());
             };
             for (int r = 0; r < t->rowCount(); ++r)
-                shown.push_back(key(fromQs(t->item(r, at("EDRef\nEDAuthor"))->text()),
-                                    edParseDate(fromQs(t->item(r, at("EDRef\nEDDate"))->text())),
-                                    std::stoi(fromQs(t->item(r, at("EDRef\nEDNo"))->text()))) +
+                shown.push_back(shownKey(fromQs(t->item(r, at("EDRef\nEDAuthor"))->text()),
+                                         fromQs(t->item(r, at("EDRef\nEDDate"))->text()),
+                                         std::stoi(fromQs(t->item(r, at("EDRef\nEDNo"))->text()))) +
                                 "|" + fromQs(t->item(r, at("Файл\nID"))->text()));
             w->grab().save(QString::fromStdString((s.dir / (kind + ".png")).string()));
             press(w, "Выход");

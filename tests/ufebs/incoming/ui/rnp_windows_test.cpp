@@ -9,6 +9,7 @@
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
+#include "platform/picture.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
@@ -190,6 +191,9 @@ TEST(RnpWindows, SendingWindowRunsTheExchangeOnItsTimer) {
     EXPECT_EQ(log->item(green, 2)->foreground().color(), QColor(0, 128, 0));
     log->setCurrentCell(green, 0);
     EXPECT_EQ(fromQs(w.fullText()->text()), log->cell(green, 2));
+    // Each line's date is dd.mm.yy.
+    EXPECT_EQ(log->cell(green, 0), dateText(x.QLOG[static_cast<std::size_t>(green)].DATE, "@d05."));
+    EXPECT_EQ(log->cell(green, 0).size(), 8u);
     EXPECT_TRUE(fsys::exists(f.work / "day" / "RNP_260305_01.xml"));
     w.grab().save(QString::fromStdString((f.root / "rnp_send.png").string()));
     rnpWindowsPress(&w, "Выход");

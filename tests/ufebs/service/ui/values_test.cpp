@@ -132,6 +132,8 @@ TEST_F(FixedTexts, ListHeadsNameTheirColumnGroups) {
     i.EDNO = 7;
     i.EDDATE = u.LDATE;
     i.EDAUTHOR = "4525000000";
+    i.GREFPACKETEID.EDNO = 3;
+    i.GREFPACKETEID.EDDATE = u.LDATE;
     g.PQIMINFO.push_back(i);
     r245.PQIMGROUPINFO.push_back(g);
     const EdFrameModel m245 = model("ED245", &r245);
@@ -147,6 +149,10 @@ TEST_F(FixedTexts, ListHeadsNameTheirColumnGroups) {
                 EXPECT_EQ(gr.list.rows[0][0], "ED241 (Текст кода) 1");
                 ASSERT_GE(gr.list.rows.size(), 2u);
                 EXPECT_EQ(gr.list.rows[1][0], "ЭСИС");
+                // The message's own date is dd.mm.yy; the packet's stays dd.mm.yyyy.
+                EXPECT_EQ(gr.list.rows[1][2], dateText(u.LDATE, "@d05."));
+                EXPECT_EQ(gr.list.rows[1][2].size(), 8u);
+                EXPECT_EQ(gr.list.rows[1][6], dateText(u.LDATE));
                 // Shown as a tree: the message under its group.
                 EXPECT_EQ(gr.list.levels, (std::vector<int>{1, 2}));
             }
@@ -158,7 +164,7 @@ TEST_F(FixedTexts, ListHeadsNameTheirColumnGroups) {
             if (gr.list.popup) {
                 menus = true;
                 EXPECT_EQ(gr.list.popup(0), "Показать ЭСИС|~Пакет ЭСИС|~ED273");
-                EXPECT_EQ(gr.list.popup(1), "Показать ЭСИС|~Пакет ЭСИС|~ED273");
+                EXPECT_EQ(gr.list.popup(1), "Показать ЭСИС|Пакет ЭСИС|~ED273");
             }
     EXPECT_TRUE(menus);
     tqED245Tree named;

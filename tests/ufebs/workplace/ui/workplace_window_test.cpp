@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
+#include "platform/picture.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "platform/worker_pool.h"
@@ -196,6 +197,8 @@ TEST(UfebsWorkplaceWindow, ALoadCancelledInTheStatusWindowLeavesAnEmptyDayAndSay
     };
     EXPECT_TRUE(shown("cancel: offered"));
     EXPECT_TRUE(shown("cancel: withdrawn"));
+    // The tree of the emptied day is built under its own progress line.
+    EXPECT_TRUE(shown("text1: Обработка данных"));
     EXPECT_TRUE(shown("PESID_05_000000200.xml"));
     EXPECT_FALSE(shown("PEID_05_000000300.xml")) << "the load went on after the cancel";
     EXPECT_FALSE(shown("ED101_05_000000001.xml")) << "the load went on after the cancel";
@@ -862,6 +865,9 @@ TEST(UfebsWorkplaceWindow, GetListAppendsTheSavedMessageList) {
     EXPECT_EQ(r[1].SZFULLNAME.view(), "ED 5 id-1 2026-03-05T10:15:00");
     EXPECT_EQ(r[1].SZDESC.view(), "id-1");
     EXPECT_EQ(r[1].DATE, kDay());
+    // The received files show their dates as dd.mm.yy.
+    EXPECT_EQ(fromQs(w.receivedList()->model()->index(0, 1).data().toString()),
+              dateText(r[1].DATE, "@d05."));
     EXPECT_EQ(r[2].SZDESC.view(), "id-2");
     EXPECT_EQ(r[3].SZDESC.view(), "id-1");
     EXPECT_EQ(fromQs(w.tabText("Обмен")), "Обмен(4/0)");
