@@ -81,16 +81,11 @@ prepare_run_folder() {
 # thousand rounds in all, the batches on every core. Crashes, hangs and false successes (a
 # document a reader takes that libxml2 finds not well-formed among them) fail the run.
 # TQ_FUZZ_ROUNDS sets the rounds per reader; TQ_FUZZ_SCHEMAS (the regulators' schemas, with
-# ufebs/ and tax/; ../shared/xsd beside the clone when it is there) also holds the UFEBS and
-# 440-P readers to their schemas.
+# ufebs/ and tax/) also holds the UFEBS readers to their schemas.
 fuzz_tests() {
-    local rounds="${TQ_FUZZ_ROUNDS:-250}" schemas=() xsd="${TQ_FUZZ_SCHEMAS:-}"
-    # The schemas beside the clone (../shared/xsd, where the tests find them) unless told.
-    if [ -z "$xsd" ] && [ -d "$top/../shared/xsd/tax" ]; then
-        xsd="$top/../shared/xsd"
-    fi
-    if [ -n "$xsd" ]; then
-        schemas=(--schemas "$xsd")
+    local rounds="${TQ_FUZZ_ROUNDS:-250}" schemas=()
+    if [ -n "${TQ_FUZZ_SCHEMAS:-}" ]; then
+        schemas=(--schemas "$TQ_FUZZ_SCHEMAS")
     fi
     say "fuzzing the readers of received files ($rounds rounds each)"
     /usr/bin/python3 "$top/tests/tools/fuzz_readers.py" --jobs "$jobs" "${schemas[@]}" \

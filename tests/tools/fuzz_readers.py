@@ -30,7 +30,12 @@ The readers of XML are judged by libxml2 besides (xmllint): a mutated document o
 (exits 0; for the day load, a file its log does not name as refused or passed over) while xmllint finds it not
 well-formed is a false success. With --schemas (the regulators' schemas, ufebs/ and tax/), a
 reader that holds its messages to their schema is also judged by `xmllint --schema`: a document
-it takes that the schema refuses is a false success, where the seed itself validates.
+it takes that the schema refuses is a false success, where the seed itself validates. The 440-P
+reader ("fns440") is held to the tax service's schemas so always, from ../shared/xsd beside the
+clone when --schemas is not given; its rounds also change single values within well-formed XML
+(a character, a length, a date, a number), which its schema's types, lengths and patterns judge.
+The readers of the regulators' other files ("fts390", "vf", "gtd", "notary", "bg", "tk") are
+judged by libxml2.
 The rounds of each reader go in batches, each with a random generator of its own made from the
 seed, the reader and the batch: the same seed gives the same cases, in one process or in --jobs
 processes side by side.
@@ -207,11 +212,19 @@ RECEIVED = {
     "tk": {"tkvit.xml": DECL % "windows-1251" +
            '<ТКвит xmlns="urn:cbr-ru:tk:v1.3" ОтправительТК="ТУ.45" ПолучательТК="КО.1234" '
            'Файл="TK.xml" Получен="2024-03-05T11:12:13" УникИдКвит="q-1" УникИдТК="tk-1" '
-           'Пояснение="Принят"><КА УстановленКА="Верба">QUJD</КА></ТКвит>\r\n'},
+           'Пояснение="Принят"><КА УстановленКА="Верба">QUJD</КА></ТКвит>\r\n',
+           "container.xml": DECL % "windows-1251" +
+           '<Контейнер xmlns="urn:x" УникИдТК="u-2" КодФормы="0409101"><ИмяФайлаЭС>r.xml'
+           '</ИмяФайлаЭС><xdoc><![CDATA[<ИЭС1>' + "x" * 300 + '</ИЭС1>]]></xdoc></Контейнер>\r\n'},
 }
 
 
 TOOL = [None]  # the tool, for the seeds it writes itself
+# The regulators' schemas beside the clone, where the tests find them.
+TAX_SCHEMAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared",
+                           "xsd")
+if not os.path.isdir(os.path.join(TAX_SCHEMAS, "tax")):
+    TAX_SCHEMAS = None
 
 
 def received_seeds(work):
@@ -707,10 +720,13 @@ def run_batch(task):
             return not judged["wf"]
 
         def schema_refuses():
-            xsd = SCHEMAS.get(os.path.basename(path)) if schemas else None
+            # The 440-P reader is held to the tax service's schemas always (beside the clone
+            # when not given); the UFEBS readers under --schemas.
+            where = schemas or (TAX_SCHEMAS if reader == "fns440" else None)
+            xsd = SCHEMAS.get(os.path.basename(path)) if where else None
             if not xsd:
                 return False
-            xsd = os.path.join(schemas, xsd)
+            xsd = os.path.join(where, xsd)
             if ("seed", path) not in judged:
                 judged[("seed", path)] = schema_valid(xsd, path)
             if not judged[("seed", path)]:
