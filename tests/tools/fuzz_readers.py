@@ -30,7 +30,12 @@ The readers of XML are judged by libxml2 besides (xmllint): a mutated document o
 (exits 0; for the day load, a file its log does not name as refused or passed over) while xmllint finds it not
 well-formed is a false success. With --schemas (the regulators' schemas, ufebs/ and tax/), a
 reader that holds its messages to their schema is also judged by `xmllint --schema`: a document
-it takes that the schema refuses is a false success, where the seed itself validates.
+it takes that the schema refuses is a false success, where the seed itself validates. The 440-P
+reader ("fns440") is held to the tax service's schemas so always, from ../shared/xsd beside the
+clone when --schemas is not given; its rounds also change single values within well-formed XML
+(a character, a length, a date, a number), which its schema's types, lengths and patterns judge.
+The readers of the regulators' other files ("fts390", "vf", "gtd", "notary", "bg", "tk") are
+judged by libxml2.
 The rounds of each reader go in batches, each with a random generator of its own made from the
 seed, the reader and the batch: the same seed gives the same cases, in one process or in --jobs
 processes side by side.
@@ -120,6 +125,142 @@ def make_seeds(tool, work):
     seeds += tree_seeds(work)
     seeds += payload_seeds(work)
     seeds += mt_seeds(work)
+    TOOL[0] = tool
+    seeds += received_seeds(work)
+    return seeds
+
+
+# The readers of files the regulators send: each seed a valid file its reader takes. The 440-P
+# documents are valid by the tax service's schemas (held to them under --schemas).
+GUARANTEE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "regulators",
+                         "guarantees", "data", "guarantee.xml")
+FNS440_HEAD = ('<Файл %sИдЭС="%s" ТипИнф="%s" ВерсПрог="АИС Налог-3" ТелОтпр="8-495-000-00-00" '
+               'ДолжнОтпр="Инспектор" ФамОтпр="Иванова" ВерсФорм="%s">\r\n')
+FNS440_DOCS = {
+    "rpo.xml": ("utf-8", FNS440_HEAD % (
+        'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
+        'xsi:noNamespaceSchemaLocation="RPO_301.xsd" ', "0F8FAD5B-D9CB-469F-A165-70867728950E",
+        "РЕШНОПРИОС", "3.01") +
+        '<РЕШНОПРИОС НомРешПр="15" ДатаРешПр="2019-01-31" КодОснов="03" '
+        'Обстоят="Неуплата &quot;налога&quot;" БИК="044525000" НаимБ="Банк &quot;Тест&quot;" '
+        'НомФ="0" СумВзыск="1500.00">\r\n<СвНО КодНО="7701" НаимНО="ИФНС № 1"/>\r\n'
+        '<СвПл><ПлЮЛ ИННЮЛ="7701000000" КПП="770101001" НаимЮЛ="ООО &quot;Ромашка&quot;"/>'
+        '<АдрПлат Индекс="101000" КодРегион="77" Город="Москва"/></СвПл>\r\n'
+        '<Счет НомСч="40702810000000000001" ВидСч="расчетный"/>\r\n'
+        '<Счет НомСч="40702810000000000002" ВидСч="расчетный"/>\r\n'
+        '<Руководитель КласЧин="советник"><ФИО Фамилия="Петров" Имя="Петр"/></Руководитель>\r\n'
+        '</РЕШНОПРИОС>\r\n</Файл>\r\n', "tax/RPO_301.xsd"),
+    "zso.xml": ("windows-1251", FNS440_HEAD % (
+        "", "6a2f41a3-c54c-fce8-32d2-0324e1c32e22", "ЗАПНООСТАТ", "3.00") +
+        '<ЗАПНООСТАТ НомЗапр="2" ДатаЗапр="2024-03-05" КодОснов="0100" ВидЗапр="2" '
+        'ОсновЗапр="Статья 86 НК РФ" ДатаПоСост="2024-03-01" ТипЗапр="1">\r\n'
+        '<СвНО КодНО="7701" НаимНО="ИФНС России № 1 по г. Москве"/>\r\n'
+        '<СвБанк РегНом="1481" НомФил="0" БИК="044525225" НаимБанк="ПАО Банк" '
+        'ИННБанк="7707083893" КППБанк="773601001"/>\r\n'
+        '<СвПл><ПлИП ИННИП="770100000001"><ФИО Фамилия="Иванов" Имя="Иван" '
+        'Отчество="Иванович"/></ПлИП></СвПл>\r\n'
+        '<ПоУказанным НомСч="40802810000000000001"/>\r\n'
+        '<ПоУказанным НомСч="40802810000000000002"/>\r\n'
+        '<Руководитель><ФИО Фамилия="Петров" Имя="Петр"/></Руководитель>\r\n'
+        '</ЗАПНООСТАТ>\r\n</Файл>\r\n', "tax/ZSO_300.xsd"),
+    "pno.xml": ("utf-8", FNS440_HEAD % (
+        "", "F0E1D2C3-B4A5-9687-7869-5A4B3C2D1E0F", "ПОРУЧСЧЕТН", "3.01") +
+        '<ПОРУЧСЧЕТН НомПоруч="77" ДатаПоруч="2024-01-31" СумПлат="150000" Статус="04" '
+        'ИНННП="7701000000" КППНП="770101001" Плательщ="ООО &quot;Ромашка&quot;" '
+        'НомСчПл="40702810000000000001" БанкПл="ПАО Банк" БИКБПл="044525225" '
+        'НомСчБПл="30101810400000000225" НомФ="0" БанкПол="ГУ Банка России" '
+        'БИКБПол="024501901" ИННПол="7727406020" КПППол="770801001" '
+        'Получ="Казначейство России (ФНС России)" НомСчПол="03100643000000018500" ВидОп="06" '
+        'ОчерПл="3" КодПл="0" НазнПл="Налог &amp; пени" КБК="18210102010011000110" '
+        'ОКТМО="45000000" КодОсн="ТР" СрокУплТр="0" НомТреб="0" ДатаТреб="0"/>\r\n'
+        '</Файл>\r\n', "tax/PNO_301.xsd"),
+}
+DECL = '<?xml version="1.0" encoding="%s"?>\r\n'
+RECEIVED = {
+    "fts390": {"decision.xml": DECL % "windows-1251" +
+               '<РешПриост xmlns="urn:x" ИдРеш="ID-1" ВерсПрог="1.0" ТелОтпр="123" '
+               'ДолжнОтпр="инспектор" ФамОтпр="Петров"><Решение НомРешПр="10" '
+               'ДатаРешПр="05.03.2019" Обстоят="Неуплата" СумВзыск="1500.00" '
+               'СпецЗван="советник &amp; ко"><СведТО КодТО="10100000" '
+               'НаименТО="Таможня &lt;Н&gt;" НаселПункт="Москва"/>'
+               '<ФИОРук Фамилия="Иванов" Имя="Иван" Отчество="Иванович"/>'
+               '<Банк БИК="044525225" НаимБ="Банк" НомФ="0"/><СведПл><ПлатФЛ '
+               'ИННФЛ="771234567859"><ФИОФЛ Фамилия="Сидоров" Имя="Пётр" Отчество="Ильич"/>'
+               '</ПлатФЛ><АдресПлат Индекс="101000" КодРегиона="77" Город="Москва" Дом="1"/>'
+               '</СведПл><Счет НомСч="40702810200000000001" ВидСч="1"/>'
+               '<Счет НомСч="40702810800000000003" ВидСч="3"/></Решение></РешПриост>\r\n'},
+    "vf": {"vfos.xml": DECL % "windows-1251" +
+           "<СообщВалютНарушения><СлужЧасть ВерсияФормата=\"1.00\"><ВерсПрог>TQ 2.1</ВерсПрог>"
+           "<ИнфБанк><НаименованиеУБ>Банк</НаименованиеУБ><РегНомУБ>1234</РегНомУБ>"
+           "<НомФилиал>7</НомФилиал><ОКАТОКО>45</ОКАТОКО></ИнфБанк>"
+           "<ДатаСообщения>10.01.2020</ДатаСообщения><ФИОИсполнитель><Фам>Иванова</Фам>"
+           "<Имя>Анна</Имя><Отч>Петровна</Отч></ФИОИсполнитель></СлужЧасть>"
+           "<ИнфЧасть><ТипКлиента>1</ТипКлиента><СведЮЛ><НаимЮЛ>ООО Ромашка</НаимЮЛ>"
+           "<ИННЮЛ>7701234560</ИННЮЛ><КППЮЛ>770101001</КППЮЛ><ОГРНЮЛ>1027700132195</ОГРНЮЛ>"
+           "<АдрЮЛ><КодОКСМ>643</КодОКСМ><Индекс>101000</Индекс><Пункт>Москва</Пункт>"
+           "<Дом>5</Дом></АдрЮЛ></СведЮЛ><СведВыявНаруш><НомерЗаписи>1</НомерЗаписи>"
+           "<КодВал>840</КодВал><СумОперации>1500.25</СумОперации>"
+           "<Комментарий>x</Комментарий><КодОперации>11100</КодОперации>"
+           "<НормативныйАкт><НаимНормАкт>Закон</НаимНормАкт><Пункт>5</Пункт><Статья>"
+           "<Пункт>6</Пункт></Статья><Пункт>7</Пункт></НормативныйАкт></СведВыявНаруш>"
+           "<СведВыявНаруш><НомерЗаписи>2</НомерЗаписи><ДатаНарушения>01.01.2020"
+           "</ДатаНарушения></СведВыявНаруш></ИнфЧасть></СообщВалютНарушения>\r\n"},
+    "gtd": {"DT_1.xml": DECL % "windows-1251" +
+            '<ESDT_BNK Версия="1"><N_ESDT>7</N_ESDT><D_ESDT>05/03/2019</D_ESDT>'
+            '<NFILE_ESDT>E0001.xml</NFILE_ESDT><RCP_ESDT_REGN_B>1234</RCP_ESDT_REGN_B>'
+            '</ESDT_BNK>\r\n'},
+    "tk": {"tkvit.xml": DECL % "windows-1251" +
+           '<ТКвит xmlns="urn:cbr-ru:tk:v1.3" ОтправительТК="ТУ.45" ПолучательТК="КО.1234" '
+           'Файл="TK.xml" Получен="2024-03-05T11:12:13" УникИдКвит="q-1" УникИдТК="tk-1" '
+           'Пояснение="Принят"><КА УстановленКА="Верба">QUJD</КА></ТКвит>\r\n',
+           "container.xml": DECL % "windows-1251" +
+           '<Контейнер xmlns="urn:x" УникИдТК="u-2" КодФормы="0409101"><ИмяФайлаЭС>r.xml'
+           '</ИмяФайлаЭС><xdoc><![CDATA[<ИЭС1>' + "x" * 300 + '</ИЭС1>]]></xdoc></Контейнер>\r\n'},
+}
+
+
+TOOL = [None]  # the tool, for the seeds it writes itself
+# The regulators' schemas beside the clone, where the tests find them.
+TAX_SCHEMAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared",
+                           "xsd")
+if not os.path.isdir(os.path.join(TAX_SCHEMAS, "tax")):
+    TAX_SCHEMAS = None
+
+
+def received_seeds(work):
+    """The regulators' files, each a seed of its reader."""
+    seeds = []
+    for name, (encoding, text, _) in FNS440_DOCS.items():
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write((DECL % encoding.upper() + text).encode(
+                "cp1251" if encoding == "windows-1251" else "utf-8"))
+        seeds.append(("fns440", path, None))
+    for reader, files in RECEIVED.items():
+        for name, text in files.items():
+            path = os.path.join(work, name)
+            with open(path, "wb") as f:
+                f.write(text.encode("cp1251"))
+            seeds.append((reader, path, None))
+    # The notary's example notification, as the tool writes it.
+    notary = os.path.join(work, "notary")
+    os.makedirs(notary)
+    with open(os.path.join(notary, "ZN_Notarius.ini"), "wb") as f:
+        f.write(b"[Notarius]\r\n")
+    made = subprocess.run([TOOL[0], "notary-new", "--ini", os.path.join(notary, "ZN_Notarius.ini"),
+                           os.path.join(notary, "out")], stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL)
+    out = os.path.join(notary, "out")
+    if made.returncode == 0 and os.path.isdir(out):
+        for n in sorted(os.listdir(out)):
+            path = os.path.join(work, "notary.xml")
+            shutil.copy(os.path.join(out, n), path)
+            seeds.append(("notary", path, None))
+            break
+    if os.path.exists(GUARANTEE):
+        path = os.path.join(work, "guarantee.xml")
+        shutil.copy(GUARANTEE, path)
+        seeds.append(("bg", path, None))
     return seeds
 
 
@@ -354,6 +495,33 @@ def mutate_envelope(data, rng):
     return data[:m.start(1)] + inner + data[m.end(1):]
 
 
+def mutate_value(data, rng):
+    """Half the time the text as mutate() damages it, else one value of an attribute or an
+    element's text changed within well-formed XML: a character for another, one more or one
+    less, doubled or emptied (what a schema's types, lengths and patterns refuse)."""
+    spans = [m.span(1) for m in re.finditer(rb'="([^"<&]*)"', data)] + \
+            [m.span(1) for m in re.finditer(rb'>([^<>&\s][^<>&]*)</', data)]
+    if not spans or rng.randrange(2) == 0:
+        return mutate(data, rng)
+    start, end = rng.choice(spans)
+    v = bytearray(data[start:end])
+    kind = rng.randrange(6)
+    if kind == 0 and v:
+        v[rng.randrange(len(v))] = rng.choice(b"0123456789-.AZaz \x80\xc0")
+    elif kind == 1:
+        v.insert(rng.randrange(len(v) + 1), rng.choice(b"019-.Xx"))
+    elif kind == 2 and v:
+        del v[rng.randrange(len(v))]
+    elif kind == 3:
+        v = v * rng.choice((2, 8, 40))
+    elif kind == 4:
+        v = bytearray()
+    else:
+        v = bytearray(rng.choice((b"0", b"-1", b"2019-02-30", b"31.01.2019", b"1e3", b"12.345",
+                                  b"0400", b"7701000001", b"x" * 300)))
+    return data[:start] + bytes(v) + data[end:]
+
+
 def mutate(data, rng):
     data = bytearray(data)
     for _ in range(rng.choice((1, 1, 2, 3, 8))):
@@ -415,6 +583,13 @@ def commands(reader, path, out, work):
         "payload": [["ufebs-parse", path]],
         "mt": [["ufebs-mt", "template", path, "--sender", "TESTRUMMABC", "--date",
                 "2026-03-05"]],
+        "fns440": [["fns-read", path]],
+        "fts390": [["fts390-read", path]],
+        "vf": [["vfos-read", path]],
+        "gtd": [["esdt-read", path]],
+        "bg": [["bg-read", path]],
+        "notary": [["notary-read", path]],
+        "tk": [["tk-read", path]],
     }[reader]
 
 
@@ -457,7 +632,8 @@ def extracted(out):
 # The readers of XML documents: what is handed to the reader is a document libxml2 must find
 # well-formed when the reader takes it. (The statement tree loads the day as "day" does, and tells
 # nothing of the files it refused.)
-XML_READERS = ("xml", "packet", "payload", "envelope", "day")
+XML_READERS = ("xml", "packet", "payload", "envelope", "day", "fns440", "fts390", "vf", "gtd",
+               "bg", "tk", "notary")
 # The schema a reader holds its messages to, by the seed's file name (under --schemas).
 SCHEMAS = {
     "packet.xml": "ufebs/2019/ed/cbr_packetepd_v2019.2.0.xsd",
@@ -465,6 +641,7 @@ SCHEMAS = {
     "ed501.xml": "ufebs/2019/ed/cbr_ed501_v2019.2.0.xsd",
     "ed503.xml": "ufebs/2019/ed/cbr_ed503_v2019.2.0.xsd",
 }
+SCHEMAS.update({name: xsd for name, (_, _, xsd) in FNS440_DOCS.items()})
 BATCH = 25  # rounds of one reader in one batch
 
 
@@ -531,6 +708,7 @@ def run_batch(task):
         with open(bad, "wb") as f:
             seed_bytes = open(path, "rb").read()
             f.write(mutate_envelope(seed_bytes, rng) if reader == "envelope" else
+                    mutate_value(seed_bytes, rng) if reader == "fns440" else
                     mutate(seed_bytes, rng))
         day = prepare_day(path, bad, out) if reader in ("day", "tree") else None
         # Judged once per round: libxml2 on the mutated document, the schema where one holds.
@@ -542,10 +720,13 @@ def run_batch(task):
             return not judged["wf"]
 
         def schema_refuses():
-            xsd = SCHEMAS.get(os.path.basename(path)) if schemas else None
+            # The 440-P reader is held to the tax service's schemas always (beside the clone
+            # when not given); the UFEBS readers under --schemas.
+            where = schemas or (TAX_SCHEMAS if reader == "fns440" else None)
+            xsd = SCHEMAS.get(os.path.basename(path)) if where else None
             if not xsd:
                 return False
-            xsd = os.path.join(schemas, xsd)
+            xsd = os.path.join(where, xsd)
             if ("seed", path) not in judged:
                 judged[("seed", path)] = schema_valid(xsd, path)
             if not judged[("seed", path)]:
@@ -580,7 +761,8 @@ def run_batch(task):
                 problem = "false success: " + mt_forged(stdout)
             elif took and lint and reader in XML_READERS and lint_refuses():
                 problem = "false success: libxml2 finds the document not well-formed"
-            elif took and args[0] in ("ufebs-parse", "ufebs-packet") and schema_refuses():
+            elif took and args[0] in ("ufebs-parse", "ufebs-packet", "fns-read") and \
+                    schema_refuses():
                 problem = "false success: the schema refuses the document"
             elif day is not None and day_listing(out) != day:
                 problem = "changed the day folder"

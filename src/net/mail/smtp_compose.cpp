@@ -142,11 +142,28 @@ int cSMTP::mBuildSteps(const gSendMail& m, Queue<SmtpStep>& q, std::vector<char*
     add(HdrLine, "    boundary=\"" + boundary + "\"");
     add(TextLine, std::string(CRLF) + "This is a multi-part message in MIME format." + CRLF + CRLF);
 
-    // The text part: kept by the composer.
+    // The text part: kept by the composer. An 8-bit line holds at most 998 bytes, or servers
+    // refuse the mail: an HTML text's long lines are broken after a tag's ">", where a line
+    // break changes nothing of what the page shows.
+    std::string bodyText = m.SZBODY.str();
+    if (m.LCONTENTTYPE == 1) {
+        std::string broken;
+        broken.reserve(bodyText.size() + bodyText.size() / 64);
+        std::size_t line = 0;
+        for (char c : bodyText) {
+            broken += c;
+            line = c == '\n' ? 0 : line + 1;
+            if (c == '>' && line > 512) {
+                broken += CRLF;
+                line = 0;
+            }
+        }
+        bodyText = std::move(broken);
+    }
     std::string text = "--" + boundary + CRLF +
                        "Content-Type: " + (m.LCONTENTTYPE == 1 ? "text/html" : "text/plain") + ";" +
                        CRLF + "    charset=\"windows-1251\";" + CRLF + "    reply-type=original" +
-                       CRLF + "Content-Transfer-Encoding: 8bit" + CRLF + CRLF + m.SZBODY.str() +
+                       CRLF + "Content-Transfer-Encoding: 8bit" + CRLF + CRLF + bodyText +
                        CRLF;
     if (char* b = PCIO->mHeapAlloc(text.size() + 1)) {
         std::memcpy(b, text.data(), text.size());

@@ -4,6 +4,7 @@
 #include "common/xml.h"
 #include "exchange/core/exd.h"
 #include "platform/fs.h"
+#include "regulators/tax/fns440_schema.h"
 
 #include <cstring>
 
@@ -153,13 +154,42 @@ int mBuff2gFile(std::string_view text, gFile& g, std::vector<std::string>& error
     }
     Fns440Read r(q);
     r.plain = declaration && !utf8;
-    for (std::size_t pos = 1; pos <= q.records(); ++pos)
-        if (q[pos].isElement() && q.name(pos) == "Файл") {
-            r.fresh = true;
-            mXML_File(r, pos, g);
-            break;
+    std::size_t root = 0;
+    for (std::size_t pos = 1; pos <= q.records(); ++pos) {
+        if (!q[pos].isElement())
+            continue;
+        if (!root)
+            root = pos;
+        if (q.name(pos) != "Файл")
+            continue;
+        // A document the tax service's schema covers is held to it whole before it is read:
+        // "Файл" as the root, every element, attribute and value as the schema gives them.
+        // (Any element of it with a schema makes it one: the others then break the schema.)
+        bool covered = false;
+        const std::size_t end = q.subtreeEnd(pos);
+        for (std::size_t k = q.nextAtLevel(pos, q.level(pos) + 1, end); k && !covered;
+             k = q.nextAtLevel(k, q.level(pos) + 1, end))
+            covered = q[k].isElement() && xsd::hasSchema(q.name(k));
+        if (covered) {
+            std::string why = pos != root ? "Обработка Файл. Файл не корень документа"
+                                          : xsd::check(q, pos);
+            if (why.empty())
+                why = xsd::mixedText(body);
+            if (!why.empty()) {
+                g.doc.emplace<std::monostate>();
+                errors = {"Файл не по схеме: " + why};
+                return -1;
+            }
         }
+        r.fresh = true;
+        mXML_File(r, pos, g);
+        break;
+    }
     errors = std::move(r.errors);
+    // A text that holds no document the reader knows is no message: refused, never an empty
+    // success.
+    if (r.damage.empty() && std::holds_alternative<std::monostate>(g.doc))
+        r.damage = "Файл не прочитан: нет документа";
     if (!r.damage.empty()) {
         // Nothing of an ambiguous document is kept.
         mFree_gFile(g);

@@ -50,6 +50,16 @@ int32_t dotDate(std::string_view t) {
     return d > 0 && m > 0 && y > 0 ? dateFromYmd(y, m, d) : 0;
 }
 
+// A date of the 440-P messages, yyyy-mm-dd as their schemas give it, as a day; 0 when it is not
+// one.
+int32_t isoDateOf(std::string_view t) {
+    t = trim(t);
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return 0;
+    return dotDate(std::string(t.substr(8, 2)) + "." + std::string(t.substr(5, 2)) + "." +
+                   std::string(t.substr(0, 4)));
+}
+
 // A journal time stamp yyyymmdd or yyyymmddhhmmss; other lengths leave both as they were.
 void dateTime14(std::string_view t, int32_t& date, int32_t& time) {
     t = trim(t);
@@ -199,7 +209,7 @@ template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
         f.descr = "Приостановление";
         f.sort = 1;
         f.nn = d->SZNOMRESHPR;
-        f.date = dotDate(d->SZDATARESHPR);
+        f.date = isoDateOf(d->SZDATARESHPR);
         f.no = d->gSVNO.SZNAIMNO;
         payer(d->gSVPL);
         f.sum = keep(d->FSZSUMVZYSK);
@@ -207,7 +217,7 @@ template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
         f.descr = "Отмена";
         f.sort = 3;
         f.nn = d->SZNOMRESHPR;
-        f.date = dotDate(d->SZDATARESHPR);
+        f.date = isoDateOf(d->SZDATARESHPR);
         f.no = d->gSVNO.SZNAIMNO;
         payer(d->gSVPL);
     } else if (const GPoruch* d =
@@ -215,7 +225,7 @@ template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
         f.descr = "Инкассо";
         f.sort = 4;
         f.nn = d->SZNOMPORUCH;
-        f.date = dotDate(d->SZDATAPORUCH);
+        f.date = isoDateOf(d->SZDATAPORUCH);
         f.inn = d->SZINNNP;
         f.client = d->SZPLATELSH;
         f.sum = keep(d->FSZSUMPLAT);
@@ -225,7 +235,7 @@ template <class Keep> DocFields fields440(const gFile& g, Keep&& keep) {
         f.descr = kRequestDescr[g.as<GZSN>() ? 0 : g.as<GZSO>() ? 1 : 2];
         f.sort = 5;
         f.nn = d->SZNOMZAPR;
-        f.date = dotDate(d->SZDATAZAPR);
+        f.date = isoDateOf(d->SZDATAZAPR);
         f.no = d->gSVNO.SZNAIMNO;
         payer(d->gSVPL);
     } else if (!g.SZTIPINF.empty()) {

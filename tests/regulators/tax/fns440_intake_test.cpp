@@ -15,6 +15,7 @@
 #include "regulators/tax/fns440_move.h"
 #include "regulators/tax/fns440_notices.h"
 #include "regulators/tax/tax_setting_keys.h"
+#include "regulators/tax/fns440_valid_docs.h"
 #include "support/scripted_ui.h"
 #include "tax_intake_fixture.h"
 #include "tax_mail_sink.h"
@@ -57,7 +58,14 @@ struct Fns440Intake : test::TaxIntakeFixture {
     }
 };
 
+// A message of the tax service: the documents its schemas cover as valid ones of their kind
+// (the body stands for the others).
 std::string message440(const char* tip, const char* body) {
+    const std::string kind = tip;
+    if (kind == "РЕШНОПРИОС")
+        return test::fns440::file(kind, test::fns440::rpo());
+    if (kind == "ЗАПНОНАЛИЧ")
+        return test::fns440::file(kind, test::fns440::zsn());
     return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Файл ИдЭС=\"1\" ТипИнф=\"" +
            std::string(tip) + "\" ВерсФорм=\"3.00\">" + body + "</Файл>\r\n";
 }
@@ -236,9 +244,9 @@ TEST_F(Fns440Intake, DecisionIsFiledAndConfirmed) {
     ASSERT_TRUE(mail.ok());
     ASSERT_TRUE(mail.mailsFrom(form));
     const std::string rpo = "RPO11234567_770120240131_000001.xml.vrb";
-    const std::string body =
-        message440("РЕШНОПРИОС", "<РЕШНОПРИОС НомРешПр=\"1\"><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" "
-                                 "НаимЮЛ=\"ООО &lt;Ромашка&gt;\"/></СвПл></РЕШНОПРИОС>");
+    std::string decision = test::fns440::rpo();
+    decision.replace(decision.find("ООО &quot;Ромашка&quot;"), 23, "ООО &lt;Ромашка&gt;");
+    const std::string body = test::fns440::file("РЕШНОПРИОС", decision);
     const std::string archive = signedArchive("AFN_MIFNS00_1234567_20240131_00001.arj",
                                               {{rpo, signedFile(rpo, body, true)}});
     const std::string envelope = arj("KVIT.ARJ", {{"AFN_MIFNS00_1234567_20240131_00001.arj", archive}});

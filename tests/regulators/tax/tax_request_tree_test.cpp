@@ -7,6 +7,7 @@
 #include "exchange/engine/engine_fixture.h"
 #include "platform/clock.h"
 #include "regulators/tax/tax_request_tree.h"
+#include "regulators/tax/fns440_valid_docs.h"
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
@@ -46,11 +47,16 @@ struct RequestTree : test::EngineFixture {
     }
 };
 
-const std::string kRpo440 =
-    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-    "<Файл ИдЭС=\"1\" ТипИнф=\"РЕШНОПРИОС\" ВерсФорм=\"3.00\"><РЕШНОПРИОС НомРешПр=\"1\" "
-    "ДатаРешПр=\"31.01.2024\"><СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/><СвПл><ПлЮЛ "
-    "ИННЮЛ=\"7701000000\" НаимЮЛ=\"Ромашка\"/></СвПл></РЕШНОПРИОС></Файл>\r\n";
+const std::string kPayer440 = "<СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" КПП=\"770101001\" "
+                              "НаимЮЛ=\"Ромашка\"/></СвПл>";
+const std::string kRpo440 = test::fns440::file(
+    "РЕШНОПРИОС",
+    "<РЕШНОПРИОС НомРешПр=\"1\" ДатаРешПр=\"2024-01-31\" КодОснов=\"03\" Обстоят=\"Неуплата\" "
+    "БИК=\"044525000\" НаимБ=\"Банк\" НомФ=\"0\">" +
+        test::fns440::kNo + kPayer440 + "<Счет НомСч=\"40702810000000000001\" ВидСч=\"1\"/>" +
+        test::fns440::kHead + "</РЕШНОПРИОС>");
+const std::string kZsv440 =
+    test::fns440::file("ЗАПНОВЫПИС", test::fns440::zsv("77", "<ПоВсем>1</ПоВсем>", kPayer440));
 
 std::string text365(const std::string& typeInf, const std::string& doc) {
     return "ИдФайл:X\r\nТипИнф:" + typeInf + "\r\n@@@\r\n" + doc + "===\r\n";
@@ -150,9 +156,7 @@ TEST_F(RequestTree, RepliesComeInTheOrderOfTheirWholeKeys) {
     ui.allowAll();
     const int32_t doc = sent("__ZSV17701000002", "20240201");
     text(doc, 24,
-         "<Файл ТипИнф=\"ЗАПНОВЫПИС\"><ЗАПНОВЫПИС НомЗапр=\"77\" ДатаЗапр=\"01.02.2024\" "
-         "ВидЗапр=\"1\"><СвНО КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/><СвПл><ПлЮЛ "
-         "ИННЮЛ=\"7701000000\" НаимЮЛ=\"Ромашка\"/></СвПл></ЗАПНОВЫПИС></Файл>",
+         kZsv440,
          "ZSV11234567_770120240201_000002.xml");
     for (const char* part : {"-2", "-10", "-1", "-01"})
         sent((std::string("2_ZSV17701000002") + part).c_str(), "20240202", 2);
@@ -196,14 +200,11 @@ TEST_F(RequestTree, EveryRowOfAFullJournalAsItWas) {
     doc("__RPO17701000001", "20240131", 24, kRpo440, "RPO11234567_770120240131_000001.xml");
     reply("1_RPO17701000001", 2, "<x/>", "PB1_RPO11234567_770120240131_000001.xml");
     doc("__ZSV17701000002", "20240201", 24,
-        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Файл ТипИнф=\"ЗАПНОВЫПИС\">"
-        "<ЗАПНОВЫПИС НомЗапр=\"77\" ДатаЗапр=\"01.02.2024\" ВидЗапр=\"1\"><СвНО "
-        "КодНО=\"7701\" НаимНО=\"ИФНС № 1\"/><СвПл><ПлЮЛ ИННЮЛ=\"7701000000\" "
-        "НаимЮЛ=\"Ромашка\"/></СвПл></ЗАПНОВЫПИС></Файл>",
+        kZsv440,
         "ZSV11234567_770120240201_000002.xml");
     reply("2_ZSV17701000002-01", 2, "<x/>", "BVS11234567_770120240201_000002_01.xml");
     doc("__TRG17701000003", "20240202", 24,
-        "<Файл ТипИнф=\"ТРЕБНОУПБГ\"><ТРЕБНОУПБГ НомТреб=\"3\"/></Файл>",
+        test::fns440::file("ТРЕБНОУПБГ", test::fns440::trg("3")),
         "TRG11234567_770120240202_000003.xml");
     // A record of another form inside the period holding texts: not in the tree.
     const int32_t other = addForm(15, "441", "", {});

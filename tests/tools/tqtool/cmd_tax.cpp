@@ -88,6 +88,8 @@ int fnsRead(const Args& a) {
     std::vector<std::string> errors;
     if (mBuff2gFile(text, g, errors) != 0) {
         std::fprintf(stderr, "damaged XML: %s\n", a[0].c_str());
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "%s\n", tq::cp1251ToUtf8(e).c_str());
         return 1;
     }
     std::string out = "ИдЭС\t" + g.SZIDES + "\nТипИнф\t" + g.SZTIPINF + "\nВерсПрог\t" +

@@ -9,6 +9,7 @@
 #include "regulators/tax/tax_handler.h"
 #include "regulators/tax/tax_print.h"
 #include "regulators/tax/tax_setting_keys.h"
+#include "regulators/tax/fns440_valid_docs.h"
 #include "support/test_env.h"
 #include "tax_doc_group.h"
 #include "tax_pdf.h"
@@ -133,10 +134,7 @@ TEST_F(TaxPrint, WhatPrintsNothing) {
     EXPECT_TRUE(r.pages.empty());
 
     entry->LSUBTYPE = 1;
-    entry->SZBUFF1 = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
-                     "<Файл ИдЭС=\"1\" ТипИнф=\"ТРЕБНОУПБГ\"><ТРЕБНОУПБГ НомТреб=\"17\">"
-                     "<СвПл><ПлЮЛ ИННЮЛ=\"7701000001\" НаимЮЛ=\"ООО Ромашка\"/></СвПл>"
-                     "</ТРЕБНОУПБГ></Файл>";
+    entry->SZBUFF1 = test::fns440::file("ТРЕБНОУПБГ", test::fns440::trg("17"));
     entry->LFLAG = 64;
     EXPECT_EQ(mPrintKVT(*exd, *entry, r), 0);
     EXPECT_TRUE(r.pages.empty()) << "bit 6 of the flags";
@@ -166,10 +164,7 @@ TEST_F(TaxPrint, ReceiptPrintOfAMessageAndItsPageCopy) {
     entry->SZDTMO = "20240102";
     entry->SZDTMR = "20240103101112";
     entry->SZFILE1 = "TRG10123456_770120190301_1.xml";
-    entry->SZBUFF1 = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
-                     "<Файл ИдЭС=\"1\" ТипИнф=\"ТРЕБНОУПБГ\"><ТРЕБНОУПБГ НомТреб=\"17\">"
-                     "<СвПл><ПлЮЛ ИННЮЛ=\"7701000001\" НаимЮЛ=\"ООО Ромашка\"/></СвПл>"
-                     "</ТРЕБНОУПБГ></Файл>";
+    entry->SZBUFF1 = test::fns440::file("ТРЕБНОУПБГ", test::fns440::trg("17"));
     exd->FPRINTWMFNOW = 1;
     exd->moduleSettings.set(tax_keys::szPrintWMFPath,
                             fs::fromPosix((dir / "pages").string()) + "\\");
@@ -216,9 +211,7 @@ TEST_F(TaxPrint, ReplyPrintsItsRequestAndItsAnswers) {
     tqKvtExtra none;
     exd->journal().mSaveKVTFileInDB(
         id, 24, none,
-        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
-        "<Файл ИдЭС=\"1\" ТипИнф=\"ПОРУЧСЧЕТН\"><ПОРУЧСЧЕТН НомПоруч=\"77\" ИНННП=\"7701000001\""
-        " Плательщ=\"ООО Ромашка\"/></Файл>",
+        test::fns440::file("ПОРУЧСЧЕТН", test::fns440::pno()),
         "PNO.xml");
     entry->LSUBTYPE = 2;
     entry->SZOKUD = "130017-2";

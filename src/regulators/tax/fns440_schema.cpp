@@ -1,0 +1,477 @@
+// A parsed 440-P file held to the schema of its document, by the rule table.
+#include "regulators/tax/fns440_schema.h"
+
+#include "platform/field_checks.h"
+#include "platform/number_text.h"
+#include "regulators/tax/fns440_reader.h"
+
+#include <algorithm>
+#include <regex>
+#include <utility>
+#include <vector>
+
+namespace tq::modules::tax::xsd {
+
+namespace {
+
+constexpr std::string_view kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
+constexpr uint16_t kUnbounded = 0xFFFF;
+
+bool xmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool blankOnly(std::string_view v) {
+    return std::all_of(v.begin(), v.end(), xmlBlank);
+}
+
+// The value of a type that is not a string, as the schema reads it: blanks around it dropped.
+std::string_view collapsed(std::string_view v) {
+    while (!v.empty() && xmlBlank(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && xmlBlank(v.back()))
+        v.remove_suffix(1);
+    return v;
+}
+
+std::vector<std::string_view> listOf(const char* list) {
+    std::vector<std::string_view> out;
+    std::string_view s(list);
+    for (;;) {
+        const std::size_t at = s.find('\n');
+        out.push_back(s.substr(0, at));
+        if (at == std::string_view::npos)
+            return out;
+        s.remove_prefix(at + 1);
+    }
+}
+
+// A value refused by a facet no shared check knows, in the shared checks' words.
+std::string refusedBy(std::string_view field, std::string_view rule, std::string_view v) {
+    std::string shown(v.substr(0, std::min<std::size_t>(v.size(), 40)));
+    if (v.size() > 40)
+        shown += "...";
+    return std::string(field) + ": " + std::string(rule) + ". Введено \"" + shown + "\"";
+}
+
+// The compiled patterns of every type, made once.
+const std::vector<std::regex>& patternsOf(uint16_t type) {
+    static const std::vector<std::vector<std::regex>> all = [] {
+        std::vector<std::vector<std::regex>> v(kTypeCount);
+        for (std::size_t t = 0; t < kTypeCount; ++t)
+            if (kTypes[t].patterns)
+                for (std::string_view p : listOf(kTypes[t].patterns))
+                    v[t].emplace_back(std::string(p), std::regex::ECMAScript);
+        return v;
+    }();
+    return all[type];
+}
+
+// A decimal number of the schema: an optional sign, digits with an optional point. Its digits
+// counted as the schema counts them (no leading zeros, no trailing zeros after the point).
+bool decimalDigits(std::string_view v, bool integer, int& total, int& fraction, bool& negative) {
+    negative = false;
+    if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
+        negative = v[0] == '-';
+        v.remove_prefix(1);
+    }
+    const std::size_t point = integer ? std::string_view::npos : v.find('.');
+    std::string_view whole = v.substr(0, point);
+    std::string_view part = point == std::string_view::npos ? std::string_view() : v.substr(point + 1);
+    if (whole.empty() && part.empty())
+        return false;
+    if ((!whole.empty() && !digitsOnly(whole)) || (!part.empty() && !digitsOnly(part)))
+        return false;
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    while (!part.empty() && part.back() == '0')
+        part.remove_suffix(1);
+    total = int(whole.size() + part.size());
+    fraction = int(part.size());
+    if (whole.empty() && part.empty())
+        negative = false; // "-0" is 0
+    return true;
+}
+
+// A whole number's value compared with a bound (both digit strings without leading zeros).
+int compareWhole(std::string_view a, std::string_view b) {
+    while (a.size() > 1 && a.front() == '0')
+        a.remove_prefix(1);
+    while (b.size() > 1 && b.front() == '0')
+        b.remove_prefix(1);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+}
+
+std::string ofChars(int n) {
+    return std::to_string(n) + " знак" + (n % 10 == 1 && n % 100 != 11 ? ""
+                                          : n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20)
+                                              ? "а"
+                                              : "ов");
+}
+
+// A value held to its simple type: empty, or the refusal naming the field and the rule.
+std::string checkValue(std::string_view field, uint16_t typeIndex, std::string_view raw) {
+    const SimpleType& t = kTypes[typeIndex];
+    std::string decodedCopy;
+    if (fns440HasAmpersand(raw)) {
+        decodedCopy = fns440Decoded(raw);
+        raw = decodedCopy;
+    }
+    const std::string_view v = t.base == Base::String ? raw : collapsed(raw);
+    switch (t.base) {
+    case Base::String:
+        break;
+    case Base::Date:
+        if (v.empty())
+            return checks::required(field, v);
+        if (std::string why = checks::isoDate(field, v); !why.empty())
+            return why;
+        break;
+    case Base::Decimal:
+    case Base::Integer:
+    case Base::NonNegativeInteger: {
+        int total = 0, fraction = 0;
+        bool negative = false;
+        const bool integer = t.base != Base::Decimal;
+        if (!decimalDigits(v, integer, total, fraction, negative))
+            return refusedBy(field, integer ? "целое число" : "число", v);
+        if (t.base == Base::NonNegativeInteger && negative)
+            return refusedBy(field, "число не меньше 0", v);
+        if (t.totalDigits >= 0 && total > t.totalDigits)
+            return refusedBy(field, "не более " + std::to_string(t.totalDigits) + " цифр", v);
+        if (t.fractionDigits >= 0 && fraction > t.fractionDigits)
+            return refusedBy(field,
+                                   "не более " + std::to_string(t.fractionDigits) +
+                                       " цифр после точки",
+                                   v);
+        if (integer && (t.minInclusive || t.maxInclusive)) {
+            std::string_view digits = v;
+            if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
+                digits.remove_prefix(1);
+            if ((t.minInclusive && (negative || compareWhole(digits, t.minInclusive) < 0)) ||
+                (t.maxInclusive && !negative && compareWhole(digits, t.maxInclusive) > 0))
+                return refusedBy(field,
+                                       "число от " + std::string(t.minInclusive ? t.minInclusive : "") +
+                                           " до " + std::string(t.maxInclusive ? t.maxInclusive : ""),
+                                       v);
+        }
+        break;
+    }
+    }
+    // Lengths count characters: a value stands in windows-1251 here, one byte a character.
+    const int size = int(v.size());
+    if (t.minLength >= 0 && t.minLength == t.maxLength && size != t.minLength)
+        return size == 0 ? checks::required(field, v)
+                         : refusedBy(field, "ровно " + ofChars(t.minLength), v);
+    if (t.minLength > 0 && size < t.minLength)
+        return size == 0 ? checks::required(field, v)
+                         : refusedBy(field, "не менее " + ofChars(t.minLength), v);
+    if (t.maxLength >= 0)
+        if (std::string why = checks::length(field, v, std::size_t(t.maxLength)); !why.empty())
+            return why;
+    if (t.enumeration) {
+        const std::vector<std::string_view> codes = listOf(t.enumeration);
+        if (std::find(codes.begin(), codes.end(), v) == codes.end())
+            return v.empty() ? checks::required(field, v) : checks::code(field, v, codes);
+    }
+    if (t.patterns) {
+        const std::vector<std::regex>& patterns = patternsOf(typeIndex);
+        const std::vector<std::string_view> shown = listOf(t.patterns);
+        for (std::size_t i = 0; i < patterns.size(); ++i)
+            if (!std::regex_match(v.begin(), v.end(), patterns[i]))
+                return refusedBy(field, "не по образцу " + std::string(shown[i]), v);
+    }
+    return {};
+}
+
+// Whether a particle may match no element at all.
+bool nullable(uint16_t p) {
+    const Particle& x = kParticles[p];
+    if (x.minOccurs == 0)
+        return true;
+    if (x.kind == Particle::Element)
+        return false;
+    for (uint16_t i = 0; i < x.count; ++i) {
+        const bool n = nullable(kChildren[x.first + i]);
+        if (x.kind == Particle::Choice && n)
+            return true;
+        if (x.kind == Particle::Sequence && !n)
+            return false;
+    }
+    return x.kind == Particle::Sequence;
+}
+
+// Whether a particle may begin with an element of this name.
+bool begins(uint16_t p, std::string_view name) {
+    const Particle& x = kParticles[p];
+    if (x.kind == Particle::Element)
+        return name == kElements[x.first].name;
+    for (uint16_t i = 0; i < x.count; ++i) {
+        const uint16_t c = kChildren[x.first + i];
+        if (begins(c, name))
+            return true;
+        if (x.kind == Particle::Sequence && !nullable(c))
+            return false;
+    }
+    return false;
+}
+
+// The children of an element matched against its content: each child gets its declaration.
+struct Matcher {
+    const std::vector<std::string_view>& names;
+    std::vector<int16_t>& declared; // the element index of each child, as matched
+    std::size_t i = 0;
+    std::string_view missing; // the element the content lacked where it failed
+
+    bool match(uint16_t p) {
+        const Particle& x = kParticles[p];
+        uint16_t count = 0;
+        while (x.maxOccurs == kUnbounded || count < x.maxOccurs) {
+            const std::size_t from = i;
+            if (x.kind == Particle::Element) {
+                if (i < names.size() && names[i] == kElements[x.first].name) {
+                    declared[i++] = int16_t(x.first);
+                    ++count;
+                    continue;
+                }
+                if (count < x.minOccurs)
+                    missing = kElements[x.first].name;
+                break;
+            }
+            if (!once(x)) {
+                if (i == from && count >= x.minOccurs)
+                    break;
+                return false;
+            }
+            ++count;
+            if (i == from)
+                break; // matched nothing: once more would match nothing again
+        }
+        return count >= x.minOccurs || (x.kind != Particle::Element && nullable(p));
+    }
+
+    // One occurrence of a sequence or a choice.
+    bool once(const Particle& x) {
+        if (x.kind == Particle::Sequence) {
+            for (uint16_t k = 0; k < x.count; ++k)
+                if (!match(kChildren[x.first + k]))
+                    return false;
+            return true;
+        }
+        if (i < names.size())
+            for (uint16_t k = 0; k < x.count; ++k)
+                if (begins(kChildren[x.first + k], names[i]))
+                    return match(kChildren[x.first + k]);
+        for (uint16_t k = 0; k < x.count; ++k)
+            if (nullable(kChildren[x.first + k]))
+                return true;
+        if (x.count > 0 && missing.empty()) {
+            const Particle& first = kParticles[kChildren[x.first]];
+            if (first.kind == Particle::Element)
+                missing = kElements[first.first].name;
+        }
+        return false;
+    }
+};
+
+// The namespace prefixes bound on the way down to an element.
+using Bindings = std::vector<std::pair<std::string_view, std::string_view>>;
+
+std::string_view bound(const Bindings& b, std::string_view prefix) {
+    for (std::size_t k = b.size(); k-- > 0;)
+        if (b[k].first == prefix)
+            return b[k].second;
+    return {};
+}
+
+std::string within(std::string_view element, std::string_view why) {
+    return "Обработка " + std::string(element) + ". " + std::string(why);
+}
+
+std::string checkElement(const tqXML& q, std::size_t pos, uint16_t elementIndex, Bindings b) {
+    const Element& e = kElements[elementIndex];
+    const std::string_view name = e.name;
+    const int level = q.level(pos);
+    const std::size_t end = q.subtreeEnd(pos);
+    std::vector<bool> given(e.attributeCount, false);
+    std::vector<std::string_view> names;
+    std::vector<std::size_t> at;
+    std::string text(q[pos].value());
+    // Namespace declarations first: they hold for the element's own attributes too. The queue
+    // names a declaration "xmlns", its prefix the one it binds.
+    for (std::size_t k = pos + 1; k <= end; ++k) {
+        if (q.level(k) != level + 1 || q.kind(k) != XmlKind::Attribute || q.name(k) != "xmlns")
+            continue;
+        if (!q.prefix(k).empty())
+            b.emplace_back(q.prefix(k), q[k].value());
+        else if (!q[k].value().empty())
+            return within(name, "Пространство имен не по схеме: \"" + std::string(q[k].value()) + "\"");
+    }
+    for (std::size_t k = pos + 1; k <= end; ++k) {
+        if (q.level(k) != level + 1)
+            continue;
+        const std::string_view n = q.name(k), prefix = q.prefix(k);
+        switch (q.kind(k)) {
+        case XmlKind::Attribute: {
+            if (n == "xmlns")
+                break;
+            if (!prefix.empty()) {
+                // Of the schema instance's attributes only the schema's place.
+                if (bound(b, prefix) != kSchemaInstance ||
+                    (n != "noNamespaceSchemaLocation" && n != "schemaLocation"))
+                    return within(name, "Атрибут не по схеме: \"" + std::string(prefix) + ":" +
+                                            std::string(n) + "\"");
+                break;
+            }
+            uint16_t a = 0;
+            while (a < e.attributeCount && n != kAttributes[e.firstAttribute + a].name)
+                ++a;
+            if (a == e.attributeCount)
+                return within(name, "Атрибут не по схеме: \"" + std::string(n) + "\"");
+            given[a] = true;
+            if (std::string why = checkValue(n, kAttributes[e.firstAttribute + a].type,
+                                             q[k].value());
+                !why.empty())
+                return within(name, why);
+            break;
+        }
+        case XmlKind::Element:
+            if (!prefix.empty())
+                return within(name, "Тэг не по схеме: \"" + std::string(prefix) + ":" +
+                                        std::string(n) + "\"");
+            names.push_back(n);
+            at.push_back(k);
+            break;
+        case XmlKind::CData:
+            text += q[k].value();
+            break;
+        default: // comments and instructions
+            break;
+        }
+    }
+    for (uint16_t a = 0; a < e.attributeCount; ++a)
+        if (kAttributes[e.firstAttribute + a].required && !given[a])
+            return within(name, checks::required(kAttributes[e.firstAttribute + a].name, ""));
+    if (e.textType >= 0) {
+        if (!names.empty())
+            return within(name, "Тэг не по схеме: \"" + std::string(names[0]) + "\"");
+        if (std::string why = checkValue(name, uint16_t(e.textType), text); !why.empty())
+            return within(name, why);
+        return {};
+    }
+    if (!blankOnly(text))
+        return within(name, "Текст не по схеме");
+    std::vector<int16_t> declared(names.size(), -1);
+    Matcher m{names, declared};
+    const bool whole = e.content < 0 ? names.empty() : m.match(uint16_t(e.content));
+    if (!whole || m.i < names.size()) {
+        if (e.content >= 0 && m.i < names.size())
+            return within(name, "Тэг не по схеме: \"" + std::string(names[m.i]) + "\"");
+        return within(name, "Нет тэга \"" + std::string(m.missing) + "\"");
+    }
+    for (std::size_t c = 0; c < names.size(); ++c)
+        if (std::string why = checkElement(q, at[c], uint16_t(declared[c]), b); !why.empty())
+            return why;
+    return {};
+}
+
+} // namespace
+
+std::string mixedText(std::string_view t) {
+    enum class Last { Other, Start, End } last = Last::Other;
+    auto skipTo = [&](std::size_t from, std::string_view stop) {
+        const std::size_t at = t.find(stop, from);
+        return at == std::string_view::npos ? t.size() : at + stop.size();
+    };
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if (t[i] != '<') {
+            std::size_t j = t.find('<', i);
+            if (j == std::string_view::npos)
+                j = t.size();
+            // Text stands only in an element of nothing but text: right after its begin tag,
+            // right before its end tag.
+            if (!blankOnly(t.substr(i, j - i)) &&
+                !(last == Last::Start && t.substr(j, 2) == "</"))
+                return within("Файл", "Текст не по схеме: \"" +
+                                          std::string(t.substr(i, std::min<std::size_t>(j - i, 40))) +
+                                          "\"");
+            i = j;
+            continue;
+        }
+        const std::string_view rest = t.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = skipTo(i + 4, "-->");
+            last = Last::Other;
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipTo(i + 9, "]]>");
+            last = Last::Other;
+        } else if (rest.starts_with("<?")) {
+            i = skipTo(i + 2, "?>");
+            last = Last::Other;
+        } else if (rest.starts_with("</")) {
+            i = skipTo(i + 2, ">");
+            last = Last::End;
+        } else {
+            // A begin tag: its values may hold ">".
+            char quote = 0;
+            std::size_t k = i + 1;
+            for (; k < t.size(); ++k) {
+                if (quote) {
+                    if (t[k] == quote)
+                        quote = 0;
+                } else if (t[k] == '"' || t[k] == '\'') {
+                    quote = t[k];
+                } else if (t[k] == '>') {
+                    break;
+                }
+            }
+            last = k > i && k < t.size() && t[k - 1] == '/' ? Last::End : Last::Start;
+            i = k + 1;
+        }
+    }
+    return {};
+}
+
+bool hasSchema(std::string_view document) {
+    for (std::size_t s = 0; s < kSchemaCount; ++s)
+        if (document == kSchemas[s].document)
+            return true;
+    return false;
+}
+
+std::string check(const tqXML& q, std::size_t file) {
+    const int level = q.level(file);
+    const std::size_t end = q.subtreeEnd(file);
+    std::size_t document = 0;
+    std::string version;
+    bool versionGiven = false;
+    for (std::size_t k = file + 1; k <= end; ++k) {
+        if (q.level(k) != level + 1)
+            continue;
+        if (q.kind(k) == XmlKind::Attribute && q.prefix(k).empty() && q.name(k) == "ВерсФорм") {
+            version = std::string(collapsed(q[k].value()));
+            versionGiven = true;
+        } else if (q.kind(k) == XmlKind::Element && !document && hasSchema(q.name(k))) {
+            document = k;
+        }
+    }
+    if (!document)
+        return {};
+    const std::string_view kind = q.name(document);
+    std::vector<std::string_view> versions;
+    for (std::size_t s = 0; s < kSchemaCount; ++s) {
+        if (kind != kSchemas[s].document)
+            continue;
+        if (version == kSchemas[s].version)
+            return checkElement(q, file, kSchemas[s].file, {});
+        versions.push_back(kSchemas[s].version);
+    }
+    return within("Файл", versionGiven && !version.empty()
+                              ? checks::code("ВерсФорм", version, versions)
+                              : checks::required("ВерсФорм", ""));
+}
+
+} // namespace tq::modules::tax::xsd
