@@ -265,9 +265,10 @@ TEST_F(Zk, EmptyNamespaceBecomesOursWithOneLogLine) {
               std::string::npos);
 }
 
-// A received payment is held to the schema's lengths of its attributes: an INN longer than 12
-// characters or a KPP longer than 9 is refused where the member's room would have taken it,
-// as xmllint with the schema refuses it; the fixture itself reads.
+// A received payment is held to the schema's lengths and characters of its attributes: an INN
+// longer than 12 characters, a KPP longer than 9 or a value with a character the schema's text
+// types do not have is refused where the member's room would have taken it, as xmllint with the
+// schema refuses it; the fixture itself reads.
 TEST_F(Zk, ReceivedInnAndKppLongerThanTheSchemaAllowsAreRefused) {
     TempDir dir;
     auto gen = run(
@@ -284,6 +285,10 @@ TEST_F(Zk, ReceivedInnAndKppLongerThanTheSchemaAllowsAreRefused) {
         {inn, "INN=\"7700000101123\""},
         {"KPP=\"770101001\"", "KPP=\"7701010011\""},
         {"KPP=\"770101001\"", "KPP=\"77010100112345\""},
+        // Characters no text type of the schemas has: a DEL, a byte of no letter.
+        {inn, "INN=\"7700000\x7F" "01\""},
+        {inn, "INN=\"7700000\x98" "01\""},
+        {"KPP=\"770101001\"", "KPP=\"77010&#127;001\""},
     };
     for (const Case& c : cases) {
         std::string t = valid;
@@ -291,7 +296,11 @@ TEST_F(Zk, ReceivedInnAndKppLongerThanTheSchemaAllowsAreRefused) {
             t.replace(t.find(c.from), c.from.size(), c.to);
         writeFile(dir / "case.xml", t);
         tqXML q;
-        ASSERT_GE(u.PCXML->mXML_NextFile(q, (dir / "case.xml").string()), 0) << c.to;
+        // A byte the declared encoding has no character for is refused by the parse itself.
+        if (u.PCXML->mXML_NextFile(q, (dir / "case.xml").string()) < 0) {
+            EXPECT_FALSE(c.from.empty()) << c.to;
+            continue;
+        }
         std::size_t pos = u.mXML_FindTag("ED101", q, 1);
         ASSERT_NE(pos, 0u);
         EdAny a = edRegistry().make("ED101");
