@@ -638,6 +638,10 @@ inline EdDirectRead::Took EdDirectRead::readByRoad(Row& r, char* p, std::string_
         const bool ofType = id && edIdentifierReadsBy(r.identifierRule, v);
         if (!ofType && edMayNeedWork(v))
             return Took::Usual;
+        // An attribute the schemas limit, or one with a character they do not allow, is held to
+        // them the general way.
+        if (kind == XmlKind::Attribute && (r.field->schema != nullptr || !edSchemaCharacters(v)))
+            return Took::Usual;
         // An attribute longer than its member would be kept cut: another value than the
         // message's.
         if ((v.size() > r.room && r.cutRefused && kind == XmlKind::Attribute) || (id && !ofType) ||

@@ -148,6 +148,14 @@ bool closedListHolds(const char* list, std::string_view v) {
     if (f.codes != nullptr) [[unlikely]]
         if (!closedListHolds(f.codes, unblanked(whole)))
             return false;
+    // An attribute's text is held to the schemas: their characters, and the length and list
+    // its name has wherever it stands.
+    if (f.kind == EdKind::Text && q.kind(pos) == XmlKind::Attribute &&
+        (f.schema != nullptr || !edSchemaCharacters(whole)))
+        if (const std::string why = edSchemaValueFault(f.schema, whole); !why.empty()) {
+            u.mXML_Log(1, "Поле " + std::string(f.xml) + ": " + why);
+            return false;
+        }
     auto identifierReads = [&](std::string_view v) { return identifierOk(f, how, v); };
     // Most values are read with one look at their text: a text with nothing to convert, a number
     // or an amount of digits alone, a date as messages write it (its text whole in DATA, no

@@ -1,4 +1,5 @@
 #include "ufebs/core/ed_outgoing_check.h"
+#include "ufebs/core/ed_table.h"
 
 #include "common/xml.h"
 #include "platform/field_checks.h"
@@ -355,6 +356,34 @@ bool xmlSpaceChar(char c) {
 }
 
 } // namespace
+
+const void* edSchemaLimit(std::string_view name, bool text) {
+    const Limit key{name, text, {}, {}, 0, 0, {}};
+    const auto [from, to] = std::equal_range(std::begin(kLimits), std::end(kLimits), key, limitBefore);
+    return to - from == 1 && from->type.empty() && (from->least != 0 || from->most != 0)
+               ? &*from
+               : nullptr;
+}
+
+std::string edSchemaValueFault(const void* limit, std::string_view value) {
+    // Whether a value must be there is the reader's rule, not its type's.
+    if (value.empty())
+        return {};
+    if (!edSchemaCharacters(value) ||
+        (value.find('&') != std::string_view::npos && !edSchemaCharacters(unreferenced(value))))
+        return "символ вне допустимых схемой";
+    // The lengths; the lists of codes are the readers' own (the codes the program takes).
+    if (limit) {
+        const Limit& l = *static_cast<const Limit*>(limit);
+        if (l.least != 0 || l.most != 0) {
+            const std::size_t n = characters(value);
+            if (n < l.least || (l.most != 0 && n > l.most))
+                return "длина вне допустимой схемой (" + std::to_string(l.least) + ".." +
+                       std::to_string(l.most) + ")";
+        }
+    }
+    return {};
+}
 
 unsigned edSchemaMost(std::string_view name, bool text) {
     const Limit key{name, text, {}, {}, 0, 0, {}};

@@ -95,8 +95,10 @@ template <class E> const EdListOps* edListOps() {
 // Sets the table's uniqueNamesOf when no two readable rows share a name.
 inline void edNoteUniqueNames(EdTable& t) {
     for (EdField& f : t.fields)
-        if (f.kind == EdKind::Text && f.form == EdForm::Attr && !(f.flags & EDF_NOREAD))
+        if (f.kind == EdKind::Text && f.form == EdForm::Attr && !(f.flags & EDF_NOREAD)) {
             f.most = static_cast<uint16_t>(edSchemaMost(f.xml, false));
+            f.schema = edSchemaLimit(f.xml, false);
+        }
     for (std::size_t i = 0; i < t.fields.size(); ++i)
         for (std::size_t j = i + 1; j < t.fields.size(); ++j) {
             const EdField& a = t.fields[i];

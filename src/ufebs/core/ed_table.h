@@ -86,11 +86,30 @@ struct EdField {
     // The most characters the schemas allow the attribute wherever its name stands (0: no
     // such limit): a longer value is refused when read, whatever the member's room.
     uint16_t most = 0;
+    // The schemas' limits of the attribute wherever its name stands (null: none such), held
+    // with the characters their text types allow when the value is read.
+    const void* schema = nullptr;
 };
 
 // The most characters the schemas give a field of that name (an element's text or an
 // attribute) in every place it stands; 0 when they give none or one that differs by place.
 unsigned edSchemaMost(std::string_view name, bool text);
+// The limits the schemas give a field of that name in every place (null: none, or they differ).
+const void* edSchemaLimit(std::string_view name, bool text);
+// Why a received attribute's value breaks its schema: a character no text type of the schemas
+// allows, or the limit's length ("" when it keeps to them; limit may be null).
+std::string edSchemaValueFault(const void* limit, std::string_view value);
+// Whether every byte of a value is a character the schemas' text types allow (windows-1251),
+// a raw tab or line break included (an attribute reads it as a blank).
+inline bool edSchemaCharacters(std::string_view v) {
+    for (const char c : v) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!((b >= 0x20 && b <= 0x7E) || b >= 0xC0 || b == 0xA8 || b == 0xB8 || b == 0xB9 ||
+              b == '\t' || b == '\r' || b == '\n'))
+            return false;
+    }
+    return true;
+}
 
 // The table of one record type.
 struct EdTable {

@@ -108,7 +108,8 @@ EdTable partyTable(const char* name) {
                                      ED_ROW(gParty, INN, "INN", Text),
                                      ED_ROW(gParty, KPP, "KPP", Text),
                                      ED_ROW(gParty, PERSONALACC, "PersonalAcc", Text),
-                                     ED_ROW(gParty, NAME, "Name", Text).elem().F().crlf(),
+                                     // As the message carries it, line breaks and all: a protection code covers it.
+                                     ED_ROW(gParty, NAME, "Name", Text).elem().F(),
                                      ED_BLOCK(gParty, GBANK, "Bank", tBank()),
                                  });
 }

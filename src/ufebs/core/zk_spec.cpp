@@ -29,9 +29,6 @@ namespace zktext {
 struct ValRef {
     EdKind kind = EdKind::Text;
     bool elem = false; // tested as element text (line breaks count), else as an attribute
-    // A text the readers keep on one line (EDF_CRLF): every line break of it is a blank, as a
-    // reader of the message stores it.
-    bool oneLine = false;
     uint32_t offset = 0;
     uint32_t cap = 0;
     // The bytes from the value's start to the end of its record (cap when the table does not
@@ -147,9 +144,8 @@ bool valueSet(const void* rec, const ValRef& v) {
 }
 
 // What each byte of a value becomes in the text: itself, its reference or its UTF-8 bytes, for
-// an attribute or element text, in CP1251 or in UTF-8, and for a text the readers keep on one
-// line with its carriage returns and line feeds as blanks (index oneLine * 4 + attr * 2 +
-// utf8). The bytes come first so that a form is stored with one eight-byte move; the longest
+// an attribute or element text, in CP1251 or in UTF-8 (index attr * 2 + utf8). A line break is
+// itself: the text holds the value as the message carries it. The bytes come first so that a form is stored with one eight-byte move; the longest
 // ("&quot;") takes six.
 constexpr std::size_t kFormRoom = 6;
 
@@ -162,7 +158,7 @@ bool shufflesBytes() {
 #endif
 }
 
-RunForms runFormsOf(const ByteForm* form, const uint8_t* same, bool oneLine) {
+RunForms runFormsOf(const ByteForm* form, const uint8_t* same) {
     RunForms r;
     bool highSame = true;
     for (int c = 0x80; c < 256; ++c)
@@ -173,7 +169,7 @@ RunForms runFormsOf(const ByteForm* form, const uint8_t* same, bool oneLine) {
         if (!same[c] && !caught)
             special.push_back(static_cast<uint8_t>(c));
         const ByteForm& f = form[c];
-        const bool blank = c == ' ' || (oneLine && (c == '\r' || c == '\n'));
+        const bool blank = c == ' ';
         if (blank ? !(f.n == 1 && f.b[0] == ' ') : (f.n == 0 || f.b[f.n - 1] == ' '))
             return r;
     }
@@ -199,20 +195,16 @@ RunForms runFormsOf(const ByteForm* form, const uint8_t* same, bool oneLine) {
 }
 
 struct ByteForms {
-    ByteForm form[8][256];
+    ByteForm form[4][256];
     // 1 where a byte is written as itself.
-    uint8_t same[8][256] = {};
-    RunForms runs[8];
+    uint8_t same[4][256] = {};
+    RunForms runs[4];
     ByteForms() {
-        for (int mode = 0; mode < 8; ++mode) {
-            const bool oneLine = mode >= 4, attr = mode & 2, utf8 = mode & 1;
+        for (int mode = 0; mode < 4; ++mode) {
+            const bool attr = mode & 2, utf8 = mode & 1;
             for (int c = 0; c < 256; ++c) {
-                std::string t;
-                if (oneLine && (c == '\r' || c == '\n'))
-                    t = " ";
-                else
-                    t = cXML::escapedForm(static_cast<char>(c),
-                                          attr ? cXML::kEscAttr : cXML::kEscText);
+                std::string t(cXML::escapedForm(static_cast<char>(c),
+                                                attr ? cXML::kEscAttr : cXML::kEscText));
                 if (t.empty() && utf8 && c >= 0x80)
                     appendUtf8(t, cp1251ToUnicode(static_cast<unsigned char>(c)));
                 else if (t.empty())
@@ -222,7 +214,7 @@ struct ByteForms {
                 std::memcpy(f.b, t.data(), t.size());
                 same[mode][c] = t.size() == 1 && t[0] == static_cast<char>(c);
             }
-            runs[mode] = runFormsOf(form[mode], same[mode], oneLine);
+            runs[mode] = runFormsOf(form[mode], same[mode]);
         }
     }
 };
@@ -299,11 +291,10 @@ const PairPicks& pairPicks() {
 }
 #endif
 
-// A text without its trailing blanks (a one-line text's line breaks count as blanks: they
-// are written as blanks).
-std::string_view trimBlanks(std::string_view s, bool oneLine) {
+// A text without its trailing blanks.
+std::string_view trimBlanks(std::string_view s) {
     std::size_t n = s.size();
-    while (n && (s[n - 1] == ' ' || (oneLine && (s[n - 1] == '\r' || s[n - 1] == '\n'))))
+    while (n && s[n - 1] == ' ')
         --n;
     return s.substr(0, n);
 }
@@ -458,7 +449,7 @@ struct Sink {
     // blanks alone and not `always`. False when it is left out. The bytes p[0, avail) may be
     // read (avail >= cap).
     bool text(const Piece& open, const char* p, std::size_t cap, std::size_t avail,
-              const Piece& close, Forms f, bool attr, bool always, bool oneLine) {
+              const Piece& close, Forms f, bool attr, bool always) {
         const std::size_t limit = cap ? cap - 1 : 0;
 #if defined(__SSE2__)
         if (f.runs) {
@@ -469,8 +460,7 @@ struct Sink {
             // with as many blanks as the value's bytes do, which are read here instead of the
             // bytes just written.
             std::size_t keep = used;
-            while (keep && (p[keep - 1] == ' ' || (oneLine && (p[keep - 1] == '\r' ||
-                                                                p[keep - 1] == '\n'))))
+            while (keep && p[keep - 1] == ' ')
                 --keep;
             if (keep == 0 && !always)
                 return false; // nothing of it stays
@@ -480,10 +470,10 @@ struct Sink {
 #endif
         std::string_view v(p, fixed_text_detail::lengthUpTo(p, limit));
         if (attr) {
-            v = trimBlanks(v, oneLine);
+            v = trimBlanks(v);
             if (v.empty() && !always)
                 return false;
-        } else if (!always && trimBlanks(v, oneLine).empty()) {
+        } else if (!always && trimBlanks(v).empty()) {
             return false;
         }
         escapedBytes(open, v, close, f);
@@ -569,18 +559,18 @@ struct Sink {
 #endif
 };
 
-const Forms* formsFor(bool attr, bool utf8, bool oneLine) {
+const Forms* formsFor(bool attr, bool utf8) {
     struct All {
-        Forms f[8];
+        Forms f[4];
         All() {
             const ByteForms& all = byteForms();
-            for (int mode = 0; mode < 8; ++mode)
+            for (int mode = 0; mode < 4; ++mode)
                 f[mode] = {all.form[mode], all.same[mode],
                            all.runs[mode].usable ? &all.runs[mode] : nullptr};
         }
     };
     static const All all;
-    return &all.f[(oneLine ? 4 : 0) + (attr ? 2 : 0) + (utf8 ? 1 : 0)];
+    return &all.f[(attr ? 2 : 0) + (utf8 ? 1 : 0)];
 }
 
 // Finds a member by its label path ("GSESSION/SESSIONID") and its offset from the record.
@@ -657,7 +647,6 @@ struct Binder {
         v.avail = static_cast<uint32_t>(t.size >= off + f->cap ? t.size - off : f->cap);
         v.list = f->list;
         v.elem = elem;
-        v.oneLine = (f->flags & EDF_CRLF) != 0;
         return true;
     }
 
@@ -781,7 +770,7 @@ struct Binder {
         }
         if (!ok)
             error = "form of " + it.label;
-        op.forms = formsFor(op.kind == ZkItem::Kind::Attr, op.utf8, op.v.oneLine);
+        op.forms = formsFor(op.kind == ZkItem::Kind::Attr, op.utf8);
         return ok;
     }
 };
@@ -890,14 +879,11 @@ struct Builder {
         const bool attr = op.kind == ZkItem::Kind::Attr;
         const bool always = op.always || force;
         if (op.form == ZkForm::Text) {
-            // A text one-line for every reader has each line break a blank, as a reader stores
-            // it: its forms write them so, and they count as blanks here.
             // An empty member is told by its first byte.
             const char* p = at(rec, op.v.offset);
             if (!always && *p == '\0')
                 return false;
-            return out.text(op.open, p, op.v.cap, op.v.avail, op.close, *op.forms, attr, always,
-                            op.v.oneLine);
+            return out.text(op.open, p, op.v.cap, op.v.avail, op.close, *op.forms, attr, always);
         }
         const int64_t n = wholeOf(rec, op.v);
         if (n == 0 && !always)
@@ -1026,7 +1012,7 @@ std::size_t ZkText::write(void* rec, std::string& out, std::size_t at, cUFEBC* l
     zktext::Sink sink(out, at, 2048, pieces_);
     zktext::Builder b{sink};
     sink.put(root_->open);
-    sink.escaped(root_->nsOpen, nsText, root_->nsClose, *zktext::formsFor(true, false, false));
+    sink.escaped(root_->nsOpen, nsText, root_->nsClose, *zktext::formsFor(true, false));
     for (const Op& a : root_->attrs)
         b.value(a, rec, false);
     sink.put('>');

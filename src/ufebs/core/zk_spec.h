@@ -12,9 +12,7 @@
 // attribute values lose their trailing blanks and have & < " escaped, element texts have
 // & < > escaped; values marked UTF-8 are converted from CP1251. A value is the record's as it
 // stands: a tab or line break in it is a character of the text, which the writers send as a
-// character reference so that a reader gets it back; a text the readers keep on one line
-// (Purpose, EDF_CRLF) has each carriage return and line feed as a blank, as every reader of the
-// message stores it. Nothing is ever cut.
+// character reference so that a reader gets it back. Nothing is ever cut.
 #pragma once
 
 #include "ufebs/core/ed_table.h"

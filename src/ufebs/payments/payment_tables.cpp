@@ -79,7 +79,9 @@ template <class T> EdTable withFileId(EdTable t, std::vector<std::string> also =
 #define P_SCENARIO(T)                                                                              \
     ED_ROW(T, PARTICIPANTBUSINESSSCENARIO, "ParticipantBusinessScenario", Text).elem(),            \
         ED_BLOCK(T, GSETTLEMENTCONDITION, "SettlementCondition", tSettlementCondition())
-#define P_PURPOSE(T) ED_ROW(T, PURPOSE, "Purpose", Text).elem().F().crlf()
+// The texts a protection code covers are stored as the message carries them, line breaks and
+// all: the code of a payment is computed and checked over the text that is sent.
+#define P_PURPOSE(T) ED_ROW(T, PURPOSE, "Purpose", Text).elem().F()
 #define P_DI(T) ED_BLOCK(T, GDI, "DepartmentalInfo", tDepartmentalInfo())
 #define P_INITIALED(T) ED_BLOCK(T, GINITIALED, "InitialED", tEDRef("InitialED"))
 #define P_PROC(T) ED_BLOCK(T, GPROCESSINGDETAILS, "ProcessingDetails", tProcessingDetails())
@@ -413,8 +415,8 @@ const EdTable& tCreditTransferTransactionInfo() {
             ED_ROW(tqCTT, REQSETTLEMENTDATE, "ReqSettlementDate", Date),
             ED_BLOCK(tqCTT, GTRANSACTIONPAYERINFO, "TransactionPayerInfo", tTransactionPayerInfo()),
             ED_BLOCK(tqCTT, GTRANSACTIONPAYEEINFO, "TransactionPayeeInfo", tTransactionPayeeInfo()),
-            ED_ROW(tqCTT, TRANSACTIONPURPOSE, "TransactionPurpose", Text).elem().crlf(),
-            ED_ROW(tqCTT, REMITTANCEINFO, "RemittanceInfo", Text).elem().crlf(),
+            ED_ROW(tqCTT, TRANSACTIONPURPOSE, "TransactionPurpose", Text).elem(),
+            ED_ROW(tqCTT, REMITTANCEINFO, "RemittanceInfo", Text).elem(),
             ED_BLOCK(tqCTT, GCTTDEPARTMENTALINFO, "CTTDepartmentalInfo", tCTTDepartmentalInfo()),
             ED_BLOCK(tqCTT, GTRANSACTIONBENEFICIARYINFO, "TransactionBeneficiaryInfo",
                      tTransactionBeneficiaryInfo()),

@@ -6,14 +6,13 @@ attributes and children, which items are always written, which are converted to 
 Usage: zk_normalise.py FILE  -> one line per protected message, the raw bytes that are signed.
 
 The values are the XML's own (the parser's attribute-value and line-end normalisation, references
-decoded once); the texts a receiver keeps on one line (Purpose and the like) have each carriage
-return and line feed as a blank. A message whose signed text is ambiguous (an element or block
+decoded once): a line break of an element's text stays in it. A message whose signed text is ambiguous (an element or block
 the text reads once stands twice) has no text: the script ends with an error naming it.
 """
 import sys
 import xml.etree.ElementTree as ET
 
-AL, U8, ST = 1, 2, 4  # always, UTF-8, line breaks stored as blanks
+AL, U8 = 1, 2  # always, UTF-8
 
 
 def A(name, form='t', flags=0):
@@ -42,7 +41,7 @@ ACCDOC = B('AccDoc', [A('AccDocDate', 'd', AL), A('AccDocNo', 't', AL)])
 
 
 def party(name):
-    return B(name, [A('INN'), A('KPP'), A('PersonalAcc'), E('Name', 't', U8 | AL | ST),
+    return B(name, [A('INN'), A('KPP'), A('PersonalAcc'), E('Name', 't', U8 | AL),
                     B('Bank', [A('BIC', 't', AL), A('CorrespAcc')])])
 
 
@@ -74,7 +73,7 @@ IPI = B('IndirectParticipantInfo', [A('AggrementID', 't', U8), A('IPBIC', 't', A
 PP = B('PartialPayt', [A('PaytNo'), A('SumResidualPayt', 'n'), A('TransKind', 't', U8 | AL),
                        ACCDOC])
 SCEN = E('ParticipantBusinessScenario')
-PURPOSE = E('Purpose', 't', U8 | AL | ST)
+PURPOSE = E('Purpose', 't', U8 | AL)
 KEY = [A('EDAuthor', 't', AL), A('EDDate', 'd', AL), A('EDNo', 'n', AL)]
 
 
@@ -100,7 +99,7 @@ CTTI = L('CreditTransferTransactionInfo',
           A('PaymentID', 't', U8), A('ReqSettlementDate', 'd'), A('TransactionDate', 'd', AL),
           A('TransactionID', 'n', AL), A('TransactionSum', 'n', AL),
           tparty('TransactionPayerInfo'), tparty('TransactionPayeeInfo'),
-          E('TransactionPurpose', 't', U8 | ST), E('RemittanceInfo', 't', U8 | ST),
+          E('TransactionPurpose', 't', U8), E('RemittanceInfo', 't', U8),
           B('CTTDepartmentalInfo', [A(n, 't', U8) for n in F_R], ('any', F_R)),
           B('TransactionBeneficiaryInfo',
             [A('INN', 't', U8), A('PersonalID', 't', U8), E('PersonName', 't', U8),
@@ -215,8 +214,6 @@ def item(out, el, it, force=False):
         _, name, form, flags = it
         always = bool(flags & AL) or force
         v = value(el, name, kind)
-        if flags & ST:
-            v = v.replace('\r', ' ').replace('\n', ' ')
         if kind == 'A':
             v = v.rstrip(' ')
         if form == 'n' and v != '':

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tq {
@@ -98,9 +99,13 @@ TEST(PaymentCases, HostileTextsSurviveAWriteAndXmllint) {
                   "& < > \" 'Оплата по счёту №5A&B<C>'&#65;&#66строка  вторая &#65;&#66 AB")),
               std::string::npos)
         << purpose;
-    // xmllint sees the text we hold (the line break of the original became blanks).
-    EXPECT_EQ("Purpose=" + xpath(c("h.out.xml"), "string(//*[local-name()='Purpose'])") + "\n",
-              purpose);
+    // xmllint sees the text we hold: the line break of the original stays one (the parse's view
+    // shows it as blanks, on the value's one line).
+    std::string written = xpath(c("h.out.xml"), "string(//*[local-name()='Purpose'])");
+    EXPECT_NE(written.find("\r\n"), std::string::npos) << written;
+    std::replace_if(written.begin(), written.end(), [](char ch) { return ch == '\r' || ch == '\n'; },
+                    ' ');
+    EXPECT_EQ("Purpose=" + written + "\n", purpose);
     EXPECT_EQ(xpath(c("h.out.xml"), "string(/*/@PaymentID)"), "A&B<C>'");
     EXPECT_EQ(xpath(c("h.out.xml"), "string(//*[local-name()='Payer']/*[local-name()='Name'])"),
               cp1251ToUtf8("ООО \"Ромашка\" & K"));

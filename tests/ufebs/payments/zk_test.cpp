@@ -184,8 +184,8 @@ TEST_F(Zk, ValueRules) {
          "<n1:Purpose>\xD0\x96</n1:Purpose>"},
         {"line breaks and tabs in an attribute stay", [](gED101& r) { r.PAYMENTID = "a\r\nb\tc"; },
          " PaymentID=\"a\r\nb\tc\""},
-        {"line breaks of a one-line text are blanks", [](gED101& r) { r.PURPOSE = "a\r\nb\rc\n"; },
-         "<n1:Purpose>a  b c </n1:Purpose>"},
+        {"line breaks of an element stay", [](gED101& r) { r.PURPOSE = "a\r\nb\rc\n"; },
+         "<n1:Purpose>a\r\nb\rc\n</n1:Purpose>"},
         {"attribute loses trailing blanks", [](gED101& r) { r.EDRECEIVER = " ab  "; },
          " EDReceiver=\" ab\""},
         // A letter takes two bytes in UTF-8: the blanks after it are as many in the text.
@@ -198,13 +198,13 @@ TEST_F(Zk, ValueRules) {
         // Long values: what needs a reference or a conversion past the first bytes and at the end.
         {"long attribute", [](gED101& r) { r.PAYMENTID = "0123456789abЖ&\"<>xyz0123&  "; },
          " PaymentID=\"0123456789ab\xD0\x96&amp;&quot;&lt;>xyz0123&amp;\""},
-        {"long one-line element",
+        {"long element of two lines",
          [](gED101& r) { r.PURPOSE = "Оплата по договору 15/03\r\nот 01.03 & <в т.ч.> НДС\n"; },
          "<n1:Purpose>\xD0\x9E\xD0\xBF\xD0\xBB\xD0\xB0\xD1\x82\xD0\xB0 \xD0\xBF\xD0\xBE "
-         "\xD0\xB4\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x80\xD1\x83 15/03  \xD0\xBE\xD1\x82 "
-         "01.03 &amp; &lt;\xD0\xB2 \xD1\x82.\xD1\x87.&gt; \xD0\x9D\xD0\x94\xD0\xA1 </n1:Purpose>"},
-        {"a required one-line element of line breaks is kept as blanks",
-         [](gED101& r) { r.PURPOSE = "\r\n\r\n"; }, "<n1:Purpose>    </n1:Purpose>"},
+         "\xD0\xB4\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x80\xD1\x83 15/03\r\n\xD0\xBE\xD1\x82 "
+         "01.03 &amp; &lt;\xD0\xB2 \xD1\x82.\xD1\x87.&gt; \xD0\x9D\xD0\x94\xD0\xA1\n</n1:Purpose>"},
+        {"a required element of line breaks keeps them",
+         [](gED101& r) { r.PURPOSE = "\r\n\r\n"; }, "<n1:Purpose>\r\n\r\n</n1:Purpose>"},
         {"element keeps trailing blanks", [](gED101& r) { r.PURPOSE = "ab  "; },
          "<n1:Purpose>ab  </n1:Purpose>"},
         {"required element of blanks kept", [](gED101& r) { r.PURPOSE = "  "; },
@@ -265,9 +265,10 @@ TEST_F(Zk, EmptyNamespaceBecomesOursWithOneLogLine) {
               std::string::npos);
 }
 
-// A received payment is held to the schema's lengths of its attributes: an INN longer than 12
-// characters or a KPP longer than 9 is refused where the member's room would have taken it,
-// as xmllint with the schema refuses it; the fixture itself reads.
+// A received payment is held to the schema's lengths and characters of its attributes: an INN
+// longer than 12 characters, a KPP longer than 9 or a value with a character the schema's text
+// types do not have is refused where the member's room would have taken it, as xmllint with the
+// schema refuses it; the fixture itself reads.
 TEST_F(Zk, ReceivedInnAndKppLongerThanTheSchemaAllowsAreRefused) {
     TempDir dir;
     auto gen = run(
@@ -284,6 +285,10 @@ TEST_F(Zk, ReceivedInnAndKppLongerThanTheSchemaAllowsAreRefused) {
         {inn, "INN=\"7700000101123\""},
         {"KPP=\"770101001\"", "KPP=\"7701010011\""},
         {"KPP=\"770101001\"", "KPP=\"77010100112345\""},
+        // Characters no text type of the schemas has: a DEL, a byte of no letter.
+        {inn, "INN=\"7700000\x7F" "01\""},
+        {inn, "INN=\"7700000\x98" "01\""},
+        {"KPP=\"770101001\"", "KPP=\"77010&#127;001\""},
     };
     for (const Case& c : cases) {
         std::string t = valid;
@@ -291,7 +296,11 @@ TEST_F(Zk, ReceivedInnAndKppLongerThanTheSchemaAllowsAreRefused) {
             t.replace(t.find(c.from), c.from.size(), c.to);
         writeFile(dir / "case.xml", t);
         tqXML q;
-        ASSERT_GE(u.PCXML->mXML_NextFile(q, (dir / "case.xml").string()), 0) << c.to;
+        // A byte the declared encoding has no character for is refused by the parse itself.
+        if (u.PCXML->mXML_NextFile(q, (dir / "case.xml").string()) < 0) {
+            EXPECT_FALSE(c.from.empty()) << c.to;
+            continue;
+        }
         std::size_t pos = u.mXML_FindTag("ED101", q, 1);
         ASSERT_NE(pos, 0u);
         EdAny a = edRegistry().make("ED101");
@@ -360,6 +369,30 @@ TEST_F(Zk, TextsEqualTheReceiversNormaliserOverTheXmlWeWrite) {
     r.GPAYER.NAME = "A&B<C>' \"q\"";
     r.EDRECEIVER = "\r\n";
     roundTrip("ED101", a, "breaks");
+    // A received payment whose texts hold raw line breaks keeps them: read, written on and
+    // normalised by the receiver, it gives the text its code is computed over.
+    const auto file = dir / "raw_breaks.xml";
+    writeFile(file, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<ED101 "
+                    "xmlns=\"urn:cbr-ru:ed:v2.0\" EDNo=\"5\" EDDate=\"2026-03-05\" "
+                    "EDAuthor=\"4525999000\" TransKind=\"01\" Sum=\"100\" SystemCode=\"02\">"
+                    "<AccDoc AccDocNo=\"1\" AccDocDate=\"2026-03-04\"/><Payer><Name>ООО\r\n"
+                    "Ромашка</Name><Bank BIC=\"044525999\"/></Payer><Payee><Name>Q</Name><Bank "
+                    "BIC=\"044525999\"/></Payee><Purpose>строка 1\r\nстрока 2\nстрока 3\r"
+                    "</Purpose></ED101>\r\n");
+    tqXML q;
+    ASSERT_GE(u.PCXML->mXML_NextFile(q, file.string()), 0);
+    std::size_t pos = u.mXML_FindTag("ED101", q, 1);
+    ASSERT_NE(pos, 0u);
+    EdAny received = edRegistry().make("ED101");
+    ASSERT_EQ(edRegistry().read(u, received, q, pos, 1), 0);
+    const gED101& got = *static_cast<const gED101*>(received.rec.get());
+    EXPECT_EQ(got.PURPOSE.str(), "строка 1\nстрока 2\nстрока 3\n");
+    EXPECT_EQ(got.GPAYER.NAME.str(), "ООО\nРомашка");
+    const std::string signedText = roundTrip("ED101", received, "raw_breaks");
+    EXPECT_NE(signedText.find("<n1:Purpose>" + cp1251ToUtf8("строка 1\nстрока 2\nстрока 3\n") +
+                              "</n1:Purpose>"),
+              std::string::npos)
+        << signedText;
 }
 
 // What we receive, read by us and by a receiver that knows only the XML: the same text, or the
@@ -431,22 +464,22 @@ TEST_F(Zk, ReceivedTextsAgreeWithTheReferenceOrAreRefused) {
 
 // Character references in what we receive: each value is decoded as XML does (a raw tab or line
 // break of an attribute is a blank, a referenced one stays that character; "&#65;" is "A"), then
-// escaped once for the text. xmllint, reading the same file, gives the values decoded. A party's
-// name is one of the texts the readers keep on one line.
+// escaped once for the text. xmllint, reading the same file, gives the values decoded; a line
+// break of an element's text stays in it (a raw CR LF is one LF, as XML reads it).
 TEST_F(Zk, ReferencesInReceivedValuesAreDecodedAsXmlDoes) {
     TempDir dir;
     struct Case {
         const char* what;
         std::string inn;  // Payer/@INN as the file carries it (not converted to UTF-8)
-        std::string name; // Payee/Name as the file carries it (converted to UTF-8, one line)
+        std::string name; // Payee/Name as the file carries it (converted to UTF-8)
         std::string innText, nameText; // as our text holds them
     };
     const std::vector<Case> cases = {
         {"tab", "a&#9;b", "a&#9;b", "a\tb", "a\tb"},
-        {"carriage return", "a&#13;b", "a&#13;b", "a\rb", "a b"},
-        {"line feed", "a&#10;b", "a&#10;b", "a\nb", "a b"},
+        {"carriage return", "a&#13;b", "a&#13;b", "a\rb", "a\rb"},
+        {"line feed", "a&#10;b", "a&#10;b", "a\nb", "a\nb"},
         {"hexadecimal tab", "a&#x9;b", "a&#x9;b", "a\tb", "a\tb"},
-        {"raw tab, CR LF and LF", "a\tb\r\nc\nd", "a\tb\r\nc\nd", "a b c d", "a\tb c d"},
+        {"raw tab, CR LF and LF", "a\tb\r\nc\nd", "a\tb\r\nc\nd", "a b c d", "a\tb\nc\nd"},
         {"ampersand", "a&#38;b", "a&#38;b", "a&amp;b", "a&amp;b"},
         {"less-than", "a&#60;b", "a&#60;b", "a&lt;b", "a&lt;b"},
         {"greater-than", "a&#62;b", "a&gt;b", "a>b", "a&gt;b"},
@@ -508,12 +541,9 @@ TEST_F(Zk, ReferencesInReceivedValuesAreDecodedAsXmlDoes) {
         EXPECT_EQ(inn, c.innText) << c.what;
         EXPECT_EQ(name, c.nameText) << c.what;
         EXPECT_EQ(inn, peer(file.string(), "//*[local-name()='Payer']/@INN", true)) << c.what;
-        // A payer's or payee's name is kept on one line: its line breaks are blanks.
-        std::string peerName =
-            peer(file.string(), "//*[local-name()='Payee']/*[local-name()='Name']", false);
-        std::replace_if(peerName.begin(), peerName.end(),
-                        [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
-        EXPECT_EQ(name, peerName) << c.what;
+        EXPECT_EQ(name,
+                  peer(file.string(), "//*[local-name()='Payee']/*[local-name()='Name']", false))
+            << c.what;
     }
     // A reference without its ";" is no XML: refused by us and by xmllint alike, never signed as
     // some text of our choosing.
@@ -921,13 +951,11 @@ const EdTable& tEsc() {
 }
 
 // What a value becomes, byte by byte.
-std::string formOf(std::string_view v, bool attr, bool utf8, bool oneLine) {
+std::string formOf(std::string_view v, bool attr, bool utf8) {
     std::string out;
     for (char c : v) {
         const auto b = static_cast<unsigned char>(c);
-        if (oneLine && (c == '\r' || c == '\n'))
-            out += ' ';
-        else if (const std::string_view e =
+        if (const std::string_view e =
                      cXML::escapedForm(c, attr ? cXML::kEscAttr : cXML::kEscText);
                  !e.empty())
             out += e;
@@ -969,14 +997,14 @@ TEST(ZkTextForms, EveryByteInEveryPlaceAsItsOwnForm) {
     struct Member {
         const char* label;
         std::size_t offset, cap;
-        bool oneLine;
     };
-    const Member members[] = {{"TINY", offsetof(gEsc, TINY), sizeof(gEsc::TINY), false},
-                              {"S16", offsetof(gEsc, S16), sizeof(gEsc::S16), false},
-                              {"S17", offsetof(gEsc, S17), sizeof(gEsc::S17), false},
-                              {"LONG", offsetof(gEsc, LONG), sizeof(gEsc::LONG), false},
-                              {"LINE", offsetof(gEsc, LINE), sizeof(gEsc::LINE), true},
-                              {"LAST", offsetof(gEsc, LAST), sizeof(gEsc::LAST), false}};
+    // LINE is a text its reader keeps on one line: what the record holds is written all the same.
+    const Member members[] = {{"TINY", offsetof(gEsc, TINY), sizeof(gEsc::TINY)},
+                              {"S16", offsetof(gEsc, S16), sizeof(gEsc::S16)},
+                              {"S17", offsetof(gEsc, S17), sizeof(gEsc::S17)},
+                              {"LONG", offsetof(gEsc, LONG), sizeof(gEsc::LONG)},
+                              {"LINE", offsetof(gEsc, LINE), sizeof(gEsc::LINE)},
+                              {"LAST", offsetof(gEsc, LAST), sizeof(gEsc::LAST)}};
     int failures = 0;
     for (const Member& m : members)
         for (const bool attr : {true, false})
@@ -997,7 +1025,7 @@ TEST(ZkTextForms, EveryByteInEveryPlaceAsItsOwnForm) {
                     std::memcpy(d, cut.data(), cut.size());
                     if (cut.size() < m.cap - 1)
                         d[cut.size()] = '\0';
-                    std::string value = formOf(cut, attr, utf8, m.oneLine);
+                    std::string value = formOf(cut, attr, utf8);
                     if (attr)
                         value.erase(value.find_last_not_of(' ') + 1);
                     const std::string want =
@@ -1029,7 +1057,7 @@ TEST(ZkTextForms, NamespaceOfAnyLengthIsAnAttributeValue) {
         r.XMLNS = ns;
         std::string got;
         ASSERT_TRUE(z.build(&r, got));
-        EXPECT_EQ(got, "<n1:T xmlns:n1=\"" + formOf(ns, true, false, false) + "\"></n1:T>") << ns;
+        EXPECT_EQ(got, "<n1:T xmlns:n1=\"" + formOf(ns, true, false) + "\"></n1:T>") << ns;
     }
 }
 
