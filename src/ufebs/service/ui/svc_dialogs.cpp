@@ -1,6 +1,9 @@
 #include "ufebs/service/ui/svc_dialogs.h"
 
+#include "platform/field_checks.h"
+#include "platform/text_trim.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
@@ -96,7 +99,18 @@ void Ed274Dialog::create() {
     const int i = code_->currentIndex();
     if (i >= 0 && static_cast<std::size_t>(i) < codes_.size())
         r_.INFOCODE = codes_[static_cast<std::size_t>(i)].first;
-    r_.ANNOTATION = fromQs(annotation_->toPlainText());
+    // The message requires its annotation, and a longer one than the record holds would be cut:
+    // both are refused with the window open on what was typed.
+    const std::string annotation = fromQs(annotation_->toPlainText());
+    std::string why = checks::required("Annotation", trim(annotation, " \t\r\n"));
+    if (why.empty())
+        why = checks::length("Annotation", annotation, r_.ANNOTATION.capacity - 1);
+    if (!why.empty()) {
+        message("Создание ED274", why, Icon::Warning, BtnOk, BtnOk);
+        annotation_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    r_.ANNOTATION = annotation;
     closeWith(1);
 }
 
