@@ -1934,13 +1934,13 @@ void XmlScan::readAttribute(int e, std::size_t& i) {
 int XmlScan::cdata(int d, std::size_t& i) {
     const std::string_view head(s_ + i, std::min<std::size_t>(7, n_ - i));
     if (head != "[CDATA[")
-        message("mXML_ProcessingCDATA", "CDATA - BAD " + std::string(head), Icon::Warning, BtnOk,
+        message("Ошибка в XML: раздел CDATA", "CDATA - BAD " + std::string(head), Icon::Warning, BtnOk,
                 BtnOk);
     i += head.size();
     const std::string_view rest(s_ + i, n_ - i);
     const std::size_t end = rest.find("]]>");
     if (end == std::string_view::npos) {
-        message("mXML_ProcessingCDATA", "Конечный тэг CDATA не найден: ]]>", Icon::Warning, BtnOk,
+        message("Ошибка в XML: раздел CDATA", "Конечный тэг CDATA не найден: ]]>", Icon::Warning, BtnOk,
                 BtnOk);
         q_.add(XmlKind::Error, d + 1, {}, "#error", "Конечный тэг CDATA не найден: ]]>");
         x_.addError(cXML::kErrCdataOpen, "Конечный тэг CDATA не найден: ]]>");

@@ -132,8 +132,8 @@ TEST(XmlParse, Cases) {
 
 TEST(XmlParse, CdataWithoutEndOrWithBadHeadIsReported) {
     tq::test::ScriptedUi ui;
-    ui.on("mXML_ProcessingCDATA", "Конечный тэг CDATA не найден: ]]>", tq::BtnOk, 1);
-    ui.on("mXML_ProcessingCDATA", "CDATA - BAD [CDATX[", tq::BtnOk, 1);
+    ui.on("Ошибка в XML: раздел CDATA", "Конечный тэг CDATA не найден: ]]>", tq::BtnOk, 1);
+    ui.on("Ошибка в XML: раздел CDATA", "CDATA - BAD [CDATX[", tq::BtnOk, 1);
     cXML x;
     x.mInit();
     EXPECT_EQ(parse("<a><![CDATA[xx<b/>", &x),
@@ -243,7 +243,7 @@ TEST(XmlParse, TruncatedDocumentsAreReported) {
         "<c/><![CDATA[z]]><?p k=\"v\"?><d>u</d>\r\n</r>";
     const std::size_t root = doc.find("<r");
     tq::test::ScriptedUi ui;
-    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk); // a CDATA section cut short is also shown
+    ui.on("Ошибка в XML: раздел CDATA", "", tq::BtnOk); // a CDATA section cut short is also shown
     for (std::size_t n = root + 1; n < doc.size(); ++n) {
         cXML x;
         tqXML q;
@@ -1826,7 +1826,7 @@ void expectSound(const tqXML& q, std::size_t textSize, const std::string& what) 
 // under the address sanitizer), and the queue stays sound.
 TEST(XmlHostile, MalformedInputNeverBreaksTheQueue) {
     tq::test::ScriptedUi ui;
-    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
+    ui.on("Ошибка в XML: раздел CDATA", "", tq::BtnOk);
     const std::string big(2000000, 'v');
     std::string manyAttrs = "<a";
     for (int k = 0; k < 100000; ++k)
@@ -2043,7 +2043,7 @@ TEST(XmlHostile, NamesPastTheSharedStoreStayExact) {
 
 TEST(XmlHostile, BulkAttributesAgreeWithTheGeneralRule) {
     tq::test::ScriptedUi ui;
-    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
+    ui.on("Ошибка в XML: раздел CDATA", "", tq::BtnOk);
     tq::test::TempDir dir;
     const std::string v254(254, 'v'), v255(255, 'w');
     const std::string cyr = "\xD0\x9E\xD0\x9E\xD0\x9E \xC2\xAB\xD0\xA0\xD0\xBE\xD0\xBC\xC2\xBB";
@@ -2414,7 +2414,7 @@ namespace {
 // before in a single byte, at each position.
 TEST(XmlParse, Utf8TextsAtBlockBordersAgreeWithTheGeneralRule) {
     tq::test::ScriptedUi ui;
-    ui.on("mXML_ProcessingCDATA", "", tq::BtnOk);
+    ui.on("Ошибка в XML: раздел CDATA", "", tq::BtnOk);
     tq::test::TempDir dir;
     // The test source is compiled to windows-1251: its Russian texts are made UTF-8 here.
     const auto u = [](const char* s) { return tq::cp1251ToUtf8(s); };

@@ -121,10 +121,10 @@ int mLinkAnswersED573(cUFEBC& u) {
 
 int mCreateED573(cUFEBC& u) {
     const EdType* t = edRegistry().find("ED573");
-    if (!t || t->pending || !finDayLoaded(u, "mCreateED573"))
+    if (!t || t->pending || !finDayLoaded(u, "Создание ED573"))
         return 0;
     FinED573Model m;
-    if (!finNewKey(u, m.rec, "mCreateED573"))
+    if (!finNewKey(u, m.rec, "Создание ED573"))
         return 0;
     const int32_t taken = m.rec.EDNO;
     m.rec.SZEDAUTHOR = DayServices::nameByUIS(u, m.rec.EDAUTHOR.view());
@@ -633,10 +633,10 @@ void mFillTreeED512(const gED512& r, int32_t fileId, std::vector<tqED512Tree>& t
 
 int mCreateED512(cUFEBC& u) {
     const EdType* t = edRegistry().find("ED512");
-    if (!t || t->pending || !finDayLoaded(u, "mCreateED512"))
+    if (!t || t->pending || !finDayLoaded(u, "Создание ED512"))
         return 0;
     FinED512Model m;
-    if (!finNewKey(u, m.rec, "mCreateED512"))
+    if (!finNewKey(u, m.rec, "Создание ED512"))
         return 0;
     const int32_t taken = m.rec.EDNO;
     m.weekday = infoWeekday(m.rec.EDDATE);

@@ -34,7 +34,7 @@ int mCreateED599(cUFEBC& u) {
     if (!t || t->pending)
         return 0;
     gED599 r;
-    return finCreate(u, *t, &r, "mCreateED599");
+    return finCreate(u, *t, &r, "Создание ED599");
 }
 
 int mLinkAnswersED599(cUFEBC& u) {

@@ -317,7 +317,7 @@ int finLinkAnswersED542(cUFEBC& u) {
 // ---- Creations ------------------------------------------------------------------------------
 
 int finCreateED503(cUFEBC& u) {
-    if (!dayLoaded(u, "mCreateED503"))
+    if (!dayLoaded(u, "Создание ED503"))
         return 0;
     std::vector<FinSwiftBic> bics = finSwiftBicList(u);
     if (bics.empty()) {
@@ -356,7 +356,7 @@ void finED542CodeSwitch(gED542& r) {
 }
 
 int finCreateED542(cUFEBC& u) {
-    if (!dayLoaded(u, "mCreateED542"))
+    if (!dayLoaded(u, "Создание ED542"))
         return 0;
     FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w)
@@ -388,7 +388,7 @@ void finED540Defaults(cUFEBC& u, gED540& r) {
 }
 
 int finCreateED540(cUFEBC& u) {
-    if (!dayLoaded(u, "mCreateED540"))
+    if (!dayLoaded(u, "Создание ED540"))
         return 0;
     FinSwiftWindows* w = FinSwiftWindows::bound();
     if (!w)

@@ -116,7 +116,7 @@ int createED204(cUFEBC& u, const gEDRef& doc) {
     r.CODE = "0";
     r.GEDREFID = doc;
     const EdType* t = edRegistry().find("ED204");
-    return t ? infoCreate(u, *t, &r, "mCreateED204", true) : 0;
+    return t ? infoCreate(u, *t, &r, "Создание ED204", true) : 0;
 }
 
 // "Передача пакетом": the ED240 of each set bit in one PacketESID, handed over as one message.
@@ -221,7 +221,7 @@ int createED240(cUFEBC& u) {
         r.EDTYPENO = type;
         r.XMLNS = kNs;
         // A failed hand-over of one request does not stop the next.
-        infoCreate(u, *t, &r, "mCreateED240", f.PREVIEW);
+        infoCreate(u, *t, &r, "Создание ED240", f.PREVIEW);
     }
     return 1;
 }
@@ -264,7 +264,7 @@ int createED242(cUFEBC& u) {
         r.GEDREFID.EDDATE = row.EDDATE;
         r.GEDREFID.EDAUTHOR = row.EDAUTHOR.view();
         r.XMLNS = kNs;
-        infoCreate(u, *t, &r, "mCreateED242", l.preview);
+        infoCreate(u, *t, &r, "Создание ED242", l.preview);
     }
     return 1;
 }

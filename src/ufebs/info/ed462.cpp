@@ -423,7 +423,7 @@ int mCreateED462(cUFEBC& u, int send) {
     r.EDNO = infoFreeEDNo(u);
     const EdType& t = *edRegistry().find("ED462");
     if (send)
-        return infoHandOver(u, t, &r, "mCreateED462");
+        return infoHandOver(u, t, &r, "Создание ED462");
     if (r.EDNO == 0) {
         message("ED462 не создан", "Нет свободного номера EDNo. ED462 не создан.", Icon::Warning,
                 BtnOk, BtnOk);
@@ -442,7 +442,7 @@ int mCreateED462(cUFEBC& u, int send) {
 
 int mCreateED464(cUFEBC& u, gED464& r) {
     r.XMLNS = "urn:cbr-ru:ed:v2.0";
-    return infoHandOver(u, *edRegistry().find("ED464"), &r, "mCreateED464");
+    return infoHandOver(u, *edRegistry().find("ED464"), &r, "Создание ED464");
 }
 
 int mRecallED462(cUFEBC& u, const gED462& order) {

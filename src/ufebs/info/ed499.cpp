@@ -47,7 +47,7 @@ int mCreateED499(cUFEBC& u) {
     r.EDDATE = u.LDATE;
     r.EDAUTHOR = u.SZCODE.view().substr(0, 10);
     r.EDRECEIVER = u.SZUISSED.view().substr(0, 10);
-    return infoHandOver(u, *edRegistry().find("ED499"), &r, "mCreateED499");
+    return infoHandOver(u, *edRegistry().find("ED499"), &r, "Создание ED499");
 }
 
 namespace {

@@ -554,7 +554,7 @@ int createED408(cUFEBC& u, const gEDRef& ref) {
     r.XMLNS = "urn:cbr-ru:ed:v2.0";
     if (w->editED408(u, r) != 1)
         return 0;
-    return infoCreate(u, *t, &r, "mCreateED408", false) != 0 ? 1 : 0;
+    return infoCreate(u, *t, &r, "Создание ED408", false) != 0 ? 1 : 0;
 }
 
 // cED431.mCreateED431.
@@ -574,7 +574,7 @@ int createED431(cUFEBC& u) {
     Ed431Form f;
     if (w->editED431(u, r, f) != 1)
         return 0;
-    return infoCreate(u, *t, &r, "mCreateED431", false) != 0 ? 1 : 0;
+    return infoCreate(u, *t, &r, "Создание ED431", false) != 0 ? 1 : 0;
 }
 
 template <class T>

@@ -30,7 +30,7 @@ int mCreateED799(cUFEBC& u) {
     r.EDDATE = u.LDATE;
     r.EDAUTHOR = u.SZCODE.view();
     r.XMLNS = "urn:cbr-ru:ed:v2.0";
-    return infoCreate(u, *t, &r, "mCreateED799", true);
+    return infoCreate(u, *t, &r, "Создание ED799", true);
 }
 
 int mLinkAnswersED799(cUFEBC& u) {

@@ -108,15 +108,15 @@ void mED806Defaults(cUFEBC& u, gED806& r) {
 }
 
 int mCreateED801_FIRR(cUFEBC& u) {
-    if (!dayLoaded(u, "mCreateED801"))
+    if (!dayLoaded(u, "Создание ED801"))
         return 0;
     gED801 r;
     mED801Defaults(u, r);
-    return infoHandOver(u, *edRegistry().find("ED801"), &r, "mCreateED801");
+    return infoHandOver(u, *edRegistry().find("ED801"), &r, "Создание ED801");
 }
 
 int mCreateED801(cUFEBC& u) {
-    if (!dayLoaded(u, "mCreateED801"))
+    if (!dayLoaded(u, "Создание ED801"))
         return 0;
     InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
@@ -142,11 +142,11 @@ int mCreateED801(cUFEBC& u) {
     r.POOLINFOFLAG = pool == "1" ? "1" : "0";
     r.BIC = bic;
     r.ACCOUNT = acc;
-    return infoHandOver(u, *edRegistry().find("ED801"), &r, "mCreateED801");
+    return infoHandOver(u, *edRegistry().find("ED801"), &r, "Создание ED801");
 }
 
 int mCreateED804(cUFEBC& u) {
-    if (!dayLoaded(u, "mCreateED804"))
+    if (!dayLoaded(u, "Создание ED804"))
         return 0;
     InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
@@ -178,11 +178,11 @@ int mCreateED804(cUFEBC& u) {
     r.INCLUDEWAITFORSETTLEMENTFLAG = wait == "1" ? "1" : "0";
     r.BIC = bic;
     r.ACC = acc;
-    return infoHandOver(u, *edRegistry().find("ED804"), &r, "mCreateED804");
+    return infoHandOver(u, *edRegistry().find("ED804"), &r, "Создание ED804");
 }
 
 int mCreateED806(cUFEBC& u) {
-    if (!dayLoaded(u, "mCreateED806"))
+    if (!dayLoaded(u, "Создание ED806"))
         return 0;
     InfoCashWindows* w = InfoCashWindows::bound();
     if (!w)
@@ -211,7 +211,7 @@ int mCreateED806(cUFEBC& u) {
         return 0;
     r.REQUESTCODE = code;
     r.GPARTICIPANTID.UID = uid;
-    return infoHandOver(u, *edRegistry().find("ED806"), &r, "mCreateED806");
+    return infoHandOver(u, *edRegistry().find("ED806"), &r, "Создание ED806");
 }
 
 // ---- Linkings ---------------------------------------------------------------------------------

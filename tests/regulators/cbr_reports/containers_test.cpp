@@ -388,7 +388,7 @@ TEST_F(Containers, ReceivedDocumentsAreReadIntoTheirRecords) {
     EXPECT_EQ(box.GCONTAINER.GXDOC, xdoc);
 
     // A third signature in a data part is counted, and its attribute is not the part's.
-    ui.on("mXML_gDataTK", "Тэг не обрабатывается: УстановленКА", BtnOk, 1);
+    ui.on("Чтение транспортного контейнера", "Тэг не обрабатывается: УстановленКА", BtnOk, 1);
     gTransportDoc three;
     ASSERT_EQ(read("three.xml",
                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ТК xmlns=\"t\">"

@@ -281,13 +281,13 @@ TEST_F(Family, TwoProbesOfADayTakeTwoNumbersOfTheCentresRangeAndAreRegistered) {
     EXPECT_NE(handed.back().find(" EDNo=\"598\""), std::string::npos) << handed.back();
     // Without a day: "День не загружен" captioned with the creation.
     u.LDATE = 0;
-    ui.on("mCreateED599", "День не загружен", BtnOk, 1);
+    ui.on("Создание ED599", "День не загружен", BtnOk, 1);
     EXPECT_EQ(edRegistry().create(u, "ED599"), 0);
     EXPECT_EQ(handed.size(), 4u);
     // A used-up range: nothing leaves with EDNo 0.
     u.LDATE = kDay;
     u.LMINEDNO_COS = u.LMAXEDNO_COS = 0;
-    ui.on("mCreateED599", "Нет свободного номера EDNo", BtnOk, 1);
+    ui.on("Создание ED599", "Нет свободного номера EDNo", BtnOk, 1);
     EXPECT_EQ(edRegistry().create(u, "ED599"), 0);
     EXPECT_EQ(handed.size(), 4u);
 }

@@ -790,7 +790,7 @@ TEST(FinSwiftRequests, CreationsHandOverAndRefuseWithoutADay) {
     ui.clear();
     EXPECT_EQ(edRegistry().create(c.u, "ED540"), 0);
     EXPECT_EQ(edRegistry().create(c.u, "ED503"), 0);
-    EXPECT_TRUE(said(ui, "mCreateED503: День не загружен")) << ui.transcript();
+    EXPECT_TRUE(said(ui, "Создание ED503: День не загружен")) << ui.transcript();
     setEdHandOver(hand);
     FinSwiftWindows::bind(before);
 }

@@ -506,7 +506,7 @@ TEST_F(Info, ProbeCreationNumbersHandsOverAndRegisters) {
 
     // Without a day nothing is made, and the caption names the creation.
     u.LDATE = 0;
-    ui.on("mCreateED799", "День не загружен", BtnOk, 1);
+    ui.on("Создание ED799", "День не загружен", BtnOk, 1);
     EXPECT_EQ(edRegistry().create(u, "ED799"), 0);
     EXPECT_EQ(handed.size(), 2u);
     setEdHandOver(before);

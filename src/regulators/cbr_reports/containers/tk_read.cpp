@@ -411,7 +411,10 @@ struct TkReading {
                                      1);
                 return;
             }
-            message(reader, "Тэг не обрабатывается: " + std::string(name), Icon::Warning);
+            message("Чтение транспортного контейнера",
+                    "Тэг не обрабатывается: " + std::string(name) +
+                        "||Подробности: " + std::string(reader),
+                    Icon::Warning);
         });
     }
 };
