@@ -80,15 +80,18 @@ Ed274Dialog::Ed274Dialog(cUFEBC& u, gED274& r, const SvcCodes& codes, QWidget* p
     v_->addLayout(form);
     refBox(v_, host(), "Исх. EPD:", r.GEDREFID);
     refBox(v_, host(), "Исх ED273:", r.GINITIALED);
-    button("Просмотр ЭПС", [&u, this] {
-        if (r_.GEDREFID.EDNO != 0)
-            u.mViewED_ByRef(r_.GEDREFID.EDAUTHOR.view(), r_.GEDREFID.EDDATE, r_.GEDREFID.EDNO);
-    });
-    button("Просмотр Запроса", [&u, this] {
-        if (r_.GINITIALED.EDNO != 0)
-            u.mViewED_ByRef(r_.GINITIALED.EDAUTHOR.view(), r_.GINITIALED.EDDATE,
-                            r_.GINITIALED.EDNO);
-    });
+    // A reference without a number names no message: said so, not left without an answer.
+    auto view = [&u](const gEDRef& ref, const char* caption, const char* what) {
+        if (ref.EDNO != 0)
+            u.mViewED_ByRef(ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO);
+        else
+            message(caption,
+                    std::string("Не указан ") + what + " (EDNo не заполнен): показывать нечего.",
+                    Icon::Information, BtnOk, BtnOk);
+    };
+    button("Просмотр ЭПС", [this, view] { view(r_.GEDREFID, "Просмотр ЭПС", "исходный ЭПС"); });
+    button("Просмотр Запроса",
+           [this, view] { view(r_.GINITIALED, "Просмотр Запроса", "исходный ED273"); });
     button("Создать", [this] { create(); });
     button("Выход", [this] { closeWith(0); });
     resize(640, 520);

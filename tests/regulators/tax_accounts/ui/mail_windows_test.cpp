@@ -387,6 +387,7 @@ TEST_F(MailWindows, AccountEditRefusesAPortTheMailCannotUse) {
         EXPECT_EQ(c.line->text(), QString::fromUtf8(c.typed));
         c.line->setText(was);
     }
+    shoot(&e, "tq_mail_account_refused.png");
     smtp->setText(u"2525"_qs);
     const std::size_t boxes = ui.boxes().size();
     e.ok();

@@ -609,6 +609,15 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
         EXPECT_EQ(fromQs(d.annotation()->toPlainText()), c.typed);
         EXPECT_EQ(r.ANNOTATION.str(), "Старая");
     }
+    // The references without a number say there is nothing to show.
+    for (const char* b : {"Просмотр ЭПС", "Просмотр Запроса"}) {
+        const std::size_t boxes = ui.boxes().size();
+        for (QPushButton* p : d.findChildren<QPushButton*>())
+            if (fromQs(p->text()) == b)
+                p->click();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << b;
+        EXPECT_NE(ui.boxes().back().text.find("показывать нечего"), std::string::npos);
+    }
     d.annotation()->setPlainText(qs("Принято к исполнению"));
     d.create();
     EXPECT_EQ(r.INFOCODE.str(), "8");

@@ -279,6 +279,7 @@ TEST(CosSettingsWindow, RefusesAReceiverCodeOrSwiftBicTypedWrong) {
         EXPECT_EQ(c.cos, before);
         k.line->setText(was);
     }
+    grabTo(w, "cos_settings_refused.png");
     uis->setText(qs("4583001999"));
     swift->setText(qs("SABRRUMM"));
     w.save();

@@ -232,6 +232,7 @@ TEST(SedSettingsWindow, RefusesAReceiverCodeTypedWrong) {
         EXPECT_EQ(fromQs(uis->text()), typed);
         EXPECT_EQ(c.saves, 0);
     }
+    grabTo(w, "sed_settings_refused.png");
     uis->setText(qs("4583002999"));
     w.save();
     EXPECT_EQ(c.saves, 1);
