@@ -85,6 +85,11 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
         EXPECT_EQ(fromQs(yy->text()), typed);
         EXPECT_EQ(exd->mGetIniValue("FTSyy", ""), "26");
     }
+    for (int i = 0; i < tabs->count(); ++i)
+        if (fromQs(tabs->tabText(i)) == "Настройки")
+            tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/fts_routing_settings.png"));
     yy->setText(qs("25"));
     test::buttonOf(w, "Сохранить")->click();
     EXPECT_EQ(exd->mGetIniValue("FTSyy", ""), "25");
