@@ -69,7 +69,8 @@ struct FinED573Model {
     // The code list's entries ("1. Регламентный ...", code) and the text of a code.
     std::vector<std::pair<std::string, std::string>> codes;
     std::function<std::string(const std::string&)> describe;
-    // "Создать": the hand-over's result (the window closes whatever it is).
+    // "Создать": the hand-over's result (the window closes once it is not 0, and stays with what
+    // was chosen when the message was refused).
     std::function<int()> create;
 };
 

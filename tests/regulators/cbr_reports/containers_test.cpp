@@ -1018,13 +1018,15 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     ASSERT_EQ(x.QREPORTS.records(), 2u);
     EXPECT_EQ(x.QREPORTS[2].SZFN, "r20240306.xml");
 
-    // A received file moves to the archive; the settings are kept; no command starts nothing.
+    // A received file moves to the archive; the settings are kept.
     x.SZMASK = "*.xml";
     x.mFill();
     EXPECT_EQ(x.mMoveToArchive(1), 0);
     EXPECT_TRUE(sfs::exists(dir / "xml" / "Arh" / "kvit.xml"));
     EXPECT_EQ(x.QFROM.records(), 0u);
-    EXPECT_EQ(x.mRunSvk(), 0);
+    // No command set is said so, with the field to fill.
+    ui.on("Транспорт не запущен", "Файл запуска транспорта не задан", BtnOk, 1);
+    EXPECT_EQ(x.mRunSvk(), -1);
     // A command file that is not there is said so, with its path.
     const std::string missing = (dir / "SVK" / "start.cmd").string();
     x.SZRUNSVK = missing;
@@ -1033,7 +1035,7 @@ TEST_F(Containers, TheXmlDeskSendsReportsAndKeepsItsFolders) {
     x.SZRUNSVK = "";
     x.mSave();
     EXPECT_EQ(exd->mGetIniValue("EXD_XML_Add_Tpsod", "1"), "0");
-    EXPECT_EQ(ui.boxes().size(), 5u) << ui.transcript();
+    EXPECT_EQ(ui.boxes().size(), 6u) << ui.transcript();
 }
 
 // The notices filed into a receipt go beside the report and into the form's extra folder under

@@ -170,8 +170,13 @@ int cXmlExchange::mMoveToArchive(std::size_t row) {
 
 int cXmlExchange::mRunSvk() {
     const std::string command(trimRight(SZRUNSVK.view()));
-    if (command.empty())
-        return 0;
+    if (command.empty()) {
+        message("Транспорт не запущен",
+                "Файл запуска транспорта не задан.|Укажите его в поле \"Запуск транспорта\" на "
+                "вкладке \"Установки\".",
+                Icon::Warning);
+        return -1;
+    }
     // A command file that is not there, or does not start, is said: the operator waits for
     // the transport otherwise.
     if (!fs::exists(command)) {

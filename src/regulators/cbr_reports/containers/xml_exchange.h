@@ -50,8 +50,8 @@ public:
     int mSendReport(std::size_t row);
     // "Перенести в Архив" on a row of the received list. 0 moved, -1 not.
     int mMoveToArchive(std::size_t row);
-    // "Запуск SVK": starts the transport's command file (nothing when none is set). 0 started
-    // or nothing to start, -1 not started.
+    // "Запуск SVK": starts the transport's command file; one not set, not there or not started
+    // is said so. 0 started, -1 not started.
     int mRunSvk();
     // "Просмотр" of a received file: the viewer of its kind.
     int mView(std::size_t row);

@@ -4,7 +4,9 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_engine.h"
 #include "formats/arj/unarj.h"
+#include "platform/field_checks.h"
 #include "platform/fs.h"
+#include "platform/ui/entry.h"
 #include "platform/ui_port.h"
 #include "regulators/customs/declarations/gtd_windows.h"
 #include "regulators/customs/routing/fts_carrier.h"
@@ -222,6 +224,14 @@ void FtsRoutingWindow::processAll() {
 }
 
 void FtsRoutingWindow::save() {
+    // The year of the keys names their folder ("DiskA_KO2FS_14"): two digits and nothing else,
+    // or the routing looks for the keys in a folder that is none.
+    for (auto& [edit, value] : settings_)
+        if (value == &routing_.settings.yy &&
+            !kit::checkLines({{edit, "Год ключей (Y2)", [](std::string_view v) {
+                                   return checks::digits("Год ключей (Y2)", v, 2);
+                               }}}))
+            return;
     for (auto& [edit, value] : settings_)
         *value = fromQs(edit->text());
     routing_.save();

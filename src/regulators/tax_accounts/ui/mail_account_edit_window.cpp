@@ -1,5 +1,7 @@
 #include "regulators/tax_accounts/ui/mail_account_edit_window.h"
 
+#include "platform/field_checks.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,11 +36,18 @@ MailAccountEditWindow::MailAccountEditWindow(cEXD_eMail& mail, const ZN_EXD_eMai
     entry("Название", kit::field(rec_, "SZDESC"), "@s63");
     entry("Отправитель", kit::field(rec_, "SZFROM"), "@s127");
     entry("SMTPServer", kit::field(rec_, "SZSMTPSERVER"), "@s127");
-    entry("SMTPPort", kit::field(rec_, "SZSMTPPORT"), "@s12");
+    // The mail reads a port as a number: anything else would connect to port 0. A record may
+    // still leave its mail unset.
+    auto port = [](const char* field) {
+        return [field](std::string_view v) {
+            return v.empty() ? std::string() : checks::port(field, v);
+        };
+    };
+    entry("SMTPPort", kit::field(rec_, "SZSMTPPORT"), "@s12")->setCheck(port("SMTPPort"));
     check("Выполнять проверку (как на входящую)", kit::field(rec_, "FAUTH"));
     text("Настройки входящей почты");
     entry("POP3Server", kit::field(rec_, "SZPOP3SERVER"), "@s127");
-    entry("POP3Port", kit::field(rec_, "SZPOP3PORT"), "@s12");
+    entry("POP3Port", kit::field(rec_, "SZPOP3PORT"), "@s12")->setCheck(port("POP3Port"));
     entry("Имя", kit::field(rec_, "SZLOGIN"), "@s127");
     kit::Entry* pass = entry("Пароль:", kit::field(pass_, "SZPASS"), "@s63");
     pass->setObjectName(u"Password"_qs);

@@ -310,7 +310,9 @@ public:
         });
         button("Создать", [this] {
             m_.rec.EDNO = no_->value();
-            closeWith(m_.create());
+            // A message refused stays in the window, as chosen, for another try.
+            if (const int r = m_.create())
+                closeWith(r);
         });
         button("Отказ", [this] { closeWith(0); });
         resize(620, 240);

@@ -1,6 +1,9 @@
 #include "ufebs/service/ui/svc_dialogs.h"
 
+#include "platform/field_checks.h"
+#include "platform/text_trim.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/day_services.h"
@@ -77,15 +80,18 @@ Ed274Dialog::Ed274Dialog(cUFEBC& u, gED274& r, const SvcCodes& codes, QWidget* p
     v_->addLayout(form);
     refBox(v_, host(), "Исх. EPD:", r.GEDREFID);
     refBox(v_, host(), "Исх ED273:", r.GINITIALED);
-    button("Просмотр ЭПС", [&u, this] {
-        if (r_.GEDREFID.EDNO != 0)
-            u.mViewED_ByRef(r_.GEDREFID.EDAUTHOR.view(), r_.GEDREFID.EDDATE, r_.GEDREFID.EDNO);
-    });
-    button("Просмотр Запроса", [&u, this] {
-        if (r_.GINITIALED.EDNO != 0)
-            u.mViewED_ByRef(r_.GINITIALED.EDAUTHOR.view(), r_.GINITIALED.EDDATE,
-                            r_.GINITIALED.EDNO);
-    });
+    // A reference without a number names no message: said so, not left without an answer.
+    auto view = [&u](const gEDRef& ref, const char* caption, const char* what) {
+        if (ref.EDNO != 0)
+            u.mViewED_ByRef(ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO);
+        else
+            message(caption,
+                    std::string("Не указан ") + what + " (EDNo не заполнен): показывать нечего.",
+                    Icon::Information, BtnOk, BtnOk);
+    };
+    button("Просмотр ЭПС", [this, view] { view(r_.GEDREFID, "Просмотр ЭПС", "исходный ЭПС"); });
+    button("Просмотр Запроса",
+           [this, view] { view(r_.GINITIALED, "Просмотр Запроса", "исходный ED273"); });
     button("Создать", [this] { create(); });
     button("Выход", [this] { closeWith(0); });
     resize(640, 520);
@@ -96,7 +102,18 @@ void Ed274Dialog::create() {
     const int i = code_->currentIndex();
     if (i >= 0 && static_cast<std::size_t>(i) < codes_.size())
         r_.INFOCODE = codes_[static_cast<std::size_t>(i)].first;
-    r_.ANNOTATION = fromQs(annotation_->toPlainText());
+    // The message requires its annotation, and a longer one than the record holds would be cut:
+    // both are refused with the window open on what was typed.
+    const std::string annotation = fromQs(annotation_->toPlainText());
+    std::string why = checks::required("Annotation", trim(annotation, " \t\r\n"));
+    if (why.empty())
+        why = checks::length("Annotation", annotation, r_.ANNOTATION.capacity - 1);
+    if (!why.empty()) {
+        message("Создание ED274", why, Icon::Warning, BtnOk, BtnOk);
+        annotation_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    r_.ANNOTATION = annotation;
     closeWith(1);
 }
 

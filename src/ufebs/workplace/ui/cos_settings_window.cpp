@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ui/cos_settings_window.h"
 
+#include "platform/field_checks.h"
 #include "ufebs/core/ufebs.h"
 
 namespace tq {
@@ -9,8 +10,13 @@ CosSettingsWindow::CosSettingsWindow(cUFEBC& u, QWidget* parent)
     u_.mInit();
     AddressSets::mGetCOS(u_, a_);
     using kit::field;
-    entry("УИС получателя:", field(a_, "SZCOS_UIS"));
-    entry("БИК SWIFT", field(a_, "SZCOS_SWIFT"));
+    // The receiver's code and BIC go into the messages as they are: held to their formats.
+    entry("УИС получателя:", field(a_, "SZCOS_UIS"))->setCheck([](std::string_view v) {
+        return checks::uis("УИС получателя", v);
+    });
+    entry("БИК SWIFT", field(a_, "SZCOS_SWIFT"))->setCheck([](std::string_view v) {
+        return checks::swiftBic("БИК SWIFT", v);
+    });
     text("Номер АРМ отправителя:");
     entry("боевой стенд", field(a_, "SZCOS_NAFROM"));
     entry("тестовый стенд", field(a_, "SZCOS_NAFROM_TEST"));

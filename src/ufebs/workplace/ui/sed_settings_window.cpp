@@ -1,5 +1,6 @@
 #include "ufebs/workplace/ui/sed_settings_window.h"
 
+#include "platform/field_checks.h"
 #include "platform/record.h"
 #include "ufebs/core/ufebs.h"
 
@@ -33,7 +34,9 @@ SedSettingsWindow::SedSettingsWindow(cUFEBC& u, QWidget* parent)
     connect(this, &QObject::destroyed, [ag] { delete ag; });
 
     using kit::field;
-    entry("УИС получателя:", field(a_, "UIS"));
+    entry("УИС получателя:", field(a_, "UIS"))->setCheck([](std::string_view v) {
+        return checks::uis("УИС получателя", v);
+    });
     text("Номер АРМ получателя:");
     entry("боевой стенд", field(a_, "NA"));
     entry("тестовый стенд", field(a_, "NA_TEST"));

@@ -11,6 +11,7 @@
 #include "support/button_of.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -77,6 +78,33 @@ TEST_F(RoutingWindow, ListsProcessesSavesAndShowsTheSampleBank) {
     test::buttonOf(w, "Сохранить")->click(); // the fields hold "26" and win
     EXPECT_EQ(exd->mGetIniValue("FTSyy", ""), "26");
     EXPECT_EQ(exd->mGetIniValue("FTSPathBRfrom", ""), "work\\FTSPathBRfrom\\");
+
+    // The year of the keys names their folder: anything but two digits is refused, named, and
+    // the window keeps what was typed while nothing is written.
+    QLineEdit* yy = nullptr;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (fromQs(e->text()) == "26")
+            yy = e;
+    ASSERT_TRUE(yy);
+    ui.on("Год ключей (Y2)", "Год ключей (Y2): код - 2 цифры", BtnOk);
+    for (const char* typed : {"2", "2026", "2a", "..\\"}) {
+        yy->setText(qs(typed));
+        const std::size_t boxes = ui.boxes().size();
+        test::buttonOf(w, "Сохранить")->click();
+        EXPECT_EQ(ui.boxes().size(), boxes + 1) << typed;
+        EXPECT_EQ(fromQs(yy->text()), typed);
+        EXPECT_EQ(exd->mGetIniValue("FTSyy", ""), "26");
+    }
+    for (int i = 0; i < tabs->count(); ++i)
+        if (fromQs(tabs->tabText(i)) == "Настройки")
+            tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(test::binaryDir() + "/fts_routing_settings.png"));
+    yy->setText(qs("25"));
+    test::buttonOf(w, "Сохранить")->click();
+    EXPECT_EQ(exd->mGetIniValue("FTSyy", ""), "25");
+    yy->setText(qs("26"));
+    test::buttonOf(w, "Сохранить")->click();
 
     QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(r.todo[2].SZSTR.view(), "KESDT_9999_0002_1.arj");

@@ -386,5 +386,57 @@ TEST_F(MailWindows, AccountFormWindowShowsGroupsAndFilesInATree) {
     EXPECT_EQ(w.rows().records(), 5u);
 }
 
+// A port the mail would not read as one (it reads digits as a number: "25x" was port 0) is
+// refused in the window, which stays open on what was typed and names the field; a right
+// one is stored.
+TEST_F(MailWindows, AccountEditRefusesAPortTheMailCannotUse) {
+    ZN_EXD_eMailList rec;
+    rec.SZDESC = "tq_exd";
+    rec.SZSMTPPORT = "25";
+    rec.SZPOP3PORT = "110";
+    MailAccountEditWindow e(h->mail(), rec, MailBrowseWindow::Add);
+    e.show();
+    auto holding = [&e](const char* text) -> QLineEdit* {
+        for (QLineEdit* l : e.findChildren<QLineEdit*>())
+            if (l->text() == QString::fromUtf8(text))
+                return l;
+        return nullptr;
+    };
+    QLineEdit* smtp = holding("25");
+    QLineEdit* pop3 = holding("110");
+    ASSERT_TRUE(smtp && pop3);
+    const struct {
+        QLineEdit* line;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {smtp, "25x", "SMTPPort: порт - целое число от 1 до 65535"},
+        {smtp, "0", "SMTPPort: порт"},
+        {pop3, "70000", "POP3Port: порт - целое число от 1 до 65535"},
+        {pop3, "-1", "POP3Port: порт"},
+    };
+    test::ScriptedUi ui;
+    ui.allowAll();
+    for (const auto& c : wrong) {
+        const QString was = c.line->text();
+        c.line->setText(QString::fromUtf8(c.typed));
+        const std::size_t boxes = ui.boxes().size();
+        e.ok();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << c.typed;
+        EXPECT_NE(ui.boxes().back().text.find(c.said), std::string::npos)
+            << ui.boxes().back().text;
+        EXPECT_TRUE(e.isVisible()) << c.typed;
+        EXPECT_EQ(c.line->text(), QString::fromUtf8(c.typed));
+        c.line->setText(was);
+    }
+    shoot(&e, "tq_mail_account_refused.png");
+    smtp->setText(u"2525"_qs);
+    const std::size_t boxes = ui.boxes().size();
+    e.ok();
+    EXPECT_EQ(ui.boxes().size(), boxes) << ui.transcript();
+    EXPECT_EQ(e.result(), 1);
+    EXPECT_EQ(e.record().SZSMTPPORT.str(), "2525");
+}
+
 } // namespace
 } // namespace tq

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -93,6 +94,35 @@ TEST_F(FinWindowsTest, TheRequestWindowOpensOnCodeThreeAndRefusalCreatesNothing)
     EXPECT_EQ(edRegistry().create(u, "ED573"), 0);
     // The number it proposed is free again.
     EXPECT_EQ(u.PQED->find("4525999000", 81527, 600, 0), nullptr);
+}
+
+// A refused message keeps the window with the number chosen; the next "Создать" that hands it
+// over closes it.
+TEST_F(FinWindowsTest, TheRequestWindowStaysWhenTheMessageIsRefused) {
+    FinED573Model m;
+    m.rec.EDNO = 510;
+    m.rec.DICTIONREQUEST = "3";
+    m.minNo = 500;
+    m.maxNo = 600;
+    m.codes = {{"3. Кому банк может отправлять", "3"}};
+    m.describe = [](const std::string&) { return std::string(); };
+    int calls = 0;
+    m.create = [&calls] { return ++calls == 1 ? 0 : 1; };
+    whenOpen("ed573_refused", "Создать", [&calls](QWidget* w) {
+        QSpinBox* no = w->findChild<QSpinBox*>();
+        ASSERT_NE(no, nullptr);
+        no->setValue(520);
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (fromQs(b->text()) == "Создать")
+                b->click();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(no->value(), 520);
+    });
+    ASSERT_NE(FinWindows::bound(), nullptr);
+    EXPECT_EQ(FinWindows::bound()->createED573(m), 1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(m.rec.EDNO, 520);
 }
 
 TEST_F(FinWindowsTest, TheCounterpartyChoiceGivesTheHighlightedRow) {

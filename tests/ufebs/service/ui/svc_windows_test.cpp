@@ -587,6 +587,37 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
     d.show();
     shot(&d, "create_ed274");
     d.codes()->setCurrentIndex(1);
+    // The message requires its annotation, and one longer than the record holds would be cut:
+    // refused with the field named, the dialog open on what was typed.
+    const struct {
+        std::string typed;
+        const char* said;
+    } wrong[] = {
+        {"", "Annotation: поле должно быть заполнено"},
+        {"  \n\t ", "Annotation: поле должно быть заполнено"},
+        {std::string(r.ANNOTATION.capacity, 'x'), "Annotation: не более"},
+    };
+    for (const auto& c : wrong) {
+        d.annotation()->setPlainText(qs(c.typed));
+        const std::size_t boxes = ui.boxes().size();
+        d.create();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << c.typed;
+        EXPECT_EQ(ui.boxes().back().caption, "Создание ED274");
+        EXPECT_NE(ui.boxes().back().text.find(c.said), std::string::npos)
+            << ui.boxes().back().text;
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(fromQs(d.annotation()->toPlainText()), c.typed);
+        EXPECT_EQ(r.ANNOTATION.str(), "Старая");
+    }
+    // The references without a number say there is nothing to show.
+    for (const char* b : {"Просмотр ЭПС", "Просмотр Запроса"}) {
+        const std::size_t boxes = ui.boxes().size();
+        for (QPushButton* p : d.findChildren<QPushButton*>())
+            if (fromQs(p->text()) == b)
+                p->click();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << b;
+        EXPECT_NE(ui.boxes().back().text.find("показывать нечего"), std::string::npos);
+    }
     d.annotation()->setPlainText(qs("Принято к исполнению"));
     d.create();
     EXPECT_EQ(r.INFOCODE.str(), "8");

@@ -9,6 +9,7 @@
 #include "platform/ui/report_render.h"
 #include "platform/ui/tree_view.h"
 #include "shell/program.h"
+#include "support/scripted_ui.h"
 #include "support/test_env.h"
 #include "tree_day.h"
 #include "ufebs/core/isvk_facade.h"
@@ -230,6 +231,60 @@ TEST(CosSettingsWindow, ShowsTheClientsSetAndSavesAnEdit) {
     }
     EXPECT_EQ(c.cos[4], "SABRRUMMXXX");
     EXPECT_EQ(c.cos[0], "11");
+    u.PCISVK = nullptr;
+}
+
+// The receiver's code and SWIFT BIC go into the messages as they stand: one that is not one is
+// refused with the field's label, the window keeps it, and nothing reaches the client.
+TEST(CosSettingsWindow, RefusesAReceiverCodeOrSwiftBicTypedWrong) {
+    cUFEBC u;
+    u.mInit();
+    CosClient c;
+    u.PCISVK = &c;
+    const std::vector<std::string> before = c.cos;
+    CosSettingsWindow w(u);
+    w.show();
+    auto holding = [&w](const std::string& text) -> QLineEdit* {
+        for (QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (fromQs(e->text()) == text)
+                return e;
+        return nullptr;
+    };
+    QLineEdit* uis = holding("4583001998");
+    QLineEdit* swift = holding("CBRFRUMMXXX");
+    ASSERT_TRUE(uis && swift);
+    const struct {
+        QLineEdit* line;
+        const char* typed;
+        const char* said;
+    } wrong[] = {
+        {uis, "458300199", "УИС получателя: УИС - 10 цифр"},
+        {uis, "45830O1998", "УИС получателя: УИС - 10 цифр"},
+        {swift, "CBRFRUM", "БИК SWIFT: SWIFT BIC - 8 или 11 знаков"},
+        {swift, "cbrfrummxxx", "БИК SWIFT: SWIFT BIC"},
+        {swift, "CBRF1UMMXXX", "БИК SWIFT: SWIFT BIC"},
+    };
+    test::ScriptedUi ui;
+    ui.allowAll();
+    for (const auto& k : wrong) {
+        const QString was = k.line->text();
+        k.line->setText(qs(k.typed));
+        const std::size_t boxes = ui.boxes().size();
+        w.save();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << k.typed;
+        EXPECT_NE(ui.boxes().back().text.find(k.said), std::string::npos)
+            << ui.boxes().back().text;
+        EXPECT_TRUE(w.isVisible()) << k.typed;
+        EXPECT_EQ(fromQs(k.line->text()), k.typed);
+        EXPECT_EQ(c.cos, before);
+        k.line->setText(was);
+    }
+    grabTo(w, "cos_settings_refused.png");
+    uis->setText(qs("4583001999"));
+    swift->setText(qs("SABRRUMM"));
+    w.save();
+    EXPECT_EQ(c.cos[2], "4583001999");
+    EXPECT_EQ(c.cos[4], "SABRRUMM");
     u.PCISVK = nullptr;
 }
 

@@ -208,6 +208,38 @@ TEST(SedSettingsWindow, ShowsTheClientsSetSavesAnEditAndLeavesItOnExit) {
     u.PCISVK = nullptr;
 }
 
+// The receiver's code is held to its 10 digits: the window keeps what was typed and saves
+// nothing until it is one.
+TEST(SedSettingsWindow, RefusesAReceiverCodeTypedWrong) {
+    cUFEBC u;
+    u.mInit();
+    SedClient c;
+    u.PCISVK = &c;
+    SedSettingsWindow w(u);
+    w.show();
+    QLineEdit* uis = editHolding(w, "4583001999");
+    ASSERT_TRUE(uis);
+    test::ScriptedUi ui;
+    ui.allowAll();
+    for (const char* typed : {"45830019", "4583001999 1", "458300199X"}) {
+        uis->setText(qs(typed));
+        const std::size_t boxes = ui.boxes().size();
+        w.save();
+        ASSERT_EQ(ui.boxes().size(), boxes + 1) << typed;
+        EXPECT_NE(ui.boxes().back().text.find("УИС получателя: УИС - 10 цифр"), std::string::npos)
+            << ui.boxes().back().text;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(fromQs(uis->text()), typed);
+        EXPECT_EQ(c.saves, 0);
+    }
+    grabTo(w, "sed_settings_refused.png");
+    uis->setText(qs("4583002999"));
+    w.save();
+    EXPECT_EQ(c.saves, 1);
+    EXPECT_EQ(c.sed[2], "4583002999");
+    u.PCISVK = nullptr;
+}
+
 TEST(SedSettingsWindow, WithoutAClientOpensEmptyAfterTheMessageAndSavesNothing) {
     test::ScriptedUi ui;
     ui.on("", "pcISVK is null", BtnOk);
