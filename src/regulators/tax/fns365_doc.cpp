@@ -91,7 +91,11 @@ std::string format365(std::string_view key, std::string_view v) {
         return checks::inn(key, v);
     if (key == "ИННКО")
         return checks::innOf(key, v, 10);
-    if (key == "КППНП" || key == "КППКО" || key == "КПППол" || key == "КППЮЛ" || key == "КПППП")
+    // A payer or payee who is a person has the KPP "0", as the tax service's schema of the
+    // same order has it.
+    if (key == "КППНП" || key == "КПППол" || key == "КПППП")
+        return v == "0" ? std::string() : checks::kpp(key, v);
+    if (key == "КППКО" || key == "КППЮЛ")
         return checks::kpp(key, v);
     if (key == "БИК" || key == "БИКБПл" || key == "БИКБПол" || key == "БИКБП")
         return checks::bic(key, v);

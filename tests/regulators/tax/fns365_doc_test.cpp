@@ -277,6 +277,11 @@ TEST(Text365, ValuesAreHeldToTheirFormats) {
         ASSERT_EQ(m365P_Buff2qBV(*control, office, header, rows, &log), 0) << *control;
     }
     EXPECT_EQ(g.GBV.BIC, "044525225");
+    // A payer who is a person has the KPP "0".
+    std::string person = order;
+    person.replace(person.find("КППНП:770101001"), 15, "КППНП:0");
+    log.clear();
+    EXPECT_EQ(m365P_Buff2gN(person, g, &log, true), 0) << (log.empty() ? "" : log[0]);
     test::TempDir dir;
     for (const Case& c : cases) {
         std::string text = *c.text;
