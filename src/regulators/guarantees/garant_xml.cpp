@@ -43,7 +43,8 @@ std::string innOrg(std::string_view f, std::string_view v) {
 std::string ogrnOrg(std::string_view f, std::string_view v) {
     return checks::ogrnOf(f, v, 13);
 }
-// An account's shape (its key against the BIC beside it is the bank's to check).
+// An account's shape; its key is held against the BIC beside it once the record is read
+// (accountKeysRefusal).
 std::string accountShape(std::string_view f, std::string_view v) {
     return checks::account(f, v, {});
 }
@@ -109,6 +110,27 @@ using TV = gSvedeniaTovar;
 using MK = gSvedeniaMarki;
 using RO = decltype(MK::GREKVOBYAZAT);
 using ZM = decltype(MK::GZAYAVMARKI);
+
+// The accounts of a record read against the BIC beside them: the guarantor's correspondent
+// account and the resident principal's accounts (the refusal naming the field, empty when they
+// agree; an account beside an empty BIC keeps its shape alone).
+std::string accountKeysRefusal(const gGarant& g) {
+    const gGarantSved& gs = g.GGARANTSVED;
+    if (std::string why = checks::corrAccount("СведенияГарант/НомКорСчет",
+                                              trimRight(gs.SZNOMKORSCHET.view()),
+                                              trimRight(gs.SZBIC.view()));
+        !why.empty())
+        return why;
+    if (g.GSVEDENIAPRINCIPAL.SZPRIZNAKREZ != "1")
+        return {};
+    const gPrincipalRez& r = g.GSVEDENIAPRINCIPAL.GPRINCIPALREZ;
+    const std::string_view bic = trimRight(r.SZBIC.view());
+    if (std::string why = checks::corrAccount("ПринципалРез/НомКорСчет",
+                                              trimRight(r.SZNOMKORSCHET.view()), bic);
+        !why.empty())
+        return why;
+    return checks::account("ПринципалРез/НомРасчСчет", trimRight(r.SZNOMRASCHSCHET.view()), bic);
+}
 
 struct Tables {
     TagElement adressGaranta{
@@ -366,6 +388,8 @@ int cEXD_BG::mLoad_gGarant(gGarant& g, std::string_view path) {
             } else if (name == tables().root.name && q[p].isElement() && !haveRoot) {
                 haveRoot = true;
                 p = readTagElement(q, p, tables().root, &g, UNKNOWN, REFUSED);
+                if (REFUSED.empty())
+                    REFUSED = accountKeysRefusal(g);
                 if (!REFUSED.empty())
                     break;
             } else {

@@ -3,7 +3,8 @@
 // takes the text already converted from the DOS code page and fills one group of the document
 // record by its "ТипИнф"; a statement's accounts and operations are read into list rows.
 //
-// Values are kept whole and account rows are not capped; amounts are whole kopecks.
+// Values are kept whole (a longer one is refused, never cut) and account rows are not capped;
+// amounts are whole kopecks.
 #pragma once
 
 #include <cstdint>
@@ -139,14 +140,18 @@ const std::vector<Kind365>& kinds365();
 
 // Reads one 365-P text into the record (cleared first). Unknown keys and an unknown kind add a
 // line to `messages` when given. Result 0; -1, the record left cleared and a line in `messages`,
-// for a text that cannot be read whole: a zero byte, or, with `whole` (a file as received, not a
-// text kept cut to a field), no "===" line after the service part.
+// for a text that cannot be read whole: a zero byte; with `whole` (a file as received, not a
+// text kept cut to a field), no "===" line after the service part; a value longer than its field
+// or not of its format (dates dd.mm.yyyy, INN with its control digits, KPP, BIK, accounts with
+// their key against the BIK beside them, amounts); a field given twice. The refusal names the
+// field and the rule. A text that never reaches its "===" line without `whole` leaves its last
+// line unchecked (it may end inside a value).
 int m365P_Buff2gN(std::string_view text, G365PGN& g, std::vector<std::string>* messages = nullptr,
                   bool whole = false);
 // The same, its messages written to the exchange log.
 int m365P_Buff2gN(cEXD& exd, std::string_view text, G365PGN& g, bool whole = false);
 // Reads a statement: its service part, header and rows (emptied first). Result 0; -1, all left
-// empty, for a text holding a zero byte.
+// empty, for a text holding a zero byte or a value refused as above.
 int m365P_Buff2qBV(std::string_view text, G365POffice& office, G365PBV& header,
                    std::vector<Q365P_BV_VIP>& rows, std::vector<std::string>* messages = nullptr);
 

@@ -76,8 +76,8 @@ TEST(Text365, KindsAndTheirGroups) {
          "2об отмене"},
         {"ТРЕБОВАНИЕНО", "НаимЮЛ:Лютик", [](const G365PGN& g) { return g.GTRB.NAIMUL; }, "Лютик"},
         {"ТРЕБОВАНИЕБГ", "НомБГ:БГ-1", [](const G365PGN& g) { return g.GTRG.NOMBG; }, "БГ-1"},
-        {"НАЛСЧЕТОВ", "НомСч:1\r\nДатаОткрСч:2019-01-01",
-         [](const G365PGN& g) { return g.GBNS.AG365P_LISTACC.at(0).SZDATEOPEN; }, "2019-01-01"},
+        {"НАЛСЧЕТОВ", "НомСч:40702810000000000001\r\nДатаОткрСч:01.01.2019",
+         [](const G365PGN& g) { return g.GBNS.AG365P_LISTACC.at(0).SZDATEOPEN; }, "01.01.2019"},
         {"ОПЕРАЦИИПОСЧ", "НомВыпис:7\r\nНомСч:1\r\nДатаОпер:2019-01-01",
          [](const G365PGN& g) { return g.GBV.NOMVYPIS + "|" + g.GBOS.IDDOC; }, "7|"},
     };
@@ -102,7 +102,7 @@ TEST(Text365, UnknownKindAndTooManyAccounts) {
     // Every account is kept with its row keys; a row key before the first account is dropped.
     std::string text = "ТипИнф:ОСТАТКИ\r\n@@@\r\nВидСч:X\r\n";
     for (int i = 1; i <= 70; ++i)
-        text += "НомСч:" + std::to_string(i) + "\r\nВидСч:V" + std::to_string(i) +
+        text += "НомСч:4070281000000000" + std::to_string(1000 + i) + "\r\nВидСч:V" + std::to_string(i) +
                 "\r\nОстаток:" + std::to_string(i) + ".50\r\n";
     m365P_Buff2gN(text + "===\r\n", g, &log);
     EXPECT_EQ(g.GBOS.NCOUNT, 70);
@@ -125,11 +125,11 @@ TEST(Text365, StatementRows) {
                                     u8"НомВыпис:5\r\n"
                                     u8"НомСч:40702810000000000001\r\n" // line 5
                                     u8"ВалСч:810\r\nОстатНач:1234567.5\r\n"
-                                    u8"ДатаОпер:2019-03-01\r\n" // line 8
+                                    u8"ДатаОпер:01.03.2019\r\n" // line 8
                                     u8"НомДок:17\r\nДебет:100.25\r\nНазнПл:Оплата: счет 1\r\n"
-                                    u8"ДатаОпер:2019-03-02\r\nКредит:50\r\nФИОПП:Иванов\r\n"
+                                    u8"ДатаОпер:02.03.2019\r\nКредит:50\r\nФИОПП:Иванов\r\n"
                                     u8"ОстатКон:-1234.00\r\nСуммаДеб:100.25\r\n"
-                                    u8"НомСч:40702810000000000002\r\nДатаОпер:2019-03-03\r\n"
+                                    u8"НомСч:40702810000000000002\r\nДатаОпер:03.03.2019\r\n"
                                     u8"Странно:1\r\n===\r\n");
     G365PGN g;
     m365P_Buff2gN(text, g);
@@ -160,7 +160,7 @@ TEST(Text365, StatementRows) {
     EXPECT_EQ(rows[2].NAIMPP, "Иванов");
     EXPECT_TRUE(rows[2].DEST.empty());
     EXPECT_EQ(rows[3].SZSTR, "40702810000000000002");
-    EXPECT_EQ(rows[4].DATEOPER, "2019-03-03");
+    EXPECT_EQ(rows[4].DATEOPER, "03.03.2019");
     EXPECT_EQ(log, std::vector<std::string>{"365P BV. Не понят \"Странно\""});
 }
 
@@ -215,6 +215,101 @@ TEST(Text365, CutOrDamagedTextsAreRefusedWhole) {
         const auto r = test::tqtool({"fns-read", (dir / "ZNO.TXT").string()});
         EXPECT_NE(r.exitCode, 0) << name;
         EXPECT_TRUE(r.out.empty()) << name << r.out;
+    }
+}
+
+// Every value of a received text is held to its field and format, and a field is given once:
+// each hostile case beside the valid control is refused whole (-1, the record left empty, the
+// refusal naming the field), as is its file by fns-read.
+TEST(Text365, ValuesAreHeldToTheirFormats) {
+    const std::string order = "ТипИнф:ПОРУЧЕНИЕНО\r\n@@@\r\n"
+                              "НомПоруч:77\r\nДатаПоруч:02.03.2024\r\nСумПоруч:150000\r\n"
+                              "ИНННП:7701000001\r\nКППНП:770101001\r\n"
+                              "НомСчПл:40702810200000000001\r\nБИКБПл:044525225\r\n"
+                              "НомСчБПл:30101810400000000225\r\nНомФ:1\r\n"
+                              "ИННПол:7702000004\r\nКПППол:770201001\r\n"
+                              "НомСчПол:40101810800000010041\r\nБИКБПол:044525000\r\n===\r\n";
+    const std::string balances = "ТипИнф:ОСТАТКИ\r\n@@@\r\nБИК:044525225\r\nИННКО:7702000004\r\n"
+                                 "НомСч:40702810200000000001\r\nВидСч:Р\r\nОстаток:-1.50\r\n"
+                                 "ДатаСправ:04.03.2024\r\n===\r\n";
+    const std::string statement = "ТипИнф:ОПЕРАЦИИПОСЧ\r\n@@@\r\nБИК:044525225\r\n"
+                                  "НомСч:40702810200000000001\r\nДатаНачала:01.03.2024\r\n"
+                                  "ДатаОпер:01.03.2024\r\nДебет:2.50\r\nИННПП:7701000001\r\n"
+                                  "БИКБП:044525225\r\nНомСчПП:40702810000000000777\r\n===\r\n";
+    struct Case {
+        const std::string* text;
+        std::string from, to, field;
+    } cases[] = {
+        {&order, "02.03.2024", "31.02.2024", "ДатаПоруч"},
+        {&order, "02.03.2024", "2024-03-02", "ДатаПоруч"},
+        {&order, "ИНННП:7701000001", "ИНННП:7701000002", "ИНННП"},
+        {&order, "ИНННП:7701000001", "ИНННП:7701", "ИНННП"},
+        {&order, "КППНП:770101001", "КППНП:77010100", "КППНП"},
+        {&order, "БИКБПл:044525225", "БИКБПл:SABRRUMMXXX", "БИКБПл"},
+        {&order, "40702810200000000001", "40702810300000000001", "НомСчПл"},
+        {&order, "30101810400000000225", "30101810500000000225", "НомСчБПл"},
+        {&order, "40101810800000010041", "40101810900000010041", "НомСчПол"},
+        {&order, "СумПоруч:150000", "СумПоруч:1500.00", "СумПоруч"},
+        {&order, "НомПоруч:77", "НомПоруч:1234567", "НомПоруч"},
+        {&order, "НомФ:1\r\n", "НомФ:1\r\nНомф:2\r\n", "Номф"},
+        {&order, "===", "ИНННП:7701000001\r\n===", "ИНННП"},
+        {&order, "@@@", "ТипИнф:ПОРУЧЕНИЕНО\r\n@@@", "ТипИнф"},
+        {&order, "@@@", "ИдФайл:" + std::string(66, 'F') + "\r\n@@@", "ИдФайл"},
+        {&balances, "40702810200000000001", "40702810000000000001", "НомСч"},
+        {&balances, "ВидСч:Р\r\n", "ВидСч:Р\r\nВидСч:Р\r\n", "ВидСч"},
+        {&balances, "Остаток:-1.50", "Остаток:1,5.50", "Остаток"},
+        {&balances, "ИННКО:7702000004", "ИННКО:770200000410", "ИННКО"},
+        {&balances, "БИК:044525225", "БИК:04452522", "БИК"},
+        {&statement, "Дебет:2.50", "Дебет:2.5.0", "Дебет"},
+        {&statement, "40702810000000000777", "40702810100000000777", "НомСчПП"},
+        {&statement, "ДатаОпер:01.03.2024", "ДатаОпер:32.03.2024", "ДатаОпер"},
+        {&statement, "ИННПП:7701000001\r\n", "ИННПП:7701000001\r\nИННПП:7701000001\r\n", "ИННПП"},
+    };
+    G365PGN g;
+    std::vector<std::string> log;
+    for (const std::string* control : {&order, &balances, &statement}) {
+        log.clear();
+        ASSERT_EQ(m365P_Buff2gN(*control, g, &log, true), 0) << *control;
+        EXPECT_TRUE(log.empty()) << log[0];
+        G365POffice office;
+        G365PBV header;
+        std::vector<Q365P_BV_VIP> rows;
+        ASSERT_EQ(m365P_Buff2qBV(*control, office, header, rows, &log), 0) << *control;
+    }
+    EXPECT_EQ(g.GBV.BIC, "044525225");
+    // A payer who is a person has the KPP "0".
+    std::string person = order;
+    person.replace(person.find("КППНП:770101001"), 15, "КППНП:0");
+    log.clear();
+    EXPECT_EQ(m365P_Buff2gN(person, g, &log, true), 0) << (log.empty() ? "" : log[0]);
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        std::string text = *c.text;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        log.clear();
+        if (c.text == &statement) {
+            // The rows are read by the statement reader alone.
+            G365POffice office;
+            G365PBV header;
+            std::vector<Q365P_BV_VIP> rows(1);
+            EXPECT_EQ(m365P_Buff2qBV(text, office, header, rows, &log), -1) << c.to;
+            EXPECT_TRUE(rows.empty() && header.BIC.empty() && office.TYPEINF.empty()) << c.to;
+            ASSERT_FALSE(log.empty()) << c.to;
+            EXPECT_NE(log.back().find("BV. " + c.field + ": "), std::string::npos) << log.back();
+            continue;
+        }
+        EXPECT_EQ(m365P_Buff2gN(text, g, &log, true), -1) << c.to;
+        EXPECT_TRUE(g.GOFFICE.TYPEINF.empty() && g.GPNO.INNPL.empty() && g.GBOS.BIC.empty() &&
+                    g.GBOS.AG365P_LISTACC.empty() && g.GBV.BIC.empty())
+            << c.to;
+        ASSERT_FALSE(log.empty()) << c.to;
+        EXPECT_NE(log.back().find(". " + c.field + ": "), std::string::npos) << log.back();
+        test::writeFile(dir / "DOC.TXT", cp1251ToCp866(text));
+        const auto r = test::tqtool({"fns-read", (dir / "DOC.TXT").string()});
+        EXPECT_NE(r.exitCode, 0) << c.to;
+        EXPECT_TRUE(r.out.empty()) << c.to << r.out;
     }
 }
 

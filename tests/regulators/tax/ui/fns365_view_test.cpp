@@ -88,7 +88,7 @@ TEST_F(View365, RequestAccountsFollowTheRequestType) {
 // "Печать" is there only when the caller asks for it, and works only with a sent record.
 TEST_F(View365, PrintButtonFollowsTheRecord) {
     G365PGN g;
-    m365P_Buff2gN("ТипИнф:ОСТАТКИ\r\n@@@\r\nНомСч:1\r\nОстаток:1500.5\r\n", g);
+    m365P_Buff2gN("ТипИнф:ОСТАТКИ\r\n@@@\r\nНомСч:40702810000000000001\r\nОстаток:1500.5\r\n", g);
     g.GOFFICE.FPRINT = 1;
     mViewDocWindow(*exd, g);
     ASSERT_EQ(rec.shown.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(View365, StatementPartsAndTheLoadedFile) {
     const std::string path =
         writeDos("BV.TXT", u8"ТипИнф:ОПЕРАЦИИПОСЧ\r\nНомЧасти:2\r\n@@@\r\n"
                            u8"НомСч:40702810000000000001\r\nОстатНач:10\r\n"
-                           u8"ДатаОпер:2019-03-01\r\nДебет:2.5\r\nНаимПП:Лютик\r\n===\r\n");
+                           u8"ДатаОпер:01.03.2019\r\nДебет:2.5\r\nНаимПП:Лютик\r\n===\r\n");
     std::string text;
     ASSERT_TRUE(fs::readAll(path, text).ok());
     G365PGN g;

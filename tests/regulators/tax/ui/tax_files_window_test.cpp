@@ -42,7 +42,7 @@ TEST_F(TaxFilesWindowTest, LoadsRecognisesRegroupsAndMasks) {
     };
     put("ZNO11234567_770120190131_000003.txt",
         "ИдФайл:Z\r\nТипИнф:ЗАПРОСНО\r\n@@@\r\nВидЗапр:3\r\nНаимНП:ООО \"Астра\"\r\n"
-        "ИНННП:7701000002\r\n===\r\n");
+        "ИНННП:7701000019\r\n===\r\n");
     put("BOS1_ZNO11234567_770120190131_000003.txt",
         "ИдФайл:Y\r\nТипИнф:ОСТАТКИ\r\nФамОтпр:Петров\r\n@@@\r\n===\r\n");
     ASSERT_EQ(exd->mPutIniValue("sz365p_Path", in.string()), 0);
@@ -117,7 +117,7 @@ TEST_F(TaxFilesWindowTest, NodesOpenTheWindowsOfTheirKind) {
     };
     put("ZNO11234567_770120190131_000003.txt",
         "ИдФайл:Z\r\nТипИнф:ЗАПРОСНО\r\n@@@\r\nВидЗапр:3\r\nНаимНП:ООО \"Астра\"\r\n"
-        "ИНННП:7701000002\r\n===\r\n");
+        "ИНННП:7701000019\r\n===\r\n");
     put("KWTFCB_ZNO11234567_770120190131_000003.txt", "F\r\n11;Ошибка в имени@@@\r\n");
     ASSERT_EQ(exd->mPutIniValue("sz365p_Path", in.string()), 0);
     cExd365PFiles model(*exd);
