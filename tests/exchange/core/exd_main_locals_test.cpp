@@ -150,7 +150,7 @@ TEST_F(MainDesk, FormsLoadFilteredSortedAndAsATree) {
     add(form("9", "Потерянная", 99));
     add(form("20", "Печать", 15, 1, "", 128));
     ExdMainLocals l(*exd);
-    ui.on("", "группа форм не найдена 77", BtnOk);
+    ui.on("Форма не показана в дереве", "группа форм не найдена 77", BtnOk);
     l.loadForms();
     ASSERT_EQ(l.qZN_EXDList.records(), 7u) << "the inactive form is dropped";
     EXPECT_EQ(l.qZN_EXDList[1].szNumForm, "12");
