@@ -330,7 +330,7 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
         EXPECT_EQ(e.LOC_ID, 3);
     }
     // Changing with nothing selected says so.
-    ui.on("Ошибка чтения записи", "Error to get records", BtnOk, 1);
+    ui.on("Ошибка чтения записи", "Форма не выбрана: изменять нечего.||Подробности: Error to get records", BtnOk, 1);
     ExdFormEdit none(l, ExdFormEdit::Change);
     EXPECT_EQ(none.open(0), -1);
 }

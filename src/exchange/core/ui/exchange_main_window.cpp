@@ -931,7 +931,7 @@ void ExchangeMainWindow::runForm() {
     if (!f)
         return;
     if (f->lType == 10) {
-        message("", "Эта форма не для запуска");
+        message("Форма не запущена", "Эта форма не для запуска");
         return;
     }
     const tqExdKey* keyRow = qKeys_.get(keys_->current());
@@ -962,7 +962,8 @@ void ExchangeMainWindow::regulatorWindow() {
 void ExchangeMainWindow::stepsOfForm() {
     int32_t id = selectedFormId();
     if (id == 0) {
-        message("Ошибка журнала обмена", "Error to get records");
+        message("Форма не выбрана",
+                "Форма не выбрана: список шагов не открыт.||Подробности: Error to get records");
         return;
     }
     ZN_EXDList rec;
