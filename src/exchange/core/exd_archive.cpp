@@ -111,13 +111,17 @@ int cEXD::mRenameToKVT(std::string_view fullName) {
                 break; // taken meanwhile
             if (st.code() != 5) {
                 message("Квитанция не переименована",
-                        "Ошибка Rename | " + from + "|" + to + "|" + failureText(st), Icon::Error);
+                        "Файл квитанции не переименован.||Подробности: Ошибка Rename | " + from +
+                            "|" + to + "|" + failureText(st),
+                        Icon::Error);
                 return -1;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    message("Квитанция не переименована", "Ошибка Rename | " + from + "|нет свободного имени",
+    message("Квитанция не переименована",
+            "Файл квитанции не переименован: все имена этой сотой доли секунды заняты.||"
+            "Подробности: Ошибка Rename | " + from + "|нет свободного имени",
             Icon::Error);
     return -1;
 }

@@ -5,6 +5,8 @@
 // on disk, one per line ended by LF, since that is how this archiver reads its list.
 #include "exchange/core/exd.h"
 
+#include "common/misc.h"
+
 #include "platform/fs.h"
 #include "platform/proc.h"
 #include "platform/ui_port.h"
@@ -53,7 +55,9 @@ int cEXD::mArjMarkedFilesToMem(std::string_view archiveName,
         if (!r.started) {
             mLog("-- Ошибка запуска программы " + arjQuoted(argv), 1);
         } else if (!fs::exists(arjPath)) {
-            message("Архив не создан", "arj not found: " + arjPath, Icon::Error);
+            message("Архив не создан",
+                    "Архиватор не создал архив.||Подробности: arj not found: " + arjPath,
+                    Icon::Error);
         } else if (r.exitCode == 0 && fs::readAll(arjPath, archive)) {
             result = 1;
         } else {
@@ -82,7 +86,7 @@ int cEXD::mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb,
         return -3;
     }
     (void)fs::createFolders(work);
-    mQLogC(runLog, P + "- рабочая папка: " + work);
+    mQLogC(runLog, P + "- рабочая папка: " + fs::fromPosix(fs::startFolder()) + "\\" + work);
     std::vector<std::string> argv = {
         mArjProgram(),    "a", "-v" + std::to_string(volumeKb) + "k", "-y", "-e", name,
         "!ListArj_v3.lst"};
@@ -115,7 +119,8 @@ int cEXD::mMakeArjFromList_v3(std::string_view archiveName, int32_t volumeKb,
         for (const fs::Entry& e : old)
             if (Status st = fs::removeFile(work + "\\" + e.name); !st)
                 message("Ошибка архива ARJ",
-                        "Ошибка удаления файла " + std::to_string(st.code()) + "|" + work + "\\" +
+                        "Прежний том архива не удален.||Подробности: " +
+                            cMisc().mGetErrorText(int32_t(st.code())) + "|" + work + "\\" +
                             e.name,
                         Icon::Error);
 

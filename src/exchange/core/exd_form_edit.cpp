@@ -62,7 +62,8 @@ int ExdFormEdit::open(int32_t selectedId) {
     if (exd.mCheckAccess("ListEdit", "") != 0)
         return -1;
     if (selectedId == 0 && ACTION != New) {
-        message("Ошибка чтения записи", "Error to get records");
+        message("Ошибка чтения записи",
+                "Форма не выбрана: изменять нечего.||Подробности: Error to get records");
         return -1;
     }
     LOC_ID = selectedId;

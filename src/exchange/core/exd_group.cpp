@@ -114,7 +114,8 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
                                  int32_t idList, const EsdtReader& readReceipt) {
     mInit();
     if (idGF == 0) {
-        message("Групповой архив не зарегистрирован", "loc:ID_GF  = 0", Icon::Error);
+        message("Групповой архив не зарегистрирован",
+                "Групповой файл не указан.||Подробности: loc:ID_GF  = 0", Icon::Error);
         return -1;
     }
     if (!readReceipt)
@@ -122,8 +123,10 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
     int filed = 0;
     for (const tqGroupMember& m : members) {
         if (m.data.size() >= 4048) {
-            message(std::to_string(idGF),
-                    "Буфер слишком мал|надо " + std::to_string(m.data.size()) + "|есть 4048",
+            message("Групповой архив не зарегистрирован",
+                    "Файл " + std::string(trimRight(m.name)) + " группового файла " +
+                        std::to_string(idGF) + " слишком велик для квитанции.||Подробности: " +
+                        "Буфер слишком мал|надо " + std::to_string(m.data.size()) + "|есть 4048",
                     Icon::Error);
             return -2;
         }
@@ -171,8 +174,10 @@ int cEXD::mRegister_GroupArchive(int32_t idGF, const std::vector<tqGroupMember>&
             Queue<ZN_EXDSent> q;
             journal().mFill_qSent_ByID(id, q);
             if (!q.empty() && (q[1].lStatus != 0 || q[1].ID_GF != 0)) {
-                message(std::to_string(id),
-                        "Статус и/или ID_GF не позволяют обновить|Status = " +
+                message("Отправленный документ не обновлен",
+                        "Отправленный документ " + std::to_string(id) +
+                            " не связан с групповым файлом.||Подробности: "
+                            "Статус и/или ID_GF не позволяют обновить|Status = " +
                             std::to_string(q[1].lStatus) + "|ID_GF = " + std::to_string(q[1].ID_GF),
                         Icon::Warning);
                 continue;

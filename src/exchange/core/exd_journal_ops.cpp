@@ -243,9 +243,11 @@ int32_t ExdJournal::mSent_EI_Get_ID_Sent(int32_t lCode, std::string_view data) {
                 a.szData.view() == data)
                 return a.ID_Object;
     }
-    say("Запись об отправке не найдена", "Запись dbEXDSent_EI lCode = " + std::to_string(lCode) +
-                                             " and szData = '" + std::string(data) +
-                                             "' не найдена|get(dbEXDSent_EI, stei:iCode)|" + err);
+    say("Запись об отправке не найдена",
+        "Отправленный документ с дополнительным значением '" + std::string(data) +
+            "' не найден.||Подробности: Запись dbEXDSent_EI lCode = " + std::to_string(lCode) +
+            " and szData = '" + std::string(data) +
+            "' не найдена|get(dbEXDSent_EI, stei:iCode)|" + err);
     return 0;
 }
 
@@ -256,12 +258,14 @@ int ExdJournal::mUpdate_EXDList(int32_t idList, int32_t date) {
     r.ID = idList;
     if (!f || f->get(1, &r) != Ok) {
         say("Форма не обновлена",
-            "Запись в dbEXDList по ID = " + std::to_string(idList) + " не найдена");
+            "Дата формы не записана: форма не найдена.||Подробности: Запись в dbEXDList по ID = " +
+                std::to_string(idList) + " не найдена");
         return 0;
     }
     r.lDate1 = date;
     if (f->put(&r) != Ok)
-        say("Форма не обновлена", f->errorText());
+        say("Форма не обновлена",
+            "Дата формы не записана в файл форм.||Подробности: " + f->errorText());
     return 0;
 }
 

@@ -252,13 +252,16 @@ int ExdMainLocals::buildTree() {
     for (const tqFormSort& s : qSort) {
         const ZN_EXDList* f = qZN_EXDList.get(std::size_t(s.PTR));
         if (!f) {
-            message("", "Error get Rec get(qZN_EXDList, qSort.ptr)");
+            message("Форма не показана в дереве",
+                    "Запись формы не прочитана.||Подробности: Error get Rec get(qZN_EXDList, "
+                    "qSort.ptr)");
             continue;
         }
         const tqFormType* type = findType(exd.PQTYPE, f->lType);
         if (!type)
-            message("", "тип формы не найден  " + std::to_string(f->lType) + " " +
-                            std::string(trimRight(f->szName.view())));
+            message("Тип формы не найден",
+                    "тип формы не найден  " + std::to_string(f->lType) + " " +
+                        std::string(trimRight(f->szName.view())));
         std::string_view code = trimRight(f->szCode.view());
         int32_t group = type ? type->ID_GROUP : 0;
         if (code == "KFO" || code == "KIS" || code == "KNC" || code == "VBKClose")
@@ -269,7 +272,8 @@ int ExdMainLocals::buildTree() {
                 if (c.ID == group)
                     g = &c;
         if (!g) {
-            message("", "группа форм не найдена " + std::to_string(group));
+            message("Форма не показана в дереве",
+                    "группа форм не найдена " + std::to_string(group));
             continue;
         }
         if (!exists(group, 0)) {

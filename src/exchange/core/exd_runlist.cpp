@@ -51,7 +51,9 @@ int cEXD::mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, in
         if (c.mInitKey_Sign(folder, drive, keyId, key) == 0) {
             std::string t = "self.mSetSign_Path " + folder + " " + key + " " + drive;
             mLog(t, 1);
-            message("Архив не обработан", t, Icon::Error);
+            message("Архив не обработан",
+                    "Ключ подписи не загружен: файлы не подписаны.||Подробности: " + t,
+                    Icon::Error);
             c.mDeleteVirtualDisk();
             return -2;
         }
@@ -66,7 +68,8 @@ int cEXD::mHandleList_ARJ_v2(std::string_view signParams, int32_t reportDate, in
             if (rc != 0) {
                 message("Ошибка подписи файла",
                         "Файл \"" + r.SZNAME.str() + "\" не подписан ключом " + key +
-                            ".||Подробности: " + c.mErrorText(rc) + "|" + key,
+                            ".||Подробности: " + c.mErrorText(rc) + "|" + key +
+                            "|mHandleList_ARJ.SignMemEx",
                         Icon::Error);
                 c.mDeleteVirtualDisk();
                 return -3;

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_sent_windows.h"
 
 #include "common/misc.h"
+#include "common/tcio.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_module.h"
 #include "exchange/core/exd_sent_view.h"
@@ -169,10 +170,11 @@ int cEXD::mSelectKey_Fill(int32_t mode, int32_t kind, std::string_view folder,
     PCCRYPTO->mScanKeyDirs(one, mode, sign, crypt);
     if (mode == 1 && kind == 2 && sign.empty()) {
         std::string numFile = std::string(folder) + "\\DB1\\Num";
-        std::string number;
-        fs::Info info;
-        if (fs::exists(numFile) && fs::stat(numFile, info) && fs::readAll(numFile, number)) {
-            number = leftChars(number, 10);
+        // The key number is the first characters of a small file: no more than 63 bytes are
+        // read, however long the file is.
+        char head[64] = {};
+        if (fs::exists(numFile) && tcIO().File2Buff(numFile, head, sizeof head, true) > 0) {
+            std::string number = leftChars(std::string_view(head), 10);
             sign.free();
             crypt.free();
             PCCRYPTO->mScanKeyDirs(one, 0, sign, crypt);

@@ -90,6 +90,11 @@ TEST_F(Archive, ReceiptNamesNeverReplaceAnother) {
     EXPECT_EQ(got[0].name.substr(got[0].name.size() - 6), "_1.kvt");
     EXPECT_EQ(got[1].name.substr(got[1].name.size() - 6), "_2.kvt");
     EXPECT_EQ(got[0].name.substr(0, 6), "240203");
+    // A file that is not there is said in Russian once, the rename's own text after it.
+    ui.on("Квитанция не переименована",
+          "Файл квитанции не переименован.||Подробности: Ошибка Rename | in\\gone.xml|in\\", BtnOk,
+          1);
+    EXPECT_EQ(exd->mRenameToKVT("in\\gone.xml"), -1);
 }
 
 } // namespace

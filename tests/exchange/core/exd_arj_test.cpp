@@ -45,6 +45,9 @@ TEST_F(Arj, VolumesHoldEveryFileAndArjReadsThemBack) {
     for (const tqRunMsg& m : log)
         said += m.SZSTR.str() + "\n";
     ASSERT_GE(volumes.size(), 3u) << said;
+    // The working folder is named whole: the start folder and "tools".
+    EXPECT_EQ(log[1].SZSTR.str(),
+              "mMakeArjFromList_v3- рабочая папка: " + fs::fromPosix(fs::startFolder()) + "\\tools");
     EXPECT_EQ(volumes.front().substr(0, 6), "tools\\");
     bool switchLogged = false;
     for (const tqRunMsg& m : log)
@@ -96,7 +99,7 @@ TEST_F(Arj, MarkedFilesIntoAnArchiveInMemory) {
     EXPECT_EQ(listing.out.find("two.txt"), std::string::npos) << listing.out;
 
     // Nothing marked: no archive, said so.
-    ui.on("Архив не создан", "arj not found: ", BtnOk);
+    ui.on("Архив не создан", "Архиватор не создал архив.||Подробности: arj not found: ", BtnOk);
     EXPECT_EQ(exd->mArjMarkedFilesToMem("E.ARJ", {{"", "one.txt"}}, archive), 0);
     // An archiver that is not there is a failure, not an empty success.
     ASSERT_TRUE(ini::putString(exd->INIFILE.view(), "EXD", "szArjProgram", "/nonexistent/arj"));

@@ -96,6 +96,23 @@ TEST_F(Groups, MembersAreFiledOnlyWhenTheirSignaturesHold) {
     EXPECT_EQ(q[1].szStr, "принят");
 }
 
+// What stops a member is said in Russian, the group's own text after "Подробности:".
+TEST_F(Groups, ARefusedMemberIsSaidInRussian) {
+    ui.on("Групповой архив не зарегистрирован",
+          "Групповой файл не указан.||Подробности: loc:ID_GF  = 0", BtnOk, 1);
+    EXPECT_EQ(exd->mRegister_GroupArchive(0, {}, 7, readReceipt), -1);
+    int32_t gf = exd->journal().mAdd_EXDGF_Group("GTD_0002.arj", today(), "", 8);
+    ASSERT_GT(gf, 0);
+    ui.on("Групповой архив не зарегистрирован",
+          "Файл ON_big группового файла " + std::to_string(gf) +
+              " слишком велик для квитанции.||Подробности: Буфер слишком мал|надо 5000|есть 4048",
+          BtnOk, 1);
+    EXPECT_EQ(exd->mRegister_GroupArchive(gf, {member("ON_big", std::string(5000, 'x'))}, 7,
+                                          readReceipt),
+              -2);
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
+
 TEST_F(Groups, WithoutACryptoProviderNothingIsFiled) {
     cEXD bare;
     bare.INIFILE = exd->INIFILE;

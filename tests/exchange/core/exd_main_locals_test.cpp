@@ -150,7 +150,7 @@ TEST_F(MainDesk, FormsLoadFilteredSortedAndAsATree) {
     add(form("9", "Потерянная", 99));
     add(form("20", "Печать", 15, 1, "", 128));
     ExdMainLocals l(*exd);
-    ui.on("", "группа форм не найдена 77", BtnOk);
+    ui.on("Форма не показана в дереве", "группа форм не найдена 77", BtnOk);
     l.loadForms();
     ASSERT_EQ(l.qZN_EXDList.records(), 7u) << "the inactive form is dropped";
     EXPECT_EQ(l.qZN_EXDList[1].szNumForm, "12");
@@ -330,7 +330,7 @@ TEST_F(MainDesk, FormEditorInsertsCopiesChangesAndDeletes) {
         EXPECT_EQ(e.LOC_ID, 3);
     }
     // Changing with nothing selected says so.
-    ui.on("Ошибка чтения записи", "Error to get records", BtnOk, 1);
+    ui.on("Ошибка чтения записи", "Форма не выбрана: изменять нечего.||Подробности: Error to get records", BtnOk, 1);
     ExdFormEdit none(l, ExdFormEdit::Change);
     EXPECT_EQ(none.open(0), -1);
 }

@@ -91,6 +91,9 @@ TEST_F(RunList, AFailedSignatureEndsTheStep) {
     ui.on("Ошибка подписи файла", "Файл \"a.xml\" не подписан ключом K.||Подробности: ", BtnOk);
     EXPECT_EQ(exd->mHandleList_ARJ_v2("1K", 0, 0, list, "1"), -3);
     EXPECT_EQ(list[1].data, "A");
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_TRUE(ui.boxes().back().text.ends_with("|K|mHandleList_ARJ.SignMemEx"))
+        << ui.transcript();
 }
 
 TEST(RunListBare, WithoutAProviderNothingIsSigned) {
@@ -103,6 +106,13 @@ TEST(RunListBare, WithoutAProviderNothingIsSigned) {
     f.data = "A";
     list.add(f);
     EXPECT_EQ(bare.mHandleList_ARJ_v2("1K", 0, 0, list, ""), -2);
+    // The key that could not be loaded is said in Russian, the folder, key and drive after it.
+    bool said = false;
+    for (const test::Box& b : ui.boxes())
+        said |= b.caption == "Архив не обработан" &&
+                b.text.starts_with("Ключ подписи не загружен: файлы не подписаны.||Подробности: "
+                                   "self.mSetSign_Path ");
+    EXPECT_TRUE(said) << ui.transcript();
     EXPECT_EQ(bare.mHandleList_ARJ_v2("", 0, 0, list, "1"), -4);
     EXPECT_EQ(list[1].data, "A");
 }

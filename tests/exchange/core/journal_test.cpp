@@ -180,9 +180,16 @@ TEST_F(Journal, GroupFilesAndAdditionalFields) {
     exd->journal().mSent_EI_Set(12, 2, "UID-1");
     EXPECT_EQ(exd->journal().mSent_EI_Get_ID_Sent(2, "UID-1"), 12);
     exd->journal().mSent_EI_Set(12, 2, "");
-    ui.on("Запись об отправке не найдена", "не найдена", BtnOk);
+    // A value found nowhere is said in Russian, the lookup's own text after "Подробности:".
+    ui.on("Запись об отправке не найдена",
+          "не найден.||Подробности: Запись dbEXDSent_EI lCode = ", BtnOk, 2);
     EXPECT_EQ(exd->journal().mSent_EI_Get_ID_Sent(2, "UID-1"), 0);
     EXPECT_EQ(exd->journal().mSent_EI_Get_ID_Sent(4, "A.xml"), 0);
+    ui.on("Форма не обновлена",
+          "Дата формы не записана: форма не найдена.||Подробности: Запись в dbEXDList по ID = "
+          "999 не найдена",
+          BtnOk, 1);
+    EXPECT_EQ(exd->journal().mUpdate_EXDList(999, 1), 0);
     exd->journal().mPutAF(2, 11, "", "Ext_CB_XML_FN");
     exd->journal().mGetAF(2, 11, v, "Ext_CB_XML_FN");
     EXPECT_EQ(v, "");

@@ -293,6 +293,15 @@ TEST_F(ExdVerba, TheKeyListsAreFilledFromTheKeyFolders) {
     EXPECT_EQ(under(sign, keys("0002ABCDEF")), signIds);
     ASSERT_EQ(exd->mSelectKey_Fill(0, 1, none + "\\missing", sign, crypt), 0);
     EXPECT_TRUE(sign.empty() && crypt.empty());
+
+    // Encryption keys from the public-key files alone: with no signature key among them the
+    // carrier's key number (the first ten characters of DB1\Num, however long that file is)
+    // drops every signature key of another number, and every encryption key stays listed.
+    test::writeFile(dir / "keys0002ABCDEF" / "DB1" / "Num",
+                    "0002ABCDEF" + std::string(1 << 20, 'x'));
+    ASSERT_EQ(exd->mSelectKey_Fill(1, 2, keys("0002ABCDEF"), sign, crypt), 0);
+    EXPECT_EQ(under(crypt, keys("0002ABCDEF")), cryptIds);
+    EXPECT_TRUE(sign.empty()) << sign[1].KEY_ID.str();
 }
 
 TEST(ExdCryptoAdapter, ExchangeObjectMakesAndReleasesItsProfiles) {

@@ -357,9 +357,12 @@ void ExchangeMainWindow::buildKvtTab() {
         .column("SZRESULTAT1", "Ответ 1", "@s80", 100, "LSTYLE06")
         .column("SZDTMG", "Рег.2", "@s14", 50, "LSTYLE07")
         .column("SZRESULTAT2", "Ответ 2", "@s80", 100, "LSTYLE08");
+    kit::CellStyle printerRow;
+    printerRow.bold = true;
     printers_->defineStyle(1, {QColor(Qt::darkGreen)})
         .defineStyle(2, {QColor(Qt::blue)})
-        .defineStyle(3, {QColor(Qt::red)});
+        .defineStyle(3, {QColor(Qt::red)})
+        .defineStyle(4, printerRow);
     printers_->onChoose([this](std::size_t pos) {
         if (const tqPrinterRow* r = locals_.qPrinters.get(pos); r && r->PTR != 0)
             if (QKVT* k = locals_.kvt.qKVT.get(std::size_t(r->PTR)))
@@ -931,7 +934,7 @@ void ExchangeMainWindow::runForm() {
     if (!f)
         return;
     if (f->lType == 10) {
-        message("", "Эта форма не для запуска");
+        message("Форма не запущена", "Эта форма не для запуска");
         return;
     }
     const tqExdKey* keyRow = qKeys_.get(keys_->current());
@@ -962,7 +965,8 @@ void ExchangeMainWindow::regulatorWindow() {
 void ExchangeMainWindow::stepsOfForm() {
     int32_t id = selectedFormId();
     if (id == 0) {
-        message("Ошибка журнала обмена", "Error to get records");
+        message("Форма не выбрана",
+                "Форма не выбрана: список шагов не открыт.||Подробности: Error to get records");
         return;
     }
     ZN_EXDList rec;

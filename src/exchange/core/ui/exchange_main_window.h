@@ -52,6 +52,7 @@ public:
     QLineEdit* searchBox() const { return search_; }
 
     kit::TreeView* formTree() const { return tree_; }
+    kit::TreeView* printerTree() const { return printers_; }
     kit::ListView* formList() const { return list_; }
     kit::ListView* foundList() const { return found_; }
     kit::ListView* sentList() const { return sent_; }

@@ -17,8 +17,11 @@ namespace {
 // nor overwritten.
 constexpr uint64_t kMaxIniSize = 1u << 20;
 
-void fileFault(std::string_view caption, std::string_view what, std::string_view name, Status st) {
-    error(caption, std::string(what) + std::string(name) + "|" +
+// The box names what failed; the file layer's own text follows "Подробности:".
+void fileFault(std::string_view caption, std::string_view lead, std::string_view method,
+               std::string_view name, Status st) {
+    error(caption, std::string(lead) + "||Подробности: " + std::string(method) +
+                       "|Error CreateFile " + std::string(name) + "|" +
                        cMisc().mGetErrorText(static_cast<int32_t>(st.code())));
 }
 
@@ -48,7 +51,9 @@ IniViewWindow::IniViewWindow(cEXD& exd, QWidget* parent)
             text.resize(got);
         }
         if (!st) {
-            fileFault("tcIO.File2Buff", "Error CreateFile ", name, st);
+            fileFault("Файл настроек не прочитан",
+                      "Файл настроек не прочитан: он показан пустым и не может быть сохранен.",
+                      "tcIO.File2Buff", name, st);
             text.clear();
             writable = false;
         }
@@ -66,6 +71,8 @@ IniViewWindow::IniViewWindow(cEXD& exd, QWidget* parent)
     add(text_);
     save_ = button("Сохранить", [this] { save(); });
     save_->setEnabled(writable);
+    if (!writable)
+        save_->setToolTip(qs("Файл настроек не прочитан: сохранить его поверх нельзя"));
     button(
         "Закрыть", [this] { closeWith(0); }, {}, QKeySequence(Qt::Key_Escape));
     resize(640, 480);
@@ -80,7 +87,8 @@ bool IniViewWindow::save() {
         text += c;
     }
     if (Status st = ini::replaceFile(name, text); !st) {
-        fileFault("tcIO.Buff2File", "Error CreateFile ", name, st);
+        fileFault("Файл настроек не записан", "Изменения файла настроек не сохранены.",
+                  "tcIO.Buff2File", name, st);
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFont>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,46 @@ TEST_F(ReceiptActions, TheTaxServiceOrderPrintsWhereTheOptionsSay) {
     EXPECT_EQ(options.shown.size(), 1u);
     EXPECT_EQ(exd->mPrint_FNS_Rasp(Queue<tqFnsRasp>{}, 0), 0);
     EXPECT_EQ(options.titles.size(), 2u);
+}
+
+// The printer rows of the receipts grouped by printer stand out in bold.
+TEST_F(ReceiptActions, PrinterRowsAreBold) {
+    ExchangeMainWindow w(*exd);
+    ASSERT_TRUE(w.start());
+    settle(w);
+    w.locals().groupByPrinter();
+    w.printerTree()->refresh();
+    ASSERT_FALSE(w.locals().qPrinters.empty());
+    ASSERT_EQ(w.locals().qPrinters[1].LLEVEL, 1);
+    QAbstractItemModel* m = w.printerTree()->model();
+    ASSERT_GT(m->rowCount(), 0);
+    QVariant font = m->data(m->index(0, 0), Qt::FontRole);
+    ASSERT_TRUE(font.isValid());
+    EXPECT_TRUE(font.value<QFont>().bold());
+}
+
+// A companion form of type 10 is never run: the operator is told why and nothing opens.
+TEST_F(ReceiptActions, AFormOfTypeTenIsNotRun) {
+    ASSERT_EQ(exd->journal().mOpenFile_List(), 0);
+    ZN_EXDList f;
+    f.szName = "Спутник";
+    f.szNumForm = "1";
+    f.lType = 10;
+    f.lStatus = 1;
+    f.ID = exd->journal().addWithNewId(jfList, &f);
+    ASSERT_GT(f.ID, 0);
+    ExchangeMainWindow w(*exd);
+    ASSERT_TRUE(w.start());
+    settle(w);
+    w.setDisplayMode(1);
+    ASSERT_GE(w.formList()->model()->rowCount(), 1);
+    w.formList()->select(1);
+    ui.clear();
+    w.runForm();
+    std::vector<test::Box> boxes = ui.boxes();
+    ASSERT_EQ(boxes.size(), 1u) << ui.transcript();
+    EXPECT_EQ(boxes[0].caption, "Форма не запущена");
+    EXPECT_EQ(boxes[0].text, "Эта форма не для запуска");
 }
 
 TEST_F(ReceiptActions, TheCurrentReceiptIsRecognisedAloneAndTheMarkedOnlyRunEnds) {

@@ -4,7 +4,9 @@
 // workplace without a crypto module says so.
 #include "exchange/core/exd_isvk.h"
 #include "exchange/core/journal_fixture.h"
+#include "exchange/core/ui/ini_view_window.h"
 #include "exchange/core/ui/tps2txt_window.h"
+#include "platform/fs.h"
 
 #include <QPushButton>
 
@@ -33,6 +35,32 @@ struct CountingIsvk : ExdIsvk {
 };
 
 using Small = test::JournalFixture;
+
+// A settings file that cannot be read or written is said in Russian, the file layer's text
+// after "Подробности:"; one that was not read cannot be saved over, and its button says why.
+TEST_F(Small, TheSettingsFileViewSaysWhatFailed) {
+    ASSERT_TRUE(fs::createFolders("adir.ini"));
+    exd->INIFILE = "adir.ini";
+    ui.on("Файл настроек не прочитан",
+          "Файл настроек не прочитан: он показан пустым и не может быть сохранен.||Подробности: "
+          "tcIO.File2Buff|Error CreateFile adir.ini|",
+          BtnOk, 1);
+    {
+        IniViewWindow v(*exd);
+        EXPECT_FALSE(v.saveButton()->isEnabled());
+        EXPECT_FALSE(v.saveButton()->toolTip().isEmpty());
+    }
+    ASSERT_TRUE(fs::writeAll("afile", "x"));
+    exd->INIFILE = "afile\\TQ_EXD.ini";
+    ui.on("Файл настроек не записан",
+          "Изменения файла настроек не сохранены.||Подробности: tcIO.Buff2File|Error CreateFile "
+          "afile\\TQ_EXD.ini|",
+          BtnOk, 1);
+    IniViewWindow v(*exd);
+    EXPECT_TRUE(v.saveButton()->isEnabled());
+    EXPECT_FALSE(v.save());
+    EXPECT_EQ(ui.boxes().size(), 2u) << ui.transcript();
+}
 
 TEST_F(Small, EachExportButtonExportsItsJournalFile) {
     exd->registerService<ExdIoService>([] { return std::make_unique<RecordingIo>(); });
