@@ -345,7 +345,11 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         keys.mDeleteVirtualDisk();
         if (keys.mSetSign(cExdKeys::eSignFSFM, signKey, alias) == 1)
             return true;
-        message("", "~self.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Ключ подписи для ФСФМ не загружен: файлы операций не подписаны и не "
+                "отправлены.||Подробности: ~self.mSetSign(eSignFSFM, loc:szSign, "
+                "loc:szSignAlias)",
+                Icon::Error);
         return false;
     };
     log(kFz115Log + " Поиск ключа подписи");
