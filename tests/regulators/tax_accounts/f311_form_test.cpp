@@ -225,6 +225,16 @@ TEST_F(AccountsForm, ARunWithoutASigningKeyEndsAtOnceAndARunTracesItsArchives) {
               0u);
 }
 
+// An empty list prints nothing and says so in Russian, the list's count after Подробности:.
+TEST_F(AccountsForm, AnEmptyOrderListIsToldInRussian) {
+    test::ScriptedUi ui;
+    ui.on("Распоряжение не напечатано",
+          "В списке нет сообщений для распоряжения.||Подробности: Records(pq311P_v2) = 0", BtnOk,
+          1);
+    EXPECT_EQ(mF311_PrintOrder(*exd, {}, 0, 0), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+}
+
 // Files listed under two masks come mask by mask, not in the order of their names: an archived
 // file of either mask is still found, and a file of the same name in another case with it.
 TEST_F(AccountsForm, AListingUnderTwoMasksFindsTheArchivedFilesOfBoth) {
