@@ -375,7 +375,10 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
     log(kFz115Log + " Поиск ключа Шифрования");
     std::string own, recipient, error;
     if (keys.mSetCrypt_Short(cExdKeys::eSignFSFM, own, recipient, error) != 1) {
-        message("", "~self.mSetCrypt(eCryptFSFM)", Icon::Error);
+        message("Ключ шифрования не выбран",
+                "Ключи шифрования для ФСФМ не загружены: файлы операций не зашифрованы и не "
+                "отправлены.||Подробности: ~self.mSetCrypt(eCryptFSFM)",
+                Icon::Error);
         return 253;
     }
     const int asFile = std::atoi(trimmedBoth(exd.SZKFMCODEASFILE.view()).c_str());
