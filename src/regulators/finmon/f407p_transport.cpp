@@ -162,7 +162,11 @@ int Transport::finish(Message& m) {
     if (keys.mSetCrypt_Short(cExdKeys::eSignFSFM, own, recipient, error) != 1) {
         const std::string text = "ошибка mGetCrypt|" + own + "|" + recipient + "|" + error;
         log(text);
-        message("", text, Icon::Error);
+        message("Ключ шифрования не выбран",
+                "Ключи шифрования для ФСФМ не загружены: сообщения 407-П не зашифрованы и не "
+                "отправлены.||Подробности: " +
+                    text,
+                Icon::Error);
         return -1;
     }
     const int asFile = std::atoi(std::string(trim(exd.SZKFMCODEASFILE.view())).c_str());

@@ -88,8 +88,12 @@ int cEXD_443P::mScanKVT_ARJ_onType_FSFM_443P_Uv(ExdIntakeService& in, QAR& e,
                 continue;
             const std::string name = trimmedRight(m.SZFN.view());
             if (name.size() != 34) {
-                message("", "mScanKVT_ARJ_onType_FSFM_443P_Uv||Неверная длина имени файла " +
-                                std::to_string(name.size()) + "|" + name);
+                message("Уведомление ФМ443 не разобрано",
+                        "Имя файла уведомления не той длины, уведомления архива дальше не "
+                        "разобраны: " +
+                            name + "||Подробности: mScanKVT_ARJ_onType_FSFM_443P_Uv||Неверная "
+                                   "длина имени файла " +
+                            std::to_string(name.size()) + "|" + name);
                 break;
             }
             const std::string bic = name.substr(8, 9), day = name.substr(18, 8);

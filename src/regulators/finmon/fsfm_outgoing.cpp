@@ -66,7 +66,9 @@ struct Run {
         keys.mDeleteVirtualDisk();
         std::string name;
         if (keys.mSetSign(kFsfm, signKey, name) != 1) {
-            message("", "~self.pcEXD.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)",
+            message("Ключ подписи не выбран",
+                    "Ключ подписи для ФСФМ не загружен: архивы не подписаны и не отправлены."
+                    "||Подробности: ~self.pcEXD.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)",
                     Icon::Error);
             log(" Ключ подписи не выбран - прерывание");
             return false;
@@ -79,8 +81,13 @@ struct Run {
         std::string error;
         if (keys.mSetCrypt_Short(kFsfm, own, recipient, error) != 1) {
             log("ошибка mGetCrypt");
-            message("", kind.prefix + "ошибка mGetCrypt", Icon::Error);
-            message("", own + "|" + recipient + "|" + error, Icon::Error);
+            message("Ключ шифрования не выбран",
+                    "Ключи шифрования для ФСФМ не загружены: архивы не зашифрованы и не "
+                    "отправлены.||Подробности: " +
+                        kind.prefix + "ошибка mGetCrypt",
+                    Icon::Error);
+            message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error,
+                    Icon::Error);
             return false;
         }
         return true;

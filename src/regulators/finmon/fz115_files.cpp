@@ -345,7 +345,11 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         keys.mDeleteVirtualDisk();
         if (keys.mSetSign(cExdKeys::eSignFSFM, signKey, alias) == 1)
             return true;
-        message("", "~self.mSetSign(eSignFSFM, loc:szSign, loc:szSignAlias)", Icon::Error);
+        message("Ключ подписи не выбран",
+                "Ключ подписи для ФСФМ не загружен: файлы операций не подписаны и не "
+                "отправлены.||Подробности: ~self.mSetSign(eSignFSFM, loc:szSign, "
+                "loc:szSignAlias)",
+                Icon::Error);
         return false;
     };
     log(kFz115Log + " Поиск ключа подписи");
@@ -371,7 +375,10 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
     log(kFz115Log + " Поиск ключа Шифрования");
     std::string own, recipient, error;
     if (keys.mSetCrypt_Short(cExdKeys::eSignFSFM, own, recipient, error) != 1) {
-        message("", "~self.mSetCrypt(eCryptFSFM)", Icon::Error);
+        message("Ключ шифрования не выбран",
+                "Ключи шифрования для ФСФМ не загружены: файлы операций не зашифрованы и не "
+                "отправлены.||Подробности: ~self.mSetCrypt(eCryptFSFM)",
+                Icon::Error);
         return 253;
     }
     const int asFile = std::atoi(trimmedBoth(exd.SZKFMCODEASFILE.view()).c_str());

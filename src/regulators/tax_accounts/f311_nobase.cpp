@@ -7,6 +7,7 @@
 #include "regulators/tax_accounts/f311_nobase.h"
 #include "regulators/tax_accounts/f311_nobase_windows.h"
 
+#include "common/misc.h"
 #include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_arj_writer.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace tq::modules::tax_accounts {
 
@@ -221,7 +223,9 @@ bool cF311NoBase::makeArj() {
     std::string key, alias;
     if (exd_.PCENGINE->mSetSign(4, key, alias) != 1) {
         c.mDeleteVirtualDisk();
-        return fail("~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)");
+        return fail("Ключ подписи для ФНС не загружен: сообщения о счетах не подписаны и не "
+                    "отправлены.||Подробности: ~self.mSetSign(eSignFNS, loc:szSign, "
+                    "loc:szSignAlias)");
     }
     log("Подписание файлов ключом " + key + " " + alias);
     for (tqGroupMember& m : members)
@@ -235,7 +239,8 @@ bool cF311NoBase::makeArj() {
     std::string own, recipient, error;
     if (exd_.PCENGINE->mSetCrypt_Short(4, own, recipient, error) != 1) {
         c.mDeleteVirtualDisk();
-        return fail("ошибка mGetCrypt|" + own + "|" + cryptAlias(own) + "|" + recipient + "|" +
+        return fail("Ключи шифрования для ФНС не загружены: сообщения о счетах не зашифрованы и "
+                    "не отправлены.||Подробности: ошибка mGetCrypt|" + own + "|" + cryptAlias(own) + "|" + recipient + "|" +
                     cryptAlias(recipient) + "|" + error);
     }
     log("Шифрование файлов ключом " + own + " " + cryptAlias(own) + " для " + recipient + " " +
@@ -261,7 +266,9 @@ bool cF311NoBase::makeArj() {
     c.mDeleteVirtualDisk();
     if (exd_.PCENGINE->mSetSign(4, key, alias) != 1) {
         c.mDeleteVirtualDisk();
-        return fail("~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)");
+        return fail("Ключ подписи для ФНС не загружен: сообщения о счетах не подписаны и не "
+                    "отправлены.||Подробности: ~self.mSetSign(eSignFNS, loc:szSign, "
+                    "loc:szSignAlias)");
     }
     if (int rc = c.mSignMemEx(archive, key); rc != 0) {
         c.mDeleteVirtualDisk();
@@ -292,8 +299,8 @@ bool cF311NoBase::makeArj() {
     log("Перенос файлов в архив " + arjFolder_);
     for (const Member& m : files_)
         if (Status st = fs::rename(m.path, arjFolder_ + m.name, false); !st) {
-            log("Ошибка переноса " + m.path + " в  " + arjFolder_ + " Ошибка " +
-                std::to_string(st.code()));
+            log("Ошибка переноса " + m.path + " в  " + arjFolder_ + " " +
+                cMisc().mGetErrorText(int32_t(st.code())));
             error_ = true;
             return false;
         }
@@ -301,6 +308,35 @@ bool cF311NoBase::makeArj() {
     clearArchive();
     log("------------------------------");
     return true;
+}
+
+int cF311NoBase::samples() {
+    for (const std::string& p : paths)
+        (void)fs::createFolders(p);
+    std::string stem = exd_.mExpandTokens(mask, 0, 0, date, 512);
+    if (const std::size_t q = stem.find("????"); q != std::string::npos)
+        stem.replace(q, 4, "BC01");
+    stem = stem.substr(0, stem.find('*'));
+    const std::string content(1452, '*');
+    int count = 0, written = 0;
+    for (int32_t type : kNoBaseTypes) {
+        const std::string folder = noBaseTypeFolder(paths, type);
+        // The names already there, read once (not looked up file by file).
+        std::vector<fs::Entry> entries;
+        (void)fs::list(folder, entries, "*");
+        std::unordered_set<std::string> there;
+        for (const fs::Entry& e : entries)
+            there.insert(upper1251(e.name));
+        for (int i = 0; i < 10000; ++i) {
+            const std::string name = stem + noBaseDigits(++count, 8) + "_100.xml";
+            if (there.count(upper1251(name)))
+                continue;
+            if (!fs::writeAll(folder + name, content))
+                break;
+            ++written;
+        }
+    }
+    return written;
 }
 
 int cF311NoBase::process() {
@@ -328,6 +364,8 @@ int cF311NoBase::process() {
         }
         if (files_.size() >= kMaxFiles) {
             if (!makeArj()) {
+                if (!files_.empty())
+                    fail("Архив не создан loc:index != 0");
                 stopped = true;
                 break;
             }

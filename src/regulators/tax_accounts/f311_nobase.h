@@ -73,6 +73,9 @@ public:
     int process();
     // "Сохранить": the five folders into the settings file; 0, or -1 when it cannot be written.
     int save();
+    // "Test": dummy messages for trying the run, up to 10,000 in each of the three folders,
+    // named by the mask; returns how many were written.
+    int samples();
 
     // The text shown beside a key: its alias and type, " ()" when the lists lack it.
     std::string signAlias(std::string_view keyId) const;

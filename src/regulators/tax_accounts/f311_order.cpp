@@ -65,7 +65,9 @@ int mF311_PrintOrder(cEXD& exd, const std::vector<tq311Row>& rows, int32_t selec
     if (exd.mInit() != 0)
         return 0;
     if (rows.empty()) {
-        message("", "Records(pq311P_v2) = 0");
+        message("Распоряжение не напечатано",
+                "В списке нет сообщений для распоряжения.||Подробности: Records(pq311P_v2) = 0",
+                Icon::Warning);
         return 0;
     }
     Queue<tqFnsRasp> list;

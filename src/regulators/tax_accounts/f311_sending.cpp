@@ -8,6 +8,7 @@
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
+#include "formats/arj/arj_list.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -49,6 +50,8 @@ struct Run {
     Queue<tqRunMsg>& trace;
     int32_t date, formId;
     std::string root, signKey, signText, own, recipient;
+    // No signing key was found before anything of the run was signed: the run ends with 0.
+    bool anyKey = false, noKeyAtStart = false;
 
     void log(std::string_view text) { exd.mQLog(trace, kPrefix + std::string(text)); }
 
@@ -57,10 +60,16 @@ struct Run {
         std::string name;
         signKey.clear();
         if (keys.mSetSign(4, signKey, name) != 1) {
-            message("", "~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)", Icon::Error);
+            message("Ключ подписи не выбран",
+                    "Ключ подписи для ФНС не загружен: сообщения о счетах не подписаны и не "
+                    "отправлены.||Подробности: ~self.mSetSign(eSignFNS, loc:szSign, "
+                    "loc:szSignAlias)",
+                    Icon::Error);
             log(" Ключ подписи не выбран - прерывание");
+            noKeyAtStart = !anyKey;
             return false;
         }
+        anyKey = true;
         signText = signKey + " " + name;
         return true;
     }
@@ -69,11 +78,24 @@ struct Run {
         std::string error;
         if (keys.mSetCrypt_Short(4, own, recipient, error) != 1) {
             log("ошибка mGetCrypt");
-            message("", kPrefix + "ошибка mGetCrypt", Icon::Error);
-            message("", own + "|" + recipient + "|" + error, Icon::Error);
+            message("Ключ шифрования не выбран",
+                    "Ключи шифрования для ФНС не загружены: сообщения о счетах не зашифрованы и "
+                    "не отправлены.||Подробности: " +
+                        kPrefix + "ошибка mGetCrypt",
+                    Icon::Error);
+            message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error, Icon::Error);
             return false;
         }
         return true;
+    }
+    // The entries of an archive built in memory: the archive itself, then each member.
+    void listArchive(const std::string& data) {
+        Queue<qArjList> list;
+        cUnArj arj;
+        (void)arj.mARJ_ListBuff(data.data(), uint32_t(data.size()), list);
+        for (const qArjList& e : list)
+            log(std::abs(e.LEVEL) == 1 ? " Архив в памяти : " + e.SZFN.str()
+                                       : " ---> " + e.SZFN.str());
     }
 
     // One transport file: its group row and its marked files.
@@ -156,7 +178,8 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
         return false;
     }
     archive.resize(length);
-    exd.mQLog(trace, "Создан архив в памяти с именем: " + A + " размер: " + std::to_string(length));
+    listArchive(archive);
+    log("Создан архив в памяти с именем: " + A + " размер: " + std::to_string(length));
     if (int rc = keys.mSignMem(archive, signKey)) {
         log(" Ошибка подписи транспортного файла (" + A + "): " + std::to_string(rc));
         exdWBotho(exd).mShowErrorStr(rc, kPrefix + ".SignMemEx 2", signKey);
@@ -179,7 +202,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
     }
     std::string out = archive, outPath;
     if (trim(exd.SZTRANSPORTTYPE.view()) != "2") {
-        exd.mQLog(trace, "Создаем выходной транспортный архив в памяти с именем: " + T);
+        log("Создаем выходной транспортный архив в памяти с именем: " + T);
         std::string wrapped;
         uint32_t wrappedLength = 0;
         if (arj.mARJ_BuffInMem(T, wrapped, int32_t(archive.size()), archive.data(), A,
@@ -190,6 +213,7 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
             return false;
         }
         wrapped.resize(wrappedLength);
+        listArchive(wrapped);
         log(" Создан Транспортный архив в памяти: " + T + " размер: " +
             std::to_string(wrappedLength));
         out = wrapped;
@@ -304,6 +328,8 @@ int mF311_v2_mRunMake(cEXD& exd, Queue<tqRunMsg>& trace, cF311Listing& list, int
     keys.mDeleteVirtualDisk();
     if (ownStatus)
         exd.mWStatus_Close();
+    if (run.noKeyAtStart)
+        return 0;
     if (rc == 0)
         list.mF311_FreeList();
     return rc;

@@ -82,7 +82,10 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     run.AddTrace(kZav + " Поиск ключа подписи");
     std::string key, alias;
     if (exd.PCENGINE->mSetSign(4, key, alias) != 1) {
-        message("", "~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)");
+        message("Ключ подписи не выбран",
+                "Ключ подписи для ФНС не загружен: запросы не подписаны и не отправлены."
+                "||Подробности: ~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)",
+                Icon::Error);
         return -1;
     }
     run.AddTrace(kZav + " Ключ для подписи  " + key + " " + alias);
@@ -119,8 +122,12 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     std::string own, recipient, error;
     if (exd.PCENGINE->mSetCrypt_Short(4, own, recipient, error) != 1) {
         run.AddTrace(kZav + "ошибка mGetCrypt");
-        message("", kZav + "ошибка mGetCrypt");
-        message("", own + "|" + recipient + "|" + error);
+        message("Ключ шифрования не выбран",
+                "Ключи шифрования для ФНС не загружены: запросы не зашифрованы и не "
+                "отправлены.||Подробности: " +
+                    kZav + "ошибка mGetCrypt",
+                Icon::Error);
+        message("Ключ шифрования не выбран", own + "|" + recipient + "|" + error, Icon::Error);
         return -1;
     }
     run.AddTrace(kZav + " Шифровать " + own + " для " + recipient);
@@ -144,7 +151,10 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
 
     c.mDeleteVirtualDisk();
     if (exd.PCENGINE->mSetSign(4, key, alias) != 1) {
-        message("", "~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)");
+        message("Ключ подписи не выбран",
+                "Ключ подписи для ФНС не загружен: запросы не подписаны и не отправлены."
+                "||Подробности: ~self.mSetSign(eSignFNS, loc:szSign, loc:szSignAlias)",
+                Icon::Error);
         return -1;
     }
     run.AddTrace(kZav + " Создаем архив в памяти с именем: " + arjName);

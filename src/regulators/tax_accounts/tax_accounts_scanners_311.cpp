@@ -174,8 +174,12 @@ int scanNotices(ExdIntakeService& in, QAR& e, const Queue<qArjList>& list) {
                 bankAt = 4;
                 break;
             default:
-                message("", "mScanKVT_ARJ_onType_FNS_311P_Uv||Неверная длина имени файла " +
-                                std::to_string(name.size()) + "|" + name);
+                message("Уведомление ТУ не разобрано",
+                        "Имя файла уведомления не той длины, уведомления архива дальше не "
+                        "разобраны: " +
+                            name + "||Подробности: mScanKVT_ARJ_onType_FNS_311P_Uv||Неверная "
+                                   "длина имени файла " +
+                            std::to_string(name.size()) + "|" + name);
                 break;
             }
             if (!bankAt)

@@ -3,6 +3,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_lists.h"
+#include "platform/codepage.h"
 #include "platform/fs.h"
 #include "platform/queue.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
@@ -15,16 +16,20 @@ int cExdTaxAccountsHandler::mAdd_qMoveFile(Queue<tqKvtTransfer>& queue, std::str
     if (name.empty())
         return 0;
     // A name from a received archive becomes part of a path: a plain name, kept whole, or
-    // nothing (a cut name could meet another file's).
-    if (!fs::isPlainName(name) || name.size() > 254) {
+    // nothing (a cut name could meet another file's). So are both paths: a path cut to its
+    // field's room names another file.
+    constexpr std::size_t kRoom = decltype(tqKvtTransfer::SZNEWFN)::capacity - 1;
+    if (!fs::isPlainName(name) || name.size() > 254 ||
+        targetFolder.size() + name.size() > kRoom || currentPath.size() > kRoom) {
         if (PCEXD)
             PCEXD->mLog("файл для переноса отклонен: имя " + std::string(name) + " из " +
                             std::string(currentPath),
                         1);
         return -1;
     }
+    // File names are one whatever the case of their letters: the first request wins.
     for (const tqKvtTransfer& t : queue)
-        if (t.LTYPE == 1 && t.SZKVT.view() == name)
+        if (t.LTYPE == 1 && equalNoCase1251(t.SZKVT.view(), name))
             return 0;
     tqKvtTransfer t;
     t.SZKVT = name;

@@ -165,7 +165,10 @@ TEST_F(AccountNotices, NoticesThatAreNotFiled) {
     ASSERT_EQ(noted.records(), 1u);
     EXPECT_EQ(noted[1].SZREASON.view(), "Подпись не верна");
 
-    ui.on("", "Неверная длина имени файла 21", BtnOk, 1);
+    // Told in Russian, the handler's own text after "Подробности:".
+    ui.on("Уведомление ТУ не разобрано",
+          "||Подробности: mScanKVT_ARJ_onType_FNS_311P_Uv||Неверная длина имени файла 21", BtnOk,
+          1);
     QAR& odd = received("UVA25000241218_1.ARJ",
                         arj("UVA25000241218_1.ARJ", {{"UVA25000241218_12.xml", "x"}}));
     EXPECT_TRUE(rowsOfEntry(odd).empty()) << ui.transcript();

@@ -174,6 +174,67 @@ TEST_F(AccountsForm, AWaitingTransportFileStopsTheRunBeforeAnythingChanges) {
     EXPECT_TRUE(warned);
 }
 
+// Without a signing key the run ends at its first step with 0 and a Russian box that keeps the
+// method after "Подробности:"; nothing is written and the messages stay. With the key, the run
+// traces each archive it built in memory (the archive, then its members) under its prefix.
+TEST_F(AccountsForm, ARunWithoutASigningKeyEndsAtOnceAndARunTracesItsArchives) {
+    for (int n = 1; n <= 2; ++n)
+        message(n);
+    const std::string signFolder = exd->SZBASEDIRFNS.str();
+    exd->SZBASEDIRFNS = win(dir / "no_keys");
+    auto m = model();
+    {
+        test::ScriptedUi ui;
+        ui.allowAll();
+        EXPECT_EQ(m->next(), ExdStepEnd::Finish);
+        bool russian = false;
+        for (const auto& b : ui.boxes())
+            russian = russian || (b.caption == "Ключ подписи не выбран" &&
+                                  b.text.find("не подписаны и не отправлены.||Подробности: "
+                                              "~self.mSetSign(eSignFNS") != std::string::npos);
+        EXPECT_TRUE(russian) << ui.transcript();
+    }
+    EXPECT_FALSE(sfs::exists(dir / "arh"));
+    EXPECT_FALSE(sfs::exists(dir / "out311"));
+    EXPECT_EQ(std::distance(sfs::directory_iterator(dir / "req"), sfs::directory_iterator()), 2);
+
+    exd->SZBASEDIRFNS = signFolder;
+    m = model();
+    const std::string group = groups(*m).at(0)->SZSTR, transport = groups(*m).at(0)->SZFN;
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    std::vector<std::string> lines;
+    for (const tqRunMsg& t : m->QTRACE) {
+        const std::string l = t.SZSTR.str();
+        if (l.find("Архив в памяти :") != std::string::npos || l.find("--->") != std::string::npos ||
+            l.find("архив в памяти с именем") != std::string::npos)
+            lines.push_back(l);
+    }
+    const std::string p = "ФНС-Счета";
+    const std::vector<std::string> want = {
+        p + " Создаем архив в памяти с именем: " + group + ".ARJ",
+        p + " Архив в памяти : " + group + ".ARJ",
+        p + " ---> SBC01234567_123420240301_025400120001_277.xml",
+        p + " ---> SBC01234567_123420240301_025400120002_277.xml",
+        lines.size() > 4 ? lines[4] : std::string(),
+        p + "Создаем выходной транспортный архив в памяти с именем: " + transport,
+        p + " Архив в памяти : " + transport,
+        p + " ---> " + group + ".ARJ"};
+    EXPECT_EQ(lines, want);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[4].rfind(p + "Создан архив в памяти с именем: " + group + ".ARJ размер: ", 0),
+              0u);
+}
+
+// An empty list prints nothing and says so in Russian, the list's count after Подробности:.
+TEST_F(AccountsForm, AnEmptyOrderListIsToldInRussian) {
+    test::ScriptedUi ui;
+    ui.on("Распоряжение не напечатано",
+          "В списке нет сообщений для распоряжения.||Подробности: Records(pq311P_v2) = 0", BtnOk,
+          1);
+    EXPECT_EQ(mF311_PrintOrder(*exd, {}, 0, 0), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+}
+
 // Files listed under two masks come mask by mask, not in the order of their names: an archived
 // file of either mask is still found, and a file of the same name in another case with it.
 TEST_F(AccountsForm, AListingUnderTwoMasksFindsTheArchivedFilesOfBoth) {

@@ -291,5 +291,26 @@ TEST_F(NoBase, EmptyFoldersGiveThreeHeadersAndARunWithoutErrors) {
     EXPECT_EQ(again.paths[cF311NoBase::Path1], nb->paths[cF311NoBase::Path1]);
 }
 
+// "Test" writes dummy messages by the mask (its first "????" as BC01, up to its first "*"),
+// one count over the three folders, keeping a file already there; the listing then finds them.
+TEST_F(NoBase, SampleFilesFillTheThreeFoldersByTheMask) {
+    auto nb = opened();
+    nb->mask = "S????_*.xml";
+    sfs::create_directories(folder("t1"));
+    test::writeFile(folder("t1") / "SBC01_00000002_100.xml", "mine");
+    EXPECT_EQ(nb->samples(), 29999);
+    EXPECT_EQ(test::readFile(folder("t1") / "SBC01_00000002_100.xml"), "mine");
+    EXPECT_EQ(test::readFile(folder("t1") / "SBC01_00000001_100.xml"), std::string(1452, '*'));
+    EXPECT_TRUE(sfs::exists(folder("t1") / "SBC01_00010000_100.xml"));
+    EXPECT_TRUE(sfs::exists(folder("t2") / "SBC01_00010001_100.xml"));
+    EXPECT_TRUE(sfs::exists(folder("t5") / "SBC01_00030000_100.xml"));
+    EXPECT_FALSE(sfs::exists(folder("t5") / "SBC01_00030001_100.xml"));
+    EXPECT_TRUE(sfs::is_directory(folder("out")));
+    EXPECT_TRUE(sfs::is_directory(folder("arh")));
+    nb->refresh();
+    EXPECT_EQ(nb->tree().records(), 30003u);
+    EXPECT_EQ(nb->samples(), 0); // all there already
+}
+
 } // namespace
 } // namespace tq

@@ -24,9 +24,17 @@ TEST_F(FormTabsTest, MoveQueueKeepsTheFirstRequestAndRefusesPaths) {
     EXPECT_EQ(s->mAdd_qMoveFile(q, "b.xml", "D:\\other\\", "C:\\in2\\b.xml"), 0);
     EXPECT_EQ(s->mAdd_qMoveFile(q, longName, "D:\\a\\", "C:\\in\\" + longName), 0);
     EXPECT_EQ(s->mAdd_qMoveFile(q, "", "D:\\a\\", "C:\\in\\x"), 0);
+    // A name that differs only in the case of its letters is the same file: the first wins.
+    EXPECT_EQ(s->mAdd_qMoveFile(q, "B.XML", "D:\\third\\", "C:\\in3\\B.XML"), 0);
     for (const char* bad : {"..\\x.xml", "a/b.xml", "C:x.xml", ".."})
         EXPECT_EQ(s->mAdd_qMoveFile(q, bad, "D:\\a\\", "C:\\in\\x"), -1) << bad;
-    ASSERT_EQ(q.records(), 2u);
+    // A target or source path that its field would cut names another file: refused.
+    const std::string deep = "D:\\" + std::string(240, 'd') + "\\";
+    EXPECT_EQ(s->mAdd_qMoveFile(q, "c.xml", deep, "C:\\in\\c.xml"), 0);
+    EXPECT_EQ(s->mAdd_qMoveFile(q, "deep_name.xml", deep, "C:\\in\\deep_name.xml"), -1);
+    EXPECT_EQ(s->mAdd_qMoveFile(q, "src.xml", "D:\\a\\", "C:\\" + std::string(252, 's')), -1);
+    ASSERT_EQ(q.records(), 3u);
+    EXPECT_EQ(q[3].SZNEWFN.str(), deep + "c.xml");
     // In key order, the first request's folder, the long name whole.
     EXPECT_EQ(q[1].SZKVT.str(), longName);
     EXPECT_EQ(q[1].SZNEWFN.str(), "D:\\a\\" + longName);

@@ -77,8 +77,10 @@ F311NoBaseWindow::F311NoBaseWindow(cEXD& exd, QWidget* parent)
     forAlias_ = new QLabel(this);
     set.add(forAlias_, true);
     set.check("Шифровать как файл", kit::field(v_, "FCODEASFILE"));
+    set.button("Сохранить", [this] { save(); });
     set.button(
-        "Сохранить", [this] { save(); }, "Сохранить пути в файле настроек");
+        "Test", [this] { samples(); },
+        "Для теста - создать в папках файлы - пустышки по маске \nдля последующего тестирования");
 
     button("Выход", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
@@ -186,6 +188,13 @@ void F311NoBaseWindow::start() {
             else
                 refresh();
         });
+}
+
+void F311NoBaseWindow::samples() {
+    if (workers_.busy() || !take())
+        return;
+    workers_.run<int>("311П без базы", [this] { return nb_.samples(); },
+                      [this](int) { refresh(); });
 }
 
 void F311NoBaseWindow::save() {

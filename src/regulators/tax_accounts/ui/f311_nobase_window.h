@@ -42,6 +42,8 @@ public:
     void start();
     // "Сохранить".
     void save();
+    // "Test": dummy messages in the three folders, then the folders listed again.
+    void samples();
     // Waits for a run that is under way.
     void waitIdle() { workers_.waitAll(); }
 
