@@ -35,7 +35,8 @@ reader ("fns440") is held to the tax service's schemas so always, from ../shared
 clone when --schemas is not given; its rounds also change single values within well-formed XML
 (a character, a length, a date, a number), which its schema's types, lengths and patterns judge.
 The readers of the regulators' other files ("fts390", "vf", "gtd", "notary", "bg", "tk") are
-judged by libxml2.
+judged by libxml2. The tax service's 365-P texts ("fns365": an order, balances and a statement,
+in the DOS code page they come in) are no XML: crashes, hangs and exit codes judge them.
 The rounds of each reader go in batches, each with a random generator of its own made from the
 seed, the reader and the batch: the same seed gives the same cases, in one process or in --jobs
 processes side by side.
@@ -176,6 +177,24 @@ FNS440_DOCS = {
         '</Файл>\r\n', "tax/PNO_301.xsd"),
 }
 DECL = '<?xml version="1.0" encoding="%s"?>\r\n'
+# Valid 365-P texts: every value held to its field and format.
+FNS365_TEXTS = {
+    "PNO365.TXT": "ТипИнф:ПОРУЧЕНИЕНО\r\n@@@\r\n"
+                  "НомПоруч:77\r\nДатаПоруч:02.03.2024\r\nСумПоруч:150000\r\n"
+                  "ИНННП:7701000001\r\nКППНП:770101001\r\n"
+                  "НомСчПл:40702810200000000001\r\nБИКБПл:044525225\r\n"
+                  "НомСчБПл:30101810400000000225\r\nНомФ:1\r\n"
+                  "ИННПол:7702000004\r\nКПППол:770201001\r\n"
+                  "НомСчПол:40101810800000010041\r\nБИКБПол:044525000\r\n===\r\n",
+    "BOS365.TXT": "ТипИнф:ОСТАТКИ\r\n@@@\r\nБИК:044525225\r\nИННКО:7702000004\r\n"
+                  "НомСч:40702810200000000001\r\nВидСч:Р\r\nОстаток:-1.50\r\n"
+                  "ДатаСправ:04.03.2024\r\n===\r\n",
+    "BVS365.TXT": "ТипИнф:ОПЕРАЦИИПОСЧ\r\n@@@\r\nБИК:044525225\r\n"
+                  "НомСч:40702810200000000001\r\nДатаНачала:01.03.2024\r\n"
+                  "ДатаОпер:01.03.2024\r\nДебет:2.50\r\nИННПП:7701000001\r\n"
+                  "БИКБП:044525225\r\nНомСчПП:40702810000000000777\r\n===\r\n",
+}
+
 RECEIVED = {
     "fts390": {"decision.xml": DECL % "windows-1251" +
                '<РешПриост xmlns="urn:x" ИдРеш="ID-1" ВерсПрог="1.0" ТелОтпр="123" '
@@ -242,6 +261,13 @@ def received_seeds(work):
             with open(path, "wb") as f:
                 f.write(text.encode("cp1251"))
             seeds.append((reader, path, None))
+    # The tax service's 365-P texts (an order, balances, a statement), in the DOS code page
+    # they come in.
+    for name, text in FNS365_TEXTS.items():
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(text.encode("cp866"))
+        seeds.append(("fns365", path, None))
     # The notary's example notification, as the tool writes it.
     notary = os.path.join(work, "notary")
     os.makedirs(notary)
@@ -584,6 +610,7 @@ def commands(reader, path, out, work):
         "mt": [["ufebs-mt", "template", path, "--sender", "TESTRUMMABC", "--date",
                 "2026-03-05"]],
         "fns440": [["fns-read", path]],
+        "fns365": [["fns-read", path]],
         "fts390": [["fts390-read", path]],
         "vf": [["vfos-read", path]],
         "gtd": [["esdt-read", path]],
