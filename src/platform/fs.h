@@ -264,6 +264,10 @@ Status writeAtomic(std::string_view path, std::string_view data);
 // The same for a file of secrets: it is the owner's alone (mode 0600) from its first byte on,
 // whatever mode the file it replaces had.
 Status writeAtomicPrivate(std::string_view path, std::string_view data);
+// A new file that others take from its folder (a transport file, a report handed over): written
+// and synced as writeAtomic does, and renamed into place only where no file of the name is
+// (error 80 then, and nothing is left behind). Once it returns, the whole file is on the disk.
+Status writeNew(std::string_view path, std::string_view data);
 // Removes what writers of writeAtomic and AtomicFile that were killed before their commit
 // left in a folder ("" = the start folder): the temporary files of the target `base` (of
 // every target when empty) that no running writer holds. Returns how many went.

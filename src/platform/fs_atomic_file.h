@@ -27,8 +27,9 @@ public:
     // The temporary file: write, seek and read through it.
     File& file() { return file_; }
     // Syncs, gives the file the permissions of the one it replaces and renames it over the
-    // target. A failure leaves the target untouched and nothing behind.
-    Status commit();
+    // target. A failure leaves the target untouched and nothing behind. Without `replace` a
+    // target that is there already stays as it is and the commit fails (error 80).
+    Status commit(bool replace = true);
     void abort();
 
 private:

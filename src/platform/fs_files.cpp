@@ -454,7 +454,7 @@ Status AtomicFile::open(std::string_view path, int mode) {
     return Status();
 }
 
-Status AtomicFile::commit() {
+Status AtomicFile::commit(bool replace) {
     if (!file_.isOpen())
         return fail(6);
     struct ::stat old;
@@ -471,8 +471,17 @@ Status AtomicFile::commit() {
     // the moment it is the target.
     if (st)
         st = file_.sync();
-    if (st && ::rename(temp_.c_str(), target_.c_str()) != 0)
+    if (st && replace && ::rename(temp_.c_str(), target_.c_str()) != 0)
         st = failErrno(errno);
+    if (st && !replace) {
+        int rc = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+        // A file system without that rename: a hard link, which never replaces either.
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS) &&
+            (rc = ::link(temp_.c_str(), target_.c_str())) == 0)
+            ::unlink(temp_.c_str());
+        if (rc != 0)
+            st = errno == EEXIST ? fail(80) : failErrno(errno);
+    }
     (void)file_.close(); // synced already
     if (!st) {
         abort();
@@ -492,13 +501,14 @@ void AtomicFile::abort() {
     temp_.clear();
 }
 
-static Status writeAtomicMode(std::string_view path, std::string_view data, int mode) {
+static Status writeAtomicMode(std::string_view path, std::string_view data, int mode,
+                              bool replace = true) {
     AtomicFile f;
     if (Status st = f.open(path, mode); !st)
         return st;
     if (Status st = f.file().writeAll(data.data(), data.size()); !st)
         return st;
-    return f.commit();
+    return f.commit(replace);
 }
 
 Status writeAtomic(std::string_view path, std::string_view data) {
@@ -507,6 +517,10 @@ Status writeAtomic(std::string_view path, std::string_view data) {
 
 Status writeAtomicPrivate(std::string_view path, std::string_view data) {
     return writeAtomicMode(path, data, 0600);
+}
+
+Status writeNew(std::string_view path, std::string_view data) {
+    return writeAtomicMode(path, data, -1, false);
 }
 
 int removeStaleTemps(std::string_view folder, std::string_view base) {

@@ -8,6 +8,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_windows.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -255,47 +256,57 @@ int cEXD::mVBK_SendFile(Queue<tqRunMsg>& trace, const tqSelectFromList& entry, i
     std::size_t slash = out.find_last_of("\\/");
     if (slash != std::string::npos)
         (void)fs::createFolders(out.substr(0, slash));
-    if (!fs::writeAtomic(out, archive).ok() || !fs::exists(out))
-        return fail("Транспортный Файл не записан в выходную папку " + out,
-                    "Транспортный Файл не записан в выходную папку " + out);
-    mQLog(trace, "Транспортный Файл записан в выходную папку " + out);
-
-    // The journal: the whole file, or one record per report in it under one group file.
+    // The journal before the file: the whole file, or one record per report in it under one
+    // group file. A file the transport can take always has its records; when it cannot be
+    // written, the records go again.
+    ExdSentBatch batch(journal());
     const std::string dtmo = journalDate(date);
-    if (form.szCode == "ZIVBK") {
-        int32_t id = journal().mAdd_EXDSent_Short(formId, entry.LCTRLSUM, 0, keyText,
-                                                  entry.SZDTMF.view(), entry.SZDTMO.view(),
-                                                  entry.SZRNKO.view(), entry.SZOKUD.view());
-        if (id > 0)
-            mQLog(trace, "Добавлена запись в EXDSent: ID_List = " + std::to_string(formId) +
-                             ", lCtrlSum = " + std::to_string(entry.LCTRLSUM) +
-                             keysText(entry.SZOKUD.view(), entry.SZRNKO.view(), entry.SZDTMO.view(),
-                                      entry.SZDTMF.view()));
-        else
-            mQLog(trace, "Ошибка добавления аписи в EXDSent");
+    const auto place = [&]() -> int {
+        if (!fs::writeAtomic(out, archive).ok() || !fs::exists(out)) {
+            batch.undo();
+            return fail("Транспортный Файл не записан в выходную папку " + out,
+                        "Транспортный Файл не записан в выходную папку " + out);
+        }
+        mQLog(trace, "Транспортный Файл записан в выходную папку " + out);
         return 0;
+    };
+    const auto refused = [&]() -> int {
+        batch.undo();
+        return fail("Ошибка добавления аписи в EXDSent",
+                    "Записи об отправке не добавлены в журнал: транспортный файл не выложен " +
+                        out);
+    };
+    if (form.szCode == "ZIVBK") {
+        int32_t id = batch.sent(formId, entry.LCTRLSUM, 0, keyText, entry.SZDTMF.view(),
+                                entry.SZDTMO.view(), entry.SZRNKO.view(), entry.SZOKUD.view());
+        if (id <= 0)
+            return refused();
+        mQLog(trace, "Добавлена запись в EXDSent: ID_List = " + std::to_string(formId) +
+                         ", lCtrlSum = " + std::to_string(entry.LCTRLSUM) +
+                         keysText(entry.SZOKUD.view(), entry.SZRNKO.view(), entry.SZDTMO.view(),
+                                  entry.SZDTMF.view()));
+        return place();
     }
-    int32_t idGF = journal().mAdd_EXDGF(name, date, arcName, 21);
-    if (idGF > 0)
-        mQLog(trace, "Групповой файл добавлен: ID_GF = " + std::to_string(idGF) +
-                         ", Файл: " + inQuotes(name) + ".");
-    else
+    int32_t idGF = batch.groupFile(name, date, 21, arcName);
+    if (idGF <= 0) {
         mQLog(trace, "Ошибка добавления группового файла: " + inQuotes(name) + ".");
+        return refused();
+    }
+    mQLog(trace, "Групповой файл добавлен: ID_GF = " + std::to_string(idGF) +
+                     ", Файл: " + inQuotes(name) + ".");
     for (const tqArjMember& m : members) {
         std::string okud, rnko;
         mDIVBK_GetOKUD_RNKO_From_FN(m.name, okud, rnko);
         const std::string dtmf = journalDate(m.date) + hhmmss(m.time);
         const int32_t sum = int32_t(m.size);
-        int32_t id =
-            journal().mAdd_EXDSent_Short(formId, sum, idGF, keyText, dtmf, dtmo, rnko, okud);
-        if (id > 0)
-            mQLog(trace, "Добавлена запись в EXDSent(" + std::to_string(id) + "): ID_List = " +
-                             std::to_string(formId) + ", lCtrlSum = " + std::to_string(sum) +
-                             keysText(okud, rnko, dtmo, dtmf));
-        else
-            mQLog(trace, "Ошибка добавления аписи в EXDSent");
+        int32_t id = batch.sent(formId, sum, idGF, keyText, dtmf, dtmo, rnko, okud);
+        if (id <= 0)
+            return refused();
+        mQLog(trace, "Добавлена запись в EXDSent(" + std::to_string(id) + "): ID_List = " +
+                         std::to_string(formId) + ", lCtrlSum = " + std::to_string(sum) +
+                         keysText(okud, rnko, dtmo, dtmf));
     }
-    return 0;
+    return place();
 }
 
 } // namespace tq

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_receipt_queues.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "platform/clock.h"
@@ -376,24 +377,31 @@ void cAutoProcess::processReport(Report& r) {
     keys.mDeleteVirtualDisk();
 
     std::string archive;
+    // The sent record before the file, taken back when the file is not written: a file the
+    // transport can take always has its record.
+    ExdSentBatch batch(exd_.journal());
+    if (settings.LAUTOUSEDB) {
+        const int32_t sum = std::atoi(r.ctrlSum.c_str());
+        const int32_t id = exd_.journal().mFind_EXDSent(r.OKUD, sum, r.DTMF, r.DTMO, r.RNKO);
+        if (id != 0) {
+            event("mAdd_EXDSent - Запись уже есть(ID_Sent = " + std::to_string(id) +
+                  "): OKUD = \"" + r.OKUD + "\", RNKO = " + r.RNKO + "\", DTMO = " + r.DTMO +
+                  "\", DTMF = " + r.DTMF + "\", lCtrlSum = " + std::to_string(sum));
+        } else {
+            const int32_t added = batch.sent(formId, sum, 0, "", r.DTMF, r.DTMO, r.RNKO, r.OKUD);
+            event(added ? "Добавлена запись EXDSent.ID=" + std::to_string(added)
+                        : std::string("Запись не добавлена  EXDSent"));
+            if (!added) {
+                status(r, "Файл не записан: запись об отправке не добавлена в журнал " + out);
+                return;
+            }
+        }
+    }
     if (Status st = fs::writeAtomic(out, block); !st) {
+        batch.undo();
         status(r, "Ошибка записи файла " + out + ". Код " + std::to_string(st.code()));
     } else {
         status(r, "Буффер записан в файла " + out + ". Размер: " + std::to_string(block.size()));
-        if (settings.LAUTOUSEDB) {
-            const int32_t sum = std::atoi(r.ctrlSum.c_str());
-            const int32_t id = exd_.journal().mFind_EXDSent(r.OKUD, sum, r.DTMF, r.DTMO, r.RNKO);
-            if (id != 0) {
-                event("mAdd_EXDSent - Запись уже есть(ID_Sent = " + std::to_string(id) +
-                      "): OKUD = \"" + r.OKUD + "\", RNKO = " + r.RNKO + "\", DTMO = " + r.DTMO +
-                      "\", DTMF = " + r.DTMF + "\", lCtrlSum = " + std::to_string(sum));
-            } else {
-                const int32_t added = exd_.journal().mAdd_EXDSent(formId, sum, "", "", 0, "",
-                                                                  r.DTMF, r.DTMO, r.RNKO, r.OKUD);
-                event(added ? "Добавлена запись EXDSent.ID=" + std::to_string(added)
-                            : std::string("Запись не добавлена  EXDSent"));
-            }
-        }
         archive = settings.SZREP_PATHARH.str() + "f" + r.OKUD + "\\" + dateYmd(reportDate) + "\\" +
                   r.DTMF + "\\";
         (void)fs::createFolders(archive);

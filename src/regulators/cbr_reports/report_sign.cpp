@@ -6,6 +6,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/journal_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -253,13 +254,18 @@ int cExdKliko::mKUB_TestSend(Queue<tqRunMsg>& trace, int32_t date, int32_t formI
     keys.mDeleteVirtualDisk();
     const std::string path = exd.mExpandTokens("~Path_S~\\~SendTo~.~NumForm~", formId, 0, date);
     (void)fs::createFolders(fs::folderOf(path));
-    // Only a file this run wrote is recorded as sent: an older file of the name is no proof.
+    // The sent record before the file, and taken back when the file is not written: a file the
+    // transport can take always has its record, and an older file of the name is no proof.
+    ExdSentBatch batch(exd.journal());
+    if (batch.sent(formId, k.ctrlSum, 0, keyText, k.DTMF, k.DTMO, k.RNKO, k.OKUD) == 0) {
+        log(trace, P, "Запись об отправке не добавлена в журнал: файл не записан " + path);
+        return 0;
+    }
     if (fs::writeAtomic(path, block).ok()) {
         log(trace, P, "Тр. Файл записан в архивную папку " + path);
-        exd.journal().mAdd_EXDSent(formId, k.ctrlSum, "", "", 0, keyText, k.DTMF, k.DTMO, k.RNKO,
-                                   k.OKUD);
         message("", "Файл создан: " + path);
     } else {
+        batch.undo();
         log(trace, P, "Тр.Файл не записан в архивную папку " + path);
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "exchange/engine/form/form_run.h"
@@ -90,20 +91,30 @@ ExdStepEnd Send308P(cExdFormRun& run) {
     const int rc =
         kliko->mArhInMem(lines, run.lastLoaded, base, run.part<cExd2828Files>().chosen(), block);
     traceInto(run, lines);
+    // The sent record before the file, taken back when the file is not placed: a file the
+    // transport can take always has its record.
+    bool sent = false;
     if (rc == 1) {
-        exd.journal().mAdd_EXDSent_Short(run.form.ID, run.ctrlSum, 0, "", run.DTMF, run.DTMO,
-                                         run.RNKO, run.OKUD);
         const std::string path = folder + name;
-        (void)fs::createFolders(folder);
-        std::string error;
-        const bool placed = run.place(path, block, error);
-        run.AddTrace(std::string(cExdKliko::k308Prefix) +
-                     (placed && fs::exists(path) ? " Файл выложен на отправку "
-                                                 : " Файл НЕ выложен на отправку ") +
-                     path);
+        ExdSentBatch batch(exd.journal());
+        if (batch.sent(run.form.ID, run.ctrlSum, 0, "", run.DTMF, run.DTMO, run.RNKO,
+                       run.OKUD) == 0) {
+            run.AddTrace(std::string(cExdKliko::k308Prefix) +
+                         " Запись об отправке не добавлена в журнал: файл НЕ выложен на отправку " +
+                         path);
+        } else {
+            (void)fs::createFolders(folder);
+            std::string error;
+            sent = run.place(path, block, error) && fs::exists(path);
+            if (!sent)
+                batch.undo();
+            run.AddTrace(std::string(cExdKliko::k308Prefix) +
+                         (sent ? " Файл выложен на отправку " : " Файл НЕ выложен на отправку ") +
+                         path + (error.empty() ? "" : " " + error));
+        }
     }
     run.blocks.del(at);
-    return rc == 1 ? ExdStepEnd::Next : ExdStepEnd::Fail;
+    return sent ? ExdStepEnd::Next : ExdStepEnd::Fail;
 }
 
 } // namespace tq::modules::cbr_reports

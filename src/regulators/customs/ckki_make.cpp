@@ -6,6 +6,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/fs.h"
@@ -28,13 +29,7 @@ bool writeNew(const std::string& path, std::string_view data) {
     const std::string folder = fs::folderOf(path);
     if (!folder.empty() && !fs::createFolders(folder))
         return false;
-    std::string tmp;
-    if (fs::exists(path) || !fs::createTempFile(folder, "tqckki", tmp))
-        return false;
-    if (fs::writeAtomic(tmp, data) && fs::rename(tmp, path, false))
-        return true;
-    (void)fs::removeFile(tmp);
-    return false;
+    return fs::writeNew(path, data).ok();
 }
 
 } // namespace
@@ -136,7 +131,27 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
         }
         run.AddTrace("Транспортный Файл записан в архивную папку " + kept);
         const std::string sent = out + tr;
+        // The sent record before the file the transport takes, taken back when the file is not
+        // written: a file there always has its record.
+        ExdSentBatch batch(j);
+        const int32_t id = batch.sent(run.form.ID, f.LCTRLSUM, 0, keyText, f.DTMF.view(),
+                                      f.DTMO.view(), f.RNKO.view(), f.OKUD.view());
+        if (id <= 0) {
+            (void)fs::removeFile(kept); // the request is not sent: nothing of it stays
+            log("Запись об отправке не добавлена в журнал: файл не выложен " + sent);
+            message("", "Запись об отправке не добавлена в журнал: транспортный файл не выложен " +
+                            sent,
+                    Icon::Error);
+            f.FOK = 0;
+            continue;
+        }
+        log("Добавлена запись в EXDSent: ID_Form = " + std::to_string(run.form.ID) +
+            ", lCtrlSum = " + std::to_string(f.LCTRLSUM) + ", OKUD = " + inQuotes(f.OKUD.view()) +
+            ", RNKO = " + inQuotes(f.RNKO.view()) + ", DTMO " + inQuotes(f.DTMO.view()) +
+            ", DTMF = " + inQuotes(f.DTMF.view()) + ", ID_GF = 0");
+        j.mSaveKVTFileInDB_Short(id, 3, f.SZBUFF.view(), f.SZFN.view());
         if (!writeNew(sent, block)) {
+            batch.undo();
             (void)fs::removeFile(kept); // the request is not sent: nothing of it stays
             log("Транспортный Файл не записан в выходную папку " + sent);
             message("", "Транспортный Файл не записан в выходную папку " + sent, Icon::Error);
@@ -144,16 +159,6 @@ int mCKKI_MakeArchives(cExdFormRun& run, Queue<tqCkkiFile>& files, std::string_v
             continue;
         }
         log("Транспортный Файл записан в выходную папку " + sent);
-
-        const int32_t id = j.mAdd_EXDSent_Short(run.form.ID, f.LCTRLSUM, 0, keyText, f.DTMF.view(),
-                                                f.DTMO.view(), f.RNKO.view(), f.OKUD.view());
-        if (id > 0) {
-            log("Добавлена запись в EXDSent: ID_Form = " + std::to_string(run.form.ID) +
-                ", lCtrlSum = " + std::to_string(f.LCTRLSUM) + ", OKUD = " +
-                inQuotes(f.OKUD.view()) + ", RNKO = " + inQuotes(f.RNKO.view()) + ", DTMO " +
-                inQuotes(f.DTMO.view()) + ", DTMF = " + inQuotes(f.DTMF.view()) + ", ID_GF = 0");
-            j.mSaveKVTFileInDB_Short(id, 3, f.SZBUFF.view(), f.SZFN.view());
-        }
         const std::string moved = folder + tr + "\\" + f.SZFN.str();
         if (const Status st = fs::rename(f.SZFN_FULL.view(), moved, false); st)
             log("Исходный документ перенесен " + f.SZFN_FULL.str() + " в " + moved);

@@ -1,15 +1,17 @@
 // The outgoing 407-P transport archives: a message's files signed, packed by the archiver into
 // volumes, each volume encrypted and signed, written as a transport file, journaled and moved.
 //
-// Each message is committed on its own and in this order: every transport file of its volumes
-// (written beside its place and renamed, never over a file there), then the journal, then the
-// move of its sources and volumes into the day's archive folder. A message that stops leaves
-// nothing in the output folder, no journal record and its sources in place.
+// Each message is committed on its own and in this order: the journal, then every transport
+// file of its volumes (written and synced beside its place and renamed, never over a file
+// there), then the move of its sources and volumes into the day's archive folder. A file the
+// transport can take always has its records; a message that stops leaves nothing in the output
+// folder, its records taken back and its sources in place.
 #include "regulators/finmon/f407p.h"
 
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -95,7 +97,8 @@ struct Transport {
     // 0 committed or left out, -1 or -2 the run stops.
     int finish(Message& m);
     int write(Message& m, std::vector<Volume>& volumes);
-    void commit(const Message& m, const std::vector<Volume>& volumes);
+    bool journal(const Message& m, const std::vector<Volume>& volumes, ExdSentBatch& batch);
+    void moveSources(const Message& m, const std::vector<Volume>& volumes);
 };
 
 int Transport::finish(Message& m) {
@@ -195,7 +198,7 @@ int Transport::finish(Message& m) {
     keys.mDeleteVirtualDisk();
     if (int rc = write(m, volumes))
         return rc;
-    commit(m, volumes);
+    moveSources(m, volumes);
     return 0;
 }
 
@@ -241,6 +244,15 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
                                     "прервано.");
             return -2;
         }
+    ExdSentBatch batch(exd.journal());
+    if (!journal(m, volumes, batch)) {
+        batch.undo();
+        const std::string text =
+            "Записи об отправке не добавлены в журнал: файлы на отправку не выложены " + m.out;
+        log(P + " " + text);
+        message("Архив не отправлен", text, Icon::Error);
+        return -2;
+    }
     std::vector<std::string> written;
     for (const auto& [name, data] : outs) {
         const std::string copy = root + m.name + "\\" + name;
@@ -255,6 +267,7 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
             // The volumes already out are taken back: a message goes out whole or not at all.
             for (const std::string& w : written)
                 (void)fs::removeFile(w);
+            batch.undo();
             return -2;
         }
         written.push_back(target);
@@ -263,24 +276,35 @@ int Transport::write(Message& m, std::vector<Volume>& volumes) {
     return 0;
 }
 
-void Transport::commit(const Message& m, const std::vector<Volume>& volumes) {
+bool Transport::journal(const Message& m, const std::vector<Volume>& volumes,
+                        ExdSentBatch& batch) {
     // The group of the transport archive: type, number of volumes, their extensions in order.
     std::string group = "01|" + std::to_string(volumes.size());
     for (const Volume& v : volumes)
         group += "|" + v.ext;
     ExdJournal& j = exd.journal();
-    const int32_t gf = j.mAdd_EXDGF(m.name, date, group, kGfType);
+    const int32_t gf = batch.groupFile(m.name, date, kGfType, group);
+    if (gf <= 0)
+        return false;
     for (const QF407P* e : m.entries) {
-        int32_t sent = j.mFind_EXDSent(e->OKUD, e->LCTRLSUM, e->DTMF, e->DTMO, e->RNKO);
-        if (!sent) {
+        int32_t sent = 0;
+        if (j.mFind_EXDSent(e->OKUD, e->LCTRLSUM, e->DTMF, e->DTMO, e->RNKO) != 0) {
+            sent = batch.sent(formId, e->LCTRLSUM, gf, signText, e->DTMF, e->DTMO, e->RNKO,
+                              e->OKUD);
+        } else {
             const std::string dtmf =
                 dateText(e->LFILEDATE, "@d12", true) + dateText(e->LFILETIME, "@t05", true);
-            sent = j.mAdd_EXDSent_Short(formId, e->LFILESIZE, gf, signText, dtmf, e->DTMO, e->RNKO,
-                                        e->OKUD);
+            sent = batch.sent(formId, e->LFILESIZE, gf, signText, dtmf, e->DTMO, e->RNKO, e->OKUD);
         }
-        if (sent > 0 && e->LEVEL == 2)
+        if (sent <= 0)
+            return false;
+        if (e->LEVEL == 2)
             exd.mSaveKVT_407P_DI(sent, e->DI, e->STR);
     }
+    return true;
+}
+
+void Transport::moveSources(const Message& m, const std::vector<Volume>& volumes) {
     exd.mWStatus_Step("Перенос исходных файлов");
     Queue<tqFileOrder> moves;
     auto move = [&](const std::string& from, const std::string& name) {

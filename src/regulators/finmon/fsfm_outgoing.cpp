@@ -5,6 +5,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -29,16 +30,8 @@ bool fsfmKeep(std::string_view path, std::string_view data) {
 
 // A file for the transport: written beside its place and renamed, never over a file there.
 bool fsfmSaveNew(std::string_view path, std::string_view data) {
-    const std::string folder = fs::folderOf(path);
-    (void)fs::createFolders(folder);
-    std::string temp;
-    if (!fs::createTempFile(folder.empty() ? std::string(".") : folder, "fsfm", temp).ok())
-        return false;
-    if (!fs::writeAll(temp, data).ok() || !fs::rename(temp, path, false).ok()) {
-        (void)fs::removeFile(temp);
-        return false;
-    }
-    return true;
+    (void)fs::createFolders(fs::folderOf(path));
+    return fs::writeNew(path, data).ok();
 }
 
 namespace {
@@ -102,7 +95,8 @@ struct Run {
         return rc == 0;
     }
     bool archive(tqFsfmOutArchive& a);
-    bool commit(const tqFsfmOutArchive& a);
+    bool handOver(const tqFsfmOutArchive& a, const std::string& out, std::string_view data,
+                  bool bareFile);
     // Transport kind "2" of a kind that sends its signed archive bare, under its own name in
     // the output folder.
     bool bare() const { return kind.bareForType2 && trim(exd.SZTRANSPORTTYPE.view()) == "2"; }
@@ -206,13 +200,7 @@ bool Run::archive(tqFsfmOutArchive& a) {
         // The signed archive is the transport file.
         const std::string out = outPath(a);
         exd.mQLog(trace, kind.prefix + " Выходной файл " + out);
-        if (!fsfmSaveNew(out, block)) {
-            exd.mQLog(trace, kind.prefix + " Ошибка сохранения файла на отправку " + out);
-            message("", "Ошибка сохранения файла на отправку|" + out, Icon::Error);
-            return false;
-        }
-        exd.mQLog(trace, kind.prefix + " Файл на отправку сохранен в " + out);
-        return commit(a);
+        return handOver(a, out, block, true);
     }
     // The transport archive: the signed archive its only member.
     log("Создаем выходной транспортный архив в памяти с именем: " + a.transportName);
@@ -233,31 +221,49 @@ bool Run::archive(tqFsfmOutArchive& a) {
     exd.mQLog(trace, (fsfmKeep(path, wrapped) ? " Файл на отправку сохранен в "
                                               : " Ошибка сохранения файла на отправку в ") +
                          path);
-    // The transport file first: nothing is journaled or moved for a file that is not out.
-    if (!fsfmSaveNew(a.transportPath, wrapped)) {
-        exd.mQLog(trace, " Ошибка сохранения файла на отправку для транспорта " + a.transportPath);
-        message("", "Ошибка сохранения файла на отправку для транспорта|" + a.transportPath,
-                Icon::Error);
-        return false;
-    }
-    exd.mQLog(trace, " Файл на отправку для транспорта сохранен в " + a.transportPath);
-    return commit(a);
+    return handOver(a, a.transportPath, wrapped, false);
 }
 
-// The journal and the move of an archive whose transport file is out.
-bool Run::commit(const tqFsfmOutArchive& a) {
+// The journal, then the transport file, then the move of the sources: a file the transport can
+// take always has its records, and a run cut short between the two leaves records the next run
+// finds again. The records go again when the file cannot be placed.
+bool Run::handOver(const tqFsfmOutArchive& a, const std::string& out, std::string_view data,
+                   bool bareFile) {
     const std::string& F = a.folder;
     ExdJournal& j = exd.journal();
     exd.mWStatus_Step("4. Сохранение в базе");
-    const int32_t gf = j.mAdd_EXDGF_Short(a.name + ".arj", date, kind.gfType);
-    for (const tqFsfmOutFile& f : a.files) {
-        int32_t sent = j.mFind_EXDSent(f.okud, f.ctrlSum, f.dtmf, f.dtmo, f.rnko);
-        if (!sent)
-            sent = j.mAdd_EXDSent_Short(formId, f.ctrlSum, gf, signText, f.dtmf, f.dtmo, f.rnko,
-                                        f.okud);
-        if (sent > 0)
+    ExdSentBatch batch(j);
+    const int32_t gf = batch.groupFile(a.name + ".arj", date, kind.gfType);
+    bool journaled = gf > 0;
+    for (std::size_t i = 0; journaled && i < a.files.size(); ++i) {
+        const tqFsfmOutFile& f = a.files[i];
+        const int32_t sent =
+            batch.sent(formId, f.ctrlSum, gf, signText, f.dtmf, f.dtmo, f.rnko, f.okud);
+        journaled = sent > 0;
+        if (journaled)
             j.mSaveKVTFileInDB_Short(sent, 3, f.buff, f.name);
     }
+    if (!journaled) {
+        batch.undo();
+        const std::string text =
+            "Записи об отправке не добавлены в журнал: файл на отправку не выложен " + out;
+        exd.mQLog(trace, kind.prefix + " " + text);
+        message("Архив не отправлен", text, Icon::Error);
+        return false;
+    }
+    if (!fsfmSaveNew(out, data)) {
+        batch.undo();
+        if (bareFile) {
+            exd.mQLog(trace, kind.prefix + " Ошибка сохранения файла на отправку " + out);
+            message("", "Ошибка сохранения файла на отправку|" + out, Icon::Error);
+        } else {
+            exd.mQLog(trace, " Ошибка сохранения файла на отправку для транспорта " + out);
+            message("", "Ошибка сохранения файла на отправку для транспорта|" + out, Icon::Error);
+        }
+        return false;
+    }
+    exd.mQLog(trace, bareFile ? kind.prefix + " Файл на отправку сохранен в " + out
+                              : " Файл на отправку для транспорта сохранен в " + out);
     exd.mWStatus_Step("5. Перенос исходных файлов");
     Queue<tqFileOrder> moves;
     for (const tqFsfmOutFile& f : a.files) {

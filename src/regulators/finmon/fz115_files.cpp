@@ -5,6 +5,7 @@
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/core/fsfm_file_kind.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
@@ -407,7 +408,8 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
     const std::string rnko = trimmedBoth(exd.SZBANKREGN.view());
     const std::string dtmo = dateText(date, "@d12", true);
     Queue<tqRunMsg> moved;
-    // Each file is committed on its own: its transport file, then the journal, then the move.
+    // Each file is committed on its own: the journal, then its transport file, then the move.
+    // A file the transport can take always has its record.
     for (Fz115Send& s : files) {
         tqFz115File& f = *s.entry;
         const std::string t = f.SZTRNFN.str();
@@ -431,18 +433,23 @@ int mMake_qDBF_FZ115(cEXD& exd, const Fz115Log& log, Queue<tqFz115File>& list, i
         log(kFz115Log + ". Архив в памяти подписан: " + signText +
             " размер \"после\": " + std::to_string(wrapped.size()));
         const std::string target = out + t;
-        if (!fsfmSaveNew(target, wrapped))
+        const std::string okud = f.SZFN.str().substr(0, 30);
+        const std::string dtmf = dateText(f.DATE, "@d12", true) + dateText(f.TIME, "@t05", true);
+        ExdSentBatch batch(j);
+        if (batch.sent(formId, f.LCTRLSUM, 0, signText, dtmf, dtmo, rnko, okud) == 0)
+            return fail(" Запись об отправке не добавлена в журнал: файл на отправку не выложен " +
+                            target,
+                        255);
+        if (!fsfmSaveNew(target, wrapped)) {
+            batch.undo();
             return fail(" Ошибка сохранения файла на отправку в " + target, 255);
+        }
         log(kFz115Log + " Файл на отправку сохранен в " + target);
         const std::string copy = arh + t;
         log(kFz115Log +
             (fsfmKeep(copy, wrapped) ? " копия подписанного тр. файла сохранена в "
                                      : " Ошибка сохранения копии подписанного тр. файла ") +
             copy);
-        const std::string okud = f.SZFN.str().substr(0, 30);
-        const std::string dtmf = dateText(f.DATE, "@d12", true) + dateText(f.TIME, "@t05", true);
-        if (!j.mFind_EXDSent(okud, f.LCTRLSUM, dtmf, dtmo, rnko))
-            j.mAdd_EXDSent_Short(formId, f.LCTRLSUM, 0, signText, dtmf, dtmo, rnko, okud);
         Queue<tqFileOrder> move;
         tqFileOrder o;
         o.SZFN1 = f.SZFULLNAME.view();

@@ -9,6 +9,7 @@
 #include "crypto/verba/wbotho.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
@@ -56,14 +57,8 @@ bool keepCopy(std::string_view path, std::string_view data) {
 
 // The transport file: made under a temporary name and renamed, never over a file there.
 bool writeTransport(std::string_view path, std::string_view data) {
-    const std::string folder = fs::folderOf(path, fs::kSeparators);
-    (void)fs::createFolders(folder);
-    std::string temp;
-    bool ok = fs::createTempFile(folder, "bg", temp).ok() && fs::writeAll(temp, data).ok() &&
-              fs::rename(temp, path, false).ok();
-    if (!ok && !temp.empty())
-        (void)fs::removeFile(temp);
-    return ok;
+    (void)fs::createFolders(fs::folderOf(path, fs::kSeparators));
+    return fs::writeNew(path, data).ok();
 }
 
 } // namespace
@@ -440,26 +435,41 @@ int cEXD_BG::mRunMake(Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& rows, int32_t 
         exd.mQLog(trace, (keepCopy(path, wrapped) ? " Файл на отправку сохранен в "
                                                   : " Ошибка сохранения файла на отправку в ") +
                              path);
-        // The transport file first: nothing is journaled or moved for a file that is not out.
+        keys.mDeleteVirtualDisk();
+        // The journal before the transport file: a file the transport can take always has its
+        // records, and a run cut short between the two leaves records the next run finds again.
+        ExdJournal& j = exd.journal();
+        ExdSentBatch batch(j);
+        const int32_t gf = batch.groupFile(N + ".arj", date, 14);
+        bool journaled = gf > 0;
+        for (std::size_t i = 0; journaled && i < a.files.size(); ++i) {
+            const tqBgFileRow* f = a.files[i];
+            const int32_t sent =
+                batch.sent(formId, f->LCTRLSUM, gf, signText, f->SZDTMF.view(),
+                           f->SZDTMO.view(), f->SZRNKO.view(), f->SZOKUD.view());
+            journaled = sent > 0;
+            if (journaled)
+                j.mSaveKVTFileInDB_Short(sent, 3, f->SZBUFF, f->SZSTR.view());
+        }
+        if (!journaled) {
+            batch.undo();
+            const std::string text =
+                "Записи об отправке не добавлены в журнал: файл на отправку не выложен " + P;
+            exd.mQLog(trace, " " + text);
+            message("Гарантии не отправлены", text, Icon::Error);
+            rc = -1;
+            break;
+        }
         if (!writeTransport(P, wrapped)) {
+            batch.undo();
             exd.mQLog(trace, " Ошибка сохранения файла на отправку для транспорта " + P);
             message("", "Ошибка сохранения файла на отправку для транспорта|" + P, Icon::Error);
             rc = -1;
             break;
         }
         exd.mQLog(trace, " Файл на отправку для транспорта сохранен в " + P);
-        keys.mDeleteVirtualDisk();
-        ExdJournal& j = exd.journal();
-        const int32_t gf = j.mAdd_EXDGF_Short(N + ".arj", date, 14);
         Queue<tqFileOrder> moves;
         for (tqBgFileRow* f : a.files) {
-            int32_t sent = j.mFind_EXDSent(f->SZOKUD.view(), f->LCTRLSUM, f->SZDTMF.view(),
-                                           f->SZDTMO.view(), f->SZRNKO.view());
-            if (!sent)
-                sent = j.mAdd_EXDSent_Short(formId, f->LCTRLSUM, gf, signText, f->SZDTMF.view(),
-                                            f->SZDTMO.view(), f->SZRNKO.view(), f->SZOKUD.view());
-            if (sent > 0)
-                j.mSaveKVTFileInDB_Short(sent, 3, f->SZBUFF, f->SZSTR.view());
             tqFileOrder o;
             o.SZFN1 = f->SZFULLFN.view();
             o.SZFN2 = F + f->SZSTR.str();

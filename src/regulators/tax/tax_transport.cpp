@@ -5,6 +5,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_records.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "platform/clock.h"
@@ -48,16 +49,7 @@ bool writeNewFile(const std::string& path, std::string_view data) {
     const std::string folder = folderPart(path);
     if (!folder.empty() && !fs::createFolders(folder))
         return false;
-    if (fs::exists(path))
-        return false;
-    std::string tmp;
-    if (!fs::createTempFile(folder, "tq440", tmp))
-        return false;
-    if (!fs::writeAtomic(tmp, data) || !fs::rename(tmp, path, false)) {
-        (void)fs::removeFile(tmp);
-        return false;
-    }
-    return true;
+    return fs::writeNew(path, data).ok();
 }
 
 // The members of an archive in the run log.
@@ -270,12 +262,50 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         crypto.mDeleteVirtualDisk();
     }
 
-    // Each archive packed, signed with the archive key and handed over. An archive that fails
-    // at any step is not journaled and its files stay where they are.
+    // Each archive packed, signed with the archive key, journaled and handed over. An archive
+    // that fails at any step keeps no journal records and its files stay where they are.
     ExdArjWriter* arj = exd_.mArjWriter();
     std::vector<bool> handedOver(sendList.records() + 1, false);
     int result = 0;
     std::string signKey, signAlias;
+    ExdJournal& j = exd_.journal();
+    // The journal of one archive, before its file is handed over: its group file and a sent
+    // record with the file's text for each of its files. A file the transport can take always
+    // has its records; a run cut short between the two leaves records the next run finds again.
+    auto journalArchive = [&](std::size_t archiveRow, ExdSentBatch& batch) {
+        const int32_t idGF = batch.groupFile(sendList[archiveRow].SZSTR.view(), date, 1);
+        if (idGF <= 0)
+            return false;
+        for (std::size_t i = archiveRow + 1; i <= sendList.records() && !isArchive(sendList[i]);
+             ++i) {
+            const tq440PSend& r = sendList[i];
+            if (!isFile(r) || !r.loaded)
+                continue;
+            const int32_t id = batch.sent(formId, r.LCTRLSUM, idGF, keyText, r.SZDTMF.view(),
+                                          r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
+            if (id <= 0)
+                return false;
+            j.mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZSTR.view());
+        }
+        return true;
+    };
+    // The archive's file where the transport takes it, after its journal; the journal's records
+    // go again when the file cannot be placed.
+    auto place = [&](std::size_t archiveRow, const std::string& out, std::string_view data) {
+        ExdSentBatch batch(j);
+        if (!journalArchive(archiveRow, batch)) {
+            batch.undo();
+            const std::string text =
+                "Записи об отправке не добавлены в журнал: файл на отправку не выложен " + out;
+            log(" " + text);
+            return false;
+        }
+        if (!writeNewFile(out, data)) {
+            batch.undo();
+            return false;
+        }
+        return true;
+    };
     auto handOver = [&](std::size_t archiveRow, std::vector<tqGroupMember>& members) -> int {
         const tq440PSend& a = sendList[archiveRow];
         const std::string name = a.SZSTR.str(), arjName = name + ".ARJ";
@@ -318,7 +348,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         if (transportKeepsArchive(transport)) {
             const std::string out = fs::withBackslash(folderPart(a.SZFULLFN.view())) + arjName;
             log(" Выходной файл " + out);
-            if (!writeNewFile(out, block)) {
+            if (!place(archiveRow, out, block)) {
                 log(" Ошибка сохранения файла на отправку " + out);
                 message("365p", "Ошибка: файл на отправку не записан " + out, Icon::Error);
                 return 1;
@@ -346,7 +376,7 @@ int cExd440PTransport::mRunMake(int32_t formId) {
             return 1;
         }
         log(" Файл на отправку сохранен в " + copy);
-        if (!writeNewFile(a.SZFULLFN.str(), outer)) {
+        if (!place(archiveRow, a.SZFULLFN.str(), outer)) {
             log(" Ошибка сохранения файла на отправку для транспорта " + a.SZFULLFN.str());
             message("365p", "Ошибка: файл на отправку не записан " + a.SZFULLFN.str(), Icon::Error);
             return 1;
@@ -382,11 +412,8 @@ int cExd440PTransport::mRunMake(int32_t formId) {
     finish();
     crypto.mDeleteVirtualDisk();
 
-    // The journal covers the archives handed over: their group files, sent records with the
-    // file's text, and the moves of their files into the archive folder.
+    // The files of the archives handed over move into the archive folder.
     Queue<tqFileOrder> moves;
-    ExdJournal& j = exd_.journal();
-    int32_t idGF = 0;
     bool take = false;
     std::string folder;
     for (std::size_t i = 1; i <= sendList.records(); ++i) {
@@ -394,8 +421,6 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         if (isArchive(r)) {
             take = handedOver[i];
             folder = r.SZARHPATH.str();
-            if (take)
-                idGF = j.mAdd_EXDGF_Short(r.SZSTR.view(), date, 1);
             continue;
         }
         if (!take || !isFile(r) || !r.loaded)
@@ -405,14 +430,6 @@ int cExd440PTransport::mRunMake(int32_t formId) {
         m.SZFN2 = folder + r.SZSTR.str();
         m.LACTION = 2;
         moves.add(m);
-        int32_t id = j.mFind_EXDSent(r.SZOKUD.view(), r.LCTRLSUM, r.SZDTMF.view(), r.SZDTMO.view(),
-                                     r.SZRNKO.view());
-        if (id == 0) {
-            id = j.mAdd_EXDSent_Short(formId, r.LCTRLSUM, idGF, key + " " + alias, r.SZDTMF.view(),
-                                      r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
-            if (id > 0)
-                j.mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZSTR.view());
-        }
     }
     exd_.mRunFile2Arh(moves, runLog);
     // An archive left behind is not a finished run: the window stays open with its log.

@@ -60,15 +60,7 @@ std::string noBaseDigits(int32_t value, int width) {
 } // namespace
 
 Status writeNewFile(const std::string& path, std::string_view data) {
-    std::string temp;
-    if (Status st = fs::createTempFile(fs::folderOf(path), "tq311", temp); !st)
-        return st;
-    Status st = fs::writeAll(temp, data);
-    if (st)
-        st = fs::rename(temp, path, false);
-    if (!st)
-        (void)fs::removeFile(temp);
-    return st;
+    return fs::writeNew(path, data);
 }
 
 cF311NoBase::cF311NoBase(cEXD& exd) : exd_(exd) {}

@@ -6,6 +6,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_records.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/engine/crypto/exd_crypto_impl.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "formats/arj/arj_list.h"
@@ -33,16 +34,8 @@ bool f311Save(std::string_view path, std::string_view data) {
 
 // A file for the transport: written beside its place and renamed, never over a file there.
 bool f311SaveNew(std::string_view path, std::string_view data) {
-    const std::string folder = fs::folderOf(path, fs::kSeparators);
-    (void)fs::createFolders(folder);
-    std::string temp;
-    if (!fs::createTempFile(folder, "f311", temp).ok())
-        return false;
-    if (!fs::writeAll(temp, data).ok() || !fs::rename(temp, path, false).ok()) {
-        (void)fs::removeFile(temp);
-        return false;
-    }
-    return true;
+    (void)fs::createFolders(fs::folderOf(path, fs::kSeparators));
+    return fs::writeNew(path, data).ok();
 }
 
 struct Run {
@@ -231,8 +224,32 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
                       dateText(clockNow(), "@t05");
         }
     }
-    // The transport file first: nothing is journaled or moved for a file that is not out.
+    // 4. The journal, before the transport file: a file the transport can take always has its
+    // records, and a run cut short between the two leaves records the next run finds again.
+    step(4, "4. Сохранение в базе");
+    ExdJournal& j = exd.journal();
+    ExdSentBatch batch(j);
+    const int32_t gf = batch.groupFile(G + ".arj", date, 3);
+    bool journaled = gf > 0;
+    for (std::size_t i = 0; journaled && i < files.size(); ++i) {
+        const tq311Row* f = files[i];
+        const int32_t sent = batch.sent(formId, f->LCTRLSUM, gf, signText, f->DTMF,
+                                        f->name.DTMO.view(), f->name.RNKO.view(),
+                                        f->name.OKUD.view());
+        journaled = sent > 0;
+        if (journaled)
+            j.mSaveKVTFileInDB_Short(sent, 3, f->SZBUFF, f->SZSTR);
+    }
+    if (!journaled) {
+        batch.undo();
+        log(" Записи об отправке не добавлены в журнал: файл на отправку не выложен " + outPath);
+        message("Сообщения не отправлены",
+                "Записи об отправке не добавлены в журнал: файл на отправку не выложен|" + outPath,
+                Icon::Error);
+        return false;
+    }
     if (!f311SaveNew(outPath, out)) {
+        batch.undo();
         log(" Ошибка сохранения файла на отправку для транспорта " + outPath);
         message("", "Ошибка сохранения файла на отправку для транспорта|" + outPath,
                 Icon::Error);
@@ -240,20 +257,6 @@ bool Run::group(cExdKeys& keys, tq311Row& g, std::vector<tq311Row*>& files) {
     }
     log(" Файл на отправку для транспорта сохранен в " + outPath);
 
-    // 4. The journal.
-    step(4, "4. Сохранение в базе");
-    ExdJournal& j = exd.journal();
-    const int32_t gf = j.mAdd_EXDGF_Short(G + ".arj", date, 3);
-    for (tq311Row* f : files) {
-        int32_t sent = j.mFind_EXDSent(f->name.OKUD.view(), f->LCTRLSUM, f->DTMF,
-                                       f->name.DTMO.view(), f->name.RNKO.view());
-        if (!sent)
-            sent = j.mAdd_EXDSent_Short(formId, f->LCTRLSUM, gf, signText, f->DTMF,
-                                        f->name.DTMO.view(), f->name.RNKO.view(),
-                                        f->name.OKUD.view());
-        if (sent > 0)
-            j.mSaveKVTFileInDB_Short(sent, 3, f->SZBUFF, f->SZSTR);
-    }
     // 5. The messages into the archive folder.
     step(5, "5. Перенос исходных файлов");
     Queue<tqFileOrder> moves;

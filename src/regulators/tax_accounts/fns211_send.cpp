@@ -1,8 +1,8 @@
 // The account requests sent: each marked request signed and encrypted, packed into the signed
-// archive, wrapped into its transport file "FNS211.NN", then the journal. The transport file is
-// written under a new name before anything is journaled, and the sources are only touched
-// (copied to the archive, overwritten when the settings ask) after that; every failure before
-// returns non-zero with nothing journaled, and a new run reads the files from disk again.
+// archive and wrapped into its transport file "FNS211.NN" in memory; then the journal, then the
+// transport file under its new name. The sources are only touched (copied to the archive,
+// overwritten when the settings ask) after that; every failure before returns non-zero with
+// nothing journaled, and a new run reads the files from disk again.
 #include "regulators/tax_accounts/fns211_requests.h"
 
 #include "exchange/core/exd.h"
@@ -11,6 +11,7 @@
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
 #include "exchange/core/exd_records.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/engine/form/form_run.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -198,8 +199,32 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
         message("", "Ошибка! Транспортный архив в памяти: данные нулевые");
         return -1;
     }
+    // The journal before the transport file: a file the transport can take always has its
+    // records; a run cut short between the two leaves records the next sending finds again.
+    ExdSentBatch batch(exd.journal());
+    const int32_t idGF = batch.groupFile(arjName, run.DATE, 9);
+    run.AddTrace(kZav + " Групповой файл ID = " + std::to_string(idGF) + ", \"" + arjName + "\"");
+    bool journaled = idGF > 0;
+    for (std::size_t i = 0; journaled && i < members.size(); ++i) {
+        const tqFns211& e = *members[i].entry;
+        const int32_t id = batch.sent(run.form.ID, e.LCTRLSUM, idGF, key + " " + alias,
+                                      e.DTMF.view(), e.DTMO.view(), e.RNKO.view(), e.OKUD.view());
+        journaled = id > 0;
+        if (journaled)
+            exd.journal().mSaveKVTFileInDB_Short(id, 3, e.SZBUFF.view(), e.SZFN.view());
+    }
+    if (!journaled) {
+        batch.undo();
+        const std::string text =
+            "Записи об отправке не добавлены в журнал: транспортный файл не выложен " +
+            transportPath;
+        run.AddTrace(kZav + " " + text);
+        message("Запросы не отправлены", text, Icon::Error);
+        return -1;
+    }
     (void)fs::createFolders(fs::folderOf(transportPath));
-    if (!writeNewFile(transportPath, transport) || !fs::exists(transportPath)) {
+    if (!writeNewFile(transportPath, transport)) {
+        batch.undo();
         run.AddTrace("Тр. Файл не записан в выходную папку " + transportPath);
         message("", "Тр. Файл не записан в выходную папку " + transportPath);
         return -1;
@@ -210,21 +235,6 @@ int mFNS211_MakeArchive(cExdFormRun& run, Queue<tqFns211>& list, const std::stri
     run.AddTrace((fs::writeAll(copy, transport).ok() ? "Тр. Файл записан в архивную папку "
                                                      : "Тр.Файл не записан в архивную папку ") +
                  copy);
-
-    // The journal, once the transport file is out.
-    const int32_t idGF = exd.journal().mAdd_EXDGF_Short(arjName, run.DATE, 9);
-    run.AddTrace(kZav + " Групповой файл ID = " + std::to_string(idGF) + ", \"" + arjName + "\"");
-    for (const Member& m : members) {
-        const tqFns211& e = *m.entry;
-        int32_t id = exd.journal().mFind_EXDSent(e.OKUD.view(), e.LCTRLSUM, e.DTMF.view(),
-                                                 e.DTMO.view(), e.RNKO.view());
-        if (id == 0)
-            id = exd.journal().mAdd_EXDSent_Short(run.form.ID, e.LCTRLSUM, idGF, key + " " + alias,
-                                                  e.DTMF.view(), e.DTMO.view(), e.RNKO.view(),
-                                                  e.OKUD.view());
-        if (id > 0)
-            exd.journal().mSaveKVTFileInDB_Short(id, 3, e.SZBUFF.view(), e.SZFN.view());
-    }
     // Then the sources: copied beside the archive, overwritten by their encrypted form when the
     // settings ask for it.
     for (const Member& m : members) {

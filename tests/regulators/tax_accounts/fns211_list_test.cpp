@@ -1,5 +1,6 @@
 // The FNS 211 request list of a form run: its archive names and numbers.
 #include "platform/codepage.h"
+#include "support/refused_journal.h"
 #include "regulators/form_tabs_fixture.h"
 #include "regulators/tax_accounts/fns211_list.h"
 #include "regulators/tax_accounts/fns211_requests.h"
@@ -184,6 +185,46 @@ TEST_F(FormTabsTest, Fns211RequestsAreSentAsOneTransportArchive) {
                                                          win(dir / "out" / "FNS211.01")),
               -1);
     exd->journal().mFill_qSent_OfForm(run->form.ID, sent);
+    EXPECT_EQ(sent.records(), 2u);
+}
+
+// The journal takes the sent records before the transport file is placed: a journal that
+// refuses them leaves no "FNS211.NN" for the transport and no group file; the next sending
+// with the journal back goes out once, with one record a request.
+TEST_F(FormTabsTest, Fns211RequestsRefusedByTheJournalAreNotHandedOver) {
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    sendingKeys(*this);
+    test::writeFile(dir / "req" / "ZAV14534567_996520190305_000001.txt", "НаимНП:ООО\r\n");
+    test::writeFile(dir / "req" / "ZAV14534567_996520190305_000002.txt", "ФИОНП:Петров\r\n");
+    auto run =
+        open(20, {step(47, win(dir / "req") + "\\ZAV1*.txt"), step(48, win(dir / "out"))}, date);
+    run->mRunSteps();
+    ASSERT_EQ(run->part<cExdFns211List>().qFNS211_List.records(), 2u);
+    auto transports = [&] {
+        std::vector<std::string> out;
+        if (sfs::exists(dir / "out"))
+            for (const auto& e : sfs::directory_iterator(dir / "out"))
+                out.push_back(e.path().filename().string());
+        return out;
+    };
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        ui.on("", "", BtnOk);
+        run->mRunSteps();
+        EXPECT_TRUE(transports().empty()) << ui.transcript();
+        ASSERT_FALSE(ui.boxes().empty());
+        EXPECT_EQ(ui.boxes().back().caption, "Запросы не отправлены") << ui.transcript();
+    }
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short("Z3456719030501.ARJ", 9), 0)
+        << "the group file of the refused sending is taken back";
+
+    auto again =
+        open(20, {step(47, win(dir / "req") + "\\ZAV1*.txt"), step(48, win(dir / "out"))}, date);
+    again->mRunSteps();
+    again->mRunSteps();
+    EXPECT_EQ(transports(), std::vector<std::string>{"FNS211.02"}) << ui.transcript();
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(again->form.ID, sent);
     EXPECT_EQ(sent.records(), 2u);
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/engine/crypto/exd_keys.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
@@ -74,15 +75,7 @@ bool cExdCustomsMake::writeNew(const std::string& path, std::string_view data) {
     const std::string folder = fs::folderOf(path);
     if (!folder.empty() && !fs::createFolders(folder))
         return false;
-    if (fs::exists(path))
-        return false;
-    std::string tmp;
-    if (!fs::createTempFile(folder, "tqfts", tmp))
-        return false;
-    if (fs::writeAtomic(tmp, data) && fs::rename(tmp, path, false))
-        return true;
-    (void)fs::removeFile(tmp);
-    return false;
+    return fs::writeNew(path, data).ok();
 }
 
 bool cExdCustomsMake::refusedByOutput(const Queue<tqCustomsSend>& list) {
@@ -194,7 +187,8 @@ int cExdCustomsMake::encryptFiles(Queue<tqCustomsSend>& list) {
     return 0;
 }
 
-int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupMember>& members) {
+int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupMember>& members,
+                              const std::function<bool(ExdSentBatch&)>& journalOf) {
     ExdCrypto& crypto = *exd_.PCCRYPTO;
     ExdArjWriter* arj = exd_.mArjWriter();
     const std::string arjName = a.SZSTR.str() + ".ARJ";
@@ -256,6 +250,21 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
             (void)fs::removeFile(w);
         return 1;
     };
+    // The file the transport takes, after the journal; the journal's records go again when it
+    // cannot be placed.
+    auto handTo = [&](const std::string& out, std::string_view data, std::string_view line) {
+        ExdSentBatch batch(exd_.journal());
+        if (!journalOf(batch)) {
+            batch.undo();
+            return leave(" Записи об отправке не добавлены в журнал: файл на отправку не выложен ",
+                         out, true);
+        }
+        if (!put(out, data)) {
+            batch.undo();
+            return leave(line, out, true);
+        }
+        return 0;
+    };
 
     const std::string saved = a.SZARHPATH.str() + arjName;
     if (!put(saved, block))
@@ -267,8 +276,8 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
     if (kind_.bareArchive) {
         const std::string out = bareOutput(a);
         log(" Выходной файл " + out);
-        if (!put(out, block))
-            return leave(" Ошибка сохранения файла на отправку ", out, true);
+        if (handTo(out, block, " Ошибка сохранения файла на отправку ") != 0)
+            return 1;
         log(" Файл на отправку сохранен в " + out);
         return 0;
     }
@@ -293,18 +302,42 @@ int cExdCustomsMake::handOver(const tqCustomsSend& a, const std::vector<tqGroupM
         return leave(" Ошибка сохранения файла на отправку в ", copy, false);
     log(" Файл на отправку сохранен в " + copy);
     const std::string transport = a.SZFULLFN.str();
-    if (!put(transport, outer))
-        return leave(" Ошибка сохранения файла на отправку для транспорта ", transport, true);
+    if (handTo(transport, outer, " Ошибка сохранения файла на отправку для транспорта ") != 0)
+        return 1;
     log(" Файл на отправку для транспорта сохранен в " + transport);
     return 0;
 }
 
-void cExdCustomsMake::journal(const Queue<tqCustomsSend>& list, std::size_t archiveRow,
-                              int32_t reportDate, int32_t formId, const std::string& keyText) {
+bool cExdCustomsMake::journal(const Queue<tqCustomsSend>& list, std::size_t archiveRow,
+                              int32_t reportDate, int32_t formId, const std::string& keyText,
+                              ExdSentBatch& batch) {
     ExdJournal& j = exd_.journal();
     const tqCustomsSend& a = list[archiveRow];
     const int32_t idGF =
-        j.mAdd_EXDGF_Short(a.SZSTR.str() + kind_.groupSuffix, reportDate, kind_.groupKind);
+        batch.groupFile(a.SZSTR.str() + kind_.groupSuffix, reportDate, kind_.groupKind);
+    if (idGF <= 0)
+        return false;
+    for (std::size_t i = archiveRow + 1; i <= list.records() && !isArchiveRow(list[i]); ++i) {
+        const tqCustomsSend& r = list[i];
+        if (!isDataRow(r) || r.SZOKUD.view().empty())
+            continue;
+        // A record sent before keeps its texts.
+        const bool added = j.mFind_EXDSent(r.SZOKUD.view(), r.LCTRLSUM, r.SZDTMF.view(),
+                                           r.SZDTMO.view(), r.SZRNKO.view()) == 0;
+        const int32_t id = batch.sent(formId, r.LCTRLSUM, idGF, keyText, r.SZDTMF.view(),
+                                      r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
+        if (id <= 0)
+            return false;
+        if (kind_.saveText)
+            kind_.saveText(r, id, added);
+        else if (added)
+            j.mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZSTR.view());
+    }
+    return true;
+}
+
+void cExdCustomsMake::moveFiles(const Queue<tqCustomsSend>& list, std::size_t archiveRow) {
+    const tqCustomsSend& a = list[archiveRow];
     Queue<tqFileOrder> moves;
     for (std::size_t i = archiveRow + 1; i <= list.records() && !isArchiveRow(list[i]); ++i) {
         const tqCustomsSend& r = list[i];
@@ -317,21 +350,6 @@ void cExdCustomsMake::journal(const Queue<tqCustomsSend>& list, std::size_t arch
         moves.add(m);
         if (kind_.moreOrders)
             kind_.moreOrders(a, r, moves);
-        if (r.SZOKUD.view().empty())
-            continue;
-        // A record sent before stays as it is.
-        int32_t id = j.mFind_EXDSent(r.SZOKUD.view(), r.LCTRLSUM, r.SZDTMF.view(), r.SZDTMO.view(),
-                                     r.SZRNKO.view());
-        const bool added = id == 0;
-        if (added)
-            id = j.mAdd_EXDSent_Short(formId, r.LCTRLSUM, idGF, keyText, r.SZDTMF.view(),
-                                      r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
-        if (id <= 0)
-            continue;
-        if (kind_.saveText)
-            kind_.saveText(r, id, added);
-        else if (added)
-            j.mSaveKVTFileInDB_Short(id, 3, r.SZBUFF.view(), r.SZSTR.view());
     }
     exd_.mRunFile2Arh(moves, runLog_);
 }
@@ -366,7 +384,7 @@ int cExdCustomsMake::mRunMake(Queue<tqCustomsSend>& list, int32_t reportDate, in
         if (const int rc = encryptFiles(list); rc != 0)
             return rc;
 
-    // Each archive in turn: packed, signed, written; then journaled and its files moved.
+    // Each archive in turn: packed, signed, journaled and written; then its files moved.
     int result = 0;
     bool anyLeft = false;
     for (std::size_t i = 1; i <= list.records() && result == 0; ++i) {
@@ -383,9 +401,11 @@ int cExdCustomsMake::mRunMake(Queue<tqCustomsSend>& list, int32_t reportDate, in
                                                 reportDate, kind_.groupKind);
             continue;
         }
-        const int rc = handOver(list[i], members);
+        const int rc = handOver(list[i], members, [&](ExdSentBatch& batch) {
+            return journal(list, i, reportDate, formId, keyText, batch);
+        });
         if (rc == 0)
-            journal(list, i, reportDate, formId, keyText);
+            moveFiles(list, i);
         else if (rc == 1)
             anyLeft = true;
         else

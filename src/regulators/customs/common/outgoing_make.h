@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace tq {
+
+class ExdSentBatch;
 class cEXD;
 }
 
@@ -130,11 +132,16 @@ private:
     bool refusedByOutput(const Queue<tqCustomsSend>& list);
     int signFiles(Queue<tqCustomsSend>& list, std::string& keyText);
     int encryptFiles(Queue<tqCustomsSend>& list);
-    // Packs, signs and writes one archive: 0 written, 1 this archive failed (the others go
-    // on), -1 or a provider code: the remaining archives are not built.
-    int handOver(const tqCustomsSend& archive, const std::vector<tqGroupMember>& members);
-    void journal(const Queue<tqCustomsSend>& list, std::size_t archiveRow, int32_t reportDate,
-                 int32_t formId, const std::string& keyText);
+    // Packs, signs and writes one archive, its journal (`journalOf`) made before its file is
+    // where the transport takes it: 0 written, 1 this archive failed (the others go on), -1 or
+    // a provider code: the remaining archives are not built.
+    int handOver(const tqCustomsSend& archive, const std::vector<tqGroupMember>& members,
+                 const std::function<bool(ExdSentBatch&)>& journalOf);
+    // The archive's group file and its files' sent records; false when the journal refused one.
+    bool journal(const Queue<tqCustomsSend>& list, std::size_t archiveRow, int32_t reportDate,
+                 int32_t formId, const std::string& keyText, ExdSentBatch& batch);
+    // The files of a handed-over archive into its archive folder.
+    void moveFiles(const Queue<tqCustomsSend>& list, std::size_t archiveRow);
 
     cEXD& exd_;
     CustomsMakeKind kind_;

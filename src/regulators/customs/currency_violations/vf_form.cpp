@@ -6,6 +6,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_records.h"
 #include "formats/arj/unarj.h"
 #include "platform/clock.h"
@@ -356,7 +357,44 @@ void cExdVfForm::search() {
             addArhArchive(folder_ + e.name, e.info);
 }
 
-bool cExdVfForm::handOver(tq4498Row& a, bool& written) {
+bool cExdVfForm::journalOf(std::size_t at, const std::string& signer, int32_t& idGF,
+                           ExdSentBatch& batch) {
+    auto log2 = [&](std::string_view text) {
+        exd_.mQLog(runLog_, std::string(kMake) + std::string(text));
+    };
+    ExdJournal& j = exd_.journal();
+    for (std::size_t i = at; i <= rows_.records(); ++i) {
+        const tq4498Row& r = rows_[i];
+        if (i > at && std::abs(r.LLEVEL) == 1)
+            break;
+        if (r.LACTION == 1) {
+            idGF = batch.groupFile(r.SZSTR.view(), date_, 20);
+            log2(idGF > 0 ? " Добавлен групповой файл " + r.SZSTR.str() +
+                                " ID_GF = " + std::to_string(idGF)
+                          : " ОШИБКА добавления Группового файл " + r.SZSTR.str());
+            if (idGF <= 0)
+                return false;
+            continue;
+        }
+        if (r.LACTION != 2 && r.LACTION != 3)
+            continue;
+        if (const int32_t id = j.mFind_EXDSent(r.SZOKUD.view(), r.LCTRLSUM, r.SZDTMF.view(),
+                                               r.SZDTMO.view(), r.SZRNKO.view());
+            id != 0)
+            log2(" запись Sent уже есть с ID = " + std::to_string(id));
+        const int32_t id = batch.sent(formId_, r.LCTRLSUM, idGF, signer, r.SZDTMF.view(),
+                                      r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
+        log2(id > 0 ? " дабавлена запись (" + r.SZOKUD.str() + ") Sent.ID = " + std::to_string(id)
+                    : " ошибка добавления записи Sent OKUD = " + r.SZOKUD.str() + " ");
+        if (id <= 0)
+            return false;
+    }
+    return true;
+}
+
+bool cExdVfForm::handOver(std::size_t at, const std::string& signer, int32_t& idGF,
+                          bool& written) {
+    tq4498Row& a = rows_[at];
     auto log2 = [&](std::string_view text) {
         exd_.mQLog(runLog_, std::string(kMake) + std::string(text));
     };
@@ -383,11 +421,23 @@ bool cExdVfForm::handOver(tq4498Row& a, bool& written) {
         message("", "Файл на отправку такой уже есть " + path + "||Работа прервана", Icon::Error);
         return false;
     }
-    std::string tmp;
-    written = fs::createTempFile(a.SZSENDPATH.view(), "tqvf", tmp) && fs::writeAtomic(tmp, outer) &&
-              fs::rename(tmp, path, false);
+    // The journal before the file: a file the transport can take always has its records, and
+    // they go again when the file cannot be placed.
+    ExdSentBatch batch(exd_.journal());
+    const int32_t groupBefore = idGF;
+    if (!journalOf(at, signer, idGF, batch)) {
+        batch.undo();
+        idGF = groupBefore;
+        written = false;
+        log2(" Записи об отправке не добавлены в журнал: файл на отправку не выложен " + path);
+        message("", "Записи об отправке не добавлены в журнал: файл на отправку не выложен " + path,
+                Icon::Error);
+        return true;
+    }
+    written = fs::writeNew(path, outer).ok();
     if (!written) {
-        (void)fs::removeFile(tmp);
+        batch.undo();
+        idGF = groupBefore;
         log2(" Ошибка выложен на отправку " + path);
         message("", "Ошибка: файл на отправку не записан " + path, Icon::Error);
     } else {
@@ -497,48 +547,21 @@ int cExdVfForm::mRunMake() {
     if (!signedAll)
         return done(0);
 
-    // Each archive written in turn; what was written is recorded even when a later archive
-    // stops the run, and an archive that was not written is not recorded.
+    // Each archive journaled and written in turn; what was written keeps its records even when
+    // a later archive stops the run, and an archive that was not written keeps none.
     log2(" Архивирование");
     bool stopped = false, anyLeft = false;
+    // A group file holds the records of the archives after it too.
+    int32_t idGF = 0;
     for (std::size_t i = 1; i <= rows_.records() && !stopped; ++i) {
         if (!sent(rows_[i]))
             continue;
         bool ok = false;
-        stopped = !handOver(rows_[i], ok);
+        stopped = !handOver(i, alias, idGF, ok);
         written[i] = ok;
         anyLeft = anyLeft || !ok;
     }
 
-    ExdJournal& j = exd_.journal();
-    int32_t idGF = 0;
-    bool archiveWritten = false;
-    for (std::size_t i = 1; i <= rows_.records(); ++i) {
-        const tq4498Row& r = rows_[i];
-        if (std::abs(r.LLEVEL) == 1)
-            archiveWritten = written[i];
-        if (!archiveWritten)
-            continue;
-        if (r.LACTION == 1) {
-            idGF = j.mAdd_EXDGF_Short(r.SZSTR.view(), date_, 20);
-            log2(idGF > 0 ? " Добавлен групповой файл " + r.SZSTR.str() +
-                                " ID_GF = " + std::to_string(idGF)
-                          : " ОШИБКА добавления Группового файл " + r.SZSTR.str());
-            continue;
-        }
-        if (r.LACTION != 2 && r.LACTION != 3)
-            continue;
-        if (const int32_t id = j.mFind_EXDSent(r.SZOKUD.view(), r.LCTRLSUM, r.SZDTMF.view(),
-                                               r.SZDTMO.view(), r.SZRNKO.view());
-            id != 0) {
-            log2(" запись Sent уже есть с ID = " + std::to_string(id));
-            continue;
-        }
-        const int32_t id = j.mAdd_EXDSent_Short(formId_, r.LCTRLSUM, idGF, alias, r.SZDTMF.view(),
-                                                r.SZDTMO.view(), r.SZRNKO.view(), r.SZOKUD.view());
-        log2(id > 0 ? " дабавлена запись (" + r.SZOKUD.str() + ") Sent.ID = " + std::to_string(id)
-                    : " ошибка добавления записи Sent OKUD = " + r.SZOKUD.str() + " ");
-    }
     result = stopped || anyLeft ? 0 : 1;
     return done(result);
 }

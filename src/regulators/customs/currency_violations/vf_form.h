@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <string>
 
+namespace tq {
+class ExdSentBatch;
+}
+
 namespace tq::modules::customs {
 
 // A row of the tree: an archive (level 1), a message or an archive's member (2), a client (3),
@@ -85,9 +89,13 @@ public:
 private:
     void addOsArchive(const std::string& path, const fs::Info& info);
     void addArhArchive(const std::string& path, const fs::Info& info);
-    // Writes one archive's transport file: false stops the run.
-    // `written` tells whether its file is there.
-    bool handOver(tq4498Row& row, bool& written);
+    // Journals one archive (the row at `at` and the rows under it), then writes its transport
+    // file: false stops the run. `written` tells whether its file is there.
+    // `idGF`: the group file of the archives before, which a group-file row replaces.
+    bool handOver(std::size_t at, const std::string& signer, int32_t& idGF, bool& written);
+    // The archive's group file and sent records; false when the journal refused one.
+    bool journalOf(std::size_t at, const std::string& signer, int32_t& idGF,
+                   ExdSentBatch& batch);
 
     std::string arhMask_, outMask_, folder_, sendFolder_;
     Queue<tq4498Row> rows_;

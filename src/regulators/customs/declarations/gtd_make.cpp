@@ -9,6 +9,7 @@
 #include "exchange/core/exd_intake_service.h"
 #include "exchange/core/exd_intake_text.h"
 #include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/engine/form/form_run.h"
 #include "exchange/engine/intake/intake_records.h"
 #include "platform/clock.h"
@@ -99,18 +100,19 @@ public:
             message("", "В выходной папке уже существует файл " + out);
             return false;
         }
-        if (!cExdCustomsMake::writeNew(out, outer)) {
-            fail("Тр. Файл не записан в выходную папку " + out);
-            return false;
-        }
-        log("Тр. Файл записан в выходную папку " + out);
+        // The archive's copy first: the file the transport takes is the last act.
         const std::string copy = archiveDir + name;
         if (!keepCopy(copy, outer)) {
-            (void)fs::removeFile(out);
             fail("Тр.Файл не записан в архивную папку " + copy);
             return false;
         }
         log("Тр. Файл записан в архивную папку " + copy);
+        if (!cExdCustomsMake::writeNew(out, outer)) {
+            (void)fs::removeFile(copy);
+            fail("Тр. Файл не записан в выходную папку " + out);
+            return false;
+        }
+        log("Тр. Файл записан в выходную папку " + out);
         return true;
     }
 
@@ -223,20 +225,28 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
     }
     exd.PCCRYPTO->mDeleteVirtualDisk();
 
+    // The journal before the file the transport takes: a file there always has its records,
+    // and they go again when it is not placed.
+    ExdSentBatch batch(exd.journal());
     auto record = [&](int32_t idGF) {
         for (const tqGtdDt& e : list) {
             if (e.M != "*")
                 continue;
             // The list's control sum and the text as listed, not the signed block.
-            const int32_t id = exd.journal().mAdd_EXDSent_Short(
-                run.form.ID, e.LCTRLSUM, idGF, m.keyText(), e.DTMF.view(), e.DTMO.view(),
-                e.KO.view(), e.OKUD.view());
-            if (id > 0)
-                exd.journal().mSaveKVTFileInDB_Short(id, 9, e.PSZBUFF, e.SZFN.view());
+            const int32_t id = batch.sent(run.form.ID, e.LCTRLSUM, idGF, m.keyText(),
+                                          e.DTMF.view(), e.DTMO.view(), e.KO.view(),
+                                          e.OKUD.view());
+            if (id <= 0)
+                return false;
+            exd.journal().mSaveKVTFileInDB_Short(id, 9, e.PSZBUFF, e.SZFN.view());
         }
+        return true;
     };
     if (noArchive) {
-        record(0);
+        if (!record(0)) {
+            m.fail("Записи об отправке не добавлены в журнал");
+            return -1;
+        }
         exd.mRunFile2Arh(moves, run.trace);
         m.log(" Закрешение (без создания архива");
         return 0;
@@ -277,10 +287,10 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
     }
     m.log("Архивный Файл записан в архивную папку " + saved);
     const std::string outer = m.transport(arjFile, block, transportName);
-    if (outer.empty() || !m.handOver(std::string(sendFolder), transportName, archiveDir, outer))
+    if (outer.empty())
         return -1;
 
-    // Sent: now the archive is journaled and the receipts moved.
+    // The archive journaled, then handed over, then the receipts moved.
     GGTD_DUMMY g;
     g.LDATEREPORT = run.DATE;
     g.LDATEARJ = built.date;
@@ -290,8 +300,16 @@ int mFTS_GTD_MakeArchive(cExdFormRun& run, Queue<tqGtdDt>& list, bool noArchive,
     const DateTime now = localNow();
     g.LDATEIN = now.date;
     g.LTIMEIN = now.time;
-    const int32_t idGF = exd.journal().mAdd_EXDGF_Group(arjFile, run.DATE, mGF_Group2Dummy(g), 8);
-    record(idGF);
+    const int32_t idGF = batch.groupFile(arjFile, run.DATE, 8, mGF_Group2Dummy(g));
+    if (idGF <= 0 || !record(idGF)) {
+        batch.undo();
+        m.fail("Записи об отправке не добавлены в журнал: архив не выложен " + arjFile);
+        return -1;
+    }
+    if (!m.handOver(std::string(sendFolder), transportName, archiveDir, outer)) {
+        batch.undo();
+        return -1;
+    }
     exd.mRunFile2Arh(moves, run.trace);
     if (idGF) {
         Queue<tqGFPrint> q;
@@ -377,9 +395,11 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
     }
     m.log(" Подписанный архивный файл записан в архив " + archiveDir + name);
     const std::string outer = m.transport(name, data, transportName);
-    if (outer.empty() || !m.handOver(std::string(sendFolder), transportName, archiveDir, outer))
+    if (outer.empty())
         return -1;
 
+    // The journal before the file the transport takes: a file there always has its records,
+    // and they go again when it is not placed.
     GGTD_DUMMY g;
     g.LDATEREPORT = run.DATE;
     g.LDATEARJ = info.date;
@@ -389,11 +409,12 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
     const DateTime now = localNow();
     g.LDATEIN = now.date;
     g.LTIMEIN = now.time;
-    const int32_t idGF = exd.journal().mAdd_EXDGF_Group(name, run.DATE, mGF_Group2Dummy(g), 8);
+    ExdSentBatch batch(exd.journal());
+    const int32_t idGF = batch.groupFile(name, run.DATE, 8, mGF_Group2Dummy(g));
     m.log(" Групповой файл ID = " + std::to_string(idGF) + ", \"" + name + "\"");
     if (idGF == 0) {
-        message("", "loc:ID_GF  = 0");
-        return 0;
+        m.fail("Групповой файл не добавлен в журнал: архив не выложен " + name);
+        return -1;
     }
     // The receipts of the archive, each tied to its sent record or recorded anew.
     QAR src;
@@ -431,19 +452,30 @@ int mFTS_GTD_SendArchive(cExdFormRun& run, std::string_view path, std::string_vi
             if (s.lStatus != 0 || s.ID_GF != 0)
                 message("", "Статус и/или ID_GF не позволяют обновить|Status = " +
                                 std::to_string(s.lStatus) + "|ID_GF = " + std::to_string(s.ID_GF));
-            else
-                exd.journal().mUpdate_EXDSent_ID_GF(id, idGF);
+            else if (!batch.regroup(id, idGF)) {
+                batch.undo();
+                m.fail("Запись об отправке не обновлена в журнале: архив не выложен " + name);
+                return -1;
+            }
             continue;
         }
         const std::string dtmf = dateText(f.date, "@d12", true) + dateText(f.time, "@t05", true);
         const uint32_t sum = Crc32NoFinalXor(text.data(), uint32_t(text.size()));
-        const int32_t made = exd.journal().mAdd_EXDSent_Short(run.form.ID, int32_t(sum), idGF, "",
-                                                              dtmf, dtmo, rnko, okud);
-        if (made > 0)
-            exd.journal().mSaveKVTFileInDB_Short(made, 9, text, f.name);
+        const int32_t made =
+            batch.sent(run.form.ID, int32_t(sum), idGF, "", dtmf, dtmo, rnko, okud);
+        if (made <= 0) {
+            batch.undo();
+            m.fail("Записи об отправке не добавлены в журнал: архив не выложен " + name);
+            return -1;
+        }
+        exd.journal().mSaveKVTFileInDB_Short(made, 9, text, f.name);
     }
     src.PTR = nullptr;
     src.PSTR = nullptr;
+    if (!m.handOver(std::string(sendFolder), transportName, archiveDir, outer)) {
+        batch.undo();
+        return -1;
+    }
     return 0;
 }
 

@@ -80,12 +80,8 @@ struct cExdFtsCarrier::Run {
     void write(const std::string& folder, const std::string& name, std::string_view data,
                int32_t date, int32_t time) {
         const std::string path = fs::withBackslash(folder, fs::kBackslash) + name;
-        std::string tmp;
-        bool ok = fs::createFolders(fs::withBackslash(folder, fs::kBackslash)) &&
-                  fs::createTempFile(fs::withBackslash(folder, fs::kBackslash), "tqfts", tmp);
-        ok = ok && fs::writeAtomic(tmp, data) && fs::rename(tmp, path, true);
-        if (!ok && !tmp.empty())
-            (void)fs::removeFile(tmp);
+        const bool ok = fs::createFolders(fs::withBackslash(folder, fs::kBackslash)) &&
+                        fs::writeAtomic(path, data);
         if (ok)
             (void)fs::setTimes(path, date, time);
         if (ok)
