@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "regulators/cbr_reports/cexd_kliko.h"
 #include "regulators/cbr_reports/marking_crypto.h"
+#include "support/refused_journal.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,20 @@ TEST_F(ReportSign, TheSampleIsSentForKubAndFudFormsAlone) {
     EXPECT_EQ(sent[1].lCtrlSum, 16973);
     EXPECT_EQ(sent[1].OKUD.str(), "0409000");
     EXPECT_EQ(sent[1].DTMO.str(), "20261201");
+
+    // A journal that refuses the record: no file for the transport; the next send writes it
+    // once more and finds its record, so there is still one.
+    fs::removeFile(path);
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        ui.on("", "", BtnOk);
+        EXPECT_EQ(kliko->mKUB_TestSend(trace, date, id), 0);
+        EXPECT_FALSE(fs::exists(path)) << traceText(trace);
+    }
+    EXPECT_EQ(kliko->mKUB_TestSend(trace, date, id), 0);
+    EXPECT_TRUE(fs::exists(path));
+    exd->journal().mFill_qSent_OfForm(id, sent);
+    EXPECT_EQ(sent.records(), 1u);
 }
 
 } // namespace

@@ -12,9 +12,12 @@
 #include "regulators/customs/customs_form_fixture.h"
 #include "regulators/customs/fts390/fts390_form.h"
 #include "regulators/customs/ukvbk_form.h"
+#include "support/refused_journal.h"
 #include "support/scripted_ui.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace tq {
@@ -283,6 +286,8 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
         int result;
         std::vector<int> handedOver; // archives whose transport file was written
     };
+    bool refuse = false; // the journal refuses while the archives are sent
+    std::optional<test::RefusedJournal> refused;
     const Case cases[] = {
         {"the last transport name is taken",
          [&] { sfs::create_directories(out / "fts390.00003"); },
@@ -295,6 +300,10 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
         {"the key is refused", [&] { keys->refuse = true; }, -1, {}},
         {"a file's signature fails", [&] { crypto->failSignAt = 2; }, 17, {}},
         {"the second archive's signature fails", [&] { crypto->failSignAt = 5; }, -1, {1}},
+        {"the journal refuses the sent records",
+         [&] { refuse = true; },
+         -1,
+         {}},
     };
     ui.allowAll();
     int round = 0;
@@ -306,6 +315,7 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
         sfs::remove_all(arch);
         crypto->signs = crypto->failSignAt = 0;
         keys->refuse = false;
+        refuse = false;
         c.arrange();
         cExdFts390Form f(*exd, addForm(1), date); // bit 0 only: 50 an archive
         ASSERT_TRUE(f.load());
@@ -334,7 +344,10 @@ TEST_F(Fts390Make, FailuresHandOverNothing) {
             r.loaded = true;
             f.files().add(r);
         }
+        if (refuse)
+            refused.emplace(exd->journal(), "px_EXDSent");
         EXPECT_EQ(f.send(), c.result) << logText(f);
+        refused.reset();
         for (int i = 1; i <= 3; ++i) {
             const bool sent =
                 std::find(c.handedOver.begin(), c.handedOver.end(), i) != c.handedOver.end();

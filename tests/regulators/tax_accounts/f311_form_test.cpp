@@ -13,6 +13,7 @@
 #include "regulators/tax_accounts/f311_listing.h"
 #include "regulators/tax_accounts/f311_order.h"
 #include "regulators/tax_accounts/tax_accounts_handler.h"
+#include "support/refused_journal.h"
 #include "support/scripted_ui.h"
 
 #include "common/crc32.h"
@@ -172,6 +173,42 @@ TEST_F(AccountsForm, AWaitingTransportFileStopsTheRunBeforeAnythingChanges) {
             warned = r.SZERROR.find("Файл уже был обработан") == 0;
         }
     EXPECT_TRUE(warned);
+}
+
+// The sent records go into the journal before the transport file is placed: a journal that
+// refuses them leaves nothing for the transport, no group file and the messages where they
+// were; with the journal back the same messages go out once.
+TEST_F(AccountsForm, MessagesTheJournalRefusesAreNotHandedOver) {
+    for (int n = 1; n <= 3; ++n)
+        message(n);
+    auto m = model();
+    auto g = groups(*m);
+    ASSERT_EQ(g.size(), 1u);
+    const std::string group = g[0]->SZSTR, transport = g[0]->SZFN;
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        test::ScriptedUi ui;
+        ui.on("", "", BtnOk);
+        EXPECT_NE(m->next(), ExdStepEnd::Finish);
+        EXPECT_FALSE(sfs::exists(dir / "out311" / transport)) << ui.transcript();
+        bool told = false;
+        for (const test::Box& b : ui.boxes())
+            told = told || b.caption == "Сообщения не отправлены";
+        EXPECT_TRUE(told) << ui.transcript();
+    }
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(group + ".ARJ", 3), 0);
+    EXPECT_EQ(std::distance(sfs::directory_iterator(dir / "req"), sfs::directory_iterator()), 3);
+
+    m = model();
+    g = groups(*m);
+    ASSERT_EQ(g.size(), 1u);
+    const std::string again = g[0]->SZSTR, againTransport = g[0]->SZFN;
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    EXPECT_TRUE(sfs::exists(dir / "out311" / againTransport));
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_By_szGF(again + ".ARJ", sent);
+    EXPECT_EQ(sent.records(), 3u);
+    EXPECT_TRUE(sfs::is_empty(dir / "req"));
 }
 
 // Without a signing key the run ends at its first step with 0 and a Russian box that keeps the
