@@ -6,6 +6,7 @@
 #include "exchange/engine/crypto/exd_verba_crypto.h"
 #include "regulators/customs/ckki_list.h"
 #include "regulators/form_tabs_fixture.h"
+#include "support/refused_journal.h"
 
 namespace tq {
 namespace {
@@ -62,6 +63,28 @@ TEST_F(FormTabsTest, CkkiRequestsGoOutEachInItsOwnTransportFile) {
         okuds.push_back(s.OKUD.str());
     EXPECT_EQ(okuds, std::vector<std::string>{"R04a"});
     EXPECT_EQ(all[1].ID_GF, 0);
+}
+
+// The sent record is journaled before the transport file is placed: a journal that refuses it
+// leaves no "CKKI.NNN" for the transport and the request where it was.
+TEST_F(FormTabsTest, ACkkiRequestTheJournalRefusesIsNotSent) {
+    const int32_t date = dateFromYmd(2019, 3, 5);
+    exd->SZCKKI_SAVEPATH = win(dir / "ckki");
+    test::writeFile(dir / "req" / "R04a.xml", "<Req><Name>Иванов</Name></Req>");
+    auto run = open(14, {step(39, "R*.xml"), step(40, win(dir / "send"))}, date);
+    ASSERT_EQ(run->mRunSteps(), cExdFormRun::State::Paused);
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        ui.on("", "", BtnOk);
+        run->mRunSteps();
+    }
+    EXPECT_TRUE(!sfs::exists(dir / "send") || sfs::is_empty(dir / "send")) << shown(run->trace);
+    EXPECT_TRUE(sfs::exists(dir / "req" / "R04a.xml"));
+    EXPECT_FALSE(sfs::exists(dir / "ckki/2019/03/05/CKKI.001/CKKI.001"));
+    bool told = false;
+    for (const test::Box& b : ui.boxes())
+        told = told || b.text.find("Запись об отправке не добавлена в журнал") != std::string::npos;
+    EXPECT_TRUE(told) << ui.transcript();
 }
 
 // A request the provider does not sign is shown with the provider's error and the method, and

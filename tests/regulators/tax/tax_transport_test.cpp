@@ -11,6 +11,7 @@
 #include "regulators/modules.h"
 #include "regulators/tax/tax_text.h"
 #include "regulators/tax/tax_transport.h"
+#include "support/refused_journal.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -235,6 +236,31 @@ TEST_F(Transport, AFailedArchiveIsNeitherJournaledNorMoved) {
     EXPECT_FALSE(sfs::exists(in / "A.xml"));
     EXPECT_TRUE(sfs::exists(in / "B.xml"));
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF("AFN_4000001_MIFNS00_20190301_00002"), 0);
+}
+
+// The journal takes the archive's group file and sent records before its transport file is
+// placed: a journal that refuses them leaves nothing for the transport and the file in place;
+// with the journal back the file goes out once, with its record.
+TEST_F(Transport, AnArchiveTheJournalRefusesIsNotHandedOver) {
+    add("A.xml", 2);
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        ui.on("", "", BtnOk);
+        EXPECT_NE(t->mMakeTransport(date, 7), 0) << logText();
+        EXPECT_TRUE(!sfs::exists(out) || sfs::is_empty(out)) << logText();
+        EXPECT_TRUE(sfs::exists(in / "A.xml"));
+        EXPECT_NE(logText().find("Записи об отправке не добавлены в журнал"), std::string::npos)
+            << logText();
+    }
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF("AFN_4000001_MIFNS00_20190301_00001"), 0);
+    t->resetListing();
+    add("A.xml", 2);
+    ASSERT_EQ(t->mMakeTransport(date, 7), 0) << logText();
+    ASSERT_EQ(std::distance(sfs::directory_iterator(out), sfs::directory_iterator()), 1);
+    EXPECT_FALSE(sfs::exists(in / "A.xml"));
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_ByList_inDateRange(7, 0, INT32_MAX, sent);
+    EXPECT_EQ(sent.records(), 1u);
 }
 
 // Transport type "2": the signed archive itself goes to the output folder, and never over a
