@@ -3,6 +3,7 @@
 // the receipt archive that travels in the transport file (both read by the arj tool), recorded
 // with the archive's group file and moved; a transport name already taken sends, records and
 // moves nothing.
+#include "support/refused_journal.h"
 #include "common/crc32.h"
 #include "exchange/core/exd_journal.h"
 #include "regulators/customs/customs_setting_keys.h"
@@ -141,6 +142,24 @@ TEST_F(GtdMake, ATakenTransportNameSendsNothing) {
     Queue<ZN_EXDSent> q;
     exd->journal().mFill_qSent_ByList_inDateRange(run->form.ID, 0, INT32_MAX, q);
     EXPECT_TRUE(q.empty());
+}
+
+// The archive's group file and sent records are journaled before its transport file is
+// placed: a journal that refuses them leaves nothing for the transport and the receipts where
+// they were, and no group file stays behind.
+TEST_F(GtdMake, AnArchiveTheJournalRefusesSendsNothing) {
+    auto run = prepared();
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        ui.on("", "", BtnOk);
+        run->mRunSteps();
+    }
+    EXPECT_TRUE(run->failed());
+    EXPECT_TRUE(sfs::is_empty(dir / "send")) << shown(run->trace);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_TRUE(sfs::exists(dir / "req" / receiptName(n)));
+    std::string reserve;
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type("KESDT_1234_0_20200601_001.ARJ", 8, reserve), 0);
 }
 
 // A receipt archive the currency-control software built goes out signed as it is: its receipts

@@ -7,6 +7,7 @@
 #include "exchange/core/exd_crypto.h"
 #include "regulators/finmon/finmon_setting_keys.h"
 #include "rfm349_form_fixture.h"
+#include "support/refused_journal.h"
 #include "support/scripted_ui.h"
 
 namespace tq {
@@ -151,6 +152,36 @@ TEST_F(Rfm349Form, ReceiptsAreSignedPackedSentJournaledAndMoved) {
     EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(a[0]->SZSTR.str() + ".ARJ", 13), 0);
     exd->journal().mFill_qSent_OfForm(id, sent);
     EXPECT_EQ(sent.records(), 3u);
+}
+
+// The archive's group file and sent records are journaled before its transport file is
+// placed: a journal that refuses them leaves nothing for the transport, the receipts in their
+// folder and no group file; with the journal back they go out once.
+TEST_F(Rfm349Form, ReceiptsTheJournalRefusesAreNotHandedOver) {
+    const int32_t id = form(kind349());
+    for (int n = 1; n <= 2; ++n)
+        receipt(n);
+    auto m = model(kind349(), id);
+    auto a = archives(*m);
+    ASSERT_EQ(a.size(), 1u);
+    const std::string N = a[0]->SZSTR.str();
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        test::ScriptedUi ui;
+        ui.on("", "", BtnOk);
+        EXPECT_NE(m->next(), ExdStepEnd::Finish);
+        EXPECT_FALSE(sfs::exists(dir / "out" / "fsfm349.001")) << ui.transcript();
+    }
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(N + ".ARJ", 13), 0);
+    EXPECT_TRUE(sfs::exists(dir / "req" / "KRFM_044525000_20240115_001.xml"));
+
+    m = model(kind349(), id);
+    ASSERT_EQ(archives(*m).size(), 1u);
+    ASSERT_EQ(m->next(), ExdStepEnd::Finish);
+    ASSERT_EQ(std::distance(sfs::directory_iterator(dir / "out"), sfs::directory_iterator()), 1);
+    Queue<ZN_EXDSent> sent;
+    exd->journal().mFill_qSent_OfForm(id, sent);
+    EXPECT_EQ(sent.records(), 2u);
 }
 
 TEST_F(Rfm349Form, RefusalsAreEncryptedForFinancialMonitoring) {
