@@ -970,6 +970,21 @@ TEST_F(FsTest, AtomicReplaceLeavesNoTemporaryAndKeepsPermissions) {
     ::chmod((dir / "ro").c_str(), 0755);
 }
 
+// A file handed over is new or not there: written whole under its name, never over a file
+// there (error 80, that file untouched), and nothing of the attempt left beside it.
+TEST_F(FsTest, ANewFileNeverReplacesOneThereAndLeavesNothingBehind) {
+    ASSERT_TRUE(fs::writeNew("out.001", "first"));
+    EXPECT_EQ(readFile(dir / "out.001"), "first");
+    EXPECT_EQ(fs::writeNew("out.001", "second").code(), 80u);
+    EXPECT_EQ(readFile(dir / "out.001"), "first");
+    stdfs::create_directories(dir / "taken.002");
+    EXPECT_FALSE(fs::writeNew("taken.002", "x"));
+    int entries = 0;
+    for (auto& e : stdfs::directory_iterator(dir.path()))
+        entries += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(entries, 0) << "no temporary stays";
+}
+
 TEST_F(FsTest, TemporaryFilesGetUniqueNames) {
     std::string a, b;
     ASSERT_TRUE(fs::createTempFile("", "zn_gzip", a));

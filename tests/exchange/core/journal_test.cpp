@@ -1,3 +1,4 @@
+#include "exchange/core/exd_sent_batch.h"
 #include "exchange/core/exd_journal.h"
 #include "journal_fixture.h"
 #include "platform/clock.h"
@@ -337,3 +338,45 @@ TEST_F(Journal, FormsOfTheOlderLayoutGetTheirDate) {
 }
 
 } // namespace
+
+namespace tq {
+namespace {
+
+// A sending's journal: what it adds goes again on undo, what it found stays as it was (the
+// record under its group file, the group file of a sending before).
+TEST_F(Journal, ASendingsRecordsGoAgainOnUndoAndWhatItFoundStays) {
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    ExdJournal& j = exd->journal();
+    const int32_t date = dateFromYmd(2024, 3, 5);
+    const int32_t oldGF = j.mAdd_EXDGF_Short("OLD.ARJ", date, 3);
+    const int32_t found =
+        j.mAdd_EXDSent_Short(7, 11, oldGF, "", "20240305101500", "20240305", "1234", "F1");
+    ASSERT_GT(found, 0);
+    {
+        ExdSentBatch batch(j);
+        EXPECT_EQ(batch.groupFile("OLD.ARJ", date, 3), oldGF) << "found, not added";
+        const int32_t gf = batch.groupFile("NEW.ARJ", date, 3);
+        ASSERT_GT(gf, 0);
+        EXPECT_EQ(batch.sent(7, 11, gf, "", "20240305101500", "20240305", "1234", "F1"), found);
+        const int32_t added = batch.sent(7, 12, gf, "", "20240305101500", "20240305", "1234", "F2");
+        ASSERT_GT(added, 0);
+        EXPECT_EQ(batch.sent(7, 12, gf, "", "20240305101500", "20240305", "1234", "F2"), added)
+            << "a report is recorded once";
+        batch.undo();
+        EXPECT_EQ(j.mGet_ID_GF_szGF("NEW.ARJ"), 0);
+        EXPECT_EQ(j.mFind_EXDSent("F2", 12, "20240305101500", "20240305", "1234"), 0);
+    }
+    EXPECT_EQ(j.mGet_ID_GF_szGF("OLD.ARJ"), oldGF);
+    EXPECT_EQ(j.mGet_ID_GF_by_ID_Sent(found), oldGF);
+    {
+        ExdSentBatch batch(j);
+        const int32_t gf = batch.groupFile("NEW.ARJ", date, 3);
+        EXPECT_TRUE(batch.regroup(found, gf));
+        EXPECT_EQ(j.mGet_ID_GF_by_ID_Sent(found), gf);
+        batch.undo();
+        EXPECT_EQ(j.mGet_ID_GF_by_ID_Sent(found), oldGF) << "a record regrouped gets its group back";
+    }
+}
+
+} // namespace
+} // namespace tq
