@@ -133,8 +133,8 @@ TEST_F(ReportSign, TheSampleIsSentForKubAndFudFormsAlone) {
     EXPECT_EQ(sent[1].OKUD.str(), "0409000");
     EXPECT_EQ(sent[1].DTMO.str(), "20261201");
 
-    // A journal that refuses the record: no file for the transport; the next send writes it
-    // once more and finds its record, so there is still one.
+    // A journal that refuses the record: no file for the transport and no record; with the
+    // journal back the sample goes out again.
     fs::removeFile(path);
     {
         test::RefusedJournal refused(exd->journal(), "px_EXDSent");
@@ -142,10 +142,10 @@ TEST_F(ReportSign, TheSampleIsSentForKubAndFudFormsAlone) {
         EXPECT_EQ(kliko->mKUB_TestSend(trace, date, id), 0);
         EXPECT_FALSE(fs::exists(path)) << traceText(trace);
     }
-    EXPECT_EQ(kliko->mKUB_TestSend(trace, date, id), 0);
-    EXPECT_TRUE(fs::exists(path));
     exd->journal().mFill_qSent_OfForm(id, sent);
     EXPECT_EQ(sent.records(), 1u);
+    EXPECT_EQ(kliko->mKUB_TestSend(trace, date, id), 0);
+    EXPECT_TRUE(fs::exists(path));
 }
 
 } // namespace
