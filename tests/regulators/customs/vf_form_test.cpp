@@ -6,6 +6,7 @@
 #include "exchange/core/exd_journal.h"
 #include "regulators/customs/currency_violations/vf_form.h"
 #include "regulators/form_tabs_fixture.h"
+#include "support/refused_journal.h"
 
 namespace tq {
 namespace {
@@ -99,6 +100,19 @@ TEST_F(FormTabsTest, CurrencyViolationArchivesGoOutAndAreRecorded) {
               "Ошибка в именм файла: kk - код отчетной декады, принимает значение 01, 02 или 03. "
               "Найдено: 99");
     EXPECT_EQ(form.rows()[6].SZOKUD.str(), "OS190301001");
+
+    // A journal that refuses the records first: no transport file is placed, nothing stays
+    // journaled, and the run that follows sends as if it had not been.
+    {
+        cExdVfForm refusedRun(*exd, id, date);
+        ASSERT_TRUE(refusedRun.load());
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        ui.on("", "", BtnOk);
+        EXPECT_NE(refusedRun.next(), ExdStepEnd::Finish);
+        EXPECT_TRUE(!sfs::exists(dir / "send") || sfs::is_empty(dir / "send"))
+            << shown(refusedRun.runLog());
+    }
+    EXPECT_EQ(exd->journal().mGet_ID_GF_szGF_Type_Short(upper1251(os), 20), 0);
 
     ASSERT_EQ(form.next(), ExdStepEnd::Finish) << shown(form.runLog());
     const sfs::path sent = dir / "send" / "rosfinad.OS190301001";
