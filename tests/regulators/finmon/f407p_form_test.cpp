@@ -3,6 +3,7 @@
 // beneficiary's file), folders without exactly one message file left out, a folder sending
 // attachments again; "Дальше" on an attachment line sending the whole message through the
 // transport run, whose journaled order text reads back; the printed order.
+#include "support/refused_journal.h"
 #include "f407p_form_fixture.h"
 #include "support/scripted_ui.h"
 
@@ -124,6 +125,17 @@ TEST_F(F407PForm, NextOnAnAttachmentSendsTheWholeMessage) {
     EXPECT_EQ(lines[1].SZSTR.str(), folder1);
 
     m.choose(3); // the fourth line, an attachment
+    // A journal that refuses the records first: no volume is placed for the transport and the
+    // message stays whole in its folder.
+    {
+        cF407PFormModel refusedRun(*exd, id, date);
+        ASSERT_TRUE(refusedRun.load());
+        refusedRun.choose(3);
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        EXPECT_NE(refusedRun.next(), ExdStepEnd::Finish);
+        EXPECT_TRUE(!sfs::exists(dir / "out") || sfs::is_empty(dir / "out"));
+        EXPECT_TRUE(sfs::exists(dir / "req" / folder1 / diName));
+    }
     EXPECT_EQ(m.next(), ExdStepEnd::Finish) << ui.transcript();
     std::string log;
     for (const tqRunMsg& t : m.QTRACE)
