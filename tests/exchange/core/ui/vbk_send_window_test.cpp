@@ -2,6 +2,7 @@
 // file sent (signed, encrypted, wrapped into the transport archive read back by the arj tool,
 // journaled per member under one group file or as one record), the failures that leave no
 // file and no record, and a new report date re-listing the folder.
+#include "support/refused_journal.h"
 #include "exchange/core/exd_crypto.h"
 #include "exchange/core/exd_engine.h"
 #include "exchange/core/exd_handler_divbk.h"
@@ -297,6 +298,17 @@ TEST_F(VbkSend, AFailedStepOrADeclinedSendLeavesNoFileAndNoRecord) {
     ui.on("Внимание!", "Отправить файл", BtnYes, 1);
     ui.on("Файл ВБК не отправлен", "Ошибка загрузки файла|", BtnOk, 1);
     EXPECT_EQ(s.send(1), -1);
+
+    // A journal that refuses the records: the file is not placed for the transport.
+    makeFile(date, kName);
+    s.refresh();
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        ui.on("Внимание!", "Отправить файл", BtnYes, 1);
+        ui.on("Ошибка журнала обмена", "", BtnOk);
+        ui.on("Файл ВБК не отправлен", "Записи об отправке не добавлены в журнал", BtnOk, 1);
+        EXPECT_EQ(s.send(1), -1) << traceText(s.trace());
+    }
 
     EXPECT_FALSE(std::filesystem::exists(out) && !std::filesystem::is_empty(out));
     Queue<ZN_EXDSent> sent;
