@@ -2,6 +2,7 @@
 // written for the transport, archived under its keys and told to the bank's command (a real
 // /bin/sh script); receipts filed beside their reports only when their signature holds, their
 // values reaching the command as arguments; the passes on the program's clock.
+#include "support/refused_journal.h"
 #include "../../exchange/core/journal_fixture.h"
 #include "exchange/engine/intake/intake.h"
 #include "platform/clock.h"
@@ -298,6 +299,25 @@ TEST_F(Auto, WithTheJournalAReportNeedsItsActiveFormAndIsRecordedOnce) {
     sent.free();
     exd->journal().mFill_qSent_OfForm(form, sent);
     EXPECT_EQ(sent.records(), 1u);
+
+    // A journal that refuses the record of a new report: the report is not placed for the
+    // transport and waits in its folder for the next pass.
+    std::string other = fub;
+    other.replace(other.find("0409000"), 7, "0409001");
+    sfs::remove(base / "Out" / "fub.txt");
+    test::writeFile(base / "In" / "fub.txt", cp1251ToCp866(other));
+    {
+        test::RefusedJournal refused(exd->journal(), "px_EXDSent");
+        ui.on("", "", BtnOk);
+        p.pass();
+    }
+    EXPECT_FALSE(sfs::exists(base / "Out" / "fub.txt")) << events(p);
+    EXPECT_TRUE(sfs::exists(base / "In" / "fub.txt"));
+    p.pass();
+    EXPECT_TRUE(sfs::exists(base / "Out" / "fub.txt")) << events(p);
+    sent.free();
+    exd->journal().mFill_qSent_OfForm(form, sent);
+    EXPECT_EQ(sent.records(), 2u);
 }
 
 } // namespace
