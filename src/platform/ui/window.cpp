@@ -1,6 +1,7 @@
 #include "platform/ui/window.h"
 
 #include "platform/ui/fit_columns.h"
+#include "platform/ui/keyboard.h"
 
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_ui.h"
@@ -102,6 +103,11 @@ void Window::open() {
 }
 
 void Window::setVisible(bool visible) {
+    if (visible && enterMoves_ && !keysSet_) {
+        keysSet_ = true;
+        enter2Tab(this);
+        setListStyle(this, listStyle_);
+    }
     if (visible && isWindow())
         fitTheScreen();
     QDialog::setVisible(visible);

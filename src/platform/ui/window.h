@@ -47,6 +47,13 @@ public:
     // shows.
     void fitTheScreen();
     void setVisible(bool visible) override;
+    // The program's usual keys for a window of fields: Enter moves to the next field (Esc
+    // back, see enter2Tab) and the lists take the common style `listStyle` (setListStyle).
+    // Both act on the controls the window has when it first shows.
+    void moveOnWithEnter(int listStyle = 10) {
+        enterMoves_ = true;
+        listStyle_ = listStyle;
+    }
     // Closes the window with an answer for run().
     void closeWith(int answer) { done(answer); }
 
@@ -57,6 +64,8 @@ private:
     std::vector<QLabel*> statusFields_;
     bool fitted_ = false;
     bool inFrame_ = false;
+    bool enterMoves_ = false, keysSet_ = false;
+    int listStyle_ = 10;
 };
 
 // What a window's title bar and borders take of the room it opens in.

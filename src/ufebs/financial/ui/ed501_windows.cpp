@@ -74,6 +74,7 @@ QString shownBytes(std::string_view b) {
 
 Ed501EditorWindow::Ed501EditorWindow(cUFEBC& u, Ed501Editor& e, QWidget* parent)
     : kit::Window("Создание ED501", parent), u_(u), e_(e) {
+    moveOnWithEnter();
     setObjectName("Ed501EditorWindow");
     auto* top = new QGridLayout();
     top->addWidget(new QLabel(qs("EDAuthor:"), host()), 0, 0);
@@ -264,6 +265,7 @@ void Ed501EditorWindow::chooseReceiver() {
 
 Ed501ViewWindow::Ed501ViewWindow(cUFEBC& u, const gED501& r, int mode, QWidget* parent)
     : kit::Window("Просмотр ED501", parent), u_(u), v_(u, r, mode) {
+    moveOnWithEnter();
     setObjectName("Ed501ViewWindow");
     setWindowTitle(qs(v_.title()));
     const gED501& g = v_.letter();

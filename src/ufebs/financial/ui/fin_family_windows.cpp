@@ -67,6 +67,7 @@ public:
                const std::vector<std::vector<std::string>>& rows, int current,
                std::function<void(int)> view, QWidget* parent)
         : kit::Window(title, parent) {
+        moveOnWithEnter();
         list_ = table(host(), heads);
         fill(list_, rows, current);
         v_->addWidget(list_);
@@ -123,6 +124,7 @@ std::vector<std::vector<std::string>> treeRows(const std::vector<tqED574Tree>& t
 class Ed574Window : public kit::Window {
 public:
     Ed574Window(FinED574Model& m, QWidget* parent) : kit::Window(m.title, parent), m_(m) {
+        moveOnWithEnter();
         auto* form = new QFormLayout();
         for (const auto& [label, value] : m.header) {
             auto* e = new QLineEdit(qs(value), host());
@@ -202,6 +204,7 @@ class SwiftSearchWindow : public kit::Window {
 public:
     SwiftSearchWindow(FinSwiftSearchModel& m, QWidget* parent)
         : kit::Window("Поиск в справочнике УИС - SWIFt BIC", parent), m_(m) {
+        moveOnWithEnter();
         v_->addWidget(new QLabel(qs(m.kind), host()));
         auto* tabs = new QTabBar(host());
         for (const char* t : {"По УИС", "По SWIFT BIC", "По Имени"})
@@ -289,6 +292,7 @@ QSpinBox* numberBox(int32_t no, int32_t lo, int32_t hi, QWidget* parent) {
 class Ed573Window : public kit::Window {
 public:
     Ed573Window(FinED573Model& m, QWidget* parent) : kit::Window("Создание ED573", parent), m_(m) {
+        moveOnWithEnter();
         auto* form = new QFormLayout();
         form->addRow(qs("EDAuthor:"),
                      shown(m.rec.EDAUTHOR.str() + "  " + m.rec.SZEDAUTHOR.str(), host()));
@@ -328,6 +332,7 @@ private:
 class Ed512Window : public kit::Window {
 public:
     Ed512Window(FinED512Model& m, QWidget* parent) : kit::Window("Создание ED512", parent), m_(m) {
+        moveOnWithEnter();
         auto* form = new QFormLayout();
         form->addRow(qs("EDAuthor:"), shown(m.rec.EDAUTHOR.str(), host()));
         form->addRow(qs("EDDate:"), shown(edDateText(m.rec.EDDATE) + "  " + m.weekday, host()));

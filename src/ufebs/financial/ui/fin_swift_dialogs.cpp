@@ -74,6 +74,7 @@ Ed503Dialog::Ed503Dialog(cUFEBC& u, Ed503Composition& c, QWidget* parent)
     : kit::Window("Создание ED503 Конверт для финансовых сообщений о переводе денежных средств",
                   parent),
       u_(u), c_(c) {
+    moveOnWithEnter();
     const gED503& e = c.ED;
     auto* head = new QFormLayout();
     head->addRow(qs("EDAuthor:"),
@@ -258,6 +259,7 @@ MtRecordDialog::MtRecordDialog(tqSWIFTContainer& r, int mode, QWidget* parent)
                               : "Просмотр записи",
                   parent),
       r_(r) {
+    moveOnWithEnter();
     auto* f = new QFormLayout();
     auto* typeRow = new QHBoxLayout();
     type_ = lineEdit(r.FORMATTYPE.str(), host(), 5, mode == 4);
@@ -324,6 +326,7 @@ MtTemplatePicker::MtTemplatePicker(const std::function<std::vector<MtTemplateFil
                                    const std::function<bool(const MtTemplateFile&)>& pick,
                                    QWidget* parent)
     : kit::Window("Темплейты", parent), list_(list), pick_(pick) {
+    moveOnWithEnter();
     table_ =
         newTable({qs("Файл"), qs("Размер"), qs("Дата"), qs("Время"), qs("Полный путь")}, host());
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { choose(); });
@@ -360,6 +363,7 @@ void MtTemplatePicker::choose() {
 
 MtTemplateForm::MtTemplateForm(bool mt202, int32_t& date, int64_t& kopecks, QWidget* parent)
     : kit::Window("Введите данные", parent), date_(date), kopecks_(kopecks) {
+    moveOnWithEnter();
     auto* tabs = new QTabWidget(host());
     auto* page = new QWidget(tabs);
     auto* f = new QFormLayout(page);
@@ -397,6 +401,7 @@ MtTemplateForm::MtTemplateForm(bool mt202, int32_t& date, int64_t& kopecks, QWid
 
 Ed540Dialog::Ed540Dialog(cUFEBC& u, gED540& r, QWidget* parent)
     : kit::Window("Создание ED540", parent), r_(r) {
+    moveOnWithEnter();
     auto* f = new QFormLayout();
     f->addRow(qs("EDAuthor:"),
               lineEdit(r.EDAUTHOR.str() + "  " + r.SZEDAUTHOR.str(), host(), 0, true));
@@ -447,6 +452,7 @@ void Ed540Dialog::create() {
 
 Ed542Dialog::Ed542Dialog(cUFEBC& u, gED542& r, QWidget* parent)
     : kit::Window("Создание ED542", parent), u_(u), r_(r) {
+    moveOnWithEnter();
     auto* f = new QFormLayout();
     f->addRow(qs("EDAuthor:"),
               lineEdit(r.EDAUTHOR.str() + "  " + r.SZEDAUTHOR.str(), host(), 0, true));

@@ -15,6 +15,7 @@ Ed108ReestrWindow::Ed108ReestrWindow(cUFEBC& u, gED108& r, QWidget* parent)
     : kit::Window("Платежное поручение на общую сумму с реестром " + r.EDAUTHOR.str() + " " +
                       edDateText(r.EDDATE) + " " + std::to_string(r.EDNO),
                   parent) {
+    moveOnWithEnter();
     std::size_t count = 0;
     int64_t total = 0;
     PaymentViews::registerTotals(r, count, total);

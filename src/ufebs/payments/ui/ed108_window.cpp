@@ -81,6 +81,7 @@ PaymentRows settleRows(const gED108& r) {
 Ed108Window::Ed108Window(cUFEBC& u, gED108& r, int mode, std::string_view error,
                          std::string_view session, QWidget* parent)
     : kit::Window(title(r), parent) {
+    moveOnWithEnter();
     u.mLoadBankRF(0);
     const bool today = r.EDDATE == u.LDATE;
     tabs();

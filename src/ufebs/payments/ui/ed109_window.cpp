@@ -62,6 +62,7 @@ Ed109Window::Ed109Window(cUFEBC& u, gED109& r, int mode, std::string_view status
     : kit::Window("Банковский ордер " + r.EDAUTHOR.str() + " " + edDateText(r.EDDATE) + " " +
                       std::to_string(r.EDNO),
                   parent) {
+    moveOnWithEnter();
     u.mLoadBankRF(0);
     const bool today = r.EDDATE == u.LDATE;
     tabs();

@@ -8,6 +8,7 @@ PaymentFormWindow::PaymentFormWindow(std::string_view title,
                                      const std::vector<std::pair<std::string, PaymentRows>>& pages,
                                      QWidget* parent)
     : kit::Window(title, parent) {
+    moveOnWithEnter();
     if (pages.size() == 1) {
         pages_.push_back(pairsTable(host(), pages[0].second));
         add(pages_.back());

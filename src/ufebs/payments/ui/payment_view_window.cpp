@@ -22,6 +22,7 @@ namespace tq {
 PaymentViewWindow::PaymentViewWindow(cUFEBC& u, PaymentViewForm form, void* rec, int mode,
                                      QWidget* parent)
     : kit::Window(form.title, parent), u_(u), form_(std::move(form)), rec_(rec) {
+    moveOnWithEnter();
     const PaymentViewForm& f = form_;
     u.mLoadBankRF(0);
     // A message of another day can only be looked at.

@@ -51,6 +51,7 @@ QPlainTextEdit* textBox(QWidget* host, std::string_view text) {
 ZkCheckWindow::ZkCheckWindow(cUFEBC_ZK& zk, std::string_view text, std::string_view code,
                              QWidget* parent)
     : kit::Window("mCheck_ZK", parent), zk_(zk), text_(text), code_(code) {
+    moveOnWithEnter();
     tabs();
     kit::Form& page = tab("Подпись");
     page.text("Защитный код (Base64)");

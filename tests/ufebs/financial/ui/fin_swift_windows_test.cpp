@@ -13,11 +13,13 @@
 #include "ufebs/financial/fin_swift_records.h"
 #include "ufebs/financial/ui/fin_swift_dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,20 @@ TEST(FinSwiftWindows, TheEd503DialogShowsItsTestButtonsOnlyInTheTestCircuit) {
         }
         if (circuit == 0)
             continue;
+        // Enter moves from the sender's SWIFT BIC to the receiver, as in every field.
+        w.show();
+        QApplication::setActiveWindow(&w);
+        (void)QTest::qWaitForWindowActive(&w);
+        QLineEdit* sender = nullptr;
+        for (QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (e->toolTip().startsWith(QStringLiteral("(SenderSWIFTBIC)")))
+                sender = e;
+        ASSERT_NE(sender, nullptr);
+        sender->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(sender, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(w.focusWidget(), w.receiver());
         // The receiver typed as a BIC becomes its UIS and the directory fills the rest.
         w.receiver()->setText(QStringLiteral("044525999"));
         emit w.receiver()->editingFinished();
