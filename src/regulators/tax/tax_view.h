@@ -61,6 +61,7 @@ struct P440View {
     std::vector<P440ViewTab> tabs; // the service tab first, the document tab second
     std::size_t current = 1;       // the tab shown first (0-based): the document
     bool printShown = true;        // the window has a "Печать" button
+    std::string printOff;          // why "Печать" can do nothing, when it cannot
 };
 
 // The description of the group's document; false when its type has no window.

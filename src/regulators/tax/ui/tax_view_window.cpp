@@ -131,6 +131,8 @@ TaxViewWindow::TaxViewWindow(const P440View& view, std::function<void()> print, 
         },
         "Печать документа");
     p->setEnabled(bool(print));
+    if (!print && !view.printOff.empty())
+        p->setToolTip(qs(view.printOff));
     p->setVisible(view.printShown);
     QPushButton* close = button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
