@@ -3,7 +3,9 @@
 // place; the container viewer of a container we built and the envelope viewer, whose result is
 // red unless it is "0000".
 #include "../../exchange/engine/engine_fixture.h"
+#include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui/qt_text.h"
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
@@ -14,7 +16,10 @@
 #include "support/layout_check.h"
 #include "support/when_modal.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -57,8 +62,23 @@ TEST_F(ContainerWindows, TheDeskShowsTheBankOfRussiaKeysAndChangesThemInTheExcha
     EXPECT_EQ(x.keyDescription("0009ZZZZZZ01"), "");
     EXPECT_EQ(x.keyDescription(""), "");
 
+    // Beside the date the weekday of today.
+    EXPECT_EQ(x.SZWEEKDAY.str(), tcIO().mDate2Words(today(), 0));
     XmlExchangeWindow w(x);
     w.show();
+    // "Test" does nothing, and says so.
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Test") {
+            EXPECT_FALSE(b->isEnabled());
+            EXPECT_FALSE(b->toolTip().isEmpty());
+        }
+    // A file that came while the window was in the background is listed when it has the focus
+    // again.
+    writeFile(dir / "xml" / "EXD_XML_szPathFromTU" / "late.xml", "<a/>");
+    w.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+    EXPECT_EQ(x.QFROM.records(), 1u);
     auto* tabs = w.findChild<QTabWidget*>();
     ASSERT_TRUE(tabs);
     tabs->setCurrentIndex(tabs->count() - 1);
@@ -118,6 +138,12 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
         auto* text = v->findChild<QPlainTextEdit*>();
         ASSERT_TRUE(text);
         EXPECT_EQ(text->font().family(), qs("Courier New"));
+        // The container's fields under their groups.
+        std::vector<std::string> groups;
+        for (QGroupBox* g : v->findChildren<QGroupBox*>())
+            groups.push_back(fromQs(g->title()));
+        EXPECT_EQ(groups,
+                  (std::vector<std::string>{"ЧастьПакета", "ДанныеТК", "ЭС", "Регистрация"}));
         // The content stays encrypted, so what the text shows is not checked.
         test::grabTo(*v, "container_tk.png");
     });

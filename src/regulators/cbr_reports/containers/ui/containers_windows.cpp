@@ -116,16 +116,20 @@ public:
                 exd.mXMLBuff2Text(text, text.size() * 4 + 4096);
         }
         const gRegistration& r = d.GREGISTRATION;
+        const std::string& group = TransportViewerWindow::kGroup;
         const Pairs pairs = {{"xmlns", t.SZXMLNS.str()},
                              {"ОтправительТК", t.SZSENDERTK.str()},
                              {"ПолучательТК", t.SZRECEIVERTK.str()},
                              {"ИмяЗадачи", t.SZTASKNAME.str()},
                              {"ДатаВремяТК", t.SZDATETIMETK.str()},
                              {"УникИдТК", t.SZUNIQIDTK.str()},
+                             {"ЧастьПакета", group},
                              {"НомерЧасти", t.GPACKETPART.SZNUMPART.str()},
                              {"КоличЧастей", t.GPACKETPART.SZAMOUNTPART.str()},
                              {"УникИдПакета", t.GPACKETPART.SZUNIQIDPACKET.str()},
+                             {"ДанныеТК", group},
                              {"ИдДанныхТК", d.SZIDDATATK.str()},
+                             {"ЭС", group},
                              {"Содержит", d.GES.SZCONTENT.str()},
                              {"ВидОрг", d.GES.SZVIDORG.str()},
                              {"КодОрг", d.GES.SZCODEORG.str()},
@@ -134,12 +138,14 @@ public:
                              {"ШифрованиеЭС", d.GES.SZENCODEES.str()},
                              {"ИмяФайлаЭС", d.GES.SZFILENAMEES.str()},
                              {"УникИдЭС", d.GES.SZUNIQIDES.str()},
+                             {"Регистрация", group},
                              {"ПредставленВ", r.SZPREDSTAVLENB.str()},
                              {"ОтправительИсхТК", r.SZSENDERISHTK.str()},
                              {"ДатаВремяРегистрИсхТК", r.SZDATATIMEREGISTRISHTK.str()},
                              {"СпособПредставления", r.SZSPOSOBPREDSTAVLENIA.str()},
                              {"УникИдИсхТК", r.SZUNIQIDISHTK.str()},
                              {"ИдДанныхИсхТК", r.SZIDDATAISHTK.str()},
+                             {"", group},
                              {"КА 1", d.GKA[0].SZSETKA.str() + " " + d.GKA[0].SZDATA.str()},
                              {"КА 2", d.GKA[1].SZSETKA.str() + " " + d.GKA[1].SZDATA.str()},
                              {"КА TK", t.GTKKA.SZSETKA.str() + " " + t.GTKKA.SZDATA.str()}};

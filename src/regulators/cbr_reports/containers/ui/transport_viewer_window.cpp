@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -27,9 +28,22 @@ TransportViewerWindow::TransportViewerWindow(std::string_view title,
     }
     for (const auto& [caption, pairs] : tabs) {
         auto* page = new QWidget(sheet);
-        auto* rows = new QFormLayout(page);
+        auto* outer = new QFormLayout(page);
+        QFormLayout* rows = outer;
+        QWidget* host = page;
         for (const auto& [label, value] : pairs) {
-            auto* v = new QLineEdit(qs(value), page);
+            if (value == kGroup) {
+                rows = outer;
+                host = page;
+                if (!label.empty()) {
+                    auto* frame = new QGroupBox(qs(label), page);
+                    rows = new QFormLayout(frame);
+                    outer->addRow(frame);
+                    host = frame;
+                }
+                continue;
+            }
+            auto* v = new QLineEdit(qs(value), host);
             v->setReadOnly(true);
             if (std::find(red.begin(), red.end(), label) != red.end())
                 v->setStyleSheet(qs("color: rgb(255, 0, 0);"));

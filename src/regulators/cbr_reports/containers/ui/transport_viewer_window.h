@@ -13,6 +13,9 @@ namespace tq::modules::cbr_reports {
 class TransportViewerWindow : public kit::Window {
 public:
     using Pairs = std::vector<std::pair<std::string, std::string>>;
+    // A pair {title, kGroup} puts the pairs after it into a frame with that title, up to the
+    // next such pair; {"", kGroup} ends the frame.
+    static inline const std::string kGroup = "\x1d";
     // Tabs of pairs, and an optional text tab "Отчет" shown first ("Courier New").
     TransportViewerWindow(std::string_view title,
                           const std::vector<std::pair<std::string, Pairs>>& tabs,
