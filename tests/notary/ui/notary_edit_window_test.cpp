@@ -145,6 +145,19 @@ TEST(NotaryNotificationWindow, ANewNotificationIsWrittenFromTheTemplateAndTheRow
     EXPECT_EQ(applicant.SZROLE.str(), role);
     EXPECT_TRUE(std::filesystem::is_empty(f.dir / "in"));
     type(w, applicant, "SZROLE", role.c_str());
+    // The dates written as the XML's dates are entered yyyy-mm-dd: another form is refused
+    // (the file would not read back).
+    auto refused = [&](auto& rec, const char* name, cstring<13>& value, const char* prompt) {
+        const std::string kept = value.str();
+        type(w, rec, name, "01.12.2026");
+        f.ui.on(prompt, "Введено \"01.12.2026\"", BtnOk, 1);
+        w.save();
+        EXPECT_NE(w.result(), 1) << prompt;
+        EXPECT_EQ(value.str(), kept) << prompt;
+        type(w, rec, name, kept.c_str());
+    };
+    refused(uz.GPLEDGECONTRACT, "SZDATE", uz.GPLEDGECONTRACT.SZDATE, "Дата договора");
+    refused(applicant.GATTORNEY, "SZBIRTHDATE", applicant.GATTORNEY.SZBIRTHDATE, "Дата рождения");
     f.ui.on("", "Сохранено в", BtnOk);
     w.save();
     EXPECT_EQ(w.result(), 1) << f.ui.transcript();
@@ -195,6 +208,15 @@ TEST(NotaryNotificationWindow, TheRowWindowsSetTheKindsTheirCheckBoxesShow) {
     EXPECT_EQ(visibleTabs(w.sheet()), std::vector<std::string>{"Физическое лицо"});
     EXPECT_EQ(fromQs(w.nameTitle()->text()), "ФИО");
     w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_pledgor.png"));
+    // The birth date is entered yyyy-mm-dd (the notification's BirthDate) or left blank.
+    for (const char* wrong : {"15.01.1980", "1980-02-30"}) {
+        type(w, r.GPRIVATEPERSON, "SZBIRTHDATE", wrong);
+        ui.on("Дата рождения", std::string("Введено \"") + wrong + "\"", BtnOk, 1);
+        w.save();
+        EXPECT_NE(w.result(), 1) << wrong;
+        EXPECT_EQ(r.GPRIVATEPERSON.SZBIRTHDATE.str(), "") << wrong;
+    }
+    type(w, r.GPRIVATEPERSON, "SZBIRTHDATE", "1980-01-15");
     w.setForeignPerson(true);
     EXPECT_EQ(fromQs(w.nameTitle()->text()), "ФИО иностранного гражданина");
     w.setAddressRF(false);
