@@ -556,6 +556,38 @@ TEST(NotaryPrintout, TheFeeOrderPrintsThePaymentOrTheExpense) {
     f.ui.on("", "В распоряжении печатается только сообщения от Банка", BtnOk);
     report::Report none;
     EXPECT_EQ(f.n.mOrderReport(none, cert, s, c), -1);
+
+    // The head's name line holds 63 characters, its fifteen underscores included.
+    c.expense = false;
+    c.head = "Председатель|" + std::string(60, 'N');
+    report::Report longName;
+    ASSERT_EQ(f.n.mOrderReport(longName, doc, s, c), 0);
+    ASSERT_TRUE(kit::savePdf(longName, pdf));
+    const std::string l = pdfText(pdf);
+    EXPECT_NE(l.find("_______________" + std::string(48, 'N')), std::string::npos) << l;
+    EXPECT_EQ(l.find("_______________" + std::string(49, 'N')), std::string::npos) << l;
+
+    // A form that is none of the three is named in a readable box: no order, no document.
+    gNotary odd = doc;
+    odd.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.LTYPE = 9;
+    f.ui.on("", "Форма уведомления 9 не известна: распоряжение не печатается.||Подробности: 9",
+            BtnOk, 1);
+    report::Report oddOrder;
+    EXPECT_EQ(f.n.mOrderReport(oddOrder, odd, s, c), -1);
+    f.ui.on("", "Форма уведомления 9 не известна: документ в АБС не создается.||Подробности: 9",
+            BtnOk, 1);
+    tqFeeEntry entry;
+    EXPECT_EQ(f.n.mExport2ABS(odd, c.date, false, entry), -1);
+    // The printout says so too, and prints the document without its form part.
+    Queue<tqNotaryRow> rows;
+    tqNotaryRow row;
+    row.SZFN = "odd.xml";
+    row.GNOTARY = std::make_shared<gNotary>(odd);
+    rows.add(row);
+    f.ui.on("", "Форма уведомления 9 не известна: его сведения не печатаются.||Подробности: 9",
+            BtnOk, 1);
+    report::Report printout;
+    EXPECT_EQ(f.n.mNotaryReport(printout, rows, 0), 1);
 }
 
 } // namespace
