@@ -173,6 +173,17 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
             seen = true;
             EXPECT_EQ(fromQs(v->windowTitle()), "Просмотр Envelope");
             int coloured = 0, codeRows = 0;
+            // The message and its acknowledgement under their groups; the result text in a
+            // multi-line box of a fixed-pitch font.
+            std::vector<std::string> groups;
+            for (QGroupBox* g : v->findChildren<QGroupBox*>())
+                groups.push_back(fromQs(g->title()));
+            EXPECT_EQ(groups, (std::vector<std::string>{"MessageInfo", "AcknowledgementInfo"}));
+            for (QPlainTextEdit* t : v->findChildren<QPlainTextEdit*>()) {
+                EXPECT_EQ(fromQs(t->toPlainText()), "Отказ");
+                EXPECT_EQ(t->font().family(), qs("Courier New"));
+                coloured += t->styleSheet().contains(qs("255, 0, 0"));
+            }
             for (QLineEdit* e : v->findChildren<QLineEdit*>()) {
                 const bool isRed = e->styleSheet().contains(qs("255, 0, 0"));
                 coloured += isRed;
@@ -182,10 +193,7 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
                 }
             }
             EXPECT_EQ(codeRows, 1);
-            bool textShown = false;
-            for (QLineEdit* e : v->findChildren<QLineEdit*>())
-                textShown = textShown || fromQs(e->text()) == "Отказ";
-            EXPECT_TRUE(textShown);
+            ASSERT_EQ(v->findChildren<QPlainTextEdit*>().size(), 1);
             EXPECT_EQ(coloured, c.red ? 2 : 0); // the code and its text
             if (c.red)
                 test::grabTo(*v, "envelope_refused.png");

@@ -24,8 +24,10 @@ public:
     void envelope(const gEnvelope& e) override {
         const gMessageInfo& m = e.GHEADER.GMESSAGEINFO;
         const gAcknowledgementInfo& a = e.GHEADER.GACKNOWLEDGEMENTINFO;
+        const std::string& group = TransportViewerWindow::kGroup;
         const Pairs pairs = {
             {"XMLNS:", e.SZXMLNS.str()},
+            {"MessageInfo", group},
             {"To:", m.SZTO.str()},
             {"From:", m.SZFROM.str()},
             {"MessageID:", m.SZMESSAGEID.str()},
@@ -34,6 +36,7 @@ public:
             {"Priority:", m.SZPRIORITY.str()},
             {"CreateTime:", m.SZCREATETIME.str()},
             {"SendTime:", m.SZSENDTIME.str()},
+            {"AcknowledgementInfo", group},
             {"xmlns:", a.SZXMLNS.str()},
             {"AcknowledgementType:",
              a.SZACKNOWLEDGEMENTTYPE.str() + " " + a.SZACKNOWLEDGEMENTTYPE_DESC.str()},
@@ -42,7 +45,8 @@ public:
         std::vector<std::string> red;
         if (trimRight(a.SZRESULTCODE.view()) != "0000")
             red = {"ResultCode:", "ResultText:"};
-        TransportViewerWindow("Просмотр Envelope", {{"Envelope", pairs}}, nullptr, nullptr, red)
+        TransportViewerWindow("Просмотр Envelope", {{"Envelope", pairs}}, nullptr, nullptr, red,
+                              {"ResultText:"})
             .run();
     }
     void receipt(const gTKvit& k) override {

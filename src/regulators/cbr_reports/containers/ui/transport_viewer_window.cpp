@@ -17,7 +17,8 @@ namespace tq::modules::cbr_reports {
 TransportViewerWindow::TransportViewerWindow(std::string_view title,
                                              const std::vector<std::pair<std::string, Pairs>>& tabs,
                                              const std::string* report, QWidget* parent,
-                                             const std::vector<std::string>& red)
+                                             const std::vector<std::string>& red,
+                                             const std::vector<std::string>& multiLine)
     : kit::Window(title, parent) {
     auto* sheet = new QTabWidget(this);
     if (report) {
@@ -43,8 +44,18 @@ TransportViewerWindow::TransportViewerWindow(std::string_view title,
                 }
                 continue;
             }
-            auto* v = new QLineEdit(qs(value), host);
-            v->setReadOnly(true);
+            QWidget* v;
+            if (std::find(multiLine.begin(), multiLine.end(), label) != multiLine.end()) {
+                auto* t = new QPlainTextEdit(qs(value), host);
+                t->setReadOnly(true);
+                t->setFont(QFont(qs("Courier New")));
+                v = t;
+            } else {
+                auto* e = new QLineEdit(qs(value), host);
+                e->setReadOnly(true);
+                e->setCursorPosition(0); // a long value shows its beginning
+                v = e;
+            }
             if (std::find(red.begin(), red.end(), label) != red.end())
                 v->setStyleSheet(qs("color: rgb(255, 0, 0);"));
             rows->addRow(qs(label), v);
