@@ -127,6 +127,7 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
     for (const auto& e : sfs::directory_iterator(dir / "tu"))
         tk = e.path();
     ui.on("", "Требуется расшифровка ЭС", BtnOk, 1);
+    ASSERT_TRUE(fs::createFolders("d:\\").ok()); // the drive the viewer keeps its text on
     bool seen = false;
     test::whenModal<kit::Window>([&](kit::Window* v) {
         seen = true;
@@ -150,6 +151,10 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
     EXPECT_EQ(h.mViewTransportFile(win(tk)), 0) << ui.transcript();
     EXPECT_TRUE(seen);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    // The text shown is kept in d:\ZN_EXD_MPSO.txt too.
+    std::string kept;
+    EXPECT_TRUE(fs::readAll("d:\\ZN_EXD_MPSO.txt", kept).ok());
+    EXPECT_FALSE(kept.empty());
 
     struct Case {
         const char* code;

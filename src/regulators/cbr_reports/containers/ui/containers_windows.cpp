@@ -1,5 +1,6 @@
 #include "regulators/cbr_reports/containers/ui/containers_windows.h"
 
+#include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "platform/base64.h"
@@ -119,6 +120,9 @@ public:
             if (format == "xml")
                 exd.mXMLBuff2Text(text, text.size() * 4 + 4096);
         }
+        // The text shown is also kept in a file of its own, replaced each time (a failed write
+        // says so in its own box).
+        tcIO().Buff2File("d:\\ZN_EXD_MPSO.txt", text.data(), text.size());
         const gRegistration& r = d.GREGISTRATION;
         const std::string& group = TransportViewerWindow::kGroup;
         const Pairs pairs = {{"xmlns", t.SZXMLNS.str()},
