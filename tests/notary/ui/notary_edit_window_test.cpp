@@ -7,6 +7,7 @@
 #include "notary/ui/order_window.h"
 #include "notary/ui/party_window.h"
 #include "notary/ui/property_window.h"
+#include "notary/ui/notary_fields.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -523,6 +524,19 @@ TEST(NotaryPrintout, TheFeeOrderPrintsThePaymentOrTheExpense) {
     {
         OrderWindow w(s);
         w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_order.png"));
+        // The order's date is a day of the calendar, written dd.mm.yyyy.
+        kit::Entry* date = nullptr;
+        for (kit::Entry* e : w.findChildren<kit::Entry*>())
+            if (fromQs(e->text()) == notary_fields::dayText(today()))
+                date = e;
+        ASSERT_TRUE(date);
+        date->setText(qs("31.02.2026"));
+        f.ui.on("Дата", "Введено \"31.02.2026\"", BtnOk, 1);
+        test::buttonOf(w, "Печать")->click();
+        EXPECT_NE(w.result(), 1);
+        date->setText(qs("17.12.2026"));
+        test::buttonOf(w, "Печать")->click();
+        EXPECT_EQ(w.result(), 1);
     }
     gNotary doc = f.n.mNewNotary(1);
     cNotarius::mFillSampleNotary(doc);
