@@ -140,16 +140,21 @@ template <class App, class F> void applicantKeys(App& a, F&& f) {
     f("NARO_EMail", a.GORGANIZATION.SZEMAIL);
 }
 
-// The template's keys of the applicant's representative.
-template <class Att, class F> void attorneyKeys(Att& t, F&& f) {
+// The template's keys of the applicant's representative: his Russian name, his birth date,
+// authority and identity document, and his Russian address.
+template <class Att, class F> void attorneyNameKeys(Att& t, F&& f) {
     f("NAA_RFIO_Last", t.GNAME.SZLAST);
     f("NAA_RFIO_First", t.GNAME.SZFIRST);
     f("NAA_RFIO_Middle", t.GNAME.SZMIDDLE);
+}
+template <class Att, class F> void attorneyPersonKeys(Att& t, F&& f) {
     f("NAA_FIO_BirthDate", t.SZBIRTHDATE);
     f("NAA_FIO_Authority", t.SZAUTHORITY);
     f("NAA_FIO_PD_Code", t.GPERSONDOCUMENT.SZPRIVATEPERSONDOCUMENTCODE);
     f("NAA_FIO_PD_Name", t.GPERSONDOCUMENT.SZNAME);
     f("NAA_FIO_PD_SeriesNumber", t.GPERSONDOCUMENT.SZSERIESNUMBER);
+}
+template <class Att, class F> void attorneyAddressKeys(Att& t, F&& f) {
     auto& ad = t.GPERSONADDRESS.GADDRESSRF;
     f("NAA_FIO_PA_Reg", ad.SZREGISTRATION);
     f("NAA_FIO_PA_RegionCode", ad.SZREGIONCODE);
@@ -161,6 +166,11 @@ template <class Att, class F> void attorneyKeys(Att& t, F&& f) {
     f("NAA_FIO_PA_House", ad.SZHOUSE);
     f("NAA_FIO_PA_Building", ad.SZBUILDING);
     f("NAA_FIO_PA_Apartment", ad.SZAPARTMENT);
+}
+template <class Att, class F> void attorneyKeys(Att& t, F&& f) {
+    attorneyNameKeys(t, f);
+    attorneyPersonKeys(t, f);
+    attorneyAddressKeys(t, f);
 }
 
 // The applicant of the notification data's form (nullptr for another form).
@@ -222,16 +232,22 @@ int cNotarius::mSaveCommonFields(const gPledgeNotificationToNotary& n) const {
     const gNotificationData& d = n.GNOTIFICATIONDATA;
     if (d.LTYPE == 1 || d.LTYPE == 3) {
         const gFormUZ1& f = d.LTYPE == 1 ? d.GFORMUZ1 : static_cast<const gFormUZ1&>(d.GFORMUI1);
-        if (f.PQPLEDGEE && !f.PQPLEDGEE->empty())
+        // The bank as pledgee is a Russian organisation: a foreign first pledgee is no template.
+        if (f.PQPLEDGEE && !f.PQPLEDGEE->empty() && (*f.PQPLEDGEE)[1].GORGANIZATION.LTYPE == 1)
             pledgeeKeys((*f.PQPLEDGEE)[1].GORGANIZATION.GRUSSIANORGANIZATION, put);
     }
     const gNotificationApplicant* a = applicantOf(d);
     if (!a)
         return 0;
-    applicantKeys(*a, put);
-    mPutINI("NAA_Skip", a->FSKIPATTORNEY ? "1" : "0");
-    if (!a->FSKIPATTORNEY)
-        attorneyKeys(a->GATTORNEY, put);
+    if (a->LTYPE == 1)
+        applicantKeys(*a, put);
+    // NAA_Skip is the bank's own setting, set in the file by hand: never written here.
+    const gAttorney& t = a->GATTORNEY;
+    if (t.LTYPE == 1)
+        attorneyNameKeys(t, put);
+    attorneyPersonKeys(t, put);
+    if (t.GPERSONADDRESS.LTYPE == 1)
+        attorneyAddressKeys(t, put);
     return 0;
 }
 

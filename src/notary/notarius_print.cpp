@@ -12,6 +12,12 @@ namespace tq {
 
 namespace {
 
+// The box of a notification whose form is none of FormUZ1, FormUP1, FormUI1 (1, 2, 3).
+std::string unknownForm(int32_t form, std::string_view what) {
+    return "Форма уведомления " + std::to_string(form) + " не известна: " + std::string(what) +
+           ".||Подробности: " + std::to_string(form);
+}
+
 class Printout {
 public:
     explicit Printout(report::Lines& l) : l_(l) {}
@@ -80,6 +86,8 @@ private:
             l_.field("Регистрационный номер уведомления о возникновении залога",
                      d.GFORMUI1.SZCREATIONREFERENCENUMBER.view());
             lists(d.GFORMUI1);
+        } else {
+            message("", unknownForm(d.LTYPE, "его сведения не печатаются"));
         }
     }
 
@@ -352,7 +360,7 @@ int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSett
     const bool e = c.expense;
     FeeTexts f;
     if (!feeTexts(d, e, f)) {
-        message("", std::to_string(d.LTYPE));
+        message("", unknownForm(d.LTYPE, "распоряжение не печатается"));
         return -1;
     }
     const std::string& number = f.number;
@@ -380,7 +388,9 @@ int cNotarius::mOrderReport(report::Report& r, const gNotary& doc, const gPDSett
     l.line(s.SZBANKNAME.view(), 10, true);
     l.gap();
     l.line(headPost);
-    l.line(headPost.empty() && headName.empty() ? std::string() : "_______________" + headName);
+    // The name line is one of 63 characters, the underscores included.
+    l.line(headPost.empty() && headName.empty() ? std::string()
+                                                : ("_______________" + headName).substr(0, 63));
     l.gap();
     l.line("РАСПОРЯЖЕНИЕ", 14, true);
     l.line("БУХГАЛТЕРИИ", 14, true);
@@ -421,7 +431,7 @@ int cNotarius::mExport2ABS(const gNotary& doc, int32_t date, bool expense, tqFee
     const gNotificationData& d = doc.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA;
     FeeTexts f;
     if (!feeTexts(d, false, f)) {
-        message("", std::to_string(d.LTYPE));
+        message("", unknownForm(d.LTYPE, "документ в АБС не создается"));
         return -1;
     }
     gPDSettings s;

@@ -302,6 +302,46 @@ TEST(NotaryNames, ShortOrganisationNamesAndCleanFileNames) {
     EXPECT_EQ(cNotarius::mMakeFileName(up), "_9_aUZ1");
 }
 
+// The template takes from a shown notification only what the bank's next notifications start
+// from: a foreign first pledgee, a foreign name or address of the representative and an
+// applicant that is no organisation leave their keys as they were, and the bank's own NAA_Skip
+// is never written.
+TEST_F(NotaryXml, TheTemplateKeepsWhatTheShownNotificationDoesNotHold) {
+    for (auto [k, v] : {std::pair{"Pledgee_RO_NameFull", "АО Банк"}, {"NARO_NameFull", "АО Банк"},
+                        {"NAA_RFIO_Last", "Сидоров"}, {"NAA_FIO_PA_City", "Москва"},
+                        {"NAA_Skip", "0"}})
+        ASSERT_EQ(n.mPutINI(k, v), 0);
+    gNotary r = n.mNewNotary(1);
+    gPledgeNotificationToNotary& pn = r.GPLEDGENOTIFICATIONTONOTARY;
+    gFormUZ1& f = pn.GNOTIFICATIONDATA.GFORMUZ1;
+    tqParty foreign;
+    foreign.LTYPE = 1;
+    foreign.GORGANIZATION.LTYPE = 2;
+    foreign.GORGANIZATION.GRUSSIANORGANIZATION.SZNAMEFULL = "Foreign Ltd";
+    f.PQPLEDGEE.emplace();
+    f.PQPLEDGEE->add(foreign);
+    gNotificationApplicant& a = f.GNOTIFICATIONAPPLICANT;
+    a.LTYPE = 2;
+    a.GORGANIZATION.SZNAMEFULL = "Не организация";
+    a.FSKIPATTORNEY = 1;
+    a.GATTORNEY.LTYPE = 2;
+    a.GATTORNEY.GNAME.SZLAST = "Smith";
+    a.GATTORNEY.SZBIRTHDATE = "1980-01-15";
+    a.GATTORNEY.GPERSONADDRESS.LTYPE = 2;
+    a.GATTORNEY.GPERSONADDRESS.GADDRESSRF.SZCITY = "London";
+    pn.GNOTIFICATIONNOTARYADDRESS.SZNOTARYNAME = "Нотариусу Н.Н.";
+    ASSERT_EQ(n.mSaveCommonFields(pn), 0);
+    const struct {
+        const char* key;
+        const char* value;
+    } kept[] = {{"Pledgee_RO_NameFull", "АО Банк"}, {"NARO_NameFull", "АО Банк"},
+                {"NAA_RFIO_Last", "Сидоров"},       {"NAA_FIO_PA_City", "Москва"},
+                {"NAA_Skip", "0"},                  {"NAA_FIO_BirthDate", "1980-01-15"},
+                {"NotaryName", "Нотариусу Н.Н."}};
+    for (const auto& k : kept)
+        EXPECT_EQ(n.mGetINI(k.key), k.value) << k.key;
+}
+
 // The settings file holds the representative's personal data: its owner alone may read it.
 TEST_F(NotaryXml, TheSettingsFileIsTheOwnersOnly) {
     ASSERT_EQ(n.mPutINI("NAA_FIO_PD_SeriesNumber", "4510 123456"), 0);

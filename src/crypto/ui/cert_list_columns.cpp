@@ -11,11 +11,11 @@ kit::ListView& fileColumns(kit::ListView& l) {
         .column("SZFULLNAME", "Полное имя", "@s255", 200);
 }
 
-kit::ListView& certColumns(kit::ListView& l) {
+kit::ListView& certColumns(kit::ListView& l, const char* validity) {
     return l.column("SZNAME", "Название", "@s60", 100)
         .column("SZISSUER", "Издатель", "@s60", 100)
-        .column("LDATE1", "Время действия|c", "@d6.", 44)
-        .column("LDATE2", "Время действия|по", "@d6.", 44)
+        .column("LDATE1", "Время действия|c", validity, 44)
+        .column("LDATE2", "Время действия|по", validity, 44)
         .column("SZSTORAGE", "Хранилище", "@s20", 40)
         .column("SZCONTAINER", "Контейнер", "@s40", 60)
         .column("SZPROVNAME", "Провайдер", "@s40", 60)

@@ -6,7 +6,8 @@
 
 namespace tq {
 
-kit::ListView& certColumns(kit::ListView& l);
+// `validity`: the picture of the validity dates ("c", "по").
+kit::ListView& certColumns(kit::ListView& l, const char* validity = "@d6.");
 kit::ListView& fileColumns(kit::ListView& l);
 
 } // namespace tq

@@ -209,6 +209,7 @@ NotaryMainWindow::NotaryMainWindow(cNotarius& n, QWidget* parent)
     refillIn();
     refillOut();
     refillFrom();
+    inList_->setFocus(); // on its first row
 }
 
 NotaryMainWindow::~NotaryMainWindow() {
@@ -378,6 +379,8 @@ void NotaryMainWindow::absTab() {
     absCount_[2] = t.text("- отправленные: 0");
     t.text("Отображаются Договора обеспечения - Залоги\r\nСостояние - Открыт");
     absList_ = &t.list(abs_)
+                    .column("ID_CONTRACT", "ID_Contr", "", 0)
+                    .column("ID_CLIENT", "ID_Client", "", 0)
                     .column("REDUCE_NAME", "Клиент", "", 100)
                     .column("NUM_CONTRACT", "Договор|обеспечения", "", 60)
                     .column("DATE_SET", "Даты|с", "@d6.", 44)
@@ -391,6 +394,9 @@ void NotaryMainWindow::absTab() {
                     .column("SZUVN_CANCEL", "Снятие|№ уведомления", "", 60)
                     .column("SZUVT_CANCEL", "Снятие|Время увед-ния", "", 60)
                     .column("SZREESTRN", "№ записи в реестре", "", 60);
+    // The contract's and the client's identifiers are held for the row, not shown.
+    absList_->setColumnHidden(0, true);
+    absList_->setColumnHidden(1, true);
     absList_->onChoose([this](std::size_t row) { editAbsRow(row); });
     absList_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(absList_, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {

@@ -157,7 +157,9 @@ void NotificationWindow::formTab(kit::Form& f, gFormUZ1& form) {
     gPledgeContract& c = form.GPLEDGECONTRACT;
     f.entry("Сведения о договоре залога", field(c, "SZNAME"))
         ->setToolTip(qs("Сведения о договоре залога, иной сделке, на основании которой возникает залог в силу закона"));
-    f.entry("Дата договора", field(c, "SZDATE"));
+    kit::Entry* date = f.entry("Дата договора", field(c, "SZDATE"));
+    if (kind_ == Kind::Edit) // written as the contract's Date: yyyy-mm-dd
+        date->setCheck([](std::string_view v) { return checks::isoDate("Дата договора", v); });
     f.entry("Номер договора (при наличии)", field(c, "SZNUMBER"));
     f.entry("Срок исполнения основного обязательства", field(c, "SZTERMOFCONTRACT"));
     applicant(f, form.GNOTIFICATIONAPPLICANT);
@@ -191,7 +193,9 @@ void NotificationWindow::applicant(kit::Form& f, gNotificationApplicant& a) {
     f.entry("ФИО", nameField("SZLAST"));
     f.entry("", nameField("SZFIRST"));
     f.entry("", nameField("SZMIDDLE"));
-    f.entry("Дата рождения", field(t, "SZBIRTHDATE"));
+    kit::Entry* birth = f.entry("Дата рождения", field(t, "SZBIRTHDATE"));
+    if (kind_ == Kind::Edit) // written as the representative's BirthDate: yyyy-mm-dd
+        birth->setCheck([](std::string_view v) { return checks::isoDate("Дата рождения", v); });
     f.entry("Основание полномочий представителя:", field(t, "SZAUTHORITY"));
     notary_fields::document(f, t.GPERSONDOCUMENT);
     gNotaryAddressRF& ad = t.GPERSONADDRESS.GADDRESSRF;

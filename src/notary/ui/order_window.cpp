@@ -2,6 +2,7 @@
 #include "notary/ui/notary_fields.h"
 
 #include "platform/clock.h"
+#include "platform/field_checks.h"
 #include "platform/ui/qt_text.h"
 
 #include <QComboBox>
@@ -26,7 +27,11 @@ OrderWindow::OrderWindow(const gPDSettings& s, QWidget* parent) : kit::Window("�
     text("Распоряжение в бухгалтерию");
     heads_ = drop("Руководитель", filled(s.SZABOSS));
     users_ = drop("Исполнитель", filled(s.SZAUSER));
-    entry("Дата", kit::field(f_, "SZDATE"), "@s10");
+    // The order is dated in words: a day that is not one is refused here.
+    entry("Дата", kit::field(f_, "SZDATE"), "@s10")->setCheck([](std::string_view v) {
+        return v.empty() ? std::string("Дата: укажите дату распоряжения (дд.мм.гггг)")
+                         : checks::date("Дата", v);
+    });
     entry("УИП", kit::field(f_, "SZUIP"), "@s30");
     check("отнесение на расходы", kit::field(f_, "FEXPENSE"));
     button("Печать", [this] { accept(); });

@@ -33,7 +33,9 @@ PartyWindow::PartyWindow(tqParty& row, Kind kind, int mode, QWidget* parent)
     nameTitle_ = person.text("Резидент");
     notary_fields::name(person, p.GNAME);
     if (kind == Kind::EditPledgor)
-        person.entry("Дата рождения", field(p, "SZBIRTHDATE"), "@s10");
+        // Written as the notification's BirthDate: yyyy-mm-dd, or nothing.
+        person.entry("Дата рождения", field(p, "SZBIRTHDATE"), "@s10")
+            ->setCheck([](std::string_view v) { return checks::isoDate("Дата рождения", v); });
     else
         person.text("Дата рождения " + p.SZBIRTHDATE.str());
     notary_fields::document(person, p.GPERSONDOCUMENT);

@@ -166,7 +166,9 @@ void cRfm349FormModel::mRefreshFileList() {
         }
         path += komitaFolder_ + "\\";
     }
-    exd_.mQLog(QTRACE, "Путь поиска: " + path + " " + fileMask);
+    if (kind_.p550)
+        exd_.mQLog(QTRACE, "  Сканирование");
+    exd_.mQLog(QTRACE, "Путь поиска: " + path + fileMask);
     if (kind_.p550) {
         std::string ext;
         exd_.journal().mGetAF(1, formId_, ext, "ExtSavePathMask");
@@ -191,6 +193,8 @@ void cRfm349FormModel::mRefreshFileList() {
     if (!outFolder_.empty())
         outFolder_ = fs::withBackslash(outFolder_, fs::kBackslash);
     exd_.mQLog(QTRACE, "Путь архива: " + outFolder_);
+    if (!kind_.p550 && !kind_.fm443)
+        exd_.mQLog(QTRACE, path + fileMask); // the folder and the mask searched
     std::vector<fs::Entry> found;
     (void)fs::list(path, found, fileMask);
     for (const fs::Entry& e : found) {
@@ -360,8 +364,14 @@ bool cRfm349FormModel::mNewArchiveEntry() {
         int n = counter_ + 1;
         for (; n <= 999; ++n) {
             const std::string candidate = head + zeroPadded(n, 3);
-            if (!fs::exists(outFolder_ + candidate + "\\" + candidate + ".arj"))
+            const std::string path = outFolder_ + candidate + "\\" + candidate + ".arj";
+            if (kind_.p550)
+                exd_.mQLog(QTRACE, "Поиск архива: " + path);
+            if (!fs::exists(path)) {
+                if (kind_.p550)
+                    exd_.mQLog(QTRACE, "не найден. index = " + std::to_string(n));
                 break;
+            }
         }
         // Every number of the day taken: no archive may go over one already made.
         if (n > 999) {
@@ -409,6 +419,11 @@ ExdStepEnd cRfm349FormModel::next() {
 }
 
 void cRfm349FormModel::print(std::size_t pos) {
+    // The 550-P order print is a stub whatever is selected.
+    if (kind_.p550) {
+        message("", kind_.printStub);
+        return;
+    }
     if (pos < 1 || pos > rows.records()) {
         message("", "Сообщение не выбрано!");
         return;

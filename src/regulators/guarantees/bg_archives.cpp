@@ -72,6 +72,7 @@ int cEXD_BG::mScan(BgScanState& s, Queue<tqRunMsg>& trace, Queue<tqBgFileRow>& r
     if (!folder.empty())
         (void)fs::createFolders(folder);
     exd.mQLog(trace, "  Сканирование");
+    trace.get(trace.records())->LSORT = s.stepSort; // the entries after it keep the number
     exd.mQLog(trace, "Путь поиска: " + folder + s.fileMask);
     const std::string base = mArhFolder(bgSavePath(exd), s.reportDate);
     exd.mQLog(trace, "Путь архива: " + base);

@@ -58,6 +58,9 @@ struct BgScanState {
     std::string outMask;  // step 62
     int32_t sign = 0;     // f545Sign
     int32_t noPaper = 1;  // no qualified signature on paper guarantees
+    // The lSort of the form's step read last on opening (0 before any): the "Шаг" of the run
+    // log's entries from then on.
+    int32_t stepSort = 0;
     // The scan's counters.
     int archiveIndex = 0;
     int filesInArchive = 0;

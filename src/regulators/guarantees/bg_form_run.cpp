@@ -25,20 +25,27 @@ int cEXD_BG::mFormOpen(int32_t formId, BgForm& f) {
     exd.journal().mOpenFiles();
     exd.journal().mGet_EXDList_rec(f.form, formId);
     f.scan.pathMask = f.form.szFN.str();
-    exd.mQLog(f.trace, "Маска пути: " + f.scan.pathMask);
+    // Each entry of the run log carries the step read last.
+    auto log = [&](const std::string& text) {
+        exd.mQLog(f.trace, text);
+        f.trace.get(f.trace.records())->LSORT = f.scan.stepSort;
+    };
+    f.scan.stepSort = 0;
+    log("Маска пути: " + f.scan.pathMask);
     Queue<ZN_EXDStep> steps;
     exd.journal().mFill_qSteps(steps, formId, f.form.lType);
     for (const ZN_EXDStep& s : steps) {
+        f.scan.stepSort = s.lSort;
         if (s.lStatus == 0)
             continue;
         if (s.lStep == 61) {
             f.scan.fileMask = s.szParam1.str();
-            exd.mQLog(f.trace, "Маска файлов: " + f.scan.fileMask);
+            log("Маска файлов: " + f.scan.fileMask);
         } else if (s.lStep == 62) {
             f.scan.outMask = s.szParam1.str();
-            exd.mQLog(f.trace, "Маска выходного пути: " + f.scan.outMask);
+            log("Маска выходного пути: " + f.scan.outMask);
         } else if (s.lStep != 5 && s.lStep != 35) {
-            exd.mQLog(f.trace, "Этот шаг не обрабатывается");
+            log("Этот шаг не обрабатывается");
         }
     }
     f.scan.reportDate = cEXD::mGetPeriodDate(localNow().date, f.form.lPeriod);

@@ -21,6 +21,13 @@ std::string unknownKind(std::string_view type) {
     return "m365P_mPrintKVT нераспознанный TypeInf: \"" + std::string(type) + "\".";
 }
 
+// The box of a kind the print does not know: what is left out, then the log line's text.
+std::string unknownKindBox(std::string_view type, std::string_view leftOut,
+                           std::string_view where = {}) {
+    return "Вид сообщения 365-П \"" + std::string(type) + "\" не распознан: " +
+           std::string(leftOut) + ".||Подробности: " + std::string(where) + unknownKind(type);
+}
+
 void accountList(Bands& b, const std::vector<G365PAcc>& rows) {
     if (rows.empty())
         return;
@@ -268,7 +275,9 @@ void shortForm(cEXD& exd, Bands& b, const G365PGN& g) {
         b.field("По состоянию на дату:", d.DATASOOB);
         restList(b, d.AG365P_LISTACC);
     } else {
-        message("PrintFirst_Short", unknownKind(t));
+        message("Печать ответа 365-П",
+                unknownKindBox(t, "сообщение, на которое дан ответ, не напечатано",
+                               "PrintFirst_Short: "));
         exd.mLog(unknownKind(t), 1);
     }
 }
@@ -341,7 +350,7 @@ void message1(cEXD& exd, Bands& b, const QKVT& e, const report::Report& pages, s
     else if (t == "ТРЕБОВАНИЕБГ")
         trg(b, g.GTRG);
     else {
-        message("", unknownKind(t));
+        message("", unknownKindBox(t, "сообщение не напечатано"));
         exd.mLog(unknownKind(t), 1);
         return;
     }

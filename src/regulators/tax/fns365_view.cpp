@@ -251,7 +251,7 @@ P440ViewTab bosTab(const G365PBOS& d) {
     l.list.widths = {26, 10, 5, 18};
     for (const G365PAcc& a : d.AG365P_LISTACC)
         l.list.rows.push_back({accountPicture365(a.SZACC), a.SZTYPEACC, a.SZVAL,
-                               money365OrBlank(kopecks365(a.SZREST))});
+                               money365(kopecks365(a.SZREST))}); // a zero balance reads 0.00
     return {"Сведения об остатках денежный средств на счете (счетах)",
             {std::move(g), std::move(l)}};
 }
@@ -281,9 +281,9 @@ P440ViewTab operationsTab(const G365POffice& o) {
     P440ViewGroup g;
     g.rows = {r365("Файл:", path)};
     g.hasList = true;
-    g.list.heads = {"Счет",       "Строка", "",       "проводки",   "документа",
-                    "Контрагент", "Дебет",  "Кредит", "Назначение", "Вид",
-                    "ИНН",        "КПП",    "БИК",    "Счет",       "Банк"};
+    g.list.heads = {"Счет",       "Строка", "",       "Даты|проводки", "Даты|документа",
+                    "Контрагент", "Дебет",  "Кредит", "Назначение",    "Вид",
+                    "ИНН",        "КПП",    "БИК",    "Счет",          "Банк"};
     g.list.widths = {26, 6, 3, 10, 10, 30, 14, 14, 40, 4, 12, 10, 9, 20, 30};
     g.loadCaption = "Загрузить файл:";
     g.load = [path](P440ViewList& list) {
@@ -313,6 +313,8 @@ bool p365DocView(cEXD* exd, const G365PGN& g, P440View& v) {
     v.caption = "Просмотр сообщения 365-П";
     v.tabs.push_back(serviceTab365(g.GOFFICE));
     v.printShown = g.GOFFICE.FPRINT != 0;
+    if (g.GOFFICE.ID_SENT == 0)
+        v.printOff = "Печать недоступна: документ не связан с записью журнала (ID_SENT = 0)";
     const std::string& t = g.GOFFICE.TYPEINF;
     if (t == "РЕШЕНПРИОСТ")
         v.tabs.push_back(rpoTab(g.GRPO));
@@ -338,7 +340,8 @@ bool p365DocView(cEXD* exd, const G365PGN& g, P440View& v) {
         v.tabs.push_back(operationsTab(g.GOFFICE));
     } else {
         (void)exd;
-        message("", t);
+        message("", "Документ 365-П с типом информации \"" + t +
+                        "\" не распознан: показана только служебная часть.||Подробности: " + t);
         v.current = 0;
         return false;
     }
@@ -376,8 +379,8 @@ void p365NoticeView(cEXD* exd, const tq365pIzv& n, P440View& v) {
     if (exd) {
         const std::string name = trimmedRight(n.SZFN.view());
         g.buttons.push_back({"Дочерние записи", [exd, name] {
-                                 if (exd->journal().mGet_ID_GF_szGF(name) != 0)
-                                     exd->mGroupFilesWindow();
+                                 if (const int32_t id = exd->journal().mGet_ID_GF_szGF(name))
+                                     exd->mView_GF(id);
                                  else
                                      message("Дочерние записи",
                                              "Групповой файл не найден: " + name);

@@ -102,9 +102,10 @@ P440ViewGroup ubrTab(const GUBR& u) {
 
 P440ViewList orderList(const std::vector<tqPoruch>& orders) {
     P440ViewList l;
-    l.heads = {"НомПоруч", "ДатаПоруч", "Код",     "ВидПоручПоясн",
-               "НомСчПл",  "ВидСч",     "СумПлат", "НаимФПоруч"};
+    l.heads = {"НомПоруч", "ДатаПоруч", "ВидПоруч|Код", "ВидПоруч|ВидПоручПоясн",
+               "НомСчПл",  "ВидСч",     "СумПлат",      "НаимФПоруч"};
     l.widths = {6, 10, 1, 30, 20, 25, 20, 50};
+    l.right = {false, false, false, false, false, false, true, false};
     for (const tqPoruch& p : orders)
         l.rows.push_back({p.SZNOMPORUCH, p.SZDATAPORUCH, p.SZVIDPORUCH, p.SZVIDPORUCH_DESC,
                           p.SZNOMSCHPL, p.SZVIDSCH, p.FSZSUMPLAT, p.SZNAIMFPORUCH});
@@ -201,10 +202,11 @@ void requestView(const GZapros& z, P440View& v, const std::string& caption,
         } else {
             acc.title = "По указанным счетам";
             acc.hasList = true;
-            acc.list.heads = {"Счет"};
-            acc.list.widths = {20};
+            // The list of accounts; a request names the accounts only, not their type.
+            acc.list.heads = {"Счет", "Тип Счета"};
+            acc.list.widths = {20, 80};
             for (const tqPoUkazannym& p : z.PQPOUKAZANNYM)
-                acc.list.rows.push_back({p.SZNOMSCH});
+                acc.list.rows.push_back({p.SZNOMSCH, ""});
         }
         doc.groups.push_back(std::move(acc));
         v.tabs[0].groups.push_back(headBlock(z.gRUKNO));
@@ -242,12 +244,10 @@ void ordersDecisionView(const GAPx& a, P440View& v, const std::string& caption,
 void orderView(const GPoruch& p, P440View& v, bool wallet) {
     P440ViewTab doc{"Поручение налогового органа", {}};
     P440ViewGroup d;
-    d.rows = {row("№ поруч:", p.SZNOMPORUCH),
-              row("Дата поруч:", p.SZDATAPORUCH),
-              row("Вид пл.:", p.SZVIDPLAT),
-              {"СуммаПлат:",
-               {p.FSZSUMPLAT, p.SZSTATUS},
-               "Статус составителя расчетного документа (101)"}};
+    Row sum{"СуммаПлат:", {p.FSZSUMPLAT, p.SZSTATUS}, "Статус составителя расчетного документа (101)"};
+    sum.tipFrom = 1; // the tip is the status box's
+    d.rows = {row("№ поруч:", p.SZNOMPORUCH), row("Дата поруч:", p.SZDATAPORUCH),
+              row("Вид пл.:", p.SZVIDPLAT), std::move(sum)};
     P440ViewGroup payer{"Плательщик", {}};
     payer.rows = {row("ИНН:", p.SZINNNP),
                   row("КПП:", p.SZKPPNP),
@@ -269,7 +269,7 @@ void orderView(const GPoruch& p, P440View& v, bool wallet) {
                  row("", p.SZSROKUPLTR, "Налоговый период (107)"),
                  row("", p.SZNOMTREB, "Номер налогового документа (108)"),
                  row("", p.SZDATATREB, "Дата налогового документа (109)"),
-                 multi("", p.SZNAZNPL, "Назначение платежа"),
+                 multi("", p.SZNAZNPL),
                  row("Вид:", p.SZVIDOP),
                  row("Очер:", p.SZOCHERPL),
                  row("УНКГН:", p.SZUNKGN)};
@@ -394,7 +394,10 @@ int mView_gFile(cEXD& exd, const gFile& g) {
     P440View v;
     if (!p440View(g, v)) {
         ui().setClipboard(g.SZTIPINF);
-        message("", "mView_gFile not supprorts " + g.SZTIPINF);
+        message("", "Документ с типом информации " + g.SZTIPINF +
+                        " не просматривается: для него нет окна.||Подробности: mView_gFile not "
+                        "supprorts " +
+                        g.SZTIPINF);
         return 0;
     }
     if (Tax440ViewWindows* w = Tax440ViewWindows::bound())

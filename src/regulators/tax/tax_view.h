@@ -20,13 +20,15 @@ struct P440ViewRow {
     std::string label;
     std::vector<std::string> values; // several boxes side by side (a name in three parts)
     std::string tip;
+    std::size_t tipFrom = 0; // the tip is on the boxes from this one on
     bool multiLine = false;
     bool fixedPitch = false; // a file's text in a fixed-pitch font
 };
 
 struct P440ViewList {
-    std::vector<std::string> heads;
-    std::vector<int> widths; // characters
+    std::vector<std::string> heads; // "Group|Column": the column under its group's heading
+    std::vector<int> widths;        // characters
+    std::vector<bool> right;        // per column: right-aligned (amounts)
     std::vector<std::vector<std::string>> rows;
     std::vector<int> styles; // per row: 0 plain, 1 bold and blue (an account of a statement)
 };
@@ -59,6 +61,7 @@ struct P440View {
     std::vector<P440ViewTab> tabs; // the service tab first, the document tab second
     std::size_t current = 1;       // the tab shown first (0-based): the document
     bool printShown = true;        // the window has a "Печать" button
+    std::string printOff;          // why "Печать" can do nothing, when it cannot
 };
 
 // The description of the group's document; false when its type has no window.

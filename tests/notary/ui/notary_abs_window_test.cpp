@@ -15,6 +15,7 @@
 #include "support/scripted_ui.h"
 #include "support/test_env.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -82,6 +83,13 @@ TEST(NotaryAbsTab, TheExtraFieldsAreCheckedBeforeTheRowTakesThem) {
     QApplication::processEvents();
     ASSERT_EQ(w.absRows().records(), 1u) << f.ui.transcript();
     EXPECT_EQ(w.absCounts(), "Всего записей: 1|из них: - заполненные: 1|- отправленные: 0");
+    // The list holds the contract's and the client's identifiers out of sight, then the client.
+    const QAbstractItemModel* m = w.absList()->model();
+    const char* heads[] = {"ID_Contr", "ID_Client", "Клиент"};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(fromQs(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()), heads[c]);
+        EXPECT_EQ(w.absList()->isColumnHidden(c), c < 2) << heads[c];
+    }
     w.sheet()->setCurrentIndex(5);
     shot(w, "notary_abs_tab.png");
 

@@ -7,6 +7,7 @@
 #include "notary/ui/order_window.h"
 #include "notary/ui/party_window.h"
 #include "notary/ui/property_window.h"
+#include "notary/ui/notary_fields.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fs.h"
@@ -145,6 +146,19 @@ TEST(NotaryNotificationWindow, ANewNotificationIsWrittenFromTheTemplateAndTheRow
     EXPECT_EQ(applicant.SZROLE.str(), role);
     EXPECT_TRUE(std::filesystem::is_empty(f.dir / "in"));
     type(w, applicant, "SZROLE", role.c_str());
+    // The dates written as the XML's dates are entered yyyy-mm-dd: another form is refused
+    // (the file would not read back).
+    auto refused = [&](auto& rec, const char* name, cstring<13>& value, const char* prompt) {
+        const std::string kept = value.str();
+        type(w, rec, name, "01.12.2026");
+        f.ui.on(prompt, "Введено \"01.12.2026\"", BtnOk, 1);
+        w.save();
+        EXPECT_NE(w.result(), 1) << prompt;
+        EXPECT_EQ(value.str(), kept) << prompt;
+        type(w, rec, name, kept.c_str());
+    };
+    refused(uz.GPLEDGECONTRACT, "SZDATE", uz.GPLEDGECONTRACT.SZDATE, "Дата договора");
+    refused(applicant.GATTORNEY, "SZBIRTHDATE", applicant.GATTORNEY.SZBIRTHDATE, "Дата рождения");
     f.ui.on("", "Сохранено в", BtnOk);
     w.save();
     EXPECT_EQ(w.result(), 1) << f.ui.transcript();
@@ -195,6 +209,15 @@ TEST(NotaryNotificationWindow, TheRowWindowsSetTheKindsTheirCheckBoxesShow) {
     EXPECT_EQ(visibleTabs(w.sheet()), std::vector<std::string>{"Физическое лицо"});
     EXPECT_EQ(fromQs(w.nameTitle()->text()), "ФИО");
     w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_pledgor.png"));
+    // The birth date is entered yyyy-mm-dd (the notification's BirthDate) or left blank.
+    for (const char* wrong : {"15.01.1980", "1980-02-30"}) {
+        type(w, r.GPRIVATEPERSON, "SZBIRTHDATE", wrong);
+        ui.on("Дата рождения", std::string("Введено \"") + wrong + "\"", BtnOk, 1);
+        w.save();
+        EXPECT_NE(w.result(), 1) << wrong;
+        EXPECT_EQ(r.GPRIVATEPERSON.SZBIRTHDATE.str(), "") << wrong;
+    }
+    type(w, r.GPRIVATEPERSON, "SZBIRTHDATE", "1980-01-15");
     w.setForeignPerson(true);
     EXPECT_EQ(fromQs(w.nameTitle()->text()), "ФИО иностранного гражданина");
     w.setAddressRF(false);
@@ -501,6 +524,19 @@ TEST(NotaryPrintout, TheFeeOrderPrintsThePaymentOrTheExpense) {
     {
         OrderWindow w(s);
         w.grab().save(QString::fromStdString(test::binaryDir() + "/notary_order.png"));
+        // The order's date is a day of the calendar, written dd.mm.yyyy.
+        kit::Entry* date = nullptr;
+        for (kit::Entry* e : w.findChildren<kit::Entry*>())
+            if (fromQs(e->text()) == notary_fields::dayText(today()))
+                date = e;
+        ASSERT_TRUE(date);
+        date->setText(qs("31.02.2026"));
+        f.ui.on("Дата", "Введено \"31.02.2026\"", BtnOk, 1);
+        test::buttonOf(w, "Печать")->click();
+        EXPECT_NE(w.result(), 1);
+        date->setText(qs("17.12.2026"));
+        test::buttonOf(w, "Печать")->click();
+        EXPECT_EQ(w.result(), 1);
     }
     gNotary doc = f.n.mNewNotary(1);
     cNotarius::mFillSampleNotary(doc);
@@ -534,6 +570,38 @@ TEST(NotaryPrintout, TheFeeOrderPrintsThePaymentOrTheExpense) {
     f.ui.on("", "В распоряжении печатается только сообщения от Банка", BtnOk);
     report::Report none;
     EXPECT_EQ(f.n.mOrderReport(none, cert, s, c), -1);
+
+    // The head's name line holds 63 characters, its fifteen underscores included.
+    c.expense = false;
+    c.head = "Председатель|" + std::string(60, 'N');
+    report::Report longName;
+    ASSERT_EQ(f.n.mOrderReport(longName, doc, s, c), 0);
+    ASSERT_TRUE(kit::savePdf(longName, pdf));
+    const std::string l = pdfText(pdf);
+    EXPECT_NE(l.find("_______________" + std::string(48, 'N')), std::string::npos) << l;
+    EXPECT_EQ(l.find("_______________" + std::string(49, 'N')), std::string::npos) << l;
+
+    // A form that is none of the three is named in a readable box: no order, no document.
+    gNotary odd = doc;
+    odd.GPLEDGENOTIFICATIONTONOTARY.GNOTIFICATIONDATA.LTYPE = 9;
+    f.ui.on("", "Форма уведомления 9 не известна: распоряжение не печатается.||Подробности: 9",
+            BtnOk, 1);
+    report::Report oddOrder;
+    EXPECT_EQ(f.n.mOrderReport(oddOrder, odd, s, c), -1);
+    f.ui.on("", "Форма уведомления 9 не известна: документ в АБС не создается.||Подробности: 9",
+            BtnOk, 1);
+    tqFeeEntry entry;
+    EXPECT_EQ(f.n.mExport2ABS(odd, c.date, false, entry), -1);
+    // The printout says so too, and prints the document without its form part.
+    Queue<tqNotaryRow> rows;
+    tqNotaryRow row;
+    row.SZFN = "odd.xml";
+    row.GNOTARY = std::make_shared<gNotary>(odd);
+    rows.add(row);
+    f.ui.on("", "Форма уведомления 9 не известна: его сведения не печатаются.||Подробности: 9",
+            BtnOk, 1);
+    report::Report printout;
+    EXPECT_EQ(f.n.mNotaryReport(printout, rows, 0), 1);
 }
 
 } // namespace

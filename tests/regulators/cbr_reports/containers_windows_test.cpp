@@ -3,7 +3,9 @@
 // place; the container viewer of a container we built and the envelope viewer, whose result is
 // red unless it is "0000".
 #include "../../exchange/engine/engine_fixture.h"
+#include "common/tcio.h"
 #include "exchange/core/exd.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/ui/qt_text.h"
 #include "regulators/cbr_reports/containers/cexd_mpso.h"
@@ -14,7 +16,10 @@
 #include "support/layout_check.h"
 #include "support/when_modal.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -57,8 +62,23 @@ TEST_F(ContainerWindows, TheDeskShowsTheBankOfRussiaKeysAndChangesThemInTheExcha
     EXPECT_EQ(x.keyDescription("0009ZZZZZZ01"), "");
     EXPECT_EQ(x.keyDescription(""), "");
 
+    // Beside the date the weekday of today.
+    EXPECT_EQ(x.SZWEEKDAY.str(), tcIO().mDate2Words(today(), 0));
     XmlExchangeWindow w(x);
     w.show();
+    // "Test" does nothing, and says so.
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (fromQs(b->text()) == "Test") {
+            EXPECT_FALSE(b->isEnabled());
+            EXPECT_FALSE(b->toolTip().isEmpty());
+        }
+    // A file that came while the window was in the background is listed when it has the focus
+    // again.
+    writeFile(dir / "xml" / "EXD_XML_szPathFromTU" / "late.xml", "<a/>");
+    w.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+    EXPECT_EQ(x.QFROM.records(), 1u);
     auto* tabs = w.findChild<QTabWidget*>();
     ASSERT_TRUE(tabs);
     tabs->setCurrentIndex(tabs->count() - 1);
@@ -107,6 +127,7 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
     for (const auto& e : sfs::directory_iterator(dir / "tu"))
         tk = e.path();
     ui.on("", "Требуется расшифровка ЭС", BtnOk, 1);
+    ASSERT_TRUE(fs::createFolders("d:\\").ok()); // the drive the viewer keeps its text on
     bool seen = false;
     test::whenModal<kit::Window>([&](kit::Window* v) {
         seen = true;
@@ -118,12 +139,22 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
         auto* text = v->findChild<QPlainTextEdit*>();
         ASSERT_TRUE(text);
         EXPECT_EQ(text->font().family(), qs("Courier New"));
+        // The container's fields under their groups.
+        std::vector<std::string> groups;
+        for (QGroupBox* g : v->findChildren<QGroupBox*>())
+            groups.push_back(fromQs(g->title()));
+        EXPECT_EQ(groups,
+                  (std::vector<std::string>{"ЧастьПакета", "ДанныеТК", "ЭС", "Регистрация"}));
         // The content stays encrypted, so what the text shows is not checked.
         test::grabTo(*v, "container_tk.png");
     });
     EXPECT_EQ(h.mViewTransportFile(win(tk)), 0) << ui.transcript();
     EXPECT_TRUE(seen);
     EXPECT_EQ(ui.boxes().size(), 1u) << ui.transcript();
+    // The text shown is kept in d:\ZN_EXD_MPSO.txt too.
+    std::string kept;
+    EXPECT_TRUE(fs::readAll("d:\\ZN_EXD_MPSO.txt", kept).ok());
+    EXPECT_FALSE(kept.empty());
 
     struct Case {
         const char* code;
@@ -147,6 +178,17 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
             seen = true;
             EXPECT_EQ(fromQs(v->windowTitle()), "Просмотр Envelope");
             int coloured = 0, codeRows = 0;
+            // The message and its acknowledgement under their groups; the result text in a
+            // multi-line box of a fixed-pitch font.
+            std::vector<std::string> groups;
+            for (QGroupBox* g : v->findChildren<QGroupBox*>())
+                groups.push_back(fromQs(g->title()));
+            EXPECT_EQ(groups, (std::vector<std::string>{"MessageInfo", "AcknowledgementInfo"}));
+            for (QPlainTextEdit* t : v->findChildren<QPlainTextEdit*>()) {
+                EXPECT_EQ(fromQs(t->toPlainText()), "Отказ");
+                EXPECT_EQ(t->font().family(), qs("Courier New"));
+                coloured += t->styleSheet().contains(qs("255, 0, 0"));
+            }
             for (QLineEdit* e : v->findChildren<QLineEdit*>()) {
                 const bool isRed = e->styleSheet().contains(qs("255, 0, 0"));
                 coloured += isRed;
@@ -156,10 +198,7 @@ TEST_F(ContainerWindows, TheViewersShowAContainerAndAnEnvelopeWithItsResultInRed
                 }
             }
             EXPECT_EQ(codeRows, 1);
-            bool textShown = false;
-            for (QLineEdit* e : v->findChildren<QLineEdit*>())
-                textShown = textShown || fromQs(e->text()) == "Отказ";
-            EXPECT_TRUE(textShown);
+            ASSERT_EQ(v->findChildren<QPlainTextEdit*>().size(), 1);
             EXPECT_EQ(coloured, c.red ? 2 : 0); // the code and its text
             if (c.red)
                 test::grabTo(*v, "envelope_refused.png");

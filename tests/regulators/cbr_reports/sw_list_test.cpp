@@ -4,6 +4,7 @@
 #include "platform/fs.h"
 #include "platform/ui/qt_text.h"
 #include "regulators/cbr_reports/ui/sw_list_window.h"
+#include "support/button_of.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -27,6 +28,10 @@ TEST_F(SWListTest, FindsInSubfoldersAndDeletesOneByOne) {
     cSWList s(*exd);
     EXPECT_EQ(s.SZPATH, fs::fromPosix(k.string()));
     SWListWindow w(s);
+    // "Выполнить" can do nothing: it is disabled and says where deleting is done.
+    ASSERT_TRUE(test::buttonOf(w, "Выполнить"));
+    EXPECT_FALSE(test::buttonOf(w, "Выполнить")->isEnabled());
+    EXPECT_FALSE(test::buttonOf(w, "Выполнить")->toolTip().isEmpty());
     w.maskList()->setCurrentIndex(1); // "*INN*.*"
     w.search();
     w.resize(700, 300);

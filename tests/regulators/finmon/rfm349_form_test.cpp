@@ -10,6 +10,8 @@
 #include "support/refused_journal.h"
 #include "support/scripted_ui.h"
 
+#include <algorithm>
+
 namespace tq {
 namespace {
 
@@ -53,6 +55,17 @@ TEST_F(Rfm349Form, FilesAreGroupedByTwoThousandUnderTheDaysFreeNumbers) {
     for (const tqRunMsg& t : m->QTRACE)
         skipped = skipped || t.SZSTR.str() == "Пропускаем: short.xml. Неверная длина имени файла 9";
     EXPECT_TRUE(skipped);
+    // The run log names the folder searched with its mask, twice: after "Путь поиска: " and,
+    // once the archive folder is known, alone.
+    const std::string searched = win(dir / "req") + "\\*.xml";
+    std::vector<std::string> lines;
+    for (const tqRunMsg& t : m->QTRACE)
+        lines.push_back(t.SZSTR.str());
+    const auto at = std::find(lines.begin(), lines.end(), "Путь поиска: " + searched);
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, 3);
+    EXPECT_EQ(at[1].rfind("Путь архива: ", 0), 0u) << at[1];
+    EXPECT_EQ(at[2], searched);
 }
 
 TEST_F(Rfm349Form, RefusalNamesGiveTheirKindAndKeys) {
@@ -248,6 +261,26 @@ TEST_F(Rfm349Form, ReceiptsOfTheBankOfRussiaGoOutInArchivesOfAThousand) {
     auto a = archives(*m);
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[0]->SZSTR.str(), "ARH550P_1234_0000_" + day + "_001");
+    {
+        // The scan and the search for a free archive number are in the run log.
+        std::vector<std::string> lines;
+        for (const tqRunMsg& t : m->QTRACE)
+            lines.push_back(t.SZSTR.str());
+        const auto scan = std::find(lines.begin(), lines.end(), "  Сканирование");
+        ASSERT_NE(scan, lines.end());
+        EXPECT_EQ(scan[1], "Путь поиска: " + win(dir / "req") + "\\*.xml");
+        const std::string first = "ARH550P_1234_0000_" + day + "_001";
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "Поиск архива: " + win(dir / "arh550") + "\\" + first + "\\" + first +
+                                ".arj"),
+                  lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "не найден. index = 1"), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "не найден. index = 2"), lines.end());
+        // "Печать" is a stub whatever the selection.
+        test::ScriptedUi ui;
+        ui.on("", "Заглушка", BtnOk, 1);
+        m->print(0);
+    }
     EXPECT_EQ(a[0]->SZOKUD.str(), "1000");
     EXPECT_EQ(a[1]->SZOKUD.str(), "1");
     EXPECT_EQ(a[1]->SZDESC.str(), "fsfm550.002");

@@ -197,11 +197,13 @@ TEST_F(BgArchives, AllArchiveNamesTakenListNothing) {
     EXPECT_NE(traceText(trace).find("Все имена архивов на дату заняты"), std::string::npos);
 }
 
-// The form window's state comes from the form of type 27 and its steps.
+// The form window's state comes from the form of type 27 and its steps; each run-log entry
+// carries the step read last ("Шаг"), the scan's the last step of the form.
 TEST_F(BgArchives, FormOpensWithItsMasksAndDate) {
-    const int32_t id =
-        addForm(27, "БГ", "fts545", {step(61, "*.xml|*.sign"), step(62, "out\\"), step(7, "x")},
-                "БГ в ФТС (545П)");
+    const int32_t id = addForm(
+        27, "БГ", "fts545",
+        {step(61, "*.xml|*.sign"), step(62, "out\\"), step(7, "x"), step(5, "")},
+        "БГ в ФТС (545П)");
     BgForm f;
     ASSERT_EQ(bg.mFormOpen(id, f), 0);
     EXPECT_EQ(f.regn, "1234");
@@ -212,8 +214,13 @@ TEST_F(BgArchives, FormOpensWithItsMasksAndDate) {
     const std::string t = traceText(f.trace);
     EXPECT_NE(t.find("Маска файлов: *.xml|*.sign"), std::string::npos) << shown(f.trace);
     EXPECT_NE(t.find("Этот шаг не обрабатывается"), std::string::npos) << shown(f.trace);
+    ASSERT_EQ(f.trace.records(), 4u) << shown(f.trace);
+    for (std::size_t i = 1; i <= 4; ++i)
+        EXPECT_EQ(f.trace[i].LSORT, int32_t(i - 1)) << f.trace[i].SZSTR.str();
     // Nothing in the sending folder: the run says so and the window may close.
     ASSERT_EQ(bg.mScan(f.scan, f.trace, f.rows), 0);
+    for (std::size_t i = 5; i <= f.trace.records(); ++i)
+        EXPECT_EQ(f.trace[i].LSORT, 4) << f.trace[i].SZSTR.str();
     EXPECT_EQ(bg.mFormNext(f, nullptr), 0);
     EXPECT_NE(traceText(f.trace).find("Нет отмеченных записей - завершение"), std::string::npos);
 }

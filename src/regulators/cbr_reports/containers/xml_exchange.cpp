@@ -40,7 +40,7 @@ bool cXmlExchange::mOpen() {
     SZMASK = "*.xml";
     REPORTDATE = today();
     if (exd_.PCIO)
-        SZWEEKDAY = exd_.PCIO->mDate2Words(REPORTDATE, 2);
+        SZWEEKDAY = exd_.PCIO->mDate2Words(REPORTDATE, 0); // the weekday
     SZPATHTOTU = exd_.mGetIniValue(kSetToTU.key, kSetToTU.def);
     SZPATHFROMTU = exd_.mGetIniValue(kSetFromTU.key, kSetFromTU.def);
     SZPATHARH = exd_.mGetIniValue(kSetArh.key, kSetArh.def);

@@ -37,7 +37,8 @@ SWListWindow::SWListWindow(cSWList& s, QWidget* parent) : kit::Window("SW_List",
     QObject::connect(ctrlDel, &QShortcut::activated, this, [this] { remove(false); });
     button("Запрос", [this] { search(); });
     button(
-        "Выполнить", [] {}, "Нет действия");
+        "Выполнить", [] {}, "Удаление выполняется из списка: Del или Ctrl+Del")
+        ->setEnabled(false);
     button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);
     kit::enter2Tab(this);

@@ -60,7 +60,7 @@ BgFormWindow::BgFormWindow(cEXD_BG& bg, BgForm& f, QWidget* parent)
             scan();
         });
     p.entry("ПИН код:", kit::field(f_, "SZPIN"))->setEchoMode(QLineEdit::Password);
-    certs_ = &certColumns(p.list(f_.certs));
+    certs_ = &certColumns(p.list(f_.certs), "@d05."); // dd.mm.yy
     for (std::size_t i = 1; !f_.serial.empty() && i <= f_.certs.records(); ++i)
         if (f_.certs[i].SZSERIALNUMBER.view() == f_.serial) {
             certs_->select(i);

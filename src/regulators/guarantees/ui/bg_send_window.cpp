@@ -22,7 +22,7 @@ BgSendWindow::BgSendWindow(BgSendAsk& ask, QWidget* parent)
                 a_.viewCert(sn);
         },
         "Показать сертификат");
-    certs_ = &certColumns(list(a_.certs));
+    certs_ = &certColumns(list(a_.certs), "@d05."); // as the form window: dd.mm.yy
     for (std::size_t p = 1; !a_.serial.empty() && p <= a_.certs.records(); ++p)
         if (a_.certs[p].SZSERIALNUMBER.view() == a_.serial) {
             certs_->select(p);

@@ -68,10 +68,22 @@ public:
     }
     ~ListPickWindow() override { sortBy(s_.code); }
 
-    // Modal: the position picked, or 0.
+    // Modal: the position picked, or 0. The list is back in code order then, and the position
+    // is the picked row's place in it (not its place in the order the operator sorted it).
     std::size_t pick() {
         const int pos = run();
-        return pos > 0 ? static_cast<std::size_t>(pos) : 0;
+        const T* r = pos > 0 ? q_.get(static_cast<std::size_t>(pos)) : nullptr;
+        if (!r) {
+            sortBy(s_.code);
+            return 0;
+        }
+        const std::string code(s_.code(*r));
+        const std::string name = s_.name ? std::string(s_.name(*r)) : std::string();
+        sortBy(s_.code);
+        for (std::size_t p = 1; p <= q_.records(); ++p)
+            if (s_.code(q_[p]) == code && (!s_.name || s_.name(q_[p]) == name))
+                return p;
+        return 0;
     }
     // The popup's item: 1 picks, 2 sorts by code, 3 by name.
     void menuItem(int n) {

@@ -143,8 +143,8 @@ TaxBranchWindow::TaxBranchWindow(cExd440PBranchNotice& notice, QWidget* parent)
     });
 
     button("Да", [this] {
-        confirm();
-        closeWith(1);
+        if (confirm())
+            closeWith(1);
     });
     button("Отмена", [this] { closeWith(0); });
     button(
@@ -208,15 +208,16 @@ void TaxBranchWindow::popupItem(int item) {
     branches_->refresh();
 }
 
-void TaxBranchWindow::confirm() {
+bool TaxBranchWindow::confirm() {
     if (!kit::checkLines(lineChecks_))
-        return;
+        return false;
     for (auto& [edit, value] : texts_)
         *value = fromQs(edit->text());
     n_.condR = r_->isChecked();
     n_.condP = p_->isChecked();
     n_.condZ = z_->isChecked();
     n_.confirm();
+    return true;
 }
 
 } // namespace tq::modules::tax

@@ -24,8 +24,9 @@ public:
 
     void setEventCode(int index);
     void popupItem(int item);
-    // "Да": the fields go back into the notice.
-    void confirm();
+    // "Да": the fields go back into the notice; false when a field is refused (the window
+    // stays open on it).
+    bool confirm();
     kit::ListView& branches() const { return *branches_; }
 
 private:

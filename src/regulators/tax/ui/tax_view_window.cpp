@@ -46,7 +46,7 @@ void TaxViewWindow::addGroup(QWidget* page, QVBoxLayout* lay, const P440ViewGrou
                 e->setCursorPosition(0);
                 w = e;
             }
-            if (!row.tip.empty())
+            if (!row.tip.empty() && std::size_t(values->count()) >= row.tipFrom)
                 w->setToolTip(qs(row.tip));
             values->addWidget(w);
         }
@@ -65,7 +65,10 @@ void TaxViewWindow::addGroup(QWidget* page, QVBoxLayout* lay, const P440ViewGrou
         auto* t = new QTableWidget(int(g.list.rows.size()), int(g.list.heads.size()), box);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         for (std::size_t c = 0; c < g.list.heads.size(); ++c) {
-            t->setHorizontalHeaderItem(int(c), new QTableWidgetItem(qs(g.list.heads[c])));
+            // A column under a group heading ("ВидПоруч|Код") shows the group above it.
+            QString head = qs(g.list.heads[c]);
+            head.replace(QLatin1Char('|'), QLatin1Char('\n'));
+            t->setHorizontalHeaderItem(int(c), new QTableWidgetItem(head));
             if (c < g.list.widths.size())
                 t->setColumnWidth(
                     int(c), fontMetrics().averageCharWidth() * std::max(g.list.widths[c], 6) + 8);
@@ -90,6 +93,8 @@ void TaxViewWindow::fillTable(QTableWidget* t, const P440ViewList& l) {
     for (std::size_t i = 0; i < l.rows.size(); ++i)
         for (std::size_t c = 0; c < l.rows[i].size(); ++c) {
             auto* item = new QTableWidgetItem(qs(l.rows[i][c]));
+            if (c < l.right.size() && l.right[c])
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (i < l.styles.size() && l.styles[i] == 1) {
                 QFont f = item->font();
                 f.setBold(true);
@@ -126,6 +131,8 @@ TaxViewWindow::TaxViewWindow(const P440View& view, std::function<void()> print, 
         },
         "Печать документа");
     p->setEnabled(bool(print));
+    if (!print && !view.printOff.empty())
+        p->setToolTip(qs(view.printOff));
     p->setVisible(view.printShown);
     QPushButton* close = button("Закрыть", [this] { closeWith(0); });
     kit::setListStyle(this, 10);

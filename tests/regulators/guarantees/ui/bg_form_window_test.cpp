@@ -37,7 +37,14 @@ TEST(BgFormWindow, ListsTheFilesAndRedescribesThemOnTheOptions) {
     f.scan.pathMask = fs::fromPosix(dir.str() + "/send");
     f.scan.fileMask = "*.xml";
     f.scan.sign = 1;
+    tqCertList cert;
+    cert.SZNAME = "Иванов";
+    cert.LDATE1 = dateFromYmd(2026, 5, 12);
+    f.certs.add(cert);
     BgFormWindow w(bg, f);
+    // The certificate's validity reads dd.mm.yy; an end of validity not given stays blank.
+    EXPECT_EQ(fromQs(w.certs()->model()->index(0, 2).data().toString()), "12.05.26");
+    EXPECT_EQ(fromQs(w.certs()->model()->index(0, 3).data().toString()), "");
     w.resize(1000, 600);
     w.grab().save(QString::fromStdString(test::binaryDir() + "/bg_form.png"));
     ASSERT_EQ(f.rows.records(), 3u);

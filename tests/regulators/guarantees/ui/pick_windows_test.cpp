@@ -3,6 +3,7 @@
 #include "regulators/guarantees/ui/bg_code_pick_window.h"
 #include "regulators/guarantees/ui/list_pick_window.h"
 #include "support/test_env.h"
+#include "support/when_modal.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -47,6 +48,26 @@ TEST(ListPickWindow, SortedByNameReturnsToCodeOrder) {
         w.grab().save(QString::fromStdString(test::binaryDir() + "/bg_lang_pick.png"));
     }
     EXPECT_EQ(q[1].CODE.str(), "de");
+
+    // A row picked while the list is sorted by name is the row handed back, in code order.
+    ListPickWindow<tqLang> w(q,
+                             {"Список языков",
+                              {{"CODE", "lat2", "", 20}, {"NAME", "Название", "", 160}},
+                              "Выбрать|-|Сортировать по Коду|Сортировать по Наименованию",
+                              [](const tqLang& r) { return r.CODE.view(); },
+                              [](const tqLang& r) { return r.NAME.view(); },
+                              "",
+                              {}},
+                             "");
+    test::whenModal<kit::Window>([&w](kit::Window*) {
+        w.menuItem(3);           // by name: Английский, Немецкий, Русский
+        w.rows()->select(1);     // Английский
+        w.menuItem(1);           // "Выбрать"
+    });
+    const std::size_t picked = w.pick();
+    ASSERT_TRUE(q.get(picked));
+    EXPECT_EQ(q[picked].CODE.str(), "en");
+    EXPECT_EQ(q[1].CODE.str(), "de") << "back in code order";
 }
 
 } // namespace

@@ -56,7 +56,10 @@ TEST_F(Print365, MessagesByKind) {
     EXPECT_TRUE(has(out, "Сумма 1,234.56")) << out;
     EXPECT_TRUE(has(out, "Поручение на продажу валюты"));
 
-    ui.on("", "m365P_mPrintKVT нераспознанный TypeInf: \"ОСТАТКИ\".", BtnOk, 1);
+    ui.on("",
+          "Вид сообщения 365-П \"ОСТАТКИ\" не распознан: сообщение не напечатано.||Подробности: "
+          "m365P_mPrintKVT нераспознанный TypeInf: \"ОСТАТКИ\".",
+          BtnOk, 1);
     entry->SZBUFF1 = "ТипИнф:ОСТАТКИ\r\n@@@\r\n";
     out = print();
     EXPECT_FALSE(has(out, "Справка")) << out;
@@ -92,6 +95,20 @@ TEST_F(Print365, AnswersWithTheirCodesAndTheEarlierMessage) {
     EXPECT_TRUE(has(out, "Код: 120017"));
     EXPECT_TRUE(has(out, "Ошибка один") && has(out, "Ошибка два") && has(out, "Ошибка три"));
     EXPECT_FALSE(has(out, "11:Ошибка один, ")) << "three codes: no summary line";
+
+    // An answer on the bank's own execution ("B" third in its code) refers to the text it
+    // carries; an information on accounts has no short form, and the box says so in Russian.
+    entry->LSUBTYPE = 3;
+    entry->SZOKUD = "11B017";
+    entry->SZBUFF3 = "ТипИнф:НАЛСЧЕТОВ\r\n@@@\r\n";
+    ui.on("Печать ответа 365-П",
+          "Вид сообщения 365-П \"НАЛСЧЕТОВ\" не распознан: сообщение, на которое дан ответ, не "
+          "напечатано.||Подробности: PrintFirst_Short: m365P_mPrintKVT нераспознанный TypeInf: "
+          "\"НАЛСЧЕТОВ\".",
+          BtnOk, 1);
+    out = print();
+    EXPECT_TRUE(has(out, "2. Ответы на исполнение банком по 365П")) << out;
+    EXPECT_TRUE(has(out, "Извещение МИ ФНС России по ЦОД")) << "the sections go on";
 
     // Only the messages themselves: the answers print nothing, not even the received texts.
     exd->moduleSettings.set(tax_keys::f365P_PrintOnlyOriginMessage, "1");

@@ -1,6 +1,8 @@
 // The windows of 365-P material: the document window's tabs by kind and part, its print button,
 // the statement loaded from a file written in CP866, the texts of a sent record, and each of
 // the five windows offscreen with a screenshot.
+#include "exchange/core/exd_journal.h"
+#include "exchange/core/exd_sent_windows.h"
 #include "exchange/core/journal_fixture.h"
 #include "platform/codepage.h"
 #include "regulators/tax/fns365_view.h"
@@ -79,22 +81,41 @@ TEST_F(View365, RequestAccountsFollowTheRequestType) {
     EXPECT_EQ(listGroup(v, 1), nullptr);
 
     // An unknown kind: a box with it, the service part only.
-    ui.on("", "ПРОЧЕЕ", BtnOk, 1);
+    ui.on("",
+          "Документ 365-П с типом информации \"ПРОЧЕЕ\" не распознан: показана только "
+          "служебная часть.||Подробности: ПРОЧЕЕ",
+          BtnOk, 1);
     m365P_Buff2gN("ТипИнф:ПРОЧЕЕ\r\n@@@\r\n", g);
     EXPECT_FALSE(p365DocView(exd.get(), g, v));
     EXPECT_EQ(v.tabs.size(), 1u);
 }
 
-// "Печать" is there only when the caller asks for it, and works only with a sent record.
+// "Печать" is there only when the caller asks for it, and works only with a sent record (the
+// disabled button says why). A balance of zero is shown as 0.00, not as a blank.
 TEST_F(View365, PrintButtonFollowsTheRecord) {
     G365PGN g;
-    m365P_Buff2gN("ТипИнф:ОСТАТКИ\r\n@@@\r\nНомСч:40702810000000000001\r\nОстаток:1500.5\r\n", g);
+    m365P_Buff2gN("ТипИнф:ОСТАТКИ\r\n@@@\r\nНомСч:40702810000000000001\r\nОстаток:1500.5\r\n"
+                  "НомСч:40702810000000000002\r\nОстаток:0\r\n",
+                  g);
     g.GOFFICE.FPRINT = 1;
     mViewDocWindow(*exd, g);
     ASSERT_EQ(rec.shown.size(), 1u);
     EXPECT_TRUE(rec.shown[0].printShown);
     EXPECT_FALSE(rec.printable[0]) << "no sent record: disabled";
+    ASSERT_EQ(listGroup(rec.shown[0], 1)->list.rows.size(), 2u);
     EXPECT_EQ(listGroup(rec.shown[0], 1)->list.rows.at(0).at(3), "1,500.50");
+    EXPECT_EQ(listGroup(rec.shown[0], 1)->list.rows.at(1).at(3), "0.00");
+    {
+        TaxViewWindow w(rec.shown[0], {});
+        QPushButton* print = nullptr;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (fromQs(b->text()) == "Печать")
+                print = b;
+        ASSERT_TRUE(print);
+        EXPECT_FALSE(print->isEnabled());
+        EXPECT_NE(fromQs(print->toolTip()).find("ID_SENT = 0"), std::string::npos)
+            << fromQs(print->toolTip());
+    }
     g.GOFFICE.ID_SENT = 7;
     mViewDocWindow(*exd, g);
     EXPECT_TRUE(rec.printable[1]);
@@ -127,6 +148,14 @@ TEST_F(View365, StatementPartsAndTheLoadedFile) {
     EXPECT_EQ(l.rows[0][5], "10.00");
     EXPECT_EQ(l.rows[1][5], "Лютик");
     EXPECT_EQ(l.rows[1][6], "2.50");
+    {
+        // The two dates stand under the heading "Даты".
+        TaxViewWindow w(v, {});
+        QTableWidget* t = w.findChild<QTableWidget*>();
+        ASSERT_TRUE(t);
+        EXPECT_EQ(fromQs(t->horizontalHeaderItem(3)->text()), "Даты\nпроводки");
+        EXPECT_EQ(fromQs(t->horizontalHeaderItem(4)->text()), "Даты\nдокумента");
+    }
 
     // The first part has the header tab too.
     g.GOFFICE.NOMCHASTI = "1";
@@ -153,6 +182,55 @@ TEST_F(View365, SentRecordTexts) {
     ui.on("", "просто текст", BtnOk, 1);
     mViewDocBySent(*exd, "просто текст");
     EXPECT_EQ(rec.shown.size(), 3u);
+}
+
+// The notice's "Дочерние записи" opens the group file of the notice's file name.
+TEST_F(View365, NoticeOpensItsGroupFile) {
+    struct GroupFileShown : ExdSentWindows {
+        std::vector<int32_t> shown;
+        int mView_GF(cEXD&, int32_t id) override {
+            shown.push_back(id);
+            return 0;
+        }
+        int mSentByForm(cEXD&, int32_t) override { return 0; }
+        int mSent(cEXD&, int32_t, std::string_view) override { return 0; }
+        int mSent_EI_Window(cEXD&) override { return 0; }
+        int mViewSent(cEXD&, int32_t) override { return 0; }
+        int32_t mSelectSent(cEXD&, std::string_view, std::string_view, std::string_view) override {
+            return 0;
+        }
+        int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
+        int mPrintSetupWindow(std::string_view, std::string&, int32_t&, int32_t&) override {
+            return 0;
+        }
+        int mShowReport(const report::Report&) override { return 0; }
+        int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
+            return 0;
+        }
+        int mMailRegRequestWindow(cEXD&, int32_t, std::string_view, std::string_view,
+                                  std::string_view) override {
+            return 0;
+        }
+        std::string mSelectFolderWindow(std::string_view, std::string_view,
+                                        const std::vector<std::string>&,
+                                        const std::vector<int32_t>&,
+                                        const std::vector<int32_t>&) override {
+            return {};
+        }
+    } windows;
+    ExdSentWindows* before = ExdSentWindows::bind(&windows);
+    ASSERT_EQ(exd->journal().mOpenFiles(), 1);
+    exd->journal().mAdd_EXDGF_Short("AFN_A.ARJ", 100, 3);
+    const int32_t id = exd->journal().mAdd_EXDGF_Short("AFN_X.ARJ", 100, 3);
+    ASSERT_NE(id, 0);
+    tq365pIzv n;
+    m365P_Buff2gIZV("AFN_X.ARJ\r\n01\r\n2019-03-01\r\n10:00:00", n);
+    P440View v;
+    p365NoticeView(exd.get(), n, v);
+    ASSERT_EQ(v.tabs[0].groups[0].buttons.size(), 1u);
+    v.tabs[0].groups[0].buttons[0].press();
+    EXPECT_EQ(windows.shown, (std::vector<int32_t>{id}));
+    ExdSentWindows::bind(before);
 }
 
 TEST_F(View365, EveryWindowOpensOffscreen) {

@@ -14,6 +14,7 @@
 #include "regulators/tax/tax_text.h"
 #include "regulators/tax/ui/tax_branch_window.h"
 #include "regulators/tax/ui/tax_send_window.h"
+#include "support/button_of.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -273,14 +274,16 @@ t.close()
         const QString before = lines[c.line]->text();
         lines[c.line]->setText(qs(c.typed));
         ui.on("", c.said, BtnOk, 1);
-        w.confirm();
+        test::buttonOf(w, "Да")->click();
+        EXPECT_NE(w.result(), 1) << "the window closed on a refused field: " << c.typed;
         EXPECT_EQ(n.notice().gSVBANK.SZBIK, kept.SZBIK) << c.typed;
         EXPECT_EQ(n.notice().gSVBANK.SZINNBANK, kept.SZINNBANK) << c.typed;
         EXPECT_EQ(n.notice().gSVBANK.SZKPPBANK, kept.SZKPPBANK) << c.typed;
         lines[c.line]->setText(before);
     }
     EXPECT_EQ(ui.boxes().size(), boxesBefore + 3) << ui.transcript();
-    w.confirm();
+    test::buttonOf(w, "Да")->click();
+    EXPECT_EQ(w.result(), 1);
     const GBUV& b = n.notice();
     EXPECT_EQ(b.SZKODSOB, "13");
     EXPECT_EQ(b.SZKODUSL, "110");

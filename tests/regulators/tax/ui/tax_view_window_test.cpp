@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -108,10 +109,67 @@ TEST(TaxView, PayerBankAndAccountTabsFollowTheirFields) {
 
 TEST(TaxView, TheBanksOwnDocumentsHaveNoWindow) {
     test::ScriptedUi ui;
-    ui.on("", "mView_gFile not supprorts ПОДБНПРИНТ", BtnOk, 1);
+    ui.on("",
+          "Документ с типом информации ПОДБНПРИНТ не просматривается: для него нет окна.||"
+          "Подробности: mView_gFile not supprorts ПОДБНПРИНТ",
+          BtnOk, 1);
     cEXD exd; // not used for these documents
     EXPECT_EQ(mView_gFile(exd, docGroup("ПОДБНПРИНТ", GPB{})), 0);
     EXPECT_EQ(ui.clipboard(), "ПОДБНПРИНТ");
+}
+
+// The order list of a decision shows the order kind's code and explanation under the group
+// "ВидПоруч" and its amounts right-aligned; an order's status box, not its amount, carries the
+// tip of field 101; the named accounts of a request come in the list of accounts.
+TEST(TaxView, OrderListsAndOrderBoxesShowTheirHeadingsAndTips) {
+    GAPZ apz;
+    apz.PQOTOZVPORUCH = {{"12", "2019-03-01", "1", "Платежное поручение", "40702810000000000001",
+                          "Расчетный", "1,500.00", "Поручение", "150000"}};
+    P440View v;
+    ASSERT_TRUE(p440View(docGroup("РЕШНОТЗПОР", apz), v));
+    {
+        TaxViewWindow w(v, {});
+        QTableWidget* t = nullptr;
+        for (QTableWidget* c : w.findChildren<QTableWidget*>())
+            if (c->columnCount() == 8)
+                t = c;
+        ASSERT_TRUE(t);
+        const char* heads[] = {"НомПоруч", "ДатаПоруч", "ВидПоруч\nКод", "ВидПоруч\nВидПоручПоясн",
+                               "НомСчПл",  "ВидСч",     "СумПлат",       "НаимФПоруч"};
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(fromQs(t->horizontalHeaderItem(c)->text()), heads[c]) << c;
+        ASSERT_EQ(t->rowCount(), 1);
+        EXPECT_EQ(fromQs(t->item(0, 6)->text()), "1,500.00");
+        EXPECT_TRUE(t->item(0, 6)->textAlignment() & Qt::AlignRight);
+        EXPECT_FALSE(t->item(0, 0)->textAlignment() & Qt::AlignRight);
+    }
+
+    GPNO pno;
+    pno.FSZSUMPLAT = "1,000.00";
+    pno.SZSTATUS = "02";
+    ASSERT_TRUE(p440View(docGroup("ПОРУЧСЧЕТН", pno), v));
+    {
+        TaxViewWindow w(v, {});
+        QLineEdit *sum = nullptr, *status = nullptr;
+        for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
+            if (e->text() == u"1,000.00"_qs)
+                sum = e;
+            if (e->text() == u"02"_qs)
+                status = e;
+        }
+        ASSERT_TRUE(sum && status);
+        EXPECT_TRUE(sum->toolTip().isEmpty());
+        EXPECT_EQ(fromQs(status->toolTip()), "Статус составителя расчетного документа (101)");
+    }
+
+    GZSV zsv;
+    zsv.SZPOVSEM = "0";
+    zsv.PQPOUKAZANNYM = {{"40702810000000000001"}};
+    ASSERT_TRUE(p440View(docGroup("ЗАПНОВЫПИС", zsv), v));
+    const P440ViewGroup* named = groupTitled(v, "По указанным счетам");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->list.heads, (std::vector<std::string>{"Счет", "Тип Счета"}));
+    EXPECT_EQ(named->list.rows[0][0], "40702810000000000001");
 }
 
 TEST(TaxView, EveryWindowOpensOffscreen) {

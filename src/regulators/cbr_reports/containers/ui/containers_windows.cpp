@@ -1,5 +1,6 @@
 #include "regulators/cbr_reports/containers/ui/containers_windows.h"
 
+#include "common/tcio.h"
 #include "exchange/core/exd.h"
 #include "exchange/core/exd_module.h"
 #include "platform/base64.h"
@@ -24,8 +25,10 @@ public:
     void envelope(const gEnvelope& e) override {
         const gMessageInfo& m = e.GHEADER.GMESSAGEINFO;
         const gAcknowledgementInfo& a = e.GHEADER.GACKNOWLEDGEMENTINFO;
+        const std::string& group = TransportViewerWindow::kGroup;
         const Pairs pairs = {
             {"XMLNS:", e.SZXMLNS.str()},
+            {"MessageInfo", group},
             {"To:", m.SZTO.str()},
             {"From:", m.SZFROM.str()},
             {"MessageID:", m.SZMESSAGEID.str()},
@@ -34,6 +37,7 @@ public:
             {"Priority:", m.SZPRIORITY.str()},
             {"CreateTime:", m.SZCREATETIME.str()},
             {"SendTime:", m.SZSENDTIME.str()},
+            {"AcknowledgementInfo", group},
             {"xmlns:", a.SZXMLNS.str()},
             {"AcknowledgementType:",
              a.SZACKNOWLEDGEMENTTYPE.str() + " " + a.SZACKNOWLEDGEMENTTYPE_DESC.str()},
@@ -42,7 +46,8 @@ public:
         std::vector<std::string> red;
         if (trimRight(a.SZRESULTCODE.view()) != "0000")
             red = {"ResultCode:", "ResultText:"};
-        TransportViewerWindow("Просмотр Envelope", {{"Envelope", pairs}}, nullptr, nullptr, red)
+        TransportViewerWindow("Просмотр Envelope", {{"Envelope", pairs}}, nullptr, nullptr, red,
+                              {"ResultText:"})
             .run();
     }
     void receipt(const gTKvit& k) override {
@@ -115,17 +120,24 @@ public:
             if (format == "xml")
                 exd.mXMLBuff2Text(text, text.size() * 4 + 4096);
         }
+        // The text shown is also kept in a file of its own, replaced each time (a failed write
+        // says so in its own box).
+        tcIO().Buff2File("d:\\ZN_EXD_MPSO.txt", text.data(), text.size());
         const gRegistration& r = d.GREGISTRATION;
+        const std::string& group = TransportViewerWindow::kGroup;
         const Pairs pairs = {{"xmlns", t.SZXMLNS.str()},
                              {"ОтправительТК", t.SZSENDERTK.str()},
                              {"ПолучательТК", t.SZRECEIVERTK.str()},
                              {"ИмяЗадачи", t.SZTASKNAME.str()},
                              {"ДатаВремяТК", t.SZDATETIMETK.str()},
                              {"УникИдТК", t.SZUNIQIDTK.str()},
+                             {"ЧастьПакета", group},
                              {"НомерЧасти", t.GPACKETPART.SZNUMPART.str()},
                              {"КоличЧастей", t.GPACKETPART.SZAMOUNTPART.str()},
                              {"УникИдПакета", t.GPACKETPART.SZUNIQIDPACKET.str()},
+                             {"ДанныеТК", group},
                              {"ИдДанныхТК", d.SZIDDATATK.str()},
+                             {"ЭС", group},
                              {"Содержит", d.GES.SZCONTENT.str()},
                              {"ВидОрг", d.GES.SZVIDORG.str()},
                              {"КодОрг", d.GES.SZCODEORG.str()},
@@ -134,12 +146,14 @@ public:
                              {"ШифрованиеЭС", d.GES.SZENCODEES.str()},
                              {"ИмяФайлаЭС", d.GES.SZFILENAMEES.str()},
                              {"УникИдЭС", d.GES.SZUNIQIDES.str()},
+                             {"Регистрация", group},
                              {"ПредставленВ", r.SZPREDSTAVLENB.str()},
                              {"ОтправительИсхТК", r.SZSENDERISHTK.str()},
                              {"ДатаВремяРегистрИсхТК", r.SZDATATIMEREGISTRISHTK.str()},
                              {"СпособПредставления", r.SZSPOSOBPREDSTAVLENIA.str()},
                              {"УникИдИсхТК", r.SZUNIQIDISHTK.str()},
                              {"ИдДанныхИсхТК", r.SZIDDATAISHTK.str()},
+                             {"", group},
                              {"КА 1", d.GKA[0].SZSETKA.str() + " " + d.GKA[0].SZDATA.str()},
                              {"КА 2", d.GKA[1].SZSETKA.str() + " " + d.GKA[1].SZDATA.str()},
                              {"КА TK", t.GTKKA.SZSETKA.str() + " " + t.GTKKA.SZDATA.str()}};

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -16,7 +17,8 @@ namespace tq::modules::cbr_reports {
 TransportViewerWindow::TransportViewerWindow(std::string_view title,
                                              const std::vector<std::pair<std::string, Pairs>>& tabs,
                                              const std::string* report, QWidget* parent,
-                                             const std::vector<std::string>& red)
+                                             const std::vector<std::string>& red,
+                                             const std::vector<std::string>& multiLine)
     : kit::Window(title, parent) {
     auto* sheet = new QTabWidget(this);
     if (report) {
@@ -27,10 +29,33 @@ TransportViewerWindow::TransportViewerWindow(std::string_view title,
     }
     for (const auto& [caption, pairs] : tabs) {
         auto* page = new QWidget(sheet);
-        auto* rows = new QFormLayout(page);
+        auto* outer = new QFormLayout(page);
+        QFormLayout* rows = outer;
+        QWidget* host = page;
         for (const auto& [label, value] : pairs) {
-            auto* v = new QLineEdit(qs(value), page);
-            v->setReadOnly(true);
+            if (value == kGroup) {
+                rows = outer;
+                host = page;
+                if (!label.empty()) {
+                    auto* frame = new QGroupBox(qs(label), page);
+                    rows = new QFormLayout(frame);
+                    outer->addRow(frame);
+                    host = frame;
+                }
+                continue;
+            }
+            QWidget* v;
+            if (std::find(multiLine.begin(), multiLine.end(), label) != multiLine.end()) {
+                auto* t = new QPlainTextEdit(qs(value), host);
+                t->setReadOnly(true);
+                t->setFont(QFont(qs("Courier New")));
+                v = t;
+            } else {
+                auto* e = new QLineEdit(qs(value), host);
+                e->setReadOnly(true);
+                e->setCursorPosition(0); // a long value shows its beginning
+                v = e;
+            }
             if (std::find(red.begin(), red.end(), label) != red.end())
                 v->setStyleSheet(qs("color: rgb(255, 0, 0);"));
             rows->addRow(qs(label), v);

@@ -13,11 +13,17 @@ namespace tq::modules::cbr_reports {
 class TransportViewerWindow : public kit::Window {
 public:
     using Pairs = std::vector<std::pair<std::string, std::string>>;
-    // Tabs of pairs, and an optional text tab "Отчет" shown first ("Courier New").
+    // A pair {title, kGroup} puts the pairs after it into a frame with that title, up to the
+    // next such pair; {"", kGroup} ends the frame.
+    static inline const std::string kGroup = "\x1d";
+    // Tabs of pairs, and an optional text tab "Отчет" shown first ("Courier New"). The values
+    // of the labels in `red` are red; those in `multiLine` are multi-line boxes in a
+    // fixed-pitch font.
     TransportViewerWindow(std::string_view title,
                           const std::vector<std::pair<std::string, Pairs>>& tabs,
                           const std::string* report, QWidget* parent = nullptr,
-                          const std::vector<std::string>& red = {});
+                          const std::vector<std::string>& red = {},
+                          const std::vector<std::string>& multiLine = {});
 };
 
 } // namespace tq::modules::cbr_reports

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,7 +157,8 @@ XmlExchangeWindow::XmlExchangeWindow(cXmlExchange& x, QWidget* parent)
     });
 
     button(
-        "Test", [] {}, "Нет действия");
+        "Test", [] {}, "Проверка в этом окне не предусмотрена")
+        ->setEnabled(false);
     button("Обновить", [this] {
         take();
         x_.mFill();
@@ -220,6 +222,14 @@ void XmlExchangeWindow::take() {
         exd.SZVERBASIGN = fromQs(signKey_->text());
         exd.SZVERBACODE = fromQs(codeKey_->text());
         exd.SZVERBACODEFOR = fromQs(codeFor_->text());
+    }
+}
+
+void XmlExchangeWindow::changeEvent(QEvent* e) {
+    kit::Window::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && reports_) {
+        x_.mFill();
+        refill();
     }
 }
 

@@ -20,6 +20,10 @@ class XmlExchangeWindow : public kit::Window {
 public:
     XmlExchangeWindow(cXmlExchange& x, QWidget* parent = nullptr);
 
+protected:
+    // The lists are filled again whenever the window regains focus.
+    void changeEvent(QEvent* e) override;
+
 private:
     void refill();
     void take();
