@@ -171,7 +171,7 @@ int cEXD::mPrint_FNS_Rasp(const Queue<tqFnsRasp>& list, int32_t currentOnly, std
     report::Report r = mFNS_RaspReport(list, currentOnly, current);
     // What the operator chose in the print options is where the preview prints.
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReportOn(r, printer, copies);
+        w->mShowReportOn(r, printer, copies, preview);
     return 0;
 }
 

@@ -56,10 +56,11 @@ public:
     }
     // Shows a report in the preview, from which the operator prints.
     virtual int mShowReport(const report::Report& r) = 0;
-    // The same, printed from the preview on the printer and with the copies the operator chose
-    // in the print options (an empty printer: the program's printer).
+    // The same, printed on the printer and with the copies the operator chose in the print
+    // options (an empty printer: the program's printer): from the preview, or at once when the
+    // operator turned the preview off (`preview` 0).
     virtual int mShowReportOn(const report::Report& r, std::string_view /*printer*/,
-                              int32_t /*copies*/) {
+                              int32_t /*copies*/, int32_t /*preview*/ = 1) {
         return mShowReport(r);
     }
     // "Выбор ключа": 1 and the chosen key's ID in `key`, 0 otherwise.

@@ -232,7 +232,7 @@ int cExdEngine::mReportKVT(ExdReceiptLists& lists, std::size_t pos) {
     for (std::size_t i = 1; i <= lists.qKVT.records(); ++i)
         lists.qKVT[i].FTOPRINT = pos == 0 || pos == i ? 1 : 0;
     ExdIntake intake(*PCEXD, lists);
-    int rc = intake.mReportKVT(lists.qKVT, lists.printer, 1, lists.printCopies);
+    int rc = intake.mReportKVT(lists.qKVT, lists.printer, 1, lists.printCopies, lists.preview);
     for (QKVT& k : lists.qKVT)
         k.FTOPRINT = 0;
     return rc;

@@ -283,7 +283,7 @@ int mPrint308P(cEXD& exd, const PG308& g, const Queue<PQARJ_CONTENT>& content,
         return 0;
     const report::Report r = report308P(g, content, files, q);
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReportOn(r, printer, copies);
+        w->mShowReportOn(r, printer, copies, preview);
     return 0;
 }
 

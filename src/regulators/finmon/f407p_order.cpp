@@ -96,7 +96,7 @@ int cEXD_407P::mF407P_PrintOrder(const G407P_DI& g) {
     // The time the order is printed, as the clock gives it.
     const report::Report r = mF407P_OrderReport(g, today(), clockNow());
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReportOn(r, printer, copies);
+        w->mShowReportOn(r, printer, copies, preview);
     return 0;
 }
 

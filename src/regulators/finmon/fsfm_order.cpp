@@ -252,7 +252,7 @@ int mPrint_FSFM_ByDbfType(cEXD& exd, std::string_view path, int32_t date) {
     if (exd.mPrintSetupWindow(r.title, printer, copies, preview) == 0)
         return 0;
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReportOn(r, printer, copies);
+        w->mShowReportOn(r, printer, copies, preview);
     return 0;
 }
 

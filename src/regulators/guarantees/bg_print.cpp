@@ -228,7 +228,7 @@ report::Report cEXD_BG::mReport_gGarant(const std::vector<gGarant>& list) {
 }
 
 int cEXD_BG::mPrint_gGarant(const std::vector<gGarant>& list, std::string_view printer,
-                            int32_t copies) {
+                            int32_t copies, int32_t preview) {
     if (list.empty()) {
         message(
             "Печать гарантий",
@@ -237,7 +237,7 @@ int cEXD_BG::mPrint_gGarant(const std::vector<gGarant>& list, std::string_view p
     }
     const report::Report r = mReport_gGarant(list);
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReportOn(r, printer, copies);
+        w->mShowReportOn(r, printer, copies, preview);
     return 0;
 }
 
@@ -258,7 +258,7 @@ int cEXD_BG::mPrintFile_gGarant(std::string_view path) {
                 Icon::Warning);
         return 0;
     }
-    mPrint_gGarant(list, printer, copies);
+    mPrint_gGarant(list, printer, copies, preview);
     mFree_gGarant(list[0]);
     return 0;
 }

@@ -144,7 +144,8 @@ public:
     report::Report mReport_gGarant(const std::vector<gGarant>& list);
     // Shows the records' report in the preview, which prints on the printer with the copies
     // given. An empty list only says so. 0.
-    int mPrint_gGarant(const std::vector<gGarant>& list, std::string_view printer, int32_t copies);
+    int mPrint_gGarant(const std::vector<gGarant>& list, std::string_view printer, int32_t copies,
+                       int32_t preview = 1);
     // "Печать БГ": the print options, then the file's guarantee printed. 0.
     int mPrintFile_gGarant(std::string_view path);
 

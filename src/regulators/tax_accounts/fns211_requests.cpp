@@ -127,7 +127,7 @@ int mFNS211_Report(cEXD& exd, const Queue<tqFns211>& list, int32_t currentOnly,
         return 0;
     const report::Report r = mFNS211_ReportPages(list, currentOnly, current);
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReportOn(r, printer, copies);
+        w->mShowReportOn(r, printer, copies, preview);
     return 0;
 }
 

@@ -78,9 +78,10 @@ public:
             return 0;
         });
     }
-    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies) override {
+    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies,
+                      int32_t preview) override {
         return kit::onGuiThreadFor([&] {
-            printWithChoice(r, printer, copies, true);
+            printWithChoice(r, printer, copies, preview != 0);
             return 0;
         });
     }

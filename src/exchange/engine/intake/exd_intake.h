@@ -172,8 +172,9 @@ public:
     // The report "KVT" of the entries marked FTOPRINT; fromQueue 1 when the texts come from the
     // receipt entries.
     report::Report mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQueue);
+    // `preview` 0: printed at once, without the preview (the operator's print option).
     int mReportKVT(const Queue<QKVT>& q, std::string_view printerName, int32_t fromQueue,
-                   int32_t copies);
+                   int32_t copies, int32_t preview = 1);
     int mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles, int32_t mode);
     int buildKvtOfSent(const ZN_EXDSent& sent, const ZN_EXDList& form, int32_t subType,
                        int32_t fromFiles, QKVT& e);

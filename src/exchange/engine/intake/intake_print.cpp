@@ -114,7 +114,7 @@ report::Report ExdIntake::mReportKVT_Pages(const Queue<QKVT>& q, int32_t fromQue
 }
 
 int ExdIntake::mReportKVT(const Queue<QKVT>& q, std::string_view printerName, int32_t fromQueue,
-                          int32_t copies) {
+                          int32_t copies, int32_t preview) {
     bool any = false;
     for (const QKVT& e : q)
         any = any || e.FTOPRINT == 1;
@@ -124,7 +124,7 @@ int ExdIntake::mReportKVT(const Queue<QKVT>& q, std::string_view printerName, in
     if (r.pages.empty())
         return 0;
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReportOn(r, printerName, copies);
+        w->mShowReportOn(r, printerName, copies, preview);
     else
         exd.mLog("mReportKVT: окно просмотра не подключено", 2);
     return 0;
@@ -235,7 +235,7 @@ int ExdIntake::mPrintKVTByID(int32_t idSent, int32_t subType, int32_t fromFiles,
     buildKvtOfSent(s, form, subType, fromFiles, e);
     e.FTOPRINT = 1;
     one.add(e);
-    return mReportKVT(one, chosen, 0, copies);
+    return mReportKVT(one, chosen, 0, copies, previewFlag);
 }
 
 } // namespace tq

@@ -304,7 +304,7 @@ int ExdIntake::mSaveKVT_Run() {
         for (const QKVT& k : lists.qKVT)
             any = any || k.FTOPRINT == 1;
         if (any)
-            mReportKVT(lists.qKVT, printer, 1, printCopies);
+            mReportKVT(lists.qKVT, printer, 1, printCopies, preview);
     }
     qTransfer.free();
     return 0;

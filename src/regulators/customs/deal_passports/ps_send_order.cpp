@@ -84,7 +84,7 @@ int mPrintSendOrder(cEXD& exd, const Queue<tqFtsPs>& list) {
     if (exd.mPrintSetupWindow(kTitle, printer, copies, preview) == 0)
         return 0;
     if (ExdSentWindows* w = ExdSentWindows::bound())
-        w->mShowReportOn(psSendOrderReport(rows), printer, copies);
+        w->mShowReportOn(psSendOrderReport(rows), printer, copies, preview);
     return 0;
 }
 

@@ -78,10 +78,13 @@ struct PrintOptions : ExdSentWindows {
     }
     int mManualAccept(cEXD&, tqSecondReceiptEntry&) override { return 0; }
     int mShowReport(const report::Report&) override { return 0; }
-    // The reports shown, each with where it is to be printed: "title|printer|copies".
+    // The reports shown, each with where it is to be printed: "title|printer|copies", and
+    // "|без просмотра" when printed without the preview.
     std::vector<std::string> shown;
-    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies) override {
-        shown.push_back(r.title + "|" + std::string(printer) + "|" + std::to_string(copies));
+    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies,
+                      int32_t preview) override {
+        shown.push_back(r.title + "|" + std::string(printer) + "|" + std::to_string(copies) +
+                        (preview ? "" : "|без просмотра"));
         return 0;
     }
     int mSelectKeyWindow(cEXD&, std::string&, int32_t, int32_t, std::string_view) override {
@@ -155,8 +158,9 @@ TEST_F(ReceiptActions, ClosingUnloadsTheSlotKeysWhenTheSettingSaysSo) {
     }
 }
 
-// The tax-service sending order is printed on the printer and with the copies chosen in its
-// print options; declined options show nothing, and an empty list asks nothing.
+// The tax-service sending order is printed on the printer, with the copies and without the
+// preview as chosen in its print options; declined options show nothing, and an empty list
+// asks nothing.
 TEST_F(ReceiptActions, TheTaxServiceOrderPrintsWhereTheOptionsSay) {
     Queue<tqFnsRasp> list;
     tqFnsRasp e;
@@ -166,7 +170,7 @@ TEST_F(ReceiptActions, TheTaxServiceOrderPrintsWhereTheOptionsSay) {
     EXPECT_EQ(exd->mPrint_FNS_Rasp(list, 0), 0);
     EXPECT_EQ(options.titles, (std::vector<std::string>{"Распоряжение об отправке ФНС"}));
     EXPECT_EQ(options.shown,
-              (std::vector<std::string>{"Распоряжение об отправке ФНС|Принтер-2|2"}));
+              (std::vector<std::string>{"Распоряжение об отправке ФНС|Принтер-2|2|без просмотра"}));
     options.answer = 0;
     EXPECT_EQ(exd->mPrint_FNS_Rasp(list, 0), 0);
     EXPECT_EQ(options.shown.size(), 1u);

@@ -82,8 +82,10 @@ struct KvtPrintOptions : ExdSentWindows {
         return 1;
     }
     int mShowReport(const report::Report&) override { return 0; }
-    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies) override {
-        shown.push_back(r.title + "|" + std::string(printer) + "|" + std::to_string(copies));
+    int mShowReportOn(const report::Report& r, std::string_view printer, int32_t copies,
+                      int32_t preview) override {
+        shown.push_back(r.title + "|" + std::string(printer) + "|" + std::to_string(copies) +
+                        (preview ? "" : "|без просмотра"));
         for (const report::Page& p : r.pages)
             for (const report::Item& it : p.items)
                 if (auto* t = std::get_if<report::Text>(&it))
