@@ -7,6 +7,7 @@ AstraConnectionWindow::AstraConnectionWindow(std::string_view iniFile,
                                              int selected, std::function<void(std::size_t)> probe,
                                              QWidget* parent)
     : kit::Window("Выбор соединения Астра СВК", parent), probe_(std::move(probe)) {
+    moveOnWithEnter();
     for (const tqAstraConnection& r : rows)
         rows_.add(r);
     text(iniFile);

@@ -13,6 +13,7 @@ namespace tq {
 
 BankListWindow::BankListWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Список Банков РФ", parent), u_(u) {
+    moveOnWithEnter();
     file_ = text(u.SZBANKRF.str());
     endRows();
     table_ = new RnpTable(

@@ -15,6 +15,7 @@ namespace tq {
 
 CheckErrorsWindow::CheckErrorsWindow(cUFEBC& u, RegisterCheck& check, QWidget* parent)
     : kit::Window(check.V2 ? "v2 Найденные ошибки" : "Найденные ошибки", parent) {
+    moveOnWithEnter();
     text("Файл: " + std::to_string(check.HEAD.GFILEPOS.ID) + " " + check.HEAD.GFILEPOS.SZFN.str());
     rows_ = new QTableWidget(static_cast<int>(check.QED1_CHECK.size()), 5, host());
     rows_->setHorizontalHeaderLabels(

@@ -12,6 +12,7 @@ namespace tq {
 
 CodeListWindow::CodeListWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Список кодов", parent), u_(u) {
+    moveOnWithEnter();
     list_ = &kit::Form::list(*u.PQLISTCODE)
                  .column("SZTYPE", "Тип", "", 80)
                  .column("SZCODE", "Код", "", 40)

@@ -11,6 +11,7 @@ namespace tq {
 
 DayCountsWindow::DayCountsWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Количество ED дня", parent) {
+    moveOnWithEnter();
     rows_ = new QTableWidget(0, 4, host());
     rows_->setHorizontalHeaderLabels({qs("Тип"), qs("Описание"), qs("Кол-во"), qs("Пропущен")});
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -28,6 +28,7 @@ void bankRows(Rows& rows, const char* who, const gBank& b) {
 Ed102Window::Ed102Window(cUFEBC& u, const gED102& r, std::string_view diag, std::string_view run,
                          QWidget* parent)
     : kit::Window("Аккредитов", parent) {
+    moveOnWithEnter();
     // The bank names come from the bank directory; load it once when the day has not.
     u.mLoadBankRF(0);
     Rows rows = {{"Номер документа", r.GACCDOC.ACCDOCNO.str()},

@@ -37,6 +37,7 @@ std::string probeTitle(cUFEBC& u) {
 
 Ed999Window::Ed999Window(cUFEBC& u, gED999& r, int mode, QWidget* parent)
     : kit::Window(probeTitle(u), parent) {
+    moveOnWithEnter();
     table_ = pairs(host(), {{"Файл", std::to_string(r.GFILEPOS.ID) + " " + r.GFILEPOS.SZFN.str()},
                             {"XMLNS", r.XMLNS.str()},
                             {"EDNo", std::to_string(r.EDNO)},

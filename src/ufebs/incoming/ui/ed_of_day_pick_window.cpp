@@ -17,6 +17,7 @@ namespace tq {
 
 EdOfDayPickWindow::EdOfDayPickWindow(EdOfDayPick& p, QWidget* parent)
     : kit::Window("Выбор ED", parent), p_(p) {
+    moveOnWithEnter();
     auto* row = new QWidget(host());
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@ namespace tq {
 
 EnvelopeWindow::EnvelopeWindow(cUFEBC& u, gEnvelope& env, int mode, QWidget* parent)
     : kit::Window("Просмотр Envelope", parent) {
+    moveOnWithEnter();
     const auto& h = env.GHEADER;
     const auto& mi = h.GMESSAGEINFO;
     const auto& ai = h.GACKNOWLEDGEMENTINFO;

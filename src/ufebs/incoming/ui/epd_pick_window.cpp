@@ -30,6 +30,7 @@ int32_t dateOf(const QString& s) {
 
 EpdPickWindow::EpdPickWindow(EpdPick& p, QWidget* parent)
     : kit::Window(p.ed11x ? "Поиск ED11?" : "Поиск EPD", parent), p_(p) {
+    moveOnWithEnter();
     auto* filter = new QGroupBox(qs("Фильтр"), host());
     auto* g = new QGridLayout(filter);
     auto row = [&](int r, const char* prompt, QCheckBox*& c, QLineEdit*& e) {

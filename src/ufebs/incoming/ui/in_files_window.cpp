@@ -11,6 +11,7 @@ namespace tq {
 
 InFilesWindow::InFilesWindow(InFilesBatch& batch, QWidget* parent)
     : kit::Window("", parent), batch_(batch) {
+    moveOnWithEnter();
     batch_.begin();
     line1_ = text(batch_.line1());
     line2_ = text(batch_.line2());

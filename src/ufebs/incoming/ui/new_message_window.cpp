@@ -14,6 +14,7 @@ namespace tq {
 
 NewMessageWindow::NewMessageWindow(NewMessagePreview& p, QWidget* parent)
     : kit::Window(p.TITLE, parent), p_(p) {
+    moveOnWithEnter();
     kit::Form& page = tab("Данные");
     text_ = new QPlainTextEdit(page.host());
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -152,6 +152,7 @@ PacketWindow::PacketWindow(cUFEBC& u, gPacket& head, std::vector<tqED1__>& payme
                            std::vector<tqED2>& others, int mode, QWidget* parent, bool v2)
     : kit::Window(title(head.ED_TYPE.view(), v2), parent), u_(u), head_(head), payments_(payments),
       others_(others), mode_(mode), epd_(head.ED_TYPE.view() == "PacketEPD"), v2_(v2) {
+    moveOnWithEnter();
     if (v2 && mode == 2)
         vz_ = u.mGetProfileVZ();
     header_ = table(host(), {"Поле", "Значение"});

@@ -45,6 +45,7 @@ constexpr Col kCols[] = {{"ED_Type", false},
 
 PepdPickWindow::PepdPickWindow(PepdPick& p, QWidget* parent)
     : kit::Window("Выбор PEPD", parent), p_(p) {
+    moveOnWithEnter();
     const int n = static_cast<int>(std::size(kCols));
     rows_ = new QTableWidget(0, n, host());
     QStringList h;

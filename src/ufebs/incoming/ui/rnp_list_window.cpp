@@ -27,6 +27,7 @@ std::string weekdayOf(int32_t d) {
 RnpListWindow::RnpListWindow(RnpRegisterList& list, QWidget* parent)
     : kit::Window(list.V2 ? "v2 Выбор реестра на отправку" : "Выбор реестра на отправку", parent),
       l_(list) {
+    moveOnWithEnter();
     auto* row = new QWidget(host());
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,7 @@ RnpSendWindow::RnpSendWindow(RnpExchange& x, QWidget* parent)
                        : "Отправка Реестра направленный платежей",
                   parent),
       x_(x) {
+    moveOnWithEnter();
     log_ = new RnpTable({"Дата", "Время", "Описание"}, host());
     v_->addWidget(log_, 1);
     text_ = new QLabel(host());

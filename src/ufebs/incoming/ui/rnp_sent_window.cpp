@@ -29,6 +29,7 @@ std::string money(int64_t kopecks) {
 RnpSentWindow::RnpSentWindow(RnpSentList& list, QWidget* parent)
     : kit::Window(list.V2 ? "v2 Список отправок" : "Список отправок", parent), u_(list.u),
       list_(&list) {
+    moveOnWithEnter();
     text(dayLine(list.REG.EDDATE));
     text("№ Реестра: " + std::to_string(list.REG.EDNO));
     text("Документов в реестре на отравку: " + std::to_string(list.REG.EDQUANTITY) + "  " +
@@ -44,6 +45,7 @@ RnpSentWindow::RnpSentWindow(RnpSentList& list, QWidget* parent)
 
 RnpSentWindow::RnpSentWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("Список отправок", parent), u_(u) {
+    moveOnWithEnter();
     RnpStatus::mRNP_Status(u, rows_);
     int64_t count = 0, sum = 0;
     RnpStatus::totals(rows_, count, sum);

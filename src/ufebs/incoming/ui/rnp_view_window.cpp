@@ -21,6 +21,7 @@ namespace tq {
 
 RnpViewWindow::RnpViewWindow(cUFEBC& u, RnpView& view, QWidget* parent)
     : kit::Window("РНП - Реестр направленный платежей", parent), u_(u), view_(view) {
+    moveOnWithEnter();
     const gPacket& p = view.REG.PACKET;
     char code[16];
     std::snprintf(code, sizeof code, "%04d", std::atoi(p.CTRLCODE.str().c_str()));

@@ -14,6 +14,7 @@ namespace tq {
 
 SelectEdWindow::SelectEdWindow(SelectED& s, QWidget* parent)
     : kit::Window("Выбор одиночного ED на отправку", parent), s_(s) {
+    moveOnWithEnter();
     setObjectName(qs("cUFEBC.mSelectED"));
     date_ = new QDateEdit(qDate(s.LDATE), host());
     date_->setCalendarPopup(true);

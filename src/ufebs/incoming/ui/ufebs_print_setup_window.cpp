@@ -14,6 +14,7 @@ namespace tq {
 UfebsPrintSetupWindow::UfebsPrintSetupWindow(std::string_view title, const std::string& printer,
                                              int copies, int preview, QWidget* parent)
     : kit::Window("Печать", parent) {
+    moveOnWithEnter();
     text(title);
     // Whatever the print system offers; without one (no lpstat) the list stays empty.
     std::vector<std::string> names, labels;
