@@ -18,6 +18,7 @@ namespace tq {
 TextViewerWindow::TextViewerWindow(std::string_view text, bool dos, std::string_view fileName,
                                    QWidget* parent)
     : kit::Window("Просмотр", parent) {
+    moveOnWithEnter();
     // Controls in the order the operator meets them: the text, then the row below it with
     // the DOS flag, font, size, weight, the text's size, "Файл:" and the file name, and
     // "Закрыть".

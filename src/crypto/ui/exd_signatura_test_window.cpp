@@ -11,6 +11,7 @@ ExdSignaturaTestWindow::ExdSignaturaTestWindow(cEXD_Signatura& s, std::string_vi
                                                uint32_t flags, std::string_view gdbm,
                                                QWidget* parent)
     : kit::Window("cEXD_Signatura.mTest", parent), s_(s) {
+    moveOnWithEnter();
     v_.pse = pse;
     v_.gdbm = gdbm;
     v_.flags = flags;

@@ -7,6 +7,7 @@ namespace tq {
 
 SignaturaDumpWindow::SignaturaDumpWindow(const std::string& text, QWidget* parent)
     : kit::Window("Дамп сертификата", parent) {
+    moveOnWithEnter();
     text_ = new QPlainTextEdit;
     text_->setReadOnly(true);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

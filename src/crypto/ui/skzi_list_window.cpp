@@ -7,6 +7,7 @@ namespace tq {
 
 SkziListWindow::SkziListWindow(std::string_view title, bool select, QWidget* parent)
     : kit::Window(title, parent), select_(select) {
+    moveOnWithEnter();
     refresh_ = new QPushButton(qs("Обновить"), this);
     refresh_->setAutoDefault(false);
     add(refresh_);

@@ -39,6 +39,7 @@ QComboBox* choice(QWidget* parent, std::initializer_list<const char*> items, int
 
 DbfBrowseWindow::DbfBrowseWindow(std::string fileName, int flags, QWidget* parent)
     : kit::Window("DBF", parent) {
+    moveOnWithEnter();
     const bool readOnly = (flags & cDBF::kBrowseReadOnly) != 0;
     if (fileName != kChooseFile)
         state_.FILENAME = fileName;

@@ -24,6 +24,7 @@ constexpr int32_t kTraceColors[] = {0x008000, 0xFF0000, 0x800000, 0x808080};
 
 MailWindow::MailWindow(cSMTP* smtp, uint32_t flags, QWidget* parent)
     : kit::Window(" Почтовый агент", parent), smtp_(smtp) {
+    moveOnWithEnter();
     status_ = text("");
     status_->setFrameShape(QFrame::StyledPanel);
     status_->setFrameShadow(QFrame::Sunken);

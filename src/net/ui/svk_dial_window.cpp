@@ -9,6 +9,7 @@ namespace tq {
 
 SvkDialWindow::SvkDialWindow(std::shared_ptr<gDialState> state, QWidget* parent)
     : kit::Window("Дозвон", parent), state_(std::move(state)) {
+    moveOnWithEnter();
     prompt_ = text("");
     dialStr_ = text("");
     {

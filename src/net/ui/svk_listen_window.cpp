@@ -7,6 +7,7 @@ namespace tq {
 SvkListenWindow::SvkListenWindow(const cIPServer* server, uint16_t port, std::string_view desc,
                                  QWidget* parent)
     : kit::Window("TCP/IP: ожидание клиентских запросов", parent), server_(server), port_(port) {
+    moveOnWithEnter();
     text("Порт прослушки: " + std::to_string(port));
     text(desc);
     list_ = &list(conns_)

@@ -5,6 +5,7 @@
 namespace tq {
 
 SvkMd5Window::SvkMd5Window(QWidget* parent) : kit::Window("MD5 test", parent) {
+    moveOnWithEnter();
     text("Test from RFC1321");
     list_ = &list(rows_)
                  .column("SZBUFF", "Buffer", "", 200)

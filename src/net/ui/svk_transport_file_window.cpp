@@ -31,6 +31,7 @@ void fill(const tqXML& q, Queue<SvkTagRow>& rows) {
 SvkTransportFileWindow::SvkTransportFileWindow(cSVK& svk, std::string_view file, int32_t profile,
                                                QWidget* parent)
     : kit::Window("Разбор XML файла", parent), svk_(svk), file_(file) {
+    moveOnWithEnter();
     v_.ID_PROFILE = profile;
     cXML xml;
     xml.mInit();

@@ -4,6 +4,7 @@ namespace tq {
 
 AbsPledgeChoiceWindow::AbsPledgeChoiceWindow(Queue<tqABSContract>& open, QWidget* parent)
     : kit::Window("Выбор залога в АБС", parent), open_(open) {
+    moveOnWithEnter();
     list_ = &list(open_)
                  .column("REDUCE_NAME", "Клиент", "", 100)
                  .column("NUM_CONTRACT", "Контракт", "", 60)

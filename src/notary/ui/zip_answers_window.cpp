@@ -4,6 +4,7 @@ namespace tq {
 
 ZipAnswersWindow::ZipAnswersWindow(cNotarius& n, std::string folder, QWidget* parent)
     : kit::Window("ZIP ответы Нотариуса", parent), n_(n), folder_(std::move(folder)) {
+    moveOnWithEnter();
     view_ = &tree(tree_, "LLEVEL");
     view_->column("SZFN", "Файл", "", 120, "LSTYLE")
         .column("LSIZE", "Размер", "", 36, "LSTYLE")

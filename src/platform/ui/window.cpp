@@ -106,7 +106,12 @@ void Window::setVisible(bool visible) {
     if (visible && enterMoves_ && !keysSet_) {
         keysSet_ = true;
         enter2Tab(this);
-        setListStyle(this, listStyle_);
+        // A window that styled its lists itself keeps its style.
+        bool styled = false;
+        for (const QAbstractItemView* v : findChildren<QAbstractItemView*>())
+            styled = styled || v->property("tqRowHeight").isValid();
+        if (!styled)
+            setListStyle(this, listStyle_);
     }
     if (visible && isWindow())
         fitTheScreen();

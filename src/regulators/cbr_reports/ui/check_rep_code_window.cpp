@@ -6,6 +6,7 @@ namespace tq::modules::cbr_reports {
 
 CheckRepCodeWindow::CheckRepCodeWindow(cCheckRepCode& c, QWidget* parent)
     : kit::Window("CheckRepCode", parent), c_(c) {
+    moveOnWithEnter();
     list_ = &list(c_.Q)
                  .column("ID", "ID", "", 24)
                  .column("SZNUMFORM", "NumForm", "", 40)

@@ -4,6 +4,7 @@ namespace tq::modules::customs {
 
 Fts390ErrorWindow::Fts390ErrorWindow(const Fts390Errors& errors, QWidget* parent)
     : kit::Window("Ошибки", parent) {
+    moveOnWithEnter();
     for (const std::string& e : errors) {
         tqFts390Error line;
         line.SZSTR = e;

@@ -17,6 +17,7 @@ void Fts390NoticeWindow::textRow(Form& page, std::string_view prompt, std::strin
 
 Fts390NoticeWindow::Fts390NoticeWindow(cExdFts390Notice& notice, QWidget* parent)
     : kit::Window("Создание BUV", parent), n_(notice) {
+    moveOnWithEnter();
     setObjectName(u"Fts390NoticeWindow"_qs);
     tqUved& u = n_.notice();
 

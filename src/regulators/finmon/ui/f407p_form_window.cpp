@@ -26,6 +26,7 @@ void f407pColumns(kit::TreeView& tree, cF407PFormModel& model) {
 
 F407PFormWindow::F407PFormWindow(cF407PFormModel& model, QWidget* parent)
     : kit::Window(model.formName(), parent), model_(model) {
+    moveOnWithEnter();
     setObjectName(u"F407PFormWindow"_qs);
     cEXD& exd = model_.exd();
     edit_.LDATE = model_.date();

@@ -5,6 +5,7 @@ namespace tq::modules::finmon {
 
 F407PSendWindow::F407PSendWindow(cF407PFormModel& model, Queue<tqF407PRow>& lines, QWidget* parent)
     : kit::Window("Выбранное сообщение по 407П", parent) {
+    moveOnWithEnter();
     setObjectName(u"F407PSendWindow"_qs);
     tree_ = &Form::tree(lines, "LLEVEL");
     tree_->setObjectName(u"Lines"_qs);

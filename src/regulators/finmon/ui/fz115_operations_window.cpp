@@ -36,6 +36,7 @@ kit::QueueAccess rowsOf(const cFz115OpTree& t) {
 
 Fz115OperationsWindow::Fz115OperationsWindow(cFz115Operations& model, QWidget* parent)
     : kit::Window("321-П Сведения об операции", parent), model_(model) {
+    moveOnWithEnter();
     setObjectName(u"Fz115OperationsWindow"_qs);
     edit_.LDATEFROM = model_.dateFrom;
     edit_.LDATETO = model_.dateTo;

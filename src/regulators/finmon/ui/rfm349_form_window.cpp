@@ -13,6 +13,7 @@ namespace tq::modules::finmon {
 
 Rfm349FormWindow::Rfm349FormWindow(cRfm349FormModel& model, QWidget* parent)
     : kit::Window(model.formName(), parent), model_(model) {
+    moveOnWithEnter();
     setObjectName(u"Rfm349FormWindow"_qs);
     cEXD& exd = model_.exd();
     edit_.LDATE = model_.date();

@@ -8,6 +8,7 @@ namespace tq::modules::guarantees {
 
 CodePickWindow::CodePickWindow(Queue<tqListCodeBG>& tree, std::string_view want, QWidget* parent)
     : kit::Window("Код", parent), q_(tree) {
+    moveOnWithEnter();
     tree_ = &this->Form::tree(q_, "LLEVEL");
     // Headings in blue bold, codes in green.
     kit::CellStyle heading;

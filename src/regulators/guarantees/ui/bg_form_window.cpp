@@ -18,6 +18,7 @@ namespace tq::modules::guarantees {
 
 BgFormWindow::BgFormWindow(cEXD_BG& bg, BgForm& f, QWidget* parent)
     : kit::Window("Дата отчета", parent), bg_(bg), f_(f) {
+    moveOnWithEnter();
     text("Форма: " + f_.form.szName.str());
     kit::Entry* date = entry("Дата", kit::field(f_.scan, "reportDate"), "@d05.");
     weekday_ = new QLabel(this);

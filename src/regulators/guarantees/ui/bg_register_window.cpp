@@ -24,6 +24,7 @@ BgRegisterWindow::BgRegisterWindow(cEXD_BG& bg, int32_t formId, int32_t reportDa
                                    std::string sendFolder, QWidget* parent)
     : kit::Window("Ведение БГ", parent), bg_(bg), formId_(formId),
       date_(reportDate) {
+    moveOnWithEnter();
     setObjectName(qs("cEXD_BG.mCreateBG"));
     folders_[Work] = cEXD_BG::workFolder();
     folders_[Templates] = cEXD_BG::templateFolder();

@@ -38,6 +38,7 @@ template <class View> void nodeColumns(View& v) {
 
 TaxFilesWindow::TaxFilesWindow(cExd365PFiles& model, QWidget* parent)
     : kit::Window("Файлы 365-П", parent), model_(model) {
+    moveOnWithEnter();
     setObjectName(u"TaxFilesWindow"_qs);
     // The two dates with the date in words beside each; they take no part in the listing.
     auto dated = [this](const char* label, const QDate& d) {

@@ -19,6 +19,7 @@ constexpr std::size_t kMaxNames = 10000;
 class NameView : public kit::Window {
 public:
     NameView(const G440P_FT& g, QWidget* parent) : kit::Window("Разбор имени файла", parent) {
+        moveOnWithEnter();
         text("OKUD: " + g.SZOKUD.str());
         text("Файл: " + g.SZFN.str());
         text("Тип:");
@@ -46,6 +47,7 @@ public:
 
 TaxOkudWindow::TaxOkudWindow(std::string listFile, QWidget* parent)
     : kit::Window("Разбор имени файла", parent), listFile_(std::move(listFile)) {
+    moveOnWithEnter();
     view_ = &list(names_).column("SZFN", "Файл", "", 150).column("SZOKUD", "ОКУД", "", 80);
     view_->onChoose([this](std::size_t pos) { showName(pos); });
     button("Обновить", [this] { reload(); });

@@ -19,6 +19,7 @@ namespace tq::modules::tax_accounts {
 
 F311AccountsWindow::F311AccountsWindow(cEXD& exd, int32_t formId, QWidget* parent)
     : kit::Window("Просмотр сообщений по счетам", parent), acc_(exd, formId) {
+    moveOnWithEnter();
     opened_ = acc_.open();
     kit::Form& t = tab("Счета");
     from_ = new QDateEdit(qDate(acc_.dateFrom), this);
@@ -141,6 +142,7 @@ void F311AccountsWindow::setAccount() {
 F311SetAccountWindow::F311SetAccountWindow(cF311Accounts& acc, cF311Accounts::SetAccount& s,
                                            QWidget* parent)
     : kit::Window("Установить счет", parent), acc_(acc), s_(s) {
+    moveOnWithEnter();
     const tqF311Account& r = acc_.rows()[s.pos];
     v_.SZACCOUNT = s.account;
     v_.SZNAMEACCOUNT = s.name;

@@ -6,6 +6,7 @@ namespace tq::modules::tax_accounts {
 
 TaxOfficeListWindow::TaxOfficeListWindow(const Queue<tqNO>& offices, QWidget* parent)
     : kit::Window("Список налоговых", parent), offices_(offices) {
+    moveOnWithEnter();
     setObjectName(u"TaxOfficeListWindow"_qs);
     list_ = &Form::list(offices_)
                  .column("KOD", "KOD", "@s4", 24)
