@@ -355,6 +355,17 @@ TEST(InfoReaders, Ed802ReadsSignedBalancesAndDropsEntriesWithoutTheirKey) {
     EXPECT_EQ(byText["Очередь на списание"], (std::vector<int>{2, 2, 2, 2, 2}));
     EXPECT_EQ(byText["2"], (std::vector<int>{2, 2, 2, 5, 2}));
     EXPECT_EQ(byText["1"], (std::vector<int>{3, 3, 3, 6, 3}));
+    // The account, the headers and the queue groups carry the folder, the amounts the dot.
+    ASSERT_EQ(t.icons.size(), t.rows.size());
+    std::map<std::string, int> icon;
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        icon[t.rows[i][0]] = t.icons[i];
+    EXPECT_EQ(t.icons[0], 1);
+    EXPECT_EQ(icon["Информация о ликвидности"], 1);
+    EXPECT_EQ(icon["Balance"], 2);
+    EXPECT_EQ(icon["NetAvailableLiquidity"], 2);
+    EXPECT_EQ(icon["Очередь на зачисление"], 1);
+    EXPECT_EQ(icon["1"], 1);
 }
 
 // ---- A day of requests and answers -------------------------------------------------------------

@@ -315,6 +315,16 @@ TEST(InfoCashWindows, TheEd802TreeShowsTheAccountWithItsQueues) {
     ASSERT_EQ(t->topLevelItemCount(), 1);
     EXPECT_EQ(fromQs(t->topLevelItem(0)->text(3)), "270.00");
     EXPECT_GT(t->topLevelItem(0)->childCount(), 2);
+    // The tree column shows the folder on the account, the dot on an amount under a header.
+    QTreeWidgetItem* account = t->topLevelItem(0);
+    EXPECT_FALSE(account->icon(0).isNull());
+    QTreeWidgetItem* balance = nullptr;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if (fromQs((*it)->text(0)) == "Balance")
+            balance = *it;
+    ASSERT_NE(balance, nullptr);
+    EXPECT_FALSE(balance->icon(0).isNull());
+    EXPECT_NE(balance->icon(0).cacheKey(), account->icon(0).cacheKey());
 }
 
 TEST(InfoCashWindows, ARequestFormTakesItsFieldsBack) {
