@@ -37,6 +37,7 @@ struct EdFrameRow {
     std::string value;
     std::string hint;
     bool off = false; // a detail the message does not carry: greyed and disabled
+    bool multiLine = false; // a text of several lines, shown in a box of its own
 };
 
 struct EdFrameButton {
@@ -81,6 +82,12 @@ struct EdFrameGroup {
 
     EdFrameGroup& row(std::string label, std::string value, std::string hint = {}) {
         rows.push_back({std::move(label), std::move(value), std::move(hint)});
+        return *this;
+    }
+    // The last row shown in a multi-line text box (its line breaks kept).
+    EdFrameGroup& multiLine() {
+        if (!rows.empty())
+            rows.back().multiLine = true;
         return *this;
     }
     // The last row greyed and disabled unless the message carries it.

@@ -349,7 +349,8 @@ void fill208(cUFEBC& u, void* rec, EdFrameModel& m) {
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
     g.row("ResultlCode:", edCodeAndText(r.RESULTCODE.view(), r.SZRESULTCODE.view()))
         .row("CtrlCode:", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view()))
-        .row("Annotation:", r.ANNOTATION.str());
+        .row("Annotation:", r.ANNOTATION.str())
+        .multiLine();
     keyGroup(m, u, "Идентификаторы исходного ЭД - EDRefID", r.GEDREFID);
 }
 
@@ -365,7 +366,8 @@ void fill209(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("UIS:", r.UIS.str())
         .row("Acc:", r.ACC.str())
         .row("StoppageReason:", r.STOPPAGEREASON.str())
-        .row("Annotation:", r.ANNOTATION.str());
+        .row("Annotation:", r.ANNOTATION.str())
+        .multiLine();
     keyGroup(m, u, "Идентификаторы исходного запроса ЭСИД - InitialED", r.GINITIALED);
 }
 
@@ -582,7 +584,8 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
         g.row("AcptCode:", edCodeAndText(v("ACPTCODE"), v("SZACPTCODE")))
             .row("SumPT:", v("SUMPT"))
             .row("AcptSum:", v("ACPTSUM"))
-            .row("Violation:", v("VIOLATION"));
+            .row("Violation:", v("VIOLATION"))
+            .multiLine();
         keyGroup(m, u, "Идентификаторы исходного ЭС ED213", refAt(tb, rec, "GINITIALED"));
     }
     // The answer the day's linking found.

@@ -738,12 +738,14 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()))
+        .multiLine()
         .row("SumPT:", r.SUMPT.textOrBlank(), "Сумма, предъявленная к акцепту")
         .row("AcptSum:", r.ACPTSUM.textOrBlank(),
              "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
         .row("AcptDate:", dateText(r.ACPTDATE),
              "Дата поступления заявления об акцепте (отказе от акцепта).")
-        .row("Annotation:", r.ANNOTATION.str());
+        .row("Annotation:", r.ANNOTATION.str())
+        .multiLine();
     replyGroup(u, m, r.GREPLY);
     historyButton(u, m, "ED274", keyOf(r));
     EdFrameGroup& initial = m.group("Идентификаторы исходного запроса ЭСИД - InitialED");
@@ -841,7 +843,7 @@ void fill330(cUFEBC&, gED330& r, EdFrameModel& m) {
         .row("PartNo:", wholeOrBlank(r.GPARTINFO.PARTNO))
         .row("PartQuantity:", wholeOrBlank(r.GPARTINFO.PARTQUANTITY))
         .row("PartAggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
-    m.group().row("", r.CORRECTIONDESCRIPTION.str());
+    m.group().row("", r.CORRECTIONDESCRIPTION.str()).multiLine();
 }
 
 void fill333(cUFEBC&, gED333& r, EdFrameModel& m) {
@@ -874,7 +876,7 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
     keyRows(g, r);
     g.row("DictionMode:", codeAnd(r.DICTIONMODE.view(), r.SZDICTIONMODE.view()), "Вид справочника");
     partInfo(m, r.GPARTINFO);
-    refGroup(u, m, "InitialED:", r.GINITIALED);
+    refGroup(u, m, "InitialED:", r.GINITIALED, "InitialED:");
     // The directory: offices, their participants, each participant's BIC and account rows -
     // all of this message alone. Every coded column is its code, then its text.
     EdFrameGroup& t = m.group("ТУ");

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
@@ -85,6 +86,15 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
     auto* form = new QFormLayout();
     for (const EdFrameRow& r : g.rows) {
         auto* label = new QLabel(qs(r.label), box);
+        if (r.multiLine) {
+            auto* text = new QPlainTextEdit(qs(r.value), box);
+            text->setReadOnly(true);
+            text->setMinimumHeight(text->fontMetrics().height() * 4);
+            if (!r.hint.empty())
+                text->setToolTip(qs(r.hint));
+            form->addRow(label, text);
+            continue;
+        }
         QLineEdit* e = shown(r.value, box);
         if (!r.hint.empty()) {
             label->setToolTip(qs(r.hint));

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -247,6 +248,37 @@ TEST_F(ServiceWindows, Ed244WindowsHandOverListGreyAndShowTheirCodesPage) {
     EXPECT_EQ(shown, (std::vector<std::string>{"ИНН=7700000002", "Счет=", "Наименование="}));
     EXPECT_TRUE(hasButton(plain, "..."));
     EXPECT_TRUE(hasButton(plain, "Список"));
+}
+
+// The free texts of the notices stand in boxes of several lines, their line breaks kept.
+TEST_F(ServiceWindows, FreeTextsShowTheirLines) {
+    const struct {
+        const char* type;
+        const char* field;
+        const char* label;
+    } texts[] = {
+        {"ED330", "CORRECTIONDESCRIPTION", ""}, {"ED208", "ANNOTATION", "Annotation:"},
+        {"ED274", "ANNOTATION", "Annotation:"}, {"ED209", "ANNOTATION", "Annotation:"},
+        {"ED214", "VIOLATION", "Violation:"},
+    };
+    int seen = 0;
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.type);
+        EdDayList* l = u.PQ(c.type);
+        if (!l || l->records() == 0)
+            continue;
+        ++seen;
+        const EdType* t = edRegistry().find(c.type);
+        ASSERT_TRUE(edSetValue(*t->table, l->at(1), c.field, "Первая строка\r\nВторая строка"));
+        const EdFrameModel m = model(c.type, 0);
+        EdFrameWindow w(m);
+        w.show();
+        bool shown = false;
+        for (QPlainTextEdit* e : w.findChildren<QPlainTextEdit*>())
+            shown = shown || (e->isReadOnly() && e->toPlainText() == qs("Первая строка\nВторая строка"));
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_GE(seen, 3);
 }
 
 // "SigValue" stands in the windows of ED201, ED205 and the types the bank sends only.
