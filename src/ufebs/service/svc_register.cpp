@@ -47,13 +47,22 @@ template <class R> void keyRows(EdFrameGroup& g, const R& r) {
         g.row("EDReceiver:", r.EDRECEIVER.str());
 }
 
-void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
-              const std::string& button = "Просмотр", const std::string& hint = {}) {
-    m.group(title)
+EdFrameGroup& refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
+                       const std::string& button = "Просмотр", const std::string& hint = {}) {
+    return m.group(title)
         .row("EDNo:", wholeOrBlank(ref.EDNO))
         .row("EDDate:", dateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(button, edRefAction(u, ref), hint);
+}
+
+// The same with the display name of the message's author beside it.
+void namedRefGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
+                   const std::string& hint) {
+    EdFrameGroup& g = refGroup(u, m, title, ref, "Просмотр", hint);
+    g.rows.back().value =
+        codeAnd(ref.EDAUTHOR.view(),
+                ref.EDAUTHOR.empty() ? std::string() : DayServices::nameByUIS(u, ref.EDAUTHOR.view()));
 }
 
 void partInfo(EdFrameModel& m, const gPartInfo& p) {
@@ -80,6 +89,23 @@ void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gE
                              if (UfebsWorkplace* w = UfebsWorkplace::bound())
                                  w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
                          }});
+}
+
+// "Ответ:": the notice linked to the message (its type and annotation, the button that shows
+// it) and "..." with the message's history; hidden and disabled with the answer in mode 2.
+void answerLine(cUFEBC& u, EdFrameModel& m, const gReply& reply, const std::string& type,
+                const gEDRef& key) {
+    m.group("Ответ:", true)
+        .row("EDType:", wholeOrBlank(reply.TYPE))
+        .row("Annotation:", reply.ANNOTATION.str())
+        .button("Ответ:", edRefAction(u, reply.GEDREF))
+        .button(
+            "...",
+            [&u, type, key] {
+                if (UfebsWorkplace* w = UfebsWorkplace::bound())
+                    w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
+            },
+            "Прохождение ED");
 }
 
 template <class R> gEDRef keyOf(const R& r) {
@@ -700,23 +726,49 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
                     r.GINITIALED.EDAUTHOR.view(), "Список банков, работающих с ED501");
 }
 
-void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
-    // "Сортировка по сумме" is on when the window opens: the largest first.
-    std::vector<const tqED1__*> p;
-    for (const tqED1__& e : rows)
-        p.push_back(&e);
-    std::stable_sort(p.begin(), p.end(),
-                     [](const tqED1__* a, const tqED1__* b) { return a->SUM.v > b->SUM.v; });
-    EdFrameGroup& g = m.group("Сортировка по сумме");
+void paymentList(cUFEBC& u, EdFrameModel& m, const std::vector<tqED1__>& rows) {
+    // "Сортировка по сумме" is on when the window opens: the largest first; off, the rows go by
+    // EDAuthor, EDDate and EDNo.
+    auto bySum = std::make_shared<std::vector<tqED1__>>(rows);
+    std::stable_sort(bySum->begin(), bySum->end(),
+                     [](const tqED1__& a, const tqED1__& b) { return a.SUM.v > b.SUM.v; });
+    auto byKey = std::make_shared<std::vector<tqED1__>>(rows);
+    std::stable_sort(byKey->begin(), byKey->end(), [](const tqED1__& a, const tqED1__& b) {
+        const int c = a.EDAUTHOR.view().compare(b.EDAUTHOR.view());
+        if (c != 0)
+            return c < 0;
+        return a.EDDATE != b.EDDATE ? a.EDDATE < b.EDDATE : a.EDNO < b.EDNO;
+    });
+    EdFrameGroup& g = m.group();
+    g.list.sortSwitch = "Сортировка по сумме";
     // The column groups head their first column.
     g.list.heads = {"Тип",   "EDRef: EDNo", "EDDate",     "EDAuthor",   "№",        "Дата",
                     "Сумма", "Получатель",  "Плательщик", "Назначение", "Файл: ID", "Имя"};
-    for (const tqED1__* e : p)
-        g.list.rows.push_back({std::to_string(e->ED_TYPE), wholeOrBlank(e->EDNO),
-                               dateText(e->EDDATE), e->EDAUTHOR.str(), wholeOrBlank(e->ACCDOCNO),
-                               dateText(e->ACCDOCDATE), e->SUM.textOrBlank(), e->PAYEENAME.str(),
-                               e->PAYERNAME.str(), e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID),
-                               e->GFILEPOS.SZFN.str()});
+    auto cells = [](const tqED1__& e) {
+        return std::vector<std::string>{
+            std::to_string(e.ED_TYPE),  wholeOrBlank(e.EDNO),         dateText(e.EDDATE),
+            e.EDAUTHOR.str(),           wholeOrBlank(e.ACCDOCNO),     dateText(e.ACCDOCDATE),
+            e.SUM.textOrBlank(),        e.PAYEENAME.str(),            e.PAYERNAME.str(),
+            e.PURPOSE.str(),            std::to_string(e.GFILEPOS.ID), e.GFILEPOS.SZFN.str()};
+    };
+    for (const tqED1__& e : *bySum)
+        g.list.rows.push_back(cells(e));
+    for (const tqED1__& e : *byKey)
+        g.list.rowsOff.push_back(cells(e));
+    // Enter or a double click shows the payment in its own window.
+    auto open = [&u](const std::shared_ptr<std::vector<tqED1__>>& list) {
+        return [&u, list](std::size_t i) {
+            if (i >= list->size())
+                return;
+            const tqED1__& e = (*list)[i];
+            if (e.SZBUFFER)
+                edRegistry().view(u, e.SZBUFFER, 0);
+            else
+                u.mViewED11x_ByRef(e.EDAUTHOR.view(), e.EDDATE, e.EDNO);
+        };
+    };
+    g.list.open = open(bySum);
+    g.list.openOff = open(byKey);
 }
 
 void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
@@ -728,7 +780,7 @@ void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
         .row("Получатель:", codeAnd(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()));
     replyGroup(u, m, r.GREPLY);
     historyButton(u, m, "ED273", keyOf(r));
-    paymentList(m, r.PAYMENTS);
+    paymentList(u, m, r.PAYMENTS);
     const gED273 copy = r;
     m.buttons.push_back(
         {"Печать", "", [&u, copy] { RnpReports::print(svcPrintED273Pages(u, copy), "ED273"); }});
@@ -746,8 +798,7 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
              "Дата поступления заявления об акцепте (отказе от акцепта).")
         .row("Annotation:", r.ANNOTATION.str())
         .multiLine();
-    replyGroup(u, m, r.GREPLY);
-    historyButton(u, m, "ED274", keyOf(r));
+    answerLine(u, m, r.GREPLY, "ED274", keyOf(r));
     EdFrameGroup& initial = m.group("Идентификаторы исходного запроса ЭСИД - InitialED");
     initial.row("EDNo:", wholeOrBlank(r.GINITIALED.EDNO))
         .row("EDDate:", dateText(r.GINITIALED.EDDATE))
@@ -796,8 +847,8 @@ void fill275(cUFEBC& u, gED275& r, EdFrameModel& m) {
         .row("PayeePersonalAcc:", r.PAYEEPERSONALACC.str())
         .row("PayeeBIC:", codeAnd(r.PAYEEBIC.view(), payee))
         .row("PayeeCorrespAcc:", r.PAYEECORRESPACC.str());
-    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID, "Просмотр",
-             "Просмотр  ED113 или ED114");
+    namedRefGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID,
+                  "Просмотр  ED113 или ED114");
     const gEDRef key = keyOf(r);
     m.buttons.push_back(
         {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
@@ -821,15 +872,11 @@ void fill276(cUFEBC& u, gED276& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()));
-    m.group("Ответ:", true)
-        .row("EDType:", wholeOrBlank(r.GREPLY.TYPE))
-        .row("Annotation:", r.GREPLY.ANNOTATION.str())
-        .button("Ответ:", edRefAction(u, r.GREPLY.GEDREF));
-    historyButton(u, m, "ED276", keyOf(r));
-    refGroup(u, m, "Идентификаторы исходного ED275 - InitialED ", r.GINITIALED, "Просмотр",
-             "Просмотр  ED275");
-    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID, "Просмотр",
-             "Просмотр  ED113 или ED114");
+    answerLine(u, m, r.GREPLY, "ED276", keyOf(r));
+    namedRefGroup(u, m, "Идентификаторы исходного ED275 - InitialED ", r.GINITIALED,
+                  "Просмотр  ED275");
+    namedRefGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID,
+                  "Просмотр  ED113 или ED114");
     const gEDRef key = keyOf(r);
     m.buttons.push_back(
         {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});

@@ -25,6 +25,8 @@
 #include "ufebs/workplace/edno_registry.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
+#include "ufebs/payments/payment_windows.h"
+#include "ufebs/incoming/day_services.h"
 #include "support/bound_windows.h"
 
 #include <QCheckBox>
@@ -178,6 +180,103 @@ TEST_F(ServiceWindows, RecallWindowClosesOnceAnswered) {
                     tips.insert(b.hint);
     EXPECT_TRUE(tips.count("Просмотр  ED113 или ED114"));
     EXPECT_TRUE(tips.count("Просмотр  ED275"));
+}
+
+// The recall result and the acceptance notice carry "..." with their answer (hidden with it
+// in the send mode), and the result names the authors of the recall and the payment.
+TEST_F(ServiceWindows, AnswerLinesHoldTheHistoryAndTheReferencesNameTheirAuthors) {
+    for (const char* type : {"ED274", "ED276"}) {
+        SCOPED_TRACE(type);
+        const EdFrameModel m = model(type, 0);
+        for (const auto& b : m.buttons)
+            EXPECT_NE(b.text, "...");
+        const EdFrameGroup* answer = nullptr;
+        for (const auto& tab : m.tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == "Ответ:")
+                    answer = &g;
+        ASSERT_NE(answer, nullptr);
+        EXPECT_TRUE(answer->answer);
+        std::set<std::string> buttons;
+        for (const auto& b : answer->buttons)
+            buttons.insert(b.text + "|" + b.hint);
+        EXPECT_TRUE(buttons.count("...|Прохождение ED"));
+        EXPECT_TRUE(buttons.count("Ответ:|"));
+    }
+    const gED276& r = (*u.PQof<gED276>("ED276"))[0];
+    // The recall's author named as the settlement system is.
+    u.SZUISSED = r.GINITIALED.EDAUTHOR.view();
+    const EdFrameModel m = model("ED276", 0);
+    std::map<std::string, std::string> authors;
+    int named = 0;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& row : g.rows)
+                if (row.label == "EDAuthor:")
+                    authors[g.title] = row.value;
+    for (const auto& [title, ref] :
+         {std::pair{"Идентификаторы исходного ED275 - InitialED ", r.GINITIALED},
+          std::pair{"Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID}}) {
+        const std::string name = DayServices::nameByUIS(u, ref.EDAUTHOR.view());
+        named += !name.empty();
+        EXPECT_EQ(authors[title], name.empty() ? ref.EDAUTHOR.str() : ref.EDAUTHOR.str() + "  " + name)
+            << title;
+    }
+    EXPECT_GT(named, 0);
+}
+
+// The package's payments: largest first while "Сортировка по сумме" is ticked, by author, date
+// and number once it is cleared; Enter or a double click shows the payment in its window.
+TEST_F(ServiceWindows, PackagePaymentsSortAndOpen) {
+    struct Payments : PaymentWindows {
+        std::vector<int32_t> shown;
+        int viewED108(cUFEBC&, gED108&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED108Reestr(cUFEBC&, gED108&) override {}
+        void viewED108Entry(cUFEBC&, const tqCTT&) override {}
+        int viewED109(cUFEBC&, gED109&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED110(cUFEBC&, gED110&, std::string_view) override {}
+        void viewED111(cUFEBC&, gED111&, std::string_view) override {}
+        void viewED113(cUFEBC&, gED103& r, int32_t) override { shown.push_back(r.EDNO); }
+        void viewED114(cUFEBC&, gED104& r, int32_t) override { shown.push_back(r.EDNO); }
+    } pays;
+    PaymentWindows* before = PaymentWindows::bind(&pays);
+    const EdFrameModel m = model("ED273", 0);
+    EdFrameWindow w(m);
+    w.show();
+    QCheckBox* sort = nullptr;
+    for (QCheckBox* c : w.findChildren<QCheckBox*>())
+        if (c->text() == qs("Сортировка по сумме"))
+            sort = c;
+    ASSERT_NE(sort, nullptr);
+    EXPECT_TRUE(sort->isChecked());
+    QTableWidget* list = nullptr;
+    for (QTableWidget* t : w.findChildren<QTableWidget*>())
+        if (t->columnCount() == 12)
+            list = t;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->rowCount(), 2);
+    auto cell = [list](int r, int c) { return fromQs(list->item(r, c)->text()); };
+    for (int r = 1; r < list->rowCount(); ++r)
+        EXPECT_GE(std::stod(cell(r - 1, 6)), std::stod(cell(r, 6)));
+    sort->setChecked(false);
+    for (int r = 1; r < list->rowCount(); ++r) {
+        const auto key = [&](int i) {
+            const std::string d = cell(i, 2); // dd.mm.yyyy
+            return std::make_tuple(cell(i, 3), d.substr(6) + d.substr(3, 2) + d.substr(0, 2),
+                                   std::stoi(cell(i, 1)));
+        };
+        EXPECT_LE(key(r - 1), key(r));
+    }
+    const int last = list->rowCount() - 1;
+    list->setCurrentCell(last, 0);
+    emit list->cellDoubleClicked(last, 0);
+    ASSERT_EQ(pays.shown.size(), 1u);
+    EXPECT_EQ(std::to_string(pays.shown[0]), cell(last, 1));
+    PaymentWindows::bind(before);
 }
 
 // The clarification answers' windows: "в АБС" and "Список" (never while sending), the request
