@@ -778,7 +778,13 @@ void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
         .row("Дата:", dateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE))
         .row("Отправитель:", codeAnd(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()))
         .row("Получатель:", codeAnd(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()));
+    // The package's window keeps its own title; sent again, it shows its answer still and
+    // names the file it sends.
+    m.title = "Просмотр ED273";
     replyGroup(u, m, r.GREPLY);
+    m.tabs.back().groups.back().answer = false;
+    if (m.mode == 2)
+        m.acceptHint = "Отправить файл: " + m.fileName;
     historyButton(u, m, "ED273", keyOf(r));
     paymentList(u, m, r.PAYMENTS);
     const gED273 copy = r;

@@ -226,7 +226,8 @@ TEST_F(ServiceWindows, AnswerLinesHoldTheHistoryAndTheReferencesNameTheirAuthors
 }
 
 // The package's payments: largest first while "Сортировка по сумме" is ticked, by author, date
-// and number once it is cleared; Enter or a double click shows the payment in its window.
+// and number once it is cleared; Enter or a double click shows the payment in its window. The
+// send mode keeps the window's title and its answer.
 TEST_F(ServiceWindows, PackagePaymentsSortAndOpen) {
     struct Payments : PaymentWindows {
         std::vector<int32_t> shown;
@@ -271,6 +272,16 @@ TEST_F(ServiceWindows, PackagePaymentsSortAndOpen) {
         };
         EXPECT_LE(key(r - 1), key(r));
     }
+    // Sent again, the package keeps its title and its answer and names the file it sends.
+    const EdFrameModel sent = model("ED273", 2);
+    EXPECT_EQ(sent.title, "Просмотр ED273");
+    EXPECT_EQ(sent.acceptText, "В МЦИ");
+    EXPECT_EQ(sent.acceptHint, "Отправить файл: " + sent.fileName);
+    bool answer = false;
+    for (const auto& tab : sent.tabs)
+        for (const auto& g : tab.groups)
+            answer = answer || g.title == "Ответ EDRefID";
+    EXPECT_TRUE(answer);
     const int last = list->rowCount() - 1;
     list->setCurrentCell(last, 0);
     emit list->cellDoubleClicked(last, 0);
@@ -662,7 +673,7 @@ TEST_F(ServiceWindows, Ed274InitialEdShowsItsPackageWithTheAnsweredPayments) {
     EdFrameWindows::bind(before);
     ASSERT_EQ(c.seen.size(), 1u);
     const EdFrameModel& pkg = c.seen[0];
-    EXPECT_EQ(pkg.title.rfind("ED273", 0), 0u);
+    EXPECT_EQ(pkg.title, "Просмотр ED273");
     const EdFrameGroup* pays = nullptr;
     for (const auto& tab : pkg.tabs)
         for (const auto& g : tab.groups)
