@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -735,8 +736,8 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
         std::string typed;
         const char* said;
     } wrong[] = {
-        {"", "Annotation: поле должно быть заполнено"},
-        {"  \n\t ", "Annotation: поле должно быть заполнено"},
+        {"", "Annotation: поле должно быть заполнено||Подробности: gED274.Annotation пусто"},
+        {"  \n\t ", "Annotation: поле должно быть заполнено||Подробности: gED274.Annotation пусто"},
         {std::string(r.ANNOTATION.capacity, 'x'), "Annotation: не более"},
     };
     for (const auto& c : wrong) {
@@ -764,6 +765,16 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
     d.create();
     EXPECT_EQ(r.INFOCODE.str(), "8");
     EXPECT_EQ(r.ANNOTATION.str(), "Принято к исполнению");
+    // EDNo stays within the numbers set for the messages to the territorial office.
+    u.LMINEDNO_TU = 100;
+    u.LMAXEDNO_TU = 199;
+    r.EDNO = 150;
+    Ed274Dialog ranged(u, r, codes);
+    QSpinBox* no = ranged.findChild<QSpinBox*>();
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->minimum(), 100);
+    EXPECT_EQ(no->maximum(), 199);
+    EXPECT_EQ(no->value(), 150);
 }
 
 // "Создание ED243 v2": a BIC typed as receiver becomes its UIS and names the payment's author;
