@@ -92,21 +92,24 @@ void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gE
 }
 
 // "Ответ:": the notice linked to the message (its type and annotation, the button that shows
-// it) and "..." with the message's history; hidden and disabled with the answer in mode 2.
+// it) and "..." with the message's history; hidden and disabled with the answer in mode 2
+// unless `whileSending`.
 void answerLine(cUFEBC& u, EdFrameModel& m, const gReply& reply, const std::string& type,
-                const gEDRef& key) {
-    m.group("Ответ:", true)
+                const gEDRef& key, const std::string& answerHint = {},
+                const std::string& historyHint = "Прохождение ED", bool whileSending = false) {
+    m.group("Ответ:", !whileSending)
         .row("EDType:", wholeOrBlank(reply.TYPE))
         .row("Annotation:", reply.ANNOTATION.str())
-        .button("Ответ:", edRefAction(u, reply.GEDREF))
+        .button("Ответ:", edRefAction(u, reply.GEDREF), answerHint)
         .button(
             "...",
             [&u, type, key] {
                 if (UfebsWorkplace* w = UfebsWorkplace::bound())
                     w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
             },
-            "Прохождение ED");
+            historyHint);
 }
+
 
 template <class R> gEDRef keyOf(const R& r) {
     gEDRef k;
@@ -576,17 +579,41 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
         u, keyOf(r), [&u, copy] { WorkplaceTools::mABS_ED243_v2(u, &copy, sizeof copy); }, m);
 }
 
-void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
+// The clarification answer's head: its key with the author's (and receiver's) display name, the
+// name of the request's author, the direction, the request and answer codes, the answer line
+// (visible while sending too) and the two references, the payment shown in its own day.
+template <class R>
+void clarifyAnswerHead(cUFEBC& u, EdFrameModel& m, const R& r, const std::string& requestText) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
+    for (EdFrameRow& row : g.rows)
+        if (row.label == "EDAuthor:" || row.label == "EDReceiver:")
+            row.value = codeAnd(row.value,
+                                row.value.empty() ? std::string() : DayServices::nameByUIS(u, row.value));
     g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
-        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()))
+        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), requestText))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
-    replyGroup(u, m, r.GREPLY, "Просмотр ответа сервера СВК");
-    historyButton(u, m, "ED244", keyOf(r), "Просмотр прохождения ЭД");
-    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD);
-    refGroup(u, m, "Идентификаторы исходного ЭСИД InitialED", r.GINITIALED);
+    answerLine(u, m, r.GREPLY, "ED244", keyOf(r), "Просмотр ответа сервера СВК",
+               "Просмотр прохождения ЭД", true);
+    const gEDRef epd = r.GORIGINALEPD;
+    m.group("Идентификаторы исходного ЭПС - OriginalEPD")
+        .row("No:", wholeOrBlank(epd.EDNO))
+        .row("Date:", dateText(epd.EDDATE))
+        .row("Author:", epd.EDAUTHOR.str())
+        .button("Просмотр", [&u, epd] {
+            if (epd.EDNO != 0)
+                DayInstances(u).mViewEDInDay(epd.EDAUTHOR.view(), epd.EDDATE, epd.EDNO);
+        });
+    m.group("Идентификаторы исходного ЭСИД InitialED")
+        .row("No:", wholeOrBlank(r.GINITIALED.EDNO))
+        .row("Date:", dateText(r.GINITIALED.EDDATE))
+        .row("Author:", r.GINITIALED.EDAUTHOR.str())
+        .button("Просмотр", edRefAction(u, r.GINITIALED));
+}
+
+void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
+    clarifyAnswerHead(u, m, r, r.SZEDDEFINEREQUESTCODE.str());
     // The details the answer code gives, on the one page of that code.
     const auto& a = r.GEDDEFINEANSWERINFO;
     const std::string_view code = r.EDDEFINEANSWERCODE.view();
@@ -660,16 +687,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
 void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     std::string requestText;
     u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), requestText);
-    EdFrameGroup& g = m.group();
-    keyRows(g, r);
-    g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
-        .row("", direction(u, r, "Ответ"))
-        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), requestText))
-        .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
-    replyGroup(u, m, r.GREPLY, "Просмотр ответа сервера СВК");
-    historyButton(u, m, "ED244", keyOf(r), "Просмотр прохождения ЭД");
-    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD);
-    refGroup(u, m, "Идентификаторы исходного ЭСИД InitialED", r.GINITIALED);
+    clarifyAnswerHead(u, m, r, requestText);
     const auto& a = r.GEDDEFINEANSWERINFO;
     // A detail whose presence bit is off is greyed.
     const auto on = [&a](int bit) { return (a.F & bit) != 0; };

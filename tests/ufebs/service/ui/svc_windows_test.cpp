@@ -329,6 +329,31 @@ TEST_F(ServiceWindows, Ed244WindowsHandOverListGreyAndShowTheirCodesPage) {
     EXPECT_TRUE(tips.count("Просмотр прохождения ЭД"));
     EXPECT_TRUE(tips.count("Список банков, работающих с ED501"));
     EXPECT_FALSE(hasButton(model("ED244_V2", 2), "в АБС"));
+    // The author and receiver with their names; the references as "No:", "Date:", "Author:";
+    // the answer with "Ответ:" and "..." stays in sight while sending.
+    u.SZUISSED = r.EDAUTHOR.view(); // the author named as the settlement system is
+    std::string author;
+    for (const auto& tab : model("ED244_V2", 0).tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& row : g.rows)
+                if (row.label == "EDAuthor:")
+                    author = row.value;
+    EXPECT_EQ(author, r.EDAUTHOR.str() + "  СЭД БР");
+    ASSERT_TRUE(rows.count("Идентификаторы исходного ЭПС - OriginalEPD/No:"));
+    EXPECT_EQ(rows["Идентификаторы исходного ЭПС - OriginalEPD/No:"]->value,
+              std::to_string(r.GORIGINALEPD.EDNO));
+    EXPECT_TRUE(rows.count("Идентификаторы исходного ЭСИД InitialED/Author:"));
+    for (int mode : {0, 2}) {
+        std::set<std::string> answer;
+        for (const auto& tab : model("ED244_V2", mode).tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == "Ответ:")
+                    for (const auto& b : g.buttons)
+                        answer.insert(b.text + "|" + b.hint);
+        EXPECT_EQ(answer, (std::set<std::string>{"Ответ:|Просмотр ответа сервера СВК",
+                                                 "...|Просмотр прохождения ЭД"}))
+            << mode;
+    }
 
     // The plain answer: code "02" shows the payee's INN, account and name only.
     gED244 p;
@@ -357,7 +382,12 @@ TEST_F(ServiceWindows, Ed244WindowsHandOverListGreyAndShowTheirCodesPage) {
                 if (g.title == "Получатель" || row.label == "Назначение платежа:")
                     shown.push_back(row.label + "=" + row.value);
     EXPECT_EQ(shown, (std::vector<std::string>{"ИНН=7700000002", "Счет=", "Наименование="}));
-    EXPECT_TRUE(hasButton(plain, "..."));
+    bool history = false;
+    for (const auto& tab : plain.tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& b : g.buttons)
+                history = history || b.text == "...";
+    EXPECT_TRUE(history);
     EXPECT_TRUE(hasButton(plain, "Список"));
 }
 
