@@ -551,6 +551,20 @@ TEST_F(DayOfService, Prints) {
     EXPECT_TRUE(has(t244, "60 ИНН плательщика"));
     EXPECT_TRUE(has(t244, "7700000001"));
     EXPECT_TRUE(has(t244, "За \"товар\""));
+    // A plain answer prints its codes with the texts its reader took: none, its lists being
+    // the plain format's (the second format's texts mean other things).
+    gED244 plain;
+    plain.EDNO = 12;
+    plain.EDDATE = kDay();
+    plain.EDAUTHOR = "4525000000";
+    plain.EDDEFINEREQUESTCODE = "07";
+    plain.EDDEFINEANSWERCODE = "07";
+    const auto tPlain = texts(svcPrintED244Pages(*u, *edRegistry().find("ED244"), &plain), 0);
+    std::string v2Text;
+    u->mGetCodeText("EDDefineAnswerCode_v2", "07", v2Text);
+    ASSERT_FALSE(v2Text.empty());
+    EXPECT_FALSE(has(tPlain, v2Text));
+    EXPECT_TRUE(has(tPlain, "07"));
     // A recall prints its requirement on the requirement's own form, page after the notice.
     const report::Report p275 = svcPrintED27_Pages(*u, {[] {
         gEDRef k;
