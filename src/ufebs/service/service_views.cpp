@@ -12,6 +12,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
+#include "ufebs/payments/payment_views.h"
 #include "ufebs/service/service_create.h"
 #include "ufebs/service/service_records.h"
 #include "ufebs/workplace/workplace_tools.h"
@@ -478,13 +479,31 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
         lg.list.rows.push_back(text(c));
     for (const tqEDCopy* c : byKey)
         lg.list.rowsOff.push_back(text(c));
+    // The copied payment in the view window of its type with the copy's control-code text;
+    // the copies of the types without such a window here (ED107, ED109) open nothing.
     auto opener = [&u](std::vector<const tqEDCopy*> order) {
-        std::vector<EdAny> held;
+        std::vector<std::pair<EdAny, std::string>> held;
         for (const tqEDCopy* c : order)
-            held.push_back(c->SZBUFFER);
+            held.emplace_back(c->SZBUFFER, c->SZCTRLCODE.str());
         return [&u, held](std::size_t i) {
-            if (i < held.size() && held[i] && held[i].type->view)
-                held[i].type->view(u, held[i].rec.get(), 0);
+            if (i >= held.size() || !held[i].first)
+                return;
+            const EdAny& a = held[i].first;
+            const std::string& ctrl = held[i].second;
+            void* rec = a.rec.get();
+            const std::string& n = a.type->name;
+            if (n == "ED101")
+                PaymentViews::viewED101(u, *static_cast<gED101*>(rec), 0, ctrl);
+            else if (n == "ED103")
+                PaymentViews::viewED103(u, *static_cast<gED103*>(rec), 0, ctrl);
+            else if (n == "ED104")
+                PaymentViews::viewED104(u, *static_cast<gED104*>(rec), 0, ctrl);
+            else if (n == "ED105")
+                PaymentViews::viewED105(u, *static_cast<gED105*>(rec), 0, ctrl);
+            else if (n == "ED108")
+                PaymentViews::viewED108(u, *static_cast<gED108*>(rec), 0, ctrl);
+            else if ((n == "ED102" || n == "ED110" || n == "ED111") && a.type->view)
+                a.type->view(u, rec, 0);
         };
     };
     lg.list.open = opener(bySum);

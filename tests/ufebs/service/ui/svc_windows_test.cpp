@@ -25,6 +25,7 @@
 #include "ufebs/workplace/edno_registry.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
+#include "ufebs/service/service_records.h"
 #include "ufebs/payments/payment_windows.h"
 #include "ufebs/incoming/day_services.h"
 #include "support/bound_windows.h"
@@ -289,6 +290,73 @@ TEST_F(ServiceWindows, PackagePaymentsSortAndOpen) {
     ASSERT_EQ(pays.shown.size(), 1u);
     EXPECT_EQ(std::to_string(pays.shown[0]), cell(last, 1));
     PaymentWindows::bind(before);
+}
+
+// A payment copy of an ED215 opens in its type's window with the copy's control-code text; an
+// ED107 copy opens nothing.
+TEST_F(ServiceWindows, CopiesOpenInTheirPaymentWindowWithTheirControlText) {
+    struct Payments : PaymentWindows {
+        std::vector<std::string> shown;
+        int viewED101(cUFEBC&, gED101& r, int, std::string_view error,
+                      std::string_view) override {
+            shown.push_back("101/" + std::to_string(r.EDNO) + "/" + std::string(error));
+            return 0;
+        }
+        int viewED107(cUFEBC&, gED107&, int, std::string_view, std::string_view) override {
+            shown.push_back("107");
+            return 0;
+        }
+        int viewED108(cUFEBC&, gED108&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED108Reestr(cUFEBC&, gED108&) override {}
+        void viewED108Entry(cUFEBC&, const tqCTT&) override {}
+        int viewED109(cUFEBC&, gED109&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED110(cUFEBC&, gED110&, std::string_view) override {}
+        void viewED111(cUFEBC&, gED111&, std::string_view) override {}
+        void viewED113(cUFEBC&, gED103&, int32_t) override {}
+        void viewED114(cUFEBC&, gED104&, int32_t) override {}
+    } pays;
+    gED215 r;
+    r.EDNO = 215;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4583001999";
+    for (const char* type : {"ED101", "ED107"}) {
+        tqEDCopy c;
+        c.ED_TYPE = std::string(type).substr(2);
+        c.EDNO = type[4] == '1' ? 11 : 17;
+        c.SUM.v = type[4] == '1' ? 200 : 100;
+        c.SZCTRLCODE = "Реквизиты не совпадают";
+        c.SZBUFFER = edRegistry().make(type);
+        edSetValue(c.SZBUFFER, "EDNO", std::to_string(c.EDNO));
+        r.PQEDCOPY.push_back(c);
+    }
+    EdFrameModel m;
+    struct Catch : EdFrameWindows {
+        EdFrameModel* out;
+        int viewFrame(const EdFrameModel& mm) override {
+            *out = mm;
+            return 0;
+        }
+    } c;
+    c.out = &m;
+    EdFrameWindows* beforeFrame = EdFrameWindows::bind(&c);
+    edRegistry().find("ED215")->view(u, &r, 0);
+    EdFrameWindows::bind(beforeFrame);
+    const EdFrameList* list = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (g.list.sortSwitch == "Сортировка по сумме")
+                list = &g.list;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows.size(), 2u);
+    PaymentWindows* before = PaymentWindows::bind(&pays);
+    list->open(0); // the ED101, the larger
+    list->open(1); // the ED107
+    PaymentWindows::bind(before);
+    EXPECT_EQ(pays.shown, (std::vector<std::string>{"101/11/Реквизиты не совпадают"}));
 }
 
 // The clarification answers' windows: "в АБС" and "Список" (never while sending), the request
