@@ -799,11 +799,9 @@ void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
     // The package's window keeps its own title; sent again, it shows its answer still and
     // names the file it sends.
     m.title = "Просмотр ED273";
-    replyGroup(u, m, r.GREPLY);
-    m.tabs.back().groups.back().answer = false;
+    answerLine(u, m, r.GREPLY, "ED273", keyOf(r), {}, "Прохождение ED", true);
     if (m.mode == 2)
         m.acceptHint = "Отправить файл: " + m.fileName;
-    historyButton(u, m, "ED273", keyOf(r));
     paymentList(u, m, r.PAYMENTS);
     const gED273 copy = r;
     m.buttons.push_back(

@@ -279,11 +279,13 @@ TEST_F(ServiceWindows, PackagePaymentsSortAndOpen) {
     EXPECT_EQ(sent.title, "Просмотр ED273");
     EXPECT_EQ(sent.acceptText, "В МЦИ");
     EXPECT_EQ(sent.acceptHint, "Отправить файл: " + sent.fileName);
-    bool answer = false;
+    std::set<std::string> answer;
     for (const auto& tab : sent.tabs)
         for (const auto& g : tab.groups)
-            answer = answer || g.title == "Ответ EDRefID";
-    EXPECT_TRUE(answer);
+            if (g.title == "Ответ:")
+                for (const auto& b : g.buttons)
+                    answer.insert(b.text + "|" + b.hint);
+    EXPECT_EQ(answer, (std::set<std::string>{"Ответ:|", "...|Прохождение ED"}));
     const int last = list->rowCount() - 1;
     list->setCurrentCell(last, 0);
     emit list->cellDoubleClicked(last, 0);
