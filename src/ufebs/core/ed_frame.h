@@ -47,6 +47,8 @@ struct EdFrameButton {
     // A button of the window's row that may end the window: its result closes the window with
     // that result; a negative one leaves it open (`run` is not used then).
     std::function<int()> closing;
+    // Why the button does nothing in this window ("" it does): shown disabled with this tip.
+    std::string off;
 };
 
 // A table under a group's rows (the guarantees of an ED421).

@@ -730,9 +730,15 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     reestrList(m, "Список уточняемых реквизитов реестра", a.PQEDREESTRINFO);
     const EdType* t = edRegistry().find("ED244_V2");
     const gED244_v2 copy = r;
-    // The sending view offers none of these.
-    if (m.mode == 2)
+    // The sending view shows these three disabled.
+    if (m.mode == 2) {
+        for (const char* b : {"Печать", "в АБС", "Список"}) {
+            EdFrameButton off{b, "", {}, {}};
+            off.off = "Недоступно при отправке сообщения";
+            m.buttons.push_back(std::move(off));
+        }
         return;
+    }
     m.buttons.push_back({"Печать", "", [&u, t, copy] {
                              RnpReports::print(svcPrintED244Pages(u, *t, &copy), "Печать ED244");
                          }});

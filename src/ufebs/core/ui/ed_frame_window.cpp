@@ -251,7 +251,9 @@ EdFrameWindow::EdFrameWindow(const EdFrameModel& m, QWidget* parent)
         v_->addStretch(1);
 
     for (const EdFrameButton& b : m.buttons)
-        if (b.closing)
+        if (!b.off.empty())
+            button(b.text, {}, b.off)->setEnabled(false);
+        else if (b.closing)
             button(
                 b.text,
                 [this, closing = b.closing] {

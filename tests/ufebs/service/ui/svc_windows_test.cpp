@@ -398,7 +398,25 @@ TEST_F(ServiceWindows, Ed244WindowsHandOverListGreyAndShowTheirCodesPage) {
     EXPECT_TRUE(tips.count("Просмотр ответа сервера СВК"));
     EXPECT_TRUE(tips.count("Просмотр прохождения ЭД"));
     EXPECT_TRUE(tips.count("Список банков, работающих с ED501"));
-    EXPECT_FALSE(hasButton(model("ED244_V2", 2), "в АБС"));
+    // While sending, "Печать", "в АБС" and "Список" stand disabled and say why.
+    {
+        const EdFrameModel sending = model("ED244_V2", 2);
+        std::set<std::string> off;
+        for (const auto& b : sending.buttons)
+            if (!b.off.empty())
+                off.insert(b.text);
+        EXPECT_EQ(off, (std::set<std::string>{"Печать", "в АБС", "Список"}));
+        EdFrameWindow w(sending);
+        w.show();
+        int disabled = 0;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (off.count(fromQs(b->text()))) {
+                EXPECT_FALSE(b->isEnabled());
+                EXPECT_FALSE(b->toolTip().isEmpty());
+                ++disabled;
+            }
+        EXPECT_EQ(disabled, 3);
+    }
     // The author and receiver with their names; the references as "No:", "Date:", "Author:";
     // the answer with "Ответ:" and "..." stays in sight while sending.
     u.SZUISSED = r.EDAUTHOR.view(); // the author named as the settlement system is
