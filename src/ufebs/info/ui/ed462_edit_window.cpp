@@ -167,9 +167,10 @@ Ed462EditWindow::Ed462EditWindow(cUFEBC& u, gED462& r, Ed462Choices& c, QWidget*
 
     const char* captions[3] = {"Cash - Денежная наличность:", "CashInfo - В том числе по символам",
                                "CreatorInfo Составители"};
-    const QStringList heads[3] = {{qs("Вид наличности"), qs("описание"), qs("Номинал"), qs("Сумма"),
-                                   qs("Тип упаковки"), qs("описание")},
-                                  {qs("Символ"), qs("описание"), qs("Сумма")},
+    // The column groups head their first column ("Вид наличности: код"), as the view has them.
+    const QStringList heads[3] = {{qs("Вид наличности: код"), qs("описание"), qs("Номинал"),
+                                   qs("Сумма"), qs("Тип упаковки: код"), qs("описание")},
+                                  {qs("Символ: код"), qs("описание"), qs("Сумма")},
                                   {qs("Должность"), qs("Фамилия, имя, отчество")}};
     for (int n = 0; n < 3; ++n) {
         text(captions[n]);

@@ -100,6 +100,30 @@ TEST(InfoCashWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
     shot(w, b.tmp, "ed462_create.png");
     ASSERT_EQ(w.list(0)->rowCount(), 1);
     EXPECT_EQ(fromQs(w.list(1)->item(0, 0)->text()), "36");
+    // The lists head their column groups as the order's view does.
+    InfoViewModel view;
+    struct Keep : InfoCashWindows {
+        InfoViewModel* out;
+        int view(cUFEBC&, InfoViewModel& m) override {
+            *out = m;
+            return 0;
+        }
+        int form(cUFEBC&, InfoFormModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+    } keep;
+    keep.out = &view;
+    InfoCashWindows* before = InfoCashWindows::bind(&keep);
+    EdAny a = edRegistry().make("ED462");
+    *static_cast<gED462*>(a.rec.get()) = r;
+    edRegistry().view(b.u, a, 0);
+    InfoCashWindows::bind(before);
+    ASSERT_EQ(view.tables.size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        std::vector<std::string> heads;
+        for (int k = 0; k < w.list(n)->columnCount(); ++k)
+            heads.push_back(fromQs(w.list(n)->horizontalHeaderItem(k)->text()));
+        EXPECT_EQ(heads, view.tables[static_cast<std::size_t>(n)].headers) << n;
+    }
     // The operation kind turns the cash symbols.
     w.setOperationType(1);
     EXPECT_EQ(fromQs(w.list(1)->item(0, 0)->text()), "71");
