@@ -806,8 +806,13 @@ void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
     // names the file it sends.
     m.title = "Просмотр ED273";
     answerLine(u, m, r.GREPLY, "ED273", keyOf(r), {}, "Прохождение ED", true);
-    if (m.mode == 2)
+    // Sent again without a protection-code test.
+    if (m.mode == 2) {
         m.acceptHint = "Отправить файл: " + m.fileName;
+        m.status.clear();
+        m.statusBad = false;
+        m.mayAccept = {};
+    }
     paymentList(u, m, r.PAYMENTS);
     const gED273 copy = r;
     m.buttons.push_back(

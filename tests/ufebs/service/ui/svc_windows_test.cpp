@@ -13,6 +13,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/core/ufebs_hooks.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/service/svc_ed243_form.h"
@@ -275,10 +276,25 @@ TEST_F(ServiceWindows, PackagePaymentsSortAndOpen) {
         EXPECT_LE(key(r - 1), key(r));
     }
     // Sent again, the package keeps its title and its answer and names the file it sends.
+    struct Vz3 : IsvkFacade {
+        bool base64Decode(std::string_view, std::string&) override { return false; }
+        int setBic(std::string_view) override { return 1; }
+        int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+        int profileVZ(int32_t) override { return 3; }
+    } vz3;
+    u.PCISVK = &vz3;
+    u.ID_CERT = 1;
+    ASSERT_EQ(u.mGetProfileVZ(), 3);
     const EdFrameModel sent = model("ED273", 2);
+    u.PCISVK = nullptr;
     EXPECT_EQ(sent.title, "Просмотр ED273");
     EXPECT_EQ(sent.acceptText, "В МЦИ");
     EXPECT_EQ(sent.acceptHint, "Отправить файл: " + sent.fileName);
+    // The package has no "SigValue" and is sent again without a protection-code test, even
+    // when the profile asks for codes.
+    EXPECT_FALSE(sent.hasSig);
+    EXPECT_TRUE(sent.status.empty());
+    EXPECT_FALSE(sent.mayAccept);
     std::set<std::string> answer;
     for (const auto& tab : sent.tabs)
         for (const auto& g : tab.groups)
