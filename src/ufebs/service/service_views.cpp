@@ -693,7 +693,8 @@ std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r) {
 bool serviceShowsZK(std::string_view type) {
     static const char* const none[] = {"ED206", "ED207", "ED208", "ED209", "ED211",
                                        "ED213", "ED215", "ED217", "ED219", "ED220",
-                                       "ED221", "ED222", "ED241", "ED243", "ED273"};
+                                       "ED221", "ED222", "ED241", "ED243", "ED273",
+                                       "ED330", "ED333", "ED373", "ED374"};
     return std::none_of(std::begin(none), std::end(none),
                         [type](const char* n) { return type == n; });
 }

@@ -526,12 +526,14 @@ TEST_F(ServiceWindows, FreeTextsShowTheirLines) {
     EXPECT_GE(seen, 3);
 }
 
-// "SigValue" stands in the windows of ED201, ED205 and the types the bank sends only.
+// "SigValue" stands in the windows of ED201, ED205 and the types the bank sends only; the
+// directory, the participant request, the schedule notices and the package have none.
 TEST_F(ServiceWindows, OnlyTheNoticesWithACodeViewShowSigValue) {
     int checked = 0;
     for (const char* type : {"ED201", "ED205", "ED206", "ED207", "ED208", "ED209", "ED211",
                              "ED213", "ED215", "ED217", "ED219", "ED220", "ED221", "ED222",
-                             "ED240", "ED241", "ED274", "ED275", "ED276"}) {
+                             "ED240", "ED241", "ED273", "ED274", "ED275", "ED276", "ED330",
+                             "ED333", "ED373", "ED374"}) {
         EdDayList* l = u.PQ(type);
         if (!l || l->records() == 0)
             continue;
@@ -540,8 +542,9 @@ TEST_F(ServiceWindows, OnlyTheNoticesWithACodeViewShowSigValue) {
         if (!edSigValue(*t, l->at(1)))
             continue; // the record keeps no code at all
         ++checked;
-        const bool shows = std::string_view(type) == "ED201" || std::string_view(type) == "ED205" ||
-                           std::string_view(type) == "ED240" || std::string_view(type) >= "ED274";
+        const std::string_view n = type;
+        const bool shows = n == "ED201" || n == "ED205" || n == "ED240" || n == "ED274" ||
+                           n == "ED275" || n == "ED276";
         EXPECT_EQ(model(type, 0).hasSig, shows) << type;
     }
     EXPECT_GT(checked, 8);
