@@ -38,6 +38,7 @@ struct EdFrameRow {
     std::string hint;
     bool off = false; // a detail the message does not carry: greyed and disabled
     bool multiLine = false; // a text of several lines, shown in a box of its own
+    std::string caption;    // a text shown beside the field ("" none)
 };
 
 struct EdFrameButton {
@@ -84,6 +85,12 @@ struct EdFrameGroup {
 
     EdFrameGroup& row(std::string label, std::string value, std::string hint = {}) {
         rows.push_back({std::move(label), std::move(value), std::move(hint)});
+        return *this;
+    }
+    // A text beside the last row's field.
+    EdFrameGroup& caption(std::string text) {
+        if (!rows.empty())
+            rows.back().caption = std::move(text);
         return *this;
     }
     // The last row shown in a multi-line text box (its line breaks kept).

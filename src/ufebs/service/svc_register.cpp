@@ -825,10 +825,13 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()))
         .multiLine()
         .row("SumPT:", r.SUMPT.textOrBlank(), "Сумма, предъявленная к акцепту")
+        .caption("Сумма, предъявленная к акцепту")
         .row("AcptSum:", r.ACPTSUM.textOrBlank(),
              "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
+        .caption("Сумма акцепта. Указывается при частичном акцепте платежного требования")
         .row("AcptDate:", dateText(r.ACPTDATE),
              "Дата поступления заявления об акцепте (отказе от акцепта).")
+        .caption("Дата поступления заявления об акцепте (отказе от акцепта).")
         .row("Annotation:", r.ANNOTATION.str())
         .multiLine();
     answerLine(u, m, r.GREPLY, "ED274", keyOf(r));

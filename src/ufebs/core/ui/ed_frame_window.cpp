@@ -107,6 +107,16 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
             p.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 239, 239));
             e->setPalette(p);
         }
+        if (!r.caption.empty()) {
+            auto* line = new QWidget(box);
+            auto* h = new QHBoxLayout(line);
+            h->setContentsMargins(0, 0, 0, 0);
+            e->setParent(line);
+            h->addWidget(e, 1);
+            h->addWidget(new QLabel(qs(r.caption), line), 2);
+            form->addRow(label, line);
+            continue;
+        }
         form->addRow(label, e);
     }
     v->addLayout(form);

@@ -33,6 +33,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -205,6 +206,18 @@ TEST_F(ServiceWindows, AnswerLinesHoldTheHistoryAndTheReferencesNameTheirAuthors
             buttons.insert(b.text + "|" + b.hint);
         EXPECT_TRUE(buttons.count("...|Прохождение ED"));
         EXPECT_TRUE(buttons.count("Ответ:|"));
+    }
+    // The acceptance notice's sums and date carry their captions beside them.
+    {
+        EdFrameWindow w(model("ED274", 0));
+        w.show();
+        std::set<std::string> labels;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            labels.insert(fromQs(l->text()));
+        for (const char* c : {"Сумма, предъявленная к акцепту",
+                              "Сумма акцепта. Указывается при частичном акцепте платежного требования",
+                              "Дата поступления заявления об акцепте (отказе от акцепта)."})
+            EXPECT_TRUE(labels.count(c)) << c;
     }
     const gED276& r = (*u.PQof<gED276>("ED276"))[0];
     // The recall's author named as the settlement system is.
