@@ -37,6 +37,8 @@ struct EdFrameRow {
     std::string value;
     std::string hint;
     bool off = false; // a detail the message does not carry: greyed and disabled
+    bool multiLine = false; // a text of several lines, shown in a box of its own
+    std::string caption;    // a text shown beside the field ("" none)
 };
 
 struct EdFrameButton {
@@ -46,6 +48,8 @@ struct EdFrameButton {
     // A button of the window's row that may end the window: its result closes the window with
     // that result; a negative one leaves it open (`run` is not used then).
     std::function<int()> closing;
+    // Why the button does nothing in this window ("" it does): shown disabled with this tip.
+    std::string off;
 };
 
 // A table under a group's rows (the guarantees of an ED421).
@@ -81,6 +85,18 @@ struct EdFrameGroup {
 
     EdFrameGroup& row(std::string label, std::string value, std::string hint = {}) {
         rows.push_back({std::move(label), std::move(value), std::move(hint)});
+        return *this;
+    }
+    // A text beside the last row's field.
+    EdFrameGroup& caption(std::string text) {
+        if (!rows.empty())
+            rows.back().caption = std::move(text);
+        return *this;
+    }
+    // The last row shown in a multi-line text box (its line breaks kept).
+    EdFrameGroup& multiLine() {
+        if (!rows.empty())
+            rows.back().multiLine = true;
         return *this;
     }
     // The last row greyed and disabled unless the message carries it.

@@ -25,6 +25,8 @@ struct InfoTable {
     std::vector<std::vector<std::string>> rows;
     std::vector<int> levels; // tree depth per row (negative: collapsed); empty for a flat list
     std::vector<int> styles; // 0 default, 1 bold, 2 blue, 3 green, 4 red, 5 blue bold, 6 green bold
+    // The icon of a row's first column: 0 none, 1 an open folder, 2 a dot (empty: none).
+    std::vector<int> icons;
     // A style per column of a row, in place of the row's one style where a row has them.
     std::vector<std::vector<int>> cellStyles;
     // Enter or a double click on a row (0-based); nullptr none.

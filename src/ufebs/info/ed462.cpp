@@ -1,6 +1,7 @@
 // The cash order ED462 and its answers ED463, ED464 and ED465.
 #include "ufebs/info/ed462.h"
 
+#include "common/tcio.h"
 #include "platform/fs.h"
 #include "platform/ini.h"
 #include "platform/ui_port.h"
@@ -429,10 +430,18 @@ int mCreateED462(cUFEBC& u, int send) {
                 BtnOk, BtnOk);
         return 0;
     }
+    // A file kept for later is the message as it would leave: with its protection code when
+    // the profile asks for one, in its folder made where missing.
+    if (!infoSignIfAsked(u, t, &r, "Создание ED462"))
+        return 0;
     std::string text;
     mED462_2_XML(u, text, 0, r);
     r.GFILEPOS.SZFN = edDefaultFileName(u, t, &r);
     const std::string path = r.GFILEPOS.SZFN.str();
+    if (tcIO().mCreatePath(path, 0) != 0) {
+        message("ED462 не создан", "Не создана папка файла " + path, Icon::Error, BtnOk, BtnOk);
+        return 0;
+    }
     if (!fs::writeAtomic(path, text).ok()) {
         message("ED462 не создан", "Ошибка записи файла " + path, Icon::Error, BtnOk, BtnOk);
         return 0;

@@ -541,11 +541,13 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
     t.headers = {"БИК", "Счет", "кол-во", "Сумма", "Пояснения"};
     // Each column has its style (tree, account, count, sum, explanation).
     using Styles = std::vector<int>;
+    // Headers and groups carry the folder icon (1), the amounts under them the dot (2).
     auto add = [&](int level, Styles styles, std::string s, std::string acc, int32_t cnt,
-                   const edsum* sum, std::string desc) {
+                   const edsum* sum, std::string desc, int icon = 1) {
         t.rows.push_back({std::move(s), std::move(acc), cnt ? std::to_string(cnt) : "",
                           sum ? sum->textOrBlank() : "", std::move(desc)});
         t.levels.push_back(level);
+        t.icons.push_back(icon);
         t.styles.push_back(styles[0]);
         t.cellStyles.push_back(std::move(styles));
     };
@@ -601,10 +603,11 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
         if (liq.BALANCE.v != 0) {
             add(2, all(0), "Информация о ликвидности", "", 0, nullptr, "");
             add(3, sumOnly(liq.BALANCE.v < 0 ? 4 : 1), "Balance", "", 0, &liq.BALANCE,
-                "Остаток на счете (дебетовый остаток - отрицательный, кредитовый - положительный");
+                "Остаток на счете (дебетовый остаток - отрицательный, кредитовый - положительный",
+                2);
             if (liq.NETAVAILABLELIQUIDITY.v)
                 add(3, sumOnly(1), "NetAvailableLiquidity", "", 0, &liq.NETAVAILABLELIQUIDITY,
-                    "Чистая доступная ликвидность");
+                    "Чистая доступная ликвидность", 2);
         }
         const auto& res = a.GRESERVATIONINFO;
         if (res.NONCASHRESERVEDSUM.v || res.CASHRESERVEDSUM.v) {
@@ -612,11 +615,13 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
             if (res.NONCASHRESERVEDSUM.v)
                 add(3, sumOnly(1), "NonCashReservedSum", "", 0, &res.NONCASHRESERVEDSUM,
                     "Общая сумма резервирований ликвидности по счету, за исключением связанных со "
-                    "снятием наличных денежных средств.");
+                    "снятием наличных денежных средств.",
+                    2);
             if (res.CASHRESERVEDSUM.v)
                 add(3, sumOnly(1), "CashReservedSum", "", 0, &res.CASHRESERVEDSUM,
                     "Общая сумма резервирований ликвидности по счету в связи со снятием наличных "
-                    "денежных средств.");
+                    "денежных средств.",
+                    2);
         }
         if (a.GARRESTINFO.TOTALAMOUNT.v) {
             // The tree, sum and explanation columns in style 4.
@@ -625,7 +630,7 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
                 "Общая сумма и общая фактически установленная сумма арестов и/или  ограничений "
                 "по счету.");
             add(3, arrest, "TotalAmount", "", 0, &a.GARRESTINFO.TOTALAMOUNT,
-                "Общая сумма арестов и/или ограничений по счету");
+                "Общая сумма арестов и/или ограничений по счету", 2);
         }
         auto queue = [&](const gQueuedPayments& q, const char* title, const char* desc, int lvl,
                          int style, int sumStyle) {
@@ -640,7 +645,7 @@ InfoTable ed802Tree(cUFEBC& u, const gED802& r) {
                 for (const gByAccount& b : g.PQBYACCOUNT) {
                     std::string name;
                     u.mGetBankNameByBIC(b.BIC.view(), name);
-                    add(4, all(style), b.BIC.str(), b.ACCOUNT.str(), b.CNT, &b.AMOUNT, name);
+                    add(4, all(style), b.BIC.str(), b.ACCOUNT.str(), b.CNT, &b.AMOUNT, name, 2);
                 }
             }
         };

@@ -70,6 +70,23 @@ std::string infoDateDMY(int32_t date) {
     return s.substr(8, 2) + "." + s.substr(5, 2) + "." + s.substr(0, 4);
 }
 
+bool infoSignIfAsked(cUFEBC& u, const EdType& type, void* rec, const char* caller) {
+    gSigValue* sig = edSigValue(type, rec);
+    if (!sig || !sig->SZDATA.empty() || u.mGetProfileVZ() != 3)
+        return true;
+    // Nothing leaves without its protection code when the profile asks for one.
+    EdAny view;
+    view.type = &type;
+    view.rec = EdRecord(std::shared_ptr<void>(rec, [](void*) {}));
+    const int r = edRegistry().createZK(u, view);
+    if (r != 1 || sig->SZDATA.empty()) {
+        message(caller, "ЗК не сформирован. " + type.name + " не создан.", Icon::Error, BtnOk,
+                BtnOk);
+        return false;
+    }
+    return true;
+}
+
 int infoHandOver(cUFEBC& u, const EdType& type, void* rec, const char* caller) {
     char* base = static_cast<char*>(rec);
     int32_t& no = *reinterpret_cast<int32_t*>(base + type.offEDNo);
@@ -81,19 +98,8 @@ int infoHandOver(cUFEBC& u, const EdType& type, void* rec, const char* caller) {
                 BtnOk, BtnOk);
         return 0;
     }
-    gSigValue* sig = edSigValue(type, rec);
-    if (sig && sig->SZDATA.empty() && u.mGetProfileVZ() == 3) {
-        // Nothing leaves without its protection code when the profile asks for one.
-        EdAny view;
-        view.type = &type;
-        view.rec = EdRecord(std::shared_ptr<void>(rec, [](void*) {}));
-        const int r = edRegistry().createZK(u, view);
-        if (r != 1 || sig->SZDATA.empty()) {
-            message(caller, "ЗК не сформирован. " + type.name + " не создан.", Icon::Error, BtnOk,
-                    BtnOk);
-            return 0;
-        }
-    }
+    if (!infoSignIfAsked(u, type, rec, caller))
+        return 0;
     std::string text;
     if (!type.write || type.write(u, rec, text, 0) != 0)
         return 0;

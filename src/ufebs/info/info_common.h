@@ -31,6 +31,10 @@ int infoExpect(tqXML& q, std::size_t pos, std::string_view name);
 // and the registration of the key in the day list. `rec` is a record of `type`. 1 handed over,
 // 0 not.
 int infoHandOver(cUFEBC& u, const EdType& type, void* rec, const char* caller);
+// The protection code of a created record when the key-set profile's VZ is 3 and the record
+// has none yet: true when it has what the profile asks for; false after the message "ЗК не
+// сформирован" (captioned `caller`).
+bool infoSignIfAsked(cUFEBC& u, const EdType& type, void* rec, const char* caller);
 
 // Day number of `date` as dd.mm.yyyy ("" for 0).
 std::string infoDateDMY(int32_t date);

@@ -12,6 +12,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/incoming/answers.h"
 #include "ufebs/incoming/day_services.h"
+#include "ufebs/payments/payment_views.h"
 #include "ufebs/service/service_create.h"
 #include "ufebs/service/service_records.h"
 #include "ufebs/workplace/workplace_tools.h"
@@ -349,7 +350,8 @@ void fill208(cUFEBC& u, void* rec, EdFrameModel& m) {
     head(g, r.EDNO, r.EDDATE, r.EDAUTHOR.view(), r.EDRECEIVER.view(), r.XMLNS.view());
     g.row("ResultlCode:", edCodeAndText(r.RESULTCODE.view(), r.SZRESULTCODE.view()))
         .row("CtrlCode:", edCodeAndText(r.CTRLCODE.view(), r.SZCTRLCODE.view()))
-        .row("Annotation:", r.ANNOTATION.str());
+        .row("Annotation:", r.ANNOTATION.str())
+        .multiLine();
     keyGroup(m, u, "Идентификаторы исходного ЭД - EDRefID", r.GEDREFID);
 }
 
@@ -365,7 +367,8 @@ void fill209(cUFEBC& u, void* rec, EdFrameModel& m) {
         .row("UIS:", r.UIS.str())
         .row("Acc:", r.ACC.str())
         .row("StoppageReason:", r.STOPPAGEREASON.str())
-        .row("Annotation:", r.ANNOTATION.str());
+        .row("Annotation:", r.ANNOTATION.str())
+        .multiLine();
     keyGroup(m, u, "Идентификаторы исходного запроса ЭСИД - InitialED", r.GINITIALED);
 }
 
@@ -476,13 +479,31 @@ void fill215(cUFEBC& u, void* rec, EdFrameModel& m) {
         lg.list.rows.push_back(text(c));
     for (const tqEDCopy* c : byKey)
         lg.list.rowsOff.push_back(text(c));
+    // The copied payment in the view window of its type with the copy's control-code text;
+    // the copies of the types without such a window here (ED107, ED109) open nothing.
     auto opener = [&u](std::vector<const tqEDCopy*> order) {
-        std::vector<EdAny> held;
+        std::vector<std::pair<EdAny, std::string>> held;
         for (const tqEDCopy* c : order)
-            held.push_back(c->SZBUFFER);
+            held.emplace_back(c->SZBUFFER, c->SZCTRLCODE.str());
         return [&u, held](std::size_t i) {
-            if (i < held.size() && held[i] && held[i].type->view)
-                held[i].type->view(u, held[i].rec.get(), 0);
+            if (i >= held.size() || !held[i].first)
+                return;
+            const EdAny& a = held[i].first;
+            const std::string& ctrl = held[i].second;
+            void* rec = a.rec.get();
+            const std::string& n = a.type->name;
+            if (n == "ED101")
+                PaymentViews::viewED101(u, *static_cast<gED101*>(rec), 0, ctrl);
+            else if (n == "ED103")
+                PaymentViews::viewED103(u, *static_cast<gED103*>(rec), 0, ctrl);
+            else if (n == "ED104")
+                PaymentViews::viewED104(u, *static_cast<gED104*>(rec), 0, ctrl);
+            else if (n == "ED105")
+                PaymentViews::viewED105(u, *static_cast<gED105*>(rec), 0, ctrl);
+            else if (n == "ED108")
+                PaymentViews::viewED108(u, *static_cast<gED108*>(rec), 0, ctrl);
+            else if ((n == "ED102" || n == "ED110" || n == "ED111") && a.type->view)
+                a.type->view(u, rec, 0);
         };
     };
     lg.list.open = opener(bySum);
@@ -582,7 +603,8 @@ void fillSent(cUFEBC& u, void* rec, EdFrameModel& m, const EdType& t) {
         g.row("AcptCode:", edCodeAndText(v("ACPTCODE"), v("SZACPTCODE")))
             .row("SumPT:", v("SUMPT"))
             .row("AcptSum:", v("ACPTSUM"))
-            .row("Violation:", v("VIOLATION"));
+            .row("Violation:", v("VIOLATION"))
+            .multiLine();
         keyGroup(m, u, "Идентификаторы исходного ЭС ED213", refAt(tb, rec, "GINITIALED"));
     }
     // The answer the day's linking found.
@@ -671,7 +693,8 @@ std::vector<tqED245Tree> mViewED245_Tree(cUFEBC& u, const gED245& r) {
 bool serviceShowsZK(std::string_view type) {
     static const char* const none[] = {"ED206", "ED207", "ED208", "ED209", "ED211",
                                        "ED213", "ED215", "ED217", "ED219", "ED220",
-                                       "ED221", "ED222", "ED241", "ED243"};
+                                       "ED221", "ED222", "ED241", "ED243", "ED273",
+                                       "ED330", "ED333", "ED373", "ED374"};
     return std::none_of(std::begin(none), std::end(none),
                         [type](const char* n) { return type == n; });
 }

@@ -158,12 +158,12 @@ template <class R> void clarifyAnswerHead(cUFEBC& u, Lines& l, const R& r, std::
             std::string(receiver) + " " + clarifyBankOfUIS(u, r.GINITIALED.EDAUTHOR.view()));
 }
 
-void clarifyCodeBands(cUFEBC& u, Lines& l, std::string_view request, std::string_view answer) {
-    std::string s;
-    u.mGetCodeText("EDDefineRequestCode_v2", request, s);
-    l.field("Код запроса:", std::string(request) + " " + s);
-    u.mGetCodeText("EDDefineAnswerCode_v2", answer, s);
-    l.field("Код ответа:", std::string(answer) + " " + s);
+// The request and answer codes with their texts: those the record's reader took (the plain
+// format's code lists are not in the store's tables, so its texts are empty).
+void clarifyCodeBands(Lines& l, std::string_view request, std::string_view requestText,
+                      std::string_view answer, std::string_view answerText) {
+    l.field("Код запроса:", std::string(request) + " " + std::string(requestText));
+    l.field("Код ответа:", std::string(answer) + " " + std::string(answerText));
 }
 
 // The details of the plain answer by its answer code.
@@ -275,7 +275,10 @@ report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
         const auto& r = *static_cast<const gED244_v2*>(rec);
         const gEDDefineAnswerInfo_v2& a = r.GEDDEFINEANSWERINFO;
         clarifyAnswerHead(u, l, r, r.EDRECEIVER.view());
-        clarifyCodeBands(u, l, r.EDDEFINEREQUESTCODE.view(), r.EDDEFINEANSWERCODE.view());
+        std::string requestText;
+        u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), requestText);
+        clarifyCodeBands(l, r.EDDEFINEREQUESTCODE.view(), requestText, r.EDDEFINEANSWERCODE.view(),
+                         r.SZEDDEFINEANSWERCODE.view());
         clarifyRefBand(l, "Идентификаторы исходного ЭСИД - запроса", r.GINITIALED,
                 clarifyBankOfUIS(u, r.GINITIALED.EDAUTHOR.view()));
         clarifyRefBand(l, "Идентификаторы исходного ЭПС", r.GORIGINALEPD,
@@ -318,7 +321,8 @@ report::Report svcPrintED244Pages(cUFEBC& u, const EdType& t, const void* rec) {
     } else {
         const auto& r = *static_cast<const gED244*>(rec);
         clarifyAnswerHead(u, l, r, "");
-        clarifyCodeBands(u, l, r.EDDEFINEREQUESTCODE.view(), r.EDDEFINEANSWERCODE.view());
+        clarifyCodeBands(l, r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view(),
+                         r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view());
         l.gap();
         clarifyPlainDetails(l, r);
         clarifyRefBand(l, "Идентификаторы исходного ЭСИД - запроса", r.GINITIALED,

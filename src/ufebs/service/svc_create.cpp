@@ -128,7 +128,9 @@ int svcCreateED274(cUFEBC& u, const gEDRef& payment) {
     const auto codes = codeRows(u, "InfoCode");
     while (w->editED274(u, r, codes) == 1) {
         if (r.ANNOTATION.empty()) {
-            message("Создание ED274", "Не заполнено поле \"Annotation\".", Icon::Warning);
+            message("Создание ED274",
+                    "Не заполнено поле \"Annotation\".||Подробности: gED274.Annotation пусто",
+                    Icon::Warning);
             continue;
         }
         if (!numberFree(u, r.EDNO))

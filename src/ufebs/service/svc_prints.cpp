@@ -10,8 +10,12 @@
 #include "ufebs/incoming/day_services.h"
 #include "ufebs/info/info_frame.h"
 #include "ufebs/service/svc_service.h"
+#include "ufebs/workplace/day_index.h"
+#include "ufebs/workplace/day_instances.h"
+#include "ufebs/workplace/workplace_print.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,44 +29,57 @@ std::string dmyDay(int32_t d) {
     return dateText(d) + " " + infoWeekday(d);
 }
 
-const tqED1__* paymentOf(cUFEBC& u, const gEDRef& ref) {
-    for (const tqED1__& p : *u.PQED11_)
-        if (p.EDNO == ref.EDNO && p.EDDATE == ref.EDDATE &&
-            p.EDAUTHOR.view() == ref.EDAUTHOR.view())
-            return &p;
-    for (const tqED1__& p : *u.PQED1__)
-        if (p.EDNO == ref.EDNO && p.EDDATE == ref.EDDATE &&
-            p.EDAUTHOR.view() == ref.EDAUTHOR.view())
-            return &p;
-    return nullptr;
+// The payment requirement (ED113) or collection order (ED114) a recall concerns: the loaded
+// day's, else the one its day's index names (a day not loaded is only looked at).
+bool requirementOf(cUFEBC& u, const gEDRef& ref, tqED1__& out) {
+    if (ref.EDNO == 0)
+        return false;
+    if (DayInstances(u).mFindED_ByRefInDay(ref.EDAUTHOR.view(), ref.EDDATE, ref.EDNO, 1, out) != 0)
+        return false;
+    return (out.ED_TYPE == 113 || out.ED_TYPE == 114) && out.EDNO == ref.EDNO &&
+           out.EDDATE == ref.EDDATE && out.EDAUTHOR.view() == ref.EDAUTHOR.view();
 }
 
-// The payment a notice is about: its identity, then its form.
-void paymentPart(cUFEBC& u, Lines& l, const gEDRef& ref) {
-    const tqED1__* p = paymentOf(u, ref);
+// The requirement a recall concerns: its identity, then its form on a page of its own; nothing
+// when it is found neither in its day nor through that day's index.
+void paymentPart(cUFEBC& u, Lines& l, report::Report& rep, const gEDRef& ref) {
+    tqED1__ p;
+    if (!requirementOf(u, ref, p))
+        return;
     l.gap();
     l.line("Идентификаторы исходного ЭПС (ED113 или ED114)", 10, true);
     l.field("Номер ED:", std::to_string(ref.EDNO));
     l.field("Дата ED:", dmyDay(ref.EDDATE));
     l.field("Отправитель ED:", ref.EDAUTHOR.str() + " " + DayServices::nameByUIS(u, ref.EDAUTHOR.view()));
-    if (!p || (p->ED_TYPE != 113 && p->ED_TYPE != 114))
-        return;
-    l.gap();
-    if (p->ED_TYPE == 114)
-        l.line("0401071", 9);
-    l.line(std::string(p->ED_TYPE == 113 ? "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ №" : "ИНКАССОВОЕ ПОРУЧЕНИЕ №") +
-               " " + std::to_string(p->ACCDOCNO) + " от " + dateText(p->ACCDOCDATE),
-           11, true);
-    std::string sum = p->SUM.text();
-    for (char& c : sum)
-        if (c == '.')
-            c = '-';
-    l.field("Сумма:", sum);
-    l.field("Плательщик:", p->PAYERNAME.str() + " сч. " + p->PAYERPERSONALACC.str());
-    l.field("Банк плательщика:", p->PAYERBANKBIC.str() + " " + p->PAYERBANKNAME.str());
-    l.field("Получатель:", p->PAYEENAME.str() + " сч. " + p->PAYEEPERSONALACC.str());
-    l.field("Банк получателя:", p->PAYEEBANKBIC.str() + " " + p->PAYEEBANKNAME.str());
-    l.field("Назначение платежа:", p->PURPOSE.str());
+    if (p.SZBUFFER) {
+        l.newPage();
+        WorkplacePrint::mPrintForm(u, p.SZBUFFER, rep);
+    }
+}
+
+// The recall an ED276 answers: the loaded day's, else the one its day's file holds.
+std::optional<gED275> recallOf(cUFEBC& u, const gEDRef& initial) {
+    auto same = [&initial](const gED275& q) {
+        return q.EDNO == initial.EDNO && q.EDDATE == initial.EDDATE &&
+               q.EDAUTHOR.view() == initial.EDAUTHOR.view();
+    };
+    if (initial.EDNO == 0)
+        return std::nullopt;
+    if (initial.EDDATE == u.LDATE) {
+        if (auto* l275 = u.PQof<gED275>("ED275"))
+            for (const gED275& q : *l275)
+                if (same(q))
+                    return q;
+        return std::nullopt;
+    }
+    cUFEBC day;
+    if (DayIndex(u).mReadIndexedFile(initial.EDAUTHOR.view(), initial.EDDATE, initial.EDNO, day) ==
+        0)
+        if (auto* l275 = day.PQof<gED275>("ED275"))
+            for (const gED275& q : *l275)
+                if (same(q))
+                    return q;
+    return std::nullopt;
 }
 
 } // namespace
@@ -146,20 +163,17 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Номер ED:", std::to_string(r.GINITIALED.EDNO));
                 l.field("Дата ED:", dmyDay(r.GINITIALED.EDDATE));
                 l.field("Отправитель ED:", r.GINITIALED.EDAUTHOR.str());
-                // The recall answered, when the day holds it: its receiver and what it recalls.
-                if (auto* l275 = u.PQof<gED275>("ED275"))
-                    for (const gED275& q : *l275) {
-                        if (q.EDNO != r.GINITIALED.EDNO || q.EDDATE != r.GINITIALED.EDDATE ||
-                            q.EDAUTHOR.view() != r.GINITIALED.EDAUTHOR.view())
-                            continue;
-                        std::string kind;
-                        u.mGetCodeText("TransKind", q.TRANSKIND.view(), kind);
-                        l.field("Получатель:",
-                                q.EDRECEIVER.str() + " " + DayServices::nameByUIS(u, q.EDRECEIVER.view()));
-                        l.field("Запрос на отзыв:", q.TRANSKIND.str() + " " + kind);
-                        break;
-                    }
-                paymentPart(u, l, r.GEDREFID);
+                // The recall answered, of this day or another: its receiver, what it recalls
+                // and the requirement it names.
+                const std::optional<gED275> q = recallOf(u, r.GINITIALED);
+                if (q) {
+                    std::string kind;
+                    u.mGetCodeText("TransKind", q->TRANSKIND.view(), kind);
+                    l.field("Получатель:",
+                            q->EDRECEIVER.str() + " " + DayServices::nameByUIS(u, q->EDRECEIVER.view()));
+                    l.field("Запрос на отзыв:", q->TRANSKIND.str() + " " + kind);
+                }
+                paymentPart(u, l, rep, q && q->GEDREFID.EDNO ? q->GEDREFID : r.GEDREFID);
                 l.newPage();
             }
         if (auto* l275 = u.PQof<gED275>("ED275"))
@@ -187,7 +201,7 @@ report::Report svcPrintED27_Pages(cUFEBC& u, const std::vector<gEDRef>& keys) {
                 l.field("Банк получателя:",
                         r.PAYEEBIC.str() + " " + payeeBank + " " + r.PAYEECORRESPACC.str());
                 svcHistoryLines(u, l, "Прохождение документа:", k);
-                paymentPart(u, l, r.GEDREFID);
+                paymentPart(u, l, rep, r.GEDREFID);
                 l.newPage();
             }
     }

@@ -47,13 +47,22 @@ template <class R> void keyRows(EdFrameGroup& g, const R& r) {
         g.row("EDReceiver:", r.EDRECEIVER.str());
 }
 
-void refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
-              const std::string& button = "Просмотр", const std::string& hint = {}) {
-    m.group(title)
+EdFrameGroup& refGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
+                       const std::string& button = "Просмотр", const std::string& hint = {}) {
+    return m.group(title)
         .row("EDNo:", wholeOrBlank(ref.EDNO))
         .row("EDDate:", dateText(ref.EDDATE))
         .row("EDAuthor:", ref.EDAUTHOR.str())
         .button(button, edRefAction(u, ref), hint);
+}
+
+// The same with the display name of the message's author beside it.
+void namedRefGroup(cUFEBC& u, EdFrameModel& m, const std::string& title, const gEDRef& ref,
+                   const std::string& hint) {
+    EdFrameGroup& g = refGroup(u, m, title, ref, "Просмотр", hint);
+    g.rows.back().value =
+        codeAnd(ref.EDAUTHOR.view(),
+                ref.EDAUTHOR.empty() ? std::string() : DayServices::nameByUIS(u, ref.EDAUTHOR.view()));
 }
 
 void partInfo(EdFrameModel& m, const gPartInfo& p) {
@@ -81,6 +90,26 @@ void historyButton(cUFEBC& u, EdFrameModel& m, const std::string& type, const gE
                                  w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
                          }});
 }
+
+// "Ответ:": the notice linked to the message (its type and annotation, the button that shows
+// it) and "..." with the message's history; hidden and disabled with the answer in mode 2
+// unless `whileSending`.
+void answerLine(cUFEBC& u, EdFrameModel& m, const gReply& reply, const std::string& type,
+                const gEDRef& key, const std::string& answerHint = {},
+                const std::string& historyHint = "Прохождение ED", bool whileSending = false) {
+    m.group("Ответ:", !whileSending)
+        .row("EDType:", wholeOrBlank(reply.TYPE))
+        .row("Annotation:", reply.ANNOTATION.str())
+        .button("Ответ:", edRefAction(u, reply.GEDREF), answerHint)
+        .button(
+            "...",
+            [&u, type, key] {
+                if (UfebsWorkplace* w = UfebsWorkplace::bound())
+                    w->history(u, type, key.EDAUTHOR.view(), key.EDDATE, key.EDNO);
+            },
+            historyHint);
+}
+
 
 template <class R> gEDRef keyOf(const R& r) {
     gEDRef k;
@@ -550,17 +579,41 @@ void fill243v2(cUFEBC& u, gED243_v2& r, EdFrameModel& m) {
         u, keyOf(r), [&u, copy] { WorkplaceTools::mABS_ED243_v2(u, &copy, sizeof copy); }, m);
 }
 
-void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
+// The clarification answer's head: its key with the author's (and receiver's) display name, the
+// name of the request's author, the direction, the request and answer codes, the answer line
+// (visible while sending too) and the two references, the payment shown in its own day.
+template <class R>
+void clarifyAnswerHead(cUFEBC& u, EdFrameModel& m, const R& r, const std::string& requestText) {
     EdFrameGroup& g = m.group();
     keyRows(g, r);
+    for (EdFrameRow& row : g.rows)
+        if (row.label == "EDAuthor:" || row.label == "EDReceiver:")
+            row.value = codeAnd(row.value,
+                                row.value.empty() ? std::string() : DayServices::nameByUIS(u, row.value));
     g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
         .row("", direction(u, r, "Ответ"))
-        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), r.SZEDDEFINEREQUESTCODE.view()))
+        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), requestText))
         .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
-    replyGroup(u, m, r.GREPLY, "Просмотр ответа сервера СВК");
-    historyButton(u, m, "ED244", keyOf(r), "Просмотр прохождения ЭД");
-    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD);
-    refGroup(u, m, "Идентификаторы исходного ЭСИД InitialED", r.GINITIALED);
+    answerLine(u, m, r.GREPLY, "ED244", keyOf(r), "Просмотр ответа сервера СВК",
+               "Просмотр прохождения ЭД", true);
+    const gEDRef epd = r.GORIGINALEPD;
+    m.group("Идентификаторы исходного ЭПС - OriginalEPD")
+        .row("No:", wholeOrBlank(epd.EDNO))
+        .row("Date:", dateText(epd.EDDATE))
+        .row("Author:", epd.EDAUTHOR.str())
+        .button("Просмотр", [&u, epd] {
+            if (epd.EDNO != 0)
+                DayInstances(u).mViewEDInDay(epd.EDAUTHOR.view(), epd.EDDATE, epd.EDNO);
+        });
+    m.group("Идентификаторы исходного ЭСИД InitialED")
+        .row("No:", wholeOrBlank(r.GINITIALED.EDNO))
+        .row("Date:", dateText(r.GINITIALED.EDDATE))
+        .row("Author:", r.GINITIALED.EDAUTHOR.str())
+        .button("Просмотр", edRefAction(u, r.GINITIALED));
+}
+
+void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
+    clarifyAnswerHead(u, m, r, r.SZEDDEFINEREQUESTCODE.str());
     // The details the answer code gives, on the one page of that code.
     const auto& a = r.GEDDEFINEANSWERINFO;
     const std::string_view code = r.EDDEFINEANSWERCODE.view();
@@ -634,16 +687,7 @@ void fill244(cUFEBC& u, gED244& r, EdFrameModel& m) {
 void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     std::string requestText;
     u.mGetCodeText("EDDefineRequestCode_v2", r.EDDEFINEREQUESTCODE.view(), requestText);
-    EdFrameGroup& g = m.group();
-    keyRows(g, r);
-    g.row("Получатель:", DayServices::nameByUIS(u, r.GINITIALED.EDAUTHOR.view()))
-        .row("", direction(u, r, "Ответ"))
-        .row("Код запроса", codeAnd(r.EDDEFINEREQUESTCODE.view(), requestText))
-        .row("Код ответа", codeAnd(r.EDDEFINEANSWERCODE.view(), r.SZEDDEFINEANSWERCODE.view()));
-    replyGroup(u, m, r.GREPLY, "Просмотр ответа сервера СВК");
-    historyButton(u, m, "ED244", keyOf(r), "Просмотр прохождения ЭД");
-    refGroup(u, m, "Идентификаторы исходного ЭПС - OriginalEPD", r.GORIGINALEPD);
-    refGroup(u, m, "Идентификаторы исходного ЭСИД InitialED", r.GINITIALED);
+    clarifyAnswerHead(u, m, r, requestText);
     const auto& a = r.GEDDEFINEANSWERINFO;
     // A detail whose presence bit is off is greyed.
     const auto on = [&a](int bit) { return (a.F & bit) != 0; };
@@ -686,9 +730,15 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
     reestrList(m, "Список уточняемых реквизитов реестра", a.PQEDREESTRINFO);
     const EdType* t = edRegistry().find("ED244_V2");
     const gED244_v2 copy = r;
-    // The sending view offers none of these.
-    if (m.mode == 2)
+    // The sending view shows these three disabled.
+    if (m.mode == 2) {
+        for (const char* b : {"Печать", "в АБС", "Список"}) {
+            EdFrameButton off{b, "", {}, {}};
+            off.off = "Недоступно при отправке сообщения";
+            m.buttons.push_back(std::move(off));
+        }
         return;
+    }
     m.buttons.push_back({"Печать", "", [&u, t, copy] {
                              RnpReports::print(svcPrintED244Pages(u, *t, &copy), "Печать ED244");
                          }});
@@ -700,23 +750,49 @@ void fill244v2(cUFEBC& u, gED244_v2& r, EdFrameModel& m) {
                     r.GINITIALED.EDAUTHOR.view(), "Список банков, работающих с ED501");
 }
 
-void paymentList(EdFrameModel& m, const std::vector<tqED1__>& rows) {
-    // "Сортировка по сумме" is on when the window opens: the largest first.
-    std::vector<const tqED1__*> p;
-    for (const tqED1__& e : rows)
-        p.push_back(&e);
-    std::stable_sort(p.begin(), p.end(),
-                     [](const tqED1__* a, const tqED1__* b) { return a->SUM.v > b->SUM.v; });
-    EdFrameGroup& g = m.group("Сортировка по сумме");
+void paymentList(cUFEBC& u, EdFrameModel& m, const std::vector<tqED1__>& rows) {
+    // "Сортировка по сумме" is on when the window opens: the largest first; off, the rows go by
+    // EDAuthor, EDDate and EDNo.
+    auto bySum = std::make_shared<std::vector<tqED1__>>(rows);
+    std::stable_sort(bySum->begin(), bySum->end(),
+                     [](const tqED1__& a, const tqED1__& b) { return a.SUM.v > b.SUM.v; });
+    auto byKey = std::make_shared<std::vector<tqED1__>>(rows);
+    std::stable_sort(byKey->begin(), byKey->end(), [](const tqED1__& a, const tqED1__& b) {
+        const int c = a.EDAUTHOR.view().compare(b.EDAUTHOR.view());
+        if (c != 0)
+            return c < 0;
+        return a.EDDATE != b.EDDATE ? a.EDDATE < b.EDDATE : a.EDNO < b.EDNO;
+    });
+    EdFrameGroup& g = m.group();
+    g.list.sortSwitch = "Сортировка по сумме";
     // The column groups head their first column.
     g.list.heads = {"Тип",   "EDRef: EDNo", "EDDate",     "EDAuthor",   "№",        "Дата",
                     "Сумма", "Получатель",  "Плательщик", "Назначение", "Файл: ID", "Имя"};
-    for (const tqED1__* e : p)
-        g.list.rows.push_back({std::to_string(e->ED_TYPE), wholeOrBlank(e->EDNO),
-                               dateText(e->EDDATE), e->EDAUTHOR.str(), wholeOrBlank(e->ACCDOCNO),
-                               dateText(e->ACCDOCDATE), e->SUM.textOrBlank(), e->PAYEENAME.str(),
-                               e->PAYERNAME.str(), e->PURPOSE.str(), std::to_string(e->GFILEPOS.ID),
-                               e->GFILEPOS.SZFN.str()});
+    auto cells = [](const tqED1__& e) {
+        return std::vector<std::string>{
+            std::to_string(e.ED_TYPE),  wholeOrBlank(e.EDNO),         dateText(e.EDDATE),
+            e.EDAUTHOR.str(),           wholeOrBlank(e.ACCDOCNO),     dateText(e.ACCDOCDATE),
+            e.SUM.textOrBlank(),        e.PAYEENAME.str(),            e.PAYERNAME.str(),
+            e.PURPOSE.str(),            std::to_string(e.GFILEPOS.ID), e.GFILEPOS.SZFN.str()};
+    };
+    for (const tqED1__& e : *bySum)
+        g.list.rows.push_back(cells(e));
+    for (const tqED1__& e : *byKey)
+        g.list.rowsOff.push_back(cells(e));
+    // Enter or a double click shows the payment in its own window.
+    auto open = [&u](const std::shared_ptr<std::vector<tqED1__>>& list) {
+        return [&u, list](std::size_t i) {
+            if (i >= list->size())
+                return;
+            const tqED1__& e = (*list)[i];
+            if (e.SZBUFFER)
+                edRegistry().view(u, e.SZBUFFER, 0);
+            else
+                u.mViewED11x_ByRef(e.EDAUTHOR.view(), e.EDDATE, e.EDNO);
+        };
+    };
+    g.list.open = open(bySum);
+    g.list.openOff = open(byKey);
 }
 
 void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
@@ -726,9 +802,18 @@ void fill273(cUFEBC& u, gED273& r, EdFrameModel& m) {
         .row("Дата:", dateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE))
         .row("Отправитель:", codeAnd(r.EDAUTHOR.view(), r.SZEDAUTHOR.view()))
         .row("Получатель:", codeAnd(r.EDRECEIVER.view(), r.SZEDRECEIVER.view()));
-    replyGroup(u, m, r.GREPLY);
-    historyButton(u, m, "ED273", keyOf(r));
-    paymentList(m, r.PAYMENTS);
+    // The package's window keeps its own title; sent again, it shows its answer still and
+    // names the file it sends.
+    m.title = "Просмотр ED273";
+    answerLine(u, m, r.GREPLY, "ED273", keyOf(r), {}, "Прохождение ED", true);
+    // Sent again without a protection-code test.
+    if (m.mode == 2) {
+        m.acceptHint = "Отправить файл: " + m.fileName;
+        m.status.clear();
+        m.statusBad = false;
+        m.mayAccept = {};
+    }
+    paymentList(u, m, r.PAYMENTS);
     const gED273 copy = r;
     m.buttons.push_back(
         {"Печать", "", [&u, copy] { RnpReports::print(svcPrintED273Pages(u, copy), "ED273"); }});
@@ -738,14 +823,18 @@ void fill274(cUFEBC& u, gED274& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()))
+        .multiLine()
         .row("SumPT:", r.SUMPT.textOrBlank(), "Сумма, предъявленная к акцепту")
+        .caption("Сумма, предъявленная к акцепту")
         .row("AcptSum:", r.ACPTSUM.textOrBlank(),
              "Сумма акцепта. \r\nУказывается при частичном акцепте платежного требования")
+        .caption("Сумма акцепта. Указывается при частичном акцепте платежного требования")
         .row("AcptDate:", dateText(r.ACPTDATE),
              "Дата поступления заявления об акцепте (отказе от акцепта).")
-        .row("Annotation:", r.ANNOTATION.str());
-    replyGroup(u, m, r.GREPLY);
-    historyButton(u, m, "ED274", keyOf(r));
+        .caption("Дата поступления заявления об акцепте (отказе от акцепта).")
+        .row("Annotation:", r.ANNOTATION.str())
+        .multiLine();
+    answerLine(u, m, r.GREPLY, "ED274", keyOf(r));
     EdFrameGroup& initial = m.group("Идентификаторы исходного запроса ЭСИД - InitialED");
     initial.row("EDNo:", wholeOrBlank(r.GINITIALED.EDNO))
         .row("EDDate:", dateText(r.GINITIALED.EDDATE))
@@ -794,8 +883,8 @@ void fill275(cUFEBC& u, gED275& r, EdFrameModel& m) {
         .row("PayeePersonalAcc:", r.PAYEEPERSONALACC.str())
         .row("PayeeBIC:", codeAnd(r.PAYEEBIC.view(), payee))
         .row("PayeeCorrespAcc:", r.PAYEECORRESPACC.str());
-    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID, "Просмотр",
-             "Просмотр  ED113 или ED114");
+    namedRefGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID,
+                  "Просмотр  ED113 или ED114");
     const gEDRef key = keyOf(r);
     m.buttons.push_back(
         {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
@@ -819,15 +908,11 @@ void fill276(cUFEBC& u, gED276& r, EdFrameModel& m) {
     EdFrameGroup& g = m.group();
     infoIdentityRows(g, r);
     g.row("InfoCode:", codeAnd(r.INFOCODE.view(), r.SZINFOCODE.view()));
-    m.group("Ответ:", true)
-        .row("EDType:", wholeOrBlank(r.GREPLY.TYPE))
-        .row("Annotation:", r.GREPLY.ANNOTATION.str())
-        .button("Ответ:", edRefAction(u, r.GREPLY.GEDREF));
-    historyButton(u, m, "ED276", keyOf(r));
-    refGroup(u, m, "Идентификаторы исходного ED275 - InitialED ", r.GINITIALED, "Просмотр",
-             "Просмотр  ED275");
-    refGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID, "Просмотр",
-             "Просмотр  ED113 или ED114");
+    answerLine(u, m, r.GREPLY, "ED276", keyOf(r));
+    namedRefGroup(u, m, "Идентификаторы исходного ED275 - InitialED ", r.GINITIALED,
+                  "Просмотр  ED275");
+    namedRefGroup(u, m, "Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID,
+                  "Просмотр  ED113 или ED114");
     const gEDRef key = keyOf(r);
     m.buttons.push_back(
         {"Печать", "", [&u, key] { RnpReports::print(svcPrintED27_Pages(u, {key}), "ED27_"); }});
@@ -841,7 +926,7 @@ void fill330(cUFEBC&, gED330& r, EdFrameModel& m) {
         .row("PartNo:", wholeOrBlank(r.GPARTINFO.PARTNO))
         .row("PartQuantity:", wholeOrBlank(r.GPARTINFO.PARTQUANTITY))
         .row("PartAggregateID:", r.GPARTINFO.PARTAGGREGATEID.str());
-    m.group().row("", r.CORRECTIONDESCRIPTION.str());
+    m.group().row("", r.CORRECTIONDESCRIPTION.str()).multiLine();
 }
 
 void fill333(cUFEBC&, gED333& r, EdFrameModel& m) {
@@ -874,7 +959,7 @@ void fill374(cUFEBC& u, gED374& r, EdFrameModel& m) {
     keyRows(g, r);
     g.row("DictionMode:", codeAnd(r.DICTIONMODE.view(), r.SZDICTIONMODE.view()), "Вид справочника");
     partInfo(m, r.GPARTINFO);
-    refGroup(u, m, "InitialED:", r.GINITIALED);
+    refGroup(u, m, "InitialED:", r.GINITIALED, "InitialED:");
     // The directory: offices, their participants, each participant's BIC and account rows -
     // all of this message alone. Every coded column is its code, then its text.
     EdFrameGroup& t = m.group("ТУ");

@@ -355,6 +355,17 @@ TEST(InfoReaders, Ed802ReadsSignedBalancesAndDropsEntriesWithoutTheirKey) {
     EXPECT_EQ(byText["Очередь на списание"], (std::vector<int>{2, 2, 2, 2, 2}));
     EXPECT_EQ(byText["2"], (std::vector<int>{2, 2, 2, 5, 2}));
     EXPECT_EQ(byText["1"], (std::vector<int>{3, 3, 3, 6, 3}));
+    // The account, the headers and the queue groups carry the folder, the amounts the dot.
+    ASSERT_EQ(t.icons.size(), t.rows.size());
+    std::map<std::string, int> icon;
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        icon[t.rows[i][0]] = t.icons[i];
+    EXPECT_EQ(t.icons[0], 1);
+    EXPECT_EQ(icon["Информация о ликвидности"], 1);
+    EXPECT_EQ(icon["Balance"], 2);
+    EXPECT_EQ(icon["NetAvailableLiquidity"], 2);
+    EXPECT_EQ(icon["Очередь на зачисление"], 1);
+    EXPECT_EQ(icon["1"], 1);
 }
 
 // ---- A day of requests and answers -------------------------------------------------------------
@@ -685,6 +696,44 @@ TEST(InfoCreate, WithoutADayOrACodeUnderVz3NothingLeaves) {
     for (const test::Box& x : b.ui.boxes())
         told = told || x.text.find("ЗК не сформирован") != std::string::npos;
     EXPECT_TRUE(told) << b.ui.transcript();
+    b.u.PCISVK = nullptr;
+}
+
+// An order kept as a file is the message as it would leave: refused without the protection
+// code the profile asks for, written into its folder made where missing otherwise.
+TEST(InfoCreate, ACashOrderKeptAsAFileHasItsCodeAndItsFolder) {
+    Outbox b;
+    test::writeFile(b.dir / "data" / "TQ_ED462.ini",
+                    "[ED462]\r\nBicPBR=044525000\r\nNamePBR=ГУ\r\n"
+                    "CustomerName01=Петров П.П.\r\nCreatorInfo01=Кассир|Иванов И.И.\r\n");
+    FakeFacade f;
+    b.u.PCISVK = &f;
+    b.u.ID_CERT = 1;
+    f.vz = 3;
+    const auto files = [&b] {
+        std::vector<fsys::path> v;
+        if (fsys::exists(b.dir))
+            for (const auto& e : fsys::recursive_directory_iterator(b.dir))
+                if (e.is_regular_file() && e.path().extension() != ".ini" &&
+                    e.path().filename().string().find("ED462") != std::string::npos)
+                    v.push_back(e.path());
+        return v;
+    };
+    EXPECT_EQ(mCreateED462(b.u, 0), 0);
+    EXPECT_TRUE(files().empty());
+    bool told = false;
+    for (const test::Box& x : b.ui.boxes())
+        told = told || x.text.find("ЗК не сформирован") != std::string::npos;
+    EXPECT_TRUE(told) << b.ui.transcript();
+    f.vz = 0;
+    ASSERT_FALSE(fsys::exists(b.dayDir));
+    ASSERT_EQ(mCreateED462(b.u, 0), 1) << b.ui.transcript();
+    const auto kept = files();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(b.sent().empty()) << "kept, not handed over";
+    EdAny back = edRegistry().make("ED462");
+    ASSERT_EQ(readAs(b.u, back, test::readFile(kept[0])), 0);
+    EXPECT_EQ(edAuthor(*back.type, back.rec.get()), kBank);
     b.u.PCISVK = nullptr;
 }
 

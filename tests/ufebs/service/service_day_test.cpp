@@ -500,6 +500,14 @@ bool has(const std::vector<std::string>& v, const std::string& part) {
     return std::any_of(v.begin(), v.end(),
                        [&](const std::string& s) { return s.find(part) != std::string::npos; });
 }
+// The texts of every page.
+std::vector<std::string> texts(const report::Report& r) {
+    std::vector<std::string> out;
+    for (std::size_t p = 0; p < r.pages.size(); ++p)
+        for (std::string& t : texts(r, p))
+            out.push_back(std::move(t));
+    return out;
+}
 
 // The clarifications filed into the day carry their direction line and counterpart; the
 // prints and the day's request list show them.
@@ -543,15 +551,34 @@ TEST_F(DayOfService, Prints) {
     EXPECT_TRUE(has(t244, "60 ИНН плательщика"));
     EXPECT_TRUE(has(t244, "7700000001"));
     EXPECT_TRUE(has(t244, "За \"товар\""));
-    EXPECT_TRUE(has(texts(svcPrintED27_Pages(*u, {[] {
-                              gEDRef k;
-                              k.EDNO = 275;
-                              k.EDDATE = kDay();
-                              k.EDAUTHOR = "4525000000";
-                              return k;
-                          }()}),
-                          0),
-                    "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ № 301"));
+    // A plain answer prints its codes with the texts its reader took: none, its lists being
+    // the plain format's (the second format's texts mean other things).
+    gED244 plain;
+    plain.EDNO = 12;
+    plain.EDDATE = kDay();
+    plain.EDAUTHOR = "4525000000";
+    plain.EDDEFINEREQUESTCODE = "07";
+    plain.EDDEFINEANSWERCODE = "07";
+    const auto tPlain = texts(svcPrintED244Pages(*u, *edRegistry().find("ED244"), &plain), 0);
+    std::string v2Text;
+    u->mGetCodeText("EDDefineAnswerCode_v2", "07", v2Text);
+    ASSERT_FALSE(v2Text.empty());
+    EXPECT_FALSE(has(tPlain, v2Text));
+    EXPECT_TRUE(has(tPlain, "07"));
+    // A recall prints its requirement on the requirement's own form, page after the notice.
+    const report::Report p275 = svcPrintED27_Pages(*u, {[] {
+        gEDRef k;
+        k.EDNO = 275;
+        k.EDDATE = kDay();
+        k.EDAUTHOR = "4525000000";
+        return k;
+    }()});
+    EXPECT_TRUE(has(texts(p275, 0), "Идентификаторы исходного ЭПС (ED113 или ED114)"));
+    ASSERT_GE(p275.pages.size(), 2u);
+    const auto form = texts(p275, 1);
+    EXPECT_TRUE(has(form, "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ № 301"));
+    EXPECT_TRUE(has(form, "0401061"));
+    EXPECT_TRUE(has(form, "Первый"));
 }
 
 // "На оплату": a recall and a recall result get the payment they concern, from the loaded day or
@@ -640,6 +667,24 @@ TEST_F(DayOfService, RecallRowsGetThePaymentsTheyConcern) {
                                               u8"EDDate = \"05.03.2026\", EDNo = \"999\"")),
               std::string::npos)
         << ui.transcript();
+
+    // The print of a result of the day before: the recall it answers read from that day's file
+    // (what it recalls), and the requirement the recall names on its form.
+    gEDRef k;
+    k.EDNO = 1;
+    k.EDDATE = next.LDATE;
+    k.EDAUTHOR = "4525999000";
+    const report::Report p276 = svcPrintED27_Pages(next, {k});
+    const auto all = texts(p276);
+    EXPECT_TRUE(has(all, "Идентификаторы исходного ЭС (ED275)"));
+    EXPECT_TRUE(has(all, "Запрос на отзыв:"));
+    EXPECT_TRUE(has(all, "ПЛАТЕЖНОЕ ТРЕБОВАНИЕ № 301"));
+    // A recall of a payment found nowhere prints no requirement.
+    k.EDNO = 1999;
+    k.EDAUTHOR = "4525000000";
+    const auto bare = texts(svcPrintED27_Pages(next, {k}));
+    EXPECT_TRUE(has(bare, "ED275 Отзыв выставленного на оплату"));
+    EXPECT_FALSE(has(bare, "Идентификаторы исходного ЭПС"));
 }
 
 // What the linking of "На оплату" cannot find after a day load is told once the load has let

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
@@ -85,6 +86,15 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
     auto* form = new QFormLayout();
     for (const EdFrameRow& r : g.rows) {
         auto* label = new QLabel(qs(r.label), box);
+        if (r.multiLine) {
+            auto* text = new QPlainTextEdit(qs(r.value), box);
+            text->setReadOnly(true);
+            text->setMinimumHeight(text->fontMetrics().height() * 4);
+            if (!r.hint.empty())
+                text->setToolTip(qs(r.hint));
+            form->addRow(label, text);
+            continue;
+        }
         QLineEdit* e = shown(r.value, box);
         if (!r.hint.empty()) {
             label->setToolTip(qs(r.hint));
@@ -96,6 +106,16 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
             QPalette p = e->palette();
             p.setColor(QPalette::Disabled, QPalette::Base, QColor(239, 239, 239));
             e->setPalette(p);
+        }
+        if (!r.caption.empty()) {
+            auto* line = new QWidget(box);
+            auto* h = new QHBoxLayout(line);
+            h->setContentsMargins(0, 0, 0, 0);
+            e->setParent(line);
+            h->addWidget(e, 1);
+            h->addWidget(new QLabel(qs(r.caption), line), 2);
+            form->addRow(label, line);
+            continue;
         }
         form->addRow(label, e);
     }
@@ -241,7 +261,9 @@ EdFrameWindow::EdFrameWindow(const EdFrameModel& m, QWidget* parent)
         v_->addStretch(1);
 
     for (const EdFrameButton& b : m.buttons)
-        if (b.closing)
+        if (!b.off.empty())
+            button(b.text, {}, b.off)->setEnabled(false);
+        else if (b.closing)
             button(
                 b.text,
                 [this, closing = b.closing] {

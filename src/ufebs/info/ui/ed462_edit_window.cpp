@@ -4,6 +4,7 @@
 #include "platform/ui/entry.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/popup.h"
+#include "platform/ui/qt_date.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui_port.h"
 #include "ufebs/core/ed_engine.h"
@@ -13,6 +14,7 @@
 #include "ufebs/info/ui/info_form_window.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -84,6 +86,27 @@ QLineEdit* lineRow(kit::Form& f, const std::string& prompt, const std::string& v
     return e;
 }
 
+// A date as a spin box with its weekday's name beside it, named again as the date changes.
+QDateEdit* dateRow(kit::Form& f, const std::string& prompt, int32_t day, const std::string& tip) {
+    auto* row = new QWidget(f.host());
+    auto* lay = new QHBoxLayout(row);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* l = new QLabel(qs(prompt), row);
+    l->setMinimumWidth(200);
+    lay->addWidget(l);
+    auto* e = new QDateEdit(qDate(day), row);
+    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e->setToolTip(qs(tip));
+    lay->addWidget(e);
+    auto* weekday = new QLabel(qs(infoWeekday(day)), row);
+    lay->addWidget(weekday, 1);
+    QObject::connect(e, &QDateEdit::dateChanged, weekday, [weekday](const QDate& d) {
+        weekday->setText(qs(infoWeekday(fromQDate(d))));
+    });
+    f.add(row);
+    return e;
+}
+
 QTableWidget* makeList(QWidget* host, const QStringList& heads) {
     auto* t = new QTableWidget(0, heads.size(), host);
     t->setHorizontalHeaderLabels(heads);
@@ -120,11 +143,7 @@ Ed462EditWindow::Ed462EditWindow(cUFEBC& u, gED462& r, Ed462Choices& c, QWidget*
     docNo_ = lineRow(*this, "DocNo - Номер", q.DOCNO.str(),
                      "Номер первичного распоряжения. \r\nЦифровой, от 1 до 6 знаков.");
     docNo_->setMaxLength(6);
-    auto* docDay = new QLabel(qs(infoWeekday(q.DOCDATE)));
-    docDate_ = lineRow(*this, "DocDate- Дата", edDateText(q.DOCDATE), "Дата ЭЗ", docDay);
-    connect(docDate_, &QLineEdit::editingFinished, this, [this, docDay] {
-        docDay->setText(qs(infoWeekday(edParseDate(fromQs(docDate_->text())))));
-    });
+    docDate_ = dateRow(*this, "DocDate- Дата", q.DOCDATE, "Дата ЭЗ");
     nameClient_ = new QLineEdit(qs(q.NAMECLIENT.str()));
     orgBic_ = lineRow(*this, "OrgBIC- БИК отправителя", q.ORGBIC.str(), {}, nameClient_);
     namePbr_ = new QLineEdit(qs(q.NAMEPBR.str()));
@@ -141,20 +160,17 @@ Ed462EditWindow::Ed462EditWindow(cUFEBC& u, gED462& r, Ed462Choices& c, QWidget*
     add(opType_);
     connect(opType_, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { setOperationType(i); });
-    auto* opDay = new QLabel(qs(infoWeekday(q.OPERATIONDATE)));
-    opDate_ = lineRow(*this, "OperationDate - Дата операции", edDateText(q.OPERATIONDATE),
-                      "Планируемая дата совершения операции", opDay);
-    connect(opDate_, &QLineEdit::editingFinished, this, [this, opDay] {
-        opDay->setText(qs(infoWeekday(edParseDate(fromQs(opDate_->text())))));
-    });
+    opDate_ = dateRow(*this, "OperationDate - Дата операции", q.OPERATIONDATE,
+                      "Планируемая дата совершения операции");
     acc_ = lineRow(*this, "Acc- Лицевой счет", q.ACC.str(), "Лицевой счет для зачисления/списания");
     sum_ = lineRow(*this, "Sum - Сумма документа", q.SUM.text());
 
     const char* captions[3] = {"Cash - Денежная наличность:", "CashInfo - В том числе по символам",
                                "CreatorInfo Составители"};
-    const QStringList heads[3] = {{qs("Вид наличности"), qs("описание"), qs("Номинал"), qs("Сумма"),
-                                   qs("Тип упаковки"), qs("описание")},
-                                  {qs("Символ"), qs("описание"), qs("Сумма")},
+    // The column groups head their first column ("Вид наличности: код"), as the view has them.
+    const QStringList heads[3] = {{qs("Вид наличности: код"), qs("описание"), qs("Номинал"),
+                                   qs("Сумма"), qs("Тип упаковки: код"), qs("описание")},
+                                  {qs("Символ: код"), qs("описание"), qs("Сумма")},
                                   {qs("Должность"), qs("Фамилия, имя, отчество")}};
     for (int n = 0; n < 3; ++n) {
         text(captions[n]);
@@ -422,15 +438,12 @@ void Ed462EditWindow::insertCreatorChoice() {
 
 void Ed462EditWindow::save() {
     auto& q = r_.GREQUEST;
-    // A date, BIC or account that is not one is refused as typed, never written empty.
+    // A BIC or account that is not one is refused as typed, never written empty.
     if (!kit::checkLines(
-            {{docDate_, "DocDate- Дата", [](std::string_view v) { return checks::isoDate("DocDate", v); }},
-             {orgBic_, "OrgBIC- БИК отправителя",
+            {{orgBic_, "OrgBIC- БИК отправителя",
               [](std::string_view v) { return checks::bic("OrgBIC", v); }},
              {bicPbr_, "BicPBR- БИК получателя",
               [](std::string_view v) { return checks::bic("BicPBR", v); }},
-             {opDate_, "OperationDate - Дата операции",
-              [](std::string_view v) { return checks::isoDate("OperationDate", v); }},
              {acc_, "Acc- Лицевой счет",
               [](std::string_view v) { return checks::account("Acc", v, {}); }}}))
         return;
@@ -442,12 +455,12 @@ void Ed462EditWindow::save() {
     }
     q.SUM = sum;
     q.DOCNO = fromQs(docNo_->text());
-    q.DOCDATE = edParseDate(fromQs(docDate_->text()));
+    q.DOCDATE = fromQDate(docDate_->date());
     q.ORGBIC = fromQs(orgBic_->text());
     q.NAMECLIENT = fromQs(nameClient_->text());
     q.BICPBR = fromQs(bicPbr_->text());
     q.NAMEPBR = fromQs(namePbr_->text());
-    q.OPERATIONDATE = edParseDate(fromQs(opDate_->text()));
+    q.OPERATIONDATE = fromQDate(opDate_->date());
     q.ACC = fromQs(acc_->text());
     r_.GCUSTOMERDATA.CUSTOMERNAME = fromQs(customer_->currentText());
     r_.ANNOTATION = fromQs(note_->currentText());

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QTableWidget;
 
@@ -51,8 +52,8 @@ private:
     cUFEBC& u_;
     gED462& r_;
     Ed462Choices& c_;
-    QLineEdit *docNo_, *docDate_, *orgBic_, *nameClient_, *bicPbr_, *namePbr_, *opDate_, *acc_,
-        *sum_;
+    QLineEdit *docNo_, *orgBic_, *nameClient_, *bicPbr_, *namePbr_, *acc_, *sum_;
+    QDateEdit *docDate_, *opDate_;
     QComboBox *opType_, *customer_, *note_;
     QTableWidget* lists_[3] = {};
     CreatorPicker picker_;

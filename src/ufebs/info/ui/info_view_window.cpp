@@ -9,8 +9,12 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -81,6 +85,20 @@ void styleItem(QTreeWidgetItem* it, int style, int first, int columns) {
     }
 }
 
+// Icon 1 an open folder, 2 a dot.
+QIcon rowIcon(QWidget* w, int icon) {
+    if (icon == 1)
+        return w->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    QPixmap dot(16, 16);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(w->palette().color(QPalette::Text));
+    p.drawEllipse(QPointF(8, 8), 3, 3);
+    return QIcon(dot);
+}
+
 QTreeWidget* table(QWidget* host, InfoTable& t) {
     auto* w = new QTreeWidget(host);
     QStringList heads;
@@ -111,6 +129,8 @@ QTreeWidget* table(QWidget* host, InfoTable& t) {
             styleItem(it, t.styles[i], 0, static_cast<int>(cells.size()));
         }
         it->setExpanded(lv > 0);
+        if (i < t.icons.size() && t.icons[i] > 0)
+            it->setIcon(0, rowIcon(w, t.icons[i]));
     }
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
         // Collapsed rows stay collapsed, the rest open.

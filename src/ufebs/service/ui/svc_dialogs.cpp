@@ -28,9 +28,14 @@ QLineEdit* svcShown(const std::string& v, QWidget* parent, bool readOnly = true)
     return e;
 }
 
-QSpinBox* number(int32_t no, QWidget* parent) {
+// EDNo within the numbers set for the bank's messages to the territorial office (any number
+// when the range is not set).
+QSpinBox* number(const cUFEBC& u, int32_t no, QWidget* parent) {
     auto* s = new QSpinBox(parent);
-    s->setRange(1, 999999999);
+    if (u.LMINEDNO_TU > 0 && u.LMAXEDNO_TU >= u.LMINEDNO_TU)
+        s->setRange(u.LMINEDNO_TU, u.LMAXEDNO_TU);
+    else
+        s->setRange(1, 999999999);
     s->setValue(no > 0 ? no : 1);
     return s;
 }
@@ -65,7 +70,7 @@ Ed274Dialog::Ed274Dialog(cUFEBC& u, gED274& r, const SvcCodes& codes, QWidget* p
     auto* form = new QFormLayout();
     form->addRow(qs("EDDate:"),
                  svcShown(dateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
-    no_ = number(r.EDNO, host());
+    no_ = number(u, r.EDNO, host());
     form->addRow(qs("EDNo:"), no_);
     form->addRow(qs("EDAuthor:"),
                  svcShown(r.EDAUTHOR.str() + "  " + DayServices::nameByUIS(u, r.EDAUTHOR.view()), host()));
@@ -106,7 +111,9 @@ void Ed274Dialog::create() {
     // both are refused with the window open on what was typed.
     const std::string annotation = fromQs(annotation_->toPlainText());
     std::string why = checks::required("Annotation", trim(annotation, " \t\r\n"));
-    if (why.empty())
+    if (!why.empty())
+        why += "||Подробности: gED274.Annotation пусто";
+    else
         why = checks::length("Annotation", annotation, r_.ANNOTATION.capacity - 1);
     if (!why.empty()) {
         message("Создание ED274", why, Icon::Warning, BtnOk, BtnOk);

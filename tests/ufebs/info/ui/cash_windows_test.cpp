@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,7 @@ void fillRequired(gED462& r) {
 
 TEST(InfoCashWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
     Bank b;
+    b.u.LDATE = dateFromYmd(2026, 3, 31);
     gED462 r;
     Ed462Choices c;
     mED462Defaults(b.u, r, c);
@@ -98,21 +100,62 @@ TEST(InfoCashWindows, TheCashOrderIsEditedAndSavedIntoTheRecord) {
     shot(w, b.tmp, "ed462_create.png");
     ASSERT_EQ(w.list(0)->rowCount(), 1);
     EXPECT_EQ(fromQs(w.list(1)->item(0, 0)->text()), "36");
+    // The lists head their column groups as the order's view does.
+    InfoViewModel view;
+    struct Keep : InfoCashWindows {
+        InfoViewModel* out;
+        int view(cUFEBC&, InfoViewModel& m) override {
+            *out = m;
+            return 0;
+        }
+        int form(cUFEBC&, InfoFormModel&) override { return 0; }
+        int editED462(cUFEBC&, gED462&, Ed462Choices&) override { return 0; }
+    } keep;
+    keep.out = &view;
+    InfoCashWindows* before = InfoCashWindows::bind(&keep);
+    EdAny a = edRegistry().make("ED462");
+    *static_cast<gED462*>(a.rec.get()) = r;
+    edRegistry().view(b.u, a, 0);
+    InfoCashWindows::bind(before);
+    ASSERT_EQ(view.tables.size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        std::vector<std::string> heads;
+        for (int k = 0; k < w.list(n)->columnCount(); ++k)
+            heads.push_back(fromQs(w.list(n)->horizontalHeaderItem(k)->text()));
+        EXPECT_EQ(heads, view.tables[static_cast<std::size_t>(n)].headers) << n;
+    }
     // The operation kind turns the cash symbols.
     w.setOperationType(1);
     EXPECT_EQ(fromQs(w.list(1)->item(0, 0)->text()), "71");
     for (QLineEdit* e : w.findChildren<QLineEdit*>())
         if (fromQs(e->toolTip()).find("Номер первичного") != std::string::npos)
             e->setText(QStringLiteral("77"));
+    // The two dates are spin boxes (the order's day and the next one, across the month's
+    // end), each with its weekday's name beside it, named again as the date turns.
+    std::vector<QDateEdit*> dates;
+    for (QDateEdit* d : w.findChildren<QDateEdit*>())
+        dates.push_back(d);
+    ASSERT_EQ(dates.size(), 2u);
+    const auto weekday = [](QDateEdit* d) {
+        return fromQs(d->parentWidget()->findChildren<QLabel*>().back()->text());
+    };
+    EXPECT_EQ(dates[0]->date(), QDate(2026, 3, 31));
+    EXPECT_EQ(weekday(dates[0]), "Вторник");
+    EXPECT_EQ(dates[1]->date(), QDate(2026, 4, 1));
+    EXPECT_EQ(weekday(dates[1]), "Среда");
+    dates[1]->setDate(QDate(2026, 4, 3));
+    EXPECT_EQ(weekday(dates[1]), "Пятница");
     w.save();
     EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(r.GREQUEST.OPERATIONDATE, dateFromYmd(2026, 4, 3));
+    EXPECT_EQ(r.GREQUEST.DOCDATE, dateFromYmd(2026, 3, 31));
     EXPECT_EQ(r.GREQUEST.DOCNO.str(), "77");
     EXPECT_EQ(r.PQCASHINFO.at(0).CASHCODE.str(), "71");
     EXPECT_EQ(r.GREQUEST.SUM.v, 1000000000);
 }
 
-// A date, BIC or account typed wrong is refused with the field and its rule, the window stays
-// and the order keeps what it had (an unreadable date was written as none before).
+// A BIC or account typed wrong is refused with the field and its rule, the window stays and
+// the order keeps what it had.
 TEST(InfoCashWindows, TheCashOrderRefusesADateBicOrAccountThatIsNone) {
     Bank b;
     gED462 r;
@@ -134,10 +177,8 @@ TEST(InfoCashWindows, TheCashOrderRefusesADateBicOrAccountThatIsNone) {
         const char* typed;
         const char* said;
     } wrong[] = {
-        {"DocDate- Дата", "2026-02-30", "DocDate: дата в виде гггг-мм-дд"},
         {"OrgBIC- БИК отправителя", "04452599", "OrgBIC: БИК - 9 цифр"},
         {"BicPBR- БИК получателя", "0445259X9", "BicPBR: БИК - 9 цифр"},
-        {"OperationDate - Дата операции", "05.03.2026", "OperationDate: дата в виде гггг-мм-дд"},
         {"Acc- Лицевой счет", "4070281093800000000", "Acc: номер счета - 20 цифр"},
     };
     for (const auto& k : wrong) {
@@ -153,14 +194,11 @@ TEST(InfoCashWindows, TheCashOrderRefusesADateBicOrAccountThatIsNone) {
             << b.ui.boxes().back().text;
         e->setText(was);
     }
-    EXPECT_EQ(r.GREQUEST.DOCDATE, before.GREQUEST.DOCDATE);
     EXPECT_EQ(r.GREQUEST.ORGBIC.str(), before.GREQUEST.ORGBIC.str());
     EXPECT_EQ(r.GREQUEST.ACC.str(), before.GREQUEST.ACC.str());
-    line("OperationDate - Дата операции")->setText(QStringLiteral("2026-03-06"));
     line("Acc- Лицевой счет")->setText(QStringLiteral("40702810938000000001"));
     w.save();
     EXPECT_EQ(w.result(), 1) << b.ui.transcript();
-    EXPECT_EQ(r.GREQUEST.OPERATIONDATE, dateFromYmd(2026, 3, 6));
     EXPECT_EQ(r.GREQUEST.ACC.str(), "40702810938000000001");
 }
 
@@ -301,6 +339,16 @@ TEST(InfoCashWindows, TheEd802TreeShowsTheAccountWithItsQueues) {
     ASSERT_EQ(t->topLevelItemCount(), 1);
     EXPECT_EQ(fromQs(t->topLevelItem(0)->text(3)), "270.00");
     EXPECT_GT(t->topLevelItem(0)->childCount(), 2);
+    // The tree column shows the folder on the account, the dot on an amount under a header.
+    QTreeWidgetItem* account = t->topLevelItem(0);
+    EXPECT_FALSE(account->icon(0).isNull());
+    QTreeWidgetItem* balance = nullptr;
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        if (fromQs((*it)->text(0)) == "Balance")
+            balance = *it;
+    ASSERT_NE(balance, nullptr);
+    EXPECT_FALSE(balance->icon(0).isNull());
+    EXPECT_NE(balance->icon(0).cacheKey(), account->icon(0).cacheKey());
 }
 
 TEST(InfoCashWindows, ARequestFormTakesItsFieldsBack) {

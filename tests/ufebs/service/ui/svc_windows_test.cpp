@@ -13,6 +13,7 @@
 #include "ufebs/core/ufebs.h"
 #include "ufebs/core/ui/ed_frame_window.h"
 #include "ufebs/core/ufebs_hooks.h"
+#include "ufebs/core/isvk_facade.h"
 #include "ufebs/incoming/day_base.h"
 #include "ufebs/info/ed2xx.h"
 #include "ufebs/service/svc_ed243_form.h"
@@ -25,12 +26,18 @@
 #include "ufebs/workplace/edno_registry.h"
 #include "ufebs/workplace/workplace_lists.h"
 #include "ufebs/workplace/workplace_picker_windows.h"
+#include "ufebs/service/service_records.h"
+#include "ufebs/payments/payment_windows.h"
+#include "ufebs/incoming/day_services.h"
 #include "support/bound_windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -179,6 +186,210 @@ TEST_F(ServiceWindows, RecallWindowClosesOnceAnswered) {
     EXPECT_TRUE(tips.count("Просмотр  ED275"));
 }
 
+// The recall result and the acceptance notice carry "..." with their answer (hidden with it
+// in the send mode), and the result names the authors of the recall and the payment.
+TEST_F(ServiceWindows, AnswerLinesHoldTheHistoryAndTheReferencesNameTheirAuthors) {
+    for (const char* type : {"ED274", "ED276"}) {
+        SCOPED_TRACE(type);
+        const EdFrameModel m = model(type, 0);
+        for (const auto& b : m.buttons)
+            EXPECT_NE(b.text, "...");
+        const EdFrameGroup* answer = nullptr;
+        for (const auto& tab : m.tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == "Ответ:")
+                    answer = &g;
+        ASSERT_NE(answer, nullptr);
+        EXPECT_TRUE(answer->answer);
+        std::set<std::string> buttons;
+        for (const auto& b : answer->buttons)
+            buttons.insert(b.text + "|" + b.hint);
+        EXPECT_TRUE(buttons.count("...|Прохождение ED"));
+        EXPECT_TRUE(buttons.count("Ответ:|"));
+    }
+    // The acceptance notice's sums and date carry their captions beside them.
+    {
+        EdFrameWindow w(model("ED274", 0));
+        w.show();
+        std::set<std::string> labels;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            labels.insert(fromQs(l->text()));
+        for (const char* c : {"Сумма, предъявленная к акцепту",
+                              "Сумма акцепта. Указывается при частичном акцепте платежного требования",
+                              "Дата поступления заявления об акцепте (отказе от акцепта)."})
+            EXPECT_TRUE(labels.count(c)) << c;
+    }
+    const gED276& r = (*u.PQof<gED276>("ED276"))[0];
+    // The recall's author named as the settlement system is.
+    u.SZUISSED = r.GINITIALED.EDAUTHOR.view();
+    const EdFrameModel m = model("ED276", 0);
+    std::map<std::string, std::string> authors;
+    int named = 0;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& row : g.rows)
+                if (row.label == "EDAuthor:")
+                    authors[g.title] = row.value;
+    for (const auto& [title, ref] :
+         {std::pair{"Идентификаторы исходного ED275 - InitialED ", r.GINITIALED},
+          std::pair{"Идентификаторы исходного ЭПС - EDRefID ", r.GEDREFID}}) {
+        const std::string name = DayServices::nameByUIS(u, ref.EDAUTHOR.view());
+        named += !name.empty();
+        EXPECT_EQ(authors[title], name.empty() ? ref.EDAUTHOR.str() : ref.EDAUTHOR.str() + "  " + name)
+            << title;
+    }
+    EXPECT_GT(named, 0);
+}
+
+// The package's payments: largest first while "Сортировка по сумме" is ticked, by author, date
+// and number once it is cleared; Enter or a double click shows the payment in its window. The
+// send mode keeps the window's title and its answer.
+TEST_F(ServiceWindows, PackagePaymentsSortAndOpen) {
+    struct Payments : PaymentWindows {
+        std::vector<int32_t> shown;
+        int viewED108(cUFEBC&, gED108&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED108Reestr(cUFEBC&, gED108&) override {}
+        void viewED108Entry(cUFEBC&, const tqCTT&) override {}
+        int viewED109(cUFEBC&, gED109&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED110(cUFEBC&, gED110&, std::string_view) override {}
+        void viewED111(cUFEBC&, gED111&, std::string_view) override {}
+        void viewED113(cUFEBC&, gED103& r, int32_t) override { shown.push_back(r.EDNO); }
+        void viewED114(cUFEBC&, gED104& r, int32_t) override { shown.push_back(r.EDNO); }
+    } pays;
+    PaymentWindows* before = PaymentWindows::bind(&pays);
+    const EdFrameModel m = model("ED273", 0);
+    EdFrameWindow w(m);
+    w.show();
+    QCheckBox* sort = nullptr;
+    for (QCheckBox* c : w.findChildren<QCheckBox*>())
+        if (c->text() == qs("Сортировка по сумме"))
+            sort = c;
+    ASSERT_NE(sort, nullptr);
+    EXPECT_TRUE(sort->isChecked());
+    QTableWidget* list = nullptr;
+    for (QTableWidget* t : w.findChildren<QTableWidget*>())
+        if (t->columnCount() == 12)
+            list = t;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->rowCount(), 2);
+    auto cell = [list](int r, int c) { return fromQs(list->item(r, c)->text()); };
+    for (int r = 1; r < list->rowCount(); ++r)
+        EXPECT_GE(std::stod(cell(r - 1, 6)), std::stod(cell(r, 6)));
+    sort->setChecked(false);
+    for (int r = 1; r < list->rowCount(); ++r) {
+        const auto key = [&](int i) {
+            const std::string d = cell(i, 2); // dd.mm.yyyy
+            return std::make_tuple(cell(i, 3), d.substr(6) + d.substr(3, 2) + d.substr(0, 2),
+                                   std::stoi(cell(i, 1)));
+        };
+        EXPECT_LE(key(r - 1), key(r));
+    }
+    // Sent again, the package keeps its title and its answer and names the file it sends.
+    struct Vz3 : IsvkFacade {
+        bool base64Decode(std::string_view, std::string&) override { return false; }
+        int setBic(std::string_view) override { return 1; }
+        int createZK(std::string_view, std::string&, int32_t, int32_t) override { return 0; }
+        int profileVZ(int32_t) override { return 3; }
+    } vz3;
+    u.PCISVK = &vz3;
+    u.ID_CERT = 1;
+    ASSERT_EQ(u.mGetProfileVZ(), 3);
+    const EdFrameModel sent = model("ED273", 2);
+    u.PCISVK = nullptr;
+    EXPECT_EQ(sent.title, "Просмотр ED273");
+    EXPECT_EQ(sent.acceptText, "В МЦИ");
+    EXPECT_EQ(sent.acceptHint, "Отправить файл: " + sent.fileName);
+    // The package has no "SigValue" and is sent again without a protection-code test, even
+    // when the profile asks for codes.
+    EXPECT_FALSE(sent.hasSig);
+    EXPECT_TRUE(sent.status.empty());
+    EXPECT_FALSE(sent.mayAccept);
+    std::set<std::string> answer;
+    for (const auto& tab : sent.tabs)
+        for (const auto& g : tab.groups)
+            if (g.title == "Ответ:")
+                for (const auto& b : g.buttons)
+                    answer.insert(b.text + "|" + b.hint);
+    EXPECT_EQ(answer, (std::set<std::string>{"Ответ:|", "...|Прохождение ED"}));
+    const int last = list->rowCount() - 1;
+    list->setCurrentCell(last, 0);
+    emit list->cellDoubleClicked(last, 0);
+    ASSERT_EQ(pays.shown.size(), 1u);
+    EXPECT_EQ(std::to_string(pays.shown[0]), cell(last, 1));
+    PaymentWindows::bind(before);
+}
+
+// A payment copy of an ED215 opens in its type's window with the copy's control-code text; an
+// ED107 copy opens nothing.
+TEST_F(ServiceWindows, CopiesOpenInTheirPaymentWindowWithTheirControlText) {
+    struct Payments : PaymentWindows {
+        std::vector<std::string> shown;
+        int viewED101(cUFEBC&, gED101& r, int, std::string_view error,
+                      std::string_view) override {
+            shown.push_back("101/" + std::to_string(r.EDNO) + "/" + std::string(error));
+            return 0;
+        }
+        int viewED107(cUFEBC&, gED107&, int, std::string_view, std::string_view) override {
+            shown.push_back("107");
+            return 0;
+        }
+        int viewED108(cUFEBC&, gED108&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED108Reestr(cUFEBC&, gED108&) override {}
+        void viewED108Entry(cUFEBC&, const tqCTT&) override {}
+        int viewED109(cUFEBC&, gED109&, int, std::string_view, std::string_view) override {
+            return 0;
+        }
+        void viewED110(cUFEBC&, gED110&, std::string_view) override {}
+        void viewED111(cUFEBC&, gED111&, std::string_view) override {}
+        void viewED113(cUFEBC&, gED103&, int32_t) override {}
+        void viewED114(cUFEBC&, gED104&, int32_t) override {}
+    } pays;
+    gED215 r;
+    r.EDNO = 215;
+    r.EDDATE = u.LDATE;
+    r.EDAUTHOR = "4583001999";
+    for (const char* type : {"ED101", "ED107"}) {
+        tqEDCopy c;
+        c.ED_TYPE = std::string(type).substr(2);
+        c.EDNO = type[4] == '1' ? 11 : 17;
+        c.SUM.v = type[4] == '1' ? 200 : 100;
+        c.SZCTRLCODE = "Реквизиты не совпадают";
+        c.SZBUFFER = edRegistry().make(type);
+        edSetValue(c.SZBUFFER, "EDNO", std::to_string(c.EDNO));
+        r.PQEDCOPY.push_back(c);
+    }
+    EdFrameModel m;
+    struct Catch : EdFrameWindows {
+        EdFrameModel* out;
+        int viewFrame(const EdFrameModel& mm) override {
+            *out = mm;
+            return 0;
+        }
+    } c;
+    c.out = &m;
+    EdFrameWindows* beforeFrame = EdFrameWindows::bind(&c);
+    edRegistry().find("ED215")->view(u, &r, 0);
+    EdFrameWindows::bind(beforeFrame);
+    const EdFrameList* list = nullptr;
+    for (const auto& tab : m.tabs)
+        for (const auto& g : tab.groups)
+            if (g.list.sortSwitch == "Сортировка по сумме")
+                list = &g.list;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows.size(), 2u);
+    PaymentWindows* before = PaymentWindows::bind(&pays);
+    list->open(0); // the ED101, the larger
+    list->open(1); // the ED107
+    PaymentWindows::bind(before);
+    EXPECT_EQ(pays.shown, (std::vector<std::string>{"101/11/Реквизиты не совпадают"}));
+}
+
 // The clarification answers' windows: "в АБС" and "Список" (never while sending), the request
 // code with its text, the absent details greyed, the answer and history tips; the plain
 // answer shows the one page of its answer code.
@@ -216,7 +427,50 @@ TEST_F(ServiceWindows, Ed244WindowsHandOverListGreyAndShowTheirCodesPage) {
     EXPECT_TRUE(tips.count("Просмотр ответа сервера СВК"));
     EXPECT_TRUE(tips.count("Просмотр прохождения ЭД"));
     EXPECT_TRUE(tips.count("Список банков, работающих с ED501"));
-    EXPECT_FALSE(hasButton(model("ED244_V2", 2), "в АБС"));
+    // While sending, "Печать", "в АБС" and "Список" stand disabled and say why.
+    {
+        const EdFrameModel sending = model("ED244_V2", 2);
+        std::set<std::string> off;
+        for (const auto& b : sending.buttons)
+            if (!b.off.empty())
+                off.insert(b.text);
+        EXPECT_EQ(off, (std::set<std::string>{"Печать", "в АБС", "Список"}));
+        EdFrameWindow w(sending);
+        w.show();
+        int disabled = 0;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (off.count(fromQs(b->text()))) {
+                EXPECT_FALSE(b->isEnabled());
+                EXPECT_FALSE(b->toolTip().isEmpty());
+                ++disabled;
+            }
+        EXPECT_EQ(disabled, 3);
+    }
+    // The author and receiver with their names; the references as "No:", "Date:", "Author:";
+    // the answer with "Ответ:" and "..." stays in sight while sending.
+    u.SZUISSED = r.EDAUTHOR.view(); // the author named as the settlement system is
+    std::string author;
+    for (const auto& tab : model("ED244_V2", 0).tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& row : g.rows)
+                if (row.label == "EDAuthor:")
+                    author = row.value;
+    EXPECT_EQ(author, r.EDAUTHOR.str() + "  СЭД БР");
+    ASSERT_TRUE(rows.count("Идентификаторы исходного ЭПС - OriginalEPD/No:"));
+    EXPECT_EQ(rows["Идентификаторы исходного ЭПС - OriginalEPD/No:"]->value,
+              std::to_string(r.GORIGINALEPD.EDNO));
+    EXPECT_TRUE(rows.count("Идентификаторы исходного ЭСИД InitialED/Author:"));
+    for (int mode : {0, 2}) {
+        std::set<std::string> answer;
+        for (const auto& tab : model("ED244_V2", mode).tabs)
+            for (const auto& g : tab.groups)
+                if (g.title == "Ответ:")
+                    for (const auto& b : g.buttons)
+                        answer.insert(b.text + "|" + b.hint);
+        EXPECT_EQ(answer, (std::set<std::string>{"Ответ:|Просмотр ответа сервера СВК",
+                                                 "...|Просмотр прохождения ЭД"}))
+            << mode;
+    }
 
     // The plain answer: code "02" shows the payee's INN, account and name only.
     gED244 p;
@@ -245,16 +499,54 @@ TEST_F(ServiceWindows, Ed244WindowsHandOverListGreyAndShowTheirCodesPage) {
                 if (g.title == "Получатель" || row.label == "Назначение платежа:")
                     shown.push_back(row.label + "=" + row.value);
     EXPECT_EQ(shown, (std::vector<std::string>{"ИНН=7700000002", "Счет=", "Наименование="}));
-    EXPECT_TRUE(hasButton(plain, "..."));
+    bool history = false;
+    for (const auto& tab : plain.tabs)
+        for (const auto& g : tab.groups)
+            for (const auto& b : g.buttons)
+                history = history || b.text == "...";
+    EXPECT_TRUE(history);
     EXPECT_TRUE(hasButton(plain, "Список"));
 }
 
-// "SigValue" stands in the windows of ED201, ED205 and the types the bank sends only.
+// The free texts of the notices stand in boxes of several lines, their line breaks kept.
+TEST_F(ServiceWindows, FreeTextsShowTheirLines) {
+    const struct {
+        const char* type;
+        const char* field;
+        const char* label;
+    } texts[] = {
+        {"ED330", "CORRECTIONDESCRIPTION", ""}, {"ED208", "ANNOTATION", "Annotation:"},
+        {"ED274", "ANNOTATION", "Annotation:"}, {"ED209", "ANNOTATION", "Annotation:"},
+        {"ED214", "VIOLATION", "Violation:"},
+    };
+    int seen = 0;
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.type);
+        EdDayList* l = u.PQ(c.type);
+        if (!l || l->records() == 0)
+            continue;
+        ++seen;
+        const EdType* t = edRegistry().find(c.type);
+        ASSERT_TRUE(edSetValue(*t->table, l->at(1), c.field, "Первая строка\r\nВторая строка"));
+        const EdFrameModel m = model(c.type, 0);
+        EdFrameWindow w(m);
+        w.show();
+        bool shown = false;
+        for (QPlainTextEdit* e : w.findChildren<QPlainTextEdit*>())
+            shown = shown || (e->isReadOnly() && e->toPlainText() == qs("Первая строка\nВторая строка"));
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_GE(seen, 3);
+}
+
+// "SigValue" stands in the windows of ED201, ED205 and the types the bank sends only; the
+// directory, the participant request, the schedule notices and the package have none.
 TEST_F(ServiceWindows, OnlyTheNoticesWithACodeViewShowSigValue) {
     int checked = 0;
     for (const char* type : {"ED201", "ED205", "ED206", "ED207", "ED208", "ED209", "ED211",
                              "ED213", "ED215", "ED217", "ED219", "ED220", "ED221", "ED222",
-                             "ED240", "ED241", "ED274", "ED275", "ED276"}) {
+                             "ED240", "ED241", "ED273", "ED274", "ED275", "ED276", "ED330",
+                             "ED333", "ED373", "ED374"}) {
         EdDayList* l = u.PQ(type);
         if (!l || l->records() == 0)
             continue;
@@ -263,8 +555,9 @@ TEST_F(ServiceWindows, OnlyTheNoticesWithACodeViewShowSigValue) {
         if (!edSigValue(*t, l->at(1)))
             continue; // the record keeps no code at all
         ++checked;
-        const bool shows = std::string_view(type) == "ED201" || std::string_view(type) == "ED205" ||
-                           std::string_view(type) == "ED240" || std::string_view(type) >= "ED274";
+        const std::string_view n = type;
+        const bool shows = n == "ED201" || n == "ED205" || n == "ED240" || n == "ED274" ||
+                           n == "ED275" || n == "ED276";
         EXPECT_EQ(model(type, 0).hasSig, shows) << type;
     }
     EXPECT_GT(checked, 8);
@@ -531,7 +824,7 @@ TEST_F(ServiceWindows, Ed274InitialEdShowsItsPackageWithTheAnsweredPayments) {
     EdFrameWindows::bind(before);
     ASSERT_EQ(c.seen.size(), 1u);
     const EdFrameModel& pkg = c.seen[0];
-    EXPECT_EQ(pkg.title.rfind("ED273", 0), 0u);
+    EXPECT_EQ(pkg.title, "Просмотр ED273");
     const EdFrameGroup* pays = nullptr;
     for (const auto& tab : pkg.tabs)
         for (const auto& g : tab.groups)
@@ -593,8 +886,8 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
         std::string typed;
         const char* said;
     } wrong[] = {
-        {"", "Annotation: поле должно быть заполнено"},
-        {"  \n\t ", "Annotation: поле должно быть заполнено"},
+        {"", "Annotation: поле должно быть заполнено||Подробности: gED274.Annotation пусто"},
+        {"  \n\t ", "Annotation: поле должно быть заполнено||Подробности: gED274.Annotation пусто"},
         {std::string(r.ANNOTATION.capacity, 'x'), "Annotation: не более"},
     };
     for (const auto& c : wrong) {
@@ -622,6 +915,16 @@ TEST_F(ServiceWindows, CreationDialogsTakeWhatTheOperatorChose) {
     d.create();
     EXPECT_EQ(r.INFOCODE.str(), "8");
     EXPECT_EQ(r.ANNOTATION.str(), "Принято к исполнению");
+    // EDNo stays within the numbers set for the messages to the territorial office.
+    u.LMINEDNO_TU = 100;
+    u.LMAXEDNO_TU = 199;
+    r.EDNO = 150;
+    Ed274Dialog ranged(u, r, codes);
+    QSpinBox* no = ranged.findChild<QSpinBox*>();
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->minimum(), 100);
+    EXPECT_EQ(no->maximum(), 199);
+    EXPECT_EQ(no->value(), 150);
 }
 
 // "Создание ED243 v2": a BIC typed as receiver becomes its UIS and names the payment's author;

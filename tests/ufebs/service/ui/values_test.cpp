@@ -179,7 +179,7 @@ TEST_F(FixedTexts, ListHeadsNameTheirColumnGroups) {
                       "Имя"},
                      "ED217");
 
-    expectValueHeads(valueHeads(dayModel("ED273"), "Сортировка по сумме"),
+    expectValueHeads(valueHeads(dayModel("ED273")),
                      {"Тип", "EDRef: EDNo", "EDDate", "EDAuthor", "№", "Дата", "Сумма",
                       "Получатель", "Плательщик", "Назначение", "Файл: ID", "Имя"},
                      "ED273");
