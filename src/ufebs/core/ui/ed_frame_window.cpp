@@ -205,6 +205,7 @@ void addGroup(const EdFrameGroup& g, QVBoxLayout* into, QWidget* parent) {
 
 EdFrameWindow::EdFrameWindow(const EdFrameModel& m, QWidget* parent)
     : kit::Window(m.title, parent), m_(m) {
+    moveOnWithEnter();
     // "Файл:" with the source file's identifier and name.
     auto* fileRow = new QHBoxLayout();
     file_ = new QPushButton(qs("Файл:"), host());

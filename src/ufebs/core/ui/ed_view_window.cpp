@@ -10,6 +10,7 @@
 namespace tq {
 
 EdViewWindow::EdViewWindow(const EdViewModel& m, QWidget* parent) : kit::Window(m.title, parent) {
+    moveOnWithEnter();
     table_ = new QTableWidget(static_cast<int>(m.rows.size()), 2, host());
     table_->setHorizontalHeaderLabels({qs("Поле"), qs("Значение")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

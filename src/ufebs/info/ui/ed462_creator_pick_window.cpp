@@ -14,6 +14,7 @@ namespace tq {
 Ed462CreatorPickWindow::Ed462CreatorPickWindow(
     const std::vector<std::pair<std::string, std::string>>& choices, QWidget* parent)
     : kit::Window("Составители", parent) {
+    moveOnWithEnter();
     list_ = new QTableWidget(static_cast<int>(choices.size()), 2, host());
     list_->setHorizontalHeaderLabels({qs("Должность"), qs("ФИО")});
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -109,6 +109,7 @@ bool pickCode(cUFEBC& u, std::string_view list, std::string& code, QWidget* pare
 
 Ed240Dialog::Ed240Dialog(cUFEBC& u, Ed240Form& f, QWidget* parent)
     : kit::Window("Создание ED240", parent), f_(f) {
+    moveOnWithEnter();
     (void)u;
     auto* form = new QFormLayout();
     form->addRow(qs("Текущая дата опердня:"),
@@ -159,6 +160,7 @@ void Ed240Dialog::create() {
 
 Ed242Dialog::Ed242Dialog(cUFEBC& u, Ed242List& l, QWidget* parent)
     : kit::Window("Создание ED242 по списку", parent), l_(l) {
+    moveOnWithEnter();
     auto* form = new QFormLayout();
     form->addRow(qs("Текущая дата опердня:"),
                  field(dmy(u.LDATE) + "  " + infoWeekday(u.LDATE), host()));
@@ -251,6 +253,7 @@ void Ed242Dialog::create() {
 
 Ed408Dialog::Ed408Dialog(cUFEBC& u, gED408& r, QWidget* parent)
     : kit::Window("Создание ED408", parent), u_(u), r_(r) {
+    moveOnWithEnter();
     auto* form = new QFormLayout();
     form->addRow(qs("XMLNS:"), field(r.XMLNS.str(), host()));
     form->addRow(qs("EDNo:"), field(std::to_string(r.EDNO), host()));
@@ -332,6 +335,7 @@ void Ed408Dialog::take() {
 
 Ed431Dialog::Ed431Dialog(cUFEBC& u, gED431& r, Ed431Form& f, QWidget* parent)
     : kit::Window("Создание ED431", parent), u_(u), r_(r), f_(f) {
+    moveOnWithEnter();
     gDepositOpTerms& d = r.GDEPOSITOPTERMS;
     auto* form = new QFormLayout();
     form->addRow(qs("XMLNS:"), field(r.XMLNS.str(), host()));

@@ -168,6 +168,7 @@ QTreeWidget* table(QWidget* host, InfoTable& t) {
 
 InfoViewWindow::InfoViewWindow(InfoViewModel& m, QWidget* parent)
     : kit::Window(m.title, parent), m_(m) {
+    moveOnWithEnter();
     if (m.fileRow)
         text("Файл: " + std::to_string(m.fileId) + " " + m.fileName);
     fields_ = pairs(host(), m.fields, m.tips);

@@ -45,6 +45,7 @@ std::string kopecks(const std::string& t) {
 
 Ed214CreateWindow::Ed214CreateWindow(cUFEBC& u, ED214Form& f, QWidget* parent)
     : kit::Window("ED214 Извещение об акцепте", parent), u_(u), f_(f) {
+    moveOnWithEnter();
     auto* form = new QFormLayout();
     auto add = [&](const char* member, const char* label, const char* tip) {
         auto* e = new QLineEdit(qs(shown(f, member)), host());

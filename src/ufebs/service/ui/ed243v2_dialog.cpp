@@ -35,6 +35,7 @@ QLineEdit* shown(QWidget* parent) {
 
 Ed243v2Dialog::Ed243v2Dialog(Ed243v2Form& f, QWidget* parent)
     : kit::Window("Создание ED243 v2", parent), f_(f) {
+    moveOnWithEnter();
     auto* form = new QFormLayout();
     auto* author = shown(host());
     author->setText(qs(f.REC.EDAUTHOR.str() + "  " + f.AUTHORNAME));

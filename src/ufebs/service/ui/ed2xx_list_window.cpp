@@ -13,6 +13,7 @@ namespace tq {
 
 Ed2xxListWindow::Ed2xxListWindow(cUFEBC& u, QWidget* parent)
     : kit::Window("База УФЭБС ED2**", parent), u_(u), model_(ed2xxTabs(u)) {
+    moveOnWithEnter();
     tabs_ = new QTabWidget(host());
     for (const Ed2xxTab& tab : model_) {
         auto* page = new QWidget(tabs_);

@@ -67,6 +67,7 @@ void refBox(QVBoxLayout* v, QWidget* host, const char* title, const gEDRef& r) {
 
 Ed274Dialog::Ed274Dialog(cUFEBC& u, gED274& r, const SvcCodes& codes, QWidget* parent)
     : kit::Window("Создание ED274 ", parent), r_(r), codes_(codes) {
+    moveOnWithEnter();
     auto* form = new QFormLayout();
     form->addRow(qs("EDDate:"),
                  svcShown(dateText(r.EDDATE) + "  " + infoWeekday(r.EDDATE), host()));
