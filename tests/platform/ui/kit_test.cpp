@@ -20,7 +20,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -87,6 +90,45 @@ struct FormFixture : ::testing::Test {
         settle();
     }
 };
+
+// A window that asks for the usual keys before it has its controls gets them when it shows:
+// Enter moves on from a field instead of pressing a button, and its lists take the common
+// style, unless the window styled a list itself.
+TEST(WindowKeys, TheUsualKeysReachTheControlsTheWindowHasWhenItShows) {
+    kt::Row rec;
+    Window w("Проба");
+    w.moveOnWithEnter();
+    int pressed = 0;
+    Entry* first = w.entry("Имя", field(rec, "NAME"));
+    Entry* second = w.entry("Сумма", field(rec, "SUM"));
+    // A button of the dialog's own kind, which Enter in a field would press.
+    auto* button = new QPushButton(QStringLiteral("Создать"), w.host());
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    auto* list = new QTableWidget(2, 1, w.host());
+    w.host()->layout()->addWidget(button);
+    w.host()->layout()->addWidget(list);
+    w.resize(400, 300);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    (void)QTest::qWaitForWindowActive(&w);
+    first->setFocus();
+    settle();
+    QTest::keyClick(first, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w.focusWidget(), second);
+    EXPECT_EQ(pressed, 0) << "Enter in a field presses no button";
+    EXPECT_TRUE(list->property("tqRowHeight").isValid());
+
+    Window styled("Проба");
+    styled.moveOnWithEnter();
+    auto* own = new QTableWidget(2, 1, styled.host());
+    styled.host()->layout()->addWidget(own);
+    styled.resize(400, 300);
+    setListStyle(&styled, -12);
+    styled.show();
+    settle();
+    EXPECT_EQ(own->property("tqRowHeight").toInt(), 12) << "the window's own style stays";
+}
 
 TEST_F(FormFixture, EnterStepsOverLookupButtonsAndEscStepsBack) {
     a->setFocus();
